@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ui/app/app.hpp"
-#include "ui/settings/settings.hpp"
+#include "ui/app/settings_record.hpp"
 
 namespace {
 

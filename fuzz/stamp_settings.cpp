@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "ui/comments/stamp_image.hpp"
 #include "ui/settings/base64.hpp"
 #include "ui/settings/saved_records.hpp"
+#include "ui/settings/stamp_image.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ts::ui;

@@ -18,10 +18,8 @@
 #include "ui/app/file_lists.hpp"
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/last_session.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/password_request.hpp"
 #include "ui/app/startup_opening.hpp"
-#include "ui/app/ui_scale.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/chrome/reveal.hpp"
@@ -36,6 +34,7 @@
 #include "ui/docking/dock_state.hpp"
 #include "ui/editing/page_clipboard.hpp"
 #include "ui/editing/pending_records.hpp"
+#include "ui/editing/running_edit.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/home/folder_listing.hpp"
 #include "ui/motion/motion.hpp"
@@ -43,15 +42,16 @@
 #include "ui/panels/bookmark_op.hpp"
 #include "ui/recovery/recovery_meta.hpp"
 #include "ui/recovery/recovery_store.hpp"
+#include "ui/settings/held_settings.hpp"
 #include "ui/settings/records.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/combine.hpp"
 #include "ui/standins/redaction.hpp"
 #include "ui/standins/tags_panel_state.hpp"
 #include "ui/updates/update_check.hpp"
+#include "ui/widgets/notice.hpp"
 #include "ui/widgets/notices.hpp"
 #include "ui/word_count_ui/word_count_request.hpp"
-#include "ui/editing/running_edit.hpp"
 #include "ui/zoom_snap/image_clipboard.hpp"
 #include "ui/zoom_snap/zoom_snap.hpp"
 
@@ -108,13 +108,7 @@ struct App {
     DockState docking;  // restored only when it reads and validates
 
     // Settings held as bytes.
-    std::uint8_t theme = 1;              // 0 system, 1 light, 2 dark
-    std::uint8_t scroll_speed = 1;       // 0 slow, 1 normal, 2 fast
-    std::uint8_t animation_effects = 0;  // 0 system, 1 on, 2 reduced
-    bool reopen_last_session = false;
-    float system_text_scale = 1.0f;  // the Auto interface size multiplies it in
-    UiScale ui_scale;
-    std::uint8_t units = 0;  // 0 inches, 1 millimetres, 2 centimetres, 3 points
+    HeldSettings settings;
 
     // The rest of the settings record.
     std::vector<RecentFile> recent_files;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "ui/app/app.hpp"
+#include "ui/app/settings_record.hpp"
 #include "ui/shell/kv_store.hpp"
-#include "ui/settings/settings.hpp"
 
 namespace ts::ui {
 
@@ -54,8 +54,9 @@ void apply_scroll_speed(std::uint8_t scroll_speed, ShellContext& context) {
 }
 
 void scale_wheel_input(App& app, ShellContext& context, RawInput& input) {
-    apply_scroll_speed(app.scroll_speed, context);
-    const float ctrl_scale = kCtrlWheelPointsPerLine / scroll_speed_points(app.scroll_speed);
+    apply_scroll_speed(app.settings.scroll_speed, context);
+    const float ctrl_scale =
+        kCtrlWheelPointsPerLine / scroll_speed_points(app.settings.scroll_speed);
     for (InputEvent& event : input.events) {
         auto* wheel = std::get_if<WheelEvent>(&event);
         if (!wheel || wheel->unit != WheelUnit::Line || !wheel->modifiers.command) continue;

@@ -21,7 +21,7 @@ TEST(CreateApp, LegacySettingsKeyIsReadAndTheNextSaveWritesTheNewOne) {
     store.set("quillmarsh", R"({"theme":"Dark"})");
     store.set("window", "held");
     auto app = created(shell, &store);
-    EXPECT_EQ(app->theme, 2);
+    EXPECT_EQ(app->settings.theme, 2);
     EXPECT_EQ(app->held_window_state, "held");
     save_app_state(*app, store);
     ASSERT_TRUE(store.get("tessolan"));
@@ -31,7 +31,7 @@ TEST(CreateApp, LegacySettingsKeyIsReadAndTheNextSaveWritesTheNewOne) {
     KvStore both;
     both.set("quillmarsh", R"({"theme":"Dark"})");
     both.set("tessolan", R"({"theme":"System"})");
-    EXPECT_EQ(created(shell, &both)->theme, 0) << "\"tessolan\" wins over the legacy key";
+    EXPECT_EQ(created(shell, &both)->settings.theme, 0) << "\"tessolan\" wins over the legacy key";
 }
 
 TEST(CreateApp, SetsTheStartedFlagFirst) {
@@ -122,7 +122,7 @@ TEST(FitInitialWindowSize, WaitsForAKnownUnminimizedViewport) {
 TEST(ScaleWheelInput, CtrlWheelStepsAreFortyPointsPerLine) {
     FakeShell shell;
     App app = default_app();
-    app.scroll_speed = 2;
+    app.settings.scroll_speed = 2;
     RawInput input;
     input.events = {
         WheelEvent{WheelUnit::Line, ImVec2(0, 1), WheelPhase::Move, {}},

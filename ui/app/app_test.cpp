@@ -34,9 +34,9 @@ TEST(ModalState, EachConditionMakesTheAppModal) {
 
 TEST(DefaultApp, Defaults) {
     const App app = default_app();
-    EXPECT_EQ(app.theme, 1) << "light";
-    EXPECT_EQ(app.scroll_speed, 1);
-    EXPECT_EQ(app.animation_effects, 0);
+    EXPECT_EQ(app.settings.theme, 1) << "light";
+    EXPECT_EQ(app.settings.scroll_speed, 1);
+    EXPECT_EQ(app.settings.animation_effects, 0);
     EXPECT_EQ(app.language, "auto");
     EXPECT_FALSE(app.active_tab);
     EXPECT_FALSE(app.dialog);

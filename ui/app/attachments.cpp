@@ -6,12 +6,12 @@
 #include "inspect/attachments.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/editing/open_file.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/files/file_picker.hpp"
-#include "ui/files/save_bytes.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/local_file/save_bytes.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -33,10 +33,10 @@ void finish_attachment_save(cos::SharedBytes bytes, App& app,
     if (paths.empty() || !bytes) return;
     const std::string& path = paths.front();
     if (auto written = save_bytes_atomically(path, *bytes); !written) {
-        set_status_message(app, "Couldn't save: {e}", {{"e", written.error().text}});
+        set_status_message(app.notice, "Couldn't save: {e}", {{"e", written.error().text}});
         return;
     }
-    set_status_message(app, "Saved {name}", {{"name", base::utf8_lossy(path)}});
+    set_status_message(app.notice, "Saved {name}", {{"name", base::utf8_lossy(path)}});
 }
 
 void open_attachment(App& app, DocumentId document, std::size_t index, bool open) {
@@ -45,7 +45,7 @@ void open_attachment(App& app, DocumentId document, std::size_t index, bool open
     const inspect::AttachmentEntry entry = session->structure.inspected.attachments[index];
     auto read = inspect::read_attachment(session->file_bytes, session->password, entry);
     if (!read) {
-        set_status_message(app, "Couldn't read {name}: {e}",
+        set_status_message(app.notice, "Couldn't read {name}: {e}",
                            {{"name", entry.name}, {"e", read.error()}});
         return;
     }
@@ -58,7 +58,8 @@ void open_attachment(App& app, DocumentId document, std::size_t index, bool open
     app.content_shown = true;
     // From memory: an unsaved document, nothing written to disk.
     if (auto error = open_file_path(app, name, std::nullopt, std::nullopt, std::move(bytes), true))
-        set_status_message(app, "Couldn't open {name}: {e}", {{"name", entry.name}, {"e", *error}});
+        set_status_message(app.notice, "Couldn't open {name}: {e}",
+                           {{"name", entry.name}, {"e", *error}});
 }
 
 }  // namespace ts::ui

@@ -5,8 +5,8 @@
 #include "crypt/security_handler.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/text_selection.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -15,8 +15,8 @@ bool check_copy_allowed(App& app, DocumentId id) {
     if (!session || !session->document || !session->document->security) return true;
     const crypt::Permissions permissions = crypt::permission_bits(*session->document->security);
     if (permissions.full_access || (permissions.bits & crypt::kPermCopy) != 0) return true;
-    set_status_message(app, "The document's security settings don't allow copying text and images",
-                       {});
+    set_status_message(app.notice,
+                       "The document's security settings don't allow copying text and images", {});
     return false;
 }
 

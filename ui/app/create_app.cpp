@@ -6,11 +6,11 @@
 #include "ui/app/frame_ui.hpp"
 #include "ui/app/motion.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/settings_record.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/comments/measure_units.hpp"
 #include "ui/portable/portable.hpp"
 #include "ui/recovery/recovery_app.hpp"
-#include "ui/settings/settings.hpp"
 #include "ui/shell/kv_store.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/theme/icon_textures.hpp"
@@ -35,7 +35,7 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
     request.app_started->store(true);
     auto app = std::make_unique<App>(default_app());
     // The regional unit is only the default: saved settings read over it.
-    app->units = static_cast<std::uint8_t>(regional_measure_units());
+    app->settings.units = static_cast<std::uint8_t>(regional_measure_units());
     if (context.storage) restore_stored_state(*app, *context.storage);
     app->motion.system_reader = system_motion_reader();
     app->list_store_ids = true;
@@ -52,7 +52,7 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
 
     if (const auto failure = portable_failure()) {
         const std::string folder = failure->data_folder.string();
-        set_status_message(*app,
+        set_status_message(app->notice,
                            "Portable mode is off: {folder} can't be written ({error}). "
                            "Settings are kept in your user folder instead.",
                            {{"folder", folder}, {"error", failure->error}});
@@ -60,7 +60,7 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
 
     if (request.create_images) {
         if (auto message = convert_launch_inputs(*app, request.files))
-            set_notice_text(*app, *message);
+            set_notice_text(app->notice, *message);
         defer_startup_opening(*app, {}, request.launch_options, false);
     } else {
         defer_startup_opening(*app, request.files, request.launch_options, true);

@@ -1,6 +1,8 @@
 #include "ui/app/documents.hpp"
 
+#include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -24,6 +26,21 @@ std::optional<std::size_t> tab_of_document(const App& app, DocumentId id) {
 const engine::Session* tab_session(const App& app, std::size_t tab_index) {
     if (tab_index >= app.tabs.size()) return nullptr;
     return session_of(app, app.tabs[tab_index].document_id);
+}
+
+void open_revision(App& app, std::uint64_t revision) {
+    const DocumentTab* tab = active_document_tab(app);
+    if (!tab) return;
+    const auto opened = engine::open_revision_document(app.engine, tab->document_id, revision);
+    const engine::Session* session = opened ? session_of(app, *opened) : nullptr;
+    if (!session) {
+        set_status_message(app.notice, "Couldn't open revision {n}: {e}",
+                           {{"n", std::to_string(revision)},
+                            {"e", opened ? std::string("no such document") : opened.error()}});
+        return;
+    }
+    app.tabs.push_back(new_tab(*opened, session_pages(*session), app.default_view));
+    app.active_tab = app.tabs.size() - 1;
 }
 
 }  // namespace ts::ui

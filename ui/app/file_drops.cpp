@@ -7,8 +7,6 @@
 #include "crypt/security_handler.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/local_file.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/run_guarded.hpp"
 #include "ui/editing/open_file.hpp"
@@ -16,9 +14,11 @@
 #include "ui/files/file_picks.hpp"
 #include "ui/files/insert_pages.hpp"
 #include "ui/files/pick_purposes.hpp"
+#include "ui/local_file/local_file.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/files.hpp"
 #include "ui/standins/workspace_panels.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -31,7 +31,7 @@ bool organizes_pages(const App& app) {
 }
 
 void notice(App& app, std::string_view english, std::string_view name, std::string_view e) {
-    set_status_message(app, english, {{"name", name}, {"e", e}});
+    set_status_message(app.notice, english, {{"name", name}, {"e", e}});
 }
 
 std::string dropped_name(const std::string& path) {
@@ -172,7 +172,7 @@ void take_pending_page_insertion(App& app, double input_time) {
                               (pending.source == 1 || organizes_pages(app));
         if (!proceeds) {
             app.pending_page_insertion.reset();
-            set_status_message(app, kDocumentChangedNotice, {});
+            set_status_message(app.notice, kDocumentChangedNotice, {});
         } else {
             DocumentTab& target = app.tabs[*app.active_tab];
             std::optional<std::uint64_t> position = target.drop_positions[pending.source];
@@ -215,7 +215,7 @@ void take_open_requests(App& app) {
 void take_creation_picks(App& app) {
     for (CreationPick& pick : app.file_lists->creation_picks.take()) {
         if (!binding_passes(app, pick.binding)) {
-            set_status_message(app, kDocumentChangedNotice, {});
+            set_status_message(app.notice, kDocumentChangedNotice, {});
             continue;
         }
         std::vector<ReadFile> files;

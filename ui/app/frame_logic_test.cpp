@@ -105,7 +105,7 @@ TEST(FrameSettings, ThemeTable) {
     };
     for (const Case& c : cases) {
         AppFrames frames;
-        frames.app.theme = c.setting;
+        frames.app.settings.theme = c.setting;
         frames.shell.context().set_system_theme(c.system);
         frames.frame();
         EXPECT_EQ(frames.app.dark_applied, c.dark) << int(c.setting);
@@ -132,8 +132,8 @@ TEST(FrameSettings, ScaleTable) {
     };
     for (const Case& c : cases) {
         AppFrames frames;
-        frames.app.system_text_scale = c.system_text_scale;
-        frames.app.ui_scale.factor = c.factor;
+        frames.app.settings.system_text_scale = c.system_text_scale;
+        frames.app.settings.ui_scale.factor = c.factor;
         frames.shell.context().viewport().native_pixels_per_point = c.native;
         frames.frame();
         EXPECT_FLOAT_EQ(frames.shell.context().zoom_factor(), c.scale)
@@ -166,7 +166,7 @@ float wheel_zoom(AppFrames& frames) { return wheel_zoom_motion(frames.shell.cont
 
 TEST(FrameSettings, ReducedMotionLatchesAWheelGesture) {
     AppFrames frames;
-    frames.app.animation_effects = 2;
+    frames.app.settings.animation_effects = 2;
     ShellContext& context = frames.shell.context();
 
     frames.shell.add_input_event(wheel(WheelPhase::Start, 0, true));
@@ -185,7 +185,7 @@ TEST(FrameSettings, ReducedMotionLatchesAWheelGesture) {
     EXPECT_FALSE(frames.app.wheel_latch);
 
     // A new plain gesture scrolls at the set speed.
-    frames.app.scroll_speed = 0;
+    frames.app.settings.scroll_speed = 0;
     frames.shell.add_input_event(wheel(WheelPhase::Move, 2, false));
     frames.frame();
     EXPECT_FLOAT_EQ(wheel_zoom(frames), 1.0f);

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -33,11 +33,11 @@ void poll_export_progress(App& app) {
     }
     if (state == ExportProgress::State::Finished) {
         app.export_progress.reset();
-        set_notice_text(app, std::move(message));
+        set_notice_text(app.notice, std::move(message));
         return;
     }
     if (state == ExportProgress::State::Counting && total >= 2)
-        set_status_message(app, "Exporting… {d} of {t}",
+        set_status_message(app.notice, "Exporting… {d} of {t}",
                            {{"d", fmt::to_string(done)}, {"t", fmt::to_string(total)}});
     if (app.gui_context) app.gui_context->request_repaint_after(kExportRepaintDelay);
 }

@@ -66,12 +66,12 @@ void apply_interface_language(const App& app) {
 }
 
 float wanted_ui_scale(const App& app, const ShellContext& context) {
-    if (!app.ui_scale.factor) {
-        return usable_text_scale(app.system_text_scale);
+    if (!app.settings.ui_scale.factor) {
+        return usable_text_scale(app.settings.system_text_scale);
     }
     float native = context.viewport().native_pixels_per_point.value_or(1.0f);
     if (!std::isfinite(native) || native <= 0.0f) native = 1.0f;
-    return *app.ui_scale.factor / native;
+    return *app.settings.ui_scale.factor / native;
 }
 
 void apply_ui_scale(ShellContext& context, float scale, std::optional<float>& last_applied) {
@@ -134,7 +134,8 @@ WheelSummary sum_wheel_input(const std::vector<InputEvent>& events, const InputO
 void apply_frame_settings(App& app, ShellContext& context) {
     install_fonts_when_needed(app, context);
 
-    const bool dark = resolve_dark(static_cast<ThemeSetting>(app.theme), context.system_theme());
+    const bool dark =
+        resolve_dark(static_cast<ThemeSetting>(app.settings.theme), context.system_theme());
     if (dark != app.dark_applied || app.theme_reinstall) {
         app.dark_applied = dark;
         app.theme_reinstall = false;
@@ -143,10 +144,11 @@ void apply_frame_settings(App& app, ShellContext& context) {
 
     apply_ui_scale(context, wanted_ui_scale(app, context), app.last_ui_scale);
     update_content_shown(app);
-    apply_scroll_speed(app.scroll_speed, context);
+    apply_scroll_speed(app.settings.scroll_speed, context);
 
     const bool on = motion_on_for_frame(
-        app.motion, static_cast<AnimationEffects>(app.animation_effects), context.input_time());
+        app.motion, static_cast<AnimationEffects>(app.settings.animation_effects),
+        context.input_time());
     apply_motion_setting(app.motion, context.imgui(), on);
     if (on) {
         app.wheel_latch.reset();

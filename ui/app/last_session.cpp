@@ -7,9 +7,9 @@
 #include "base/utf8.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -48,7 +48,7 @@ void reopen_through_worker(App& app, const std::vector<SessionFile>& files,
         request.activate = !active_reopened || file.path == active;
         request.page = file.page;
         if (auto refusal = submit_open_job(app, std::move(request)))
-            set_status_message(app, "Couldn't open {name}: {e}",
+            set_status_message(app.notice, "Couldn't open {name}: {e}",
                                {{"name", display_name(file.path)}, {"e", *refusal}});
     }
 }
@@ -80,7 +80,7 @@ LastSession collect_session(const App& app) {
 void open_startup_files(App& app, const std::vector<std::string>& files) {
     LastSession saved = std::move(app.last_session);
     app.last_session = {};
-    if (!app.reopen_last_session) return;
+    if (!app.settings.reopen_last_session) return;
     std::vector<std::string> skip;
     for (const std::string& file : files) skip.push_back(path_text(file));
     // Documents with a crash-recovery snapshot are offered by the recovery

@@ -54,7 +54,7 @@ struct Reopening : ::testing::Test {
         a = write_pdf(folder.path() / "a.pdf", 12);
         b = write_pdf(folder.path() / "b.pdf");
         c = write_pdf(folder.path() / "c.pdf");
-        app.reopen_last_session = true;
+        app.settings.reopen_last_session = true;
         app.last_session = {{{a, 500},
                              {b, 0},
                              {c, 0},
@@ -71,7 +71,7 @@ struct Reopening : ::testing::Test {
 };
 
 TEST_F(Reopening, OffDiscardsTheSession) {
-    app.reopen_last_session = false;
+    app.settings.reopen_last_session = false;
     open_startup_files(app, {});
     EXPECT_TRUE(app.tabs.empty());
     EXPECT_EQ(app.last_session, LastSession{});
@@ -114,7 +114,7 @@ TEST_F(Reopening, OnlyOnePasswordPromptAtStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         App started = default_app();
-        started.reopen_last_session = true;
+        started.settings.reopen_last_session = true;
         started.last_session = {{{first, 0}, {b, 0}, {second, 0}}, std::nullopt};
         if (c.waiting) {
             started.password_request = PasswordRequest{};

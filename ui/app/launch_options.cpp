@@ -309,7 +309,7 @@ Refusal scroll_speed_option(App& app, std::string_view value) {
     static constexpr std::array<std::string_view, 3> kSpeeds = {"slow", "normal", "fast"};
     for (std::size_t at = 0; at < kSpeeds.size(); ++at) {
         if (!ascii_iequals(kSpeeds[at], value)) continue;
-        app.scroll_speed = static_cast<std::uint8_t>(at);
+        app.settings.scroll_speed = static_cast<std::uint8_t>(at);
         return std::nullopt;
     }
     return refuse("scroll_speed must be slow, normal, or fast");
@@ -318,14 +318,14 @@ Refusal scroll_speed_option(App& app, std::string_view value) {
 Refusal animation_option(App& app, std::string_view value) {
     const auto effects = parse_animation_effects(value);
     if (!effects) return refuse("animation_effects must be system, on, or off");
-    app.animation_effects = static_cast<std::uint8_t>(*effects);
+    app.settings.animation_effects = static_cast<std::uint8_t>(*effects);
     return std::nullopt;
 }
 
 Refusal ui_scale_option(App& app, std::string_view value) {
     auto scale = parse_ui_scale(value);
     if (!scale) return std::move(scale.error());
-    app.ui_scale = *scale;
+    app.settings.ui_scale = *scale;
     return std::nullopt;
 }
 

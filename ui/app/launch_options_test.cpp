@@ -36,9 +36,10 @@ std::string state_of(const App& app) {
         "{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", static_cast<int>(app.mode),
         static_cast<int>(app.default_mode), app.tools_pane.value_or("-"), app.tools_panel_open,
         app.side_panel, static_cast<int>(app.page_tool.kind), app.page_tool.sub,
-        app.page_tool.index, app.palette_open, app.language, app.theme, app.scroll_speed,
-        app.animation_effects, app.ui_scale.factor.value_or(-1), app.default_view.zoom,
-        app.default_view.two_up, app.combine_zoom, app.flatten_fill_sign);
+        app.page_tool.index, app.palette_open, app.language, app.settings.theme,
+        app.settings.scroll_speed, app.settings.animation_effects,
+        app.settings.ui_scale.factor.value_or(-1), app.default_view.zoom, app.default_view.two_up,
+        app.combine_zoom, app.flatten_fill_sign);
     for (const DocumentTab& tab : app.tabs) {
         state += fmt::format("|{} {} {} {} {} {} {} {}", tab.view.current_page, tab.view.zoom,
                              tab.view.two_up, tab.view.continuous, tab.view.cover_page,
@@ -214,15 +215,15 @@ TEST_F(LaunchOptions, ApplicationOptionsSetTheirState) {
     EXPECT_EQ(apply_launch_option(app, "language", "de"), std::nullopt);
     EXPECT_EQ(app.language, "de");
     EXPECT_EQ(apply_launch_option(app, "theme", "dark"), std::nullopt);
-    EXPECT_EQ(app.theme, 2);
+    EXPECT_EQ(app.settings.theme, 2);
     EXPECT_EQ(apply_launch_option(app, "scroll_speed", "FAST"), std::nullopt);
-    EXPECT_EQ(app.scroll_speed, 2);
+    EXPECT_EQ(app.settings.scroll_speed, 2);
     EXPECT_EQ(apply_launch_option(app, "animation_effects", "off"), std::nullopt);
-    EXPECT_EQ(app.animation_effects, 2);
+    EXPECT_EQ(app.settings.animation_effects, 2);
     EXPECT_EQ(apply_launch_option(app, "ui-scale", " 150% "), std::nullopt);
-    EXPECT_EQ(app.ui_scale.factor, 1.5f);
+    EXPECT_EQ(app.settings.ui_scale.factor, 1.5f);
     EXPECT_EQ(apply_launch_option(app, "ui-scale", "AUTO"), std::nullopt);
-    EXPECT_FALSE(app.ui_scale.factor);
+    EXPECT_FALSE(app.settings.ui_scale.factor);
     EXPECT_EQ(apply_launch_option(app, "tools-side", "right"), std::nullopt);
     EXPECT_EQ(apply_launch_option(app, "default-zoom", "200"), std::nullopt);
     EXPECT_EQ(app.default_view.zoom_mode, ZoomMode::Custom);

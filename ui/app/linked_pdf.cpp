@@ -1,10 +1,10 @@
 #include "ui/app/linked_pdf.hpp"
 
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/destination.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -16,8 +16,8 @@ using FileNamed = LinkAction::FileNamed;
 
 void show_destination(App& app, DocumentTab& tab, const LinkedDestination& destination) {
     const auto out_of_range = [&] {
-        set_status_message(app, "The linked PDF opened, but its page destination was out of range.",
-                           {});
+        set_status_message(app.notice,
+                           "The linked PDF opened, but its page destination was out of range.", {});
     };
     if (const auto* position = std::get_if<FilePosition>(&destination)) {
         if (position->page >= tab.view.page_count) return out_of_range();
@@ -26,8 +26,8 @@ void show_destination(App& app, DocumentTab& tab, const LinkedDestination& desti
         if (page->page >= tab.view.page_count) return out_of_range();
         go_to_page(tab.view, page->page);
     } else if (std::holds_alternative<FileNamed>(destination)) {
-        set_status_message(app, "The linked PDF opened, but its named destination was not applied.",
-                           {});
+        set_status_message(app.notice,
+                           "The linked PDF opened, but its named destination was not applied.", {});
     }
 }
 
@@ -52,7 +52,8 @@ void follow_linked_pdf(App& app, const std::string& path, LinkedDestination dest
     request.destination = std::move(destination);
     app.content_shown = true;
     if (auto refusal = submit_open_job(app, std::move(request)))
-        set_status_message(app, "Couldn't follow linked PDF: {reason}", {{"reason", *refusal}});
+        set_status_message(app.notice, "Couldn't follow linked PDF: {reason}",
+                           {{"reason", *refusal}});
 }
 
 }  // namespace ts::ui

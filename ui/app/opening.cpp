@@ -13,8 +13,6 @@
 #include "ui/app/convert_input.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/linked_pdf.hpp"
-#include "ui/app/local_file.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/commands/invoke.hpp"
@@ -22,8 +20,10 @@
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/local_file/local_file.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/standins/files.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -35,7 +35,7 @@ bool can_use_worker(const App& app) { return app.gui_context && !app.synchronous
 void notice(App& app, std::string_view english, const std::string& name, const std::string& e) {
     base::logf(base::LogLevel::info, "tessolan::files", "{}",
                fill_placeholders(english, {{"name", name}, {"e", e}}));
-    set_status_message(app, english, {{"name", name}, {"e", e}});
+    set_status_message(app.notice, english, {{"name", name}, {"e", e}});
 }
 
 void open_now(App& app, const std::string& path, const std::string& name,
@@ -164,13 +164,13 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
     } else if (auto* read = std::get_if<open_message::ReadFailed>(&message.payload)) {
         notice(app, "Couldn't read {name}: {e}", name, read->error);
     } else if (auto* linked = std::get_if<open_message::LinkedReadFailed>(&message.payload)) {
-        set_status_message(app, "Couldn't follow linked PDF: {reason}",
+        set_status_message(app.notice, "Couldn't follow linked PDF: {reason}",
                            {{"reason", linked->error}});
     } else if (auto* snapshot = std::get_if<open_message::SnapshotReadFailed>(&message.payload)) {
         notice(app, "Couldn't recover {name}: {e}", name, snapshot->error);
     } else {
         set_status_message(
-            app, "Couldn't open {name}: {reason}",
+            app.notice, "Couldn't open {name}: {reason}",
             {{"name", name}, {"reason", std::get<open_message::Fault>(message.payload).error}});
     }
 }
@@ -385,7 +385,7 @@ void lift_restrictions(App& app, std::optional<std::string> password) {
         if (request->after_command && shown) {
             invoke_command(app, *request->after_command);
         } else {
-            set_notice_text(app, std::string(tr("Restrictions lifted")));
+            set_notice_text(app.notice, std::string(tr("Restrictions lifted")));
         }
         return;
     }

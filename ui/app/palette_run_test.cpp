@@ -23,14 +23,14 @@ TEST(PaletteRuns, EnterAndKeypadEnterRunTheSelectedRow) {
     for (const ImGuiKey key : {ImGuiKey_Enter, ImGuiKey_KeyPadEnter}) {
         GlfwFrames frames;
         frames.start();
-        ASSERT_NE(frames.app.theme, 2);
+        ASSERT_NE(frames.app.settings.theme, 2);
         frames.app.palette_open = true;
         frames.app.palette_query = "dark";
         frames.frame();
         frames.frame();  // the query field has the focus
         frames.shell.press_key(key);
         frames.frame();
-        EXPECT_EQ(frames.app.theme, 2) << "Dark theme ran, key " << key;
+        EXPECT_EQ(frames.app.settings.theme, 2) << "Dark theme ran, key " << key;
         EXPECT_FALSE(frames.app.palette_open);
         EXPECT_EQ(frames.app.palette_query, "");
     }

@@ -1,6 +1,6 @@
 #include "ui/app/run_guarded.hpp"
 
-#include "ui/app/notice.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -12,7 +12,8 @@ void notice_internal_error(App& app, std::exception_ptr panic) {
         text = error.what();
     } catch (...) {
     }
-    set_status_message(app, "That didn't work: an internal error stopped it ({m}).", {{"m", text}});
+    set_status_message(app.notice, "That didn't work: an internal error stopped it ({m}).",
+                       {{"m", text}});
 }
 
 }  // namespace ts::ui

@@ -73,7 +73,7 @@ TEST_F(StartupOpeningTest, WithoutFilesTheOptionsApplyInTheFirstFrame) {
     defer_startup_opening(app, {}, {{"theme", "dark"}}, true);
     continue_startup_opening(app);
     EXPECT_FALSE(app.startup_opening);
-    EXPECT_EQ(app.theme, 2);
+    EXPECT_EQ(app.settings.theme, 2);
 }
 
 // The last session's documents open on the worker too, before the files
@@ -97,7 +97,7 @@ TEST_F(StartupOpeningTest, TheLastSessionReopensOnTheWorkerAtItsPages) {
         SCOPED_TRACE(test.what);
         App app = default_app();
         app.gui_context = shell.context().shared_from_this();
-        app.reopen_last_session = true;
+        app.settings.reopen_last_session = true;
         app.last_session.files = {{a, 3}, {b, 2}};
         app.last_session.active = a;
         defer_startup_opening(app, test.named, {}, true);

@@ -9,7 +9,7 @@ namespace ts::ui {
 
 void set_theme_preference(App& app, std::uint8_t preference) {
     if (preference > 2) return;
-    app.theme = preference;
+    app.settings.theme = preference;
     const SystemTheme system =
         app.gui_context ? app.gui_context->system_theme() : SystemTheme::Unknown;
     app.dark_applied = resolve_dark(static_cast<ThemeSetting>(preference), system);

@@ -7,12 +7,11 @@
 
 #include "dock/layout.hpp"
 #include "ui/app/page_tool.hpp"
+#include "ui/settings/workspace_modes.hpp"
 
 namespace ts::ui {
 
 struct App;
-
-enum class WorkspaceMode : std::uint8_t { All = 0, Read = 1, Edit = 2, Convert = 3, Sign = 4 };
 
 std::string_view workspace_mode_name(WorkspaceMode mode);
 

@@ -6,8 +6,8 @@
 #include <array>
 
 #include "annot/new_comment.hpp"
+#include "ui/canvas/page_point.hpp"
 #include "ui/canvas/page_steps.hpp"
-#include "ui/crop/page_point.hpp"
 
 namespace ts::ui {
 

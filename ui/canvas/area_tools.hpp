@@ -11,8 +11,8 @@
 #include "engine/document_edit.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_mapping.hpp"
+#include "ui/canvas/page_point.hpp"
 #include "ui/canvas/page_steps.hpp"
-#include "ui/crop/page_point.hpp"
 #include "ui/settings/records.hpp"
 
 namespace ts::ui {

@@ -7,12 +7,12 @@
 #include "base/log.hpp"
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/link_tips.hpp"
 #include "ui/canvas/signature_marks.hpp"
 #include "ui/canvas/view_session_areas.hpp"
 #include "ui/links/document_address.hpp"
 #include "ui/links/file_links.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -52,7 +52,7 @@ void take_page_overlay_outputs(App& app, DocumentTab& tab) {
     if (!link) return;
     const LinkOutcome outcome = follow_link(tab.view, *link, tab.pages);
     if (const auto* notice = std::get_if<DisplayText>(&outcome)) {
-        set_notice_text(app, shown_text(*notice));
+        set_notice_text(app.notice, shown_text(*notice));
     } else if (const auto* uri = std::get_if<LinkAction::Uri>(&outcome)) {
         check_document_address(app, uri->address, LinkSource::Link);
     } else if (const auto* file = std::get_if<LinkAction::GoToFile>(&outcome)) {

@@ -8,7 +8,7 @@
 
 #include "text/text_queries.hpp"
 #include "ui/canvas/navigation.hpp"
-#include "ui/canvas/text_trim.hpp"
+#include "ui/settings/text_trim.hpp"
 
 namespace ts::ui {
 

@@ -8,7 +8,7 @@
 #include "engine/session_queries.hpp"
 #include "ui/canvas/comment_tools_step.hpp"
 #include "ui/canvas/page_painting.hpp"
-#include "ui/crop/page_point.hpp"
+#include "ui/canvas/page_point.hpp"
 #include "ui/toolkit/painter.hpp"
 
 namespace ts::ui {

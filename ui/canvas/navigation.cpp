@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ui/canvas/page_layout.hpp"
-#include "ui/canvas/text_trim.hpp"
+#include "ui/settings/text_trim.hpp"
 
 namespace ts::ui {
 

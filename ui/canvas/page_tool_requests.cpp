@@ -9,7 +9,6 @@
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/view_requests.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/chrome/zoom_steps.hpp"
@@ -23,6 +22,7 @@
 #include "ui/links/link_tool.hpp"
 #include "ui/standins/comments.hpp"
 #include "ui/standins/redaction.hpp"
+#include "ui/widgets/notice.hpp"
 #include "ui/zoom_snap/zoom_snap.hpp"
 
 namespace ts::ui {
@@ -45,7 +45,7 @@ void take_snapshot_area(App& app, std::size_t tab_index) {
                      {{"w", fmt::to_string(copied->width)}, {"h", fmt::to_string(copied->height)}})
                : fill_placeholders(tr("Couldn't take the snapshot: {e}"), {{"e", copied.error()}});
     base::logf(base::LogLevel::info, "tessolan::snapshot", "{}", notice);
-    set_notice_text(app, std::move(notice));
+    set_notice_text(app.notice, std::move(notice));
 }
 
 // A marquee zooms to its rectangle; a click (or a sliver) zooms in one
@@ -103,7 +103,7 @@ CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab) {
     inputs.links = tab.view_session.link_areas;
     inputs.stamp_preview = &tab.stamp_preview;
     inputs.measure = &tab.measure;
-    inputs.units = app.units;
+    inputs.units = app.settings.units;
     inputs.redact_preview = redact_hover_colour(app.redact_prefs);
     const engine::Session* session = session_of(app, tab.document_id);
     inputs.session = session;

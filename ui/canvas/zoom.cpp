@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "ui/canvas/text_trim.hpp"
+#include "ui/settings/text_trim.hpp"
 
 namespace ts::ui {
 

@@ -7,11 +7,11 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/editing/closing.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -44,7 +44,7 @@ void reveal(App& app, DocumentId id) {
     if (!session || !session->file_path) return;
     std::string absolute;
     if (std::optional<std::string> message = reveal_precheck(*session->file_path, absolute)) {
-        set_notice_text(app, std::move(*message));
+        set_notice_text(app.notice, std::move(*message));
         return;
     }
     std::weak_ptr<ShellContext> context = app.gui_context;
@@ -136,7 +136,7 @@ void reap_chrome_work(App& app) {
     renderpool::reap_finished_workers(app.retired_render_threads);
     app.reveal_calls->reap();
     for (std::string& message : app.reveal_calls->take_messages()) {
-        set_notice_text(app, std::move(message));
+        set_notice_text(app.notice, std::move(message));
     }
 }
 

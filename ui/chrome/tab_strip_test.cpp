@@ -155,11 +155,11 @@ TEST(ThemeRows, IconsLabelsAndCommands) {
 TEST_F(TabStrip, ThemeButtonCyclesAndRightClickOnlyOpensTheMenu) {
     frames.start();
     const ImVec2 theme(kRight - 14.0f, kMiddle);
-    frames.app.theme = 2;
+    frames.app.settings.theme = 2;
     click(theme);
-    EXPECT_EQ(frames.app.theme, 0);
+    EXPECT_EQ(frames.app.settings.theme, 0);
     click(theme);
-    EXPECT_EQ(frames.app.theme, 1);
+    EXPECT_EQ(frames.app.settings.theme, 1);
     ImGuiIO& io = ImGui::GetIO();
     io.MousePos = theme;
     io.MouseDown[1] = true;
@@ -167,7 +167,7 @@ TEST_F(TabStrip, ThemeButtonCyclesAndRightClickOnlyOpensTheMenu) {
     io.MouseDown[1] = false;
     frames.frame();
     frames.frame();
-    EXPECT_EQ(frames.app.theme, 1);
+    EXPECT_EQ(frames.app.settings.theme, 1);
     EXPECT_FALSE(ImGui::GetCurrentContext()->OpenPopupStack.empty());
 }
 

@@ -65,10 +65,10 @@ void tab_strip_right_group(App& app, ShellContext& context, const RightGroup& gr
         x -= kWindowButtonGap + spacing;
     }
 
-    const ThemeRow& row = theme_row(app.theme);
+    const ThemeRow& row = theme_row(app.settings.theme);
     x -= group.icon_size;
     at(x, centre_y, group.icon_size);
-    const std::string tooltip = theme_button_tooltip(app.theme);
+    const std::string tooltip = theme_button_tooltip(app.settings.theme);
     const Response theme = icon_button(row.icon, group.icon_size, false, tooltip);
     if (theme.clicked) invoke_command(app, row.next);
     const ImGuiID menu_id = ImHashStr("theme_menu", 0, theme.id);
@@ -98,7 +98,8 @@ void appearance_menu(App& app) {
     for (std::uint8_t setting = 0; setting < 3; ++setting) {
         const ThemeRow& row = theme_row(setting);
         ImGui::PushID(setting);
-        if (themed_radio_button(tr(row.label), app.theme == setting, theme_palette(ImGui::GetCurrentContext()).radius)
+        if (themed_radio_button(tr(row.label), app.settings.theme == setting,
+                                theme_palette(ImGui::GetCurrentContext()).radius)
                 .clicked) {
             invoke_command(app, row.select);
             ImGui::CloseCurrentPopup();

@@ -4,7 +4,6 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/text_selection.hpp"
 #include "ui/commands/catalog_lookup.hpp"
@@ -16,6 +15,7 @@
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/command_services.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -147,7 +147,7 @@ bool run_command(App& app, std::string_view id) {
     const CommandEntry* entry = find_command(id);
     if (!entry) return false;
     if (!can_run_command(app, *entry)) {
-        set_notice_text(app, refusal(app, entry->requirement));
+        set_notice_text(app.notice, refusal(app, entry->requirement));
         return false;
     }
     const std::vector<std::uint64_t> pages = target_pages(app);
@@ -157,7 +157,7 @@ bool run_command(App& app, std::string_view id) {
 void explain_command(App& app, std::string_view id) {
     const CommandEntry* entry = find_command(id);
     if (!entry) {
-        set_status_message(app, "`{command}` {when}",
+        set_status_message(app.notice, "`{command}` {when}",
                            {{"command", id}, {"when", catalog_availability_text(id)}});
         return;
     }

@@ -1,15 +1,15 @@
 #include <array>
 
-#include "ui/editing/image_file_copy.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/copying.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/find_bar.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/commands/view_operations.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/image_file_copy.hpp"
 #include "ui/editing/undo_redo.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -56,7 +56,7 @@ bool use_tool(App& app, const TargetPages&) {
 
 bool snapshot(App& app, const TargetPages&) {
     app.page_tool = PageTool::Snapshot;
-    set_status_message(app, "Drag a rectangle around the area to copy", {});
+    set_status_message(app.notice, "Drag a rectangle around the area to copy", {});
     return true;
 }
 

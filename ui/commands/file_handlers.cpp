@@ -1,7 +1,6 @@
 #include <array>
 
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/editing/closing.hpp"
@@ -11,6 +10,7 @@
 #include "ui/files/pick_purposes.hpp"
 #include "ui/home/pinning.hpp"
 #include "ui/standins/command_services.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -46,7 +46,7 @@ bool dialog(App& app, const TargetPages&) {
 
 bool open_recent(App& app, const TargetPages&) {
     if (app.recent_files.empty()) {
-        set_status_message(app, "No recent files", {});
+        set_status_message(app.notice, "No recent files", {});
         return true;
     }
     switch_or_open_path(app, app.recent_files.front().path);
@@ -55,7 +55,7 @@ bool open_recent(App& app, const TargetPages&) {
 
 bool clear_recent(App& app, const TargetPages&) {
     if (app.recent_files.empty()) {
-        set_status_message(app, "No recent files", {});
+        set_status_message(app.notice, "No recent files", {});
         return true;
     }
     app.recent_files.clear();

@@ -128,15 +128,15 @@ TEST_F(Handlers, ViewHistoryStepsBackAndForward) {
 }
 
 TEST_F(Handlers, ThemeToggleFollowsTheVisualsInEffect) {
-    app.theme = 0;
+    app.settings.theme = 0;
     app.dark_applied = true;
     EXPECT_TRUE(run_command(app, "view.theme"));
-    EXPECT_EQ(app.theme, 1);
+    EXPECT_EQ(app.settings.theme, 1);
     app.dark_applied = false;
     EXPECT_TRUE(run_command(app, "view.theme"));
-    EXPECT_EQ(app.theme, 2);
+    EXPECT_EQ(app.settings.theme, 2);
     EXPECT_TRUE(run_command(app, "view.theme.system"));
-    EXPECT_EQ(app.theme, 0);
+    EXPECT_EQ(app.settings.theme, 0);
 }
 
 TEST_F(Handlers, FindOpensAnEmptyBarOnceAndAdvancedShowsTheSearchPanel) {

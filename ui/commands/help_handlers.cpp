@@ -1,9 +1,9 @@
 #include <array>
 
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/updates/update_check.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -17,7 +17,7 @@ bool dialog(App& app, const TargetPages&) {
 
 // In English in every interface language.
 bool no_external_links(App& app, const TargetPages&) {
-    set_notice_text(app, "External links are disabled in Tessolan Local");
+    set_notice_text(app.notice, "External links are disabled in Tessolan Local");
     return true;
 }
 

@@ -5,8 +5,8 @@
 
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/commands/dispatcher.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -14,7 +14,7 @@ namespace {
 
 void report_fault(App& app, std::string_view message) {
     base::logf(base::LogLevel::error, "tessolan::commands", "command failed: {}", message);
-    set_status_message(app,
+    set_status_message(app.notice,
                        "That didn't work: an internal error stopped it ({m}). Your documents "
                        "are unchanged.",
                        {{"m", message}});

@@ -206,7 +206,7 @@ void handle_keyboard(App& app, ShellContext& context) {
     DocumentTab* tab = active_document_tab(app);
     if (!tab) return;
     select_all_and_tool_keys(app, *tab, keys);
-    view_shortcuts(*tab, keys, app.scroll_speed);
+    view_shortcuts(*tab, keys, app.settings.scroll_speed);
     const bool typing = ImGui::GetIO().WantTextInput;
     const auto ctrl_press = [&keys](int key) {
         return take_press(keys, key, GLFW_MOD_CONTROL,

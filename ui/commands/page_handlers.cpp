@@ -3,7 +3,6 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
@@ -14,6 +13,7 @@
 #include "ui/editing/page_clipboard.hpp"
 #include "ui/files/insert_pages.hpp"
 #include "ui/organize/page_operations.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -79,7 +79,8 @@ bool insert_blank(App& app, const TargetPages& pages) {
 bool crop(App& app, const TargetPages&) {
     app.page_tool = PageTool::Crop;
     set_status_message(
-        app, "Drag a rectangle on a page to crop it; double-click a page for Set Page Boxes", {});
+        app.notice, "Drag a rectangle on a page to crop it; double-click a page for Set Page Boxes",
+        {});
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include "engine/permission_queries.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/commands/camera_corners.hpp"
 #include "ui/commands/dispatcher.hpp"
@@ -17,6 +16,7 @@
 #include "ui/standins/command_services.hpp"
 #include "ui/standins/protect_tools.hpp"
 #include "ui/standins/redaction.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -88,7 +88,7 @@ bool redact_apply(App& app, const TargetPages&) {
     if (session && engine::count_redaction_marks(*session) > 0) {
         app.dialog = DialogKind{Dialog::RedactApply, 0};
     } else {
-        set_status_message(app, "There are no redaction marks to apply", {});
+        set_status_message(app.notice, "There are no redaction marks to apply", {});
     }
     return true;
 }
@@ -116,7 +116,7 @@ bool protect_remove(App& app, const TargetPages&) {
         return true;
     }
     if (apply_edit(app, engine::edits::RemoveSecurity{})) {
-        set_status_message(app, "Security will be removed when you save", {});
+        set_status_message(app.notice, "Security will be removed when you save", {});
     }
     return true;
 }
@@ -129,7 +129,7 @@ bool protect_unlock(App& app, const TargetPages&) {
 template <bool Certify>
 bool sign_tool(App& app, const TargetPages&) {
     app.page_tool = PageTool{PageToolKind::Sign, Certify ? std::uint8_t{1} : std::uint8_t{0}, 0};
-    set_status_message(app, "Drag to draw the area where the signature should appear.", {});
+    set_status_message(app.notice, "Drag to draw the area where the signature should appear.", {});
     return true;
 }
 
@@ -168,8 +168,8 @@ bool enhance_camera(App& app, const TargetPages&) {
                 handles.corners[i] = {in_page[i][0], in_page[i][1]};
         }
     }
-    set_status_message(app, "Drag the corners onto the document's edges, then choose Enhance page.",
-                       {});
+    set_status_message(app.notice,
+                       "Drag the corners onto the document's edges, then choose Enhance page.", {});
     return true;
 }
 

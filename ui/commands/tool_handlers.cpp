@@ -9,7 +9,6 @@
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/commands/dispatcher.hpp"
@@ -18,6 +17,7 @@
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/text_markups.hpp"
 #include "ui/comments/tool_commands.hpp"
+#include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/data_exchange.hpp"
 #include "ui/files/data_merge.hpp"
@@ -27,7 +27,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/links/link_commands.hpp"
-#include "ui/standins/protect_tools.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -60,7 +60,7 @@ void choose_form_field_tool(App& app, std::uint8_t kind) {
     open_tools_pane(app, "form");
     if (DocumentTab* tab = active_document_tab(app)) tab->field_draft.reset();
     const std::string name = lower_for_language(tr(kFormFieldKindNames[kind]));
-    set_status_message(app, "Click on the page to add a {tool}, or drag to set its size",
+    set_status_message(app.notice, "Click on the page to add a {tool}, or drag to set its size",
                        {{"tool", name}});
 }
 
@@ -192,8 +192,8 @@ bool content_tool(App& app, const TargetPages&) {
 
 bool link_tool(App& app, const TargetPages&) {
     app.page_tool = PageTool::Link;
-    set_status_message(app, "Drag a rectangle to create a link; double-click a link to edit it",
-                       {});
+    set_status_message(app.notice,
+                       "Drag a rectangle to create a link; double-click a link to edit it", {});
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include <array>
 
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/theme_preference.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/commands/dispatcher.hpp"
@@ -10,6 +9,7 @@
 #include "ui/commands/view_operations.hpp"
 #include "ui/docking/dock_request.hpp"
 #include "ui/standins/command_services.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -50,7 +50,7 @@ bool go_to_page(App& app, const TargetPages&) {
 
 bool reset_dock(App& app, const TargetPages&) {
     if (auto reset = apply_dock_request_json(app, true, JsonValue{}); !reset) {
-        set_notice_text(app, reset.error());
+        set_notice_text(app.notice, reset.error());
     }
     return true;
 }
@@ -109,7 +109,7 @@ bool fit(App& app, const TargetPages&) {
 bool fit_visible(App& app, const TargetPages&) {
     if (!active_document_tab(app)) return true;
     if (auto error = fit_visible_content_zoom(app, *app.active_tab)) {
-        set_status_message(app, "Couldn't fit the visible content: {e}", {{"e", *error}});
+        set_status_message(app.notice, "Couldn't fit the visible content: {e}", {{"e", *error}});
     }
     return true;
 }

@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "ui/app/app.hpp"
-#include "ui/app/local_file.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/local_file/local_file.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -45,8 +45,8 @@ void attach_picked_file(const AttachPickContext& context, App& app,
     const std::string& path = paths.front();
     auto bytes = read_local_file(path);
     if (!bytes) {
-        set_notice_text(
-            app, fill_placeholders(tr(kCouldNotRead), {{"name", path}, {"e", bytes.error()}}));
+        set_notice_text(app.notice, fill_placeholders(tr(kCouldNotRead),
+                                                      {{"name", path}, {"e", bytes.error()}}));
         return;
     }
     std::string name = std::filesystem::path(path).filename().string();

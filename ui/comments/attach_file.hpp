@@ -10,8 +10,8 @@
 
 #include "cos/object.hpp"
 #include "engine/document_edit.hpp"
+#include "ui/canvas/page_point.hpp"
 #include "ui/canvas/page_tool_state.hpp"
-#include "ui/crop/page_point.hpp"
 
 namespace ts::ui {
 

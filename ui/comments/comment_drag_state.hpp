@@ -11,10 +11,10 @@
 
 #include "annot/comment_list.hpp"
 #include "annot/new_comment.hpp"
+#include "ui/canvas/page_point.hpp"
 #include "ui/canvas/view_geometry.hpp"
 #include "ui/comments/comment_kind.hpp"
 #include "ui/comments/comment_threads.hpp"
-#include "ui/crop/page_point.hpp"
 
 namespace ts::ui {
 

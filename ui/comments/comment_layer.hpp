@@ -13,11 +13,11 @@
 #include "ui/app/page_tool.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_mapping.hpp"
+#include "ui/canvas/page_point.hpp"
 #include "ui/canvas/view_session.hpp"
 #include "ui/comments/comment_drag_state.hpp"
 #include "ui/comments/comment_kind.hpp"
 #include "ui/comments/tool_state.hpp"
-#include "ui/crop/page_point.hpp"
 
 namespace ts::ui {
 

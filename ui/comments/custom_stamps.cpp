@@ -9,16 +9,16 @@
 #include <utility>
 
 #include "ui/app/app.hpp"
-#include "ui/app/local_file.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/comments/attach_file.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/local_file/local_file.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/labels.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -110,8 +110,8 @@ void on_stamp_file_chosen(App& app, const std::vector<std::string>& paths) {
 void read_stamp_file(App& app, const std::string& path) {
     auto bytes = read_local_file(path);
     if (!bytes) {
-        set_notice_text(
-            app, fill_placeholders(tr(kCouldNotRead), {{"name", path}, {"e", bytes.error()}}));
+        set_notice_text(app.notice, fill_placeholders(tr(kCouldNotRead),
+                                                      {{"name", path}, {"e", bytes.error()}}));
         return;
     }
     begin_custom_stamp(app, std::filesystem::path(path).filename().string(),
@@ -121,7 +121,8 @@ void read_stamp_file(App& app, const std::string& path) {
 void begin_custom_stamp(App& app, std::string file, cos::SharedBytes bytes) {
     if (!bytes) bytes = cos::share_bytes({});
     if (bytes->size() > kMaxPictureBytes) {
-        set_notice_text(app, fill_placeholders(tr(kStampTooLarge), {{"file", file}, {"n", "4"}}));
+        set_notice_text(app.notice,
+                        fill_placeholders(tr(kStampTooLarge), {{"file", file}, {"n", "4"}}));
         return;
     }
     std::string category = app.custom_stamps.empty() ? std::string(kDefaultStampCategory)

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "ui/app/app.hpp"
-#include "ui/comments/stamp_image.hpp"
 #include "ui/settings/base64.hpp"
 #include "ui/settings/saved_records.hpp"
+#include "ui/settings/stamp_image.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 

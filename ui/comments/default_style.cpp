@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -64,7 +64,7 @@ void set_default_comment_style(App& app, std::uint64_t page, std::uint64_t index
     if (ToolStyle* entry = tool_style_entry(app.comment_tools, chosen->kind))
         *entry = chosen->style;
     const std::string tool = lower_for_language(tr(comment_kind_label(chosen->kind)));
-    set_status_message(app, "New {tool} comments will look like this one", {{"tool", tool}});
+    set_status_message(app.notice, "New {tool} comments will look like this one", {{"tool", tool}});
 }
 
 void use_comment_style_as_default(App& app, std::uint64_t page, std::uint64_t index) {

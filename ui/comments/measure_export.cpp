@@ -7,9 +7,9 @@
 #include "measure/measurements_csv.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/files/file_picker.hpp"
-#include "ui/files/save_bytes.hpp"
+#include "ui/local_file/save_bytes.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -18,17 +18,18 @@ void export_measurements(App& app) {
     if (!tab) return;
     const engine::Session* session = session_of(app, tab->document_id);
     if (!session) {
-        set_notice_text(app, "no such document");
+        set_notice_text(app.notice, "no such document");
         return;
     }
     if (!session->document) {
-        set_notice_text(app, std::string(engine::kUnreadableDocument));
+        set_notice_text(app.notice, std::string(engine::kUnreadableDocument));
         return;
     }
     const measure::MeasurementList list = measure::list_measurements(*session->document);
     std::string csv = measure::write_measurements_csv(list.measurements);
     if (!list.failures.empty()) {
-        set_status_message(app, "{n} measurements use an unsupported format and are left out.",
+        set_status_message(app.notice,
+                           "{n} measurements use an unsupported format and are left out.",
                            {{"n", std::to_string(list.failures.size())}});
     }
     if (app.export_folder) {
@@ -50,10 +51,10 @@ void save_measurements_csv(const std::string& csv, const std::string& path, App&
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                              bytes.size());
     if (auto written = save_bytes_atomically(path, data); !written) {
-        set_notice_text(app, written.error().text);
+        set_notice_text(app.notice, written.error().text);
         return;
     }
-    set_status_message(app, "Saved measurements.", {});
+    set_status_message(app.notice, "Saved measurements.", {});
 }
 
 void finish_measurements_export(const std::string& csv, App& app,

@@ -307,7 +307,7 @@ void show_measure_tool(App& app) {
     const engine::Session* session = session_of(app, tab.document_id);
     if (session) {
         refresh_saved(state, *session);
-        fill_scale_fields(state, *session, tab.view.current_page, app.units);
+        fill_scale_fields(state, *session, tab.view.current_page, app.settings.units);
         wrapped(
             "Click vertices. Enter or double-click finishes a perimeter or area. Click the "
             "first point to close an area.");

@@ -61,7 +61,7 @@ TEST(MeasurePanel, TheDrawingScaleFieldsStartFromTheUnitSetting) {
     for (const auto& [units, real, label] :
          {std::tuple{std::uint8_t{0}, 1.0, "in"}, std::tuple{std::uint8_t{1}, 25.4, "mm"}}) {
         CommentApp f;
-        f.app.units = units;
+        f.app.settings.units = units;
         PanelFrames panel{.app = f.app};
         panel.frame();
         const MeasureToolState& state = f.app.tabs[0].measure;

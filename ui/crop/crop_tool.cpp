@@ -8,8 +8,8 @@
 #include "ui/canvas/area_tools.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/page_painting.hpp"
+#include "ui/canvas/page_point.hpp"
 #include "ui/canvas/pointer_facts.hpp"
-#include "ui/crop/page_point.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/pointer.hpp"
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "ui/canvas/page_point.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
 #include "ui/crop/camera_overlay.hpp"
-#include "ui/crop/page_point.hpp"
 
 namespace ts::ui {
 namespace {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/version_text.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
@@ -14,6 +13,7 @@
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/help_links.hpp"
 #include "ui/widgets/labels.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "ui/app/app.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

@@ -27,7 +27,6 @@
 #include "ui/dialogs/page_boxes_dialog.hpp"
 #include "ui/dialogs/page_choice_dialogs.hpp"
 #include "ui/dialogs/pdfa_dialog.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
@@ -42,6 +41,7 @@
 #include "ui/standins/fill_sign.hpp"
 #include "ui/standins/not_built.hpp"
 #include "ui/standins/protect_tools.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
 #include "ui/word_count_ui/word_count_dialog.hpp"
 
@@ -138,7 +138,7 @@ void page_boxes_dialog(App& app, DialogOutcome& outcome, const ThemePalette& pal
         return;
     }
     heading("Set Page Boxes", palette);
-    page_boxes_body(app.dialog_states.page_boxes, app.units, tab->view.current_page,
+    page_boxes_body(app.dialog_states.page_boxes, app.settings.units, tab->view.current_page,
                     engine::page_boxes(*session), outcome, palette);
 }
 
@@ -153,7 +153,7 @@ void marks_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette)
     card_text(marks_title(marks, kind), semibold_font(18.0f), palette.text_primary);
     vertical_gap(8.0f);
     if (kind == 0) {
-        header_footer_body(marks.header_footer, app.units, palette);
+        header_footer_body(marks.header_footer, app.settings.units, palette);
     } else if (watermark_background_rows(marks, kind)) {
         pick_mark_source(app);
     }
@@ -323,7 +323,7 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         case Dialog::Signature: {
             const SignatureCaptureAnswer answer = signature_capture_dialog_ui(app);
-            if (answer.pick_image) not_built(app, "Choosing a signature picture");
+            if (answer.pick_image) not_built(app.notice, "Choosing a signature picture");
             outcome.close_requested = answer.done || answer.cancelled;
             return;
         }

@@ -12,7 +12,6 @@
 #include "ui/app/app.hpp"
 #include "ui/app/copying.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/header_footer_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
@@ -35,6 +34,7 @@
 #include "ui/standins/command_services.hpp"
 #include "ui/standins/dialog_jobs.hpp"
 #include "ui/standins/protect_tools.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -49,7 +49,7 @@ void replace_pages_outcome(App& app) {
     const std::optional<ReplacePagesState> record = take(app.tool_dialogs.replace_pages);
     if (!record) return;
     if (!binding_passes(app, record->binding)) {
-        set_status_message(app, kDocumentChangedNotice, {});
+        set_status_message(app.notice, kDocumentChangedNotice, {});
         return;
     }
     engine::edits::ReplacePages edit;
@@ -69,8 +69,8 @@ void replace_pages_outcome(App& app) {
 }
 
 void plural_notice(App& app, std::string_view one, std::string_view many, std::uint64_t n) {
-    if (n == 1) return set_status_message(app, one, {});
-    set_notice_text(app, fill_placeholders(tr(many), {{"n", fmt::to_string(n)}}));
+    if (n == 1) return set_status_message(app.notice, one, {});
+    set_notice_text(app.notice, fill_placeholders(tr(many), {{"n", fmt::to_string(n)}}));
 }
 
 void apply_redactions_outcome(App& app) {
@@ -80,7 +80,7 @@ void apply_redactions_outcome(App& app) {
     // Nothing to apply: an empty edit would still be an undo step and a
     // claim that something was redacted.
     if (marks == 0) {
-        set_status_message(app, "There are no redaction marks to apply", {});
+        set_status_message(app.notice, "There are no redaction marks to apply", {});
         return;
     }
     if (!apply_edit(app, engine::edits::ApplyRedactions{})) return;
@@ -113,7 +113,8 @@ void confirmed_kind_outcome(App& app, DialogKind kind) {
         case Dialog::Sanitize:
             if (apply_edit(app, engine::edits::SanitizeDocument{}))
                 set_status_message(
-                    app, "Document sanitized. Save to finish: saving rewrites the whole file.", {});
+                    app.notice,
+                    "Document sanitized. Save to finish: saving rewrites the whole file.", {});
             return;
         default:
             return;
@@ -128,7 +129,7 @@ void protect_outcome(App& app) {
     wipe_text(state.password);
     wipe_text(state.password_again);
     state = ProtectDialogState{};
-    set_status_message(app, "Password protection will be applied when you save", {});
+    set_status_message(app.notice, "Password protection will be applied when you save", {});
 }
 
 void export_outcome(App& app, std::uint8_t format) {

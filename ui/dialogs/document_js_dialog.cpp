@@ -7,12 +7,12 @@
 
 #include "base/white_space.hpp"
 #include "ui/app/app.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/footer_button_row.hpp"
 #include "ui/widgets/inset_frame.hpp"
 #include "ui/widgets/multiline_box.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

@@ -6,11 +6,11 @@
 #include <array>
 #include <string_view>
 
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/page_range_row.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

@@ -5,9 +5,9 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

@@ -5,8 +5,8 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/dialogs/modal_close.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
 
 namespace ts::ui {

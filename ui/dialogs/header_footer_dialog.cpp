@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "ui/comments/header_footer_rows.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

@@ -10,10 +10,10 @@
 #include "redact/hidden_inventory.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/panel_label.hpp"
 #include "ui/theme/styled_color.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/spinner.hpp"
 #include "ui/widgets/themed_controls.hpp"
 

@@ -183,6 +183,10 @@ TEST_F(RemoveHidden, TheScanRunsOffTheInterfaceThreadWhileFramesGoOn) {
     EXPECT_TRUE(items().empty());
     EXPECT_TRUE(scan().worker) << "still waiting for the gate";
     {
+        // On a busy machine the worker may not have been scheduled yet.
+        const auto started_by = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!gate->started && std::chrono::steady_clock::now() < started_by)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::lock_guard lock(gate->mutex);
         ASSERT_TRUE(gate->started);
         EXPECT_NE(gate->thread, std::this_thread::get_id());

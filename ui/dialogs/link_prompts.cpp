@@ -10,11 +10,11 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/linked_pdf.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/dialogs/modal_close.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/document_address.hpp"
+#include "ui/widgets/notice.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
 
 namespace ts::ui {
@@ -119,7 +119,7 @@ void draw_linked_pdf_prompt(const LinkedPdfRequest& prompt, PromptChoice& answer
 
 void answer_external_link_prompt(App& app, PromptChoice answer) {
     if (!std::exchange(app.pending_external_link, std::nullopt)) return;
-    if (answer == PromptChoice::Accept) set_notice_text(app, std::string(kLinksDisabled));
+    if (answer == PromptChoice::Accept) set_notice_text(app.notice, std::string(kLinksDisabled));
 }
 
 void answer_linked_pdf_prompt(App& app, PromptChoice answer) {

@@ -9,17 +9,17 @@
 #include <memory>
 
 #include "ui/app/app.hpp"
-#include "ui/app/local_file.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/page_previews.hpp"
 #include "ui/dialogs/mark_checks.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/local_file/local_file.hpp"
+#include "ui/widgets/notice.hpp"
 #include "ui/widgets/number_fields.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 
@@ -201,7 +201,7 @@ void take_picked_mark_source(App& app, std::uint64_t generation, const std::stri
         return;
     auto bytes = read_local_file(path);
     if (!bytes) {
-        set_status_message(app, kCouldNotRead,
+        set_status_message(app.notice, kCouldNotRead,
                            {{"name", path_file_name(path, "")}, {"e", bytes.error()}});
         return;
     }

@@ -6,9 +6,9 @@
 
 #include "ui/comments/page_label_rows.hpp"
 #include "ui/dialogs/dialog_hub.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "ui/comments/page_label_rows.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/labels.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

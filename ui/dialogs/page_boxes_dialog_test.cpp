@@ -103,7 +103,7 @@ TEST(PageBoxesDialog, OkSetsTheCropBoxOnEveryPageOfTheSavedFile) {
     app.tabs.push_back(
         new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
     app.active_tab = 0;
-    app.units = 3;
+    app.settings.units = 3;
     app.dialog_states.page_boxes.boxes_loaded_kind = 5;
     app.dialog = DialogKind{Dialog::PageBoxes, 0};
     frames.frame();

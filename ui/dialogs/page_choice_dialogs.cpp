@@ -7,11 +7,11 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/number_fields.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {

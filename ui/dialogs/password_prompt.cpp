@@ -6,11 +6,11 @@
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/dialogs/modal_close.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/dialogs/secret_text.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
 
 namespace ts::ui {

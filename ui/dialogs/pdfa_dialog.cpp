@@ -8,13 +8,13 @@
 
 #include "preflight/pdfa_check.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/footer_button_row.hpp"
 #include "ui/widgets/inset_frame.hpp"
+#include "ui/widgets/notice.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 
@@ -131,9 +131,10 @@ void convert_to_pdfa(App& app) {
     verify_pdfa(app);
     const std::string level(pdfa_level_name(state.level));
     if (!state.findings || state.findings->empty()) {
-        set_notice_text(app, fill_placeholders(tr("The document now conforms to {level}; save it "
-                                                  "to keep the changes"),
-                                               {{"level", level}}));
+        set_notice_text(app.notice,
+                        fill_placeholders(tr("The document now conforms to {level}; save it "
+                                             "to keep the changes"),
+                                          {{"level", level}}));
         return;
     }
     // The conversion leaves the identification out while anything else
@@ -143,11 +144,12 @@ void convert_to_pdfa(App& app) {
             return finding.template_text != preflight::kUnidentifiedTemplate;
         }));
     if (remaining <= 1) {
-        set_notice_text(app, fill_placeholders(tr("Fixed what could be fixed; 1 problem remains, "
-                                                  "so the file does not claim {level}"),
-                                               {{"level", level}}));
+        set_notice_text(app.notice,
+                        fill_placeholders(tr("Fixed what could be fixed; 1 problem remains, "
+                                             "so the file does not claim {level}"),
+                                          {{"level", level}}));
     } else {
-        set_notice_text(app,
+        set_notice_text(app.notice,
                         fill_placeholders(tr("Fixed what could be fixed; {n} problems remain, "
                                              "so the file does not claim {level}"),
                                           {{"n", std::to_string(remaining)}, {"level", level}}));

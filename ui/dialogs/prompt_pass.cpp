@@ -6,7 +6,6 @@
 
 #include "engine/version_text.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/dialogs/dialog_hub.hpp"
 #include "ui/dialogs/full_screen_prompt.hpp"
 #include "ui/dialogs/link_prompts.hpp"
@@ -15,6 +14,7 @@
 #include "ui/dialogs/save_prompt.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/updates/update_card.hpp"
+#include "ui/widgets/notice.hpp"
 #include "ui/widgets/prompt_window.hpp"
 
 namespace ts::ui {

@@ -18,7 +18,6 @@
 #include "ui/bidi/bidi.hpp"
 #include "ui/dialogs/dialog_hub.hpp"
 #include "ui/dialogs/initial_view_tab.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/dialogs/security_tab.hpp"
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -26,6 +25,7 @@
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 
@@ -150,7 +150,7 @@ void advanced_tab(const App& app, const engine::Session& session, InitialViewEdi
     if (!summary.pages.empty()) {
         property_row(colour, "Page size",
                      page_size_text(summary.pages.front().size[0], summary.pages.front().size[1],
-                                    app.units));
+                                    app.settings.units));
     }
     property_row(colour, "Number of pages", fmt::to_string(summary.pages.size()));
     property_row(colour, "Tagged PDF", yes_no_text(summary.marked));

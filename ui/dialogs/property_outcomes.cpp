@@ -6,11 +6,11 @@
 #include "base/white_space.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/comments/default_style.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -103,6 +103,11 @@ std::string renamed_field(std::string_view old_full_name, std::string_view new_p
     return std::string(old_full_name.substr(0, dot + 1)) + std::string(partial);
 }
 
+void open_field_properties(App& app, std::string_view field, std::uint32_t widget) {
+    app.property_dialogs.field_props = FieldPropertiesState{std::string(field), widget, {}};
+    app.dialog = DialogKind{Dialog::FieldProps, 0};
+}
+
 void apply_shared_field_properties_outcome(App& app, DialogOutcome& outcome) {
     std::optional<SharedFieldPropertiesState>& state = app.property_dialogs.bulk_field_props;
     if (!state) {
@@ -145,7 +150,7 @@ void apply_comment_properties_outcome(App& app) {
     // The comment is named by its place: after a reload that place may
     // hold another comment.
     if (!binding_passes(app, state->binding)) {
-        set_status_message(app, kDialogDocumentChanged, {});
+        set_status_message(app.notice, kDialogDocumentChanged, {});
         return;
     }
     std::vector<engine::DocumentEdit> list = comment_property_edits(*state);
@@ -169,7 +174,7 @@ void apply_alt_text_outcome(App& app) {
     std::vector<engine::DocumentEdit> list = alt_text_edits(state);
     if (list.empty()) return;
     if (!binding_passes(app, binding)) {
-        set_status_message(app, kDialogDocumentChanged, {});
+        set_status_message(app.notice, kDialogDocumentChanged, {});
         return;
     }
     apply_edit(app, edits::Batch{"Set alternate text", std::move(list)});

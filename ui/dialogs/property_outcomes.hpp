@@ -3,6 +3,7 @@
 // document: shared field properties, field properties, comment properties,
 // document properties and alternate text. Each confirmation is one undo
 // step.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct App;
 // The notice when the document a dialog read from changed before its OK.
 inline constexpr std::string_view kDialogDocumentChanged =
     "The document changed while the dialog was open, so nothing was changed.";
+
+// Opens the Field Properties dialog on the widget (its number among the
+// field's widgets) of the field named in full.
+void open_field_properties(App& app, std::string_view field, std::uint32_t widget);
 
 void apply_shared_field_properties_outcome(App& app, DialogOutcome& outcome);
 void apply_field_properties_outcome(App& app);

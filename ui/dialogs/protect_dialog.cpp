@@ -10,12 +10,12 @@
 #include <string>
 
 #include "base/utf8.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/labels.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

@@ -7,10 +7,10 @@
 #include <chrono>
 
 #include "ui/app/app.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/recovery/recovery_app.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

@@ -9,9 +9,9 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/comments/page_label_rows.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/labels.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

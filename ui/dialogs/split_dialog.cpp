@@ -7,10 +7,10 @@
 
 #include "organize/derived_document.hpp"
 #include "ui/dialogs/dialog_hub.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/number_fields.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

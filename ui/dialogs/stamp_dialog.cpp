@@ -8,10 +8,10 @@
 #include "base/white_space.hpp"
 #include "ui/app/app.hpp"
 #include "ui/comments/custom_stamps.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/labels.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/footer_button_row.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {

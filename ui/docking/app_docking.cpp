@@ -1,9 +1,9 @@
 #include "ui/docking/app_docking.hpp"
 
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -37,8 +37,9 @@ DockState take_dock_state(App& app) {
     DockOutcome checked = validate_dock_layout(state);
     if (checked) checked = apply_panel_flags(app, state);
     if (!checked) {
-        set_notice_text(app, fill_placeholders(tr("Panel layout could not be restored: {error}"),
-                                               {{"error", checked.error()}}));
+        set_notice_text(app.notice,
+                        fill_placeholders(tr("Panel layout could not be restored: {error}"),
+                                          {{"error", checked.error()}}));
         state = default_dock_layout();
         (void)apply_panel_flags(app, state);
     }

@@ -4,7 +4,6 @@
 
 #include "dock/validate.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/docking/app_docking.hpp"
 #include "ui/docking/dock_area.hpp"
 #include "ui/docking/dock_request.hpp"
@@ -14,6 +13,7 @@
 #include "ui/panels/panel_body.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/memory.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -59,8 +59,8 @@ const DockNode* node_at(const dock::Layout& layout, const std::vector<bool>& pat
 }
 
 void fail_notice(App& app, const std::string& error) {
-    set_notice_text(
-        app, fill_placeholders(tr("Panel move was not applied: {error}"), {{"error", error}}));
+    set_notice_text(app.notice, fill_placeholders(tr("Panel move was not applied: {error}"),
+                                                  {{"error", error}}));
 }
 
 void apply_operation(App& app, const DockOperation& operation) {

@@ -14,7 +14,6 @@
 #include "engine/history_label.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
@@ -28,6 +27,7 @@
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/named_keys.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -169,13 +169,13 @@ void show_glyph_warning(App& app, const engine::Session& session) {
     const std::string code = code_point_text(first.undrawn);
     const std::vector<PlaceholderValue> values{{"c", shown}, {"code", code}};
     if (first.field_name) {
-        set_status_message(app,
+        set_status_message(app.notice,
                            "This field's font can't draw \u201c{c}\u201d ({code}), so Tessolan "
                            "shows ? in its place. The value is saved, and other PDF viewers "
                            "redraw the field from it.",
                            values);
     } else {
-        set_status_message(app,
+        set_status_message(app.notice,
                            "The fonts Tessolan writes with can't draw \u201c{c}\u201d ({code}), "
                            "so it shows as ? in every PDF viewer. The text is saved.",
                            values);
@@ -194,10 +194,11 @@ void show_refused_imports(App& app, const engine::Session& session) {
         shown += names[i];
     }
     if (names.size() <= kNamesShown) {
-        set_status_message(app, "These fields refused their imported values: {names}",
+        set_status_message(app.notice, "These fields refused their imported values: {names}",
                            {{"names", shown}});
     } else {
-        set_status_message(app, "These fields refused their imported values: {names} and {n} more",
+        set_status_message(app.notice,
+                           "These fields refused their imported values: {names} and {n} more",
                            {{"names", shown}, {"n", std::to_string(names.size() - kNamesShown)}});
     }
 }
@@ -228,7 +229,7 @@ bool refuse_edit(App& app, DocumentTab& tab, const engine::DocumentEdit& edit,
     // another kind does not give it up.
     tab.one_shot_tool = false;
     set_status_message(
-        app, "{label} failed: {e}",
+        app.notice, "{label} failed: {e}",
         {{"label", tr_step_label(label)}, {"e", refused_edit_text(edit, error.message())}});
     return false;
 }
@@ -319,7 +320,7 @@ void poll_running_edit(App& app) {
         const engine::HistoryLabel label = running.label;
         cancel_running_edit(app.cancelled_edits, std::move(running));
         app.running_edit.reset();
-        set_status_message(app, "{label} was cancelled; the document is unchanged",
+        set_status_message(app.notice, "{label} was cancelled; the document is unchanged",
                            {{"label", tr_step_label(label)}});
         return;
     }

@@ -7,7 +7,6 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/file_lists.hpp"
 #include "ui/app/last_session.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -15,6 +14,7 @@
 #include "ui/forms/field_draft.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -154,7 +154,7 @@ void revert_to_saved(App& app) {
     if (!tab) return;
     if (const auto reverted = engine::reload_saved_version(app.engine, tab->document_id);
         !reverted) {
-        set_notice_text(app, reverted.error().message());
+        set_notice_text(app.notice, reverted.error().message());
         return;
     }
     if (const engine::Session* session = session_of(app, tab->document_id))
@@ -164,7 +164,7 @@ void revert_to_saved(App& app) {
     tab->pending_edit.reset();
     tab->added_text.draft.reset();
     tab->changed_field_names.clear();
-    set_status_message(app, "Reverted to the last saved version", {});
+    set_status_message(app.notice, "Reverted to the last saved version", {});
 }
 
 }  // namespace ts::ui

@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "engine/date_formats.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preference_rows.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

@@ -11,7 +11,6 @@
 #include "ui/app/app.hpp"
 #include "ui/app/copying.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/files/image_pickers.hpp"
@@ -20,6 +19,7 @@
 #include "ui/links/link_dialog.hpp"
 #include "ui/standins/protect_tools.hpp"
 #include "ui/standins/redaction.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -34,7 +34,7 @@ const engine::Session* copyable_session(App& app) {
 }
 
 void image_failed(App& app, std::string_view english, const std::string& text) {
-    set_status_message(app, english, {{"e", text}});
+    set_status_message(app.notice, english, {{"e", text}});
 }
 
 }  // namespace
@@ -60,8 +60,9 @@ bool copy_image(App& app, std::uint64_t page, std::uint64_t image) {
         image_failed(app, "Couldn't copy the image: {e}", put.error().message());
         return false;
     }
-    set_status_message(app, "The image has been copied ({w} \u00d7 {h} pixels)",
-                       {{"w", std::to_string(pixels->width)}, {"h", std::to_string(pixels->height)}});
+    set_status_message(
+        app.notice, "The image has been copied ({w} \u00d7 {h} pixels)",
+        {{"w", std::to_string(pixels->width)}, {"h", std::to_string(pixels->height)}});
     return true;
 }
 
@@ -100,7 +101,7 @@ void mark_image_for_redaction(App& app, std::uint64_t page, std::uint64_t image)
     // The PDF QuadPoints order: top left, top right, bottom left, bottom right.
     const annot::Quad quad{x0, y1, x1, y1, x0, y0, x1, y0};
     if (apply_edit(app, redaction_marks_edit(page, {quad}, app.comment_tools.author)))
-        set_status_message(app, kImageMarked, {});
+        set_status_message(app.notice, kImageMarked, {});
 }
 
 void create_link_on_image(App& app, std::uint64_t page, std::uint64_t image) {

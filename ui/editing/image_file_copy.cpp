@@ -15,9 +15,9 @@
 #include "ui/app/app.hpp"
 #include "ui/app/copying.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/editing/image_overlay.hpp"
 #include "ui/portable/portable.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -67,7 +67,7 @@ void remove_old_copies(const std::filesystem::path& folder) {
 
 // A copy's failure as the notice gives it.
 void copy_failed(App& app, const std::string& text) {
-    set_status_message(app, "Couldn't copy the image: {e}", {{"e", text}});
+    set_status_message(app.notice, "Couldn't copy the image: {e}", {{"e", text}});
 }
 
 }  // namespace
@@ -197,7 +197,8 @@ void copy_image_file_to_clipboard(App& app, std::uint64_t page, std::uint64_t im
     if (error) return copy_failed(app, ClipboardError{ClipboardFailure::ConversionFailed, {}}.message());
     if (auto put = app.image_clipboard->put_file(resolved.string()); !put)
         return copy_failed(app, put.error().message());
-    set_status_message(app, "The image has been copied as a {ext} file", {{"ext", data->extension}});
+    set_status_message(app.notice, "The image has been copied as a {ext} file",
+                       {{"ext", data->extension}});
 }
 
 bool copy_selected_image_file(App& app) {
@@ -216,7 +217,7 @@ bool copy_selected_image_file(App& app) {
     const auto& b = picked->box;
     if (!bounds || *bounds != cos::Rect{b[0], b[1], b[2], b[3]}) {
         picked.reset();
-        set_status_message(app, kPageChanged, {});
+        set_status_message(app.notice, kPageChanged, {});
         return true;
     }
     copy_image_file_to_clipboard(app, picked->page, picked->image);

@@ -8,13 +8,13 @@
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/page_geometry.hpp"
-#include "ui/crop/page_point.hpp"
+#include "ui/canvas/page_point.hpp"
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/pointer.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -512,7 +512,7 @@ bool image_selection_current(App& app, DocumentTab& tab) {
         session ? page_image_bounds(*session, s.page, s.image) : std::nullopt;
     if (bounds && *bounds == s.bounds_at_selection) return true;
     tab.image_selection = ImageSelection{};
-    set_status_message(app, kPageChanged, {});
+    set_status_message(app.notice, kPageChanged, {});
     return false;
 }
 

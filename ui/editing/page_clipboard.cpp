@@ -8,11 +8,11 @@
 #include "engine/source_documents.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -41,7 +41,7 @@ void copy_or_cut_pages(App& app, bool cut) {
     if (!session) return;
     std::vector<std::uint64_t> pages = selected_or_current_pages(*tab);
     if (cut && pages.size() >= session->structure.inspected.pages.size()) {
-        set_status_message(app, "A document needs at least one page: copy instead", {});
+        set_status_message(app.notice, "A document needs at least one page: copy instead", {});
         return;
     }
     PageClipboard taken{session->file_name, session->file_bytes, pages, tab->document_id,
@@ -49,20 +49,20 @@ void copy_or_cut_pages(App& app, bool cut) {
     if (taken.read_source) {
         if (auto usable = engine::check_read_source(taken.source_name, *taken.read_source);
             !usable) {
-            set_notice_display(app, usable.error());
+            set_notice_display(app.notice, usable.error());
             return;
         }
     }
     app.page_clipboard = std::move(taken);
     if (cut && !apply_edit(app, engine::edits::DeletePages{pages})) return;
-    set_status_message(app, cut ? "Cut {what}" : "Copied {what}",
+    set_status_message(app.notice, cut ? "Cut {what}" : "Copied {what}",
                        {{"what", page_count_text(pages.size())}});
 }
 
 void paste_pages(App& app) {
     const PageClipboard& clipboard = app.page_clipboard;
     if (clipboard.pages.empty()) {
-        set_status_message(app, "Copy or cut pages first", {});
+        set_status_message(app.notice, "Copy or cut pages first", {});
         return;
     }
     const DocumentTab* tab = active_document_tab(app);

@@ -12,7 +12,6 @@
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/commands/dialog_kind.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
@@ -20,8 +19,9 @@
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/files/file_picker.hpp"
-#include "ui/files/save_bytes.hpp"
+#include "ui/local_file/save_bytes.hpp"
 #include "ui/recovery/recovery_app.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -57,7 +57,7 @@ bool flatten_fill_sign_items(App& app, DocumentId document) {
             engine::apply_to_document(app.engine, document, engine::edits::FlattenFillSign{});
         !flattened) {
         log_refused_save(app, document, flattened.error().message());
-        set_notice_text(app, flattened.error().message());
+        set_notice_text(app.notice, flattened.error().message());
         return false;
     }
     const engine::Session* after = session_of(app, document);
@@ -68,7 +68,7 @@ bool flatten_fill_sign_items(App& app, DocumentId document) {
 }
 
 void saved_notice(App& app, const std::string& path) {
-    set_status_message(app, "Saved {name}", {{"name", path_to_string_lossy(path)}});
+    set_status_message(app.notice, "Saved {name}", {{"name", path_to_string_lossy(path)}});
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
         return false;
     const engine::Session* session = session_of(app, document);
     if (!session) {
-        set_status_message(app, "The document was closed before it could be saved.", {});
+        set_status_message(app.notice, "The document was closed before it could be saved.", {});
         return false;
     }
     const std::string name = session->file_name;
@@ -97,7 +97,7 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
     }
     if (!bytes) {
         log_refused_save(app, document, bytes.error().message());
-        set_status_message(app, "Couldn't save {name}: {e}",
+        set_status_message(app.notice, "Couldn't save {name}: {e}",
                            {{"name", name}, {"e", bytes.error().message()}});
         return false;
     }
@@ -105,7 +105,7 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
         const std::string shown = base::utf8_lossy(path);
         base::logf(base::LogLevel::warn, "tessolan::files", "couldn't save {}: {}", shown,
                    written.error().text);
-        set_status_message(app, "Couldn't save {name}: {e}",
+        set_status_message(app.notice, "Couldn't save {name}: {e}",
                            {{"name", shown}, {"e", written.error().text}});
         return false;
     }
@@ -116,7 +116,7 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
     watch_document_file(app.file_watcher, document, read_path_stamp(path));
     if (const auto reloaded = engine::reload_from_bytes(app.engine, document, *bytes, path);
         !reloaded) {
-        set_status_message(app, "Saved, but reopening failed: {e}",
+        set_status_message(app.notice, "Saved, but reopening failed: {e}",
                            {{"e", reloaded.error().message()}});
         return false;
     }

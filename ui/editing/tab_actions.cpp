@@ -8,7 +8,6 @@
 #include "engine/edit_history.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
@@ -17,6 +16,7 @@
 #include "ui/editing/saving.hpp"
 #include "ui/files/insert_pages.hpp"
 #include "ui/i18n/labels.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -33,7 +33,7 @@ void refresh_from_session(App& app, std::size_t tab_index) {
 }
 
 void enhance_refused(App& app, const engine::EngineError& error) {
-    set_status_message(app, "{label} failed: {e}",
+    set_status_message(app.notice, "{label} failed: {e}",
                        {{"label", tr_action_label(kEnhanceLabel)}, {"e", error.message()}});
 }
 

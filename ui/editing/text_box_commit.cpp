@@ -5,8 +5,8 @@
 #include "edit/added_items.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -35,7 +35,7 @@ bool commit_text_box(App& app, std::size_t tab_index) {
     if (const auto c = first_undrawable_char(*state.draft, state.undrawable_cache)) {
         state.warning = undrawable_char_notice(*c);
         app.tabs[tab_index].show_page_request = state.draft->page;
-        set_notice_text(app, *state.warning);
+        set_notice_text(app.notice, *state.warning);
         return false;
     }
     if (!state.draft->existing) fit_height(state.draft->spec);

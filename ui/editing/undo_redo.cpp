@@ -5,10 +5,10 @@
 #include "engine/edit_history.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -77,7 +77,7 @@ void undo_redo_step(App& app, bool undo) {
     if (!tab) return;
     const auto step = undo ? engine::undo_edit(app.engine, tab->document_id)
                            : engine::redo_edit(app.engine, tab->document_id);
-    if (!step) return set_notice_text(app, step.error().message());
+    if (!step) return set_notice_text(app.notice, step.error().message());
     if (const engine::Session* session = session_of(app, tab->document_id))
         refresh_tab_after_edit(*tab, session_pages(*session));
     tab->comments_panel.selected.reset();
@@ -85,7 +85,7 @@ void undo_redo_step(App& app, bool undo) {
     // holds nothing to lose.
     std::optional<CommentEditTarget>& note = tab->comments_panel.edit_target;
     if (note && note->text && note->text->empty()) note.reset();
-    set_status_message(app, undo ? "Undid {label}" : "Redid {label}",
+    set_status_message(app.notice, undo ? "Undid {label}" : "Redid {label}",
                        {{"label", tr_step_label(*step)}});
 }
 

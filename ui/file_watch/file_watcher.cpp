@@ -7,14 +7,14 @@
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/local_file.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/editing/closing.hpp"
 #include "ui/js_ui/script_requests.hpp"
+#include "ui/local_file/local_file.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -49,7 +49,7 @@ void take_reload_request(App& app) {
     const auto stamp = read_path_stamp(path);
     auto read = read_local_file(path);
     if (!read) {
-        set_status_message(app, "Couldn't read {name}: {e}",
+        set_status_message(app.notice, "Couldn't read {name}: {e}",
                            {{"name", session->file_name}, {"e", read.error()}});
         return;
     }
@@ -182,7 +182,7 @@ void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes byt
         const engine::Session* session = session_of(app, document);
         base::logf(base::LogLevel::info, "tessolan::files", "couldn't reload {}: {}",
                    session ? session->file_name : std::string(), reloaded.error().message());
-        set_status_message(app, "Couldn't reload {name}: {e}",
+        set_status_message(app.notice, "Couldn't reload {name}: {e}",
                            {{"name", session ? session->file_name : std::string()},
                             {"e", reloaded.error().message()}});
         return;

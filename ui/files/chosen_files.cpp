@@ -10,8 +10,6 @@
 #include "engine/adapters/create.hpp"
 #include "redact/text_search.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/local_file.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/convert_into_folder.hpp"
 #include "ui/files/create_combined.hpp"
@@ -20,7 +18,9 @@
 #include "ui/files/pick_continuations.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/local_file/local_file.hpp"
 #include "ui/standins/files.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -60,7 +60,7 @@ std::expected<cos::Bytes, std::string> read_for(FilePickPurpose purpose, const s
 
 bool too_large_word_list(App& app, const std::string& name, std::uint64_t size) {
     if (size <= kMaxWordListBytes) return false;
-    set_status_message(app, kWordListTooLarge, {{"name", name}});
+    set_status_message(app.notice, kWordListTooLarge, {{"name", name}});
     return true;
 }
 
@@ -145,7 +145,7 @@ void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t pay
         }
         auto bytes = read_for(purpose, path);
         if (!bytes) {
-            set_status_message(app, kCouldNotRead, {{"name", name}, {"e", bytes.error()}});
+            set_status_message(app.notice, kCouldNotRead, {{"name", name}, {"e", bytes.error()}});
             return;
         }
         files.push_back({name, std::move(*bytes)});

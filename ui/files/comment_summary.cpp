@@ -5,10 +5,10 @@
 #include "engine/derived_documents.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/files/export_names.hpp"
 #include "ui/files/generated_document.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -21,7 +21,7 @@ void create_comment_summary(App& app) {
         std::min<std::uint8_t>(app.tool_dialogs.summary_sort, 3));
     auto made = engine::comment_summary_document(app.engine, tab->document_id, order);
     if (!made) {
-        set_status_message(app, "Couldn't summarize comments: {e}",
+        set_status_message(app.notice, "Couldn't summarize comments: {e}",
                            {{"e", made.error().message()}});
         return;
     }

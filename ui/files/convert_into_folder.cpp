@@ -8,12 +8,12 @@
 #include "base/utf8.hpp"
 #include "engine/derived_documents.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/files/output_names.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -65,10 +65,10 @@ void convert_all(App& app, std::size_t count, const std::function<Input(std::siz
         }
     }
     if (!left_out.empty()) {
-        set_status_message(app, "Left out: {names}", {{"names", left_out}});
+        set_status_message(app.notice, "Left out: {names}", {{"names", left_out}});
     } else if (written > 0) {
         set_status_message(
-            app, "Wrote {n} files to {dir}",
+            app.notice, "Wrote {n} files to {dir}",
             {{"n", std::to_string(written)}, {"dir", base::utf8_lossy(folder.value_or(""))}});
     }
 }

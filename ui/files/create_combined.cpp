@@ -8,12 +8,12 @@
 #include "engine/source_documents.hpp"
 #include "organize/combine.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/generated_document.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -45,29 +45,30 @@ void combine(App& app, std::size_t count, const NextFile& next) {
         const std::string_view stem = stem_of(file->name);
         auto source = engine::open_source_bytes(stem, pdf->second, std::nullopt);
         if (!source) {
-            set_status_message(app, kCouldNotCreate, {{"e", source.error().message()}});
+            set_status_message(app.notice, kCouldNotCreate, {{"e", source.error().message()}});
             return;
         }
         if (auto appended = organize::append_document_pages(combiner, stem, *source, std::nullopt);
             !appended) {
-            set_status_message(app, kCouldNotCreate, {{"e", appended.error().message()}});
+            set_status_message(app.notice, kCouldNotCreate, {{"e", appended.error().message()}});
             return;
         }
         ++used;
     }
     if (used == 0) {
         set_status_message(
-            app, "None of those files can be made into a PDF; use PDFs, images or .txt files", {});
+            app.notice,
+            "None of those files can be made into a PDF; use PDFs, images or .txt files", {});
         return;
     }
     auto finished = organize::finish_combined_document(std::move(combiner));
     if (!finished) {
-        set_status_message(app, kCouldNotCreate, {{"e", finished.error().message()}});
+        set_status_message(app.notice, kCouldNotCreate, {{"e", finished.error().message()}});
         return;
     }
     auto prepared = engine::prepare_source_document(app.engine, *finished);
     if (!prepared) {
-        set_status_message(app, kCouldNotCreate, {{"e", prepared.error().message()}});
+        set_status_message(app.notice, kCouldNotCreate, {{"e", prepared.error().message()}});
         return;
     }
     std::string names;
@@ -87,7 +88,7 @@ void create_combined_pdf(App& app, std::vector<std::string> paths) {
     combine(app, paths.size(), [&paths](App& into, std::size_t i) -> std::optional<ReadFile> {
         ChosenRead read = read_chosen_file(paths[i]);
         if (!read.bytes) {
-            set_status_message(into, kCouldNotRead,
+            set_status_message(into.notice, kCouldNotRead,
                                {{"name", read.name}, {"e", read.bytes.error()}});
             return std::nullopt;
         }

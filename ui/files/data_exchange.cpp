@@ -4,14 +4,14 @@
 #include "engine/form_data_export.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/local_file.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/export_names.hpp"
 #include "ui/files/office_export.hpp"
 #include "ui/files/pick_continuations.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/local_file/local_file.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -54,7 +54,7 @@ void export_data_to_path(App& app, const DataExport& request, const std::string&
     auto exported = engine::export_form_data(app.engine, request.document, chosen_data_format(path),
                                              request.comments, request.form_data);
     if (!exported) {
-        set_notice_display(app, exported.error());
+        set_notice_display(app.notice, exported.error());
         return;
     }
     write_exported_file(app, *exported, path);
@@ -68,7 +68,7 @@ void pick_data_to_import(App& app) {
 void import_data_from_path(App& app, const std::string& path) {
     auto bytes = read_local_file(path);
     if (!bytes) {
-        set_status_message(app, kCouldNotRead,
+        set_status_message(app.notice, kCouldNotRead,
                            {{"name", base::utf8_lossy(path)}, {"e", bytes.error()}});
         return;
     }

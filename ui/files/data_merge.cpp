@@ -5,11 +5,11 @@
 
 #include "base/utf8.hpp"
 #include "engine/source_documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/pick_continuations.hpp"
-#include "ui/files/save_bytes.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/local_file/save_bytes.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -41,7 +41,7 @@ void save_spreadsheet(App& app, std::vector<ReadFile> files) {
         sources.emplace_back(std::move(file.name), cos::share_bytes(std::move(file.bytes)));
     auto table = engine::form_data_to_csv(sources);
     if (!table) {
-        set_notice_text(app, std::move(table.error()));
+        set_notice_text(app.notice, std::move(table.error()));
         return;
     }
     start_file_dialog(app, spreadsheet_dialog(), false,
@@ -53,14 +53,15 @@ void write_spreadsheet(App& app, const MergedData& merged, const std::string& pa
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(merged.spreadsheet.data());
     if (auto written = save_bytes_atomically(path, std::span(bytes, merged.spreadsheet.size()));
         !written) {
-        set_status_message(app, kCouldNotWrite, {{"name", shown}, {"e", written.error().text}});
+        set_status_message(app.notice, kCouldNotWrite,
+                           {{"name", shown}, {"e", written.error().text}});
         return;
     }
     if (merged.files == 1) {
-        set_status_message(app, "Merged 1 file into {path}", {{"path", shown}});
+        set_status_message(app.notice, "Merged 1 file into {path}", {{"path", shown}});
         return;
     }
-    set_status_message(app, "Merged {n} files into {path}",
+    set_status_message(app.notice, "Merged {n} files into {path}",
                        {{"n", std::to_string(merged.files)}, {"path", shown}});
 }
 

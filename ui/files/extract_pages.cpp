@@ -5,7 +5,6 @@
 #include "engine/derived_documents.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -16,13 +15,14 @@
 #include "ui/files/result_files.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
 namespace {
 
 void extract_failed(App& app, const engine::EngineError& error) {
-    set_status_message(app, "Couldn't extract pages: {e}", {{"e", error.message()}});
+    set_status_message(app.notice, "Couldn't extract pages: {e}", {{"e", error.message()}});
 }
 
 std::string extracted_notice(std::size_t pages) {

@@ -10,13 +10,13 @@
 
 #include "base/thread_name.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/process/child_program.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -122,7 +122,7 @@ std::vector<std::string> picked_paths(FileDialogKind kind, std::string output) {
 void start_file_dialog(App& app, FileDialogRequest request, bool bound, PickContinuation then) {
     const std::shared_ptr<FileLists> lists = app.file_lists;
     if (lists->file_dialog_open.exchange(true)) {
-        set_status_message(app, kAnotherDialogOpen, {});
+        set_status_message(app.notice, kAnotherDialogOpen, {});
         return;
     }
     FilePick pick{bound ? binding_for_active_document(app) : PickBinding{}, {}, std::move(then)};
@@ -154,7 +154,7 @@ void start_file_dialog(App& app, FileDialogRequest request, bool bound, PickCont
             });
     } catch (const std::system_error&) {
         lists->file_dialog_open = false;
-        set_status_message(app, kPickerFailed, {});
+        set_status_message(app.notice, kPickerFailed, {});
     }
 }
 

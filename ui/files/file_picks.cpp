@@ -2,10 +2,10 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/run_guarded.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -45,7 +45,7 @@ void run_file_picks(App& app) {
         if (app.gui_context) app.gui_context->request_repaint();
         if (pick.paths.empty()) continue;
         if (!binding_passes(app, pick.binding)) {
-            set_status_message(app, kDocumentChangedNotice, {});
+            set_status_message(app.notice, kDocumentChangedNotice, {});
             continue;
         }
         if (pick.then) run_guarded(app, [&] { pick.then(app, pick.paths); });

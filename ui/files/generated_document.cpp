@@ -1,9 +1,9 @@
 #include "ui/files/generated_document.hpp"
 
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/open_worker/open_worker.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -26,10 +26,10 @@ std::optional<std::string> open_new_document_tab(
 bool open_generated_document(App& app, const std::string& name, cos::SharedBytes bytes,
                              const std::string& notice) {
     if (auto error = open_new_document_tab(app, name, std::move(bytes))) {
-        set_status_message(app, "Couldn't open the result: {e}", {{"e", *error}});
+        set_status_message(app.notice, "Couldn't open the result: {e}", {{"e", *error}});
         return false;
     }
-    set_notice_text(app, notice);
+    set_notice_text(app.notice, notice);
     return true;
 }
 

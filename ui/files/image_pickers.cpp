@@ -4,13 +4,13 @@
 
 #include "base/utf8.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/local_file.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/image_commands.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/pick_continuations.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/local_file/local_file.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -27,7 +27,7 @@ void pick_image(App& app, std::string_view title, PickContinuation then) {
 cos::SharedBytes read_image(App& app, const std::string& path) {
     auto bytes = read_local_file(path);
     if (!bytes) {
-        set_status_message(app, kCouldNotRead,
+        set_status_message(app.notice, kCouldNotRead,
                            {{"name", base::utf8_lossy(path)}, {"e", bytes.error()}});
         return nullptr;
     }

@@ -8,14 +8,14 @@
 #include "organize/page_refs.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/local_file.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/local_file/local_file.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -27,7 +27,7 @@ constexpr auto kReplaceFromFile = static_cast<std::uint8_t>(FilePickPurpose::Rep
 
 bool needs_tab(App& app) {
     if (active_document_tab(app)) return true;
-    set_status_message(app, kOpenFirst, {});
+    set_status_message(app.notice, kOpenFirst, {});
     return false;
 }
 
@@ -42,17 +42,17 @@ std::optional<std::pair<cos::SharedBytes, std::uint64_t>> source_pdf(
     App& app, const std::string& name, const cos::SharedBytes& bytes) {
     auto pdf = engine::load_file_as_pdf(app.engine, name, bytes);
     if (!pdf) {
-        set_notice_display(app, pdf.error());
+        set_notice_display(app.notice, pdf.error());
         return std::nullopt;
     }
     auto source = engine::open_source_bytes(name, pdf->second, std::nullopt);
     if (!source) {
-        set_notice_display(app, source.error());
+        set_notice_display(app.notice, source.error());
         return std::nullopt;
     }
     auto count = organize::count_pages(*source);
     if (!count) {
-        set_notice_text(app, count.error().message());
+        set_notice_text(app.notice, count.error().message());
         return std::nullopt;
     }
     return std::pair{std::move(pdf->second), *count};
@@ -63,7 +63,7 @@ std::optional<cos::SharedBytes> chosen_bytes(App& app, const ChosenFile& file) {
     if (!file.path) return file.bytes ? file.bytes : std::make_shared<const cos::Bytes>();
     auto read = read_local_file(*file.path);
     if (!read) {
-        set_status_message(app, kCouldNotRead, {{"name", file.name}, {"e", read.error()}});
+        set_status_message(app.notice, kCouldNotRead, {{"name", file.name}, {"e", read.error()}});
         return std::nullopt;
     }
     return std::make_shared<const cos::Bytes>(std::move(*read));
@@ -140,7 +140,8 @@ void use_as_replacement_source(App& app, ReadFile file) {
         count = *counted;
     }
     if (!reason.empty()) {
-        set_status_message(app, "Couldn't use {name}: {e}", {{"name", file.name}, {"e", reason}});
+        set_status_message(app.notice, "Couldn't use {name}: {e}",
+                           {{"name", file.name}, {"e", reason}});
         return;
     }
     const std::vector<std::uint64_t> targets = selected_or_current_pages(*tab);

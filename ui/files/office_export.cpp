@@ -7,13 +7,13 @@
 #include "ui/app/app.hpp"
 #include "ui/app/copying.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/export_names.hpp"
 #include "ui/files/pick_continuations.hpp"
-#include "ui/files/save_bytes.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/local_file/save_bytes.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -46,7 +46,7 @@ void export_document_as(App& app, std::uint8_t format) {
     if (!session) return;
     auto exported = engine::export_document(*session, format);
     if (!exported) {
-        set_notice_display(app, exported.error());
+        set_notice_display(app.notice, exported.error());
         return;
     }
     start_file_dialog(app, office_export_dialog(export_base_name(session->file_name), format),
@@ -56,10 +56,11 @@ void export_document_as(App& app, std::uint8_t format) {
 void write_exported_file(App& app, std::span<const std::uint8_t> bytes, const std::string& path) {
     const std::string shown = base::utf8_lossy(path);
     if (auto written = save_bytes_atomically(path, bytes); !written) {
-        set_status_message(app, kCouldNotWrite, {{"name", shown}, {"e", written.error().text}});
+        set_status_message(app.notice, kCouldNotWrite,
+                           {{"name", shown}, {"e", written.error().text}});
         return;
     }
-    set_status_message(app, "Exported to {path}", {{"path", shown}});
+    set_status_message(app.notice, "Exported to {path}", {{"path", shown}});
 }
 
 }  // namespace ts::ui

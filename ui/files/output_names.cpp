@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "ui/files/save_bytes.hpp"
+#include "ui/local_file/save_bytes.hpp"
 
 namespace ts::ui {
 

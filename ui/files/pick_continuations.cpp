@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "base/utf8.hpp"
-#include "ui/app/local_file.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/convert_into_folder.hpp"
 #include "ui/files/office_export.hpp"
+#include "ui/local_file/local_file.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -36,7 +36,8 @@ std::optional<std::vector<ReadFile>> read_all(App& app, const std::vector<std::s
     for (const std::string& path : paths) {
         auto bytes = read_local_file(path);
         if (!bytes) {
-            set_status_message(app, kCouldNotRead, {{"name", shown(path)}, {"e", bytes.error()}});
+            set_status_message(app.notice, kCouldNotRead,
+                               {{"name", shown(path)}, {"e", bytes.error()}});
             return std::nullopt;
         }
         files.push_back({path_file_name(path, ""), std::move(*bytes)});

@@ -5,15 +5,15 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_continuations.hpp"
-#include "ui/files/save_bytes.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/local_file/save_bytes.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -43,7 +43,7 @@ std::string stem_of(std::string name) {
 }
 
 void could_not_write(App& app, const std::string& name, const std::string& error) {
-    set_status_message(app, kCouldNotWrite, {{"name", name}, {"e", error}});
+    set_status_message(app.notice, kCouldNotWrite, {{"name", name}, {"e", error}});
 }
 
 // The name for try k: the name itself, then "{stem} ({k}).pdf".
@@ -101,9 +101,9 @@ bool write_files_to_folder(App& app, const std::vector<ResultFile>& files,
         }
     }
     if (files.size() == 1)
-        set_status_message(app, "Wrote 1 file to {dir}", {{"dir", folder}});
+        set_status_message(app.notice, "Wrote 1 file to {dir}", {{"dir", folder}});
     else
-        set_status_message(app, "Wrote {n} files to {dir}",
+        set_status_message(app.notice, "Wrote {n} files to {dir}",
                            {{"n", std::to_string(files.size())}, {"dir", folder}});
     return true;
 }
@@ -116,7 +116,7 @@ void write_extracted_files_to_folder(App& app, const ExtractedFiles& extracted,
         session ? std::optional(session->edit_count) : std::nullopt;
     const DocumentTab* tab = active_document_tab(app);
     if (now != extracted.edit_count || !tab || tab->document_id != extracted.source) {
-        set_status_message(app,
+        set_status_message(app.notice,
                            "The pages were extracted but not deleted, because the document "
                            "changed while you were choosing a folder.",
                            {});

@@ -5,8 +5,8 @@
 #include "engine/page_display.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -49,7 +49,7 @@ void apply_page_subset_choice(App& app) {
     std::vector<std::uint64_t> pages = pages_to_rotate(
         state, tab->selected_pages, tab->view.current_page, session_pages(*session));
     if (pages.empty()) {
-        set_status_message(app, "No pages match those choices", {});
+        set_status_message(app.notice, "No pages match those choices", {});
         return;
     }
     apply_edit(app, engine::edits::RotatePages{std::move(pages), state.rotate_degrees});

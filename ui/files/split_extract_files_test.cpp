@@ -14,13 +14,13 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/frame_logic.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/extract_pages.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/result_files.hpp"
 #include "ui/files/split_files.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 namespace {
@@ -292,7 +292,7 @@ TEST(ExtractFiles, OneDocumentWhoseCopyFailsToOpenDeletesNothing) {
     c.app.dialog_states.extract = {"Report", true, false};
     run_extract_pages(c.app,
                       [](App& app, const std::string&, cos::SharedBytes, const std::string&) {
-                          set_notice_text(app, "the open failed");
+                          set_notice_text(app.notice, "the open failed");
                           return false;
                       });
     EXPECT_EQ(c.app.tabs.size(), 1u);

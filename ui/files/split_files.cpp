@@ -9,11 +9,11 @@
 #include "engine/derived_documents.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/result_files.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -109,7 +109,7 @@ void run_split(App& app, const SplitRequest& request) {
         parts = engine::split_by_rule(app.engine, id, {bookmark_starts(bookmarks)});
     }
     if (!parts) {
-        set_status_message(app, "Couldn't split: {e}", {{"e", parts.error().message()}});
+        set_status_message(app.notice, "Couldn't split: {e}", {{"e", parts.error().message()}});
         return;
     }
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;

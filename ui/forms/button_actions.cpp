@@ -8,11 +8,11 @@
 #include "engine/document_edit.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/links/document_address.hpp"
 #include "ui/standins/command_services.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -84,9 +84,9 @@ void run_button_action(App& app, std::size_t tab_index, std::string_view field,
             [&](const B::GoToPage& go) {
                 if (go.page < tab.view.page_count) go_to_page(tab.view, go.page);
             },
-            [&](const B::Alert& alert) { set_notice_text(app, alert.message); },
+            [&](const B::Alert& alert) { set_notice_text(app.notice, alert.message); },
             [&](const B::SubmitForm& submit) {
-                set_status_message(app,
+                set_status_message(app.notice,
                                    "The form asks to be submitted to {u}; Tessolan doesn't "
                                    "send form data. Save the document to keep your entries.",
                                    {{"u", submit.target}});

@@ -13,7 +13,6 @@
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/forms/button_actions.hpp"
@@ -23,6 +22,7 @@
 #include "ui/forms/field_font_size.hpp"
 #include "ui/forms/placed_widgets.hpp"
 #include "ui/toolkit/named_keys.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -257,7 +257,8 @@ void activate(App& app, std::size_t tab_index, const FieldStop& stop,
               const FieldClickOutcome& outcome) {
     using O = FieldClickOutcome;
     if (std::holds_alternative<O::Notice>(outcome.value)) {
-        set_status_message(app, std::get<O::Notice>(outcome.value).text, {{"name", stop.field}});
+        set_status_message(app.notice, std::get<O::Notice>(outcome.value).text,
+                           {{"name", stop.field}});
         return;
     }
     if (!leave_open_editors(app, tab_index)) return;

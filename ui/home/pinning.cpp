@@ -3,33 +3,33 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/home/folder_path.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
 bool pin_folder(App& app, std::string_view text) {
     const std::optional<std::string> folder = validated_folder_path(text);
     if (!folder) {
-        set_status_message(app, "Choose a folder on this computer to pin", {});
+        set_status_message(app.notice, "Choose a folder on this computer to pin", {});
         return false;
     }
     const std::string name = folder_display_name(*folder);
     if (std::find(app.pinned_folders.begin(), app.pinned_folders.end(), *folder) !=
         app.pinned_folders.end()) {
-        set_status_message(app, "{folder} is already pinned to Home", {{"folder", name}});
+        set_status_message(app.notice, "{folder} is already pinned to Home", {{"folder", name}});
         return true;
     }
     if (app.pinned_folders.size() >= kMaxPinnedFolders) {
-        set_status_message(app, "You can pin up to {n} folders. Unpin one first.",
+        set_status_message(app.notice, "You can pin up to {n} folders. Unpin one first.",
                            {{"n", std::to_string(kMaxPinnedFolders)}});
         return false;
     }
     app.pinned_folders.push_back(*folder);
     app.folder_rescan_requested = true;
-    set_status_message(app, "Pinned {folder} to Home", {{"folder", name}});
+    set_status_message(app.notice, "Pinned {folder} to Home", {{"folder", name}});
     return true;
 }
 

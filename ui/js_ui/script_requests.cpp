@@ -7,7 +7,6 @@
 #include "engine/field_detection_job.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
@@ -16,6 +15,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/links/document_address.hpp"
 #include "ui/standins/command_services.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -29,8 +29,9 @@ void show_timed_out_notice_once(App& app, DocumentTab* tab, engine::DocumentId d
     if (!session || !session->scripts_off) return;
     tab->notice_hidden = false;
     tab->scripts_off_notice_shown = true;
-    set_notice_text(app, std::string(tr("This form's scripts are turned off because one ran too "
-                                        "long. Reopen the document to run them again.")));
+    set_notice_text(app.notice,
+                    std::string(tr("This form's scripts are turned off because one ran too "
+                                   "long. Reopen the document to run them again.")));
 }
 
 void go_to_requested_page(DocumentTab& tab, std::uint64_t page) {
@@ -59,7 +60,7 @@ void act_on(App& app, engine::DocumentId document, DocumentTab* tab, const Scrip
                        check_document_address(app, open.address, LinkSource::Script);
                    },
                    [&](const ScriptRequest::SubmitForm& submit) {
-                       set_status_message(app,
+                       set_status_message(app.notice,
                                           "The form asks to be submitted to {u}; Tessolan doesn't "
                                           "send form data. Save the document to keep your entries.",
                                           {{"u", submit.address}});
@@ -88,7 +89,7 @@ void handle_document_script_requests(App& app, engine::DocumentId document,
         const std::optional<std::size_t> current = tab_of_document(app, document);
         act_on(app, document, current ? &app.tabs[*current] : nullptr, request);
     }
-    if (!effects.messages.empty()) set_notice_text(app, std::move(effects.messages.back()));
+    if (!effects.messages.empty()) set_notice_text(app.notice, std::move(effects.messages.back()));
 }
 
 void run_js_console_input(App& app) {
@@ -101,7 +102,7 @@ void run_js_console_input(App& app) {
 
 void run_field_script_action(App& app, engine::DocumentId, std::string_view field) {
     if (!commit_pending_text_edit(app)) return;
-    set_status_message(app, "{field}: {e}", {{"field", field}, {"e", kScriptsOffText}});
+    set_status_message(app.notice, "{field}: {e}", {{"field", field}, {"e", kScriptsOffText}});
 }
 
 void detect_form_fields_command(App& app) {
@@ -109,11 +110,11 @@ void detect_form_fields_command(App& app) {
     const engine::DocumentId document = app.tabs[*app.active_tab].document_id;
     const engine::DetectionResult found = engine::run_page_job(app.engine, document, {});
     if (!found) {
-        set_notice_display(app, found.error());
+        set_notice_display(app.notice, found.error());
         return;
     }
     if (found->empty()) {
-        set_notice_text(app, std::string(tr("No form fields were detected")));
+        set_notice_text(app.notice, std::string(tr("No form fields were detected")));
         return;
     }
     // The new fields show at once: the tab reads the session's pages afresh.
@@ -121,10 +122,10 @@ void detect_form_fields_command(App& app) {
         refresh_tab_after_edit(app.tabs[*app.active_tab], session_pages(*session));
     }
     if (found->size() == 1) {
-        set_notice_text(app, std::string(tr("Detected 1 form field")));
+        set_notice_text(app.notice, std::string(tr("Detected 1 form field")));
     } else {
         const std::string count = std::to_string(found->size());
-        set_status_message(app, "Detected {n} form fields", {{"n", count}});
+        set_status_message(app.notice, "Detected {n} form fields", {{"n", count}});
     }
 }
 

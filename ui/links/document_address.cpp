@@ -4,8 +4,8 @@
 
 #include "engine/link_address.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -41,7 +41,7 @@ void check_document_address(App& app, std::string_view address, LinkSource who) 
                 : "{who} in this document tried to open an address Tessolan won't open: {e}. "
                   "Only web (http, https) and email (mailto) links open from documents.";
         set_status_message(
-            app, refusal,
+            app.notice, refusal,
             {{"who", std::string(tr(who_asks(who)))}, {"e", checked.error().message()}});
         return;
     }

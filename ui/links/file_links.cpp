@@ -6,7 +6,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/linked_pdf.hpp"
-#include "ui/app/notice.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -26,7 +26,7 @@ void follow_file_link(App& app, const DocumentTab& tab, const LinkAction::GoToFi
     const std::string source = session && session->file_path ? *session->file_path : "";
     auto path = engine::resolve_file_spec(source, link.file);
     if (!path) {
-        set_status_message(app, "Couldn't follow linked PDF: {reason}",
+        set_status_message(app.notice, "Couldn't follow linked PDF: {reason}",
                            {{"reason", path.error().message()}});
         return;
     }

@@ -5,9 +5,9 @@
 #include "engine/web_links.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/links/link_dialog.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -15,9 +15,9 @@ namespace {
 
 void count_notice(App& app, std::size_t count, std::string_view one, std::string_view many) {
     if (count == 1) {
-        set_status_message(app, one, {});
+        set_status_message(app.notice, one, {});
     } else {
-        set_status_message(app, many, {{"n", std::to_string(count)}});
+        set_status_message(app.notice, many, {{"n", std::to_string(count)}});
     }
 }
 
@@ -29,7 +29,7 @@ void create_links_from_urls(App& app) {
     std::vector<engine::WebLinkCandidate> found =
         engine::detect_web_links(app.engine, tab->document_id);
     if (found.empty()) {
-        set_status_message(app, "No unlinked web addresses were found in the text", {});
+        set_status_message(app.notice, "No unlinked web addresses were found in the text", {});
         return;
     }
     const std::size_t count = found.size();
@@ -44,7 +44,7 @@ void remove_links(App& app) {
     engine::Session* session = session_of(app, tab->document_id);
     const std::size_t count = session ? engine::session_links(*session).size() : 0;
     if (count == 0) {
-        set_status_message(app, "No links to remove", {});
+        set_status_message(app.notice, "No links to remove", {});
         return;
     }
     if (apply_edit(app, engine::edits::RemoveAllLinks{}))

@@ -8,12 +8,12 @@
 #include "engine/web_links.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_rows.hpp"
 #include "ui/widgets/labels.hpp"
+#include "ui/widgets/notice.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 
@@ -71,7 +71,7 @@ void open_link_dialog(App& app, std::uint64_t page, std::optional<engine::Rect> 
     if (edit) {
         const annot::LinkInfo* link = find_link(*session, page, annotation_index);
         if (!link) {
-            set_status_message(app, kLinkGone, {});
+            set_status_message(app.notice, kLinkGone, {});
             return;
         }
         fill_from_link(state, *link);
@@ -136,7 +136,7 @@ std::optional<engine::DocumentEdit> confirmed_link_edit(App& app, const LinkDial
         const DocumentTab* tab = active_document_tab(app);
         const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
         if (!session || session->id != state.document || session->edit_count != state.edit_count) {
-            set_status_message(app, kLinkGone, {});
+            set_status_message(app.notice, kLinkGone, {});
             return std::nullopt;
         }
     }

@@ -7,7 +7,7 @@
 
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
-#include "ui/crop/page_point.hpp"
+#include "ui/canvas/page_point.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_rows.hpp"

@@ -9,13 +9,13 @@
 #include "ui/app/app.hpp"
 #include "ui/app/attachments.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/canvas/comment_requests.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/comments/default_style.hpp"
+#include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/bookmark_edit.hpp"
 #include "ui/editing/open_file.hpp"
@@ -24,6 +24,7 @@
 #include "ui/standins/inspector_tabs.hpp"
 #include "ui/standins/protect_tools.hpp"
 #include "ui/theme/styled_color.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -136,22 +137,22 @@ void carry_out_comparison(App& app, DocumentTab& tab, const CompareRequest& requ
     } else if (std::holds_alternative<comparing::MarkDifferences>(request)) {
         const auto added = engine::mark_differences(app.engine, compare.older, compare.newer);
         if (!added) {
-            set_notice_display(app, added.error());
+            set_notice_display(app.notice, added.error());
             return;
         }
         if (const engine::Session* session = session_of(app, compare.newer))
             refresh_tab_after_edit(tab, session_pages(*session));
-        set_notice_text(app, added_comments_text(*added));
+        set_notice_text(app.notice, added_comments_text(*added));
     } else if (std::holds_alternative<comparing::OpenReport>(request)) {
         const auto report =
             engine::compare_report_document(app.engine, compare.older, compare.newer);
         if (!report) {
-            set_notice_display(app, report.error());
+            set_notice_display(app.notice, report.error());
             return;
         }
         if (auto error = open_file_path(app, "Compare Report.pdf", std::nullopt, std::nullopt,
                                         *report, true))
-            set_notice_text(app, std::move(*error));
+            set_notice_text(app.notice, std::move(*error));
     } else if (std::holds_alternative<comparing::EndComparison>(request)) {
         compare = CompareState{};
         app.side_panel = kNoSidePanel;

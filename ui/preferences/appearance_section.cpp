@@ -7,10 +7,10 @@
 
 #include "ui/app/app.hpp"
 #include "ui/commands/invoke.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preference_rows.hpp"
 #include "ui/preferences/theme_preview.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/theme_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -33,7 +33,7 @@ constexpr std::array<ModeEntry, 3> kModes{{
 
 void appearance_mode_row(App& app) {
     ControlRow row = row_label(tr("Appearance mode"));
-    const std::size_t current = app.theme < kModes.size() ? app.theme : 1;
+    const std::size_t current = app.settings.theme < kModes.size() ? app.settings.theme : 1;
     if (begin_combo(row, "##appearance-mode", tr(kModes[current].label))) {
         for (std::size_t i = 0; i < kModes.size(); ++i) {
             if (combo_entry(tr(kModes[i].label), i == current)) {

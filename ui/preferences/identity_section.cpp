@@ -7,12 +7,12 @@
 
 #include "engine/date_formats.hpp"
 #include "ui/app/app.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preference_rows.hpp"
 #include "ui/widgets/formatting.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {

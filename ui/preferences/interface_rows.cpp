@@ -7,12 +7,12 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/frame_settings.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preference_rows.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -107,10 +107,10 @@ void interface_size_row(App& app) {
     if (app.gui_context) native = app.gui_context->viewport().native_pixels_per_point;
     const std::string auto_entry = fill_placeholders(
         tr("Auto ({percent}%)"),
-        {{"percent", std::to_string(auto_size_percent(native, app.system_text_scale))}});
+        {{"percent", std::to_string(auto_size_percent(native, app.settings.system_text_scale))}});
     if (begin_combo(row, "##interface-size",
-                    interface_size_label(app.ui_scale.factor, auto_entry))) {
-        interface_size_menu(auto_entry, app.ui_scale.factor);
+                    interface_size_label(app.settings.ui_scale.factor, auto_entry))) {
+        interface_size_menu(auto_entry, app.settings.ui_scale.factor);
         ImGui::EndCombo();
     }
 }
@@ -123,7 +123,7 @@ void tools_panel_side_row(App& app) {
     if (side_choice(row, tr("Right"), right)) picked = true;
     if (!picked) return;
     if (auto moved = set_tools_panel_side(app.docking, *picked); !moved) {
-        set_notice_text(app, moved.error());
+        set_notice_text(app.notice, moved.error());
     }
 }
 

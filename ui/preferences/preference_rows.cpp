@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/settings/text_trim.hpp"
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {

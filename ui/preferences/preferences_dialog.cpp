@@ -1,7 +1,6 @@
 #include "ui/preferences/preferences_dialog.hpp"
 
 #include "ui/app/app.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/appearance_section.hpp"
 #include "ui/preferences/identity_section.hpp"
@@ -10,6 +9,7 @@
 #include "ui/preferences/reading_section.hpp"
 #include "ui/preferences/view_section.hpp"
 #include "ui/widgets/footer_button_row.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

@@ -129,8 +129,8 @@ TEST(PreferencesDialog, InterfaceSizeLabels) {
     for (const Case& c : cases) {
         PreferencesFrames frames;
         frames.shell.context().viewport().native_pixels_per_point = c.native;
-        frames.app.system_text_scale = c.text_scale;
-        frames.app.ui_scale.factor = c.ui_scale;
+        frames.app.settings.system_text_scale = c.text_scale;
+        frames.app.settings.ui_scale.factor = c.ui_scale;
         frames.open();
         EXPECT_TRUE(frames.shows(c.shown)) << c.shown << "\n" << frames.texts;
         EXPECT_FLOAT_EQ(frames.shell.context().zoom_factor(), c.zoom) << c.shown;
@@ -218,7 +218,7 @@ TEST(PreferencesDialog, RowsRunInTheInterfaceDirection) {
 TEST(PreferencesDialog, SystemModeWithADarkSystemShowsTheDarkCardActive) {
     PreferencesFrames frames;
     frames.shell.context().set_system_theme(SystemTheme::Dark);
-    frames.app.theme = 0;
+    frames.app.settings.theme = 0;
     frames.open();
     EXPECT_TRUE(frames.app.dark_applied);
     EXPECT_TRUE(frames.shows("Use system setting")) << frames.texts;
@@ -257,7 +257,7 @@ TEST(PreferencesDialog, ThemeCommandsInstallThePaletteAtOnce) {
         EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(ImGui::GetStyle().Colors[ImGuiCol_Text]),
                   to_imgui(expected.text_primary))
             << int(c.mode);
-        EXPECT_EQ(frames.app.theme, c.mode);
+        EXPECT_EQ(frames.app.settings.theme, c.mode);
     }
 }
 

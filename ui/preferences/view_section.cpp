@@ -88,8 +88,8 @@ void units_row(App& app) {
     ControlRow row = row_label(tr("Units"));
     for (std::size_t i = 0; i < kUnits.size(); ++i) {
         place_themed(row, kUnits[i].first);
-        if (themed_radio_button(kUnits[i].first, app.units == kUnits[i].second).clicked)
-            app.units = kUnits[i].second;
+        if (themed_radio_button(kUnits[i].first, app.settings.units == kUnits[i].second).clicked)
+            app.settings.units = kUnits[i].second;
     }
 }
 
@@ -99,11 +99,11 @@ void motion_rows(App& app) {
         {{"Use system setting", 0}, {"On", 1}, {"Off", 2}}};
     ControlRow speed = row_label(tr("Scroll speed (mouse wheel and arrow keys)"));
     ImGui::PushID("scroll-speed");
-    radio_row(speed, kSpeeds, app.scroll_speed, "scroll speed");
+    radio_row(speed, kSpeeds, app.settings.scroll_speed, "scroll speed");
     ImGui::PopID();
     ControlRow effects = row_label(tr("Animation effects"));
     ImGui::PushID("animation-effects");
-    radio_row(effects, kEffects, app.animation_effects, "animation effects");
+    radio_row(effects, kEffects, app.settings.animation_effects, "animation effects");
     ImGui::PopID();
 }
 
@@ -129,7 +129,7 @@ void documents_and_view_section(App& app, const ThemePalette& palette) {
     units_row(app);
     hint(tr("For page sizes and margins."), palette);
     add_themed_checkbox(tr("Reopen the files that were open when Tessolan last closed"),
-                        app.reopen_last_session);
+                        app.settings.reopen_last_session);
     add_themed_checkbox(tr("Reload documents when their files change on disk"),
                         app.reload_changed_files);
     motion_rows(app);

@@ -15,8 +15,8 @@
 #include "base/log.hpp"
 #include "base/utf8.hpp"
 #include "engine/local_path.hpp"
-#include "ui/app/local_file.hpp"
-#include "ui/files/save_bytes.hpp"
+#include "ui/local_file/local_file.hpp"
+#include "ui/local_file/save_bytes.hpp"
 
 namespace ts::ui {
 

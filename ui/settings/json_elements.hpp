@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/app/workspace_mode.hpp"
 #include "ui/settings/json_tree.hpp"
 #include "ui/settings/records.hpp"
+#include "ui/settings/workspace_modes.hpp"
 
 namespace ts::ui {
 

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "ui/app/last_session.hpp"
+#include "ui/settings/session_record.hpp"
 
 namespace ts::ui {
 

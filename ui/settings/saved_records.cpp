@@ -7,10 +7,10 @@
 
 #include "base/log.hpp"
 #include "sign/certificate_file.hpp"
-#include "ui/comments/stamp_image.hpp"
 #include "ui/settings/action_steps.hpp"
 #include "ui/settings/base64.hpp"
 #include "ui/settings/json_elements.hpp"
+#include "ui/settings/stamp_image.hpp"
 
 namespace ts::ui {
 

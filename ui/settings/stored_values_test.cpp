@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
+#include "ui/app/settings_record.hpp"
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/saved_records.hpp"
-#include "ui/settings/settings.hpp"
 
 namespace ts::ui {
 namespace {

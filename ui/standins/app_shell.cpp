@@ -1,7 +1,5 @@
 #include "ui/standins/app_shell.hpp"
 
-#include "ui/app/app.hpp"
-
 namespace ts::ui {
 
 std::optional<std::string> convert_launch_inputs(App&, const std::vector<std::string>&) {

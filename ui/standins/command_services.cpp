@@ -2,15 +2,17 @@
 
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/standins/not_built.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
-void create_blank_pdf(App& app) { not_built(app, "New blank PDF"); }
-void pick_images_for_new_pdf(App& app) { not_built(app, "Creating PDFs from images"); }
-void create_pdf_from_clipboard(App& app) { not_built(app, "Creating PDFs from the clipboard"); }
-void start_reduce_file_size(App& app) { not_built(app, "Reducing the file size"); }
-void open_print_dialog(App& app) { not_built(app, "Printing"); }
+void create_blank_pdf(App& app) { not_built(app.notice, "New blank PDF"); }
+void pick_images_for_new_pdf(App& app) { not_built(app.notice, "Creating PDFs from images"); }
+void create_pdf_from_clipboard(App& app) {
+    not_built(app.notice, "Creating PDFs from the clipboard");
+}
+void start_reduce_file_size(App& app) { not_built(app.notice, "Reducing the file size"); }
+void open_print_dialog(App& app) { not_built(app.notice, "Printing"); }
 
 }  // namespace ts::ui

@@ -5,22 +5,22 @@
 namespace ts::ui {
 
 bool start_printing(App& app) {
-    not_built(app, "Printing");
+    not_built(app.notice, "Printing");
     return false;
 }
-void start_optimization(App& app) { not_built(app, "The PDF Optimizer"); }
+void start_optimization(App& app) { not_built(app.notice, "The PDF Optimizer"); }
 void start_export(App& app, const ExportRequest&, const std::string&) {
-    not_built(app, "Exporting");
+    not_built(app.notice, "Exporting");
 }
-void start_text_recognition(App& app) { not_built(app, "Text recognition"); }
-void run_compare(App& app) { not_built(app, "Comparing files"); }
-void mark_pages_for_redaction(App& app) { not_built(app, "Marking pages for redaction"); }
+void start_text_recognition(App& app) { not_built(app.notice, "Text recognition"); }
+void run_compare(App& app) { not_built(app.notice, "Comparing files"); }
+void mark_pages_for_redaction(App& app) { not_built(app.notice, "Marking pages for redaction"); }
 std::uint64_t mark_search_results_for_redaction(App& app) {
-    not_built(app, "Marking search results for redaction");
+    not_built(app.notice, "Marking search results for redaction");
     return 0;
 }
 void run_create_pdf_from_images(App& app, std::vector<ChosenFile>, std::optional<double>) {
-    not_built(app, "Creating a PDF from images");
+    not_built(app.notice, "Creating a PDF from images");
 }
 
 }  // namespace ts::ui

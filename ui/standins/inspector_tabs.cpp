@@ -42,9 +42,11 @@ void signature_details(const sign::SignatureInfo& signature, std::optional<Signa
                                  {{"field", signature.field_name}, {"p", page}}));
 }
 
-void open_signed_version(App& app, std::string_view) { not_built(app, "Opening a signed version"); }
+void open_signed_version(App& app, std::string_view) {
+    not_built(app.notice, "Opening a signed version");
+}
 void export_certificate(App& app, const sign::Certificate&) {
-    not_built(app, "Exporting certificates");
+    not_built(app.notice, "Exporting certificates");
 }
 void view_certificates(App& app, std::vector<sign::Certificate>) {
     app.dialog = DialogKind{Dialog::CertificateViewer, 0};

@@ -3,10 +3,10 @@
 #include <imgui.h>
 
 #include "base/log.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/notice.hpp"
 #include "ui/widgets/rtl_label.hpp"
 
 namespace ts::ui {
@@ -21,9 +21,9 @@ std::string not_built_text(std::string_view what) {
     return fill_placeholders(tr(kNotBuilt), {{"what", std::string(what)}});
 }
 
-void not_built(App& app, std::string_view what) {
+void not_built(NoticeState& notice, std::string_view what) {
     base::logf(base::LogLevel::info, "tessolan::commands", "not built yet: {}", what);
-    set_status_message(app, kNotBuilt, {{"what", what}});
+    set_status_message(notice, kNotBuilt, {{"what", what}});
 }
 
 bool not_built_body(std::string_view what) {

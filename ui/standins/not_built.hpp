@@ -5,14 +5,14 @@
 
 namespace ts::ui {
 
-struct App;
+struct NoticeState;
 
 // "{what} isn't available in this build yet", translated and filled.
 std::string not_built_text(std::string_view what);
 
 // That text in the notice, and a line in the log that says where the
 // user stopped.
-void not_built(App& app, std::string_view what);
+void not_built(NoticeState& notice, std::string_view what);
 
 // A dialog body that is not built: that text, then a primary "Close";
 // true when it was clicked.

@@ -13,7 +13,7 @@ namespace {
 TEST(NotBuilt, TheNoticeAndAnInfoLineSayWhereTheUserStopped) {
     testing::LogLines log(base::LogLevel::info);
     App app = default_app();
-    not_built(app, "Printing");
+    not_built(app.notice, "Printing");
     EXPECT_EQ(log.with("not built yet"),
               (std::vector<std::string>{"info tessolan::commands: not built yet: Printing"}));
     EXPECT_EQ(app.notice.notice, "Printing isn't available in this build yet");

@@ -1,11 +1,8 @@
 #include "ui/standins/protect_tools.hpp"
 
-#include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
-#include "ui/app/notice.hpp"
-#include "ui/canvas/document_tab.hpp"
 #include "ui/standins/not_built.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -16,21 +13,17 @@ void refresh_digital_ids(App& app, std::uint64_t, bool certify) {
 
 std::optional<CornerPoints> detect_camera_corners(App&, std::uint64_t) { return std::nullopt; }
 
-void toggle_local_ai_window(App& app) { not_built(app, "The local assistant"); }
+void toggle_local_ai_window(App& app) { not_built(app.notice, "The local assistant"); }
 // The dialog keeps no page choice until text recognition lands.
 void open_recognize_text_dialog(App& app, std::uint64_t, std::uint64_t) {
     app.dialog = DialogKind{Dialog::RecognizeText};
 }
-void run_accessibility_check(App& app) { not_built(app, "The accessibility check"); }
-void find_untagged_content(App& app) { not_built(app, "Finding untagged content"); }
-void open_accessibility_report(App& app) { not_built(app, "The accessibility report"); }
-void add_alternate_text(App& app) { not_built(app, "Alternate text"); }
-void tag_form_fields_command(App& app) { not_built(app, "Tagging form fields"); }
+void run_accessibility_check(App& app) { not_built(app.notice, "The accessibility check"); }
+void find_untagged_content(App& app) { not_built(app.notice, "Finding untagged content"); }
+void open_accessibility_report(App& app) { not_built(app.notice, "The accessibility report"); }
+void add_alternate_text(App& app) { not_built(app.notice, "Alternate text"); }
+void tag_form_fields_command(App& app) { not_built(app.notice, "Tagging form fields"); }
 void apply_trusted_certificates(App&) {}
-void open_field_properties(App& app, std::string_view field, std::uint32_t widget) {
-    app.property_dialogs.field_props = FieldPropertiesState{std::string(field), widget, {}};
-    app.dialog = DialogKind{Dialog::FieldProps, 0};
-}
 
 bool digital_id_setup_dialog_ui(App&, const ThemePalette&) {
     return not_built_body("Digital ID setup");
@@ -38,21 +31,6 @@ bool digital_id_setup_dialog_ui(App&, const ThemePalette&) {
 
 bool certificate_viewer_ui(App&, const ThemePalette&) {
     return not_built_body("The certificate viewer");
-}
-
-void open_revision(App& app, std::uint64_t revision) {
-    const DocumentTab* tab = active_document_tab(app);
-    if (!tab) return;
-    const auto opened = engine::open_revision_document(app.engine, tab->document_id, revision);
-    const engine::Session* session = opened ? session_of(app, *opened) : nullptr;
-    if (!session) {
-        set_status_message(app, "Couldn't open revision {n}: {e}",
-                           {{"n", std::to_string(revision)},
-                            {"e", opened ? std::string("no such document") : opened.error()}});
-        return;
-    }
-    app.tabs.push_back(new_tab(*opened, session_pages(*session), app.default_view));
-    app.active_tab = app.tabs.size() - 1;
 }
 
 }  // namespace ts::ui

@@ -6,8 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "ui/commands/camera_corners.hpp"
 #include "ui/theme/palette.hpp"
@@ -31,9 +29,6 @@ void open_accessibility_report(App& app);
 void add_alternate_text(App& app);
 void tag_form_fields_command(App& app);
 void apply_trusted_certificates(App& app);
-void open_field_properties(App& app, std::string_view field, std::uint32_t widget);
-// Opens revision `revision` (from 1) of the active document in a new tab.
-void open_revision(App& app, std::uint64_t revision);
 
 // The Sign dialog's digital-ID setup and the certificate viewer: each body
 // says it is not built and offers Close; true when the dialog is to close.

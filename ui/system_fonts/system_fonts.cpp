@@ -13,7 +13,7 @@
 #include "base/log.hpp"
 #include "base/thread_name.hpp"
 #include "fonts/builtin_fonts.hpp"
-#include "ui/app/local_file.hpp"
+#include "ui/local_file/local_file.hpp"
 
 namespace ts::ui {
 

@@ -8,9 +8,9 @@
 #include <span>
 #include <string_view>
 
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui::testing {
 

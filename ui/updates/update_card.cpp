@@ -6,15 +6,15 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/dialogs/link_prompts.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/notice.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/spinner.hpp"
 
 namespace ts::ui {
@@ -156,7 +156,7 @@ void finish_update_card(App& app, std::optional<std::string>& download, bool clo
     app.show_updates = false;
     if (download) {
         download.reset();
-        set_notice_text(app, std::string(kLinksDisabled));
+        set_notice_text(app.notice, std::string(kLinksDisabled));
     }
 }
 

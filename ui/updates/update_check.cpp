@@ -8,9 +8,9 @@
 #include "base/thread_name.hpp"
 #include "base/white_space.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/notice.hpp"
 #include "ui/dialogs/link_prompts.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -28,7 +28,7 @@ std::optional<std::uint64_t> decimal(std::string_view piece) {
 
 void start_update_check(App& app) {
     if (!app.update_checker) {
-        set_notice_text(app, std::string(kLinksDisabled));
+        set_notice_text(app.notice, std::string(kLinksDisabled));
         return;
     }
     app.show_updates = true;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 

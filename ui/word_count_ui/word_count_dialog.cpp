@@ -10,10 +10,10 @@
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/dialogs/dialog_hub.hpp"
-#include "ui/dialogs/prompt_card.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/spinner.hpp"
 #include "ui/widgets/themed_controls.hpp"
 

@@ -5,6 +5,7 @@
 #include "engine/date_formats.hpp"
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/settings_record.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/zoom.hpp"
@@ -15,7 +16,6 @@
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/json_tree.hpp"
 #include "ui/settings/saved_records.hpp"
-#include "ui/settings/settings.hpp"
 #include "ui/settings/text_trim.hpp"
 #include "ui/standins/app_shell.hpp"
 
@@ -121,7 +121,7 @@ void restore_home_and_session(App& app, const Record& record) {
             app.recent_files = std::move(*files);
         }
     }
-    set_flag(record, "reopen_last_session", app.reopen_last_session);
+    set_flag(record, "reopen_last_session", app.settings.reopen_last_session);
     app.last_session = read_last_session(record["last_session"]);
     set_flag(record, "system_title_bar", app.system_title_bar);
     set_flag(record, "reload_changed_files", app.reload_changed_files);
@@ -129,9 +129,10 @@ void restore_home_and_session(App& app, const Record& record) {
 }
 
 void restore_view(App& app, const Record& record) {
-    set_parsed(record, "theme", parse_theme_value, app.theme);
-    set_parsed(record, "scroll_speed", parse_scroll_speed_value, app.scroll_speed);
-    set_parsed(record, "animation_effects", parse_animation_effects_value, app.animation_effects);
+    set_parsed(record, "theme", parse_theme_value, app.settings.theme);
+    set_parsed(record, "scroll_speed", parse_scroll_speed_value, app.settings.scroll_speed);
+    set_parsed(record, "animation_effects", parse_animation_effects_value,
+               app.settings.animation_effects);
     if (const JsonValue* mode = record["default_mode"]) {
         if (const auto parsed = parse_default_mode_value(*mode)) {
             app.default_mode = *parsed;
@@ -144,7 +145,7 @@ void restore_view(App& app, const Record& record) {
             app.default_view.continuous = flags->continuous;
         }
     }
-    set_parsed(record, "units", parse_units_value, app.units);
+    set_parsed(record, "units", parse_units_value, app.settings.units);
     set_flag(record, "highlight_fields", app.highlight_fields);
     set_flag(record, "comments_panel_closed", app.comments_panel_closed);
     set_flag(record, "right_panel_closed", app.right_panel_closed);
@@ -169,12 +170,12 @@ void restore_fill_sign_and_comments(App& app, const Record& record) {
     set_parsed(record, "redact_prefs", read_redact_prefs, app.redact_prefs);
     set_parsed(record, "reading_colors", read_reading_colors, app.reading_params);
 
-    app.ui_scale.factor.reset();
+    app.settings.ui_scale.factor.reset();
     if (const auto scale = record.number("ui_scale")) {
         const auto narrow = static_cast<float>(*scale);
         const auto wide = static_cast<double>(narrow);
         if (std::isfinite(narrow) && wide >= kMinUiScale && wide <= kMaxUiScale) {
-            app.ui_scale.factor = narrow;
+            app.settings.ui_scale.factor = narrow;
         }
     }
     if (const std::string* pattern = record.text("date_format")) {

@@ -1,4 +1,4 @@
-#include "ui/theme/stamp_list.hpp"
+#include "ui/comments/stamp_list.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/crop/page_point.hpp"
+#include "ui/canvas/page_point.hpp"
 
 #include <algorithm>
 #include <cmath>

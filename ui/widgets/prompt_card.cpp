@@ -1,4 +1,4 @@
-#include "ui/dialogs/prompt_card.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 #include <imgui.h>
 

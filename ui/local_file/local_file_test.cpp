@@ -1,5 +1,5 @@
 // Opening and reading chosen files under the local-file rules.
-#include "ui/app/local_file.hpp"
+#include "ui/local_file/local_file.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 
 #include "sign/certificate_file.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/settings_record.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/docking/dock_json.hpp"
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/json_write.hpp"
 #include "ui/settings/saved_records.hpp"
-#include "ui/settings/settings.hpp"
 #include "ui/standins/app_shell.hpp"
 
 namespace ts::ui {
@@ -24,7 +24,7 @@ Json json_list(const std::vector<T>& items, Write write) {
 }
 
 Json written_session(const App& app) {
-    if (!app.reopen_last_session) return nullptr;
+    if (!app.settings.reopen_last_session) return nullptr;
     if (app.closing && app.closing_session) return last_session_json(*app.closing_session);
     return last_session_json(collect_session(app));
 }
@@ -60,7 +60,7 @@ std::string write_settings(const App& app) {
     record["docking_right"] =
         app.side_panel < kSidePanelNames.size() ? Json(kSidePanelNames[app.side_panel]) : Json();
     record["recent"] = json_list(app.recent_files, recent_file_json);
-    record["reopen_last_session"] = app.reopen_last_session;
+    record["reopen_last_session"] = app.settings.reopen_last_session;
     record["last_session"] = written_session(app);
     record["reload_changed_files"] = app.reload_changed_files;
     record["system_title_bar"] = app.system_title_bar;
@@ -70,18 +70,19 @@ std::string write_settings(const App& app) {
     record["right_panel_closed"] = app.right_panel_closed;
     record["hide_empty_highlight_hover"] = app.comment_tools.hide_empty_highlight_hover;
     record["pinned_folders"] = json_string_list(app.pinned_folders);
-    record["theme"] = theme_value_name(app.theme);
-    record["scroll_speed"] = enum_name(kScrollSpeedNames, app.scroll_speed);
-    record["animation_effects"] = enum_name(kAnimationEffectsNames, app.animation_effects);
+    record["theme"] = theme_value_name(app.settings.theme);
+    record["scroll_speed"] = enum_name(kScrollSpeedNames, app.settings.scroll_speed);
+    record["animation_effects"] = enum_name(kAnimationEffectsNames, app.settings.animation_effects);
     record["default_mode"] = default_mode_name(app.default_mode);
-    record["units"] = enum_name(kUnitNames, app.units);
+    record["units"] = enum_name(kUnitNames, app.settings.units);
     record["combine_view"] = enum_name(kCombineViewNames, app.combine_view);
     record["default_layout"] = layout_name(app);
     record["default_zoom"] = zoom_setting_text({app.default_view.zoom_mode, app.default_view.zoom});
     record["language"] = app.language;
     record["reading_colors"] = reading_colors_json(app.reading_params);
-    record["ui_scale"] =
-        app.ui_scale.factor ? Json(static_cast<double>(*app.ui_scale.factor)) : Json();
+    record["ui_scale"] = app.settings.ui_scale.factor
+                             ? Json(static_cast<double>(*app.settings.ui_scale.factor))
+                             : Json();
     record["fill_text_size"] = app.fill_text_size;
     record["date_format"] = app.engine.date_format.value_or("m/d/yyyy");
     record["date_language"] = app.engine.date_language ? Json(*app.engine.date_language) : Json();

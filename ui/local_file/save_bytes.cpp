@@ -1,4 +1,4 @@
-#include "ui/files/save_bytes.hpp"
+#include "ui/local_file/save_bytes.hpp"
 
 #include <string_view>
 

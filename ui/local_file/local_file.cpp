@@ -1,4 +1,4 @@
-#include "ui/app/local_file.hpp"
+#include "ui/local_file/local_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "ui/app/notice.hpp"
+#include "ui/widgets/notice.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
@@ -14,9 +14,9 @@ namespace {
 
 TEST(Notice, ANewNoticeReplacesTheOldOneWithItsFullTime) {
     App app = default_app();
-    set_notice_text(app, "old");
+    set_notice_text(app.notice, "old");
     app.notice.notice_shown_at = 1.0;
-    set_status_message(app, "Saved {name} ({size})", {{"name", "a.pdf"}, {"size", "2 KB"}});
+    set_status_message(app.notice, "Saved {name} ({size})", {{"name", "a.pdf"}, {"size", "2 KB"}});
     EXPECT_EQ(app.notice.notice, "Saved a.pdf (2 KB)")
         << "a template without a translation is shown in English, filled";
     EXPECT_EQ(app.notice.notice_shown_at, 0.0);
@@ -24,10 +24,10 @@ TEST(Notice, ANewNoticeReplacesTheOldOneWithItsFullTime) {
 
 TEST(Notice, EngineErrorsShowTheirDisplayText) {
     App app = default_app();
-    set_notice_text(app, "old");
+    set_notice_text(app.notice, "old");
     app.notice.notice_shown_at = 2.0;
     const auto error = engine::EngineError::of(engine::EngineError::Kind::NoSuchDocument);
-    set_notice_display(app, error);
+    set_notice_display(app.notice, error);
     EXPECT_EQ(app.notice.notice, engine::engine_error_text(error));
     EXPECT_FALSE(app.notice.notice->empty());
     EXPECT_EQ(app.notice.notice_shown_at, 0.0);
@@ -37,7 +37,7 @@ TEST(Notice, TheFramesShowItForThreeAndAHalfSecondsAndKeepRepainting) {
     AppFrames frames;
     frames.start();
     frames.shell.set_time_step(0.5);
-    set_notice_text(frames.app, "Saved");
+    set_notice_text(frames.app.notice, "Saved");
     frames.frame();
     EXPECT_GT(frames.app.notice.notice_shown_at, 0.0) << "stamped by the first frame that draws it";
     EXPECT_TRUE(frames.shell.context().repaint_deadline())

@@ -1,4 +1,4 @@
-#include "ui/comments/stamp_image.hpp"
+#include "ui/settings/stamp_image.hpp"
 
 #include "ui/settings/base64.hpp"
 

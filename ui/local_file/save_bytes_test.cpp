@@ -1,6 +1,6 @@
 // The interface's whole-file writer: the local path policy before anything
 // is made, then the atomic replace.
-#include "ui/files/save_bytes.hpp"
+#include "ui/local_file/save_bytes.hpp"
 
 #include <gtest/gtest.h>
 

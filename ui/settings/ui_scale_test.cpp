@@ -1,4 +1,4 @@
-#include "ui/app/ui_scale.hpp"
+#include "ui/settings/ui_scale.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/settings/settings.hpp"
+#include "ui/app/settings_record.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ App full_app(const std::filesystem::path& folder) {
     app.tools_panel_open = false;
     app.side_panel = 3;
     app.recent_files = {{"a.pdf", recent, 3, 4}};
-    app.reopen_last_session = true;
+    app.settings.reopen_last_session = true;
     app.last_session = {{{"/x.pdf", 2}}, "/x.pdf"};
     app.pinned_folders = {folder.string(), "/tmp"};
     app.system_title_bar = true;
@@ -55,11 +55,11 @@ App full_app(const std::filesystem::path& folder) {
     app.right_panel_closed = true;
     app.flatten_fill_sign = true;
     app.comment_tools.hide_empty_highlight_hover = true;
-    app.theme = 2;
-    app.scroll_speed = 2;
-    app.animation_effects = 2;
+    app.settings.theme = 2;
+    app.settings.scroll_speed = 2;
+    app.settings.animation_effects = 2;
     app.default_mode = WorkspaceMode::Edit;
-    app.units = 3;
+    app.settings.units = 3;
     app.default_view.two_up = true;
     app.default_view.continuous = false;
     app.default_view.zoom_mode = ZoomMode::Custom;
@@ -67,7 +67,7 @@ App full_app(const std::filesystem::path& folder) {
     app.language = "de";
     app.fill_text_size = 12.5;
     app.reading_params = render::ReadingParams{{1, 2, 3}, {250, 251, 252}, true, false};
-    app.ui_scale.factor = 1.1f;
+    app.settings.ui_scale.factor = 1.1f;
     app.engine.date_format = "dd.mm.yyyy";
     app.engine.date_language = "fr";
     app.comment_tools.author = "Ann Lee";
@@ -233,12 +233,13 @@ TEST(Settings, NumberRanges) {
     for (const auto& [value, expected] :
          {ScaleCase{0.4, std::nullopt}, ScaleCase{0.5, 0.5f}, ScaleCase{3.0, 3.0f},
           ScaleCase{3.5, std::nullopt}, ScaleCase{"2", std::nullopt}}) {
-        EXPECT_EQ(restored_record(Json{{"ui_scale", value}}).ui_scale.factor, expected) << value;
+        EXPECT_EQ(restored_record(Json{{"ui_scale", value}}).settings.ui_scale.factor, expected)
+            << value;
     }
     App app = default_app();
-    app.ui_scale.factor = 2.0f;
+    app.settings.ui_scale.factor = 2.0f;
     restore_settings(app, "{}");
-    EXPECT_EQ(app.ui_scale.factor, std::nullopt) << "a missing member means automatic";
+    EXPECT_EQ(app.settings.ui_scale.factor, std::nullopt) << "a missing member means automatic";
 }
 
 TEST(Settings, AuthorIsTrimmedAndCut) {
@@ -417,7 +418,7 @@ TEST(Settings, WrittenSession) {
     app.tabs[0].view.current_page = 4;
     app.active_tab = 1;
     EXPECT_EQ(written(app)["last_session"], nullptr) << "reopening is off";
-    app.reopen_last_session = true;
+    app.settings.reopen_last_session = true;
     EXPECT_EQ(written(app)["last_session"].dump(),
               R"({"active":null,"files":[{"page":4,"path":"/a.pdf"}]})");
     app.closing = true;
@@ -443,9 +444,9 @@ TEST(Settings, EnumerationsAndDocking) {
     const App app = restored(R"({"theme":{"Dark":null},"scroll_speed":"FAST","units":"points",
         "default_layout":" Two-Up-Single ","docking_right":"Tags","docking_left_open":false,
         "language":"PT-BR","default_zoom":"5%","combine_view":"list","default_mode":"read"})");
-    EXPECT_EQ(app.theme, 2);
-    EXPECT_EQ(app.scroll_speed, 1) << "names are exact";
-    EXPECT_EQ(app.units, 3);
+    EXPECT_EQ(app.settings.theme, 2);
+    EXPECT_EQ(app.settings.scroll_speed, 1) << "names are exact";
+    EXPECT_EQ(app.settings.units, 3);
     EXPECT_TRUE(app.default_view.two_up);
     EXPECT_FALSE(app.default_view.continuous);
     EXPECT_EQ(app.side_panel, 8);

@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Checks that the includes between ui/ folders follow the layer table.
+
+The table is read from ui/LAYERS.md: its rows, from the bottom layer up,
+name one folder each. A file may include headers of its own folder and of
+folders listed before it; an include of a folder listed after it runs up the
+table and fails the check, unless an exception of LAYERS.md allows it or it
+is listed in ui/upward_includes_to_remove.txt. That list only shrinks: an
+entry whose include has gone fails the check too, so that it is deleted.
+
+    layers_check.py UI_DIR            check; exit 1 with one line per fault
+    layers_check.py UI_DIR --stats    the figures, and the upward includes
+                                      grouped by folder arrow
+    layers_check.py UI_DIR --shrink   delete the gone entries of the list
+"""
+import fnmatch
+import os
+import re
+import sys
+
+TABLE_FILE = "LAYERS.md"
+TO_REMOVE_FILE = "upward_includes_to_remove.txt"
+SOURCE_ENDINGS = (".cpp", ".hpp", ".h")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"ui/([^"]+)"')
+FOLDER_ROW = re.compile(r"^\|\s*[^|]*\|\s*`([a-z0-9_]+)`\s*\|")
+EXCEPTION_ROW = re.compile(r"^\|\s*`([^`]+)`\s*\|\s*`([^`]+)`\s*\|([^|]*)\|")
+
+
+def read_table(ui_dir):
+    """The folders from the bottom up, and the exceptions (from, to, why)."""
+    folders, exceptions, faults = [], [], []
+    section = None
+    with open(os.path.join(ui_dir, TABLE_FILE), encoding="utf-8") as table:
+        for number, line in enumerate(table, 1):
+            if line.startswith("## "):
+                section = line[3:].strip().lower()
+                continue
+            if section == "the table":
+                row = FOLDER_ROW.match(line)
+                if row:
+                    if row.group(1) in folders:
+                        faults.append(f"{TABLE_FILE}:{number}: {row.group(1)} is listed twice")
+                    folders.append(row.group(1))
+            elif section == "exceptions":
+                row = EXCEPTION_ROW.match(line)
+                if row:
+                    why = row.group(3).strip()
+                    if not why:
+                        faults.append(f"{TABLE_FILE}:{number}: the exception has no reason")
+                    exceptions.append((row.group(1), row.group(2), why))
+    return folders, exceptions, faults
+
+
+def read_to_remove(ui_dir):
+    """The listed upward includes as (file, header) pairs, paths under ui/."""
+    path = os.path.join(ui_dir, TO_REMOVE_FILE)
+    listed = []
+    if not os.path.exists(path):
+        return listed
+    with open(path, encoding="utf-8") as entries:
+        for line in entries:
+            line = line.strip()
+            if line and not line.startswith("#"):
+                source, _, header = line.partition(" -> ")
+                listed.append((source.strip(), header.strip()))
+    return listed
+
+
+def ui_includes(ui_dir):
+    """Every (file, header) include of ui/ headers, paths under ui/."""
+    found = []
+    for directory, subdirectories, files in os.walk(ui_dir):
+        subdirectories.sort()
+        for name in sorted(files):
+            if not name.endswith(SOURCE_ENDINGS):
+                continue
+            path = os.path.join(directory, name)
+            source = os.path.relpath(path, ui_dir).replace(os.sep, "/")
+            with open(path, encoding="utf-8", errors="replace") as text:
+                for line in text:
+                    match = INCLUDE.match(line)
+                    if match:
+                        found.append((source, match.group(1)))
+    return found
+
+
+def folder_of(path):
+    return path.split("/", 1)[0]
+
+
+def check(ui_dir):
+    """(faults, upward includes not excepted, listed entries gone)."""
+    folders, exceptions, faults = read_table(ui_dir)
+    rank = {folder: index for index, folder in enumerate(folders)}
+    for entry in sorted(os.listdir(ui_dir)):
+        if os.path.isdir(os.path.join(ui_dir, entry)) and entry not in rank:
+            faults.append(f"{entry}/ is not in the table of {TABLE_FILE}")
+    upward = []
+    for source, header in ui_includes(ui_dir):
+        source_folder, header_folder = folder_of(source), folder_of(header)
+        if source_folder == header_folder:
+            continue
+        if source_folder not in rank or header_folder not in rank:
+            continue  # reported above as a folder missing from the table
+        if rank[header_folder] < rank[source_folder]:
+            continue
+        if any(fnmatch.fnmatch(source, allowed_from) and fnmatch.fnmatch(header, allowed_to)
+               for allowed_from, allowed_to, _ in exceptions):
+            continue
+        upward.append((source, header))
+    listed = read_to_remove(ui_dir)
+    listed_set = set(listed)
+    upward_set = set(upward)
+    for source, header in upward:
+        if (source, header) not in listed_set:
+            faults.append(f"{source} includes ui/{header}: {folder_of(header)}/ is above "
+                          f"{folder_of(source)}/ in {TABLE_FILE}")
+    gone = [entry for entry in listed if entry not in upward_set]
+    for source, header in gone:
+        faults.append(f"{TO_REMOVE_FILE} lists {source} -> {header}, which is no longer an upward "
+                      f"include: delete the line (or run with --shrink)")
+    return faults, upward, gone
+
+
+def shrink(ui_dir, gone):
+    path = os.path.join(ui_dir, TO_REMOVE_FILE)
+    gone_lines = {f"{source} -> {header}" for source, header in gone}
+    with open(path, encoding="utf-8") as entries:
+        kept = [line for line in entries if line.strip() not in gone_lines]
+    with open(path, "w", encoding="utf-8") as entries:
+        entries.writelines(kept)
+
+
+def stats(ui_dir, upward):
+    includers = {source for source, header in ui_includes(ui_dir) if header == "app/app.hpp"}
+    arrows = {}
+    for source, header in upward:
+        key = (folder_of(source), folder_of(header))
+        arrows[key] = arrows.get(key, 0) + 1
+    print(f"files including ui/app/app.hpp: {len(includers)}")
+    print(f"upward includes not on the exception list: {len(upward)}")
+    print(f"upward folder arrows not on the exception list: {len(arrows)}")
+    for (source, header), count in sorted(arrows.items()):
+        print(f"  {source} -> {header}: {count}")
+
+
+def main(arguments):
+    if len(arguments) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    ui_dir = arguments[1]
+    faults, upward, gone = check(ui_dir)
+    if "--stats" in arguments:
+        stats(ui_dir, upward)
+        return 0
+    if "--shrink" in arguments and gone:
+        shrink(ui_dir, gone)
+        faults, upward, gone = check(ui_dir)
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

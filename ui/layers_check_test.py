@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Tests of layers_check.py on scratch trees: a small one written here, and a
+copy of the real ui/ tree with an upward include added."""
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import layers_check  # noqa: E402
+
+UI_DIR = os.path.dirname(os.path.abspath(__file__))
+
+SMALL_TABLE = """# Layers
+
+## The table
+
+| Layer | Folder | What it holds |
+|---|---|---|
+| bottom | `low` | the lower folder |
+| top | `high` | the higher folder |
+
+## Exceptions
+
+| Files | May include | Why |
+|---|---|---|
+{exceptions}
+"""
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(text)
+
+
+class SmallTree(unittest.TestCase):
+    def setUp(self):
+        self.ui = tempfile.mkdtemp(prefix="layers_check_")
+        self.addCleanup(shutil.rmtree, self.ui)
+        self.table("")
+        write(os.path.join(self.ui, "low", "a.hpp"), "#pragma once\n")
+        write(os.path.join(self.ui, "low", "a.cpp"), '#include "ui/low/a.hpp"\n')
+        write(os.path.join(self.ui, "high", "b.cpp"), '#include "ui/low/a.hpp"\n')
+
+    def table(self, exceptions):
+        write(os.path.join(self.ui, "LAYERS.md"), SMALL_TABLE.format(exceptions=exceptions))
+
+    def to_remove(self, *lines):
+        write(os.path.join(self.ui, layers_check.TO_REMOVE_FILE),
+              "# still to remove\n" + "".join(line + "\n" for line in lines))
+
+    def faults(self):
+        return layers_check.check(self.ui)[0]
+
+    def test_downward_and_own_folder_includes_pass(self):
+        self.assertEqual(self.faults(), [])
+
+    def test_upward_include_fails(self):
+        write(os.path.join(self.ui, "low", "c.cpp"), '  #  include "ui/high/b.hpp"\n')
+        self.assertEqual(self.faults(),
+                         ["low/c.cpp includes ui/high/b.hpp: high/ is above low/ in LAYERS.md"])
+
+    def test_exception_with_reason_allows_the_include(self):
+        write(os.path.join(self.ui, "low", "c_test.cpp"), '#include "ui/high/b.hpp"\n')
+        self.table("| `*_test.cpp` | `high/*` | tests run the higher folder |")
+        self.assertEqual(self.faults(), [])
+        write(os.path.join(self.ui, "low", "d.cpp"), '#include "ui/high/b.hpp"\n')
+        self.assertEqual(len(self.faults()), 1)
+
+    def test_exception_without_reason_fails(self):
+        self.table("| `*_test.cpp` | `high/*` |  |")
+        self.assertEqual(self.faults(), ["LAYERS.md:14: the exception has no reason"])
+
+    def test_folder_missing_from_the_table_fails(self):
+        write(os.path.join(self.ui, "other", "e.cpp"), '#include "ui/low/a.hpp"\n')
+        self.assertEqual(self.faults(), ["other/ is not in the table of LAYERS.md"])
+
+    def test_listed_upward_include_passes_until_it_goes(self):
+        write(os.path.join(self.ui, "low", "c.cpp"), '#include "ui/high/b.hpp"\n')
+        self.to_remove("low/c.cpp -> high/b.hpp")
+        self.assertEqual(self.faults(), [])
+        write(os.path.join(self.ui, "low", "c.cpp"), "// moved down\n")
+        faults = self.faults()
+        self.assertEqual(len(faults), 1)
+        self.assertIn("lists low/c.cpp -> high/b.hpp, which is no longer an upward include",
+                      faults[0])
+
+    def test_shrink_deletes_only_gone_lines(self):
+        write(os.path.join(self.ui, "low", "c.cpp"), '#include "ui/high/b.hpp"\n')
+        write(os.path.join(self.ui, "low", "d.cpp"), '#include "ui/high/b.hpp"\n')
+        self.to_remove("low/c.cpp -> high/b.hpp", "low/d.cpp -> high/b.hpp")
+        write(os.path.join(self.ui, "low", "c.cpp"), "// moved down\n")
+        write(os.path.join(self.ui, "low", "f.cpp"), '#include "ui/high/b.hpp"\n')
+        self.assertEqual(layers_check.main(["layers_check.py", self.ui, "--shrink"]), 1)
+        self.assertEqual(layers_check.read_to_remove(self.ui), [("low/d.cpp", "high/b.hpp")])
+        self.assertEqual(self.faults(),
+                         ["low/f.cpp includes ui/high/b.hpp: high/ is above low/ in LAYERS.md"])
+
+
+class CopyOfTheRealTree(unittest.TestCase):
+    def setUp(self):
+        scratch = tempfile.mkdtemp(prefix="layers_check_ui_")
+        self.addCleanup(shutil.rmtree, scratch)
+        self.ui = os.path.join(scratch, "ui")
+        shutil.copytree(UI_DIR, self.ui, ignore=shutil.ignore_patterns(
+            "*.tsv", "*.png", "*.py", "__pycache__", "CMakeLists.txt"))
+
+    def test_the_copy_passes(self):
+        self.assertEqual(layers_check.check(self.ui)[0], [])
+
+    def test_an_upward_include_added_to_the_bottom_layer_fails(self):
+        bottom = layers_check.read_table(self.ui)[0][0]
+        folder = os.path.join(self.ui, bottom)
+        source = sorted(name for name in os.listdir(folder) if name.endswith(".cpp")
+                        and not name.endswith("_test.cpp"))[0]
+        with open(os.path.join(folder, source), "a", encoding="utf-8") as out:
+            out.write('#include "ui/app/app.hpp"\n')
+        self.assertEqual(layers_check.check(self.ui)[0],
+                         [f"{bottom}/{source} includes ui/app/app.hpp: app/ is above "
+                          f"{bottom}/ in LAYERS.md"])
+
+
+if __name__ == "__main__":
+    unittest.main()
