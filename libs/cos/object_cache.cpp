@@ -42,7 +42,8 @@ std::uint64_t estimated_size(const Object& object, const Bytes* file_bytes) {
             } else if constexpr (std::is_same_v<T, BoxedStream>) {
                 const Stream& stream = *value.get();
                 std::uint64_t data = 0;
-                if (stream.data && stream.data.get() != file_bytes) data = stream.raw_bytes().size();
+                if (stream.data && stream.data.get() != file_bytes)
+                    data = stream.raw_bytes().size();
                 return saturating_add(data, dictionary_size(stream.dict, file_bytes));
             } else {
                 return 0;
@@ -64,7 +65,7 @@ void ObjectCache::insert(std::uint32_t number, SharedObject object, std::uint64_
     it->second = Cached{std::move(object), size};
     total_ = saturating_add(total_, size);
     bool too_many = entries_.size() > kMaxEntries;
-    bool too_large = size > kLargeObject && total_ > kMaxTotal;
+    bool too_large = total_ > kMaxTotal;
     if (!too_many && !too_large) return;
     Cached kept = std::move(it->second);
     entries_.clear();

@@ -39,12 +39,12 @@ using SharedObjectStreamIndex = std::shared_ptr<const ObjectStreamIndex>;
 std::uint64_t estimated_size(const Object& object, const Bytes* file_bytes);
 
 class ObjectCache {
-public:
-    // Cut back when an insertion takes the cache past this many objects ...
-    static constexpr std::size_t kMaxEntries = 1024;
-    // ... or when an object larger than this is inserted while the total
-    // passes kMaxTotal.
-    static constexpr std::uint64_t kLargeObject = 262144;
+  public:
+    // Cut back when an insertion takes the cache past this many objects
+    // (enough for every page and content object of a long document, which
+    // an open reads several times over) ...
+    static constexpr std::size_t kMaxEntries = 16384;
+    // ... or past this many bytes.
     static constexpr std::uint64_t kMaxTotal = 33554432;
     // Working copies that walk a whole document stay below these.
     static constexpr std::size_t kWalkMaxEntries = 128;
@@ -61,7 +61,7 @@ public:
     std::size_t size() const;
     std::uint64_t total_size() const;
 
-private:
+  private:
     struct Cached {
         SharedObject object;
         std::uint64_t size = 0;
@@ -72,7 +72,7 @@ private:
 };
 
 class ObjectStreamCache {
-public:
+  public:
     static constexpr std::size_t kMaxEntries = 256;
     static constexpr std::uint64_t kMaxTotal = 33554432;
     static constexpr std::size_t kWalkMaxEntries = 128;
@@ -86,7 +86,7 @@ public:
     void trim_for_walk(std::uint64_t& seen, std::optional<std::uint32_t> keep);
     std::size_t size() const;
 
-private:
+  private:
     static std::uint64_t cost(const ObjectStreamIndex& index);
     void evict_all_but(std::optional<std::uint32_t> keep);
 

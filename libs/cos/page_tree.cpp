@@ -144,8 +144,7 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
         if (node_kids && node_kids->as_array()) {
             stack.push_back(Frame{node, 0, holders, key});
         } else if (node_kids && node_kids->as_ref()) {
-            stack.push_back(
-                Frame{read(node_kids->as_ref()->number), 0, holders, key});
+            stack.push_back(Frame{read(node_kids->as_ref()->number), 0, holders, key});
         } else {
             continue;
         }
@@ -153,7 +152,6 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
     }
     return pages;
 }
-
 
 // One object a walk read, as the document's changes held it: none (read
 // from the file), set to `change`, or deleted.

@@ -247,7 +247,8 @@ TEST(CollectPages, AWalkIsReusedOnlyWhileItsObjectsAreUnchanged) {
     ASSERT_EQ(media_widths(file), (std::vector<double>{100, 200, 300}));
 
     Document page_changed = copy_document(file);
-    set_object(page_changed, 4, 0, parse("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 250 250] >>"));
+    set_object(page_changed, 4, 0,
+               parse("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 250 250] >>"));
     EXPECT_EQ(media_widths(page_changed), (std::vector<double>{100, 250, 300}));
     EXPECT_EQ(media_widths(file), (std::vector<double>{100, 200, 300}));
     EXPECT_EQ(media_widths(page_changed), (std::vector<double>{100, 250, 300}));
