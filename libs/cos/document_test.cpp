@@ -315,24 +315,33 @@ TEST(ObjectStore, CacheIsCutBackPastItsLimits) {
     EXPECT_TRUE(document.object_cache->find(kLimit + 9));
 }
 
-// Objects each well below any large size still count towards the total.
-TEST(ObjectStore, CacheIsCutBackPastItsTotalOfMediumObjects) {
+// Objects each below the large size still count towards the total; when
+// theirs passes the limit they go, and a large object read beside them stays
+// (every page listing one large shared array would parse it again).
+TEST(ObjectStore, CacheIsCutBackPastItsTotalOfSmallerObjects) {
     constexpr std::size_t kMedium = 128 * 1024;
     constexpr auto kCount = static_cast<std::uint32_t>(ObjectCache::kMaxTotal / kMedium + 2);
+    constexpr std::uint32_t kLarge = 10 + kCount;
     PdfBuilder pdf = page_tree();
-    for (std::uint32_t n = 10; n < 10 + kCount; ++n)
+    for (std::uint32_t n = 10; n < kLarge; ++n)
         pdf.object(n, "(" + std::string(kMedium, 'm') + ")");
+    pdf.object(kLarge, "[(" + std::string(ObjectCache::kLargeObject, 'l') + ")]");
     Document document =
-        open(with_table(std::move(pdf), {}, fmt::format("/Size {} /Root 1 0 R", 10 + kCount)));
+        open(with_table(std::move(pdf), {}, fmt::format("/Size {} /Root 1 0 R", kLarge + 1)));
     document.object_cache->clear();
+    ASSERT_TRUE(load_object(document, kLarge));
+    const std::uint64_t large = document.object_cache->total_size();
+    ASSERT_GT(large, ObjectCache::kLargeObject);
     std::size_t most = 0;
-    for (std::uint32_t n = 10; n < 10 + kCount; ++n) {
+    for (std::uint32_t n = 10; n < kLarge; ++n) {
         ASSERT_TRUE(load_object(document, n));
         most = std::max(most, document.object_cache->size());
-        EXPECT_LE(document.object_cache->total_size(), ObjectCache::kMaxTotal);
+        EXPECT_LE(document.object_cache->total_size(), ObjectCache::kMaxTotal + large);
     }
     EXPECT_GT(most, 100u);
     EXPECT_LT(document.object_cache->size(), most);
+    EXPECT_TRUE(document.object_cache->find(kLarge));
+    EXPECT_TRUE(document.object_cache->find(kLarge - 1));
 }
 
 TEST(ObjectStore, EstimatedSizeCountsEveryDepthButNotFileData) {

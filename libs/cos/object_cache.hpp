@@ -44,15 +44,19 @@ class ObjectCache {
     // (enough for every page and content object of a long document, which
     // an open reads several times over) ...
     static constexpr std::size_t kMaxEntries = 16384;
-    // ... or past this many bytes.
+    // ... or when an object larger than this is inserted while the total
+    // passes kMaxTotal. The objects up to that size are evicted, the larger
+    // ones kept, when their own total passes kMaxTotal.
+    static constexpr std::uint64_t kLargeObject = 262144;
     static constexpr std::uint64_t kMaxTotal = 33554432;
     // Working copies that walk a whole document stay below these.
     static constexpr std::size_t kWalkMaxEntries = 128;
     static constexpr std::uint64_t kWalkMaxTotal = 8388608;
 
     SharedObject find(std::uint32_t number) const;
-    // Inserts (replacing) and then trims: every entry but this one is
-    // evicted when the limits above are passed.
+    // Inserts (replacing) and then trims: every entry but this one (or every
+    // entry up to the large size but this one) is evicted when the limits
+    // above are passed.
     void insert(std::uint32_t number, SharedObject object, std::uint64_t size);
     // Empties the cache when it holds kWalkMaxEntries or more objects or
     // more than kWalkMaxTotal bytes.
@@ -69,6 +73,7 @@ class ObjectCache {
     mutable std::mutex mutex_;
     std::unordered_map<std::uint32_t, Cached> entries_;
     std::uint64_t total_ = 0;
+    std::uint64_t small_total_ = 0;  // of the entries up to kLargeObject
 };
 
 class ObjectStreamCache {
