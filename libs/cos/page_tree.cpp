@@ -262,8 +262,11 @@ std::shared_ptr<const PageWalk> walked_pages(const Document& document) {
 
 }  // namespace
 
-std::vector<PageEntry> collect_pages(const Document& document) {
-    return walked_pages(document)->pages;
+std::vector<PageEntry> collect_pages(const Document& document) { return *shared_pages(document); }
+
+std::shared_ptr<const std::vector<PageEntry>> shared_pages(const Document& document) {
+    std::shared_ptr<const PageWalk> walk = walked_pages(document);
+    return {walk, &walk->pages};
 }
 
 namespace {
