@@ -72,6 +72,20 @@ class DanglingReferenceMemo {
     std::shared_ptr<const std::vector<std::uint32_t>> numbers_;
 };
 
+// The last page-tree walk of a document, shared by its copies: a copy whose
+// page-tree objects are the same takes its pages instead of walking again
+// (an open and each edit list the pages several times).
+struct PageWalk;
+class PageWalkMemo {
+  public:
+    std::shared_ptr<const PageWalk> last() const;
+    void keep(std::shared_ptr<const PageWalk> walk);
+
+  private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<const PageWalk> last_;
+};
+
 struct Document {
     Dictionary trailer;
     std::string version;
@@ -107,6 +121,7 @@ struct Document {
     std::shared_ptr<const std::vector<std::uint32_t>> dangling_references;
     std::shared_ptr<DanglingReferenceMemo> dangling_memo =
         std::make_shared<DanglingReferenceMemo>();
+    std::shared_ptr<PageWalkMemo> page_walk_memo = std::make_shared<PageWalkMemo>();
     bool security_changed = false;
     bool rewrite_required = false;
     // The file could only be read with repairs (its load left warnings);

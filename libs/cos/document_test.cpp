@@ -296,20 +296,52 @@ TEST(ObjectStore, IndirectFilterEntriesAreResolvedWhenTheStreamIsLoaded) {
 }
 
 TEST(ObjectStore, CacheIsCutBackPastItsLimits) {
+    constexpr std::uint32_t kLimit = ObjectCache::kMaxEntries;
+    constexpr std::uint32_t kLarge = kLimit + 100;
     PdfBuilder pdf = page_tree();
-    for (std::uint32_t n = 10; n < 1036; ++n) pdf.object(n, "(small)");
+    for (std::uint32_t n = 10; n < kLimit + 12; ++n) pdf.object(n, "(small)");
     // 300 KiB hidden ten arrays deep: still counted.
-    pdf.object(2000, std::string(10, '[') + "(" + std::string(300 * 1024, 'a') + ")" +
-                         std::string(10, ']'));
-    Document document = open(with_table(std::move(pdf), {}, "/Size 3000 /Root 1 0 R"));
+    pdf.object(kLarge, std::string(10, '[') + "(" + std::string(300 * 1024, 'a') + ")" +
+                           std::string(10, ']'));
+    Document document =
+        open(with_table(std::move(pdf), {}, fmt::format("/Size {} /Root 1 0 R", kLarge + 1)));
     document.object_cache->clear();
-    for (std::uint32_t n = 10; n < 1033; ++n) ASSERT_TRUE(load_object(document, n));
-    ASSERT_TRUE(load_object(document, 2000));
-    EXPECT_EQ(document.object_cache->size(), 1024u);  // large, but the total is small
+    for (std::uint32_t n = 10; n < kLimit + 9; ++n) ASSERT_TRUE(load_object(document, n));
+    ASSERT_TRUE(load_object(document, kLarge));
+    EXPECT_EQ(document.object_cache->size(), kLimit);  // large, but the total is small
     EXPECT_GT(document.object_cache->total_size(), 300u * 1024);
-    ASSERT_TRUE(load_object(document, 1033));  // the 1025th: everything else goes
+    ASSERT_TRUE(load_object(document, kLimit + 9));  // one past the limit: everything else goes
     EXPECT_EQ(document.object_cache->size(), 1u);
-    EXPECT_TRUE(document.object_cache->find(1033));
+    EXPECT_TRUE(document.object_cache->find(kLimit + 9));
+}
+
+// Objects each below the large size still count towards the total; when
+// theirs passes the limit they go, and a large object read beside them stays
+// (every page listing one large shared array would parse it again).
+TEST(ObjectStore, CacheIsCutBackPastItsTotalOfSmallerObjects) {
+    constexpr std::size_t kMedium = 128 * 1024;
+    constexpr auto kCount = static_cast<std::uint32_t>(ObjectCache::kMaxTotal / kMedium + 2);
+    constexpr std::uint32_t kLarge = 10 + kCount;
+    PdfBuilder pdf = page_tree();
+    for (std::uint32_t n = 10; n < kLarge; ++n)
+        pdf.object(n, "(" + std::string(kMedium, 'm') + ")");
+    pdf.object(kLarge, "[(" + std::string(ObjectCache::kLargeObject, 'l') + ")]");
+    Document document =
+        open(with_table(std::move(pdf), {}, fmt::format("/Size {} /Root 1 0 R", kLarge + 1)));
+    document.object_cache->clear();
+    ASSERT_TRUE(load_object(document, kLarge));
+    const std::uint64_t large = document.object_cache->total_size();
+    ASSERT_GT(large, ObjectCache::kLargeObject);
+    std::size_t most = 0;
+    for (std::uint32_t n = 10; n < kLarge; ++n) {
+        ASSERT_TRUE(load_object(document, n));
+        most = std::max(most, document.object_cache->size());
+        EXPECT_LE(document.object_cache->total_size(), ObjectCache::kMaxTotal + large);
+    }
+    EXPECT_GT(most, 100u);
+    EXPECT_LT(document.object_cache->size(), most);
+    EXPECT_TRUE(document.object_cache->find(kLarge));
+    EXPECT_TRUE(document.object_cache->find(kLarge - 1));
 }
 
 TEST(ObjectStore, EstimatedSizeCountsEveryDepthButNotFileData) {

@@ -42,7 +42,8 @@ std::uint64_t estimated_size(const Object& object, const Bytes* file_bytes) {
             } else if constexpr (std::is_same_v<T, BoxedStream>) {
                 const Stream& stream = *value.get();
                 std::uint64_t data = 0;
-                if (stream.data && stream.data.get() != file_bytes) data = stream.raw_bytes().size();
+                if (stream.data && stream.data.get() != file_bytes)
+                    data = stream.raw_bytes().size();
                 return saturating_add(data, dictionary_size(stream.dict, file_bytes));
             } else {
                 return 0;
@@ -59,17 +60,34 @@ SharedObject ObjectCache::find(std::uint32_t number) const {
 
 void ObjectCache::insert(std::uint32_t number, SharedObject object, std::uint64_t size) {
     std::lock_guard lock(mutex_);
+    const auto small = [](std::uint64_t bytes) { return bytes <= kLargeObject; };
     auto [it, inserted] = entries_.try_emplace(number);
-    if (!inserted) total_ = sub(total_, it->second.size);
+    if (!inserted) {
+        total_ = sub(total_, it->second.size);
+        if (small(it->second.size)) small_total_ = sub(small_total_, it->second.size);
+    }
     it->second = Cached{std::move(object), size};
     total_ = saturating_add(total_, size);
+    if (small(size)) small_total_ = saturating_add(small_total_, size);
     bool too_many = entries_.size() > kMaxEntries;
-    bool too_large = size > kLargeObject && total_ > kMaxTotal;
-    if (!too_many && !too_large) return;
-    Cached kept = std::move(it->second);
-    entries_.clear();
-    entries_.emplace(number, kept);
-    total_ = kept.size;
+    bool too_large = !small(size) && total_ > kMaxTotal;
+    if (too_many || too_large) {
+        Cached kept = std::move(it->second);
+        entries_.clear();
+        entries_.emplace(number, kept);
+        total_ = kept.size;
+        small_total_ = small(kept.size) ? kept.size : 0;
+        return;
+    }
+    if (small_total_ <= kMaxTotal) return;
+    // A large object read beside many small ones stays: each use of it
+    // would parse it again.
+    std::erase_if(entries_, [&](const auto& entry) {
+        return entry.first != number && small(entry.second.size);
+    });
+    total_ = 0;
+    for (const auto& entry : entries_) total_ = saturating_add(total_, entry.second.size);
+    small_total_ = size;
 }
 
 void ObjectCache::trim_for_walk() {
@@ -77,6 +95,7 @@ void ObjectCache::trim_for_walk() {
     if (entries_.size() >= kWalkMaxEntries || total_ > kWalkMaxTotal) {
         entries_.clear();
         total_ = 0;
+        small_total_ = 0;
     }
 }
 
@@ -84,6 +103,7 @@ void ObjectCache::clear() {
     std::lock_guard lock(mutex_);
     entries_.clear();
     total_ = 0;
+    small_total_ = 0;
 }
 
 std::size_t ObjectCache::size() const {

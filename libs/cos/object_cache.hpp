@@ -39,11 +39,14 @@ using SharedObjectStreamIndex = std::shared_ptr<const ObjectStreamIndex>;
 std::uint64_t estimated_size(const Object& object, const Bytes* file_bytes);
 
 class ObjectCache {
-public:
-    // Cut back when an insertion takes the cache past this many objects ...
-    static constexpr std::size_t kMaxEntries = 1024;
+  public:
+    // Cut back when an insertion takes the cache past this many objects
+    // (enough for every page and content object of a long document, which
+    // an open reads several times over) ...
+    static constexpr std::size_t kMaxEntries = 16384;
     // ... or when an object larger than this is inserted while the total
-    // passes kMaxTotal.
+    // passes kMaxTotal. The objects up to that size are evicted, the larger
+    // ones kept, when their own total passes kMaxTotal.
     static constexpr std::uint64_t kLargeObject = 262144;
     static constexpr std::uint64_t kMaxTotal = 33554432;
     // Working copies that walk a whole document stay below these.
@@ -51,8 +54,9 @@ public:
     static constexpr std::uint64_t kWalkMaxTotal = 8388608;
 
     SharedObject find(std::uint32_t number) const;
-    // Inserts (replacing) and then trims: every entry but this one is
-    // evicted when the limits above are passed.
+    // Inserts (replacing) and then trims: every entry but this one (or every
+    // entry up to the large size but this one) is evicted when the limits
+    // above are passed.
     void insert(std::uint32_t number, SharedObject object, std::uint64_t size);
     // Empties the cache when it holds kWalkMaxEntries or more objects or
     // more than kWalkMaxTotal bytes.
@@ -61,7 +65,7 @@ public:
     std::size_t size() const;
     std::uint64_t total_size() const;
 
-private:
+  private:
     struct Cached {
         SharedObject object;
         std::uint64_t size = 0;
@@ -69,10 +73,11 @@ private:
     mutable std::mutex mutex_;
     std::unordered_map<std::uint32_t, Cached> entries_;
     std::uint64_t total_ = 0;
+    std::uint64_t small_total_ = 0;  // of the entries up to kLargeObject
 };
 
 class ObjectStreamCache {
-public:
+  public:
     static constexpr std::size_t kMaxEntries = 256;
     static constexpr std::uint64_t kMaxTotal = 33554432;
     static constexpr std::size_t kWalkMaxEntries = 128;
@@ -86,7 +91,7 @@ public:
     void trim_for_walk(std::uint64_t& seen, std::optional<std::uint32_t> keep);
     std::size_t size() const;
 
-private:
+  private:
     static std::uint64_t cost(const ObjectStreamIndex& index);
     void evict_all_but(std::optional<std::uint32_t> keep);
 

@@ -66,21 +66,31 @@ std::uint64_t visit_key(const Reference& ref) {
     return (static_cast<std::uint64_t>(ref.number) << 16) | ref.generation;
 }
 
-std::optional<Reference> pages_root(const Document& document) {
+template <class Read>
+std::optional<Reference> pages_root(const Document& document, Read&& read) {
     const Object* root = dict_get(document.trailer, "Root");
     if (!root) return std::nullopt;
     // Some writers put the catalog directly into the trailer.
-    SharedObject catalog = resolve_object(document, *root);
+    const Reference* ref = root->as_ref();
+    SharedObject catalog = ref ? read(ref->number) : resolve_object(document, *root);
     const Dictionary* dict = dictionary_of(*catalog);
     if (!dict) return std::nullopt;
     return dict_get_ref(*dict, "Pages");
 }
 
+std::optional<Reference> pages_root(const Document& document) {
+    return pages_root(document, [&](std::uint32_t number) { return get_object(document, number); });
+}
+
 }  // namespace
 
-std::vector<PageEntry> collect_pages(const Document& document) {
+namespace {
+
+// The walk itself; every object it reads comes through `read`.
+template <class Read>
+std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
     std::vector<PageEntry> pages;
-    auto root = pages_root(document);
+    auto root = pages_root(document, read);
     if (!root) return pages;
 
     std::vector<Frame> stack;
@@ -115,7 +125,7 @@ std::vector<PageEntry> collect_pages(const Document& document) {
         if (on_path.contains(key)) continue;
         if (!visited.insert(key).second && ++repeats > kRepeatedPageTreeNodes) continue;
 
-        SharedObject node = get_object(document, ref->number);
+        SharedObject node = read(ref->number);
         const Dictionary* dict = dictionary_of(*node);
         if (!dict) continue;
         Holders holders = stack[top].holders;
@@ -134,14 +144,129 @@ std::vector<PageEntry> collect_pages(const Document& document) {
         if (node_kids && node_kids->as_array()) {
             stack.push_back(Frame{node, 0, holders, key});
         } else if (node_kids && node_kids->as_ref()) {
-            stack.push_back(
-                Frame{get_object(document, node_kids->as_ref()->number), 0, holders, key});
+            stack.push_back(Frame{read(node_kids->as_ref()->number), 0, holders, key});
         } else {
             continue;
         }
         on_path.insert(key);
     }
     return pages;
+}
+
+// One object a walk read, as the document's changes held it: none (read
+// from the file), set to `change`, or deleted.
+struct PageWalkRead {
+    std::uint32_t number = 0;
+    SharedObject change;
+    bool deleted = false;
+
+    friend bool operator==(const PageWalkRead&, const PageWalkRead&) = default;
+};
+
+PageWalkRead read_as_changed(const Document& document, std::uint32_t number) {
+    const auto it = document.changed_objects.find(number);
+    if (it == document.changed_objects.end()) return {number, nullptr, false};
+    if (it->second.kind == ChangedEntry::Kind::Deleted) return {number, nullptr, true};
+    return {number, it->second.object, false};
+}
+
+template <class T>
+bool same_owner(const std::weak_ptr<T>& kept, const std::shared_ptr<T>& now) {
+    return !kept.owner_before(now) && !now.owner_before(kept);
+}
+
+}  // namespace
+
+// What the pages were read from: objects not among the changes read alike
+// from the same bytes, index, decryption and decode limit.
+struct PageWalk {
+    std::vector<PageEntry> pages;
+    Reference root;
+    std::weak_ptr<const Bytes> bytes;
+    std::size_t file_length = 0;
+    std::weak_ptr<const XrefIndex> index;
+    std::weak_ptr<const crypt::SecurityHandler> security;
+    std::uint64_t decode_limit = 0;
+    std::vector<PageWalkRead> reads;  // ascending numbers, each once
+    bool read_changes = false;        // some read met a changed object
+
+    bool still_holds(const Document& document, const Reference& now_root) const {
+        if (now_root != root || document.file_length != file_length ||
+            document.decode_limit != decode_limit || !same_owner(bytes, document.file_bytes) ||
+            !same_owner(index, document.xref_index) || !same_owner(security, document.security))
+            return false;
+        if (!read_changes && document.changed_objects.empty()) return true;
+        return std::all_of(reads.begin(), reads.end(), [&](const PageWalkRead& read) {
+            return read_as_changed(document, read.number) == read;
+        });
+    }
+};
+
+std::shared_ptr<const PageWalk> PageWalkMemo::last() const {
+    std::lock_guard lock(mutex_);
+    return last_;
+}
+
+void PageWalkMemo::keep(std::shared_ptr<const PageWalk> walk) {
+    std::lock_guard lock(mutex_);
+    last_ = std::move(walk);
+}
+
+namespace {
+
+std::shared_ptr<const PageWalk> walk_and_note(const Document& document, const Reference& root) {
+    auto walk = std::make_shared<PageWalk>();
+    walk->root = root;
+    walk->bytes = document.file_bytes;
+    walk->file_length = document.file_length;
+    walk->index = document.xref_index;
+    walk->security = document.security;
+    walk->decode_limit = document.decode_limit;
+    std::vector<std::uint32_t> numbers;
+    walk->pages = walk_page_tree(document, [&](std::uint32_t number) {
+        numbers.push_back(number);
+        // An object in an object stream is read through that stream.
+        if (const std::optional<XrefEntry> entry = document_xref_entry(document, number);
+            entry && entry->kind == XrefEntry::Kind::Compressed)
+            numbers.push_back(entry->stream);
+        return get_object(document, number);
+    });
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    walk->reads.reserve(numbers.size());
+    for (std::uint32_t number : numbers) {
+        const PageWalkRead& read = walk->reads.emplace_back(read_as_changed(document, number));
+        walk->read_changes = walk->read_changes || read.change || read.deleted;
+    }
+    return walk;
+}
+
+// The pages of the last walk when they still hold; else a new walk, kept
+// for the next one unless it was cut short.
+std::shared_ptr<const PageWalk> walked_pages(const Document& document) {
+    const Object* root_entry = dict_get(document.trailer, "Root");
+    const Reference* root = root_entry ? root_entry->as_ref() : nullptr;
+    if (!root) {
+        auto walk = std::make_shared<PageWalk>();
+        walk->pages = walk_page_tree(
+            document, [&](std::uint32_t number) { return get_object(document, number); });
+        return walk;
+    }
+    if (std::shared_ptr<const PageWalk> last = document.page_walk_memo->last();
+        last && last->still_holds(document, *root))
+        return last;
+    std::shared_ptr<const PageWalk> walk = walk_and_note(document, *root);
+    if (!base::cancel_requested()) document.page_walk_memo->keep(walk);
+    return walk;
+}
+
+}  // namespace
+
+std::vector<PageEntry> collect_pages(const Document& document) { return *shared_pages(document); }
+
+std::shared_ptr<const std::vector<PageEntry>> shared_pages(const Document& document) {
+    std::shared_ptr<const PageWalk> walk = walked_pages(document);
+    return {walk, &walk->pages};
 }
 
 namespace {

@@ -7,6 +7,7 @@
 // tree gives the pages that can be reached.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -40,6 +41,8 @@ inline constexpr std::size_t kRepeatedPageTreeNodes = 65'536;
 // kRepeatedPageTreeNodes repeats) while a node that is its own ancestor is
 // passed over; the walk stops after kPageTreeVisits nodes, however deep.
 std::vector<PageEntry> collect_pages(const Document& document);
+// The same list, shared rather than copied: for readers that keep no page.
+std::shared_ptr<const std::vector<PageEntry>> shared_pages(const Document& document);
 
 // Gives every page written directly into a /Kids array an object of its own
 // (its /Parent naming the node), referenced from that array in its place,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cos/parser.hpp"
+#include "cos/testing/pdf_builder.hpp"
 #include "cos/writer.hpp"
 
 namespace ts::cos {
@@ -227,6 +228,46 @@ TEST(CollectPages, RepeatedSubtreesAreListedWithinABound) {
     EXPECT_GT(pages.size(), 1000u);
     EXPECT_LE(pages.size(), 65'537u);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
+// Copies share their last walk; each later walk must still see every
+// change to the objects the pages were read from, in whichever copy.
+TEST(CollectPages, AWalkIsReusedOnlyWhileItsObjectsAreUnchanged) {
+    auto loaded = testing::open_text(testing::pages_document_text(
+        {"/MediaBox [0 0 100 100]", "/MediaBox [0 0 200 200]", "/MediaBox [0 0 300 300]"},
+        {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] >>"}));
+    ASSERT_TRUE(loaded) << loaded.error().message();
+    const Document& file = *loaded;
+    const auto media_widths = [](const Document& document) {
+        std::vector<double> widths;
+        for (const PageEntry& page : collect_pages(document))
+            widths.push_back(page_crop_box(page.dict, document).x1);
+        return widths;
+    };
+    ASSERT_EQ(media_widths(file), (std::vector<double>{100, 200, 300}));
+
+    Document page_changed = copy_document(file);
+    set_object(page_changed, 4, 0,
+               parse("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 250 250] >>"));
+    EXPECT_EQ(media_widths(page_changed), (std::vector<double>{100, 250, 300}));
+    EXPECT_EQ(media_widths(file), (std::vector<double>{100, 200, 300}));
+    EXPECT_EQ(media_widths(page_changed), (std::vector<double>{100, 250, 300}));
+
+    Document kids_changed = copy_document(page_changed);
+    set_object(kids_changed, 2, 0, parse("<< /Type /Pages /Kids [6 0 R 3 0 R] /Count 2 >>"));
+    EXPECT_EQ(media_widths(kids_changed), (std::vector<double>{9, 100}));
+    EXPECT_EQ(media_widths(page_changed), (std::vector<double>{100, 250, 300}));
+
+    Document page_deleted = copy_document(file);
+    page_deleted.changed_objects[5] = ChangedEntry::deleted(0);
+    EXPECT_EQ(media_widths(page_deleted), (std::vector<double>{100, 200}));
+
+    Document root_changed = copy_document(file);
+    set_object(root_changed, 7, 0, parse("<< /Type /Catalog /Pages 8 0 R >>"));
+    set_object(root_changed, 8, 0, parse("<< /Type /Pages /Kids [6 0 R] /Count 1 >>"));
+    dict_set(root_changed.trailer, "Root", Object(Reference{7, 0}));
+    EXPECT_EQ(media_widths(root_changed), (std::vector<double>{9}));
+    EXPECT_EQ(media_widths(file), (std::vector<double>{100, 200, 300}));
 }
 
 TEST(DirectPages, GetObjectsOfTheirOwnInTheirPlaces) {

@@ -413,6 +413,10 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     session.document = std::move(state.document);
     session.edit_error = std::move(state.edit_error);
     if (base::cancel_requested()) return cancelled();
+    // Before the signatures: listing the added items parses each page's
+    // content objects into the document's cache, where the signatures' search
+    // of every object then finds them.
+    refresh_added_items(session);
     if (session.document) {
         session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>(
             sign::verify_signatures(*session.document, *state.bytes, *context.trusted_certificates,
@@ -436,7 +440,6 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
             read_fields_with_warnings(*session.document));
     }
     if (base::cancel_requested()) return cancelled();
-    refresh_added_items(session);
 
     session.file_name = std::move(file_name);
     session.file_path = std::move(file_path);

@@ -118,7 +118,8 @@ bool drawn_as_shown(const cos::Document& document, const cos::PageEntry& listed,
 
 std::optional<std::string> page_list_mismatch(const cos::Document& document,
                                               const std::vector<inspect::SummaryPage>& shown) {
-    const std::vector<cos::PageEntry> listed = cos::collect_pages(document);
+    const std::shared_ptr<const std::vector<cos::PageEntry>> shared = cos::shared_pages(document);
+    const std::vector<cos::PageEntry>& listed = *shared;
     if (listed.size() != shown.size()) {
         return fmt::format(
             "its page tree holds {} page{} where {} {} shown, so saving could lose pages",
@@ -148,8 +149,12 @@ std::optional<std::string> page_list_mismatch(const cos::Document& document,
 std::expected<void, std::string> check_saved_document(const cos::Document& session,
                                                       const cos::Document& saved,
                                                       bool same_numbers) {
-    const std::vector<cos::PageEntry> before = cos::collect_pages(session);
-    const std::vector<cos::PageEntry> after = cos::collect_pages(saved);
+    const std::shared_ptr<const std::vector<cos::PageEntry>> listed_before =
+        cos::shared_pages(session);
+    const std::shared_ptr<const std::vector<cos::PageEntry>> listed_after =
+        cos::shared_pages(saved);
+    const std::vector<cos::PageEntry>& before = *listed_before;
+    const std::vector<cos::PageEntry>& after = *listed_after;
     if (before.size() != after.size()) {
         return std::unexpected(fmt::format("the edit changed the page count from {} to {}",
                                            before.size(), after.size()));

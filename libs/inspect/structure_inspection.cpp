@@ -125,13 +125,19 @@ std::optional<std::vector<render::PageEntry>> layer_page_entries(LayerSource* la
     }
 }
 
-std::expected<std::vector<SummaryPage>, PdfOpenError> page_records(mupdf::Engine* engine,
-                                                                   LayerSource* layer) {
+struct PageRecords {
+    std::vector<SummaryPage> pages;
+    // Read from the object layer's plain tree: the pages are the tree's page
+    // objects in walk order.
+    bool from_plain_tree = false;
+};
+
+std::expected<PageRecords, PdfOpenError> page_records(mupdf::Engine* engine, LayerSource* layer) {
     // A plain tree that holds exactly the pages the root claims confirms the
     // claim without MuPDF parsing every page object to check it.
     if (std::optional<std::vector<render::PageEntry>> entries =
             layer_page_entries(layer, mupdf::engine_page_count_hint(engine)))
-        return records_of(*entries);
+        return PageRecords{records_of(*entries), true};
     const int count = mupdf::engine_page_count(engine);
     const auto unreadable = [](std::string_view why) {
         return std::unexpected(
@@ -151,7 +157,7 @@ std::expected<std::vector<SummaryPage>, PdfOpenError> page_records(mupdf::Engine
                 return unreadable(error.text);
         }
         mupdf::drop_page_map(engine);
-        return records_of(entries);
+        return PageRecords{records_of(entries), false};
     } catch (...) {
         return unreadable(current_panic());
     }
@@ -163,13 +169,27 @@ StructureSummary with_pages(const std::vector<SummaryPage>& pages) {
     return summary;
 }
 
+// The context of the source; the page walk is not repeated when the pages
+// came from its plain tree, which such a walk lists alike (its own bounds
+// are far beyond any such tree's).
+InspectContext layer_context(LayerSource& source, const PageRecords& records) {
+    if (!records.from_plain_tree || records.pages.size() > kPageTreePushes / 8)
+        return build_inspect_context(source);
+    InspectContext context(source, InspectLimits{});
+    context.page_ids.reserve(records.pages.size());
+    for (const SummaryPage& page : records.pages) context.page_ids.push_back(page.object);
+    context.page_index = index_pages(context.page_ids);
+    return context;
+}
+
 // The properties read through the object layer, when that path is clean.
 std::optional<StructureSummary> read_through_object_layer(std::unique_ptr<LayerSource> source,
-                                                          const std::vector<SummaryPage>& pages,
+                                                          const PageRecords& records,
                                                           FieldCarry& carry) {
     try {
         if (!source) return std::nullopt;
-        InspectContext context = build_inspect_context(*source);
+        const std::vector<SummaryPage>& pages = records.pages;
+        InspectContext context = layer_context(*source, records);
         if (context.page_ids.size() != pages.size()) return std::nullopt;
         StructureSummary summary = with_pages(pages);
         read_document_properties(context, summary, carry.kept);
@@ -193,11 +213,11 @@ std::expected<StructureSummary, std::string> read_through_reader(
 }
 
 void read_structure(const cos::SharedBytes& bytes, const std::optional<std::string>& password,
-                    std::unique_ptr<LayerSource> layer, FieldCarry& carry,
-                    StructureSummary& result) {
+                    std::unique_ptr<LayerSource> layer, const PageRecords& records,
+                    FieldCarry& carry, StructureSummary& result) {
     try {
         std::optional<StructureSummary> work =
-            read_through_object_layer(std::move(layer), result.pages, carry);
+            read_through_object_layer(std::move(layer), records, carry);
         if (!work) {
             auto read = read_through_reader(bytes, password, with_pages(result.pages));
             if (!read) {
@@ -219,7 +239,8 @@ void read_structure(const cos::SharedBytes& bytes, const std::optional<std::stri
 
 std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& bytes,
                                                       const std::optional<std::string>& password,
-                                                      const cos::Document* loaded, FieldCarry& carry) {
+                                                      const cos::Document* loaded,
+                                                      FieldCarry& carry) {
     carry.through_object_layer = false;
     std::expected<Opened, PdfOpenError> opened = open_with_renderer(bytes, password);
     if (!opened) return std::unexpected(opened.error());
@@ -227,14 +248,14 @@ std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& by
     result.version = document_version(*bytes, opened->catalog_version);
     result.file_size = bytes->size();
     std::unique_ptr<LayerSource> layer = clean_layer_source(bytes, password, loaded);
-    std::expected<std::vector<SummaryPage>, PdfOpenError> pages =
+    std::expected<PageRecords, PdfOpenError> records =
         page_records(opened->engine.get(), layer.get());
-    if (!pages) return std::unexpected(pages.error());
+    if (!records) return std::unexpected(records.error());
     opened->engine.reset();
-    if (pages->empty())
+    if (records->pages.empty())
         return std::unexpected(PdfOpenError::not_readable("the document has no pages"));
-    result.pages = std::move(*pages);
-    read_structure(bytes, opened->password, std::move(layer), carry, result);
+    result.pages = records->pages;
+    read_structure(bytes, opened->password, std::move(layer), *records, carry, result);
     return result;
 }
 
@@ -263,7 +284,9 @@ std::expected<std::vector<SummaryPage>, PdfOpenError> rendered_pages(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password) {
     std::expected<Opened, PdfOpenError> opened = open_with_renderer(bytes, password);
     if (!opened) return std::unexpected(opened.error());
-    return page_records(opened->engine.get(), nullptr);
+    std::expected<PageRecords, PdfOpenError> records = page_records(opened->engine.get(), nullptr);
+    if (!records) return std::unexpected(records.error());
+    return std::move(records->pages);
 }
 
 std::expected<void, PdfOpenError> open_pdf_guarded(const cos::SharedBytes& bytes,
