@@ -16,6 +16,7 @@
 #include "edit/object_moves.hpp"
 #include "edit/page_fonts.hpp"
 #include "edit/page_layers.hpp"
+#include "edit/stamp.hpp"
 #include "edit/watermarks.hpp"
 #include "engine/adapters/a11y.hpp"
 #include "engine/adapters/create.hpp"
@@ -42,6 +43,7 @@
 #include "forms/recalculation.hpp"
 #include "forms/tab_order_edits.hpp"
 #include "forms/widget_copies.hpp"
+#include "ocr/text_layer.hpp"
 #include "organize/bookmark_edits.hpp"
 #include "organize/document_info.hpp"
 #include "organize/initial_view.hpp"
@@ -85,7 +87,7 @@ template <class T>
 concept NotBuiltYet =
     one_of<T, edits::AutoTagText, edits::SetAlternateText, edits::TagFormFields,
            edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
-           edits::MarkContentArtifact, edits::RunFormScript, edits::RecognizeText>;
+           edits::MarkContentArtifact, edits::RunFormScript>;
 
 // A file that holds none of the kinds is left as it was: nothing to remove
 // is no failure.
@@ -468,6 +470,10 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             [&](const edits::Erase& eraser) -> Result { return erase(document, eraser, context); },
             [&](const edits::AddStamp& stamp) -> Result {
                 return add_stamp(document, stamp, context);
+            },
+            [&](const edits::RecognizeText& recognized) -> Result {
+                return edited(edit::stamp_page_content(document, recognized.page, "OCR",
+                                                       ocr::ocr_text_layer(recognized.words)));
             },
             [&](const edits::ReplaceText& replace) -> Result {
                 return replace_text(document, replace, context);

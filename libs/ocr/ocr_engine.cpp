@@ -183,15 +183,26 @@ std::expected<std::vector<std::vector<RecognizedPiece>>, std::string> read_lines
     std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
     if (!it) return lines;
     do {
-        if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || lines.empty()) lines.emplace_back();
+        if (it->Empty(tesseract::RIL_SYMBOL)) continue;
+        if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || lines.empty()) {
+            lines.emplace_back();
+        } else if (it->IsAtBeginningOf(tesseract::RIL_WORD)) {
+            lines.back().push_back({" "});
+        }
+        // The word's own box joins its characters' boxes: either alone may
+        // miss a thin glyph at the word's start.
+        if (RecognizedPiece word;
+            it->IsAtBeginningOf(tesseract::RIL_WORD) &&
+            it->BoundingBox(tesseract::RIL_WORD, &word.x0, &word.y0, &word.x1, &word.y1)) {
+            lines.back().push_back(std::move(word));
+        }
         RecognizedPiece piece;
-        piece.text = owned_text(it->GetUTF8Text(tesseract::RIL_WORD));
-        if (!it->BoundingBox(tesseract::RIL_WORD, &piece.x0, &piece.y0, &piece.x1, &piece.y1)) {
+        if (!it->BoundingBox(tesseract::RIL_SYMBOL, &piece.x0, &piece.y0, &piece.x1, &piece.y1)) {
             continue;
         }
-        if (!lines.back().empty()) lines.back().push_back({" "});
+        piece.text = owned_text(it->GetUTF8Text(tesseract::RIL_SYMBOL));
         lines.back().push_back(std::move(piece));
-    } while (it->Next(tesseract::RIL_WORD));
+    } while (it->Next(tesseract::RIL_SYMBOL));
     return lines;
 }
 
@@ -323,6 +334,7 @@ std::expected<OcrLines, OcrError> recognize_text(const OcrEngine& engine,
         for (OcrWord& word : line) {
             word = box_turned_back(std::move(word), quarters, static_cast<float>(picture.width),
                                    static_cast<float>(picture.height));
+            word.quarter_turns = (4 - quarters) % 4;
         }
     }
     return shaped;

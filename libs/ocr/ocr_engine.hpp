@@ -18,11 +18,13 @@ class TessBaseAPI;
 
 namespace ts::ocr {
 
-// One recognized word: its text as recognized (untrimmed) and its box in
-// picture pixels, origin top left, y downwards.
+// One recognized word: its text as recognized (untrimmed), its box in
+// picture pixels, origin top left, y downwards, and how far its text is
+// turned clockwise in the picture, in quarter turns (1: read top to bottom).
 struct OcrWord {
     std::string text;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int quarter_turns = 0;
     friend bool operator==(const OcrWord&, const OcrWord&) = default;
 };
 // Lines in reading order, each a non-empty list of words in line order.
