@@ -163,7 +163,9 @@ PageOcrResult recognize_planned_page(const OcrPlan& plan, std::uint64_t page,
     if (picture.error) return page_failure(page, record, *picture.error);
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(picture.pixels.data()),
                                  picture.pixels.size() * sizeof(render::Rgba));
-    const auto lines = ocr::recognize_text(engine, bytes, picture.width, picture.height);
+    const double k = picture.width / std::fmax(record.size[0], 0.001);
+    const auto lines = ocr::recognize_text(engine, bytes, picture.width, picture.height,
+                                           static_cast<float>(k * 72));
     if (!lines) return page_failure(page, record, ocr::ocr_error_text(lines.error()));
     PlacedWords placed = place_recognized_words(record, *lines, picture.width, existing);
     PageOcrResult result;
@@ -172,6 +174,22 @@ PageOcrResult recognize_planned_page(const OcrPlan& plan, std::uint64_t page,
     result.covered = placed.covered;
     result.planned = record;
     return result;
+}
+
+std::optional<PageOcrResult> recognize_document_page(const cos::Document& document,
+                                                     const inspect::SummaryPage& page,
+                                                     std::uint64_t index,
+                                                     render::PageRenderer& renderer) {
+    if (!ocr::ocr_models_available()) return std::nullopt;
+    const auto ocr_engine = ocr::load_ocr_engine();
+    if (!ocr_engine) return std::nullopt;
+    OcrPlan plan;
+    plan.pages.resize(index + 1);
+    plan.pages[index] = page;
+    plan.native_resolution.resize(index + 1);
+    plan.native_resolution[index] = native_page_resolution(document, index);
+    plan.chosen = {index};
+    return recognize_planned_page(plan, index, renderer, **ocr_engine);
 }
 
 std::expected<std::uint64_t, EngineError> apply_ocr_results(Engine& engine, DocumentId id,

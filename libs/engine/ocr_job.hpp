@@ -80,6 +80,14 @@ double ocr_render_scale(const inspect::SummaryPage& page, std::optional<double> 
 PageOcrResult recognize_planned_page(const OcrPlan& plan, std::uint64_t page,
                                      render::PageRenderer& renderer, const ocr::OcrEngine& engine);
 
+// One page of `document`, drawn by `renderer`, recognized as one page of a
+// plan with the default options; none when the models are missing or do
+// not load. For jobs that already hold the document and a renderer.
+std::optional<PageOcrResult> recognize_document_page(const cos::Document& document,
+                                                     const inspect::SummaryPage& page,
+                                                     std::uint64_t index,
+                                                     render::PageRenderer& renderer);
+
 // Every page's words as one history step "Recognize text"; a page that
 // changed since it was planned (deleted, moved, turned or cropped) gets an
 // error and no words, and a page listed twice is written once. The number

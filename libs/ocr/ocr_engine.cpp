@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <mutex>
@@ -139,15 +140,18 @@ OcrWord box_turned_back(OcrWord word, int quarters, float width, float height) {
     return word;
 }
 
-void set_picture(tesseract::TessBaseAPI& api, const Picture& picture) {
+// Without a resolution the runtime guesses one from the text, and a wrong
+// guess can lose short labels altogether.
+void set_picture(tesseract::TessBaseAPI& api, const Picture& picture, int dpi) {
     api.SetImage(picture.samples.data(), static_cast<int>(picture.width),
                  static_cast<int>(picture.height), static_cast<int>(picture.channels),
                  static_cast<int>(picture.width * picture.channels));
+    if (dpi > 0) api.SetSourceResolution(dpi);
 }
 
 // Clockwise quarter turns that make the text upright; 0 when unsure.
-int upright_quarters(tesseract::TessBaseAPI& detection, const Picture& picture) {
-    set_picture(detection, picture);
+int upright_quarters(tesseract::TessBaseAPI& detection, const Picture& picture, int dpi) {
+    set_picture(detection, picture, dpi);
     int degrees = 0;
     float confidence = 0;
     const char* script = nullptr;
@@ -169,9 +173,9 @@ std::string owned_text(char* text) {
 bool cancelled_by_caller(void*, int) { return base::cancel_requested(); }
 
 std::expected<std::vector<std::vector<RecognizedPiece>>, std::string> read_lines(
-    tesseract::TessBaseAPI& api, const Picture& picture) {
+    tesseract::TessBaseAPI& api, const Picture& picture, int dpi) {
     api.SetPageSegMode(tesseract::PSM_AUTO);
-    set_picture(api, picture);
+    set_picture(api, picture, dpi);
     tesseract::ETEXT_DESC monitor;
     monitor.cancel = &cancelled_by_caller;
     if (api.Recognize(&monitor) != 0) {
@@ -296,7 +300,8 @@ OcrLines shape_recognized_lines(const std::vector<std::vector<RecognizedPiece>>&
 
 std::expected<OcrLines, OcrError> recognize_text(const OcrEngine& engine,
                                                  std::span<const std::uint8_t> pixels,
-                                                 std::uint32_t width, std::uint32_t height) {
+                                                 std::uint32_t width, std::uint32_t height,
+                                                 float dots_per_inch) {
     if (pixels.empty() || width == 0 || height == 0) {
         return std::unexpected(OcrError{OcrError::EmptyImage{}});
     }
@@ -324,9 +329,13 @@ std::expected<OcrLines, OcrError> recognize_text(const OcrEngine& engine,
     }
     auto pair = take_pair(engine.state());
     if (!pair) return recognition_failed(pair.error());
-    const int quarters = upright_quarters(*pair->detection, picture);
+    // The runtime's own range of believable resolutions.
+    const int dpi = dots_per_inch >= 70 && dots_per_inch <= 2400
+                        ? static_cast<int>(std::lround(dots_per_inch))
+                        : 0;
+    const int quarters = upright_quarters(*pair->detection, picture, dpi);
     for (int i = 0; i < quarters; ++i) picture = turned_clockwise(picture);
-    auto lines = read_lines(*pair->recognition, picture);
+    auto lines = read_lines(*pair->recognition, picture, dpi);
     give_back(engine.state(), std::move(*pair));
     if (!lines) return recognition_failed(lines.error());
     OcrLines shaped = shape_recognized_lines(*lines);

@@ -77,10 +77,12 @@ std::expected<SharedOcrEngine, std::string> load_ocr_engine();
 // `pixels`: 8-bit interleaved samples of 1, 3 or 4 channels, rows top to
 // bottom without gaps. The picture is turned upright first when the
 // orientation model finds its text on its side or upside down; the boxes
-// are those of the picture as given.
+// are those of the picture as given. `dots_per_inch` is the picture's
+// resolution when known (0: the runtime estimates it from the text).
 std::expected<OcrLines, OcrError> recognize_text(const OcrEngine& engine,
                                                  std::span<const std::uint8_t> pixels,
-                                                 std::uint32_t width, std::uint32_t height);
+                                                 std::uint32_t width, std::uint32_t height,
+                                                 float dots_per_inch = 0);
 
 // One piece of a recognized line as the runtime gives it: a character (or
 // a run of them) with its pixel box; " " separates words.

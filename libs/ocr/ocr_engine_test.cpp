@@ -98,7 +98,7 @@ TEST(OcrEngine, BlankPicturesHaveNoWords) {
 TEST(OcrEngine, ReadsRenderedTextWhereItIs) {
     ASSERT_TRUE(engine());
     const Rendered picture = rendered_text({"Invoice 2024", "Total 118.50"});
-    const auto lines = recognize_text(*engine(), picture.rgba, picture.width, picture.height);
+    const auto lines = recognize_text(*engine(), picture.rgba, picture.width, picture.height, 200);
     ASSERT_TRUE(lines) << ocr_error_text(lines.error());
     ASSERT_EQ(lines->size(), 2u);
     const std::vector<OcrWord> words = words_of(*lines);
@@ -123,11 +123,12 @@ const std::vector<std::string> kTurnedLines{"Invoice 2024 for the quarter",
 TEST(OcrEngine, TurnedPicturesAreReadUpright) {
     ASSERT_TRUE(engine());
     const Rendered upright = rendered_text(kTurnedLines);
-    const auto expected = recognize_text(*engine(), upright.rgba, upright.width, upright.height);
+    const auto expected =
+        recognize_text(*engine(), upright.rgba, upright.width, upright.height, 200);
     ASSERT_TRUE(expected);
     for (const int rotate : {90, 180, 270}) {
         const Rendered turned = rendered_text(kTurnedLines, rotate);
-        const auto lines = recognize_text(*engine(), turned.rgba, turned.width, turned.height);
+        const auto lines = recognize_text(*engine(), turned.rgba, turned.width, turned.height, 200);
         ASSERT_TRUE(lines) << rotate;
         const std::vector<OcrWord> words = words_of(*lines);
         ASSERT_EQ(words.size(), words_of(*expected).size()) << rotate;
@@ -217,7 +218,7 @@ TEST(OcrEngineSlot, RecognitionsRunAtTheSameTime) {
     for (auto& text : first) {
         threads.emplace_back([&] {
             const auto lines =
-                recognize_text(*engine(), picture.rgba, picture.width, picture.height);
+                recognize_text(*engine(), picture.rgba, picture.width, picture.height, 200);
             if (lines && !lines->empty()) text = lines->front().front().text;
         });
     }
