@@ -1,5 +1,6 @@
 #include "ocr/ocr_engine.hpp"
 
+#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
@@ -327,6 +328,10 @@ std::expected<OcrLines, OcrError> recognize_text(const OcrEngine& engine,
     if (width > kMaxPictureSide || height > kMaxPictureSide || area > kMaxPicturePixels) {
         return recognition_failed("the picture is too large to recognize");
     }
+    // The runtime's worker threads spin while they wait: on a busy machine,
+    // or with several recognitions at once, a fixed team slows everything
+    // down many times over. A dynamic team takes only the idle processors.
+    omp_set_dynamic(1);
     auto pair = take_pair(engine.state());
     if (!pair) return recognition_failed(pair.error());
     // The runtime's own range of believable resolutions.
