@@ -33,18 +33,18 @@ std::optional<double> native_page_resolution(const cos::Document& document, std:
     return best;
 }
 
-double overlap(const std::array<double, 4>& a, const std::array<float, 4>& b) {
+double ocr_box_overlap(const std::array<double, 4>& a, const std::array<float, 4>& b) {
     const double w = std::fmin(a[2], b[2]) - std::fmax(a[0], b[0]);
     const double h = std::fmin(a[3], b[3]) - std::fmax(a[1], b[1]);
     return w > 0 && h > 0 ? w * h : 0;
 }
 
-bool same_page(const inspect::SummaryPage& a, const inspect::SummaryPage& b) {
+bool page_unchanged_since_plan(const inspect::SummaryPage& a, const inspect::SummaryPage& b) {
     return a.object == b.object && a.box == b.box && a.rotation == b.rotation;
 }
 
-PageOcrResult page_failure(std::uint64_t page, const inspect::SummaryPage& planned,
-                           std::string error) {
+PageOcrResult ocr_page_failure(std::uint64_t page, const inspect::SummaryPage& planned,
+                               std::string error) {
     PageOcrResult result;
     result.page = page;
     result.planned = planned;
@@ -123,7 +123,7 @@ PlacedWords place_recognized_words(const inspect::SummaryPage& page, const ocr::
             const double area = (box[2] - box[0]) * (box[3] - box[1]);
             if (area > 0 && std::isfinite(area)) {
                 double covered = 0;
-                for (const auto& text : existing_text) covered += overlap(box, text);
+                for (const auto& text : existing_text) covered += ocr_box_overlap(box, text);
                 if (std::fmin(covered / area, 1.0) >= 0.5) {
                     ++placed.covered;
                     continue;
@@ -149,24 +149,24 @@ PlacedWords place_recognized_words(const inspect::SummaryPage& page, const ocr::
 
 PageOcrResult recognize_planned_page(const OcrPlan& plan, std::uint64_t page,
                                      render::PageRenderer& renderer, const ocr::OcrEngine& engine) {
-    if (page >= plan.pages.size()) return page_failure(page, {}, "the page does not exist");
+    if (page >= plan.pages.size()) return ocr_page_failure(page, {}, "the page does not exist");
     const inspect::SummaryPage& record = plan.pages[page];
     const std::vector<std::array<float, 4>> existing = existing_text_boxes(renderer, page);
     if (plan.options.skip_pages_with_text && !existing.empty()) {
-        return page_failure(page, record, "the page already contains text");
+        return ocr_page_failure(page, record, "the page already contains text");
     }
     render::RenderRequest request;
     request.page = page;
     request.scale = static_cast<float>(
         ocr_render_scale(record, plan.native_resolution[page], plan.options.resolution));
     const render::RenderResult picture = render::run_render_request(renderer, request);
-    if (picture.error) return page_failure(page, record, *picture.error);
+    if (picture.error) return ocr_page_failure(page, record, *picture.error);
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(picture.pixels.data()),
                                  picture.pixels.size() * sizeof(render::Rgba));
     const double k = picture.width / std::fmax(record.size[0], 0.001);
     const auto lines = ocr::recognize_text(engine, bytes, picture.width, picture.height,
                                            static_cast<float>(k * 72));
-    if (!lines) return page_failure(page, record, ocr::ocr_error_text(lines.error()));
+    if (!lines) return ocr_page_failure(page, record, ocr::ocr_error_text(lines.error()));
     PlacedWords placed = place_recognized_words(record, *lines, picture.width, existing);
     PageOcrResult result;
     result.words = std::move(placed.words);
@@ -202,7 +202,8 @@ std::expected<std::uint64_t, EngineError> apply_ocr_results(Engine& engine, Docu
     std::uint64_t total = 0;
     for (PageOcrResult& result : results) {
         if (result.words.empty()) continue;
-        if (result.page >= now.size() || !same_page(now[result.page], result.planned)) {
+        if (result.page >= now.size() ||
+            !page_unchanged_since_plan(now[result.page], result.planned)) {
             result.words.clear();
             result.error = "the page changed while its text was being recognized";
             continue;

@@ -23,7 +23,7 @@ const std::vector<std::string> kScanLines{"Invoice 2024 for the quarter",
                                           "Delivered goods and services", "Total 118.50"};
 
 // The lines in Helvetica 14 on a 400 × 220 point page.
-render::fixtures::TestPage text_page(const std::vector<std::string>& lines, int rotate) {
+render::fixtures::TestPage ocr_text_page(const std::vector<std::string>& lines, int rotate) {
     render::fixtures::TestPage page;
     page.entries = "/MediaBox [0 0 400 220] /Rotate " + std::to_string(rotate);
     page.resources = testing::kHelvetica;
@@ -35,10 +35,10 @@ render::fixtures::TestPage text_page(const std::vector<std::string>& lines, int 
 
 // The text page rendered at 200 dots per inch by the project's renderer,
 // as a page that holds only that picture (grey, 8 bits).
-std::vector<std::uint8_t> scanned_pdf(const std::vector<std::string>& lines, int rotate) {
+std::vector<std::uint8_t> ocr_scanned_pdf(const std::vector<std::string>& lines, int rotate) {
     auto renderer =
         render::new_page_renderer(std::make_shared<const std::vector<std::uint8_t>>(
-                                      render::fixtures::make_pdf({text_page(lines, 0)})),
+                                      render::fixtures::make_pdf({ocr_text_page(lines, 0)})),
                                   {});
     render::RenderRequest request;
     request.scale = 200.0f / 72;
@@ -69,7 +69,7 @@ struct BoxedWord {
 };
 
 // The words poppler reads, with their boxes on the page as shown.
-std::vector<BoxedWord> poppler_words(const cos::Bytes& file) {
+std::vector<BoxedWord> poppler_boxed_words(const cos::Bytes& file) {
     TempFile temp(file);
     const auto result = run_command("pdftotext -q -bbox " + temp.path().string() + " -");
     EXPECT_EQ(result.exit_code, 0) << result.output;
@@ -84,7 +84,7 @@ std::vector<BoxedWord> poppler_words(const cos::Bytes& file) {
     return words;
 }
 
-cos::Bytes saved(Engine& engine, DocumentId id) {
+cos::Bytes saved_file(Engine& engine, DocumentId id) {
     auto bytes = save_rewritten(engine, id);
     EXPECT_TRUE(bytes) << (bytes ? "" : bytes.error().message());
     return bytes ? **bytes : cos::Bytes{};
@@ -95,7 +95,7 @@ TEST(OcrJob, ScannedPagesBecomeSearchableWhereTheTextIs) {
         SCOPED_TRACE(rotate);
         Engine engine;
         const DocumentId id =
-            testing::open_in(engine, testing::shared(scanned_pdf(kScanLines, rotate)));
+            testing::open_in(engine, testing::shared(ocr_scanned_pdf(kScanLines, rotate)));
         const auto results = start_recognition(engine, id, {}, OcrOptions{"en", 300, true});
         ASSERT_TRUE(results) << results.error();
         ASSERT_EQ(results->size(), 1u);
@@ -104,12 +104,12 @@ TEST(OcrJob, ScannedPagesBecomeSearchableWhereTheTextIs) {
         ASSERT_EQ(find_session(engine, id)->undo.size(), 1u);
         EXPECT_EQ(find_session(engine, id)->undo.back().label.text, "Recognize text");
 
-        const cos::Bytes file = saved(engine, id);
+        const cos::Bytes file = saved_file(engine, id);
         EXPECT_QPDF_ACCEPTS(file);
         // The same words where poppler finds them on the text page itself.
-        const std::vector<BoxedWord> want =
-            poppler_words(cos::Bytes(render::fixtures::make_pdf({text_page(kScanLines, rotate)})));
-        const std::vector<BoxedWord> got = poppler_words(file);
+        const std::vector<BoxedWord> want = poppler_boxed_words(
+            cos::Bytes(render::fixtures::make_pdf({ocr_text_page(kScanLines, rotate)})));
+        const std::vector<BoxedWord> got = poppler_boxed_words(file);
         ASSERT_EQ(got.size(), want.size());
         for (std::size_t i = 0; i < want.size(); ++i) {
             EXPECT_EQ(got[i].text, want[i].text);
@@ -128,10 +128,10 @@ TEST(OcrJob, ScannedPagesBecomeSearchableWhereTheTextIs) {
 
 TEST(OcrJob, TheTextLayerIsInvisible) {
     Engine engine;
-    const std::vector<std::uint8_t> scan = scanned_pdf(kScanLines, 0);
+    const std::vector<std::uint8_t> scan = ocr_scanned_pdf(kScanLines, 0);
     const DocumentId id = testing::open_in(engine, testing::shared(scan));
     ASSERT_TRUE(start_recognition(engine, id, {}, OcrOptions{}));
-    const cos::Bytes file = saved(engine, id);
+    const cos::Bytes file = saved_file(engine, id);
     // MuPDF draws the page exactly as before, and reads the words.
     const auto drawn = [](const cos::Bytes& pdf) {
         TempFile in(pdf);
@@ -153,7 +153,7 @@ TEST(OcrJob, TheTextLayerIsInvisible) {
 
 TEST(OcrJob, PagesWithTextAreSkippedOrChecked) {
     // A scan with one line of real text on it, over "Total 118.50".
-    std::vector<std::uint8_t> scan = scanned_pdf({"Invoice 2024", "Total 118.50"}, 0);
+    std::vector<std::uint8_t> scan = ocr_scanned_pdf({"Invoice 2024", "Total 118.50"}, 0);
     Engine engine;
     const DocumentId id = testing::open_in(engine, testing::shared(scan));
     const auto first = start_recognition(engine, id, {}, OcrOptions{"en", 300, true});
@@ -252,7 +252,7 @@ TEST(OcrJob, RenderScaleFollowsResolutionPageSizeAndScan) {
 
 TEST(OcrJob, PlansOnlyPagesThatExistAndTheirScanResolution) {
     Engine engine;
-    const std::vector<std::uint8_t> scan = scanned_pdf({"Invoice 2024"}, 0);
+    const std::vector<std::uint8_t> scan = ocr_scanned_pdf({"Invoice 2024"}, 0);
     const DocumentId id = testing::open_in(engine, testing::shared(scan));
     const auto plan = plan_ocr_pages(engine, id, {7, 0, 2, 0}, OcrOptions{});
     ASSERT_TRUE(plan);
@@ -267,7 +267,7 @@ TEST(OcrJob, PlansOnlyPagesThatExistAndTheirScanResolution) {
 TEST(OcrJob, APageChangedMeanwhileGetsNoWords) {
     // Two scanned pages; the first is deleted while the words are found.
     Engine engine;
-    std::vector<std::uint8_t> one = scanned_pdf(kScanLines, 0);
+    std::vector<std::uint8_t> one = ocr_scanned_pdf(kScanLines, 0);
     const DocumentId id = testing::open_in(engine, testing::shared(one));
     ASSERT_TRUE(apply_to_document(engine, id, edits::DuplicatePages{std::nullopt, {0}}));
     auto plan = plan_ocr_pages(engine, id, {}, OcrOptions{});
@@ -289,23 +289,23 @@ TEST(OcrJob, APageChangedMeanwhileGetsNoWords) {
     ASSERT_TRUE(applied);
     EXPECT_EQ(*applied, 0u);
     EXPECT_EQ(results[0].error, "the page changed while its text was being recognized");
-    EXPECT_TRUE(poppler_words(saved(engine, id)).empty());
+    EXPECT_TRUE(poppler_boxed_words(saved_file(engine, id)).empty());
 }
 
 TEST(OcrJob, APageListedTwiceIsWrittenOnce) {
     Engine engine;
-    const DocumentId id = testing::open_in(engine, testing::shared(scanned_pdf(kScanLines, 0)));
+    const DocumentId id = testing::open_in(engine, testing::shared(ocr_scanned_pdf(kScanLines, 0)));
     const auto results = start_recognition(engine, id, {0, 0}, OcrOptions{});
     ASSERT_TRUE(results);
     ASSERT_EQ(results->size(), 2u);
     EXPECT_EQ((*results)[0].words.size(), 11u);
     EXPECT_TRUE((*results)[1].words.empty());
-    EXPECT_EQ(poppler_words(saved(engine, id)).size(), 11u);
+    EXPECT_EQ(poppler_boxed_words(saved_file(engine, id)).size(), 11u);
 }
 
 TEST(OcrJob, ACancelledRunChangesNothing) {
     Engine engine;
-    const DocumentId id = testing::open_in(engine, testing::shared(scanned_pdf(kScanLines, 0)));
+    const DocumentId id = testing::open_in(engine, testing::shared(ocr_scanned_pdf(kScanLines, 0)));
     std::atomic<bool> cancel{true};
     base::CancelScope scope(&cancel);
     const auto results = start_recognition(engine, id, {}, OcrOptions{});
