@@ -292,12 +292,16 @@ TEST(OcrJob, APageChangedMeanwhileGetsNoWords) {
     EXPECT_TRUE(poppler_boxed_words(saved_file(engine, id)).empty());
 }
 
-TEST(OcrJob, APageListedTwiceIsWrittenOnce) {
+TEST(OcrJob, APageListedTwiceIsWrittenOnceAndEachPageReportsProgress) {
     Engine engine;
     const DocumentId id = testing::open_in(engine, testing::shared(ocr_scanned_pdf(kScanLines, 0)));
-    const auto results = start_recognition(engine, id, {0, 0}, OcrOptions{});
+    std::vector<std::pair<std::size_t, std::size_t>> steps;
+    const auto results = start_recognition(
+        engine, id, {0, 0}, OcrOptions{},
+        [&](std::size_t done, std::size_t total) { steps.emplace_back(done, total); });
     ASSERT_TRUE(results);
     ASSERT_EQ(results->size(), 2u);
+    EXPECT_EQ(steps, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 2}, {2, 2}}));
     EXPECT_EQ((*results)[0].words.size(), 11u);
     EXPECT_TRUE((*results)[1].words.empty());
     EXPECT_EQ(poppler_boxed_words(saved_file(engine, id)).size(), 11u);
