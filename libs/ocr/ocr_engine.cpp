@@ -6,7 +6,6 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -224,7 +223,7 @@ std::expected<OcrModel, std::string> load_model_file(const fs::path& path,
     auto shared = std::make_shared<const std::string>(std::move(*bytes));
     auto api = parse_model(*shared, language);
     if (!api) return std::unexpected(api.error());
-    return OcrModel{std::move(shared), language, std::move(*api)};
+    return OcrModel{std::move(shared), std::move(*api)};
 }
 
 std::expected<SharedOcrEngine, OcrError> build_ocr_engine(const ModelPaths& paths) {

@@ -38,7 +38,6 @@ using TesseractApi = std::unique_ptr<tesseract::TessBaseAPI, TesseractDeleter>;
 // A model file's bytes and the runtime parsed from them.
 struct OcrModel {
     std::shared_ptr<const std::string> bytes;
-    std::string language;  // the runtime's name for the model
     TesseractApi api;
 };
 
