@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "engine/adapters/jobs.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/field_detection_job.hpp"
+#include "engine/ocr_job.hpp"
 #include "engine/open_session.hpp"
 #include "engine/optimize_job.hpp"
 
@@ -109,10 +109,10 @@ std::unexpected<EngineError> message(std::string text) {
 
 std::expected<ActionOutcome, EngineError> recognize_text(Engine& engine, DocumentId id,
                                                          std::vector<std::string>& log) {
-    auto pages = start_recognition(engine, id, {}, RecognitionOptions{"en", 300, true});
+    auto pages = start_recognition(engine, id, {}, OcrOptions{"en", 300, true});
     if (!pages) return message(std::move(pages.error()));
     std::uint64_t words = 0;
-    for (const PageRecognition& page : *pages) words += page.words.size();
+    for (const PageOcrResult& page : *pages) words += page.words.size();
     log.push_back(fmt::format("Recognize text: {} words", words));
     return ActionOutcome{};
 }

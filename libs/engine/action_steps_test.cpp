@@ -111,7 +111,6 @@ TEST(ActionSteps, StepsThatCannotRunSayWhy) {
         const char* text;
     };
     for (const Case& c : std::vector<Case>{
-             {ActionStepKind::RecognizeText, "text recognition is not available yet"},
              {ActionStepKind::RunJavascript, "JavaScript is turned off (Preferences ▸ JavaScript)"},
          }) {
         const auto outcome = run_action_step(engine, id, {c.kind, "app.alert(1)"}, log);
@@ -119,6 +118,15 @@ TEST(ActionSteps, StepsThatCannotRunSayWhy) {
         EXPECT_EQ(outcome.error().message(), c.text);
     }
     EXPECT_TRUE(log.empty());
+}
+
+TEST(ActionSteps, RecognizeTextSkipsPagesThatHaveText) {
+    Engine engine;
+    const DocumentId id = open_in(engine, testing::shared(testing::text_pages(2)));
+    std::vector<std::string> log;
+    ASSERT_TRUE(run_action_step(engine, id, {ActionStepKind::RecognizeText, {}}, log));
+    EXPECT_EQ(log, (std::vector<std::string>{"Recognize text: 0 words"}));
+    EXPECT_TRUE(find_session(engine, id)->undo.empty());
 }
 
 TEST(ActionSteps, SetTitleIsOneEdit) {

@@ -310,7 +310,7 @@ struct RunFormScript {
     std::string event;
 };
 struct RecognizeText {
-    std::vector<RecognizedWord> words;
+    std::vector<PlacedWord> words;
     std::uint64_t page = 0;
 };
 struct EditLiveText {

@@ -17,6 +17,7 @@
 #include "edit/object_moves.hpp"
 #include "edit/page_fonts.hpp"
 #include "edit/page_layers.hpp"
+#include "edit/stamp.hpp"
 #include "edit/watermarks.hpp"
 #include "engine/adapters/create.hpp"
 #include "engine/added_item_edit.hpp"
@@ -43,6 +44,7 @@
 #include "forms/recalculation.hpp"
 #include "forms/tab_order_edits.hpp"
 #include "forms/widget_copies.hpp"
+#include "ocr/text_layer.hpp"
 #include "organize/bookmark_edits.hpp"
 #include "organize/document_info.hpp"
 #include "organize/initial_view.hpp"
@@ -83,7 +85,7 @@ concept one_of = (std::is_same_v<T, Kinds> || ...);
 // unchanged. Naming them keeps the dispatch exhaustive: a new kind fits no
 // handler, and fails to compile, until it is given one.
 template <class T>
-concept NotBuiltYet = one_of<T, edits::RunFormScript, edits::RecognizeText>;
+concept NotBuiltYet = one_of<T, edits::RunFormScript>;
 
 // A file that holds none of the kinds is left as it was: nothing to remove
 // is no failure.
@@ -466,6 +468,10 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             [&](const edits::Erase& eraser) -> Result { return erase(document, eraser, context); },
             [&](const edits::AddStamp& stamp) -> Result {
                 return add_stamp(document, stamp, context);
+            },
+            [&](const edits::RecognizeText& recognized) -> Result {
+                return edited(edit::stamp_page_content(document, recognized.page, "OCR",
+                                                       ocr::ocr_text_layer(recognized.words)));
             },
             [&](const edits::ReplaceText& replace) -> Result {
                 return replace_text(document, replace, context);

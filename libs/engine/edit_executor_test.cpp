@@ -368,7 +368,7 @@ TEST(EditExecutor, RefusedKindsChangeNothing) {
     EditContext context;
     const std::vector<std::pair<DocumentEdit, std::string>> cases = {
         {edits::AutoTagText{}, "page 1: unsupported or painted operator re"},
-        {edits::RecognizeText{}, "Recognize text is not available yet"},
+        {edits::RunFormScript{}, "Run form script is not available yet"},
         {edits::ImageOperation{edits::ImageFlip{}, 0, 1}, "page 1 has no image 2"},
     };
     for (const auto& [edit, message] : cases) {

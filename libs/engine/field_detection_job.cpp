@@ -11,6 +11,7 @@
 #include "edit/page_images.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/edit_history.hpp"
+#include "engine/ocr_job.hpp"
 #include "engine/shown_page_space.hpp"
 #include "forms/field_tree.hpp"
 #include "forms/raster_detection.hpp"
@@ -93,6 +94,31 @@ std::vector<forms::TextLabel> run_labels(const render::PageText& text,
             labels.push_back(label_of(trimmed, box));
         }
         last_line = text.line_ids()[i];
+    }
+    return labels;
+}
+
+// Labels read from the picture of a scanned page without text; none when
+// the page can't be recognized.
+std::vector<forms::TextLabel> recognized_labels(const cos::Document& document,
+                                                const inspect::SummaryPage& page,
+                                                std::uint64_t index,
+                                                render::PageRenderer& renderer) {
+    const std::optional<PageOcrResult> recognized =
+        recognize_document_page(document, page, index, renderer);
+    std::vector<forms::TextLabel> labels;
+    if (!recognized) return labels;
+    for (const PlacedWord& word : recognized->words) {
+        if (!(std::hypot(word.up_x, word.up_y) >= 4)) continue;
+        const double xs[] = {word.origin_x, word.origin_x + word.baseline_x,
+                             word.origin_x + word.up_x,
+                             word.origin_x + word.baseline_x + word.up_x};
+        const double ys[] = {word.origin_y, word.origin_y + word.baseline_y,
+                             word.origin_y + word.up_y,
+                             word.origin_y + word.baseline_y + word.up_y};
+        const auto [x0, x1] = std::minmax_element(std::begin(xs), std::end(xs));
+        const auto [y0, y1] = std::minmax_element(std::begin(ys), std::end(ys));
+        labels.push_back(label_of(word.text, {*x0, *y0, *x1, *y1}));
     }
     return labels;
 }
@@ -224,8 +250,10 @@ std::vector<forms::FieldCandidate> recognize_page_worker(const cos::Document& do
     const auto text = page_text(renderer, index);
     const render::PageText none;
     const render::PageText& runs = text ? *text : none;
-    const std::vector<forms::TextLabel> labels =
+    std::vector<forms::TextLabel> labels =
         from_content ? line_labels(runs, page) : run_labels(runs, page);
+    if (!from_content && labels.empty())
+        labels = recognized_labels(document, page, index, renderer);
     const std::vector<forms::FormField> fields = forms::read_form_fields(document).fields;
     return forms::detect_fields_build(labels, shapes, page_widgets(fields, index), taken);
 }
@@ -241,8 +269,13 @@ DetectionResult run_page_job(Engine& engine, DocumentId id,
     }
     const cos::Document& document = *session->document;
     const std::vector<inspect::SummaryPage>& shown = session->structure.inspected.pages;
+    // Only the password: the view's reading colours, hidden comments and
+    // layers must not change what is detected.
+    render::RenderOptions options;
+    if (session->password)
+        options.password = std::make_shared<const std::string>(*session->password);
     render::PageRenderer renderer = render::new_page_renderer(
-        session->render_source, session->render_options, &text::read_request_text);
+        session->render_source, std::move(options), &text::read_request_text);
     std::vector<std::uint64_t> chosen = pages;
     if (chosen.empty()) {
         for (std::uint64_t i = 0; i < shown.size(); ++i) chosen.push_back(i);

@@ -50,8 +50,8 @@ std::string drawn_form(std::string_view page_extra = {}) {
 
 // The drawn form as MuPDF renders it at 300 dpi, placed on a page as one
 // grey picture: a scan of it.
-std::string scanned_form() {
-    const forms::testing::Rendered scan = forms::testing::render_pdf_page(drawn_form(), 300.0 / 72);
+std::string scanned_form(const std::string& form = drawn_form()) {
+    const forms::testing::Rendered scan = forms::testing::render_pdf_page(form, 300.0 / 72);
     cos::testing::PdfBuilder pdf;
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
@@ -127,6 +127,19 @@ TEST(DetectFormFields, TheScanFindsTheSameShapesWithinTwoPoints) {
             EXPECT_LE(std::abs(p - q), 2) << a.name << ": " << p << " against " << q;
         }
     }
+}
+
+TEST(DetectFormFields, AScanWithoutTextIsLabelledByTextRecognition) {
+    auto scanned = open(scanned_form(
+        one_page("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
+                 "BT /F1 14 Tf 20 150 Td (Name:) Tj ET 90 140 180 30 re S")));
+    const DetectionResult names = run_page_job(scanned->engine, scanned->id, {});
+    ASSERT_TRUE(names) << names.error().message();
+    EXPECT_EQ(*names, (std::vector<std::string>{"Name"}));
+    // The labels were only read: the page got no text layer.
+    Session& session = *find_session(scanned->engine, scanned->id);
+    ASSERT_EQ(session.undo.size(), 1u);
+    EXPECT_EQ(session.undo[0].label.text, "Detect form fields");
 }
 
 TEST(DetectFormFields, CandidatesBecomeOneBatchThatReadsBackAndDraws) {

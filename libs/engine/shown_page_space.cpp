@@ -7,34 +7,33 @@
 
 namespace ts::engine {
 
-UserBox shown_box_to_user(const inspect::SummaryPage& page, double sx0, double sy0, double sx1,
-                          double sy1) {
+std::array<double, 2> page_point_to_user(const inspect::SummaryPage& page, double x, double y) {
     const auto side = [](float size) {
         return std::isnan(size) ? 0.001 : std::max(static_cast<double>(size), 0.001);
     };
-    const double width = side(page.size[0]);
-    const double height = side(page.size[1]);
-    const auto to_user = [&](double x, double y) {
-        double u = x / width;
-        double v = y / height;
-        switch (page.rotation) {
-            case 90:
-                std::tie(u, v) = std::pair(v, 1 - u);
-                break;
-            case 180:
-                std::tie(u, v) = std::pair(1 - u, 1 - v);
-                break;
-            case 270:
-                std::tie(u, v) = std::pair(1 - v, u);
-                break;
-            default:
-                break;
-        }
-        const double x0 = page.box[0], y0 = page.box[1], x1 = page.box[2], y1 = page.box[3];
-        return std::pair(x0 + u * (x1 - x0), y1 - v * (y1 - y0));
-    };
-    const auto [ax, ay] = to_user(sx0, sy0);
-    const auto [bx, by] = to_user(sx1, sy1);
+    double u = x / side(page.size[0]);
+    double v = y / side(page.size[1]);
+    switch (page.rotation) {
+        case 90:
+            std::tie(u, v) = std::pair(v, 1 - u);
+            break;
+        case 180:
+            std::tie(u, v) = std::pair(1 - u, 1 - v);
+            break;
+        case 270:
+            std::tie(u, v) = std::pair(1 - v, u);
+            break;
+        default:
+            break;
+    }
+    const double x0 = page.box[0], y0 = page.box[1], x1 = page.box[2], y1 = page.box[3];
+    return {x0 + u * (x1 - x0), y1 - v * (y1 - y0)};
+}
+
+UserBox shown_box_to_user(const inspect::SummaryPage& page, double sx0, double sy0, double sx1,
+                          double sy1) {
+    const auto [ax, ay] = page_point_to_user(page, sx0, sy0);
+    const auto [bx, by] = page_point_to_user(page, sx1, sy1);
     return {std::fmin(ax, bx), std::fmin(ay, by), std::fmax(ax, bx), std::fmax(ay, by)};
 }
 

@@ -10,6 +10,9 @@ namespace ts::engine {
 
 using UserBox = std::array<double, 4>;  // left, bottom, right, top
 
+// One shown point in user space.
+std::array<double, 2> page_point_to_user(const inspect::SummaryPage& page, double x, double y);
+
 // The box spanned by two shown corners, in user space, lower-left first; a
 // coordinate that is not a number gives way to the other corner's.
 UserBox shown_box_to_user(const inspect::SummaryPage& page, double x0, double y0, double x1,

@@ -3436,6 +3436,39 @@ check_form_clear() {
   expect_eq "the red Ada after Ctrl+Z" "$box" "$shown"
 }
 
+# A printed form ("Name:" and a box beside it) scanned at 300 dpi: a page
+# that is only a grey picture, without text.
+make_scanned_form_pdf() {
+  local page="BT /F1 14 Tf 20 150 Td (Name:) Tj ET 90 140 180 30 re S"
+  {
+    printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >> endobj\n'
+    printf '4 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#page}" "$page"
+    printf '5 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n'
+    printf 'trailer << /Size 6 /Root 1 0 R >>\n%%EOF\n'
+  } >"$work/printed.pdf"
+  mutool draw -q -r 300 -c gray -o "$work/scan.png" "$work/printed.pdf" 1 2>/dev/null ||
+    fail "mutool could not draw the printed form"
+  mutool convert -o "$1" "$work/scan.png" 2>/dev/null || fail "mutool could not make the scan PDF"
+  [[ -z $(pdftotext "$1" - 2>/dev/null | tr -d '[:space:]') ]] || fail "the scan has text of its own"
+}
+
+check_form_scan() {
+  mkdir -p "$work/docs"
+  make_scanned_form_pdf "$work/docs/scan.pdf"
+  start_with "$work/docs/scan.pdf"
+  wait_for_title "$app" "scan.pdf - Tessolan Local"
+  wait_for_page "#FFFFFF" form-scan-before  # the scan is drawn: the paper below the box
+  open_palette "detect form fields"
+  hold_key Return
+  save_and_wait "saved $work/docs/scan.pdf"
+  wait_for_page "#FFFFFF" form-scan-saved
+  qpdf --json "$work/docs/scan.pdf" >"$work/scan.json" 2>&1 || fail "qpdf --json: $(tail -n2 "$work/scan.json")"
+  grep -q '"fullname": "Name"' "$work/scan.json" ||
+    fail "the saved scan has no field Name: $(grep -o '"fullname": "[^"]*"' "$work/scan.json")"
+}
+
 check_form_fill() {
   mkdir -p "$work/docs"
   make_form_pdf "$work/docs/f.pdf"
@@ -4124,6 +4157,7 @@ case $check in
   extract_files) check_extract_files ;;
   watermark_dialog) check_watermark_dialog ;;
   form_clear) check_form_clear ;;
+  form_scan) check_form_scan ;;
   form_fill) check_form_fill ;;
   form_tabs) check_form_tabs ;;
   preferences) check_preferences ;;

@@ -13,6 +13,7 @@
 #include "cos/geometry.hpp"
 #include "forms/field_value.hpp"
 #include "measure/measure_scale.hpp"
+#include "ocr/text_layer.hpp"
 #include "organize/initial_view.hpp"
 #include "organize/page_boxes.hpp"
 #include "organize/transitions.hpp"
@@ -46,10 +47,7 @@ using measure::MeasureScale;
 // Form fields.
 using forms::FieldValue;
 
-// Text recognition.
-struct RecognizedWord {
-    std::string text;
-    Rect box;
-};
+// Text recognition: a word placed on the page in user space.
+using ocr::PlacedWord;
 
 }  // namespace ts::engine
