@@ -22,7 +22,7 @@ constexpr std::size_t kDuplicateLookBack = 4;
 // Candidate comparisons allowed per fragment when looking for a repeat.
 constexpr int kFragmentCompareBudget = 32;
 
-float height_of(const FrameBox& b) { return box_height(b.y0, b.y1); }
+float line_box_height(const FrameBox& b) { return box_height(b.y0, b.y1); }
 float middle_of(const FrameBox& b) { return (b.y0 + b.y1) / 2; }
 
 // Equal texts; most glyphs are one byte, compared without a call to memcmp.
@@ -58,7 +58,7 @@ KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
         EdgeLanes edges;
         std::memcpy(&edges, &b, sizeof edges);
         zero += edges * 0.0f;
-        const float h = height_of(b), w = b.x1 - b.x0;
+        const float h = line_box_height(b), w = b.x1 - b.x0;
         const float across = 0.2f * h;
         const float along = w > 0.05f * h ? min_f(0.5f * w, 0.2f * h) : 0.2f * h;
         // Places first: they are at hand, where the texts lie in the glyph
@@ -96,7 +96,7 @@ KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
 
 // Same text at nearly the same place, measured against `later`'s height.
 inline bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
-    const float tolerance = 0.2f * height_of(later.box);
+    const float tolerance = 0.2f * line_box_height(later.box);
     return std::fabs(later.box.x0 - earlier.box.x0) < tolerance &&
            std::fabs(later.box.y0 - earlier.box.y0) < tolerance &&
            same_text(earlier.text, later.text);

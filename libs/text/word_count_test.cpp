@@ -35,7 +35,7 @@ std::string line(float y, const std::string& text) {
     return "BT /F1 10 Tf 20 " + std::to_string(y) + " Td (" + text + ") Tj ET\n";
 }
 
-std::string joined(const PageText& text) { return join_text_runs(text, 0, text.size()); }
+std::string joined_words(const PageText& text) { return join_text_runs(text, 0, text.size()); }
 
 RenderResult text_request(PageRenderer& renderer, std::uint64_t page) {
     return run_render_request(renderer, {page, 0, WholePage{}, 1.0f, true, false});
@@ -49,7 +49,7 @@ TEST(TextRequest, PageJobAnswersWithThePageText) {
     const RenderResult result = text_request(renderer, 0);
     ASSERT_FALSE(result.error) << *result.error;
     ASSERT_TRUE(result.page_text);
-    EXPECT_EQ(joined(*result.page_text), "Hello world\nagain");
+    EXPECT_EQ(joined_words(*result.page_text), "Hello world\nagain");
     EXPECT_TRUE(result.pixels.empty());
     EXPECT_EQ(result.width, 0u);
     EXPECT_EQ(renderer.statistics().text_requests, 1u);
@@ -96,7 +96,7 @@ TEST(TextRequest, TheDocumentIsHandedBackOnceThePageIsCaptured) {
     const render::JobOutcome outcome = read_request_text(
         *renderer.document(), settings, {0, 0, WholePage{}, 1.0f, true, false}, turn);
     ASSERT_TRUE(std::holds_alternative<render::JobSuccess>(outcome));
-    EXPECT_EQ(joined(*std::get<render::JobSuccess>(outcome).page_text), "Hello world");
+    EXPECT_EQ(joined_words(*std::get<render::JobSuccess>(outcome).page_text), "Hello world");
     EXPECT_FALSE(turn.held());
     EXPECT_EQ(access.acquired, 1);
     EXPECT_EQ(access.released, 1);
@@ -148,14 +148,14 @@ TEST(TextRequest, HiddenCommentsAndLayersLeaveTheirTextOut) {
     const auto bytes = share(pdf.finish(catalog));
 
     PageRenderer plain = text_renderer(bytes, {});
-    EXPECT_EQ(joined(*text_request(plain, 0).page_text), "body\nlayered\ncomment\nfield");
+    EXPECT_EQ(joined_words(*text_request(plain, 0).page_text), "body\nlayered\ncomment\nfield");
 
     RenderOptions options;
     options.hide_comments = true;
     options.layers = std::make_shared<const std::vector<LayerState>>(
         std::vector<LayerState>{{static_cast<std::uint32_t>(layer), 0, false}});
     PageRenderer hiding = text_renderer(bytes, options);
-    EXPECT_EQ(joined(*text_request(hiding, 0).page_text), "body\nfield");
+    EXPECT_EQ(joined_words(*text_request(hiding, 0).page_text), "body\nfield");
 }
 
 TEST(WordCountPage, WithoutOptionsEqualsTheTextRequest) {
@@ -192,7 +192,7 @@ TEST(WordCountPage, LeavesOutTablesCodeAndOcrText) {
         exclusions.exclude_image_text = c.image;
         const auto text = extract_word_count_page(renderer, 0, std::move(exclusions));
         ASSERT_TRUE(text.has_value());
-        EXPECT_EQ(joined(*text), c.text);
+        EXPECT_EQ(joined_words(*text), c.text);
     }
 }
 
