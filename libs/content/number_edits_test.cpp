@@ -6,11 +6,12 @@
 
 #include "content/content_parser.hpp"
 #include "content/joined_content.hpp"
+#include "content/testing/content_bytes.hpp"
 
 namespace ts::content {
 namespace {
 
-cos::Bytes bytes(std::string_view text) { return cos::Bytes(text.begin(), text.end()); }
+using fixtures::bytes;
 
 // Streams joined as pages join them: each followed by one space.
 JoinedContent joined(std::initializer_list<std::string_view> streams) {
