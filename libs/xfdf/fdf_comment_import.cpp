@@ -5,17 +5,12 @@
 #include "forms/names.hpp"
 #include "xfdf/comment_import.hpp"
 #include "xfdf/comment_subtypes.hpp"
+#include "xfdf/dictionary_copy.hpp"
 #include "xfdf/form_data_reader.hpp"
 #include "xfdf/import_routes.hpp"
 
 namespace ts::xfdf::detail {
 namespace {
-
-std::optional<cos::Dictionary> dictionary_copy(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return *dict;
-    if (const cos::Stream* stream = object.as_stream()) return stream->dict;
-    return std::nullopt;
-}
 
 const cos::Array* array_entry(const cos::Document& fdf, const cos::Dictionary& dict,
                               std::string_view key, cos::SharedObject& holder) {

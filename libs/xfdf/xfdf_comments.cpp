@@ -37,9 +37,9 @@ constexpr std::array<TextAttribute, 9> kTextAttributes = {{
     {"Name", "icon"},
 }};
 
-constexpr std::array<std::string_view, 9> kFlagWords = {"invisible", "hidden",   "print",
-                                                        "nozoom",    "norotate", "noview",
-                                                        "readonly",  "locked",   "togglenoview"};
+constexpr std::array<std::string_view, 9> kFlagBitWords = {"invisible", "hidden",   "print",
+                                                           "nozoom",    "norotate", "noview",
+                                                           "readonly",  "locked",   "togglenoview"};
 
 struct RefHash {
     std::size_t operator()(const cos::Reference& r) const {
@@ -113,10 +113,10 @@ std::string flags_text(const cos::Dictionary& dict) {
     const cos::Object* value = cos::dict_get(dict, "F");
     const std::int64_t flags = value ? cos::object_to_int(*value).value_or(0) : 0;
     std::string out;
-    for (std::size_t bit = 0; bit < kFlagWords.size(); ++bit) {
+    for (std::size_t bit = 0; bit < kFlagBitWords.size(); ++bit) {
         if ((flags & (std::int64_t{1} << bit)) == 0) continue;
         if (!out.empty()) out += ',';
-        out += kFlagWords[bit];
+        out += kFlagBitWords[bit];
     }
     return out;
 }
