@@ -31,8 +31,6 @@ Point apply(const cos::Matrix& m, double x, double y) {
     return {m.a * x + m.c * y + m.e, m.b * x + m.d * y + m.f};
 }
 
-double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 struct Pending {
     std::vector<Segment> segments;
     std::vector<Point> endpoints;

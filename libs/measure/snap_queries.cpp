@@ -20,8 +20,6 @@ Point closest_on(const Segment& s, Point p) {
     return {s[0] + t * dx, s[1] + t * dy};
 }
 
-double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 struct Best {
     double tolerance;
     SnapHit hit;
