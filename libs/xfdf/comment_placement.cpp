@@ -10,7 +10,6 @@
 #include "cos/object_dictionary.hpp"
 #include "cos/page_tree.hpp"
 #include "forms/names.hpp"
-#include "xfdf/dictionary_copy.hpp"
 
 namespace ts::xfdf {
 namespace {

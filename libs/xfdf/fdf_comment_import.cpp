@@ -1,11 +1,11 @@
 // The FDF route of the import: /Annots become comments, /Fields values.
 #include <algorithm>
 
+#include "cos/object_dictionary.hpp"
 #include "cos/open.hpp"
 #include "forms/names.hpp"
 #include "xfdf/comment_import.hpp"
 #include "xfdf/comment_subtypes.hpp"
-#include "xfdf/dictionary_copy.hpp"
 #include "xfdf/form_data_reader.hpp"
 #include "xfdf/import_routes.hpp"
 

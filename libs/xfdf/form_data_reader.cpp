@@ -6,10 +6,10 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "cos/object_dictionary.hpp"
 #include "cos/open.hpp"
 #include "forms/field_tree.hpp"
 #include "forms/names.hpp"
-#include "xfdf/dictionary_copy.hpp"
 #include "xfdf/xml_reader.hpp"
 
 namespace ts::xfdf {
