@@ -20,7 +20,7 @@ using testing::TestObject;
 
 const OptimizeProgressFn kGoOn = [](const OptimizeProgress&) { return true; };
 
-constexpr const char* kImage = "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8";
+constexpr const char* kImageEntries = "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8";
 
 // Two pages (3 and 4) under tree 2; images 10 and 11, content 5 and 6.
 std::vector<TestObject> two_pages(std::string page3, std::string page4, std::string content5,
@@ -32,27 +32,28 @@ std::vector<TestObject> two_pages(std::string page3, std::string page4, std::str
         {4, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R " + page4 + " >>", "", false},
         {5, "", content5},
         {6, "", content6},
-        {10, kImage, "x"},
-        {11, kImage, "y"},
+        {10, kImageEntries, "x"},
+        {11, kImageEntries, "y"},
     };
 }
 
-const std::vector<cos::Reference> kPages = {{3, 0}, {4, 0}};
+const std::vector<cos::Reference> kTwoPages = {{3, 0}, {4, 0}};
 const std::string kBoth = "/Resources << /XObject << /Im1 10 0 R /Im2 11 0 R >> >>";
 
-struct PassRun {
+struct UnusedPassRun {
     cos::Document document;
     OptimizeResult<std::uint64_t> removed;
 };
 
-PassRun run(const std::vector<TestObject>& objects, const OptimizeProgressFn& progress = kGoOn) {
-    PassRun r{build_document(objects), 0};
-    r.removed = remove_unused_xobjects(r.document, kPages, progress);
+UnusedPassRun run(const std::vector<TestObject>& objects,
+                  const OptimizeProgressFn& progress = kGoOn) {
+    UnusedPassRun r{build_document(objects), 0};
+    r.removed = remove_unused_xobjects(r.document, kTwoPages, progress);
     return r;
 }
 
 TEST(RemoveUnusedXObjects, RemovesWhatNoStreamNames) {
-    PassRun r = run(two_pages(kBoth, "", "q /Im1 Do Q", "BT ET"));
+    UnusedPassRun r = run(two_pages(kBoth, "", "q /Im1 Do Q", "BT ET"));
     EXPECT_EQ(r.removed, 1u);
     EXPECT_NE(object_text(r.document, 3).find("<</XObject <</Im1 10 0 R>>>>"), std::string::npos);
     // The image object stays; only its entry went.
@@ -109,7 +110,7 @@ TEST(RemoveUnusedXObjects, KeepsOrGivesUpAsTheCasesAsk) {
     cases.back().objects[2] = {3, "<< /Parent 2 0 R /Contents 5 0 R " + kBoth + " >>", "", false};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PassRun r = run(c.objects);
+        UnusedPassRun r = run(c.objects);
         EXPECT_EQ(r.removed, 0u);
         EXPECT_TRUE(r.document.changed_objects.empty());
     }
@@ -117,8 +118,8 @@ TEST(RemoveUnusedXObjects, KeepsOrGivesUpAsTheCasesAsk) {
 
 TEST(RemoveUnusedXObjects, AJpegImageIsNotDecodedAndDoesNotStopTheRemoval) {
     auto objects = two_pages(kBoth, "", "/Im1 Do", "");
-    objects[6] = {10, std::string(kImage) + " /Filter /DCTDecode", "not a jpeg"};
-    PassRun r = run(objects);
+    objects[6] = {10, std::string(kImageEntries) + " /Filter /DCTDecode", "not a jpeg"};
+    UnusedPassRun r = run(objects);
     EXPECT_EQ(r.removed, 1u);
 }
 
@@ -126,7 +127,7 @@ TEST(RemoveUnusedXObjects, OwnersOfEachMode) {
     // Mode 0: an XObject dictionary object; mode 1: a resources object.
     auto xobject_object = two_pages("/Resources << /XObject 7 0 R >>", "", "/Im1 Do", "");
     xobject_object.push_back({7, "<< /Im1 10 0 R /Im2 11 0 R >>", "", false});
-    PassRun r0 = run(xobject_object);
+    UnusedPassRun r0 = run(xobject_object);
     EXPECT_EQ(r0.removed, 1u);
     EXPECT_EQ(object_text(r0.document, 7), "<</Im1 10 0 R>>");
 
@@ -134,13 +135,13 @@ TEST(RemoveUnusedXObjects, OwnersOfEachMode) {
     resources_object.push_back(
         {7, "<< /Font << >> /XObject << /Im1 10 0 R /Im2 11 0 R /F 12 0 R >> >>", "", false});
     resources_object.push_back({12, "/Subtype /Form /BBox [0 0 1 1]", ""});
-    PassRun r1 = run(resources_object);
+    UnusedPassRun r1 = run(resources_object);
     EXPECT_EQ(r1.removed, 2u);
     EXPECT_EQ(object_text(r1.document, 7), "<</Font <<>>/XObject <</Im1 10 0 R>>>>");
 }
 
 TEST(RemoveUnusedXObjects, EscapedNamesCount) {
-    PassRun r = run(two_pages(kBoth, "", "/Im#31 Do /I#6d2 Do", ""));
+    UnusedPassRun r = run(two_pages(kBoth, "", "/Im#31 Do /I#6d2 Do", ""));
     EXPECT_EQ(r.removed, 0u);
 }
 
@@ -149,7 +150,7 @@ TEST(RemoveUnusedXObjects, StopsScanningOnceEveryNameIsSeen) {
     // because stream 5 already names both candidates.
     auto objects = two_pages(kBoth, "", "/Im1 Do /Im2 Do", "");
     objects[5] = {6, "/Filter /FlateDecode", "not flate"};
-    PassRun r = run(objects);
+    UnusedPassRun r = run(objects);
     EXPECT_EQ(r.removed, 0u);
 }
 
@@ -185,7 +186,7 @@ TEST(RemoveUnusedXObjects, ReportsEvery64MiBAndCancelsUnchanged) {
     objects[5] = {6, "/Filter /FlateDecode",
                   std::string(packed.raw_bytes().begin(), packed.raw_bytes().end())};
     int reports = 0;
-    PassRun cancelled = run(objects, [&](const OptimizeProgress& p) {
+    UnusedPassRun cancelled = run(objects, [&](const OptimizeProgress& p) {
         EXPECT_TRUE(std::holds_alternative<CleaningUpProgress>(p));
         ++reports;
         return false;
