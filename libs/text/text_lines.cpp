@@ -253,7 +253,7 @@ struct FragmentCellHash {
 };
 
 // The fragment's place: the cell of its first glyph's corner.
-FragmentCell cell_of(const Fragment& frag, std::span<const LineGlyph> glyphs) {
+FragmentCell line_cell_of(const Fragment& frag, std::span<const LineGlyph> glyphs) {
     const FrameBox& f = glyphs[frag.own.first].box;
     const float cell = 0.2f * frag.height;
     return {saturate_i32(std::floor(f.x0 / cell)), saturate_i32(std::floor(f.y0 / cell))};
@@ -264,7 +264,7 @@ FragmentKey key_of(const Fragment& frag, std::span<const LineGlyph> glyphs) {
     std::uint64_t hash = 14695981039346656037ull;
     for (std::size_t g = frag.own.first; g < frag.own.last; ++g)
         hash = mix_text(hash, glyphs[g].text);
-    const FragmentCell place = cell_of(frag, glyphs);
+    const FragmentCell place = line_cell_of(frag, glyphs);
     return {hash, place.qx, place.qy};
 }
 
@@ -321,7 +321,7 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
             ++kept;
             continue;
         }
-        const FragmentCell place = cell_of(frag, glyphs);
+        const FragmentCell place = line_cell_of(frag, glyphs);
         bool near = false;
         for (int a = -1; a <= 1; ++a) {
             for (int b = -1; b <= 1; ++b) {

@@ -31,7 +31,7 @@ DocumentBytes share(std::vector<std::uint8_t> bytes) {
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
 }
 
-std::string line(float y, const std::string& text) {
+std::string count_line(float y, const std::string& text) {
     return "BT /F1 10 Tf 20 " + std::to_string(y) + " Td (" + text + ") Tj ET\n";
 }
 
@@ -43,8 +43,8 @@ RenderResult text_request(PageRenderer& renderer, std::uint64_t page) {
 
 TEST(TextRequest, PageJobAnswersWithThePageText) {
     PageRenderer renderer = text_renderer(
-        share(make_pdf(
-            {{"/MediaBox [0 0 300 200]", kFont, line(150, "Hello world") + line(136, "again")}})),
+        share(make_pdf({{"/MediaBox [0 0 300 200]", kFont,
+                         count_line(150, "Hello world") + count_line(136, "again")}})),
         {});
     const RenderResult result = text_request(renderer, 0);
     ASSERT_FALSE(result.error) << *result.error;
@@ -62,7 +62,7 @@ TEST(TextRequest, PageJobAnswersWithThePageText) {
 TEST(TextRequest, AnInvalidPageBoxFailsAsARasterDoes) {
     PageRenderer renderer = text_renderer(
         share(make_pdf({{"/MediaBox [0 0 100 50] /UserUnit 99999999999999999999999999999999999999",
-                         kFont, line(30, "Hello")}})),
+                         kFont, count_line(30, "Hello")}})),
         {});
     const RenderResult raster =
         run_render_request(renderer, {0, 0, WholePage{}, 1.0f, false, false});
@@ -88,7 +88,7 @@ class CountingAccess final : public render::DocumentAccess {
 
 TEST(TextRequest, TheDocumentIsHandedBackOnceThePageIsCaptured) {
     PageRenderer renderer = text_renderer(
-        share(make_pdf({{"/MediaBox [0 0 300 200]", kFont, line(150, "Hello world")}})), {});
+        share(make_pdf({{"/MediaBox [0 0 300 200]", kFont, count_line(150, "Hello world")}})), {});
     CountingAccess access;
     render::InterpreterSettings settings = renderer.interpreter_settings();
     settings.access = &access;
@@ -106,7 +106,7 @@ TEST(TextRequest, RendererPageSpaceMatchesMupdfsOwn) {
     for (const char* entries : {"/MediaBox [0 0 300 200]", "/MediaBox [0 0 300 200] /Rotate 90",
                                 "/MediaBox [0 0 300 200] /Rotate 270 /CropBox [10 10 290 190]"}) {
         const auto pdf =
-            make_pdf({{entries, kFont, line(150, "Hello world") + line(100, "below")}});
+            make_pdf({{entries, kFont, count_line(150, "Hello world") + count_line(100, "below")}});
         PageRenderer renderer = text_renderer(share(pdf), {});
         const RenderResult result = text_request(renderer, 0);
         ASSERT_TRUE(result.page_text) << entries;
@@ -129,8 +129,8 @@ TEST(TextRequest, HiddenCommentsAndLayersLeaveTheirTextOut) {
     };
     const int comment = appearance("comment");
     const int field = appearance("field");
-    const int content =
-        pdf.add_stream("", line(180, "body") + "/OC /L1 BDC " + line(160, "layered") + "EMC");
+    const int content = pdf.add_stream(
+        "", count_line(180, "body") + "/OC /L1 BDC " + count_line(160, "layered") + "EMC");
     const int page = pdf.add(
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Resources << /Font << /F1 << /Type "
         "/Font"
@@ -159,8 +159,8 @@ TEST(TextRequest, HiddenCommentsAndLayersLeaveTheirTextOut) {
 }
 
 TEST(WordCountPage, WithoutOptionsEqualsTheTextRequest) {
-    const auto bytes = share(
-        make_pdf({{"/MediaBox [0 0 300 200]", kFont, line(150, "one two") + line(136, "three")}}));
+    const auto bytes = share(make_pdf({{"/MediaBox [0 0 300 200]", kFont,
+                                        count_line(150, "one two") + count_line(136, "three")}}));
     PageRenderer renderer = text_renderer(bytes, {});
     const auto counted = extract_word_count_page(renderer, 0, {});
     ASSERT_TRUE(counted.has_value());
@@ -169,8 +169,9 @@ TEST(WordCountPage, WithoutOptionsEqualsTheTextRequest) {
 }
 
 TEST(WordCountPage, LeavesOutTablesCodeAndOcrText) {
-    const std::string content = line(180, "intro") + "/Table << >> BDC " + line(160, "cell") +
-                                "EMC " + "/Code << >> BDC " + line(140, "code") + "EMC " +
+    const std::string content = count_line(180, "intro") + "/Table << >> BDC " +
+                                count_line(160, "cell") + "EMC " + "/Code << >> BDC " +
+                                count_line(140, "code") + "EMC " +
                                 "BT 3 Tr /F1 10 Tf 20 120 Td (ocr) Tj ET";
     const auto bytes = share(make_pdf({{"/MediaBox [0 0 300 200]", kFont, content}}));
     PageRenderer renderer = text_renderer(bytes, {});
@@ -198,7 +199,7 @@ TEST(WordCountPage, LeavesOutTablesCodeAndOcrText) {
 
 TEST(WordCountPage, Failures) {
     const std::string mixed = "/Span << /ActualText (all) >> BDC /TD << >> BDC " +
-                              line(150, "cell") + "EMC " + line(130, "text") + "EMC";
+                              count_line(150, "cell") + "EMC " + count_line(130, "text") + "EMC";
     const auto bytes = share(make_pdf({{"/MediaBox [0 0 300 200]", kFont, mixed}}));
     PageRenderer renderer = text_renderer(bytes, {});
     TextExclusions tables;
