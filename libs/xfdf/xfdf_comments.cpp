@@ -122,7 +122,7 @@ std::string flags_text(const cos::Dictionary& dict) {
 }
 
 // A direct name's bytes as UTF-8 text, invalid sequences replaced.
-std::optional<std::string> name_text(const cos::Object& object) {
+std::optional<std::string> comment_name_text(const cos::Object& object) {
     if (const cos::Name* name = object.as_name()) return base::utf8_lossy(name->bytes);
     return std::nullopt;
 }
@@ -205,8 +205,8 @@ void write_comment(const cos::Document& document, const cos::Dictionary& dict,
     const cos::SharedObject le = le_entry ? cos::resolve_object(document, *le_entry) : nullptr;
     if (le) {
         if (const cos::Array* ends = le->as_array(); ends && ends->size() == 2) {
-            attribute(out, "head", escape_xml_text(name_text((*ends)[0]).value_or("None")));
-            attribute(out, "tail", escape_xml_text(name_text((*ends)[1]).value_or("None")));
+            attribute(out, "head", escape_xml_text(comment_name_text((*ends)[0]).value_or("None")));
+            attribute(out, "tail", escape_xml_text(comment_name_text((*ends)[1]).value_or("None")));
         }
     }
     if (auto callout = numbers(dict, "CL");
@@ -216,12 +216,12 @@ void write_comment(const cos::Document& document, const cos::Dictionary& dict,
             attribute(out, "fringe", joined(*fringe));
         }
         if (const cos::Object* it = cos::dict_get(dict, "IT")) {
-            if (auto intent = name_text(*cos::resolve_object(document, *it))) {
+            if (auto intent = comment_name_text(*cos::resolve_object(document, *it))) {
                 attribute(out, "intent", escape_xml_text(*intent));
             }
         }
         if (le) {
-            if (auto head = name_text(*le)) attribute(out, "head", escape_xml_text(*head));
+            if (auto head = comment_name_text(*le)) attribute(out, "head", escape_xml_text(*head));
         }
     }
     if (auto irt = cos::dict_get_ref(dict, "IRT")) {
