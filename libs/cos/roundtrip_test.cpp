@@ -18,7 +18,9 @@
 namespace ts::cos {
 namespace {
 
-std::span<const std::uint8_t> span_of(const Bytes& bytes) { return {bytes.data(), bytes.size()}; }
+std::span<const std::uint8_t> roundtrip_span_of(const Bytes& bytes) {
+    return {bytes.data(), bytes.size()};
+}
 
 std::string bytes_text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -137,7 +139,7 @@ bool same_after_round_trip(const Object& original, const Object& parsed) {
 }
 
 PdfResult<Object> parse_all(const Bytes& bytes) {
-    Lexer lexer{span_of(bytes), 0};
+    Lexer lexer{roundtrip_span_of(bytes), 0};
     auto result = parse_object(lexer, 0);
     if (result && lexer.pos != bytes.size()) {
         return std::unexpected(PdfError::syntax("trailing bytes", lexer.pos));
