@@ -62,7 +62,7 @@ struct MupdfGlyph {
     cos::Rect box;  // page space
 };
 
-std::vector<MupdfGlyph> mupdf_glyphs(const cos::Bytes& file) {
+std::vector<MupdfGlyph> redacted_mupdf_glyphs(const cos::Bytes& file) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     fz_set_warning_callback(
         ctx, [](void*, const char*) {}, nullptr);
@@ -176,7 +176,7 @@ std::vector<cos::Rect> removed_glyph_boxes(const std::vector<MupdfGlyph>& before
 
 TEST(RedactMupdfPages, NothingUnderTheMarksSurvivesAndTheRestLooksTheSame) {
     const cos::Bytes original = mupdf_page();
-    const std::vector<MupdfGlyph> before = mupdf_glyphs(original);
+    const std::vector<MupdfGlyph> before = redacted_mupdf_glyphs(original);
     ASSERT_GT(glyphs_under_marks(before), 8u);  // the marks do cover text
 
     cos::Document document = cos::testing::open_pdf(original);
@@ -186,7 +186,7 @@ TEST(RedactMupdfPages, NothingUnderTheMarksSurvivesAndTheRestLooksTheSame) {
     EXPECT_GT(report.glyphs_removed, 8u);
     EXPECT_EQ(report.paths_clipped, 2u);  // the clipped fill and the blue rectangle
 
-    const std::vector<MupdfGlyph> after = mupdf_glyphs(redacted);
+    const std::vector<MupdfGlyph> after = redacted_mupdf_glyphs(redacted);
     EXPECT_EQ(glyphs_under_marks(after), 0u);
     // Glyphs covered by more than one unit go even below a fifth of their size.
     const std::vector<cos::Rect> removed = removed_glyph_boxes(before, after);
