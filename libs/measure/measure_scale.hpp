@@ -17,7 +17,7 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
-inline double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+inline double point_distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 struct MeasureScale {
     std::string distance_unit;
