@@ -108,7 +108,12 @@ void assemble(benchmark::State& state, const std::vector<std::uint8_t>& pdf) {
     PageSize size;
     const CapturedText captured = runner.capture(0, {}, &size);
     for (auto _ : state) {
-        auto text = page_text_from_capture(captured, size);
+        // The copy is the capture's part, not timed; assembly takes it over
+        // as extraction hands it on.
+        state.PauseTiming();
+        CapturedText copy = captured;
+        state.ResumeTiming();
+        auto text = page_text_from_capture(std::move(copy), size);
         benchmark::DoNotOptimize(text->runs().data());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * captured.glyphs.size()));
@@ -118,6 +123,9 @@ void BM_CaptureDensePage(benchmark::State& state) { capture(state, dense_page())
 void BM_AssembleDensePage(benchmark::State& state) { assemble(state, dense_page()); }
 void BM_CaptureScatteredPage(benchmark::State& state) { capture(state, scattered_page()); }
 void BM_AssembleScatteredPage(benchmark::State& state) { assemble(state, scattered_page()); }
+void BM_AssembleWordPage(benchmark::State& state) { assemble(state, word_page(false)); }
+void BM_AssembleRotatedPage(benchmark::State& state) { assemble(state, rotated_page()); }
+void BM_AssembleArabicPage(benchmark::State& state) { assemble(state, arabic_page()); }
 
 void BM_SearchPageText(benchmark::State& state) {
     fixtures::TextPageRunner runner(dense_page());
@@ -173,6 +181,9 @@ BENCHMARK(BM_CaptureDensePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleDensePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureScatteredPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleScatteredPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssembleWordPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssembleRotatedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssembleArabicPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchPageText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BesideMupdfLatinLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BesideMupdfWords)->Unit(benchmark::kMillisecond);

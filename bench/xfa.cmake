@@ -1,2 +1,6 @@
 # Reading a large XFA template and datasets beside expat's bare parse.
 ts_add_benchmark(xfa_read ${CMAKE_CURRENT_SOURCE_DIR}/xfa_read.cpp LIBS ts_xfa PkgConfig::EXPAT)
+# A batch of changed values stored into a large datasets packet beside
+# expat's bare parse and zlib's compression of the same text.
+ts_add_benchmark(xfa_store ${CMAKE_CURRENT_SOURCE_DIR}/xfa_store.cpp
+                 LIBS ts_xfa PkgConfig::EXPAT PkgConfig::ZLIB)

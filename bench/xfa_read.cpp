@@ -1,7 +1,8 @@
 // parse_xfa_template of a 5 MB template with 20,000 fields and
 // parse_xfa_datasets of 10 MB of data, each beside expat parsing the same
 // text with no handlers. The template should stay within 3 times the bare
-// parse, the datasets within 2 times.
+// parse, the datasets within 2 times. The XML reader's own share of each is
+// measured beside them.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <fmt/format.h>
@@ -95,6 +96,15 @@ void BM_ParseDatasets(benchmark::State& state) {
 
 void BM_ExpatDatasets(benchmark::State& state) { bare_parse(state, datasets_text()); }
 
+// The XML reader's share of the datasets parse.
+void BM_ReadDatasetsXml(benchmark::State& state) {
+    const std::string text = datasets_text();
+    for (auto _ : state) {
+        auto read = xfa::read_xml(text, xfa::kDatasetsNodeLimit);
+        benchmark::DoNotOptimize(read);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ParseTemplate)->Unit(benchmark::kMillisecond);
@@ -102,3 +112,4 @@ BENCHMARK(BM_ExpatTemplate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTemplateXml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDatasets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpatDatasets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDatasetsXml)->Unit(benchmark::kMillisecond);

@@ -4,3 +4,7 @@ ts_add_fuzzer(remove_xfa ${CMAKE_CURRENT_SOURCE_DIR}/remove_xfa.cpp LIBS ts_xfa)
 ts_add_fuzzer(xfa_template ${CMAKE_CURRENT_SOURCE_DIR}/xfa_template.cpp LIBS ts_xfa)
 # An XDP text read as datasets, then data paths walked through the tree.
 ts_add_fuzzer(xfa_datasets ${CMAKE_CURRENT_SOURCE_DIR}/xfa_datasets.cpp LIBS ts_xfa)
+# Fixed operations written into an arbitrary datasets text: results parse.
+ts_add_fuzzer(xfa_datasets_write ${CMAKE_CURRENT_SOURCE_DIR}/xfa_datasets_write.cpp LIBS ts_xfa)
+# The XFA data of arbitrary files exported as XML and XDP: results parse.
+ts_add_fuzzer(xfa_export ${CMAKE_CURRENT_SOURCE_DIR}/xfa_export.cpp LIBS ts_xfa)

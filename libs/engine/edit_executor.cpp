@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "a11y/marked_text.hpp"
 #include "base/overloaded.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/protection.hpp"
@@ -17,7 +18,6 @@
 #include "edit/page_fonts.hpp"
 #include "edit/page_layers.hpp"
 #include "edit/watermarks.hpp"
-#include "engine/adapters/a11y.hpp"
 #include "engine/adapters/create.hpp"
 #include "engine/added_item_edit.hpp"
 #include "engine/comment_edits.hpp"
@@ -30,6 +30,7 @@
 #include "engine/picture_sources.hpp"
 #include "engine/protection_passwords.hpp"
 #include "engine/source_documents.hpp"
+#include "engine/tag_edits.hpp"
 #include "engine/xfa_edits.hpp"
 #include "forms/document_javascripts.hpp"
 #include "forms/field_actions.hpp"
@@ -78,10 +79,7 @@ concept one_of_types = (std::is_same_v<T, Kinds> || ...);
 // unchanged. Naming them keeps the dispatch exhaustive: a new kind fits no
 // handler, and fails to compile, until it is given one.
 template <class T>
-concept NotBuiltYet =
-    one_of_types<T, edits::AutoTagText, edits::SetAlternateText, edits::TagFormFields,
-                 edits::SetTagProperty, edits::MoveTag, edits::MarkFigureDecorative,
-                 edits::MarkContentArtifact, edits::RunFormScript, edits::RecognizeText>;
+concept NotBuiltYet = one_of_types<T, edits::RunFormScript, edits::RecognizeText>;
 
 // A file that holds none of the kinds is left as it was: nothing to remove
 // is no failure.
@@ -430,7 +428,7 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             },
             [&](const edits::BookmarksFromStructure&) -> Result {
                 return outlined(organize::bookmarks_from_headings(document, "Untitled",
-                                                                  tag_page_index(document)));
+                                                                  a11y::tagged_headings(document)));
             },
             [&](const edits::NumberPages& numbering) -> Result {
                 return number_pages(document, numbering);
@@ -634,6 +632,9 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                     if (auto done = execute_edit(document, sub, context); !done) return done;
                 }
                 return {};
+            },
+            [&](const TagEditKind auto& tag_edit) -> Result {
+                return apply_tag_edit(document, tag_edit);
             },
             [&](const NotBuiltYet auto&) -> Result { return unavailable(edit); },
         },

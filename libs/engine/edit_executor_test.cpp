@@ -362,11 +362,12 @@ TEST(EditExecutor, FlattenEditsTakeTheirAnnotationsOffEveryPage) {
     EXPECT_TRUE(refused.error().message().starts_with("can't flatten a comment on page 1"));
 }
 
-TEST(EditExecutor, UnbuiltKindsChangeNothing) {
+TEST(EditExecutor, RefusedKindsChangeNothing) {
     cos::Document document = load_executed(two_pages());
     EditContext context;
     const std::vector<std::pair<DocumentEdit, std::string>> cases = {
-        {edits::AutoTagText{}, "Automatically tag text is not available yet"},
+        {edits::AutoTagText{}, "page 1: unsupported or painted operator re"},
+        {edits::RecognizeText{}, "Recognize text is not available yet"},
         {edits::ImageOperation{edits::ImageFlip{}, 0, 1}, "page 1 has no image 2"},
     };
     for (const auto& [edit, message] : cases) {

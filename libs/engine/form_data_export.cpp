@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cos/open.hpp"
-#include "engine/adapters/xfa.hpp"
+#include "xfa/data_export.hpp"
 #include "xfdf/fdf_writer.hpp"
 #include "xfdf/plain_writers.hpp"
 #include "xfdf/xfdf_writer.hpp"
@@ -40,8 +40,8 @@ std::expected<cos::Bytes, EngineError> write_data(const cos::Document& document,
         case FormDataFormat::Xml:
         case FormDataFormat::Xdp:
             if (xfa_form) {
-                auto written = export_xfa_data(document, format == FormDataFormat::Xdp, name);
-                if (!written) return write_failed(written.error());
+                auto written = xfa::export_xfa_data(document, format == FormDataFormat::Xdp, name);
+                if (!written) return write_failed(written.error().message());
                 return text_bytes(*written);
             }
             break;

@@ -28,7 +28,10 @@ std::string two_fields(std::string_view acroform_extra = "") {
     pdf.object(5,
                "<< /Type /Annot /Subtype /Widget /FT /Tx /T (City) /V (Oslo) /P 3 0 R "
                "/Rect [10 40 90 60] >>");
-    pdf.stream(6, "", "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"/>");
+    pdf.stream(6, "",
+               "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"><xfa:datasets "
+               "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\"><xfa:data><form1><Name>Ada"
+               "</Name></form1></xfa:data></xfa:datasets></xdp:xdp>");
     return pdf.finish();
 }
 
@@ -51,13 +54,15 @@ TEST(FormDataExport, EachFormatAndFormKindTakesItsWriter) {
         {"XML of an XFA form",
          true,
          FormDataFormat::Xml,
-         {},
-         "the edited document could not be written: exporting XFA data is not available yet"},
+         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<form1 "
+          "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\" "
+          "xmlns:xdp=\"http://ns.adobe.com/xdp/\"><Name>Ada</Name></form1>\n"},
+         ""},
         {"XDP of an XFA form",
          true,
          FormDataFormat::Xdp,
-         {},
-         "the edited document could not be written: exporting XFA data is not available yet"},
+         {"<xdp:xdp", "<xfa:datasets", "<Name>Ada</Name>", "<pdf href=\"form.pdf\""},
+         ""},
         {"CSV of an XFA form", true, FormDataFormat::Csv, {"Name,City\n", "Ada,Oslo"}, ""},
     };
     for (const auto& c : cases) {

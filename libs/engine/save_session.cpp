@@ -12,13 +12,13 @@
 #include "cos/snapshot.hpp"
 #include "cos/writer.hpp"
 #include "cos/xref.hpp"
-#include "engine/adapters/print.hpp"
 #include "engine/clock.hpp"
 #include "engine/open_session.hpp"
 #include "engine/page_list.hpp"
 #include "engine/pdfa_save_date.hpp"
 #include "engine/session_refresh.hpp"
 #include "inspect/structure_inspection.hpp"
+#include "print/text_direction.hpp"
 #include "render/page_renderer.hpp"
 #include "sign/verify_signatures.hpp"
 
@@ -258,8 +258,11 @@ std::vector<std::uint8_t> page_direction_flags(Engine& engine, DocumentId id,
         return {};
     }
     std::vector<std::uint8_t> flags(session->structure.inspected.pages.size(), 0);
+    const std::vector<cos::PageEntry> entries = cos::collect_pages(*document);
     for (std::uint64_t page : pages) {
-        if (page < flags.size()) flags[page] = page_direction_vote(*document, page) ? 1 : 0;
+        if (page < flags.size() && page < entries.size()) {
+            flags[page] = print::page_entry_text_runs_up(*document, entries[page]) ? 1 : 0;
+        }
     }
     return flags;
 }

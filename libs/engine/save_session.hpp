@@ -45,7 +45,7 @@ std::expected<DocumentId, std::string> open_revision_document(Engine& engine, Do
                                                               std::uint64_t revision);
 
 // One byte per page of the summary: 1 for a requested page whose text runs
-// right to left.
+// upward as the page is displayed (its label is then turned clockwise).
 std::vector<std::uint8_t> page_direction_flags(Engine& engine, DocumentId id,
                                                const std::vector<std::uint64_t>& pages);
 

@@ -332,7 +332,7 @@ OptimizeResult<std::uint64_t> merge_page_fragments(cos::Document& document, cos:
     if (page_dict == nullptr) return 0;
     const cos::Object* contents = cos::dict_get(*page_dict, "Contents");
     if (contents == nullptr) return 0;
-    const cos::Bytes bytes = page_content_bytes(document, *contents);
+    const cos::Bytes bytes = content::page_content_bytes(document, *contents);
     const content::ParsedContent parsed = content::parse_content(bytes, {});
     if (parsed.skipped != 0 || parsed.error) return 0;
     const Operations& operations = parsed.operations;

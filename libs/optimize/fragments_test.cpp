@@ -63,7 +63,7 @@ std::vector<StripSpec> pile(std::size_t count) {
 std::string page_content(const cos::Document& document) {
     const cos::SharedObject page = cos::get_object(document, kPage.number);
     const cos::Bytes bytes =
-        page_content_bytes(document, *cos::dict_get(*page->as_dict(), "Contents"));
+        content::page_content_bytes(document, *cos::dict_get(*page->as_dict(), "Contents"));
     return std::string(bytes.begin(), bytes.end());
 }
 

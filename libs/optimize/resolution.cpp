@@ -140,7 +140,7 @@ ResolutionMap measure_image_resolutions(const cos::Document& document,
         if (contents == nullptr) continue;
         const cos::Dictionary resources =
             inherited_page_resources(document, page).value_or(cos::Dictionary{});
-        const cos::Bytes bytes = page_content_bytes(document, *contents);
+        const cos::Bytes bytes = content::page_content_bytes(document, *contents);
         measure_content(measurer, bytes, resources, cos::Matrix{});
     }
     if (!measurer.reliable) {

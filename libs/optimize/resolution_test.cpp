@@ -130,7 +130,7 @@ TEST(MeasureForm, WalksAFormWithResourcesOncePerLinearMatrix) {
          {10, image_entries(300, 150), ""},
          {20, "/Subtype /Form /Resources << /XObject << /Im 10 0 R >> >>", "/Im Do"}});
     ResolutionMeasurer measurer(document);
-    const cos::Bytes bytes = page_content_bytes(document, cos::Object(cos::Reference{4, 0}));
+    const cos::Bytes bytes = content::page_content_bytes(document, cos::Object(cos::Reference{4, 0}));
     measure_content(measurer, bytes, *inherited_page_resources(document, kPageRef), cos::Matrix{});
     EXPECT_EQ(measurer.measured_forms.size(), 1u);
     EXPECT_EQ(measurer.repeat_walks, 0u);
@@ -150,9 +150,8 @@ TEST(MeasureForm, CountsRepeatWalksAndGivesUpPastTheCap) {
              {10, image_entries(300, 150), ""},
              {20, "/Subtype /Form", "/Im Do"}});
         ResolutionMeasurer measurer(document);
-        const cos::Bytes bytes = page_content_bytes(document, cos::Object(cos::Reference{4, 0}));
-        measure_content(measurer, bytes, *inherited_page_resources(document, kPageRef),
-                        cos::Matrix{});
+        const cos::Bytes bytes = content::page_content_bytes(document, cos::Object(cos::Reference{4, 0}));
+        measure_content(measurer, bytes, *inherited_page_resources(document, kPageRef), cos::Matrix{});
         EXPECT_EQ(measurer.reliable, reliable) << uses;
         EXPECT_EQ(measurer.repeat_walks, kMaxRepeatWalks);
         // Each form is parsed once however often it is walked.
@@ -171,10 +170,10 @@ TEST(PageContentBytes, JoinsAnArrayAndSkipsWhatCannotBeRead) {
          {10, image_entries(300, 150), ""}});
     const cos::SharedObject page = cos::get_object(document, 3);
     const cos::Bytes bytes =
-        page_content_bytes(document, *cos::dict_get(*page->as_dict(), "Contents"));
+        content::page_content_bytes(document, *cos::dict_get(*page->as_dict(), "Contents"));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "72 0 0 72 0 0 cm\n\n/Im Do\n");
     EXPECT_EQ(measure(document), (ResolutionMap{{kImage, 150}}));
-    EXPECT_TRUE(page_content_bytes(document, cos::Object::integer(4)).empty());
+    EXPECT_TRUE(content::page_content_bytes(document, cos::Object::integer(4)).empty());
 }
 
 TEST(InheritedPageResources, ComesFromTheNearestHolder) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "a11y/struct_tree.hpp"
 #include "annot/comment_model.hpp"
 #include "cos/page_tree.hpp"
 #include "redact/redaction_marks.hpp"
@@ -216,7 +217,7 @@ RedactResult<void> sanitize_pages(cos::Document& document, std::span<const Hidde
 
 RedactResult<void> clean_tags_of_removed_annotations(cos::Document& document,
                                                      const ObjectIdSet& removed) {
-    const std::optional<cos::Dictionary> root = structure_tree_root(document);
+    const std::optional<cos::Dictionary> root = a11y::struct_tree_root(document);
     if (!root) return {};
     auto found = elements_naming(document, *root, removed);
     if (!found) return std::unexpected(found.error());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "a11y/struct_tree.hpp"
 #include "redact/resource_dictionaries.hpp"
 
 namespace ts::redact {
@@ -224,22 +225,11 @@ class TreeCleaner {
 
 }  // namespace
 
-std::optional<cos::Dictionary> structure_tree_root(const cos::Document& document) {
-    const cos::Object* root = cos::dict_get(document.trailer, "Root");
-    if (root == nullptr || root->as_ref() == nullptr) return std::nullopt;
-    const cos::SharedObject catalog = cos::get_object(document, root->as_ref()->number);
-    const cos::Dictionary* entries = dictionary_of(*catalog);
-    if (entries == nullptr) return std::nullopt;
-    const cos::Object* tree = cos::dict_get(*entries, "StructTreeRoot");
-    if (tree == nullptr) return std::nullopt;
-    return resolved_dictionary(document, *tree);
-}
-
 RedactResult<std::uint64_t> clean_structure_tree(cos::Document& document, ObjectId page,
                                                  const std::optional<FormStreamChange>& form,
                                                  const MarkedContentChanges& changes) {
     if (changes.changed.empty() && !form) return 0;
-    const std::optional<cos::Dictionary> root = structure_tree_root(document);
+    const std::optional<cos::Dictionary> root = a11y::struct_tree_root(document);
     if (!root) return 0;
     return TreeCleaner(document, page, form, changes).run(*root);
 }

@@ -33,10 +33,6 @@ struct ElementToClean {
 // Ancestor element: the page it resolves to. One per clean-up call.
 using ElementPageCache = std::unordered_map<ObjectId, std::optional<ObjectId>, ObjectIdHash>;
 
-// The catalog's /StructTreeRoot, or nothing when the document has no
-// usable tree.
-std::optional<cos::Dictionary> structure_tree_root(const cos::Document& document);
-
 // `page` is the page whose content was rewritten; `form` names the form
 // stream replaced on it when the changes are that form's. Returns how many
 // elements lost descriptive text.

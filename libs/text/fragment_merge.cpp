@@ -136,7 +136,7 @@ class NearFragments {
 // step is one index query, so the whole pass costs a query per fragment and
 // per merge instead of a full pair search per merge. Returns which fragments
 // are left.
-std::vector<bool> merge_indexed(std::vector<Fragment>& fragments) {
+std::vector<std::uint8_t> merge_indexed(std::vector<Fragment>& fragments) {
     FragmentIndex index(fragments);
     NearFragments near(index, fragments);
     const auto merge = [&](std::size_t into, std::size_t from) {
@@ -169,7 +169,7 @@ std::vector<bool> merge_indexed(std::vector<Fragment>& fragments) {
         }
         cursor = grown;
     }
-    std::vector<bool> left(fragments.size());
+    std::vector<std::uint8_t> left(fragments.size());
     for (std::size_t id = 0; id < fragments.size(); ++id) left[id] = index.alive(id);
     return left;
 }
@@ -182,7 +182,7 @@ std::vector<bool> merge_indexed(std::vector<Fragment>& fragments) {
 // where an index query for each would cost far more on a row of lone
 // glyphs. With an undefined or infinite edge or height, all may join.
 std::vector<std::size_t> fragments_that_may_join(const std::vector<Fragment>& fragments) {
-    std::vector<bool> may_join(fragments.size(), true);
+    std::vector<std::uint8_t> may_join(fragments.size(), 1);
     double tallest = 0;
     for (const Fragment& f : fragments) {
         if (!std::isfinite(f.box.x0) || !std::isfinite(f.box.x1) || !std::isfinite(f.height)) {
@@ -277,15 +277,15 @@ void absorb_fragment(Fragment& a, const Fragment& b) {
 void merge_fragments(std::vector<Fragment>& fragments) {
     const std::vector<std::size_t> joining = fragments_that_may_join(fragments);
     if (joining.size() < 2 || !any_mergeable_pair(fragments, joining)) return;
-    std::vector<bool> left;
+    std::vector<std::uint8_t> left;
     if (joining.size() == fragments.size()) {
         left = merge_indexed(fragments);
     } else {
         std::vector<Fragment> some;
         some.reserve(joining.size());
         for (std::size_t id : joining) some.push_back(std::move(fragments[id]));
-        const std::vector<bool> some_left = merge_indexed(some);
-        left.assign(fragments.size(), true);
+        const std::vector<std::uint8_t> some_left = merge_indexed(some);
+        left.assign(fragments.size(), 1);
         for (std::size_t k = 0; k < joining.size(); ++k) {
             fragments[joining[k]] = std::move(some[k]);
             left[joining[k]] = some_left[k];

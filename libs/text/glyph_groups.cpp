@@ -18,14 +18,12 @@ constexpr double kTilt = 0.15;
 double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 double cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
-// Whether glyph c continues the run of glyph p = c - 1 drawn just before it.
-bool continues_run(const std::vector<TextGlyph>& glyphs, std::size_t c,
-                   const std::vector<GlyphMeasure>& own) {
-    const TextGlyph& pg = glyphs[c - 1];
-    const TextGlyph& cg = glyphs[c];
+// Whether glyph `cg` continues the run of glyph `pg` drawn just before it;
+// `mp` and `mine` measure each in its own direction.
+bool continues_run(const TextGlyph& pg, const TextGlyph& cg, const GlyphMeasure& mp,
+                   const GlyphMeasure& mine) {
     const Vec2 d = pg.direction;
     if (!(std::fabs(cross(d, cg.direction)) < dot(d, cg.direction))) return false;
-    const GlyphMeasure &mp = own[c - 1], &mine = own[c];
     const GlyphMeasure mc = same_direction(cg.direction, d) ? mine : measure_glyph(cg, d);
     const double h = max_ignoring_nan(min_ignoring_nan(mp.height(), mine.height()), 0.1);
     if (!(std::fabs(mc.centre() - mp.centre()) < 0.5 * h)) return false;
@@ -44,17 +42,28 @@ inline void add_to_bucket(std::array<std::vector<std::size_t>, 4>& buckets,
 }  // namespace
 
 GlyphMeasure measure_glyph(const TextGlyph& g, Vec2 d) {
-    const auto along = [&](const TextPoint& p) { return d.x * p.x + d.y * p.y; };
-    const auto across = [&](const TextPoint& p) { return d.x * p.y - d.y * p.x; };
-    const double start = (along(g.quad[0]) + along(g.quad[3])) / 2;
-    const double end = (along(g.quad[1]) + along(g.quad[2])) / 2;
-    const double first = across(g.quad[0]);
+    std::array<double, 4> along, across;
+    for (std::size_t k = 0; k < g.quad.size(); ++k) {
+        const TextPoint& p = g.quad[k];
+        along[k] = d.x * p.x + d.y * p.y;
+        across[k] = d.x * p.y - d.y * p.x;
+    }
+    const double start = (along[0] + along[3]) / 2;
+    const double end = (along[1] + along[2]) / 2;
+    const double first = across[0];
+    // With the first operands defined, the minimum and maximum that ignore
+    // an undefined operand give what the plain ones give, at a fraction of
+    // their cost: nearly every glyph.
+    if (!std::isnan(start) && !std::isnan(first)) {
+        return {std::min(start, end), std::max(start, end),
+                std::min(std::min(std::min(first, across[1]), across[2]), across[3]),
+                std::max(std::max(std::max(first, across[1]), across[2]), across[3])};
+    }
     GlyphMeasure m{min_ignoring_nan(start, end), max_ignoring_nan(start, end), first, first};
     // The first corner against itself would change nothing, even undefined.
-    for (std::size_t k = 1; k < g.quad.size(); ++k) {
-        const double a = across(g.quad[k]);
-        m.across_min = min_ignoring_nan(m.across_min, a);
-        m.across_max = max_ignoring_nan(m.across_max, a);
+    for (std::size_t k = 1; k < across.size(); ++k) {
+        m.across_min = min_ignoring_nan(m.across_min, across[k]);
+        m.across_max = max_ignoring_nan(m.across_max, across[k]);
     }
     return m;
 }
@@ -65,17 +74,20 @@ bool is_tilted(const TextGlyph& glyph) {
 
 bool is_parallel(Vec2 d, Vec2 e) { return dot(d, e) > 0 && std::fabs(cross(d, e)) <= kTilt; }
 
+std::optional<std::uint64_t> one_upright_orientation(const std::vector<TextGlyph>& glyphs) {
+    if (glyphs.empty()) return std::nullopt;
+    const std::uint64_t first = glyphs.front().orientation & 3;
+    for (const TextGlyph& g : glyphs)
+        if (is_tilted(g) || (g.orientation & 3) != first) return std::nullopt;
+    return first;
+}
+
 GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     GlyphGroups groups;
     // Most pages hold no tilted glyph and one orientation: that bucket is
     // then every glyph in order, written in one go.
-    const std::uint64_t first = glyphs.empty() ? 0 : glyphs.front().orientation & 3;
-    std::size_t plain = 0;
-    while (plain < glyphs.size() && !is_tilted(glyphs[plain]) &&
-           (glyphs[plain].orientation & 3) == first)
-        ++plain;
-    if (plain == glyphs.size()) {
-        auto& bucket = groups.buckets[first];
+    if (const auto orientation = one_upright_orientation(glyphs)) {
+        auto& bucket = groups.buckets[*orientation];
         bucket.resize(glyphs.size());
         std::iota(bucket.begin(), bucket.end(), std::size_t{0});
         return groups;
@@ -88,23 +100,35 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     if (upright == glyphs.size()) return groups;
     for (auto& bucket : groups.buckets) bucket.clear();
 
-    std::vector<bool> marked(glyphs.size(), false);
-    std::vector<GlyphMeasure>& own = groups.own_measures;
-    own.reserve(glyphs.size());
-    for (const TextGlyph& g : glyphs) own.push_back(measure_glyph(g, g.direction));
     // A run turns only where a glyph joins it in another direction than the
     // glyph before, or where a glyph's direction is not parallel to itself
     // (zero or undefined). Tilted text mostly changes direction only from
-    // one line to the next, so its runs need not be found at all.
+    // one line to the next, so its runs need not be found at all, nor every
+    // glyph measured: only the two glyphs at each change of direction. A
+    // glyph in the direction of the one before is parallel to itself as
+    // that one is.
     bool may_turn = false;
     for (std::size_t g = 0; g < glyphs.size() && !may_turn; ++g) {
         const Vec2 d = glyphs[g].direction;
-        may_turn = !is_parallel(d, d) || (g > 0 && !same_direction(d, glyphs[g - 1].direction) &&
-                                          continues_run(glyphs, g, own));
+        if (g > 0 && same_direction(d, glyphs[g - 1].direction)) continue;
+        may_turn = !is_parallel(d, d);
+        if (may_turn || g == 0) continue;
+        const std::array<GlyphMeasure, 2> pair{
+            measure_glyph(glyphs[g - 1], glyphs[g - 1].direction), measure_glyph(glyphs[g], d)};
+        may_turn = continues_run(glyphs[g - 1], glyphs[g], pair[0], pair[1]);
+    }
+    std::vector<std::uint8_t> marked;  // per glyph, when there may be curved runs
+    std::vector<GlyphMeasure>& own = groups.own_measures;
+    if (may_turn) {
+        marked.assign(glyphs.size(), 0);
+        own.reserve(glyphs.size());
+        for (const TextGlyph& g : glyphs) own.push_back(measure_glyph(g, g.direction));
     }
     for (std::size_t start = 0; may_turn && start < glyphs.size();) {
         std::size_t end = start + 1;
-        while (end < glyphs.size() && continues_run(glyphs, end, own)) ++end;
+        while (end < glyphs.size() &&
+               continues_run(glyphs[end - 1], glyphs[end], own[end - 1], own[end]))
+            ++end;
         bool tilted = false, turning = false;
         for (std::size_t g = start; g < end; ++g) {
             tilted = tilted || is_tilted(glyphs[g]);
@@ -114,7 +138,7 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
             std::vector<std::size_t> run;
             for (std::size_t g = start; g < end; ++g) {
                 run.push_back(g);
-                marked[g] = true;
+                marked[g] = 1;
             }
             groups.curved_runs.push_back(std::move(run));
         }
@@ -126,7 +150,7 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     std::optional<std::size_t> last_group;
     Vec2 last_direction;
     for (std::size_t g = 0; g < glyphs.size(); ++g) {
-        if (marked[g]) continue;
+        if (may_turn && marked[g]) continue;
         if (!is_tilted(glyphs[g])) {
             add_to_bucket(groups.buckets, glyphs, g);
             continue;
@@ -154,10 +178,12 @@ GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs) {
     return groups;
 }
 
-std::array<std::vector<std::size_t>, 4> orientation_buckets(const std::vector<TextGlyph>& glyphs) {
-    std::array<std::vector<std::size_t>, 4> buckets;
-    for (std::size_t g = 0; g < glyphs.size(); ++g) buckets[glyphs[g].orientation & 3].push_back(g);
-    return buckets;
+std::vector<std::size_t> orientation_bucket(const std::vector<TextGlyph>& glyphs,
+                                            std::uint64_t orientation) {
+    std::vector<std::size_t> bucket;
+    for (std::size_t g = 0; g < glyphs.size(); ++g)
+        if ((glyphs[g].orientation & 3) == orientation) bucket.push_back(g);
+    return bucket;
 }
 
 }  // namespace ts::text

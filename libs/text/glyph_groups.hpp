@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "text/text_glyph.hpp"
@@ -29,16 +30,22 @@ struct GlyphGroups {
     std::vector<std::vector<std::size_t>> curved_runs;
     std::vector<std::vector<std::size_t>> direction_groups;  // the first glyph gives the direction
     std::array<std::vector<std::size_t>, 4> buckets;         // by orientation
-    // Each glyph measured in its own direction, when the page has tilted
-    // glyphs (empty otherwise): the split needs them, and so does the
-    // assembly of the glyphs' groups.
+    // Each glyph measured in its own direction, when the page may hold a
+    // curved run (empty otherwise): finding the runs needs them, and so does
+    // straightening them.
     std::vector<GlyphMeasure> own_measures;
 };
 
 GlyphGroups split_glyph_groups(const std::vector<TextGlyph>& glyphs);
 
-// The glyph indices of each orientation, whatever their tilt.
-std::array<std::vector<std::size_t>, 4> orientation_buckets(const std::vector<TextGlyph>& glyphs);
+// The orientation of every glyph when none is tilted and all share one, as
+// on most pages: the split then gives one bucket of every glyph in order.
+// None for no glyphs.
+std::optional<std::uint64_t> one_upright_orientation(const std::vector<TextGlyph>& glyphs);
+
+// The glyph indices of orientation `orientation`, whatever their tilt.
+std::vector<std::size_t> orientation_bucket(const std::vector<TextGlyph>& glyphs,
+                                            std::uint64_t orientation);
 
 // A glyph whose direction is more than about 8.6 degrees off both axes.
 bool is_tilted(const TextGlyph& glyph);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <numeric>
 #include <utility>
 
@@ -34,14 +35,61 @@ void radix_sort(std::vector<Keyed>& items) {
     }
 }
 
+// Keys and positions below 2^32, packed as key << 32 | position into one
+// word: a stable sort by the key's digits alone leaves ties in position
+// order, and each pass moves half the bytes. Digits of 11 bits, so that a
+// key takes at most three passes, all counted in one pass over the words;
+// a digit in which no key differs from `varying`'s reference is skipped.
+void radix_sort_packed(std::vector<std::size_t>& items, std::uint64_t varying) {
+    constexpr int kDigitBits = 11;
+    constexpr std::size_t kDigits = 3;
+    constexpr std::uint64_t kDigitMask = (1u << kDigitBits) - 1;
+    const auto digit = [](std::uint64_t v, std::size_t d) {
+        return (v >> (32 + kDigitBits * d)) & kDigitMask;
+    };
+    std::array<std::array<std::size_t, kDigitMask + 1>, kDigits> counts{};
+    for (std::size_t v : items)
+        for (std::size_t d = 0; d < kDigits; ++d) ++counts[d][digit(v, d)];
+    // Written in full by each pass before it is read: left unset at first.
+    const auto buffer = std::make_unique_for_overwrite<std::size_t[]>(items.size());
+    std::size_t* from = items.data();
+    std::size_t* to = buffer.get();
+    for (std::size_t d = 0; d < kDigits; ++d) {
+        if (digit(varying, d) == 0) continue;
+        std::size_t start = 0;
+        for (std::size_t& c : counts[d]) start += std::exchange(c, start);
+        for (std::size_t k = 0; k < items.size(); ++k) to[counts[d][digit(from[k], d)]++] = from[k];
+        std::swap(from, to);
+    }
+    if (from != items.data()) std::copy(from, from + items.size(), items.data());
+}
+
 }  // namespace
 
 std::vector<std::size_t> positions_by_key(std::span<const std::uint64_t> keys) {
-    // Text is mostly drawn in reading order, so keys often come sorted.
-    if (std::is_sorted(keys.begin(), keys.end())) {
+    // One pass tells whether the keys come sorted, as text is mostly drawn
+    // in reading order, and what the packed sort needs to know of them.
+    bool sorted = true;
+    std::uint64_t varying = 0, largest = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        sorted = sorted && (k == 0 || keys[k - 1] <= keys[k]);
+        varying |= keys[k] ^ keys.front();
+        largest = std::max(largest, keys[k]);
+    }
+    if (sorted) {
         std::vector<std::size_t> out(keys.size());
         std::iota(out.begin(), out.end(), std::size_t{0});
         return out;
+    }
+    static_assert(sizeof(std::size_t) == sizeof(std::uint64_t), "a key and a position in a word");
+    constexpr std::uint64_t kWord = std::uint64_t{1} << 32;
+    if (keys.size() >= kRadixFrom && largest < kWord && keys.size() < kWord) {
+        // The packed words become the positions in place.
+        std::vector<std::size_t> packed(keys.size());
+        for (std::size_t pos = 0; pos < keys.size(); ++pos) packed[pos] = keys[pos] << 32 | pos;
+        radix_sort_packed(packed, varying << 32);
+        for (std::size_t& word : packed) word &= kWord - 1;
+        return packed;
     }
     std::vector<Keyed> items(keys.size());
     for (std::size_t pos = 0; pos < keys.size(); ++pos) items[pos] = {keys[pos], pos};

@@ -31,7 +31,8 @@ TEST(KeySort, PositionsComeByKeyThenPosition) {
     };
     for (std::size_t n : {0u, 1u, 2u, 255u, 256u, 257u, 5000u}) {
         for (const Case& c : {Case{"few values", 0x3, 0}, Case{"low digits", 0xffff, 0},
-                              Case{"high digits", 0xffff, 48}, Case{"all digits", ~0ull, 0}}) {
+                              Case{"high digits", 0xffff, 48}, Case{"32-bit keys", 0xffffffff, 0},
+                              Case{"all digits", ~0ull, 0}}) {
             std::vector<std::uint64_t> keys(n);
             for (std::uint64_t& k : keys) k = (rng() & c.mask) << c.shift;
             EXPECT_EQ(positions_by_key(keys), stable_reference(keys)) << c.name << " " << n;

@@ -1,7 +1,6 @@
 #include "text/line_order.hpp"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -221,35 +220,26 @@ std::vector<Placed> merge_zero_width(std::span<const LineGlyph> glyphs,
     return out;
 }
 
-struct GlyphTraits {
-    bool cjk = false;
-    bool complex = false;
-    bool rtl = false;
-    bool blank = true;
-    bool rtl_letter_or_space = false;  // one letter is_one_rtl_letter accepts, or " "
-};
-
-// White_Space of each ASCII character, read from the full table once.
-const std::array<bool, 128>& ascii_white_space() {
-    static const std::array<bool, 128> table = [] {
-        std::array<bool, 128> t{};
-        for (char32_t c = 0; c < 128; ++c) t[c] = is_white_space(c);
-        return t;
-    }();
-    return table;
-}
+// What spacing and reordering ask of a glyph's text, a bit each, so that
+// a glyph's traits are carried and combined as one byte.
+using GlyphTraits = std::uint8_t;
+constexpr GlyphTraits kCjk = 1;
+constexpr GlyphTraits kComplex = 2;
+constexpr GlyphTraits kRtl = 4;
+constexpr GlyphTraits kBlank = 8;
+constexpr GlyphTraits kRtlLetterOrSpace = 16;  // one letter is_one_rtl_letter accepts, or " "
 
 // The traits of a text that is not one ASCII character.
 GlyphTraits decoded_traits_of(std::string_view text) {
-    GlyphTraits t;
+    GlyphTraits t = kBlank;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const char32_t c = next_char(text, pos);
-        t.blank = t.blank && is_space_char(c);
+        if (!is_space_char(c)) t &= static_cast<GlyphTraits>(~kBlank);
         if (c < 0x80) continue;  // neither CJK, complex script nor right-to-left
-        t.cjk = t.cjk || is_cjk_char(c);
-        t.complex = t.complex || is_complex_script_char(c);
-        t.rtl = t.rtl || is_rtl_char(c);
+        if (is_cjk_char(c)) t |= kCjk;
+        if (is_complex_script_char(c)) t |= kComplex;
+        if (is_rtl_char(c)) t |= kRtl;
     }
     return t;
 }
@@ -259,9 +249,10 @@ GlyphTraits decoded_traits_of(std::string_view text) {
 // Arabic letter.
 inline GlyphTraits traits_of(std::string_view text) {
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
-        return {.blank = ascii_white_space()[static_cast<unsigned char>(text[0])],
-                .rtl_letter_or_space = text[0] == ' '};
-    if (is_one_rtl_letter(text)) return {.rtl = true, .blank = false, .rtl_letter_or_space = true};
+        return static_cast<GlyphTraits>(
+            (is_space_char(static_cast<unsigned char>(text[0])) ? kBlank : 0) |
+            (text[0] == ' ' ? kRtlLetterOrSpace : 0));
+    if (is_one_rtl_letter(text)) return kRtl | kRtlLetterOrSpace;
     return decoded_traits_of(text);
 }
 
@@ -271,12 +262,12 @@ inline GlyphTraits traits_of(std::string_view text) {
 // tells whether the line holds right-to-left script.
 struct LineScript {
     bool rtl = false;
-    bool rtl_letters_and_spaces = false;  // each glyph: see GlyphTraits
+    bool rtl_letters_and_spaces = false;  // each glyph: see kRtlLetterOrSpace
 };
 
 template <typename Order>
-LineScript set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order, float line_height,
-                LineOrderBuffers& buffers) {
+LineScript set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order order,
+                      float line_height, LineOrderBuffers& buffers) {
     buffers.glyphs.resize(n);
     if (n == 0) return {};
     const auto gap_before = [&](std::size_t k) {
@@ -320,28 +311,27 @@ LineScript set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order or
 
     OrderedGlyph* const out = buffers.glyphs.data();
     GlyphTraits prev = traits_of(glyphs[order(0).index].text);
-    bool has_rtl = prev.rtl;
-    bool letters_and_spaces = prev.rtl_letter_or_space;
+    GlyphTraits any = prev, every = prev;  // of all glyphs: their traits or'ed, and'ed
     out[0] = {order(0).index, false};
     for (std::size_t k = 1; k < n; ++k) {
         const Placed placed = order(k);
         const GlyphTraits cur = traits_of(glyphs[placed.index].text);
-        bool space = !prev.blank && !cur.blank;
+        bool space = ((prev | cur) & kBlank) == 0;
         if (any_wide) {
             const float gap = gaps[k - 1];
-            if (prev.cjk && cur.cjk && gap < 0.5f * line_height) space = false;
-            if ((prev.complex || cur.complex) && gap < 0.6f * line_height) space = false;
+            if ((prev & cur & kCjk) && gap < 0.5f * line_height) space = false;
+            if (((prev | cur) & kComplex) && gap < 0.6f * line_height) space = false;
             if (!(gap > threshold || placed.is_break)) space = false;
         } else {
             // No gap is above the threshold: only a forced break is spaced.
             space = space && placed.is_break;
         }
         out[k] = {placed.index, space};
-        has_rtl = has_rtl || cur.rtl;
-        letters_and_spaces = letters_and_spaces && cur.rtl_letter_or_space;
+        any |= cur;
+        every &= cur;
         prev = cur;
     }
-    return {has_rtl, letters_and_spaces};
+    return {(any & kRtl) != 0, (every & kRtlLetterOrSpace) != 0};
 }
 
 // Whether the glyphs of `r` stand in order of x0 (total order) as drawn.

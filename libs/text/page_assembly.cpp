@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "text/float_order.hpp"
 #include "text/glyph_groups.hpp"
@@ -37,32 +38,39 @@ FrameBox upright_box(const std::array<float, 4>& b, std::size_t orientation, Pag
     }
 }
 
-// Per orientation, whether its tilted and curved glyphs are exactly the
-// glyphs of one such group (false without any). Such a group's first glyph
-// then comes first in the orientation's order too, and is never dropped
-// from either.
-std::array<bool, 4> sole_special_group(const std::vector<TextGlyph>& glyphs,
-                                       const GlyphGroups& groups) {
-    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-    std::array<std::size_t, 4> owner{kNone, kNone, kNone, kNone};
+// Per orientation, which tilted and curved glyphs it holds.
+struct SpecialOrientations {
+    // Whether it holds any: without, its bucket of all glyphs is the bucket
+    // of its upright glyphs.
+    std::array<bool, 4> held{};
+    // When they are exactly the glyphs of one such group, in index order:
+    // that group's glyphs. Its first glyph then comes first in the
+    // orientation's order too, and is never dropped from either.
+    std::array<const std::vector<std::size_t>*, 4> sole{};
+};
+
+SpecialOrientations special_orientations(const std::vector<TextGlyph>& glyphs,
+                                         const GlyphGroups& groups) {
+    std::array<const std::vector<std::size_t>*, 4> owner{};
     std::array<bool, 4> mixed{};
-    std::size_t id = 0;
     const auto own = [&](const std::vector<std::size_t>& members) {
         std::array<bool, 4> holds{};
         for (std::size_t g : members) holds[glyphs[g].orientation & 3] = true;
         const bool one_orientation = std::count(holds.begin(), holds.end(), true) == 1;
         for (std::size_t o = 0; o < holds.size(); ++o) {
             if (!holds[o]) continue;
-            if (owner[o] == kNone) owner[o] = id;
-            mixed[o] = mixed[o] || owner[o] != id || !one_orientation;
+            if (!owner[o]) owner[o] = &members;
+            mixed[o] = mixed[o] || owner[o] != &members || !one_orientation;
         }
-        ++id;
     };
     for (const auto& run : groups.curved_runs) own(run);
     for (const auto& group : groups.direction_groups) own(group);
-    std::array<bool, 4> sole{};
-    for (std::size_t o = 0; o < sole.size(); ++o) sole[o] = owner[o] != kNone && !mixed[o];
-    return sole;
+    SpecialOrientations out;
+    for (std::size_t o = 0; o < owner.size(); ++o) {
+        out.held[o] = owner[o] != nullptr;
+        out.sole[o] = mixed[o] ? nullptr : owner[o];
+    }
+    return out;
 }
 
 // The top of the glyphs' boxes, as a group's order has it.
@@ -78,17 +86,24 @@ std::uint64_t smallest_rank(const GroupOrder& group, const std::vector<std::uint
     return r;
 }
 
-// A glyph of one ASCII character other than a space is the usual case,
-// told without decoding; so is one Hebrew or Arabic letter.
-bool is_blank(const std::string& text) {
-    if (text.size() == 1 && text[0] > ' ' && text[0] < 0x7f) return false;
+// Whether a text that is not one printable ASCII character is blank; one
+// Hebrew or Arabic letter is told without decoding.
+bool is_blank_beyond_ascii(const std::string& text) {
     if (is_one_rtl_letter(text)) return false;
     return is_blank_text(text);
 }
 
+// A glyph of one ASCII character other than a space is the usual case,
+// told inline without decoding.
+[[gnu::always_inline]] inline bool is_blank(const std::string& text) {
+    if (text.size() == 1 && text[0] > ' ' && text[0] < 0x7f) return false;
+    return is_blank_beyond_ascii(text);
+}
+
 // Builds the page's three sequences and its search text, taking each
-// glyph's run at most once.
-class PageTextBuilder {
+// glyph's run at most once. As a LineSink it takes each line handed to it
+// as one new line.
+class PageTextBuilder final : public LineSink {
   public:
     // Each glyph gives at most one run: the sequences are sized once.
     explicit PageTextBuilder(const std::vector<TextGlyph>& glyphs)
@@ -100,14 +115,44 @@ class PageTextBuilder {
     // Appends the entries [from, to) of `group`; `same_line` gives them all
     // one new line id instead of their own line numbers.
     void append(const LineAssembly& lines, std::size_t from, std::size_t to, bool same_line) {
+        const std::size_t* const order = lines.order.data();
+        const std::uint32_t* const numbers = lines.line_ids.data();
+        const std::uint8_t* const spaces = lines.space_before.data();
+        append_entries(from, to, same_line, [&](std::size_t k) {
+            return Entry{order[k], numbers[k], spaces[k] != 0};
+        });
+    }
+
+    void take_line(std::span<const OrderedGlyph> line) override {
+        const OrderedGlyph* const glyphs = line.data();
+        append_entries(0, line.size(), true, [&](std::size_t k) {
+            return Entry{glyphs[k].index, 0, glyphs[k].space_before};
+        });
+    }
+
+    std::expected<PageText, std::string> finish() {
+        space_before_.resize(runs_.size());
+        auto page = PageText::from_sequences(std::move(runs_), std::move(line_ids_),
+                                             std::move(space_before_));
+        if (page) page->set_search_text(search_.finish());
+        return page;
+    }
+
+  private:
+    struct Entry {
+        std::size_t glyph;
+        std::uint32_t number;  // its line number in its group
+        bool space;
+    };
+
+    // Appends the entries `entry(k)` for k in [from, to).
+    template <typename EntryAt>
+    void append_entries(std::size_t from, std::size_t to, bool same_line, EntryAt entry) {
         // What the loop reads and carries is held in locals: through the
         // members, each run pushed had them read from memory again.
         const TextGlyph* const glyphs = glyphs_.data();
         const std::size_t count = glyphs_.size();
         Taken* const taken = taken_.data();
-        const std::size_t* const order = lines.order.data();
-        const std::uint32_t* const numbers = lines.line_ids.data();
-        const std::uint8_t* const spaces = lines.space_before.data();
         bool any_run = !line_ids_.empty();
         std::uint32_t last_id = any_run ? line_ids_.back() : 0;
         bool last_blank = last_blank_;
@@ -115,11 +160,11 @@ class PageTextBuilder {
             !any_run ? 0 : (last_id == kLastLineId ? kLastLineId : last_id + 1);
         // The runs pushed here, in one loop with no call per glyph.
         for (std::size_t k = from; k < to; ++k) {
-            const std::size_t g = order[k];
+            const Entry e = entry(k);
+            const std::size_t g = e.glyph;
             if (g >= count || taken[g] == Taken::yes) continue;
             taken[g] = Taken::yes;
-            const std::uint64_t id =
-                static_cast<std::uint64_t>(base) + (same_line ? 0 : numbers[k]);
+            const std::uint64_t id = static_cast<std::uint64_t>(base) + (same_line ? 0 : e.number);
             const auto line_id =
                 static_cast<std::uint32_t>(std::min<std::uint64_t>(id, kLastLineId));
             const TextGlyph& glyph = glyphs[g];
@@ -127,7 +172,7 @@ class PageTextBuilder {
             // the reordering of a line did.
             const bool line_start = !any_run || last_id != line_id;
             const bool blank = is_blank(glyph.text);
-            const bool space = spaces[k] && !line_start && !blank && !last_blank;
+            const bool space = e.space && !line_start && !blank && !last_blank;
             last_blank = blank;
             search_.add(glyph.text, any_run && (space || line_start));
             // Built in place from its fields: a run made empty first is
@@ -146,15 +191,6 @@ class PageTextBuilder {
         last_blank_ = last_blank;
     }
 
-    std::expected<PageText, std::string> finish() {
-        space_before_.resize(runs_.size());
-        auto page = PageText::from_sequences(std::move(runs_), std::move(line_ids_),
-                                             std::move(space_before_));
-        if (page) page->set_search_text(search_.finish());
-        return page;
-    }
-
-  private:
     const std::vector<TextGlyph>& glyphs_;
     // A byte per glyph, read back often. Not a character type: a store
     // through one may change any object, and every vector's ends and the
@@ -168,23 +204,73 @@ class PageTextBuilder {
     SearchTextBuilder search_;        // the page's search text, built as the runs are
 };
 
-// Orders the glyphs `indices`, `box_of(k, glyph)` giving the k-th one's box
-// in the group's reading frame (called once per glyph, in order). Texts,
-// boxes and the group's top are read in one pass over the glyphs.
-template <typename BoxOf>
-GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
-                             std::span<const std::size_t> indices, BoxOf box_of) {
-    // Sized once and written through a plain pointer.
-    std::vector<AssemblyItem> items(indices.size());
+constexpr std::size_t kKeptItemCapacity = std::size_t{1} << 16;
+thread_local std::vector<AssemblyItem> kept_items;
+
+// The items of one group. A page's items take hundreds of kilobytes, and
+// writing them into fresh memory page by page cost a fault per page on
+// every page: as with the glyph records, the storage of the last list is
+// kept on its thread for the next one (up to 65,536 items of capacity).
+class GroupItems {
+  public:
+    explicit GroupItems(std::size_t count) : items_(std::exchange(kept_items, {})) {
+        items_.resize(count);
+    }
+    ~GroupItems() {
+        if (items_.capacity() > kKeptItemCapacity || items_.capacity() <= kept_items.capacity())
+            return;
+        items_.clear();
+        kept_items = std::move(items_);
+    }
+    GroupItems(const GroupItems&) = delete;
+    GroupItems& operator=(const GroupItems&) = delete;
+
+    std::span<const AssemblyItem> items() const { return items_; }
+    AssemblyItem* data() { return items_.data(); }
+
+  private:
+    std::vector<AssemblyItem> items_;
+};
+
+// Writes the items of `count` glyphs into `items`, the k-th being glyph
+// `index_of(k)` with `box_of(k, glyph)` its box in the group's reading
+// frame (called once per glyph, in order), and returns the group's top:
+// texts, boxes and top are read in one pass.
+template <typename IndexOf, typename BoxOf>
+float fill_group_items(const std::vector<TextGlyph>& glyphs, std::size_t count, IndexOf index_of,
+                       BoxOf box_of, GroupItems& items) {
     AssemblyItem* const item = items.data();
     float top = std::numeric_limits<float>::infinity();
-    for (std::size_t k = 0; k < indices.size(); ++k) {
-        const TextGlyph& g = glyphs[indices[k]];
+    for (std::size_t k = 0; k < count; ++k) {
+        const TextGlyph& g = glyphs[index_of(k)];
         item[k] = {g.text, box_of(k, g)};
         top = min_f(top, g.bbox[1]);
     }
+    return top;
+}
+
+// The frame boxes of an orientation bucket: upright text, nearly all of it,
+// takes its boxes as they are.
+template <typename Use>
+auto with_bucket_boxes(PageSize size, std::size_t orientation, Use use) {
+    if (orientation == 0)
+        return use([](std::size_t, const TextGlyph& g) {
+            return FrameBox{g.bbox[0], g.bbox[1], g.bbox[2], g.bbox[3]};
+        });
+    return use(
+        [&](std::size_t, const TextGlyph& g) { return upright_box(g.bbox, orientation, size); });
+}
+
+// Orders the glyphs `indices` of one group, boxes as fill_group_items
+// takes them.
+template <typename BoxOf>
+GroupOrder order_glyph_group(const std::vector<TextGlyph>& glyphs,
+                             std::span<const std::size_t> indices, BoxOf box_of) {
+    GroupItems items(indices.size());
+    const float top = fill_group_items(
+        glyphs, indices.size(), [&](std::size_t k) { return indices[k]; }, box_of, items);
     // Named by glyph index straight away.
-    return {assemble_text_lines(items, indices), top};
+    return {assemble_text_lines(items.items(), indices), top};
 }
 
 }  // namespace
@@ -193,14 +279,8 @@ std::optional<GroupOrder> order_bucket(const std::vector<TextGlyph>& glyphs, Pag
                                        std::size_t orientation,
                                        std::span<const std::size_t> bucket) {
     if (bucket.empty()) return std::nullopt;
-    // Upright text, nearly all of it, takes its boxes as they are.
-    if (orientation == 0)
-        return order_glyph_group(glyphs, bucket, [](std::size_t, const TextGlyph& g) {
-            return FrameBox{g.bbox[0], g.bbox[1], g.bbox[2], g.bbox[3]};
-        });
-    return order_glyph_group(glyphs, bucket, [&](std::size_t, const TextGlyph& g) {
-        return upright_box(g.bbox, orientation, size);
-    });
+    return with_bucket_boxes(
+        size, orientation, [&](auto box_of) { return order_glyph_group(glyphs, bucket, box_of); });
 }
 
 BucketGroups order_buckets(const std::vector<TextGlyph>& glyphs, PageSize size,
@@ -221,12 +301,10 @@ std::vector<const GroupOrder*> by_top(const BucketGroups& groups) {
     return out;
 }
 
-GroupOrder assemble_direction_group(const std::vector<TextGlyph>& glyphs,
-                                    std::span<const GlyphMeasure> own_measures, Vec2 direction,
+GroupOrder assemble_direction_group(const std::vector<TextGlyph>& glyphs, Vec2 direction,
                                     std::span<const std::size_t> indices) {
-    return order_glyph_group(glyphs, indices, [&](std::size_t k, const TextGlyph& g) {
-        const GlyphMeasure m = same_direction(g.direction, direction) ? own_measures[indices[k]]
-                                                                      : measure_glyph(g, direction);
+    return order_glyph_group(glyphs, indices, [&](std::size_t, const TextGlyph& g) {
+        const GlyphMeasure m = measure_glyph(g, direction);
         return frame_box(m.lower, m.across_min, m.higher, m.across_max);
     });
 }
@@ -254,14 +332,28 @@ GroupOrder assemble_curved_run(const std::vector<TextGlyph>& glyphs,
 
 std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGlyph>& glyphs,
                                                         PageSize size) {
+    // Nearly every page is one bucket of every glyph: its lines are the
+    // page's lines, each a new line id, and go into the page text as they
+    // are ordered, the glyphs themselves its items.
+    if (const auto orientation = one_upright_orientation(glyphs)) {
+        PageTextBuilder builder(glyphs);
+        with_bucket_boxes(size, *orientation, [&](auto box_of) {
+            GroupItems items(glyphs.size());
+            fill_group_items(
+                glyphs, glyphs.size(), [](std::size_t k) { return k; }, box_of, items);
+            assemble_text_lines(items.items(), builder);
+            return 0;
+        });
+        return builder.finish();
+    }
     const GlyphGroups groups = split_glyph_groups(glyphs);
     const BucketGroups upright = order_buckets(glyphs, size, groups.buckets);
     std::vector<GroupOrder> specials;
     for (const auto& run : groups.curved_runs)
         specials.push_back(assemble_curved_run(glyphs, groups.own_measures, run));
     for (const auto& group : groups.direction_groups)
-        specials.push_back(assemble_direction_group(glyphs, groups.own_measures,
-                                                    glyphs[group.front()].direction, group));
+        specials.push_back(
+            assemble_direction_group(glyphs, glyphs[group.front()].direction, group));
 
     // Tilted and curved text goes where the same glyphs would stand if they
     // were read with the upright text around them.
@@ -277,18 +369,17 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
         // single tilted or curved group, as a turned stamp's do, needs no
         // order: that group's smallest rank is its first place, whichever
         // glyph takes it, and no other glyph's rank is asked for.
-        const auto every = orientation_buckets(glyphs);
-        const auto sole = sole_special_group(glyphs, groups);
+        const SpecialOrientations special = special_orientations(glyphs, groups);
         BucketGroups all;
         std::array<bool, 4> unordered{};
-        for (std::size_t o = 0; o < every.size(); ++o) {
-            if (every[o] == groups.buckets[o]) {
+        for (std::size_t o = 0; o < all.size(); ++o) {
+            if (!special.held[o]) {
                 all[o] = upright[o];
-            } else if (groups.buckets[o].empty() && sole[o]) {
+            } else if (groups.buckets[o].empty() && special.sole[o]) {
                 unordered[o] = true;
-                all[o] = GroupOrder{{}, top_of(glyphs, every[o])};
+                all[o] = GroupOrder{{}, top_of(glyphs, *special.sole[o])};
             } else {
-                all[o] = order_bucket(glyphs, size, o, every[o]);
+                all[o] = order_bucket(glyphs, size, o, orientation_bucket(glyphs, o));
             }
         }
         // Places within a group stay below 2^32: a page holds far fewer glyphs.
@@ -298,7 +389,7 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
             std::size_t o = 0;
             while (group != &*all[o]) ++o;
             if (unordered[o]) {
-                for (std::size_t g : every[o]) ranks[g] = base;
+                for (std::size_t g : *special.sole[o]) ranks[g] = base;
                 continue;
             }
             std::uint64_t place = 0;

@@ -43,13 +43,13 @@ BucketGroups order_buckets(const std::vector<TextGlyph>& glyphs, PageSize size,
 // The groups present, sorted by top (equal tops in orientation order).
 std::vector<const GroupOrder*> by_top(const BucketGroups& groups);
 
-// A group of tilted glyphs read in the direction `direction`; `own_measures`
-// holds each glyph measured in its own direction, as the split gives them.
-GroupOrder assemble_direction_group(const std::vector<TextGlyph>& glyphs,
-                                    std::span<const GlyphMeasure> own_measures, Vec2 direction,
+// A group of tilted glyphs read in the direction `direction`.
+GroupOrder assemble_direction_group(const std::vector<TextGlyph>& glyphs, Vec2 direction,
                                     std::span<const std::size_t> indices);
 
-// A run of glyphs set along a curve, straightened glyph by glyph.
+// A run of glyphs set along a curve, straightened glyph by glyph;
+// `own_measures` holds each glyph measured in its own direction, as the
+// split gives them.
 GroupOrder assemble_curved_run(const std::vector<TextGlyph>& glyphs,
                                std::span<const GlyphMeasure> own_measures,
                                std::span<const std::size_t> indices);

@@ -179,7 +179,9 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         const FrameBox& box = blocks[b].box;
         return is_finite(box.y0) && is_finite(box.y1) && box.y0 <= box.y1;
     };
-    std::vector<bool> is_regular(blocks.size());
+    // Flags a byte each: read and written block by block, where packed bits
+    // cost a shift and a mask each time.
+    std::vector<std::uint8_t> is_regular(blocks.size());
     for (std::size_t b = 0; b < blocks.size(); ++b) is_regular[b] = regular(b);
     RemainingBlocks by_top(sorted_by_key(
         blocks.size(), [&](std::size_t b) { return blocks[b].box.y0; },
@@ -191,7 +193,7 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
     std::vector<std::size_t> top_position(blocks.size()), right_position(blocks.size(), kNone);
     std::vector<float> top_at(by_top.size()), right_at(by_right.size());
-    std::vector<bool> regular_at(by_top.size());
+    std::vector<std::uint8_t> regular_at(by_top.size());
     for (std::size_t pos = 0; pos < by_top.size(); ++pos) {
         const std::size_t b = by_top.at(pos);
         top_position[b] = pos;
@@ -262,7 +264,7 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
 
     std::vector<std::size_t> order;
     order.reserve(blocks.size());
-    std::vector<bool> taken(blocks.size(), false);
+    std::vector<std::uint8_t> taken(blocks.size(), 0);
     std::optional<std::size_t> current;  // the topmost block whose candidates are known
     std::size_t next = 0;
     for (std::size_t top = by_top.first_from(0); top < by_top.size();

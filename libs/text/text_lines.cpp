@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE__)
+#include <immintrin.h>
+#endif
 #include <limits>
 #include <numeric>
 
@@ -40,41 +43,56 @@ struct KeptGlyphs {
     bool all_finite = true;
 };
 
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = std::int32_t __attribute__((vector_size(16)));
+
+// Bit k set where lane k of `mask` is set (all ones); one instruction where
+// the processor has it.
+inline std::uint32_t lane_bits(LaneMask mask) {
+#if defined(__SSE__)
+    return static_cast<std::uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(mask)));
+#else
+    return static_cast<std::uint32_t>((mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) |
+                                      (mask[3] & 8));
+#endif
+}
+
 // Text drawn twice at the same spot (fill then stroke, or a fake bold) is
 // read once. The pass over the boxes also tells whether all their edges
 // are finite, which fragment finding asks next.
 KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
-    static_assert(kDuplicateLookBack < 32);
+    static_assert(kDuplicateLookBack == 4, "one lane per glyph looked back at");
     std::vector<std::size_t> kept;
     bool any_dropped = false;
     std::uint32_t recent = 0;  // bit b - 1: whether the item b places back was dropped
     // A finite edge times 0 is a zero, any other NaN: one lane per edge, the
     // four summed at once, stays zero while every edge is finite.
-    using EdgeLanes = float __attribute__((vector_size(16)));
-    static_assert(sizeof(FrameBox) == sizeof(EdgeLanes));
-    EdgeLanes zero{};
+    static_assert(sizeof(FrameBox) == sizeof(Lanes));
+    Lanes zero{};
+    // The x0 and y0 of the four items before this one, nearest in lane 0;
+    // undefined where there is none, which no comparison meets.
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    Lanes back_x0{none, none, none, none}, back_y0{none, none, none, none};
+    const LaneMask magnitude = LaneMask{} + 0x7fffffff;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const FrameBox& b = items[i].box;
-        EdgeLanes edges;
+        Lanes edges;
         std::memcpy(&edges, &b, sizeof edges);
         zero += edges * 0.0f;
         const float h = line_box_height(b), w = b.x1 - b.x0;
         const float across = 0.2f * h;
         const float along = w > 0.05f * h ? min_f(0.5f * w, 0.2f * h) : 0.2f * h;
         // Places first: they are at hand, where the texts lie in the glyph
-        // records, and they rule out nearly every neighbour. All places in
-        // reach are compared without a branch each, into bit back - 1.
-        const auto at_place = [&](std::size_t back) {
-            const FrameBox& o = items[i - back].box;
-            const bool near = std::fabs(o.x0 - b.x0) < along && std::fabs(o.y0 - b.y0) < across;
-            return static_cast<std::uint32_t>(near) << (back - 1);
-        };
-        std::uint32_t near = 0;
-        if (i >= kDuplicateLookBack) {
-            for (std::size_t back = 1; back <= kDuplicateLookBack; ++back) near |= at_place(back);
-        } else {
-            for (std::size_t back = 1; back <= i; ++back) near |= at_place(back);
-        }
+        // records, and they rule out nearly every neighbour. The places in
+        // reach are compared in one go, lane back - 1 into bit back - 1.
+        const Lanes dx =
+            reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(back_x0 - b.x0) & magnitude);
+        const Lanes dy =
+            reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(back_y0 - b.y0) & magnitude);
+        const LaneMask at_place = (dx < along) & (dy < across);
+        std::uint32_t near = lane_bits(at_place);
+        back_x0 = __builtin_shufflevector(back_x0, Lanes{b.x0}, 4, 0, 1, 2);
+        back_y0 = __builtin_shufflevector(back_y0, Lanes{b.y0}, 4, 0, 1, 2);
         // Texts then, nearest first, of the glyphs at the place that were
         // kept (a dropped glyph stands for none).
         bool dropped = false;
@@ -370,9 +388,7 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
 
 }  // namespace
 
-LineAssembly assemble_text_lines(std::span<const AssemblyItem> items,
-                                 std::span<const std::size_t> names) {
-    LineAssembly out;
+void assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
     const KeptGlyphs kept_glyph_set = drop_repeated_glyphs(items);
     const std::vector<std::size_t>& kept = kept_glyph_set.positions;
     const bool all_kept = kept.empty();
@@ -391,49 +407,88 @@ LineAssembly assemble_text_lines(std::span<const AssemblyItem> items,
     merge_fragments(fragments);
     const BlockLayout layout = build_blocks(fragments);
 
-    // The fragments share out the glyphs, so each is written at most once:
-    // the sequences are sized for all of them, written through plain
-    // pointers, and cut to what was written. The bound is still checked, as
-    // one comparison, so that no fault upstream can write past them.
-    out.order.resize(glyphs.size());
-    out.line_ids.resize(glyphs.size());
-    out.space_before.resize(glyphs.size());
-    std::size_t* const order = out.order.data();
-    std::uint32_t* const line_ids = out.line_ids.data();
-    std::uint8_t* const space_flags = out.space_before.data();
-    std::size_t written = 0;
-    const bool named = names.size() == items.size();
-    std::uint32_t line = 0;
     std::vector<GlyphRange> ranges;
     LineOrderBuffers line_buffers;
-    const auto emit = [&](std::size_t glyph, bool space_before) {
-        if (written == glyphs.size()) return;
-        const std::size_t pos = all_kept ? glyph : kept[glyph];
-        order[written] = named ? names[pos] : pos;
-        line_ids[written] = line;
-        space_flags[written] = space_before;
-        ++written;
-    };
+    std::vector<OrderedGlyph> mapped;  // a line's glyphs by item position, when some was dropped
     for (std::size_t b : order_blocks(layout.blocks)) {
         for (std::size_t fi : layout.fragments_of(layout.blocks[b])) {
             const Fragment& frag = fragments[fi];
+            std::span<const OrderedGlyph> line;
+            OrderedGlyph lone;
             if (frag.extra.empty() && frag.own.last - frag.own.first == 1) {
                 // A line of one glyph, common on scattered pages, needs no ordering.
-                emit(frag.own.first, false);
+                lone = {frag.own.first, false};
+                line = std::span(&lone, 1);
             } else {
                 ranges.assign(1, frag.own);
                 ranges.insert(ranges.end(), frag.extra.begin(), frag.extra.end());
-                for (const OrderedGlyph& g :
-                     order_line_glyphs(glyphs, ranges, frag.height, line_buffers))
-                    emit(g.index, g.space_before);
+                line = order_line_glyphs(glyphs, ranges, frag.height, line_buffers);
             }
-            if (line < std::numeric_limits<std::uint32_t>::max()) ++line;
+            // Kept-list indices are the item positions themselves when none
+            // was dropped.
+            if (!all_kept) {
+                mapped.resize(line.size());
+                for (std::size_t k = 0; k < line.size(); ++k)
+                    mapped[k] = {kept[line[k].index], line[k].space_before};
+                line = mapped;
+            }
+            sink.take_line(line);
         }
     }
-    out.order.resize(written);
-    out.line_ids.resize(written);
-    out.space_before.resize(written);
-    return out;
+}
+
+namespace {
+
+// Writes the lines into a LineAssembly's sequences. The fragments share out
+// the glyphs, so at most one entry per item is written: the sequences are
+// sized for all of them and cut to what was written. The bound is still
+// checked, so that no fault upstream can write past them.
+class AssemblySink final : public LineSink {
+  public:
+    AssemblySink(std::size_t items, std::span<const std::size_t> names)
+        : capacity_(items), names_(names.size() == items ? names.data() : nullptr) {
+        out_.order.resize(items);
+        out_.line_ids.resize(items);
+        out_.space_before.resize(items);
+    }
+
+    void take_line(std::span<const OrderedGlyph> line) override {
+        const std::size_t n = std::min(line.size(), capacity_ - written_);
+        std::size_t* const order = out_.order.data() + written_;
+        std::uint32_t* const line_ids = out_.line_ids.data() + written_;
+        std::uint8_t* const space_flags = out_.space_before.data() + written_;
+        const OrderedGlyph* const glyphs = line.data();
+        for (std::size_t k = 0; k < n; ++k) {
+            order[k] = names_ ? names_[glyphs[k].index] : glyphs[k].index;
+            line_ids[k] = line_;
+            space_flags[k] = glyphs[k].space_before;
+        }
+        written_ += n;
+        if (line_ < std::numeric_limits<std::uint32_t>::max()) ++line_;
+    }
+
+    LineAssembly finish() {
+        out_.order.resize(written_);
+        out_.line_ids.resize(written_);
+        out_.space_before.resize(written_);
+        return std::move(out_);
+    }
+
+  private:
+    LineAssembly out_;
+    std::size_t capacity_;
+    const std::size_t* names_;  // what order holds for each position, if given
+    std::size_t written_ = 0;
+    std::uint32_t line_ = 0;
+};
+
+}  // namespace
+
+LineAssembly assemble_text_lines(std::span<const AssemblyItem> items,
+                                 std::span<const std::size_t> names) {
+    AssemblySink sink(items.size(), names);
+    assemble_text_lines(items, sink);
+    return sink.finish();
 }
 
 }  // namespace ts::text

@@ -26,9 +26,24 @@ struct LineAssembly {
     std::vector<std::uint8_t> space_before;
 };
 
+// Takes the lines of an assembly in reading order, one call per line: its
+// entries in order, each an item's position and its space flag. The line's
+// number is the count of the calls before it.
+class LineSink {
+  public:
+    virtual void take_line(std::span<const OrderedGlyph> line) = 0;
+
+  protected:
+    ~LineSink() = default;
+};
+
 // `names`, when it holds one entry per item, gives what `order` holds for
 // each item in place of its position.
 LineAssembly assemble_text_lines(std::span<const AssemblyItem> items,
                                  std::span<const std::size_t> names = {});
+
+// The same lines handed to `sink` as they are ordered, without the
+// sequences of a LineAssembly in between.
+void assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink);
 
 }  // namespace ts::text

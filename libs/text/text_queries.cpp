@@ -313,20 +313,21 @@ struct SearchTextBuilder::CaseFolding {
 
 SearchTextBuilder::SearchTextBuilder(bool case_sensitive, std::size_t runs)
     : case_sensitive_(case_sensitive), folding_(std::make_unique<CaseFolding>()) {
-    out_.folded.reserve(runs + runs / 4);
+    out_.folded.resize(runs + runs / 4);
     out_.run_starts.reserve(runs);
 }
 
 SearchTextBuilder::~SearchTextBuilder() = default;
 
+void SearchTextBuilder::grow() { out_.folded.resize(2 * used_ + 16); }
+
 void SearchTextBuilder::add_chars(std::string_view text) {
-    std::u32string& hay = out_.folded;
     const auto push = [&](char32_t c) {
         if (is_space_char(c)) {
-            if (!hay.empty() && hay.back() == U' ') return;
+            if (used_ > 0 && last() == U' ') return;
             c = U' ';
         }
-        hay += c;
+        put(c);
     };
     if (is_ascii(text)) {
         // ASCII maps to lower case on its own, without decoding or the case map.

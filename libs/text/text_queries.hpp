@@ -65,10 +65,9 @@ class SearchTextBuilder {
 
     // The next run; `separated` when its page puts a space or a line change
     // before it.
-    void add(std::string_view text, bool separated) {
-        std::u32string& hay = out_.folded;
-        out_.run_starts.push_back(static_cast<std::uint32_t>(hay.size()));
-        if (separated && !hay.empty() && hay.back() != U' ') hay += U' ';
+    [[gnu::always_inline]] void add(std::string_view text, bool separated) {
+        out_.run_starts.push_back(static_cast<std::uint32_t>(used_));
+        if (separated && used_ > 0 && last() != U' ') put(U' ');
         // Nearly every run: one ASCII character, lower-cased on its own.
         if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
             push_ascii(static_cast<unsigned char>(text[0]));
@@ -76,24 +75,36 @@ class SearchTextBuilder {
         }
         // So is one Hebrew or Arabic letter, which has no case.
         if (const char32_t letter = one_rtl_letter(text)) {
-            hay += letter;
+            put(letter);
             return;
         }
         add_chars(text);
     }
 
-    SearchText finish() { return std::move(out_); }
+    SearchText finish() {
+        out_.folded.resize(used_);
+        return std::move(out_);
+    }
 
   private:
+    // The characters are written into `out_.folded` kept longer than what
+    // was written, [0, used_): a character appended to the string itself
+    // cost a call each.
+    char32_t last() const { return out_.folded[used_ - 1]; }
+    [[gnu::always_inline]] void put(char32_t c) {
+        if (used_ == out_.folded.size()) [[unlikely]]
+            grow();
+        out_.folded[used_++] = c;
+    }
+    void grow();
     void push_ascii(unsigned char c) {
-        std::u32string& hay = out_.folded;
         if (c == ' ' || (c >= 0x09 && c <= 0x0D)) {
-            if (!hay.empty() && hay.back() == U' ') return;
+            if (used_ > 0 && last() == U' ') return;
             c = ' ';
         } else if (!case_sensitive_ && c >= 'A' && c <= 'Z') {
             c = static_cast<unsigned char>(c + ('a' - 'A'));
         }
-        hay += static_cast<char32_t>(c);
+        put(static_cast<char32_t>(c));
     }
     void add_chars(std::string_view text);
 
@@ -102,6 +113,7 @@ class SearchTextBuilder {
     std::unique_ptr<CaseFolding> folding_;
     std::u32string chars_;  // a run's characters, when it is not ASCII
     SearchText out_;
+    std::size_t used_ = 0;  // characters written into out_.folded
 };
 
 // Matches of the query as run ranges [start, end), at most `max_count`. White

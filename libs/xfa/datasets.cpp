@@ -1,8 +1,8 @@
 #include "xfa/datasets.hpp"
 
-#include "xfa/template_reading.hpp"
+#include <vector>
+
 #include "xfa/xml_reader.hpp"
-#include "xfa/xml_text.hpp"
 
 namespace ts::xfa {
 
@@ -11,44 +11,78 @@ namespace {
 constexpr std::size_t kMaxXmlDepth = 1024;
 constexpr std::size_t kMaxDataDepth = 64;
 
-XfaDataNode build_data_node(XmlNode element, std::size_t depth) {
-    XfaDataNode node;
-    if (!element.is_element()) return node;
-    node.name = std::string(element.local_name());
-    if (depth < kMaxDataDepth) {
-        std::size_t elements = 0;
-        for (XmlNode child : children_of(element)) elements += child.is_element();
-        node.children.reserve(elements);
-    }
-    for (XmlNode child : children_of(element)) {
-        if (child.is_text()) {
-            node.text += child.text();
-        } else if (child.is_element()) {
-            const XmlNode first = child.first_child();
-            if (first.is_text()) node.text += first.text();
-            if (depth < kMaxDataDepth) node.children.push_back(build_data_node(child, depth + 1));
+// Builds the data tree straight from the reader's events: the datasets of
+// a form can be large, and a tree of XML nodes first would cost more than
+// the parse itself.
+class DataTreeSink final : public XmlEventSink {
+  public:
+    void start_element(std::string_view, std::string_view local_name) override {
+        ++depth_;
+        if (!open_.empty()) {
+            Open& parent = open_.back();
+            parent.leading = false;
+            XfaDataNode* node = nullptr;
+            if (parent.node != nullptr && parent.data_depth < kMaxDataDepth) {
+                std::vector<XfaDataNode>& siblings = parent.node->children;
+                // Groups mostly hold a few values: one allocation, not three.
+                if (siblings.empty()) siblings.reserve(4);
+                node = &siblings.emplace_back();
+                node->name = std::string(local_name);
+            }
+            open_.push_back({node, parent.node, parent.data_depth + 1, true});
+        } else if (!data_ && !searching_ended_) {
+            if (datasets_depth_ == 0 && local_name == "datasets") {
+                datasets_depth_ = depth_;
+            } else if (datasets_depth_ != 0 && depth_ == datasets_depth_ + 1 &&
+                       local_name == "data") {
+                data_.emplace().name = std::string(local_name);
+                open_.push_back({&*data_, nullptr, 0, true});
+            }
         }
     }
-    return node;
-}
+
+    void end_element() override {
+        if (!open_.empty()) open_.pop_back();
+        if (depth_ == datasets_depth_ && !data_) searching_ended_ = true;
+        --depth_;
+    }
+
+    // An element's text is its own character data and the leading text of
+    // each child element, in order.
+    void text(std::string_view piece) override {
+        if (open_.empty()) return;
+        const Open& at = open_.back();
+        if (at.node != nullptr) at.node->text += piece;
+        if (at.leading && at.owner != nullptr) at.owner->text += piece;
+    }
+
+    void other() override {
+        if (!open_.empty()) open_.back().leading = false;
+    }
+
+    // Only the first datasets element counts.
+    std::optional<XfaDataNode> take() { return std::move(data_); }
+
+  private:
+    struct Open {
+        XfaDataNode* node;   // null below the depth kept
+        XfaDataNode* owner;  // takes this element's leading text
+        std::size_t data_depth;
+        bool leading;  // no markup seen inside the element yet
+    };
+    std::optional<XfaDataNode> data_;
+    std::vector<Open> open_;
+    std::size_t depth_ = 0;
+    std::size_t datasets_depth_ = 0;
+    bool searching_ended_ = false;
+};
 
 }  // namespace
 
 std::optional<XfaDataNode> parse_xfa_datasets(std::string_view text) {
-    if (xml_nesting_depth(text) > kMaxXmlDepth) return std::nullopt;
-    const std::expected<XmlDocument, std::string> xml = read_xml(text, kDatasetsNodeLimit);
-    if (!xml || !xml->root()) return std::nullopt;
-    XmlNode datasets;
-    for (XmlNode node = xml->root(); node; node = node.next_in_document()) {
-        if (node.is_element() && node.local_name() == "datasets") {
-            datasets = node;
-            break;
-        }
-    }
-    if (!datasets) return std::nullopt;
-    const XmlNode data = child_element(datasets, "data");
-    if (!data) return std::nullopt;
-    return build_data_node(data, 0);
+    DataTreeSink sink;
+    if (!read_xml_events(text, kDatasetsNodeLimit, kMaxXmlDepth, sink)) return std::nullopt;
+    return sink.take();
 }
 
 }  // namespace ts::xfa

@@ -51,6 +51,8 @@ TEST(ParseXfaDatasets, FollowsTheTextRule) {
         {"<v><![CDATA[<a>&amp;</a>]]></v>", "<a>&amp;</a>"},
         {"<g>\n<a>1</a>\n<b>2</b>\n</g>", "\n1\n2\n"},
         {"<v>a<?pi x?>b</v>", "ab"},
+        // A child's leading text counts, text after its first markup does not.
+        {"<g>a<b>1<!--c-->2</b><c><!--c-->3</c></g>", "a1"},
     };
     for (const auto& c : cases) {
         const std::optional<XfaDataNode> data = data_of(c.inner);
@@ -63,7 +65,11 @@ TEST(ParseXfaDatasets, GivesNothingWithoutData) {
     for (const std::string& text :
          {std::string("<xfa:datasets xmlns:xfa=\"u\"><xfa:dataDescription/></xfa:datasets>"),
           std::string("<datasets/>"), std::string("<datasets><x><data/></x></datasets>"),
-          std::string("<datasets><data>"), std::string("<!DOCTYPE d><datasets><data/></datasets>"),
+          std::string("<datasets><data>"),
+          // Only the first datasets element, and only its own children.
+          std::string("<r><datasets><a/></datasets><datasets><data/></datasets></r>"),
+          std::string("<r><datasets/><data/></r>"),
+          std::string("<!DOCTYPE d><datasets><data/></datasets>"),
           "<r>" + nest(1024) + "<datasets><data/></datasets></r>"}) {
         EXPECT_FALSE(parse_xfa_datasets(text).has_value()) << text.substr(0, 60);
     }

@@ -21,6 +21,16 @@ std::optional<bool> boolean_entry(const cos::Document& document, const cos::Dict
 
 }  // namespace
 
+cos::PdfResult<cos::Bytes> decode_whole_packet(const cos::Stream& stream) {
+    // One filter, as packets have: strict within the limit in one pass.
+    if (cos::stream_filters(stream).size() <= 1) {
+        return cos::decode_first_filter(stream, kXfaPacketLimit);
+    }
+    auto bytes = cos::decode_stream(stream, kXfaPacketLimit);
+    if (!bytes) return bytes;
+    return cos::decode_stream_strict(stream);
+}
+
 std::expected<std::optional<std::string>, XfaError> read_xfa_packet_stream(
     const cos::Document& document, std::uint64_t& total, const cos::Object& object) {
     const cos::SharedObject resolved = cos::resolve_object(document, object);

@@ -24,6 +24,11 @@ inline constexpr std::uint64_t kXfaPacketLimit = 67'108'864;
 // Nothing when the document is no XFA form. Reads only.
 std::expected<std::optional<XfaPackets>, XfaError> read_xfa_packets(const cos::Document& document);
 
+// A packet's bytes for a writer or an export: decoded within the packet
+// limit and then strictly, since what a lenient decoder recovers from
+// damaged data is not the whole packet.
+cos::PdfResult<cos::Bytes> decode_whole_packet(const cos::Stream& stream);
+
 // One packet stream's text; nothing when `object` is no stream. `total`
 // counts the decoded bytes of every packet read so far.
 std::expected<std::optional<std::string>, XfaError> read_xfa_packet_stream(

@@ -17,24 +17,6 @@ const std::vector<XfaNode>* container_children(const XfaNode& node) {
     return nullptr;
 }
 
-const XfaDataNode* walk(const XfaDataNode& start, const std::vector<SomSegment>& path) {
-    const XfaDataNode* at = &start;
-    for (const SomSegment& step : path) {
-        std::uint64_t seen = 0;
-        const XfaDataNode* next = nullptr;
-        for (const XfaDataNode& child : at->children) {
-            if (child.name != step.name) continue;
-            if (seen++ == step.index) {
-                next = &child;
-                break;
-            }
-        }
-        if (next == nullptr) return nullptr;
-        at = next;
-    }
-    return at;
-}
-
 }  // namespace
 
 std::vector<SomSegment> split_som_path(std::string_view reference) {
@@ -144,9 +126,29 @@ std::vector<SomSegment> resolve_som_path(const XfaSubform& root, std::string_vie
     return SomPathResolver(root).resolve(reference);
 }
 
+const XfaDataNode* DataPathIndex::find(const XfaDataNode& node,
+                                       const std::vector<SomSegment>& path) {
+    const XfaDataNode* at = &node;
+    for (const SomSegment& step : path) {
+        auto [named, added] = children_.try_emplace(at);
+        if (added) {
+            for (const XfaDataNode& child : at->children)
+                named->second[child.name].push_back(&child);
+        }
+        const auto found = named->second.find(step.name);
+        if (found == named->second.end() || step.index >= found->second.size()) return nullptr;
+        at = found->second[step.index];
+    }
+    return at;
+}
+
+const XfaDataNode* data_node_at_path(const XfaDataNode& node, const std::vector<SomSegment>& path) {
+    return DataPathIndex().find(node, path);
+}
+
 std::uint64_t count_nodes_at_path(const XfaDataNode& node, const std::vector<SomSegment>& path,
                                   std::string_view name) {
-    const XfaDataNode* at = walk(node, path);
+    const XfaDataNode* at = data_node_at_path(node, path);
     if (at == nullptr) return 0;
     return static_cast<std::uint64_t>(std::ranges::count_if(
         at->children, [&](const XfaDataNode& child) { return child.name == name; }));
@@ -154,7 +156,7 @@ std::uint64_t count_nodes_at_path(const XfaDataNode& node, const std::vector<Som
 
 std::optional<std::string> data_text_at_path(const XfaDataNode& node,
                                              const std::vector<SomSegment>& path) {
-    const XfaDataNode* at = walk(node, path);
+    const XfaDataNode* at = data_node_at_path(node, path);
     if (at == nullptr) return std::nullopt;
     return at->text;
 }

@@ -57,6 +57,21 @@ class SomPathResolver {
 // The data path of a reference: the areas' steps left out.
 std::vector<SomSegment> resolve_som_path(const XfaSubform& root, std::string_view reference);
 
+// The node `path` leads to: each step the (index + 1)-th child of its name.
+const XfaDataNode* data_node_at_path(const XfaDataNode& node, const std::vector<SomSegment>& path);
+
+// Walks many paths through one data tree; each node's children are indexed
+// by name on the first visit, so binding every field of a large form stays
+// linear. The tree must outlive the index.
+class DataPathIndex {
+  public:
+    const XfaDataNode* find(const XfaDataNode& node, const std::vector<SomSegment>& path);
+
+  private:
+    using Named = std::unordered_map<std::string_view, std::vector<const XfaDataNode*>>;
+    std::unordered_map<const XfaDataNode*, Named> children_;
+};
+
 // Children named `name` of the node `path` leads to; 0 when it leads nowhere.
 std::uint64_t count_nodes_at_path(const XfaDataNode& node, const std::vector<SomSegment>& path,
                                   std::string_view name);

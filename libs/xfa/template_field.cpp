@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kMaxItems = 1000;
 constexpr std::size_t kMaxEvents = 64;
-constexpr std::size_t kMaxFieldWarnings = 100;
+constexpr std::size_t kMaxTemplateFieldWarnings = 100;
 
 constexpr std::array<std::pair<std::string_view, XfaUiKind>, 10> kWidgets{{
     {"textEdit", XfaUiKind::TextEdit},
@@ -79,7 +79,7 @@ void read_items(XmlNode field, XfaField& read, std::vector<std::string>& warning
     bool cut = false;
     read.display_items = read_item_texts(*display, cut);
     if (save) read.save_items = read_item_texts(save, cut);
-    if (cut && warnings.size() < kMaxFieldWarnings) {
+    if (cut && warnings.size() < kMaxTemplateFieldWarnings) {
         const std::optional<std::string_view> name = attribute_value(field, "name");
         const std::string subject =
             name ? fmt::format("the choice list {}", *name) : std::string("a choice list");

@@ -147,7 +147,7 @@ TEST(ParseXfaTemplate, FailsWithItsReasons) {
         {in_template("<pageSet/>"), "the template has no root subform"},
         {"<template><subform", "template XML: "},
         {"<!DOCTYPE template><template><subform/></template>", "template XML: document type"},
-        {in_template(nested(1025, "")),
+        {in_template(nested(1024, "")),
          "the template nests XML elements 1025 deep, past the 1024 the reader accepts"},
     };
     for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,38 @@ std::pair<std::string_view, std::string_view> split_name(const XML_Char* name) {
     return {full.substr(0, at), full.substr(at + 1)};
 }
 
+struct MarkupCounts {
+    std::size_t open_brackets = 0;  // "<"
+    std::size_t equals = 0;         // "="
+};
+
+// Bytes equal to `byte` in `word`, eight at a time.
+inline int count_in_word(std::uint64_t word, unsigned char byte) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t x = word ^ (0x0101010101010101ULL * byte);
+    // 0x80 in each byte that matched; summed by a multiply, since a
+    // population count is a library call on the baseline instruction set.
+    const std::uint64_t matched = ~(((x & kLow7) + kLow7) | x | kLow7);
+    return static_cast<int>(((matched >> 7) * 0x0101010101010101ULL) >> 56);
+}
+
+// One pass over the text, a word at a time: it runs before every parse.
+MarkupCounts count_markup(std::string_view text) {
+    MarkupCounts counts;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, 8);
+        counts.open_brackets += static_cast<std::size_t>(count_in_word(word, '<'));
+        counts.equals += static_cast<std::size_t>(count_in_word(word, '='));
+    }
+    for (; at < text.size(); ++at) {
+        counts.open_brackets += text[at] == '<';
+        counts.equals += text[at] == '=';
+    }
+    return counts;
+}
+
 }  // namespace
 
 std::string_view XmlDocument::keep(std::string_view text) {
@@ -45,9 +78,11 @@ std::string_view XmlDocument::keep(std::string_view text) {
 
 class XmlBuilder {
   public:
-    XmlBuilder(XML_Parser parser, std::size_t node_limit, std::size_t expected_nodes)
+    XmlBuilder(XML_Parser parser, std::size_t node_limit, std::size_t most_nodes,
+               std::size_t most_attributes)
         : parser_(parser), limit_(node_limit) {
-        document_.nodes_.reserve(std::min(node_limit, expected_nodes));
+        document_.nodes_.reserve(std::min(node_limit, most_nodes));
+        document_.attributes_.reserve(most_attributes);
     }
 
     static void on_start(void* self, const XML_Char* name, const XML_Char** attributes) {
@@ -64,7 +99,7 @@ class XmlBuilder {
     static void on_namespace(void* self, const XML_Char* prefix, const XML_Char* uri) {
         auto* builder = static_cast<XmlBuilder*>(self);
         builder->pending_.push_back(
-            {builder->document_.keep(prefix ? prefix : ""), builder->uri(uri ? uri : "")});
+            {builder->document_.keep(prefix ? prefix : ""), builder->uri_view(uri ? uri : "")});
     }
     static void on_doctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
         static_cast<XmlBuilder*>(self)->fail("document type declarations are not accepted");
@@ -89,21 +124,24 @@ class XmlBuilder {
         XML_StopParser(parser_, XML_FALSE);
     }
 
-    // Namespace URIs are few and repeated on every element: kept once.
-    std::string_view uri(std::string_view text) {
-        if (text.empty()) return {};
-        for (std::string_view known : uris_) {
-            if (known == text) return known;
+    // Namespace URIs are few and repeated on every element: kept once, the
+    // last one found tried first.
+    std::uint32_t uri_index(std::string_view text) {
+        if (text.empty()) return 0;
+        std::vector<std::string_view>& uris = document_.uris_;
+        if (uris[last_uri_] == text) return last_uri_;
+        for (std::uint32_t at = 1; at < uris.size(); ++at) {
+            if (uris[at] == text) return last_uri_ = at;
         }
-        const std::string_view kept = document_.keep(text);
-        uris_.push_back(kept);
-        return kept;
+        uris.push_back(document_.keep(text));
+        return last_uri_ = static_cast<std::uint32_t>(uris.size() - 1);
     }
+    std::string_view uri_view(std::string_view text) { return document_.uris_[uri_index(text)]; }
 
     // Text arrives in pieces; the open text node gets them all at once.
     void flush_text() {
         if (text_node_ == XmlDocument::kNone) return;
-        document_.nodes_[text_node_].text = document_.keep(text_);
+        document_.nodes_[text_node_].name_or_text = document_.keep(text_);
         text_.clear();
         text_node_ = XmlDocument::kNone;
     }
@@ -125,8 +163,8 @@ class XmlBuilder {
         last = index;
         if (!open_.empty()) node.parent = open_.back().element;
         const std::size_t at = position();
-        node.begin = at;
-        node.end = at + event_length();
+        node.begin = static_cast<std::uint32_t>(at);
+        node.end = static_cast<std::uint32_t>(at + event_length());
         return &node;
     }
 
@@ -134,13 +172,13 @@ class XmlBuilder {
         XmlDocument::Node* node = add(XmlKind::Element);
         if (node == nullptr) return;
         const auto [element_uri, local] = split_name(element_name);
-        node->namespace_uri = uri(element_uri);
-        node->local_name = document_.keep(local);
+        node->namespace_uri = uri_index(element_uri);
+        node->name_or_text = document_.keep(local);
         node->first_attribute = static_cast<std::uint32_t>(document_.attributes_.size());
         for (const XML_Char** at = attributes; *at != nullptr; at += 2) {
             const auto [attribute_uri, attribute_local] = split_name(at[0]);
             document_.attributes_.push_back(
-                {document_.keep(attribute_local), uri(attribute_uri), document_.keep(at[1])});
+                {document_.keep(attribute_local), uri_view(attribute_uri), document_.keep(at[1])});
         }
         node->attribute_count =
             static_cast<std::uint32_t>(document_.attributes_.size()) - node->first_attribute;
@@ -159,7 +197,7 @@ class XmlBuilder {
         XmlDocument::Node& node = document_.nodes_[open_.back().element];
         node.subtree_end = static_cast<std::uint32_t>(document_.nodes_.size());
         // An empty-element tag ends where its start tag ends.
-        if (event_length() > 0) node.end = position() + event_length();
+        if (event_length() > 0) node.end = static_cast<std::uint32_t>(position() + event_length());
         open_.pop_back();
     }
 
@@ -169,7 +207,7 @@ class XmlBuilder {
             text_node_ = static_cast<std::uint32_t>(document_.nodes_.size() - 1);
         }
         text_ += text;
-        document_.nodes_[text_node_].end = position() + event_length();
+        document_.nodes_[text_node_].end = static_cast<std::uint32_t>(position() + event_length());
     }
 
     void other() { add(XmlKind::Other); }
@@ -184,40 +222,148 @@ class XmlBuilder {
     std::vector<Open> open_;
     std::uint32_t top_last_ = XmlDocument::kNone;
     std::vector<XmlNamespace> pending_;
-    std::vector<std::string_view> uris_;
+    std::uint32_t last_uri_ = 0;
     std::string text_;
     std::uint32_t text_node_ = XmlDocument::kNone;
     std::optional<std::string> error_;
 };
 
-std::expected<XmlDocument, std::string> read_xml(std::string_view text, std::size_t node_limit) {
-    const std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(
-        XML_ParserCreateNS("UTF-8", kNamespaceSeparator));
+namespace {
+
+using ParserPointer = std::unique_ptr<XML_ParserStruct, ParserDeleter>;
+
+std::expected<ParserPointer, std::string> start_parser(std::string_view text) {
+    if (text.size() >= XmlDocument::kNone)
+        return std::unexpected("the XML text is 4 GiB or larger");
+    ParserPointer parser(XML_ParserCreateNS("UTF-8", kNamespaceSeparator));
     if (!parser) return std::unexpected("the XML reader could not start");
-    // A guess at the node count that spares most regrowth of the list.
-    XmlBuilder builder(parser.get(), node_limit, text.size() / 16 + 16);
-    XML_SetUserData(parser.get(), &builder);
-    XML_SetElementHandler(parser.get(), &XmlBuilder::on_start, &XmlBuilder::on_end);
-    XML_SetCharacterDataHandler(parser.get(), &XmlBuilder::on_text);
-    XML_SetCommentHandler(parser.get(), &XmlBuilder::on_other);
-    XML_SetProcessingInstructionHandler(parser.get(), &XmlBuilder::on_instruction);
-    XML_SetStartNamespaceDeclHandler(parser.get(), &XmlBuilder::on_namespace);
-    XML_SetStartDoctypeDeclHandler(parser.get(), &XmlBuilder::on_doctype);
+    return parser;
+}
+
+// Feeds the whole text; a handler's own error comes before expat's.
+std::expected<void, std::string> parse_all(XML_Parser parser, std::string_view text,
+                                           const std::optional<std::string>& handler_error) {
     std::size_t done = 0;
     do {
         const std::size_t length = std::min(kChunk, text.size() - done);
         const bool last = done + length == text.size();
-        const XML_Status status = XML_Parse(parser.get(), text.data() + done,
-                                            static_cast<int>(length), last ? XML_TRUE : XML_FALSE);
-        if (builder.error()) return std::unexpected(*builder.error());
+        const XML_Status status = XML_Parse(parser, text.data() + done, static_cast<int>(length),
+                                            last ? XML_TRUE : XML_FALSE);
+        if (handler_error) return std::unexpected(*handler_error);
         if (status != XML_STATUS_OK) {
             return std::unexpected(fmt::format("{} at line {}",
-                                               XML_ErrorString(XML_GetErrorCode(parser.get())),
-                                               XML_GetCurrentLineNumber(parser.get())));
+                                               XML_ErrorString(XML_GetErrorCode(parser)),
+                                               XML_GetCurrentLineNumber(parser)));
         }
         done += length;
     } while (done < text.size());
+    return {};
+}
+
+// Hands expat's events to a sink, counting nodes as read_xml does (a run
+// of text is one node) and refusing what read_xml refuses.
+class XmlEventRelay {
+  public:
+    XmlEventRelay(XML_Parser parser, std::size_t node_limit, std::size_t depth_limit,
+                  XmlEventSink& sink)
+        : parser_(parser), limit_(node_limit), depth_limit_(depth_limit), sink_(sink) {}
+
+    static void on_start(void* self, const XML_Char* name, const XML_Char**) {
+        auto* relay = static_cast<XmlEventRelay*>(self);
+        if (!relay->count(false)) return;
+        if (++relay->depth_ > relay->depth_limit_) {
+            relay->fail(fmt::format("the XML nests elements deeper than {}", relay->depth_limit_));
+            return;
+        }
+        const auto [uri, local] = split_name(name);
+        relay->sink_.start_element(uri, local);
+    }
+    static void on_end(void* self, const XML_Char*) {
+        auto* relay = static_cast<XmlEventRelay*>(self);
+        relay->in_text_ = false;
+        --relay->depth_;
+        relay->sink_.end_element();
+    }
+    static void on_text(void* self, const XML_Char* text, int length) {
+        auto* relay = static_cast<XmlEventRelay*>(self);
+        if (!relay->in_text_ && !relay->count(true)) return;
+        relay->sink_.text(std::string_view(text, static_cast<std::size_t>(length)));
+    }
+    static void on_other(void* self, const XML_Char*) {
+        auto* relay = static_cast<XmlEventRelay*>(self);
+        if (relay->count(false)) relay->sink_.other();
+    }
+    static void on_instruction(void* self, const XML_Char*, const XML_Char*) {
+        on_other(self, nullptr);
+    }
+    static void on_doctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+        static_cast<XmlEventRelay*>(self)->fail("document type declarations are not accepted");
+    }
+
+    const std::optional<std::string>& error() const { return error_; }
+
+  private:
+    bool count(bool text) {
+        in_text_ = text;
+        if (nodes_ >= limit_) {
+            fail(fmt::format("the XML holds more than {} nodes", limit_));
+            return false;
+        }
+        ++nodes_;
+        return true;
+    }
+    void fail(std::string text) {
+        if (!error_) error_ = std::move(text);
+        XML_StopParser(parser_, XML_FALSE);
+    }
+
+    XML_Parser parser_;
+    std::size_t limit_;
+    std::size_t depth_limit_;
+    XmlEventSink& sink_;
+    std::size_t nodes_ = 0;
+    std::size_t depth_ = 0;
+    bool in_text_ = false;
+    std::optional<std::string> error_;
+};
+
+}  // namespace
+
+std::expected<XmlDocument, std::string> read_xml(std::string_view text, std::size_t node_limit) {
+    std::expected<ParserPointer, std::string> parser = start_parser(text);
+    if (!parser) return std::unexpected(parser.error());
+    // Every node but a text run begins with "<", and text runs lie between
+    // them: an upper bound that spares all regrowth of the node list, whose
+    // unused reserve is never touched. Likewise every attribute has its "=".
+    const MarkupCounts counts = count_markup(text);
+    XmlBuilder builder(parser->get(), node_limit, 2 * counts.open_brackets + 1, counts.equals);
+    XML_Parser raw = parser->get();
+    XML_SetUserData(raw, &builder);
+    XML_SetElementHandler(raw, &XmlBuilder::on_start, &XmlBuilder::on_end);
+    XML_SetCharacterDataHandler(raw, &XmlBuilder::on_text);
+    XML_SetCommentHandler(raw, &XmlBuilder::on_other);
+    XML_SetProcessingInstructionHandler(raw, &XmlBuilder::on_instruction);
+    XML_SetStartNamespaceDeclHandler(raw, &XmlBuilder::on_namespace);
+    XML_SetStartDoctypeDeclHandler(raw, &XmlBuilder::on_doctype);
+    if (auto parsed = parse_all(raw, text, builder.error()); !parsed) {
+        return std::unexpected(parsed.error());
+    }
     return builder.take();
+}
+
+std::expected<void, std::string> read_xml_events(std::string_view text, std::size_t node_limit,
+                                                 std::size_t depth_limit, XmlEventSink& sink) {
+    std::expected<ParserPointer, std::string> parser = start_parser(text);
+    if (!parser) return std::unexpected(parser.error());
+    XML_Parser raw = parser->get();
+    XmlEventRelay relay(raw, node_limit, depth_limit, sink);
+    XML_SetUserData(raw, &relay);
+    XML_SetElementHandler(raw, &XmlEventRelay::on_start, &XmlEventRelay::on_end);
+    XML_SetCharacterDataHandler(raw, &XmlEventRelay::on_text);
+    XML_SetCommentHandler(raw, &XmlEventRelay::on_other);
+    XML_SetProcessingInstructionHandler(raw, &XmlEventRelay::on_instruction);
+    XML_SetStartDoctypeDeclHandler(raw, &XmlEventRelay::on_doctype);
+    return parse_all(raw, text, relay.error());
 }
 
 XmlNode XmlDocument::root() const { return root_ == kNone ? XmlNode{} : XmlNode(this, root_); }

@@ -55,6 +55,8 @@ class XmlNode {
     // Every namespace declared on this element or its ancestors, nearest
     // declaration of a prefix first.
     std::vector<XmlNamespace> namespaces_in_scope() const;
+    // The declarations of this element's own start tag.
+    inline std::span<const XmlNamespace> declared_namespaces() const;
     // Byte range in the source text: a whole element from "<" to the end
     // of its end tag, a text node's characters as written.
     inline std::size_t begin_offset() const;
@@ -78,6 +80,8 @@ class XmlNode {
 class XmlDocument {
   public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
+    // Kept small: a large text has hundreds of thousands of nodes, and the
+    // memory they touch is most of what reading costs beyond expat itself.
     struct Node {
         XmlKind kind = XmlKind::Other;
         std::uint32_t parent = kNone;
@@ -87,11 +91,11 @@ class XmlDocument {
         std::uint32_t attribute_count = 0;
         std::uint32_t first_namespace = 0;
         std::uint32_t namespace_count = 0;
-        std::size_t begin = 0;
-        std::size_t end = 0;
-        std::string_view local_name;
-        std::string_view namespace_uri;
-        std::string_view text;
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+        std::uint32_t namespace_uri = 0;  // into the document's URIs; 0 is none
+        // An element's local name, a text node's text.
+        std::string_view name_or_text;
     };
 
     // The document's top element.
@@ -104,6 +108,7 @@ class XmlDocument {
     std::span<const XmlNamespace> namespaces(const Node& node) const {
         return std::span(namespaces_).subspan(node.first_namespace, node.namespace_count);
     }
+    std::string_view uri(std::uint32_t index) const { return uris_[index]; }
 
   private:
     friend class XmlBuilder;
@@ -114,6 +119,7 @@ class XmlDocument {
     std::vector<Node> nodes_;  // in document order; the root element is among them
     std::vector<XmlAttribute> attributes_;
     std::vector<XmlNamespace> namespaces_;
+    std::vector<std::string_view> uris_{std::string_view{}};
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t block_used_ = 0;
     std::size_t block_size_ = 0;
@@ -121,13 +127,22 @@ class XmlDocument {
 };
 
 inline XmlKind XmlNode::kind() const { return document_->node(index_).kind; }
-inline std::string_view XmlNode::local_name() const { return document_->node(index_).local_name; }
-inline std::string_view XmlNode::namespace_uri() const {
-    return document_->node(index_).namespace_uri;
+inline std::string_view XmlNode::local_name() const {
+    const XmlDocument::Node& node = document_->node(index_);
+    return node.kind == XmlKind::Element ? node.name_or_text : std::string_view{};
 }
-inline std::string_view XmlNode::text() const { return document_->node(index_).text; }
+inline std::string_view XmlNode::namespace_uri() const {
+    return document_->uri(document_->node(index_).namespace_uri);
+}
+inline std::string_view XmlNode::text() const {
+    const XmlDocument::Node& node = document_->node(index_);
+    return node.kind == XmlKind::Text ? node.name_or_text : std::string_view{};
+}
 inline std::span<const XmlAttribute> XmlNode::attributes() const {
     return document_->attributes(document_->node(index_));
+}
+inline std::span<const XmlNamespace> XmlNode::declared_namespaces() const {
+    return document_->namespaces(document_->node(index_));
 }
 inline std::size_t XmlNode::begin_offset() const { return document_->node(index_).begin; }
 inline std::size_t XmlNode::end_offset() const { return document_->node(index_).end; }
@@ -156,8 +171,27 @@ inline XmlNode XmlNode::next_in_document() const {
     return index_ + 1 < document_->node_count() ? XmlNode(document_, index_ + 1) : XmlNode{};
 }
 
-// The reader's error text (expat's message with its line) on failure.
+// The reader's error text (expat's message with its line) on failure; a
+// text of 4 GiB or more is refused.
 std::expected<XmlDocument, std::string> read_xml(std::string_view text, std::size_t node_limit);
+
+// For a reader that needs no tree: the same parse, limits and refusals as
+// read_xml, each event handed over as it comes. Text may come in pieces;
+// the views live only for the call. Since no tree is built, the nesting is
+// bounded here (past `depth_limit` the parse fails) instead of by a
+// pre-scan.
+class XmlEventSink {
+  public:
+    virtual ~XmlEventSink() = default;
+    virtual void start_element(std::string_view namespace_uri, std::string_view local_name) = 0;
+    virtual void end_element() = 0;
+    virtual void text(std::string_view piece) = 0;
+    // A comment or processing instruction.
+    virtual void other() = 0;
+};
+
+std::expected<void, std::string> read_xml_events(std::string_view text, std::size_t node_limit,
+                                                 std::size_t depth_limit, XmlEventSink& sink);
 
 // Children of an element in order, for range-for.
 class XmlChildren {

@@ -52,6 +52,13 @@ TEST(XmlReader, GivesLocalNamesNamespacesAttributesAndRanges) {
     EXPECT_EQ(t.parent(), form);
 }
 
+struct IgnoringSink final : XmlEventSink {
+    void start_element(std::string_view, std::string_view) override {}
+    void end_element() override {}
+    void text(std::string_view) override {}
+    void other() override {}
+};
+
 TEST(XmlReader, RefusesDoctypesPastTheLimitAndMalformedText) {
     const struct {
         std::string text;
@@ -63,12 +70,35 @@ TEST(XmlReader, RefusesDoctypesPastTheLimitAndMalformedText) {
         {"<a><b></a>", 100, "mismatched tag"},
         {"", 100, "no element"},
     };
+    IgnoringSink sink;
     for (const auto& c : cases) {
         auto xml = read_xml(c.text, c.limit);
         ASSERT_FALSE(xml.has_value()) << c.text;
         EXPECT_NE(xml.error().find(c.error_part), std::string::npos) << xml.error();
+        auto events = read_xml_events(c.text, c.limit, 100, sink);
+        ASSERT_FALSE(events.has_value()) << c.text;
+        EXPECT_NE(events.error().find(c.error_part), std::string::npos) << events.error();
     }
     EXPECT_TRUE(read_xml("<a><b/><b/><b/></a>", 4).has_value());
+}
+
+// The event reader counts nodes as the tree does (a run of text split by a
+// reference or CDATA is one node) and bounds the nesting itself.
+TEST(XmlReader, EventsCountNodesAsTheTreeAndBoundTheDepth) {
+    const std::string text = "<a>x&amp;<![CDATA[y]]>z<!--c--><?p q?><b>t</b>\n</a>";
+    auto xml = read_xml(text, 100);
+    ASSERT_TRUE(xml.has_value());
+    const std::size_t nodes = xml->node_count();
+    EXPECT_EQ(nodes, 7u);
+    IgnoringSink sink;
+    EXPECT_TRUE(read_xml_events(text, nodes, 100, sink).has_value());
+    EXPECT_FALSE(read_xml_events(text, nodes - 1, 100, sink).has_value());
+    EXPECT_FALSE(read_xml(text, nodes - 1).has_value());
+
+    EXPECT_TRUE(read_xml_events("<a><b><c/></b></a>", 100, 3, sink).has_value());
+    auto deep = read_xml_events("<a><b><c><d/></c></b></a>", 100, 3, sink);
+    ASSERT_FALSE(deep.has_value());
+    EXPECT_NE(deep.error().find("deeper than 3"), std::string::npos) << deep.error();
 }
 
 TEST(XmlReader, ReadsUtf8WhateverTheDeclarationSays) {

@@ -1,6 +1,7 @@
 #include "xfa/xml_text.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 #include "base/utf8.hpp"
 
@@ -61,6 +62,12 @@ bool valid_utf8(std::string_view text) {
         char32_t least = 0;
         if (c < 0x80) {
             ++i;
+            // Packets are mostly ASCII: eight bytes at a time while they are.
+            std::uint64_t word = 0;
+            while (i + 8 <= text.size() &&
+                   (std::memcpy(&word, text.data() + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+                i += 8;
+            }
             continue;
         } else if ((c & 0xE0) == 0xC0) {
             extra = 1, value = c & 0x1F, least = 0x80;
@@ -149,10 +156,8 @@ std::size_t xml_nesting_depth(std::string_view text) {
         return at == std::string_view::npos ? at : at + close.size();
     };
     while (i < text.size()) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
+        i = text.find('<', i);
+        if (i == std::string_view::npos) return deepest;
         const std::string_view rest = text.substr(i);
         if (rest.starts_with("<!--")) {
             i = after("-->", i + 4);
@@ -167,24 +172,25 @@ std::size_t xml_nesting_depth(std::string_view text) {
             if (i != std::string_view::npos && depth > 0) --depth;
         } else {
             deepest = std::max(deepest, depth + 1);
-            char quote = 0;
-            char last = 0;  // last character that is neither blank nor a quote
+            // The tag ends at the first ">" outside quoted values.
             std::size_t j = i + 1;
             for (; j < text.size(); ++j) {
                 const char c = text[j];
-                if (quote == 0 && c == '>') break;
+                if (c == '>') break;
                 if (c == '"' || c == '\'') {
-                    if (quote == 0) {
-                        quote = c;
-                    } else if (c == quote) {
-                        quote = 0;
-                    }
-                } else if (c != ' ' && c != '\t' && c != '\n' && c != '\f' && c != '\r') {
-                    last = c;
+                    j = text.find(c, j + 1);
+                    if (j == std::string_view::npos) return deepest;
                 }
             }
             if (j == text.size()) return deepest;
-            if (last != '/') ++depth;
+            // An empty-element tag: "/" is the last character before ">"
+            // that is not blank (one inside a quoted value does not count).
+            std::size_t last = j - 1;
+            while (last > i && (text[last] == ' ' || text[last] == '\t' || text[last] == '\n' ||
+                                text[last] == '\f' || text[last] == '\r')) {
+                --last;
+            }
+            if (text[last] != '/') ++depth;
             i = j + 1;
         }
         if (i == std::string_view::npos) return deepest;

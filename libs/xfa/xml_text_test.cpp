@@ -16,6 +16,7 @@ TEST(XmlNestingDepth, CountsOnlyElements) {
         {"</a><b/>", 1},
         {"<a><![CDATA[<b><c>]]></a>", 1},
         {"<!DOCTYPE a><a><b x=\"/\" ></b></a>", 2},
+        {"<a x=\"ns/\"><b/></a>", 2},
         {"<a><b/ ></a>", 2},
         {"<a><b x=\"1\"/></a>", 2},
         {"<a><b><c", 3},

@@ -76,6 +76,10 @@
 #   watermark a page carrying this program's watermark layer (a green bar):
 #             "Remove watermark" from the palette takes the bar away, and the
 #             file saved with Ctrl+S is sound and holds no watermark
+#   autotag   an untagged page of text: "Automatically tag PDF" from the
+#             palette and Ctrl+S give a file whose structure tree (as
+#             pdfinfo reads it) holds one P element per text object, with
+#             its text, and that qpdf finds sound
 #   rectangle the Rectangle tool (--quick square) dragged over the page's
 #             margin: a red outline shows there; Ctrl+Z takes it away
 #   comments  a page whose square, highlight, text box, ink and note carry no
@@ -2790,6 +2794,40 @@ check_watermark() {
     fail "the saved file still holds the watermark or its wrapper"
 }
 
+check_autotag() {
+  mkdir -p "$work/docs"
+  write_pdf "$work/docs/text.pdf" 600 800 \
+    "BT /F1 24 Tf 100 700 Td (First paragraph) Tj ET BT /F1 24 Tf 100 600 Td (Second paragraph) Tj ET"
+  local log_filter="warn,tessolan*=debug" log=$work/profile/logs/tessolan.log
+  start_with "$work/docs/text.pdf"
+  wait_for_title "$app" "text.pdf - Tessolan Local"
+  open_palette "automatically tag"
+  hold_key Return
+  for _ in $(seq 50); do
+    grep -qa 'running command a11y.autotag$' "$log" && break
+    sleep 0.1
+  done
+  grep -qa 'running command a11y.autotag$' "$log" ||
+    fail "the palette did not run a11y.autotag: $(grep -a 'running command' "$log" | tail -n2)"
+  # The edit runs on a worker: save until the saved file holds its tags.
+  local saves structure=""
+  for _ in $(seq 20); do
+    saves=$(grep -ca "saved $work/docs/text.pdf" "$log" || true)
+    xdotool key --window "$window" ctrl+s
+    for _ in $(seq 100); do
+      (( $(grep -ca "saved $work/docs/text.pdf" "$log" || true) > saves )) && break
+      sleep 0.1
+    done
+    structure=$(pdfinfo -struct-text "$work/docs/text.pdf" 2>&1)
+    [[ $structure == *"Second paragraph"* ]] && break
+  done
+  import -window root "$work/shot.png" || fail "no screenshot"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-autotag.png"
+  [[ $(grep -c "P (block)" <<<"$structure") == 2 ]] || fail "pdfinfo -struct-text: $structure"
+  [[ $structure == *"First paragraph"*"Second paragraph"* ]] || fail "pdfinfo -struct-text: $structure"
+  qpdf --check "$work/docs/text.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+}
+
 # The pixels of the last screenshot within a few percent of the colour:
 # colour_count <hex colour>. They are marked in a colour of their own first,
 # so that the white of the page is not counted with them.
@@ -4093,6 +4131,7 @@ case $check in
   comment_tools) check_comment_tools ;;
   measure) check_measure ;;
   rectangle) check_rectangle ;;
+  autotag) check_autotag ;;
   comments_panel) check_comments_panel ;;
   layers) check_layers ;;
   recovery) check_recovery ;;

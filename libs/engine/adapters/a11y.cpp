@@ -47,6 +47,4 @@ std::optional<std::string_view> accessibility_rule_label(std::uint32_t rule) {
     return kRuleLabels[rule];
 }
 
-std::vector<organize::TaggedHeading> tag_page_index(const cos::Document&) { return {}; }
-
 }  // namespace ts::engine

@@ -25,9 +25,4 @@ std::expected<std::vector<std::string>, std::string> write_xfa_data(cos::Documen
     return std::vector<std::string>{};
 }
 
-std::expected<std::string, std::string> export_xfa_data(const cos::Document&, bool,
-                                                        std::string_view) {
-    return std::unexpected("exporting XFA data is not available yet");
-}
-
 }  // namespace ts::engine

@@ -1,12 +1,11 @@
 #pragma once
-// Stand-in for the XFA services not built yet: laying out, applying data,
-// exporting data and running scripts. The form's state, stored layout and
+// Stand-in for the XFA services not built yet: laying out, applying and
+// writing data, and running scripts. The form's state, stored layout and
 // template come from ts_xfa.
 #include <expected>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "cos/document.hpp"
@@ -37,11 +36,6 @@ bool template_has_scripts(const XfaTemplate& form_template);
 // Writes the form's field values into its XFA data; the notes the write
 // leaves, or the reason it failed. Nothing to write yet.
 std::expected<std::vector<std::string>, std::string> write_xfa_data(cos::Document& document);
-
-// The form's XFA data as XML form data, or with `xdp` as an XDP file naming
-// `file_name`; the reason when it cannot be written. Nothing is written yet.
-std::expected<std::string, std::string> export_xfa_data(const cos::Document& document, bool xdp,
-                                                        std::string_view file_name);
 
 struct ScriptRun {
     std::optional<cos::Document> changed;

@@ -1,0 +1,27 @@
+#include "xfa/acroform_store.hpp"
+
+#include "cos/object_dictionary.hpp"
+
+namespace ts::xfa {
+
+std::expected<void, cos::PdfError> store_acroform_in_catalog(cos::Document& document,
+                                                             cos::Reference catalog,
+                                                             cos::Dictionary acroform) {
+    cos::Object copy = cos::clone_object(*cos::get_object(document, catalog.number));
+    cos::Dictionary* dict = cos::dictionary_of(copy);
+    if (dict == nullptr) return std::unexpected(cos::PdfError::not_dictionary(catalog));
+    cos::dict_set(*dict, "AcroForm", cos::Object(std::move(acroform)));
+    cos::set_object(document, catalog.number, catalog.generation, std::move(copy));
+    return {};
+}
+
+cos::Dictionary add_standard_font(std::string_view base_font) {
+    cos::Dictionary font;
+    cos::dict_set(font, "Type", cos::Object::name("Font"));
+    cos::dict_set(font, "Subtype", cos::Object::name("Type1"));
+    cos::dict_set(font, "BaseFont", cos::Object::name(base_font));
+    cos::dict_set(font, "Encoding", cos::Object::name("WinAnsiEncoding"));
+    return font;
+}
+
+}  // namespace ts::xfa
