@@ -20,8 +20,6 @@
 namespace ts::annot {
 namespace {
 
-AnnotError refused(std::string text) { return AnnotError{AnnotError::Refused{std::move(text)}}; }
-
 std::string_view subtype_of(const NewCommentKind& kind) {
     static constexpr std::array<std::string_view, 4> kMarkup = {"Highlight", "Underline",
                                                                 "StrikeOut", "Squiggly"};

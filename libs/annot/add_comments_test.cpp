@@ -38,11 +38,7 @@ cos::Dictionary comment_at(const cos::Document& document, std::size_t index) {
     return stored(document, *annots[index].as_ref());
 }
 
-std::vector<std::string> keys_of(const cos::Dictionary& dict) {
-    std::vector<std::string> keys;
-    for (const cos::DictEntry& entry : dict.entries) keys.push_back(entry.key);
-    return keys;
-}
+using testing::keys_of;
 
 std::vector<float> rect_of(const cos::Document& document, const cos::Dictionary& dict) {
     return dict_numbers(document, dict, "Rect");

@@ -5,6 +5,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "cos/object.hpp"
@@ -43,6 +44,11 @@ template <class T>
 using AnnotResult = std::expected<T, AnnotError>;
 
 std::string fmt_annot_error(const AnnotError& error);
+
+// An edit refused, with the reason shown to the user.
+inline AnnotError refused(std::string text) {
+    return AnnotError{AnnotError::Refused{std::move(text)}};
+}
 
 // Handed to every operation that writes annotations.
 struct EditContext {

@@ -30,7 +30,7 @@ std::vector<double> numbers_of(const cos::Object* array, std::vector<double> fal
 
 // A page whose content draws the appearance mapped onto the rectangle the
 // way a viewer maps it: /Matrix first, then the turned box onto /Rect.
-std::string page_with(const cos::Stream& appearance) {
+std::string render_page_with(const cos::Stream& appearance) {
     const std::vector<double> box = numbers_of(cos::dict_get(appearance.dict, "BBox"), {});
     const std::vector<double> m =
         numbers_of(cos::dict_get(appearance.dict, "Matrix"), {1, 0, 0, 1, 0, 0});
@@ -107,7 +107,8 @@ TEST(AppearanceRendering, EveryKindPaintsInsideItsRectangleOnly) {
     for (const std::string& kind : kinds) {
         const auto appearance = build_appearance(parsed_dict("<< " + kind + " " + rect + " >>"));
         ASSERT_TRUE(appearance) << kind;
-        const testing::RenderedPage page = testing::render_first_page(page_with(*appearance));
+        const testing::RenderedPage page =
+            testing::render_first_page(render_page_with(*appearance));
         ASSERT_FALSE(page.failed) << kind;
         EXPECT_TRUE(page.warnings.empty()) << kind << ": " << page.warnings.front();
         std::size_t inside = 0;

@@ -15,8 +15,6 @@
 namespace ts::annot {
 namespace {
 
-AnnotError refused(std::string text) { return AnnotError{AnnotError::Refused{std::move(text)}}; }
-
 bool usable_colour(const Rgb& colour) {
     return std::all_of(colour.begin(), colour.end(), [](double c) { return usable(c); });
 }

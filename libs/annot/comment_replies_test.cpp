@@ -16,11 +16,7 @@ cos::Dictionary annot_at(const cos::Document& document, std::size_t index) {
     return *dictionary_of(*cos::get_object(document, annots[index].as_ref()->number));
 }
 
-std::vector<std::string> keys_of(const cos::Dictionary& dict) {
-    std::vector<std::string> keys;
-    for (const cos::DictEntry& entry : dict.entries) keys.push_back(entry.key);
-    return keys;
-}
+using testing::keys_of;
 
 TEST(AddReply, PointsToItsParentAndDrawsNothing) {
     cos::Document document = open_document(

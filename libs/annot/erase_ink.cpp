@@ -12,8 +12,6 @@
 namespace ts::annot {
 namespace {
 
-AnnotError refused(std::string text) { return AnnotError{AnnotError::Refused{std::move(text)}}; }
-
 std::size_t segment_steps(Point a, Point b, double step) {
     const double steps = std::ceil(std::hypot(b.x - a.x, b.y - a.y) / step);
     return std::isfinite(steps) ? static_cast<std::size_t>(std::clamp(steps, 1.0, 2000.0)) : 2000;

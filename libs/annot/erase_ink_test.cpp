@@ -12,22 +12,20 @@ namespace {
 using testing::document_text;
 using testing::open_document;
 
-const EditContext kContext{"e1", "D:20261219"};
+const EditContext kEraseContext{"e1", "D:20261219"};
 
 cos::Document drawing(std::string ink) {
     return open_document(
         document_text({"[4 0 R 5 0 R]"}, {std::move(ink), "<< /Subtype /Text /IRT 4 0 R >>"}));
 }
 
-cos::Dictionary annot_4(const cos::Document& document) {
-    return *dictionary_of(*cos::get_object(document, 4));
-}
+using testing::annot_4;
 
 TEST(EraseInk, CutsAStrokeIntoTwoResampledPieces) {
     cos::Document document = drawing(
         "<< /Subtype /Ink /C [0 0 1] /Rect [0 0 100 1] /InkList [[0 0 100 0]] /M (D:old) >>");
     const Point eraser[] = {{50, 0}};
-    auto changed = erase_ink(document, 0, 0, eraser, 10, kContext);
+    auto changed = erase_ink(document, 0, 0, eraser, 10, kEraseContext);
     ASSERT_TRUE(changed.has_value()) << changed.error().message();
     EXPECT_TRUE(*changed);
     const cos::Dictionary annot = annot_4(document);
@@ -47,7 +45,7 @@ TEST(EraseInk, MarginFollowsTheBorderWidth) {
     cos::Document document =
         drawing("<< /Subtype /Ink /C [0 0 1] /BS << /W 3 >> /InkList [[0 0 100 0]] >>");
     const Point eraser[] = {{50, 0}};
-    ASSERT_TRUE(erase_ink(document, 0, 0, eraser, 10, kContext));
+    ASSERT_TRUE(erase_ink(document, 0, 0, eraser, 10, kEraseContext));
     EXPECT_EQ(dict_numbers(document, annot_4(document), "Rect"),
               (std::vector<float>{-2.5, -2.5, 102.5, 2.5}));
 }
@@ -56,7 +54,7 @@ TEST(EraseInk, AnEraserThatMissesChangesNothing) {
     cos::Document document = drawing(
         "<< /Subtype /Ink /C [0 0 1] /Rect [0 0 100 1] /InkList [[0 0 100 0]] /M (D:old) >>");
     const Point eraser[] = {{0, 50}, {100, 50}};
-    auto changed = erase_ink(document, 0, 0, eraser, 10, kContext);
+    auto changed = erase_ink(document, 0, 0, eraser, 10, kEraseContext);
     ASSERT_TRUE(changed.has_value());
     EXPECT_FALSE(*changed);
     EXPECT_TRUE(document.changed_objects.empty());
@@ -65,7 +63,7 @@ TEST(EraseInk, AnEraserThatMissesChangesNothing) {
 TEST(EraseInk, ErasingEverythingDeletesTheDrawingWithItsReplies) {
     cos::Document document = drawing("<< /Subtype /Ink /InkList [[0 0 10 0] [5 5]] >>");
     const Point eraser[] = {{-10, 0}, {20, 0}, {5, 5}};
-    ASSERT_EQ(erase_ink(document, 0, 0, eraser, 2, kContext), true);
+    ASSERT_EQ(erase_ink(document, 0, 0, eraser, 2, kEraseContext), true);
     EXPECT_TRUE(page_annots(document, 3).empty());
 }
 
@@ -98,7 +96,7 @@ TEST(EraseInk, RefusesBeforeAnyChange) {
     };
     for (const auto& c : cases) {
         cos::Document document = drawing(c.ink);
-        auto result = erase_ink(document, 0, 0, c.eraser, c.radius, kContext);
+        auto result = erase_ink(document, 0, 0, c.eraser, c.radius, kEraseContext);
         ASSERT_FALSE(result.has_value()) << c.message;
         EXPECT_EQ(result.error().message(), c.message);
         EXPECT_TRUE(document.changed_objects.empty()) << c.message;

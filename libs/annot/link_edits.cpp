@@ -11,8 +11,6 @@
 namespace ts::annot {
 namespace {
 
-AnnotError refused(std::string text) { return AnnotError{AnnotError::Refused{std::move(text)}}; }
-
 cos::Object reals(std::initializer_list<double> values) {
     cos::Array array;
     for (double v : values) array.push_back(cos::Object::real(v));

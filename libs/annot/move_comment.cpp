@@ -13,7 +13,6 @@
 namespace ts::annot {
 namespace {
 
-AnnotError refused(std::string text) { return AnnotError{AnnotError::Refused{std::move(text)}}; }
 AnnotError not_dictionary(cos::Reference ref) {
     return AnnotError{AnnotError::Pdf{cos::PdfError::not_dictionary(ref)}};
 }

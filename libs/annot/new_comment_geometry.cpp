@@ -27,7 +27,7 @@ struct Box {
     std::array<double, 4> rect() const { return {x0, y0, x1, y1}; }
 };
 
-AnnotError refused(std::string_view what) {
+AnnotError refused_invalid(std::string_view what) {
     return AnnotError{AnnotError::Refused{"invalid " + std::string(what)}};
 }
 
@@ -57,12 +57,12 @@ void control_points_bounds(Box& box, std::span<const Point> p) {
 }
 
 AnnotResult<std::array<double, 4>> quads_rect(const std::vector<Quad>& quads) {
-    if (quads.empty()) return std::unexpected(refused("text area (no quadrilaterals)"));
+    if (quads.empty()) return std::unexpected(refused_invalid("text area (no quadrilaterals)"));
     Box box;
     for (const Quad& quad : quads) {
         for (std::size_t i = 0; i < quad.size(); i += 2) {
             if (!usable(quad[i]) || !usable(quad[i + 1])) {
-                return std::unexpected(refused("text area (no quadrilaterals)"));
+                return std::unexpected(refused_invalid("text area (no quadrilaterals)"));
             }
             box.add({quad[i], quad[i + 1]});
         }
@@ -73,11 +73,11 @@ AnnotResult<std::array<double, 4>> quads_rect(const std::vector<Quad>& quads) {
 // Corners usable and the box at least `least` on both sides (above 0 when
 // `least` is 0).
 AnnotResult<std::array<double, 4>> corners(Point a, Point b, double least, std::string_view what) {
-    if (!usable(a) || !usable(b)) return std::unexpected(refused(what));
+    if (!usable(a) || !usable(b)) return std::unexpected(refused_invalid(what));
     const auto rect = corners_rect(a, b);
     const double w = rect[2] - rect[0], h = rect[3] - rect[1];
     const bool big_enough = least > 0 ? w >= least && h >= least : w > 0 && h > 0;
-    if (!big_enough) return std::unexpected(refused(what));
+    if (!big_enough) return std::unexpected(refused_invalid(what));
     return rect;
 }
 
@@ -85,12 +85,12 @@ AnnotResult<std::array<double, 4>> strokes_rect(const std::vector<Stroke>& strok
     Box box;
     bool any = false;
     for (const Stroke& stroke : strokes) {
-        if (!all_usable(stroke)) return std::unexpected(refused("drawing (no points)"));
+        if (!all_usable(stroke)) return std::unexpected(refused_invalid("drawing (no points)"));
         for (Point p : stroke) box.add(p);
         control_points_bounds(box, stroke);
         any = any || !stroke.empty();
     }
-    if (!any) return std::unexpected(refused("drawing (no points)"));
+    if (!any) return std::unexpected(refused_invalid("drawing (no points)"));
     return box.grown(w / 2 + 1).rect();
 }
 
@@ -109,7 +109,7 @@ AnnotResult<std::array<double, 4>> new_comment_rect(const NewComment& comment) {
     const double w = std::max(comment.width, 0.0);
     auto box_of = [](Point a, Point b, std::string_view what) { return corners(a, b, 1, what); };
     auto note_box = [](Point p) -> Rect {
-        if (!usable(p)) return std::unexpected(refused("position"));
+        if (!usable(p)) return std::unexpected(refused_invalid("position"));
         return std::array<double, 4>{p.x, p.y - 20, p.x + 20, p.y};
     };
     return std::visit(
@@ -144,7 +144,7 @@ AnnotResult<std::array<double, 4>> new_comment_rect(const NewComment& comment) {
             [&](const kinds::Line& k) -> Rect {
                 if (!usable(k.from) || !usable(k.to) ||
                     std::hypot(k.to.x - k.from.x, k.to.y - k.from.y) < 1) {
-                    return std::unexpected(refused("line (too short)"));
+                    return std::unexpected(refused_invalid("line (too short)"));
                 }
                 const Point ends[] = {k.from, k.to};
                 return points_bounds(ends)
@@ -157,7 +157,7 @@ AnnotResult<std::array<double, 4>> new_comment_rect(const NewComment& comment) {
                 const Box box = points_bounds(k.vertices);
                 if (k.vertices.size() < 3 || !all_usable(k.vertices) || box.x1 - box.x0 < 1 ||
                     box.y1 - box.y0 < 1) {
-                    return std::unexpected(refused("polygon (it needs three points)"));
+                    return std::unexpected(refused_invalid("polygon (it needs three points)"));
                 }
                 const double cloud = k.cloud ? (1.5 * w + 6) * 1.5 : 0;
                 return box.grown(w / 2 + 1 + cloud).rect();
@@ -166,12 +166,14 @@ AnnotResult<std::array<double, 4>> new_comment_rect(const NewComment& comment) {
                 const Box box = points_bounds(k.vertices);
                 if (k.vertices.size() < 2 || !all_usable(k.vertices) ||
                     (box.x1 - box.x0 < 1 && box.y1 - box.y0 < 1)) {
-                    return std::unexpected(refused("connected lines (they need two points)"));
+                    return std::unexpected(
+                        refused_invalid("connected lines (they need two points)"));
                 }
                 return box.grown(w / 2 + 1 + ending_margin(k.start, k.end, w)).rect();
             },
             [&](const kinds::Callout& k) -> Rect {
-                if (!usable(k.knee) || !usable(k.tip)) return std::unexpected(refused("callout"));
+                if (!usable(k.knee) || !usable(k.tip))
+                    return std::unexpected(refused_invalid("callout"));
                 auto text = box_of(k.a, k.b, "callout");
                 if (!text) return text;
                 const Point line[] = {k.knee, k.tip};

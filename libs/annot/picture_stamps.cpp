@@ -8,8 +8,6 @@
 namespace ts::annot {
 namespace {
 
-AnnotError refused(std::string text) { return AnnotError{AnnotError::Refused{std::move(text)}}; }
-
 // The element at the address, fetched; null when the address has none.
 AnnotResult<cos::SharedObject> element_at(const cos::Document& document, std::size_t page,
                                           std::size_t index) {

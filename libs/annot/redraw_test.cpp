@@ -146,7 +146,7 @@ std::string missing_appearances_file() {
          "<< /Subtype /Form /BBox [0 0 5 5] /Length 0 >> stream\n\nendstream"});
 }
 
-bool qpdf_checks(const cos::Bytes& bytes) {
+bool qpdf_checks_redrawn(const cos::Bytes& bytes) {
     const auto path =
         std::filesystem::temp_directory_path() / fmt::format("ts-annot-check-{}.pdf", ::getpid());
     std::ofstream(path, std::ios::binary)
@@ -174,7 +174,7 @@ TEST(DrawMissingAppearances, DrawsEachCommentWithoutOneOnceAndSavesAValidFile) {
     EXPECT_GT(cache.total, 0u);
     const auto saved = cos::save_update(*drawn, {});
     ASSERT_TRUE(saved.has_value());
-    EXPECT_TRUE(qpdf_checks(*saved));
+    EXPECT_TRUE(qpdf_checks_redrawn(*saved));
     // The saved file needs nothing more, and reads the same comments.
     const cos::Document reopened =
         testing::open_document(std::string(saved->begin(), saved->end()));
@@ -229,7 +229,7 @@ TEST(DrawMissingAppearances, StrokesAndMarksPastTheRectAreDrawnWhole) {
         ASSERT_TRUE(drawn);
         const auto saved = cos::save_update(*drawn, {});
         ASSERT_TRUE(saved.has_value());
-        EXPECT_TRUE(qpdf_checks(*saved));
+        EXPECT_TRUE(qpdf_checks_redrawn(*saved));
         const testing::RenderedPage page =
             testing::render_first_page(std::string(saved->begin(), saved->end()));
         ASSERT_FALSE(page.failed);

@@ -11,7 +11,7 @@ namespace {
 using testing::appearance_content;
 using testing::parsed_dict;
 
-struct ContentCase {
+struct TextContentCase {
     const char* what;
     std::string dict;
     std::optional<std::string> content;
@@ -19,7 +19,7 @@ struct ContentCase {
 
 // Cases whose content is known in full.
 TEST(TextAppearance, ExactContent) {
-    const ContentCase cases[] = {
+    const TextContentCase cases[] = {
         {"text box without border or fill: padding 2",
          "<< /Subtype /FreeText /Rect [0 0 100 50] /BS << /W 0 >> /Contents (Hi) >>",
          "0 0 100 50 re W n\nBT\n/Helv 12 Tf\n0 0 0 rg\n1 0 0 1 2 37.2 Tm (Hi) Tj\nET\n"},
@@ -64,22 +64,26 @@ TEST(TextAppearance, ExactContent) {
          "<< /Subtype /Stamp /Rect [0 0 100 100] /TSOutline [[0.1 0.1 /X 0.9 0.1 0.5 0.9] "
          "[0.5 0.5] 7] >>",
          "0 0 0 rg\n10 10 m\n90 10 l\n50 90 l\nh\n50 50 m\nf*\n"},
-        {"image picture", "<< /Subtype /Stamp /Rect [0 0 100 50] /TSPicture 9 0 R /TSPictureImage true >>",
+        {"image picture",
+         "<< /Subtype /Stamp /Rect [0 0 100 50] /TSPicture 9 0 R /TSPictureImage true >>",
          "q 100 0 0 50 0 0 cm /Pic Do Q\n"},
-        {"form picture", "<< /Subtype /Stamp /Rect [0 0 100 50] /TSPicture 9 0 R /TSPictureSize [50 10] >>",
+        {"form picture",
+         "<< /Subtype /Stamp /Rect [0 0 100 50] /TSPicture 9 0 R /TSPictureSize [50 10] >>",
          "q 2 0 0 5 0 0 cm /Pic Do Q\n"},
         {"form picture without size",
          "<< /Subtype /Stamp /Rect [0 0 100 50] /TSPicture 9 0 R /TSPictureSize [0 10] >>",
          std::nullopt},
-        {"standard name without TSStamp", "<< /Subtype /Stamp /Rect [0 0 100 30] /Name /Approved >>",
-         std::nullopt},
+        {"standard name without TSStamp",
+         "<< /Subtype /Stamp /Rect [0 0 100 30] /Name /Approved >>", std::nullopt},
         {"TSStamp with a name outside the table",
          "<< /Subtype /Stamp /Rect [0 0 100 30] /Name /Other /TSStamp true >>", std::nullopt},
         {"turned stamp too flat",
-         "<< /Subtype /Stamp /Rect [0 0 200 0.5] /Name /Approved /TSStamp true /TSStampRotate 90 >>",
+         "<< /Subtype /Stamp /Rect [0 0 200 0.5] /Name /Approved /TSStamp true /TSStampRotate 90 "
+         ">>",
          std::nullopt},
     };
-    for (const ContentCase& c : cases) EXPECT_EQ(appearance_content(c.dict), c.content) << c.what;
+    for (const TextContentCase& c : cases)
+        EXPECT_EQ(appearance_content(c.dict), c.content) << c.what;
 }
 
 // Cases checked by the part of the content they are about.

@@ -11,13 +11,12 @@
 
 #include "content/content_parser.hpp"
 #include "content/content_scan.hpp"
+#include "content/testing/content_bytes.hpp"
 
 namespace ts::content {
 namespace {
 
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using fixtures::bytes_of;
 
 std::string describe_object(const cos::Object& o) {
     switch (o.kind()) {

@@ -11,6 +11,7 @@
 #include "base/testing/heap_meter.hpp"
 #include "content/content_scan.hpp"
 #include "content/least_parsed_size.hpp"
+#include "content/testing/content_bytes.hpp"
 #include "cos/open.hpp"
 #include "cos/stream.hpp"
 #include "cos/testing/pdf_builder.hpp"
@@ -21,9 +22,7 @@ namespace {
 
 using cos::Object;
 
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using fixtures::bytes_of;
 
 ParsedContent parse(std::string_view text, std::vector<std::size_t> ends = {}) {
     return parse_content(bytes_of(text), ends);

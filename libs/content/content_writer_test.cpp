@@ -5,15 +5,14 @@
 #include <string>
 
 #include "content/content_parser.hpp"
+#include "content/testing/content_bytes.hpp"
 
 namespace ts::content {
 namespace {
 
 using cos::Object;
 
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using fixtures::bytes_of;
 
 TEST(ContentWriter, OneOperationALine) {
     cos::Bytes out;

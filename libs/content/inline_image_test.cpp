@@ -6,13 +6,12 @@
 
 #include "content/content_parser.hpp"
 #include "content/content_writer.hpp"
+#include "content/testing/content_bytes.hpp"
 
 namespace ts::content {
 namespace {
 
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using fixtures::bytes_of;
 
 std::string text_of(const cos::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 

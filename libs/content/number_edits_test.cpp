@@ -6,11 +6,12 @@
 
 #include "content/content_parser.hpp"
 #include "content/joined_content.hpp"
+#include "content/testing/content_bytes.hpp"
 
 namespace ts::content {
 namespace {
 
-cos::Bytes bytes(std::string_view text) { return cos::Bytes(text.begin(), text.end()); }
+using fixtures::bytes;
 
 // Streams joined as pages join them: each followed by one space.
 JoinedContent joined(std::initializer_list<std::string_view> streams) {
@@ -18,13 +19,14 @@ JoinedContent joined(std::initializer_list<std::string_view> streams) {
     return join_strs_with_spaces(pieces);
 }
 
-ParsedContent parse(const JoinedContent& content, std::size_t budget = kParsedContentBudget) {
+ParsedContent parse_numbers(const JoinedContent& content,
+                            std::size_t budget = kParsedContentBudget) {
     return parse_content(content.bytes, content.stream_ends, budget);
 }
 
 // The edit replacing operation `index` of `content` by `text`.
 ContentEdit replacing(const JoinedContent& content, std::size_t index, std::string_view text) {
-    const Operation& op = parse(content).operations.at(index);
+    const Operation& op = parse_numbers(content).operations.at(index);
     return {op.start, op.end, bytes(text)};
 }
 
@@ -83,9 +85,9 @@ TEST(ReparseNumberEdits, GivesTheParseOfTheEditedContent) {
         std::vector<ContentEdit> edits;
         for (const auto& [index, text] : c.edits)
             edits.push_back(replacing(c.content, index, text));
-        ParsedContent parsed = parse(c.content);
+        ParsedContent parsed = parse_numbers(c.content);
         ASSERT_TRUE(reparse_number_edits(parsed, c.content, edits));
-        expect_same_parse(parsed, parse(edited(c.content, edits)));
+        expect_same_parse(parsed, parse_numbers(edited(c.content, edits)));
     }
 }
 
@@ -118,15 +120,15 @@ TEST(ReparseNumberEdits, LeavesOtherEditsToAFullParse) {
         SCOPED_TRACE(std::string(c.name));
         const JoinedContent content = joined({c.content});
         std::vector<ContentEdit> edits{replacing(content, c.operation, c.text)};
-        ParsedContent parsed = parse(content);
+        ParsedContent parsed = parse_numbers(content);
         EXPECT_FALSE(reparse_number_edits(parsed, content, edits));
-        expect_same_parse(parsed, parse(content));
+        expect_same_parse(parsed, parse_numbers(content));
     }
 }
 
 TEST(ReparseNumberEdits, LeavesEditsOffTheParsedOperationsToAFullParse) {
     const JoinedContent content = joined({"1 0 0 1 ", "2 3 cm q 1 0 0 1 2 3 cm Q"});
-    const ParsedContent before = parse(content);
+    const ParsedContent before = parse_numbers(content);
     const Operation& across = before.operations[0];
     const Operation& inside = before.operations[2];
     const std::vector<std::vector<ContentEdit>> refused = {
@@ -147,7 +149,7 @@ TEST(ReparseNumberEdits, LeavesEditsOffTheParsedOperationsToAFullParse) {
 TEST(ReparseNumberEdits, ARefusedParseIsNotDerived) {
     const JoinedContent content = joined({"1 0 0 1 2 3 cm /X Do 1 0 0 1 4 5 cm"});
     const std::vector<ContentEdit> edits{replacing(content, 0, "1 0 0 1 9 9 cm")};
-    ParsedContent parsed = parse(content, 64);
+    ParsedContent parsed = parse_numbers(content, 64);
     ASSERT_TRUE(parsed.error);
     EXPECT_FALSE(reparse_number_edits(parsed, content, edits));
     EXPECT_TRUE(parsed.error);

@@ -5,14 +5,13 @@
 #include <random>
 #include <string>
 
+#include "content/testing/content_bytes.hpp"
 #include "cos/parser.hpp"
 
 namespace ts::content {
 namespace {
 
-std::span<const std::uint8_t> bytes_of(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using fixtures::bytes_of;
 
 std::string repeat(std::string_view piece, int times) {
     std::string out;

@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "content/testing/content_bytes.hpp"
 #include "cos/parser.hpp"
 
 namespace ts::content {
 namespace {
 
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using fixtures::bytes_of;
 
 TEST(PlainOperand, ByteClassesAreTheObjectLayers) {
     for (int b = 0; b < 256; ++b) {

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "content/testing/content_bytes.hpp"
+
 namespace ts::content {
 namespace {
 
-cos::Bytes bytes(std::string_view text) { return cos::Bytes(text.begin(), text.end()); }
+using fixtures::bytes;
 
 std::vector<std::string> texts(const std::vector<cos::Bytes>& buffers) {
     std::vector<std::string> out;

@@ -24,7 +24,7 @@ using testing::PdfBuilder;
 using testing::text_of;
 using testing::written;
 
-Document open(const PdfBuilder& pdf) { return testing::open_pdf(*pdf.bytes()); }
+Document open_built(const PdfBuilder& pdf) { return testing::open_pdf(*pdf.bytes()); }
 
 Bytes saved(const Document& document, SaveOptions options = {}) {
     auto bytes = save_document(document, options);
@@ -63,10 +63,10 @@ std::vector<double> reals_qpdf_reads(const Bytes& file) {
         testing::run_command("qpdf --show-object=1 " + saved_file.path().string());
     EXPECT_EQ(shown.exit_code, 0) << shown.output;
     std::vector<double> reals;
-    const std::size_t open = shown.output.find("/Reals [");
-    if (open == std::string::npos) return reals;
+    const std::size_t open_built = shown.output.find("/Reals [");
+    if (open_built == std::string::npos) return reals;
     std::istringstream values(
-        shown.output.substr(open + 8, shown.output.find(']', open) - open - 8));
+        shown.output.substr(open_built + 8, shown.output.find(']', open_built) - open_built - 8));
     for (std::string token; values >> token;) reals.push_back(std::strtod(token.c_str(), nullptr));
     return reals;
 }
@@ -92,7 +92,7 @@ TEST(FullSave, RealsOfEveryMagnitudeAreReadByQpdf) {
     for (const Case& c : cases) reals.push_back(Object::real(c.value));
     for (const bool compress : {false, true}) {
         SCOPED_TRACE(compress ? "compressed" : "plain");
-        Document document = open(testing::simple_pdf(1));
+        Document document = open_built(testing::simple_pdf(1));
         Object catalog = *get_object(document, 1);
         dict_set(*catalog.as_dict(), "Reals", Object(reals));
         set_object(document, 1, 0, std::move(catalog));
@@ -117,7 +117,7 @@ TEST(FullSave, RefusesADocumentOpenedWithADecodeLimit) {
 }
 
 TEST(FullSave, RenumbersBreadthFirstAndDropsWhatNothingReaches) {
-    Document document = open(scattered_numbers());
+    Document document = open_built(scattered_numbers());
     Bytes bytes = saved(document);
     const std::string text = text_of(bytes);
     EXPECT_TRUE(text.starts_with("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n")) << text;
@@ -138,7 +138,7 @@ TEST(FullSave, RenumbersBreadthFirstAndDropsWhatNothingReaches) {
 TEST(FullSave, CopiesCustomTrailerKeysWithTheirReferencesRemapped) {
     // The custom key's references are queued right after /Root and /Info.
     Document document =
-        open(scattered_numbers("/Custom [31 0 R 40 0 R 77 0 R] /Prev 3 /XRefStm 9"));
+        open_built(scattered_numbers("/Custom [31 0 R 40 0 R 77 0 R] /Prev 3 /XRefStm 9"));
     Bytes bytes = saved(document);
     EXPECT_QPDF_ACCEPTS(bytes);
     Document reloaded = testing::reload(bytes);
@@ -148,7 +148,7 @@ TEST(FullSave, CopiesCustomTrailerKeysWithTheirReferencesRemapped) {
 }
 
 TEST(FullSave, WritesAClassicTableWithoutCompression) {
-    Document document = open(testing::simple_pdf(1));
+    Document document = open_built(testing::simple_pdf(1));
     Bytes bytes = saved(document);
     const std::string text = text_of(bytes);
     // Catalog, information dictionary, page tree, page, content stream.
@@ -182,7 +182,7 @@ TEST(FullSave, HeaderVersionIsAtLeast15WithObjectStreams) {
         PdfBuilder pdf(c.header);
         testing::write_page_tree(pdf, 1);
         pdf.startxref(pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R"));
-        Bytes bytes = saved(open(pdf), {.compress = c.compress});
+        Bytes bytes = saved(open_built(pdf), {.compress = c.compress});
         EXPECT_TRUE(text_of(bytes).starts_with(c.expected)) << c.header;
         EXPECT_QPDF_ACCEPTS(bytes);
     }
@@ -193,7 +193,7 @@ TEST(FullSave, HeaderWithoutAUsableVersionIsWrittenAs14) {
         PdfBuilder pdf(header);
         testing::write_page_tree(pdf, 1);
         pdf.startxref(pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R"));
-        Bytes bytes = saved(open(pdf));
+        Bytes bytes = saved(open_built(pdf));
         EXPECT_TRUE(text_of(bytes).starts_with("%PDF-1.4\n")) << header;
         EXPECT_QPDF_ACCEPTS(bytes);
     }
@@ -286,7 +286,7 @@ TEST(FullSave, PacksObjectsIntoStreamsOfAHundred) {
 
 TEST(FullSave, SavingAgainGivesTheSameBytes) {
     for (bool compress : {false, true}) {
-        Document document = open(scattered_numbers());
+        Document document = open_built(scattered_numbers());
         SaveOptions options{.mod_date = "D:20240102030405Z", .id_seed = 7, .compress = compress};
         Bytes first = saved(document, options);
         EXPECT_EQ(saved(document, options), first);
@@ -312,7 +312,7 @@ TEST(FullSave, ModificationDateGoesIntoTheInformationDictionary) {
         if (*c.objects) pdf.object(9, c.objects);
         pdf.startxref(
             pdf.table(pdf.all_objects(), fmt::format("/Size 10 /Root 1 0 R {}", c.trailer_info)));
-        Document document = open(pdf);
+        Document document = open_built(pdf);
         Bytes bytes = saved(document, {.mod_date = "D:20240102030405Z"});
         EXPECT_QPDF_ACCEPTS(bytes);
         Document reloaded = testing::reload(bytes);
@@ -339,7 +339,7 @@ TEST(FullSave, KeepsAPairIdentifierAndReplacesAnyOther) {
         PdfBuilder pdf;
         testing::write_page_tree(pdf, 1);
         pdf.startxref(pdf.table(pdf.all_objects(), fmt::format("/Size 5 /Root 1 0 R {}", c.id)));
-        Bytes bytes = saved(open(pdf), {.id_seed = 1});
+        Bytes bytes = saved(open_built(pdf), {.id_seed = 1});
         EXPECT_QPDF_ACCEPTS(bytes);
         Document reloaded = testing::reload(bytes);
         const Array* id = dict_get(reloaded.trailer, "ID")->as_array();

@@ -9,7 +9,7 @@ namespace ts::cos {
 
 namespace {
 
-bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+bool is_version_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 
 // The bytes the fallback search accepts before a header.
 bool is_separator(std::uint8_t b) {
@@ -131,12 +131,12 @@ void ObjectHeaderIndex::build(std::span<const std::uint8_t> file) {
     const std::size_t n = file.size();
     std::size_t p = 0;
     while (p < n) {
-        if (!is_digit(file[p]) || (p > 0 && !is_separator(file[p - 1]))) {
+        if (!is_version_digit(file[p]) || (p > 0 && !is_separator(file[p - 1]))) {
             ++p;
             continue;
         }
         std::size_t digits_end = p;
-        while (digits_end < n && is_digit(file[digits_end])) ++digits_end;
+        while (digits_end < n && is_version_digit(file[digits_end])) ++digits_end;
         // The number in its plain decimal form, then exactly one space.
         bool plain = digits_end - p == 1 || file[p] != '0';
         if (plain && digits_end < n && file[digits_end] == ' ') {

@@ -17,7 +17,7 @@
 namespace ts::cos {
 namespace {
 
-Object parse(std::string_view text) {
+Object parse_tree_object(std::string_view text) {
     Lexer lexer{std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), 0};
     auto object = parse_object(lexer, 0);
     EXPECT_TRUE(object.has_value()) << text;
@@ -27,7 +27,8 @@ Object parse(std::string_view text) {
 // A document made of the given objects, object 1 being the catalog.
 Document document_of(const std::vector<std::pair<std::uint32_t, std::string_view>>& objects) {
     Document document;
-    for (const auto& [number, text] : objects) set_object(document, number, 0, parse(text));
+    for (const auto& [number, text] : objects)
+        set_object(document, number, 0, parse_tree_object(text));
     dict_set(document.trailer, "Root", Object(Reference{1, 0}));
     return document;
 }
@@ -142,7 +143,8 @@ TEST(CollectPages, ListsPagesAsShownAndClassifiesNodes) {
     for (const Case& c : cases) {
         Document document = document_of(c.objects);
         if (!document.changed_objects.contains(1)) {
-            dict_set(document.trailer, "Root", parse("<< /Type /Catalog /Pages 2 0 R >>"));
+            dict_set(document.trailer, "Root",
+                     parse_tree_object("<< /Type /Catalog /Pages 2 0 R >>"));
         }
         EXPECT_EQ(page_numbers(collect_pages(document)), c.pages) << c.label;
     }
@@ -328,7 +330,7 @@ TEST(ReadRect, NormalisesAndRejects) {
         {"[0 0 1 2 3]", std::nullopt},
     };
     for (const Case& c : cases) {
-        Object value = parse(c.value);
+        Object value = parse_tree_object(c.value);
         EXPECT_EQ(read_rect(doc, &value), c.expected) << c.value;
     }
     EXPECT_EQ(read_rect(doc, nullptr), std::nullopt);
@@ -353,7 +355,7 @@ TEST(PageBoxes, VisibleBoxIsTheMediaBoxCutToTheCropBox) {
         {"<< /MediaBox [0 0 100] /CropBox [10 10 50 50] >>", Rect{10, 10, 50, 50}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(page_crop_box(*parse(c.page).as_dict(), doc), c.visible) << c.page;
+        EXPECT_EQ(page_crop_box(*parse_tree_object(c.page).as_dict(), doc), c.visible) << c.page;
     }
 }
 
@@ -377,7 +379,7 @@ TEST(PageBoxes, RotationAndUserUnit) {
         {"<< /Rotate -9223372036854775808 >>", 0},
     };
     for (const auto& [page, rotation] : rotations) {
-        EXPECT_EQ(page_rotation(*parse(page).as_dict(), doc), rotation) << page;
+        EXPECT_EQ(page_rotation(*parse_tree_object(page).as_dict(), doc), rotation) << page;
     }
     const std::pair<std::string_view, double> units[] = {
         {"<<>>", 1},
@@ -387,15 +389,16 @@ TEST(PageBoxes, RotationAndUserUnit) {
         {"<< /UserUnit (2) >>", 1},
     };
     for (const auto& [page, unit] : units) {
-        EXPECT_EQ(page_user_unit(*parse(page).as_dict(), doc), unit) << page;
+        EXPECT_EQ(page_user_unit(*parse_tree_object(page).as_dict(), doc), unit) << page;
     }
 }
 
 TEST(PageBoxes, DisplaySizeTurnsWithTheRotation) {
     Document doc = document_of({{1, "<<>>"}});
-    Dictionary page = *parse("<< /MediaBox [0 0 612 792] /UserUnit 2 /Rotate 90 >>").as_dict();
+    Dictionary page =
+        *parse_tree_object("<< /MediaBox [0 0 612 792] /UserUnit 2 /Rotate 90 >>").as_dict();
     EXPECT_EQ(page_display_size(page, doc), std::make_pair(1584.0, 1224.0));
-    page = *parse("<< /MediaBox [0 0 612 792] /Rotate 180 >>").as_dict();
+    page = *parse_tree_object("<< /MediaBox [0 0 612 792] /Rotate 180 >>").as_dict();
     EXPECT_EQ(page_display_size(page, doc), std::make_pair(612.0, 792.0));
 }
 
@@ -412,7 +415,7 @@ TEST(PageBoxes, DisplayMatrixMapsTheDisplayOriginToTheRightCorner) {
         {270, {0, -1, 1, 0, 10, 220}},
     };
     for (const Case& c : cases) {
-        Dictionary page = *parse("<< /MediaBox [10 20 110 220] >>").as_dict();
+        Dictionary page = *parse_tree_object("<< /MediaBox [10 20 110 220] >>").as_dict();
         dict_set(page, "Rotate", Object::integer(c.rotation));
         Matrix m = page_display_matrix(page, doc);
         EXPECT_EQ(m, c.expected) << c.rotation;
@@ -423,7 +426,8 @@ TEST(PageBoxes, DisplayMatrixMapsTheDisplayOriginToTheRightCorner) {
         EXPECT_EQ(std::make_pair(x + c.expected.e, y + c.expected.f), std::make_pair(120.0, 240.0))
             << c.rotation;
     }
-    Dictionary scaled = *parse("<< /MediaBox [10 20 110 220] /Rotate 90 /UserUnit 4 >>").as_dict();
+    Dictionary scaled =
+        *parse_tree_object("<< /MediaBox [10 20 110 220] /Rotate 90 /UserUnit 4 >>").as_dict();
     EXPECT_EQ(page_display_matrix(scaled, doc), (Matrix{0, 0.25, -0.25, 0, 110, 20}));
 }
 

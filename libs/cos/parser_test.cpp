@@ -41,7 +41,7 @@ struct Parsed {
     std::size_t pos;
 };
 
-Parsed parse(std::string_view text) {
+Parsed parse_at(std::string_view text) {
     Lexer lexer{span_of(text), 0};
     auto result = parse_object(lexer, 0);
     return {std::move(result), lexer.pos};
@@ -55,7 +55,7 @@ struct ValueCase {
 void expect_values(const std::vector<ValueCase>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
-        Parsed parsed = parse(c.input);
+        Parsed parsed = parse_at(c.input);
         ASSERT_TRUE(parsed.result) << parsed.result.error().message();
         EXPECT_TRUE(objects_equal(*parsed.result, c.expected))
             << "got " << shown(*parsed.result) << " want " << shown(c.expected);
@@ -109,7 +109,7 @@ TEST(Parser, Numbers) {
 TEST(Parser, OutOfRangeRealsBecomeInfinity) {
     for (const char* text : {"1e400", "1.0e400", "-1e400", "-inf", "1e99999999999999999999999"}) {
         SCOPED_TRACE(text);
-        Parsed parsed = parse(text);
+        Parsed parsed = parse_at(text);
         ASSERT_TRUE(parsed.result);
         ASSERT_TRUE(parsed.result->as_real());
         EXPECT_TRUE(std::isinf(*parsed.result->as_real()));
@@ -119,16 +119,16 @@ TEST(Parser, OutOfRangeRealsBecomeInfinity) {
 
 TEST(Parser, HugeNumberTokens) {
     const std::string digits(100000, '1');
-    Parsed overflow = parse(digits);
+    Parsed overflow = parse_at(digits);
     ASSERT_TRUE(overflow.result);
     EXPECT_EQ(*overflow.result->as_real(), std::numeric_limits<double>::infinity());
 
-    Parsed underflow = parse("0." + std::string(100000, '0') + "1");
+    Parsed underflow = parse_at("0." + std::string(100000, '0') + "1");
     ASSERT_TRUE(underflow.result);
     EXPECT_EQ(*underflow.result->as_real(), 0.0);
 
     // A long mantissa brought back into range by its exponent.
-    Parsed scaled = parse(digits + "e-99990");
+    Parsed scaled = parse_at(digits + "e-99990");
     ASSERT_TRUE(scaled.result);
     EXPECT_DOUBLE_EQ(*scaled.result->as_real(), 1111111111.1111111);
 }
@@ -165,7 +165,7 @@ TEST(Parser, IntegersThatAreNotReferences) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
-        Parsed parsed = parse(c.input);
+        Parsed parsed = parse_at(c.input);
         ASSERT_TRUE(parsed.result);
         ASSERT_TRUE(parsed.result->as_int());
         EXPECT_EQ(*parsed.result->as_int(), c.value);
@@ -222,7 +222,7 @@ TEST(Parser, Names) {
         {"/", N("")},
         {"/\xE9t\xE9", N("\xE9t\xE9")},
     });
-    Parsed parsed = parse("/Name(x)");
+    Parsed parsed = parse_at("/Name(x)");
     EXPECT_EQ(parsed.pos, 5u);
 }
 
@@ -257,7 +257,7 @@ TEST(Parser, LargeDictionaryKeepsFirstPositionsOfRepeatedKeys) {
     std::string text = "<<";
     for (int i = 0; i < 40; ++i) text += " /K" + std::to_string(i) + " " + std::to_string(i);
     text += " /K3 100 /K30 300 /K39 -1 >>";
-    Parsed parsed = parse(text);
+    Parsed parsed = parse_at(text);
     ASSERT_TRUE(parsed.result);
     const Dictionary& dict = *parsed.result->as_dict();
     ASSERT_EQ(dict.size(), 40u);
@@ -274,7 +274,7 @@ TEST(Parser, HugeDictionariesStayLinear) {
     for (int i = 0; i < 100000; ++i) text += "/K" + std::to_string(i) + " " + std::to_string(i);
     for (int i = 0; i < 100000; ++i) text += "/K0 " + std::to_string(i);
     text += ">>";
-    Parsed parsed = parse(text);
+    Parsed parsed = parse_at(text);
     ASSERT_TRUE(parsed.result);
     const Dictionary& dict = *parsed.result->as_dict();
     ASSERT_EQ(dict.size(), 100000u);
@@ -292,7 +292,7 @@ struct ErrorCase {
 void expect_errors(const std::vector<ErrorCase>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
-        Parsed parsed = parse(c.input);
+        Parsed parsed = parse_at(c.input);
         ASSERT_FALSE(parsed.result) << "parsed as " << shown(*parsed.result);
         EXPECT_EQ(parsed.result.error(), PdfError::syntax(c.message, c.offset));
         EXPECT_EQ(parsed.pos, c.pos);
@@ -333,7 +333,7 @@ TEST(Parser, Errors) {
 }
 
 TEST(Parser, ErrorText) {
-    Parsed parsed = parse("<< /A ) >>");
+    Parsed parsed = parse_at("<< /A ) >>");
     ASSERT_FALSE(parsed.result);
     EXPECT_EQ(parsed.result.error().message(), "syntax error at byte 6: unexpected byte 0x29");
 }
@@ -358,14 +358,14 @@ const Object* descend(const Object& root, std::size_t levels) {
 }
 
 TEST(ParserNesting, ArrayAtTheDepthLimitComesOutEmpty) {
-    Parsed parsed = parse(nested(129, "[", "1 /A (x) <<", "]"));
+    Parsed parsed = parse_at(nested(129, "[", "1 /A (x) <<", "]"));
     ASSERT_TRUE(parsed.result) << parsed.result.error().message();
     const Object* innermost = descend(*parsed.result, 128);
     ASSERT_NE(innermost, nullptr);
     ASSERT_TRUE(innermost->as_array());
     EXPECT_TRUE(innermost->as_array()->empty());
 
-    Parsed shallower = parse(nested(128, "[", "7", "]"));
+    Parsed shallower = parse_at(nested(128, "[", "7", "]"));
     ASSERT_TRUE(shallower.result);
     const Object* seven = descend(*shallower.result, 128);
     ASSERT_NE(seven, nullptr);
@@ -373,14 +373,14 @@ TEST(ParserNesting, ArrayAtTheDepthLimitComesOutEmpty) {
 }
 
 TEST(ParserNesting, DictionaryAtTheDepthLimit) {
-    Parsed empty = parse(nested(128, "[", "<<>>", "]"));
+    Parsed empty = parse_at(nested(128, "[", "<<>>", "]"));
     ASSERT_TRUE(empty.result) << empty.result.error().message();
     const Object* dict = descend(*empty.result, 128);
     ASSERT_NE(dict, nullptr);
     EXPECT_TRUE(dict->as_dict());
 
     const std::string text = nested(128, "[", "<< /A 1 >>", "]");
-    Parsed full = parse(text);
+    Parsed full = parse_at(text);
     ASSERT_FALSE(full.result);
     EXPECT_EQ(full.result.error(), PdfError::syntax("nesting too deep", 128 + 6));
 }
@@ -407,13 +407,13 @@ TEST(ParserNesting, HostileDepthFailsWithoutExhaustingTheStack) {
         {std::string(100000, '('), "unterminated string", 100000},
     };
     for (const auto& c : cases) {
-        Parsed parsed = parse(c.input);
+        Parsed parsed = parse_at(c.input);
         ASSERT_FALSE(parsed.result);
         EXPECT_EQ(parsed.result.error(), PdfError::syntax(c.message, c.offset));
     }
     // Balanced but far too deep: the levels past the limit are skipped over.
     const std::string balanced = nested(100000, "[", "", "]");
-    Parsed parsed = parse(balanced);
+    Parsed parsed = parse_at(balanced);
     ASSERT_TRUE(parsed.result);
     EXPECT_NE(descend(*parsed.result, 128), nullptr);
 }

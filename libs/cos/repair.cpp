@@ -14,15 +14,15 @@ namespace ts::cos {
 
 namespace {
 
-bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+bool is_ascii_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 
-bool all_digits(std::string_view token) {
+bool is_digit_run(std::string_view token) {
     return !token.empty() &&
            std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool starts_header(FileSpan file, std::size_t p) {
-    if (!is_digit(file[p])) return false;
+    if (!is_ascii_digit(file[p])) return false;
     if (p == 0) return true;
     std::uint8_t before = file[p - 1];
     return before == 0 || before == '\t' || before == '\n' || before == '\f' || before == '\r' ||
@@ -46,7 +46,7 @@ std::vector<ScannedHeader> scan_headers(FileSpan file) {
             continue;
         }
         auto match = scanner.match_at(p);
-        if (!match || !all_digits(match->number) || !all_digits(match->generation)) {
+        if (!match || !is_digit_run(match->number) || !is_digit_run(match->generation)) {
             ++p;
             continue;
         }

@@ -18,11 +18,13 @@
 namespace ts::cos {
 namespace {
 
-std::span<const std::uint8_t> span_of(const Bytes& bytes) { return {bytes.data(), bytes.size()}; }
+std::span<const std::uint8_t> roundtrip_span_of(const Bytes& bytes) {
+    return {bytes.data(), bytes.size()};
+}
 
-std::string text_of(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string bytes_text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-Bytes written(const Object& object) {
+Bytes written_bytes(const Object& object) {
     Bytes out;
     EXPECT_TRUE(write_object(object, out));
     return out;
@@ -137,7 +139,7 @@ bool same_after_round_trip(const Object& original, const Object& parsed) {
 }
 
 PdfResult<Object> parse_all(const Bytes& bytes) {
-    Lexer lexer{span_of(bytes), 0};
+    Lexer lexer{roundtrip_span_of(bytes), 0};
     auto result = parse_object(lexer, 0);
     if (result && lexer.pos != bytes.size()) {
         return std::unexpected(PdfError::syntax("trailing bytes", lexer.pos));
@@ -149,14 +151,14 @@ TEST(RoundTrip, RandomObjects) {
     RandomObjects random(20240611);
     for (int i = 0; i < 20000; ++i) {
         const Object original = random.any(0);
-        const Bytes first = written(original);
-        SCOPED_TRACE(text_of(first));
+        const Bytes first = written_bytes(original);
+        SCOPED_TRACE(bytes_text(first));
         auto parsed = parse_all(first);
         ASSERT_TRUE(parsed) << parsed.error().message();
-        ASSERT_TRUE(same_after_round_trip(original, *parsed)) << text_of(written(*parsed));
+        ASSERT_TRUE(same_after_round_trip(original, *parsed)) << bytes_text(written_bytes(*parsed));
         // What was read back is written identically and is a fixed point.
-        const Bytes second = written(*parsed);
-        ASSERT_EQ(text_of(second), text_of(first));
+        const Bytes second = written_bytes(*parsed);
+        ASSERT_EQ(bytes_text(second), bytes_text(first));
         auto again = parse_all(second);
         ASSERT_TRUE(again && objects_equal(*again, *parsed));
     }
@@ -166,21 +168,21 @@ TEST(RoundTrip, RealsReadBackExactly) {
     RandomObjects random(7);
     for (int i = 0; i < 200000; ++i) {
         const double value = random.real();
-        const Bytes text = written(Object::real(value));
+        const Bytes text = written_bytes(Object::real(value));
         auto parsed = parse_all(text);
         ASSERT_TRUE(parsed && same_after_round_trip(Object::real(value), *parsed))
-            << text_of(text) << " from " << value;
+            << bytes_text(text) << " from " << value;
     }
 }
 
 TEST(RoundTrip, WholeRealsBelowTenToTheFifteenReadBackAsIntegers) {
     for (double value : {3.0, -0.0, 999999999999999.0}) {
-        auto parsed = parse_all(written(Object::real(value)));
+        auto parsed = parse_all(written_bytes(Object::real(value)));
         ASSERT_TRUE(parsed && parsed->as_int());
         EXPECT_EQ(static_cast<double>(*parsed->as_int()), value);
     }
     for (double value : {1e15, 1e18, 0x1p62, 1e20, -1e38}) {
-        auto parsed = parse_all(written(Object::real(value)));
+        auto parsed = parse_all(written_bytes(Object::real(value)));
         ASSERT_TRUE(parsed && parsed->as_real()) << value;
         EXPECT_EQ(*parsed->as_real(), value);
     }
@@ -196,7 +198,7 @@ TEST(RoundTrip, IndirectStreams) {
         const Stream stream = new_stream(dict, Bytes(data.begin(), data.end()));
         Bytes file;
         ASSERT_TRUE(write_indirect_object(17, 2, stream, file));
-        SCOPED_TRACE(text_of(file));
+        SCOPED_TRACE(bytes_text(file));
 
         const SharedBytes buffer = share_bytes(file);
         auto parsed = parse_indirect_object(*buffer, 0, buffer, [](std::uint32_t, std::uint16_t) {

@@ -23,7 +23,7 @@ namespace {
 using testing::PdfBuilder;
 using testing::text_of;
 
-std::string flate(std::string_view text) {
+std::string flate_text(std::string_view text) {
     Bytes packed = filters::flate_encode(
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     return std::string(packed.begin(), packed.end());
@@ -44,7 +44,7 @@ Bytes realistic_file() {
                "/CropBox [10 10 600 780.5] >>");
     pdf.object(4, "<< /Type /Page /Parent 3 0 R /Contents 5 0 R /Annots [50 0 R] >>");
     const std::string packed =
-        flate("BT /F1 12 Tf 72 720 Td (First page) Tj ET\n0.5 0.25 0 rg 10 10 50 50 re f");
+        flate_text("BT /F1 12 Tf 72 720 Td (First page) Tj ET\n0.5 0.25 0 rg 10 10 50 50 re f");
     pdf.object(
         5, fmt::format("<< /Filter /FlateDecode /Length 60 0 R >>\nstream\n{}\nendstream", packed));
     pdf.object(60, std::to_string(packed.size()));

@@ -51,7 +51,7 @@ std::array<std::uint64_t, 3> row_fields(const XrefEntry& entry) {
     return {0, 0, 0};
 }
 
-void append_big_endian(Bytes& out, std::uint64_t value, std::uint64_t width) {
+void xref_append_big_endian(Bytes& out, std::uint64_t value, std::uint64_t width) {
     for (std::uint64_t i = width; i > 0; --i) {
         out.push_back(static_cast<std::uint8_t>((value >> (8 * (i - 1))) & 0xFF));
     }
@@ -116,8 +116,8 @@ PdfResult<void> write_xref_stream(Bytes& out, std::uint64_t base, Dictionary& tr
         auto fields = row_fields(entry);
         row.clear();
         row.push_back(static_cast<std::uint8_t>(fields[0]));
-        append_big_endian(row, fields[1], w2);
-        append_big_endian(row, fields[2], w3);
+        xref_append_big_endian(row, fields[1], w2);
+        xref_append_big_endian(row, fields[2], w3);
         rows.push_back(2);
         for (std::uint64_t i = 0; i < width; ++i) {
             rows.push_back(static_cast<std::uint8_t>(row[i] - previous[i]));

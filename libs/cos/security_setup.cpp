@@ -1,5 +1,7 @@
 #include "cos/security_setup.hpp"
 
+#include "cos/object_dictionary.hpp"
+
 namespace ts::cos {
 
 namespace {
@@ -28,12 +30,6 @@ std::string resolved_string(const Dictionary& dict, std::string_view key,
 std::string direct_name(const Dictionary& dict, std::string_view key, std::string fallback) {
     auto name = dict_get_name(dict, key);
     return name ? std::string(*name) : std::move(fallback);
-}
-
-std::optional<Dictionary> dictionary_of(const Object& object) {
-    if (const Dictionary* dict = object.as_dict()) return *dict;
-    if (const Stream* stream = object.as_stream()) return stream->dict;
-    return std::nullopt;
 }
 
 crypt::CryptMethod method_named(std::optional<std::string_view> name) {
@@ -90,7 +86,7 @@ crypt::EncryptParams read_encrypt_params(const Dictionary& encrypt, const Object
                     target = resolve(*ref);
                     value = target.get();
                 }
-                auto filter = dictionary_of(*value);
+                auto filter = dictionary_copy(*value);
                 if (!filter) continue;
                 params.crypt_filters.push_back(
                     {entry.key, method_named(dict_get_name(*filter, "CFM"))});
@@ -124,7 +120,7 @@ PdfResult<void> open_document_security(Document& document, const Object& encrypt
     if (const Dictionary* direct = encrypt.as_dict()) {
         dict = *direct;
     } else if (const Reference* ref = encrypt.as_ref()) {
-        dict = dictionary_of(*get_object(document, ref->number));
+        dict = dictionary_copy(*get_object(document, ref->number));
         encrypt_number = ref->number;
     }
     if (!dict) {

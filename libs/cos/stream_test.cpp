@@ -13,7 +13,7 @@ using filters::FilterType;
 
 Bytes to_bytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
-Dictionary dict_of(std::initializer_list<std::pair<std::string_view, Object>> entries) {
+Dictionary dict_from(std::initializer_list<std::pair<std::string_view, Object>> entries) {
     Dictionary dict;
     for (const auto& [key, value] : entries) dict_set(dict, key, value);
     return dict;
@@ -33,10 +33,10 @@ FilterSpec spec(FilterType type) { return FilterSpec{.kind = {type, {}}}; }
 
 TEST(StreamFilters, CryptKeepsItsPositionButMakesNoStep) {
     const Stream stream = stream_with(
-        dict_of({{"Filter", names({"FlateDecode", "Crypt", "ASCIIHexDecode"})},
-                 {"DecodeParms",
-                  Object(Array{Object::null(), Object::null(),
-                               Object(dict_of({{"Predictor", Object::integer(12)}}))})}}),
+        dict_from({{"Filter", names({"FlateDecode", "Crypt", "ASCIIHexDecode"})},
+                   {"DecodeParms",
+                    Object(Array{Object::null(), Object::null(),
+                                 Object(dict_from({{"Predictor", Object::integer(12)}}))})}}),
         "");
     FilterSpec hex = spec(FilterType::ASCIIHexDecode);
     hex.predictor = 12;
@@ -51,17 +51,17 @@ TEST(StreamFilters, ReadsNamesAndSkipsOtherKinds) {
         std::vector<FilterSpec> chain;
     } cases[] = {
         {"abbreviation",
-         dict_of({{"Filter", Object::name("Fl")}}),
+         dict_from({{"Filter", Object::name("Fl")}}),
          {spec(FilterType::FlateDecode)}},
         {"unknown name",
-         dict_of({{"Filter", Object::name("Foo")}}),
+         dict_from({{"Filter", Object::name("Foo")}}),
          {FilterSpec{.kind = FilterKind{FilterType::Other, "Foo"}}}},
         {"array with a non-name",
-         dict_of({{"Filter",
-                   Object(Array{Object::integer(1), Object::name("AHx"), Object::name("RL")})}}),
+         dict_from({{"Filter",
+                     Object(Array{Object::integer(1), Object::name("AHx"), Object::name("RL")})}}),
          {spec(FilterType::ASCIIHexDecode), spec(FilterType::RunLengthDecode)}},
         {"no filter", Dictionary{}, {}},
-        {"filter of another kind", dict_of({{"Filter", Object::string("FlateDecode")}}), {}},
+        {"filter of another kind", dict_from({{"Filter", Object::string("FlateDecode")}}), {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(stream_filters(stream_with(c.dict, "")), c.chain) << c.what;
@@ -69,11 +69,11 @@ TEST(StreamFilters, ReadsNamesAndSkipsOtherKinds) {
 }
 
 TEST(StreamFilters, ReadsDecodeParmsInEachForm) {
-    const Dictionary params = dict_of({{"Predictor", Object::integer(15)},
-                                       {"Colors", Object::real(3.0)},
-                                       {"BitsPerComponent", Object::integer(16)},
-                                       {"Columns", Object::real(7.5)},  // not integral: default
-                                       {"EarlyChange", Object::name("0")}});
+    const Dictionary params = dict_from({{"Predictor", Object::integer(15)},
+                                         {"Colors", Object::real(3.0)},
+                                         {"BitsPerComponent", Object::integer(16)},
+                                         {"Columns", Object::real(7.5)},  // not integral: default
+                                         {"EarlyChange", Object::name("0")}});
     FilterSpec read = spec(FilterType::LZWDecode);
     read.predictor = 15;
     read.colors = 3;
@@ -106,15 +106,15 @@ TEST(StreamFilters, ReadsDecodeParmsInEachForm) {
     };
     for (const auto& c : cases) {
         const Stream stream =
-            stream_with(dict_of({{"Filter", c.filter}, {"DecodeParms", c.parms}}), "");
+            stream_with(dict_from({{"Filter", c.filter}, {"DecodeParms", c.parms}}), "");
         EXPECT_EQ(stream_filters(stream), c.chain) << c.what;
     }
 }
 
 TEST(StreamFilters, EarlyChangeZeroIsRead) {
     const Stream stream = stream_with(
-        dict_of({{"Filter", Object::name("LZWDecode")},
-                 {"DecodeParms", Object(dict_of({{"EarlyChange", Object::integer(0)}}))}}),
+        dict_from({{"Filter", Object::name("LZWDecode")},
+                   {"DecodeParms", Object(dict_from({{"EarlyChange", Object::integer(0)}}))}}),
         "");
     const auto chain = stream_filters(stream);
     ASSERT_EQ(chain.size(), 1u);
@@ -143,7 +143,7 @@ TEST(DecodeStream, InconsistentRangeDecodesToNothing) {
 }
 
 TEST(DecodeStream, DecodesTheRawRangeThroughTheChain) {
-    Stream stream = stream_with(dict_of({{"Filter", Object::name("AHx")}}), "xx414243>yy");
+    Stream stream = stream_with(dict_from({{"Filter", Object::name("AHx")}}), "xx414243>yy");
     stream.start = 2;
     stream.end = 9;
     auto out = decode_stream(stream, 100);
@@ -152,7 +152,7 @@ TEST(DecodeStream, DecodesTheRawRangeThroughTheChain) {
 }
 
 TEST(DecodeStream, LenientAndStrictDifferOnDamage) {
-    const Stream stream = stream_with(dict_of({{"Filter", Object::name("AHx")}}), "4142zz");
+    const Stream stream = stream_with(dict_from({{"Filter", Object::name("AHx")}}), "4142zz");
     auto lenient = decode_stream(stream, 100);
     ASSERT_TRUE(lenient);
     EXPECT_EQ(*lenient, to_bytes("AB"));
@@ -165,7 +165,8 @@ TEST(DecodeStream, LenientAndStrictDifferOnDamage) {
 }
 
 TEST(DecodeStream, RefusesImageFilters) {
-    const Stream stream = stream_with(dict_of({{"Filter", names({"AHx", "DCTDecode"})}}), "4142>");
+    const Stream stream =
+        stream_with(dict_from({{"Filter", names({"AHx", "DCTDecode"})}}), "4142>");
     for (const auto& result : {decode_stream(stream, 100), decode_stream_strict(stream)}) {
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error().message(),
@@ -178,9 +179,9 @@ TEST(DecodeStream, RefusesFilterEntriesThatAreReferences) {
     // decoded ones.
     const Object ref(Reference{3, 0});
     for (const Dictionary& dict :
-         {dict_of({{"Filter", ref}}), dict_of({{"Filter", Object(Array{ref})}}),
-          dict_of({{"Filter", names({"FlateDecode"})}, {"DecodeParms", ref}}),
-          dict_of({{"Filter", names({"FlateDecode"})}, {"DecodeParms", Object(Array{ref})}})}) {
+         {dict_from({{"Filter", ref}}), dict_from({{"Filter", Object(Array{ref})}}),
+          dict_from({{"Filter", names({"FlateDecode"})}, {"DecodeParms", ref}}),
+          dict_from({{"Filter", names({"FlateDecode"})}, {"DecodeParms", Object(Array{ref})}})}) {
         const Stream stream = stream_with(dict, "raw");
         EXPECT_TRUE(has_indirect_filter_entries(stream.dict));
         for (const auto& result : {decode_stream(stream, 100), decode_stream_strict(stream),
@@ -192,7 +193,8 @@ TEST(DecodeStream, RefusesFilterEntriesThatAreReferences) {
 }
 
 TEST(DecodeFirstFilter, AppliesOnlyTheFirstStepStrictly) {
-    const Stream stream = stream_with(dict_of({{"Filter", names({"AHx", "DCTDecode"})}}), "4142>");
+    const Stream stream =
+        stream_with(dict_from({{"Filter", names({"AHx", "DCTDecode"})}}), "4142>");
     auto out = decode_first_filter(stream, 100);
     ASSERT_TRUE(out);
     EXPECT_EQ(*out, to_bytes("AB"));
@@ -201,7 +203,7 @@ TEST(DecodeFirstFilter, AppliesOnlyTheFirstStepStrictly) {
     ASSERT_FALSE(capped);
     EXPECT_EQ(capped.error(), PdfError::decode("decoded output exceeds the limit of 1 bytes"));
 
-    const Stream damaged = stream_with(dict_of({{"Filter", names({"AHx", "RL"})}}), "41!");
+    const Stream damaged = stream_with(dict_from({{"Filter", names({"AHx", "RL"})}}), "41!");
     auto strict = decode_first_filter(damaged, 100);
     ASSERT_FALSE(strict);
     EXPECT_EQ(strict.error().detail,
@@ -216,10 +218,10 @@ TEST(NewFlateStream, CompressesAndRewritesTheFilterEntries) {
     Bytes content;
     for (int i = 0; i < 2000; ++i)
         content.push_back(static_cast<std::uint8_t>("q 1 0 0 1 re f Q\n"[i % 17]));
-    const Dictionary dict = dict_of({{"Type", Object::name("XObject")},
-                                     {"Filter", names({"AHx", "LZW"})},
-                                     {"DecodeParms", Object(Dictionary{})},
-                                     {"Length", Object::integer(1)}});
+    const Dictionary dict = dict_from({{"Type", Object::name("XObject")},
+                                       {"Filter", names({"AHx", "LZW"})},
+                                       {"DecodeParms", Object(Dictionary{})},
+                                       {"Length", Object::integer(1)}});
     const Stream stream = new_flate_stream(dict, content);
 
     // /Filter keeps its position, /DecodeParms is gone, the rest is untouched.

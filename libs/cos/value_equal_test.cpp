@@ -10,7 +10,7 @@
 namespace ts::cos {
 namespace {
 
-Object parse(std::string_view text) {
+Object parse_value(std::string_view text) {
     Lexer lexer{std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), 0};
     auto object = parse_object(lexer, 0);
     EXPECT_TRUE(object.has_value()) << text;
@@ -42,8 +42,8 @@ TEST(ValuesEqual, ComparesMeaningNotForm) {
         {"<< /Length 3 >>", "<< /Length 4 >>", false},  // only a stream's /Length is the writer's
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(values_equal(parse(c.a), parse(c.b)), c.equal) << c.a << " / " << c.b;
-        EXPECT_EQ(values_equal(parse(c.b), parse(c.a)), c.equal) << c.b << " / " << c.a;
+        EXPECT_EQ(values_equal(parse_value(c.a), parse_value(c.b)), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(values_equal(parse_value(c.b), parse_value(c.a)), c.equal) << c.b << " / " << c.a;
     }
 }
 
@@ -71,8 +71,9 @@ TEST(ValuesEqual, AnIntegerEqualsOnlyTheRealOfExactlyItsValue) {
 
 TEST(ValuesEqual, StreamsCompareTheirBytesAndAllButTheLength) {
     auto stream = [](std::string_view dict, std::string_view data) {
-        return Object(new_stream(parse(dict).as_dict() ? *parse(dict).as_dict() : Dictionary{},
-                                 Bytes(data.begin(), data.end())));
+        return Object(
+            new_stream(parse_value(dict).as_dict() ? *parse_value(dict).as_dict() : Dictionary{},
+                       Bytes(data.begin(), data.end())));
     };
     EXPECT_TRUE(values_equal(stream("<< /Length 3 /F (a) >>", "abc"),
                              stream("<< /F <61> /Length 9 >>", "abc")));
@@ -87,11 +88,11 @@ TEST(ValuesEqual, NumbersAsWrittenMatchWhatAFileReadsBack) {
     } cases[] = {{72.0, "72"}, {72.25, "72.25"}, {1e-300, "0"}, {-1e-300, "0.0"}};
     for (const auto& c : cases) {
         const Object written = Object::real(c.written);
-        const Object read = parse(c.read);
+        const Object read = parse_value(c.read);
         EXPECT_TRUE(values_equal(written, read, NumberMatch::AsWritten)) << c.read;
     }
     EXPECT_TRUE(values_equal(Object::real(1e300), Object::real(1e301), NumberMatch::AsWritten));
-    EXPECT_FALSE(values_equal(Object::real(1e-300), parse("0")));
+    EXPECT_FALSE(values_equal(Object::real(1e-300), parse_value("0")));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string written(const Object& object) {
+std::string written_text(const Object& object) {
     Bytes out;
     EXPECT_TRUE(write_object(object, out));
     return std::string(out.begin(), out.end());
@@ -27,7 +27,7 @@ std::string written_stream(const Stream& stream) {
     return text.substr(head.size(), text.size() - head.size() - tail.size());
 }
 
-Dictionary dict_of(std::initializer_list<std::pair<const char*, Object>> entries) {
+Dictionary entries_dict(std::initializer_list<std::pair<const char*, Object>> entries) {
     Dictionary dict;
     for (const auto& [key, value] : entries) dict.entries.push_back({key, value});
     return dict;
@@ -71,7 +71,7 @@ TEST(Writer, Reals) {
         {-inf, "0"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(written(Object::real(c.value)), c.text) << c.value;
+        EXPECT_EQ(written_text(Object::real(c.value)), c.text) << c.value;
     }
 }
 
@@ -90,7 +90,7 @@ TEST(Writer, Scalars) {
         {Reference{12, 0}, "12 0 R"},
         {Reference{4294967295u, 65535}, "4294967295 65535 R"},
     };
-    for (const auto& c : cases) EXPECT_EQ(written(c.object), c.text);
+    for (const auto& c : cases) EXPECT_EQ(written_text(c.object), c.text);
 }
 
 TEST(Writer, Strings) {
@@ -117,7 +117,7 @@ TEST(Writer, Strings) {
         {"abcdefgh\x7F\xFF", false, "(abcdefgh\\177\\377)"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(written(Object::string(c.bytes, c.hex)), c.text) << c.text;
+        EXPECT_EQ(written_text(Object::string(c.bytes, c.hex)), c.text) << c.text;
     }
 }
 
@@ -135,7 +135,7 @@ TEST(Writer, Names) {
         {"!~.;-_*", "/!~.;-_*"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(written(Object::name(c.bytes)), c.text);
+        EXPECT_EQ(written_text(Object::name(c.bytes)), c.text);
         Bytes out;
         write_name(c.bytes, out);
         EXPECT_EQ(std::string(out.begin(), out.end()), c.text);
@@ -143,17 +143,20 @@ TEST(Writer, Names) {
 }
 
 TEST(Writer, ContainersUseSingleSpaces) {
-    Object nested = Array{Object(dict_of({{"A", Object::integer(1)}})),
-                          Object(dict_of({{"B", Array{Object::integer(1), Object::integer(2)}}}))};
-    EXPECT_EQ(written(nested), "[<</A 1>> <</B [1 2]>>]");
-    EXPECT_EQ(written(dict_of({{"Type", Object::name("Page")}, {"Parent", Reference{3, 0}}})),
-              "<</Type /Page/Parent 3 0 R>>");
-    EXPECT_EQ(written(Array{}), "[]");
-    EXPECT_EQ(written(Dictionary{}), "<<>>");
-    EXPECT_EQ(written(Array{Object::name(""), Object::null(), Object::string("x")}), "[/ null (x)]");
+    Object nested =
+        Array{Object(entries_dict({{"A", Object::integer(1)}})),
+              Object(entries_dict({{"B", Array{Object::integer(1), Object::integer(2)}}}))};
+    EXPECT_EQ(written_text(nested), "[<</A 1>> <</B [1 2]>>]");
+    EXPECT_EQ(
+        written_text(entries_dict({{"Type", Object::name("Page")}, {"Parent", Reference{3, 0}}})),
+        "<</Type /Page/Parent 3 0 R>>");
+    EXPECT_EQ(written_text(Array{}), "[]");
+    EXPECT_EQ(written_text(Dictionary{}), "<<>>");
+    EXPECT_EQ(written_text(Array{Object::name(""), Object::null(), Object::string("x")}),
+              "[/ null (x)]");
 
     Bytes out = {'>'};
-    ASSERT_TRUE(write_dictionary(dict_of({{"K", Object::boolean(false)}}), out));
+    ASSERT_TRUE(write_dictionary(entries_dict({{"K", Object::boolean(false)}}), out));
     EXPECT_EQ(std::string(out.begin(), out.end()), "><</K false>>");  // appends
 }
 
@@ -162,11 +165,12 @@ TEST(Writer, StreamLengthFollowsTheData) {
         Dictionary dict;
         std::string text;
     } cases[] = {
-        {dict_of({{"Length", Object::integer(99)}, {"Filter", Object::name("X")}}),
+        {entries_dict({{"Length", Object::integer(99)}, {"Filter", Object::name("X")}}),
          "<</Length 3/Filter /X>>\nstream\nabc\nendstream"},
-        {dict_of({{"Filter", Object::name("X")}, {"Length", Reference{9, 0}}}),
+        {entries_dict({{"Filter", Object::name("X")}, {"Length", Reference{9, 0}}}),
          "<</Filter /X/Length 3>>\nstream\nabc\nendstream"},
-        {dict_of({{"Filter", Object::name("X")}}), "<</Filter /X/Length 3>>\nstream\nabc\nendstream"},
+        {entries_dict({{"Filter", Object::name("X")}}),
+         "<</Filter /X/Length 3>>\nstream\nabc\nendstream"},
     };
     for (const auto& c : cases) {
         Stream stream = new_stream(c.dict, Bytes{'a', 'b', 'c'});
@@ -177,19 +181,20 @@ TEST(Writer, StreamLengthFollowsTheData) {
 
 TEST(Writer, StreamWritesOnlyItsRange) {
     const SharedBytes buffer = share_bytes(Bytes{'x', 'a', 'b', 'y'});
-    Stream inner{dict_of({}), buffer, 1, 3, nullptr};
+    Stream inner{entries_dict({}), buffer, 1, 3, nullptr};
     EXPECT_EQ(written_stream(inner), "<</Length 2>>\nstream\nab\nendstream");
-    Stream inverted{dict_of({{"Length", Object::integer(2)}}), buffer, 3, 1, nullptr};
+    Stream inverted{entries_dict({{"Length", Object::integer(2)}}), buffer, 3, 1, nullptr};
     EXPECT_EQ(written_stream(inverted), "<</Length 0>>\nstream\n\nendstream");
-    Stream past_end{dict_of({}), buffer, 2, 9, nullptr};
+    Stream past_end{entries_dict({}), buffer, 2, 9, nullptr};
     EXPECT_EQ(written_stream(past_end), "<</Length 0>>\nstream\n\nendstream");
 }
 
 TEST(Writer, RefusesAStreamAnywhereButAtTheTopOfAnIndirectObject) {
-    const Stream inner = new_stream(dict_of({}), Bytes{'a'});
-    const Object in_dict = dict_of({{"DecodeParms", inner}});
+    const Stream inner = new_stream(entries_dict({}), Bytes{'a'});
+    const Object in_dict = entries_dict({{"DecodeParms", inner}});
     const Object in_array = Array{Object::integer(1), Object(Array{Object(inner)})};
-    const Object in_stream_dict = new_stream(dict_of({{"Filter", Array{Object(inner)}}}), Bytes{'b'});
+    const Object in_stream_dict =
+        new_stream(entries_dict({{"Filter", Array{Object(inner)}}}), Bytes{'b'});
     const Object* values[] = {&in_dict, &in_array, &in_stream_dict};
     for (const Object* value : values) {
         Bytes out = {'%'};
@@ -211,7 +216,8 @@ TEST(Writer, RefusesAStreamAnywhereButAtTheTopOfAnIndirectObject) {
 TEST(Writer, IndirectObject) {
     Bytes out;
     ASSERT_TRUE(write_indirect_object(12, 0, Object::integer(5), out));
-    ASSERT_TRUE(write_indirect_object(4294967295u, 65535, dict_of({{"A", Object::null()}}), out));
+    ASSERT_TRUE(
+        write_indirect_object(4294967295u, 65535, entries_dict({{"A", Object::null()}}), out));
     EXPECT_EQ(std::string(out.begin(), out.end()),
               "12 0 obj\n5\nendobj\n4294967295 65535 obj\n<</A null>>\nendobj\n");
 }

@@ -9,8 +9,6 @@
 namespace ts::crypt {
 namespace {
 
-constexpr std::string_view kZeroIv("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16);
-
 std::string_view slice(const std::string& bytes, std::size_t from, std::size_t to) {
     return std::string_view(bytes).substr(from, to - from);
 }

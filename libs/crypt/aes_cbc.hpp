@@ -9,6 +9,9 @@
 
 namespace ts::crypt {
 
+// The all-zero initialisation vector the AES-256 key wraps use.
+inline constexpr std::string_view kZeroIv("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16);
+
 // The ciphertext alone (no IV in front). With `pad`, PKCS#7 padding (a whole
 // block when the length is already a multiple of 16); without it, zero bytes
 // up to the next multiple of 16. `iv` is used up to its first 16 bytes and

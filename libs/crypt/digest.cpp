@@ -12,13 +12,13 @@ namespace {
 // Fetched once: the implicit fetch of EVP_sha256() and friends on every call
 // is a measurable share of the revision 6 password hash. Null when the
 // library does not offer it; handlers check that before they digest.
-const EVP_MD* fetched(const char* name) { return EVP_MD_fetch(nullptr, name, nullptr); }
+const EVP_MD* fetched_digest(const char* name) { return EVP_MD_fetch(nullptr, name, nullptr); }
 
 const EVP_MD* algorithm(DigestKind kind) {
-    static const EVP_MD* const md5 = fetched("MD5");
-    static const EVP_MD* const sha256 = fetched("SHA2-256");
-    static const EVP_MD* const sha384 = fetched("SHA2-384");
-    static const EVP_MD* const sha512 = fetched("SHA2-512");
+    static const EVP_MD* const md5 = fetched_digest("MD5");
+    static const EVP_MD* const sha256 = fetched_digest("SHA2-256");
+    static const EVP_MD* const sha384 = fetched_digest("SHA2-384");
+    static const EVP_MD* const sha512 = fetched_digest("SHA2-512");
     switch (kind) {
         case DigestKind::Md5:
             return md5;
@@ -32,14 +32,14 @@ const EVP_MD* algorithm(DigestKind kind) {
     openssl_failure("digest kind");
 }
 
-struct ContextDeleter {
+struct DigestContextDeleter {
     void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
 };
 
 }  // namespace
 
 std::string digest(DigestKind kind, std::initializer_list<std::string_view> parts) {
-    thread_local std::unique_ptr<EVP_MD_CTX, ContextDeleter> ctx(EVP_MD_CTX_new());
+    thread_local std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> ctx(EVP_MD_CTX_new());
     if (!ctx) openssl_failure("EVP_MD_CTX_new");
     const EVP_MD* md = algorithm(kind);
     if (!md) openssl_failure("digest fetch");

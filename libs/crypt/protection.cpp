@@ -14,8 +14,6 @@
 namespace ts::crypt {
 namespace {
 
-constexpr std::string_view kZeroIv("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16);
-
 EncryptParams level_params(ProtectionLevel level, bool encrypt_metadata) {
     EncryptParams params;
     params.filter = "Standard";

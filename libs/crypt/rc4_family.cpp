@@ -10,7 +10,7 @@
 namespace ts::crypt {
 namespace {
 
-std::string little_endian_32(std::uint32_t value) {
+std::string rc4_little_endian_32(std::uint32_t value) {
     std::string out(4, '\0');
     for (std::size_t i = 0; i < 4; ++i) out[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
     return out;
@@ -55,8 +55,8 @@ std::string rc4_file_key(std::string_view user_password, const EncryptParams& pa
     const std::size_t n = rc4_key_bytes(params);
     const bool marker = params.r >= 4 && !encrypt_metadata;
     std::string hash = md5({pad_password(user_password), std::string_view(params.o).substr(0, 32),
-                            little_endian_32(static_cast<std::uint32_t>(params.p)), params.file_id,
-                            marker ? "\xFF\xFF\xFF\xFF" : ""});
+                            rc4_little_endian_32(static_cast<std::uint32_t>(params.p)),
+                            params.file_id, marker ? "\xFF\xFF\xFF\xFF" : ""});
     if (params.r >= 3) {
         for (int i = 0; i < 50; ++i) hash = md5({std::string_view(hash).substr(0, n)});
     }

@@ -14,7 +14,8 @@
 namespace ts::crypt {
 namespace {
 
-const std::string kFileId = "\x8a\x01\x7f\x00\xd3\x55\x10\xfe\x42\x42\x9c\x00\x01\x02\x03\x04";
+const std::string kHandlerFileId =
+    "\x8a\x01\x7f\x00\xd3\x55\x10\xfe\x42\x42\x9c\x00\x01\x02\x03\x04";
 
 struct Rc4Case {
     int r;
@@ -35,19 +36,19 @@ EncryptParams rc4_params(const Rc4Case& c) {
     params.length = c.key_bytes * 8;
     params.p = c.p;
     params.encrypt_metadata = c.encrypt_metadata;
-    params.file_id = kFileId;
+    params.file_id = kHandlerFileId;
     if (c.r == 4) {
         params.crypt_filters = {{"StdCF", CryptMethod::AESV2}};
         params.stream_filter = params.string_filter = "StdCF";
     }
     QPDF::compute_encryption_O_U(c.user, c.owner, params.v, c.r, c.key_bytes, c.p,
-                                 c.encrypt_metadata, kFileId, params.o, params.u);
+                                 c.encrypt_metadata, kHandlerFileId, params.o, params.u);
     return params;
 }
 
 std::string qpdf_rc4_key(const Rc4Case& c, const EncryptParams& params) {
     QPDF::EncryptionData data(v_for(c.r), c.r, c.key_bytes, c.p, params.o, params.u, "", "", "",
-                              kFileId, c.encrypt_metadata);
+                              kHandlerFileId, c.encrypt_metadata);
     return QPDF::compute_encryption_key(c.user, data);
 }
 
@@ -59,12 +60,12 @@ EncryptParams aes256_params(int r, const char* user, const char* owner, int p,
     params.r = r;
     params.length = 256;
     params.p = p;
-    params.file_id = kFileId;
+    params.file_id = kHandlerFileId;
     params.crypt_filters = {{"StdCF", CryptMethod::AESV3}};
     params.stream_filter = params.string_filter = "StdCF";
     std::string key;
-    QPDF::compute_encryption_parameters_V5(user, owner, 5, r, 32, p, true, kFileId, key, params.o,
-                                           params.u, params.oe, params.ue, params.perms);
+    QPDF::compute_encryption_parameters_V5(user, owner, 5, r, 32, p, true, kHandlerFileId, key,
+                                           params.o, params.u, params.oe, params.ue, params.perms);
     if (qpdf_key) *qpdf_key = key;
     return params;
 }
@@ -82,7 +83,7 @@ TEST(OpenSecurityHandler, Rc4FamilyTestsOwnerThenUser) {
         {4, 16, "user", "owner", -4, false},
     };
     for (const Rc4Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "R" << c.r << " " << c.key_bytes * 8 << " bits");
+        SCOPED_TRACE(::testing::Message() << "R" << c.r << " " << c.key_bytes * 8 << " bits");
         const EncryptParams params = rc4_params(c);
         const std::string key = qpdf_rc4_key(c, params);
         ASSERT_EQ(key.size(), static_cast<std::size_t>(c.key_bytes));

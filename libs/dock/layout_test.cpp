@@ -8,29 +8,13 @@
 
 #include "dock/location.hpp"
 #include "dock/tree.hpp"
+#include "dock/testing/dock_fixtures.hpp"
 #include "dock/validate.hpp"
 
 namespace ts::dock {
 namespace {
 
-constexpr PanelId C = PanelId::Canvas;
-constexpr PanelId T = PanelId::Tools;
-constexpr PanelId I = PanelId::Inspector;
-
-SplitSize ratio(float v) { return {SplitSizeKind::Ratio, v}; }
-
-// Tools 272 wide on the left, inspector 330 wide on the right.
-Layout app_default() {
-    return Layout{
-        split_node(SplitAxis::Horizontal, {SplitSizeKind::FixedFirst, 272.0f}, tabs_node({T}),
-                   split_node(SplitAxis::Horizontal, {SplitSizeKind::FixedSecond, 330.0f},
-                              tabs_node({C}), tabs_node({I}))),
-        {}};
-}
-
-DockNode stack_node(std::vector<StackEntry> entries) {
-    return DockNode{DockNode::Stack{std::move(entries)}};
-}
+using namespace fixtures;
 
 // A chain of splits `depth` levels deep whose deepest level holds the panel.
 DockNode chain(std::size_t depth, PanelId panel) {

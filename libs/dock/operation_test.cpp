@@ -6,33 +6,19 @@
 #include <random>
 
 #include "dock/location.hpp"
+#include "dock/testing/dock_fixtures.hpp"
 #include "dock/tree.hpp"
 
 namespace ts::dock {
 namespace {
 
 using Op = DockOperation;
-constexpr PanelId C = PanelId::Canvas;
-constexpr PanelId T = PanelId::Tools;
-constexpr PanelId I = PanelId::Inspector;
+using namespace fixtures;
 
-SplitSize ratio(float v) { return {SplitSizeKind::Ratio, v}; }
 DockPlacement zone(DockZone z) { return DockPlacement{DockPlacement::Split{z}}; }
 DockPlacement tab(std::optional<PanelId> before = std::nullopt) {
     return DockPlacement{DockPlacement::Tab{before}};
 }
-DockNode stack_node(std::vector<StackEntry> entries) {
-    return DockNode{DockNode::Stack{std::move(entries)}};
-}
-
-Layout app_default() {
-    return Layout{
-        split_node(SplitAxis::Horizontal, {SplitSizeKind::FixedFirst, 272.0f}, tabs_node({T}),
-                   split_node(SplitAxis::Horizontal, {SplitSizeKind::FixedSecond, 330.0f},
-                              tabs_node({C}), tabs_node({I}))),
-        {}};
-}
-
 // The document view may do nothing; the other panels everything.
 PanelCapabilities caps(PanelId panel) {
     const bool all = panel != C;

@@ -20,7 +20,7 @@ namespace {
 using testing::decoded;
 using testing::open_pdf;
 
-AddedText text_box(std::string text, std::array<double, 4> rect = {100, 700, 300, 650}) {
+AddedText placed_text_box(std::string text, std::array<double, 4> rect = {100, 700, 300, 650}) {
     AddedText box;
     box.text = std::move(text);
     box.rect = rect;
@@ -66,7 +66,7 @@ std::vector<std::string> keys_of(const cos::Dictionary& dict) {
 
 TEST(PlaceAddedItem, HelloExampleByteForByte) {
     cos::Document document = testing::pages_document(1);
-    auto placed = place_added_item(document, 0, text_box("Hello"), std::nullopt);
+    auto placed = place_added_item(document, 0, placed_text_box("Hello"), std::nullopt);
     ASSERT_TRUE(placed) << placed.error().message();
     EXPECT_EQ(
         content_of(document, *placed),
@@ -95,29 +95,29 @@ TEST(PlaceAddedItem, ChecksComeFirstAndChangeNothing) {
     const double nan = std::nan("");
     const double huge = std::numeric_limits<double>::max();
     auto sized = [](double size) {
-        AddedText box = text_box("abc");
+        AddedText box = placed_text_box("abc");
         box.size = size;
         return box;
     };
     const std::pair<AddedContent, std::string> cases[] = {
-        {text_box("abc", {nan, 0, 100, 50}), "invalid position"},
-        {text_box("abc", {-huge, 0, huge, 50}), "invalid position"},
-        {text_box(" \t\u00a0 "), "type some text first"},
+        {placed_text_box("abc", {nan, 0, 100, 50}), "invalid position"},
+        {placed_text_box("abc", {-huge, 0, huge, 50}), "invalid position"},
+        {placed_text_box(" \t\u00a0 "), "type some text first"},
         {sized(0.5), "the font size must be between 1 and 500 points"},
         {sized(500.5), "the font size must be between 1 and 500 points"},
         {sized(nan), "the font size must be between 1 and 500 points"},
-        {text_box("abc", {0, 0, 0.9, 50}), "the text box is too narrow"},
-        {text_box("\u4e2d \u0e01"),
+        {placed_text_box("abc", {0, 0, 0.9, 50}), "the text box is too narrow"},
+        {placed_text_box("\u4e2d \u0e01"),
          "Thai text needs a Thai font in this build; rebuild with DUNMARL_FONTS_DIR pointing to "
          "dunmarl-fonts with a Thai face"},
-        {text_box("ok \u4e2d"),
+        {placed_text_box("ok \u4e2d"),
          "the standard fonts can't draw \"\u4e2d\" (U+4E2D); only Western European characters can "
          "be added as text for now"},
-        {text_box("a\u2192"),
+        {placed_text_box("a\u2192"),
          "the standard fonts can't draw \"\u2192\" (U+2192); only Western European characters can "
          "be added as text for now"},
         // Arabic text is checked by the Arabic rule, which draws no Hebrew.
-        {text_box("\u0645 \u05d0"),
+        {placed_text_box("\u0645 \u05d0"),
          "the standard fonts can't draw \"\u05d0\" (U+05D0); only Western European characters can "
          "be added as text for now"},
         {picture({0, 0, 100, 0.5}), "the image is too small"},
@@ -144,13 +144,13 @@ TEST(PlaceAddedItem, ChecksComeFirstAndChangeNothing) {
 
 TEST(PlaceAddedItem, AcceptedEdges) {
     cos::Document document = testing::pages_document(1);
-    AddedText largest = text_box("abc", {0, 500, 100, 500});  // height 0 is fine
+    AddedText largest = placed_text_box("abc", {0, 500, 100, 500});  // height 0 is fine
     largest.size = 500;
     auto placed = place_added_item(document, 0, largest, std::nullopt);
     ASSERT_TRUE(placed) << placed.error().message();
     EXPECT_NE(content_of(document, *placed).find("1 0 0 1 0 25 Tm"), std::string::npos);
 
-    auto euro = place_added_item(document, 0, text_box("\u20ac5"), std::nullopt);
+    auto euro = place_added_item(document, 0, placed_text_box("\u20ac5"), std::nullopt);
     ASSERT_TRUE(euro);
     EXPECT_NE(content_of(document, *euro)
                   .find("(\x80"
@@ -163,11 +163,11 @@ TEST(PlaceAddedItem, StandardFontsAlwaysCarryWinAnsiEncoding) {
     // without an encoding the first box's é would be drawn wrongly.
     cos::Document document = testing::pages_document(1);
     for (const char* text : {"caf\u00e9", "abc"}) {
-        AddedText box = text_box(text);
+        AddedText box = placed_text_box(text);
         box.family = StandardFamily::Courier;
         ASSERT_TRUE(place_added_item(document, 0, box, std::nullopt));
     }
-    AddedText times = text_box("abc");
+    AddedText times = placed_text_box("abc");
     times.family = StandardFamily::Times;
     times.bold = true;
     ASSERT_TRUE(place_added_item(document, 0, times, std::nullopt));
@@ -182,7 +182,7 @@ TEST(PlaceAddedItem, AlignmentsAndJustifiedSpacing) {
     cos::Document document = testing::pages_document(1);
     // Helvetica 10: "aaa" is 16.68 wide, "aaa bbb" 36.14; the box is 40 wide.
     auto with = [&](std::uint8_t align, std::string text) {
-        AddedText box = text_box(std::move(text), {0, 100, 40, 0});
+        AddedText box = placed_text_box(std::move(text), {0, 100, 40, 0});
         box.size = 10;
         box.align = align;
         auto placed = place_added_item(document, 0, box, std::nullopt);
@@ -258,7 +258,7 @@ TEST(PlaceAddedItem, PictureMatrices) {
 TEST(PlaceAddedItem, TurnedPagesAndUserUnits) {
     cos::Document document =
         testing::pages_document(1, "", "/MediaBox [0 0 612 792] /Rotate 90 /UserUnit 2");
-    auto placed = place_added_item(document, 0, text_box("up"), std::nullopt);
+    auto placed = place_added_item(document, 0, placed_text_box("up"), std::nullopt);
     ASSERT_TRUE(placed);
     const cos::Matrix m = cos::page_display_matrix(cos::collect_pages(document)[0].dict, document);
     EXPECT_TRUE(content_of(document, *placed)
@@ -272,7 +272,7 @@ TEST(PlaceAddedItem, TurnedPagesAndUserUnits) {
 
 TEST(PlaceAddedItem, ReplacingKeepsTheReferenceAndSwapsFallbackFonts) {
     cos::Document document = open_pdf(testing::one_image_pdf(""));
-    auto text = place_added_item(document, 0, text_box("\u05e9\u05dc\u05d5\u05dd"), std::nullopt);
+    auto text = place_added_item(document, 0, placed_text_box("\u05e9\u05dc\u05d5\u05dd"), std::nullopt);
     ASSERT_TRUE(text);
     const std::vector<std::string> before = keys_of(page_resource(document, "Font"));
     ASSERT_EQ(before.size(), 2u);
@@ -281,7 +281,7 @@ TEST(PlaceAddedItem, ReplacingKeepsTheReferenceAndSwapsFallbackFonts) {
 
     // A replaced box with right-to-left text is shaped again; the old
     // fallback font goes, a new one comes.
-    auto replaced = place_added_item(document, 0, text_box("\u05d0\u05d1"), *text);
+    auto replaced = place_added_item(document, 0, placed_text_box("\u05d0\u05d1"), *text);
     ASSERT_TRUE(replaced);
     EXPECT_EQ(*replaced, *text);
     const std::vector<std::string> after = keys_of(page_resource(document, "Font"));
@@ -323,7 +323,7 @@ TEST(PlaceAddedItem, ShapedTextBecomesType3FontsWithActualText) {
     cos::Document document = testing::pages_document(1);
     // The same Arabic word twice: its clusters are stored once.
     const std::string word = "\u0645\u0631\u062d\u0628\u0627";
-    auto placed = place_added_item(document, 0, text_box(word + " " + word), std::nullopt);
+    auto placed = place_added_item(document, 0, placed_text_box(word + " " + word), std::nullopt);
     ASSERT_TRUE(placed) << placed.error().message();
     const cos::Dictionary fonts = page_resource(document, "Font");
     ASSERT_EQ(fonts.size(), 2u);
@@ -351,7 +351,7 @@ TEST(PlaceAddedItem, ExistingNamesGetASuffix) {
         cos::dict_set(page_fonts, fmt::format("TSAr{}", n), cos::Object::integer(0));
     cos::Dictionary additions;
     std::string content;
-    AddedText box = text_box("\u05d0");
+    AddedText box = placed_text_box("\u05d0");
     auto shaped = shape_text_box_text(box, "\u05d0", true);
     ASSERT_TRUE(shaped);
     const std::vector<ShapedLine> lines{{"\u05d0", shaped->runs, true, shaped->width}};
@@ -384,7 +384,7 @@ TEST(WriteShapedTextBox, TwoHundredFortyOneClustersMakeTwoFonts) {
     cos::Dictionary additions;
     std::string content;
     const std::vector<ShapedLine> lines{synthetic_line(241)};
-    ASSERT_TRUE(write_shaped_text_box(document, text_box("x"), lines, {}, additions, content));
+    ASSERT_TRUE(write_shaped_text_box(document, placed_text_box("x"), lines, {}, additions, content));
     ASSERT_EQ(additions.size(), 2u);
     const Type3 first = type3_font(document, additions.entries[0].value);
     const Type3 second = type3_font(document, additions.entries[1].value);
@@ -436,7 +436,7 @@ TEST(WriteShapedTextBox, MixedFacesSpacesAndRightToLeftJustification) {
     mixed.right_to_left = true;
     mixed.width = 50;
     ShapedLine last{"c d", {PlainRun{"c d"}}, true, 50};
-    AddedText box = text_box("x", {0, 100, 100, 0});
+    AddedText box = placed_text_box("x", {0, 100, 100, 0});
     box.align = 3;
     cos::Dictionary additions;
     std::string content;

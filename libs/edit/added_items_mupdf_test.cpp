@@ -19,7 +19,7 @@ using testing::stream_body;
 
 constexpr int kPageSize = 300;
 
-AddedText text_box(std::string text, std::array<double, 4> rect, double size = 16) {
+AddedText drawn_text_box(std::string text, std::array<double, 4> rect, double size = 16) {
     AddedText box;
     box.text = std::move(text);
     box.rect = rect;
@@ -105,14 +105,14 @@ std::string collapsed(std::string_view text) {
 // check), so right-to-left lines come back in visual order.
 TEST(AddedItemsInMupdf, TextBoxesReadBackLineByLine) {
     cos::Document document = blank_page();
-    AddedText justified = text_box("aaa bbb ccc ddd eee fff ggg hhh iii", {20, 150, 110, 60}, 14);
+    AddedText justified = drawn_text_box("aaa bbb ccc ddd eee fff ggg hhh iii", {20, 150, 110, 60}, 14);
     justified.align = 3;
     const std::vector<std::pair<AddedText, std::string>> boxes{
-        {text_box("Hello caf\u00e9 world", {20, 290, 280, 260}), "Hello caf\u00e9 world"},
-        {text_box("\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645",
+        {drawn_text_box("Hello caf\u00e9 world", {20, 290, 280, 260}), "Hello caf\u00e9 world"},
+        {drawn_text_box("\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645",
                   {20, 250, 280, 220}),
          "\u0645\u0644\u0627\u0639\u0644\u0627\u0628 \u0627\u0628\u062d\u0631\u0645"},
-        {text_box("\u05e9\u05dc\u05d5\u05dd 123 \u05e2\u05d5\u05dc\u05dd", {20, 210, 280, 180}),
+        {drawn_text_box("\u05e9\u05dc\u05d5\u05dd 123 \u05e2\u05d5\u05dc\u05dd", {20, 210, 280, 180}),
          "\u05dd\u05dc\u05d5\u05e2 123 \u05dd\u05d5\u05dc\u05e9"},
         {justified, "aaa bbb ccc ddd eee fff ggg hhh iii"},
     };
@@ -138,7 +138,7 @@ TEST(AddedItemsInMupdf, ArabicGlyphsAreDrawnInsideTheBox) {
          {"\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645",
           "\u05e9\u05dc\u05d5\u05dd 123 \u05e2\u05d5\u05dc\u05dd"}) {
         cos::Document document = blank_page();
-        AddedText box = text_box(text, {60, 200, 240, 160}, 20);
+        AddedText box = drawn_text_box(text, {60, 200, 240, 160}, 20);
         box.align = 2;
         ASSERT_TRUE(add_item(document, 0, box));
         const Ink ink = dark_ink(rendered(testing::saved_bytes(document)));
@@ -198,7 +198,7 @@ TEST(AddedItemsInMupdf, PicturesFillTheirBoxCroppedMirroredAndTurned) {
 TEST(AddedItemsInMupdf, UpdatesRedrawAndDeletesRestoreThePage) {
     cos::Document document = blank_page();
     const testing::ReferenceRaster before = rendered(testing::saved_bytes(document));
-    ASSERT_TRUE(add_item(document, 0, text_box("\u05e9\u05dc\u05d5\u05dd", {20, 280, 280, 250})));
+    ASSERT_TRUE(add_item(document, 0, drawn_text_box("\u05e9\u05dc\u05d5\u05dd", {20, 280, 280, 250})));
     AddedImage image;
     image.rect = {40, 40, 200, 140};
     image.image = {5, 0};
@@ -206,7 +206,7 @@ TEST(AddedItemsInMupdf, UpdatesRedrawAndDeletesRestoreThePage) {
 
     // Moving the Hebrew box keeps its letters: it is shaped again, not "?".
     ASSERT_TRUE(update_added_item(document, 0, 0,
-                                  text_box("\u05e9\u05dc\u05d5\u05dd", {20, 200, 280, 170})));
+                                  drawn_text_box("\u05e9\u05dc\u05d5\u05dd", {20, 200, 280, 170})));
     image.quarter_turns = 2;
     ASSERT_TRUE(update_added_item(document, 0, 1, image));
     const cos::Bytes updated = testing::saved_bytes(document);

@@ -15,7 +15,7 @@ namespace {
 const double kNan = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-cos::Bytes bytes(std::string_view text) { return cos::Bytes(text.begin(), text.end()); }
+cos::Bytes decoration_bytes(std::string_view text) { return cos::Bytes(text.begin(), text.end()); }
 
 TEST(NumberText, FormatNumberKeepsThreeDecimals) {
     const std::pair<double, std::string_view> cases[] = {
@@ -71,8 +71,8 @@ TEST(NumberText, CheckedNumbersNoticeNonFiniteValues) {
 }
 
 TEST(WrapperStreams, CloserBytesAndRecognition) {
-    EXPECT_EQ(wrap_closer_bytes(0, 0), bytes("\nQ %Tessolan\n"));
-    EXPECT_EQ(wrap_closer_bytes(2, 1), bytes("\nEMC\nEMC\nQ\nQ %Tessolan\n"));
+    EXPECT_EQ(wrap_closer_bytes(0, 0), decoration_bytes("\nQ %Tessolan\n"));
+    EXPECT_EQ(wrap_closer_bytes(2, 1), decoration_bytes("\nEMC\nEMC\nQ\nQ %Tessolan\n"));
     const std::pair<std::string_view, bool> cases[] = {
         {"\nQ %Tessolan\n", true},
         {"\nEMC\nQ\nQ\nQ %Tessolan\n", true},
@@ -87,7 +87,7 @@ TEST(WrapperStreams, CloserBytesAndRecognition) {
         {"q %Tessolan\n", false},
     };
     for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(is_wrap_closer(bytes(text)), expected) << text;
+        EXPECT_EQ(is_wrap_closer(decoration_bytes(text)), expected) << text;
     }
 }
 

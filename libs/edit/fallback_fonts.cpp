@@ -79,7 +79,7 @@ cos::Object stream_object(std::string data) {
 
 cos::Object ref(std::uint32_t number) { return cos::Object(cos::Reference{number, 0}); }
 
-cos::Object reals(std::initializer_list<double> values) {
+cos::Object fallback_reals(std::initializer_list<double> values) {
     cos::Array array;
     for (double v : values) {
         array.push_back(v == std::trunc(v) ? cos::Object::integer(static_cast<std::int64_t>(v))
@@ -123,8 +123,8 @@ void add_type3_font(cos::Document& document, cos::Dictionary& fonts, const std::
     cos::dict_set(font, "Subtype", cos::Object::name("Type3"));
     cos::dict_set(font, "Name", cos::Object::name("TSJapanese"));
     cos::dict_set(font, "FontDescriptor", ref(descriptor_number));
-    cos::dict_set(font, "FontBBox", reals({0, -300, 1000, 1000}));
-    cos::dict_set(font, "FontMatrix", reals({0.001, 0, 0, 0.001, 0, 0}));
+    cos::dict_set(font, "FontBBox", fallback_reals({0, -300, 1000, 1000}));
+    cos::dict_set(font, "FontMatrix", fallback_reals({0.001, 0, 0, 0.001, 0, 0}));
     cos::dict_set(font, "FirstChar", cos::Object::integer(1));
     cos::dict_set(font, "LastChar", cos::Object::integer(static_cast<std::int64_t>(glyphs.size())));
     cos::dict_set(font, "Widths", cos::Object(std::move(widths)));

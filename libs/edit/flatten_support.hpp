@@ -15,6 +15,7 @@
 
 #include "content/operation.hpp"
 #include "cos/document.hpp"
+#include "edit/byte_range.hpp"
 #include "edit/edit_error.hpp"
 
 namespace ts::edit {
@@ -73,7 +74,6 @@ struct OperationReplacements {
     std::span<const content::Operation> operations;
     std::map<std::size_t, content::Operation>::const_iterator next;
 };
-using ByteRange = std::pair<std::size_t, std::size_t>;
 // Nothing at the end; fails for an index past the page's operations.
 std::optional<EditResult<std::pair<ByteRange, std::string>>> next_operation_replacement(
     OperationReplacements& state);

@@ -186,7 +186,7 @@ TEST(NextOperationReplacement, WritesEachChangedOperationInIndexOrder) {
     auto second = next_operation_replacement(state);
     ASSERT_TRUE(second && second->has_value());
     EXPECT_EQ((*second)->second, "1.5 w");
-    EXPECT_EQ(text.substr((*second)->first.first, (*second)->first.second - (*second)->first.first),
+    EXPECT_EQ(text.substr((*second)->first.start, (*second)->first.end - (*second)->first.start),
               "2 w");
     EXPECT_FALSE(next_operation_replacement(state));
 

@@ -7,12 +7,10 @@
 #include "edit/image_group.hpp"
 #include "edit/page_images.hpp"
 #include "edit/text_group_move.hpp"
+#include "edit/geometry_limits.hpp"
 
 namespace ts::edit {
 namespace {
-
-constexpr double kMatrixLimit = 1e12;
-constexpr double kMinDeterminant = 1e-12;
 
 double determinant(const cos::Matrix& m) { return m.a * m.d - m.b * m.c; }
 

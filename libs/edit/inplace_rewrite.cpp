@@ -46,13 +46,6 @@ struct BlockFont {
     bool fonts_changed = false;
 };
 
-struct Placement {
-    double wrap_width = 0;
-    LineAlignment alignment = LineAlignment::Left;
-    bool single_rtl = false;
-    double reference_width = 0;
-};
-
 // D: how far the paragraph's baseline may run from its (moved) origin
 // before it meets the page box shrunk by 36 on every side.
 double distance_to_margin(const Paragraph& p, const cos::Rect& box, double dx, double dy) {

@@ -17,32 +17,31 @@
 #include "edit/page_objects.hpp"
 #include "edit/selection_content.hpp"
 #include "edit/text_group_move.hpp"
+#include "edit/geometry_limits.hpp"
 
 namespace ts::edit {
 namespace {
 
 constexpr double kCoordinateLimit = 1e9;
-constexpr double kMatrixLimit = 1e12;
-constexpr double kMinDeterminant = 1e-12;
 
 bool finite_within(double value, double limit) {
     return std::isfinite(value) && std::abs(value) <= limit;
 }
 
-double determinant(const cos::Matrix& m) { return m.a * m.d - m.b * m.c; }
+double move_determinant(const cos::Matrix& m) { return m.a * m.d - m.b * m.c; }
 
-bool invertible(const cos::Matrix& m) {
-    const double det = determinant(m);
+bool move_invertible(const cos::Matrix& m) {
+    const double det = move_determinant(m);
     return std::isfinite(det) && std::abs(det) >= kMinDeterminant;
 }
 
 // The move (dx, dy) seen through the inverse of m's linear part.
 std::pair<double, double> local_offset(const cos::Matrix& m, double dx, double dy) {
-    const double det = determinant(m);
+    const double det = move_determinant(m);
     return {(m.d * dx - m.c * dy) / det, (m.a * dy - m.b * dx) / det};
 }
 
-cos::Object reals(std::initializer_list<double> values) {
+cos::Object move_reals(std::initializer_list<double> values) {
     cos::Array array;
     for (double v : values) array.push_back(cos::Object::real(v));
     return cos::Object(std::move(array));
@@ -148,7 +147,7 @@ EditResult<void> move_added_items(cos::Document& document, std::uint64_t page,
         const AddedItemPlacement& placement = layout->placements[k];
         const cos::Matrix& base = placement.base_matrix;
         const cos::Matrix m = content::multiply_matrix(placement.move_origin, base);
-        if (!invertible(m) || !invertible(base)) return edit_failure("an added item has no area");
+        if (!move_invertible(m) || !move_invertible(base)) return edit_failure("an added item has no area");
         const auto [rx, ry] = local_offset(m, dx, dy);
         const cos::Rect& old = placement.rect;
         const cos::Rect rect{old.x0 + rx, old.y0 + ry, old.x1 + rx, old.y1 + ry};
@@ -164,8 +163,8 @@ EditResult<void> move_added_items(cos::Document& document, std::uint64_t page,
         }
         cos::Dictionary description = placement.description;
         const cos::Matrix& o = placement.move_origin;
-        cos::dict_set(description, "MoveOrigin", reals({o.a, o.b, o.c, o.d, o.e, o.f}));
-        cos::dict_set(description, "Rect", reals({rect.x0, rect.y0, rect.x1, rect.y1}));
+        cos::dict_set(description, "MoveOrigin", move_reals({o.a, o.b, o.c, o.d, o.e, o.f}));
+        cos::dict_set(description, "Rect", move_reals({rect.x0, rect.y0, rect.x1, rect.y1}));
         updates.emplace_back(placement.part, std::move(description));
         std::vector<cos::Object> operands;
         for (double v : {moved.a, moved.b, moved.c, moved.d, moved.e, moved.f}) {

@@ -49,12 +49,12 @@ std::string moved_page() {
     });
 }
 
-testing::ReferenceRaster rendered(const cos::Bytes& file) {
+testing::ReferenceRaster moved_rendered(const cos::Bytes& file) {
     testing::MupdfReference mupdf(file);
     return mupdf.render(0, 1.0f);
 }
 
-const std::uint8_t* pixel(const testing::ReferenceRaster& raster, int x, int y_from_bottom) {
+const std::uint8_t* moved_pixel(const testing::ReferenceRaster& raster, int x, int y_from_bottom) {
     const int y = raster.height - 1 - y_from_bottom;
     return &raster.rgb[(static_cast<std::size_t>(y) * raster.width + x) * 3];
 }
@@ -103,8 +103,8 @@ TEST(ObjectMovesMupdf, MovedBoxesShowTheSameDrawingShifted) {
         EXPECT_NEAR(new_boxes[i].x0, old_boxes[i].x0 + kDx, 1e-6) << i;
         EXPECT_NEAR(new_boxes[i].y1, old_boxes[i].y1 + kDy, 1e-6) << i;
     }
-    const testing::ReferenceRaster old_raster = rendered(before);
-    const testing::ReferenceRaster new_raster = rendered(after);
+    const testing::ReferenceRaster old_raster = moved_rendered(before);
+    const testing::ReferenceRaster new_raster = moved_rendered(after);
     ASSERT_EQ(old_raster.width, kPage);
     int shifted_wrong = 0, elsewhere_wrong = 0;
     for (int y = 0; y < kPage; ++y) {
@@ -112,11 +112,11 @@ TEST(ObjectMovesMupdf, MovedBoxesShowTheSameDrawingShifted) {
             if (inside(new_boxes, x, y, -1)) {
                 const int ox = x - kDx, oy = y - kDy;
                 if (ox >= 0 && oy >= 0 && ox < kPage && oy < kPage &&
-                    !same(pixel(new_raster, x, y), pixel(old_raster, ox, oy))) {
+                    !same(moved_pixel(new_raster, x, y), moved_pixel(old_raster, ox, oy))) {
                     ++shifted_wrong;
                 }
             } else if (!inside(old_boxes, x, y, 2) && !inside(new_boxes, x, y, 2)) {
-                elsewhere_wrong += !same(pixel(new_raster, x, y), pixel(old_raster, x, y));
+                elsewhere_wrong += !same(moved_pixel(new_raster, x, y), moved_pixel(old_raster, x, y));
             }
         }
     }

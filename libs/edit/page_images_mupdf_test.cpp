@@ -28,7 +28,7 @@ using testing::red_image;
 cos::Bytes bytes_of(const std::string& text) { return cos::Bytes(text.begin(), text.end()); }
 
 // Pixels whose channels differ by more than a rounding step.
-std::size_t differing_pixels(const testing::ReferenceRaster& a, const testing::ReferenceRaster& b) {
+std::size_t image_differing_pixels(const testing::ReferenceRaster& a, const testing::ReferenceRaster& b) {
     if (a.width != b.width || a.height != b.height) return SIZE_MAX;
     std::size_t count = 0;
     for (std::size_t i = 0; i < a.rgb.size(); i += 3) {
@@ -49,7 +49,7 @@ std::size_t red_pixels(const testing::ReferenceRaster& r) {
     return count;
 }
 
-testing::ReferenceRaster rendered(const cos::Bytes& file) {
+testing::ReferenceRaster image_rendered(const cos::Bytes& file) {
     testing::MupdfReference mupdf(file);
     return mupdf.render(0, 1.0f);
 }
@@ -94,15 +94,15 @@ std::vector<EditCase> edit_cases() {
 TEST(PageImagesMupdf, EditsDrawTheImageAtItsNewPlaceAndLeaveTheRest) {
     for (const EditCase& c : edit_cases()) {
         cos::Document document = open_pdf(one_image_pdf(c.content));
-        const auto before = rendered(bytes_of(one_image_pdf(c.content)));
+        const auto before = image_rendered(bytes_of(one_image_pdf(c.content)));
         ASSERT_TRUE(replace_image(document, 0, 0, c.operation)) << c.what;
         const cos::Bytes saved = testing::saved_bytes(document);
         EXPECT_QPDF_ACCEPTS(saved);
-        const auto after = rendered(saved);
-        const auto expected = rendered(bytes_of(one_image_pdf(c.expected)));
-        EXPECT_EQ(differing_pixels(after, expected), 0u) << c.what;
+        const auto after = image_rendered(saved);
+        const auto expected = image_rendered(bytes_of(one_image_pdf(c.expected)));
+        EXPECT_EQ(image_differing_pixels(after, expected), 0u) << c.what;
         // The edit changed something visible.
-        EXPECT_GT(differing_pixels(before, after), 0u) << c.what;
+        EXPECT_GT(image_differing_pixels(before, after), 0u) << c.what;
         EXPECT_GT(red_pixels(before), 0u) << c.what;
     }
 }
@@ -112,7 +112,7 @@ TEST(PageImagesMupdf, AnImageInATextObjectStaysWhereItIs) {
     cos::Document document = open_pdf(pdf);
     EXPECT_FALSE(replace_image(document, 0, 0, ImageTransform{{1, 0, 0, 1, 5, 0}}));
     EXPECT_FALSE(replace_image(document, 0, 0, ImageCropBox{{0, 0, 5, 5}}));
-    EXPECT_EQ(differing_pixels(rendered(testing::saved_bytes(document)), rendered(bytes_of(pdf))),
+    EXPECT_EQ(image_differing_pixels(image_rendered(testing::saved_bytes(document)), image_rendered(bytes_of(pdf))),
               0u);
 }
 

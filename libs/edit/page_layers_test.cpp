@@ -19,7 +19,7 @@ using testing::open_pdf;
 using testing::pdf_of;
 using testing::stream_body;
 
-cos::Bytes bytes(std::string_view text) { return cos::Bytes(text.begin(), text.end()); }
+cos::Bytes layer_bytes(std::string_view text) { return cos::Bytes(text.begin(), text.end()); }
 
 cos::Reference page_ref(const cos::Document& document, std::size_t index) {
     const cos::PageEntry entry = cos::collect_pages(document).at(index);
@@ -27,7 +27,7 @@ cos::Reference page_ref(const cos::Document& document, std::size_t index) {
 }
 
 // Each /Contents element as "mark:data" ("-" without a mark).
-std::vector<std::string> layers(const cos::Document& document, std::size_t page = 0) {
+std::vector<std::string> layer_names(const cos::Document& document, std::size_t page = 0) {
     std::vector<std::string> out;
     for (const cos::Object& element : contents_of(document, page)) {
         out.push_back(read_stream_mark(document, element).value_or("-") + ":" +
@@ -37,7 +37,7 @@ std::vector<std::string> layers(const cos::Document& document, std::size_t page 
 }
 
 // One page whose /Contents are the given streams (objects 4, 5, ...).
-cos::Document page_with(const std::vector<std::string>& streams,
+cos::Document layered_page_with(const std::vector<std::string>& streams,
                         std::string_view contents_override = "") {
     std::vector<std::string> bodies{"<< /Type /Catalog /Pages 2 0 R >>",
                                     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"};
@@ -88,25 +88,25 @@ TEST(AppendPageContent, PlacesLayersAndWrapsOnlyWhenNeeded) {
         {"unbalanced decorations only", {"Background:q"}, {"Background:q", layer}},
     };
     for (const Case& c : cases) {
-        cos::Document document = page_with(c.streams);
+        cos::Document document = layered_page_with(c.streams);
         ASSERT_TRUE(
-            append_page_content(document, page_ref(document, 0), "Watermark", bytes("L"), false))
+            append_page_content(document, page_ref(document, 0), "Watermark", layer_bytes("L"), false))
             << c.name;
-        EXPECT_EQ(layers(document), c.expected) << c.name;
+        EXPECT_EQ(layer_names(document), c.expected) << c.name;
     }
 }
 
 TEST(AppendPageContent, WrapsOncePerPageAndAgainAfterAStampedLayer) {
-    cos::Document document = page_with({"0 0 9 9 re f"});
+    cos::Document document = layered_page_with({"0 0 9 9 re f"});
     const cos::Reference page = page_ref(document, 0);
-    ASSERT_TRUE(append_page_content(document, page, "Watermark", bytes("q A Q"), false));
-    ASSERT_TRUE(append_page_content(document, page, "HeaderFooter", bytes("q 0.7 g Q"), false));
-    EXPECT_EQ(layers(document),
+    ASSERT_TRUE(append_page_content(document, page, "Watermark", layer_bytes("q A Q"), false));
+    ASSERT_TRUE(append_page_content(document, page, "HeaderFooter", layer_bytes("q 0.7 g Q"), false));
+    EXPECT_EQ(layer_names(document),
               (std::vector<std::string>{kOpener, "-:0 0 9 9 re f", kCloser, "Watermark:q A Q",
                                         "HeaderFooter:q 0.7 g Q"}));
-    ASSERT_TRUE(append_page_content(document, page, "OCR", bytes("/OCR BMC 3 Tr EMC"), false));
-    ASSERT_TRUE(append_page_content(document, page, "OCR", bytes("/OCR BMC 3 Tr EMC"), false));
-    EXPECT_EQ(layers(document),
+    ASSERT_TRUE(append_page_content(document, page, "OCR", layer_bytes("/OCR BMC 3 Tr EMC"), false));
+    ASSERT_TRUE(append_page_content(document, page, "OCR", layer_bytes("/OCR BMC 3 Tr EMC"), false));
+    EXPECT_EQ(layer_names(document),
               (std::vector<std::string>{kOpener, "-:0 0 9 9 re f", kCloser, "Watermark:q A Q",
                                         "HeaderFooter:q 0.7 g Q", kOpener, "OCR:/OCR BMC 3 Tr EMC",
                                         kCloser, "OCR:/OCR BMC 3 Tr EMC"}));
@@ -126,22 +126,22 @@ TEST(AppendPageContent, LayerAfterLayerMatchesAppendsThatReadAfresh) {
     const std::string added[] = {"q A Q", "q 0.7 g Q", "q C Q", "/OCR BMC 3 Tr EMC",
                                  "q",     "q Q",       "q B Q"};
     for (const auto& streams : pages) {
-        cos::Document remembering = page_with(streams);
-        cos::Document afresh = page_with(streams);
+        cos::Document remembering = layered_page_with(streams);
+        cos::Document afresh = layered_page_with(streams);
         for (const std::string& layer : added) {
             ASSERT_TRUE(append_page_content(remembering, page_ref(remembering, 0), "Watermark",
-                                            bytes(layer), false));
+                                            layer_bytes(layer), false));
             std::thread([&] {
                 ASSERT_TRUE(append_page_content(afresh, page_ref(afresh, 0), "Watermark",
-                                                bytes(layer), false));
+                                                layer_bytes(layer), false));
             }).join();
-            EXPECT_EQ(layers(remembering), layers(afresh)) << streams.size() << " " << layer;
+            EXPECT_EQ(layer_names(remembering), layer_names(afresh)) << streams.size() << " " << layer;
             if (layer == "q 0.7 g Q" && !streams.empty()) {
                 // The page's own first stream is stored again, now drawing
                 // outside any group.
                 for (cos::Document* document : {&remembering, &afresh}) {
                     cos::set_object(*document, 4, 0,
-                                    cos::Object(cos::new_stream({}, bytes("1 0 0 RG"))));
+                                    cos::Object(cos::new_stream({}, layer_bytes("1 0 0 RG"))));
                 }
             }
         }
@@ -149,12 +149,12 @@ TEST(AppendPageContent, LayerAfterLayerMatchesAppendsThatReadAfresh) {
 }
 
 TEST(AppendPageContent, BehindGoesFirstWithoutWrapping) {
-    cos::Document document = page_with({"0 0 9 9 re f"});
+    cos::Document document = layered_page_with({"0 0 9 9 re f"});
     ASSERT_TRUE(
-        append_page_content(document, page_ref(document, 0), "Background", bytes("B"), true));
+        append_page_content(document, page_ref(document, 0), "Background", layer_bytes("B"), true));
     ASSERT_TRUE(
-        append_page_content(document, page_ref(document, 0), "Watermark", bytes("W"), true));
-    EXPECT_EQ(layers(document),
+        append_page_content(document, page_ref(document, 0), "Watermark", layer_bytes("W"), true));
+    EXPECT_EQ(layer_names(document),
               (std::vector<std::string>{"Watermark:W", "Background:B", "-:0 0 9 9 re f"}));
 }
 
@@ -169,8 +169,8 @@ TEST(AppendPageContent, ContentsThroughAReferenceOrDirectStream) {
         "[4 0 R]",
     }));
     ASSERT_TRUE(
-        append_page_content(document, page_ref(document, 0), "Watermark", bytes("L"), false));
-    EXPECT_EQ(layers(document),
+        append_page_content(document, page_ref(document, 0), "Watermark", layer_bytes("L"), false));
+    EXPECT_EQ(layer_names(document),
               (std::vector<std::string>{kOpener, "-:0 g", kCloser, "Watermark:L"}));
     const cos::Object* contents = cos::dict_get(cos::collect_pages(document)[0].dict, "Contents");
     EXPECT_TRUE(contents->as_array());
@@ -178,24 +178,24 @@ TEST(AppendPageContent, ContentsThroughAReferenceOrDirectStream) {
 }
 
 TEST(AppendPageContent, RefusesPagesThatAreNoDictionary) {
-    cos::Document document = page_with({"0 g"});
+    cos::Document document = layered_page_with({"0 g"});
     const auto before = document.changed_objects.size();
-    const auto result = append_page_content(document, {99, 0}, "Watermark", bytes("L"), false);
+    const auto result = append_page_content(document, {99, 0}, "Watermark", layer_bytes("L"), false);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().message(), cos::PdfError::not_dictionary({99, 0}).message());
-    const auto zero = append_page_content(document, {0, 0}, "Watermark", bytes("L"), false);
+    const auto zero = append_page_content(document, {0, 0}, "Watermark", layer_bytes("L"), false);
     ASSERT_FALSE(zero);
     EXPECT_EQ(document.changed_objects.size(), before);
 }
 
 TEST(RemovePageDecorations, RestoresTheContentsAndCounts) {
-    cos::Document document = page_with({"0 0 9 9 re f"});
-    const std::vector<std::string> before = layers(document);
+    cos::Document document = layered_page_with({"0 0 9 9 re f"});
+    const std::vector<std::string> before = layer_names(document);
     const cos::Reference page = page_ref(document, 0);
-    ASSERT_TRUE(append_page_content(document, page, "Watermark", bytes("q 0.5 g Q"), false));
+    ASSERT_TRUE(append_page_content(document, page, "Watermark", layer_bytes("q 0.5 g Q"), false));
     const std::vector<std::uint64_t> first{0};
     EXPECT_EQ(remove_page_decorations(document, first, DecorationKind::Watermark), 1u);
-    EXPECT_EQ(layers(document), before);
+    EXPECT_EQ(layer_names(document), before);
     // Nothing left to remove: 0, and the page is not stored again.
     const auto changed = document.changed_objects;
     EXPECT_EQ(remove_page_decorations(document, first, DecorationKind::Watermark), 0u);
@@ -203,30 +203,30 @@ TEST(RemovePageDecorations, RestoresTheContentsAndCounts) {
 }
 
 TEST(RemovePageDecorations, KeepsTheWrapperWhileAnotherLayerFollows) {
-    cos::Document document = page_with({"0 0 9 9 re f"});
+    cos::Document document = layered_page_with({"0 0 9 9 re f"});
     const cos::Reference page = page_ref(document, 0);
-    ASSERT_TRUE(append_page_content(document, page, "Watermark", bytes("q 0.5 g Q"), false));
-    ASSERT_TRUE(append_page_content(document, page, "HeaderFooter", bytes("q 0.2 g Q"), false));
-    ASSERT_TRUE(append_page_content(document, page, "Background", bytes("q 0.7 g Q"), true));
+    ASSERT_TRUE(append_page_content(document, page, "Watermark", layer_bytes("q 0.5 g Q"), false));
+    ASSERT_TRUE(append_page_content(document, page, "HeaderFooter", layer_bytes("q 0.2 g Q"), false));
+    ASSERT_TRUE(append_page_content(document, page, "Background", layer_bytes("q 0.7 g Q"), true));
     const std::vector<std::uint64_t> first{0};
     EXPECT_EQ(remove_page_decorations(document, first, DecorationKind::Watermark), 1u);
-    EXPECT_EQ(layers(document),
+    EXPECT_EQ(layer_names(document),
               (std::vector<std::string>{"Background:q 0.7 g Q", kOpener, "-:0 0 9 9 re f", kCloser,
                                         "HeaderFooter:q 0.2 g Q"}));
     EXPECT_EQ(remove_page_decorations(document, first, DecorationKind::HeaderFooter), 1u);
-    EXPECT_EQ(layers(document),
+    EXPECT_EQ(layer_names(document),
               (std::vector<std::string>{"Background:q 0.7 g Q", "-:0 0 9 9 re f"}));
 }
 
 TEST(RemovePageDecorations, FindsWrappersOfUnbalancedContentByTheirBytes) {
-    cos::Document document = page_with({"q 1 0 0 1 5 5 cm /A BMC"});
+    cos::Document document = layered_page_with({"q 1 0 0 1 5 5 cm /A BMC"});
     const cos::Reference page = page_ref(document, 0);
-    ASSERT_TRUE(append_page_content(document, page, "Watermark", bytes("q 0.5 g Q"), false));
-    ASSERT_TRUE(append_page_content(document, page, "OCR", bytes("/OCR BMC EMC"), false));
+    ASSERT_TRUE(append_page_content(document, page, "Watermark", layer_bytes("q 0.5 g Q"), false));
+    ASSERT_TRUE(append_page_content(document, page, "OCR", layer_bytes("/OCR BMC EMC"), false));
     const std::vector<std::uint64_t> first{0};
     EXPECT_EQ(remove_page_decorations(document, first, DecorationKind::Watermark), 1u);
     // The stamped layer still follows the wrapper, which stays.
-    EXPECT_EQ(layers(document),
+    EXPECT_EQ(layer_names(document),
               (std::vector<std::string>{kOpener, "-:q 1 0 0 1 5 5 cm /A BMC",
                                         "Wrap:\nEMC\nQ\nQ %Tessolan\n", "OCR:/OCR BMC EMC"}));
 }
@@ -234,14 +234,14 @@ TEST(RemovePageDecorations, FindsWrappersOfUnbalancedContentByTheirBytes) {
 TEST(RemovePageDecorations, ChecksEveryPageBeforeChangingAny) {
     cos::Document document = testing::pages_document(2);
     ASSERT_TRUE(
-        append_page_content(document, page_ref(document, 0), "Watermark", bytes("W"), false));
+        append_page_content(document, page_ref(document, 0), "Watermark", layer_bytes("W"), false));
     const auto changed = document.changed_objects.size();
     const std::vector<std::uint64_t> pages{0, 2};
     const auto removed = remove_page_decorations(document, pages, DecorationKind::Watermark);
     ASSERT_FALSE(removed);
     EXPECT_EQ(removed.error().message(), "page 3 does not exist");
     EXPECT_EQ(document.changed_objects.size(), changed);
-    EXPECT_EQ(layers(document).back(), "Watermark:W");
+    EXPECT_EQ(layer_names(document).back(), "Watermark:W");
 }
 
 TEST(DirectPages, GetAnObjectOfTheirOwnBeforeBeingWritten) {
@@ -261,8 +261,8 @@ TEST(DirectPages, GetAnObjectOfTheirOwnBeforeBeingWritten) {
     EXPECT_EQ(cos::dict_get_ref(pages[1].dict, "Parent"), (cos::Reference{2, 0}));
     EXPECT_EQ(document.changed_objects.count(0), 0u);
     ASSERT_TRUE(
-        append_page_content(document, {pages[1].number, 0}, "Watermark", bytes("W"), false));
-    EXPECT_EQ(layers(document, 1),
+        append_page_content(document, {pages[1].number, 0}, "Watermark", layer_bytes("W"), false));
+    EXPECT_EQ(layer_names(document, 1),
               (std::vector<std::string>{kOpener, "-:0 g", kCloser, "Watermark:W"}));
     // A page that already has its object changes nothing.
     EXPECT_EQ(cos::give_direct_pages_objects(document), 0u);
@@ -327,9 +327,9 @@ TEST(RemovePageDecorations, HostileWrapperRunsStayBounded) {
     cos::Document document = testing::pages_document(1);
     const cos::Reference page = page_ref(document, 0);
     const auto opener = cos::add_object(
-        document, cos::Object(cos::new_stream(mark_dictionary(kWrapMark), bytes("q %Tessolan\n"))));
+        document, cos::Object(cos::new_stream(mark_dictionary(kWrapMark), layer_bytes("q %Tessolan\n"))));
     const auto layer = cos::add_object(
-        document, cos::Object(cos::new_stream(mark_dictionary("Watermark"), bytes("q Q"))));
+        document, cos::Object(cos::new_stream(mark_dictionary("Watermark"), layer_bytes("q Q"))));
     std::vector<cos::Object> contents(kWrapMaxStreams + 50, cos::Object(cos::Reference{opener, 0}));
     contents.push_back(cos::Object(cos::Reference{layer, 0}));
     ASSERT_TRUE(set_page_contents(document, page, contents));

@@ -8,11 +8,10 @@
 #include "edit/selection_content.hpp"
 #include "edit/text_regions.hpp"
 #include "edit/text_runs.hpp"
+#include "edit/geometry_limits.hpp"
 
 namespace ts::edit {
 namespace {
-
-constexpr double kRectLimit = 1e9;
 
 bool in_added_part(std::span<const ContentPart> parts, std::size_t part,
                    const std::set<cos::Reference>& added) {

@@ -15,7 +15,7 @@ using testing::open_pdf;
 using testing::pdf_of;
 using testing::stream_body;
 
-std::string error_of(const auto& result) {
+std::string objects_error_of(const auto& result) {
     return result ? std::string("<success>") : result.error().message();
 }
 
@@ -83,7 +83,7 @@ TEST(PageObjectList, RefusesBadAddedItems) {
     };
     for (const Case& c : cases) {
         const cos::Document document = open_pdf(object_page("", c.description, c.item));
-        EXPECT_EQ(error_of(page_object_list(document, 0)), c.error) << c.what;
+        EXPECT_EQ(objects_error_of(page_object_list(document, 0)), c.error) << c.what;
     }
 }
 
@@ -154,14 +154,14 @@ TEST(SelectionContent, LimitsAreExactBoundaries) {
         // same limits.
         auto listed = page_object_list(document, 0);
         if (c.error) {
-            EXPECT_EQ(error_of(loaded), c.error) << c.what;
-            EXPECT_EQ(error_of(listed), c.error) << c.what;
+            EXPECT_EQ(objects_error_of(loaded), c.error) << c.what;
+            EXPECT_EQ(objects_error_of(listed), c.error) << c.what;
         } else {
-            EXPECT_TRUE(loaded.has_value()) << c.what << ": " << error_of(loaded);
-            EXPECT_TRUE(listed.has_value()) << c.what << ": " << error_of(listed);
+            EXPECT_TRUE(loaded.has_value()) << c.what << ": " << objects_error_of(loaded);
+            EXPECT_TRUE(listed.has_value()) << c.what << ": " << objects_error_of(listed);
         }
     }
-    EXPECT_EQ(error_of(load_selection_content(contents_page("", {}), 1)), "page 2 does not exist");
+    EXPECT_EQ(objects_error_of(load_selection_content(contents_page("", {}), 1)), "page 2 does not exist");
 }
 
 TEST(SelectionContent, ASingleReferenceIsKeptAsTheEntry) {
@@ -252,7 +252,7 @@ TEST(SelectionContent, AReadingAfterEditsIsTheReadingOfThePageAsItNowIs) {
         for (const std::string& stream : c.streams) bodies.push_back(stream_body("", stream));
         const cos::Document document = contents_page(c.contents, bodies);
         auto before = read_selection_page(document, 0);
-        ASSERT_TRUE(before.has_value()) << error_of(before);
+        ASSERT_TRUE(before.has_value()) << objects_error_of(before);
         const content::Operation& replaced = before->parsed.operations.at(c.operation);
         const std::vector<content::ContentEdit> edits{
             {replaced.start, replaced.end, cos::Bytes(c.text.begin(), c.text.end())}};
@@ -264,8 +264,8 @@ TEST(SelectionContent, AReadingAfterEditsIsTheReadingOfThePageAsItNowIs) {
         }
         auto fresh = read_selection_page(edited, 0);
         auto reread = reread_selection_page(edited, 0, std::move(*before), edits);
-        ASSERT_TRUE(fresh.has_value()) << error_of(fresh);
-        ASSERT_TRUE(reread.has_value()) << error_of(reread);
+        ASSERT_TRUE(fresh.has_value()) << objects_error_of(fresh);
+        ASSERT_TRUE(reread.has_value()) << objects_error_of(reread);
         expect_same_reading(*reread, *fresh);
     }
 }

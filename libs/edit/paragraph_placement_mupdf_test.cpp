@@ -22,7 +22,7 @@ using testing::mupdf_page_text;
 using testing::open_pdf;
 using testing::saved_bytes;
 
-constexpr int kPageSize = 300;
+constexpr int kPlacementPageSize = 300;
 
 // Page units of the pixels darker than mid-grey, y up; empty when none.
 struct InkBox {
@@ -67,7 +67,7 @@ struct Case {
 
 // A page of 300 by 300 whose /F1 is Helvetica and /F2 Helvetica-Bold, both
 // with "fi" at code 1 and "ffi" at code 2.
-cos::Bytes page_with(std::string_view content) {
+cos::Bytes placement_page_bytes(std::string_view content) {
     const std::string font =
         "<< /Type /Font /Subtype /Type1 /BaseFont /{} /Encoding << /Type /Encoding "
         "/BaseEncoding /WinAnsiEncoding /Differences [1 /fi /ffi] >> >>";
@@ -76,7 +76,7 @@ cos::Bytes page_with(std::string_view content) {
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {0} {0}] /Resources << /Font "
                     "<< /F1 {1} /F2 {2} >> >> /Contents 4 0 R >>",
-                    kPageSize, fmt::format(fmt::runtime(font), "Helvetica"),
+                    kPlacementPageSize, fmt::format(fmt::runtime(font), "Helvetica"),
                     fmt::format(fmt::runtime(font), "Helvetica-Bold")),
         testing::stream_body("", content),
     }));
@@ -140,7 +140,7 @@ TEST(ParagraphPlacementBesideMupdf, TheNewTextStandsWhereTheOldDid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const cos::Bytes before = page_with(c.content);
+        const cos::Bytes before = placement_page_bytes(c.content);
         cos::Document document = open_pdf(std::string(before.begin(), before.end()));
         const auto regions = read_text_regions(document, 0);
         ASSERT_TRUE(regions.has_value() && !regions->empty());
@@ -160,7 +160,7 @@ TEST(ParagraphPlacementBesideMupdf, TheNewTextStandsWhereTheOldDid) {
         // The first line's top and left edge stay (within a stroke).
         EXPECT_NEAR(new_ink.y1, old_ink.y1, 3);
         EXPECT_NEAR(new_ink.x0, old_ink.x0, 3);
-        EXPECT_LE(new_ink.x1, kPageSize - 1);
+        EXPECT_LE(new_ink.x1, kPlacementPageSize - 1);
         if (new_text.size() > 100) {
             EXPECT_LT(new_ink.y0, old_ink.y0 - 10) << "wrapped lines";
         }
@@ -168,7 +168,7 @@ TEST(ParagraphPlacementBesideMupdf, TheNewTextStandsWhereTheOldDid) {
 }
 
 TEST(ParagraphPlacementBesideMupdf, LigaturesReadAsTheirLetters) {
-    const cos::Bytes file = page_with("BT /F1 12 Tf 50 250 Td (E\\002cient \\001nish) Tj ET");
+    const cos::Bytes file = placement_page_bytes("BT /F1 12 Tf 50 250 Td (E\\002cient \\001nish) Tj ET");
     cos::Document document = open_pdf(std::string(file.begin(), file.end()));
     const auto regions = read_text_regions(document, 0);
     ASSERT_TRUE(regions.has_value() && regions->size() == 1);
@@ -197,7 +197,7 @@ std::vector<std::uint8_t> subset_without(char32_t dropped) {
     return program;
 }
 
-std::string content_of(const cos::Document& document) {
+std::string placement_content_of(const cos::Document& document) {
     return testing::decoded(document, testing::contents_of(document, 0).front());
 }
 
@@ -210,7 +210,7 @@ TEST(ParagraphFontBesideMupdf, ASubsetFontWritesOnlyTheGlyphsItHas) {
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {0} {0}] /Resources << /Font "
                     "<< /F1 5 0 R >> >> /Contents 4 0 R >>",
-                    kPageSize),
+                    kPlacementPageSize),
         testing::stream_body("", "BT /F1 12 Tf 50 250 Td (Hello world) Tj ET"),
         fmt::format("<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+DejaVuSans /FirstChar 32 "
                     "/LastChar 126 /Widths [{}] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R "
@@ -238,7 +238,7 @@ TEST(ParagraphFontBesideMupdf, ASubsetFontWritesOnlyTheGlyphsItHas) {
         const auto done = edit_paragraph_text(edited, 0, 0, c.text, {});
         ASSERT_TRUE(done.has_value()) << done.error().message();
         EXPECT_EQ(done->has_value(), !c.own_font);
-        const std::string content = content_of(edited);
+        const std::string content = placement_content_of(edited);
         EXPECT_EQ(content.find("/TSEdHelv") == std::string::npos, c.own_font) << content;
         const cos::Bytes after = saved_bytes(edited);
         EXPECT_EQ(cos::testing::qpdf_check(after).exit_code, 0);

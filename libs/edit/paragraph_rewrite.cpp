@@ -23,10 +23,10 @@
 namespace ts::edit {
 namespace {
 
-bool is_hebrew(char32_t c) { return (c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F); }
+bool rewrite_is_hebrew(char32_t c) { return (c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F); }
 
 bool has_hebrew(std::string_view text) {
-    return std::ranges::any_of(base::code_points(text), is_hebrew);
+    return std::ranges::any_of(base::code_points(text), rewrite_is_hebrew);
 }
 
 bool turned(const Paragraph& p) { return !upright(p); }

@@ -169,7 +169,7 @@ std::size_t pixels_changed_outside(const cos::Bytes& before, const cos::Bytes& a
     return outside;
 }
 
-struct Case {
+struct RewriteCase {
     std::string_view name;
     std::string_view font;  // an object body, or empty to embed `program`
     std::string program;    // a font file
@@ -180,7 +180,7 @@ struct Case {
     bool rtl = false;  // MuPDF gives right-to-left lines in drawing order
 };
 
-std::vector<Case> cases() {
+std::vector<RewriteCase> cases() {
     TextFormat covered;
     covered.cover_color = Colour{1, 1, 1};
     const std::string noto = "/usr/share/fonts/truetype/noto/";
@@ -230,7 +230,7 @@ std::vector<Case> cases() {
 }
 
 TEST(ParagraphRewriteBesideMupdf, TheNewTextReadsBackAndTheRestStays) {
-    for (const Case& c : cases()) {
+    for (const RewriteCase& c : cases()) {
         SCOPED_TRACE(c.name);
         const std::vector<std::uint8_t> program =
             c.program.empty() ? std::vector<std::uint8_t>{} : font_file(c.program);

@@ -23,7 +23,7 @@ TextStyleRange range(std::size_t start, std::size_t end) {
 
 // Helvetica has no widths of its own: its standard metrics apply and its
 // standard encoding has no code for U+00E9.
-cos::Document page_with(std::string_view content, std::string_view box = "0 0 420 400") {
+cos::Document rewrite_page_with(std::string_view content, std::string_view box = "0 0 420 400") {
     return open_pdf(pdf_of({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -34,7 +34,7 @@ cos::Document page_with(std::string_view content, std::string_view box = "0 0 42
     }));
 }
 
-std::string page_content(const cos::Document& document) {
+std::string rewrite_page_content(const cos::Document& document) {
     std::string all;
     for (const cos::Object& part : contents_of(document, 0)) all += decoded(document, part);
     return all;
@@ -47,11 +47,11 @@ struct Rewritten {
 
 Rewritten rewrite(std::string_view content, std::optional<std::string> text,
                   const TextFormat& format, std::size_t region = 0) {
-    cos::Document document = page_with(content);
+    cos::Document document = rewrite_page_with(content);
     auto paragraphs = read_paragraphs(document, 0);
     EXPECT_TRUE(paragraphs.has_value());
     auto result = rewrite_paragraph(document, 0, *paragraphs, region, std::move(text), format);
-    return {std::move(result), page_content(document)};
+    return {std::move(result), rewrite_page_content(document)};
 }
 
 // The text state our blocks write and restore.
@@ -111,7 +111,7 @@ TEST(RewriteInPlace, EachStandardFontKeepsAResourceOfItsOwn) {
     // A first rewrite in Helvetica, a second region in Times-Bold: the first
     // keeps its font.
     cos::Document document =
-        page_with("BT /F1 10 Tf 20 300 Td (one) Tj ET BT /F1 10 Tf 20 100 Td (two) Tj ET");
+        rewrite_page_with("BT /F1 10 Tf 20 300 Td (one) Tj ET BT /F1 10 Tf 20 100 Td (two) Tj ET");
     TextFormat helvetica, times;
     helvetica.standard_font = StandardFontChoice{false, StandardFamily::Helvetica, false};
     times.standard_font = StandardFontChoice{true, StandardFamily::Times, false};
@@ -119,7 +119,7 @@ TEST(RewriteInPlace, EachStandardFontKeepsAResourceOfItsOwn) {
     ASSERT_TRUE(rewrite_paragraph(document, 0, *paragraphs, 0, "uno", helvetica).has_value());
     paragraphs = read_paragraphs(document, 0);
     ASSERT_TRUE(rewrite_paragraph(document, 0, *paragraphs, 1, "dos", times).has_value());
-    const std::string content = page_content(document);
+    const std::string content = rewrite_page_content(document);
     EXPECT_NE(content.find("/TSEdHelvetica 10 Tf"), std::string::npos) << content;
     EXPECT_NE(content.find("/TSEdTimesBold 10 Tf"), std::string::npos) << content;
     const cos::PageEntry page = cos::collect_pages(document).at(0);
@@ -309,14 +309,14 @@ TEST(ShapedRewrite, NothingChangesWithoutNewTextOrFormat) {
     const std::string content = "BT /F1 10 Tf 14 TL 20 300 Td (one) Tj T* (two) Tj ET";
     for (const std::optional<std::string>& text :
          {std::optional<std::string>(), std::optional<std::string>("one two")}) {
-        cos::Document document = page_with(content);
+        cos::Document document = rewrite_page_with(content);
         const auto paragraphs = read_paragraphs(document, 0);
         const auto regions = build_text_regions(*paragraphs, true);
         ASSERT_EQ(regions.size(), 1u);
         const auto result = shape_replacement_text(document, 0, regions[0], *paragraphs, text, {});
         ASSERT_TRUE(result.has_value()) << result.error().message();
         EXPECT_EQ(*result, std::nullopt);
-        EXPECT_EQ(page_content(document), content);
+        EXPECT_EQ(rewrite_page_content(document), content);
     }
 }
 
@@ -350,7 +350,7 @@ TEST(ShapedRewrite, StyleRangesChooseFontsAndOnlyTheirOwnStandardFontsAreWritten
         StandardFontChoice{true, StandardFamily::Times, false};
     auto paragraphs = read_paragraphs(document, 0);
     ASSERT_TRUE(rewrite_paragraph(document, 0, *paragraphs, 0, "Hello", format).has_value());
-    const std::string content = page_content(document);
+    const std::string content = rewrite_page_content(document);
     EXPECT_NE(content.find("/TSRangeTimesBold 10 Tf"), std::string::npos) << content;
     const cos::PageEntry page = cos::collect_pages(document).at(0);
     const auto resources = cos::resolve_dict(document, *cos::dict_get(page.dict, "Resources"));

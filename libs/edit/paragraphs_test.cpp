@@ -19,7 +19,7 @@ constexpr std::string_view kFonts =
     "/Widths [500 500] /ToUnicode 4 0 R >> >>";
 
 // A one-page document drawing the given content streams (objects 5, 6, ...).
-cos::Document page_with(const std::vector<std::string>& streams) {
+cos::Document paragraph_page_with(const std::vector<std::string>& streams) {
     std::string refs;
     for (std::size_t i = 0; i < streams.size(); ++i) refs += fmt::format("{} 0 R ", 5 + i);
     std::vector<std::string> bodies{
@@ -37,7 +37,7 @@ cos::Document page_with(const std::vector<std::string>& streams) {
 }
 
 std::vector<std::string> texts_of(const std::vector<std::string>& streams) {
-    const cos::Document document = page_with(streams);
+    const cos::Document document = paragraph_page_with(streams);
     EditResult<std::vector<Paragraph>> paragraphs = read_paragraphs(document, 0);
     EXPECT_TRUE(paragraphs.has_value());
     std::vector<std::string> texts;
@@ -82,7 +82,7 @@ TEST(ReadParagraphs, GroupsRunsOnOneLineByGapAndTextObject) {
 
 TEST(ReadParagraphs, KeepsContentStreamsApart) {
     EXPECT_EQ(texts_of({"BT /F1 10 Tf 100 100 Td (AB) Tj", "(AB) Tj ET"}), (Texts{"AB", "AB"}));
-    const cos::Document document = page_with({"q", "BT /F1 10 Tf 1 0 0 1 100 100 Tm (AB) Tj ET Q"});
+    const cos::Document document = paragraph_page_with({"q", "BT /F1 10 Tf 1 0 0 1 100 100 Tm (AB) Tj ET Q"});
     auto paragraphs = read_paragraphs(document, 0);
     ASSERT_TRUE(paragraphs.has_value());
     ASSERT_EQ(paragraphs->size(), 1u);
@@ -91,7 +91,7 @@ TEST(ReadParagraphs, KeepsContentStreamsApart) {
 
 TEST(ReadParagraphs, RecordsTheFirstRunsStateAndGeometry) {
     const cos::Document document =
-        page_with({"0.5 g 2 0 0 2 10 20 cm BT /F1 10 Tf 1 Tc 1 0 0 1 50 60 Tm (AB) Tj (C) Tj ET"});
+        paragraph_page_with({"0.5 g 2 0 0 2 10 20 cm BT /F1 10 Tf 1 Tc 1 0 0 1 50 60 Tm (AB) Tj (C) Tj ET"});
     auto paragraphs = read_paragraphs(document, 0);
     ASSERT_TRUE(paragraphs.has_value());
     ASSERT_EQ(paragraphs->size(), 1u);

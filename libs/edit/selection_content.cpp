@@ -15,21 +15,19 @@
 #include "cos/stream.hpp"
 #include "edit/added_items.hpp"
 #include "edit/page_content_list.hpp"
+#include "edit/geometry_limits.hpp"
 
 namespace ts::edit {
 namespace {
 
-constexpr double kMatrixLimit = 1e12;
-constexpr double kRectLimit = 1e9;
-
-bool finite_within(double value, double limit) {
+bool selection_finite_within(double value, double limit) {
     return std::isfinite(value) && std::abs(value) <= limit;
 }
 
 bool sound_matrix(const cos::Matrix& m) {
-    return finite_within(m.a, kMatrixLimit) && finite_within(m.b, kMatrixLimit) &&
-           finite_within(m.c, kMatrixLimit) && finite_within(m.d, kMatrixLimit) &&
-           finite_within(m.e, kMatrixLimit) && finite_within(m.f, kMatrixLimit);
+    return selection_finite_within(m.a, kMatrixLimit) && selection_finite_within(m.b, kMatrixLimit) &&
+           selection_finite_within(m.c, kMatrixLimit) && selection_finite_within(m.d, kMatrixLimit) &&
+           selection_finite_within(m.e, kMatrixLimit) && selection_finite_within(m.f, kMatrixLimit);
 }
 
 std::vector<cos::Object> contents_entries(const cos::Document& document,
@@ -141,8 +139,8 @@ EditResult<AddedItemPlacement> build_placement(const cos::Document& document, co
 }  // namespace
 
 bool sound_rect(const cos::Rect& rect, double limit) {
-    return finite_within(rect.x0, limit) && finite_within(rect.y0, limit) &&
-           finite_within(rect.x1, limit) && finite_within(rect.y1, limit) && rect.x0 < rect.x1 &&
+    return selection_finite_within(rect.x0, limit) && selection_finite_within(rect.y0, limit) &&
+           selection_finite_within(rect.x1, limit) && selection_finite_within(rect.y1, limit) && rect.x0 < rect.x1 &&
            rect.y0 < rect.y1;
 }
 

@@ -148,17 +148,17 @@ struct Pen {
 };
 
 // The line placement rules of the block.
-struct Placement {
+struct LayoutPlacement {
     double measured_pitch = 0;
     double spacing = 1.5;
     TextAlignment alignment = TextAlignment::Left;
     bool sized = false;
 };
 
-Placement placement_of(const ShapedEdit& edit) {
+LayoutPlacement placement_of(const ShapedEdit& edit) {
     const TextRegion& region = *edit.region;
     const Paragraph& first = edit.paragraph(region.paragraphs.front());
-    Placement out;
+    LayoutPlacement out;
     out.sized = edit.format->font_size || edit.format->line_spacing;
     out.measured_pitch = 1.5 * first.font_size;
     for (std::size_t k = region.lines.size(); k-- > 1;) {
@@ -368,7 +368,7 @@ EditResult<void> write_shaped_block(ShapedEdit& edit, MeasureState& measure) {
     const auto inverse = invert_matrix(ctm);
     if (!inverse) return std::unexpected(singular_transform_error());
 
-    const Placement placement = placement_of(edit);
+    const LayoutPlacement placement = placement_of(edit);
     SegmentWriter writer(edit, measure, block, ctm, *inverse, *linear_inverse);
     double y = first.start.y;
     for (std::size_t k = 0; k < edit.lines.size(); ++k) {

@@ -151,13 +151,13 @@ std::string shaped_to_unicode_cmap(std::span<const std::string> entries) {
 
 namespace {
 
-cos::Object add_stream(cos::Document& document, std::string_view data) {
+cos::Object add_box_stream(cos::Document& document, std::string_view data) {
     const cos::Bytes bytes(data.begin(), data.end());
     return cos::Object(cos::Reference{
         cos::add_object(document, cos::Object(cos::new_flate_stream({}, bytes))), 0});
 }
 
-cos::Object reals(std::initializer_list<double> values) {
+cos::Object box_reals(std::initializer_list<double> values) {
     cos::Array array;
     for (const double v : values) array.push_back(cos::Object::real(v));
     return cos::Object(std::move(array));
@@ -184,7 +184,7 @@ std::uint32_t add_group_font(cos::Document& document, std::span<const ShapedClus
         GlyphBox box;
         const std::string procedure = glyph_procedure(*group[i], collected, box);
         const std::string glyph_name = fmt::format("g{:02X}", code);
-        cos::dict_set(char_procs, glyph_name, add_stream(document, procedure));
+        cos::dict_set(char_procs, glyph_name, add_box_stream(document, procedure));
         differences.push_back(cos::Object::name(glyph_name));
         widths.push_back(cos::Object::real(std::round(group[i]->advance * 1000)));
         font_box = {std::min(font_box.llx, box.llx), std::min(font_box.lly, box.lly),
@@ -193,7 +193,7 @@ std::uint32_t add_group_font(cos::Document& document, std::span<const ShapedClus
             to_unicode.push_back(fmt::format("<{:02X}> <{}>\n", code, utf16_units(group[i]->text)));
         }
     }
-    const cos::Object cmap = add_stream(document, shaped_to_unicode_cmap(to_unicode));
+    const cos::Object cmap = add_box_stream(document, shaped_to_unicode_cmap(to_unicode));
 
     const std::string family = font_family(group);
     std::string font_name = family;
@@ -214,7 +214,7 @@ std::uint32_t add_group_font(cos::Document& document, std::span<const ShapedClus
     cos::dict_set(font, "Subtype", cos::Object::name("Type3"));
     cos::dict_set(font, "FontDescriptor", cos::Object(cos::Reference{descriptor_number, 0}));
     cos::dict_set(font, "FontBBox",
-                  reals({font_box.llx, font_box.lly, font_box.urx, font_box.ury}));
+                  box_reals({font_box.llx, font_box.lly, font_box.urx, font_box.ury}));
     cos::dict_set(font, "FontMatrix",
                   cos::Object(cos::Array{cos::Object::real(0.001), cos::Object::integer(0),
                                          cos::Object::integer(0), cos::Object::real(0.001),
@@ -236,7 +236,7 @@ std::string free_font_name(std::uint32_t number, std::set<std::string>& in_use) 
     return name;
 }
 
-std::size_t count_spaces(std::string_view text) {
+std::size_t box_count_spaces(std::string_view text) {
     return static_cast<std::size_t>(std::ranges::count(text, ' '));
 }
 
@@ -276,7 +276,7 @@ EditResult<void> write_shaped_text_box(cos::Document& document, const AddedText&
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ShapedLine& line = lines[i];
         content += "/Span <</ActualText " + utf16_hex(line.text) + ">> BDC\n";
-        const std::size_t spaces = count_spaces(line.text);
+        const std::size_t spaces = box_count_spaces(line.text);
         const double y = top - (1.2 * static_cast<double>(i) + 0.95) * s;
         double x = left;
         double ws = 0;
@@ -298,7 +298,7 @@ EditResult<void> write_shaped_text_box(cos::Document& document, const AddedText&
                 content += fonts::literal_string(fonts::encode_win_ansi(plain->text)) + " Tj\n";
                 current = SIZE_MAX;
                 x += static_cast<double>(standard_width_units(box, plain->text)) * s / 1000 +
-                     static_cast<double>(count_spaces(plain->text)) * ws;
+                     static_cast<double>(box_count_spaces(plain->text)) * ws;
                 continue;
             }
             for (const ShapedCluster& cluster : std::get<ShapedRun>(run).clusters) {

@@ -14,9 +14,9 @@ namespace {
 using testing::contents_of;
 using testing::decoded;
 
-cos::Bytes bytes(std::string_view text) { return cos::Bytes(text.begin(), text.end()); }
+cos::Bytes stamp_bytes(std::string_view text) { return cos::Bytes(text.begin(), text.end()); }
 
-std::vector<std::string> layers(const cos::Document& document) {
+std::vector<std::string> stamp_layers(const cos::Document& document) {
     std::vector<std::string> out;
     for (const cos::Object& element : contents_of(document, 0)) {
         out.push_back(read_stream_mark(document, element).value_or("-") + ":" +
@@ -33,9 +33,9 @@ TEST(StampPageContent, WrapsWhatThePageLeavesAndStampsInOrder) {
     // The page leaves a transformation in force.
     cos::Document document = testing::pages_document(1, "q 0.1 0 0 0.1 0 0 cm");
     const std::string ocr = "/OCR BMC BT 3 Tr /TSHelv 40 Tf 1 0 0 1 100 700 Tm (Invoice) Tj ET EMC";
-    ASSERT_TRUE(stamp_page_content(document, 0, "OCR", bytes(ocr)));
-    ASSERT_TRUE(stamp_page_content(document, 0, "OCR", bytes(ocr)));
-    EXPECT_EQ(layers(document),
+    ASSERT_TRUE(stamp_page_content(document, 0, "OCR", stamp_bytes(ocr)));
+    ASSERT_TRUE(stamp_page_content(document, 0, "OCR", stamp_bytes(ocr)));
+    EXPECT_EQ(stamp_layers(document),
               (std::vector<std::string>{"Wrap:q %Tessolan\n", "-:q 0.1 0 0 0.1 0 0 cm",
                                         "Wrap:\nQ\nQ %Tessolan\n", "Wrap:q %Tessolan\n",
                                         "OCR:" + ocr, "Wrap:\nQ %Tessolan\n", "OCR:" + ocr}));
@@ -50,7 +50,7 @@ TEST(StampPageContent, WrapsWhatThePageLeavesAndStampsInOrder) {
 
 TEST(StampPageContent, NamesTheFontsItsContentUses) {
     cos::Document document = testing::pages_document(2);
-    ASSERT_TRUE(stamp_page_content(document, 1, "Redaction", bytes("q BT /TSCour 9 Tf ET Q")));
+    ASSERT_TRUE(stamp_page_content(document, 1, "Redaction", stamp_bytes("q BT /TSCour 9 Tf ET Q")));
     const cos::Dictionary fonts = fonts_of(cos::collect_pages(document)[1].dict);
     EXPECT_EQ(cos::dict_get_name(*cos::dict_get(fonts, "TSCour")->as_dict(), "BaseFont"),
               "Courier");
@@ -65,7 +65,7 @@ TEST(StampPageContent, NamesTheFontsItsContentUses) {
 
 TEST(StampPageContent, RefusesAPagePastTheEnd) {
     cos::Document document = testing::pages_document(2);
-    const auto result = stamp_page_content(document, 2, "OCR", bytes("q Q"));
+    const auto result = stamp_page_content(document, 2, "OCR", stamp_bytes("q Q"));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().message(), "page 3 does not exist");
     EXPECT_TRUE(document.changed_objects.empty());

@@ -28,7 +28,7 @@ std::vector<StyledChar> styled(std::u32string_view text, std::string font = "F1"
 }
 
 // A page and everything the measurement reads, with Helvetica as F1.
-struct Fixture {
+struct MeasureFixture {
     cos::Document document = testing::pages_document(1);
     cos::Dictionary page_fonts;
     std::vector<Paragraph> paragraphs{paragraph()};
@@ -44,7 +44,7 @@ struct Fixture {
 };
 
 TEST(CharWidths, OverridesAndFallbacks) {
-    Fixture f;
+    MeasureFixture f;
     const double h = 7.22;  // H in Helvetica at 10
     EXPECT_DOUBLE_EQ(measure_char_widths(styled(U"H"), f.widths), h);
     EXPECT_DOUBLE_EQ(measure_char_widths(styled(U"H", "F9"), f.widths), 0);
@@ -67,7 +67,7 @@ TEST(CharWidths, OverridesAndFallbacks) {
 }
 
 TEST(StyledMeasure, LatinIsMeasuredPlainComplexTextNeedsAFace) {
-    Fixture f;
+    MeasureFixture f;
     auto latin = measure_styled_width(f.context, styled(U"HH"));
     ASSERT_TRUE(latin.has_value());
     EXPECT_DOUBLE_EQ(*latin, 14.44);
@@ -101,7 +101,7 @@ TEST(StyledMeasure, LatinIsMeasuredPlainComplexTextNeedsAFace) {
 // only in case and punctuation; spacing per character and space.
 TEST(StyledMeasure, ShapesWithAFaceOfTheSameFamily) {
     if (!std::filesystem::exists(fonts::testing::kDejaVuSans)) GTEST_SKIP() << "DejaVu missing";
-    Fixture f;
+    MeasureFixture f;
     auto name =
         load_document_font(f.document, 0, fonts::testing::font_file(fonts::testing::kDejaVuSans));
     ASSERT_TRUE(name.has_value());

@@ -25,7 +25,7 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     return parts;
 }
 
-double wrap_width(const AddedText& box) {
+double layout_wrap_width(const AddedText& box) {
     const double span = box.rect[2] - box.rect[0];
     return std::isnan(span) ? box.size : std::max(box.size, span);
 }
@@ -55,7 +55,7 @@ class WordMeasure {
 void word_layout(const AddedText& box, std::string_view paragraph, bool shaped, bool right_to_left,
                  std::vector<TextBoxLine>& out) {
     const WordMeasure measure(box, shaped, right_to_left);
-    const double limit = wrap_width(box);
+    const double limit = layout_wrap_width(box);
     const double space = measure.space();
     std::string line;
     double width = 0;
@@ -86,7 +86,7 @@ bool cluster_layout(const AddedText& box, std::string_view paragraph,
                     std::vector<TextBoxLine>& out) {
     auto shaped = shape_text_box_text(box, paragraph, false);
     if (!shaped) return false;
-    const double limit = wrap_width(box);
+    const double limit = layout_wrap_width(box);
     std::string line;
     double width = 0;
     auto add = [&](std::string_view text, double piece_width) {

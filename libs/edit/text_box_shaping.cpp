@@ -17,7 +17,7 @@ using fonts::ScriptFontError;
 
 bool in(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
 
-bool is_bidi_control(char32_t c) {
+bool shaping_is_bidi_control(char32_t c) {
     return in(c, 0x202A, 0x202E) || in(c, 0x2066, 0x2069) || c == 0x200E || c == 0x200F ||
            c == 0x061C;
 }
@@ -36,7 +36,7 @@ struct Piece {
     std::string text;
 };
 
-PieceClass class_of(char32_t c, bool right_to_left, PieceClass previous, bool has_previous) {
+PieceClass shaping_class_of(char32_t c, bool right_to_left, PieceClass previous, bool has_previous) {
     if (is_thai_char(c)) return PieceClass::Thai;
     if (is_hebrew_char(c)) return PieceClass::Hebrew;
     if (right_to_left && has_previous && previous == PieceClass::Hebrew && !is_alphanumeric(c) &&
@@ -57,9 +57,9 @@ std::vector<Piece> run_pieces(std::string_view text, const fonts::BidiRun& run) 
     std::size_t pos = run.begin;
     while (pos < run.end) {
         const char32_t c = base::next_code_point(text, pos);
-        if (is_bidi_control(c)) continue;
+        if (shaping_is_bidi_control(c)) continue;
         const PieceClass kind =
-            class_of(c, right_to_left, pieces.empty() ? PieceClass::Plain : pieces.back().kind,
+            shaping_class_of(c, right_to_left, pieces.empty() ? PieceClass::Plain : pieces.back().kind,
                      !pieces.empty());
         if (pieces.empty() || pieces.back().kind != kind) pieces.push_back({kind, {}});
         base::append_utf8(pieces.back().text, c);

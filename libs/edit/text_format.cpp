@@ -14,7 +14,7 @@ bool ranges_eq(const TextStyleRange& a, const TextStyleRange& b) {
            a.char_spacing == b.char_spacing && a.horizontal_scale == b.horizontal_scale;
 }
 
-bool finite_or_absent(const std::optional<double>& value) {
+bool format_finite_or_absent(const std::optional<double>& value) {
     return !value || std::isfinite(*value);
 }
 
@@ -46,7 +46,7 @@ bool ranges_valid(const TextFormat& format, std::string_view text) {
         if (range->font_size && !(*range->font_size > 0 && *range->font_size <= 14400))
             return false;
         if (!colour_within(range->color, true)) return false;
-        if (!finite_or_absent(range->char_spacing) || !finite_or_absent(range->horizontal_scale)) {
+        if (!format_finite_or_absent(range->char_spacing) || !format_finite_or_absent(range->horizontal_scale)) {
             return false;
         }
     }
@@ -69,9 +69,9 @@ bool text_format_eq(const TextFormat& a, const TextFormat& b) {
 
 EditResult<void> check_text_format(const TextFormat& format, std::string_view text) {
     const bool numbers_finite =
-        finite_or_absent(format.font_size) && finite_or_absent(format.line_spacing) &&
-        finite_or_absent(format.char_spacing) && finite_or_absent(format.horizontal_scale) &&
-        finite_or_absent(format.width) && colour_within(format.color, false);
+        format_finite_or_absent(format.font_size) && format_finite_or_absent(format.line_spacing) &&
+        format_finite_or_absent(format.char_spacing) && format_finite_or_absent(format.horizontal_scale) &&
+        format_finite_or_absent(format.width) && colour_within(format.color, false);
     if (!numbers_finite) return edit_failure("the paragraph's formatting must use finite numbers");
     if (format.position &&
         !(std::isfinite((*format.position)[0]) && std::isfinite((*format.position)[1]))) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "edit/added_content.hpp"
+#include "edit/byte_range.hpp"
 #include "edit/edit_error.hpp"
 
 namespace ts::edit {
@@ -24,11 +25,6 @@ struct StandardFontChoice {
 enum class TextAlignment : std::uint8_t { Left = 0, Centre = 1, Right = 2, Justify = 3 };
 
 using Colour = std::array<double, 3>;
-
-struct ByteRange {
-    std::size_t start = 0;  // inclusive
-    std::size_t end = 0;    // exclusive
-};
 
 struct TextStyleRange {
     ByteRange range;  // of the replacement text

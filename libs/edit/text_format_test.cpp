@@ -7,7 +7,7 @@
 namespace ts::edit {
 namespace {
 
-TextStyleRange range(std::size_t start, std::size_t end) {
+TextStyleRange style_range(std::size_t start, std::size_t end) {
     TextStyleRange r;
     r.range = {start, end};
     return r;
@@ -17,9 +17,9 @@ TEST(TextFormat, EqualityTable) {
     TextFormat coloured;
     coloured.color = Colour{1, 0, 0};
     TextFormat two_ranges;
-    two_ranges.style_ranges = {range(0, 1), range(2, 3)};
+    two_ranges.style_ranges = {style_range(0, 1), style_range(2, 3)};
     TextFormat swapped;
-    swapped.style_ranges = {range(2, 3), range(0, 1)};
+    swapped.style_ranges = {style_range(2, 3), style_range(0, 1)};
     TextFormat nan_size;
     nan_size.font_size = std::nan("");
     TextFormat family;
@@ -52,7 +52,7 @@ TEST(TextFormat, EqualityTable) {
 
 TEST(TextFormat, CloneIsEqualAndIndependent) {
     TextFormat format;
-    format.style_ranges = {range(0, 2)};
+    format.style_ranges = {style_range(0, 2)};
     format.style_ranges[0].font_family = "Times";
     format.alignment = TextAlignment::Justify;
     TextFormat copy = clone_text_format(format);
@@ -96,31 +96,31 @@ TEST(TextFormat, ChecksTable) {
                      }),
                      "the cover colour must be RGB values from 0 to 1"});
     cases.push_back({"disjoint ranges, given out of order", with([](TextFormat& f) {
-                         f.style_ranges = {range(4, 6), range(0, 2)};
+                         f.style_ranges = {style_range(4, 6), style_range(0, 2)};
                      }),
                      ""});
     cases.push_back({"overlap", with([](TextFormat& f) {
-                         f.style_ranges = {range(0, 3 + 1), range(2, 5)};
+                         f.style_ranges = {style_range(0, 3 + 1), style_range(2, 5)};
                      }),
                      ranges_text});
     cases.push_back({"inside a character",
-                     with([](TextFormat& f) { f.style_ranges = {range(0, 3)}; }), ranges_text});
-    cases.push_back({"beyond the text", with([](TextFormat& f) { f.style_ranges = {range(4, 7)}; }),
+                     with([](TextFormat& f) { f.style_ranges = {style_range(0, 3)}; }), ranges_text});
+    cases.push_back({"beyond the text", with([](TextFormat& f) { f.style_ranges = {style_range(4, 7)}; }),
                      ranges_text});
     cases.push_back(
-        {"empty range", with([](TextFormat& f) { f.style_ranges = {range(1, 1)}; }), ranges_text});
+        {"empty range", with([](TextFormat& f) { f.style_ranges = {style_range(1, 1)}; }), ranges_text});
     cases.push_back({"range size 0", with([](TextFormat& f) {
-                         f.style_ranges = {range(0, 1)};
+                         f.style_ranges = {style_range(0, 1)};
                          f.style_ranges[0].font_size = 0.0;
                      }),
                      ranges_text});
     cases.push_back({"range size 14400", with([](TextFormat& f) {
-                         f.style_ranges = {range(0, 1)};
+                         f.style_ranges = {style_range(0, 1)};
                          f.style_ranges[0].font_size = 14400.0;
                      }),
                      ""});
     cases.push_back({"range colour above 1", with([](TextFormat& f) {
-                         f.style_ranges = {range(0, 1)};
+                         f.style_ranges = {style_range(0, 1)};
                          f.style_ranges[0].color = Colour{0, 0, 1.5};
                      }),
                      ranges_text});
@@ -138,9 +138,9 @@ TEST(TextFormat, ChecksTable) {
 TEST(TextFormat, AtMost1024Ranges) {
     const std::string text(2050, 'x');
     TextFormat format;
-    for (std::size_t i = 0; i < 1024; ++i) format.style_ranges.push_back(range(2 * i, 2 * i + 1));
+    for (std::size_t i = 0; i < 1024; ++i) format.style_ranges.push_back(style_range(2 * i, 2 * i + 1));
     EXPECT_TRUE(check_text_format(format, text).has_value());
-    format.style_ranges.push_back(range(2048, 2049));
+    format.style_ranges.push_back(style_range(2048, 2049));
     EXPECT_FALSE(check_text_format(format, text).has_value());
 }
 

@@ -14,7 +14,7 @@ using testing::pdf_of;
 using testing::stream_body;
 
 // Page 3 draws content 4 with font /F1 (object 5, of the given entries).
-cos::Document text_page(std::string_view content,
+cos::Document moved_text_page(std::string_view content,
                         std::string_view font = "/Type /Font /Subtype /Type1 /BaseFont /Helvetica",
                         std::vector<std::string> extra = {}) {
     std::vector<std::string> bodies{
@@ -29,16 +29,16 @@ cos::Document text_page(std::string_view content,
     return open_pdf(pdf_of(bodies));
 }
 
-std::string page_text(const cos::Document& document) {
+std::string moved_page_text(const cos::Document& document) {
     return testing::decoded(document, testing::contents_of(document, 0).at(0));
 }
 
 std::string moved_text(std::string_view content, double dx, double dy) {
-    cos::Document document = text_page(content);
+    cos::Document document = moved_text_page(content);
     const std::uint64_t first = 0;
     auto moved = move_text_in_selection(document, 0, std::span(&first, 1), dx, dy);
     if (!moved) return "error: " + moved.error().message();
-    return page_text(document);
+    return moved_page_text(document);
 }
 
 TEST(MoveTextInSelection, WrapsShowingOperations) {
@@ -78,7 +78,7 @@ TEST(MoveTextInSelection, WrapsShowingOperations) {
 }
 
 TEST(MoveTextInSelection, RefusesRegionsThatNoLongerExist) {
-    cos::Document document = text_page("BT /F1 10 Tf 1 0 0 1 20 100 Tm (Hi) Tj ET");
+    cos::Document document = moved_text_page("BT /F1 10 Tf 1 0 0 1 20 100 Tm (Hi) Tj ET");
     const std::string before = testing::saved_text(document);
     const std::vector<std::uint64_t> selection{0, 1};
     auto moved = move_text_in_selection(document, 0, selection, 5, 0);
@@ -91,7 +91,7 @@ TEST(MoveTextInSelection, RefusesRegionsThatNoLongerExist) {
 
 TEST(MoveTextInSelection, VerticalTextIsRefused) {
     cos::Document document =
-        text_page("BT /F1 10 Tf 1 0 0 1 20 100 Tm <0001> Tj ET",
+        moved_text_page("BT /F1 10 Tf 1 0 0 1 20 100 Tm <0001> Tj ET",
                   "/Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-V /DescendantFonts "
                   "[<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X /CIDSystemInfo << /Registry "
                   "(Adobe) /Ordering (Identity) /Supplement 0 >> >>] /ToUnicode 6 0 R",
@@ -108,7 +108,7 @@ TEST(MoveTextInSelection, VerticalTextIsRefused) {
 // The writing mode of font 5 in a file whose objects from 6 on are CMaps.
 std::string writing_mode(std::string_view encoding, std::vector<std::string> cmaps,
                          std::string_view subtype = "Type0") {
-    const cos::Document document = text_page(
+    const cos::Document document = moved_text_page(
         "", fmt::format("/Type /Font /Subtype /{} /BaseFont /X /Encoding {}", subtype, encoding),
         std::move(cmaps));
     const auto font = cos::resolve_dict(document, cos::Object(cos::Reference{5, 0}));

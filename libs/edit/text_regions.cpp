@@ -29,7 +29,7 @@ double rotation_of(const Paragraph& p) {
     return std::atan2(x.y, x.x) * (180 / std::numbers::pi);
 }
 
-bool invisible(const Paragraph& p) { return p.style.render_mode == kInvisible; }
+bool region_invisible(const Paragraph& p) { return p.style.render_mode == kInvisible; }
 
 bool ends_with_white_space(std::string_view text) {
     if (text.empty()) return false;
@@ -65,7 +65,7 @@ std::string_view trim_line(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-cos::Rect union_rect(const cos::Rect& a, const cos::Rect& b) {
+cos::Rect region_union(const cos::Rect& a, const cos::Rect& b) {
     const auto lo = [](double x, double y) {
         return std::isnan(x) ? y : std::isnan(y) ? x : std::min(x, y);
     };
@@ -80,8 +80,8 @@ bool joins_line(const Paragraph& q, const Paragraph& p, bool mixed_styles) {
     const double larger = std::max(q.font_size, p.font_size);
     const double gap = p.along_start - q.along_end;
     if (mixed_styles) {
-        if (invisible(p) != invisible(q)) return false;
-        if (invisible(p) && !(gap < 0.6 * larger)) return false;
+        if (region_invisible(p) != region_invisible(q)) return false;
+        if (region_invisible(p) && !(gap < 0.6 * larger)) return false;
     } else if (!same_text_style(q, p)) {
         return false;
     }
@@ -106,7 +106,7 @@ LineExtent extent_of(std::span<const Paragraph> paragraphs, const std::vector<st
     for (std::size_t i : line) {
         if (i >= paragraphs.size()) continue;
         const Paragraph& p = paragraphs[i];
-        extent.box = union_rect(extent.box, p.bounds);
+        extent.box = region_union(extent.box, p.bounds);
         extent.along_start = std::isnan(extent.along_start)
                                  ? p.along_start
                                  : std::min(extent.along_start, p.along_start);
@@ -132,7 +132,7 @@ bool joins_region(const Paragraph& w, const Paragraph& s, const LineExtent& last
     const double u = last.along_start, v = last.along_end, q = line.along_start, r = line.along_end;
     const bool aligned =
         std::fabs(u - q) < tol || std::fabs((u + v - q - r) / 2) < tol || std::fabs(v - r) < tol;
-    if (mixed_styles ? (invisible(w) || invisible(s)) : !same_text_style(w, s)) return false;
+    if (mixed_styles ? (region_invisible(w) || region_invisible(s)) : !same_text_style(w, s)) return false;
     if (!same_orientation(w, s) || !aligned) return false;
     if (!(smaller >= 0.4 * larger)) return false;
     const double step = baseline_offset(w) - baseline_offset(s);
@@ -156,7 +156,7 @@ void add_line(TextRegion& region, std::span<const Paragraph> paragraphs,
         region.text += p.text;
         region.pieces.push_back({start, region.text.size(), i});
         line_text += p.text;
-        if (!invisible(p)) region.invisible = false;
+        if (!region_invisible(p)) region.invisible = false;
         region.paragraphs.push_back(i);
         last_in_line = i;
     }
@@ -169,7 +169,7 @@ void add_line(TextRegion& region, std::span<const Paragraph> paragraphs,
         }
     }
     region.joined_text += trimmed;
-    region.bbox = union_rect(region.bbox, extent.box);
+    region.bbox = region_union(region.bbox, extent.box);
     region.lines.push_back(line);
 }
 

@@ -8,7 +8,7 @@ namespace ts::edit {
 namespace {
 
 // A horizontal paragraph of `width` starting at (x, y) in default space.
-Paragraph paragraph(std::string text, double x, double y, double width, double size = 10,
+Paragraph region_paragraph(std::string text, double x, double y, double width, double size = 10,
                     std::uint64_t text_object = 1) {
     Paragraph p;
     p.text = std::move(text);
@@ -25,7 +25,7 @@ Paragraph paragraph(std::string text, double x, double y, double width, double s
     return p;
 }
 
-std::vector<std::string> region_texts(const std::vector<Paragraph>& paragraphs, bool mixed = true) {
+std::vector<std::string> regions_texts(const std::vector<Paragraph>& paragraphs, bool mixed = true) {
     std::vector<std::string> texts;
     for (const TextRegion& region : build_text_regions(paragraphs, mixed))
         texts.push_back(region.text);
@@ -49,18 +49,18 @@ TEST(BuildTextRegions, JoinsParagraphsIntoLinesByGap) {
         {148.5, {"onetwo"}},
     };
     for (const Case& c : cases) {
-        const std::vector<Paragraph> ps{paragraph("one", 100, 100, 50),
-                                        paragraph("two", c.second_start, 100, 30)};
-        EXPECT_EQ(region_texts(ps), c.expected) << c.second_start;
+        const std::vector<Paragraph> ps{region_paragraph("one", 100, 100, 50),
+                                        region_paragraph("two", c.second_start, 100, 30)};
+        EXPECT_EQ(regions_texts(ps), c.expected) << c.second_start;
     }
 }
 
 TEST(BuildTextRegions, TextDrawnTwiceInTwoObjectsStaysApart) {
-    std::vector<Paragraph> ps{paragraph("word", 100, 100, 50, 10, 1),
-                              paragraph("word", 150, 100, 50, 10, 2)};
-    EXPECT_EQ(region_texts(ps), (Texts{"word", "word"}));
+    std::vector<Paragraph> ps{region_paragraph("word", 100, 100, 50, 10, 1),
+                              region_paragraph("word", 150, 100, 50, 10, 2)};
+    EXPECT_EQ(regions_texts(ps), (Texts{"word", "word"}));
     ps[0].text = "word ";
-    EXPECT_EQ(region_texts(ps), (Texts{"word word"}));
+    EXPECT_EQ(regions_texts(ps), (Texts{"word word"}));
 }
 
 TEST(BuildTextRegions, StacksAlignedLinesIntoRegions) {
@@ -69,24 +69,24 @@ TEST(BuildTextRegions, StacksAlignedLinesIntoRegions) {
         bool mixed;
         std::size_t regions;
     };
-    Paragraph other_font = paragraph("b", 100, 88, 40);
+    Paragraph other_font = region_paragraph("b", 100, 88, 40);
     other_font.font_resource = "F2";
     other_font.font_name = "Times-Roman";
-    Paragraph centred = paragraph("centred", 130, 88, 40);  // centre 150, as the first line's
+    Paragraph centred = region_paragraph("centred", 130, 88, 40);  // centre 150, as the first line's
     const Case cases[] = {
-        {{paragraph("a", 100, 100, 100), paragraph("b", 100, 88, 40)},
+        {{region_paragraph("a", 100, 100, 100), region_paragraph("b", 100, 88, 40)},
          true,
          1},  // 1.2 × size below
-        {{paragraph("a", 100, 100, 100), paragraph("b", 100, 70, 40)}, true, 2},  // 3 × size
-        {{paragraph("a", 100, 100, 100, 30), paragraph("b", 100, 88, 40, 10)},
+        {{region_paragraph("a", 100, 100, 100), region_paragraph("b", 100, 70, 40)}, true, 2},  // 3 × size
+        {{region_paragraph("a", 100, 100, 100, 30), region_paragraph("b", 100, 88, 40, 10)},
          true,
          2},  // size ratio
-        {{paragraph("a", 100, 100, 100), centred}, true, 1},
-        {{paragraph("a", 100, 100, 100), paragraph("b", 115, 88, 40)}, true, 2},  // indented
-        {{paragraph("a", 100, 100, 100), paragraph("b", 160, 88, 40)}, true, 1},  // right edges
-        {{paragraph("a", 100, 100, 100), other_font}, true, 1},
-        {{paragraph("a", 100, 100, 100), other_font}, false, 2},
-        {{paragraph("a", 100, 100, 100), paragraph("b", 100, 112, 40)}, true, 2},  // above
+        {{region_paragraph("a", 100, 100, 100), centred}, true, 1},
+        {{region_paragraph("a", 100, 100, 100), region_paragraph("b", 115, 88, 40)}, true, 2},  // indented
+        {{region_paragraph("a", 100, 100, 100), region_paragraph("b", 160, 88, 40)}, true, 1},  // right edges
+        {{region_paragraph("a", 100, 100, 100), other_font}, true, 1},
+        {{region_paragraph("a", 100, 100, 100), other_font}, false, 2},
+        {{region_paragraph("a", 100, 100, 100), region_paragraph("b", 100, 112, 40)}, true, 2},  // above
     };
     for (const Case& c : cases) {
         EXPECT_EQ(build_text_regions(c.paragraphs, c.mixed).size(), c.regions)
@@ -95,8 +95,8 @@ TEST(BuildTextRegions, StacksAlignedLinesIntoRegions) {
 }
 
 TEST(BuildTextRegions, InvisibleTextKeepsToItself) {
-    std::vector<Paragraph> ps{paragraph("seen", 100, 100, 50), paragraph("ocr", 152, 100, 30),
-                              paragraph("ocr2", 100, 88, 30)};
+    std::vector<Paragraph> ps{region_paragraph("seen", 100, 100, 50), region_paragraph("ocr", 152, 100, 30),
+                              region_paragraph("ocr2", 100, 88, 30)};
     ps[1].style.render_mode = 3;
     ps[2].style.render_mode = 3;
     const std::vector<TextRegion> regions = build_text_regions(ps, true);
@@ -107,12 +107,12 @@ TEST(BuildTextRegions, InvisibleTextKeepsToItself) {
 }
 
 TEST(BuildTextRegions, JoinsHyphenatedLinesAndRecordsPieces) {
-    const std::vector<Paragraph> ps{paragraph("  exam-", 100, 100, 60),
-                                    paragraph("ple", 100, 88, 30),
-                                    paragraph("\xE3\x80\x80"
+    const std::vector<Paragraph> ps{region_paragraph("  exam-", 100, 100, 60),
+                                    region_paragraph("ple", 100, 88, 30),
+                                    region_paragraph("\xE3\x80\x80"
                                               "ok ",
                                               100, 76, 30),
-                                    paragraph("fine", 135, 76, 30)};
+                                    region_paragraph("fine", 135, 76, 30)};
     const std::vector<TextRegion> regions = build_text_regions(ps, true);
     ASSERT_EQ(regions.size(), 1u);
     const TextRegion& r = regions[0];
@@ -131,7 +131,7 @@ TEST(BuildTextRegions, JoinsHyphenatedLinesAndRecordsPieces) {
 TEST(BuildTextRegions, RotatedTextGroupsAlongItsOwnBaseline) {
     // Text running up the page: lines step to the right.
     const auto rotated = [](std::string text, double x, double y) {
-        Paragraph p = paragraph(std::move(text), x, y, 0);
+        Paragraph p = region_paragraph(std::move(text), x, y, 0);
         p.x_axis = {0, 10};
         p.y_axis = {-10, 0};
         p.along_start = y;
@@ -148,7 +148,7 @@ TEST(BuildTextRegions, RotatedTextGroupsAlongItsOwnBaseline) {
 }
 
 TEST(SameTextStyle, ComparesFontColourRotationAndSize) {
-    const Paragraph a = paragraph("a", 0, 0, 10);
+    const Paragraph a = region_paragraph("a", 0, 0, 10);
     Paragraph b = a;
     EXPECT_TRUE(same_text_style(a, b));
     b.fill = {0, 0, 1};
@@ -168,7 +168,7 @@ TEST(SameTextStyle, ComparesFontColourRotationAndSize) {
 }
 
 TEST(SameOrientation, NeedsOneBlockAndParallelAxes) {
-    const Paragraph a = paragraph("a", 0, 0, 10);
+    const Paragraph a = region_paragraph("a", 0, 0, 10);
     Paragraph b = a;
     b.block = 4;
     EXPECT_FALSE(same_orientation(a, b));

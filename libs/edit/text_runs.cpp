@@ -8,6 +8,7 @@
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "content/operands.hpp"
+#include "cos/saturating.hpp"
 #include "edit/script_order.hpp"
 #include "fonts/char_codes.hpp"
 #include "fonts/font_loader.hpp"
@@ -101,12 +102,12 @@ std::optional<std::string> char_text(const fonts::PdfFont& font, std::uint32_t c
 TextPoint apply(const Matrix& m, double x, double y) {
     return {m.a * x + m.c * y + m.e, m.b * x + m.d * y + m.f};
 }
-TextPoint apply_linear(const Matrix& m, double x, double y) {
+TextPoint run_apply_linear(const Matrix& m, double x, double y) {
     return {m.a * x + m.c * y, m.b * x + m.d * y};
 }
 TextPoint add(TextPoint p, TextPoint v, double k) { return {p.x + v.x * k, p.y + v.y * k}; }
 
-TextPoint unit_direction(TextPoint x) {
+TextPoint run_unit_direction(TextPoint x) {
     const double length = std::hypot(x.x, x.y);
     if (std::isfinite(length) && length > 1e-9) return {x.x / length, x.y / length};
     return {1, 0};
@@ -126,11 +127,7 @@ double nan_max(double a, double b) {
     return std::max(a, b);
 }
 
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    return a > std::numeric_limits<std::uint64_t>::max() - b
-               ? std::numeric_limits<std::uint64_t>::max()
-               : a + b;
-}
+using cos::saturating_add;
 
 class Interpreter {
   public:
@@ -405,8 +402,8 @@ class Interpreter {
         if (!shows_bytes) return;
 
         const Matrix& ctm = gs().ctm;
-        const TextPoint axis_x = apply_linear(ctm, tm_before.a, tm_before.b);
-        const TextPoint axis_y = apply_linear(ctm, tm_before.c, tm_before.d);
+        const TextPoint axis_x = run_apply_linear(ctm, tm_before.a, tm_before.b);
+        const TextPoint axis_y = run_apply_linear(ctm, tm_before.c, tm_before.d);
         const TextPoint origin = apply(ctm, tm_before.e, tm_before.f);
         const TextPoint after = apply(ctm, tm_.e, tm_.f);
         const double rise = gs().rise;
@@ -417,7 +414,7 @@ class Interpreter {
         const TextPoint corners[4] = {add(origin, axis_y, ascent), add(origin, axis_y, descent),
                                       add(add(origin, axis_x, x), axis_y, ascent),
                                       add(add(origin, axis_x, x), axis_y, descent)};
-        const TextPoint u = unit_direction(axis_x);
+        const TextPoint u = run_unit_direction(axis_x);
         run.bbox_min = run.bbox_max = corners[0];
         run.line_min = run.line_max = line_coordinates(corners[0], u);
         for (const TextPoint& corner : corners) {
@@ -583,9 +580,9 @@ class Interpreter {
             return false;
         }
         const TextPoint ur =
-            unit_direction(apply_linear(r.state.ctm, r.text_matrix.a, r.text_matrix.b));
+            run_unit_direction(run_apply_linear(r.state.ctm, r.text_matrix.a, r.text_matrix.b));
         const TextPoint us =
-            unit_direction(apply_linear(s.state.ctm, s.text_matrix.a, s.text_matrix.b));
+            run_unit_direction(run_apply_linear(s.state.ctm, s.text_matrix.a, s.text_matrix.b));
         if (std::fabs(ur.x - us.x) > 0.001 || std::fabs(ur.y - us.y) > 0.001) return false;
         const double ft = std::max(r.font_size, 1.0);
         const double gap =
@@ -610,9 +607,9 @@ class Interpreter {
                     const ContentTextRun& s = runs[i + 1];
                     if (blank(r.text) || blank(s.text)) continue;
                     const TextPoint ur =
-                        unit_direction(apply_linear(r.state.ctm, r.text_matrix.a, r.text_matrix.b));
+                        run_unit_direction(run_apply_linear(r.state.ctm, r.text_matrix.a, r.text_matrix.b));
                     const TextPoint us =
-                        unit_direction(apply_linear(s.state.ctm, s.text_matrix.a, s.text_matrix.b));
+                        run_unit_direction(run_apply_linear(s.state.ctm, s.text_matrix.a, s.text_matrix.b));
                     gaps.push_back((s.start.x * us.x + s.start.y * us.y) -
                                    (r.end.x * ur.x + r.end.y * ur.y));
                 }

@@ -18,8 +18,8 @@ namespace {
 using testing::contents_of;
 using testing::decoded;
 
-const double kNan = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+const double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+const double kInfinity = std::numeric_limits<double>::infinity();
 
 // The decoded layer marked `mark` on a page (the last one).
 std::string layer_of(const cos::Document& document, std::size_t page, std::string_view mark) {
@@ -109,10 +109,10 @@ TEST(AddWatermark, RefusesBadSettingsBeforeChangingAnything) {
          "the standard fonts can't draw \"\xCE\xB1\" (U+03B1); only Western European characters "
          "can be added as text for now"},
         {"negative size", with([](auto& s) { s.font_size = -1; }), {0}, invalid},
-        {"infinite size", with([](auto& s) { s.font_size = kInf; }), {0}, invalid},
-        {"infinite rotation", with([](auto& s) { s.rotation = kInf; }), {0}, invalid},
-        {"nan opacity", with([](auto& s) { s.opacity = kNan; }), {0}, invalid},
-        {"nan offset", with([](auto& s) { s.offset_y = kNan; }), {0}, invalid},
+        {"infinite size", with([](auto& s) { s.font_size = kInfinity; }), {0}, invalid},
+        {"infinite rotation", with([](auto& s) { s.rotation = kInfinity; }), {0}, invalid},
+        {"nan opacity", with([](auto& s) { s.opacity = kNotANumber; }), {0}, invalid},
+        {"nan offset", with([](auto& s) { s.offset_y = kNotANumber; }), {0}, invalid},
         // Finite but so large that widths and positions overflow.
         {"huge size", with([](auto& s) { s.font_size = 1e308; }), {0}, invalid},
         {"huge three-line size",
@@ -175,7 +175,7 @@ TEST(AddBackground, ColoursOrPicturesUnderThePage) {
     cos::Document document = testing::pages_document(1);
     BackgroundSettings settings;
     settings.color = {1.5, 0.25, -1};
-    settings.opacity = kNan;
+    settings.opacity = kNotANumber;
     const std::vector<std::uint64_t> pages{0};
     ASSERT_TRUE(add_background(document, pages, settings, false));
     EXPECT_EQ(marks(document, 0), (std::vector<std::string>{"Background", "-"}));

@@ -14,13 +14,13 @@
 namespace ts::engine {
 namespace {
 
-using Kind = ActionStepKind;
+using StepKind = ActionStepKind;
 
-constexpr std::array<Kind, 12> kPickerOrder = {
-    Kind::RecognizeText, Kind::ReduceFileSize,   Kind::RemoveHiddenInformation,
-    Kind::Sanitize,      Kind::FlattenComments,  Kind::FlattenFields,
-    Kind::AddWatermark,  Kind::AddHeader,        Kind::AddFooter,
-    Kind::SetTitle,      Kind::DetectFormFields, Kind::RunJavascript,
+constexpr std::array<StepKind, 12> kPickerOrder = {
+    StepKind::RecognizeText, StepKind::ReduceFileSize,   StepKind::RemoveHiddenInformation,
+    StepKind::Sanitize,      StepKind::FlattenComments,  StepKind::FlattenFields,
+    StepKind::AddWatermark,  StepKind::AddHeader,        StepKind::AddFooter,
+    StepKind::SetTitle,      StepKind::DetectFormFields, StepKind::RunJavascript,
 };
 
 std::vector<std::uint64_t> all_pages(Engine& engine, DocumentId id) {
@@ -58,21 +58,21 @@ edit::HeaderFooterSettings centred_text(const std::string& text, bool header) {
 }
 
 // The label the log shows for a step that is one document edit.
-std::string_view edit_label(Kind kind) {
+std::string_view edit_label(StepKind kind) {
     switch (kind) {
-        case Kind::RemoveHiddenInformation:
+        case StepKind::RemoveHiddenInformation:
             return "Remove hidden information";
-        case Kind::Sanitize:
+        case StepKind::Sanitize:
             return "Sanitize document";
-        case Kind::FlattenComments:
+        case StepKind::FlattenComments:
             return "Flatten comments";
-        case Kind::FlattenFields:
+        case StepKind::FlattenFields:
             return "Flatten form fields";
-        case Kind::AddWatermark:
+        case StepKind::AddWatermark:
             return "Add watermark";
-        case Kind::AddFooter:
+        case StepKind::AddFooter:
             return "Add footer";
-        case Kind::AddHeader:
+        case StepKind::AddHeader:
             return "Add header";
         default:
             return "Set document title";
@@ -83,20 +83,20 @@ std::string_view edit_label(Kind kind) {
 // never get here.
 DocumentEdit step_edit(const ActionStep& step, const Pages& pages) {
     switch (step.kind) {
-        case Kind::RemoveHiddenInformation:
+        case StepKind::RemoveHiddenInformation:
             return edits::RemoveHiddenInformation{
                 {std::begin(redact::kAllHiddenInfoKinds), std::end(redact::kAllHiddenInfoKinds)}};
-        case Kind::Sanitize:
+        case StepKind::Sanitize:
             return edits::SanitizeDocument{};
-        case Kind::FlattenComments:
+        case StepKind::FlattenComments:
             return edits::Flatten{true, false};
-        case Kind::FlattenFields:
+        case StepKind::FlattenFields:
             return edits::Flatten{false, true};
-        case Kind::AddWatermark:
+        case StepKind::AddWatermark:
             return edits::AddWatermark{pages, text_watermark(step.text), std::nullopt, false};
-        case Kind::AddFooter:
+        case StepKind::AddFooter:
             return edits::AddHeaderFooter{pages, centred_text(step.text, false), false};
-        case Kind::AddHeader:
+        case StepKind::AddHeader:
             return edits::AddHeaderFooter{pages, centred_text(step.text, true), false};
         default:
             return edits::SetInfo{"Title", step.text};
@@ -145,20 +145,21 @@ std::string_view action_step_name(ActionStepKind kind) {
 }
 
 bool action_step_takes_text(ActionStepKind kind) {
-    return kind == Kind::AddWatermark || kind == Kind::AddFooter || kind == Kind::AddHeader ||
-           kind == Kind::SetTitle || kind == Kind::RunJavascript;
+    return kind == StepKind::AddWatermark || kind == StepKind::AddFooter ||
+           kind == StepKind::AddHeader || kind == StepKind::SetTitle ||
+           kind == StepKind::RunJavascript;
 }
 
 std::vector<ActionStep> all_action_steps() {
     std::vector<ActionStep> steps;
-    for (Kind kind : kPickerOrder) steps.push_back({kind, {}});
+    for (StepKind kind : kPickerOrder) steps.push_back({kind, {}});
     return steps;
 }
 
 std::optional<ActionStep> parse_action_step(std::string_view name, std::string_view text) {
     for (std::size_t i = 0; i < kActionStepNames.size(); ++i) {
         if (kActionStepNames[i] != name) continue;
-        const auto kind = static_cast<Kind>(i);
+        const auto kind = static_cast<StepKind>(i);
         return ActionStep{kind, action_step_takes_text(kind) ? std::string(text) : std::string()};
     }
     return std::nullopt;
@@ -169,26 +170,26 @@ std::vector<ActionPreset> action_presets() {
         {"Prepare for Distribution",
          "Remove hidden information and flatten comments and form fields, so recipients see only "
          "the pages.",
-         {{Kind::RemoveHiddenInformation, {}},
-          {Kind::FlattenComments, {}},
-          {Kind::FlattenFields, {}}},
+         {{StepKind::RemoveHiddenInformation, {}},
+          {StepKind::FlattenComments, {}},
+          {StepKind::FlattenFields, {}}},
          true},
         {"Optimize Scanned Documents",
          "Make scans searchable, then make them smaller.",
-         {{Kind::RecognizeText, {}}, {Kind::ReduceFileSize, {}}},
+         {{StepKind::RecognizeText, {}}, {StepKind::ReduceFileSize, {}}},
          true},
         {"Add Page Numbers",
          "Number every page in the footer.",
-         {{Kind::AddFooter, "Page <<1>> of <<n>>"}},
+         {{StepKind::AddFooter, "Page <<1>> of <<n>>"}},
          true},
         {"Mark as Confidential",
          "A diagonal CONFIDENTIAL watermark on every page.",
-         {{Kind::AddWatermark, "CONFIDENTIAL"}},
+         {{StepKind::AddWatermark, "CONFIDENTIAL"}},
          true},
         {"Sanitize Documents",
          "Remove hidden information, metadata, scripts and embedded content, and rewrite the "
          "files.",
-         {{Kind::Sanitize, {}}},
+         {{StepKind::Sanitize, {}}},
          true},
     };
 }
@@ -197,13 +198,13 @@ std::expected<ActionOutcome, EngineError> run_action_step(Engine& engine, Docume
                                                           const ActionStep& step,
                                                           std::vector<std::string>& log) {
     switch (step.kind) {
-        case Kind::RecognizeText:
+        case StepKind::RecognizeText:
             return recognize_text(engine, id, log);
-        case Kind::ReduceFileSize:
+        case StepKind::ReduceFileSize:
             return reduce_size(engine, id, log);
-        case Kind::DetectFormFields:
+        case StepKind::DetectFormFields:
             return detect_fields(engine, id, log);
-        case Kind::RunJavascript:
+        case StepKind::RunJavascript:
             return message("JavaScript is turned off (Preferences ▸ JavaScript)");
         default:
             break;

@@ -13,10 +13,6 @@ namespace {
 using Kind = EngineError::Kind;
 using Result = std::expected<void, EngineError>;
 
-std::unexpected<EngineError> fail(Kind kind, std::string text) {
-    return std::unexpected(EngineError::with_text(kind, std::move(text)));
-}
-
 template <class T>
 Result edited(const edit::EditResult<T>& result) {
     if (result) return {};

@@ -32,10 +32,6 @@ constexpr double kLetterWidth = 612;
 constexpr double kLetterHeight = 792;
 constexpr double kTextSize = 11;
 
-std::unexpected<EngineError> fail(Kind kind, std::string text) {
-    return std::unexpected(EngineError::with_text(kind, std::move(text)));
-}
-
 std::unexpected<EngineError> organize_failed(const organize::OrganizeError& error) {
     return fail(Kind::Organize, error.message());
 }

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-cos::Document load(const std::vector<std::uint8_t>& bytes) {
+cos::Document load_font_document(const std::vector<std::uint8_t>& bytes) {
     auto document = cos::load_document(cos::share_bytes(cos::Bytes(bytes)),
                                        cos::OpenCredentials::password(), cos::kFullDecodeLimit);
     EXPECT_TRUE(document);
@@ -38,7 +38,7 @@ TEST(DocumentFontEdit, EmbedsTheFontIntoThePage) {
     if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu missing";
     std::ifstream file(kDejaVuSans, std::ios::binary);
     cos::Bytes bytes{std::istreambuf_iterator<char>(file), {}};
-    cos::Document document = load(testing::text_pages(1));
+    cos::Document document = load_font_document(testing::text_pages(1));
     const std::size_t before = page_font_count(document);
     EditContext context;
     ASSERT_TRUE(execute_edit(
@@ -49,7 +49,7 @@ TEST(DocumentFontEdit, EmbedsTheFontIntoThePage) {
 }
 
 TEST(DocumentFontEdit, RefusalsChangeNothing) {
-    cos::Document document = load(testing::text_pages(1));
+    cos::Document document = load_font_document(testing::text_pages(1));
     EditContext context;
     for (const auto& font : {testing::shared(std::string("not a font")), cos::SharedBytes{}}) {
         auto refused = execute_edit(document, edits::LoadDocumentFont{font, 0}, context);

@@ -69,23 +69,19 @@ namespace {
 using Result = std::expected<void, EngineError>;
 using Kind = EngineError::Kind;
 
-std::unexpected<EngineError> fail(Kind kind, std::string text) {
-    return std::unexpected(EngineError::with_text(kind, std::move(text)));
-}
-
 // The edit's subsystem is not built yet: nothing changes.
 Result unavailable(const DocumentEdit& edit) {
     return fail(Kind::Failed, fmt::format("{} is not available yet", history_label(edit).text));
 }
 
 template <class T, class... Kinds>
-concept one_of = (std::is_same_v<T, Kinds> || ...);
+concept one_of_types = (std::is_same_v<T, Kinds> || ...);
 
 // Edit kinds whose operations are not built yet; each leaves the document
 // unchanged. Naming them keeps the dispatch exhaustive: a new kind fits no
 // handler, and fails to compile, until it is given one.
 template <class T>
-concept NotBuiltYet = one_of<T, edits::RunFormScript>;
+concept NotBuiltYet = one_of_types<T, edits::RunFormScript>;
 
 // A file that holds none of the kinds is left as it was: nothing to remove
 // is no failure.
@@ -280,7 +276,7 @@ Result set_field_script(cos::Document& document, const edits::SetFieldScript& ed
 }
 
 template <class T>
-Result edited(const edit::EditResult<T>& result) {
+Result executor_edited(const edit::EditResult<T>& result) {
     if (result) return {};
     return fail(Kind::Edit, result.error().message());
 }
@@ -303,7 +299,7 @@ Result add_watermark(cos::Document& document, const edits::AddWatermark& edit) {
         if (!graphic) return std::unexpected(graphic.error());
         settings.graphic = *graphic;
     }
-    return edited(edit::add_watermark(document, edit.pages, settings, edit.update));
+    return executor_edited(edit::add_watermark(document, edit.pages, settings, edit.update));
 }
 
 Result add_background(cos::Document& document, const edits::AddBackground& edit) {
@@ -313,7 +309,7 @@ Result add_background(cos::Document& document, const edits::AddBackground& edit)
         if (!graphic) return std::unexpected(graphic.error());
         settings.graphic = *graphic;
     }
-    return edited(edit::add_background(document, edit.pages, settings, edit.update));
+    return executor_edited(edit::add_background(document, edit.pages, settings, edit.update));
 }
 
 Result remove_decoration(cos::Document& document, const edits::RemoveDecoration& edit) {
@@ -470,8 +466,8 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return add_stamp(document, stamp, context);
             },
             [&](const edits::RecognizeText& recognized) -> Result {
-                return edited(edit::stamp_page_content(document, recognized.page, "OCR",
-                                                       ocr::ocr_text_layer(recognized.words)));
+                return executor_edited(edit::stamp_page_content(
+                    document, recognized.page, "OCR", ocr::ocr_text_layer(recognized.words)));
             },
             [&](const edits::ReplaceText& replace) -> Result {
                 return replace_text(document, replace, context);
@@ -516,31 +512,31 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 const std::span<const std::uint8_t> bytes =
                     font.font ? std::span<const std::uint8_t>(*font.font)
                               : std::span<const std::uint8_t>{};
-                return edited(edit::load_document_font(document, font.page, bytes));
+                return executor_edited(edit::load_document_font(document, font.page, bytes));
             },
             [&](const edits::ImageOperation& image) -> Result {
                 return apply_image_operation(document, image);
             },
             [&](const edits::MoveObjects& move) -> Result {
-                return edited(
+                return executor_edited(
                     edit::move_objects(document, move.page, move.objects, move.dx, move.dy));
             },
             [&](const edits::ImportData& data) -> Result {
                 return import_data(document, data, context);
             },
             [&](const edits::EditLiveText& live) -> Result {
-                return edited(
+                return executor_edited(
                     edit::apply_live_paragraph_edit(document, live.page, live.region, live.text));
             },
             [&](const edits::EditParagraphText& text) -> Result {
-                return edited(edit::edit_paragraph_text(document, text.page, text.paragraph,
-                                                        text.text, text.details));
+                return executor_edited(edit::edit_paragraph_text(
+                    document, text.page, text.paragraph, text.text, text.details));
             },
             [&](const edits::AddHeaderFooter& header) -> Result {
                 const edit::DecorationDate today{context.today.year, context.today.month,
                                                  context.today.day};
-                return edited(edit::add_header_footer(document, header.pages, header.settings,
-                                                      header.update, today));
+                return executor_edited(edit::add_header_footer(
+                    document, header.pages, header.settings, header.update, today));
             },
             [&](const edits::AddWatermark& watermark) -> Result {
                 return add_watermark(document, watermark);

@@ -13,6 +13,7 @@
 #include "edit/testing/flatten_files.hpp"
 #include "engine/edit_geometry.hpp"
 #include "engine/edit_random.hpp"
+#include "engine/testing/session_fixtures.hpp"
 #include "redact/redaction_marks.hpp"
 #include "redact/testing/mark_files.hpp"
 #include "render/testing/pdf_builder.hpp"
@@ -28,11 +29,9 @@ std::string two_pages() {
     return {bytes.begin(), bytes.end()};
 }
 
-cos::SharedBytes shared(const std::string& text) {
-    return cos::share_bytes(cos::Bytes(text.begin(), text.end()));
-}
+using testing::shared;
 
-cos::Document load(const std::string& bytes, std::optional<std::string> password = {}) {
+cos::Document load_executed(const std::string& bytes, std::optional<std::string> password = {}) {
     auto document = cos::load_document(shared(bytes), cos::OpenCredentials::password(password),
                                        cos::kFullDecodeLimit);
     EXPECT_TRUE(document) << (document ? "" : document.error().message());
@@ -90,8 +89,8 @@ TEST(EditExecutor, ProtectWithPasswordAtEveryLevel) {
         {0, "R = 2"}, {1, "R = 3"}, {2, "R = 4"}, {3, "R = 6"}};
     for (const auto& [level, revision] : levels) {
         for (bool with_owner : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "level " << int(level) << " owner " << with_owner);
-            cos::Document document = load(two_pages());
+            SCOPED_TRACE(::testing::Message() << "level " << int(level) << " owner " << with_owner);
+            cos::Document document = load_executed(two_pages());
             EditContext context;
             DocumentEdit edit = edits::ProtectWithPassword{protection(
                 level, with_owner ? std::optional<std::string>("owner pw") : std::nullopt)};
@@ -114,13 +113,13 @@ TEST(EditExecutor, ProtectWithPasswordAtEveryLevel) {
                 EXPECT_NE(shown->find("P = -4"), std::string::npos) << *shown;
             }
             // Our own reader opens it too.
-            EXPECT_EQ(cos::collect_pages(load(file, "user pw")).size(), 2u);
+            EXPECT_EQ(cos::collect_pages(load_executed(file, "user pw")).size(), 2u);
         }
     }
 }
 
 TEST(EditExecutor, ProtectWithPasswordRefusesBadPasswordsUnchanged) {
-    cos::Document document = load(two_pages());
+    cos::Document document = load_executed(two_pages());
     EditContext context;
     auto result =
         execute_edit(document, edits::ProtectWithPassword{protection(3, "user pw")}, context);
@@ -141,7 +140,7 @@ TEST(EditExecutor, RemoveSecurity) {
         SCOPED_TRACE(options);
         auto locked = tool.transform(two_pages(), options);
         ASSERT_TRUE(locked);
-        cos::Document document = load(*locked, "o");
+        cos::Document document = load_executed(*locked, "o");
         EditContext context;
         ASSERT_TRUE(execute_edit(document, edits::RemoveSecurity{}, context));
         const std::string file = saved(document);
@@ -150,7 +149,7 @@ TEST(EditExecutor, RemoveSecurity) {
         EXPECT_NE(shown->find("File is not encrypted"), std::string::npos) << *shown;
         EXPECT_TRUE(qpdf.run(file, "--check"));
     }
-    cos::Document plain = load(two_pages());
+    cos::Document plain = load_executed(two_pages());
     EditContext context;
     auto refused = execute_edit(plain, edits::RemoveSecurity{}, context);
     ASSERT_FALSE(refused);
@@ -165,7 +164,7 @@ TEST(EditExecutor, RemoveSecurity) {
 
 TEST(EditExecutor, BatchStopsAtTheFirstFailure) {
     QpdfOracle qpdf;
-    cos::Document document = load(two_pages());
+    cos::Document document = load_executed(two_pages());
     EditContext context;
     DocumentEdit batch = edits::Batch{"three",
                                       {edits::SetInfo{"Title", "Caf\xC3\xA9"},
@@ -179,20 +178,20 @@ TEST(EditExecutor, BatchStopsAtTheFirstFailure) {
     ASSERT_TRUE(expanded);
     EXPECT_EQ(expanded->find("/Rotate"), std::string::npos);
     EXPECT_NE(expanded->find("/Title"), std::string::npos);
-    EXPECT_EQ(cos::page_rotation(cos::collect_pages(load(file))[0].dict, document), 0);
+    EXPECT_EQ(cos::page_rotation(cos::collect_pages(load_executed(file))[0].dict, document), 0);
     EXPECT_TRUE(execute_edit(document, edits::Batch{"empty", {}}, context));
 }
 
 TEST(EditExecutor, SetInfoAndRotateWrite) {
     QpdfOracle qpdf;
-    cos::Document document = load(two_pages());
+    cos::Document document = load_executed(two_pages());
     EditContext context;
     ASSERT_TRUE(execute_edit(document, edits::SetInfo{"Title", "Report"}, context));
     ASSERT_TRUE(execute_edit(document, edits::RotatePages{{1}, -90}, context));
     ASSERT_TRUE(execute_edit(document, edits::RotatePages{{1}, 540}, context));
     const std::string file = saved(document);
     EXPECT_TRUE(qpdf.run(file, "--check"));
-    cos::Document reread = load(file);
+    cos::Document reread = load_executed(file);
     auto pages = cos::collect_pages(reread);
     EXPECT_EQ(cos::page_rotation(pages[0].dict, reread), 0);
     EXPECT_EQ(cos::page_rotation(pages[1].dict, reread), 90);
@@ -243,13 +242,13 @@ TEST(EditExecutor, PageOrganisationEditsWrite) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cos::Document document = load(two_pages());
+        cos::Document document = load_executed(two_pages());
         EditContext context;
         auto done = execute_edit(document, c.edit, context);
         ASSERT_TRUE(done) << done.error().message();
         const std::string file = saved(document);
         EXPECT_TRUE(qpdf.run(file, "--check"));
-        const cos::Document reread = load(file);
+        const cos::Document reread = load_executed(file);
         std::vector<Size> sizes;
         for (const cos::PageEntry& page : cos::collect_pages(reread)) {
             sizes.push_back(cos::page_display_size(page.dict, reread));
@@ -261,7 +260,7 @@ TEST(EditExecutor, PageOrganisationEditsWrite) {
         EXPECT_NE(expanded->find(c.in_file), std::string::npos);
     }
 
-    cos::Document document = load(two_pages());
+    cos::Document document = load_executed(two_pages());
     EditContext context;
     const auto refused = [&](const DocumentEdit& edit) {
         auto result = execute_edit(document, edit, context);
@@ -282,7 +281,7 @@ TEST(EditExecutor, PageOrganisationEditsWrite) {
 }
 
 TEST(EditExecutor, AddImagePastTheLastPageIsRefusedFirst) {
-    cos::Document document = load(two_pages());
+    cos::Document document = load_executed(two_pages());
     EditContext context;
     auto bytes = shared("not a picture");
     auto refused =
@@ -347,14 +346,14 @@ TEST(EditExecutor, FlattenEditsTakeTheirAnnotationsOffEveryPage) {
         {edits::FlattenFillSign{}, {"Square", "Widget"}, {"Circle"}},
     };
     for (const Case& c : cases) {
-        cos::Document document = load(file);
+        cos::Document document = load_executed(file);
         EditContext context;
         ASSERT_TRUE(execute_edit(document, c.edit, context));
         EXPECT_EQ(subtypes(document, 0), c.first);
         EXPECT_EQ(subtypes(document, 1), c.second);
     }
     // A refusal comes back as the edit library's message.
-    cos::Document undrawn = load(edit::testing::flatten_file(
+    cos::Document undrawn = load_executed(edit::testing::flatten_file(
         {"/Annots [5 0 R]"}, {"<< /Subtype /Square /Rect [0 0 10 10] /TSUndrawn <FEFF0416> >>"}));
     EditContext context;
     auto refused = execute_edit(undrawn, edits::Flatten{true, false}, context);
@@ -364,7 +363,7 @@ TEST(EditExecutor, FlattenEditsTakeTheirAnnotationsOffEveryPage) {
 }
 
 TEST(EditExecutor, RefusedKindsChangeNothing) {
-    cos::Document document = load(two_pages());
+    cos::Document document = load_executed(two_pages());
     EditContext context;
     const std::vector<std::pair<DocumentEdit, std::string>> cases = {
         {edits::AutoTagText{}, "page 1: unsupported or painted operator re"},

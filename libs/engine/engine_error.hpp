@@ -1,7 +1,9 @@
 #pragma once
 // The engine's one error type; message() is the text the interface shows.
+#include <expected>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace ts::engine {
 
@@ -65,5 +67,10 @@ class EngineError {
 };
 
 inline std::string engine_error_text(const EngineError& error) { return error.message(); }
+
+// A failed step of an edit or a job, with the message for the user.
+inline std::unexpected<EngineError> fail(EngineError::Kind kind, std::string text = {}) {
+    return std::unexpected(EngineError::with_text(kind, std::move(text)));
+}
 
 }  // namespace ts::engine

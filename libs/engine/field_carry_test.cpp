@@ -20,7 +20,7 @@ namespace crafted = inspect::testing::crafted;
 // Pages 10 onwards; field "a" is its own widget, listed by the second page
 // only, "b" has no widget and "c" is a check box whose widget kid names the
 // first page.
-cos::SharedBytes form_file(std::uint32_t pages) {
+cos::SharedBytes carried_form_file(std::uint32_t pages) {
     std::map<std::uint32_t, std::string> objects;
     crafted::add_pages(objects, pages, "");
     objects[10] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [7 0 R] >>";
@@ -36,7 +36,7 @@ cos::SharedBytes form_file(std::uint32_t pages) {
     return cos::share_bytes(cos::Bytes(file.begin(), file.end()));
 }
 
-cos::Document load(const cos::SharedBytes& bytes) {
+cos::Document load_carried(const cos::SharedBytes& bytes) {
     auto document = cos::load_document(bytes, cos::OpenCredentials::password(std::nullopt),
                                        cos::kFullDecodeLimit);
     EXPECT_TRUE(document) << document.error().message();
@@ -59,8 +59,8 @@ void rotate(cos::Document& document, std::uint32_t page) {
 }
 
 TEST(FieldReadsUnchanged, OnlyChangesNoFieldReaderSeesCarryTheFieldsOver) {
-    const cos::SharedBytes bytes = form_file(70);
-    const cos::Document original = load(bytes);
+    const cos::SharedBytes bytes = carried_form_file(70);
+    const cos::Document original = load_carried(bytes);
     struct Case {
         const char* what;
         std::function<void(cos::Document&)> edit;
@@ -119,7 +119,8 @@ TEST(FieldReadsUnchanged, OnlyChangesNoFieldReaderSeesCarryTheFieldsOver) {
         // An edit undone compares the same way.
         EXPECT_EQ(field_reads_unchanged(edited, original), c.unchanged) << c.what << ", undone";
     }
-    EXPECT_FALSE(field_reads_unchanged(original, load(bytes))) << "another load of the bytes";
+    EXPECT_FALSE(field_reads_unchanged(original, load_carried(bytes)))
+        << "another load of the bytes";
 }
 
 // What a fresh open of the session's current bytes lists.
@@ -141,7 +142,7 @@ void expect_fields_as_reopened(const Session& session, const std::string& step) 
     }
 }
 
-const inspect::InspectField* listed(const Session& session, std::string_view name) {
+const inspect::InspectField* carried_listed(const Session& session, std::string_view name) {
     for (const inspect::InspectField& field : session.structure.inspected.form_fields)
         if (field.full_name == name) return &field;
     return nullptr;
@@ -149,13 +150,13 @@ const inspect::InspectField* listed(const Session& session, std::string_view nam
 
 TEST(FieldCarry, RefreshesKeepOrRereadTheFieldsAsAFreshOpenWouldListThem) {
     Engine engine;
-    const auto id = open_session_guarded(engine, "form.pdf", std::nullopt, form_file(3),
-                                         std::nullopt);
+    const auto id =
+        open_session_guarded(engine, "form.pdf", std::nullopt, carried_form_file(3), std::nullopt);
     ASSERT_TRUE(id) << id.error().message();
     Session& session = *find_session(engine, *id);
     ASSERT_EQ(session.structure.inspected.form_fields.size(), 3u);
-    ASSERT_TRUE(listed(session, "a"));
-    EXPECT_EQ(listed(session, "a")->page_index, 1u);
+    ASSERT_TRUE(carried_listed(session, "a"));
+    EXPECT_EQ(carried_listed(session, "a")->page_index, 1u);
 
     const auto turned = apply_to_document(engine, *id, edits::RotatePages{{0}, 90});
     ASSERT_TRUE(turned) << turned.error().message();
@@ -171,18 +172,18 @@ TEST(FieldCarry, RefreshesKeepOrRereadTheFieldsAsAFreshOpenWouldListThem) {
                                              cos::Object(cos::Reference{5, 0})}));
     });
     ASSERT_TRUE(rebuild_session_views(session, true));
-    EXPECT_EQ(listed(session, "a")->page_index, 0u);
+    EXPECT_EQ(carried_listed(session, "a")->page_index, 0u);
     expect_fields_as_reopened(session, "widget moved");
     change_dict(*session.document, 6,
                 [](cos::Dictionary& field) { cos::dict_set(field, "V", cos::Object::string("3")); });
     ASSERT_TRUE(rebuild_session_views(session, true));
-    EXPECT_EQ(listed(session, "b")->value, "3");
+    EXPECT_EQ(carried_listed(session, "b")->value, "3");
     expect_fields_as_reopened(session, "value changed");
 
     // Back to the opened document.
     ASSERT_TRUE(undo_edit(engine, *id));
-    EXPECT_EQ(listed(session, "a")->page_index, 1u);
-    EXPECT_EQ(listed(session, "b")->value, "two");
+    EXPECT_EQ(carried_listed(session, "a")->page_index, 1u);
+    EXPECT_EQ(carried_listed(session, "b")->value, "two");
     expect_fields_as_reopened(session, "undone");
 }
 

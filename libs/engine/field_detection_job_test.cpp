@@ -29,8 +29,8 @@ constexpr const char* kDrawnForm =
     "20 60 12 12 re S BT /F1 10 Tf 38 62 Td (Agree) Tj ET\n"
     "BT /F1 10 Tf 20 20 Td (City) Tj ET 60 18 m 200 18 l S\n";
 
-std::string one_page(std::string_view resources, std::string_view content,
-                     std::string_view page_extra = {}) {
+std::string one_detection_page(std::string_view resources, std::string_view content,
+                               std::string_view page_extra = {}) {
     cos::testing::PdfBuilder pdf;
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
@@ -44,8 +44,9 @@ std::string one_page(std::string_view resources, std::string_view content,
 }
 
 std::string drawn_form(std::string_view page_extra = {}) {
-    return one_page("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
-                    kDrawnForm, page_extra);
+    return one_detection_page(
+        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>", kDrawnForm,
+        page_extra);
 }
 
 // The drawn form as MuPDF renders it at 300 dpi, placed on a page as one
@@ -131,8 +132,8 @@ TEST(DetectFormFields, TheScanFindsTheSameShapesWithinTwoPoints) {
 
 TEST(DetectFormFields, AScanWithoutTextIsLabelledByTextRecognition) {
     auto scanned = open(scanned_form(
-        one_page("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
-                 "BT /F1 14 Tf 20 150 Td (Name:) Tj ET 90 140 180 30 re S")));
+        one_detection_page("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
+                           "BT /F1 14 Tf 20 150 Td (Name:) Tj ET 90 140 180 30 re S")));
     const DetectionResult names = run_page_job(scanned->engine, scanned->id, {});
     ASSERT_TRUE(names) << names.error().message();
     EXPECT_EQ(*names, (std::vector<std::string>{"Name"}));
@@ -194,7 +195,7 @@ TEST(DetectFormFields, CandidatesBecomeOneBatchThatReadsBackAndDraws) {
     EXPECT_EQ(outside, 0);
 
     // Nothing to find changes nothing.
-    auto blank = open(one_page("", ""));
+    auto blank = open(one_detection_page("", ""));
     const DetectionResult none = run_page_job(blank->engine, blank->id, {});
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->empty());

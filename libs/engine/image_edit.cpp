@@ -14,10 +14,6 @@ namespace {
 
 using Kind = EngineError::Kind;
 
-std::unexpected<EngineError> fail(Kind kind, std::string text) {
-    return std::unexpected(EngineError::with_text(kind, std::move(text)));
-}
-
 // The box moved and scaled onto the target, per axis.
 cos::Matrix box_onto(const cos::Rect& from, const Rect& to) {
     const double sx = (to.x1 - to.x0) / std::max(from.x1 - from.x0, 0.000001);

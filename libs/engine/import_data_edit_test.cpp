@@ -10,7 +10,7 @@
 namespace ts::engine {
 namespace {
 
-std::string one_page() {
+std::string one_import_page() {
     forms::testing::FormPdf pdf;
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
@@ -30,7 +30,7 @@ cos::SharedBytes text_bytes(std::string_view text) {
 
 TEST(ImportDataEdit, XfdfIsOneUndoStep) {
     Engine engine;
-    const DocumentId id = testing::open_in(engine, testing::shared(one_page()));
+    const DocumentId id = testing::open_in(engine, testing::shared(one_import_page()));
     const auto xfdf = text_bytes(
         R"(<?xml version="1.0"?><xfdf xmlns="http://ns.adobe.com/xfdf/"><annots>)"
         R"(<square page="0" rect="10,10,50,50" name="s1"><popup rect="60,60,120,120"/></square>)"
@@ -47,7 +47,7 @@ TEST(ImportDataEdit, XfdfIsOneUndoStep) {
 
 TEST(ImportDataEdit, RefusalIsAFormDataErrorAndKeepsTheDocument) {
     Engine engine;
-    const DocumentId id = testing::open_in(engine, testing::shared(one_page()));
+    const DocumentId id = testing::open_in(engine, testing::shared(one_import_page()));
     const auto refused = apply_to_document(
         engine, id, edits::ImportData{"d.xfdf", text_bytes("<xfdf><annots/></xfdf>")});
     ASSERT_FALSE(refused);

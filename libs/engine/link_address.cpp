@@ -20,19 +20,19 @@ namespace {
 constexpr std::size_t kMaxAddressCharacters = 2048;
 constexpr int kMaxMailtoDecodings = 8;
 
-bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_scheme_char(char c) {
-    return is_ascii_alpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+bool link_is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool link_is_scheme_char(char c) {
+    return link_is_alpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char link_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 std::string lowered(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = lower(c);
+    for (char& c : out) c = link_lower(c);
     return out;
 }
 
 bool is_word_char(char c) {
-    return is_ascii_alpha(c) || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    return link_is_alpha(c) || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
 std::expected<void, LinkAddressError> mailto_round(std::string_view text) {
@@ -237,8 +237,8 @@ std::expected<std::string, LinkAddressError> check_web_link_address(std::string_
     }
     const std::size_t colon = text.find(':');
     const std::string_view scheme_text = text.substr(0, colon);
-    if (colon == std::string_view::npos || scheme_text.empty() || !is_ascii_alpha(scheme_text[0]) ||
-        !std::all_of(scheme_text.begin(), scheme_text.end(), is_scheme_char)) {
+    if (colon == std::string_view::npos || scheme_text.empty() || !link_is_alpha(scheme_text[0]) ||
+        !std::all_of(scheme_text.begin(), scheme_text.end(), link_is_scheme_char)) {
         return std::unexpected(LinkAddressError::of(Kind::Incomplete));
     }
     const std::string scheme = lowered(scheme_text);

@@ -7,7 +7,7 @@
 namespace ts::engine {
 namespace {
 
-using Kind = LinkAddressError::Kind;
+using LinkKind = LinkAddressError::Kind;
 
 TEST(CheckWebLinkAddress, Table) {
     struct Case {
@@ -78,10 +78,10 @@ TEST(CheckMailtoBody, DecodesAtMostEightTimes) {
     // "a" written with eight layers of "%25" still is found; nine hide it.
     std::string eight = "%61ttach=x";
     for (int i = 0; i < 7; ++i) eight = "%25" + eight.substr(1);
-    EXPECT_EQ(check_mailto_body(eight).error().kind(), Kind::AttachFile);
+    EXPECT_EQ(check_mailto_body(eight).error().kind(), LinkKind::AttachFile);
     EXPECT_TRUE(check_mailto_body("%25" + eight.substr(1)).has_value());
     EXPECT_TRUE(check_mailto_body("%%%zz").has_value());
-    EXPECT_EQ(check_mailto_body("?attachment\t=x").error().kind(), Kind::AttachFile);
+    EXPECT_EQ(check_mailto_body("?attachment\t=x").error().kind(), LinkKind::AttachFile);
 }
 
 TEST(HttpParts, AuthorityAndHost) {

@@ -9,7 +9,7 @@ namespace ts::engine {
 namespace {
 
 template <class T>
-std::expected<void, EngineError> done(const annot::AnnotResult<T>& result) {
+std::expected<void, EngineError> annot_done(const annot::AnnotResult<T>& result) {
     if (!result) return annotation_error(result.error());
     return {};
 }
@@ -37,20 +37,20 @@ measure::MeasureKind measure_kind(std::uint8_t kind) {
 }  // namespace
 
 std::expected<void, EngineError> add_link(cos::Document& document, const edits::AddLink& edit) {
-    return done(annot::create_link(document, edit.page, area_of(edit.rectangle), edit.target,
-                                   edit.appearance));
+    return annot_done(annot::create_link(document, edit.page, area_of(edit.rectangle), edit.target,
+                                         edit.appearance));
 }
 
 std::expected<void, EngineError> edit_link(cos::Document& document, const edits::EditLink& edit) {
     std::optional<annot::LinkArea> area;
     if (edit.rectangle) area = area_of(*edit.rectangle);
-    return done(
+    return annot_done(
         annot::edit_link(document, edit.page, edit.index, area, edit.target, edit.appearance));
 }
 
 std::expected<void, EngineError> delete_link(cos::Document& document,
                                              const edits::DeleteLink& edit) {
-    return done(annot::delete_link(document, edit.page, edit.index));
+    return annot_done(annot::delete_link(document, edit.page, edit.index));
 }
 
 std::expected<void, EngineError> remove_all_links(cos::Document& document,

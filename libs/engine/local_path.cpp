@@ -36,7 +36,7 @@ constexpr std::array<std::string_view, 30> kReservedNames = {
 };
 constexpr std::string_view kClockName = "clock$";
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char path_ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -45,7 +45,7 @@ bool is_reserved_device_name(std::string_view component) {
     while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
     if (stem.size() <= 2) return false;
     std::string lowered(stem);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), ascii_lower);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), path_ascii_lower);
     return lowered == kClockName ||
            std::find(kReservedNames.begin(), kReservedNames.end(), lowered) != kReservedNames.end();
 }
@@ -55,7 +55,7 @@ std::string system_error_text(int error) { return std::generic_category().messag
 bool is_network_destination(std::string_view canonical) {
     std::string text(canonical);
     std::replace(text.begin(), text.end(), '\\', '/');
-    std::transform(text.begin(), text.end(), text.begin(), ascii_lower);
+    std::transform(text.begin(), text.end(), text.begin(), path_ascii_lower);
     const bool long_path = text.starts_with("//?/");
     return (text.starts_with("//") && !long_path) || text.starts_with("//?/unc/");
 }

@@ -12,7 +12,7 @@ namespace {
 
 // A text field listed in /Fields, a push button that only its page lists and
 // that carries TSXfaClick, and a second unlisted field.
-std::string form_file(bool second_unlisted) {
+std::string session_form_file(bool second_unlisted) {
     forms::testing::FormPdf pdf;
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R] >> >>");
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
@@ -35,7 +35,7 @@ bool has_warning(const Session& session, const std::string& text) {
 }
 
 TEST(OpenSessionForms, ReadsTheFieldsAndWarnsAboutUnlistedOnes) {
-    const Session one = testing::open_test_session(form_file(false), std::nullopt);
+    const Session one = testing::open_test_session(session_form_file(false), std::nullopt);
     ASSERT_TRUE(one.document);
     ASSERT_EQ(one.form_fields->size(), 2u);
     EXPECT_EQ((*one.form_fields)[0].name, "name");
@@ -50,7 +50,7 @@ TEST(OpenSessionForms, ReadsTheFieldsAndWarnsAboutUnlistedOnes) {
     ASSERT_TRUE(button);
     EXPECT_TRUE(cos::dict_contains(*button, "A"));
 
-    const Session two = testing::open_test_session(form_file(true), std::nullopt);
+    const Session two = testing::open_test_session(session_form_file(true), std::nullopt);
     EXPECT_EQ(two.form_fields->size(), 3u);
     EXPECT_TRUE(has_warning(
         two, "the form's /Fields list omits 2 fields; they were read from the page annotations"));
@@ -58,7 +58,7 @@ TEST(OpenSessionForms, ReadsTheFieldsAndWarnsAboutUnlistedOnes) {
 
 TEST(OpenSessionForms, FormCommandsNeedFields) {
     std::vector<Session> sessions;
-    sessions.push_back(testing::open_test_session(form_file(false), std::nullopt));
+    sessions.push_back(testing::open_test_session(session_form_file(false), std::nullopt));
     sessions.back().id = 1;
     sessions.push_back(testing::open_test_session(testing::two_page_file(), std::nullopt));
     sessions.back().id = 2;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cos/testing/qpdf_tool.hpp"
+#include "engine/testing/session_fixtures.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "render/page_renderer.hpp"
 #include "render/testing/mupdf_reference.hpp"
@@ -21,9 +22,7 @@ using render::fixtures::TestPage;
 
 std::string as_text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-cos::SharedBytes shared(const std::string& text) {
-    return cos::share_bytes(cos::Bytes(text.begin(), text.end()));
-}
+using testing::shared;
 
 // Three pages of different sizes, each with a coloured square.
 std::string three_page_source() {
@@ -193,8 +192,8 @@ TEST_F(RealFiles, OpenWithMupdfPageCountAndRenderPageOne) {
 namespace ts::engine {
 namespace {
 
-std::string one_page(const std::string& catalog_entries = "",
-                     const std::string& page_entries = "") {
+std::string one_session_page(const std::string& catalog_entries = "",
+                             const std::string& page_entries = "") {
     TestPage page;
     page.entries = "/MediaBox [0 0 200 100] " + page_entries;
     page.content = "1 0 0 rg 20 20 40 40 re f";
@@ -215,7 +214,7 @@ std::string padded_to(const std::string& file, std::size_t size) {
 
 TEST(OpenSession, SizeLimitIsInclusive) {
     Engine engine;
-    const std::string file = one_page();
+    const std::string file = one_session_page();
     std::expected<DocumentId, render::PdfOpenError> at_limit = open_session_guarded(
         engine, "big.pdf", std::nullopt, shared(padded_to(file, 134'217'728)), std::nullopt);
     ASSERT_TRUE(at_limit.has_value()) << at_limit.error().message();
@@ -241,11 +240,12 @@ TEST(OpenSession, FatalFailuresAddNothingAndUseNoId) {
         std::string text;
     };
     cos::testing::QpdfTool qpdf;
-    const std::string locked = qpdf.transform(one_page(), "--encrypt user owner 256 --").value();
+    const std::string locked =
+        qpdf.transform(one_session_page(), "--encrypt user owner 256 --").value();
     const Case cases[] = {
-        {"device name", "C:/docs/con.pdf", one_page(), std::nullopt,
+        {"device name", "C:/docs/con.pdf", one_session_page(), std::nullopt,
          "Reserved device names are disabled in Tessolan Local"},
-        {"network path", "//server/share/a.pdf", one_page(), std::nullopt,
+        {"network path", "//server/share/a.pdf", one_session_page(), std::nullopt,
          "Network, device and URL paths are disabled in Tessolan Local"},
         {"password needed", std::nullopt, locked, std::nullopt,
          "the document is protected by a password"},
@@ -269,10 +269,10 @@ TEST(OpenSession, FatalFailuresAddNothingAndUseNoId) {
     EXPECT_TRUE(engine.sessions.empty());
 
     // A path that passes is kept; the same file twice gives two sessions.
-    const auto first =
-        open_session_guarded(engine, "a.pdf", "/tmp/a.pdf", shared(one_page()), std::nullopt);
-    const auto second =
-        open_session_guarded(engine, "a.pdf", std::nullopt, shared(one_page()), std::nullopt);
+    const auto first = open_session_guarded(engine, "a.pdf", "/tmp/a.pdf",
+                                            shared(one_session_page()), std::nullopt);
+    const auto second = open_session_guarded(engine, "a.pdf", std::nullopt,
+                                             shared(one_session_page()), std::nullopt);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(*first, 1u);
     EXPECT_EQ(*second, 2u);
@@ -305,7 +305,7 @@ TEST(OpenSession, APasswordTheInspectorRefusesIsRetriedInTheAcceptedForm) {
 }
 
 TEST(OpenSession, BytesTheObjectLayerCannotReadOpenViewOnly) {
-    const std::string signed_form = one_page(
+    const std::string signed_form = one_session_page(
         "/AcroForm << /Fields [<< /FT /Sig /T (approval) /V << /Type /Sig >> >> "
         "<< /FT /Sig /T (empty) >>] >>");
     const auto editable =
@@ -354,7 +354,7 @@ TEST(OpenSession, XfaFormsGetTheirNotes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto session = open_session(OpenContext{}, "x.pdf", std::nullopt,
-                                          shared(one_page(c.catalog)), std::nullopt);
+                                          shared(one_session_page(c.catalog)), std::nullopt);
         ASSERT_TRUE(session.has_value()) << session.error().message();
         EXPECT_EQ(session->xfa_notes, c.notes);
         EXPECT_EQ(session->structure.xfa_notes, c.notes);
@@ -414,7 +414,7 @@ namespace ts::engine {
 namespace {
 
 TEST(OpenPdfGuarded, PageCountAndUnreadableBytes) {
-    const cos::SharedBytes bytes = shared(one_page());
+    const cos::SharedBytes bytes = shared(one_session_page());
     EXPECT_TRUE(inspect::open_pdf_guarded(bytes, std::nullopt, 1).has_value());
     EXPECT_EQ(inspect::open_pdf_guarded(bytes, std::nullopt, 2).error().message(),
               "the file is not a readable PDF: the edit changed the page count from 2 to 1");

@@ -17,10 +17,6 @@ namespace {
 
 using Kind = EngineError::Kind;
 
-std::unexpected<EngineError> fail(Kind kind, std::string text = {}) {
-    return std::unexpected(EngineError::with_text(kind, std::move(text)));
-}
-
 // Numbers that name no kind are passed over.
 std::vector<redact::HiddenInfoKind> hidden_info_kinds(const std::vector<std::uint8_t>& codes) {
     std::vector<redact::HiddenInfoKind> kinds;

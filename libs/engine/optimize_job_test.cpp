@@ -16,7 +16,7 @@ namespace {
 
 using testing::open_in;
 
-cos::Document load(const cos::SharedBytes& bytes) {
+cos::Document load_optimized(const cos::SharedBytes& bytes) {
     auto document = cos::load_document(bytes, cos::OpenCredentials::password(std::nullopt),
                                        std::uint64_t{1} << 30);
     EXPECT_TRUE(document.has_value());
@@ -24,7 +24,7 @@ cos::Document load(const cos::SharedBytes& bytes) {
 }
 
 OptimizeJob job_of(const cos::SharedBytes& bytes, std::vector<std::uint8_t> sanitize = {}) {
-    return OptimizeJob{load(bytes), std::move(sanitize), cos::SaveOptions{}, {}};
+    return OptimizeJob{load_optimized(bytes), std::move(sanitize), cos::SaveOptions{}, {}};
 }
 
 // The phase kinds as the variant's index, and the optimizer's progress kinds

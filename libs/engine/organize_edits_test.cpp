@@ -17,7 +17,7 @@ using testing::open_in;
 using testing::shared;
 using testing::text_pages;
 
-cos::Document load(const std::vector<std::uint8_t>& bytes) {
+cos::Document load_organized(const std::vector<std::uint8_t>& bytes) {
     auto document = cos::load_document(shared(bytes), cos::OpenCredentials::password(std::nullopt),
                                        cos::kFullDecodeLimit);
     EXPECT_TRUE(document);
@@ -68,7 +68,7 @@ TEST(OrganizeEdits, EachRowReachesItsOperation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cos::Document document = load(text_pages(3));
+        cos::Document document = load_organized(text_pages(3));
         EditContext context;
         for (const DocumentEdit& edit : c.edits) {
             auto done = execute_edit(document, edit, context);
@@ -77,7 +77,7 @@ TEST(OrganizeEdits, EachRowReachesItsOperation) {
         EXPECT_EQ(page_count(document), c.pages);
         EXPECT_EQ(organize::read_outline_entries(document, 0).entries.size(), c.bookmarks);
     }
-    cos::Document document = load(text_pages(3));
+    cos::Document document = load_organized(text_pages(3));
     EditContext context;
     ASSERT_TRUE(execute_edit(
         document, edits::InsertPagesFrom{"dir/f.pdf", std::nullopt, shared(field_file), 1, false, nullptr},
@@ -95,7 +95,7 @@ TEST(OrganizeEdits, EachRowReachesItsOperation) {
 }
 
 TEST(OrganizeEdits, RefusalsCarryTheirMessages) {
-    cos::Document document = load(text_pages(3));
+    cos::Document document = load_organized(text_pages(3));
     EditContext context;
     const std::pair<DocumentEdit, std::string> cases[] = {
         {edits::BookmarksFromStructure{},

@@ -38,7 +38,7 @@ cos::SharedBytes tree_file(const std::vector<std::pair<std::uint32_t, std::strin
     return pdf.bytes();
 }
 
-std::string page(std::uint32_t parent) {
+std::string list_page(std::uint32_t parent) {
     return fmt::format("<< /Type /Page /Parent {} 0 R /MediaBox [0 0 200 100] >>", parent);
 }
 
@@ -90,47 +90,53 @@ TreeShape nested(const char* label, std::uint32_t depth) {
 TEST(OnePageList, ShownPagesAreThePagesEditsName) {
     const std::vector<TreeShape> shapes = {
         {"page repeated in /Kids",
-         {{2, "<< /Type /Pages /Kids [3 0 R 3 0 R 4 0 R] /Count 3 >>"}, {3, page(2)}, {4, page(2)}},
+         {{2, "<< /Type /Pages /Kids [3 0 R 3 0 R 4 0 R] /Count 3 >>"},
+          {3, list_page(2)},
+          {4, list_page(2)}},
          {3, 3, 4}},
         {"node inherited twice through a repeated kid",
          {{2, "<< /Type /Pages /Kids [5 0 R 4 0 R 5 0 R] /Count 3 /Rotate 0 >>"},
           {5, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R] /Count 1 /MediaBox [0 0 300 300] >>"},
           {3, "<< /Type /Page /Parent 5 0 R >>"},
-          {4, page(2)}},
+          {4, list_page(2)}},
          {3, 4, 3}},
         {"root /Count 2 over one kid",
-         {{2, "<< /Type /Pages /Kids [3 0 R] /Count 2 >>"}, {3, page(2)}},
+         {{2, "<< /Type /Pages /Kids [3 0 R] /Count 2 >>"}, {3, list_page(2)}},
          {3}},
         {"root /Count 0 over two kids",
-         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 0 >>"}, {3, page(2)}, {4, page(2)}},
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 0 >>"},
+          {3, list_page(2)},
+          {4, list_page(2)}},
          {3, 4}},
         {"root /Count 2147483647 over two kids",
          {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2147483647 >>"},
-          {3, page(2)},
-          {4, page(2)}},
+          {3, list_page(2)},
+          {4, list_page(2)}},
          {3, 4}},
         {"negative root /Count",
-         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count -4 >>"}, {3, page(2)}, {4, page(2)}},
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count -4 >>"},
+          {3, list_page(2)},
+          {4, list_page(2)}},
          {3, 4}},
         {"root /Count below the pages there are",
          {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R 6 0 R] /Count 2 >>"},
-          {3, page(2)},
-          {4, page(2)},
-          {6, page(2)}},
+          {3, list_page(2)},
+          {4, list_page(2)},
+          {6, list_page(2)}},
          {3, 4, 6}},
         {"inner /Count that skips a page",
          {{2, "<< /Type /Pages /Kids [5 0 R 6 0 R] /Count 7 >>"},
           {5, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 1 >>"},
-          {3, page(5)},
-          {4, page(5)},
-          {6, page(2)}},
+          {3, list_page(5)},
+          {4, list_page(5)},
+          {6, list_page(2)}},
          {3, 4, 6}},
         {"root and inner /Count that both skip a page",
          {{2, "<< /Type /Pages /Kids [5 0 R 6 0 R] /Count 2 >>"},
           {5, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 1 >>"},
-          {3, page(5)},
-          {4, page(5)},
-          {6, page(2)}},
+          {3, list_page(5)},
+          {4, list_page(5)},
+          {6, list_page(2)}},
          {3, 4, 6}},
         nested("nested 100 deep", 100),
         nested("nested 1,000 deep", 1'000),
@@ -195,13 +201,15 @@ cos::SharedBytes packed_tree_file(const std::vector<std::pair<std::uint32_t, std
 // MuPDF see the same pages.
 TEST(OnePageList, PageTreesInsideObjectStreams) {
     const std::vector<std::pair<std::uint32_t, std::string>> flat = {
-        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"}, {3, page(2)}, {4, page(2)}};
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+        {3, list_page(2)},
+        {4, list_page(2)}};
     const std::vector<std::pair<std::uint32_t, std::string>> nested = {
         {2, "<< /Type /Pages /Kids [5 0 R 4 0 R] /Count 3 >>"},
         {5, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 6 0 R] /Count 2 >>"},
-        {3, page(5)},
-        {6, page(5)},
-        {4, page(2)}};
+        {3, list_page(5)},
+        {6, list_page(5)},
+        {4, list_page(2)}};
     struct Case {
         const char* label;
         cos::SharedBytes bytes;
@@ -239,12 +247,12 @@ TEST(OnePageList, ReadersThatDisagreeOpenViewOnly) {
     const std::vector<Case> cases = {
         {"a kid the renderer shows as a page and the object layer passes over",
          {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
-          {3, page(2)},
+          {3, list_page(2)},
           {4, "<< /Type /Thumb /Parent 2 0 R /MediaBox [0 0 200 100] >>"}},
          "its page tree holds 1 page where 2 are shown, so saving could lose pages"},
         {"a box number past 32 bits, which the renderer wraps",
          {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
-          {3, page(2)},
+          {3, list_page(2)},
           {4,
            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100000000000000000000000000000] >>"}},
          "its page 2 is shown with another box or turn than its page object holds, so saving "
@@ -257,8 +265,8 @@ TEST(OnePageList, ReadersThatDisagreeOpenViewOnly) {
         {"a kid the renderer shows as a page and the object layer reads as a node",
          {{2, "<< /Type /Pages /Kids [5 0 R 6 0 R] /Count 2 >>"},
           {5, "<< /Parent 2 0 R /Kids [3 0 R] /MediaBox [0 0 200 100] >>"},
-          {3, page(5)},
-          {6, page(2)}},
+          {3, list_page(5)},
+          {6, list_page(2)}},
          "its page tree does not list page 1 as it is shown, so an edit could change the "
          "wrong page"},
     };
@@ -281,10 +289,12 @@ TEST(OnePageList, ReadersThatDisagreeOpenViewOnly) {
 // turn or a title, or an update without the edited object, are refused.
 TEST(OnePageList, VerifyReopenComparesEveryPageAndTheEdits) {
     const std::vector<std::pair<std::uint32_t, std::string>> two_pages = {
-        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"}, {3, page(2)}, {4, page(2)}};
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+        {3, list_page(2)},
+        {4, list_page(2)}};
     const cos::SharedBytes original = tree_file(two_pages);
     const cos::SharedBytes one_page =
-        tree_file({{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, page(2)}});
+        tree_file({{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, list_page(2)}});
     struct Case {
         const char* label;
         DocumentEdit edit;
@@ -322,7 +332,7 @@ TEST(OnePageList, VerifyReopenComparesEveryPageAndTheEdits) {
 TEST(OnePageList, AnUpdateMissingAnEditedObjectIsRefused) {
     Engine engine;
     const cos::SharedBytes original = tree_file(
-        {{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, page(2)}, {5, "<< /A 1 >>"}});
+        {{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, list_page(2)}, {5, "<< /A 1 >>"}});
     const DocumentId id = open_in(engine, original);
     Session* session = find_session(engine, id);
     ASSERT_TRUE(session && session->document);
@@ -350,7 +360,7 @@ TEST(OnePageList, RealsReadBackAsTheWriterWritesThem) {
         Engine engine;
         const DocumentId id =
             open_in(engine, tree_file({{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-                                       {3, page(2)},
+                                       {3, list_page(2)},
                                        {5, "<< /A 1 >>"}}));
         Session* session = find_session(engine, id);
         ASSERT_TRUE(session && session->document);
@@ -372,10 +382,10 @@ TEST(OnePageList, RealsReadBackAsTheWriterWritesThem) {
 // written in hexadecimal, so it reads back as a hex string: still its change.
 TEST(OnePageList, AStringWrittenInHexReadsBackWithItsChange) {
     Engine engine;
-    const DocumentId id = open_in(
-        engine,
-        tree_file(
-            {{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, page(2)}, {5, "<< /A 1 >>"}}));
+    const DocumentId id =
+        open_in(engine, tree_file({{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                                   {3, list_page(2)},
+                                   {5, "<< /A 1 >>"}}));
     Session* session = find_session(engine, id);
     ASSERT_TRUE(session && session->document);
     cos::Dictionary changed;
@@ -391,7 +401,7 @@ TEST(OnePageList, AStringWrittenInHexReadsBackWithItsChange) {
 // alike; a sound file gets an update appended.
 TEST(OnePageList, AFileThatNeededRepairIsSavedInFull) {
     const std::vector<std::pair<std::uint32_t, std::string>> objects = {
-        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, page(2)}};
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, list_page(2)}};
     const cos::SharedBytes sound = tree_file(objects);
     std::string text = testing::text_of(sound);
     // The table's offsets all point 7 bytes too early.
@@ -418,9 +428,9 @@ TEST(OnePageList, AMissingPageTreeIsRebuiltFromThePagesInTheFile) {
     Engine engine;
     const DocumentId id =
         open_in(engine, tree_file({{2, "<< /Type /Pages /Kids [9 0 R 10 0 R 11 0 R] /Count 3 >>"},
-                                   {5, page(2)},
-                                   {3, page(2)},
-                                   {4, page(2)}}));
+                                   {5, list_page(2)},
+                                   {3, list_page(2)},
+                                   {4, list_page(2)}}));
     Session* session = find_session(engine, id);
     ASSERT_NE(session, nullptr);
     ASSERT_TRUE(session->document.has_value()) << session->edit_error.value_or("");

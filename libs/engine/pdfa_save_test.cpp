@@ -58,7 +58,7 @@ struct Converted {
     cos::Document document;
 };
 
-cos::Document load(const cos::SharedBytes& bytes) {
+cos::Document load_pdfa(const cos::SharedBytes& bytes) {
     auto loaded =
         cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
     EXPECT_TRUE(loaded) << (loaded ? "" : loaded.error().message());
@@ -127,7 +127,7 @@ TEST(SaveAsPdfA, PlainAndEncryptedFilesSaveAsCleanPdfa) {
         EXPECT_NE(json.find("\"/Metadata\""), std::string::npos);
         EXPECT_EQ(json.find("\"/Movie\""), std::string::npos) << "the movie is gone";
 
-        const cos::Document document = load(*saved);
+        const cos::Document document = load_pdfa(*saved);
         expect_dates_agree(document);
         const std::vector<preflight::PdfaFinding> findings =
             preflight::check_pdfa(document, preflight::PdfaLevel::A3b);
@@ -147,7 +147,7 @@ TEST(SaveAsPdfA, EverySaveKeepsTheMetadataDateWithTheInformationDate) {
     auto first = save_incremental(engine, id);
     ASSERT_TRUE(first) << first.error().message();
     ASSERT_TRUE(reload_from_bytes(engine, id, *first, std::nullopt));
-    const cos::Document first_document = load(*first);
+    const cos::Document first_document = load_pdfa(*first);
     expect_dates_agree(first_document);
     EXPECT_EQ(preflight::xmp_property(*preflight::read_xmp_packet(first_document),
                                       preflight::kPdfaIdNs, "part"),
@@ -161,7 +161,7 @@ TEST(SaveAsPdfA, EverySaveKeepsTheMetadataDateWithTheInformationDate) {
     EXPECT_TRUE(verify_reopen(engine, id, *update));
     EXPECT_TRUE(std::equal((*first)->begin(), (*first)->end(), (*update)->begin()))
         << "an update of the first file";
-    const cos::Document updated = load(*update);
+    const cos::Document updated = load_pdfa(*update);
     expect_dates_agree(updated);
     EXPECT_NE(xmp_modify_date(updated), xmp_modify_date(first_document));
     EXPECT_QPDF_ACCEPTS(**update);
@@ -170,7 +170,7 @@ TEST(SaveAsPdfA, EverySaveKeepsTheMetadataDateWithTheInformationDate) {
     auto rewritten = save_rewritten(engine, id);
     ASSERT_TRUE(rewritten) << rewritten.error().message();
     EXPECT_TRUE(verify_reopen(engine, id, *rewritten));
-    expect_dates_agree(load(*rewritten));
+    expect_dates_agree(load_pdfa(*rewritten));
 }
 
 TEST(SaveAsPdfA, TheConvertedFileIsWrittenWholeSoADamagedFirstRevisionGoes) {
@@ -213,7 +213,7 @@ TEST(SaveAsPdfA, ObjectLayerFailureIsAMessage) {
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>");
     pdf.startxref(pdf.table(pdf.all_objects(), "/Size 4 /Root 1 0 R"));
-    cos::Document document = load(testing::shared(pdf.str()));
+    cos::Document document = load_pdfa(testing::shared(pdf.str()));
     EditContext context;
     auto result = execute_edit(document, edits::SaveAsPdfA{}, context);
     ASSERT_FALSE(result);

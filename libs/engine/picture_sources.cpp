@@ -16,7 +16,7 @@
 namespace ts::engine {
 namespace {
 
-constexpr std::size_t kPdfHeaderWindow = 1024;
+constexpr std::size_t kPictureHeaderWindow = 1024;
 constexpr std::string_view kRemovedNote = "XFA removed: ";
 
 }  // namespace
@@ -24,7 +24,7 @@ constexpr std::string_view kRemovedNote = "XFA removed: ";
 bool looks_like_pdf_file(const cos::Bytes& bytes) {
     if (bytes.size() <= 4) return false;
     const std::string_view head(reinterpret_cast<const char*>(bytes.data()),
-                                std::min(bytes.size(), kPdfHeaderWindow));
+                                std::min(bytes.size(), kPictureHeaderWindow));
     return head.find("%PDF-") != std::string_view::npos;
 }
 

@@ -4,22 +4,21 @@
 
 #include "cos/open.hpp"
 #include "cos/testing/qpdf_tool.hpp"
+#include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 
 namespace ts::engine {
 namespace {
 
-std::string one_page() {
+std::string one_picture_page() {
     auto bytes = render::fixtures::make_pdf(std::vector<render::fixtures::TestPage>(1));
     return {bytes.begin(), bytes.end()};
 }
 
-cos::SharedBytes shared(const std::string& text) {
-    return cos::share_bytes(cos::Bytes(text.begin(), text.end()));
-}
+using testing::shared;
 
 TEST(PictureSources, PdfHeaderWithinTheFirst1024Bytes) {
-    const std::string pdf = one_page();
+    const std::string pdf = one_picture_page();
     EXPECT_TRUE(looks_like_pdf_file(*shared(std::string(200, 'j') + pdf)));
     EXPECT_TRUE(looks_like_pdf_file(*shared(std::string(1019, 'j') + "%PDF-")));
     EXPECT_FALSE(looks_like_pdf_file(*shared(std::string(1020, 'j') + "%PDF-")));
@@ -48,7 +47,7 @@ TEST(PictureSources, PdfHeaderWithinTheFirst1024Bytes) {
 
 TEST(PictureSources, ProtectedPdfCannotBeUsed) {
     cos::testing::QpdfTool qpdf;
-    auto locked = qpdf.transform(one_page(), "--encrypt user owner 256 --");
+    auto locked = qpdf.transform(one_picture_page(), "--encrypt user owner 256 --");
     ASSERT_TRUE(locked);
     cos::Document document = cos::new_document();
     auto placed = picture_file_as_xobject(document, {"stamp.pdf", shared(*locked), 0});

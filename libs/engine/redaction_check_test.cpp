@@ -31,7 +31,7 @@ struct Fixture {
     int content_number = 0;
 };
 
-Fixture marked_pdf(const MarkedPage& page) {
+Fixture checked_marked_pdf(const MarkedPage& page) {
     render::fixtures::PdfBuilder pdf;
     const int catalog = pdf.reserve();
     const int tree = pdf.reserve();
@@ -88,7 +88,7 @@ const char* kFound =
     "changed";
 
 TEST(RedactionCheck, TextLeftUnderAMarkFailsAndItsOverlayDoesNot) {
-    const Fixture fixture = marked_pdf({});
+    const Fixture fixture = checked_marked_pdf({});
     const cos::Document kept = cos::testing::open_pdf(fixture.pdf);
     const auto left = check(fixture.pdf, kept);
     ASSERT_FALSE(left.has_value());
@@ -107,7 +107,7 @@ TEST(RedactionCheck, TextLeftUnderAMarkFailsAndItsOverlayDoesNot) {
 }
 
 TEST(RedactionCheck, HalfTheRunsAreaIsEnough) {
-    const Box word = word_box(marked_pdf({}).pdf);
+    const Box word = word_box(checked_marked_pdf({}).pdf);
     const double width = word[2] - word[0];
     struct Case {
         double share;
@@ -118,7 +118,7 @@ TEST(RedactionCheck, HalfTheRunsAreaIsEnough) {
         MarkedPage page;
         page.redact_rect =
             rect_text(word[0] - 10, word[1] - 10, word[0] + c.share * width, word[3] + 10);
-        const Fixture fixture = marked_pdf(page);
+        const Fixture fixture = checked_marked_pdf(page);
         const auto result = check(fixture.pdf, cos::testing::open_pdf(fixture.pdf));
         EXPECT_EQ(result.has_value(), !c.found);
     }
@@ -134,7 +134,7 @@ TEST(RedactionCheck, RotatedPagesAreMappedBackToUserSpace) {
         MarkedPage page;
         page.rotate = "/Rotate 90";
         page.redact_rect = c.rect;
-        const Fixture fixture = marked_pdf(page);
+        const Fixture fixture = checked_marked_pdf(page);
         const auto result = check(fixture.pdf, cos::testing::open_pdf(fixture.pdf));
         EXPECT_EQ(result.has_value(), !c.found);
     }
@@ -148,10 +148,10 @@ TEST(RedactionCheck, NoMarksPassAndUnreadablePagesFail) {
 
     MarkedPage spaces;
     spaces.content = "BT /F1 20 Tf 20 40 Td (   ) Tj ET";
-    const Fixture blank = marked_pdf(spaces);
+    const Fixture blank = checked_marked_pdf(spaces);
     EXPECT_TRUE(check(blank.pdf, cos::testing::open_pdf(blank.pdf)).has_value());
 
-    const Fixture fixture = marked_pdf({});
+    const Fixture fixture = checked_marked_pdf({});
     const cos::Document before = cos::testing::open_pdf(fixture.pdf);
     Session session = session_for(fixture.pdf);
     session.structure.inspected.pages.clear();

@@ -10,7 +10,7 @@ namespace {
 
 using Kind = EngineError::Kind;
 
-constexpr std::uint64_t kDecodeLimit = 1'073'741'824;
+constexpr std::uint64_t kRevertDecodeLimit = 1'073'741'824;
 
 std::expected<Session*, EngineError> editable_session(Engine& engine, DocumentId id) {
     Session* session = find_session(engine, id);
@@ -47,9 +47,9 @@ std::expected<void, EngineError> reload_saved_version(Engine& engine, DocumentId
     candidates.push_back(ProtectionPasswords{});
 
     for (const ProtectionPasswords& candidate : candidates) {
-        cos::PdfResult<cos::Document> loaded =
-            cos::load_document(session.saved_bytes,
-                               cos::OpenCredentials::password(candidate.permissions), kDecodeLimit);
+        cos::PdfResult<cos::Document> loaded = cos::load_document(
+            session.saved_bytes, cos::OpenCredentials::password(candidate.permissions),
+            kRevertDecodeLimit);
         if (!loaded) continue;
         session.document = std::move(*loaded);
         session.protection_passwords = candidate;

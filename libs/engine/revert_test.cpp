@@ -14,7 +14,9 @@ using testing::open_in;
 using testing::shared;
 using testing::text_pages;
 
-DocumentEdit set_title(std::string value) { return edits::SetInfo{"Title", std::move(value)}; }
+DocumentEdit revert_set_title(std::string value) {
+    return edits::SetInfo{"Title", std::move(value)};
+}
 
 // Two pages encrypted by qpdf: open password "u", owner password "o",
 // printing not allowed.
@@ -30,8 +32,8 @@ bool full_access(const cos::Document& document) {
 TEST(Revert, GoesBackToTheSavedBytesAndEmptiesTheHistory) {
     Engine engine;
     const DocumentId id = open_in(engine, shared(text_pages(1)));
-    ASSERT_TRUE(apply_to_document(engine, id, set_title("one")));
-    ASSERT_TRUE(apply_to_document(engine, id, set_title("two")));
+    ASSERT_TRUE(apply_to_document(engine, id, revert_set_title("one")));
+    ASSERT_TRUE(apply_to_document(engine, id, revert_set_title("two")));
     ASSERT_TRUE(undo_edit(engine, id));
     Session& session = *find_session(engine, id);
     const std::uint64_t count = session.edit_count;
@@ -51,7 +53,7 @@ TEST(Revert, TriesTheSavedPairThenTheCurrentThenTheHistory) {
     Engine engine;
     const DocumentId id = open_in(engine, qpdf_protected(), "p.pdf", "o");
     Session& session = *find_session(engine, id);
-    ASSERT_TRUE(apply_to_document(engine, id, set_title("t")));
+    ASSERT_TRUE(apply_to_document(engine, id, revert_set_title("t")));
     // Passwords that no longer fit the saved bytes; only the undo step's do.
     session.saved_protection_passwords = {"x", "x"};
     session.protection_passwords = {"y", "y"};
@@ -77,7 +79,7 @@ TEST(Unlock, OwnerPasswordLiftsRestrictionsAlsoInTheHistory) {
     const DocumentId id = open_in(engine, qpdf_protected(), "p.pdf", "u");
     Session& session = *find_session(engine, id);
     ASSERT_FALSE(full_access(*session.document));
-    ASSERT_TRUE(apply_to_document(engine, id, set_title("t")));
+    ASSERT_TRUE(apply_to_document(engine, id, revert_set_title("t")));
     ASSERT_FALSE(full_access(session.undo.back().previous_document));
 
     const auto wrong = unlock_with_password(engine, id, "x");
@@ -105,7 +107,7 @@ TEST(RecoveryCandidates, ChangedSessionsComeOncePerChange) {
     const DocumentId clean = open_in(engine, shared(text_pages(1)), "clean.pdf");
     const DocumentId changed = open_in(engine, shared(text_pages(1)), "changed.pdf");
     EXPECT_TRUE(take_recovery_candidates(engine).empty());
-    ASSERT_TRUE(apply_to_document(engine, changed, set_title("t")));
+    ASSERT_TRUE(apply_to_document(engine, changed, revert_set_title("t")));
     const std::vector<RecoveryCandidate> first = take_recovery_candidates(engine);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].id, changed);
@@ -113,7 +115,7 @@ TEST(RecoveryCandidates, ChangedSessionsComeOncePerChange) {
     EXPECT_EQ(first[0].bytes, find_session(engine, changed)->file_bytes);
     EXPECT_FALSE(first[0].encrypted);
     EXPECT_TRUE(take_recovery_candidates(engine).empty());
-    ASSERT_TRUE(apply_to_document(engine, changed, set_title("u")));
+    ASSERT_TRUE(apply_to_document(engine, changed, revert_set_title("u")));
     EXPECT_EQ(take_recovery_candidates(engine).size(), 1u);
     EXPECT_EQ(find_session(engine, clean)->recovery_count, 0u);
 }

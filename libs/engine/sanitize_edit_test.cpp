@@ -15,7 +15,7 @@
 namespace ts::engine {
 namespace {
 
-using Kind = redact::HiddenInfoKind;
+using HiddenKind = redact::HiddenInfoKind;
 
 // One page with a link whose tag element holds it in place: the tags
 // cannot be cleaned of it.
@@ -35,13 +35,14 @@ TEST(SanitizeEdits, RemovingKindsTheFileLacksChangesNothing) {
     cos::Document& document = *opened;
     EditContext context;
     const auto done = execute_edit(
-        document, edits::RemoveHiddenInformation{{Kind::Metadata, Kind::Bookmarks}}, context);
+        document, edits::RemoveHiddenInformation{{HiddenKind::Metadata, HiddenKind::Bookmarks}},
+        context);
     ASSERT_TRUE(done.has_value()) << done.error().message();
     EXPECT_TRUE(document.changed_objects.empty());
     EXPECT_FALSE(document.rewrite_required);
 
     ASSERT_TRUE(execute_edit(
-        document, edits::RemoveHiddenInformation{{Kind::LinksActionsJavaScripts}}, context));
+        document, edits::RemoveHiddenInformation{{HiddenKind::LinksActionsJavaScripts}}, context));
     EXPECT_FALSE(
         cos::dict_contains(*cos::dictionary_of(*cos::get_object(document, 3)), "Annots"));
     EXPECT_TRUE(document.rewrite_required);
@@ -52,7 +53,7 @@ TEST(SanitizeEdits, FailuresAreRedactionErrors) {
         link_file("/StructTreeRoot << /K << /S /Link /K << /Type /OBJR /Obj 20 0 R >> >> >>");
     for (const DocumentEdit& edit :
          {DocumentEdit{edits::SanitizeDocument{}},
-          DocumentEdit{edits::RemoveHiddenInformation{{Kind::LinksActionsJavaScripts}}}}) {
+          DocumentEdit{edits::RemoveHiddenInformation{{HiddenKind::LinksActionsJavaScripts}}}}) {
         auto document = cos::testing::open_text(file);
         ASSERT_TRUE(document.has_value());
         EditContext context;

@@ -28,7 +28,7 @@ namespace {
 using Kind = EngineError::Kind;
 using render::PdfOpenError;
 
-constexpr std::uint64_t kDecodeLimit = 1'073'741'824;
+constexpr std::uint64_t kSaveDecodeLimit = 1'073'741'824;
 
 std::unexpected<EngineError> no_such_document() {
     return std::unexpected(EngineError::of(Kind::NoSuchDocument));
@@ -40,10 +40,10 @@ EngineError reopen_failed(std::string text) {
 
 cos::PdfResult<cos::Document> load_with(const cos::SharedBytes& bytes,
                                         const std::optional<std::string>& password) {
-    return cos::load_document(bytes, cos::OpenCredentials::password(password), kDecodeLimit);
+    return cos::load_document(bytes, cos::OpenCredentials::password(password), kSaveDecodeLimit);
 }
 
-bool any_signed(const Session& session) {
+bool session_any_signed(const Session& session) {
     return std::any_of(session.signatures->begin(), session.signatures->end(),
                        [](const sign::SignatureInfo& info) { return info.is_signed; });
 }
@@ -119,14 +119,14 @@ std::expected<cos::SharedBytes, EngineError> save_incremental(Engine& engine, Do
     const bool has_index = cos::xref_index_has_entries(*document.xref_index);
     const bool unchanged =
         document.changed_objects.empty() && from_saved && !document.security_changed;
-    if (unchanged && (has_index || any_signed(*session))) return session->saved_bytes;
+    if (unchanged && (has_index || session_any_signed(*session))) return session->saved_bytes;
     const cos::SaveOptions options = engine_save_options(engine);
     return guarded_save([&]() -> cos::PdfResult<cos::Bytes> {
         const cos::Document dated = with_save_date(document, options);
         // Other readers may read an update to a file that needed repair
         // without it (an old object stream wins); a rewrite reads alike
         // everywhere. Signatures need the update.
-        if (document.repaired_on_load && !any_signed(*session)) {
+        if (document.repaired_on_load && !session_any_signed(*session)) {
             return cos::save_document(dated, options);
         }
         if (document.rewrite_required || document.security_changed || from_saved || !has_index) {
@@ -139,7 +139,7 @@ std::expected<cos::SharedBytes, EngineError> save_incremental(Engine& engine, Do
 std::expected<cos::SharedBytes, EngineError> save_rewritten(Engine& engine, DocumentId id) {
     Session* session = find_session(engine, id);
     if (!session) return no_such_document();
-    if (any_signed(*session)) return std::unexpected(EngineError::of(Kind::SignedRewrite));
+    if (session_any_signed(*session)) return std::unexpected(EngineError::of(Kind::SignedRewrite));
     if (!session->document) {
         return std::unexpected(
             EngineError::with_text(Kind::NotEditable, session->edit_error.value_or("")));

@@ -16,7 +16,7 @@ using testing::shared;
 using testing::text_of;
 using testing::text_pages;
 
-DocumentEdit set_title(std::string value) { return edits::SetInfo{"Title", std::move(value)}; }
+DocumentEdit save_set_title(std::string value) { return edits::SetInfo{"Title", std::move(value)}; }
 
 struct Saved {
     Engine engine;
@@ -29,7 +29,7 @@ struct Saved {
 
     // Edits, saves incrementally, checks and adopts the bytes.
     cos::SharedBytes edit_and_save(const std::string& title) {
-        EXPECT_TRUE(apply_to_document(engine, id, set_title(title)));
+        EXPECT_TRUE(apply_to_document(engine, id, save_set_title(title)));
         auto bytes = save_incremental(engine, id);
         EXPECT_TRUE(bytes.has_value()) << bytes.error().message();
         EXPECT_TRUE(verify_reopen(engine, id, *bytes));
@@ -52,7 +52,7 @@ TEST(SaveSession, UnchangedDocumentsGiveTheirOwnBuffer) {
 TEST(SaveSession, IncrementalSaveAppendsOneUpdateAndReloadAdoptsIt) {
     Saved saved(text_pages(2), "a.pdf");
     const cos::SharedBytes original = saved.session().saved_bytes;
-    ASSERT_TRUE(apply_to_document(saved.engine, saved.id, set_title("Saved")));
+    ASSERT_TRUE(apply_to_document(saved.engine, saved.id, save_set_title("Saved")));
     const auto bytes = save_incremental(saved.engine, saved.id);
     ASSERT_TRUE(bytes.has_value()) << bytes.error().message();
     // The session did not change, and the update sits on the old bytes.
@@ -134,7 +134,7 @@ TEST(SaveSession, RevisionsOpenAsDocumentsOfTheirOwn) {
 TEST(SaveSession, SigningReloadEmptiesTheHistory) {
     Saved saved(text_pages(1), "a.pdf");
     const cos::SharedBytes bytes = saved.edit_and_save("x");
-    ASSERT_TRUE(apply_to_document(saved.engine, saved.id, set_title("y")));
+    ASSERT_TRUE(apply_to_document(saved.engine, saved.id, save_set_title("y")));
     const auto signed_bytes = save_incremental(saved.engine, saved.id);
     ASSERT_TRUE(reload_after_signing(saved.engine, saved.id, *signed_bytes, std::nullopt));
     EXPECT_EQ(undo_edit(saved.engine, saved.id).error().message(), "nothing to undo");
@@ -163,7 +163,7 @@ TEST(SaveSession, DirectionFlagsHaveOneBytePerPage) {
 
 TEST(SaveSession, ChangedFileReplacesTheSessionUnderItsId) {
     Saved saved(text_pages(1), "a.pdf");
-    ASSERT_TRUE(apply_to_document(saved.engine, saved.id, set_title("local")));
+    ASSERT_TRUE(apply_to_document(saved.engine, saved.id, save_set_title("local")));
     const std::uint64_t count = saved.session().edit_count;
     ASSERT_TRUE(reload_changed_file(saved.engine, saved.id, shared(text_pages(4))));
     ASSERT_EQ(saved.engine.sessions.size(), 1u);

@@ -55,7 +55,7 @@ std::string two_page_file(bool direct_first) {
     return pdf.str();
 }
 
-annot::NewComment rectangle() {
+annot::NewComment saved_rectangle() {
     annot::NewComment comment;
     comment.colour = {1, 0, 0};
     comment.kind = annot::kinds::Rectangle{{10, 10}, {60, 40}};
@@ -64,7 +64,7 @@ annot::NewComment rectangle() {
     return comment;
 }
 
-edit::AddedText text_box() {
+edit::AddedText saved_text_box() {
     edit::AddedText box;
     box.text = "Added words";
     box.rect = {20, 200, 200, 150};
@@ -122,7 +122,7 @@ struct EditCase {
 
 std::vector<EditCase> encrypted_file_edits() {
     return {
-        {"comment", edits::AddComment{rectangle()},
+        {"comment", edits::AddComment{saved_rectangle()},
          [](const cos::Document& d) { return has_annotation(d, "Square"); }},
         {"link", edits::AddLink{{annot::LinkTarget::Page{1}}, {}, 0, {10, 10, 60, 30}},
          [](const cos::Document& d) { return has_annotation(d, "Link"); }},
@@ -184,9 +184,9 @@ TEST(SavedEdits, EncryptedFilesSaveEveryKindOfEdit) {
 
 TEST(SavedEdits, APageWrittenIntoKidsTakesEveryKindOfEdit) {
     const std::vector<EditCase> cases = {
-        {"rectangle", edits::AddComment{rectangle()},
+        {"rectangle", edits::AddComment{saved_rectangle()},
          [](const cos::Document& d) { return has_annotation(d, "Square"); }},
-        {"text box", edits::AddText{text_box(), 0},
+        {"text box", edits::AddText{saved_text_box(), 0},
          [](const cos::Document& d) {
              const std::vector<edit::AddedItem> items = edit::added_items(d);
              return items.size() == 1 && items[0].page == 0;
@@ -196,15 +196,17 @@ TEST(SavedEdits, APageWrittenIntoKidsTakesEveryKindOfEdit) {
         {"form field", edits::AddField{"Name", {forms::NewFieldKind::Text{}}, 0, {10, 10, 90, 30}},
          [](const cos::Document& d) { return has_annotation(d, "Widget"); }},
         {"measurement scale",
-         edits::SetMeasurementScale{"Plan", *measure::scale_from_ratio(0.5, "cm", 1), 0,
-                                    {0, 0, 300, 300}},
-         [](const cos::Document& d) { return cos::dict_contains(cos::collect_pages(d)[0].dict, "VP"); }},
+         edits::SetMeasurementScale{
+             "Plan", *measure::scale_from_ratio(0.5, "cm", 1), 0, {0, 0, 300, 300}},
+         [](const cos::Document& d) {
+             return cos::dict_contains(cos::collect_pages(d)[0].dict, "VP");
+         }},
         {"imported comments",
-         edits::ImportData{"notes.xfdf",
-                           testing::shared_text(
-                               R"(<?xml version="1.0"?><xfdf xmlns="http://ns.adobe.com/xfdf/">)"
-                               R"(<annots><square page="0" rect="10,10,50,50" name="s1">)"
-                               R"(<popup rect="60,60,120,120"/></square></annots></xfdf>)")},
+         edits::ImportData{
+             "notes.xfdf",
+             testing::shared_text(R"(<?xml version="1.0"?><xfdf xmlns="http://ns.adobe.com/xfdf/">)"
+                                  R"(<annots><square page="0" rect="10,10,50,50" name="s1">)"
+                                  R"(<popup rect="60,60,120,120"/></square></annots></xfdf>)")},
          [](const cos::Document& d) { return has_annotation(d, "Square"); }},
         {"sanitize", edits::SanitizeDocument{},
          [](const cos::Document& d) { return !document_info_text(d, "Author"); }},

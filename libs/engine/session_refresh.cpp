@@ -24,7 +24,7 @@ namespace {
 
 using Result = std::expected<void, EngineError>;
 
-EngineError reopen_failed(const render::PdfOpenError& error) {
+EngineError refresh_reopen_failed(const render::PdfOpenError& error) {
     return EngineError::with_text(EngineError::Kind::ReopenFailed, error.message());
 }
 
@@ -242,7 +242,7 @@ Result rebuild_session_views(Session& session, bool reset_caches) {
     if (keep_fields) carry.kept = &session.structure.inspected.form_fields;
     std::expected<inspect::StructureSummary, render::PdfOpenError> inspected =
         inspect_session_bytes(session, bytes, &carry);
-    if (!inspected) return std::unexpected(reopen_failed(inspected.error()));
+    if (!inspected) return std::unexpected(refresh_reopen_failed(inspected.error()));
     keep_layer_visibility(inspected->layers, session.structure.inspected.layers);
     DocumentSummary summary{std::move(*inspected), {}};
     add_notes(summary.xfa_notes, session.xfa_notes);
@@ -278,7 +278,7 @@ Result refresh_content(Session& session, const DocumentEdit* edit) {
     if (std::expected<void, render::PdfOpenError> opened = inspect::open_pdf_guarded(
             *bytes, session.password, session.structure.inspected.pages.size());
         !opened) {
-        return std::unexpected(reopen_failed(opened.error()));
+        return std::unexpected(refresh_reopen_failed(opened.error()));
     }
     if (drops_added_items(edit)) refresh_added_items(session);
     session.structure.inspected.file_size = (*bytes)->size();

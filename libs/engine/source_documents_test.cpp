@@ -5,6 +5,7 @@
 
 #include "cos/open.hpp"
 #include "cos/testing/qpdf_tool.hpp"
+#include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 
 namespace ts::engine {
@@ -15,9 +16,7 @@ std::string three_pages() {
     return {bytes.begin(), bytes.end()};
 }
 
-cos::SharedBytes shared(const std::string& text) {
-    return cos::share_bytes(cos::Bytes(text.begin(), text.end()));
-}
+using testing::shared;
 
 class SourceDocuments : public ::testing::Test {
   protected:

@@ -16,7 +16,7 @@ namespace {
 constexpr std::uint64_t kMaxEntries = 100'000;
 constexpr std::uint64_t kMaxDepth = 128;
 constexpr int kMaxRoleSteps = 32;
-constexpr std::uint64_t kDecodeLimit = 1'073'741'824;
+constexpr std::uint64_t kTaggedDecodeLimit = 1'073'741'824;
 
 using PageRef = std::pair<std::uint32_t, std::uint16_t>;
 
@@ -181,7 +181,7 @@ class Walk {
 std::expected<TaggedContentMap, std::string> tagged_content_map(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password, TaggedTypes types) {
     cos::PdfResult<cos::Document> loaded =
-        cos::load_document(bytes, cos::OpenCredentials::password(password), kDecodeLimit);
+        cos::load_document(bytes, cos::OpenCredentials::password(password), kTaggedDecodeLimit);
     if (!loaded) return std::unexpected(cos::pdf_error_text(loaded.error()));
     const cos::Document& document = *loaded;
 

@@ -11,7 +11,7 @@ namespace {
 
 using Sets = std::map<std::uint64_t, std::set<std::uint32_t>>;
 
-const std::string kFont =
+const std::string kTaggedFont =
     "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
 
 // Two pages (objects 3 and 4); the structure tree root is object 5 with the
@@ -29,8 +29,8 @@ cos::SharedBytes tagged_file(const std::string& tree_entries, const std::vector<
         "BT /F1 12 Tf 10 80 Td /P <</MCID 0>> BDC (Intro words) Tj EMC 0 -20 Td /Span <</MCID "
         "1>> BDC (cell words here) Tj EMC ET");
     const int form = pdf.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "");
-    pdf.set(page1, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Resources " + kFont +
-                       " /Contents " + std::to_string(content) + " 0 R >>");
+    pdf.set(page1, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Resources " +
+                       kTaggedFont + " /Contents " + std::to_string(content) + " 0 R >>");
     pdf.set(page2,
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Resources << /XObject << "
             "/X1 " +

@@ -12,7 +12,7 @@
 namespace ts::engine {
 namespace {
 
-cos::Document load(const std::vector<std::uint8_t>& bytes) {
+cos::Document load_text_document(const std::vector<std::uint8_t>& bytes) {
     auto document = cos::load_document(cos::share_bytes(cos::Bytes(bytes)),
                                        cos::OpenCredentials::password(), cos::kFullDecodeLimit);
     EXPECT_TRUE(document);
@@ -26,7 +26,7 @@ std::string first_paragraph(const cos::Document& document, std::size_t page) {
 }
 
 TEST(TextEdits, LiveAndFormattedEditsReplaceTheText) {
-    cos::Document document = load(testing::text_pages(2));
+    cos::Document document = load_text_document(testing::text_pages(2));
     EditContext context;
     ASSERT_TRUE(execute_edit(document, edits::EditLiveText{"Second", 1, 0}, context));
     EXPECT_EQ(first_paragraph(document, 1), "Second");
@@ -39,7 +39,7 @@ TEST(TextEdits, LiveAndFormattedEditsReplaceTheText) {
 }
 
 TEST(TextEdits, RefusalsChangeNothing) {
-    cos::Document document = load(testing::text_pages(1));
+    cos::Document document = load_text_document(testing::text_pages(1));
     EditContext context;
     auto live = execute_edit(document, edits::EditLiveText{"x", 0, 5}, context);
     ASSERT_FALSE(live);

@@ -9,7 +9,7 @@
 namespace ts::engine {
 namespace {
 
-using Kind = ToolStatus::Kind;
+using StatusKind = ToolStatus::Kind;
 
 TEST(ToolCatalog, GroupsInOrder) {
     const char* ids[] = {
@@ -26,8 +26,8 @@ TEST(ToolCatalog, GroupsInOrder) {
     }
     const ToolGroup& ai = tool_groups().back();
     EXPECT_EQ(ai.badge, "Optional");
-    EXPECT_EQ(ai.status.kind, Kind::Optional);
-    EXPECT_EQ(tool_groups()[2].status, (ToolStatus{Kind::Planned, "M7"}));
+    EXPECT_EQ(ai.status.kind, StatusKind::Optional);
+    EXPECT_EQ(tool_groups()[2].status, (ToolStatus{StatusKind::Planned, "M7"}));
 }
 
 // Every group's title, icon and accent, the accent as 0xRRGGBB.
@@ -100,7 +100,7 @@ TEST(ToolCatalog, SharedCommandsAreSeparateTools) {
 }
 
 TEST(ToolCatalog, GroupAndToolStatusesAreIndependent) {
-    const auto has_tool = [](const char* group_id, Kind kind) {
+    const auto has_tool = [](const char* group_id, StatusKind kind) {
         for (const ToolSection& section : tool_group(group_id)->sections) {
             for (const Tool& tool : section.tools) {
                 if (tool.status.kind == kind) return true;
@@ -109,12 +109,12 @@ TEST(ToolCatalog, GroupAndToolStatusesAreIndependent) {
         return false;
     };
     for (const char* id : {"edit", "protect", "print_production"}) {
-        EXPECT_EQ(tool_group(id)->status.kind, Kind::Planned) << id;
-        EXPECT_TRUE(has_tool(id, Kind::Ready)) << id;
+        EXPECT_EQ(tool_group(id)->status.kind, StatusKind::Planned) << id;
+        EXPECT_TRUE(has_tool(id, StatusKind::Ready)) << id;
     }
     for (const char* id : {"export", "scan", "compress"}) {
-        EXPECT_EQ(tool_group(id)->status.kind, Kind::Ready) << id;
-        EXPECT_TRUE(has_tool(id, Kind::Planned)) << id;
+        EXPECT_EQ(tool_group(id)->status.kind, StatusKind::Ready) << id;
+        EXPECT_TRUE(has_tool(id, StatusKind::Planned)) << id;
     }
 }
 
@@ -129,7 +129,7 @@ TEST(ToolCatalog, SectionsToolsAndRelatedCommands) {
     EXPECT_EQ(watermark.related_commands[1], "edit.watermark.remove");
     const Tool& attach = edit.sections[1].tools.back();
     EXPECT_EQ(attach.command, "edit.attach");
-    EXPECT_EQ(attach.status, (ToolStatus{Kind::Planned, "M12"}));
+    EXPECT_EQ(attach.status, (ToolStatus{StatusKind::Planned, "M12"}));
 
     std::size_t tools = 0;
     std::size_t with_related = 0;
@@ -140,7 +140,7 @@ TEST(ToolCatalog, SectionsToolsAndRelatedCommands) {
                 if (!tool.related_commands.empty()) ++with_related;
                 EXPECT_NE(tool.command.find('.'), std::string_view::npos) << tool.label;
                 EXPECT_FALSE(tool.icon.empty()) << tool.label;
-                EXPECT_EQ(tool.status.milestone.empty(), tool.status.kind != Kind::Planned)
+                EXPECT_EQ(tool.status.milestone.empty(), tool.status.kind != StatusKind::Planned)
                     << tool.label;
             }
         }

@@ -18,7 +18,7 @@ namespace {
 // Host names are short; longer ones are refused before ICU sees them.
 constexpr std::size_t kMaxHostBytes = 4096;
 
-bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool url_is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_ascii_hex(char c) {
     return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -27,7 +27,7 @@ int hex_value(char c) {
     if (is_ascii_digit(c)) return c - '0';
     return (c | 0x20) - 'a' + 10;
 }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char url_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 std::string percent_decode(std::string_view text) {
     std::string out;
@@ -291,15 +291,15 @@ std::optional<std::string> domain_to_unicode(std::string_view domain) {
 
 std::optional<ParsedUrl> parse_url(std::string_view address) {
     const std::size_t colon = address.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !is_ascii_alpha(address[0])) {
+    if (colon == std::string_view::npos || colon == 0 || !url_is_alpha(address[0])) {
         return std::nullopt;
     }
     ParsedUrl url;
     for (char c : address.substr(0, colon)) {
-        if (!is_ascii_alpha(c) && !is_ascii_digit(c) && c != '+' && c != '-' && c != '.') {
+        if (!url_is_alpha(c) && !is_ascii_digit(c) && c != '+' && c != '-' && c != '.') {
             return std::nullopt;
         }
-        url.scheme.push_back(lower(c));
+        url.scheme.push_back(url_lower(c));
     }
     if (url.scheme != "http" && url.scheme != "https") return url;
 

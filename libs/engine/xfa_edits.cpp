@@ -13,7 +13,7 @@ bool has_static_form(const xfa::XfaFormFlags& flags) {
     return flags.laid_out || (!flags.needs_rendering && flags.has_fields);
 }
 
-std::unexpected<EngineError> message(std::string text) {
+std::unexpected<EngineError> xfa_refusal(std::string text) {
     return std::unexpected(EngineError::with_text(EngineError::Kind::Message, std::move(text)));
 }
 
@@ -21,7 +21,7 @@ std::unexpected<EngineError> message(std::string text) {
 
 std::expected<void, EngineError> take_out_xfa(cos::Document& document, EditContext& context) {
     auto removed = xfa::remove_xfa(document);
-    if (!removed) return message(removed.error().message());
+    if (!removed) return xfa_refusal(removed.error().message());
     for (std::string& line : xfa::xfa_removal_report(*removed)) {
         context.xfa_removed.push_back(std::move(line));
     }
@@ -31,9 +31,9 @@ std::expected<void, EngineError> take_out_xfa(cos::Document& document, EditConte
 std::expected<void, EngineError> convert_to_static_form(cos::Document& document,
                                                         EditContext& context) {
     const std::optional<xfa::XfaFormFlags> flags = xfa::xfa_form_flags(document);
-    if (!flags) return message("this document is not an XFA form");
+    if (!flags) return xfa_refusal("this document is not an XFA form");
     if (!has_static_form(*flags)) {
-        return message(
+        return xfa_refusal(
             "this dynamic XFA form was not laid out, so there is no static form to keep");
     }
     return take_out_xfa(document, context);

@@ -107,7 +107,7 @@ class Inflater {
     bool ok_ = false;
 };
 
-std::unexpected<StepFailure> corrupt(std::string detail, Bytes partial) {
+std::unexpected<StepFailure> flate_corrupt(std::string detail, Bytes partial) {
     return step_failed(FilterError::corrupt(kFlate, std::move(detail)), std::move(partial));
 }
 
@@ -185,18 +185,19 @@ StepResult inflate_raw(ByteSpan input, std::size_t limit) {
         case InflateEnd::LimitExceeded:
             return limit_failure(limit);
         case InflateEnd::NeedsDictionary:
-            return corrupt("deflate decompression error: requires a dictionary", std::move(out));
+            return flate_corrupt("deflate decompression error: requires a dictionary",
+                                 std::move(out));
         case InflateEnd::Corrupt:
-            return corrupt("deflate decompression error", std::move(out));
+            return flate_corrupt("deflate decompression error", std::move(out));
         case InflateEnd::Truncated:
             break;
     }
-    return corrupt("unexpected end of deflate data", std::move(out));
+    return flate_corrupt("unexpected end of deflate data", std::move(out));
 }
 
 StepResult flate_decode(ByteSpan input, std::size_t limit) {
     if (!has_zlib_header(input)) return inflate_raw(input, limit);
-    if (input[1] & 0x20) return corrupt("zlib preset dictionary is not allowed in PDF", {});
+    if (input[1] & 0x20) return flate_corrupt("zlib preset dictionary is not allowed in PDF", {});
 
     auto first = inflate_raw(input.subspan(2), limit);
     if (first || first.error().error.kind != FilterError::Kind::Corrupt ||

@@ -27,7 +27,7 @@ Bytes table_filling_data() {
     return data;
 }
 
-std::string corrupt_detail(const StepResult& result) {
+std::string lzw_corrupt_detail(const StepResult& result) {
     if (result || result.error().error.kind != FilterError::Kind::Corrupt) return "<not corrupt>";
     EXPECT_EQ(result.error().error.filter, "LZWDecode");
     return result.error().error.detail;
@@ -131,7 +131,7 @@ TEST(LzwDecode, ReportsCodesOutsideTheTable) {
         BitWriter writer;
         for (const unsigned code : c.codes) writer.put(code, 9);
         auto decoded = lzw_decode(writer.finish(), 100, false);
-        EXPECT_EQ(corrupt_detail(decoded), c.detail);
+        EXPECT_EQ(lzw_corrupt_detail(decoded), c.detail);
         if (!decoded) {
             EXPECT_EQ(to_string(decoded.error().partial), c.partial) << c.detail;
         }

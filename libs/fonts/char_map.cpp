@@ -8,7 +8,6 @@ namespace ts::fonts {
 
 namespace {
 
-constexpr std::uint32_t kMinCmapLength = 4;
 // HarfBuzz leaves out mappings to glyphs past the face's glyph count when it
 // collects the characters of a map; the glyph-range test of font admission has
 // to see them, so the face is told of the largest count it takes (UINT_MAX

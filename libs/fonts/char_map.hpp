@@ -1,6 +1,7 @@
 #pragma once
 // A font's character map: its preferred Unicode subtable, or a Windows symbol
 // subtable when it has no Unicode one (read through HarfBuzz).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,9 @@ struct hb_face_t;
 struct hb_font_t;
 
 namespace ts::fonts {
+
+// The shortest cmap table: its version and the count of its encoding records.
+inline constexpr std::size_t kMinCmapLength = 4;
 
 class CharMap {
   public:

@@ -14,7 +14,6 @@ namespace ts::fonts {
 
 namespace {
 
-constexpr std::size_t kMinCmapLength = 4;
 constexpr std::size_t kMaxMapEntries = 65536;
 constexpr std::size_t kMaxTables = 256;
 constexpr std::uint32_t kChecksumMagic = 0xB1B0AFBA;

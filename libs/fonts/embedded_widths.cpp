@@ -9,7 +9,6 @@ namespace ts::fonts {
 
 namespace {
 
-constexpr std::size_t kMinCmapLength = 4;
 // Symbol fonts place byte codes at these offsets in their private use area.
 constexpr std::uint32_t kSymbolPages[] = {0x0000, 0xF000, 0xF100, 0xF200};
 

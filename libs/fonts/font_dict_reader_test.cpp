@@ -99,17 +99,17 @@ TEST(FontDictReader, WidthsAndEntriesAreFetchedThroughReferences) {
     EXPECT_TRUE(font.italic);
 }
 
-std::string cmap(std::string_view body) {
+std::string dict_cmap(std::string_view body) {
     return "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n" + std::string(body) +
            "\nendcmap CMapName currentdict /CMap defineresource pop end end";
 }
 
 TEST(FontDictReader, ReadsTheEmbeddedEncodingCMap) {
     TestDocument doc;
-    doc.put_stream(10, cmap("2 begincodespacerange <8140> <9FFC> <00> <80> endcodespacerange\n"
-                            "1 begincodespacerange <00> <FFFF> endcodespacerange\n"
-                            "2 begincidrange <8140> <817E> 633 <20> <7E> 1 endcidrange\n"
-                            "2 begincidchar <80> 97 <8180> -1 endcidchar"));
+    doc.put_stream(10, dict_cmap("2 begincodespacerange <8140> <9FFC> <00> <80> endcodespacerange\n"
+                                 "1 begincodespacerange <00> <FFFF> endcodespacerange\n"
+                                 "2 begincidrange <8140> <817E> 633 <20> <7E> 1 endcidrange\n"
+                                 "2 begincidchar <80> 97 <8180> -1 endcidchar"));
     const PdfFont font = read(doc, "<< /Subtype /Type0 /Encoding 10 0 R >>");
     ASSERT_EQ(font.code_space.kind, CodeSpace::Kind::Ranges);
     ASSERT_EQ(font.code_space.ranges.size(), 2u);
@@ -121,7 +121,7 @@ TEST(FontDictReader, ReadsTheEmbeddedEncodingCMap) {
 
 TEST(FontDictReader, CodespaceOfUnequalLengthsIsSkipped) {
     TestDocument doc;
-    doc.put_stream(10, cmap("1 begincodespacerange <00> <FFFF> endcodespacerange"));
+    doc.put_stream(10, dict_cmap("1 begincodespacerange <00> <FFFF> endcodespacerange"));
     const PdfFont font = read(doc, "<< /Subtype /Type0 /Encoding 10 0 R >>");
     EXPECT_EQ(font.code_space.kind, CodeSpace::Kind::TwoBytes);
 }
@@ -131,7 +131,7 @@ TEST(FontDictReader, CidEntriesStopAt65536) {
     for (std::uint32_t i = 0; i < 65540; ++i) body += fmt::format("<{:08X}> {}\n", i, i);
     body += "endcidchar\n1 begincidrange <FFFFFF00> <FFFFFFFF> 7 endcidrange";
     TestDocument doc;
-    doc.put_stream(10, cmap(body));
+    doc.put_stream(10, dict_cmap(body));
     const PdfFont font = read(doc, "<< /Subtype /Type0 /Encoding 10 0 R >>");
     ASSERT_EQ(font.cid_ranges.size(), 65536u);
     EXPECT_EQ(font.cid_ranges.back(), (CidRange{65535, 65535, 65535}));
@@ -139,7 +139,7 @@ TEST(FontDictReader, CidEntriesStopAt65536) {
 
 TEST(FontDictReader, OversizedCMapStreamIsNotDecoded) {
     // A CMap that decodes past 16 MiB is refused like one that fails to decode.
-    std::string body = cmap("1 begincidrange <0000> <FFFF> 5 endcidrange");
+    std::string body = dict_cmap("1 begincidrange <0000> <FFFF> 5 endcidrange");
     body.append(16u * 1024 * 1024, ' ');
     TestDocument doc;
     doc.put_flate_stream(10, testing::byte_span(body));

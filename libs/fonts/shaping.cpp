@@ -37,7 +37,7 @@ bool any_in(std::string_view text, const CodeRange (&ranges)[N]) {
     return false;
 }
 
-std::unexpected<std::string> refuse(std::string_view message) {
+std::unexpected<std::string> refuse_shaping(std::string_view message) {
     return std::unexpected(std::string(message));
 }
 
@@ -64,12 +64,12 @@ RowShaper& RowShaper::operator=(RowShaper&&) noexcept = default;
 
 std::expected<ShapedRow, std::string> RowShaper::shape(std::string_view row) {
     if (row.size() > kMaxShapedRowBytes || row.find_first_of("\r\n") != std::string_view::npos) {
-        return refuse("shape one bounded text row at a time");
+        return refuse_shaping("shape one bounded text row at a time");
     }
     if (row.empty()) return ShapedRow{};
     if (header_problem_) return std::unexpected(*header_problem_);
     if (any_in(row, kContextualRanges) && !has_contextual_tables_) {
-        return refuse(
+        return refuse_shaping(
             "the source subset has no contextual substitution tables; select its full font");
     }
     const double units = units_per_em_;
@@ -95,7 +95,7 @@ std::expected<ShapedRow, std::string> RowShaper::shape(std::string_view row) {
 
         for (const HbGlyph& g : glyphs) {
             if (g.glyph == 0) {
-                return refuse(
+                return refuse_shaping(
                     "the full font lacks a required contextual glyph; choose the complete source "
                     "face");
             }
@@ -129,7 +129,7 @@ std::expected<ShapedRow, std::string> RowShaper::shape(std::string_view row) {
         }
     }
     if (!std::isfinite(pen) || glyph_count > kMaxRowGlyphs) {
-        return refuse("shaped row exceeds its geometry budget");
+        return refuse_shaping("shaped row exceeds its geometry budget");
     }
     shaped.advance = pen;
     return shaped;

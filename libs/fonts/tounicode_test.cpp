@@ -7,7 +7,7 @@
 namespace ts::fonts {
 namespace {
 
-ToUnicodeMap read(std::string_view data) {
+ToUnicodeMap read_to_unicode(std::string_view data) {
     ToUnicodeMap map;
     parse_tounicode(map, data);
     return map;
@@ -65,12 +65,12 @@ TEST(ToUnicode, ReadsEntriesAsTheyAreDefined) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data + " code " + std::to_string(c.code));
-        EXPECT_EQ(tounicode_lookup(read(c.data), c.code), c.text);
+        EXPECT_EQ(tounicode_lookup(read_to_unicode(c.data), c.code), c.text);
     }
 }
 
 TEST(ToUnicode, EncodingMapIsTheLastResort) {
-    ToUnicodeMap map = read(bfchar("<01> <0041>"));
+    ToUnicodeMap map = read_to_unicode(bfchar("<01> <0041>"));
     map.encoding_map[1] = "z";
     map.encoding_map[2] = "y";
     EXPECT_EQ(tounicode_lookup(map, 1), "A");
@@ -79,7 +79,7 @@ TEST(ToUnicode, EncodingMapIsTheLastResort) {
 }
 
 TEST(ToUnicode, EmptyMapHasNoDerivedData) {
-    const ToUnicodeMap map = read("/CIDInit /ProcSet findresource begin");
+    const ToUnicodeMap map = read_to_unicode("/CIDInit /ProcSet findresource begin");
     EXPECT_TRUE(map.ranges.empty());
     EXPECT_TRUE(map.segments.empty());
     EXPECT_TRUE(map.small_index.empty());
@@ -88,7 +88,8 @@ TEST(ToUnicode, EmptyMapHasNoDerivedData) {
 }
 
 TEST(ToUnicode, IndexHoldsRunsOfWinningRanges) {
-    const ToUnicodeMap map = read(bfrange("<10> <2F> <0041> <20> <25> <0061> <40> <41> <0030>"));
+    const ToUnicodeMap map =
+        read_to_unicode(bfrange("<10> <2F> <0041> <20> <25> <0061> <40> <41> <0030>"));
     ASSERT_EQ(map.ranges.size(), 3u);
     const std::vector<std::pair<std::uint64_t, std::optional<std::uint32_t>>> expected = {
         {0x10, 0}, {0x20, 1}, {0x26, 0}, {0x30, std::nullopt}, {0x40, 2}, {0x42, std::nullopt}};
@@ -104,14 +105,14 @@ TEST(ToUnicode, IndexHoldsRunsOfWinningRanges) {
 }
 
 TEST(ToUnicode, RangeReachingTheTopOfTheCodeSpaceEndsAtTwoToThe32) {
-    const ToUnicodeMap map = read(bfrange("<FFFFFFF0> <FFFFFFFF> <0041>"));
+    const ToUnicodeMap map = read_to_unicode(bfrange("<FFFFFFF0> <FFFFFFFF> <0041>"));
     ASSERT_EQ(map.segments.size(), 2u);
     EXPECT_EQ(map.segments[1].start, std::uint64_t{1} << 32);
     EXPECT_TRUE(map.small_index.empty());
 }
 
 TEST(ToUnicode, CharBitsCoverOnlySmallCodes) {
-    const ToUnicodeMap map = read(bfchar("<0081> <0041> <00010000> <0042>"));
+    const ToUnicodeMap map = read_to_unicode(bfchar("<0081> <0041> <00010000> <0042>"));
     ASSERT_EQ(map.char_bits.size(), 3u);
     EXPECT_EQ(map.char_bits[2], std::uint64_t{1} << 1);
     EXPECT_EQ(tounicode_lookup(map, 0x10000), "B");
@@ -138,7 +139,7 @@ TEST(ToUnicode, FullBudgetOfSingleCodesStopsTheNextEntry) {
     std::string data = "1 beginbfrange\n<000000> <0FFFFF> [";
     for (std::uint64_t i = 0; i < kToUnicodeBudget; ++i) data += "<0041>";
     data += "]\nendbfrange\n" + bfchar("<00200000> <0058>");
-    const ToUnicodeMap map = read(data);
+    const ToUnicodeMap map = read_to_unicode(data);
     EXPECT_EQ(map.chars.size(), kToUnicodeBudget);
     EXPECT_EQ(tounicode_lookup(map, 0x0FFFFF), "A");
     EXPECT_EQ(tounicode_lookup(map, 0x200000), std::nullopt);

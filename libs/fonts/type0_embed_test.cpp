@@ -15,14 +15,14 @@ namespace {
 
 using testing::TestDocument;
 
-const testing::Bytes& dejavu() { return testing::font_file(testing::kDejaVuSans); }
+const testing::Bytes& dejavu_sans() { return testing::font_file(testing::kDejaVuSans); }
 
 struct Embedding {
     TestDocument doc;
     cos::Dictionary resources;
 
     std::expected<std::string, std::string> shaped(std::span<const ShapedGlyph> glyphs,
-                                                   FontProgram program = dejavu(),
+                                                   FontProgram program = dejavu_sans(),
                                                    std::string_view name = "DejaVuSans") {
         return embed_shaped_font(doc.document, resources, program, name, glyphs);
     }
@@ -106,8 +106,8 @@ TEST(Type0Embed, BuildsTheTrueTypeFontObjects) {
     const cos::Dictionary& program_dict = program->as_stream()->dict;
     EXPECT_EQ(keys(program_dict), (std::vector<std::string>{"Length1", "TSFullFont", "Filter"}));
     EXPECT_EQ(cos::dict_get_int(program_dict, "Length1"),
-              static_cast<std::int64_t>(dejavu().size()));
-    EXPECT_EQ(e.stream_text(program), std::string(dejavu().begin(), dejavu().end()));
+              static_cast<std::int64_t>(dejavu_sans().size()));
+    EXPECT_EQ(e.stream_text(program), std::string(dejavu_sans().begin(), dejavu_sans().end()));
 }
 
 TEST(Type0Embed, EmptyRecordListGivesEmptyCMaps) {
@@ -144,9 +144,9 @@ TEST(Type0Embed, EnforcesTheBudgets) {
               std::unexpected("font contains an unavailable shaped glyph"));
     EXPECT_EQ(e.shaped(std::vector<ShapedGlyph>{{"A", 65536}}),
               std::unexpected("font glyph limit"));
-    EXPECT_EQ(e.shaped(std::vector<ShapedGlyph>{{"A", 36}}, dejavu(), " ,+!"),
+    EXPECT_EQ(e.shaped(std::vector<ShapedGlyph>{{"A", 36}}, dejavu_sans(), " ,+!"),
               std::unexpected("the font family name is invalid"));
-    EXPECT_EQ(e.shaped(std::vector<ShapedGlyph>{{"A", 36}}, dejavu(), std::string(129, 'a')),
+    EXPECT_EQ(e.shaped(std::vector<ShapedGlyph>{{"A", 36}}, dejavu_sans(), std::string(129, 'a')),
               std::unexpected("the font family name is invalid"));
     const testing::Bytes collection = {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(
@@ -200,7 +200,7 @@ TEST(Type0Embed, FindsTheProgramAmongTheDocumentObjects) {
     const cos::Object stored = *e.resources.entries[0].value.as_ref();
     cos::Dictionary other_page;
     cos::dict_set(other_page, "TSFull0", cos::Object::name("Taken"));
-    ASSERT_EQ(embed_shaped_font(e.doc.document, other_page, dejavu(), "DejaVuSans",
+    ASSERT_EQ(embed_shaped_font(e.doc.document, other_page, dejavu_sans(), "DejaVuSans",
                                 std::vector<ShapedGlyph>{{"A", 36}}),
               "TSFull1");
     const auto chain =
@@ -212,7 +212,8 @@ TEST(Type0Embed, FindsTheProgramAmongTheDocumentObjects) {
 
 TEST(Type0Embed, ProgramWithoutTheMarkerIsNotShared) {
     Embedding e;
-    e.doc.put_flate_stream(10, dejavu(), "<< /Length1 " + std::to_string(dejavu().size()) + " >>");
+    e.doc.put_flate_stream(10, dejavu_sans(),
+                           "<< /Length1 " + std::to_string(dejavu_sans().size()) + " >>");
     ASSERT_TRUE(e.shaped(std::vector<ShapedGlyph>{{"A", 36}}));
     const cos::SharedObject descriptor = e.at(*e.cid_font("TSFull0"), "FontDescriptor");
     EXPECT_NE(cos::dict_get_ref(*descriptor->as_dict(), "FontFile2")->number, 10u);
@@ -220,7 +221,7 @@ TEST(Type0Embed, ProgramWithoutTheMarkerIsNotShared) {
 
 TEST(Type0Embed, KeepsTheFamilyNameBesideTheBaseName) {
     Embedding e;
-    ASSERT_TRUE(e.shaped(std::vector<ShapedGlyph>{{"A", 36}}, dejavu(), "Noto Sans"));
+    ASSERT_TRUE(e.shaped(std::vector<ShapedGlyph>{{"A", 36}}, dejavu_sans(), "Noto Sans"));
     const cos::SharedObject type0 = e.type0("TSFull0");
     EXPECT_EQ(cos::dict_get_name(*type0->as_dict(), "BaseFont"), "NotoSans");
     const cos::SharedObject descriptor = e.at(*e.cid_font("TSFull0"), "FontDescriptor");
@@ -259,7 +260,7 @@ TEST(Type0Embed, EmbedsCffProgramsWithAGlyphCMap) {
 
 TEST(Type0Embed, EmbedsEveryMappedCharacter) {
     Embedding e;
-    const auto name = embed_font_program(e.doc.document, e.resources, dejavu(), "DejaVuSans");
+    const auto name = embed_font_program(e.doc.document, e.resources, dejavu_sans(), "DejaVuSans");
     ASSERT_TRUE(name) << name.error();
     const std::string cmap = e.stream_text(e.at(*e.type0(*name), "ToUnicode"));
     std::size_t mappings = 0;
@@ -268,7 +269,7 @@ TEST(Type0Embed, EmbedsEveryMappedCharacter) {
         ++mappings;
     }
     std::size_t expected = 0;
-    CharMap::open(dejavu())->for_each_mapping([&](char32_t, std::uint32_t) {
+    CharMap::open(dejavu_sans())->for_each_mapping([&](char32_t, std::uint32_t) {
         ++expected;
         return true;
     });

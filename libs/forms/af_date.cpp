@@ -116,30 +116,30 @@ TypedParts typed_parts(std::string_view text) {
     return parts;
 }
 
-enum class FieldKind { Day, Month, Year, Hour, Minute, Second, Literal };
+enum class DateFieldKind { Day, Month, Year, Hour, Minute, Second, Literal };
 
 struct FormatField {
-    FieldKind kind;
+    DateFieldKind kind;
     std::size_t width = 0;
     bool joined = false;
     std::uint32_t literal = 0;
 };
 
-std::optional<FieldKind> kind_of_letter(char c) {
+std::optional<DateFieldKind> kind_of_letter(char c) {
     switch (c) {
         case 'd':
-            return FieldKind::Day;
+            return DateFieldKind::Day;
         case 'm':
-            return FieldKind::Month;
+            return DateFieldKind::Month;
         case 'y':
-            return FieldKind::Year;
+            return DateFieldKind::Year;
         case 'H':
         case 'h':
-            return FieldKind::Hour;
+            return DateFieldKind::Hour;
         case 'M':
-            return FieldKind::Minute;
+            return DateFieldKind::Minute;
         case 's':
-            return FieldKind::Second;
+            return DateFieldKind::Second;
         default:
             return std::nullopt;
     }
@@ -195,7 +195,7 @@ std::vector<FormatField> format_fields(std::string_view format) {
             end_run();
             if (!in_literal) {
                 if (after_letter) fields.back().joined = true;
-                fields.push_back({FieldKind::Literal});
+                fields.push_back({DateFieldKind::Literal});
                 in_literal = true;
             }
             std::uint64_t value =
@@ -264,19 +264,19 @@ std::optional<AfDateTime> parse_af_date(std::string_view text, std::string_view 
     std::size_t time_left = 0;
     for (const FormatField& field : fields) {
         switch (field.kind) {
-            case FieldKind::Day:
-            case FieldKind::Year:
+            case DateFieldKind::Day:
+            case DateFieldKind::Year:
                 ++date_left;
                 break;
-            case FieldKind::Month:
+            case DateFieldKind::Month:
                 if (!parts.month_word) ++date_left;
                 break;
-            case FieldKind::Hour:
-            case FieldKind::Minute:
-            case FieldKind::Second:
+            case DateFieldKind::Hour:
+            case DateFieldKind::Minute:
+            case DateFieldKind::Second:
                 ++time_left;
                 break;
-            case FieldKind::Literal:
+            case DateFieldKind::Literal:
                 break;
         }
     }
@@ -294,13 +294,13 @@ std::optional<AfDateTime> parse_af_date(std::string_view text, std::string_view 
             return number;
         };
         switch (field.kind) {
-            case FieldKind::Day: {
+            case DateFieldKind::Day: {
                 const auto day = take(date_left);
                 if (!day) return std::nullopt;
                 result.day = *day;
                 break;
             }
-            case FieldKind::Month: {
+            case DateFieldKind::Month: {
                 if (parts.month_word) {
                     result.month = *parts.month_word;
                     break;
@@ -310,7 +310,7 @@ std::optional<AfDateTime> parse_af_date(std::string_view text, std::string_view 
                 result.month = *month;
                 break;
             }
-            case FieldKind::Year: {
+            case DateFieldKind::Year: {
                 const auto value = take(date_left);
                 if (!value || *value > std::numeric_limits<std::int32_t>::max()) {
                     return std::nullopt;
@@ -322,9 +322,9 @@ std::optional<AfDateTime> parse_af_date(std::string_view text, std::string_view 
                     year += 1900;
                 break;
             }
-            case FieldKind::Hour:
-            case FieldKind::Minute:
-            case FieldKind::Second: {
+            case DateFieldKind::Hour:
+            case DateFieldKind::Minute:
+            case DateFieldKind::Second: {
                 std::uint32_t part = 0;
                 if (!parts.numbers.empty()) {
                     const auto number = take(time_left);
@@ -333,15 +333,15 @@ std::optional<AfDateTime> parse_af_date(std::string_view text, std::string_view 
                 } else if (time_left > 0) {
                     --time_left;
                 }
-                if (field.kind == FieldKind::Hour)
+                if (field.kind == DateFieldKind::Hour)
                     result.hour = part;
-                else if (field.kind == FieldKind::Minute)
+                else if (field.kind == DateFieldKind::Minute)
                     result.minute = part;
                 else
                     result.second = part;
                 break;
             }
-            case FieldKind::Literal:
+            case DateFieldKind::Literal:
                 if (!parts.numbers.empty() &&
                     read_unsigned(parts.numbers.front()) == field.literal) {
                     parts.numbers.pop_front();

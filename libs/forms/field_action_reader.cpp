@@ -23,8 +23,8 @@ std::string resolved_string_text(const cos::Document& document, const cos::Objec
     return text ? cos::decode_text_string(text->bytes) : std::string{};
 }
 
-std::optional<FieldAction> go_to(const cos::Document& document, const cos::Dictionary& action,
-                                 const std::vector<cos::Reference>& pages) {
+std::optional<FieldAction> read_go_to(const cos::Document& document, const cos::Dictionary& action,
+                                      const std::vector<cos::Reference>& pages) {
     const cos::Object* d = cos::dict_get(action, "D");
     if (!d) return std::nullopt;
     const cos::SharedObject resolved = cos::resolve_object(document, *d);
@@ -62,7 +62,7 @@ std::optional<FieldAction> read_action(const cos::Document& document, const cos:
         const auto name = cos::dict_get_name(*action, "N");
         return FieldAction{FieldAction::Named{name ? base::utf8_lossy(*name) : std::string{}}};
     }
-    if (*type == "GoTo") return go_to(document, *action, pages);
+    if (*type == "GoTo") return read_go_to(document, *action, pages);
     if (*type == "Hide") {
         const cos::Object* h = cos::dict_get(*action, "H");
         const bool* flag = h ? h->as_bool() : nullptr;

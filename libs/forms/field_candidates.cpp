@@ -22,10 +22,6 @@ using Kind = CandidateKind;
 
 bool total_less(double a, double b) { return std::is_lt(std::strong_order(a, b)); }
 
-bool finite(const ShapeRect& r) {
-    return std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1);
-}
-
 ShapeRect box_of(const TextLabel& label) { return {label.x0, label.y0, label.x1, label.y1}; }
 
 bool collide(const ShapeRect& a, const ShapeRect& b) {

@@ -21,7 +21,7 @@ namespace ts::forms {
 
 namespace {
 
-using Kind = NewFieldKind;
+using NewKind = NewFieldKind;
 
 constexpr std::int64_t kMultiline = 4096;
 constexpr std::int64_t kPushbutton = 65536;
@@ -30,21 +30,17 @@ constexpr std::int64_t kEdit = 262144;
 constexpr std::int64_t kMultiSelect = 2097152;
 constexpr std::int64_t kRadioGroup = 49152;  // Radio + NoToggleToOff
 
-std::unexpected<FormError> refuse(std::string message) {
-    return std::unexpected(FormError::invalid(std::move(message)));
-}
-
-std::string_view name_base(const Kind& kind) {
+std::string_view name_base(const NewKind& kind) {
     return std::visit(base::Overloaded{
-                          [](const Kind::Text&) { return "Text"; },
-                          [](const Kind::Date&) { return "Date"; },
-                          [](const Kind::CheckBox&) { return "Check Box"; },
-                          [](const Kind::Radio&) { return "Group"; },
-                          [](const Kind::Dropdown&) { return "Dropdown"; },
-                          [](const Kind::ListBox&) { return "List Box"; },
-                          [](const Kind::Button&) { return "Button"; },
-                          [](const Kind::Image&) { return "Image"; },
-                          [](const Kind::Signature&) { return "Signature"; },
+                          [](const NewKind::Text&) { return "Text"; },
+                          [](const NewKind::Date&) { return "Date"; },
+                          [](const NewKind::CheckBox&) { return "Check Box"; },
+                          [](const NewKind::Radio&) { return "Group"; },
+                          [](const NewKind::Dropdown&) { return "Dropdown"; },
+                          [](const NewKind::ListBox&) { return "List Box"; },
+                          [](const NewKind::Button&) { return "Button"; },
+                          [](const NewKind::Image&) { return "Image"; },
+                          [](const NewKind::Signature&) { return "Signature"; },
                       },
                       kind.value);
 }
@@ -86,14 +82,14 @@ cos::Dictionary widget_dictionary(const std::array<double, 4>& rect, cos::Refere
 }
 
 // The field entries of every kind but a radio button, after the widget's.
-void add_field_entries(cos::Dictionary& dict, const Kind& kind) {
+void add_field_entries(cos::Dictionary& dict, const NewKind& kind) {
     std::visit(base::Overloaded{
-                   [&](const Kind::Text& text) {
+                   [&](const NewKind::Text& text) {
                        set_name(dict, "FT", "Tx");
                        dict_set_string(dict, "DA", "/Helv 0 Tf 0 g");
                        if (text.multiline) set_int(dict, "Ff", kMultiline);
                    },
-                   [&](const Kind::Date&) {
+                   [&](const NewKind::Date&) {
                        set_name(dict, "FT", "Tx");
                        dict_set_string(dict, "DA", "/Helv 0 Tf 0 g");
                        cos::Dictionary actions;
@@ -103,25 +99,25 @@ void add_field_entries(cos::Dictionary& dict, const Kind& kind) {
                            cos::Object(javascript_action("AFDate_KeystrokeEx(\"mm/dd/yyyy\");")));
                        set(dict, "AA", cos::Object(std::move(actions)));
                    },
-                   [&](const Kind::CheckBox&) {
+                   [&](const NewKind::CheckBox&) {
                        set_name(dict, "FT", "Btn");
                        set_name(dict, "V", "Off");
                        set_name(dict, "AS", "Off");
                        dict_set_string(dict, "DA", "/ZaDb 0 Tf 0 g");
                    },
-                   [&](const Kind::Dropdown& dropdown) {
+                   [&](const NewKind::Dropdown& dropdown) {
                        set_name(dict, "FT", "Ch");
                        dict_set_string(dict, "DA", "/Helv 12 Tf 0 g");
                        set_int(dict, "Ff", kCombo + (dropdown.editable ? kEdit : 0));
                        set(dict, "Opt", cos::Object(option_array(dropdown.options)));
                    },
-                   [&](const Kind::ListBox& list) {
+                   [&](const NewKind::ListBox& list) {
                        set_name(dict, "FT", "Ch");
                        dict_set_string(dict, "DA", "/Helv 12 Tf 0 g");
                        set_int(dict, "Ff", list.multi_select ? kMultiSelect : 0);
                        set(dict, "Opt", cos::Object(option_array(list.options)));
                    },
-                   [&](const Kind::Button& button) {
+                   [&](const NewKind::Button& button) {
                        set_name(dict, "FT", "Btn");
                        set_int(dict, "Ff", kPushbutton);
                        dict_set_string(dict, "DA", "/Helv 0 Tf 0 g");
@@ -131,7 +127,7 @@ void add_field_entries(cos::Dictionary& dict, const Kind& kind) {
                        set(mk, "CA", text_string_value(button.caption));
                        set(dict, "MK", cos::Object(std::move(mk)));
                    },
-                   [&](const Kind::Image&) {
+                   [&](const NewKind::Image&) {
                        set_name(dict, "FT", "Btn");
                        set_int(dict, "Ff", kPushbutton);
                        dict_set_string(dict, "DA", "/Helv 0 Tf 0 g");
@@ -141,8 +137,8 @@ void add_field_entries(cos::Dictionary& dict, const Kind& kind) {
                        set(dict, "A",
                            cos::Object(javascript_action("event.target.buttonImportIcon();")));
                    },
-                   [&](const Kind::Signature&) { set_name(dict, "FT", "Sig"); },
-                   [](const Kind::Radio&) {},
+                   [&](const NewKind::Signature&) { set_name(dict, "FT", "Sig"); },
+                   [](const NewKind::Radio&) {},
                },
                kind.value);
 }
@@ -167,9 +163,9 @@ const FormField* field_with_name(const FormFields& form, std::string_view name) 
 
 // The name steps: the given (or group) name trimmed, else the first free
 // default name of the kind.
-std::expected<std::string, FormError> chosen_name(const FormFields& form, const Kind& kind,
+std::expected<std::string, FormError> chosen_name(const FormFields& form, const NewKind& kind,
                                                   std::optional<std::string_view> given) {
-    const auto* radio = std::get_if<Kind::Radio>(&kind.value);
+    const auto* radio = std::get_if<NewKind::Radio>(&kind.value);
     if (!given && radio && radio->group) given = *radio->group;
     if (given) {
         const std::string_view trimmed = base::trim_white_space(*given);
@@ -187,7 +183,7 @@ std::expected<std::string, FormError> chosen_name(const FormFields& form, const 
 }
 
 std::expected<void, FormError> store_radio(cos::Document& document, cos::Dictionary widget,
-                                           const Kind::Radio& radio, const FormField* group,
+                                           const NewKind::Radio& radio, const FormField* group,
                                            std::string_view name, cos::Reference acroform,
                                            std::size_t page_index,
                                            const std::array<double, 4>& rect,
@@ -282,7 +278,7 @@ std::expected<std::string, FormError> create_field(cos::Document& document, std:
     const FormFields form = read_form_fields(document);
     auto name = chosen_name(form, kind, given_name);
     if (!name) return std::unexpected(name.error());
-    const auto* radio = std::get_if<Kind::Radio>(&kind.value);
+    const auto* radio = std::get_if<NewKind::Radio>(&kind.value);
     const FormField* group = nullptr;
     if (radio && radio->group) {
         const FormField* found = field_with_name(form, *radio->group);

@@ -20,7 +20,7 @@
 namespace ts::forms {
 namespace {
 
-using Kind = NewFieldKind;
+using NewKind = NewFieldKind;
 using Rect = std::array<double, 4>;
 
 // One page of 200 by 200 with the fields Text1 and Text2.a, and p.c.
@@ -66,32 +66,36 @@ TEST(CreateField, RefusalsChangeNothing) {
     struct Case {
         std::size_t page;
         Rect rect;
-        Kind kind;
+        NewKind kind;
         std::optional<std::string> name;
         std::string message;
     };
     const Case cases[] = {
-        {1, {0, 0, 20, 20}, {Kind::Text{}}, {}, "page 2 does not exist"},
-        {0, {0, 0, 3.99, 20}, {Kind::Text{}}, {}, "the field is too small"},
-        {0, {0, 0, 20, 3.99}, {Kind::CheckBox{}}, {}, "the field is too small"},
-        {0, {0, nan, 20, 20}, {Kind::Text{}}, {}, "the field is too small"},
-        {0, {0, 0, INFINITY, 20}, {Kind::Text{}}, {}, "the field is too small"},
-        {0, {0, 0, 20, 20}, {Kind::Text{}}, "a.b", "field names can't contain a period"},
-        {0, {0, 0, 20, 20}, {Kind::Text{}}, "Text1", "a field named Text1 already exists"},
+        {1, {0, 0, 20, 20}, {NewKind::Text{}}, {}, "page 2 does not exist"},
+        {0, {0, 0, 3.99, 20}, {NewKind::Text{}}, {}, "the field is too small"},
+        {0, {0, 0, 20, 3.99}, {NewKind::CheckBox{}}, {}, "the field is too small"},
+        {0, {0, nan, 20, 20}, {NewKind::Text{}}, {}, "the field is too small"},
+        {0, {0, 0, INFINITY, 20}, {NewKind::Text{}}, {}, "the field is too small"},
+        {0, {0, 0, 20, 20}, {NewKind::Text{}}, "a.b", "field names can't contain a period"},
+        {0, {0, 0, 20, 20}, {NewKind::Text{}}, "Text1", "a field named Text1 already exists"},
         // The name of a branch of the tree is taken too.
-        {0, {0, 0, 20, 20}, {Kind::Text{}}, " p ", "a field named p already exists"},
+        {0, {0, 0, 20, 20}, {NewKind::Text{}}, " p ", "a field named p already exists"},
         {0,
          {0, 0, 20, 20},
-         {Kind::Radio{"Off", "G"}},
+         {NewKind::Radio{"Off", "G"}},
          {},
          "a radio button needs an export value other than Off"},
         {0,
          {0, 0, 20, 20},
-         {Kind::Radio{"  ", "G"}},
+         {NewKind::Radio{"  ", "G"}},
          {},
          "a radio button needs an export value other than Off"},
         // A group named like a text field does not join it.
-        {0, {0, 0, 20, 20}, {Kind::Radio{"A", "Text1"}}, {}, "a field named Text1 already exists"},
+        {0,
+         {0, 0, 20, 20},
+         {NewKind::Radio{"A", "Text1"}},
+         {},
+         "a field named Text1 already exists"},
     };
     for (const Case& c : cases) {
         cos::Document document = named_fields().open();
@@ -105,7 +109,7 @@ TEST(CreateField, RefusalsChangeNothing) {
 TEST(CreateField, NamesEntriesAndTheAcroform) {
     cos::Document document = named_fields().open();
     // The corners in any order; exactly 4 points is enough.
-    auto made = create_field(document, 0, {200, 700, 100, 696}, {Kind::Text{}}, std::nullopt);
+    auto made = create_field(document, 0, {200, 700, 100, 696}, {NewKind::Text{}}, std::nullopt);
     ASSERT_TRUE(made) << made.error().message();
     EXPECT_EQ(*made, "Text3");
     const FormFields after = read_form_fields(document);
@@ -123,29 +127,29 @@ TEST(CreateField, NamesEntriesAndTheAcroform) {
     EXPECT_NE(page.find(fmt::format("{} 0 R]", widget)), std::string::npos) << page;
 
     struct Case {
-        Kind kind;
+        NewKind kind;
         std::optional<std::string> name;
         std::string full_name;
         std::string entries;  // after /BS, up to /T
     };
     const Case cases[] = {
-        {{Kind::CheckBox{}}, {}, "Check Box1", "/FT /Btn /V /Off /AS /Off /DA (/ZaDb 0 Tf 0 g)"},
-        {{Kind::Text{true}}, "  Total ", "Total", "/FT /Tx /DA (/Helv 0 Tf 0 g) /Ff 4096"},
-        {{Kind::ListBox{{"a", "b"}, false}},
+        {{NewKind::CheckBox{}}, {}, "Check Box1", "/FT /Btn /V /Off /AS /Off /DA (/ZaDb 0 Tf 0 g)"},
+        {{NewKind::Text{true}}, "  Total ", "Total", "/FT /Tx /DA (/Helv 0 Tf 0 g) /Ff 4096"},
+        {{NewKind::ListBox{{"a", "b"}, false}},
          "   ",
          "List Box1",
          "/FT /Ch /DA (/Helv 12 Tf 0 g) /Ff 0 /Opt [(a) (b)]"},
-        {{Kind::Dropdown{{"x"}, true}},
+        {{NewKind::Dropdown{{"x"}, true}},
          {},
          "Dropdown1",
          "/FT /Ch /DA (/Helv 12 Tf 0 g) /Ff 393216 /Opt [(x)]"},
-        {{Kind::Date{}},
+        {{NewKind::Date{}},
          {},
          "Date1",
          "/FT /Tx /DA (/Helv 0 Tf 0 g) /AA << /F << /S /JavaScript /JS "
          "(AFDate_FormatEx\\(\"mm/dd/yyyy\"\\);) >> /K << /S /JavaScript /JS "
          "(AFDate_KeystrokeEx\\(\"mm/dd/yyyy\"\\);) >> >>"},
-        {{Kind::Signature{}}, {}, "Signature1", "/FT /Sig"},
+        {{NewKind::Signature{}}, {}, "Signature1", "/FT /Sig"},
     };
     for (const Case& c : cases) {
         auto named = create_field(document, 0, {10, 100, 60, 120}, c.kind, c.name);
@@ -163,8 +167,8 @@ TEST(CreateField, NamesEntriesAndTheAcroform) {
 
 TEST(CreateField, ButtonsReplaceTheirLookEntries) {
     cos::Document document = blank_pages(1);
-    ASSERT_TRUE(create_field(document, 0, {10, 10, 90, 40}, {Kind::Button{"Go"}}, std::nullopt));
-    ASSERT_TRUE(create_field(document, 0, {10, 50, 90, 90}, {Kind::Image{}}, std::nullopt));
+    ASSERT_TRUE(create_field(document, 0, {10, 10, 90, 40}, {NewKind::Button{"Go"}}, std::nullopt));
+    ASSERT_TRUE(create_field(document, 0, {10, 50, 90, 90}, {NewKind::Image{}}, std::nullopt));
     const FormFields form = read_form_fields(document);
     ASSERT_EQ(form.fields.size(), 2u);
     EXPECT_NE(entries_before_ap(document, form.fields[0].object.number)
@@ -180,8 +184,8 @@ TEST(CreateField, ButtonsReplaceTheirLookEntries) {
 
 TEST(CreateField, TwoRadioButtonsMakeOneGroup) {
     cos::Document document = testing::PageForm{}.open();
-    auto first = create_field(document, 0, {10, 10, 24, 24}, {Kind::Radio{"A", "Pick"}}, {});
-    auto second = create_field(document, 0, {30, 10, 44, 24}, {Kind::Radio{"off", "Pick"}}, {});
+    auto first = create_field(document, 0, {10, 10, 24, 24}, {NewKind::Radio{"A", "Pick"}}, {});
+    auto second = create_field(document, 0, {30, 10, 44, 24}, {NewKind::Radio{"off", "Pick"}}, {});
     ASSERT_TRUE(first && second) << (first ? second.error() : first.error()).message();
     EXPECT_EQ(*first, "Pick");
     EXPECT_EQ(*second, "Pick");
@@ -247,27 +251,27 @@ TEST(CreateFieldInterop, EveryKindReadsBackAndDrawsInsideItsRect) {
                       }(),
                       cos::Bytes{40, 90, 90, 40})));
     struct Made {
-        Kind kind;
+        NewKind kind;
         Rect rect;
         std::string name;
         int type;
     };
     const Made made[] = {
-        {{Kind::Text{false}}, {10, 170, 90, 190}, "Text1", PDF_WIDGET_TYPE_TEXT},
-        {{Kind::Date{}}, {110, 170, 190, 190}, "Date1", PDF_WIDGET_TYPE_TEXT},
-        {{Kind::CheckBox{}}, {10, 140, 24, 154}, "Check Box1", PDF_WIDGET_TYPE_CHECKBOX},
-        {{Kind::Radio{"A", "Pick"}}, {40, 140, 54, 154}, "Pick", PDF_WIDGET_TYPE_RADIOBUTTON},
-        {{Kind::Dropdown{{"One", "Two"}, false}},
+        {{NewKind::Text{false}}, {10, 170, 90, 190}, "Text1", PDF_WIDGET_TYPE_TEXT},
+        {{NewKind::Date{}}, {110, 170, 190, 190}, "Date1", PDF_WIDGET_TYPE_TEXT},
+        {{NewKind::CheckBox{}}, {10, 140, 24, 154}, "Check Box1", PDF_WIDGET_TYPE_CHECKBOX},
+        {{NewKind::Radio{"A", "Pick"}}, {40, 140, 54, 154}, "Pick", PDF_WIDGET_TYPE_RADIOBUTTON},
+        {{NewKind::Dropdown{{"One", "Two"}, false}},
          {10, 100, 90, 120},
          "Dropdown1",
          PDF_WIDGET_TYPE_COMBOBOX},
-        {{Kind::ListBox{{"One", "Two"}, true}},
+        {{NewKind::ListBox{{"One", "Two"}, true}},
          {110, 80, 190, 130},
          "List Box1",
          PDF_WIDGET_TYPE_LISTBOX},
-        {{Kind::Button{"Go"}}, {10, 50, 90, 70}, "Button1", PDF_WIDGET_TYPE_BUTTON},
-        {{Kind::Image{}}, {110, 20, 150, 60}, "Image1", PDF_WIDGET_TYPE_BUTTON},
-        {{Kind::Signature{}}, {10, 10, 90, 40}, "Signature1", PDF_WIDGET_TYPE_SIGNATURE},
+        {{NewKind::Button{"Go"}}, {10, 50, 90, 70}, "Button1", PDF_WIDGET_TYPE_BUTTON},
+        {{NewKind::Image{}}, {110, 20, 150, 60}, "Image1", PDF_WIDGET_TYPE_BUTTON},
+        {{NewKind::Signature{}}, {10, 10, 90, 40}, "Signature1", PDF_WIDGET_TYPE_SIGNATURE},
     };
     for (const Made& m : made) {
         auto name = create_field(document, 0, m.rect, m.kind, std::nullopt);

@@ -57,7 +57,7 @@ double border_width(const cos::Document& document, const cos::Dictionary& bs) {
     return cos::resolve_object(document, *w)->as_number().value_or(1);
 }
 
-BorderStyle border_style(const cos::Dictionary& bs) {
+BorderStyle look_border_style(const cos::Dictionary& bs) {
     const cos::Object* s = cos::dict_get(bs, "S");
     const cos::Name* name = s ? s->as_name() : nullptr;
     if (!name || name->bytes.size() != 1) return BorderStyle::Solid;
@@ -117,7 +117,7 @@ FieldAppearance read_field_properties(const cos::Document& document, const FormF
     look.border_colour = mk_colour(document, mk, "BC");
     look.fill_colour = mk_colour(document, mk, "BG");
     look.border_width = border_width(document, bs);
-    look.border_style = border_style(bs);
+    look.border_style = look_border_style(bs);
     look.text_colour = text_colour(da.color);
     look.font = font_of(da.font);
     return look;

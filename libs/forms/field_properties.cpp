@@ -33,10 +33,6 @@ constexpr std::int64_t kAnnotLocked = 128;
 using Result = std::expected<void, FormError>;
 using Rect = std::array<double, 4>;
 
-std::unexpected<FormError> refuse(std::string message) {
-    return std::unexpected(FormError::invalid(std::move(message)));
-}
-
 bool in_unit_range(double v) { return std::isfinite(v) && v >= 0 && v <= 1; }
 
 bool colour_ok(const PatchColour& colour) {

@@ -32,7 +32,7 @@ PageForm properties_form(std::string_view x_extra = "") {
     return form;
 }
 
-std::vector<std::string> names(const cos::Document& document) {
+std::vector<std::string> field_names(const cos::Document& document) {
     std::vector<std::string> found;
     for (const FormField& field : read_form_fields(document).fields) found.push_back(field.name);
     return found;
@@ -121,7 +121,8 @@ TEST(ApplyFieldProperties, RenameBuildsOnTheParentsFullName) {
     changes.name = "  d  ";
     EXPECT_EQ(apply_field_properties(document, "a.b", changes), "a.d");
     EXPECT_EQ(stored_entry(document, 11, "T"), "(d)");
-    EXPECT_EQ(names(document), (std::vector<std::string>{"a.d", "a.c", "X", "Li", "P", "Lk"}));
+    EXPECT_EQ(field_names(document),
+              (std::vector<std::string>{"a.d", "a.c", "X", "Li", "P", "Lk"}));
     changes.name = "d";
     EXPECT_EQ(apply_field_properties(document, "a.d", changes), "a.d");
 }

@@ -43,7 +43,7 @@ cos::Object colour_array(const Rgb& colour) {
         cos::Array{clamped(colour.red), clamped(colour.green), clamped(colour.blue)});
 }
 
-void set_colour(cos::Dictionary& mk, std::string_view key, const std::optional<Rgb>& colour) {
+void write_colour(cos::Dictionary& mk, std::string_view key, const std::optional<Rgb>& colour) {
     if (colour) {
         cos::dict_set(mk, key, colour_array(*colour));
     } else {
@@ -127,8 +127,8 @@ WriteResult write_field_properties(cos::Document& document, cos::Reference field
 
 WriteResult set_widget_style(cos::Document& document, cos::Reference widget, cos::Dictionary mk,
                              const FieldAppearance& look) {
-    set_colour(mk, "BC", look.border_colour);
-    set_colour(mk, "BG", look.fill_colour);
+    write_colour(mk, "BC", look.border_colour);
+    write_colour(mk, "BG", look.fill_colour);
     cos::Dictionary bs;
     // A NaN width counts as none.
     const double width = look.border_width > 0 ? std::min(look.border_width, 12.0) : 0.0;

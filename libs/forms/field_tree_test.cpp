@@ -45,7 +45,7 @@ struct Form {
     FormFields read() { return read_form_fields(pdf.open()); }
 };
 
-std::vector<std::string> names(const FormFields& read) {
+std::vector<std::string> tree_names(const FormFields& read) {
     std::vector<std::string> out;
     for (const FormField& f : read.fields) out.push_back(f.name);
     return out;
@@ -62,7 +62,7 @@ TEST(ReadFormFields, NoAcroFormStillFindsPageWidgets) {
     Form form("", {"/Annots [10 0 R]"});
     form.obj(10, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (a) /Rect [0 0 10 10] /P 3 0 R >>");
     const FormFields read = form.read();
-    EXPECT_EQ(names(read), std::vector<std::string>{"a"});
+    EXPECT_EQ(tree_names(read), std::vector<std::string>{"a"});
     EXPECT_EQ(read.unlisted_count, 1u);
     EXPECT_EQ(read.fields[0].widgets.size(), 1u);
     EXPECT_EQ(read.fields[0].widgets[0].page, 0u);
@@ -147,7 +147,7 @@ TEST(ReadFormFields, TreeShapes) {
         Form form(c.fields);
         for (const auto& [n, body] : c.objects) form.obj(n, body);
         const FormFields read = form.read();
-        EXPECT_EQ(names(read), c.names) << c.what;
+        EXPECT_EQ(tree_names(read), c.names) << c.what;
         std::vector<std::size_t> counts;
         for (const FormField& f : read.fields) counts.push_back(f.widgets.size());
         EXPECT_EQ(counts, c.widget_counts) << c.what;
@@ -163,7 +163,7 @@ TEST(ReadFormFields, RadioButtonsMissingFromKidsJoinTheirGroup) {
     // A named widget under the group is a field of its own, read as before.
     form.obj(13, "<< /Subtype /Widget /FT /Tx /T (t) /Rect [40 0 49 9] /P 3 0 R >>");
     const FormFields read = form.read();
-    ASSERT_EQ(names(read), (std::vector<std::string>{"g", "t"}));
+    ASSERT_EQ(tree_names(read), (std::vector<std::string>{"g", "t"}));
     ASSERT_EQ(read.fields[0].widgets.size(), 2u);
     EXPECT_EQ(read.fields[0].widgets[1].object, (cos::Reference{12, 0}));
     EXPECT_EQ(read.fields[0].widgets[1].tab_index, 1u);
@@ -182,7 +182,8 @@ TEST(ReadFormFields, InheritsEntries) {
     form.obj(15, "<< /T (e) /FT /Btn /Ff 32768 /V /Off /Rect [0 0 1 1] >>");
     form.obj(16, "<< /T (f) /FT /Ch /Ff 131072 /DV [/Off (z)] /Rect [0 0 1 1] >>");
     const FormFields read = form.read();
-    ASSERT_EQ(names(read), (std::vector<std::string>{"p.a", "p.b", "p.c", "p.d", "p.e", "p.f"}));
+    ASSERT_EQ(tree_names(read),
+              (std::vector<std::string>{"p.a", "p.b", "p.c", "p.d", "p.e", "p.f"}));
     const FormField& a = read.fields[0];
     EXPECT_EQ(a.value, std::vector<std::string>{"x"});
     EXPECT_EQ(a.max_len, 10u);
@@ -456,7 +457,7 @@ TEST(ReadFormFields, OrphanWidgetsJoinThroughTheirRoot) {
     form.obj(23, "<< /Subtype /Widget /Rect [0 0 1 1] >>");  // no /FT, /T or /Parent
     form.obj(24, "<< /Subtype /Link /FT /Tx /T (link) /Rect [0 0 1 1] >>");  // not a widget
     const FormFields read = form.read();
-    EXPECT_EQ(names(read), (std::vector<std::string>{"listed", "group"}));
+    EXPECT_EQ(tree_names(read), (std::vector<std::string>{"listed", "group"}));
     EXPECT_EQ(read.unlisted_count, 1u);
     EXPECT_EQ(read.fields[1].widgets.size(), 2u);
 }
@@ -548,7 +549,8 @@ int mupdf_type(FieldKind kind) {
 TEST(ReadFormFields, AgreesWithMupdfOnABuiltForm) {
     const std::string file = sample_form();
     const FormFields read = read_form_fields(cos::testing::open_text(file).value());
-    EXPECT_EQ(names(read), (std::vector<std::string>{"name", "choice", "list", "agree", "orphan"}));
+    EXPECT_EQ(tree_names(read),
+              (std::vector<std::string>{"name", "choice", "list", "agree", "orphan"}));
     EXPECT_EQ(read.unlisted_count, 1u);
 
     std::vector<testing::MupdfWidget> ours;

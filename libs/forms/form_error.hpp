@@ -1,7 +1,9 @@
 #pragma once
 // The form library's one error type: every operation of the library reports
 // its failure as a FormError, whose message() is the text users see.
+#include <expected>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "cos/object.hpp"
@@ -41,5 +43,10 @@ struct FormError {
     std::string message() const;
     friend bool operator==(const FormError&, const FormError&) = default;
 };
+
+// An edit refused as invalid, with the reason shown to the user.
+inline std::unexpected<FormError> refuse(std::string message) {
+    return std::unexpected(FormError::invalid(std::move(message)));
+}
 
 }  // namespace ts::forms

@@ -5,8 +5,8 @@
 namespace ts::forms {
 namespace {
 
-FieldFormat number(std::uint8_t d, std::uint8_t sep, std::uint8_t neg, std::string currency,
-                   bool before) {
+FieldFormat number_format(std::uint8_t d, std::uint8_t sep, std::uint8_t neg, std::string currency,
+                          bool before) {
     return {FieldFormat::Number{d, sep, neg, std::move(currency), before}};
 }
 
@@ -18,12 +18,12 @@ TEST(ApplyFieldFormat, ShowsStoredValues) {
     };
     const Case cases[] = {
         {{}, "as is", "as is"},
-        {number(2, 0, 2, "$", true), "-1234.5", "($1,234.50)"},
-        {number(2, 0, 3, "", true), "-1", "(1.00)"},
-        {number(2, 0, 0, "\xE2\x82\xAC", false), "-5", "-5.00\xE2\x82\xAC"},
-        {number(0, 2, 1, "", true), "1234567", "1.234.567"},
-        {number(2, 0, 0, "", true), "abc", "abc"},
-        {number(2, 0, 0, "", true), "", ""},
+        {number_format(2, 0, 2, "$", true), "-1234.5", "($1,234.50)"},
+        {number_format(2, 0, 3, "", true), "-1", "(1.00)"},
+        {number_format(2, 0, 0, "\xE2\x82\xAC", false), "-5", "-5.00\xE2\x82\xAC"},
+        {number_format(0, 2, 1, "", true), "1234567", "1.234.567"},
+        {number_format(2, 0, 0, "", true), "abc", "abc"},
+        {number_format(2, 0, 0, "", true), "", ""},
         {{FieldFormat::Percent{1, 0}}, "0.256", "25.6%"},
         {{FieldFormat::Percent{1, 0}}, "-0.5", "-50.0%"},
         {{FieldFormat::Percent{1, 0}}, "x", "x"},
@@ -51,10 +51,10 @@ TEST(CheckFieldFormat, StoresOrRefusesEntries) {
     const Case cases[] = {
         {{}, "  kept  ", "  kept  "},
         {{}, "", ""},
-        {number(2, 0, 0, "", true), "1,234.00", "1234"},
-        {number(2, 0, 0, "", true), "0.1", "0.1"},
-        {number(2, 0, 0, "", true), "   ", ""},
-        {number(2, 0, 0, "", true), "ten", std::unexpected(number_message)},
+        {number_format(2, 0, 0, "", true), "1,234.00", "1234"},
+        {number_format(2, 0, 0, "", true), "0.1", "0.1"},
+        {number_format(2, 0, 0, "", true), "   ", ""},
+        {number_format(2, 0, 0, "", true), "ten", std::unexpected(number_message)},
         {{FieldFormat::Percent{0, 0}}, "50%", "50"},
         {{FieldFormat::Special{2}}, " 55512345678 ", std::unexpected(number_message)},
         {{FieldFormat::Special{2}}, " 5551234567 ", "5551234567"},

@@ -13,11 +13,7 @@ namespace ts::forms {
 
 namespace {
 
-std::unexpected<FormError> refuse(std::string message) {
-    return std::unexpected(FormError::invalid(std::move(message)));
-}
-
-struct Entry {
+struct TabEntry {
     std::uint64_t key = 0;
     std::size_t field = 0;  // position in the field list
 };
@@ -98,23 +94,23 @@ std::expected<void, FormError> move_field_in_tab_order(cos::Document& document,
     if (!page) return refuse(fmt::format("{} is not on a page", moved->name));
 
     // Entries are fields, not names: two fields of one name are two entries.
-    std::vector<Entry> entries;
+    std::vector<TabEntry> entries;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (on_page(fields[i], *page)) entries.push_back({first_tab_on_page(fields[i], *page), i});
     }
-    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    std::stable_sort(entries.begin(), entries.end(), [&](const TabEntry& a, const TabEntry& b) {
         if (a.key != b.key) return a.key < b.key;
         return fields[a.field].name < fields[b.field].name;
     });
     const std::size_t own = static_cast<std::size_t>(moved - fields.begin());
     const auto at = std::find_if(entries.begin(), entries.end(),
-                                 [&](const Entry& e) { return e.field == own; });
+                                 [&](const TabEntry& e) { return e.field == own; });
     const std::size_t l = static_cast<std::size_t>(at - entries.begin());
     if (earlier ? l == 0 : l + 1 >= entries.size()) return {};
     std::swap(entries[l], entries[earlier ? l - 1 : l + 1]);
 
     std::vector<cos::Reference> order;
-    for (const Entry& entry : entries) {
+    for (const TabEntry& entry : entries) {
         for (const FieldWidget& widget : fields[entry.field].widgets) {
             if (widget.page == page) order.push_back(widget.object);
         }

@@ -11,7 +11,7 @@ namespace {
 using testing::PageForm;
 using testing::stored_entry;
 
-std::string widget(std::string_view name, std::string_view rect) {
+std::string tab_widget(std::string_view name, std::string_view rect) {
     return testing::merged_widget(name, rect, "/FT /Tx");
 }
 
@@ -23,9 +23,9 @@ PageForm link_note_form() {
     form.page_extra = "/Tabs /R";
     form.objects = {
         {10, "<< /Type /Annot /Subtype /Link /Rect [0 0 5 5] >>"},
-        {11, widget("A", "10 150 60 170")},
+        {11, tab_widget("A", "10 150 60 170")},
         {12, "<< /Type /Annot /Subtype /Text /Rect [0 0 5 5] >>"},
-        {13, widget("B", "10 100 60 120")},
+        {13, tab_widget("B", "10 100 60 120")},
     };
     return form;
 }
@@ -54,9 +54,9 @@ TEST(MoveFieldInTabOrder, SameNamedFieldsStayApart) {
     form.fields = "11 0 R 12 0 R 13 0 R";
     form.annots = "11 0 R 12 0 R 13 0 R";
     form.objects = {
-        {11, widget("A", "10 150 60 170")},
-        {12, widget("A", "10 120 60 140")},
-        {13, widget("B", "10 90 60 110")},
+        {11, tab_widget("A", "10 150 60 170")},
+        {12, tab_widget("A", "10 120 60 140")},
+        {13, tab_widget("B", "10 90 60 110")},
     };
     cos::Document document = form.open();
     ASSERT_TRUE(move_field_in_tab_order(document, "B", true));
@@ -69,7 +69,7 @@ TEST(MoveFieldInTabOrder, FieldMovesAsABlockAndAnnotsObjectIsRewritten) {
     form.annots = "";
     form.page_extra = "";
     form.objects = {
-        {11, widget("A", "10 150 60 170")},
+        {11, tab_widget("A", "10 150 60 170")},
         {14, "<< /FT /Tx /T (B) /Kids [15 0 R 16 0 R] >>"},
         {15, "<< /Type /Annot /Subtype /Widget /Parent 14 0 R /Rect [10 100 60 120] >>"},
         {16, "<< /Type /Annot /Subtype /Widget /Parent 14 0 R /Rect [10 70 60 90] >>"},

@@ -89,8 +89,9 @@ ChosenFont standard_font() {
 // The dictionary an entry holds, directly or through a reference; `held`
 // keeps a referenced object alive. Nothing is copied: the AcroForm of a
 // large form holds every field in /Fields.
-const cos::Dictionary* entry_dictionary(const cos::Document& document, const cos::Dictionary* in,
-                                        std::string_view key, cos::SharedObject& held) {
+const cos::Dictionary* text_entry_dictionary(const cos::Document& document,
+                                             const cos::Dictionary* in, std::string_view key,
+                                             cos::SharedObject& held) {
     const cos::Object* value = in ? cos::dict_get(*in, key) : nullptr;
     if (!value) return nullptr;
     if (const cos::Reference* ref = value->as_ref()) {
@@ -106,10 +107,10 @@ std::optional<ChosenFont> resource_font(const cos::Document& document, const std
     if (!root) return std::nullopt;
     const cos::SharedObject catalog = cos::get_object(document, root->number);
     cos::SharedObject held_form, held_dr, held_fonts;
-    const cos::Dictionary* form = entry_dictionary(
+    const cos::Dictionary* form = text_entry_dictionary(
         document, catalog ? dictionary_of(*catalog) : nullptr, "AcroForm", held_form);
-    const cos::Dictionary* dr = entry_dictionary(document, form, "DR", held_dr);
-    const cos::Dictionary* fonts = entry_dictionary(document, dr, "Font", held_fonts);
+    const cos::Dictionary* dr = text_entry_dictionary(document, form, "DR", held_dr);
+    const cos::Dictionary* fonts = text_entry_dictionary(document, dr, "Font", held_fonts);
     const cos::Object* entry = fonts ? cos::dict_get(*fonts, name) : nullptr;
     if (!entry) return std::nullopt;
     const cos::SharedObject value = cos::resolve_object(document, *entry);
@@ -145,7 +146,7 @@ std::vector<std::string> wrap(const FontChoice& font, std::string_view text, dou
                                  : fonts::wrap_text_helvetica(text, size, max_width);
 }
 
-double finite_or_zero(double v) { return std::isfinite(v) ? v : 0.0; }
+double zero_if_not_finite(double v) { return std::isfinite(v) ? v : 0.0; }
 
 // /Q when it is an integer or an integral finite real.
 std::optional<std::int64_t> widget_quadding(const cos::Document& document,
@@ -288,7 +289,7 @@ TextAppearance build_text_appearance(const cos::Document& document, const FormFi
         }
     } else if (multiline) {
         if (size == 0) {
-            const double room = finite_or_zero(h - 2 * p);
+            const double room = zero_if_not_finite(h - 2 * p);
             size = 12;
             std::size_t count = wrap(font.choice, text, size, available).size();
             while (static_cast<double>(count) * size * 1.15 > room) {
@@ -309,7 +310,7 @@ TextAppearance build_text_appearance(const cos::Document& document, const FormFi
             y -= 1.15 * size;
         }
     } else if (comb) {
-        if (size == 0) size = std::clamp(finite_or_zero((h - 2 * p) / 1.15), 4.0, 12.0);
+        if (size == 0) size = std::clamp(zero_if_not_finite((h - 2 * p) / 1.15), 4.0, 12.0);
         const double y = (h - 0.925 * size) / 2 + 0.207 * size;
         const double cell = w / static_cast<double>(*field.max_len);
         std::size_t pos = 0;
@@ -325,7 +326,7 @@ TextAppearance build_text_appearance(const cos::Document& document, const FormFi
         // Measured as drawn: line breaks are written as spaces.
         const std::string line = breaks_as_spaces(text);
         if (size == 0) {
-            size = std::clamp(finite_or_zero((h - 2 * p) / 1.15), 4.0, 12.0);
+            size = std::clamp(zero_if_not_finite((h - 2 * p) / 1.15), 4.0, 12.0);
             const double width = text_width(font.choice, line, size);
             if (std::isfinite(width) && width > available) {
                 size = std::max(size * available / width, 4.0);

@@ -26,10 +26,6 @@ constexpr std::size_t kMaxListRows = 10000;
 
 using Result = std::expected<void, FormError>;
 
-std::unexpected<FormError> refuse(std::string message) {
-    return std::unexpected(FormError::invalid(std::move(message)));
-}
-
 std::string_view kind_name(FieldKind kind) {
     constexpr std::array<std::string_view, 7> names = {
         "Text", "CheckBox", "Radio", "PushButton", "Combo", "List", "Signature"};

@@ -55,7 +55,7 @@ FormField field_of(const cos::Document& document, std::string_view name) {
     return {};
 }
 
-FieldValue text(std::string t) { return {FieldValue::Text{std::move(t)}}; }
+FieldValue value_text(std::string t) { return {FieldValue::Text{std::move(t)}}; }
 FieldValue check(bool on) { return {FieldValue::Check{on}}; }
 FieldValue radio(std::optional<std::string> state) { return {FieldValue::Radio{std::move(state)}}; }
 FieldValue choice(std::vector<std::string> items) { return {FieldValue::Choice{std::move(items)}}; }
@@ -71,28 +71,28 @@ struct Case {
 
 TEST(SetFieldValue, PerKindTable) {
     const std::vector<Case> cases = {
-        {"T", text("h\xc3\xa9llo"), {}, 10, "V", "<FEFF006800E9006C006C006F>"},
-        {"T", text("sixsix"), "T takes at most 5 characters"},
+        {"T", value_text("h\xc3\xa9llo"), {}, 10, "V", "<FEFF006800E9006C006C006F>"},
+        {"T", value_text("sixsix"), "T takes at most 5 characters"},
         {"T", check(true), "T is a Text field and can't take Check(true)"},
-        {"T", text(""), {}, 10, "RV", "-"},
-        {"N", text("1,234.00"), {}, 11, "V", "(1234)"},
-        {"N", text("abc"), "The value entered does not match the format of the field [ N ]"},
-        {"C", text(" TRUE "), {}, 12, "V", "/Yes"},
-        {"C", text("Checked"), {}, 12, "AS", "/Yes"},
-        {"C", text("x"), {}, 12, "V", "/Yes"},
-        {"C", text("NO"), {}, 12, "V", "/Off"},
-        {"C", text("unchecked"), {}, 12, "AS", "/Off"},
+        {"T", value_text(""), {}, 10, "RV", "-"},
+        {"N", value_text("1,234.00"), {}, 11, "V", "(1234)"},
+        {"N", value_text("abc"), "The value entered does not match the format of the field [ N ]"},
+        {"C", value_text(" TRUE "), {}, 12, "V", "/Yes"},
+        {"C", value_text("Checked"), {}, 12, "AS", "/Yes"},
+        {"C", value_text("x"), {}, 12, "V", "/Yes"},
+        {"C", value_text("NO"), {}, 12, "V", "/Off"},
+        {"C", value_text("unchecked"), {}, 12, "AS", "/Off"},
         {"C", radio(std::nullopt), {}, 12, "V", "/Off"},
-        {"C", text("maybe"), "C is a check box: use true or false"},
+        {"C", value_text("maybe"), "C is a check box: use true or false"},
         {"C", choice({"Yes"}), "C is a check box: use true or false"},
-        {"R", text("Blue"), {}, 13, "V", "/1"},
-        {"R", text("1"), {}, 15, "AS", "/1"},
-        {"R", text("Green"), "R has no option Green (options: Red, Blue)"},
+        {"R", value_text("Blue"), {}, 13, "V", "/1"},
+        {"R", value_text("1"), {}, 15, "AS", "/1"},
+        {"R", value_text("Green"), "R has no option Green (options: Red, Blue)"},
         {"R", check(true), "R is a radio group: choose one of its options"},
         {"R", check(false), {}, 13, "V", "/Off"},
-        {"Co", text("Two"), {}, 16, "I", "[1]"},
-        {"Co", text("Two"), {}, 16, "V", "(e2)"},
-        {"Co", text("Three"), "Co has no option Three (options: One, Two)"},
+        {"Co", value_text("Two"), {}, 16, "I", "[1]"},
+        {"Co", value_text("Two"), {}, 16, "V", "(e2)"},
+        {"Co", value_text("Three"), "Co has no option Three (options: One, Two)"},
         {"Co", radio("e1"), "Co is a Combo field and can't take Radio(Some(\"e1\"))"},
         {"L", choice({"o7"}), {}, 17, "TI", "4"},
         {"L", choice({"o2"}), {}, 17, "TI", "0"},
@@ -171,21 +171,23 @@ TEST(FillFieldByName, ReadOnlySameNamesAndMissingFields) {
     form.annots += " 30 0 R";
     form.objects.push_back({30, merged_widget("T", "120 100 190 120", "/FT /Tx /RV (old)")});
     cos::Document document = form.open();
-    const auto read_only = fill_field_by_name(document, "RO", text("x"), pass_through_runner());
+    const auto read_only =
+        fill_field_by_name(document, "RO", value_text("x"), pass_through_runner());
     ASSERT_FALSE(read_only);
     EXPECT_EQ(read_only.error().message(), "RO is read-only");
     EXPECT_TRUE(document.changed_objects.empty());
-    const auto missing = fill_field_by_name(document, "Nope", text("x"), pass_through_runner());
+    const auto missing =
+        fill_field_by_name(document, "Nope", value_text("x"), pass_through_runner());
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message(), "there is no field named Nope");
 
-    ASSERT_TRUE(fill_field_by_name(document, "T", text("abc"), pass_through_runner()));
+    ASSERT_TRUE(fill_field_by_name(document, "T", value_text("abc"), pass_through_runner()));
     EXPECT_EQ(stored_entry(document, 10, "V"), stored_entry(document, 30, "V"));
     EXPECT_EQ(stored_entry(document, 30, "RV"), "-");
     EXPECT_NE(stored_entry(document, 30, "AP"), "-");
 
     cos::Document empty = testing::PageForm{}.open();
-    const auto none = fill_field_by_name(empty, "T", text("x"), pass_through_runner());
+    const auto none = fill_field_by_name(empty, "T", value_text("x"), pass_through_runner());
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().message(), "the document has no form fields");
 }
@@ -198,10 +200,10 @@ TEST(FillFieldsByName, MatchesFillsOneAtATime) {
     form.annots += " 30 0 R";
     form.objects.push_back({30, merged_widget("T", "120 100 190 120", "/FT /Tx /RV (old)")});
     const std::vector<NamedFieldValue> values = {
-        {"T", text("abc")},           {"C", check(true)},         {"R", radio("Blue")},
+        {"T", value_text("abc")},     {"C", check(true)},         {"R", radio("Blue")},
         {"R", radio("Green")},        {"Co", choice({"e2"})},     {"L", choice({"o7"})},
-        {"T", text("toolong")},       {"Nope", text("x")},        {"RO", text("x")},
-        {"ML", choice({"e1", "e2"})}, {"R", radio(std::nullopt)}, {"T", text("last")},
+        {"T", value_text("toolong")}, {"Nope", value_text("x")},  {"RO", value_text("x")},
+        {"ML", choice({"e1", "e2"})}, {"R", radio(std::nullopt)}, {"T", value_text("last")},
     };
     cos::Document one_by_one = form.open();
     std::vector<std::optional<std::string>> answers;
@@ -229,7 +231,7 @@ TEST(FillFieldsByName, MatchesFillsOneAtATime) {
     }
 
     cos::Document unlocked = form.open();
-    const NamedFieldValue read_only[] = {{"RO", text("new")}};
+    const NamedFieldValue read_only[] = {{"RO", value_text("new")}};
     ASSERT_TRUE(
         fill_fields_by_name(unlocked, read_only, pass_through_runner(), ReadOnlyFields::Fill)
             .entries.front());

@@ -31,10 +31,6 @@ struct SubPath {
 constexpr double kEps = 1e-6;
 constexpr std::size_t kMaxPoints = 17;
 
-bool finite(const ShapeRect& r) {
-    return std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1);
-}
-
 // The page's content streams decoded and joined, each followed by a line
 // feed; one budget covers all of them.
 cos::Bytes page_content(const cos::Document& document, const cos::Dictionary& page) {

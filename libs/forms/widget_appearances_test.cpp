@@ -17,7 +17,8 @@ cos::Dictionary dict_of(const cos::Document& document, std::uint32_t number) {
     return cos::resolve_dict(document, *cos::get_object(document, number)).value();
 }
 
-FieldWidget widget(std::uint32_t number, std::optional<std::string> on_state = std::nullopt) {
+FieldWidget appearance_widget(std::uint32_t number,
+                              std::optional<std::string> on_state = std::nullopt) {
     FieldWidget w;
     w.object = {number, 0};
     w.rect = {0, 0, 10, 10};
@@ -66,7 +67,7 @@ TEST(UpdateWidgetAppearances, CheckBoxStates) {
     FormField field;
     field.kind = FieldKind::CheckBox;
     field.object = {2, 0};
-    field.widgets = {widget(2)};
+    field.widgets = {appearance_widget(2)};
     ASSERT_TRUE(update_widget_appearances(document, field, "O#6E"));
     cos::Dictionary dict = dict_of(document, 2);
     EXPECT_TRUE(cos::dict_get(dict, "V")->is_name("On"));
@@ -96,7 +97,7 @@ TEST(UpdateWidgetAppearances, RadioGroupKeepsUsableAppearances) {
     FormField field;
     field.kind = FieldKind::Radio;
     field.object = {2, 0};
-    field.widgets = {widget(3, "A"), widget(4, "B")};
+    field.widgets = {appearance_widget(3, "A"), appearance_widget(4, "B")};
     field.widgets[1].rect = {20, 0, 30, 10};
     ASSERT_TRUE(update_widget_appearances(document, field, "B"));
     EXPECT_TRUE(cos::dict_get(dict_of(document, 2), "V")->is_name("B"));
@@ -126,7 +127,7 @@ TEST(UpdateWidgetAppearances, NonFiniteRectKeepsTheOldAppearance) {
     FormField field;
     field.kind = FieldKind::CheckBox;
     field.object = {2, 0};
-    field.widgets = {widget(2)};
+    field.widgets = {appearance_widget(2)};
     field.widgets[0].rect = {0, 0, std::numeric_limits<double>::infinity(), 10};
     ASSERT_TRUE(update_widget_appearances(document, field, "Yes"));
     const cos::Dictionary dict = dict_of(document, 2);
@@ -250,14 +251,14 @@ TEST(PushButtonBackdrop, ColoursAndRotation) {
         pdf.object(2, "<< " + c.mk + " >>");
         pdf.object(5, "<< /BG [1 0 0] >>");
         const cos::Document document = pdf.open();
-        FieldWidget w = widget(2);
+        FieldWidget w = appearance_widget(2);
         w.rect = {0, 0, 100, 20};
         EXPECT_EQ(push_button_backdrop(document, w).content, c.content) << c.mk;
     }
     FormPdf pdf;
     pdf.object(1, "<< /Type /Catalog >>");
     pdf.object(2, "<< /MK << /R 90 >> >>");
-    FieldWidget w = widget(2);
+    FieldWidget w = appearance_widget(2);
     w.rect = {0, 0, 100, 20};
     const FormGeometry geometry = push_button_backdrop(pdf.open(), w).geometry;
     EXPECT_EQ(geometry.width, 20);

@@ -29,10 +29,6 @@ constexpr std::array<std::string_view, 13> kWidgetKeys{
 // field's.
 constexpr std::array<std::string_view, 6> kWidgetTriggers{"E", "X", "D", "U", "Fo", "Bl"};
 
-std::unexpected<FormError> refuse(std::string message) {
-    return std::unexpected(FormError::invalid(std::move(message)));
-}
-
 std::expected<cos::Dictionary, FormError> stored_dictionary(const cos::Document& document,
                                                             cos::Reference ref) {
     const cos::SharedObject stored = cos::get_object(document, ref.number);

@@ -22,10 +22,6 @@ namespace ts::inspect {
 
 namespace {
 
-bool is_reference(ObjectView object) {
-    return object.kind == ObjectKind::Reference || object.kind == ObjectKind::Stream;
-}
-
 // Subtypes that are neither comments nor links.
 constexpr std::string_view kIgnoredSubtypes[] = {
     "3D", "Popup", "Movie", "Widget", "Screen", "TrapNet", "RichMedia", "Watermark", "PrinterMark"};

@@ -20,12 +20,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Read = std::expected<Bytes, std::string>;
 
-std::optional<ObjectView> dictionary_entry(InspectContext& context, ObjectView dict,
-                                           std::string_view key) {
-    const std::optional<ObjectView> entry = dict_entry(context, dict, key);
-    return entry ? object_dictionary(context, *entry) : std::nullopt;
-}
-
 // The file specification an annotation locator names, or the message.
 std::expected<ObjectView, std::string> annotation_file(InspectContext& context,
                                                        const AttachmentLocator::Annotation& where) {

@@ -20,13 +20,6 @@ namespace ts::inspect {
 
 namespace {
 
-std::optional<ObjectView> dictionary_entry(InspectContext& context, ObjectView dict,
-                                           std::string_view key) {
-    const std::optional<ObjectView> entry = dict_entry(context, dict, key);
-    if (!entry) return std::nullopt;
-    return object_dictionary(context, *entry);
-}
-
 void read_info(InspectContext& context, StructureSummary& summary) {
     const std::optional<ObjectView> info =
         dictionary_entry(context, context.source().trailer(), "Info");

@@ -18,10 +18,6 @@ bool has(InspectContext& context, ObjectView dict, std::string_view key) {
     return dict_entry(context, dict, key).has_value();
 }
 
-bool is_reference(ObjectView object) {
-    return object.kind == ObjectKind::Reference || object.kind == ObjectKind::Stream;
-}
-
 InspectFieldKind field_kind(const std::optional<std::string>& type, std::int64_t flags) {
     if (type == "Tx") return InspectFieldKind::Text;
     if (type == "Btn") {

@@ -139,7 +139,7 @@ TEST_P(SourceTest, CatalogNeedsARootReference) {
 
 // Objects 10..: each a reference to the next, the last the integer 42;
 // `hops` references are followed from the catalog's /Chain.
-Objects chain(int hops) {
+Objects source_chain(int hops) {
     Objects objects = tree("", {});
     objects[1] = "<< /Type /Catalog /Pages 2 0 R /Chain 10 0 R >>";
     const std::uint32_t end = 10 + static_cast<std::uint32_t>(hops) - 1;
@@ -149,7 +149,7 @@ Objects chain(int hops) {
 }
 
 TEST_P(SourceTest, DereferenceFollowsAtMost127References) {
-    auto source = open(chain(127));
+    auto source = open(source_chain(127));
     fz_context* ctx = source->context();
     const ObjectView start = *dict_get(ctx, *source->catalog(), "Chain");
     const SourceResult<Dereferenced> followed = source->dereference(start);
@@ -157,7 +157,7 @@ TEST_P(SourceTest, DereferenceFollowsAtMost127References) {
     EXPECT_EQ(integer_value(ctx, followed->object), 42);
     EXPECT_EQ(followed->id, (ObjectId{136, 0}));
 
-    auto longer = open(chain(128));
+    auto longer = open(source_chain(128));
     const ObjectView too_far = *dict_get(longer->context(), *longer->catalog(), "Chain");
     EXPECT_EQ(longer->dereference(too_far).error(), SourceError::reference_limit());
 

@@ -27,12 +27,6 @@ IdSet reference_set(InspectContext& context, ObjectView dict, std::string_view k
     return ids;
 }
 
-std::optional<ObjectView> dictionary_entry(InspectContext& context, ObjectView dict,
-                                           std::string_view key) {
-    const std::optional<ObjectView> entry = dict_entry(context, dict, key);
-    return entry ? object_dictionary(context, *entry) : std::nullopt;
-}
-
 std::vector<std::vector<ObjectId>> radio_groups(InspectContext& context, ObjectView config) {
     fz_context* ctx = context.fz();
     std::vector<std::vector<ObjectId>> groups;

@@ -86,6 +86,12 @@ std::optional<ObjectView> object_dictionary(InspectContext& context, ObjectView 
     return std::nullopt;
 }
 
+std::optional<ObjectView> dictionary_entry(InspectContext& context, ObjectView dict,
+                                           std::string_view key) {
+    const std::optional<ObjectView> entry = dict_entry(context, dict, key);
+    return entry ? object_dictionary(context, *entry) : std::nullopt;
+}
+
 std::optional<std::string_view> object_string_bytes(InspectContext& context, ObjectView object) {
     const ObjectView value = resolve_or_self(context, object);
     if (value.kind != ObjectKind::String) return std::nullopt;

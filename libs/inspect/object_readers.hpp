@@ -29,6 +29,13 @@ std::optional<float> dict_number(InspectContext& context, ObjectView dict, std::
 std::optional<std::int64_t> object_integer(InspectContext& context, ObjectView object);
 // A Dictionary, or the dictionary of a Stream.
 std::optional<ObjectView> object_dictionary(InspectContext& context, ObjectView object);
+// The dictionary under `key` (a Dictionary, or the dictionary of a Stream).
+std::optional<ObjectView> dictionary_entry(InspectContext& context, ObjectView dict,
+                                           std::string_view key);
+// An indirect object: a reference, or a stream (which is always one).
+inline bool is_reference(ObjectView object) {
+    return object.kind == ObjectKind::Reference || object.kind == ObjectKind::Stream;
+}
 // A String's bytes, charged to the text budget; valid while the source is.
 std::optional<std::string_view> object_string_bytes(InspectContext& context, ObjectView object);
 // A Name's bytes as UTF-8 with U+FFFD for invalid sequences.

@@ -9,6 +9,7 @@
 #include "base/utf8.hpp"
 #include "cos/object.hpp"
 #include "cos/page_labels.hpp"
+#include "cos/saturating.hpp"
 #include "inspect/object_readers.hpp"
 
 namespace ts::inspect {
@@ -43,11 +44,7 @@ std::expected<ObjectView, LabelError> followed(InspectContext& context, ObjectVi
     return result->object;
 }
 
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    return b > std::numeric_limits<std::uint64_t>::max() - a
-               ? std::numeric_limits<std::uint64_t>::max()
-               : a + b;
-}
+using cos::saturating_add;
 
 std::expected<std::string, LabelError> range_prefix(InspectContext& context, ObjectView value) {
     fz_context* ctx = context.fz();

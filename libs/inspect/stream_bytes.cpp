@@ -16,7 +16,7 @@ namespace ts::inspect {
 namespace {
 
 constexpr std::size_t kChunk = 65536;
-constexpr std::size_t kMessageCapacity = 256;
+constexpr std::size_t kStreamMessageCapacity = 256;
 
 // The MuPDF steps, each under its own guard, in functions that keep nothing
 // with a destructor: MuPDF unwinds with longjmp.
@@ -37,7 +37,7 @@ fz_stream* open_stream(fz_context* ctx, pdf_obj* stream, StreamForm form, char* 
                                    : pdf_open_raw_stream(ctx, stream);
         }
     }
-    fz_catch(ctx) { std::snprintf(message, kMessageCapacity, "%s", fz_caught_message(ctx)); }
+    fz_catch(ctx) { std::snprintf(message, kStreamMessageCapacity, "%s", fz_caught_message(ctx)); }
     return input;
 }
 
@@ -46,7 +46,7 @@ long long read_chunk(fz_context* ctx, fz_stream* input, unsigned char* chunk, ch
     long long got = -1;
     fz_var(got);
     fz_try(ctx) { got = static_cast<long long>(fz_read(ctx, input, chunk, kChunk)); }
-    fz_catch(ctx) { std::snprintf(message, kMessageCapacity, "%s", fz_caught_message(ctx)); }
+    fz_catch(ctx) { std::snprintf(message, kStreamMessageCapacity, "%s", fz_caught_message(ctx)); }
     return got;
 }
 
@@ -58,7 +58,7 @@ std::expected<void, std::string> each_chunk(fz_context* ctx, ObjectView stream, 
     if (stream.kind != ObjectKind::Stream)
         return std::unexpected(
             SourceError::kind_mismatch("Stream", std::string(kind_name(stream.kind))).message());
-    char message[kMessageCapacity] = {};
+    char message[kStreamMessageCapacity] = {};
     fz_stream* input = open_stream(ctx, stream.raw, form, message);
     if (!input) return std::unexpected(std::string(message));
     std::vector<unsigned char> chunk(kChunk);

@@ -45,7 +45,7 @@ struct MupdfPage {
     std::vector<std::pair<std::string, fz_rect>> links;
 };
 
-std::vector<MupdfPage> mupdf_pages(const std::string& file, const char* password = "") {
+std::vector<MupdfPage> structure_mupdf_pages(const std::string& file, const char* password = "") {
     std::vector<MupdfPage> pages;
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     fz_set_warning_callback(
@@ -167,7 +167,7 @@ TEST(InspectStructure, PagesMatchMupdfAcrossWriters) {
         SCOPED_TRACE(c.name);
         auto summary = inspect_structure(bytes_of(c.file), c.password);
         ASSERT_TRUE(summary) << summary.error().message();
-        const auto reference = mupdf_pages(c.file, c.password ? c.password->c_str() : "");
+        const auto reference = structure_mupdf_pages(c.file, c.password ? c.password->c_str() : "");
         ASSERT_EQ(summary->pages.size(), reference.size());
         for (std::size_t i = 0; i < reference.size(); ++i) {
             EXPECT_FLOAT_EQ(summary->pages[i].size[0], reference[i].width) << i;
@@ -277,7 +277,7 @@ TEST(InspectStructure, TheObjectLayerFallsBackToTheSecondReader) {
                                           "/Annots [<< /Subtype /Square /Rect [0 0 1 1] >>] >>"}});
     summary = inspect_structure(bytes_of(repeated), std::nullopt);
     ASSERT_TRUE(summary) << summary.error().message();
-    EXPECT_EQ(summary->pages.size(), mupdf_pages(repeated).size());
+    EXPECT_EQ(summary->pages.size(), structure_mupdf_pages(repeated).size());
     // The page object is read once.
     EXPECT_EQ(summary->comments.size(), 1u);
 }
@@ -299,7 +299,7 @@ TEST(InspectStructure, CommentsAndLinksMatchMupdf) {
                 {6, "<< /Subtype /Link /Rect [300 300 400 320] /Dest [10 0 R /Fit] >>"}});
     auto summary = inspect_structure(bytes_of(file), std::nullopt);
     ASSERT_TRUE(summary) << summary.error().message();
-    const auto reference = mupdf_pages(file);
+    const auto reference = structure_mupdf_pages(file);
     ASSERT_EQ(reference.size(), 1u);
     // MuPDF keeps links apart from its annotations.
     ASSERT_EQ(summary->comments.size(), reference[0].annotations.size());

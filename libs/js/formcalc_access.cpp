@@ -16,8 +16,6 @@ namespace ts::js {
 
 namespace {
 
-std::unexpected<std::string> failure(std::string text) { return std::unexpected(std::move(text)); }
-
 FormCalcValue node_ref(NodeIndex index) { return {fcv::NodeRef{index}}; }
 
 FormCalcValue record_value(const ScriptHost& host) {

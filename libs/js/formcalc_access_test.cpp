@@ -10,7 +10,7 @@ namespace {
 using testing::FormCalcRun;
 using testing::sample_form;
 
-constexpr const char* kF = "form1.page1[0].sub[0].f[0]";
+constexpr const char* kAccessField = "form1.page1[0].sub[0].f[0]";
 
 struct Case {
     const char* source;
@@ -19,7 +19,7 @@ struct Case {
 
 class FormCalcAccess : public ::testing::Test {
   protected:
-    FormCalcRun run{sample_form(3), kF};
+    FormCalcRun run{sample_form(3), kAccessField};
     void check(std::initializer_list<Case> cases) {
         for (const Case& c : cases) EXPECT_EQ(run.run(c.source), c.expected) << c.source;
     }
@@ -30,7 +30,7 @@ TEST_F(FormCalcAccess, NamesAndProperties) {
     check({
         {"$FORM.className", "form"},
         {"$Form.form1.name", "form1"},
-        {"this.somExpression", kF},
+        {"this.somExpression", kAccessField},
         {"$.name", "f"},
         {"XFA.host.name", "Tessolan"},
         {"$record.name", "form1"},

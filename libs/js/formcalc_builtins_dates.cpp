@@ -16,8 +16,6 @@ namespace {
 
 using Result = FcOutcome<FormCalcValue>;
 
-std::unexpected<std::string> failure(std::string text) { return std::unexpected(std::move(text)); }
-
 constexpr std::string_view kIsoDate = "YYYY-MM-DD";
 constexpr std::string_view kCompactDate = "YYYYMMDD";
 constexpr std::string_view kDisplayDate = "MMM D, YYYY";
@@ -134,7 +132,7 @@ Result fc_num2time(FormCalcEvaluator& ev, std::string_view, BuiltinArgs args) {
     return text_value(fmt::format("{:02}:{:02}:{:02}", (s / 3600) % 24, (s / 60) % 60, s % 60));
 }
 
-constexpr BuiltinEntry kEntries[] = {
+constexpr BuiltinEntry kDateEntries[] = {
     {"date", fc_date},
     {"date2num", fc_date2num},
     {"datefmt", fc_datefmt},
@@ -152,6 +150,6 @@ constexpr BuiltinEntry kEntries[] = {
 
 }  // namespace
 
-std::span<const BuiltinEntry> date_builtins() { return kEntries; }
+std::span<const BuiltinEntry> date_builtins() { return kDateEntries; }
 
 }  // namespace ts::js

@@ -17,8 +17,6 @@ namespace {
 
 using Result = FcOutcome<FormCalcValue>;
 
-std::unexpected<std::string> failure(std::string text) { return std::unexpected(std::move(text)); }
-
 FormCalcValue truth(bool value) { return number_value(value ? 1 : 0); }
 
 // The errors that stop a run for its limits; exists lets exactly these through.
@@ -169,7 +167,7 @@ Result fc_network(FormCalcEvaluator&, std::string_view name, BuiltinArgs) {
     return failure(fmt::format("{}: network access is not available to form scripts", name));
 }
 
-constexpr BuiltinEntry kEntries[] = {
+constexpr BuiltinEntry kLogicalEntries[] = {
     {"choose", fc_choose}, {"exists", fc_exists},     {"hasvalue", fc_hasvalue},
     {"oneof", fc_oneof},   {"within", fc_within},     {"eval", fc_eval},
     {"ref", fc_ref},       {"unittype", fc_unittype}, {"unitvalue", fc_unitvalue},
@@ -179,6 +177,6 @@ constexpr BuiltinEntry kEntries[] = {
 
 }  // namespace
 
-std::span<const BuiltinEntry> logical_builtins() { return kEntries; }
+std::span<const BuiltinEntry> logical_builtins() { return kLogicalEntries; }
 
 }  // namespace ts::js

@@ -13,8 +13,6 @@ namespace {
 
 using Result = FcOutcome<FormCalcValue>;
 
-std::unexpected<std::string> failure(std::string text) { return std::unexpected(std::move(text)); }
-
 // The numbers of the arguments from `first` on, in order.
 FcOutcome<std::vector<double>> read_numbers(FormCalcEvaluator& ev, BuiltinArgs args,
                                             std::size_t count) {
@@ -268,7 +266,7 @@ Result fc_ppmt(FormCalcEvaluator& ev, std::string_view, BuiltinArgs args) {
     return amortise(ev, args, false);
 }
 
-constexpr BuiltinEntry kEntries[] = {
+constexpr BuiltinEntry kArithmeticEntries[] = {
     {"abs", fc_abs},     {"avg", fc_avg},   {"ceil", fc_ceil}, {"count", fc_count},
     {"floor", fc_floor}, {"max", fc_max},   {"min", fc_min},   {"mod", fc_mod},
     {"round", fc_round}, {"sum", fc_sum},   {"apr", fc_apr},   {"cterm", fc_cterm},
@@ -278,6 +276,6 @@ constexpr BuiltinEntry kEntries[] = {
 
 }  // namespace
 
-std::span<const BuiltinEntry> arithmetic_builtins() { return kEntries; }
+std::span<const BuiltinEntry> arithmetic_builtins() { return kArithmeticEntries; }
 
 }  // namespace ts::js

@@ -12,13 +12,13 @@ namespace {
 using testing::FormCalcRun;
 using testing::sample_form;
 
-struct Case {
+struct BuiltinCase {
     const char* source;
     const char* expected;
 };
 
-void check(FormCalcRun& run, std::initializer_list<Case> cases) {
-    for (const Case& c : cases) EXPECT_EQ(run.run(c.source), c.expected) << c.source;
+void check(FormCalcRun& run, std::initializer_list<BuiltinCase> cases) {
+    for (const BuiltinCase& c : cases) EXPECT_EQ(run.run(c.source), c.expected) << c.source;
 }
 
 TEST(FormCalcBuiltins, NamesMatchAsciiCaseInsensitivelyAndAsWholes) {

@@ -23,7 +23,6 @@ namespace {
 
 using Result = FcOutcome<FormCalcValue>;
 
-std::unexpected<std::string> failure(std::string text) { return std::unexpected(std::move(text)); }
 std::unexpected<std::string> too_long() { return failure("a string is too long"); }
 
 // The byte offset where character `chars` (from 0) begins; the text's size
@@ -323,7 +322,7 @@ Result fc_decode(FormCalcEvaluator& ev, std::string_view, BuiltinArgs args) {
     return code(ev, args, false);
 }
 
-constexpr BuiltinEntry kEntries[] = {
+constexpr BuiltinEntry kTextEntries[] = {
     {"at", fc_at},         {"concat", fc_concat}, {"decode", fc_decode},   {"encode", fc_encode},
     {"format", fc_format}, {"left", fc_left},     {"len", fc_len},         {"lower", fc_lower},
     {"ltrim", fc_ltrim},   {"parse", fc_parse},   {"replace", fc_replace}, {"right", fc_right},
@@ -333,6 +332,6 @@ constexpr BuiltinEntry kEntries[] = {
 
 }  // namespace
 
-std::span<const BuiltinEntry> text_builtins() { return kEntries; }
+std::span<const BuiltinEntry> text_builtins() { return kTextEntries; }
 
 }  // namespace ts::js

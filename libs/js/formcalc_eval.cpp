@@ -11,8 +11,6 @@ namespace ts::js {
 
 namespace {
 
-std::unexpected<std::string> failure(std::string text) { return std::unexpected(std::move(text)); }
-
 // One nesting level of run_statements or eval_expr, given back on every way
 // out.
 class Level {

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "js/formcalc_ast.hpp"
@@ -23,6 +24,11 @@ inline constexpr std::size_t kMaxFormCalcList = 100'000;
 
 template <typename T>
 using FcOutcome = std::expected<T, std::string>;
+
+// A FormCalc run stopped with the message given.
+inline std::unexpected<std::string> failure(std::string text) {
+    return std::unexpected(std::move(text));
+}
 
 using FormCalcScope = std::map<std::string, FormCalcValue, std::less<>>;
 

@@ -11,13 +11,13 @@ namespace {
 using testing::FormCalcRun;
 using testing::sample_form;
 
-struct Case {
+struct EvalCase {
     const char* source;
     const char* expected;
 };
 
-void check(FormCalcRun& run, std::initializer_list<Case> cases) {
-    for (const Case& c : cases) EXPECT_EQ(run.run(c.source), c.expected) << c.source;
+void check_eval(FormCalcRun& run, std::initializer_list<EvalCase> cases) {
+    for (const EvalCase& c : cases) EXPECT_EQ(run.run(c.source), c.expected) << c.source;
 }
 
 std::string repeat(std::string_view text, int times) {
@@ -28,46 +28,48 @@ std::string repeat(std::string_view text, int times) {
 
 TEST(FormCalcEval, StatementsAndTheirValues) {
     FormCalcRun run{sample_form(1)};
-    check(run, {
-                   {"", ""},
-                   {"var x", ""},
-                   {"var y x = 5 y = x + 1", "6"},
-                   {"undeclared = 1", "error: unknown name undeclared"},
-                   {"var a = 2 while a < 5 do a = a + 1 endwhile", "2"},
-                   {"if 0 then 1 endif", ""},
-                   {"7 if 0 then 1 endif", "7"},
-                   {"if 0 then 1 elseif 1 then 2 else 3 endif", "2"},
-                   {"do 4 end", "4"},
-                   {"var s = 0 for i = 1 upto 3 do s = s + i endfor s * 10 + i", "63"},
-                   {"var n = 0 for i = 3 upto 1 do n = 1 endfor n + i", "3"},
-                   {"var c = 0 for i = 1 upto 10 step -2 do c = c * 10 + i endfor c", "13579"},
-                   {"var c = 0 for i = 5 downto 1 step 2 do c = c * 10 + i endfor c", "531"},
-                   {"for i = 1 upto 10 step 0 do endfor", "error: bad for loop bounds"},
-                   {"for i = 1 upto infinity do endfor", "error: bad for loop bounds"},
-                   {"var k = 0 for i = 1 upto 3 do i = 10 k = k + 1 endfor k", "3"},
-                   {"var m = 0 foreach v in (null, 1, null) do m = m + 1 endfor m", "1"},
-                   {"var w = 0 for i = 1 upto 5 do if i == 3 then break endif w = i endfor w", "2"},
-                   {"var q = 0 for i = 1 upto 5 do if i < 4 then continue endif q = q + i endfor q",
-                    "9"},
-                   {"1 | (1/0)", "1"},
-                   {"0 & (1/0)", "0"},
-                   {"1 & (1/0)", "error: division by zero"},
-                   {"5 = 1", "error: cannot assign to that"},
-                   {"f(1) = 2", "error: cannot assign to that"},
-                   {"throw \"x\"", "error: x"},
-                   {"3 exit 4", "3"},
-                   {"5 break 6", "5"},
-                   {"-null", ""},
-                   {"-\"3\"", "-3"},
-                   {"not 0", "1"},
-                   {"func Sum(a) do return 99 endfunc sum(1, 2)", "99"},
-                   {"1(2)", "error: not a function"},
-               });
+    check_eval(
+        run,
+        {
+            {"", ""},
+            {"var x", ""},
+            {"var y x = 5 y = x + 1", "6"},
+            {"undeclared = 1", "error: unknown name undeclared"},
+            {"var a = 2 while a < 5 do a = a + 1 endwhile", "2"},
+            {"if 0 then 1 endif", ""},
+            {"7 if 0 then 1 endif", "7"},
+            {"if 0 then 1 elseif 1 then 2 else 3 endif", "2"},
+            {"do 4 end", "4"},
+            {"var s = 0 for i = 1 upto 3 do s = s + i endfor s * 10 + i", "63"},
+            {"var n = 0 for i = 3 upto 1 do n = 1 endfor n + i", "3"},
+            {"var c = 0 for i = 1 upto 10 step -2 do c = c * 10 + i endfor c", "13579"},
+            {"var c = 0 for i = 5 downto 1 step 2 do c = c * 10 + i endfor c", "531"},
+            {"for i = 1 upto 10 step 0 do endfor", "error: bad for loop bounds"},
+            {"for i = 1 upto infinity do endfor", "error: bad for loop bounds"},
+            {"var k = 0 for i = 1 upto 3 do i = 10 k = k + 1 endfor k", "3"},
+            {"var m = 0 foreach v in (null, 1, null) do m = m + 1 endfor m", "1"},
+            {"var w = 0 for i = 1 upto 5 do if i == 3 then break endif w = i endfor w", "2"},
+            {"var q = 0 for i = 1 upto 5 do if i < 4 then continue endif q = q + i endfor q", "9"},
+            {"1 | (1/0)", "1"},
+            {"0 & (1/0)", "0"},
+            {"1 & (1/0)", "error: division by zero"},
+            {"5 = 1", "error: cannot assign to that"},
+            {"f(1) = 2", "error: cannot assign to that"},
+            {"throw \"x\"", "error: x"},
+            {"3 exit 4", "3"},
+            {"5 break 6", "5"},
+            {"-null", ""},
+            {"-\"3\"", "-3"},
+            {"not 0", "1"},
+            {"func Sum(a) do return 99 endfunc sum(1, 2)", "99"},
+            {"1(2)", "error: not a function"},
+        });
 }
 
 TEST(FormCalcEval, UserFunctions) {
     FormCalcRun run{sample_form(1)};
-    check(run, {
+    check_eval(run,
+               {
                    {"func f(a, b) do return a endfunc f(1)", "1"},
                    {"func g(a, b) do if b == null then return \"no b\" endif endfunc g(1)", "no b"},
                    {"f(1, 2, 3)", "1"},

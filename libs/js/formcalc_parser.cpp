@@ -117,7 +117,7 @@ class Nesting {
     bool ok_;
 };
 
-std::unexpected<std::string> too_deep() {
+std::unexpected<std::string> too_deeply_nested() {
     return std::unexpected(std::string("the script is nested too deeply"));
 }
 
@@ -256,16 +256,16 @@ FcResult<FormCalcExprPtr> parse_postfix(FormCalcParser& p, FormCalcExprPtr base)
     }
 }
 
-using StmtResult = FcResult<FormCalcStmt>;
+using ParsedStmt = FcResult<FormCalcStmt>;
 
-StmtResult stmt_error(const std::string& error) { return std::unexpected(error); }
+ParsedStmt stmt_error(const std::string& error) { return std::unexpected(error); }
 
 template <typename T>
 FormCalcStmt stmt(T node) {
     return FormCalcStmt{std::move(node)};
 }
 
-StmtResult parse_plain(FormCalcParser& p) {
+ParsedStmt parse_plain(FormCalcParser& p) {
     auto target = statement_expression(p);
     if (!target) return stmt_error(target.error());
     if (!p.at().is_punct("=")) return stmt(fc::Expression{std::move(*target)});
@@ -275,7 +275,7 @@ StmtResult parse_plain(FormCalcParser& p) {
     return stmt(fc::Assign{std::move(*target), std::move(*value)});
 }
 
-StmtResult parse_var(FormCalcParser& p, std::uint64_t line) {
+ParsedStmt parse_var(FormCalcParser& p, std::uint64_t line) {
     const FormCalcToken name = p.take();
     if (name.kind != Kind::Name) return fail_at(line, "expected a name after var");
     fc::Var var{name.text, nullptr};
@@ -299,7 +299,7 @@ FcResult<fc::Branch> parse_branch(FormCalcParser& p, std::string_view keyword,
     return fc::Branch{std::move(*condition), std::move(*body)};
 }
 
-StmtResult parse_if(FormCalcParser& p) {
+ParsedStmt parse_if(FormCalcParser& p) {
     fc::If node;
     auto first = parse_branch(p, "then", {"elseif", "else", "endif"});
     if (!first) return stmt_error(first.error());
@@ -320,7 +320,7 @@ StmtResult parse_if(FormCalcParser& p) {
     return stmt(std::move(node));
 }
 
-StmtResult parse_while(FormCalcParser& p) {
+ParsedStmt parse_while(FormCalcParser& p) {
     auto branch = parse_branch(p, "do", {"endwhile"});
     if (!branch) return stmt_error(branch.error());
     if (auto ok = expect_keyword(p, "endwhile"); !ok) return stmt_error(ok.error());
@@ -336,7 +336,7 @@ FcResult<FormCalcBlock> parse_do_block(FormCalcParser& p, std::string_view end_w
     return body;
 }
 
-StmtResult parse_for(FormCalcParser& p, std::uint64_t line) {
+ParsedStmt parse_for(FormCalcParser& p, std::uint64_t line) {
     const FormCalcToken name = p.take();
     if (name.kind != Kind::Name) return fail_at(line, "expected a variable after for");
     if (auto ok = require_punct(p, "="); !ok) return stmt_error(ok.error());
@@ -367,7 +367,7 @@ StmtResult parse_for(FormCalcParser& p, std::uint64_t line) {
     return stmt(std::move(node));
 }
 
-StmtResult parse_foreach(FormCalcParser& p, std::uint64_t line) {
+ParsedStmt parse_foreach(FormCalcParser& p, std::uint64_t line) {
     const FormCalcToken name = p.take();
     if (name.kind != Kind::Name) return fail_at(line, "expected a variable after foreach");
     fc::Foreach node;
@@ -390,7 +390,7 @@ StmtResult parse_foreach(FormCalcParser& p, std::uint64_t line) {
     return stmt(std::move(node));
 }
 
-StmtResult parse_func(FormCalcParser& p, std::uint64_t line) {
+ParsedStmt parse_func(FormCalcParser& p, std::uint64_t line) {
     const FormCalcToken name = p.take();
     if (name.kind != Kind::Name) return fail_at(line, "expected a name after func");
     if (auto ok = require_punct(p, "("); !ok) return stmt_error(ok.error());
@@ -411,7 +411,7 @@ StmtResult parse_func(FormCalcParser& p, std::uint64_t line) {
     return stmt(fc::Func{name.text, std::move(function)});
 }
 
-StmtResult parse_statement(FormCalcParser& p) {
+ParsedStmt parse_statement(FormCalcParser& p) {
     const FormCalcToken& first = p.at();
     const std::uint64_t line = first.line;
     if (first.kind != Kind::Name) return parse_plain(p);
@@ -468,7 +468,7 @@ bool accept_step(FormCalcParser& p) {
 FcResult<FormCalcBlock> parse_block(FormCalcParser& p,
                                     std::initializer_list<std::string_view> stop_words) {
     Nesting level(p);
-    if (!level.ok()) return too_deep();
+    if (!level.ok()) return too_deeply_nested();
     FormCalcBlock block;
     while (true) {
         while (p.at().kind == Kind::EndOfLine) p.take();
@@ -485,7 +485,7 @@ FcResult<FormCalcBlock> parse_block(FormCalcParser& p,
 
 FcResult<FormCalcExprPtr> parse_or(FormCalcParser& p) {
     Nesting level(p);
-    if (!level.ok()) return too_deep();
+    if (!level.ok()) return too_deeply_nested();
     return parse_binary_level(p, {{"|", "or"}}, parse_and);
 }
 
@@ -509,7 +509,7 @@ FcResult<FormCalcExprPtr> parse_multiplicative(FormCalcParser& p) {
 
 FcResult<FormCalcExprPtr> parse_unary(FormCalcParser& p) {
     Nesting level(p);
-    if (!level.ok()) return too_deep();
+    if (!level.ok()) return too_deeply_nested();
     const FormCalcToken& token = p.at();
     if (token.is_punct("-")) {
         p.take();

@@ -108,7 +108,7 @@ std::string parsed(std::string_view source) {
     return block ? show_block(*block) : "error: " + block.error();
 }
 
-std::string repeat(std::string_view text, int times) {
+std::string repeated(std::string_view text, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += text;
     return out;
@@ -189,21 +189,22 @@ TEST(FormCalcParser, DescribesStringTokensWithEscapes) {
 }
 
 TEST(FormCalcParser, OperatorAndNestingLimits) {
-    const std::string thousand = "x = 1" + repeat(" + 1", 1000);
+    const std::string thousand = "x = 1" + repeated(" + 1", 1000);
     EXPECT_TRUE(parse_formcalc(thousand)) << "1,000 operators parse";
     EXPECT_EQ(parse_formcalc(thousand + " + 1").error(), "line 1: an expression is too long");
-    EXPECT_TRUE(parse_formcalc("x" + repeat(".a", 1000)));
-    EXPECT_EQ(parse_formcalc("x" + repeat(".a", 1001)).error(),
+    EXPECT_TRUE(parse_formcalc("x" + repeated(".a", 1000)));
+    EXPECT_EQ(parse_formcalc("x" + repeated(".a", 1001)).error(),
               "line 1: an expression is too long");
-    EXPECT_TRUE(parse_formcalc(repeat("a = 1 + 1\n", 2000))) << "each statement counts anew";
+    EXPECT_TRUE(parse_formcalc(repeated("a = 1 + 1\n", 2000))) << "each statement counts anew";
 
-    EXPECT_TRUE(parse_formcalc(repeat("(", 30) + "1" + repeat(")", 30)));
-    EXPECT_EQ(parse_formcalc(repeat("(", 31) + "1" + repeat(")", 31)).error(),
+    EXPECT_TRUE(parse_formcalc(repeated("(", 30) + "1" + repeated(")", 30)));
+    EXPECT_EQ(parse_formcalc(repeated("(", 31) + "1" + repeated(")", 31)).error(),
               "the script is nested too deeply");
-    EXPECT_EQ(parse_formcalc(repeat("-", 100000) + "1").error(), "the script is nested too deeply");
-    EXPECT_EQ(parse_formcalc(repeat("if 1 then ", 100) + repeat(" endif", 100)).error(),
+    EXPECT_EQ(parse_formcalc(repeated("-", 100000) + "1").error(),
               "the script is nested too deeply");
-    EXPECT_EQ(parse_formcalc("x" + repeat("[(a", 100000)).error(),
+    EXPECT_EQ(parse_formcalc(repeated("if 1 then ", 100) + repeated(" endif", 100)).error(),
+              "the script is nested too deeply");
+    EXPECT_EQ(parse_formcalc("x" + repeated("[(a", 100000)).error(),
               "the script is nested too deeply")
         << "no source recurses past the limit";
 }

@@ -13,17 +13,17 @@ namespace {
 
 constexpr const char* kGroupKey = DUK_HIDDEN_SYMBOL("group");
 
-struct Group {
+struct InstanceGroup {
     NodeIndex parent;
     std::string name;
 };
 
 // The pair the called method was made for, read back on every call.
-Group current_group(duk_context* ctx) {
+InstanceGroup current_group(duk_context* ctx) {
     duk_push_current_function(ctx);
     duk_get_prop_string(ctx, -1, kGroupKey);
     duk_get_prop_string(ctx, -1, "parent");
-    Group group{static_cast<NodeIndex>(saturating_u64(duk_get_number(ctx, -1))), {}};
+    InstanceGroup group{static_cast<NodeIndex>(saturating_u64(duk_get_number(ctx, -1))), {}};
     duk_get_prop_string(ctx, -2, "name");
     group.name = to_text(ctx, -1);
     duk_pop_n(ctx, 4);
@@ -38,7 +38,7 @@ std::optional<std::uint64_t> count_argument(duk_context* ctx, duk_idx_t idx) {
 }
 
 duk_ret_t get_count(duk_context* ctx) {
-    const Group group = current_group(ctx);
+    const InstanceGroup group = current_group(ctx);
     duk_push_number(ctx, static_cast<double>(
                              children_named(script_host(ctx), group.parent, group.name).size()));
     return 1;
@@ -46,14 +46,14 @@ duk_ret_t get_count(duk_context* ctx) {
 
 duk_ret_t set_instances(duk_context* ctx) {
     const auto count = count_argument(ctx, 0);
-    const Group group = current_group(ctx);
+    const InstanceGroup group = current_group(ctx);
     ScriptHost& host = script_host(ctx);
     if (count) set_instance_count(host, group.parent, group.name, *count);
     return 0;
 }
 
 duk_ret_t add(duk_context* ctx) {
-    const Group group = current_group(ctx);
+    const InstanceGroup group = current_group(ctx);
     const auto added = add_instance(script_host(ctx), group.parent, group.name);
     if (added) {
         wrap_node(ctx, *added);
@@ -65,7 +65,7 @@ duk_ret_t add(duk_context* ctx) {
 
 duk_ret_t remove(duk_context* ctx) {
     const auto index = count_argument(ctx, 0);
-    const Group group = current_group(ctx);
+    const InstanceGroup group = current_group(ctx);
     ScriptHost& host = script_host(ctx);
     if (index) remove_instance(host, group.parent, group.name, *index);
     return 0;

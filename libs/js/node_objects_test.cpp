@@ -10,11 +10,11 @@ namespace {
 using testing::JsRun;
 using testing::sample_form;
 
-constexpr const char* kF = "form1.page1[0].sub[0].f[0]";
+constexpr const char* kNodeField = "form1.page1[0].sub[0].f[0]";
 
 class NodeObjects : public ::testing::Test {
   protected:
-    JsRun run{sample_form(3), kF};
+    JsRun run{sample_form(3), kNodeField};
     void SetUp() override { ASSERT_EQ(run.setup_error(), ""); }
 };
 
@@ -79,8 +79,8 @@ TEST_F(NodeObjects, ResolversStartAtTheirNode) {
         const char* script;
         const char* expected;
     } cases[] = {
-        {"xfa.resolveNode('').somExpression", kF},
-        {"xfa.resolveNode().somExpression", kF},
+        {"xfa.resolveNode('').somExpression", kNodeField},
+        {"xfa.resolveNode().somExpression", kNodeField},
         {"xfa.resolveNodes('').length", "1"},
         {"xfa.resolveNode('total').somExpression", "form1.total[0]"},
         {"xfa.resolveNode('sub2.total')", "null"},

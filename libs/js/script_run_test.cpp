@@ -14,7 +14,8 @@ using testing::field;
 using testing::node;
 using testing::sample_form;
 
-ScriptRunRequest request(std::string source, bool formcalc = false, std::string this_path = "") {
+ScriptRunRequest run_request(std::string source, bool formcalc = false,
+                             std::string this_path = "") {
     ScriptRunRequest r;
     r.root = sample_form(2);
     r.source = std::move(source);
@@ -40,7 +41,7 @@ RunOutcome run(const ScriptRunRequest& r, const std::atomic<bool>* cancel = null
     return out;
 }
 
-std::string repeat(std::string_view text, std::size_t times) {
+std::string repeat_text(std::string_view text, std::size_t times) {
     std::string out;
     for (std::size_t i = 0; i < times; ++i) out += text;
     return out;
@@ -53,26 +54,26 @@ TEST(ScriptNesting, BoundsBracketsUnaryRunsAndQuestionMarks) {
     };
     const Case cases[] = {
         {"", true},
-        {repeat("(", 64), true},
-        {repeat("(", 65), false},
-        {repeat("[{", 32) + "(", false},
-        {"'" + repeat("(", 100) + "'", true},
-        {"\"\\\"" + repeat("(", 100) + "\"", true},
-        {"/*" + repeat("(", 100) + "*/", true},
-        {"//" + repeat("(", 100) + "\n", true},
-        {"'x\n" + repeat("(", 65), false},  // a line feed ends a literal
-        {repeat(")", 10) + repeat("(", 64), true},
-        {repeat("()", 1000), true},
-        {repeat("!", 64) + "x", true},
-        {repeat("!", 65) + "x", false},
-        {repeat("! ", 65) + "x", false},
-        {repeat("!/*c*/", 65) + "x", false},
-        {repeat("!//c\n", 65) + "x", false},
-        {repeat("-", 64) + "x" + repeat("+", 64), true},
-        {repeat("?", 4096), true},
-        {repeat("?", 4097), false},
-        {repeat("a ? b : c;", 4096) + "?", false},
-        {"`" + repeat("(", 65) + "`", false},  // template literals are not recognised
+        {repeat_text("(", 64), true},
+        {repeat_text("(", 65), false},
+        {repeat_text("[{", 32) + "(", false},
+        {"'" + repeat_text("(", 100) + "'", true},
+        {"\"\\\"" + repeat_text("(", 100) + "\"", true},
+        {"/*" + repeat_text("(", 100) + "*/", true},
+        {"//" + repeat_text("(", 100) + "\n", true},
+        {"'x\n" + repeat_text("(", 65), false},  // a line feed ends a literal
+        {repeat_text(")", 10) + repeat_text("(", 64), true},
+        {repeat_text("()", 1000), true},
+        {repeat_text("!", 64) + "x", true},
+        {repeat_text("!", 65) + "x", false},
+        {repeat_text("! ", 65) + "x", false},
+        {repeat_text("!/*c*/", 65) + "x", false},
+        {repeat_text("!//c\n", 65) + "x", false},
+        {repeat_text("-", 64) + "x" + repeat_text("+", 64), true},
+        {repeat_text("?", 4096), true},
+        {repeat_text("?", 4097), false},
+        {repeat_text("a ? b : c;", 4096) + "?", false},
+        {"`" + repeat_text("(", 65) + "`", false},  // template literals are not recognised
     };
     for (const Case& c : cases) {
         EXPECT_EQ(passes_nesting_check(c.source), c.passes) << c.source.substr(0, 40);
@@ -80,7 +81,7 @@ TEST(ScriptNesting, BoundsBracketsUnaryRunsAndQuestionMarks) {
 }
 
 TEST(ScriptRun, RefusedSourcesAnswerTheirTextsAfterStarted) {
-    const std::string deep = repeat("(", 65) + "1" + repeat(")", 65);
+    const std::string deep = repeat_text("(", 65) + "1" + repeat_text(")", 65);
     struct Case {
         std::string source;
         bool formcalc;
@@ -94,10 +95,10 @@ TEST(ScriptRun, RefusedSourcesAnswerTheirTextsAfterStarted) {
         {"1" + std::string(300 * 1024, ' '), true,
          "the script is too long (300 KiB; the limit is 256 KiB)"},
         {deep, false, "the script is nested too deeply to run safely"},
-        {repeat("(", 64) + "1" + repeat(")", 64), false, std::nullopt},
+        {repeat_text("(", 64) + "1" + repeat_text(")", 64), false, std::nullopt},
     };
     for (const Case& c : cases) {
-        const RunOutcome r = run(request(c.source, c.formcalc));
+        const RunOutcome r = run(run_request(c.source, c.formcalc));
         EXPECT_EQ(r.result.error, c.error) << c.source.size();
         EXPECT_EQ(r.started, 1);
         if (c.error) {
@@ -129,7 +130,7 @@ TEST(ScriptRun, JavaScriptValuesBecomeTheResult) {
         {"table.row.index + ':' + table._row.count", "0:2", std::nullopt},
     };
     for (const Case& c : cases) {
-        const RunOutcome r = run(request(c.source));
+        const RunOutcome r = run(run_request(c.source));
         EXPECT_FALSE(r.result.error) << c.source << ": " << r.result.error.value_or("");
         EXPECT_EQ(r.result.result_text, c.text) << c.source;
         EXPECT_EQ(r.result.verdict, c.verdict) << c.source;
@@ -138,7 +139,7 @@ TEST(ScriptRun, JavaScriptValuesBecomeTheResult) {
 }
 
 TEST(ScriptRun, ImplicitNamesPreferTheNearestNodeAndSkipReservedNames) {
-    ScriptRunRequest r = request("");
+    ScriptRunRequest r = run_request("");
     ScriptNode item = field("item", "form1.item[0]", "first");
     item.repeatable = true;
     ScriptNode second = item;
@@ -175,28 +176,29 @@ TEST(ScriptRun, ImplicitNamesPreferTheNearestNodeAndSkipReservedNames) {
 }
 
 TEST(ScriptRun, NothingOfARunReachesTheNext) {
-    EXPECT_EQ(run(request("var leak = 1; leaked = 2; leak")).result.result_text, "1");
-    EXPECT_EQ(run(request("typeof leak + typeof leaked")).result.result_text, "undefinedundefined");
-    EXPECT_EQ(run(request("var v = 1 v", true)).result.result_text, "1");
-    EXPECT_EQ(run(request("v", true)).result.error, "unknown name v");
+    EXPECT_EQ(run(run_request("var leak = 1; leaked = 2; leak")).result.result_text, "1");
+    EXPECT_EQ(run(run_request("typeof leak + typeof leaked")).result.result_text,
+              "undefinedundefined");
+    EXPECT_EQ(run(run_request("var v = 1 v", true)).result.result_text, "1");
+    EXPECT_EQ(run(run_request("v", true)).result.error, "unknown name v");
 }
 
 TEST(ScriptRun, FailuresKeepWhatWasRecorded) {
     const RunOutcome js =
-        run(request("xfa.host.messageBox('hi'); console.println('c'); "
-                    "throw new Error('boom');"));
+        run(run_request("xfa.host.messageBox('hi'); console.println('c'); "
+                        "throw new Error('boom');"));
     EXPECT_EQ(js.result.error, "Error: boom");
     ASSERT_EQ(js.result.effects.size(), 1u);
     EXPECT_EQ(js.result.effects[0].kind, EffectKind::Message);
     EXPECT_EQ(js.result.console_lines, std::vector<std::string>{"c"});
-    const RunOutcome syntax = run(request("var = ;"));
+    const RunOutcome syntax = run(run_request("var = ;"));
     EXPECT_TRUE(syntax.result.error && syntax.result.error->starts_with("SyntaxError"))
         << syntax.result.error.value_or("");
-    const RunOutcome fc = run(request("total = 5 1/0", true));
+    const RunOutcome fc = run(run_request("total = 5 1/0", true));
     EXPECT_EQ(fc.result.error, "division by zero");
     ASSERT_EQ(fc.result.effects.size(), 1u);
     EXPECT_EQ(fc.result.effects[0].text, "5");
-    const RunOutcome parse = run(request("1 +", true));
+    const RunOutcome parse = run(run_request("1 +", true));
     EXPECT_TRUE(parse.result.error && parse.result.error->starts_with("line 1: "));
     EXPECT_EQ(parse.started, 1);
 }
@@ -217,7 +219,7 @@ TEST(ScriptRun, FormCalcValuesBecomeTheResult) {
         {"Concat($event.name, \":\", xfa.event.newText)", "click:typed", false},
     };
     for (const Case& c : cases) {
-        const RunOutcome r = run(request(c.source, true));
+        const RunOutcome r = run(run_request(c.source, true));
         EXPECT_FALSE(r.result.error) << c.source << ": " << r.result.error.value_or("");
         EXPECT_EQ(r.result.result_text, c.text) << c.source;
         EXPECT_EQ(r.result.verdict, c.verdict) << c.source;
@@ -225,13 +227,13 @@ TEST(ScriptRun, FormCalcValuesBecomeTheResult) {
 }
 
 TEST(ScriptRun, LimitsStopRunsWithTheirTexts) {
-    ScriptRunRequest deep = request("function f(n) { return f(n + 1); } f(0)");
+    ScriptRunRequest deep = run_request("function f(n) { return f(n + 1); } f(0)");
     deep.depth_limit = 64;
     EXPECT_TRUE(run(deep).result.error);
-    ScriptRunRequest loop = request("while (true) {}");
+    ScriptRunRequest loop = run_request("while (true) {}");
     loop.loop_limit = 1000;
     EXPECT_TRUE(run(loop).result.error);
-    ScriptRunRequest fc_loop = request("while (1) do endwhile", true);
+    ScriptRunRequest fc_loop = run_request("while (1) do endwhile", true);
     fc_loop.loop_limit = 1000;
     EXPECT_EQ(run(fc_loop).result.error, "the script looped too many times");
 }
@@ -240,7 +242,7 @@ TEST(ScriptRun, RunsStopAtTheirOwnTimeLimitAndWhenCancelled) {
     using Clock = std::chrono::steady_clock;
     for (const bool formcalc : {false, true}) {
         ScriptRunRequest r =
-            request(formcalc ? "while (1) do endwhile" : "while (true) {}", formcalc);
+            run_request(formcalc ? "while (1) do endwhile" : "while (true) {}", formcalc);
         r.loop_limit = ~0ull;
         r.time_limit = {0, 200'000'000};
         // Should the run's own limit not work, this stops it after 20 s so

@@ -34,12 +34,12 @@ struct Spec {
     std::string_view conversion = "s";
 };
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::uint64_t read_number(std::string_view format, std::size_t& i) {
     std::uint64_t value = 0;
     constexpr auto kMax = std::numeric_limits<std::uint64_t>::max();
-    while (i < format.size() && is_digit(format[i])) {
+    while (i < format.size() && is_ascii_digit(format[i])) {
         const auto digit = static_cast<std::uint64_t>(format[i] - '0');
         value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
         ++i;
@@ -61,7 +61,7 @@ Spec read_spec(std::string_view format, std::size_t& i) {
         ++i;
         spec.style = 0;
         if (i < format.size()) {
-            if (is_digit(format[i])) spec.style = format[i] - '0';
+            if (is_ascii_digit(format[i])) spec.style = format[i] - '0';
             ++i;
         }
     }
@@ -192,7 +192,7 @@ void append(duk_context* ctx, std::string& out, std::string_view piece) {
 
 // ---- printd ----
 
-constexpr std::array<std::string_view, 12> kMonths = {
+constexpr std::array<std::string_view, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 constexpr std::array<std::string_view, 7> kDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
@@ -234,7 +234,7 @@ std::string date_field(char letter, std::size_t n, const DateParts& d) {
             return n >= 4 ? fmt::format("{:04}", d.year) : two_digits(positive_mod(d.year, 100));
         case 'm': {
             const std::string_view name =
-                kMonths[static_cast<std::size_t>(positive_mod(d.month, 12))];
+                kMonthNames[static_cast<std::size_t>(positive_mod(d.month, 12))];
             if (n >= 4) return std::string(name);
             if (n == 3) return std::string(name.substr(0, 3));
             return plain_or_two(d.month + 1, n);
@@ -301,14 +301,14 @@ bool is_letter(UChar32 c) {
     return c >= 0xAA && u_hasBinaryProperty(c, UCHAR_ALPHABETIC);
 }
 
-bool is_numeric(UChar32 c) {
+bool is_numeric_text(UChar32 c) {
     const auto type = u_charType(c);
     return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
 }
 
 bool is_letter_or_digit(UChar32 c) {
     if (c >= '0' && c <= '9') return true;
-    return is_letter(c) || (c >= 0xB2 && is_numeric(c));
+    return is_letter(c) || (c >= 0xB2 && is_numeric_text(c));
 }
 
 bool is_ascii_digit(UChar32 c) { return c >= '0' && c <= '9'; }

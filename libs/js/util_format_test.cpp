@@ -9,7 +9,7 @@ namespace {
 
 using testing::JsRun;
 
-struct Case {
+struct FormatCase {
     const char* script;
     const char* expected;
 };
@@ -17,8 +17,8 @@ struct Case {
 class UtilFormat : public ::testing::Test {
   protected:
     JsRun run{testing::sample_form(1)};
-    void check(std::initializer_list<Case> cases) {
-        for (const Case& c : cases) EXPECT_EQ(run.value(c.script), c.expected) << c.script;
+    void check(std::initializer_list<FormatCase> cases) {
+        for (const FormatCase& c : cases) EXPECT_EQ(run.value(c.script), c.expected) << c.script;
     }
 };
 

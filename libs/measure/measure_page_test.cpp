@@ -8,6 +8,7 @@ namespace ts::measure {
 namespace {
 
 using testing::document_of;
+using testing::error_of;
 using testing::format_text;
 
 std::string measure_text(double factor) {
@@ -18,8 +19,6 @@ std::string measure_text(double factor) {
 std::string viewport(std::string_view box, double factor) {
     return fmt::format("<< /Type /Viewport /BBox [{}] /Measure {} >>", box, measure_text(factor));
 }
-
-std::string error_of(const auto& result) { return result ? "(accepted)" : result.error().text(); }
 
 TEST(ScaleAtPoint, TheLatestContainingViewportDecides) {
     const cos::Document document = document_of(

@@ -1,6 +1,7 @@
 #pragma once
 // Rectilinear measure scales: the record, its checks, and the PDF measure
 // dictionary with its number-format arrays, read and written.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ struct Point {
     double y = 0;
     friend bool operator==(const Point&, const Point&) = default;
 };
+
+inline double point_distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 struct MeasureScale {
     std::string distance_unit;

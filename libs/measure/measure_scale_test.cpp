@@ -10,6 +10,7 @@
 namespace ts::measure {
 namespace {
 
+using testing::error_of;
 using testing::format_text;
 
 Measured<MeasureScale> parse(const std::string& measure) {
@@ -21,10 +22,6 @@ std::string rl(const std::string& x, const std::string& d, const std::string& a,
                const std::string& more = "") {
     return "<< /Type /Measure /Subtype /RL /R (1 in = 1 ft) /X " + x + " /D " + d + " /A " + a +
            " " + more + " >>";
-}
-
-std::string error_of(const Measured<MeasureScale>& result) {
-    return result ? "(accepted)" : result.error().text();
 }
 
 TEST(ParseMeasureDictionary, ReadsFactorsPrecisionAndUnits) {

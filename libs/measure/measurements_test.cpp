@@ -19,11 +19,10 @@ namespace ts::measure {
 namespace {
 
 using testing::document_of;
+using testing::error_of;
 using testing::format_text;
 
 const MeasureScale kUnit{"m", "m^2", "1 pt = 1 m", 1, 1, 1, 1, 2};
-
-std::string error_of(const auto& result) { return result ? "(accepted)" : result.error().text(); }
 
 TEST(ComputeMeasurement, LengthsAreasAndTheirText) {
     const auto distance = compute_measurement(MeasureKind::Distance, {{0, 0}, {3, 4}}, kUnit);

@@ -31,8 +31,6 @@ Point apply(const cos::Matrix& m, double x, double y) {
     return {m.a * x + m.c * y + m.e, m.b * x + m.d * y + m.f};
 }
 
-double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 struct Pending {
     std::vector<Segment> segments;
     std::vector<Point> endpoints;
@@ -46,7 +44,7 @@ struct Pending {
             truncated = true;
             return false;
         }
-        if (!usable_point(a) || !usable_point(b) || !(distance(a, b) > kTiny)) return false;
+        if (!usable_point(a) || !usable_point(b) || !(point_distance(a, b) > kTiny)) return false;
         segments.push_back({a.x, a.y, b.x, b.y});
         return true;
     }
@@ -75,10 +73,10 @@ struct Pending {
             const Point f{p3.x - p0.x, p3.y - p0.y};
             const double f2 = f.x * f.x + f.y * f.y;
             const auto off_chord = [&](Point p) {
-                if (f2 < 1e-18) return distance(p, p0);
+                if (f2 < 1e-18) return point_distance(p, p0);
                 const double t =
                     std::clamp(((p.x - p0.x) * f.x + (p.y - p0.y) * f.y) / f2, 0.0, 1.0);
-                return distance(p, {p0.x + t * f.x, p0.y + t * f.y});
+                return point_distance(p, {p0.x + t * f.x, p0.y + t * f.y});
             };
             if (std::max(off_chord(p1), off_chord(p2)) > kFlatness) {
                 const auto mid = [](Point a, Point b) {
@@ -249,7 +247,7 @@ void Extraction::operations(const cos::Bytes& bytes, const cos::Dictionary* reso
 
     // Remembers the closing piece of the open subpath; false when too many.
     const auto remember_closing = [&] {
-        if (current && start && distance(*current, *start) > kTiny) {
+        if (current && start && point_distance(*current, *start) > kTiny) {
             if (closings.size() >= kSnapSegments) return false;
             closings.emplace_back(*current, *start);
         }

@@ -20,8 +20,6 @@ Point closest_on(const Segment& s, Point p) {
     return {s[0] + t * dx, s[1] + t * dy};
 }
 
-double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 struct Best {
     double tolerance;
     SnapHit hit;
@@ -45,16 +43,16 @@ Measured<SnapHit> snap_to_geometry(const SnapGeometry& geometry, Point point, do
     }
     Best best{tolerance, {}};
     if (targets.endpoints) {
-        for (Point p : geometry.endpoints) best.offer(p, distance(p, point), SnapKind::Endpoint);
+        for (Point p : geometry.endpoints) best.offer(p, point_distance(p, point), SnapKind::Endpoint);
     }
     if (targets.midpoints) {
-        for (Point p : geometry.midpoints) best.offer(p, distance(p, point), SnapKind::Midpoint);
+        for (Point p : geometry.midpoints) best.offer(p, point_distance(p, point), SnapKind::Midpoint);
     }
     if (targets.intersections) {
         std::vector<const Segment*> near;
         for (const Segment& s : geometry.segments) {
             if (near.size() == kGatheredSegments) break;
-            if (distance(closest_on(s, point), point) <= tolerance) near.push_back(&s);
+            if (point_distance(closest_on(s, point), point) <= tolerance) near.push_back(&s);
         }
         for (std::size_t i = 0; i < near.size(); ++i) {
             const Segment& a = *near[i];
@@ -69,14 +67,14 @@ Measured<SnapHit> snap_to_geometry(const SnapGeometry& geometry, Point point, do
                 const double u = (e.x * d1.y - e.y * d1.x) / den;
                 if (s < 0 || s > 1 || u < 0 || u > 1) continue;
                 const Point crossing{a[0] + s * d1.x, a[1] + s * d1.y};
-                best.offer(crossing, distance(crossing, point), SnapKind::Intersection);
+                best.offer(crossing, point_distance(crossing, point), SnapKind::Intersection);
             }
         }
     }
     if (targets.paths && best.hit.kind == SnapKind::None) {
         for (const Segment& s : geometry.segments) {
             const Point foot = closest_on(s, point);
-            best.offer(foot, distance(foot, point), SnapKind::Path);
+            best.offer(foot, point_distance(foot, point), SnapKind::Path);
         }
     }
     return best.hit;
@@ -85,7 +83,7 @@ Measured<SnapHit> snap_to_geometry(const SnapGeometry& geometry, Point point, do
 bool snap_area_crowded(const std::vector<Segment>& segments, Point point, double tolerance) {
     std::size_t near = 0;
     for (const Segment& s : segments) {
-        if (distance(closest_on(s, point), point) <= tolerance && ++near > kGatheredSegments) {
+        if (point_distance(closest_on(s, point), point) <= tolerance && ++near > kGatheredSegments) {
             return true;
         }
     }
@@ -93,7 +91,7 @@ bool snap_area_crowded(const std::vector<Segment>& segments, Point point, double
 }
 
 Point snap_angle_45(Point start, Point point) {
-    const double length = distance(point, start);
+    const double length = point_distance(point, start);
     const double theta = std::atan2(point.y - start.y, point.x - start.x);
     const double step = std::numbers::pi / 4;
     const double snapped = std::round(theta / step) * step;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cos/stream.hpp"
+#include "optimize/object_lookup.hpp"
 #include "optimize/stream_size.hpp"
 #include "organize/dictionary_like.hpp"
 
@@ -26,15 +27,6 @@ bool remove_entry(cos::Document& document, cos::Reference id, std::string_view k
     cos::dict_remove(*dictionary_of(copy), key);
     cos::set_object(document, id.number, id.generation, std::move(copy));
     return true;
-}
-
-cos::Reference id_of(const cos::Document& document, std::uint32_t number) {
-    return {number, cos::object_generation(document, number)};
-}
-
-bool first_name_is(const cos::Dictionary& dict, std::string_view key, std::string_view name) {
-    const cos::Object* value = cos::dict_get(dict, key);
-    return value && value->is_name(name);
 }
 
 // Drops the catalog's structure tree and then its /MarkInfo.

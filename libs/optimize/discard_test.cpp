@@ -18,7 +18,7 @@ using testing::one_page_document;
 using testing::TestObject;
 
 constexpr cos::Reference kCatalog{1, 0};
-const std::vector<cos::Reference> kPages = {{3, 0}};
+const std::vector<cos::Reference> kOnePage = {{3, 0}};
 
 std::string hex_of(const std::string& data) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -39,10 +39,10 @@ std::string flate_of(const std::string& data) {
 TEST(DiscardPasses, ThumbnailsGoFromPagesAndTheThumbnailStaysAsItWas) {
     cos::Document doc = one_page_document("/Thumb 4 0 R /Rotate 90", {{4, "/Width 1", "x"}});
     const std::string thumb_before = object_text(doc, 4);
-    EXPECT_EQ(remove_page_thumbnails(doc, kPages), 1u);
+    EXPECT_EQ(remove_page_thumbnails(doc, kOnePage), 1u);
     EXPECT_EQ(object_text(doc, 3), "<</Type /Page/Parent 2 0 R/MediaBox [0 0 612 792]/Rotate 90>>");
     EXPECT_EQ(object_text(doc, 4), thumb_before);
-    EXPECT_EQ(remove_page_thumbnails(doc, kPages), 0u);
+    EXPECT_EQ(remove_page_thumbnails(doc, kOnePage), 0u);
 }
 
 TEST(DiscardPasses, AlternatesGoOnlyFromImageStreams) {
@@ -62,7 +62,7 @@ TEST(DiscardPasses, TagsGoOnlyWithAStructureTree) {
         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "", false},
         {3, "<< /Type /Page /Parent 2 0 R /StructParents 0 >>", "", false},
     });
-    EXPECT_EQ(remove_document_tags(marked, kCatalog, kPages), false);
+    EXPECT_EQ(remove_document_tags(marked, kCatalog, kOnePage), false);
     EXPECT_NE(object_text(marked, 1).find("MarkInfo"), std::string::npos);
     EXPECT_NE(object_text(marked, 3).find("StructParents"), std::string::npos);
 
@@ -72,7 +72,7 @@ TEST(DiscardPasses, TagsGoOnlyWithAStructureTree) {
         {3, "<< /Type /Page /Parent 2 0 R /StructParents 0 >>", "", false},
         {4, "<< /Type /StructTreeRoot >>", "", false},
     });
-    EXPECT_EQ(remove_document_tags(tagged, kCatalog, kPages), true);
+    EXPECT_EQ(remove_document_tags(tagged, kCatalog, kOnePage), true);
     EXPECT_EQ(object_text(tagged, 1), "<</Type /Catalog/Pages 2 0 R>>");
     EXPECT_EQ(object_text(tagged, 3), "<</Type /Page/Parent 2 0 R>>");
     EXPECT_EQ(object_text(tagged, 4), "<</Type /StructTreeRoot>>");

@@ -141,7 +141,7 @@ std::optional<std::pair<cos::Bytes, std::pair<std::uint32_t, std::uint32_t>>> pa
                                                   static_cast<std::uint32_t>(height)}};
 }
 
-cos::PdfError not_dictionary(std::uint32_t number, const cos::Document& document) {
+cos::PdfError fragment_not_dictionary(std::uint32_t number, const cos::Document& document) {
     return cos::PdfError::not_dictionary({number, cos::object_generation(document, number)});
 }
 
@@ -149,7 +149,8 @@ cos::PdfError not_dictionary(std::uint32_t number, const cos::Document& document
 OptimizeResult<void> add_to_table_object(cos::Document& document, std::uint32_t number,
                                          std::string_view name, cos::Reference image) {
     const cos::SharedObject object = cos::get_object(document, number);
-    if (object->as_dict() == nullptr) return std::unexpected(not_dictionary(number, document));
+    if (object->as_dict() == nullptr)
+        return std::unexpected(fragment_not_dictionary(number, document));
     cos::Dictionary table = *object->as_dict();
     cos::dict_set(table, name, cos::Object(image));
     cos::set_object(document, number, cos::object_generation(document, number), cos::Object(table));
@@ -160,7 +161,7 @@ OptimizeResult<void> enter_resource(cos::Document& document, cos::Reference page
                                     std::string_view name, cos::Reference image) {
     const cos::SharedObject page_object = cos::get_object(document, page_ref.number);
     if (page_object->as_dict() == nullptr) {
-        return std::unexpected(not_dictionary(page_ref.number, document));
+        return std::unexpected(fragment_not_dictionary(page_ref.number, document));
     }
     cos::Dictionary page = *page_object->as_dict();
     const cos::Object* entry = cos::dict_get(page, "Resources");
@@ -181,7 +182,8 @@ OptimizeResult<void> enter_resource(cos::Document& document, cos::Reference page
     if (entry != nullptr && entry->as_ref() != nullptr) {
         const std::uint32_t number = entry->as_ref()->number;
         const cos::SharedObject object = cos::get_object(document, number);
-        if (object->as_dict() == nullptr) return std::unexpected(not_dictionary(number, document));
+        if (object->as_dict() == nullptr)
+            return std::unexpected(fragment_not_dictionary(number, document));
         if (const auto table = cos::dict_get_ref(*object->as_dict(), "XObject")) {
             return add_to_table_object(document, table->number, name, image);
         }
@@ -412,7 +414,8 @@ OptimizeResult<std::uint64_t> merge_page_fragments(cos::Document& document, cos:
     const std::uint32_t stream =
         cos::add_object(document, cos::Object(cos::new_flate_stream({}, written)));
     const cos::SharedObject latest = cos::get_object(document, page.number);
-    if (latest->as_dict() == nullptr) return std::unexpected(not_dictionary(page.number, document));
+    if (latest->as_dict() == nullptr)
+        return std::unexpected(fragment_not_dictionary(page.number, document));
     cos::Dictionary updated = *latest->as_dict();
     cos::dict_set(updated, "Contents", cos::Object(cos::Reference{stream, 0}));
     cos::set_object(document, page.number, cos::object_generation(document, page.number),

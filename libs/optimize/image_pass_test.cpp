@@ -21,7 +21,7 @@ using testing::TestObject;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Smooth samples, so that JPEG keeps them small and close.
-std::string smooth(unsigned width, unsigned height, int components) {
+std::string smooth_samples(unsigned width, unsigned height, int components) {
     std::string out(std::size_t{width} * height * components, '\0');
     for (std::size_t i = 0; i < out.size(); ++i) {
         const std::size_t pixel = i / components;
@@ -31,7 +31,7 @@ std::string smooth(unsigned width, unsigned height, int components) {
     return out;
 }
 
-std::string flate(const std::string& data) {
+std::string flate_bytes(const std::string& data) {
     const cos::Stream s = cos::new_flate_stream(
         {}, std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
     return std::string(s.raw_bytes().begin(), s.raw_bytes().end());
@@ -78,18 +78,23 @@ TEST(OptimizeImages, DecidesWhichImagesToTouch) {
         std::uint32_t width = 0;  // expected new width when changed
     };
     const std::vector<Case> cases = {
-        {"4,096 pixels re-encoded as JPEG", {10, image(64, 64), smooth(64, 64, 1)}, kInf, {}, 0, 1},
-        {"4,095 pixels left", {10, image(63, 65), smooth(63, 65, 1)}, kInf, {}, 0, 0},
+        {"4,096 pixels re-encoded as JPEG",
+         {10, image(64, 64), smooth_samples(64, 64, 1)},
+         kInf,
+         {},
+         0,
+         1},
+        {"4,095 pixels left", {10, image(63, 65), smooth_samples(63, 65, 1)}, kInf, {}, 0, 0},
         {"resolution at the threshold is not downsampled",
          {10, image(300, 300, "/ColorSpace /DeviceGray /Filter /FlateDecode"),
-          flate(smooth(300, 300, 1))},
+          flate_bytes(smooth_samples(300, 300, 1))},
          225,
          zip,
          0,
          0},
         {"resolution just above is downsampled",
          {10, image(300, 300, "/ColorSpace /DeviceGray /Filter /FlateDecode"),
-          flate(smooth(300, 300, 1))},
+          flate_bytes(smooth_samples(300, 300, 1))},
          225.001,
          zip,
          1,
@@ -97,49 +102,49 @@ TEST(OptimizeImages, DecidesWhichImagesToTouch) {
          200},
         {"unreliable measurement never downsamples",
          {10, image(300, 300, "/ColorSpace /DeviceGray /Filter /FlateDecode"),
-          flate(smooth(300, 300, 1))},
+          flate_bytes(smooth_samples(300, 300, 1))},
          kInf,
          zip,
          0,
          0},
         {"tiny result side becomes one pixel",
-         {10, image(300, 2, "/ColorSpace /DeviceGray"), smooth(300, 2, 1)},
+         {10, image(300, 2, "/ColorSpace /DeviceGray"), smooth_samples(300, 2, 1)},
          100000,
          {},
          1,
          0,
          1},
         {"retain existing keeps lossless as Flate",
-         {10, image(300, 300), smooth(300, 300, 1)},
+         {10, image(300, 300), smooth_samples(300, 300, 1)},
          300,
          retain,
          1,
          0,
          150},
         {"retain existing without downsampling leaves it",
-         {10, image(300, 300), smooth(300, 300, 1)},
+         {10, image(300, 300), smooth_samples(300, 300, 1)},
          200,
          retain,
          0,
          0},
         {"Decode not identity",
-         {10, image(64, 64, "/ColorSpace /DeviceGray /Decode [1 0]"), smooth(64, 64, 1)},
+         {10, image(64, 64, "/ColorSpace /DeviceGray /Decode [1 0]"), smooth_samples(64, 64, 1)},
          kInf,
          {},
          0,
          0},
         {"Mask present",
-         {10, image(64, 64, "/ColorSpace /DeviceGray /Mask [0 0]"), smooth(64, 64, 1)},
+         {10, image(64, 64, "/ColorSpace /DeviceGray /Mask [0 0]"), smooth_samples(64, 64, 1)},
          kInf,
          {},
          0,
          0},
-        {"no colour space", {10, image(64, 64, ""), smooth(64, 64, 1)}, kInf, {}, 0, 0},
+        {"no colour space", {10, image(64, 64, ""), smooth_samples(64, 64, 1)}, kInf, {}, 0, 0},
         {"16 bits",
          {10,
           fmt::format(
               "/Subtype /Image /Width 64 /Height 32 /BitsPerComponent 16 /ColorSpace /DeviceGray"),
-          smooth(64, 64, 1)},
+          smooth_samples(64, 64, 1)},
          kInf,
          {},
          0,
@@ -147,7 +152,7 @@ TEST(OptimizeImages, DecidesWhichImagesToTouch) {
         {"over 80,000,000 pixels", {10, image(80'000'001, 1), "x"}, 1e9, {}, 0, 0},
         {"a new image no smaller is not used",
          {10, image(64, 64, "/ColorSpace /DeviceGray /Filter /FlateDecode"),
-          flate(std::string(4096, '\x80'))},
+          flate_bytes(std::string(4096, '\x80'))},
          kInf,
          {},
          0,
@@ -179,8 +184,8 @@ TEST(OptimizeImages, DecidesWhichImagesToTouch) {
 TEST(OptimizeImages, ResizesTheSoftMaskWithItsImageOnly) {
     const std::string mask_entries = image(300, 300);
     const std::vector<TestObject> objects = {
-        {10, image(300, 300, "/ColorSpace /DeviceRGB /SMask 11 0 R"), smooth(300, 300, 3)},
-        {11, mask_entries, smooth(300, 300, 1)}};
+        {10, image(300, 300, "/ColorSpace /DeviceRGB /SMask 11 0 R"), smooth_samples(300, 300, 3)},
+        {11, mask_entries, smooth_samples(300, 300, 1)}};
     // The mask is drawn directly too, at a resolution that would resize it.
     const PassRun r = run(objects, {{{10, 0}, 300}, {{11, 0}, 600}});
     ASSERT_TRUE(r.result.has_value());
@@ -193,8 +198,8 @@ TEST(OptimizeImages, ResizesTheSoftMaskWithItsImageOnly) {
 
     // A mask with /Matte cannot follow: resizing is given up, re-encoding is not.
     const std::vector<TestObject> matte = {
-        {10, image(300, 300, "/ColorSpace /DeviceRGB /SMask 11 0 R"), smooth(300, 300, 3)},
-        {11, mask_entries + " /Matte [0 0 0]", smooth(300, 300, 1)}};
+        {10, image(300, 300, "/ColorSpace /DeviceRGB /SMask 11 0 R"), smooth_samples(300, 300, 3)},
+        {11, mask_entries + " /Matte [0 0 0]", smooth_samples(300, 300, 1)}};
     const PassRun resized = run(matte, {{{10, 0}, 300}});
     EXPECT_EQ(resized.report.images_downsampled + resized.report.images_recompressed, 0u);
     const PassRun kept_size = run(matte, {{{10, 0}, kInf}});
@@ -203,8 +208,8 @@ TEST(OptimizeImages, ResizesTheSoftMaskWithItsImageOnly) {
 }
 
 TEST(OptimizeImages, ReportsProgressInObjectOrderAndStopsWhenCancelled) {
-    const std::vector<TestObject> objects = {{12, image(64, 64), smooth(64, 64, 1)},
-                                             {10, image(64, 64), smooth(64, 64, 1)},
+    const std::vector<TestObject> objects = {{12, image(64, 64), smooth_samples(64, 64, 1)},
+                                             {10, image(64, 64), smooth_samples(64, 64, 1)},
                                              {11, "null", "", false}};
     const ResolutionMap map = {{{12, 0}, kInf}, {{10, 0}, kInf}, {{11, 0}, kInf}};
     std::vector<std::uint64_t> seen;
@@ -235,7 +240,7 @@ TEST(EncodeImageStream, WritesTheDictionaryAndTheCodec) {
              {"SMask", cos::Object(cos::Reference{9, 0})}}) {
         cos::dict_set(dict, key, value);
     }
-    const std::string samples = smooth(40, 30, 3);
+    const std::string samples = smooth_samples(40, 30, 3);
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size());
     const auto as_jpeg = [&](std::uint8_t quality) {
         return encode_image_stream(dict, bytes, 3, 40, 30, ImageCompression::Jpeg, quality, false);

@@ -17,12 +17,12 @@ using testing::image_entries;
 using testing::one_page_document;
 using testing::TestObject;
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr cos::Reference kPage{3, 0};
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr cos::Reference kPageRef{3, 0};
 constexpr cos::Reference kImage{10, 0};
 
 ResolutionMap measure(const cos::Document& document) {
-    const std::vector<cos::Reference> pages{kPage};
+    const std::vector<cos::Reference> pages{kPageRef};
     return measure_image_resolutions(document, pages);
 }
 
@@ -120,7 +120,7 @@ TEST(MeasureImageResolutions, MeasuresTwelveNestedFormsAndGivesUpAtThirteen) {
     EXPECT_EQ(measure(nested_forms(12, true)), (ResolutionMap{{kImage, 150}}));
     // The thirteenth level is not walked, and what was measured becomes +infinity.
     EXPECT_EQ(measure(nested_forms(13, false)), ResolutionMap{});
-    EXPECT_EQ(measure(nested_forms(13, true)), (ResolutionMap{{kImage, kInf}}));
+    EXPECT_EQ(measure(nested_forms(13, true)), (ResolutionMap{{kImage, kInfinity}}));
 }
 
 TEST(MeasureForm, WalksAFormWithResourcesOncePerLinearMatrix) {
@@ -131,7 +131,7 @@ TEST(MeasureForm, WalksAFormWithResourcesOncePerLinearMatrix) {
          {20, "/Subtype /Form /Resources << /XObject << /Im 10 0 R >> >>", "/Im Do"}});
     ResolutionMeasurer measurer(document);
     const cos::Bytes bytes = content::page_content_bytes(document, cos::Object(cos::Reference{4, 0}));
-    measure_content(measurer, bytes, *inherited_page_resources(document, kPage), cos::Matrix{});
+    measure_content(measurer, bytes, *inherited_page_resources(document, kPageRef), cos::Matrix{});
     EXPECT_EQ(measurer.measured_forms.size(), 1u);
     EXPECT_EQ(measurer.repeat_walks, 0u);
     EXPECT_TRUE(measurer.reliable);
@@ -151,12 +151,12 @@ TEST(MeasureForm, CountsRepeatWalksAndGivesUpPastTheCap) {
              {20, "/Subtype /Form", "/Im Do"}});
         ResolutionMeasurer measurer(document);
         const cos::Bytes bytes = content::page_content_bytes(document, cos::Object(cos::Reference{4, 0}));
-        measure_content(measurer, bytes, *inherited_page_resources(document, kPage), cos::Matrix{});
+        measure_content(measurer, bytes, *inherited_page_resources(document, kPageRef), cos::Matrix{});
         EXPECT_EQ(measurer.reliable, reliable) << uses;
         EXPECT_EQ(measurer.repeat_walks, kMaxRepeatWalks);
         // Each form is parsed once however often it is walked.
         EXPECT_EQ(measurer.form_operations.size(), 1u);
-        EXPECT_EQ(measure(document).at(kImage), reliable ? 150 : kInf);
+        EXPECT_EQ(measure(document).at(kImage), reliable ? 150 : kInfinity);
     }
 }
 
@@ -184,7 +184,7 @@ TEST(InheritedPageResources, ComesFromTheNearestHolder) {
     EXPECT_EQ(measure(inherited), (ResolutionMap{{kImage, 150}}));
     const cos::Document not_a_dictionary = one_page_document(
         "/Contents 4 0 R /Resources 5", objects, "/Resources << /XObject << /Im 10 0 R >> >>");
-    EXPECT_FALSE(inherited_page_resources(not_a_dictionary, kPage).has_value());
+    EXPECT_FALSE(inherited_page_resources(not_a_dictionary, kPageRef).has_value());
     EXPECT_TRUE(measure(not_a_dictionary).empty());
 }
 

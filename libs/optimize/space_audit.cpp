@@ -7,6 +7,7 @@
 
 #include "cos/page_tree.hpp"
 #include "cos/writer.hpp"
+#include "optimize/object_lookup.hpp"
 #include "optimize/stream_size.hpp"
 #include "organize/dictionary_like.hpp"
 
@@ -41,11 +42,6 @@ constexpr std::pair<std::string_view, Category> kResourceKinds[] = {
     {"Pattern", Category::Patterns},
     {"ExtGState", Category::ExtendedGraphicsStates},
 };
-
-bool first_name_is(const cos::Dictionary& dict, std::string_view key, std::string_view name) {
-    const cos::Object* value = cos::dict_get(dict, key);
-    return value && value->is_name(name);
-}
 
 cos::Dictionary dictionary_or_empty(const cos::Document& document, const cos::Object* value) {
     auto dict = dictionary_of_value(document, value);

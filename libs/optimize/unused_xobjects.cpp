@@ -10,6 +10,7 @@
 #include "base/hex.hpp"
 #include "cos/parser.hpp"
 #include "cos/stream.hpp"
+#include "optimize/object_lookup.hpp"
 #include "organize/dictionary_like.hpp"
 
 namespace ts::optimize {
@@ -80,15 +81,6 @@ struct OwnerRecord {
     cos::Reference owner;
     std::vector<std::string> names;
 };
-
-bool first_name_is(const cos::Dictionary& dict, std::string_view key, std::string_view name) {
-    const cos::Object* value = cos::dict_get(dict, key);
-    return value && value->is_name(name);
-}
-
-cos::Reference id_of(const cos::Document& document, std::uint32_t number) {
-    return {number, cos::object_generation(document, number)};
-}
 
 // The dictionary of an object referenced exactly once; `holder` keeps it.
 const cos::Dictionary* owned_alone(const cos::Document& document, const Reachability& reach,

@@ -117,15 +117,6 @@ std::string_view trapped_name(TrappedState state) {
     return "Unknown";
 }
 
-OrganizeResult<void> set_catalog_entry(cos::Document& target, cos::Reference root,
-                                       std::string_view key, cos::Object value) {
-    auto catalog = editable_dictionary(target, root);
-    if (!catalog) return std::unexpected(catalog.error());
-    cos::dict_set(*dictionary_of(*catalog), key, std::move(value));
-    cos::set_object(target, root.number, root.generation, std::move(*catalog));
-    return {};
-}
-
 }  // namespace
 
 CarriedMetadata read_carried_metadata(const cos::Document& source) {

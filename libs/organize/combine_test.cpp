@@ -54,7 +54,7 @@ cos::Document file_y(const std::string& profile = "profile") {
              intent_objects(profile)));
 }
 
-cos::Dictionary catalog_of(const cos::Document& document) {
+cos::Dictionary combined_catalog(const cos::Document& document) {
     return *dictionary_of(
         *cos::get_object(document, cos::trailer_root_ref(document.trailer)->number));
 }
@@ -90,7 +90,7 @@ TEST(CombineSources, PagesBookmarksAttachmentsAndIdentityOfAPlan) {
     EXPECT_EQ(page_letters(result.document), "ABFGE");
     EXPECT_EQ(outline_of(result.document),
               (std::vector<std::string>{"X@0 1 closed", "x-one@0 2 closed", "Y@2 1 closed"}));
-    const cos::Dictionary catalog = catalog_of(result.document);
+    const cos::Dictionary catalog = combined_catalog(result.document);
     EXPECT_TRUE(cos::dict_contains(catalog, "OutputIntents"));
 
     const cos::Bytes saved = testing::save_and_compare(result.document);
@@ -118,7 +118,7 @@ TEST(CombineSources, SourcesThatDisagreeCarryNoIdentity) {
     const cos::Document y = file_y("profilf");
     const CombinedDocument result = combined({{"X", &x, 0, {}}, {"Y", &y, 1, {}}});
     EXPECT_EQ(page_letters(result.document), "ABCDEFG");
-    EXPECT_FALSE(cos::dict_contains(catalog_of(result.document), "OutputIntents"));
+    EXPECT_FALSE(cos::dict_contains(combined_catalog(result.document), "OutputIntents"));
 }
 
 TEST(CombineSources, EdgePlans) {
@@ -127,15 +127,15 @@ TEST(CombineSources, EdgePlans) {
         SCOPED_TRACE("an empty plan");
         const CombinedDocument result = combined({});
         EXPECT_EQ(page_letters(result.document), "");
-        EXPECT_FALSE(cos::dict_contains(catalog_of(result.document), "Outlines"));
-        EXPECT_FALSE(cos::dict_contains(catalog_of(result.document), "Names"));
+        EXPECT_FALSE(cos::dict_contains(combined_catalog(result.document), "Outlines"));
+        EXPECT_FALSE(cos::dict_contains(combined_catalog(result.document), "Names"));
     }
     {
         SCOPED_TRACE("a source without pages still gives its attachments");
         const CombinedDocument result = combined({{"X", &x, 0, std::vector<std::uint64_t>{}}});
         EXPECT_EQ(page_letters(result.document), "");
-        EXPECT_FALSE(cos::dict_contains(catalog_of(result.document), "Outlines"));
-        EXPECT_TRUE(cos::dict_contains(catalog_of(result.document), "Names"));
+        EXPECT_FALSE(cos::dict_contains(combined_catalog(result.document), "Outlines"));
+        EXPECT_TRUE(cos::dict_contains(combined_catalog(result.document), "Names"));
     }
     {
         SCOPED_TRACE("one page twice");
@@ -164,7 +164,7 @@ TEST(Combiner, AppendsWholeFilesAndKeepsTheFirstSourceForItsIntents) {
     EXPECT_EQ(page_letters(*finished), "ABCDEFG");
     EXPECT_EQ(outline_of(*finished),
               (std::vector<std::string>{"X@0 1 closed", "x-one@0 2 closed", "Y@5 1 closed"}));
-    EXPECT_TRUE(cos::dict_contains(catalog_of(*finished), "OutputIntents"));
+    EXPECT_TRUE(cos::dict_contains(combined_catalog(*finished), "OutputIntents"));
     testing::save_and_compare(*finished);
 }
 
@@ -175,7 +175,7 @@ TEST(WriteEmbeddedFiles, RepeatedNamesAreNumberedAndSortedByBytes) {
         entries.emplace_back(name, cos::Object::null());
     }
     ASSERT_TRUE(write_embedded_files(document, entries));
-    const cos::Dictionary names = *cos::dict_get(catalog_of(document), "Names")->as_dict();
+    const cos::Dictionary names = *cos::dict_get(combined_catalog(document), "Names")->as_dict();
     const cos::SharedObject tree =
         cos::resolve_object(document, *cos::dict_get(names, "EmbeddedFiles"));
     std::vector<std::string> keys;

@@ -52,16 +52,6 @@ CatalogEntry catalog_entry(const cos::Document& document, const cos::Dictionary&
     return {};
 }
 
-// Stores `value` as the catalog's `key`, re-reading the catalog first.
-OrganizeResult<void> set_catalog_entry(cos::Document& document, cos::Reference catalog,
-                                       std::string_view key, cos::Object value) {
-    auto editable = editable_dictionary(document, catalog);
-    if (!editable) return std::unexpected(editable.error());
-    cos::dict_set(*dictionary_of(*editable), key, std::move(value));
-    cos::set_object(document, catalog.number, catalog.generation, std::move(*editable));
-    return {};
-}
-
 // Stores an edited dictionary back under its object (a stream keeps its data).
 void store_back(cos::Document& document, cos::Reference at, cos::Dictionary dict) {
     cos::Object stored = cos::clone_object(*cos::get_object(document, at.number));

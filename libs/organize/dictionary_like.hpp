@@ -12,6 +12,10 @@ namespace ts::organize {
 OrganizeResult<cos::Object> editable_dictionary(const cos::Document& document,
                                                 cos::Reference reference);
 
+// Stores `value` as the catalog's `key`, re-reading the catalog first.
+OrganizeResult<void> set_catalog_entry(cos::Document& document, cos::Reference catalog,
+                                       std::string_view key, cos::Object value);
+
 // The array under `key`, resolved; empty when there is none.
 cos::Array array_at(const cos::Document& document, const cos::Dictionary& dict,
                     std::string_view key);

@@ -37,7 +37,7 @@ cos::Document with_info(const std::string& info, const std::string& metadata_ent
     return open_objects(objects, trailer);
 }
 
-std::string metadata_text(const cos::Document& document) {
+std::string xmp_object_text(const cos::Document& document) {
     const cos::SharedObject object = cos::get_object(document, 5);
     auto bytes = cos::decode_stream(*object->as_stream(), kMaxXmpPacket);
     return bytes ? std::string(bytes->begin(), bytes->end()) : "(undecodable)";
@@ -180,7 +180,7 @@ TEST(SetDocumentInfoFields, KeepsTheXmpCopyInStep) {
         ASSERT_TRUE(set_document_info_fields(document, c.key, c.value));
         std::string expected = kPacket;
         expected.replace(expected.find(c.from), c.from.size(), c.to);
-        EXPECT_EQ(metadata_text(document), expected);
+        EXPECT_EQ(xmp_object_text(document), expected);
     }
 }
 
@@ -219,7 +219,7 @@ TEST(SetDocumentInfoFields, LeavesAMetadataStreamItCannotEditAlone) {
             const cos::Dictionary dict = cos::get_object(document, 5)->as_stream()->dict;
             EXPECT_FALSE(cos::dict_contains(dict, "Filter"));
             EXPECT_FALSE(cos::dict_contains(dict, "DecodeParms"));
-            EXPECT_NE(metadata_text(document).find(">T<"), std::string::npos);
+            EXPECT_NE(xmp_object_text(document).find(">T<"), std::string::npos);
         }
     }
 }

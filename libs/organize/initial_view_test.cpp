@@ -20,7 +20,7 @@ cos::Document with_catalog(const std::string& entries) {
     });
 }
 
-std::string catalog_text(const cos::Document& document) {
+std::string catalog_object_text(const cos::Document& document) {
     return cos::testing::written(*cos::get_object(document, 1));
 }
 
@@ -127,7 +127,7 @@ TEST(SetInitialView, WritesTheRecordBack) {
         SCOPED_TRACE(c.name);
         cos::Document document = with_catalog(c.entries);
         ASSERT_TRUE(set_initial_view(document, c.view));
-        EXPECT_EQ(catalog_text(document), c.catalog);
+        EXPECT_EQ(catalog_object_text(document), c.catalog);
         testing::save_and_compare(document);
     }
 }

@@ -12,7 +12,7 @@ namespace ts::organize {
 namespace {
 
 constexpr std::uint8_t kMaxResolveDepth = 8;
-constexpr std::uint64_t kMaxNameTreeDepth = 32;
+constexpr std::uint64_t kMaxDestinationTreeDepth = 32;
 
 // Depth-first over the outline; each reference is taken at most once.
 class OutlineWalker {
@@ -142,7 +142,7 @@ class Destinations {
         while (!work.empty()) {
             auto [node, depth] = std::move(work.back());
             work.pop_back();
-            if (depth > kMaxNameTreeDepth) continue;
+            if (depth > kMaxDestinationTreeDepth) continue;
             cos::SharedObject object = std::make_shared<const cos::Object>(std::move(node));
             if (const cos::Reference* reference = object->as_ref()) {
                 if (!visited.insert(*reference).second) continue;

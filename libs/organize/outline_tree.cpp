@@ -4,16 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "cos/saturating.hpp"
 #include "organize/dictionary_like.hpp"
 
 namespace ts::organize {
 namespace {
 
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    return a > std::numeric_limits<std::uint64_t>::max() - b
-               ? std::numeric_limits<std::uint64_t>::max()
-               : a + b;
-}
+using cos::saturating_add;
 
 std::int64_t as_count(std::uint64_t n) {
     return static_cast<std::int64_t>(

@@ -12,7 +12,7 @@
 namespace ts::organize {
 namespace {
 
-std::string stream(const std::string& data, const std::string& dict = "") {
+std::string content_stream(const std::string& data, const std::string& dict = "") {
     return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
            "\nendstream";
 }
@@ -22,7 +22,7 @@ std::string zeros_flate() {
     const std::vector<std::uint8_t> zeros(100, 0);
     const cos::Stream compressed = cos::new_flate_stream({}, zeros);
     const auto raw = compressed.raw_bytes();
-    return stream(std::string(raw.begin(), raw.end()), "/Filter /FlateDecode");
+    return content_stream(std::string(raw.begin(), raw.end()), "/Filter /FlateDecode");
 }
 
 std::string limit_text(std::size_t budget) {
@@ -51,8 +51,8 @@ TEST(JoinedPageContent, OneBudgetForTheWholePage) {
             {1, "<< /Type /Catalog /Pages 2 0 R >>"},
             {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
             {3, "<< /Type /Page /Parent 2 0 R /Contents " + c.contents + " >>"},
-            {4, stream("abc")},
-            {5, stream("de")},
+            {4, content_stream("abc")},
+            {5, content_stream("de")},
             {6, zeros_flate()},
         });
         const cos::SharedObject page = cos::get_object(source, 3);

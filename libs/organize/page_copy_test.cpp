@@ -14,7 +14,7 @@ namespace {
 
 using cos::testing::written;
 
-std::string stream(const std::string& dict, const std::string& data) {
+std::string sized_stream(const std::string& dict, const std::string& data) {
     return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
            "\nendstream";
 }
@@ -34,12 +34,12 @@ cos::Document form_source() {
          "/XObject << /X1 6 0 R >> /Font << /F1 7 0 R >> /Properties << /L 30 0 R >> >> >>"},
         {4, "<< /Type /Page /Parent 3 0 R /Contents 8 0 R /Annots [21 0 R 23 0 R] /B [] >>"},
         {5, "<< /Type /Page /Parent 3 0 R /Contents 9 0 R /Annots [22 0 R] /Rotate 90 >>"},
-        {6, stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "0 g 0 0 50 50 re f")},
+        {6, sized_stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "0 g 0 0 50 50 re f")},
         {7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
-        {8, stream("",
-                   "BT /F1 20 Tf 20 250 Td (One) Tj ET /X1 Do "
-                   "/OC /L BDC 1 0 0 rg 100 100 50 50 re f EMC")},
-        {9, stream("", "BT /F1 20 Tf 20 250 Td (Two) Tj ET q 1 0 0 1 100 0 cm /X1 Do Q")},
+        {8, sized_stream("",
+                         "BT /F1 20 Tf 20 250 Td (One) Tj ET /X1 Do "
+                         "/OC /L BDC 1 0 0 rg 100 100 50 50 re f EMC")},
+        {9, sized_stream("", "BT /F1 20 Tf 20 250 Td (Two) Tj ET q 1 0 0 1 100 0 cm /X1 Do Q")},
         {20, "<< /FT /Tx /T (Name) /Kids [21 0 R 22 0 R] >>"},
         {21,
          "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [10 10 110 40] /P 4 0 R "
@@ -48,21 +48,22 @@ cos::Document form_source() {
          "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [10 10 110 40] /P 5 0 R "
          "/AP << /N 24 0 R >> >>"},
         {23, "<< /Type /Annot /Subtype /Link /Rect [0 0 20 20] /Dest (two) /P 4 0 R >>"},
-        {24, stream("/Type /XObject /Subtype /Form /BBox [0 0 100 30]", "0.5 g 0 0 100 30 re f")},
+        {24,
+         sized_stream("/Type /XObject /Subtype /Form /BBox [0 0 100 30]", "0.5 g 0 0 100 30 re f")},
         {30, "<< /Type /OCG /Name (Layer) >>"},
     });
     return cos::testing::open_pdf(cos::testing::qpdf_transform(
         cos::Bytes(bytes.begin(), bytes.end()), "--object-streams=generate --compress-streams=y"));
 }
 
-const cos::Dictionary& dict_at(const cos::Document& document, cos::Reference reference) {
+const cos::Dictionary& object_dict(const cos::Document& document, cos::Reference reference) {
     static thread_local cos::SharedObject held;
     held = cos::get_object(document, reference.number);
     return *held->as_dict();
 }
 
-cos::Dictionary catalog_of(const cos::Document& document) {
-    return dict_at(document, *cos::trailer_root_ref(document.trailer));
+cos::Dictionary target_catalog(const cos::Document& document) {
+    return object_dict(document, *cos::trailer_root_ref(document.trailer));
 }
 
 TEST(CopyPages, AllPagesOfAFormFileRenderAsTheSourceAndKeepTheirLinks) {
@@ -84,16 +85,16 @@ TEST(CopyPages, AllPagesOfAFormFileRenderAsTheSourceAndKeepTheirLinks) {
 
     // The named link now points at the second new page explicitly, and every
     // annotation knows its new page.
-    const cos::Dictionary& page_one = dict_at(target, copy->new_pages[0]);
+    const cos::Dictionary& page_one = object_dict(target, copy->new_pages[0]);
     EXPECT_EQ(cos::dict_get(page_one, "B"), nullptr);
     const cos::Array& annots = *cos::dict_get(page_one, "Annots")->as_array();
     ASSERT_EQ(annots.size(), 2u);
-    const cos::Dictionary& link = dict_at(target, *annots[1].as_ref());
+    const cos::Dictionary& link = object_dict(target, *annots[1].as_ref());
     EXPECT_EQ(written(*cos::dict_get(link, "Dest")), "[" + copy->new_pages[1].text() + " /Fit]");
     EXPECT_EQ(cos::dict_get_ref(link, "P"), copy->new_pages[0]);
 
     // The field is registered once; the layer stays off by default.
-    const cos::Dictionary catalog = catalog_of(target);
+    const cos::Dictionary catalog = target_catalog(target);
     const auto form = cos::resolve_dict(target, *cos::dict_get(catalog, "AcroForm"));
     ASSERT_TRUE(form.has_value());
     EXPECT_EQ(cos::dict_get(*form, "Fields")->as_array()->size(), 1u);
@@ -132,8 +133,8 @@ TEST(CopyPages, APageCopiedTwiceSharesContentButNotAnnotations) {
     ASSERT_TRUE(copy.has_value());
     ASSERT_EQ(copy->new_pages.size(), 2u);
     EXPECT_NE(copy->new_pages[0], copy->new_pages[1]);
-    const cos::Dictionary first = dict_at(target, copy->new_pages[0]);
-    const cos::Dictionary second = dict_at(target, copy->new_pages[1]);
+    const cos::Dictionary first = object_dict(target, copy->new_pages[0]);
+    const cos::Dictionary second = object_dict(target, copy->new_pages[1]);
     EXPECT_EQ(cos::dict_get_ref(first, "Contents"), cos::dict_get_ref(second, "Contents"));
     const cos::Array& first_annots = *cos::dict_get(first, "Annots")->as_array();
     const cos::Array& second_annots = *cos::dict_get(second, "Annots")->as_array();
@@ -142,13 +143,13 @@ TEST(CopyPages, APageCopiedTwiceSharesContentButNotAnnotations) {
         EXPECT_NE(*first_annots[i].as_ref(), *second_annots[i].as_ref()) << i;
     }
     // The second widget joins the one copied field.
-    const auto form = cos::resolve_dict(target, *cos::dict_get(catalog_of(target), "AcroForm"));
+    const auto form = cos::resolve_dict(target, *cos::dict_get(target_catalog(target), "AcroForm"));
     ASSERT_TRUE(form.has_value());
     const cos::Reference field = *cos::dict_get(*form, "Fields")->as_array()->front().as_ref();
-    const cos::Array& kids = *cos::dict_get(dict_at(target, field), "Kids")->as_array();
+    const cos::Array& kids = *cos::dict_get(object_dict(target, field), "Kids")->as_array();
     ASSERT_EQ(kids.size(), 3u);
     EXPECT_EQ(*kids[2].as_ref(), *second_annots[0].as_ref());
-    EXPECT_EQ(cos::dict_get_ref(dict_at(target, *second_annots[0].as_ref()), "Parent"), field);
+    EXPECT_EQ(cos::dict_get_ref(object_dict(target, *second_annots[0].as_ref()), "Parent"), field);
     EXPECT_EQ(copy->page_map.at(collect_page_refs(source)->front().reference), copy->new_pages[0]);
     testing::save_and_compare(target);
 }
@@ -175,22 +176,23 @@ TEST(CopyPages, AnnotationListsAndResources) {
     const std::vector<std::uint64_t> indices = {0, 1};
     auto copy = copy_objects_with_map(target, source, indices, 9, true);
     ASSERT_TRUE(copy.has_value());
-    const cos::Dictionary first = dict_at(target, copy->new_pages[0]);
+    const cos::Dictionary first = object_dict(target, copy->new_pages[0]);
     for (const char* gone : {"Thumb", "PieceInfo", "StructParents"}) {
         EXPECT_EQ(cos::dict_get(first, gone), nullptr) << gone;
     }
     const cos::Array& annots = *cos::dict_get(first, "Annots")->as_array();
     ASSERT_EQ(annots.size(), 1u);
-    EXPECT_EQ(cos::dict_get_ref(dict_at(target, *annots[0].as_ref()), "P"), copy->new_pages[0]);
+    EXPECT_EQ(cos::dict_get_ref(object_dict(target, *annots[0].as_ref()), "P"), copy->new_pages[0]);
     const cos::Dictionary& resources = *cos::dict_get(first, "Resources")->as_dict();
     const cos::Dictionary& fonts = *cos::dict_get(resources, "Font")->as_dict();
     const auto font_name = [&](std::string_view key) {
-        return cos::dict_string_bytes(target, dict_at(target, *cos::dict_get_ref(fonts, key)), "N");
+        return cos::dict_string_bytes(target, object_dict(target, *cos::dict_get_ref(fonts, key)),
+                                      "N");
     };
     EXPECT_EQ(font_name("A"), "a");
     EXPECT_EQ(font_name("B"), "own");
     EXPECT_NE(cos::dict_get(resources, "XObject"), nullptr);
-    const cos::Dictionary second = dict_at(target, copy->new_pages[1]);
+    const cos::Dictionary second = object_dict(target, copy->new_pages[1]);
     EXPECT_TRUE(cos::dict_get(second, "Annots")->as_array()->empty());
     EXPECT_NE(cos::dict_get(second, "Resources"), nullptr);
     testing::save_and_compare(target);

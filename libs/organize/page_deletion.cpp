@@ -77,8 +77,8 @@ OrganizeResult<void> store_key(cos::Document& document, cos::Reference reference
     return {};
 }
 
-const cos::Dictionary* catalog_of(const cos::Document& document, cos::SharedObject& holder,
-                                  std::optional<cos::Reference>& reference) {
+const cos::Dictionary* deletion_catalog(const cos::Document& document, cos::SharedObject& holder,
+                                        std::optional<cos::Reference>& reference) {
     reference = cos::trailer_root_ref(document.trailer);
     if (!reference) return nullptr;
     holder = cos::get_object(document, reference->number);
@@ -159,7 +159,7 @@ OrganizeResult<void> unhook_widgets(cos::Document& document,
         }
         cos::SharedObject catalog_holder;
         std::optional<cos::Reference> catalog;
-        const cos::Dictionary* catalog_dict = catalog_of(document, catalog_holder, catalog);
+        const cos::Dictionary* catalog_dict = deletion_catalog(document, catalog_holder, catalog);
         const cos::Object* form = catalog_dict ? cos::dict_get(*catalog_dict, "AcroForm") : nullptr;
         if (!form) continue;
         if (const cos::Dictionary* direct = form->as_dict()) {
@@ -191,7 +191,7 @@ OrganizeResult<void> prune_catalog_names(cos::Document& document, const Referenc
                                          RemovedNames& removed) {
     cos::SharedObject holder;
     std::optional<cos::Reference> catalog;
-    const cos::Dictionary* catalog_dict = catalog_of(document, holder, catalog);
+    const cos::Dictionary* catalog_dict = deletion_catalog(document, holder, catalog);
     if (!catalog_dict) return {};
     const cos::Dictionary entries = *catalog_dict;
     if (const cos::Object* dests = cos::dict_get(entries, "Dests")) {
@@ -282,7 +282,7 @@ class OutlinePruner {
     OrganizeResult<void> run() {
         cos::SharedObject holder;
         std::optional<cos::Reference> catalog;
-        const cos::Dictionary* catalog_dict = catalog_of(document_, holder, catalog);
+        const cos::Dictionary* catalog_dict = deletion_catalog(document_, holder, catalog);
         const cos::Object* outlines =
             catalog_dict ? cos::dict_get(*catalog_dict, "Outlines") : nullptr;
         if (!outlines) return {};
@@ -363,7 +363,7 @@ OrganizeResult<void> strip_destinations(cos::Document& document, const std::vect
     }
     cos::SharedObject holder;
     std::optional<cos::Reference> catalog;
-    if (const cos::Dictionary* catalog_dict = catalog_of(document, holder, catalog)) {
+    if (const cos::Dictionary* catalog_dict = deletion_catalog(document, holder, catalog)) {
         const cos::SharedObject open =
             followed(document, cos::dict_get(*catalog_dict, "OpenAction"));
         bool gone = false;

@@ -21,14 +21,14 @@ using testing::open_objects;
 using testing::page_letters;
 using testing::save_and_compare;
 
-const cos::Dictionary& dict_at(const cos::Document& document, std::uint32_t number) {
+const cos::Dictionary& deletion_dict_at(const cos::Document& document, std::uint32_t number) {
     static const cos::Dictionary empty;
     const cos::Dictionary* dict = cos::get_object(document, number)->as_dict();
     return dict ? *dict : empty;
 }
 
 std::string entry(const cos::Document& document, std::uint32_t number, std::string_view key) {
-    const cos::Object* value = cos::dict_get(dict_at(document, number), key);
+    const cos::Object* value = cos::dict_get(deletion_dict_at(document, number), key);
     return value ? cos::testing::written(*value) : "(none)";
 }
 
@@ -218,7 +218,7 @@ TEST(DeletePages, RenumbersLabelRanges) {
         cos::Document document =
             lettered_with("ABCDEF", "/PageLabels 20 0 R", {{20, "<< /Nums [" + c.labels + "] >>"}});
         ASSERT_TRUE(delete_pages(document, c.deleted));
-        const cos::Reference tree = *cos::dict_get_ref(dict_at(document, 1), "PageLabels");
+        const cos::Reference tree = *cos::dict_get_ref(deletion_dict_at(document, 1), "PageLabels");
         EXPECT_EQ(tree.number != 20, c.rewritten);
         const std::vector<PageLabelRange> ranges = read_page_labels(document).value();
         std::vector<std::uint64_t> starts;

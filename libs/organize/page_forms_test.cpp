@@ -15,7 +15,7 @@ namespace {
 
 using cos::testing::written;
 
-std::string stream(const std::string& data, const std::string& dict = "") {
+std::string form_stream(const std::string& data, const std::string& dict = "") {
     return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
            "\nendstream";
 }
@@ -82,8 +82,9 @@ TEST(PagesAsFormXObjects, BoxesAndRotations) {
 }
 
 TEST(PagesAsFormXObjects, ContentIsJoinedAndFailuresAreReported) {
-    const cos::Document source = one_page("/MediaBox [0 0 10 10] /Contents [4 0 R null 5 0 R]", "",
-                                          {{4, stream("0 g")}, {5, stream("0 0 5 5 re f")}});
+    const cos::Document source =
+        one_page("/MediaBox [0 0 10 10] /Contents [4 0 R null 5 0 R]", "",
+                 {{4, form_stream("0 g")}, {5, form_stream("0 0 5 5 re f")}});
     cos::Document target = cos::new_document();
     auto form = pages_as_form_xobjects(target, source, 0);
     ASSERT_TRUE(form.has_value());
@@ -95,7 +96,7 @@ TEST(PagesAsFormXObjects, ContentIsJoinedAndFailuresAreReported) {
 
     EXPECT_EQ(pages_as_form_xobjects(target, source, 1).error().message(), "page 2 does not exist");
     const cos::Document broken =
-        one_page("/Contents 4 0 R", "", {{4, stream("xyz", "/Filter /NoSuchFilter")}});
+        one_page("/Contents 4 0 R", "", {{4, form_stream("xyz", "/Filter /NoSuchFilter")}});
     auto failed = pages_as_form_xobjects(target, broken, 0);
     ASSERT_FALSE(failed.has_value());
     EXPECT_EQ(failed.error().kind, OrganizeError::Kind::Invalid);
@@ -110,7 +111,8 @@ TEST(PagesAsFormXObjects, APlacedFormRendersLikeThePageItself) {
     const cos::Document source = one_page(
         "/MediaBox [0 0 300 300] /CropBox [10 20 110 220] /Rotate 90 /Contents 4 0 R "
         "/Resources << /Font << /F1 5 0 R >> >>",
-        "", {{4, stream(content)}, {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}});
+        "",
+        {{4, form_stream(content)}, {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}});
     cos::Document target = cos::new_document();
     auto form = pages_as_form_xobjects(target, source, 0);
     ASSERT_TRUE(form.has_value());

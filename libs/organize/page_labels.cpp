@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "cos/page_labels.hpp"
+#include "cos/saturating.hpp"
 #include "organize/dictionary_like.hpp"
 #include "organize/object_copy.hpp"
 #include "organize/page_refs.hpp"
@@ -36,14 +37,14 @@ std::string upper(std::string text) {
 }
 
 // One read of the tree: its budgets and the nodes already met.
-struct TreeReader {
+struct LabelTreeReader {
     const cos::Document& document;
     std::uint64_t entries = kEntryBudget;
     std::uint64_t prefix_bytes = kPrefixBudget;
     ReferenceSet visited;
     std::vector<PageLabelRange> ranges;
 
-    explicit TreeReader(const cos::Document& of) : document(of) {}
+    explicit LabelTreeReader(const cos::Document& of) : document(of) {}
 
     // Follows references to the value they end at.
     OrganizeResult<cos::SharedObject> follow(cos::SharedObject value) const {
@@ -123,7 +124,7 @@ std::uint64_t first_number_of(const cos::Object* value) {
     return 1;
 }
 
-OrganizeResult<PageLabelRange> TreeReader::read_label(const cos::Dictionary& label) {
+OrganizeResult<PageLabelRange> LabelTreeReader::read_label(const cos::Dictionary& label) {
     PageLabelRange range;
     auto prefix = follow_entry(label, "P");
     if (!prefix) return std::unexpected(prefix.error());
@@ -150,7 +151,7 @@ OrganizeResult<PageLabelRange> TreeReader::read_label(const cos::Dictionary& lab
     return range;
 }
 
-OrganizeResult<void> TreeReader::read_nums(const cos::Object& nums) {
+OrganizeResult<void> LabelTreeReader::read_nums(const cos::Object& nums) {
     const cos::Array* pairs = nums.as_array();
     if (!pairs) return {};
     if (auto taken = take((pairs->size() + 1) / 2); !taken) return taken;
@@ -169,7 +170,7 @@ OrganizeResult<void> TreeReader::read_nums(const cos::Object& nums) {
     return {};
 }
 
-OrganizeResult<void> TreeReader::visit(const cos::Object& node, std::uint64_t depth) {
+OrganizeResult<void> LabelTreeReader::visit(const cos::Object& node, std::uint64_t depth) {
     if (auto taken = take(1); !taken) return taken;
     if (depth > kMaxDepth) return std::unexpected(page_label_error("the number tree is too deep"));
     cos::SharedObject value = std::make_shared<const cos::Object>(node);
@@ -250,11 +251,7 @@ std::uint64_t longest_numeral(PageLabelStyle style, std::uint64_t first, std::ui
     return 0;
 }
 
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    return a > std::numeric_limits<std::uint64_t>::max() - b
-               ? std::numeric_limits<std::uint64_t>::max()
-               : a + b;
-}
+using cos::saturating_add;
 
 std::string_view style_letter(PageLabelStyle style) {
     switch (style) {
@@ -389,7 +386,7 @@ OrganizeResult<std::vector<PageLabelRange>> read_page_labels(const cos::Document
     const cos::Dictionary* dict = dictionary_of(*catalog);
     const cos::Object* labels = dict ? cos::dict_get(*dict, "PageLabels") : nullptr;
     if (!labels) return std::vector<PageLabelRange>{};
-    TreeReader reader(document);
+    LabelTreeReader reader(document);
     if (auto visited = reader.visit(*labels, 0); !visited) return std::unexpected(visited.error());
     std::vector<PageLabelRange> ranges = std::move(reader.ranges);
     std::stable_sort(ranges.begin(), ranges.end(),

@@ -12,7 +12,8 @@ namespace {
 
 using testing::lettered_pages;
 
-std::string entry(const cos::Document& document, std::uint32_t number, std::string_view key) {
+std::string transition_entry(const cos::Document& document, std::uint32_t number,
+                             std::string_view key) {
     const cos::Object* value = cos::dict_get(*cos::get_object(document, number)->as_dict(), key);
     return value ? cos::testing::written(*value) : "(none)";
 }
@@ -64,9 +65,9 @@ TEST(SetPageTransitions, WritesEachStyleAsTabled) {
         cos::Document document = lettered_pages("AB");
         const std::uint64_t pages[] = {1};
         ASSERT_TRUE(set_page_transitions(document, pages, c.transition, 2.5f));
-        EXPECT_EQ(entry(document, 4, "Trans"), c.written);
-        EXPECT_EQ(entry(document, 4, "Dur"), "2.5");
-        EXPECT_EQ(entry(document, 3, "Trans"), "(none)");
+        EXPECT_EQ(transition_entry(document, 4, "Trans"), c.written);
+        EXPECT_EQ(transition_entry(document, 4, "Dur"), "2.5");
+        EXPECT_EQ(transition_entry(document, 3, "Trans"), "(none)");
     }
 }
 
@@ -76,8 +77,8 @@ TEST(SetPageTransitions, NothingGivenRemovesBoth) {
     const std::uint64_t pages[] = {0, 1, 0};
     ASSERT_TRUE(set_page_transitions(document, pages, std::nullopt, std::nullopt));
     for (std::uint32_t number : {3u, 4u}) {
-        EXPECT_EQ(entry(document, number, "Trans"), "(none)");
-        EXPECT_EQ(entry(document, number, "Dur"), "(none)");
+        EXPECT_EQ(transition_entry(document, number, "Trans"), "(none)");
+        EXPECT_EQ(transition_entry(document, number, "Dur"), "(none)");
     }
     testing::save_and_compare(document);
 }

@@ -129,7 +129,7 @@ void record_uses(XObjectUsage& usage, const ReadNames& read_names, const cos::Di
 }
 
 // The dictionary of a value that is one, or of the object a reference names.
-HeldDictionary resolved_dictionary(const cos::Document& document, const cos::Object& value) {
+HeldDictionary usage_resolved_dictionary(const cos::Document& document, const cos::Object& value) {
     if (const cos::Reference* reference = value.as_ref()) {
         cos::SharedObject object = cos::get_object(document, reference->number);
         const cos::Dictionary* dict = dictionary_of(*object);
@@ -178,7 +178,7 @@ void record_page_xobject_uses(XObjectUsage& usage, const PageRef& page) {
     HeldDictionary resources;
     XObjectDictKey owner;
     if (const cos::Reference* reference = value->as_ref()) {
-        resources = resolved_dictionary(*usage.document, *value);
+        resources = usage_resolved_dictionary(*usage.document, *value);
         owner = own_key(*reference);
     } else {
         resources = {nullptr, value->as_dict()};
@@ -228,7 +228,7 @@ void keep_type3_font_resources(XObjectUsage& usage, const cos::Dictionary& resou
     if (usage.gave_up) return;
     const cos::Object* fonts_value = cos::dict_get(resources, "Font");
     if (!fonts_value) return;
-    const HeldDictionary fonts = resolved_dictionary(*usage.document, *fonts_value);
+    const HeldDictionary fonts = usage_resolved_dictionary(*usage.document, *fonts_value);
     if (!fonts.dict) return;
     if (fonts.dict->entries.size() > kMaxFontEntries) {
         usage.gave_up = true;
@@ -236,7 +236,7 @@ void keep_type3_font_resources(XObjectUsage& usage, const cos::Dictionary& resou
     }
     for (const cos::DictEntry& entry : fonts.dict->entries) {
         if (usage.gave_up) return;
-        const HeldDictionary font = resolved_dictionary(*usage.document, entry.value);
+        const HeldDictionary font = usage_resolved_dictionary(*usage.document, entry.value);
         if (!font.dict) continue;
         const cos::Object* subtype = cos::dict_get(*font.dict, "Subtype");
         if (!subtype || !subtype->is_name("Type3")) continue;

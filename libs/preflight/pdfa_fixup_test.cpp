@@ -26,7 +26,7 @@ using testing::TestObject;
 
 // Objects: 1 catalog, 2 page tree, 3 page contents, 4 onwards `objects`,
 // then the pages.
-struct FileParts {
+struct FixupFileParts {
     std::string catalog = {};
     std::vector<std::string> pages = {""};
     std::vector<TestObject> objects = {};
@@ -34,7 +34,7 @@ struct FileParts {
     std::string trailer = {};
 };
 
-std::string file_text(const FileParts& parts) {
+std::string file_text(const FixupFileParts& parts) {
     const std::size_t first_page = 4 + parts.objects.size();
     std::string kids;
     for (std::size_t i = 0; i < parts.pages.size(); ++i) {
@@ -69,7 +69,7 @@ cos::Document open_file(const std::string& text) {
     return document ? std::move(*document) : cos::Document{};
 }
 
-cos::Document file(const FileParts& parts) { return open_file(file_text(parts)); }
+cos::Document file(const FixupFileParts& parts) { return open_file(file_text(parts)); }
 
 cos::Dictionary catalog_of(const cos::Document& document) { return read_catalog(document); }
 
@@ -157,7 +157,7 @@ TEST(PdfaFixup, MissingOrDirectRootFails) {
 
 struct CatalogCase {
     std::string label;
-    FileParts parts;
+    FixupFileParts parts;
     std::vector<std::string> report;
     std::function<void(const cos::Document&)> verify = [](const cos::Document&) {};
 };
@@ -335,7 +335,7 @@ TEST(PdfaFixup, MultimediaAnnotationsAreUnlinkedAndEmptied) {
 }
 
 TEST(PdfaFixup, ImagesFileSpecificationsAndActionObjects) {
-    const FileParts parts{
+    const FixupFileParts parts{
         .objects = {
             {"/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
              "/BitsPerComponent 8 /Interpolate true /OPI << /2.0 << >> >>",
@@ -421,7 +421,7 @@ namespace {
 TEST(PdfaFixup, OnlyAFileThatPassesTheCheckIsDeclared) {
     struct Case {
         std::string label;
-        FileParts parts;
+        FixupFileParts parts;
         bool declared;
     };
     const std::vector<Case> cases = {

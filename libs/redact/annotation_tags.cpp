@@ -14,10 +14,6 @@
 namespace ts::redact {
 namespace {
 
-bool asked(std::span<const HiddenInfoKind> kinds, HiddenInfoKind kind) {
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-}
-
 std::string_view subtype_of(const cos::Dictionary& annotation) {
     return cos::dict_get_name(annotation, "Subtype").value_or(std::string_view{});
 }

@@ -17,7 +17,7 @@ namespace {
 
 using Kind = HiddenInfoKind;
 
-std::vector<std::int64_t> listed(const cos::Document& document, std::size_t page) {
+std::vector<std::int64_t> listed_tags(const cos::Document& document, std::size_t page) {
     std::vector<std::int64_t> numbers;
     const cos::PageEntry entry = cos::collect_pages(document).at(page);
     for (const cos::Object& element : page_annotations(document, entry.dict)) {
@@ -58,7 +58,7 @@ TEST(SanitizePages, RemovesWhatTheKindsSelectWithTheirPopUps) {
         SCOPED_TRACE(c.name);
         cos::Document document = annotated();
         ASSERT_TRUE(sanitize_pages(document, c.kinds).has_value());
-        EXPECT_EQ(listed(document, 0), c.kept);
+        EXPECT_EQ(listed_tags(document, 0), c.kept);
         EXPECT_TRUE(document.changed_objects.contains(3));
     }
 }

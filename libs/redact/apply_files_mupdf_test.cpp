@@ -19,6 +19,7 @@
 #include "cos/testing/save_oracle.hpp"
 #include "redact/apply_redactions.hpp"
 #include "redact/redaction_marks.hpp"
+#include "redact/testing/hidden_information_file.hpp"
 #include "redact/testing/xfa_removal.hpp"
 #include "render/testing/mupdf_reference.hpp"
 
@@ -26,7 +27,8 @@ namespace ts::redact {
 namespace {
 
 constexpr int kWidth = 612;
-constexpr int kHeight = 792;
+using testing::kHeight;
+using testing::qpdf_objects;
 
 const std::vector<cos::Rect> kMarks = {
     {70, 695, 200, 720},  // the tagged span "Secret alpha"
@@ -180,14 +182,6 @@ bool inside(const cos::Rect& r, double x, double y, double margin) {
 
 bool near_a_mark(double x, double y, double margin) {
     return std::ranges::any_of(kMarks, [&](const cos::Rect& m) { return inside(m, x, y, margin); });
-}
-
-nlohmann::json qpdf_objects(const cos::Bytes& file) {
-    cos::testing::TempFile temp(file);
-    const auto json =
-        cos::testing::run_command("qpdf --json=2 --json-key=qpdf " + temp.path().string());
-    EXPECT_EQ(json.exit_code, 0) << json.output;
-    return nlohmann::json::parse(json.output)["qpdf"][1];
 }
 
 class ApplyRedactionFile : public ::testing::Test {

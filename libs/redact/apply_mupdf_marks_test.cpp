@@ -18,9 +18,9 @@ namespace ts::redact {
 namespace {
 
 constexpr float kTop = 792;
-const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kDejaVuPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-const std::vector<cos::Rect> kMarks = {
+const std::vector<cos::Rect> kMarkRects = {
     {150, 690, 260, 730},  // "redaction"
     {110, 640, 150, 675},  // inside the composite line
 };
@@ -32,8 +32,8 @@ fz_rect page_space(const cos::Rect& r) {
 
 cos::Bytes written_with_marks() {
     fonts::testing::MupdfPdfWriter writer;
-    writer.add_font(kFont, false);
-    writer.add_font(kFont, true);
+    writer.add_font(kDejaVuPath, false);
+    writer.add_font(kDejaVuPath, true);
     const std::vector<std::uint8_t> plain = writer.write(
         "BT /F1 24 Tf 72 700 Td (Hello redaction) Tj ET\n"
         "BT /F2 18 Tf 72 650 Td [<002B0048004F004F0052> -300 <003A00520055004F0047>] TJ ET\n");
@@ -45,7 +45,7 @@ cos::Bytes written_with_marks() {
     pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
     fz_drop_stream(ctx, stream);
     pdf_page* page = pdf_load_page(ctx, doc, 0);
-    for (const cos::Rect& mark : kMarks) {
+    for (const cos::Rect& mark : kMarkRects) {
         pdf_annot* annot = pdf_create_annot(ctx, page, PDF_ANNOT_REDACT);
         pdf_set_annot_rect(ctx, annot, page_space(mark));
         pdf_drop_annot(ctx, annot);
@@ -109,7 +109,7 @@ Reading read_back(const cos::Bytes& file) {
 
 std::size_t under_marks(const Reading& reading) {
     return static_cast<std::size_t>(std::ranges::count_if(reading.centres, [](const auto& c) {
-        return std::ranges::any_of(kMarks, [&](const cos::Rect& m) {
+        return std::ranges::any_of(kMarkRects, [&](const cos::Rect& m) {
             return c.first > m.x0 && c.first < m.x1 && c.second > m.y0 && c.second < m.y1;
         });
     }));

@@ -15,11 +15,11 @@ namespace {
 
 using testing::run_interpreter;
 
-const cos::Rect kMark{40, 0, 60, 20};
+const cos::Rect kMarkRect{40, 0, 60, 20};
 
 TEST(ContentInterpreter, StateFlowsAcrossStreamsAndOnlyChangedOnesAreWritten) {
     const auto run = run_interpreter({"q 2 0 0 2 0 0 cm 100 0 10 10 re f", "Q 40 0 10 10 re f"},
-                                     {.marks = {kMark}});
+                                     {.marks = {kMarkRect}});
     EXPECT_EQ(run.stream(0), "unchanged");
     EXPECT_EQ(run.stream(1), "Q\n");
     EXPECT_EQ(run.report.paths_removed, 1u);
@@ -27,49 +27,49 @@ TEST(ContentInterpreter, StateFlowsAcrossStreamsAndOnlyChangedOnesAreWritten) {
 
 TEST(ContentInterpreter, XObjectsAreDrawnAsTheyWere) {
     const auto run =
-        run_interpreter({"q 100 0 0 100 0 0 cm /Im0 Do Q /Fm0 Do"}, {.marks = {kMark}});
+        run_interpreter({"q 100 0 0 100 0 0 cm /Im0 Do Q /Fm0 Do"}, {.marks = {kMarkRect}});
     EXPECT_EQ(run.stream(0), "unchanged");
     EXPECT_EQ(run.report, RedactionReport{});
 }
 
 TEST(ContentInterpreter, UnmatchedRestoreChangesNothing) {
-    const auto run = run_interpreter({"2 0 0 2 0 0 cm Q 20 0 10 10 re f"}, {.marks = {kMark}});
+    const auto run = run_interpreter({"2 0 0 2 0 0 cm Q 20 0 10 10 re f"}, {.marks = {kMarkRect}});
     EXPECT_EQ(run.stream(0), "2 0 0 2 0 0 cm\nQ\n");
 }
 
 TEST(ContentInterpreter, OperationCrossingStreamsIsWrittenIntoTheLast) {
-    const auto run = run_interpreter({"BT ET 10 20", "m 30 40 l S"}, {.marks = {kMark}});
+    const auto run = run_interpreter({"BT ET 10 20", "m 30 40 l S"}, {.marks = {kMarkRect}});
     EXPECT_EQ(run.stream(0), "BT\nET\n");
     EXPECT_EQ(run.stream(1), "10 20 m\n30 40 l\nS\n");
 }
 
 TEST(ContentInterpreter, CommentsRunningAcrossStreamsStayComments) {
-    const auto second =
-        run_interpreter({"45 5 m % open", "still comment\n50 5 l 50 10 l f"}, {.marks = {kMark}});
+    const auto second = run_interpreter({"45 5 m % open", "still comment\n50 5 l 50 10 l f"},
+                                        {.marks = {kMarkRect}});
     // The path begun in the first stream goes with its painting.
     EXPECT_EQ(second.stream(0), "%");
     EXPECT_EQ(second.stream(1), "\n");
     const auto first =
-        run_interpreter({"45 5 5 5 re f % open", "comment\n1 0 0 RG"}, {.marks = {kMark}});
+        run_interpreter({"45 5 5 5 re f % open", "comment\n1 0 0 RG"}, {.marks = {kMarkRect}});
     EXPECT_EQ(first.stream(0), "%");
     EXPECT_EQ(first.stream(1), "unchanged");
 }
 
 TEST(ContentInterpreter, PathPaintedInALaterStreamIsMeasuredWhole) {
-    const auto inside = run_interpreter({"40 0 m 60 0 l 60 20 l", "h f"}, {.marks = {kMark}});
+    const auto inside = run_interpreter({"40 0 m 60 0 l 60 20 l", "h f"}, {.marks = {kMarkRect}});
     EXPECT_EQ(inside.stream(0), "");
     EXPECT_EQ(inside.stream(1), "");
     EXPECT_EQ(inside.report.paths_removed, 1u);
-    const auto open = run_interpreter({"0 0 m 10 0 l", "BT ET"}, {.marks = {kMark}});
+    const auto open = run_interpreter({"0 0 m 10 0 l", "BT ET"}, {.marks = {kMarkRect}});
     EXPECT_EQ(open.stream(0), "");
     EXPECT_EQ(open.stream(1), "0 0 m\n10 0 l\nBT\nET\n");
-    const auto last = run_interpreter({"BT ET", "0 0 m 10 0 l"}, {.marks = {kMark}});
+    const auto last = run_interpreter({"BT ET", "0 0 m 10 0 l"}, {.marks = {kMarkRect}});
     EXPECT_EQ(last.stream(1), "unchanged");
 }
 
 TEST(ContentInterpreter, NothingUnderTheMarksChangesNothing) {
     const auto run = run_interpreter({"BT /F1 10 Tf 300 300 Td (Far) Tj ET", "0 0 10 10 re f"},
-                                     {.marks = {kMark}});
+                                     {.marks = {kMarkRect}});
     EXPECT_EQ(run.stream(0), "unchanged");
     EXPECT_EQ(run.stream(1), "unchanged");
     EXPECT_EQ(run.report, RedactionReport{});
@@ -146,7 +146,7 @@ TEST(ContentInterpreter, ContentBeyondTheParseBudgetIsAnErrorNotACleanPage) {
     std::string huge;
     huge.reserve(16'000'000);
     for (int i = 0; i < 8'000'000; ++i) huge += "q ";
-    const auto run = run_interpreter({huge}, {.marks = {kMark}});
+    const auto run = run_interpreter({huge}, {.marks = {kMarkRect}});
     ASSERT_TRUE(run.content.error.has_value());
     EXPECT_EQ(run.content.error->kind, cos::PdfError::Kind::Syntax);
     EXPECT_EQ(run.content.error->offset, 0u);
@@ -156,7 +156,7 @@ TEST(ContentInterpreter, ContentBeyondTheParseBudgetIsAnErrorNotACleanPage) {
 }
 
 TEST(ContentInterpreter, UnparsableBytesAreNotCarriedOver) {
-    const auto run = run_interpreter({"45 5 5 5 re f ) 1 0 0 RG"}, {.marks = {kMark}});
+    const auto run = run_interpreter({"45 5 5 5 re f ) 1 0 0 RG"}, {.marks = {kMarkRect}});
     EXPECT_EQ(run.stream(0), "1 0 0 RG\n");
 }
 

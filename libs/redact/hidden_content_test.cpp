@@ -17,13 +17,13 @@ namespace {
 
 using testing::stream_body;
 
-constexpr std::string_view kFont =
+constexpr std::string_view kHiddenFont =
     "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>";
 
 // Page 3 draws streams 10 and 11; page 4 draws form 20 through /Fm1, whose
 // content is partly in layer 30, hidden by default; page 5 draws 12.
 cos::Document hidden_file(std::string_view page_five_contents = "12 0 R") {
-    const std::string resources = fmt::format("<< {} /XObject << /Fm1 20 0 R >> >>", kFont);
+    const std::string resources = fmt::format("<< {} /XObject << /Fm1 20 0 R >> >>", kHiddenFont);
     return testing::open_objects({
         {1,
          "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [30 0 R] /D << /OFF [30 0 R] "
@@ -42,7 +42,7 @@ cos::Document hidden_file(std::string_view page_five_contents = "12 0 R") {
         {13, stream_body("", "/Fm1 Do")},
         {20, stream_body(fmt::format("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources "
                                      "<< {} /Properties << /L 30 0 R >> >>",
-                                     kFont),
+                                     kHiddenFont),
                          "/OC /L BDC BT /F1 10 Tf 20 20 Td (Layer) Tj ET EMC BT /F1 10 Tf 20 60 "
                          "Td (Form) Tj ET")},
         {30, "<< /Type /OCG /Name (Draft) >>"},
@@ -142,7 +142,7 @@ TEST(HiddenPageContent, HiddenLayersWithoutOptionalContentWriteNoPage) {
         {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
          {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
          {3, fmt::format("<< /Type /Page /Parent 2 0 R /Resources << {} >> /Contents 4 0 R >>",
-                         kFont)},
+                         kHiddenFont)},
          {4, stream_body("", "BT /F1 10 Tf 20 20 Td (Text) Tj ET")}});
     const auto removed = remove_hidden_page_content(document, false, true, true);
     ASSERT_TRUE(removed.has_value());

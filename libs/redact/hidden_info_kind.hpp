@@ -1,7 +1,9 @@
 #pragma once
 // The kinds of hidden information a document can be cleaned of. The
 // numbers travel in edit records and panel state and never change.
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace ts::redact {
@@ -25,6 +27,11 @@ inline constexpr HiddenInfoKind kAllHiddenInfoKinds[] = {
     HiddenInfoKind::Bookmarks,          HiddenInfoKind::LinksActionsJavaScripts,
     HiddenInfoKind::PrivateData,
 };
+
+// Whether `kind` is among the kinds a clean-up was asked for.
+inline bool asked(std::span<const HiddenInfoKind> kinds, HiddenInfoKind kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
 
 struct HiddenInfoCount {
     HiddenInfoKind kind = HiddenInfoKind::Metadata;

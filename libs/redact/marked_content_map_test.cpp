@@ -14,14 +14,14 @@ namespace {
 using testing::bytes_of;
 using testing::parse_dict;
 
-const cos::Dictionary kResources = parse_dict(
+const cos::Dictionary kMarkedResources = parse_dict(
     "<< /Properties << /M1 << /MCID 1 >> /M2 << /MCID 2 >> /M3 << /MCID 3.0 >> "
     "/Half << /MCID 3.5 >> >> >>");
 
 MarkedContentMap map_of(std::string_view content) {
     cos::Document document;
     std::size_t budget = kMarkedContentBytes;
-    auto map = marked_content_map(document, kResources, bytes_of(content), budget);
+    auto map = marked_content_map(document, kMarkedResources, bytes_of(content), budget);
     EXPECT_TRUE(map.has_value());
     return map ? *map : MarkedContentMap{};
 }
@@ -48,7 +48,7 @@ TEST(MarkedContentMap, CollectsOperationsPerMcid) {
 TEST(MarkedContentMap, ComparisonReportsChangedAndGone) {
     cos::Document document;
     const auto changes = compare_marked_content(
-        document, kResources,
+        document, kMarkedResources,
         bytes_of("/P /M1 BDC BT /F1 9 Tf 1 2 Td (secret) Tj ET EMC /P /M2 BDC 0 0 m W n EMC "
                  "/P /M3 BDC 0 0 5 5 re f EMC /P <</MCID 9>> BDC f EMC"),
         bytes_of("/P /M1 BDC BT /F1 9 Tf 1 2 Td () Tj ET EMC /P /M2 BDC 0  0 m W n EMC "

@@ -33,7 +33,7 @@ FontChoice font_choice(MarkFont font) {
     return {"TSHelv", fonts::StandardFont::Helvetica};
 }
 
-bool finite(std::initializer_list<double> values) {
+bool overlay_finite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
@@ -60,7 +60,7 @@ RedactResult<void> append_fill(std::string& out, std::uint64_t& budget, const Re
         if (!appended) return appended;
         double w = r.x1 - r.x0;
         double h = r.y1 - r.y0;
-        if (!finite({w, h})) return over_budget();
+        if (!overlay_finite({w, h})) return over_budget();
         appended = append_within_budget(
             out, budget, fmt::format("{} {} {} {} re f\n", n(r.x0), n(r.y0), n(w), n(h)));
     }
@@ -112,7 +112,7 @@ RedactResult<void> append_text(std::string& out, std::uint64_t& budget, const Re
                      : mark.align == 2 ? r.x1 - 1 - p
                                        : r.x0 + (w - p) / 2;
     double y = r.y0 + (h + static_cast<double>(rows) * line_height) / 2 - 0.95 * v;
-    if (!finite({p, x, y})) return over_budget();
+    if (!overlay_finite({p, x, y})) return over_budget();
 
     auto appended = append_within_budget(
         out, budget,
@@ -152,9 +152,9 @@ RedactResult<PageOverlay> build_page_overlay(const PageGroup& group, std::uint64
     for (const RedactionMark& mark : group.marks) {
         if (!mark.fill) continue;
         const Rgb& fill = *mark.fill;
-        if (!finite({fill[0], fill[1], fill[2]})) return over_budget();
+        if (!overlay_finite({fill[0], fill[1], fill[2]})) return over_budget();
         for (const cos::Rect& r : mark.rects) {
-            if (!finite({r.x0, r.y0, r.x1, r.y1})) return over_budget();
+            if (!overlay_finite({r.x0, r.y0, r.x1, r.y1})) return over_budget();
         }
         if (auto filled = append_fill(overlay.bytes, budget, mark, fill); !filled) {
             return std::unexpected(filled.error());
@@ -162,7 +162,7 @@ RedactResult<PageOverlay> build_page_overlay(const PageGroup& group, std::uint64
         if (mark.overlay_text.empty()) continue;
         if (mark.overlay_text.size() > budget) return over_budget();
         const Rgb& c = mark.text_color;
-        if (!finite({mark.font_size, c[0], c[1], c[2]})) return over_budget();
+        if (!overlay_finite({mark.font_size, c[0], c[1], c[2]})) return over_budget();
         const Rgb colour{std::clamp(c[0], 0.0, 1.0), std::clamp(c[1], 0.0, 1.0),
                          std::clamp(c[2], 0.0, 1.0)};
         for (const cos::Rect& r : mark.rects) {

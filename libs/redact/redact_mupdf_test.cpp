@@ -21,7 +21,7 @@ namespace ts::redact {
 namespace {
 
 constexpr double kPageHeight = 792;
-const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kDejaVuFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Three content streams: simple-font text and a filled rectangle; composite
 // (CID) text with a kerned TJ; rotated text, a clipping path and a shading.
@@ -36,7 +36,7 @@ std::vector<std::string> content_parts() {
     };
 }
 
-const std::vector<cos::Rect> kMarks = {
+const std::vector<cos::Rect> kRedactMarks = {
     {150, 690, 260, 730},  // "redaction"
     {110, 640, 150, 675},  // inside the composite line
     {305, 305, 330, 350},  // the rotated line
@@ -47,8 +47,8 @@ const std::vector<cos::Rect> kMarks = {
 
 cos::Bytes mupdf_page() {
     fonts::testing::MupdfPdfWriter writer;
-    writer.add_font(kFont, false);
-    writer.add_font(kFont, true);
+    writer.add_font(kDejaVuFile, false);
+    writer.add_font(kDejaVuFile, true);
     writer.add_resource("Shading", "Sh1",
                         writer.add_object("<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 "
                                           "100 300 100] /Function << /FunctionType 2 /Domain [0 1] "
@@ -58,11 +58,11 @@ cos::Bytes mupdf_page() {
     return writer.write(content);
 }
 
-struct Glyph {
+struct MupdfGlyph {
     cos::Rect box;  // page space
 };
 
-std::vector<Glyph> mupdf_glyphs(const cos::Bytes& file) {
+std::vector<MupdfGlyph> redacted_mupdf_glyphs(const cos::Bytes& file) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     fz_set_warning_callback(
         ctx, [](void*, const char*) {}, nullptr);
@@ -71,7 +71,7 @@ std::vector<Glyph> mupdf_glyphs(const cos::Bytes& file) {
     fz_drop_stream(ctx, stream);
     fz_page* page = fz_load_page(ctx, &doc->super, 0);
     fz_stext_page* text = fz_new_stext_page_from_page(ctx, page, nullptr);
-    std::vector<Glyph> glyphs;
+    std::vector<MupdfGlyph> glyphs;
     for (fz_stext_block* block = text->first_block; block; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT) continue;
         for (fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
@@ -90,16 +90,16 @@ std::vector<Glyph> mupdf_glyphs(const cos::Bytes& file) {
 
 // More than a fifth of the glyph lies under one mark, both ways.
 bool mostly_under_a_mark(const cos::Rect& g) {
-    return std::ranges::any_of(kMarks, [&](const cos::Rect& m) {
+    return std::ranges::any_of(kRedactMarks, [&](const cos::Rect& m) {
         const double ox = std::min(g.x1, m.x1) - std::max(g.x0, m.x0);
         const double oy = std::min(g.y1, m.y1) - std::max(g.y0, m.y0);
         return ox > 0.2 * (g.x1 - g.x0) && oy > 0.2 * (g.y1 - g.y0);
     });
 }
 
-std::size_t glyphs_under_marks(const std::vector<Glyph>& glyphs) {
-    return static_cast<std::size_t>(
-        std::ranges::count_if(glyphs, [](const Glyph& g) { return mostly_under_a_mark(g.box); }));
+std::size_t glyphs_under_marks(const std::vector<MupdfGlyph>& glyphs) {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        glyphs, [](const MupdfGlyph& g) { return mostly_under_a_mark(g.box); }));
 }
 
 struct Page {
@@ -134,7 +134,7 @@ cos::Bytes redacted_file(cos::Document& document, RedactionReport& report) {
     const Page page = first_page(document);
     std::vector<cos::Bytes> parts;
     for (const std::string& part : content_parts()) parts.emplace_back(part.begin(), part.end());
-    RedactionContext context = new_redaction_context(kMarks, false, report);
+    RedactionContext context = new_redaction_context(kRedactMarks, false, report);
     const RedactedContent result =
         redact_content_stream(document, context, parts, page.resources, cos::Matrix{});
     EXPECT_FALSE(result.error.has_value());
@@ -161,11 +161,11 @@ bool near_any(std::span<const cos::Rect> boxes, double x, double y) {
 
 // The boxes of the glyphs MuPDF found before and not after. A glyph goes
 // whole, so the part of it outside a mark goes too.
-std::vector<cos::Rect> removed_glyph_boxes(const std::vector<Glyph>& before,
-                                           const std::vector<Glyph>& after) {
+std::vector<cos::Rect> removed_glyph_boxes(const std::vector<MupdfGlyph>& before,
+                                           const std::vector<MupdfGlyph>& after) {
     std::vector<cos::Rect> removed;
-    for (const Glyph& g : before) {
-        const bool kept = std::ranges::any_of(after, [&](const Glyph& h) {
+    for (const MupdfGlyph& g : before) {
+        const bool kept = std::ranges::any_of(after, [&](const MupdfGlyph& h) {
             return std::abs(h.box.x0 - g.box.x0) < 0.01 && std::abs(h.box.y0 - g.box.y0) < 0.01 &&
                    std::abs(h.box.x1 - g.box.x1) < 0.01 && std::abs(h.box.y1 - g.box.y1) < 0.01;
         });
@@ -176,7 +176,7 @@ std::vector<cos::Rect> removed_glyph_boxes(const std::vector<Glyph>& before,
 
 TEST(RedactMupdfPages, NothingUnderTheMarksSurvivesAndTheRestLooksTheSame) {
     const cos::Bytes original = mupdf_page();
-    const std::vector<Glyph> before = mupdf_glyphs(original);
+    const std::vector<MupdfGlyph> before = redacted_mupdf_glyphs(original);
     ASSERT_GT(glyphs_under_marks(before), 8u);  // the marks do cover text
 
     cos::Document document = cos::testing::open_pdf(original);
@@ -186,7 +186,7 @@ TEST(RedactMupdfPages, NothingUnderTheMarksSurvivesAndTheRestLooksTheSame) {
     EXPECT_GT(report.glyphs_removed, 8u);
     EXPECT_EQ(report.paths_clipped, 2u);  // the clipped fill and the blue rectangle
 
-    const std::vector<Glyph> after = mupdf_glyphs(redacted);
+    const std::vector<MupdfGlyph> after = redacted_mupdf_glyphs(redacted);
     EXPECT_EQ(glyphs_under_marks(after), 0u);
     // Glyphs covered by more than one unit go even below a fifth of their size.
     const std::vector<cos::Rect> removed = removed_glyph_boxes(before, after);
@@ -208,10 +208,10 @@ TEST(RedactMupdfPages, NothingUnderTheMarksSurvivesAndTheRestLooksTheSame) {
             const double py = kPageHeight - (y + 0.5);
             const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3;
             const bool same = std::equal(&a.rgb[i], &a.rgb[i] + 3, &b.rgb[i]);
-            if (!near_any(kMarks, px, py) && !near_any(removed, px, py)) {
+            if (!near_any(kRedactMarks, px, py) && !near_any(removed, px, py)) {
                 differing += same ? 0 : 1;
-            } else if (near_any(kMarks, px, py) &&
-                       std::ranges::any_of(kMarks, [&](const cos::Rect& m) {
+            } else if (near_any(kRedactMarks, px, py) &&
+                       std::ranges::any_of(kRedactMarks, [&](const cos::Rect& m) {
                            return px > m.x0 + 1 && px < m.x1 - 1 && py > m.y0 + 1 && py < m.y1 - 1;
                        })) {
                 const bool white = b.rgb[i] == 255 && b.rgb[i + 1] == 255 && b.rgb[i + 2] == 255;
@@ -226,7 +226,7 @@ TEST(RedactMupdfPages, NothingUnderTheMarksSurvivesAndTheRestLooksTheSame) {
     cos::Document reread = cos::testing::open_pdf(redacted);
     const Page page = first_page(reread);
     RedactionReport unused;
-    RedactionContext context = new_redaction_context(kMarks, true, unused);
+    RedactionContext context = new_redaction_context(kRedactMarks, true, unused);
     const RedactedContent counted =
         redact_content_stream(reread, context, page.streams, page.resources, cos::Matrix{});
     EXPECT_EQ(counted.found_count, 0u);

@@ -20,10 +20,6 @@
 namespace ts::redact {
 namespace {
 
-bool asked(std::span<const HiddenInfoKind> kinds, HiddenInfoKind kind) {
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-}
-
 std::uint64_t count_of(std::span<const HiddenInfoCount> inventory, HiddenInfoKind kind) {
     const auto found = std::ranges::find(inventory, kind, &HiddenInfoCount::kind);
     return found == inventory.end() ? 0 : found->count;

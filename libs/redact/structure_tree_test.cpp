@@ -20,8 +20,8 @@ constexpr ObjectId kPage{3, 0};
 
 // Page 3 with a tag tree: root 40, parent element 41, element 42 under it
 // and in the parent tree (45), and whatever `more` adds.
-cos::Document tagged(std::string element, std::string parent = "",
-                     std::vector<ExtraObject> more = {}) {
+cos::Document structure_tagged(std::string element, std::string parent = "",
+                               std::vector<ExtraObject> more = {}) {
     if (parent.empty()) parent = "<< /S /Document /P 40 0 R /K [42 0 R] >>";
     std::vector<ExtraObject> objects = {
         {1, "<< /Type /Catalog /Pages 2 0 R /StructTreeRoot 40 0 R >>"},
@@ -87,7 +87,7 @@ TEST(CleanStructureTree, PageContextStripsTextsAndDropsVanishedKids) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cos::Document document = tagged(c.element, c.parent);
+        cos::Document document = structure_tagged(c.element, c.parent);
         const auto cleaned = clean_structure_tree(document, kPage, std::nullopt, c.changes);
         ASSERT_TRUE(cleaned.has_value()) << redaction_error_text(cleaned.error());
         EXPECT_EQ(*cleaned, c.count);
@@ -105,8 +105,8 @@ TEST(CleanStructureTree, PageFoundThroughTheParentChainOnlyWithinLimits) {
             const std::string up = i + 1 < depth ? fmt::format("/P {} 0 R", 101 + i) : "/Pg 3 0 R";
             chain.push_back({100 + i, fmt::format("<< /S /Div {} >>", up)});
         }
-        cos::Document document =
-            tagged("<< /S /P /P 100 0 R /K 5 /Alt (a) >>", "<< /S /Document /P 40 0 R >>", chain);
+        cos::Document document = structure_tagged("<< /S /P /P 100 0 R /K 5 /Alt (a) >>",
+                                                  "<< /S /Document /P 40 0 R >>", chain);
         const auto cleaned = clean_structure_tree(document, kPage, std::nullopt, changes({5}, {5}));
         if (depth == 256) {
             ASSERT_TRUE(cleaned.has_value());
@@ -137,7 +137,7 @@ TEST(CleanStructureTree, RefusesWhatItCannotRewrite) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cos::Document document = tagged(c.element, c.parent, c.more);
+        cos::Document document = structure_tagged(c.element, c.parent, c.more);
         const auto cleaned = clean_structure_tree(document, kPage, std::nullopt, changes({5}, {5}));
         ASSERT_FALSE(cleaned.has_value());
         EXPECT_EQ(cleaned.error(), RedactError(RedactError::TagsNotCleanable{}));
@@ -164,7 +164,7 @@ TEST(CleanStructureTree, FormContextPointsReferencesAtTheNewStream) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cos::Document document = tagged(
+        cos::Document document = structure_tagged(
             "<< /S /P /Pg 3 0 R /K [<< /Type /MCR /MCID 5 /Stm 50 0 R /StmOwn 50 0 R >> 7 60 0 R] "
             "/Alt (a) >>",
             "", {{60, "<< /Type /MCR /MCID 6 /Stm 50 0 R /StmOwn 49 0 R >>"}});

@@ -25,7 +25,7 @@ cos::Document pattern_document() {
                                          "BT /F1 20 Tf 10 20 Td (AB) Tj ET")}});
 }
 
-const std::string kResources = "<< /Pattern << /P1 20 0 R >> >>";
+const std::string kPatternResources = "<< /Pattern << /P1 20 0 R >> >>";
 const std::string kPaint = "/Pattern cs /P1 scn 0 0 300 100 re f";
 
 std::string cell_content(const cos::Document& document, const RedactedContent& content) {
@@ -42,7 +42,7 @@ TEST(TilingPatternRedaction, TheCellLosesWhatAnyPaintedTileShowsUnderTheMark) {
     cos::Document document = pattern_document();
     const std::vector<cos::Rect> marks{{108, 68, 122, 92}};
     const testing::InterpreterRun run =
-        run_interpreter(document, {kPaint}, {.marks = marks, .resources = kResources});
+        run_interpreter(document, {kPaint}, {.marks = marks, .resources = kPatternResources});
     ASSERT_EQ(run.content.redacted_patterns.size(), 1u);
     const std::string name = run.content.redacted_patterns.front().first;
     EXPECT_EQ(name, "TSRedacted1");
@@ -57,7 +57,7 @@ TEST(TilingPatternRedaction, TheCellLosesWhatAnyPaintedTileShowsUnderTheMark) {
     // content, which paints with the copy, nothing.
     cos::Document counted = pattern_document();
     EXPECT_EQ(run_interpreter(counted, {kPaint},
-                              {.marks = marks, .count_only = true, .resources = kResources})
+                              {.marks = marks, .count_only = true, .resources = kPatternResources})
                   .content.found_count,
               1u);
     RunOptions again{
@@ -83,8 +83,8 @@ TEST(TilingPatternRedaction, PatternsAwayFromTheMarksOrWithNothingUnderThemStay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cos::Document document = pattern_document();
-        const testing::InterpreterRun run =
-            run_interpreter(document, {c.content}, {.marks = {c.mark}, .resources = kResources});
+        const testing::InterpreterRun run = run_interpreter(
+            document, {c.content}, {.marks = {c.mark}, .resources = kPatternResources});
         EXPECT_TRUE(run.content.redacted_patterns.empty());
         EXPECT_EQ(run.report.glyphs_removed, 0u);
     }

@@ -68,7 +68,7 @@ cos::Bytes shared_file() {
     return cos::testing::qpdf_transform(cos::Bytes(text.begin(), text.end()), "");
 }
 
-std::string page_text(const cos::Bytes& file, int index) {
+std::string xobject_page_text(const cos::Bytes& file, int index) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     fz_stream* stream = fz_open_memory(ctx, file.data(), file.size());
     pdf_document* doc = pdf_open_document_with_stream(ctx, stream);
@@ -122,10 +122,10 @@ TEST(RedactXObjectFiles, OnlyTheRedactedPageChanges) {
         const auto a = before.render(index, 1.0f);
         const auto b = after.render(index, 1.0f);
         EXPECT_EQ(a.rgb, b.rgb) << "page " << index + 1;
-        EXPECT_NE(page_text(*saved, index).find("Secret form text"), std::string::npos);
+        EXPECT_NE(xobject_page_text(*saved, index).find("Secret form text"), std::string::npos);
     }
-    EXPECT_EQ(page_text(*saved, 0).find("Secret"), std::string::npos);
-    EXPECT_NE(page_text(original, 0).find("Secret"), std::string::npos);
+    EXPECT_EQ(xobject_page_text(*saved, 0).find("Secret"), std::string::npos);
+    EXPECT_NE(xobject_page_text(original, 0).find("Secret"), std::string::npos);
 
     // The new image is the old one with the covered quarter blanked.
     cos::Document reread = cos::testing::open_pdf(*saved);

@@ -23,7 +23,7 @@ const std::string kGrey = stream_body(
     "/BitsPerComponent 8",
     "\x80\x80");
 
-std::string form(std::string_view entries, std::string_view content) {
+std::string form_xobject(std::string_view entries, std::string_view content) {
     return stream_body(fmt::format("/Type /XObject /Subtype /Form {}", entries), content);
 }
 
@@ -109,7 +109,8 @@ TEST(XObjectRedaction, RefusedImageIsRemovedWhole) {
 TEST(XObjectRedaction, CountOnlyLeavesImagesAndLooksIntoForms) {
     cos::Document document = testing::open_annotated(
         {""},
-        {{20, kGrey}, {21, form("/BBox [0 0 600 600]", "BT /F1 10 Tf 100 100 Td (Secret) Tj ET")}});
+        {{20, kGrey},
+         {21, form_xobject("/BBox [0 0 600 600]", "BT /F1 10 Tf 100 100 Td (Secret) Tj ET")}});
     const auto run = run_interpreter(document, {"q 200 0 0 100 100 100 cm /Im1 Do Q /Fm1 Do"},
                                      {.marks = {{100, 90, 300, 200}},
                                       .count_only = true,
@@ -121,9 +122,10 @@ TEST(XObjectRedaction, CountOnlyLeavesImagesAndLooksIntoForms) {
 
 TEST(XObjectRedaction, FormWithTextUnderAMarkIsCopiedRedacted) {
     cos::Document document = testing::open_annotated(
-        {""}, {{20, form("/BBox [0 0 600 600] /Resources 22 0 R /Matrix [1 0 0 1 0 50]",
-                         "/Span /P0 BDC BT /F1 10 Tf 100 50 Td (Secret) Tj ET EMC BT /F1 10 Tf 100 "
-                         "300 Td (Kept) Tj ET")},
+        {""}, {{20, form_xobject(
+                        "/BBox [0 0 600 600] /Resources 22 0 R /Matrix [1 0 0 1 0 50]",
+                        "/Span /P0 BDC BT /F1 10 Tf 100 50 Td (Secret) Tj ET EMC BT /F1 10 Tf 100 "
+                        "300 Td (Kept) Tj ET")},
                {22, "<< /Properties << /P0 << /MCID 4 >> >> /XObject << >> >>"}});
     const auto run = run_interpreter(
         document, {"/Fm1 Do"},
@@ -154,7 +156,7 @@ TEST(XObjectRedaction, FormsAwayFromMarksOrUnchangedAreNotCopied) {
     cos::Document document = testing::open_annotated(
         {""},
         {{20, stream_body("/Subtype /Form /BBox [0 0 10 10] /Filter /FlateDecode", "not flate")},
-         {21, form("", "BT /F1 10 Tf 400 400 Td (Far) Tj ET")}});
+         {21, form_xobject("", "BT /F1 10 Tf 400 400 Td (Far) Tj ET")}});
     const auto run =
         run_interpreter(document, {"/Away Do /NoBox Do"},
                         {.marks = {{90, 90, 200, 120}},
@@ -182,9 +184,10 @@ std::vector<ExtraObject> nested_forms(int depth) {
         const std::uint32_t number = 20 + static_cast<std::uint32_t>(i);
         const std::string content =
             i + 1 == depth ? "BT /F1 10 Tf 100 100 Td (Deep) Tj ET" : fmt::format("/F{} Do", i + 1);
-        forms.push_back({number, form(fmt::format("/Resources << /XObject << /F{} {} 0 R >> >>",
-                                                  i + 1, number + 1),
-                                      content)});
+        forms.push_back(
+            {number, form_xobject(fmt::format("/Resources << /XObject << /F{} {} 0 R >> >>", i + 1,
+                                              number + 1),
+                                  content)});
     }
     return forms;
 }
@@ -207,8 +210,8 @@ TEST(XObjectRedaction, TwelveFormsAreLookedIntoAndTheThirteenthGoes) {
 TEST(XObjectRedaction, FormDrawingARedactedImageNamesTheNewImage) {
     cos::Document document = testing::open_annotated(
         {""}, {{20, kGrey},
-               {21, form("/BBox [0 0 600 600] /Resources << /XObject << /Im1 20 0 R >> >>",
-                         kDrawImage)}});
+               {21, form_xobject("/BBox [0 0 600 600] /Resources << /XObject << /Im1 20 0 R >> >>",
+                                 kDrawImage)}});
     const auto run = run_interpreter(
         document, {"/Fm1 Do"},
         {.marks = {{100, 100, 200, 200}}, .resources = "<< /XObject << /Fm1 21 0 R >> >>"});
@@ -235,7 +238,7 @@ TEST(XObjectRedaction, HiddenXObjectsGoWhenSanitizingLayers) {
         {20, stream_body("/Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
                          "/BitsPerComponent 8 /OC 30 0 R",
                          "x")},
-        {21, form("/Resources << /XObject << /Im1 20 0 R >> >>", "/Im1 Do")},
+        {21, form_xobject("/Resources << /XObject << /Im1 20 0 R >> >>", "/Im1 Do")},
         {30, "<< /Type /OCG /Name (Hidden) >>"}};
     for (const bool count_only : {false, true}) {
         cos::Document document = testing::open_annotated({""}, objects);
@@ -261,7 +264,8 @@ TEST(XObjectRedaction, FormFanOutStopsAtTheOperationBudget) {
         for (int k = 0; k < 10; ++k) content += i == 11 ? "BT (x) Tj ET " : "/N Do ";
         forms.push_back(
             {number,
-             form(fmt::format("/Resources << /XObject << /N {} 0 R >> >>", number + 1), content)});
+             form_xobject(fmt::format("/Resources << /XObject << /N {} 0 R >> >>", number + 1),
+                          content)});
     }
     cos::Document document = testing::open_annotated({""}, forms);
     const auto started = std::chrono::steady_clock::now();

@@ -37,6 +37,8 @@ constexpr std::size_t kHeapLimit = std::size_t{1} << 30;
 // when a later page needs it.
 constexpr std::size_t kStoreBytes = std::size_t{16} << 20;
 
+}  // namespace
+
 // The locks MuPDF takes around what a context shares with its clones. The
 // allocation lock is held around every allocation and reference count, so it
 // is taken very often for a few instructions: a thread first tries it a few
@@ -65,14 +67,16 @@ class BriefLock {
 };
 
 // FreeType's lock is held while a glyph is rendered.
-struct Locks {
+struct EngineLocks {
     BriefLock allocation;
     std::mutex freetype;
     BriefLock glyph_cache;
 };
 
+namespace {
+
 void lock_one(void* user, int lock) {
-    Locks* locks = static_cast<Locks*>(user);
+    EngineLocks* locks = static_cast<EngineLocks*>(user);
     if (lock == FZ_LOCK_FREETYPE)
         locks->freetype.lock();
     else if (lock == FZ_LOCK_GLYPHCACHE)
@@ -82,7 +86,7 @@ void lock_one(void* user, int lock) {
 }
 
 void unlock_one(void* user, int lock) {
-    Locks* locks = static_cast<Locks*>(user);
+    EngineLocks* locks = static_cast<EngineLocks*>(user);
     if (lock == FZ_LOCK_FREETYPE)
         locks->freetype.unlock();
     else if (lock == FZ_LOCK_GLYPHCACHE)
@@ -116,7 +120,7 @@ struct Engine {
     // Used by an engine opened on its own; one opened beside another counts
     // against that engine's.
     CappedHeap heap{kHeapLimit};
-    Locks locks;
+    EngineLocks locks;
     fz_context* ctx = nullptr;
     pdf_document* doc = nullptr;
     int page_count = 0;

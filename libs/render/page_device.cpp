@@ -117,7 +117,7 @@ bool costs_more_than_a_piece(const fz_text* text, fz_matrix ctm) {
     return false;
 }
 
-bool abandoned(const fz_device* d) {
+bool device_abandoned(const fz_device* d) {
     const PageDevice* page = self(d);
     return page->cookie->abort != 0 ||
            (page->abandon && page->abandon->load(std::memory_order_relaxed));
@@ -149,7 +149,7 @@ void draw_in_pieces(fz_context* ctx, fz_device* d, const fz_text* text, fz_matri
                     draw(forward_to(d), piece);
                     fz_drop_text(ctx, std::exchange(piece, nullptr));
                     held = 0;
-                    stop = abandoned(d);
+                    stop = device_abandoned(d);
                     if (stop) break;
                 }
                 if (!piece) piece = fz_new_text(ctx);

@@ -7,18 +7,18 @@
 namespace ts::render::mupdf {
 namespace {
 
-const float kRed[3] = {1, 0, 0};
+const float kRedFill[3] = {1, 0, 0};
 
 void fill_square(fz_context* ctx, fz_device* device, fz_image*) {
     fz_path* path = fz_new_path(ctx);
     fz_rectto(ctx, path, 0, 0, 5, 5);
-    fz_fill_path(ctx, device, path, 0, fz_identity, fz_device_rgb(ctx), kRed, 1,
+    fz_fill_path(ctx, device, path, 0, fz_identity, fz_device_rgb(ctx), kRedFill, 1,
                  fz_default_color_params);
     fz_drop_path(ctx, path);
 }
 
 void fill_mask(fz_context* ctx, fz_device* device, fz_image* image) {
-    fz_fill_image_mask(ctx, device, image, fz_scale(5, 5), fz_device_rgb(ctx), kRed, 1,
+    fz_fill_image_mask(ctx, device, image, fz_scale(5, 5), fz_device_rgb(ctx), kRedFill, 1,
                        fz_default_color_params);
 }
 

@@ -23,7 +23,7 @@ DocumentBytes share(std::vector<std::uint8_t> bytes) {
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
 }
 
-RenderRequest whole(std::uint64_t page, float scale) {
+RenderRequest whole_page(std::uint64_t page, float scale) {
     return {page, 0, WholePage{}, scale, false, false};
 }
 
@@ -150,14 +150,14 @@ TEST_P(PageDrawing, PixelsEqualMupdfsOwnRendering) {
     for (std::uint64_t page = 0; page < pages.size(); ++page) {
         for (float scale : {0.5f, 1.0f, 2.0f, 3.7f}) {
             SCOPED_TRACE(testing::Message() << "page " << page << " scale " << scale);
-            const RenderResult ours = render(renderer, whole(page, scale));
+            const RenderResult ours = render(renderer, whole_page(page, scale));
             ASSERT_FALSE(ours.error) << *ours.error;
             const Comparison c = compare(ours, reference.render(static_cast<int>(page), scale));
             EXPECT_EQ(c.differing, 0u) << "max difference " << c.max_difference;
         }
     }
     // Not a blank page that trivially matches: the blue rectangle is there.
-    const RenderResult first = render(renderer, whole(0, 1));
+    const RenderResult first = render(renderer, whole_page(0, 1));
     EXPECT_EQ(pixel(first, 20, 85), (Rgba{25, 76, 229, 255}));
 }
 
@@ -192,14 +192,14 @@ TEST_P(PageDrawing, TextDrawnInPiecesEqualsMupdfsOneCall) {
     for (std::uint64_t page = 0; page < 3; ++page) {
         for (float scale : {1.0f, 3.0f}) {
             SCOPED_TRACE(testing::Message() << "page " << page << " scale " << scale);
-            const RenderResult ours = render(renderer, whole(page, scale));
+            const RenderResult ours = render(renderer, whole_page(page, scale));
             ASSERT_FALSE(ours.error) << *ours.error;
             const Comparison c = compare(ours, reference.render(static_cast<int>(page), scale));
             EXPECT_EQ(c.differing, 0u) << "max difference " << c.max_difference;
         }
     }
     for (std::uint64_t page = 0; page < 3; ++page) {
-        const RenderResult drawn = render(renderer, whole(page, 1));
+        const RenderResult drawn = render(renderer, whole_page(page, 1));
         const auto white = std::ranges::count(drawn.pixels, Rgba{255, 255, 255, 255});
         EXPECT_LT(white, static_cast<long>(drawn.pixels.size() * 9 / 10))
             << "page " << page << " has its glyphs";
@@ -209,7 +209,7 @@ TEST_P(PageDrawing, TextDrawnInPiecesEqualsMupdfsOneCall) {
 TEST(PageRenderer, RegionsAreCutsOfTheWholePicture) {
     const auto bytes = make_pdf({mixed_page("/MediaBox [0 0 200 100] /Rotate 90")});
     PageRenderer renderer = new_page_renderer(share(bytes), {});
-    const RenderResult full = run_render_request(renderer, whole(0, 2));
+    const RenderResult full = run_render_request(renderer, whole_page(0, 2));
     ASSERT_EQ(full.width, 200u);
     ASSERT_EQ(full.height, 400u);
     const RenderRequest cut{0, 0, PageRegion{37, 101, 60, 90}, 2.0f, false, false};
@@ -250,14 +250,14 @@ TEST(PageRenderer, PageSizesFollowTheBoxRules) {
     for (const Case& c : cases) pages.push_back({c.entries, "<< >>", "0 0 1 rg 0 0 50 50 re f"});
     PageRenderer renderer = new_page_renderer(share(make_pdf(pages)), {});
     for (std::uint64_t i = 0; i < pages.size(); ++i) {
-        const RenderResult r = run_render_request(renderer, whole(i, cases[i].scale));
+        const RenderResult r = run_render_request(renderer, whole_page(i, cases[i].scale));
         ASSERT_FALSE(r.error) << *r.error;
         EXPECT_EQ(r.width, cases[i].width) << cases[i].entries;
         EXPECT_EQ(r.height, cases[i].height) << cases[i].entries;
         EXPECT_EQ(r.pixels.size(), std::size_t{r.width} * r.height);
     }
     // UserUnit 2 is applied once: the 50-point square covers 100 pixels.
-    const RenderResult doubled = run_render_request(renderer, whole(2, 1));
+    const RenderResult doubled = run_render_request(renderer, whole_page(2, 1));
     EXPECT_EQ(pixel(doubled, 99, 101), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(pixel(doubled, 101, 99), (Rgba{255, 255, 255, 255}));
 }
@@ -286,7 +286,7 @@ std::vector<std::uint8_t> pages_claiming(int count, int kids) {
 TEST(RunRenderRequest, UnreadableBytesAnswerWithoutCounting) {
     PageRenderer renderer = new_page_renderer(share({'n', 'o', 't'}), {});
     EXPECT_FALSE(renderer.has_document());
-    const RenderRequest request = whole(0, 1);
+    const RenderRequest request = whole_page(0, 1);
     const RenderResult r = run_render_request(renderer, request);
     EXPECT_EQ(r.error, "the document could not be parsed");
     EXPECT_TRUE(r.pixels.empty());
@@ -300,10 +300,10 @@ TEST(RunRenderRequest, UnreadableBytesAnswerWithoutCounting) {
 TEST(RunRenderRequest, MissingPagesAreErrors) {
     PageRenderer empty = new_page_renderer(share(pages_claiming(0, 0)), {});
     ASSERT_TRUE(empty.has_document());
-    EXPECT_EQ(run_render_request(empty, whole(0, 1)).error, "page 1 does not exist");
+    EXPECT_EQ(run_render_request(empty, whole_page(0, 1)).error, "page 1 does not exist");
 
     PageRenderer one = new_page_renderer(share(make_pdf({mixed_page("/MediaBox [0 0 9 9]")})), {});
-    const RenderResult r = run_render_request(one, whole(5, 1));
+    const RenderResult r = run_render_request(one, whole_page(5, 1));
     EXPECT_EQ(r.error, "page 6 does not exist");
     EXPECT_EQ(one.parse_count(), 1u);
 }
@@ -313,7 +313,7 @@ TEST(RunRenderRequest, HugePagesStayWithinTheLimits) {
     const auto bytes = make_pdf(
         {{"/MediaBox [0 0 2000000000 10] /UserUnit 99999999999", "<< >>", "0 0 10 10 re f"}});
     PageRenderer renderer = new_page_renderer(share(bytes), {});
-    const RenderResult r = run_render_request(renderer, whole(0, 1));
+    const RenderResult r = run_render_request(renderer, whole_page(0, 1));
     ASSERT_FALSE(r.error) << *r.error;
     EXPECT_EQ(r.width, 8192u);
     EXPECT_EQ(r.height, 1u);
@@ -336,11 +336,11 @@ TEST(RunRenderRequest, APageWhoseParentLoopsInheritsAlongItsTree) {
                       " 0 R " + std::to_string(second) + " 0 R] /Count 2 >>");
     PageRenderer renderer = new_page_renderer(share(pdf.finish(catalog)), {});
     ASSERT_TRUE(renderer.has_document());
-    const RenderResult second_page = run_render_request(renderer, whole(1, 1));
+    const RenderResult second_page = run_render_request(renderer, whole_page(1, 1));
     ASSERT_FALSE(second_page.error) << *second_page.error;
     EXPECT_EQ(second_page.width, 30u);
     EXPECT_EQ(second_page.height, 40u);
-    const RenderResult first_page = run_render_request(renderer, whole(0, 1));
+    const RenderResult first_page = run_render_request(renderer, whole_page(0, 1));
     ASSERT_FALSE(first_page.error) << *first_page.error;
     EXPECT_EQ(first_page.width, 50u);
     EXPECT_EQ(renderer.parse_count(), 1u);
@@ -349,12 +349,12 @@ TEST(RunRenderRequest, APageWhoseParentLoopsInheritsAlongItsTree) {
 TEST(RunRenderRequest, CountsRequestsByKind) {
     PageRenderer renderer =
         new_page_renderer(share(make_pdf({mixed_page("/MediaBox [0 0 9 9]")})), {});
-    RenderRequest text = whole(0, 1);
+    RenderRequest text = whole_page(0, 1);
     text.want_text = true;
     RenderRequest region{0, 0, PageRegion{0, 0, 4, 4}, 1, false, false};
     RenderRequest region_text = region;
     region_text.want_text = true;
-    for (const RenderRequest& r : {whole(0, 1), text, region, region_text, whole(3, 1)})
+    for (const RenderRequest& r : {whole_page(0, 1), text, region, region_text, whole_page(3, 1)})
         run_render_request(renderer, r);
     EXPECT_EQ(renderer.statistics(), (RenderStatistics{3, 5, 2, 2}));
 }
@@ -370,7 +370,7 @@ JobOutcome one_run_text(RenderDocument&, const InterpreterSettings&, const Rende
 
 TEST(RunRenderRequest, TextRequestsGoToTheTextReader) {
     const auto bytes = share(pages_claiming(2, 2));
-    RenderRequest text = whole(0, 1);
+    RenderRequest text = whole_page(0, 1);
     text.want_text = true;
 
     PageRenderer without = new_page_renderer(bytes, {});
@@ -399,7 +399,7 @@ TEST(RunRenderRequest, PasswordsUnlockEncryptedFiles) {
         RenderOptions options;
         options.password = std::make_shared<const std::string>(password);
         PageRenderer renderer = new_page_renderer(locked, options);
-        const RenderResult r = run_render_request(renderer, whole(0, 1));
+        const RenderResult r = run_render_request(renderer, whole_page(0, 1));
         ASSERT_FALSE(r.error) << password;
         EXPECT_EQ(pixel(r, 10, 10), (Rgba{255, 0, 0, 255}));
     }
@@ -455,7 +455,7 @@ TEST_P(RenderWarnings, UndecodableImagesAreReportedOnce) {
         "<< /XObject << /A " + ref(broken1) + " /B " + ref(broken2) + " >> >>",
         "q 40 0 0 40 0 0 cm /A Do Q q 40 0 0 40 50 50 cm /B Do Q 0 0 1 rg 80 0 20 20 re f");
     PageRenderer renderer = new_page_renderer(share(bytes), {});
-    const RenderResult r = render(renderer, whole(0, 1));
+    const RenderResult r = render(renderer, whole_page(0, 1));
     ASSERT_FALSE(r.error) << *r.error;
     EXPECT_EQ(r.warnings, std::vector<RenderWarning>{RenderWarning::ImageNotDecoded});
     EXPECT_EQ(pixel(r, 90, 90), (Rgba{0, 0, 255, 255}));
@@ -474,7 +474,7 @@ TEST_P(RenderWarnings, AnImageThatCannotLoadLeavesTheRestOfThePage) {
     PageRenderer renderer = new_page_renderer(share(bytes), {});
     // Every drawing finds the image again and says so, at any zoom.
     for (float scale : {1.0f, 1.0f, 2.0f}) {
-        const RenderResult r = render(renderer, whole(0, scale));
+        const RenderResult r = render(renderer, whole_page(0, scale));
         ASSERT_FALSE(r.error) << *r.error;
         EXPECT_EQ(r.warnings, std::vector<RenderWarning>{RenderWarning::ImageNotDecoded});
         EXPECT_EQ(pixel(r, static_cast<std::uint32_t>(90 * scale),
@@ -493,7 +493,7 @@ TEST_P(RenderWarnings, GoodImagesGiveNone) {
         one_page(pdf, "/MediaBox [0 0 100 100]", "<< /XObject << /G " + ref(good) + " >> >>",
                  "q 100 0 0 100 0 0 cm /G Do Q");
     PageRenderer renderer = new_page_renderer(share(bytes), {});
-    const RenderResult r = render(renderer, whole(0, 1));
+    const RenderResult r = render(renderer, whole_page(0, 1));
     EXPECT_TRUE(r.warnings.empty());
     EXPECT_EQ(pixel(r, 50, 50), (Rgba{64, 64, 64, 255}));
 }
@@ -544,7 +544,7 @@ TEST_P(RenderLayers, OptionsOverrideTheDefaultVisibility) {
                     {static_cast<std::uint32_t>(page.group), 0, *c.visible}, {999, 0, false}});
         }
         PageRenderer renderer = new_page_renderer(share(page.bytes), options);
-        const RenderResult r = render(renderer, whole(0, 1));
+        const RenderResult r = render(renderer, whole_page(0, 1));
         ASSERT_FALSE(r.error);
         EXPECT_EQ(pixel(r, 10, 10), c.left) << c.config;
         // The group not named keeps the document's default.
@@ -602,7 +602,7 @@ TEST_P(RenderAnnotations, NormalAppearancesWithFlagsAndCommentsSwitch) {
         RenderOptions options;
         options.hide_comments = hide;
         PageRenderer renderer = new_page_renderer(share(annotated_page()), options);
-        const RenderResult r = render(renderer, whole(0, 1));
+        const RenderResult r = render(renderer, whole_page(0, 1));
         ASSERT_FALSE(r.error) << *r.error;
         for (std::uint32_t i = 0; i < 9; ++i)
             EXPECT_EQ(pixel(r, 20 * i + 10, 10), hide ? without_comments[i] : shown[i])
@@ -625,7 +625,7 @@ TEST_P(RenderAnnotations, AWidgetWhoseFieldChainLoopsLeavesThePageDrawn) {
                  "<< >>", "0 0 1 rg 100 0 50 20 re f");
     PageRenderer renderer = new_page_renderer(share(bytes), {});
     for (int round = 0; round < 2; ++round) {
-        const RenderResult r = render(renderer, whole(0, 1));
+        const RenderResult r = render(renderer, whole_page(0, 1));
         ASSERT_FALSE(r.error) << *r.error;
         EXPECT_EQ(pixel(r, 120, 10), (Rgba{0, 0, 255, 255})) << "the page content";
         EXPECT_EQ(pixel(r, 30, 10), (Rgba{255, 0, 0, 255})) << "the other annotation";
@@ -650,7 +650,7 @@ TEST_P(RenderAnnotations, PlacementMatchesMupdf) {
     PageRenderer renderer = new_page_renderer(share(bytes), {});
     MupdfReference reference(bytes);
     for (float scale : {1.0f, 2.5f}) {
-        const RenderResult r = render(renderer, whole(0, scale));
+        const RenderResult r = render(renderer, whole_page(0, scale));
         ASSERT_FALSE(r.error);
         const Comparison c = compare(r, reference.render(0, scale));
         EXPECT_EQ(c.differing, 0u) << "scale " << scale << " max difference " << c.max_difference;
@@ -675,7 +675,7 @@ TEST_P(RenderAnnotations, AStampWithAnUndecodableMaskLeavesTheRestOfThePage) {
                                 "<< /XObject << /M " + ref(mask) + " >> >>",
                                 "0 0 0 rg q 40 0 0 40 0 50 cm /M Do Q 0 0 1 rg 80 0 20 20 re f");
     PageRenderer renderer = new_page_renderer(share(bytes), {});
-    const RenderResult r = render(renderer, whole(0, 1));
+    const RenderResult r = render(renderer, whole_page(0, 1));
     ASSERT_FALSE(r.error) << *r.error;
     EXPECT_EQ(pixel(r, 90, 90), (Rgba{0, 0, 255, 255})) << "content after the mask";
     EXPECT_EQ(pixel(r, 30, 90), (Rgba{0, 255, 0, 255})) << "the annotation after the stamp";
@@ -719,7 +719,7 @@ TEST_P(RenderAnnotations, GroupsBlendModesAndShadingsMatchMupdf) {
     PageRenderer renderer = new_page_renderer(share(bytes), {});
     MupdfReference reference(bytes);
     for (float scale : {1.0f, 2.0f}) {
-        const RenderResult r = render(renderer, whole(0, scale));
+        const RenderResult r = render(renderer, whole_page(0, scale));
         ASSERT_FALSE(r.error) << *r.error;
         EXPECT_TRUE(r.warnings.empty());
         // Blended edges may round one level apart from MuPDF's direct
@@ -784,7 +784,7 @@ TEST_P(RenderReadingMode, PatternCellsAreRecolouredLikeOtherLineArt) {
     RenderOptions options;
     options.reading_params = ReadingParams{{255, 255, 255}, {0, 0, 0}, false, true};
     PageRenderer renderer = new_page_renderer(share(bytes), options);
-    const RenderResult r = render(renderer, whole(0, 1));
+    const RenderResult r = render(renderer, whole_page(0, 1));
     ASSERT_FALSE(r.error) << *r.error;
     EXPECT_EQ(pixel(r, 75, 50), (Rgba{255, 255, 255, 255})) << "plain black line art";
     EXPECT_EQ(pixel(r, 25, 50), pixel(r, 75, 50)) << "the same inside pattern cells";
@@ -837,7 +837,7 @@ TEST_P(RenderReadingMode, RecoloursTextAndLineArtOnly) {
         RenderOptions options;
         options.reading_params = c.params;
         PageRenderer renderer = new_page_renderer(bytes, options);
-        RenderRequest request = whole(0, 1);
+        RenderRequest request = whole_page(0, 1);
         request.tag = c.tag;
         const RenderResult r = render(renderer, request);
         ASSERT_FALSE(r.error) << *r.error;
@@ -861,7 +861,7 @@ namespace {
 TEST(PageRenderer, RenderersOnSeveralThreadsAgree) {
     const auto bytes = share(make_pdf({mixed_page("/MediaBox [0 0 200 100] /Rotate 90")}));
     PageRenderer single = new_page_renderer(bytes, {});
-    const RasterPixels expected = run_render_request(single, whole(0, 1.5f)).pixels;
+    const RasterPixels expected = run_render_request(single, whole_page(0, 1.5f)).pixels;
     std::vector<RasterPixels> results(4);
     {
         std::vector<std::jthread> threads;
@@ -869,7 +869,7 @@ TEST(PageRenderer, RenderersOnSeveralThreadsAgree) {
             threads.emplace_back([&bytes, &out] {
                 PageRenderer renderer = new_page_renderer(bytes, {});
                 for (int i = 0; i < 5; ++i)
-                    out = run_render_request(renderer, whole(0, 1.5f)).pixels;
+                    out = run_render_request(renderer, whole_page(0, 1.5f)).pixels;
             });
         }
     }

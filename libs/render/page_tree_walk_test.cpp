@@ -18,7 +18,7 @@ namespace {
 using fixtures::deep_page_tree;
 using fixtures::PdfBuilder;
 
-DocumentBytes share(std::vector<std::uint8_t> bytes) {
+DocumentBytes shared_document(std::vector<std::uint8_t> bytes) {
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
 }
 
@@ -50,7 +50,7 @@ TEST_P(DeepPageTree, GivesTheSamePagesOnEveryOpenAndDrawsEach) {
     constexpr int kPages = 3;
     const auto bytes = deep_page_tree(GetParam(), kPages, "/MediaBox [0 0 60 30] /Rotate 90");
     ASSERT_EQ(object_layer_pages(bytes), std::size_t{kPages});
-    const DocumentBytes shared = share(bytes);
+    const DocumentBytes shared = shared_document(bytes);
     for (int run = 0; run < 20; ++run) {
         SCOPED_TRACE(run);
         PageRenderer renderer = new_page_renderer(shared, {});
@@ -72,7 +72,8 @@ TEST_P(DeepPageTree, GivesTheSamePagesOnEveryOpenAndDrawsEach) {
 // the same pages: its own flat copy when the first needed one, else the
 // first one's count.
 TEST_P(DeepPageTree, ADocumentOpenedBesideReadsTheSamePages) {
-    const DocumentBytes bytes = share(deep_page_tree(GetParam(), 2, "/MediaBox [0 0 60 30]"));
+    const DocumentBytes bytes =
+        shared_document(deep_page_tree(GetParam(), 2, "/MediaBox [0 0 60 30]"));
     const auto base = open_render_document(bytes, nullptr);
     ASSERT_TRUE(base);
     ASSERT_EQ(base->page_count(), 2u);
@@ -126,7 +127,7 @@ TEST(IrregularPageTree, DrawsThePagesTheObjectLayerLists) {
         pdf.add("<< /Type /Page /Parent 5 0 R /MediaBox [0 0 70 10] >>");
         const auto bytes = pdf.finish(1);
         ASSERT_EQ(object_layer_pages(bytes), c.widths.size());
-        PageRenderer renderer = new_page_renderer(share(bytes), {});
+        PageRenderer renderer = new_page_renderer(shared_document(bytes), {});
         ASSERT_TRUE(renderer.has_document());
         ASSERT_EQ(renderer.document()->page_count(), c.widths.size());
         for (std::uint64_t page = 0; page < c.widths.size(); ++page) {
@@ -151,7 +152,7 @@ TEST(IrregularPageTree, AKidRepeatedPastTheCapGivesTheObjectLayersCount) {
     const auto bytes = pdf.finish(1);
     const std::size_t listed = object_layer_pages(bytes);
     ASSERT_EQ(listed, cos::kRepeatedPageTreeNodes + 1);
-    PageRenderer renderer = new_page_renderer(share(bytes), {});
+    PageRenderer renderer = new_page_renderer(shared_document(bytes), {});
     ASSERT_TRUE(renderer.has_document());
     ASSERT_EQ(renderer.document()->page_count(), listed);
     const RenderResult last = draw(renderer, listed - 1);

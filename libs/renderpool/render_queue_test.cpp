@@ -9,7 +9,7 @@ RenderRequest page(std::uint64_t n, std::uint64_t tag = 0) {
     return {n, tag, WholePage{}, 1.0f, false, false};
 }
 
-std::vector<std::uint64_t> pages_of(const std::vector<RenderRequest>& requests) {
+std::vector<std::uint64_t> queued_pages_of(const std::vector<RenderRequest>& requests) {
     std::vector<std::uint64_t> pages;
     for (const RenderRequest& r : requests) pages.push_back(r.page);
     return pages;
@@ -61,10 +61,10 @@ TEST(RenderQueue, InFlightAndAnsweredRequestsAreNotPendingAgain) {
 
     const auto no_longer_wanted = replace_wanted(queue, {page(3), page(2), page(1)});
     EXPECT_TRUE(no_longer_wanted.empty());
-    EXPECT_EQ(pages_of(queue.pending), (std::vector<std::uint64_t>{3}));
+    EXPECT_EQ(queued_pages_of(queue.pending), (std::vector<std::uint64_t>{3}));
     EXPECT_EQ(queue.results.size(), 1u);
 
-    EXPECT_EQ(pages_of(replace_wanted(queue, {page(3)})), (std::vector<std::uint64_t>{1}));
+    EXPECT_EQ(queued_pages_of(replace_wanted(queue, {page(3)})), (std::vector<std::uint64_t>{1}));
     EXPECT_TRUE(queue.results.empty()) << "a waiting result no longer wanted is dropped";
     EXPECT_EQ(queue.result_bytes, 0u);
 }
@@ -78,7 +78,7 @@ TEST(RenderQueue, InvalidWaitingResultsAreDroppedAndRenderedAgain) {
     valid->store(false);
     replace_wanted(queue, {page(1)});
     EXPECT_TRUE(queue.results.empty());
-    EXPECT_EQ(pages_of(queue.pending), (std::vector<std::uint64_t>{1}));
+    EXPECT_EQ(queued_pages_of(queue.pending), (std::vector<std::uint64_t>{1}));
 }
 
 TEST(RenderQueue, CollectsTheMostWantedFirstAndFollowsReordering) {
@@ -107,7 +107,7 @@ TEST(RenderQueue, CollectingRequeuesResultsMadeInvalid) {
     ASSERT_EQ(try_deliver(queue, good), Delivery::Stored);
     valid->store(false);
     EXPECT_EQ(collect_most_wanted(queue)->request.page, 2u);
-    EXPECT_EQ(pages_of(queue.pending), (std::vector<std::uint64_t>{1}));
+    EXPECT_EQ(queued_pages_of(queue.pending), (std::vector<std::uint64_t>{1}));
 }
 
 TEST(RenderQueue, DeliveryRefusesWhatIsUnwantedInvalidOrShutDown) {
@@ -121,7 +121,7 @@ TEST(RenderQueue, DeliveryRefusesWhatIsUnwantedInvalidOrShutDown) {
     replace_wanted(queue, {page(1)});
     ResultEntry invalid = finished(*take_next_request(queue), {new_flag(false)});
     EXPECT_EQ(try_deliver(queue, invalid), Delivery::Requeued);
-    EXPECT_EQ(pages_of(queue.pending), (std::vector<std::uint64_t>{1}));
+    EXPECT_EQ(queued_pages_of(queue.pending), (std::vector<std::uint64_t>{1}));
 
     ResultEntry late = finished(*take_next_request(queue));
     shut_down_queue(queue);
@@ -178,7 +178,7 @@ TEST(RenderQueue, MadeUpResultsGoFirstAndMakeRoom) {
     push_made_up_result(queue, made_up_error(page(kResultCountBudget), "overran"));
     EXPECT_EQ(queue.results.size(), kResultCountBudget);
     EXPECT_EQ(queue.results.front().result.error, "overran");
-    EXPECT_EQ(pages_of(queue.pending), (std::vector<std::uint64_t>{kResultCountBudget - 1}))
+    EXPECT_EQ(queued_pages_of(queue.pending), (std::vector<std::uint64_t>{kResultCountBudget - 1}))
         << "the evicted result's request is rendered again";
     EXPECT_FALSE(queue.in_flight.contains(page(kResultCountBudget)));
 

@@ -229,8 +229,8 @@ std::string describe(const ChangeVerdict& verdict) {
     return text;
 }
 
-ChangeVerdict classify(const cos::Bytes& signed_file, const cos::Bytes& updated,
-                       const Level& level) {
+ChangeVerdict classify_changes(const cos::Bytes& signed_file, const cos::Bytes& updated,
+                               const Level& level) {
     const cos::Document current = testing::load(ByteBuffer(updated.begin(), updated.end()));
     SignatureValidationCache cache;
     return classify_changes_since_signing(
@@ -251,7 +251,7 @@ TEST(ChangesSinceSigning, EveryChangeIsClassedPerCertificationLevel) {
             SCOPED_TRACE(fmt::format("{}, {}", row.name, kLevels[i].name));
             const cos::Bytes updated = row.change(signed_files[i]);
             ASSERT_GT(updated.size(), signed_files[i].size());
-            const ChangeVerdict verdict = classify(signed_files[i], updated, kLevels[i]);
+            const ChangeVerdict verdict = classify_changes(signed_files[i], updated, kLevels[i]);
             const Expected& expected = row.expected[i];
             EXPECT_EQ(describe(verdict), describe({expected.kind, expected.classes}));
             const auto mupdf = testing::mupdf_signatures(updated, std::nullopt);
@@ -285,7 +285,7 @@ TEST(ChangesSinceSigning, AFreedContentStreamLeavesThePageBlank) {
     };
     EXPECT_GT(dark_pixels("signed.pdf"), 0);
     EXPECT_EQ(dark_pixels("freed.pdf"), 0);
-    EXPECT_EQ(describe(classify(signed_file, updated, kLevels[0])),
+    EXPECT_EQ(describe(classify_changes(signed_file, updated, kLevels[0])),
               describe({kPageContent.kind, kPageContent.classes}));
 }
 

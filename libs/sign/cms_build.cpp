@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sign/cms_oids.hpp"
 #include "sign/der_write.hpp"
 #include "sign/self_signed.hpp"
 #include "sign/sign_with_key.hpp"
@@ -9,13 +10,6 @@
 namespace ts::sign {
 
 namespace {
-
-constexpr std::string_view kSignedDataOid = "1.2.840.113549.1.7.2";
-constexpr std::string_view kDataOid = "1.2.840.113549.1.7.1";
-constexpr std::string_view kContentTypeOid = "1.2.840.113549.1.9.3";
-constexpr std::string_view kMessageDigestOid = "1.2.840.113549.1.9.4";
-constexpr std::string_view kSigningCertificateV2Oid = "1.2.840.113549.1.9.16.2.47";
-constexpr std::string_view kTimestampTokenOid = "1.2.840.113549.1.9.16.2.14";
 
 ByteBuffer concat(const std::vector<ByteBuffer>& parts) {
     ByteBuffer out;

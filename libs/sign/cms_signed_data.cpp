@@ -4,25 +4,21 @@
 
 #include <algorithm>
 
+#include "sign/cms_oids.hpp"
 #include "sign/der_write.hpp"
 
 namespace ts::sign {
 
 namespace {
 
-constexpr std::string_view kSignedDataOid = "1.2.840.113549.1.7.2";
-constexpr std::string_view kContentTypeOid = "1.2.840.113549.1.9.3";
-constexpr std::string_view kMessageDigestOid = "1.2.840.113549.1.9.4";
 constexpr std::string_view kSigningTimeOid = "1.2.840.113549.1.9.5";
 constexpr std::string_view kSigningCertificateOid = "1.2.840.113549.1.9.16.2.12";
-constexpr std::string_view kSigningCertificateV2Oid = "1.2.840.113549.1.9.16.2.47";
-constexpr std::string_view kTimestampTokenOid = "1.2.840.113549.1.9.16.2.14";
 
 bool indefinite(const DerElement& element) {
     return element.encoded.size() > 1 && element.encoded[1] == 0x80;
 }
 
-ByteBuffer copy(ByteView bytes) { return {bytes.begin(), bytes.end()}; }
+ByteBuffer copied_bytes(ByteView bytes) { return {bytes.begin(), bytes.end()}; }
 
 struct Attribute {
     std::string type;
@@ -57,7 +53,7 @@ SignResult<void> read_signed_attributes(const DerElement& element, SignerInfo& i
     if (indefinite(element)) {
         info.signed_attributes = der_tlv(tag::kSet, element.content);
     } else {
-        ByteBuffer retagged = copy(element.encoded);
+        ByteBuffer retagged = copied_bytes(element.encoded);
         retagged[0] = tag::kSet;
         info.signed_attributes = std::move(retagged);
     }
@@ -71,7 +67,7 @@ SignResult<void> read_signed_attributes(const DerElement& element, SignerInfo& i
             }
         } else if (a.type == kMessageDigestOid) {
             info.message_digest.reset();
-            if (a.value) info.message_digest = copy(a.value->content);
+            if (a.value) info.message_digest = copied_bytes(a.value->content);
         } else if (a.type == kSigningTimeOid) {
             info.signing_time.reset();
             if (a.value) {
@@ -105,9 +101,9 @@ SignResult<SignerInfo> parse_signer_info(const DerElement& element) {
         if (!parts) return std::unexpected(parts.error());
         if (parts->size() != 2) return std::unexpected(cms_error("issuerAndSerialNumber"));
         info.signer_identifier =
-            IssuerAndSerial{copy((*parts)[0].encoded), copy((*parts)[1].content)};
+            IssuerAndSerial{copied_bytes((*parts)[0].encoded), copied_bytes((*parts)[1].content)};
     } else {
-        info.signer_identifier = SubjectKeyId{copy(sid.content)};
+        info.signer_identifier = SubjectKeyId{copied_bytes(sid.content)};
     }
 
     if (children.size() < 3) return std::unexpected(cms_error("digestAlgorithm"));
@@ -138,7 +134,7 @@ SignResult<SignerInfo> parse_signer_info(const DerElement& element) {
     if (children.size() <= next) return std::unexpected(cms_error("signature"));
     auto signature = read_octet_string(children[next], "signature");
     if (!signature) return std::unexpected(signature.error());
-    info.signature = copy(signature->bytes());
+    info.signature = copied_bytes(signature->bytes());
     ++next;
 
     for (; next < children.size(); ++next) {
@@ -149,7 +145,7 @@ SignResult<SignerInfo> parse_signer_info(const DerElement& element) {
             if (a.type != kTimestampTokenOid) continue;
             info.has_timestamp_attribute = true;
             info.timestamp_token.reset();
-            if (a.value) info.timestamp_token = copy(a.value->encoded);
+            if (a.value) info.timestamp_token = copied_bytes(a.value->encoded);
         }
     }
     return info;
@@ -186,7 +182,7 @@ SignResult<SignedData> parse_signed_data(ByteView bytes) {
         if (econtent->tag != tag::kOctetString) result.notes.emplace_back(kCmsSegmentedContentNote);
         auto octets = read_octet_string(*econtent, "eContent");
         if (!octets) return std::unexpected(octets.error());
-        result.content = copy(octets->bytes());
+        result.content = copied_bytes(octets->bytes());
     }
 
     const DerElement* signer_infos = nullptr;

@@ -6,6 +6,7 @@
 
 #include "base/utf8.hpp"
 #include "sign/certificate.hpp"
+#include "sign/cms_oids.hpp"
 #include "sign/pkcs12_crypto.hpp"
 #include "sign/private_key.hpp"
 
@@ -13,7 +14,6 @@ namespace ts::sign {
 
 namespace {
 
-constexpr std::string_view kDataOid = "1.2.840.113549.1.7.1";
 constexpr std::string_view kEncryptedDataOid = "1.2.840.113549.1.7.6";
 constexpr std::string_view kKeyBagOid = "1.2.840.113549.1.12.10.1.1";
 constexpr std::string_view kShroudedKeyBagOid = "1.2.840.113549.1.12.10.1.2";

@@ -7,7 +7,7 @@ namespace ts::sign {
 
 namespace {
 
-bool ascii_space(std::uint8_t c) {
+bool is_ascii_space(std::uint8_t c) {
     return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
 }
 
@@ -30,7 +30,7 @@ SignResult<ByteBuffer> decode_digital_id_text(ByteView text) {
     ByteBuffer symbols;
     symbols.reserve(text.size());
     for (std::uint8_t c : text) {
-        if (!ascii_space(c)) symbols.push_back(c);
+        if (!is_ascii_space(c)) symbols.push_back(c);
     }
     // Padding only at the end, at most two, and only to complete a quad.
     std::size_t padding = 0;

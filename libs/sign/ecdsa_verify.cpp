@@ -24,7 +24,7 @@ struct CurveInfo {
     std::string_view key_error;
 };
 
-struct Free {
+struct EcdsaVerifyFree {
     void operator()(EC_GROUP* p) const { EC_GROUP_free(p); }
     void operator()(EC_POINT* p) const { EC_POINT_free(p); }
     void operator()(BIGNUM* p) const { BN_free(p); }
@@ -33,7 +33,7 @@ struct Free {
     void operator()(EVP_PKEY_CTX* p) const { EVP_PKEY_CTX_free(p); }
 };
 template <class T>
-using Owned = std::unique_ptr<T, Free>;
+using VerifyOwned = std::unique_ptr<T, EcdsaVerifyFree>;
 
 constexpr CurveInfo curve_info(key::Curve curve) {
     switch (curve) {
@@ -63,8 +63,8 @@ std::optional<ByteBuffer> decode_point(const EC_GROUP* group, ByteView point,
     if (form != 0x04 && (!x_only || only_uncompressed)) return std::nullopt;
     if (point.size() != (x_only ? 1 + field_size : 1 + 2 * field_size)) return std::nullopt;
 
-    Owned<BN_CTX> ctx(BN_CTX_new());
-    Owned<EC_POINT> decoded(EC_POINT_new(group));
+    VerifyOwned<BN_CTX> ctx(BN_CTX_new());
+    VerifyOwned<EC_POINT> decoded(EC_POINT_new(group));
     if (!ctx || !decoded) return std::nullopt;
     ByteBuffer encoding(point.begin(), point.end());
     if (form == 0x05) encoding[0] = 0x02;
@@ -74,7 +74,7 @@ std::optional<ByteBuffer> decode_point(const EC_GROUP* group, ByteView point,
         return std::nullopt;
     }
     if (form == 0x05) {
-        Owned<BIGNUM> p(BN_new()), y(BN_new()), other(BN_new());
+        VerifyOwned<BIGNUM> p(BN_new()), y(BN_new()), other(BN_new());
         if (!p || !y || !other) return std::nullopt;
         if (EC_GROUP_get_curve(group, p.get(), nullptr, nullptr, ctx.get()) != 1 ||
             EC_POINT_get_affine_coordinates(group, decoded.get(), nullptr, y.get(), ctx.get()) !=
@@ -109,15 +109,15 @@ bool openssl_ecdsa_verify(int nid, ByteView uncompressed_point, ByteView digest,
                                           uncompressed_point.size()),
         OSSL_PARAM_construct_end(),
     };
-    Owned<EVP_PKEY_CTX> from(EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr));
+    VerifyOwned<EVP_PKEY_CTX> from(EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr));
     EVP_PKEY* raw = nullptr;
     if (!from || EVP_PKEY_fromdata_init(from.get()) != 1 ||
         EVP_PKEY_fromdata(from.get(), &raw, EVP_PKEY_PUBLIC_KEY, const_cast<OSSL_PARAM*>(params)) !=
             1) {
         return false;
     }
-    Owned<EVP_PKEY> pkey(raw);
-    Owned<EVP_PKEY_CTX> ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, pkey.get(), nullptr));
+    VerifyOwned<EVP_PKEY> pkey(raw);
+    VerifyOwned<EVP_PKEY_CTX> ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, pkey.get(), nullptr));
     if (!ctx || EVP_PKEY_verify_init(ctx.get()) != 1) return false;
     return EVP_PKEY_verify(ctx.get(), signature.data(), signature.size(), digest.data(),
                            digest.size()) == 1;
@@ -139,7 +139,7 @@ SignResult<bool> verify_on_curve(const key::Ec<C>& ec, ByteView digest, ByteView
                                  ReadingNotes& notes) {
     constexpr CurveInfo info = curve_info(C);
     constexpr bool brainpool512 = C == key::Curve::BrainpoolP512r1;
-    Owned<EC_GROUP> group(EC_GROUP_new_by_curve_name(info.nid));
+    VerifyOwned<EC_GROUP> group(EC_GROUP_new_by_curve_name(info.nid));
     if (!group) return std::unexpected(SignError::crypto("elliptic curve unavailable"));
     std::optional<ByteBuffer> rs;
     // brainpoolP512r1 looks at the signature before the key.

@@ -14,13 +14,13 @@ namespace ts::sign {
 
 namespace {
 
-struct Free {
+struct Ed25519Free {
     void operator()(BIGNUM* p) const { BN_free(p); }
     void operator()(BN_CTX* p) const { BN_CTX_free(p); }
     void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
     void operator()(EVP_MD_CTX* p) const { EVP_MD_CTX_free(p); }
 };
-using Bn = std::unique_ptr<BIGNUM, Free>;
+using Bn = std::unique_ptr<BIGNUM, Ed25519Free>;
 
 Bn bn_hex(const char* hex) {
     BIGNUM* out = nullptr;
@@ -120,7 +120,7 @@ bool small_order(const Point& point, BN_CTX* ctx) {
 }  // namespace
 
 SignResult<bool> verify_ed25519(ByteView key, ByteView message, ByteView signature) {
-    std::unique_ptr<BN_CTX, Free> ctx(BN_CTX_new());
+    std::unique_ptr<BN_CTX, Ed25519Free> ctx(BN_CTX_new());
     if (!ctx) return std::unexpected(SignError::crypto("Ed25519: out of memory"));
     if (key.size() != 32) return std::unexpected(malformed("Ed25519 key"));
     const auto a = decode(key, ctx.get());
@@ -131,9 +131,9 @@ SignResult<bool> verify_ed25519(ByteView key, ByteView message, ByteView signatu
     const auto r = decode(signature.first(32), ctx.get());
     if (!r || small_order(*r, ctx.get()) || small_order(*a, ctx.get())) return false;
 
-    std::unique_ptr<EVP_PKEY, Free> pkey(
+    std::unique_ptr<EVP_PKEY, Ed25519Free> pkey(
         EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size()));
-    std::unique_ptr<EVP_MD_CTX, Free> md(EVP_MD_CTX_new());
+    std::unique_ptr<EVP_MD_CTX, Ed25519Free> md(EVP_MD_CTX_new());
     if (!pkey || !md ||
         EVP_DigestVerifyInit_ex(md.get(), nullptr, nullptr, nullptr, nullptr, pkey.get(),
                                 nullptr) != 1) {

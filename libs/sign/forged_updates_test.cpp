@@ -70,15 +70,15 @@ const DigitalId& identity() {
     return id;
 }
 
-struct Level {
+struct ForgedLevel {
     const char* name;
     bool certify;
     std::uint8_t level;
 };
-constexpr Level kLevels[] = {
+constexpr ForgedLevel kForgedLevels[] = {
     {"approval", false, 2}, {"P1", true, 1}, {"P2", true, 2}, {"P3", true, 3}};
 
-cos::Document load(const cos::Bytes& bytes) {
+cos::Document load_forged(const cos::Bytes& bytes) {
     return testing::load(ByteBuffer(bytes.begin(), bytes.end()));
 }
 
@@ -93,12 +93,12 @@ cos::Bytes signed_by_us(const cos::Bytes& file, const std::string& field, bool c
     if (visible) options.rect = std::array<double, 4>{20, 20, 120, 60};
     options.certify = certify;
     options.docmdp_level = level;
-    auto signed_file = sign_pdf(load(file), identity(), options);
+    auto signed_file = sign_pdf(load_forged(file), identity(), options);
     EXPECT_TRUE(signed_file) << signed_file.error().message();
     return signed_file ? *signed_file : cos::Bytes{};
 }
 
-cos::Bytes signed_base(const Level& level) {
+cos::Bytes forged_signed_base(const ForgedLevel& level) {
     const std::string base = base_pdf();
     return signed_by_us(cos::Bytes(base.begin(), base.end()), "First", level.certify, level.level,
                         true);
@@ -107,14 +107,14 @@ cos::Bytes signed_base(const Level& level) {
 // The updates. Ours go through the program's own incremental writer, which
 // writes whole reals as integers.
 cos::Bytes ours(const cos::Bytes& file, const std::function<void(cos::Document&)>& change) {
-    cos::Document document = load(file);
+    cos::Document document = load_forged(file);
     change(document);
     auto saved = cos::save_update(document, {});
     EXPECT_TRUE(saved) << saved.error().message();
     return saved ? *saved : cos::Bytes{};
 }
 
-cos::Object parsed(std::string_view text) {
+cos::Object parsed_object(std::string_view text) {
     cos::Lexer lexer{byte_view(text)};
     auto object = cos::parse_object(lexer, 0);
     EXPECT_TRUE(object) << text;
@@ -141,7 +141,7 @@ cos::Object copy_of(const cos::Document& document, std::uint32_t number) {
 cos::Bytes appended(const cos::Bytes& file,
                     const std::vector<std::pair<std::uint32_t, std::string>>& objects,
                     std::uint32_t root = 1) {
-    const cos::Document document = load(file);
+    const cos::Document document = load_forged(file);
     std::string out(file.begin(), file.end());
     const std::string text = out;
     const std::uint64_t prev = std::stoull(text.substr(text.rfind("startxref") + 9));
@@ -162,7 +162,7 @@ cos::Bytes appended(const cos::Bytes& file,
 
 // The first signature's dictionary: its number and its bytes in the file.
 std::pair<std::uint32_t, std::string> first_signature_dictionary(const cos::Bytes& file) {
-    const cos::Document document = load(file);
+    const cos::Document document = load_forged(file);
     for (const SignatureField& field : list_signature_fields(document)) {
         if (field.name != "First") continue;
         const std::uint32_t number = cos::dict_get_ref(field.dictionary, "V")->number;
@@ -177,7 +177,7 @@ std::pair<std::uint32_t, std::string> first_signature_dictionary(const cos::Byte
 
 void add_comment(cos::Document& d, std::uint32_t page, cos::Array annots) {
     const std::uint32_t note = cos::add_object(
-        d, parsed("<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (note) >>"));
+        d, parsed_object("<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (note) >>"));
     annots.push_back(cos::Object(cos::Reference{note, 0}));
     cos::set_object(d, page, 0, with_entry(copy_of(d, page), "Annots", cos::Object(annots)));
 }
@@ -214,15 +214,15 @@ cos::Bytes mupdf_comment(const cos::Bytes& file) {
 // The trailer points at a copy of the catalog without /Type whose
 // optional content shows the first page's hidden line.
 cos::Bytes new_catalog_with_layer_on(const cos::Bytes& file) {
-    const cos::Document d = load(file);
+    const cos::Document d = load_forged(file);
     cos::Object catalog = copy_of(d, 1);
     cos::dict_remove(*catalog.as_dict(), "Type");
     catalog = with_entry(std::move(catalog), "OCProperties",
-                         parsed("<< /OCGs [8 0 R] /D << /ON [8 0 R] >> >>"));
+                         parsed_object("<< /OCGs [8 0 R] /D << /ON [8 0 R] >> >>"));
     return appended(file, {{40, written(catalog)}}, 40);
 }
 
-struct Row {
+struct ForgedRow {
     const char* name;
     std::function<cos::Bytes(const cos::Bytes&)> update;
     // Approval, P1, P2, P3; none where the row does not apply.
@@ -236,7 +236,7 @@ ChangeVerdict refused(std::vector<std::string> classes) {
     return {Kind::NotPermitted, std::move(classes)};
 }
 
-std::vector<Row> rows() {
+std::vector<ForgedRow> rows() {
     return {
         {"our writer adds a comment to the page whose crop box holds reals",
          [](const cos::Bytes& file) {
@@ -266,7 +266,7 @@ std::vector<Row> rows() {
              SignOptions options;
              options.date = "D:20260101000000Z";
              options.field_name = "Empty";
-             auto signed_file = sign_pdf(load(file), identity(), options);
+             auto signed_file = sign_pdf(load_forged(file), identity(), options);
              EXPECT_TRUE(signed_file) << signed_file.error().message();
              return signed_file ? *signed_file : cos::Bytes{};
          },
@@ -278,11 +278,11 @@ std::vector<Row> rows() {
           refused({"document structure"}), refused({"document structure"})}},
         {"the catalog turns the hidden layer on in place",
          [](const cos::Bytes& file) {
-             const cos::Document d = load(file);
+             const cos::Document d = load_forged(file);
              return appended(
-                 file,
-                 {{1, written(with_entry(copy_of(d, 1), "OCProperties",
-                                         parsed("<< /OCGs [8 0 R] /D << /ON [8 0 R] >> >>")))}});
+                 file, {{1, written(with_entry(
+                                copy_of(d, 1), "OCProperties",
+                                parsed_object("<< /OCGs [8 0 R] /D << /ON [8 0 R] >> >>")))}});
          },
          {refused({"document structure"}), refused({"document structure"}),
           refused({"document structure"}), refused({"document structure"})}},
@@ -303,11 +303,11 @@ std::vector<Row> rows() {
                      d, cos::Object(cos::new_stream(
                             {}, cos::Bytes{'1', ' ', 'g', ' ', '0', ' ', '0', ' ', '3', '0',
                                            '0', ' ', '2', '0', '0', ' ', 'r', 'e', ' ', 'f'})));
-                 cos::Object widget = parsed(
+                 cos::Object widget = parsed_object(
                      "<< /FT /Sig /T (Cover) /Type /Annot /Subtype /Widget /Rect [0 0 300 200] "
                      "/P 3 0 R /F 4 >>");
                  widget = with_entry(std::move(widget), "AP",
-                                     parsed(fmt::format("<< /N {} 0 R >>", look)));
+                                     parsed_object(fmt::format("<< /N {} 0 R >>", look)));
                  const std::uint32_t number = cos::add_object(d, std::move(widget));
                  cos::Array annots{cos::Object(cos::Reference{number, 0})};
                  cos::set_object(d, 3, 0, with_entry(copy_of(d, 3), "Annots", cos::Object(annots)));
@@ -335,8 +335,8 @@ std::vector<Row> rows() {
         {"the text field's widget moves",
          [](const cos::Bytes& file) {
              return ours(file, [](cos::Document& d) {
-                 cos::set_object(d, 5, 0,
-                                 with_entry(copy_of(d, 5), "Rect", parsed("[20 20 200 50]")));
+                 cos::set_object(
+                     d, 5, 0, with_entry(copy_of(d, 5), "Rect", parsed_object("[20 20 200 50]")));
              });
          },
          {permitted({"comments"}), refused({"comments"}), refused({"comments"}),
@@ -362,7 +362,7 @@ std::vector<Row> rows() {
     };
 }
 
-std::string describe(const ChangeVerdict& verdict) {
+std::string describe_verdict(const ChangeVerdict& verdict) {
     std::string text = verdict.kind == Kind::Permitted      ? "Permitted"
                        : verdict.kind == Kind::NotPermitted ? "NotPermitted"
                                                             : "NotModified";
@@ -399,7 +399,7 @@ std::string block_of(const std::string& text, std::string_view start, std::strin
 
 OracleView oracles(const cos::Bytes& file, const std::string& field) {
     std::uint32_t number = 0;
-    for (const SignatureField& listed : list_signature_fields(load(file))) {
+    for (const SignatureField& listed : list_signature_fields(load_forged(file))) {
         if (listed.name == field) number = listed.id.number;
     }
     testing::ScratchDir dir;
@@ -421,20 +421,22 @@ OracleView oracles(const cos::Bytes& file, const std::string& field) {
 TEST(ForgedUpdates, EachUpdateGetsItsVerdictUnderEveryLevel) {
     const std::vector<Certificate> trusted = {identity().certificate};
     for (std::size_t i = 0; i < 4; ++i) {
-        const cos::Bytes signed_file = signed_base(kLevels[i]);
-        for (const Row& row : rows()) {
+        const cos::Bytes signed_file = forged_signed_base(kForgedLevels[i]);
+        for (const ForgedRow& row : rows()) {
             if (!row.expected[i]) continue;
-            SCOPED_TRACE(fmt::format("{}, {}", row.name, kLevels[i].name));
+            SCOPED_TRACE(fmt::format("{}, {}", row.name, kForgedLevels[i].name));
             const cos::Bytes updated = row.update(signed_file);
             ASSERT_GT(updated.size(), signed_file.size());
             ASSERT_TRUE(std::equal(signed_file.begin(), signed_file.end(), updated.begin()));
             const std::vector<SignatureInfo> records =
-                verify_signatures_uncached(load(updated), updated, trusted);
+                verify_signatures_uncached(load_forged(updated), updated, trusted);
             const SignatureInfo* record = first_record(records);
             ASSERT_NE(record, nullptr);
-            EXPECT_EQ(record->certification, kLevels[i].certify);
-            if (kLevels[i].certify) EXPECT_EQ(record->mdp_permission, kLevels[i].level);
-            EXPECT_EQ(describe(record->changes), describe(*row.expected[i]));
+            EXPECT_EQ(record->certification, kForgedLevels[i].certify);
+            if (kForgedLevels[i].certify) {
+                EXPECT_EQ(record->mdp_permission, kForgedLevels[i].level);
+            }
+            EXPECT_EQ(describe_verdict(record->changes), describe_verdict(*row.expected[i]));
             EXPECT_EQ(record->status, row.expected[i]->kind == Kind::Permitted
                                           ? SignatureStatus::Valid
                                           : SignatureStatus::Invalid);
@@ -523,7 +525,7 @@ TEST(ForgedUpdates, CommentsAndSignaturesAfterAnotherProgramsSignature) {
              options.date = "D:20260101000000Z";
              options.new_field_name = "Second";
              options.rect = std::array<double, 4>{20, 20, 120, 60};
-             auto signed_file = sign_pdf(load(file), identity(), options);
+             auto signed_file = sign_pdf(load_forged(file), identity(), options);
              EXPECT_TRUE(signed_file);
              return signed_file ? *signed_file : cos::Bytes{};
          },
@@ -534,10 +536,10 @@ TEST(ForgedUpdates, CommentsAndSignaturesAfterAnotherProgramsSignature) {
         const cos::Bytes updated = c.update(made.file);
         ASSERT_GT(updated.size(), made.file.size());
         const std::vector<SignatureInfo> records =
-            verify_signatures_uncached(load(updated), updated, trusted);
+            verify_signatures_uncached(load_forged(updated), updated, trusted);
         ASSERT_FALSE(records.empty());
         EXPECT_EQ(records[0].field_name, "Mu");
-        EXPECT_EQ(describe(records[0].changes), describe(c.expected));
+        EXPECT_EQ(describe_verdict(records[0].changes), describe_verdict(c.expected));
         EXPECT_EQ(records[0].status, SignatureStatus::Valid);
         const OracleView view = oracles(updated, "Mu");
         EXPECT_TRUE(view.pdfsig_valid) << view.output;
@@ -552,7 +554,7 @@ std::string first_page_text(const cos::Bytes& file) {
 }
 
 TEST(ForgedUpdates, TheNewCatalogChangesTheShownText) {
-    const cos::Bytes signed_file = signed_base(kLevels[2]);
+    const cos::Bytes signed_file = forged_signed_base(kForgedLevels[2]);
     const cos::Bytes forged = new_catalog_with_layer_on(signed_file);
     EXPECT_EQ(first_page_text(signed_file).find("Secret"), std::string::npos);
     EXPECT_NE(first_page_text(forged).find("Secret"), std::string::npos);
@@ -562,7 +564,7 @@ TEST(ForgedUpdates, TheNewCatalogChangesTheShownText) {
 // revision's "startxref": the bytes that tell a reader where that
 // revision's cross-reference data lies are left unsigned.
 TEST(ForgedUpdates, AByteRangeStoppingShortOfItsRevisionIsRefused) {
-    cos::Bytes file = signed_base(kLevels[0]);
+    cos::Bytes file = forged_signed_base(kForgedLevels[0]);
     std::string text(file.begin(), file.end());
     const std::size_t at = text.find("/ByteRange [") + 12;
     const std::size_t end = text.find(']', at);
@@ -586,7 +588,7 @@ TEST(ForgedUpdates, AByteRangeStoppingShortOfItsRevisionIsRefused) {
 
     const std::vector<Certificate> trusted = {identity().certificate};
     const std::vector<SignatureInfo> records =
-        verify_signatures_uncached(load(forged), forged, trusted);
+        verify_signatures_uncached(load_forged(forged), forged, trusted);
     const SignatureInfo* record = first_record(records);
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(record->messages.size(), 1u);

@@ -40,13 +40,14 @@ Legacy legacy_file(const std::string& cert_before, const std::string& cert_after
     return {pdf.filled(value), *parse_certificate(der)};
 }
 
-std::vector<std::string> texts(const SignatureInfo& record) {
+std::vector<std::string> legacy_texts(const SignatureInfo& record) {
     std::vector<std::string> out;
     for (const ValidationMessage& m : record.messages) out.push_back(m.text);
     return out;
 }
 
-std::vector<SignatureInfo> validate(const cos::Bytes& file, std::span<const Certificate> trusted) {
+std::vector<SignatureInfo> validate_legacy(const cos::Bytes& file,
+                                           std::span<const Certificate> trusted) {
     const cos::Document document = testing::load(ByteBuffer(file.begin(), file.end()));
     return verify_signatures_uncached(document, file, trusted);
 }
@@ -57,14 +58,14 @@ TEST(LegacySignature, OpensslValuesByCertificateForm) {
         SCOPED_TRACE(before);
         const Legacy legacy = legacy_file(before, after);
         const std::vector<Certificate> trusted = {legacy.signer};
-        const auto records = validate(legacy.file, trusted);
+        const auto records = validate_legacy(legacy.file, trusted);
         ASSERT_EQ(records.size(), 1u);
         const SignatureInfo& record = records[0];
         EXPECT_EQ(record.field_name, "legacy");
         EXPECT_EQ(record.algorithm, "RSA 2048-bit with SHA-1");
         EXPECT_EQ(record.digest, DigestAlgorithm::Sha1);
         EXPECT_EQ(record.signed_by, "Legacy Signer");
-        const std::vector<std::string> messages = texts(record);
+        const std::vector<std::string> messages = legacy_texts(record);
         ASSERT_GE(messages.size(), 3u);
         EXPECT_EQ(messages[0], "The signature uses the legacy adbe.x509.rsa_sha1 format.");
         EXPECT_EQ(messages[1], kSha1Note);
@@ -74,11 +75,12 @@ TEST(LegacySignature, OpensslValuesByCertificateForm) {
 
         cos::Bytes altered = legacy.file;
         altered[20] ^= 1;
-        const auto broken = validate(altered, trusted);
+        const auto broken = validate_legacy(altered, trusted);
         ASSERT_EQ(broken.size(), 1u);
-        EXPECT_EQ(texts(broken[0]), std::vector<std::string>{"The document has been altered or "
-                                                             "corrupted since the signature was "
-                                                             "applied."});
+        EXPECT_EQ(legacy_texts(broken[0]),
+                  std::vector<std::string>{"The document has been altered or "
+                                           "corrupted since the signature was "
+                                           "applied."});
         EXPECT_EQ(broken[0].status, SignatureStatus::Invalid);
         EXPECT_TRUE(broken[0].signer_cert);
     }

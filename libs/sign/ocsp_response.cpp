@@ -13,7 +13,7 @@ constexpr std::string_view kBasicResponseOid = "1.3.6.1.5.5.7.48.1.1";
 constexpr std::string_view kOcspSigningOid = "1.3.6.1.5.5.7.3.9";
 
 template <class T>
-std::unexpected<SignError> fail(const SignResult<T>& result) {
+std::unexpected<SignError> ocsp_fail(const SignResult<T>& result) {
     return std::unexpected(result.error());
 }
 
@@ -31,23 +31,23 @@ SignResult<std::uint64_t> read_response_status(const DerElement& element) {
 // The single element an explicit tag or an OCTET STRING wraps.
 SignResult<DerElement> only_child(const DerElement& element, std::string_view phrase) {
     SignResult<std::vector<DerElement>> children = der_children(element);
-    if (!children) return fail(children);
+    if (!children) return ocsp_fail(children);
     if (children->size() != 1) return std::unexpected(revocation_error(phrase));
     return (*children)[0];
 }
 
 SignResult<SingleOcspResponse> read_single_response(const DerElement& element) {
     SignResult<std::vector<DerElement>> parts = der_children(element);
-    if (!parts) return fail(parts);
+    if (!parts) return ocsp_fail(parts);
     if (parts->empty()) return std::unexpected(revocation_error("SingleResponse"));
     SignResult<std::vector<DerElement>> cert_id = der_children((*parts)[0]);
-    if (!cert_id) return fail(cert_id);
+    if (!cert_id) return ocsp_fail(cert_id);
     if (cert_id->size() != 4) return std::unexpected(revocation_error("CertID"));
     SignResult<std::vector<DerElement>> hash = der_children((*cert_id)[0]);
-    if (!hash) return fail(hash);
+    if (!hash) return ocsp_fail(hash);
     if (hash->empty()) return std::unexpected(revocation_error("CertID"));
     SignResult<std::string> hash_oid = read_oid((*hash)[0]);
-    if (!hash_oid) return fail(hash_oid);
+    if (!hash_oid) return ocsp_fail(hash_oid);
 
     SingleOcspResponse single;
     single.hash_algorithm = digest_algorithm_from_oid(*hash_oid);
@@ -69,10 +69,10 @@ SignResult<SingleOcspResponse> read_single_response(const DerElement& element) {
         single.status = SingleOcspResponse::Status::Unknown;
     } else if (status.tag == 0xA1) {
         SignResult<std::vector<DerElement>> revoked = der_children(status);
-        if (!revoked) return fail(revoked);
+        if (!revoked) return ocsp_fail(revoked);
         if (revoked->empty()) return std::unexpected(revocation_error("certStatus"));
         SignResult<UtcDateTime> time = read_time((*revoked)[0]);
-        if (!time) return fail(time);
+        if (!time) return ocsp_fail(time);
         single.status = SingleOcspResponse::Status::Revoked;
         single.revocation_time = *time;
     } else {
@@ -81,13 +81,13 @@ SignResult<SingleOcspResponse> read_single_response(const DerElement& element) {
 
     if (parts->size() < 3) return std::unexpected(revocation_error("SingleResponse"));
     SignResult<UtcDateTime> this_update = read_time((*parts)[2]);
-    if (!this_update) return fail(this_update);
+    if (!this_update) return ocsp_fail(this_update);
     single.this_update = *this_update;
     if (parts->size() > 3 && (*parts)[3].tag == 0xA0) {
         SignResult<DerElement> inner = only_child((*parts)[3], "SingleResponse");
-        if (!inner) return fail(inner);
+        if (!inner) return ocsp_fail(inner);
         SignResult<UtcDateTime> next_update = read_time(*inner);
-        if (!next_update) return fail(next_update);
+        if (!next_update) return ocsp_fail(next_update);
         single.next_update = *next_update;
     }
     return single;
@@ -95,7 +95,7 @@ SignResult<SingleOcspResponse> read_single_response(const DerElement& element) {
 
 SignResult<bool> read_response_data(const DerElement& tbs, OcspResponse& response) {
     SignResult<std::vector<DerElement>> parts = der_children(tbs);
-    if (!parts) return fail(parts);
+    if (!parts) return ocsp_fail(parts);
     std::size_t at = 0;
     if (!parts->empty() && (*parts)[0].tag == 0xA0) at = 1;
     if (at >= parts->size()) return std::unexpected(revocation_error("ResponseData"));
@@ -103,9 +103,9 @@ SignResult<bool> read_response_data(const DerElement& tbs, OcspResponse& respons
     const DerElement& responder = (*parts)[at++];
     if (responder.tag == 0xA2) {
         SignResult<DerElement> key = only_child(responder, "responderID");
-        if (!key) return fail(key);
+        if (!key) return ocsp_fail(key);
         SignResult<DerElement> hash = expect_tag(*key, tag::kOctetString, "byKey responderID");
-        if (!hash) return fail(hash);
+        if (!hash) return ocsp_fail(hash);
         response.responder_id = ResponderByKey{{hash->content.begin(), hash->content.end()}};
     } else if (responder.tag == 0xA1) {
         response.responder_id =
@@ -116,14 +116,14 @@ SignResult<bool> read_response_data(const DerElement& tbs, OcspResponse& respons
 
     if (at >= parts->size()) return std::unexpected(revocation_error("ResponseData"));
     SignResult<UtcDateTime> produced_at = read_time((*parts)[at++]);
-    if (!produced_at) return fail(produced_at);
+    if (!produced_at) return ocsp_fail(produced_at);
 
     if (at >= parts->size()) return std::unexpected(revocation_error("ResponseData"));
     SignResult<std::vector<DerElement>> singles = der_children((*parts)[at]);
-    if (!singles) return fail(singles);
+    if (!singles) return ocsp_fail(singles);
     for (const DerElement& element : *singles) {
         SignResult<SingleOcspResponse> single = read_single_response(element);
-        if (!single) return fail(single);
+        if (!single) return ocsp_fail(single);
         response.responses.push_back(std::move(*single));
     }
     return true;
@@ -175,14 +175,14 @@ SignResult<OcspResponse> parse_ocsp_response(ByteView bytes) {
             revocation_error("OCSP response is empty or exceeds the 2 MiB limit"));
     }
     SignResult<DerElement> outer = read_der(bytes, false);
-    if (!outer) return fail(outer);
+    if (!outer) return ocsp_fail(outer);
     SignResult<DerElement> sequence = expect_tag(*outer, tag::kSequence, "OCSPResponse");
-    if (!sequence) return fail(sequence);
+    if (!sequence) return ocsp_fail(sequence);
     SignResult<std::vector<DerElement>> parts = der_children(*sequence);
-    if (!parts) return fail(parts);
+    if (!parts) return ocsp_fail(parts);
     if (parts->empty()) return std::unexpected(revocation_error("missing responseStatus"));
     SignResult<std::uint64_t> status = read_response_status((*parts)[0]);
-    if (!status) return fail(status);
+    if (!status) return ocsp_fail(status);
     if (*status != 0) {
         return std::unexpected(
             revocation_error(fmt::format("responder reported an error (status {})", *status)));
@@ -191,23 +191,23 @@ SignResult<OcspResponse> parse_ocsp_response(ByteView bytes) {
         return std::unexpected(revocation_error("successful response has no responseBytes"));
     }
     SignResult<DerElement> wrapper = expect_tag((*parts)[1], 0xA0, "responseBytes");
-    if (!wrapper) return fail(wrapper);
+    if (!wrapper) return ocsp_fail(wrapper);
     SignResult<DerElement> response_bytes = only_child(*wrapper, "responseBytes");
-    if (!response_bytes) return fail(response_bytes);
+    if (!response_bytes) return ocsp_fail(response_bytes);
     SignResult<std::vector<DerElement>> typed = der_children(*response_bytes);
-    if (!typed) return fail(typed);
+    if (!typed) return ocsp_fail(typed);
     if (typed->size() != 2) return std::unexpected(revocation_error("responseBytes"));
     SignResult<std::string> type = read_oid((*typed)[0]);
-    if (!type) return fail(type);
+    if (!type) return ocsp_fail(type);
     if (*type != kBasicResponseOid) {
         return std::unexpected(revocation_error("unsupported response type"));
     }
     SignResult<DerElement> basic_outer = read_der((*typed)[1].content, false);
-    if (!basic_outer) return fail(basic_outer);
+    if (!basic_outer) return ocsp_fail(basic_outer);
     SignResult<DerElement> basic = expect_tag(*basic_outer, tag::kSequence, "BasicOCSPResponse");
-    if (!basic) return fail(basic);
+    if (!basic) return ocsp_fail(basic);
     SignResult<std::vector<DerElement>> fields = der_children(*basic);
-    if (!fields) return fail(fields);
+    if (!fields) return ocsp_fail(fields);
     if (fields->size() < 3) return std::unexpected(revocation_error("BasicOCSPResponse"));
 
     OcspResponse response;
@@ -216,9 +216,9 @@ SignResult<OcspResponse> parse_ocsp_response(ByteView bytes) {
     response.tbs_der.assign(tbs.begin(), tbs.end());
     response.signature_algorithm_der.assign(algorithm.begin(), algorithm.end());
     SignResult<DerElement> signature = expect_tag((*fields)[2], tag::kBitString, "signature");
-    if (!signature) return fail(signature);
+    if (!signature) return ocsp_fail(signature);
     SignResult<ByteView> signature_bits = read_bit_string(*signature);
-    if (!signature_bits) return fail(signature_bits);
+    if (!signature_bits) return ocsp_fail(signature_bits);
     response.signature.assign(signature_bits->begin(), signature_bits->end());
 
     for (std::size_t i = 3; i < fields->size() && !response.responder_certificate; ++i) {
@@ -240,7 +240,7 @@ SignResult<OcspResponse> parse_ocsp_response(ByteView bytes) {
     }
 
     SignResult<bool> data = read_response_data((*fields)[0], response);
-    if (!data) return fail(data);
+    if (!data) return ocsp_fail(data);
     return response;
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "sign/cms_oids.hpp"
 #include "sign/der_write.hpp"
 #include "sign/pkcs12_crypto.hpp"
 #include "sign/random_bytes.hpp"
@@ -12,8 +13,6 @@
 namespace ts::sign {
 
 namespace {
-
-constexpr std::string_view kDataOid = "1.2.840.113549.1.7.1";
 
 ByteBuffer iterations_integer() {
     return der_integer(ByteBuffer{0x09, 0x27, 0xC0});

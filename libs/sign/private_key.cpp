@@ -22,7 +22,7 @@ constexpr std::string_view kP384CurveOid = "1.3.132.0.34";
 constexpr unsigned kMinRsaBits = 2048;
 constexpr unsigned kMaxRsaBits = 8192;
 
-struct Free {
+struct PrivateKeyFree {
     void operator()(EC_GROUP* p) const { EC_GROUP_free(p); }
     void operator()(EC_POINT* p) const { EC_POINT_free(p); }
     void operator()(BIGNUM* p) const { BN_clear_free(p); }
@@ -30,7 +30,7 @@ struct Free {
     void operator()(PKCS8_PRIV_KEY_INFO* p) const { PKCS8_PRIV_KEY_INFO_free(p); }
 };
 template <class T>
-using Owned = std::unique_ptr<T, Free>;
+using KeyOwned = std::unique_ptr<T, PrivateKeyFree>;
 
 ByteBuffer integer_magnitude(ByteView content) {
     if (content.size() > 1 && content[0] == 0) content = content.subspan(1);
@@ -40,16 +40,16 @@ ByteBuffer integer_magnitude(ByteView content) {
 // The uncompressed public point of a valid scalar; nothing when the scalar is
 // zero or not below the order.
 std::optional<ByteBuffer> public_point(int nid, ByteView scalar) {
-    Owned<EC_GROUP> group(EC_GROUP_new_by_curve_name(nid));
-    Owned<BN_CTX> ctx(BN_CTX_secure_new());
-    Owned<BIGNUM> x(BN_secure_new());
+    KeyOwned<EC_GROUP> group(EC_GROUP_new_by_curve_name(nid));
+    KeyOwned<BN_CTX> ctx(BN_CTX_secure_new());
+    KeyOwned<BIGNUM> x(BN_secure_new());
     if (!group || !ctx || !x) return std::nullopt;
     BN_set_flags(x.get(), BN_FLG_CONSTTIME);
     if (BN_bin2bn(scalar.data(), static_cast<int>(scalar.size()), x.get()) == nullptr ||
         BN_is_zero(x.get()) || BN_cmp(x.get(), EC_GROUP_get0_order(group.get())) >= 0) {
         return std::nullopt;
     }
-    Owned<EC_POINT> point(EC_POINT_new(group.get()));
+    KeyOwned<EC_POINT> point(EC_POINT_new(group.get()));
     if (!point ||
         EC_POINT_mul(group.get(), point.get(), x.get(), nullptr, nullptr, ctx.get()) != 1) {
         return std::nullopt;
@@ -126,7 +126,7 @@ std::expected<std::shared_ptr<EVP_PKEY>, std::string_view> load_rsa(ByteView who
         return owned;
     };
     const unsigned char* cursor = whole.data();
-    Owned<PKCS8_PRIV_KEY_INFO> info(
+    KeyOwned<PKCS8_PRIV_KEY_INFO> info(
         d2i_PKCS8_PRIV_KEY_INFO(nullptr, &cursor, static_cast<long>(whole.size())));
     if (info) {
         if (EVP_PKEY* key = EVP_PKCS82PKEY(info.get())) {
@@ -182,7 +182,7 @@ SignResult<SigningKey> generate_rsa_key(unsigned bits) {
     }
     std::unique_ptr<EVP_PKEY, private_key::EvpPkeyFree> pair(EVP_RSA_gen(bits));
     if (!pair) return std::unexpected(SignError::crypto("RSA key generation failed"));
-    Owned<PKCS8_PRIV_KEY_INFO> info(EVP_PKEY2PKCS8(pair.get()));
+    KeyOwned<PKCS8_PRIV_KEY_INFO> info(EVP_PKEY2PKCS8(pair.get()));
     unsigned char* encoded = nullptr;
     const int length = info ? i2d_PKCS8_PRIV_KEY_INFO(info.get(), &encoded) : -1;
     if (length <= 0) return std::unexpected(SignError::crypto("RSA key encoding failed"));

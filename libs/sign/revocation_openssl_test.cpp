@@ -17,7 +17,7 @@ namespace ts::sign {
 namespace {
 
 using testing::run_command;
-using Kind = RevocationStatus::Kind;
+using RevocationKind = RevocationStatus::Kind;
 
 // openssl's "Dec  1 00:00:00 2026 GMT".
 std::string openssl_time(const UtcDateTime& t) {
@@ -27,7 +27,7 @@ std::string openssl_time(const UtcDateTime& t) {
                        t.minute, t.second, t.year);
 }
 
-std::int64_t unix_seconds(const UtcDateTime& t) {
+std::int64_t unix_seconds_of(const UtcDateTime& t) {
     std::tm tm{};
     tm.tm_year = t.year - 1900;
     tm.tm_mon = t.month - 1;
@@ -38,8 +38,8 @@ std::int64_t unix_seconds(const UtcDateTime& t) {
     return timegm(&tm);
 }
 
-UtcDateTime plus_seconds(const UtcDateTime& t, std::int64_t seconds) {
-    return utc_from_unix_seconds(unix_seconds(t) + seconds);
+UtcDateTime seconds_later(const UtcDateTime& t, std::int64_t seconds) {
+    return utc_from_unix_seconds(unix_seconds_of(t) + seconds);
 }
 
 std::string upper_hex(ByteView bytes) {
@@ -169,24 +169,24 @@ struct OcspCase {
     const char* subject;
     const char* signer;
     const char* options;
-    Kind expected;
+    RevocationKind expected;
 };
 
 TEST_F(RevocationOpenssl, OcspStatusFollowsSignerAndAnswer) {
     const OcspCase cases[] = {
         // The issuer itself, by name and by key.
-        {"leaf", "ca", "", Kind::Revoked},
-        {"leaf", "ca", "-resp_key_id", Kind::Revoked},
-        {"other_leaf", "ca", "", Kind::Good},
-        {"other_leaf", "ca", "-resp_key_id", Kind::Good},
+        {"leaf", "ca", "", RevocationKind::Revoked},
+        {"leaf", "ca", "-resp_key_id", RevocationKind::Revoked},
+        {"other_leaf", "ca", "", RevocationKind::Good},
+        {"other_leaf", "ca", "-resp_key_id", RevocationKind::Good},
         // Delegated: accepted only with id-kp-OCSPSigning and issued by the issuer.
-        {"leaf", "ocsp", "", Kind::Revoked},
-        {"other_leaf", "ocsp", "-resp_key_id", Kind::Good},
-        {"leaf", "noocsp", "", Kind::Unknown},
-        {"other_leaf", "noocsp", "-resp_key_id", Kind::Unknown},
-        {"leaf", "foreign", "", Kind::Unknown},
+        {"leaf", "ocsp", "", RevocationKind::Revoked},
+        {"other_leaf", "ocsp", "-resp_key_id", RevocationKind::Good},
+        {"leaf", "noocsp", "", RevocationKind::Unknown},
+        {"other_leaf", "noocsp", "-resp_key_id", RevocationKind::Unknown},
+        {"leaf", "foreign", "", RevocationKind::Unknown},
         // Not in the index: the responder answers unknown.
-        {"ocsp", "ca", "", Kind::Unknown},
+        {"ocsp", "ca", "", RevocationKind::Unknown},
     };
     const Certificate ca = cert("ca");
     for (const OcspCase& c : cases) {
@@ -202,20 +202,20 @@ TEST_F(RevocationOpenssl, OcspStatusFollowsSignerAndAnswer) {
         const RevocationStatus status =
             ocsp_revocation_status(*parsed, cert(c.subject), ca, single.this_update);
         EXPECT_EQ(status.kind, c.expected);
-        if (c.expected == Kind::Revoked) {
+        if (c.expected == RevocationKind::Revoked) {
             EXPECT_EQ(status.revocation_time, (UtcDateTime{2026, 12, 1, 0, 0, 0}));
         }
         // The window ends are included; a second past nextUpdate is not.
         EXPECT_EQ(ocsp_revocation_status(*parsed, cert(c.subject), ca, *single.next_update).kind,
                   c.expected);
         EXPECT_EQ(ocsp_revocation_status(*parsed, cert(c.subject), ca,
-                                         plus_seconds(*single.next_update, 1))
+                                         seconds_later(*single.next_update, 1))
                       .kind,
-                  Kind::Unknown);
+                  RevocationKind::Unknown);
         EXPECT_EQ(ocsp_revocation_status(*parsed, cert(c.subject), ca,
-                                         plus_seconds(single.this_update, -1))
+                                         seconds_later(single.this_update, -1))
                       .kind,
-                  Kind::Unknown);
+                  RevocationKind::Unknown);
     }
 }
 
@@ -225,12 +225,12 @@ TEST_F(RevocationOpenssl, OcspResponseForAnotherCertificateIsUnknown) {
     EXPECT_EQ(ocsp_revocation_status(*parsed, cert("other_leaf"), cert("ca"),
                                      parsed->responses[0].this_update)
                   .kind,
-              Kind::Unknown);
+              RevocationKind::Unknown);
     // The issuer of another CA with the same name signed nothing here.
     EXPECT_EQ(ocsp_revocation_status(*parsed, cert("leaf"), cert("other"),
                                      parsed->responses[0].this_update)
                   .kind,
-              Kind::Unknown);
+              RevocationKind::Unknown);
 }
 
 struct CrlCase {
@@ -293,13 +293,13 @@ TEST_F(RevocationOpenssl, CrlsAgreeWithOpensslAndAnswerForTheirIssuer) {
         }
         EXPECT_EQ(crl_revocation_status(*crl, other_leaf, ca, *crl->next_update),
                   RevocationStatus::good());
-        EXPECT_EQ(crl_revocation_status(*crl, leaf, ca, plus_seconds(*crl->next_update, 1)).kind,
-                  Kind::Unknown);
-        EXPECT_EQ(crl_revocation_status(*crl, leaf, ca, plus_seconds(crl->this_update, -1)).kind,
-                  Kind::Unknown);
+        EXPECT_EQ(crl_revocation_status(*crl, leaf, ca, seconds_later(*crl->next_update, 1)).kind,
+                  RevocationKind::Unknown);
+        EXPECT_EQ(crl_revocation_status(*crl, leaf, ca, seconds_later(crl->this_update, -1)).kind,
+                  RevocationKind::Unknown);
         // Same name, another key: the signature does not verify.
         EXPECT_EQ(crl_revocation_status(*crl, leaf, cert("other"), crl->this_update).kind,
-                  Kind::Unknown);
+                  RevocationKind::Unknown);
     }
 }
 

@@ -15,7 +15,7 @@ namespace ts::sign {
 namespace {
 
 using testing::hex;
-using Kind = RevocationStatus::Kind;
+using StatusKind = RevocationStatus::Kind;
 
 constexpr UtcDateTime kMay1{2026, 5, 1, 0, 0, 0};
 constexpr UtcDateTime kMay2{2026, 5, 2, 0, 0, 0};

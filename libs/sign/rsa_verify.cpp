@@ -18,10 +18,10 @@ struct BnFree {
 struct BnCtxFree {
     void operator()(BN_CTX* ctx) const { BN_CTX_free(ctx); }
 };
-using Bn = std::unique_ptr<BIGNUM, BnFree>;
+using RsaBn = std::unique_ptr<BIGNUM, BnFree>;
 
-Bn bn_of(ByteView bytes) {
-    return Bn(BN_bin2bn(bytes.data(), static_cast<int>(bytes.size()), nullptr));
+RsaBn bn_of(ByteView bytes) {
+    return RsaBn(BN_bin2bn(bytes.data(), static_cast<int>(bytes.size()), nullptr));
 }
 
 SignError rsa_key_error(std::string_view what) {
@@ -101,8 +101,8 @@ SignResult<std::optional<ByteBuffer>> rsa_public_operation(ByteView modulus, Byt
     // before conversion keeps hostile exponents from costing memory.
     const std::size_t e_bits = bit_length(exponent);
     if (e_bits > kMaxRsaModulusBits) return std::unexpected(rsa_key_error("invalid modulus"));
-    Bn n = bn_of(modulus);
-    Bn e = bn_of(exponent);
+    RsaBn n = bn_of(modulus);
+    RsaBn e = bn_of(exponent);
     if (!n || !e) return std::unexpected(SignError::crypto("RSA: out of memory"));
     if (BN_is_zero(n.get()) || BN_cmp(e.get(), n.get()) >= 0 || !BN_is_odd(n.get())) {
         return std::unexpected(rsa_key_error("invalid modulus"));
@@ -117,8 +117,8 @@ SignResult<std::optional<ByteBuffer>> rsa_public_operation(ByteView modulus, Byt
     while (skip < signature.size() && signature[skip] == 0) ++skip;
     const ByteView value = signature.subspan(skip);
     if (value.empty() || value.size() > k) return std::nullopt;
-    Bn s = bn_of(value);
-    Bn m(BN_new());
+    RsaBn s = bn_of(value);
+    RsaBn m(BN_new());
     std::unique_ptr<BN_CTX, BnCtxFree> ctx(BN_CTX_new());
     if (!s || !m || !ctx) return std::unexpected(SignError::crypto("RSA: out of memory"));
     if (BN_cmp(s.get(), n.get()) >= 0) return std::nullopt;

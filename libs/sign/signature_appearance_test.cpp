@@ -12,7 +12,7 @@
 namespace ts::sign {
 namespace {
 
-const DigitalId& identity() {
+const DigitalId& appearance_identity() {
     static const DigitalId id = testing::p256_identity("Ann Signer");
     return id;
 }
@@ -27,8 +27,10 @@ Drawn draw(const SignOptions& options, const Rect& rect = {0, 0, 200, 60},
            const std::string& name = "Ann Signer") {
     cos::Document document = cos::new_document();
     const std::size_t before = document.changed_objects.size();
-    Drawn out{
-        build_signature_appearance(document, rect, name, identity().certificate, options), {}, 0};
+    Drawn out{build_signature_appearance(document, rect, name, appearance_identity().certificate,
+                                         options),
+              {},
+              0};
     out.objects_added = document.changed_objects.size() - before;
     if (out.stream) {
         const auto bytes = cos::decode_stream(*out.stream, 1 << 26);

@@ -6,16 +6,11 @@
 
 #include "base/cancel_scope.hpp"
 #include "base/utf8.hpp"
+#include "cos/object_dictionary.hpp"
 
 namespace ts::sign {
 
 namespace {
-
-std::optional<cos::Dictionary> dictionary_copy(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return *dict;
-    if (const cos::Stream* stream = object.as_stream()) return stream->dict;
-    return std::nullopt;
-}
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';

@@ -30,7 +30,7 @@ struct Free {
 using Key = std::unique_ptr<EVP_PKEY, Free>;
 using Bn = std::unique_ptr<BIGNUM, Free>;
 
-Key rsa_key(unsigned bits) {
+Key value_rsa_key(unsigned bits) {
     return Key(EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", static_cast<std::size_t>(bits)));
 }
 Key ec_key(const char* curve) { return Key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", curve)); }
@@ -99,14 +99,15 @@ TEST(SignatureValue, SignaturesMadeByOpenSslVerifyAndOneFlippedBitFails) {
         const char* mgf1 = nullptr;
     };
     Row rows[] = {
-        {"RSA-2048 SHA-256", rsa_key(2048), "SHA256", Sha256, scheme::RsaPkcs1v15{Sha256}},
-        {"RSA-1024 SHA-1", rsa_key(1024), "SHA1", Sha1, scheme::RsaPkcs1v15{Sha1}},
-        {"RSA-2048 SHA3-256", rsa_key(2048), "SHA3-256", Sha3_256, scheme::RsaPkcs1v15{Sha3_256}},
-        {"PSS salt 32 MGF1 SHA-256", rsa_key(2048), "SHA256", Sha256,
+        {"RSA-2048 SHA-256", value_rsa_key(2048), "SHA256", Sha256, scheme::RsaPkcs1v15{Sha256}},
+        {"RSA-1024 SHA-1", value_rsa_key(1024), "SHA1", Sha1, scheme::RsaPkcs1v15{Sha1}},
+        {"RSA-2048 SHA3-256", value_rsa_key(2048), "SHA3-256", Sha3_256,
+         scheme::RsaPkcs1v15{Sha3_256}},
+        {"PSS salt 32 MGF1 SHA-256", value_rsa_key(2048), "SHA256", Sha256,
          scheme::RsaPss{Sha256, Sha256, 32}, 32, "SHA256"},
-        {"PSS SHA-384 with MGF1 SHA-256", rsa_key(2048), "SHA384", Sha384,
+        {"PSS SHA-384 with MGF1 SHA-256", value_rsa_key(2048), "SHA384", Sha384,
          scheme::RsaPss{Sha384, Sha256, 48}, 48, "SHA256"},
-        {"PSS on a 2049-bit modulus", rsa_key(2049), "SHA256", Sha256,
+        {"PSS on a 2049-bit modulus", value_rsa_key(2049), "SHA256", Sha256,
          scheme::RsaPss{Sha256, Sha256, 32}, 32, "SHA256"},
         {"P-256", ec_key("P-256"), "SHA256", Sha256, scheme::Ecdsa{Sha256}},
         {"P-384 SHA-1", ec_key("P-384"), "SHA1", Sha1, scheme::Ecdsa{Sha1}},
@@ -140,7 +141,7 @@ TEST(SignatureValue, SignaturesMadeByOpenSslVerifyAndOneFlippedBitFails) {
 }
 
 TEST(SignatureValue, RsaToleratedLengthsAndDigestInfo) {
-    const Key pkey = rsa_key(1024);
+    const Key pkey = value_rsa_key(1024);
     const PublicKey key = public_key_of(pkey.get());
     const auto& rsa = std::get<key::Rsa>(key);
     const ByteBuffer digest = compute_digest(Sha256, {kMessage});
@@ -186,7 +187,7 @@ TEST(SignatureValue, RsaToleratedLengthsAndDigestInfo) {
 }
 
 TEST(SignatureValue, RsaSignatureShorterThanTheModulusVerifiesWithNote) {
-    const Key pkey = rsa_key(1024);
+    const Key pkey = value_rsa_key(1024);
     const PublicKey key = public_key_of(pkey.get());
     // About one signature in 256 starts with a zero byte; its signer may drop it.
     for (int i = 0; i < 5000; ++i) {
@@ -205,7 +206,7 @@ TEST(SignatureValue, RsaSignatureShorterThanTheModulusVerifiesWithNote) {
 }
 
 TEST(SignatureValue, RsaKeyChecksInOrder) {
-    const Key pkey = rsa_key(1024);
+    const Key pkey = value_rsa_key(1024);
     const auto good = std::get<key::Rsa>(public_key_of(pkey.get()));
     ByteBuffer too_large(1025, 0xFF);
     too_large[0] = 0x01;
@@ -247,7 +248,7 @@ TEST(SignatureValue, RsaKeyChecksInOrder) {
 }
 
 TEST(SignatureValue, PssRefusals) {
-    const Key pkey = rsa_key(2048);
+    const Key pkey = value_rsa_key(2048);
     const PublicKey key = public_key_of(pkey.get());
     const ByteBuffer digest = compute_digest(Sha256, {kMessage});
     const ByteBuffer signature = openssl_sign(pkey.get(), "SHA256", kMessage, 32, "SHA256");

@@ -10,12 +10,12 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_date_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::optional<std::int32_t> digits(std::string_view text) {
     std::int32_t value = 0;
     for (char c : text) {
-        if (!is_digit(c)) return std::nullopt;
+        if (!is_date_digit(c)) return std::nullopt;
         value = value * 10 + (c - '0');
     }
     return value;
@@ -41,7 +41,7 @@ std::int64_t days_from_civil(std::int64_t year, std::int64_t month, std::int64_t
 
 std::optional<std::int32_t> parse_signed_two_digits(std::string_view two) {
     if (two.size() != 2) return std::nullopt;
-    if ((two[0] == '+' || two[0] == '-') && is_digit(two[1])) {
+    if ((two[0] == '+' || two[0] == '-') && is_date_digit(two[1])) {
         const std::int32_t digit = two[1] - '0';
         return two[0] == '-' ? -digit : digit;
     }

@@ -24,10 +24,10 @@ using testing::hex;
 using testing::name_der;
 
 // RFC 6979 A.2.6: a P-384 key pair known in full.
-const ByteBuffer kP384Scalar =
+const ByteBuffer kStoreP384Scalar =
     hex("6B9D3DAD2E1B8C1C05B19875B6659F4DE23C3B667BF297BA9AA47740787137D8"
         "96D5724E4C70A825F872C9EA60D2EDF5");
-const ByteBuffer kP384Point =
+const ByteBuffer kStoreP384Point =
     hex("04 EC3A4E415B4E19A4568618029F427FA5DA9A8BC4AE92E02E06AAE5286B300C64"
         "DEF8F0EA9055866064A254515480BC13"
         "8015D9B72D7D57244EA8EF9AC0C621896708A59367F9DFB9F54CA84B3F1C9DB1"
@@ -216,7 +216,7 @@ TEST(StoreIdentities, StoreThatCannotBeReadFailsTheListingAndOpening) {
 
 TEST(StoreIdentities, EveryReasonOfAnUnusableCertificate) {
     const key::Rsa rsa{ByteBuffer(256, 0xC5), hex("01 00 01")};
-    const key::EcP384 p384{kP384Point};
+    const key::EcP384 p384{kStoreP384Point};
     const ByteBuffer signing_only_usage =
         testing::extension("2.5.29.15", testing::kTrue, der_tlv(tag::kBitString, hex("02 04")));
     CertificateParts bad_time;
@@ -434,7 +434,8 @@ TEST(StoreKeySigner, SignsThroughThePromptingKeyAndVerifies) {
         std::optional<std::string> pkcs1_hash;
         SignatureAlgorithm scheme;
     };
-    SigningKey p384{private_key::EcP384{SecretBytes(kP384Scalar)}, key::EcP384{kP384Point}, {}};
+    SigningKey p384{
+        private_key::EcP384{SecretBytes(kStoreP384Scalar)}, key::EcP384{kStoreP384Point}, {}};
     Case cases[] = {
         {self_signed(generate_rsa_key(2048), "Rsa"), "RSA", DigestAlgorithm::Sha384, "SHA384",
          scheme::RsaPkcs1v15{DigestAlgorithm::Sha384}},

@@ -29,13 +29,13 @@
 namespace ts::sign {
 namespace {
 
-std::vector<std::string> texts(const SignatureInfo& record) {
+std::vector<std::string> verdict_texts(const SignatureInfo& record) {
     std::vector<std::string> out;
     for (const ValidationMessage& m : record.messages) out.push_back(m.text);
     return out;
 }
 
-const DigitalId& identity() {
+const DigitalId& verify_identity() {
     static const DigitalId id = testing::p256_identity("Val Signer");
     return id;
 }
@@ -48,10 +48,11 @@ cos::Bytes signed_file(bool certify, std::uint8_t level,
     options.rect = std::array<double, 4>{20, 20, 120, 60};
     options.certify = certify;
     options.docmdp_level = level;
-    return *sign_pdf(document, identity(), options);
+    return *sign_pdf(document, verify_identity(), options);
 }
 
-std::vector<SignatureInfo> validate(const cos::Bytes& file, std::span<const Certificate> trusted) {
+std::vector<SignatureInfo> validate_all(const cos::Bytes& file,
+                                        std::span<const Certificate> trusted) {
     const cos::Document document = testing::load(ByteBuffer(file.begin(), file.end()));
     return verify_signatures_uncached(document, file, trusted);
 }
@@ -66,9 +67,9 @@ constexpr const char* kClock = "Signing time is from the clock on the signer's c
 
 TEST(VerifySignatures, TrustedUntrustedAlteredAndChanged) {
     const cos::Bytes file = signed_file(false, 2);
-    const std::vector<Certificate> trusted = {identity().certificate};
+    const std::vector<Certificate> trusted = {verify_identity().certificate};
 
-    const auto valid = validate(file, trusted);
+    const auto valid = validate_all(file, trusted);
     ASSERT_EQ(valid.size(), 1u);
     EXPECT_TRUE(valid[0].is_signed);
     EXPECT_EQ(valid[0].page_index, 0u);
@@ -77,12 +78,12 @@ TEST(VerifySignatures, TrustedUntrustedAlteredAndChanged) {
     EXPECT_EQ(valid[0].algorithm, "ECDSA P-256 with SHA-256");
     EXPECT_EQ(valid[0].revision, 2u);  // the file and the signing update
     EXPECT_EQ(valid[0].signed_length, file.size());
-    EXPECT_EQ(texts(valid[0]), (std::vector<std::string>{kUnchanged, kTrusted, kClock}));
+    EXPECT_EQ(verdict_texts(valid[0]), (std::vector<std::string>{kUnchanged, kTrusted, kClock}));
     EXPECT_EQ(valid[0].status, SignatureStatus::Valid);
     EXPECT_EQ(valid[0].signing_time, (UtcDateTime{2026, 1, 1, 0, 0, 0}));
 
-    const auto untrusted = validate(file, {});
-    EXPECT_EQ(texts(untrusted[0]),
+    const auto untrusted = validate_all(file, {});
+    EXPECT_EQ(verdict_texts(untrusted[0]),
               (std::vector<std::string>{kUnchanged, kUnknownIdentity, kClock}));
     EXPECT_EQ(untrusted[0].status, SignatureStatus::Unknown);
 
@@ -90,9 +91,9 @@ TEST(VerifySignatures, TrustedUntrustedAlteredAndChanged) {
     cos::Bytes altered = file;
     const std::string text(file.begin(), file.end());
     altered[text.find("/MediaBox [0 0 300") + 13] = '4';
-    const auto broken = validate(altered, trusted);
+    const auto broken = validate_all(altered, trusted);
     ASSERT_EQ(broken.size(), 1u);
-    EXPECT_EQ(texts(broken[0]),
+    EXPECT_EQ(verdict_texts(broken[0]),
               (std::vector<std::string>{"The document has been altered or corrupted since the "
                                         "signature was applied."}));
     EXPECT_EQ(broken[0].status, SignatureStatus::Invalid);
@@ -100,7 +101,7 @@ TEST(VerifySignatures, TrustedUntrustedAlteredAndChanged) {
     // White space after the signed range is no change; a later update is.
     cos::Bytes padded = file;
     for (char c : std::string("\r\n ")) padded.push_back(static_cast<std::uint8_t>(c));
-    EXPECT_EQ(texts(validate(padded, trusted)[0])[0], kUnchanged);
+    EXPECT_EQ(verdict_texts(validate_all(padded, trusted)[0])[0], kUnchanged);
 }
 
 TEST(VerifySignatures, ChangesAfterACertification) {
@@ -121,13 +122,13 @@ TEST(VerifySignatures, ChangesAfterACertification) {
     cos::dict_set(*page.as_dict(), "Annots", cos::Object(std::move(annots)));
     cos::set_object(document, 3, 0, std::move(page));
     const cos::Bytes updated = *cos::save_update(document, {});
-    const std::vector<Certificate> trusted = {identity().certificate};
-    const auto records = validate(updated, trusted);
+    const std::vector<Certificate> trusted = {verify_identity().certificate};
+    const auto records = validate_all(updated, trusted);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_TRUE(records[0].certification);
     EXPECT_EQ(records[0].mdp_permission, 1);
     EXPECT_EQ(records[0].changes, (ChangeVerdict{ChangeVerdict::Kind::NotPermitted, {"comments"}}));
-    EXPECT_EQ(texts(records[0])[0],
+    EXPECT_EQ(verdict_texts(records[0])[0],
               "The document has been altered since this signature was applied in ways it does not "
               "permit (comments).");
     EXPECT_EQ(records[0].status, SignatureStatus::Invalid);
@@ -155,9 +156,9 @@ TEST(VerifySignatures, ByteRangeFaults) {
         std::string replacement = c.range;
         replacement.resize(end - at - 12, ' ');
         changed.replace(at + 12, end - at - 12, replacement);
-        const auto records = validate(cos::Bytes(changed.begin(), changed.end()), {});
+        const auto records = validate_all(cos::Bytes(changed.begin(), changed.end()), {});
         ASSERT_EQ(records.size(), 1u);
-        EXPECT_EQ(texts(records[0]), std::vector<std::string>{c.message});
+        EXPECT_EQ(verdict_texts(records[0]), std::vector<std::string>{c.message});
         EXPECT_EQ(records[0].status, SignatureStatus::Invalid);
     }
 }
@@ -199,14 +200,14 @@ namespace {
 
 // A file with an unsigned signature field, signed by `mutool sign` with a
 // leaf certificate issued by a test CA.
-struct MutoolSigned {
+struct MutoolSignedFile {
     cos::Bytes file;
     Certificate ca;
     Certificate leaf;
     std::string verify_output;
 };
 
-MutoolSigned mutool_signed() {
+MutoolSignedFile mutool_signed_file() {
     testing::ScratchDir dir;
     const auto sh = [&](const std::string& command) {
         const auto ran = testing::run_command("cd " + dir.file("") + " && (" + command + ") 2>&1");
@@ -236,7 +237,7 @@ MutoolSigned mutool_signed() {
     pdf.startxref(pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R"));
     testing::write_file_bytes(dir.file("in.pdf"), byte_view(pdf.str()));
     sh("mutool sign -s leaf.p12 -P pw -o out.pdf in.pdf 5");
-    MutoolSigned out;
+    MutoolSignedFile out;
     const ByteBuffer bytes = testing::read_file_bytes(dir.file("out.pdf"));
     out.file.assign(bytes.begin(), bytes.end());
     out.verify_output = sh("mutool sign -v out.pdf");
@@ -248,7 +249,7 @@ MutoolSigned mutool_signed() {
 }
 
 TEST(VerifySignatures, MutoolSignedFilesByTrust) {
-    const MutoolSigned made = mutool_signed();
+    const MutoolSignedFile made = mutool_signed_file();
     ASSERT_FALSE(made.file.empty());
     EXPECT_NE(made.verify_output.find("unchanged since signing"), std::string::npos);
     const struct {
@@ -263,12 +264,12 @@ TEST(VerifySignatures, MutoolSignedFilesByTrust) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto records = validate(made.file, c.trusted);
+        const auto records = validate_all(made.file, c.trusted);
         ASSERT_EQ(records.size(), 1u);
         const SignatureInfo& record = records[0];
         EXPECT_EQ(record.subfilter, "adbe.pkcs7.detached");
         EXPECT_EQ(record.signed_by, "Mutool Signer");
-        EXPECT_EQ(record.status, c.status) << ::testing::PrintToString(texts(record));
+        EXPECT_EQ(record.status, c.status) << ::testing::PrintToString(verdict_texts(record));
         EXPECT_EQ(record.changes.kind, ChangeVerdict::Kind::NotModified);
         EXPECT_EQ(record.chain.size(), c.chain);
         EXPECT_EQ(record.page_index, 0u);
@@ -293,15 +294,15 @@ ByteBuffer hand_made_cms(std::optional<ByteBuffer> message_digest) {
     }
     const ByteBuffer signed_attributes = der_set_of(attributes);
     const ByteBuffer value =
-        *sign_with_private_key(identity().key, DigestAlgorithm::Sha256, signed_attributes);
+        *sign_with_private_key(verify_identity().key, DigestAlgorithm::Sha256, signed_attributes);
     ByteBuffer implicit = signed_attributes;
     implicit[0] = 0xA0;
-    const Certificate& certificate = identity().certificate;
+    const Certificate& certificate = verify_identity().certificate;
     const ByteBuffer sha256 = der_algorithm_identifier("2.16.840.1.101.3.4.2.1");
     const ByteBuffer signer_info = der_sequence(
         {der_integer(ByteBuffer{1}),
          der_sequence({certificate.issuer.der, der_tlv(tag::kInteger, certificate.serial)}), sha256,
-         implicit, signing_algorithm_identifier(identity().key, DigestAlgorithm::Sha256),
+         implicit, signing_algorithm_identifier(verify_identity().key, DigestAlgorithm::Sha256),
          der_tlv(tag::kOctetString, value)});
     const ByteBuffer signed_data =
         der_sequence({der_integer(ByteBuffer{1}), der_set_of({sha256}),
@@ -343,7 +344,9 @@ TEST(SignatureContents, DecodeTwoDigitsAByteSkippingOnlyWhiteSpace) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
         const auto decoded = decode_signature_contents(byte_view(c.text));
         ASSERT_EQ(decoded.has_value(), c.hex.has_value());
-        if (decoded) EXPECT_EQ(*decoded, testing::hex(*c.hex));
+        if (decoded) {
+            EXPECT_EQ(*decoded, testing::hex(*c.hex));
+        }
     }
 }
 
@@ -382,16 +385,16 @@ TEST(VerifySignatures, SignatureContentsAsHexadecimal) {
         {"an odd number of digits", with_digits(odd), true},
         {"a NUL byte between digits", with_digits(nul), false},
     };
-    const std::vector<Certificate> trusted = {identity().certificate};
+    const std::vector<Certificate> trusted = {verify_identity().certificate};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto records = validate(c.file, trusted);
+        const auto records = validate_all(c.file, trusted);
         ASSERT_EQ(records.size(), 1u);
         if (c.readable) {
             EXPECT_EQ(records[0].status, SignatureStatus::Valid)
-                << ::testing::PrintToString(texts(records[0]));
+                << ::testing::PrintToString(verdict_texts(records[0]));
         } else {
-            EXPECT_EQ(texts(records[0]),
+            EXPECT_EQ(verdict_texts(records[0]),
                       std::vector<std::string>{"The signature contents are not hexadecimal."});
             EXPECT_EQ(records[0].status, SignatureStatus::Invalid);
         }
@@ -400,7 +403,7 @@ TEST(VerifySignatures, SignatureContentsAsHexadecimal) {
 
 TEST(VerifySignatures, OnlyWhiteSpaceAfterTheSignedRangeLeavesItUnmodified) {
     const cos::Bytes file = signed_file(false, 2);
-    const std::vector<Certificate> trusted = {identity().certificate};
+    const std::vector<Certificate> trusted = {verify_identity().certificate};
     const struct {
         std::string_view tail;
         bool unmodified;
@@ -414,9 +417,9 @@ TEST(VerifySignatures, OnlyWhiteSpaceAfterTheSignedRangeLeavesItUnmodified) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.tail)));
         cos::Bytes changed = file;
         changed.insert(changed.end(), c.tail.begin(), c.tail.end());
-        const auto records = validate(changed, trusted);
+        const auto records = validate_all(changed, trusted);
         ASSERT_EQ(records.size(), 1u);
-        const std::vector<std::string> messages = texts(records[0]);
+        const std::vector<std::string> messages = verdict_texts(records[0]);
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.front() == kUnchanged, c.unmodified)
             << ::testing::PrintToString(messages);
@@ -425,17 +428,18 @@ TEST(VerifySignatures, OnlyWhiteSpaceAfterTheSignedRangeLeavesItUnmodified) {
 
 TEST(VerifySignatures, SignedAttributesWithoutMessageDigestBindNothing) {
     const cos::Bytes file = signed_file(false, 2);
-    const std::vector<Certificate> trusted = {identity().certificate};
+    const std::vector<Certificate> trusted = {verify_identity().certificate};
     const cos::Bytes bound = with_contents(file, [](ByteView first, ByteView second) {
         return hand_made_cms(compute_digest(DigestAlgorithm::Sha256, {first, second}));
     });
-    EXPECT_EQ(validate(bound, trusted)[0].status, SignatureStatus::Valid);
+    EXPECT_EQ(validate_all(bound, trusted)[0].status, SignatureStatus::Valid);
     const cos::Bytes unbound =
         with_contents(file, [](ByteView, ByteView) { return hand_made_cms(std::nullopt); });
-    const auto records = validate(unbound, trusted);
+    const auto records = validate_all(unbound, trusted);
     EXPECT_EQ(records[0].status, SignatureStatus::Invalid);
-    EXPECT_EQ(texts(records[0]), std::vector<std::string>{"The signature could not be read "
-                                                          "(malformed data: CMS: messageDigest)."});
+    EXPECT_EQ(verdict_texts(records[0]),
+              std::vector<std::string>{"The signature could not be read "
+                                       "(malformed data: CMS: messageDigest)."});
 }
 
 }  // namespace
@@ -455,15 +459,17 @@ ByteBuffer crl_of(std::uint32_t count, bool list_signer) {
                           der_time({2025, 6, 1, 0, 0, 0})}));
     }
     if (list_signer) {
-        entries.push_back(der_sequence({der_tlv(tag::kInteger, identity().certificate.serial),
-                                        der_time({2025, 6, 1, 0, 0, 0})}));
+        entries.push_back(
+            der_sequence({der_tlv(tag::kInteger, verify_identity().certificate.serial),
+                          der_time({2025, 6, 1, 0, 0, 0})}));
     }
     const ByteBuffer algorithm =
-        signing_algorithm_identifier(identity().key, DigestAlgorithm::Sha256);
+        signing_algorithm_identifier(verify_identity().key, DigestAlgorithm::Sha256);
     const ByteBuffer tbs = der_sequence(
-        {der_integer(ByteBuffer{1}), algorithm, identity().certificate.subject.der,
+        {der_integer(ByteBuffer{1}), algorithm, verify_identity().certificate.subject.der,
          der_time({2025, 12, 1, 0, 0, 0}), der_time({2026, 2, 1, 0, 0, 0}), der_sequence(entries)});
-    const ByteBuffer value = *sign_with_private_key(identity().key, DigestAlgorithm::Sha256, tbs);
+    const ByteBuffer value =
+        *sign_with_private_key(verify_identity().key, DigestAlgorithm::Sha256, tbs);
     return der_sequence({tbs, algorithm, der_bit_string(value)});
 }
 
@@ -499,14 +505,14 @@ TEST(VerifySignatures, ACrlInTheSecurityStoreByWhetherItListsTheSigner) {
          "has not been revoked.",
          SignatureStatus::Valid},
     };
-    const std::vector<Certificate> trusted = {identity().certificate};
+    const std::vector<Certificate> trusted = {verify_identity().certificate};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lists_signer);
-        const auto records = validate(
+        const auto records = validate_all(
             with_revocation_data(signed_file(false, 2), "CRLs", crl_of(3, c.lists_signer), 1),
             trusted);
         ASSERT_EQ(records.size(), 1u);
-        const std::vector<std::string> messages = texts(records[0]);
+        const std::vector<std::string> messages = verdict_texts(records[0]);
         EXPECT_NE(std::ranges::find(messages, c.message), messages.end())
             << ::testing::PrintToString(messages);
         EXPECT_EQ(records[0].status, c.status);
@@ -518,12 +524,12 @@ TEST(VerifySignatures, OneLargeCrlReferencedOftenIsReadWithinTheBudget) {
     ASSERT_GT(crl.size(), 2'000'000u);
     const cos::Bytes updated = with_revocation_data(signed_file(false, 2), "CRLs", crl, 100'000);
 
-    const std::vector<Certificate> trusted = {identity().certificate};
+    const std::vector<Certificate> trusted = {verify_identity().certificate};
     const auto started = std::chrono::steady_clock::now();
-    const auto records = validate(updated, trusted);
+    const auto records = validate_all(updated, trusted);
     const auto elapsed = std::chrono::steady_clock::now() - started;
     ASSERT_EQ(records.size(), 1u);
-    const std::vector<std::string> messages = texts(records[0]);
+    const std::vector<std::string> messages = verdict_texts(records[0]);
     EXPECT_NE(std::ranges::find(messages,
                                 "The document's embedded revocation information shows that "
                                 "the signer's certificate has not been revoked."),
@@ -596,16 +602,17 @@ TEST(VerifySignatures, OpensslCmsValuesInThePlaceholder) {
         });
         const std::vector<Certificate> trusted = {
             *parse_certificate(testing::read_file_bytes(dir.file("c.der")))};
-        const auto records = validate(placed, trusted);
+        const auto records = validate_all(placed, trusted);
         ASSERT_EQ(records.size(), 1u);
         const SignatureInfo& record = records[0];
-        EXPECT_EQ(record.status, SignatureStatus::Valid) << ::testing::PrintToString(texts(record));
+        EXPECT_EQ(record.status, SignatureStatus::Valid)
+            << ::testing::PrintToString(verdict_texts(record));
         EXPECT_EQ(record.algorithm, c.algorithm);
         EXPECT_EQ(record.signed_by, "Osl Signer");
         // A reading note leads, then the verdicts of a sound signature.
         std::vector<std::string> expected = {kUnchanged, kTrusted, kClock};
         if (c.note) expected.insert(expected.begin(), std::string(*c.note));
-        EXPECT_EQ(texts(record), expected);
+        EXPECT_EQ(verdict_texts(record), expected);
     }
 }
 
@@ -628,17 +635,17 @@ TEST(VerifySignatures, AnEd25519ValueInThePlaceholder) {
         return testing::ed25519_cms(*signer, content, true);
     });
     const std::vector<Certificate> trusted = {*parse_certificate(signer->certificate_der())};
-    const auto records = validate(placed, trusted);
+    const auto records = validate_all(placed, trusted);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].status, SignatureStatus::Valid)
-        << ::testing::PrintToString(texts(records[0]));
+        << ::testing::PrintToString(verdict_texts(records[0]));
     EXPECT_EQ(records[0].algorithm, "Ed25519 with SHA-512");
-    EXPECT_EQ(texts(records[0]), (std::vector<std::string>{kUnchanged, kTrusted, kClock}));
+    EXPECT_EQ(verdict_texts(records[0]), (std::vector<std::string>{kUnchanged, kTrusted, kClock}));
 
     // Changing one byte of the signed range breaks it.
     cos::Bytes altered = placed;
     altered[20] ^= 1;
-    EXPECT_EQ(validate(altered, trusted)[0].status, SignatureStatus::Invalid);
+    EXPECT_EQ(validate_all(altered, trusted)[0].status, SignatureStatus::Invalid);
 }
 
 // A leaf of a test CA signs through openssl cms (no signed attributes, so
@@ -688,9 +695,9 @@ TEST(VerifySignatures, AnOcspResponseInTheSecurityStore) {
             with_revocation_data(placed, "OCSPs", testing::read_file_bytes(dir.file("r.der")), 1);
         const std::vector<Certificate> trusted = {
             *parse_certificate(testing::read_file_bytes(dir.file("ca.der")))};
-        const auto records = validate(stored, trusted);
+        const auto records = validate_all(stored, trusted);
         ASSERT_EQ(records.size(), 1u);
-        const std::vector<std::string> got = texts(records[0]);
+        const std::vector<std::string> got = verdict_texts(records[0]);
         EXPECT_EQ(records[0].status, c.status) << ::testing::PrintToString(got);
         EXPECT_EQ(std::ranges::count(got, std::string(c.message)), 1)
             << ::testing::PrintToString(got);
@@ -710,7 +717,7 @@ TEST(VerifySignatures, AnEmbeddedTimestampTokenByTrustOfItsAuthority) {
     const cos::Document document = testing::load(testing::bytes_of(testing::simple_pdf(false)));
     SignOptions options;
     options.date = "D:20260101000000Z";
-    const auto file = sign_pdf(document, identity(), options, &tsa);
+    const auto file = sign_pdf(document, verify_identity(), options, &tsa);
     ASSERT_TRUE(file) << file.error().message();
     ASSERT_EQ(tsa.calls(), 1);
     testing::ScratchDir dir;
@@ -720,11 +727,12 @@ TEST(VerifySignatures, AnEmbeddedTimestampTokenByTrustOfItsAuthority) {
               0);
     const Certificate authority = *parse_certificate(testing::read_file_bytes(dir.file("tsa.der")));
 
-    const auto trusted_tsa = validate(*file, std::vector{identity().certificate, authority});
+    const auto trusted_tsa =
+        validate_all(*file, std::vector{verify_identity().certificate, authority});
     ASSERT_EQ(trusted_tsa.size(), 1u);
     EXPECT_EQ(trusted_tsa[0].status, SignatureStatus::Valid);
     ASSERT_TRUE(trusted_tsa[0].trusted_time);
-    const std::vector<std::string> with = texts(trusted_tsa[0]);
+    const std::vector<std::string> with = verdict_texts(trusted_tsa[0]);
     ASSERT_EQ(with.size(), 4u) << ::testing::PrintToString(with);
     EXPECT_EQ(with[2], "The signature includes an embedded timestamp.");
     EXPECT_EQ(with[3],
@@ -732,10 +740,10 @@ TEST(VerifySignatures, AnEmbeddedTimestampTokenByTrustOfItsAuthority) {
               "trusted time is " +
                   validation_time_text(*trusted_tsa[0].trusted_time) + ".");
 
-    const auto untrusted_tsa = validate(*file, std::vector{identity().certificate});
+    const auto untrusted_tsa = validate_all(*file, std::vector{verify_identity().certificate});
     EXPECT_EQ(untrusted_tsa[0].status, SignatureStatus::Valid);
     EXPECT_FALSE(untrusted_tsa[0].trusted_time);
-    const std::vector<std::string> without = texts(untrusted_tsa[0]);
+    const std::vector<std::string> without = verdict_texts(untrusted_tsa[0]);
     ASSERT_EQ(without.size(), 4u) << ::testing::PrintToString(without);
     EXPECT_EQ(without[2], "The signature includes an embedded timestamp.");
     EXPECT_EQ(without[3].rfind("The signature carries an unverified timestamp (", 0), 0u);

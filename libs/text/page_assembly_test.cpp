@@ -26,7 +26,7 @@ void add_word(std::vector<TextGlyph>& glyphs, const std::string& word, Vec2 orig
     }
 }
 
-std::string read(const std::vector<TextGlyph>& glyphs) {
+std::string read_assembled(const std::vector<TextGlyph>& glyphs) {
     auto text = assemble_page_text(glyphs, kPage);
     EXPECT_TRUE(text.has_value()) << text.error();
     return text ? join_text_runs(*text, 0, text->size()) : "";
@@ -50,7 +50,7 @@ TEST(PageAssembly, TextOnACircleIsOneCurvedRun) {
     const GlyphGroups groups = split_glyph_groups(glyphs);
     ASSERT_EQ(groups.curved_runs.size(), 1u);
     EXPECT_EQ(groups.curved_runs[0].size(), glyphs.size());
-    EXPECT_EQ(read(glyphs), "circular");
+    EXPECT_EQ(read_assembled(glyphs), "circular");
 }
 
 TEST(PageAssembly, TextTurnedAsAWholeIsOneDirectionGroup) {
@@ -60,7 +60,7 @@ TEST(PageAssembly, TextTurnedAsAWholeIsOneDirectionGroup) {
     const GlyphGroups groups = split_glyph_groups(glyphs);
     EXPECT_TRUE(groups.curved_runs.empty());
     ASSERT_EQ(groups.direction_groups.size(), 1u);
-    EXPECT_EQ(read(glyphs), "turned");
+    EXPECT_EQ(read_assembled(glyphs), "turned");
 }
 
 // Tilted lines change direction from one line to the next: a later line of
@@ -89,7 +89,7 @@ TEST(PageAssembly, TiltedStampStandsWhereItLiesAmongTheLines) {
     add_word(glyphs, "last", {20, 300});
     const double a = 30 * std::numbers::pi / 180;
     add_word(glyphs, "stamp", {20, 200}, {std::cos(a), -std::sin(a)});
-    EXPECT_EQ(read(glyphs), "first\nstamp\nlast");
+    EXPECT_EQ(read_assembled(glyphs), "first\nstamp\nlast");
 }
 
 // The stamp's place is found among the lines of its own orientation while
@@ -102,7 +102,7 @@ TEST(PageAssembly, TiltedStampAndMarginNoteEachFindTheirPlace) {
         const double a = 30 * std::numbers::pi / 180;
         add_word(glyphs, "stamp", {100, 200}, {std::cos(a), -std::sin(a)});
         add_word(glyphs, "note", {30, note_bottom}, {0, -1});  // reading upward
-        EXPECT_EQ(read(glyphs),
+        EXPECT_EQ(read_assembled(glyphs),
                   note_bottom < 200 ? "note\nfirst\nstamp\nlast" : "first\nstamp\nlast\nnote");
     }
 }
@@ -113,7 +113,8 @@ TEST(PageAssembly, MarginNoteComesBeforeOrAfterTheBodyByItsTop) {
         add_word(glyphs, "body", {100, 120});
         add_word(glyphs, "text", {100, 134});
         add_word(glyphs, "note", {30, note_bottom}, {0, -1});  // reading upward
-        EXPECT_EQ(read(glyphs), note_bottom < 200 ? "note\nbody\ntext" : "body\ntext\nnote");
+        EXPECT_EQ(read_assembled(glyphs),
+                  note_bottom < 200 ? "note\nbody\ntext" : "body\ntext\nnote");
     }
 }
 
@@ -136,7 +137,7 @@ TEST(PageAssembly, UpsideDownAndSidewaysPagesReadInTheirOwnFrame) {
     std::vector<TextGlyph> glyphs;
     add_word(glyphs, "down", {300, 300}, {-1, 0});   // upside down, starting at the right
     add_word(glyphs, "under", {300, 314}, {-1, 0});  // the next line lies higher up
-    EXPECT_EQ(read(glyphs), "under\ndown");
+    EXPECT_EQ(read_assembled(glyphs), "under\ndown");
 }
 
 TEST(PageAssembly, EmptyPageGivesEmptyText) {

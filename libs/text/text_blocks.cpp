@@ -17,7 +17,7 @@ namespace ts::text {
 
 namespace {
 
-FrameBox unite(const FrameBox& a, const FrameBox& b) {
+FrameBox unite_blocks(const FrameBox& a, const FrameBox& b) {
     return {min_f(a.x0, b.x0), min_f(a.y0, b.y0), max_f(a.x1, b.x1), max_f(a.y1, b.y1)};
 }
 
@@ -133,7 +133,7 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
         }
         if (chosen) {
             last_of[*chosen] = fi;
-            boxes[*chosen] = unite(boxes[*chosen], f.box);
+            boxes[*chosen] = unite_blocks(boxes[*chosen], f.box);
             block_of[fi] = *chosen;
             place(*chosen);
         } else {

@@ -14,7 +14,7 @@ namespace {
 using fixtures::FakeGlyph;
 
 // A page 100 units tall, PDF's y axis turned downward.
-const Matrix kPage{1, 0, 0, -1, 0, 100};
+const Matrix kFlipToDevice{1, 0, 0, -1, 0, 100};
 
 FakeGlyph glyph(std::optional<std::string> text, double advance = 500) {
     FakeGlyph g;
@@ -28,7 +28,7 @@ void show(TextDevice& device, std::optional<std::string> text, double x, double 
           DrawMode mode = DrawMode::Fill, Matrix size = {0.01, 0, 0, 0.01, 0, 0}) {
     size.e = x;
     size.f = y;
-    device.capture_glyph(glyph(std::move(text)), kPage, size, mode);
+    device.capture_glyph(glyph(std::move(text)), kFlipToDevice, size, mode);
 }
 
 std::string texts(const std::vector<TextGlyph>& glyphs) {
@@ -57,7 +57,7 @@ TEST(TextDevice, VerticalGlyphRunsDownTheColumn) {
     TextDevice device({});
     FakeGlyph g = glyph("\u4e00", 1000);
     g.vert = true;
-    device.capture_glyph(g, kPage, {0.01, 0, 0, 0.01, 50, 80}, DrawMode::Fill);
+    device.capture_glyph(g, kFlipToDevice, {0.01, 0, 0, 0.01, 50, 80}, DrawMode::Fill);
     const auto captured = device.finish();
     ASSERT_EQ(captured.glyphs.size(), 1u);
     const TextGlyph& v = captured.glyphs[0];
@@ -82,7 +82,7 @@ TEST(TextDevice, OrientationFollowsTheQuarterOfTheDirection) {
     };
     for (const Case& c : cases) {
         TextDevice device({});
-        device.capture_glyph(glyph("x"), kPage, c.glyph_transform, DrawMode::Fill);
+        device.capture_glyph(glyph("x"), kFlipToDevice, c.glyph_transform, DrawMode::Fill);
         const auto captured = device.finish();
         ASSERT_EQ(captured.glyphs.size(), 1u);
         EXPECT_EQ(captured.glyphs[0].orientation, c.orientation);
@@ -94,9 +94,9 @@ TEST(TextDevice, DropsWhatCannotBeRead) {
     show(device, std::nullopt, 10, 50);                // no Unicode
     show(device, std::string("\x01\x7f", 2), 20, 50);  // control characters only
     show(device, "", 25, 50);
-    device.capture_glyph(glyph("tall"), kPage, {0.01, 0, 0, 20, 30, 50},
+    device.capture_glyph(glyph("tall"), kFlipToDevice, {0.01, 0, 0, 20, 30, 50},
                          DrawMode::Fill);  // 20000 tall
-    device.capture_glyph(glyph("inf"), kPage, {1e308, 0, 0, 1e308, 30, 50}, DrawMode::Fill);
+    device.capture_glyph(glyph("inf"), kFlipToDevice, {1e308, 0, 0, 1e308, 30, 50}, DrawMode::Fill);
     show(device, "nan", std::nan(""), 50);
     show(device, "-inf", 10, -HUGE_VAL);
     show(device, "far", 1e300, 50);  // finite corners, however far out, are kept
@@ -213,7 +213,7 @@ TEST(TextDevice, ReplacementSpanThatDoesNotLieOnOneLineKeepsItsGlyphs) {
         device.begin_marked_content("Span", std::nullopt);
         device.begin_replacement_text("R");
         show(device, "a", 10, 50);
-        device.capture_glyph(glyph("b"), kPage, c.second, DrawMode::Fill);
+        device.capture_glyph(glyph("b"), kFlipToDevice, c.second, DrawMode::Fill);
         device.end_marked_content();
         const auto captured = device.finish();
         EXPECT_EQ(texts(captured.glyphs), c.merged ? "R|" : "a|b|");
@@ -343,7 +343,7 @@ TEST(TextDebug, CaptureWritesOneLinePerGlyphWhenAsked) {
     TextDevice device({});
     show(device, "A", 0, 0);
     show(device, std::nullopt, 0, 0);
-    device.capture_glyph(glyph("t"), kPage, {0.01, 0, 0, 0.01, 0, 0}, DrawMode::Fill);
+    device.capture_glyph(glyph("t"), kFlipToDevice, {0.01, 0, 0, 0.01, 0, 0}, DrawMode::Fill);
     const std::string err = testing::internal::GetCapturedStderr();
     unsetenv("TESSOLAN_TEXT_DEBUG");
     EXPECT_EQ(err,

@@ -25,7 +25,7 @@ constexpr std::size_t kDuplicateLookBack = 4;
 // Candidate comparisons allowed per fragment when looking for a repeat.
 constexpr int kFragmentCompareBudget = 32;
 
-float height_of(const FrameBox& b) { return box_height(b.y0, b.y1); }
+float line_box_height(const FrameBox& b) { return box_height(b.y0, b.y1); }
 float middle_of(const FrameBox& b) { return (b.y0 + b.y1) / 2; }
 
 // Equal texts; most glyphs are one byte, compared without a call to memcmp.
@@ -79,7 +79,7 @@ KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
         Lanes edges;
         std::memcpy(&edges, &b, sizeof edges);
         zero += edges * 0.0f;
-        const float h = height_of(b), w = b.x1 - b.x0;
+        const float h = line_box_height(b), w = b.x1 - b.x0;
         const float across = 0.2f * h;
         const float along = w > 0.05f * h ? min_f(0.5f * w, 0.2f * h) : 0.2f * h;
         // Places first: they are at hand, where the texts lie in the glyph
@@ -114,7 +114,7 @@ KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
 
 // Same text at nearly the same place, measured against `later`'s height.
 inline bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
-    const float tolerance = 0.2f * height_of(later.box);
+    const float tolerance = 0.2f * line_box_height(later.box);
     return std::fabs(later.box.x0 - earlier.box.x0) < tolerance &&
            std::fabs(later.box.y0 - earlier.box.y0) < tolerance &&
            same_text(earlier.text, later.text);
@@ -271,7 +271,7 @@ struct FragmentCellHash {
 };
 
 // The fragment's place: the cell of its first glyph's corner.
-FragmentCell cell_of(const Fragment& frag, std::span<const LineGlyph> glyphs) {
+FragmentCell line_cell_of(const Fragment& frag, std::span<const LineGlyph> glyphs) {
     const FrameBox& f = glyphs[frag.own.first].box;
     const float cell = 0.2f * frag.height;
     return {saturate_i32(std::floor(f.x0 / cell)), saturate_i32(std::floor(f.y0 / cell))};
@@ -282,7 +282,7 @@ FragmentKey key_of(const Fragment& frag, std::span<const LineGlyph> glyphs) {
     std::uint64_t hash = 14695981039346656037ull;
     for (std::size_t g = frag.own.first; g < frag.own.last; ++g)
         hash = mix_text(hash, glyphs[g].text);
-    const FragmentCell place = cell_of(frag, glyphs);
+    const FragmentCell place = line_cell_of(frag, glyphs);
     return {hash, place.qx, place.qy};
 }
 
@@ -339,7 +339,7 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
             ++kept;
             continue;
         }
-        const FragmentCell place = cell_of(frag, glyphs);
+        const FragmentCell place = line_cell_of(frag, glyphs);
         bool near = false;
         for (int a = -1; a <= 1; ++a) {
             for (int b = -1; b <= 1; ++b) {

@@ -31,11 +31,11 @@ DocumentBytes share(std::vector<std::uint8_t> bytes) {
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
 }
 
-std::string line(float y, const std::string& text) {
+std::string count_line(float y, const std::string& text) {
     return "BT /F1 10 Tf 20 " + std::to_string(y) + " Td (" + text + ") Tj ET\n";
 }
 
-std::string joined(const PageText& text) { return join_text_runs(text, 0, text.size()); }
+std::string joined_words(const PageText& text) { return join_text_runs(text, 0, text.size()); }
 
 RenderResult text_request(PageRenderer& renderer, std::uint64_t page) {
     return run_render_request(renderer, {page, 0, WholePage{}, 1.0f, true, false});
@@ -43,13 +43,13 @@ RenderResult text_request(PageRenderer& renderer, std::uint64_t page) {
 
 TEST(TextRequest, PageJobAnswersWithThePageText) {
     PageRenderer renderer = text_renderer(
-        share(make_pdf(
-            {{"/MediaBox [0 0 300 200]", kFont, line(150, "Hello world") + line(136, "again")}})),
+        share(make_pdf({{"/MediaBox [0 0 300 200]", kFont,
+                         count_line(150, "Hello world") + count_line(136, "again")}})),
         {});
     const RenderResult result = text_request(renderer, 0);
     ASSERT_FALSE(result.error) << *result.error;
     ASSERT_TRUE(result.page_text);
-    EXPECT_EQ(joined(*result.page_text), "Hello world\nagain");
+    EXPECT_EQ(joined_words(*result.page_text), "Hello world\nagain");
     EXPECT_TRUE(result.pixels.empty());
     EXPECT_EQ(result.width, 0u);
     EXPECT_EQ(renderer.statistics().text_requests, 1u);
@@ -62,7 +62,7 @@ TEST(TextRequest, PageJobAnswersWithThePageText) {
 TEST(TextRequest, AnInvalidPageBoxFailsAsARasterDoes) {
     PageRenderer renderer = text_renderer(
         share(make_pdf({{"/MediaBox [0 0 100 50] /UserUnit 99999999999999999999999999999999999999",
-                         kFont, line(30, "Hello")}})),
+                         kFont, count_line(30, "Hello")}})),
         {});
     const RenderResult raster =
         run_render_request(renderer, {0, 0, WholePage{}, 1.0f, false, false});
@@ -88,7 +88,7 @@ class CountingAccess final : public render::DocumentAccess {
 
 TEST(TextRequest, TheDocumentIsHandedBackOnceThePageIsCaptured) {
     PageRenderer renderer = text_renderer(
-        share(make_pdf({{"/MediaBox [0 0 300 200]", kFont, line(150, "Hello world")}})), {});
+        share(make_pdf({{"/MediaBox [0 0 300 200]", kFont, count_line(150, "Hello world")}})), {});
     CountingAccess access;
     render::InterpreterSettings settings = renderer.interpreter_settings();
     settings.access = &access;
@@ -96,7 +96,7 @@ TEST(TextRequest, TheDocumentIsHandedBackOnceThePageIsCaptured) {
     const render::JobOutcome outcome = read_request_text(
         *renderer.document(), settings, {0, 0, WholePage{}, 1.0f, true, false}, turn);
     ASSERT_TRUE(std::holds_alternative<render::JobSuccess>(outcome));
-    EXPECT_EQ(joined(*std::get<render::JobSuccess>(outcome).page_text), "Hello world");
+    EXPECT_EQ(joined_words(*std::get<render::JobSuccess>(outcome).page_text), "Hello world");
     EXPECT_FALSE(turn.held());
     EXPECT_EQ(access.acquired, 1);
     EXPECT_EQ(access.released, 1);
@@ -106,7 +106,7 @@ TEST(TextRequest, RendererPageSpaceMatchesMupdfsOwn) {
     for (const char* entries : {"/MediaBox [0 0 300 200]", "/MediaBox [0 0 300 200] /Rotate 90",
                                 "/MediaBox [0 0 300 200] /Rotate 270 /CropBox [10 10 290 190]"}) {
         const auto pdf =
-            make_pdf({{entries, kFont, line(150, "Hello world") + line(100, "below")}});
+            make_pdf({{entries, kFont, count_line(150, "Hello world") + count_line(100, "below")}});
         PageRenderer renderer = text_renderer(share(pdf), {});
         const RenderResult result = text_request(renderer, 0);
         ASSERT_TRUE(result.page_text) << entries;
@@ -129,8 +129,8 @@ TEST(TextRequest, HiddenCommentsAndLayersLeaveTheirTextOut) {
     };
     const int comment = appearance("comment");
     const int field = appearance("field");
-    const int content =
-        pdf.add_stream("", line(180, "body") + "/OC /L1 BDC " + line(160, "layered") + "EMC");
+    const int content = pdf.add_stream(
+        "", count_line(180, "body") + "/OC /L1 BDC " + count_line(160, "layered") + "EMC");
     const int page = pdf.add(
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Resources << /Font << /F1 << /Type "
         "/Font"
@@ -148,19 +148,19 @@ TEST(TextRequest, HiddenCommentsAndLayersLeaveTheirTextOut) {
     const auto bytes = share(pdf.finish(catalog));
 
     PageRenderer plain = text_renderer(bytes, {});
-    EXPECT_EQ(joined(*text_request(plain, 0).page_text), "body\nlayered\ncomment\nfield");
+    EXPECT_EQ(joined_words(*text_request(plain, 0).page_text), "body\nlayered\ncomment\nfield");
 
     RenderOptions options;
     options.hide_comments = true;
     options.layers = std::make_shared<const std::vector<LayerState>>(
         std::vector<LayerState>{{static_cast<std::uint32_t>(layer), 0, false}});
     PageRenderer hiding = text_renderer(bytes, options);
-    EXPECT_EQ(joined(*text_request(hiding, 0).page_text), "body\nfield");
+    EXPECT_EQ(joined_words(*text_request(hiding, 0).page_text), "body\nfield");
 }
 
 TEST(WordCountPage, WithoutOptionsEqualsTheTextRequest) {
-    const auto bytes = share(
-        make_pdf({{"/MediaBox [0 0 300 200]", kFont, line(150, "one two") + line(136, "three")}}));
+    const auto bytes = share(make_pdf({{"/MediaBox [0 0 300 200]", kFont,
+                                        count_line(150, "one two") + count_line(136, "three")}}));
     PageRenderer renderer = text_renderer(bytes, {});
     const auto counted = extract_word_count_page(renderer, 0, {});
     ASSERT_TRUE(counted.has_value());
@@ -169,8 +169,9 @@ TEST(WordCountPage, WithoutOptionsEqualsTheTextRequest) {
 }
 
 TEST(WordCountPage, LeavesOutTablesCodeAndOcrText) {
-    const std::string content = line(180, "intro") + "/Table << >> BDC " + line(160, "cell") +
-                                "EMC " + "/Code << >> BDC " + line(140, "code") + "EMC " +
+    const std::string content = count_line(180, "intro") + "/Table << >> BDC " +
+                                count_line(160, "cell") + "EMC " + "/Code << >> BDC " +
+                                count_line(140, "code") + "EMC " +
                                 "BT 3 Tr /F1 10 Tf 20 120 Td (ocr) Tj ET";
     const auto bytes = share(make_pdf({{"/MediaBox [0 0 300 200]", kFont, content}}));
     PageRenderer renderer = text_renderer(bytes, {});
@@ -192,13 +193,13 @@ TEST(WordCountPage, LeavesOutTablesCodeAndOcrText) {
         exclusions.exclude_image_text = c.image;
         const auto text = extract_word_count_page(renderer, 0, std::move(exclusions));
         ASSERT_TRUE(text.has_value());
-        EXPECT_EQ(joined(*text), c.text);
+        EXPECT_EQ(joined_words(*text), c.text);
     }
 }
 
 TEST(WordCountPage, Failures) {
     const std::string mixed = "/Span << /ActualText (all) >> BDC /TD << >> BDC " +
-                              line(150, "cell") + "EMC " + line(130, "text") + "EMC";
+                              count_line(150, "cell") + "EMC " + count_line(130, "text") + "EMC";
     const auto bytes = share(make_pdf({{"/MediaBox [0 0 300 200]", kFont, mixed}}));
     PageRenderer renderer = text_renderer(bytes, {});
     TextExclusions tables;

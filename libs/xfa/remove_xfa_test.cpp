@@ -257,7 +257,7 @@ TEST(RemoveXfa, SavedFormPassesQpdfAndReadsAsAnOrdinaryForm) {
 
 // A form laid out by this system: template with fields a, b and c, data
 // a = 1, b blank, c = 3, and only a bound to an AcroForm field.
-cos::Document bound_form(std::string_view fields, std::map<std::uint32_t, std::string> more) {
+cos::Document laid_out_form(std::string_view fields, std::map<std::uint32_t, std::string> more) {
     const std::string xdp =
         "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"><template "
         "xmlns=\"http://www.xfa.org/schema/xfa-template/3.3/\"><subform name=\"form1\"><subform>"
@@ -269,7 +269,7 @@ cos::Document bound_form(std::string_view fields, std::map<std::uint32_t, std::s
 }
 
 TEST(RemoveXfa, CountsTheValuesNoFieldShowed) {
-    cos::Document document = bound_form(
+    cos::Document document = laid_out_form(
         "5 0 R", {{5, "<< /FT /Tx /T (a) /TSSom (form1[0].#subform[0].a[0]) /V (1) >>"}});
     const auto report = remove_xfa(document);
     ASSERT_TRUE(report.has_value());
@@ -281,12 +281,12 @@ TEST(RemoveXfa, CountsTheValuesNoFieldShowed) {
     EXPECT_QPDF_ACCEPTS(*saved);
 
     // No bound field at all: both non-blank values went unshown.
-    cos::Document unbound = bound_form("", {});
+    cos::Document unbound = laid_out_form("", {});
     EXPECT_EQ(remove_xfa(unbound)->values_not_shown, 2u);
 }
 
 TEST(RemoveXfa, EndsAtOnceOnAKidsCycle) {
-    cos::Document document = bound_form(
+    cos::Document document = laid_out_form(
         "5 0 R",
         {{5, "<< /T (a) /TSSom (form1[0].#subform[0].a[0]) /TSItems [] /Kids [5 0 R 5 0 R] >>"}});
     const auto start = std::chrono::steady_clock::now();

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kMaxItems = 1000;
 constexpr std::size_t kMaxEvents = 64;
-constexpr std::size_t kMaxWarnings = 100;
+constexpr std::size_t kMaxTemplateFieldWarnings = 100;
 
 constexpr std::array<std::pair<std::string_view, XfaUiKind>, 10> kWidgets{{
     {"textEdit", XfaUiKind::TextEdit},
@@ -39,7 +39,9 @@ std::optional<std::string> trimmed_text(XmlNode element) {
     return std::string(kept);
 }
 
-bool is_true(std::optional<std::string_view> value) { return value == "1" || value == "true"; }
+bool is_true_value(std::optional<std::string_view> value) {
+    return value == "1" || value == "true";
+}
 
 std::vector<std::string> read_item_texts(XmlNode items, bool& cut) {
     std::vector<std::string> texts;
@@ -77,7 +79,7 @@ void read_items(XmlNode field, XfaField& read, std::vector<std::string>& warning
     bool cut = false;
     read.display_items = read_item_texts(*display, cut);
     if (save) read.save_items = read_item_texts(save, cut);
-    if (cut && warnings.size() < kMaxWarnings) {
+    if (cut && warnings.size() < kMaxTemplateFieldWarnings) {
         const std::optional<std::string_view> name = attribute_value(field, "name");
         const std::string subject =
             name ? fmt::format("the choice list {}", *name) : std::string("a choice list");
@@ -181,13 +183,13 @@ XfaField read_xfa_field(XmlNode field, std::vector<std::string>& warnings) {
             read.check_size = size;
         }
         read.round_shape = attribute_value(widget, "shape") == "round";
-        read.multi_line = is_true(attribute_value(widget, "multiLine"));
+        read.multi_line = is_true_value(attribute_value(widget, "multiLine"));
     }
     if (read.ui_kind == XfaUiKind::ChoiceList) {
         const std::string_view open = attribute_value(widget, "open").value_or("onEntry");
         read.open_list = open == "multiSelect" || open == "always";
         read.multi_select = open == "multiSelect";
-        read.text_entry = is_true(attribute_value(widget, "textEntry"));
+        read.text_entry = is_true_value(attribute_value(widget, "textEntry"));
     }
     const XmlNode value = child_element(field, "value");
     if (std::optional<std::string_view> max =

@@ -16,8 +16,8 @@ namespace ts::xfa {
 
 namespace {
 
-constexpr std::size_t kMaxXmlDepth = 1024;
-constexpr std::size_t kMaxDepth = 64;
+constexpr std::size_t kMaxTemplateXmlDepth = 1024;
+constexpr std::size_t kMaxTemplateDepth = 64;
 constexpr std::uint64_t kMaxOccur = 1000;
 constexpr std::size_t kMaxColumnWidths = 256;
 
@@ -130,7 +130,7 @@ class TemplateReader {
     }
 
     std::optional<XfaNode> parse_container(XmlNode element, std::size_t depth) {
-        if (depth > kMaxDepth) return std::nullopt;
+        if (depth > kMaxTemplateDepth) return std::nullopt;
         const std::string_view name = element.local_name();
         if (name == "subform") return XfaNode{parse_subform(element, depth)};
         if (name == "subformSet") {
@@ -176,7 +176,8 @@ class TemplateReader {
                 areas.push_back(page_area(child, depth));
         }
         for (XmlNode child : children_of(element)) {
-            if (!child.is_element() || child.local_name() != "pageSet" || depth >= kMaxDepth)
+            if (!child.is_element() || child.local_name() != "pageSet" ||
+                depth >= kMaxTemplateDepth)
                 continue;
             std::vector<XfaPageArea> nested = parse_page_set(child, depth + 1);
             std::ranges::move(nested, std::back_inserter(areas));
@@ -281,7 +282,7 @@ void merge_field_state(XfaField& field, XmlNode form_element) {
 // template nodes, matching the n-th form element of a name to the n-th
 // template node of that name.
 void merge_form_packet(std::vector<XfaNode>& nodes, XmlNode form_element, std::size_t depth) {
-    if (depth > kMaxDepth) return;
+    if (depth > kMaxTemplateDepth) return;
     std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (const std::optional<std::string>& name = nodes[i].props().name)
@@ -309,7 +310,7 @@ void merge_form_packet(std::vector<XfaNode>& nodes, XmlNode form_element, std::s
 
 void collect_page_number_fields(const std::vector<XfaNode>& nodes,
                                 std::vector<PageNumberField>& out, std::size_t depth) {
-    if (depth > kMaxDepth) return;
+    if (depth > kMaxTemplateDepth) return;
     for (const XfaNode& node : nodes) {
         if (const auto* subform = std::get_if<XfaSubform>(&node.record)) {
             collect_page_number_fields(subform->children, out, depth + 1);
@@ -340,10 +341,10 @@ void collect_page_number_fields(const std::vector<XfaNode>& nodes,
 
 std::expected<XfaTemplate, XfaError> parse_xfa_template(std::string_view xdp_text) {
     const std::size_t depth = xml_nesting_depth(xdp_text);
-    if (depth > kMaxXmlDepth) {
+    if (depth > kMaxTemplateXmlDepth) {
         return std::unexpected(unreadable(
             fmt::format("the template nests XML elements {} deep, past the {} the reader accepts",
-                        depth, kMaxXmlDepth)));
+                        depth, kMaxTemplateXmlDepth)));
     }
     std::expected<XmlDocument, std::string> xml = read_xml(xdp_text, kTemplateNodeLimit);
     if (!xml) return std::unexpected(unreadable(fmt::format("template XML: {}", xml.error())));

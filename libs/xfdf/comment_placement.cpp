@@ -17,12 +17,6 @@ namespace {
 constexpr std::int64_t kInvisibleHiddenNoView = 1 | 2 | 32;
 constexpr std::int64_t kLocked = 128;
 
-std::optional<cos::Dictionary> dictionary_copy(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return *dict;
-    if (const cos::Stream* stream = object.as_stream()) return stream->dict;
-    return std::nullopt;
-}
-
 // The /NM of a comment when it is a text string; names do not count here.
 std::optional<std::string> string_name(const cos::Document& document, const cos::Dictionary& dict) {
     const cos::Object* nm = cos::dict_get(dict, "NM");

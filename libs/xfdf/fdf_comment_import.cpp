@@ -1,6 +1,7 @@
 // The FDF route of the import: /Annots become comments, /Fields values.
 #include <algorithm>
 
+#include "cos/object_dictionary.hpp"
 #include "cos/open.hpp"
 #include "forms/names.hpp"
 #include "xfdf/comment_import.hpp"
@@ -10,12 +11,6 @@
 
 namespace ts::xfdf::detail {
 namespace {
-
-std::optional<cos::Dictionary> dictionary_copy(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return *dict;
-    if (const cos::Stream* stream = object.as_stream()) return stream->dict;
-    return std::nullopt;
-}
 
 const cos::Array* array_entry(const cos::Document& fdf, const cos::Dictionary& dict,
                               std::string_view key, cos::SharedObject& holder) {

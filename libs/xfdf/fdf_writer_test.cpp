@@ -14,7 +14,7 @@
 namespace ts::xfdf {
 namespace {
 
-std::string text_of(const cos::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string fdf_text_of(const cos::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // Two comments on one page: the second replies to the first, both share a
 // border style object, and each points at the page in several ways.
@@ -49,17 +49,17 @@ TEST(ExportFdf, NoChoiceWritesTheCatalogAlone) {
     const std::string head = "%FDF-1.2\n%\xE2\xE3\xCF\xD3\n";
     const std::string body = "1 0 obj\n<< /FDF << /F (a.pdf) >> >>\nendobj\n";
     const std::size_t xref = head.size() + body.size();
-    EXPECT_EQ(text_of(*bytes), head + body + "xref\n0 2\n0000000000 65535 f \n" +
-                                   fmt::format("{:010} 00000 n \n", head.size()) +
-                                   "trailer\n<< /Root 1 0 R >>\nstartxref\n" +
-                                   std::to_string(xref) + "\n%%EOF\n");
+    EXPECT_EQ(fdf_text_of(*bytes), head + body + "xref\n0 2\n0000000000 65535 f \n" +
+                                       fmt::format("{:010} 00000 n \n", head.size()) +
+                                       "trailer\n<< /Root 1 0 R >>\nstartxref\n" +
+                                       std::to_string(xref) + "\n%%EOF\n");
 }
 
 TEST(ExportFdf, CopiesCommentsAndTheObjectsTheyReach) {
     const cos::Document document = commented_form();
     const auto bytes = export_fdf(document, true, true, "form.pdf");
     ASSERT_TRUE(bytes);
-    const std::string text = text_of(*bytes);
+    const std::string text = fdf_text_of(*bytes);
 
     // Every offset of the table lands on its object's header.
     const std::size_t xref = text.rfind("\nxref\n") + 1;

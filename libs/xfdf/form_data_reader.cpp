@@ -6,6 +6,7 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "cos/object_dictionary.hpp"
 #include "cos/open.hpp"
 #include "forms/field_tree.hpp"
 #include "forms/names.hpp"
@@ -15,12 +16,6 @@ namespace ts::xfdf {
 namespace {
 
 constexpr std::size_t kPdfHeaderWindow = 1024;
-
-std::optional<cos::Dictionary> dictionary_copy(const cos::Object& object) {
-    if (const cos::Dictionary* dict = object.as_dict()) return *dict;
-    if (const cos::Stream* stream = object.as_stream()) return stream->dict;
-    return std::nullopt;
-}
 
 cos::SharedObject resolved(const cos::Document& document, const cos::Object* value) {
     if (value == nullptr) return nullptr;

@@ -113,7 +113,7 @@ std::string without_popups(const std::string& xfdf) {
     return std::regex_replace(xfdf, std::regex("<popup [^>]*/>"), "");
 }
 
-std::vector<cos::Reference> listed(const cos::Document& document) {
+std::vector<cos::Reference> listed_comments(const cos::Document& document) {
     std::vector<cos::Reference> refs;
     const auto page = cos::collect_pages(document).at(0);
     for (const cos::Object& element : *cos::dict_get(page.dict, "Annots")->as_array()) {
@@ -122,7 +122,7 @@ std::vector<cos::Reference> listed(const cos::Document& document) {
     return refs;
 }
 
-std::string value_of(const cos::Document& document, std::string_view name) {
+std::string first_value_of(const cos::Document& document, std::string_view name) {
     for (const auto& field : forms::read_form_fields(document).fields) {
         if (field.name == name && !field.value.empty()) return field.value.front();
     }
@@ -134,7 +134,7 @@ std::string value_of(const cos::Document& document, std::string_view name) {
 void expect_one_comment_per_name(const cos::Document& document, std::size_t names) {
     std::map<std::string, int> seen;
     std::size_t unnamed_redacts = 0;
-    for (const cos::Reference& ref : listed(document)) {
+    for (const cos::Reference& ref : listed_comments(document)) {
         const cos::Dictionary dict = *cos::get_object(document, ref.number)->as_dict();
         if (const cos::Object* nm = cos::dict_get(dict, "NM")) {
             ++seen[nm->as_string()->bytes];
@@ -155,7 +155,7 @@ void expect_drawn(const cos::Document& document) {
     const auto page = annot::testing::render_first_page(std::string(saved->begin(), saved->end()));
     ASSERT_FALSE(page.failed);
     EXPECT_TRUE(page.warnings.empty()) << page.warnings.front();
-    for (const cos::Reference& ref : listed(document)) {
+    for (const cos::Reference& ref : listed_comments(document)) {
         const cos::Dictionary dict = *cos::get_object(document, ref.number)->as_dict();
         if (!cos::dict_get(dict, "NM")) continue;  // widgets and pop-ups
         const std::string subtype(*cos::dict_get_name(dict, "Subtype"));
@@ -193,9 +193,9 @@ TEST(ImportRoundTrip, XfdfBringsBackEveryCommentReplyPopupAndValue) {
     EXPECT_EQ(summary->comments, 19u);
     EXPECT_EQ(summary->fields, 2u);
     EXPECT_EQ(export_xfdf(target, true, true, "form.pdf"), exported);
-    EXPECT_EQ(value_of(target, "name"), "Ada");
-    EXPECT_EQ(value_of(target, "agree"), "Yes");
-    const std::vector<cos::Reference> refs = listed(target);
+    EXPECT_EQ(first_value_of(target, "name"), "Ada");
+    EXPECT_EQ(first_value_of(target, "agree"), "Yes");
+    const std::vector<cos::Reference> refs = listed_comments(target);
     std::size_t popups = 0;
     for (const cos::Reference& ref : refs) {
         const cos::Dictionary dict = *cos::get_object(target, ref.number)->as_dict();
@@ -223,10 +223,10 @@ TEST(ImportRoundTrip, FdfBringsBackEveryCommentWithoutPopups) {
     EXPECT_EQ(summary->comments, 19u);
     EXPECT_EQ(without_popups(export_xfdf(target, true, true, "form.pdf")),
               without_popups(export_xfdf(original, true, true, "form.pdf")));
-    for (const cos::Reference& ref : listed(target)) {
+    for (const cos::Reference& ref : listed_comments(target)) {
         EXPECT_EQ(cos::dict_get(*cos::get_object(target, ref.number)->as_dict(), "Popup"), nullptr);
     }
-    EXPECT_EQ(value_of(target, "name"), "Ada");
+    EXPECT_EQ(first_value_of(target, "name"), "Ada");
     expect_drawn(target);
     ASSERT_TRUE(import_comment_and_form_data(target, *exported));
     expect_one_comment_per_name(target, 19);

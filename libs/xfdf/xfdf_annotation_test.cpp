@@ -7,12 +7,12 @@
 namespace ts::xfdf {
 namespace {
 
-constexpr cos::Reference kPage{3, 0};
+constexpr cos::Reference kPageRef{3, 0};
 
 std::optional<cos::Dictionary> read(std::string_view xml, std::string_view subtype = "Square") {
     pugi::xml_document document;
     EXPECT_TRUE(document.load_buffer(xml.data(), xml.size()));
-    return xfdf_annotation_dictionary(document.document_element(), subtype, kPage);
+    return xfdf_annotation_dictionary(document.document_element(), subtype, kPageRef);
 }
 
 cos::Object reals(std::vector<double> numbers) {
@@ -48,7 +48,7 @@ TEST(XfdfAnnotationDictionary, RectMustHoldFourFiniteNumbers) {
     for (const auto& entry : dict->entries) keys.push_back(entry.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"Type", "Subtype", "P", "Rect", "F"}));
     expect_entry(*dict, "Rect", reals({30, 40, 10, 20}));
-    expect_entry(*dict, "P", cos::Object(kPage));
+    expect_entry(*dict, "P", cos::Object(kPageRef));
     expect_entry(*dict, "F", cos::Object::integer(4));  // print by default
 }
 

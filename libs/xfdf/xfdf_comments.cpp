@@ -37,9 +37,9 @@ constexpr std::array<TextAttribute, 9> kTextAttributes = {{
     {"Name", "icon"},
 }};
 
-constexpr std::array<std::string_view, 9> kFlagWords = {"invisible", "hidden",   "print",
-                                                        "nozoom",    "norotate", "noview",
-                                                        "readonly",  "locked",   "togglenoview"};
+constexpr std::array<std::string_view, 9> kFlagBitWords = {"invisible", "hidden",   "print",
+                                                           "nozoom",    "norotate", "noview",
+                                                           "readonly",  "locked",   "togglenoview"};
 
 struct RefHash {
     std::size_t operator()(const cos::Reference& r) const {
@@ -113,16 +113,16 @@ std::string flags_text(const cos::Dictionary& dict) {
     const cos::Object* value = cos::dict_get(dict, "F");
     const std::int64_t flags = value ? cos::object_to_int(*value).value_or(0) : 0;
     std::string out;
-    for (std::size_t bit = 0; bit < kFlagWords.size(); ++bit) {
+    for (std::size_t bit = 0; bit < kFlagBitWords.size(); ++bit) {
         if ((flags & (std::int64_t{1} << bit)) == 0) continue;
         if (!out.empty()) out += ',';
-        out += kFlagWords[bit];
+        out += kFlagBitWords[bit];
     }
     return out;
 }
 
 // A direct name's bytes as UTF-8 text, invalid sequences replaced.
-std::optional<std::string> name_text(const cos::Object& object) {
+std::optional<std::string> comment_name_text(const cos::Object& object) {
     if (const cos::Name* name = object.as_name()) return base::utf8_lossy(name->bytes);
     return std::nullopt;
 }
@@ -205,8 +205,8 @@ void write_comment(const cos::Document& document, const cos::Dictionary& dict,
     const cos::SharedObject le = le_entry ? cos::resolve_object(document, *le_entry) : nullptr;
     if (le) {
         if (const cos::Array* ends = le->as_array(); ends && ends->size() == 2) {
-            attribute(out, "head", escape_xml_text(name_text((*ends)[0]).value_or("None")));
-            attribute(out, "tail", escape_xml_text(name_text((*ends)[1]).value_or("None")));
+            attribute(out, "head", escape_xml_text(comment_name_text((*ends)[0]).value_or("None")));
+            attribute(out, "tail", escape_xml_text(comment_name_text((*ends)[1]).value_or("None")));
         }
     }
     if (auto callout = numbers(dict, "CL");
@@ -216,12 +216,12 @@ void write_comment(const cos::Document& document, const cos::Dictionary& dict,
             attribute(out, "fringe", joined(*fringe));
         }
         if (const cos::Object* it = cos::dict_get(dict, "IT")) {
-            if (auto intent = name_text(*cos::resolve_object(document, *it))) {
+            if (auto intent = comment_name_text(*cos::resolve_object(document, *it))) {
                 attribute(out, "intent", escape_xml_text(*intent));
             }
         }
         if (le) {
-            if (auto head = name_text(*le)) attribute(out, "head", escape_xml_text(*head));
+            if (auto head = comment_name_text(*le)) attribute(out, "head", escape_xml_text(*head));
         }
     }
     if (auto irt = cos::dict_get_ref(dict, "IRT")) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "cos/object_dictionary.hpp"
 #include "cos/testing/pdf_builder.hpp"
 
 namespace ts::annot::testing {
@@ -27,6 +28,18 @@ inline cos::Document open_document(const std::string& text) {
     auto document = cos::testing::open_text(text);
     if (!document) throw std::runtime_error(document.error().message());
     return std::move(*document);
+}
+
+// The keys of a dictionary, in their order.
+inline std::vector<std::string> keys_of(const cos::Dictionary& dict) {
+    std::vector<std::string> keys;
+    for (const cos::DictEntry& entry : dict.entries) keys.push_back(entry.key);
+    return keys;
+}
+
+// The dictionary of object 4, where the tests put the annotation they edit.
+inline cos::Dictionary annot_4(const cos::Document& document) {
+    return *dictionary_of(*cos::get_object(document, 4));
 }
 
 }  // namespace ts::annot::testing

@@ -21,6 +21,11 @@ inline cos::Document document_of(const std::vector<std::string>& pages,
 }
 
 // A number format array as PDF text.
+// The error text of a refused result, or "(accepted)".
+inline std::string error_of(const auto& result) {
+    return result ? "(accepted)" : result.error().text();
+}
+
 inline std::string format_text(std::string_view unit, double factor, std::string_view extra = "") {
     return fmt::format("[<< /Type /NumberFormat /U ({}) /C {} {} >>]", unit, factor, extra);
 }
