@@ -62,9 +62,9 @@ TEST(ImportXfaDataFile, TableOfFiles) {
         std::optional<std::string> root;
         bool with_datasets;
         std::string error;       // empty: imported
-        std::uint64_t count;     // imported elements
-        std::string data_xpath;  // read from the stored packet
-        std::string data_value;
+        std::uint64_t count = 0;     // imported elements
+        std::string data_xpath = {};  // read from the stored packet
+        std::string data_value = {};
     } cases[] = {
         {"an XDP file", std::string(kXdpFile), "form1", true, "", 3,
          "string(//*[local-name()='b'])", "y"},

@@ -120,8 +120,7 @@ class ScriptTreeBuilder {
         std::uint64_t count = subform.occur_initial;
         const bool repeatable = subform.occur_max != std::optional<std::uint64_t>(1);
         if (data_ != nullptr && name && repeatable) {
-            const std::uint64_t found =
-                count_nodes_at_path(*data_, resolver_.resolve(parent), *name);
+            const std::uint64_t found = data_index_.count(*data_, resolver_.resolve(parent), *name);
             if (found != 0) count = found;
         }
         if (subform.occur_max) count = std::min(count, *subform.occur_max);
@@ -174,9 +173,8 @@ class ScriptTreeBuilder {
         std::string path = som_child_path(parent, name, index);
         std::string group_value;
         if (data_ != nullptr) {
-            const std::optional<std::string> text =
-                data_text_at_path(*data_, resolver_.resolve(path));
-            if (text) group_value = std::string(trimmed(*text));
+            const XfaDataNode* node = data_index_.find(*data_, resolver_.resolve(path));
+            if (node != nullptr) group_value = std::string(trimmed(node->text));
         }
         collect_node_scripts(scripts_, truncated_, path, group.events, std::nullopt, std::nullopt,
                              std::nullopt);
@@ -203,7 +201,7 @@ class ScriptTreeBuilder {
                 field.display_items.empty() ? std::string() : field.display_items.front();
             if (*group_value == on_value) node.value = on_value;
         } else {
-            node.value = field_value_from_data(field, path, data_, resolver_);
+            node.value = field_value_from_data(field, path, data_, resolver_, data_index_);
         }
         collect_node_scripts(scripts_, truncated_, path, field.events, field.calculate,
                              field.validate, field.validation_message);
@@ -221,6 +219,7 @@ class ScriptTreeBuilder {
     const XfaDataNode* data_;
     const XfaOverrides& overrides_;
     SomPathResolver resolver_;
+    DataPathIndex data_index_;
     std::vector<ScriptEntry> scripts_;
     std::uint64_t count_ = 0;
     bool truncated_ = false;
@@ -229,10 +228,13 @@ class ScriptTreeBuilder {
 }  // namespace
 
 std::string field_value_from_data(const XfaField& field, const std::string& path,
-                                  const XfaDataNode* data, SomPathResolver& resolver) {
+                                  const XfaDataNode* data, SomPathResolver& resolver,
+                                  DataPathIndex& data_index) {
     if (data != nullptr) {
-        const std::optional<std::string> text = data_text_at_path(*data, resolver.resolve(path));
-        if (text && !trimmed(*text).empty()) return choice_values_to_save(field, trimmed(*text));
+        const XfaDataNode* node = data_index.find(*data, resolver.resolve(path));
+        if (node != nullptr && !trimmed(node->text).empty()) {
+            return choice_values_to_save(field, trimmed(node->text));
+        }
     }
     return choice_values_to_save(field, trimmed(value_text(field.value)));
 }

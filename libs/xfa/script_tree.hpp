@@ -68,8 +68,10 @@ void collect_node_scripts(std::vector<ScriptEntry>& scripts, bool& truncated,
 
 // A field's value as scripts see it: its trimmed data text, else its
 // trimmed default, as save values.
+// The indexes make many lookups in one form linear.
 std::string field_value_from_data(const XfaField& field, const std::string& path,
-                                  const XfaDataNode* data, SomPathResolver& resolver);
+                                  const XfaDataNode* data, SomPathResolver& resolver,
+                                  DataPathIndex& data_index);
 
 // Whether the node or anything below it (64 levels) holds a script.
 bool template_has_scripts(std::size_t depth, const XfaNode& node);

@@ -52,7 +52,8 @@ class InstancePatch {
         if (node.kind != script_kind::kField) return false;
         const XfaField* field = find_template_field(template_, node.som_path);
         if (field == nullptr) return false;
-        std::string value = field_value_from_data(*field, node.som_path, data_, resolver_);
+        std::string value =
+            field_value_from_data(*field, node.som_path, data_, resolver_, data_index_);
         if (value != node.value) {
             node.value = std::move(value);
             changed_ = true;
@@ -64,6 +65,7 @@ class InstancePatch {
     const XfaDataNode* data_;
     std::vector<SomSegment> segments_;
     SomPathResolver resolver_;
+    DataPathIndex data_index_;
     bool changed_ = false;
 };
 
