@@ -2,6 +2,7 @@
 // value, and a form that took the data still saves and its data reads back.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -39,8 +40,8 @@ const std::string& fixed_form() {
         add(5, stream(datasets_text));
         const std::size_t xref = pdf.size();
         pdf += "xref\n0 6\n0000000000 65535 f \n" + offsets;
-        pdf += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
-               "\n%%EOF\n";
+        pdf +=
+            "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
         return pdf;
     }();
     return text;
@@ -52,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace ts;
     const std::string& form = fixed_form();
     const cos::SharedBytes bytes = cos::share_bytes(cos::Bytes(form.begin(), form.end()));
-    auto document = cos::load_document(bytes, cos::OpenCredentials::password(), 16 << 20);
+    // The form is our own, so it is opened for saving.
+    auto document =
+        cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
     if (!document) __builtin_trap();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto imported = xfa::import_xfa_data_file(*document, text, std::string("form1"), std::nullopt);

@@ -1,8 +1,10 @@
-// Overrides read from arbitrary files, laid onto a fixed template, written
-// back and the file reloaded: reading never fails, and what was written
-// reads back the same.
+// Overrides read from arbitrary files and laid onto a fixed template, then
+// written into a fixed form that is saved and reloaded: reading never fails,
+// and what was written reads back the same.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "cos/full_save.hpp"
 #include "cos/open.hpp"
@@ -19,6 +21,34 @@ const ts::xfa::XfaTemplate& fixed_template() {
     return parsed;
 }
 
+// Our own form, opened for saving (an arbitrary file is opened with a
+// decode limit, which keeps it from being saved).
+ts::cos::Document fixed_form() {
+    static const std::string text = [] {
+        std::string pdf = "%PDF-1.7\n";
+        std::string offsets;
+        const auto add = [&](int number, const std::string& body) {
+            char line[24];
+            std::snprintf(line, sizeof line, "%010zu 00000 n \n", pdf.size());
+            offsets += line;
+            pdf += std::to_string(number) + " 0 obj\n" + body + "\nendobj\n";
+        };
+        add(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 3 0 R >>");
+        add(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+        add(3, "<< /Fields [] >>");
+        const std::size_t xref = pdf.size();
+        pdf += "xref\n0 4\n0000000000 65535 f \n" + offsets;
+        pdf +=
+            "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        return pdf;
+    }();
+    auto loaded =
+        ts::cos::load_document(ts::cos::share_bytes(ts::cos::Bytes(text.begin(), text.end())),
+                               ts::cos::OpenCredentials::password(), ts::cos::kFullDecodeLimit);
+    if (!loaded) __builtin_trap();
+    return std::move(*loaded);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -28,14 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!document) return 0;
     const xfa::XfaOverrides overrides = xfa::read_xfa_overrides(*document);
     (void)xfa::apply_xfa_overrides(fixed_template(), overrides);
-    if (!xfa::write_xfa_overrides(*document, overrides)) return 0;
-    auto saved = cos::save_document(*document, cos::SaveOptions{});
-    if (!saved) return 0;
+    (void)xfa::write_xfa_overrides(*document, overrides);
+    cos::Document form = fixed_form();
+    if (!xfa::write_xfa_overrides(form, overrides)) __builtin_trap();
+    auto saved = cos::save_document(form, cos::SaveOptions{});
+    if (!saved) __builtin_trap();
     auto reloaded = cos::load_document(cos::share_bytes(std::move(*saved)),
-                                       cos::OpenCredentials::password(), 16 << 20);
-    if (!reloaded) return 0;
-    if (xfa::read_xfa_overrides(*reloaded).presence.size() != overrides.presence.size()) {
-        __builtin_trap();
-    }
+                                       cos::OpenCredentials::password(), cos::kFullDecodeLimit);
+    if (!reloaded || !(xfa::read_xfa_overrides(*reloaded) == overrides)) __builtin_trap();
     return 0;
 }
