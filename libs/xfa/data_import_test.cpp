@@ -61,8 +61,8 @@ TEST(ImportXfaDataFile, TableOfFiles) {
         std::string text;
         std::optional<std::string> root;
         bool with_datasets;
-        std::string error;       // empty: imported
-        std::uint64_t count = 0;     // imported elements
+        std::string error;            // empty: imported
+        std::uint64_t count = 0;      // imported elements
         std::string data_xpath = {};  // read from the stored packet
         std::string data_value = {};
     } cases[] = {
