@@ -8,3 +8,7 @@ ts_add_fuzzer(xfa_datasets ${CMAKE_CURRENT_SOURCE_DIR}/xfa_datasets.cpp LIBS ts_
 ts_add_fuzzer(xfa_datasets_write ${CMAKE_CURRENT_SOURCE_DIR}/xfa_datasets_write.cpp LIBS ts_xfa)
 # The XFA data of arbitrary files exported as XML and XDP: results parse.
 ts_add_fuzzer(xfa_export ${CMAKE_CURRENT_SOURCE_DIR}/xfa_export.cpp LIBS ts_xfa)
+# An arbitrary data file imported into a fixed form.
+ts_add_fuzzer(xfa_data_import ${CMAKE_CURRENT_SOURCE_DIR}/xfa_data_import.cpp LIBS ts_xfa)
+# Overrides read from arbitrary files, applied, written and read back.
+ts_add_fuzzer(xfa_overrides ${CMAKE_CURRENT_SOURCE_DIR}/xfa_overrides.cpp LIBS ts_xfa)

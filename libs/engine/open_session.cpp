@@ -22,6 +22,8 @@
 #include "sign/verify_signatures.hpp"
 #include "xfa/form_access.hpp"
 #include "xfa/form_state.hpp"
+#include "xfa/script_tree.hpp"
+#include "xfa/template_reading.hpp"
 
 namespace ts::engine {
 
@@ -301,9 +303,29 @@ std::expected<AdoptedDocument, std::string> adopt_changed_document(const SaveCon
     return AdoptedDocument{std::move(*summary), std::move(bytes), std::move(*document)};
 }
 
+namespace {
+
+bool form_has_scripts(const xfa::XfaTemplate& form_template) {
+    const xfa::XfaSubform& root = form_template.root;
+    const auto blank = [](const xfa::XfaScript& script) {
+        return xfa::trimmed(script.source).empty();
+    };
+    if (!std::ranges::all_of(root.events, blank)) return true;
+    const auto scripted = [](const xfa::XfaNode& node) {
+        return xfa::template_has_scripts(1, node);
+    };
+    if (std::ranges::any_of(root.children, scripted)) return true;
+    if (!root.page_set) return false;
+    return std::ranges::any_of(*root.page_set, [&](const xfa::XfaPageArea& area) {
+        return std::ranges::any_of(area.children, scripted);
+    });
+}
+
+}  // namespace
+
 std::shared_ptr<const XfaTemplate> xfa_template_with_scripts(const cos::Document& document) {
     std::expected<xfa::XfaTemplate, xfa::XfaError> form_template = xfa::read_xfa_template(document);
-    if (!form_template || !template_has_scripts(*form_template)) return nullptr;
+    if (!form_template || !form_has_scripts(*form_template)) return nullptr;
     return std::make_shared<const xfa::XfaTemplate>(std::move(*form_template));
 }
 

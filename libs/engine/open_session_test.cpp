@@ -13,6 +13,7 @@
 #include "render/testing/mupdf_reference.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "renderpool/poll_render_pool.hpp"
+#include "xfa/testing/xfa_documents.hpp"
 
 namespace ts::engine {
 namespace {
@@ -421,6 +422,41 @@ TEST(OpenPdfGuarded, PageCountAndUnreadableBytes) {
     EXPECT_EQ(inspect::open_pdf_guarded(shared("junk"), std::nullopt, 1).error().message(),
               "the file is not a readable PDF: no readable page tree or cross-reference data was "
               "found");
+}
+
+}  // namespace
+}  // namespace ts::engine
+
+namespace ts::engine {
+namespace {
+
+TEST(XfaTemplateWithScripts, KeepsTheTemplateOnlyWhenItHoldsAScript) {
+    const struct {
+        const char* name;
+        std::string root_inner;
+        bool kept;
+    } cases[] = {
+        {"no scripts", "<field name=\"a\"/>", false},
+        {"blank scripts only", "<event><script> </script></event><field/>", false},
+        {"the root's own event", "<event activity=\"initialize\"><script>x</script></event>", true},
+        {"a field's calculate",
+         "<subform><field><calculate><script>1</script></calculate></field>"
+         "</subform>",
+         true},
+        {"a page area's field",
+         "<pageSet><pageArea><field><event><script>x</script></event></field></pageArea>"
+         "</pageSet>",
+         true},
+    };
+    for (const auto& c : cases) {
+        const std::string form = fmt::format(
+            "<template xmlns=\"http://www.xfa.org/schema/xfa-template/3.3/\"><subform "
+            "name=\"form1\">{}</subform></template>",
+            c.root_inner);
+        const cos::Document document = xfa::testing::form_document(
+            "", "/Fields [] /XFA [(template) 10 0 R]", {{10, xfa::testing::stream_body("", form)}});
+        EXPECT_EQ(xfa_template_with_scripts(document) != nullptr, c.kept) << c.name;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "cos/testing/save_oracle.hpp"
 #include "xfa/testing/xfa_documents.hpp"
+#include "xfa/testing/xml_oracle.hpp"
 #include "xfa/xml_edit.hpp"
 
 namespace ts::xfa {
@@ -28,11 +29,7 @@ std::string exported(const cos::Document& document, bool xdp, std::string_view h
     return text ? *text : "";
 }
 
-// xmllint as an independent reader: the text parses, and an XPath reads it.
-cos::testing::CommandResult xmllint(const std::string& text, const std::string& arguments) {
-    cos::testing::TempFile file(cos::testing::bytes_of(text));
-    return cos::testing::run_command("xmllint " + arguments + " " + file.path().string());
-}
+using testing::xmllint;
 
 TEST(ExportXfaData, CopiesTheStoredElementsWithTheDeclarationsTheyNeed) {
     const struct {

@@ -102,15 +102,6 @@ std::string own_text(XmlNode element) {
     return text;
 }
 
-std::string path_label(const std::vector<SomSegment>& path) {
-    std::string label;
-    for (const SomSegment& step : path) {
-        if (!label.empty()) label += '.';
-        label += fmt::format("{}[{}]", step.name, step.index);
-    }
-    return label;
-}
-
 // The child elements of each element a walk passes through, by local
 // name, built on the first visit: many values below one element cost one
 // scan of its children.
@@ -448,7 +439,7 @@ std::optional<std::string> apply_datasets_op(std::string_view text, bool whole_x
         if (walked.steps != picture->path.size()) return std::nullopt;
         const XmlNode target = walked.reached;
         if (has_child_element(target)) {
-            add_field_warning(warnings, kStructuredContentWarning, path_label(picture->path));
+            add_field_warning(warnings, kStructuredContentWarning, data_path_label(picture->path));
             return std::nullopt;
         }
         const std::string name =
@@ -463,6 +454,15 @@ std::optional<std::string> apply_datasets_op(std::string_view text, bool whole_x
                          target.begin_offset(), target.end_offset()});
     }
     return apply_edits(*packet, std::move(edits), warnings);
+}
+
+std::string data_path_label(const std::vector<SomSegment>& path) {
+    std::string label;
+    for (const SomSegment& step : path) {
+        if (!label.empty()) label += '.';
+        label += fmt::format("{}[{}]", step.name, step.index);
+    }
+    return label;
 }
 
 }  // namespace ts::xfa

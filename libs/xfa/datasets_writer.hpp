@@ -35,6 +35,9 @@ inline constexpr std::string_view kStructuredContentWarning =
 inline constexpr std::string_view kSameDataNodeWarning =
     "XFA data not written for fields bound to the same data node as another field";
 
+// The steps as name[index] joined by ".", for warnings.
+std::string data_path_label(const std::vector<SomSegment>& path);
+
 // The new text, or nothing when nothing changed or a failure left the text
 // as it was; what went unwritten is appended to `warnings`. `whole_xdp`:
 // the text is a whole XDP document rather than the datasets packet alone.

@@ -126,20 +126,33 @@ std::vector<SomSegment> resolve_som_path(const XfaSubform& root, std::string_vie
     return SomPathResolver(root).resolve(reference);
 }
 
+const DataPathIndex::Named& DataPathIndex::named_children(const XfaDataNode& node) {
+    auto [named, added] = children_.try_emplace(&node);
+    if (added) {
+        for (const XfaDataNode& child : node.children) named->second[child.name].push_back(&child);
+    }
+    return named->second;
+}
+
 const XfaDataNode* DataPathIndex::find(const XfaDataNode& node,
                                        const std::vector<SomSegment>& path) {
     const XfaDataNode* at = &node;
     for (const SomSegment& step : path) {
-        auto [named, added] = children_.try_emplace(at);
-        if (added) {
-            for (const XfaDataNode& child : at->children)
-                named->second[child.name].push_back(&child);
-        }
-        const auto found = named->second.find(step.name);
-        if (found == named->second.end() || step.index >= found->second.size()) return nullptr;
+        const Named& named = named_children(*at);
+        const auto found = named.find(step.name);
+        if (found == named.end() || step.index >= found->second.size()) return nullptr;
         at = found->second[step.index];
     }
     return at;
+}
+
+std::uint64_t DataPathIndex::count(const XfaDataNode& node, const std::vector<SomSegment>& path,
+                                   std::string_view name) {
+    const XfaDataNode* at = find(node, path);
+    if (at == nullptr) return 0;
+    const Named& named = named_children(*at);
+    const auto found = named.find(name);
+    return found == named.end() ? 0 : found->second.size();
 }
 
 const XfaDataNode* data_node_at_path(const XfaDataNode& node, const std::vector<SomSegment>& path) {

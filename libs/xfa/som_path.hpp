@@ -66,9 +66,14 @@ const XfaDataNode* data_node_at_path(const XfaDataNode& node, const std::vector<
 class DataPathIndex {
   public:
     const XfaDataNode* find(const XfaDataNode& node, const std::vector<SomSegment>& path);
+    // Children named `name` of the node `path` leads to; 0 when it leads
+    // nowhere.
+    std::uint64_t count(const XfaDataNode& node, const std::vector<SomSegment>& path,
+                        std::string_view name);
 
   private:
     using Named = std::unordered_map<std::string_view, std::vector<const XfaDataNode*>>;
+    const Named& named_children(const XfaDataNode& node);
     std::unordered_map<const XfaDataNode*, Named> children_;
 };
 

@@ -14,8 +14,6 @@ std::expected<AppliedData, std::string> apply_xfa_data(const cos::Document&) {
     return std::unexpected(kNotAvailable);
 }
 
-bool template_has_scripts(const XfaTemplate&) { return false; }
-
 std::expected<ScriptRun, std::string> run_scripts_on_open(const cos::Document&, const XfaTemplate&,
                                                           const cos::SharedBytes&) {
     return std::unexpected(kNotAvailable);

@@ -30,9 +30,6 @@ struct AppliedData {
 };
 std::expected<AppliedData, std::string> apply_xfa_data(const cos::Document& document);
 
-// Scripts cannot run yet, so no template counts as scripted.
-bool template_has_scripts(const XfaTemplate& form_template);
-
 // Writes the form's field values into its XFA data; the notes the write
 // leaves, or the reason it failed. Nothing to write yet.
 std::expected<std::vector<std::string>, std::string> write_xfa_data(cos::Document& document);
