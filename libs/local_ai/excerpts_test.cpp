@@ -163,16 +163,15 @@ TEST(PrepareQuestion, JapaneseRunsGiveWholeRunAndCharacterTerms) {
     EXPECT_EQ(prepared->excerpts[6].text, "保証内容");
     EXPECT_EQ(prepared->excerpts[7].text, "保証");
     EXPECT_EQ(prepared->excerpts[7].id, "S8");
-    // With room for one only, the whole-run match (five terms) wins.
-    ContentSnapshot one;
-    add_text(one, "p", std::string(11999, 'y'));
-    add_text(one, "p", "内容です");
-    add_text(one, "p", "保証内容");
-    ContentSnapshot copy = one;
-    prepared = prepare_question(std::move(copy), "保証内容");
+    // The whole-run match (five terms) beats eight units with two terms each.
+    ContentSnapshot ranked;
+    for (int i = 0; i < 8; ++i) add_text(ranked, "p", "内容");
+    add_text(ranked, "p", "保証内容");
+    prepared = prepare_question(std::move(ranked), "保証内容");
     ASSERT_TRUE(prepared.has_value());
-    ASSERT_FALSE(prepared->excerpts.empty());
-    EXPECT_EQ(prepared->excerpts[0].text, "保証内容");
+    ASSERT_EQ(prepared->excerpts.size(), 8u);
+    EXPECT_EQ(prepared->excerpts[6].text, "内容");
+    EXPECT_EQ(prepared->excerpts[7].text, "保証内容");
 }
 
 TEST(PrepareQuestion, StopsAtTheByteBudgetWithoutSkipping) {
