@@ -345,7 +345,28 @@ std::expected<void, HttpFailure> send_all(int fd, std::string_view bytes,
     return {};
 }
 
+std::expected<HttpResponse, HttpFailure> read_reply_until(int fd, Clock::time_point deadline,
+                                                          std::size_t max_body,
+                                                          const std::atomic<bool>* cancel) {
+    ReplyReader reader(fd, deadline, cancel);
+    auto head = read_final_head(reader);
+    if (!head) return std::unexpected(head.error());
+    HttpResponse response;
+    response.status = head->status;
+    if (head->status < 200 || head->status > 299) return response;  // never read
+    auto body = read_body(reader, *head, max_body);
+    if (!body) return std::unexpected(body.error());
+    response.body = std::move(*body);
+    return response;
+}
+
 }  // namespace
+
+std::expected<HttpResponse, HttpFailure> read_http_reply(int fd, Milliseconds timeout,
+                                                         std::size_t max_body,
+                                                         const std::atomic<bool>* cancel) {
+    return read_reply_until(fd, Clock::now() + timeout, max_body, cancel);
+}
 
 std::expected<HttpResponse, HttpFailure> HttpClient::send(const HttpRequest& request,
                                                           const std::atomic<bool>* cancel) const {
@@ -360,16 +381,7 @@ std::expected<HttpResponse, HttpFailure> HttpClient::send(const HttpRequest& req
         if (auto sent = send_all(fd->get(), bytes.view(), deadline, cancel); !sent)
             return std::unexpected(sent.error());
     }
-    ReplyReader reader(fd->get(), deadline, cancel);
-    auto head = read_final_head(reader);
-    if (!head) return std::unexpected(head.error());
-    HttpResponse response;
-    response.status = head->status;
-    if (head->status < 200 || head->status > 299) return response;  // never read
-    auto body = read_body(reader, *head, settings_.max_body_bytes);
-    if (!body) return std::unexpected(body.error());
-    response.body = std::move(*body);
-    return response;
+    return read_reply_until(fd->get(), deadline, settings_.max_body_bytes, cancel);
 }
 
 }  // namespace ts::local_ai

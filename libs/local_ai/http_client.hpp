@@ -52,6 +52,12 @@ struct HttpResponse {
     std::string body;  // read only for 2xx replies
 };
 
+// Reads one reply (1xx heads skipped) from a connected socket within
+// `timeout`; the body is read only for 2xx and bounded by `max_body`.
+std::expected<HttpResponse, HttpFailure> read_http_reply(int fd, Milliseconds timeout,
+                                                         std::size_t max_body,
+                                                         const std::atomic<bool>* cancel);
+
 class HttpClient {
   public:
     explicit HttpClient(HttpClientSettings settings) : settings_(settings) {}
