@@ -94,6 +94,18 @@ TEST(AnswerMarkdown, TablesKeepRowsCellsAndInlineCode) {
     EXPECT_EQ(std::get<TableBlock>(blocks[1]).rows.size(), 2u);
 }
 
+TEST(AnswerMarkdown, WideTableRowsKeepEveryCell) {
+    std::string header = "|", rule = "|", row = "|";
+    for (int i = 0; i < 70; ++i)
+        header += " h |", rule += "---|", row += " " + std::to_string(i) + " |";
+    const auto blocks = parse_answer_markdown(header + "\n" + rule + "\n" + row + "\n");
+    ASSERT_EQ(blocks.size(), 1u);
+    const auto& table = std::get<TableBlock>(blocks[0]);
+    ASSERT_EQ(table.rows.size(), 2u);
+    ASSERT_EQ(table.rows[1].size(), 70u);
+    EXPECT_EQ(plain_text(table.rows[1][69]), "69");
+}
+
 TEST(AnswerMarkdown, HostileShapesFallBackToOnePlainParagraph) {
     std::string deep_quotes;
     for (int i = 0; i < 40; ++i) deep_quotes += "> ";

@@ -65,7 +65,7 @@ TEST(LocalClientChecks, RefuseBadInputsBeforeConnecting) {
         {1, "", "m\x7f", true, "Choose a model returned by the local server."},
     };
     for (const auto& c : cases) {
-        const auto settings = settings_for(c.port, c.token, c.model);
+        const auto settings = settings_for(c.port == 0 ? 0 : server.port(), c.token, c.model);
         EXPECT_EQ(error_of(post_local_request(settings, c.chat ? &request : nullptr, nullptr)),
                   c.expected)
             << c.token.substr(0, 20) << " / " << c.model.substr(0, 20);
