@@ -1,7 +1,6 @@
 #include "local_ai/excerpts.hpp"
 
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
