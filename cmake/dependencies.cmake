@@ -33,3 +33,7 @@ pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 # TurboJPEG's own API, the JPEG encoder's peer in the optimizer benchmark.
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 find_package(nlohmann_json REQUIRED)
+# cmark-gfm reads the assistant's Markdown answers; its extensions (tables,
+# strikethrough, task lists) ship without a pkg-config file.
+pkg_check_modules(CMARK_GFM REQUIRED IMPORTED_TARGET libcmark-gfm)
+find_library(CMARK_GFM_EXTENSIONS_LIBRARY NAMES cmark-gfm-extensions REQUIRED)
