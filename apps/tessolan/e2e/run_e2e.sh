@@ -2489,7 +2489,12 @@ check_preferences() {
   # "Two-page view" in the row "Default page display", below the cards.
   # Its circle stands 94 pixels left of the dark sketch's document area and
   # 230 below its top (measured on the screenshot of this check).
+  # The wheel reaches the program at once, not through the shell's queue:
+  # the click must have turned the option on before the body scrolls.
+  wait_settled "the Preferences card" $((bx - 200)) $((by - 100)) 500 400
+  cp "$work/shot.png" "$work/before.png"
   xdotool mousemove $((bx - 94)) $((by + 230)) click 1
+  shot_until 20 region_changed $((bx - 104)) $((by + 220)) 20 20 10 || fail "Two-page view did not turn on"
   # To the end of the body, where OK is the only accent-filled shape.
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
   local _i
@@ -3624,12 +3629,20 @@ check_form_tabs() {
   wait_for_colour "#00FF00" shown tabs-check
   [[ -n $box ]] || fail "the check box's green is not shown"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # The click opens the first field's editor (its box changes), and two Tabs
+  # take the keyboard to the third, whose box changes in turn.
+  cp "$work/shot.png" "$work/before.png"
   click_at $((x + w / 2)) $((y + h / 2))
+  shot_until 30 region_changed "$x" "$y" "$w" "$h" 20 || fail "the click opened no editor in the first field"
+  at 100 675
+  local third_x=$sx third_y=$((sy - 12)) third_w
+  third_w=$(awk "BEGIN { printf \"%d\", 150 * $scale }")
+  cp "$work/shot.png" "$work/before.png"
   xdotool key --window "$window" Tab
   xdotool key --window "$window" Tab
+  shot_until 30 region_changed "$third_x" "$third_y" "$third_w" 24 20 || fail "two Tabs did not reach the third field"
   xdotool type --window "$window" --delay 80 "Cy"
   # The typed text stands at the start of the third field, white under it.
-  at 100 675
   local typed=$((sx + 4)) band=$(awk "BEGIN { printf \"%d\", 40 * $scale }")
   for _ in $(seq 50); do
     import -window root "$work/shot.png" || fail "no screenshot"
