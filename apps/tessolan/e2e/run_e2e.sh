@@ -3629,20 +3629,16 @@ check_form_tabs() {
   wait_for_colour "#00FF00" shown tabs-check
   [[ -n $box ]] || fail "the check box's green is not shown"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  # The click opens the first field's editor (its box changes), and two Tabs
-  # take the keyboard to the third, whose box changes in turn.
+  # The click opens the first field's editor (its box changes); the two
+  # Tabs and the text follow it through the shell's queue in order.
   cp "$work/shot.png" "$work/before.png"
   click_at $((x + w / 2)) $((y + h / 2))
   shot_until 30 region_changed "$x" "$y" "$w" "$h" 20 || fail "the click opened no editor in the first field"
-  at 100 675
-  local third_x=$sx third_y=$((sy - 12)) third_w
-  third_w=$(awk "BEGIN { printf \"%d\", 150 * $scale }")
-  cp "$work/shot.png" "$work/before.png"
   xdotool key --window "$window" Tab
   xdotool key --window "$window" Tab
-  shot_until 30 region_changed "$third_x" "$third_y" "$third_w" 24 20 || fail "two Tabs did not reach the third field"
   xdotool type --window "$window" --delay 80 "Cy"
   # The typed text stands at the start of the third field, white under it.
+  at 100 675
   local typed=$((sx + 4)) band=$(awk "BEGIN { printf \"%d\", 40 * $scale }")
   for _ in $(seq 50); do
     import -window root "$work/shot.png" || fail "no screenshot"
