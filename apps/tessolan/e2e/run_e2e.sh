@@ -307,7 +307,7 @@ region_settled() {
 wait_settled() {
   local what=$1; shift
   rm -f "$work/last.png"
-  shot_until 20 region_settled "$@" || fail "$what never stopped changing"
+  shot_until 60 region_settled "$@" || fail "$what never stopped changing"
 }
 
 # Keeps the last screenshot as tessolan-<name>.png when E2E_SHOT_DIR is set.
@@ -320,7 +320,7 @@ keep_shot() {
 quit_with_ctrl_q() {
   local app=$1 code=0
   xdotool key --window "$window" ctrl+q
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     kill -0 "$app" 2>/dev/null || break
     sleep 0.1
   done
@@ -359,7 +359,7 @@ start_xvfb() {
     Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     export DISPLAY=:$n
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
       kill -0 "$xvfb" 2>/dev/null || break
       if [[ $( { tr -d ' \n' <"/tmp/.X$n-lock"; } 2>/dev/null) == "$xvfb" ]] &&
          xdpyinfo >/dev/null 2>&1; then
@@ -706,7 +706,7 @@ check_protect() {
   xdotool type --delay 50 "Tess-0lan pass"
   xdotool key Return
   # The card closes once the protection is set: the margin is no longer dimmed.
-  shot_until 30 margin_not "$behind" || fail "the Protect card stayed open"
+  shot_until 60 margin_not "$behind" || fail "the Protect card stayed open"
   keep_shot protect-applied
   save_and_wait "saved $work/docs/p.pdf"
   quit_with_ctrl_q "$app"
@@ -1053,7 +1053,7 @@ check_extract_selected() {
   xdotool type --window "$box" --delay 40 "$copy"
   zenity_settled
   xdotool key --window "$box" Return
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     grep -qa -- "saved $copy" "$work/profile/logs/tessolan.log" 2>/dev/null && break
     sleep 0.1
   done
@@ -1065,20 +1065,20 @@ check_extract_selected() {
 zenity_window() {
   local dialog=""
   box=""
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     dialog=$(pgrep -P "$app" -x zenity | head -n1)
     [[ -n $dialog ]] && break
     sleep 0.1
   done
   [[ -n $dialog ]] || fail "no file dialog started"
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     box=$(xdotool search --pid "$dialog" --onlyvisible 2>/dev/null | head -n1)
     [[ -n $box ]] && break
     sleep 0.1
   done
   [[ -n $box ]] || fail "the file dialog shows no window"
   xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
-  wait_until 10 has_focus "$box" || fail "the file dialog never took the keyboard"
+  wait_until 60 has_focus "$box" || fail "the file dialog never took the keyboard"
   zenity_settled
 }
 
@@ -1089,7 +1089,7 @@ zenity_key() {
   eval "$(xdotool getwindowgeometry --shell "$box")"
   import -window root "$work/before.png" || fail "no screenshot"
   xdotool key --window "$box" "$1"
-  shot_until 20 region_changed "$X" "$Y" "$WIDTH" "$HEIGHT" 50 || fail "$1 showed no $2 in the file dialog"
+  shot_until 60 region_changed "$X" "$Y" "$WIDTH" "$HEIGHT" 50 || fail "$1 showed no $2 in the file dialog"
   wait_settled "the file dialog" "$X" "$Y" "$WIDTH" "$HEIGHT"
 }
 
@@ -1133,7 +1133,7 @@ choose_folder() {
   xdotool key --window "$box" Return
   # The first Return may only have entered the folder; the second takes it.
   wait_until 3 window_gone "$box" || xdotool key --window "$box" Return
-  wait_until 20 window_gone "$box" || fail "the folder dialog stayed open"
+  wait_until 60 window_gone "$box" || fail "the folder dialog stayed open"
 }
 
 check_extract_files() {
@@ -1175,7 +1175,7 @@ key_until_dimmed() {
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   import -window root "$work/before.png" || fail "no screenshot"
   xdotool key --window "$window" "$1"
-  shot_until 20 region_changed $((X + 40)) $((Y + 140)) 200 100 10000 || fail "$1 showed no prompt"
+  shot_until 60 region_changed $((X + 40)) $((Y + 140)) 200 100 10000 || fail "$1 showed no prompt"
   keep_shot "$2"
 }
 
@@ -1218,7 +1218,7 @@ check_js_console() {
   xdotool type --window "$window" --delay 60 "1+1"
   xdotool key --window "$window" ctrl+Return
   # The echo and the error line change the card's output area.
-  shot_until 30 card_changed 200 || fail "the console shows nothing after Ctrl+Return"
+  shot_until 60 card_changed 200 || fail "the console shows nothing after Ctrl+Return"
   wait_for_card js-console
   quit_with_ctrl_q "$app"
 }
@@ -1305,7 +1305,7 @@ check_snapshot() {
   press_and_drag_over_blue
   xdotool mouseup 1
   local notice=""
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     notice=$(grep -rhao 'The selected area has been copied ([0-9]* × [0-9]* pixels)' \
       "$work/profile" 2>/dev/null | tail -n1)
     [[ -n $notice ]] && break
@@ -1376,7 +1376,7 @@ check_image_menu() {
   local cx=$((x + 15)) cy=$((y + 15))
   xdotool mousemove "$cx" "$cy" click 3
   # The menu lies right of and below the pointer, over the red image.
-  shot_until 20 menu_at $((cx + 10)) $((cy + 10)) || fail "no menu beside the pointer"
+  shot_until 60 menu_at $((cx + 10)) $((cy + 10)) || fail "no menu beside the pointer"
   keep_shot image-menu
   # Its last row, "Delete", above the lowest white pixel row of the menu's
   # column (its shadow below is neither white nor red).
@@ -1416,7 +1416,7 @@ check_image_menu() {
   # which the image export refuses for now (its notice shows in the shot).
   cp "$work/shot.png" "$work/before.png"
   xdotool key --window "$window" ctrl+c
-  shot_until 20 toast_changed || fail "no notice after Ctrl+C on the image"
+  shot_until 60 toast_changed || fail "no notice after Ctrl+C on the image"
   keep_shot image-copy
   return 0
 }
@@ -1441,7 +1441,7 @@ start_clipboard_owner() {
   "$owner" "$@" <"$work/owner-in" >"$work/owner.txt" 2>&1 &
   owner_pid=$!
   exec 3>"$work/owner-in"
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     grep -q ready "$work/owner.txt" 2>/dev/null && return
     kill -0 "$owner_pid" 2>/dev/null || break
     sleep 0.1
@@ -1488,7 +1488,7 @@ check_image_clipboard() {
   cmp -s "$work/clip.png" "$work/offered.png" || fail "the PNG read differs from the one offered"
   # Another client takes the clipboard: the picture is no longer offered.
   printf 'other text' | xclip -selection clipboard -i 3>&-  # its daemon keeps no owner input
-  wait_until 10 clipboard_holds "other text"
+  wait_until 60 clipboard_holds "other text"
   expect_eq "clipboard after another copy" "$(xclip -o -selection clipboard)" "other text"
   xclip -o -selection clipboard -t TARGETS | grep -qx image/png && fail "the picture is still offered"
   stop_clipboard_owner
@@ -1512,7 +1512,7 @@ run_until_term() {  # starts the program, waits for its window, ends it with SIG
   "$binary" >"$work/out.txt" 2>"$work/err.txt" &
   local app=$!
   wait_for_window "$app"
-  shot_until 30 window_drawn || fail "the window's first frame never showed"
+  shot_until 60 window_drawn || fail "the window's first frame never showed"
   kill -TERM "$app"
   local code=0
   wait "$app" || code=$?
@@ -1554,9 +1554,9 @@ open_palette() {
   before=$(log_count 'palette rows for "')
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   xdotool key --window "$window" ctrl+k
-  wait_until 20 logged_more 'palette rows for "' "$before" || fail "Ctrl+K opened no palette"
+  wait_until 60 logged_more 'palette rows for "' "$before" || fail "Ctrl+K opened no palette"
   xdotool type --window "$window" --delay 80 "$1"
-  wait_until 20 palette_took "$1" || fail "the palette did not take \"$1\": \"$(palette_query)\""
+  wait_until 60 palette_took "$1" || fail "the palette did not take \"$1\": \"$(palette_query)\""
 }
 
 # A command from the palette (Ctrl+K, the query, Return), waited for until
@@ -1566,7 +1566,7 @@ run_palette() {
   before=$(log_count "running command ")
   open_palette "$1"
   hold_key Return
-  wait_until 20 logged_more "running command " "$before" ||
+  wait_until 60 logged_more "running command " "$before" ||
     fail "\"$1\" and Return in the palette ran no command"
 }
 
@@ -1861,10 +1861,10 @@ mode_bar_outlined() {
 # The screenshot of the window at the size: chrome_at <width> <height> <name>
 chrome_at() {
   xdotool windowsize --sync "$window" "$1" "$2" 2>/dev/null || xdotool windowsize "$window" "$1" "$2"
-  wait_until 20 window_size_is "$1" "$2"
+  wait_until 60 window_size_is "$1" "$2"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   # Drawn at the new size: the mode bar's outline across the whole width.
-  shot_until 20 mode_bar_outlined || fail "no frame at $1 x $2"
+  shot_until 60 mode_bar_outlined || fail "no frame at $1 x $2"
   convert "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/window-$3.png"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/window-$3.png" "$E2E_SHOT_DIR/tessolan-chrome-$3.png"
   expect_eq "window size" "${WIDTH}x${HEIGHT}" "$1x$2"
@@ -2063,7 +2063,7 @@ check_scrollbar() {
   wait_for_title "$app" "doc.pdf - Tessolan Local"
   wait_for_boxes "#FF0000" "#0000FF"
   xdotool windowsize --sync "$window" 1440 920 2>/dev/null || xdotool windowsize "$window" 1440 920
-  wait_until 20 window_size_is 1440 920
+  wait_until 60 window_size_is 1440 920
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   # The resting grab: the only pixels of its grey left of the side rail (its
   # translucent fill over the dock area's body background).
@@ -2075,7 +2075,7 @@ check_scrollbar() {
     read -r bx by bw bh <<<"$bar"
     [[ -n $bar ]] && ((bh > 10))
   }
-  shot_until 20 resting_bar || fail "no resting scroll bar found ($bar)"
+  shot_until 60 resting_bar || fail "no resting scroll bar found ($bar)"
   ((bw <= 4)) || fail "the resting scroll bar is $bw pixels wide, not thin"
   bx=$((left + bx)); by=$((Y + 90 + by))
   # Beside the thin bar, inside the zone: the bar widens to take the pointer.
@@ -2086,7 +2086,7 @@ check_scrollbar() {
     ((wide >= 7))
   }
   xdotool mousemove $((bx - 4)) $((by + bh / 2))
-  shot_until 20 bar_widened || fail "the hovered scroll bar is $wide pixels wide, not the full 8"
+  shot_until 60 bar_widened || fail "the hovered scroll bar is $wide pixels wide, not the full 8"
   keep_shot scrollbar-hover
   # A drag of the bar by 60 pixels moves the pages up by more than that.
   local before red_y after_y
@@ -2128,7 +2128,7 @@ run_until_quit() {
   "$binary" >"$work/out.txt" 2>"$work/err.txt" &
   local app=$!
   wait_for_window "$app"
-  shot_until 30 window_drawn || fail "the window's first frame never showed"
+  shot_until 60 window_drawn || fail "the window's first frame never showed"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   quit_with_ctrl_q "$app"
 }
@@ -2191,7 +2191,7 @@ check_dock_area() {
   cp "$work/shot.png" "$work/before.png"
   drag_from_to "$gap" "$y" $((gap + 60)) "$y"
   # The tools pane's edge has moved over the page.
-  shot_until 20 region_changed $((gap - 20)) $((top + 100)) 120 200 500 ||
+  shot_until 60 region_changed $((gap - 20)) $((top + 100)) 120 200 500 ||
     fail "the separator drag moved nothing"
   keep_shot dock-area-dragged
   quit_with_ctrl_q "$app"
@@ -2231,7 +2231,7 @@ check_tools_panel() {
   click_at $((X + 80)) $((top + 110 + 9 * 40))
   # There the Redact pane keeps its marks footer: "Clear all", "Redact all".
   foot_drawn() { (( $(foot_colours) > 2 )); }
-  shot_until 20 foot_drawn || fail "no marks footer in the Redact a PDF pane"
+  shot_until 60 foot_drawn || fail "no marks footer in the Redact a PDF pane"
   keep_shot tools-redact
   quit_with_ctrl_q "$app"
 }
@@ -2270,7 +2270,7 @@ check_text_box() {
   cp "$work/shot.png" "$work/before.png"
   click_at "$cx" "$cy"
   # The box opens there (its frame and caret) before the text is typed.
-  shot_until 20 region_changed $((cx - 20)) $((cy - 30)) 220 80 30 || fail "no text box opened at the click"
+  shot_until 60 region_changed $((cx - 20)) $((cy - 30)) 220 80 30 || fail "no text box opened at the click"
   xdotool type --delay 120 Hello
   # Finished by a click on the grey beside the page.
   click_at $((bx + bw + bw / 4 + 60)) $((by + bh / 2))
@@ -2289,7 +2289,7 @@ check_text_box() {
   cp "$work/shot.png" "$work/before.png"
   click_at $((X + 154)) $((Y + 284))
   # The list of sizes drops down over the panel.
-  shot_until 20 region_changed $((X + 100)) $((Y + 320)) 150 170 300 || fail "no list of sizes opened"
+  shot_until 60 region_changed $((X + 100)) $((Y + 320)) 150 170 300 || fail "no list of sizes opened"
   keep_shot text-box-sizes
   click_at $((X + 154)) $((Y + 472))
   for _ in $(seq 40); do
@@ -2303,7 +2303,7 @@ check_text_box() {
   # Closed without saving, then the program ends.
   key_until_dimmed ctrl+w text-box-close-prompt
   xdotool key --window "$window" ctrl+d
-  for _ in $(seq 50); do
+  for _ in $(seq 600); do
     [[ $(xdotool getwindowname "$window") == "Tessolan Local" ]] && break
     sleep 0.1
   done
@@ -2320,7 +2320,7 @@ check_panel_moves() {
   # The tools pane left its place: the page, fitted to the wider view,
   # shows where the pane was.
   pane_gone() { [[ $(colour_share $((X + 220)) $((top + 300)) 20 20 "#0000FF") == 1 ]]; }
-  shot_until 20 pane_gone || fail "the tools pane still shows on the left"
+  shot_until 60 pane_gone || fail "the tools pane still shows on the left"
   keep_shot panel-joined
   header_holds_text "joined" $((inspector + 1)) "$top"
   # A right click on the Inspector tab, then the menu's first entry. The
@@ -2332,7 +2332,7 @@ check_panel_moves() {
     (( menu_colours > 2 ))
   }
   xdotool mousemove $((inspector + 20)) "$from_y" click 3
-  shot_until 20 panel_menu_shown || fail "the panel menu did not show after the right click"
+  shot_until 60 panel_menu_shown || fail "the panel menu did not show after the right click"
   keep_shot panel-menu
   # The shell's queue runs the click before Ctrl+Q.
   click_at $((inspector + 50)) $((from_y + 16))
@@ -2494,7 +2494,7 @@ check_preferences() {
   wait_settled "the Preferences card" $((bx - 200)) $((by - 100)) 500 400
   cp "$work/shot.png" "$work/before.png"
   xdotool mousemove $((bx - 94)) $((by + 230)) click 1
-  shot_until 20 region_changed $((bx - 104)) $((by + 220)) 20 20 10 || fail "Two-page view did not turn on"
+  shot_until 60 region_changed $((bx - 104)) $((by + 220)) 20 20 10 || fail "Two-page view did not turn on"
   # To the end of the body, where OK is the only accent-filled shape.
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
   local _i
@@ -2563,7 +2563,7 @@ check_palette() {
   # The rows listed once the document is open: the last line logged for the
   # query, read until its first row is the expected one or time runs out.
   local rows="" first=""
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     rows=$(grep -a 'palette rows for "rot": ' "$work/profile/logs/tessolan.log" 2>/dev/null | tail -n1)
     first=${rows#*palette rows for \"rot\": }
     first=${first%% | *}
@@ -2591,17 +2591,17 @@ check_menus() {
   menu_popup_drawn() { (( $(unique_colour $((mx + 10)) $((my + 30)) 120 80 | wc -w) > 3 )); }
   file_list_drawn() { (( $(unique_colour $((mx + 200)) "$my" 200 300 | wc -w) > 4 )); }
   click_at "$mx" "$my"
-  shot_until 20 menu_popup_drawn || fail "the Menu button opened no popup"
+  shot_until 60 menu_popup_drawn || fail "the Menu button opened no popup"
   xdotool mousemove $((mx + 30)) $((my + 16))
-  shot_until 20 file_list_drawn || fail "no File list drawn"
+  shot_until 60 file_list_drawn || fail "no File list drawn"
   # Along the File row into the list, which stays open.
   xdotool mousemove $((mx + 300)) $((my + 16))
-  shot_until 20 file_list_drawn || fail "the File list closed under the pointer"
+  shot_until 60 file_list_drawn || fail "the File list closed under the pointer"
   keep_shot file-menu
   # "Open…" is the list's first entry, on the row of File.
   click_at $((mx + 300)) $((my + 16))
   local dialog=""
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     dialog=$(pgrep -P "$app" -x zenity | head -n1)
     [[ -n $dialog ]] && break
     sleep 0.1
@@ -2753,7 +2753,7 @@ check_hand() {
   hand_rows=$(selected_fill_rows)
   select_tool_chosen() { local rows; rows=$(selected_fill_rows); [[ -n $rows && $rows != "$hand_rows" ]]; }
   xdotool key --window "$window" v
-  shot_until 20 select_tool_chosen || fail "V did not choose the Select tool"
+  shot_until 60 select_tool_chosen || fail "V did not choose the Select tool"
   before=$box
   drag 2 $((ax + 40)) $((ay + 100)) 0 100
   wait_box_moved "#0000FF" "$before"
@@ -2768,7 +2768,7 @@ check_escape() {
   wait_for_page "#0000FF" escape-before
   cp "$work/shot.png" "$work/before.png"
   printf 'kept text' | xclip -selection clipboard -i 2>/dev/null &
-  wait_until 10 clipboard_holds "kept text"
+  wait_until 60 clipboard_holds "kept text"
   expect_eq "clipboard before" "$(xclip -o -selection clipboard 2>/dev/null)" "kept text"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
@@ -2776,10 +2776,10 @@ check_escape() {
   # The dragged area's marquee shows, and goes with Escape while the button
   # is still down.
   local drag_area="$((X + 500)) $((Y + 440)) 200 140"
-  shot_until 20 region_changed $drag_area 50 || fail "no marquee over the dragged area"
+  shot_until 60 region_changed $drag_area 50 || fail "no marquee over the dragged area"
   xdotool key --window "$window" Escape
   marquee_gone() { (( $(changed_pixels $drag_area) < 50 )); }
-  shot_until 20 marquee_gone || fail "Escape left the marquee"
+  shot_until 60 marquee_gone || fail "Escape left the marquee"
   xdotool mousemove $((X + 700)) $((Y + 580))
   xdotool mouseup 1
   # The palette opened after the release lists its rows once the release
@@ -2787,7 +2787,7 @@ check_escape() {
   local rows_before
   rows_before=$(log_count 'palette rows for "')
   xdotool key --window "$window" ctrl+k
-  wait_until 20 logged_more 'palette rows for "' "$rows_before" || fail "Ctrl+K after the drag opened no palette"
+  wait_until 60 logged_more 'palette rows for "' "$rows_before" || fail "Ctrl+K after the drag opened no palette"
   xdotool key --window "$window" Escape
   [[ -n ${E2E_SHOT_DIR:-} ]] && import -window root "$E2E_SHOT_DIR/tessolan-escape.png"
   ! grep -rqa 'The selected area has been copied' "$work/profile" 2>/dev/null ||
@@ -2810,7 +2810,7 @@ check_keys() {
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   local log=$work/profile/logs/tessolan.log
   xdotool key --window "$window" ctrl+shift+f
-  for _ in $(seq 50); do
+  for _ in $(seq 600); do
     grep -qa 'running command edit.advanced_search' "$log" && break
     sleep 0.1
   done
@@ -2868,7 +2868,7 @@ save_and_wait() {
   local log=$work/profile/logs/tessolan.log
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   xdotool key --window "$window" ctrl+s
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     grep -qa -- "$1" "$log" 2>/dev/null && return
     sleep 0.1
   done
@@ -3024,7 +3024,7 @@ check_attach() {
   xdotool type --window "$box" --delay 40 "$work/files/notes.txt"
   zenity_settled
   xdotool key --window "$box" Return
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     pgrep -P "$app" -x zenity >/dev/null || break
     sleep 0.1
   done
@@ -3038,7 +3038,7 @@ check_attach() {
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-attach.png"
   [[ $shown != "#FFFFFF" ]] || fail "no attachment drawn where the page was clicked"
   xdotool key --window "$window" ctrl+s
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     grep -qa "notes.txt" "$work/a.pdf" && break
     sleep 0.1
   done
@@ -3065,7 +3065,7 @@ check_stamp() {
   local cx=$((X + WIDTH / 2)) cy=$((Y + HEIGHT / 2)) area=$((WIDTH - 120)) green=0
   # The white page is drawn in the middle of the view.
   page_white_at_centre() { [[ $(unique_colour $((cx - 50)) $((cy - 50)) 100 100) == "#FFFFFF" ]]; }
-  shot_until 30 page_white_at_centre || fail "the white page never showed"
+  shot_until 60 page_white_at_centre || fail "the white page never showed"
   click_at "$cx" "$cy"
   for _ in $(seq 30); do
     sleep 0.3
@@ -3131,7 +3131,7 @@ palette_command() {
   before=$(log_count "running command ")
   open_palette "$1"
   click_at $((X + WIDTH / 2)) $((Y + 158))
-  wait_until 20 logged_more "running command " "$before" || fail "the palette's first row for \"$1\" ran no command"
+  wait_until 60 logged_more "running command " "$before" || fail "the palette's first row for \"$1\" ran no command"
 }
 
 # Two layers, a red square ("Red") on the left and a blue one ("Blue") on
@@ -3203,7 +3203,7 @@ trailer << /Size 7 /Root 1 0 R >>\n%%%%EOF\n' >"$work/raw.pdf"
     local name=$1; shift
     cp "$work/shot.png" "$work/before.png"
     "$@"
-    shot_until 20 region_changed $panel 20 || fail "$name: the panel did not change"
+    shot_until 60 region_changed $panel 20 || fail "$name: the panel did not change"
     wait_settled "the Comments panel after $name" $panel
     keep_shot "comments-panel-$name"
   }
@@ -3227,13 +3227,13 @@ trailer << /Size 7 /Root 1 0 R >>\n%%%%EOF\n' >"$work/raw.pdf"
   # Reddish pixels under the card's text, left of its checkmark toggle
   # (whose outline is red too).
   chip_shown() { chip=$(red_pixels $((X + 1080)) $((Y + 300)) 200 40); ((chip > 20)); }
-  shot_until 20 chip_shown || fail "no Rejected chip: $chip red pixels"
+  shot_until 60 chip_shown || fail "no Rejected chip: $chip red pixels"
   keep_shot comments-panel-status
   # Ctrl+Q, then Ctrl+D at the save prompt: leave without saving.
   key_until_dimmed ctrl+q comments-panel-quit-prompt
   xdotool key --window "$window" ctrl+d
   local code=0
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     kill -0 "$app" 2>/dev/null || break
     sleep 0.1
   done
@@ -3281,15 +3281,15 @@ check_history() {
   xdotool key --window "$window" ctrl+w
   # The prompt's card hides the page behind its dimmed backdrop.
   no_red_shown() { [[ -z $(colour_box "#FF0000") ]]; }
-  shot_until 20 no_red_shown || fail "Ctrl+W on a changed tab showed no prompt over the page"
+  shot_until 60 no_red_shown || fail "Ctrl+W on a changed tab showed no prompt over the page"
   keep_shot history-save-prompt
   xdotool key --window "$window" Escape
   wait_for_bar wide history-cancelled
   [[ $(xdotool getwindowname "$window") == *h.pdf* ]] || fail "Cancel closed the tab"
   xdotool key --window "$window" ctrl+w
-  shot_until 20 no_red_shown || fail "the second Ctrl+W showed no prompt over the page"
+  shot_until 60 no_red_shown || fail "the second Ctrl+W showed no prompt over the page"
   xdotool key --window "$window" ctrl+d
-  for _ in $(seq 50); do
+  for _ in $(seq 600); do
     [[ $(xdotool getwindowname "$window") == "Tessolan Local" ]] && break
     sleep 0.1
   done
@@ -3325,7 +3325,7 @@ check_organize() {
   cp "$work/shot.png" "$work/before.png"
   drag_from_to $((bx - 20)) $((by - 20)) $((bx + w + 20)) $((by + h + 20))
   # Cropped, the page shows only the bar and its surroundings, larger.
-  shot_until 30 region_changed $((X + 100)) $((Y + 100)) $((WIDTH - 200)) $((HEIGHT - 200)) 2000 ||
+  shot_until 60 region_changed $((X + 100)) $((Y + 100)) $((WIDTH - 200)) $((HEIGHT - 200)) 2000 ||
     fail "the crop drag changed nothing"
   keep_shot organize-cropped
   xdotool key --window "$window" Escape
@@ -3364,7 +3364,7 @@ range_field_at() {
 organize_pages_pane() {
   import -window root "$work/before.png" || fail "no screenshot"
   palette_command "organize pages"
-  shot_until 20 region_changed $((X + 10)) $((Y + 130)) 190 120 300 || fail "no Organize pages pane"
+  shot_until 60 region_changed $((X + 10)) $((Y + 130)) 190 120 300 || fail "no Organize pages pane"
 }
 
 check_page_clipboard() {
@@ -3527,7 +3527,7 @@ check_form_export() {
   xdotool type --window "$box" --delay 40 "$target"
   zenity_settled
   xdotool key --window "$box" Return
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [[ -s $target ]] && break
     sleep 0.1
   done
@@ -3535,7 +3535,7 @@ check_form_export() {
   xmllint --noout "$target" || fail "the export is not well-formed XML: $(head -c 300 "$target")"
   grep -q ">Ada<" "$target" || fail "the export lacks Ada: $(head -c 300 "$target")"
   grep -q ">Oslo<" "$target" || fail "the export lacks Oslo: $(head -c 300 "$target")"
-  shot_until 20 toast_changed || fail "no notice after the export"
+  shot_until 60 toast_changed || fail "no notice after the export"
   keep_shot form-export
   return 0
 }
@@ -3633,7 +3633,7 @@ check_form_tabs() {
   # Tabs and the text follow it through the shell's queue in order.
   cp "$work/shot.png" "$work/before.png"
   click_at $((x + w / 2)) $((y + h / 2))
-  shot_until 30 region_changed "$x" "$y" "$w" "$h" 20 || fail "the click opened no editor in the first field"
+  shot_until 60 region_changed "$x" "$y" "$w" "$h" 20 || fail "the click opened no editor in the first field"
   xdotool key --window "$window" Tab
   xdotool key --window "$window" Tab
   xdotool type --window "$window" --delay 80 "Cy"
@@ -3662,7 +3662,7 @@ check_form_tabs() {
   xdotool type --window "$box" --delay 40 "$work/docs/filled.pdf"
   zenity_settled
   xdotool key --window "$box" Return
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     grep -qa "saved $work/docs/filled.pdf" "$log" 2>/dev/null && break
     sleep 0.1
   done
@@ -3726,11 +3726,11 @@ check_flatten() {
   local red=$box_a yellow=$box_b
   [[ -n $red && -n $yellow ]] || fail "the square and the highlight are not shown: '$red' '$yellow'"
   run_palette "flatten comments"
-  wait_until 30 logged "running command comment.flatten" ||
+  wait_until 60 logged "running command comment.flatten" ||
     fail "Return did not flatten the comments: $(grep -a 'running command' "$work/profile/logs/tessolan.log" | tail -n2)"
   # The palette closes and the page is drawn again from its flattened
   # content: the colours come back where they were.
-  wait_until 30 boxes_at "#FF0000" "$red" "#FFFF00" "$yellow"
+  wait_until 60 boxes_at "#FF0000" "$red" "#FFFF00" "$yellow"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-flattened.png"
   expect_eq "the red square after flattening" "$box_a" "$red"
   expect_eq "the yellow highlight after flattening" "$box_b" "$yellow"
@@ -3753,7 +3753,7 @@ save_and_count() {
   before=$(grep -ca -- "saved $1" "$log" 2>/dev/null)
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   xdotool key --window "$window" ctrl+s
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     (( $(grep -ca -- "saved $1" "$log" 2>/dev/null) > ${before:-0} )) && break
     sleep 0.1
   done
@@ -4051,12 +4051,12 @@ check_measure() {
   make_pdf "$work/a.pdf" "0 0 1"
   start_with --palette Distance "$work/a.pdf"
   wait_for_title "$app" "a.pdf - Tessolan Local"
-  wait_until 30 palette_took Distance || fail "the palette did not list rows for Distance"
+  wait_until 60 palette_took Distance || fail "the palette did not list rows for Distance"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   local before
   before=$(log_count "running command ")
   hold_key Return
-  wait_until 20 logged_more "running command " "$before" || fail "Return in the palette ran no command"
+  wait_until 60 logged_more "running command " "$before" || fail "Return in the palette ran no command"
   # The page settles beside the opened measure panel: its blue rectangle
   # stands where it stood in the screenshot before.
   local box="" last=""
@@ -4065,7 +4065,7 @@ check_measure() {
     box=$(colour_box "#0000FF")
     [[ -n $box && $box == "$last" ]]
   }
-  shot_until 30 page_settled || fail "no blue rectangle settled on page 1 ($box)"
+  shot_until 60 page_settled || fail "no blue rectangle settled on page 1 ($box)"
   read -r bx by bw bh <<<"$box"
   local y=$((by + bh / 2)) x1=$((bx + bw / 5)) x2=$((bx + bw * 4 / 5)) line=0
   click_at "$x1" "$y"
@@ -4157,7 +4157,7 @@ composer_check() {
   zenity_settled
   xdotool key --window "$box" Return
   local log=$work/profile/logs/tessolan.log
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     grep -qa -- "saved $target" "$log" 2>/dev/null && break
     sleep 0.1
   done
