@@ -2844,15 +2844,13 @@ check_clicks() {
   for i in $(seq 12); do
     if (( i % 2 )); then want=$hand_rows; y=$((Y + first + 34 + (last - first) / 2))
     else want=$select_rows; y=$((Y + first + (last - first) / 2)); fi
-    # Away again: a hovered button shows its hover fill, not the selected one.
-    xdotool mousemove "$x" "$y" click 1 mousemove $((X + 700)) $((Y + 500))
-    for _ in $(seq 15); do
-      sleep 0.2
-      import -window root "$work/shot.png" || fail "no screenshot"
-      rows=$(selected_fill_rows)
-      [[ $rows == "$want" ]] && break
-    done
-    [[ $rows == "$want" ]] && registered=$((registered + 1))
+    # The pointer comes to rest on the button, clicks there and goes away
+    # again: a hovered button shows its hover fill, not the selected one.
+    xdotool mousemove "$x" "$y"; sleep 0.2
+    xdotool click 1
+    sleep 0.1; xdotool mousemove $((X + 700)) $((Y + 500))
+    rows_are() { rows=$(selected_fill_rows); [[ $rows == "$want" ]]; }
+    shot_until 60 rows_are && registered=$((registered + 1))
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-clicks.png"
   expect_eq "zero-length clicks registered" "$registered" 12
