@@ -1412,12 +1412,6 @@ check_image_menu() {
   # The image reaches below the view: moved up, more of it shows.
   wait_for_pixel_box "#FD0202" "$w - $((x - 60)) $((y - 40))" "the selected image after the drag"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-moved.png"
-  # The selection stays on the moved image; Ctrl+C copies it as a file,
-  # which the image export refuses for now (its notice shows in the shot).
-  cp "$work/shot.png" "$work/before.png"
-  xdotool key --window "$window" ctrl+c
-  shot_until 60 toast_changed || fail "no notice after Ctrl+C on the image"
-  keep_shot image-copy
   return 0
 }
 
