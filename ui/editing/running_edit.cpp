@@ -80,6 +80,8 @@ std::optional<ProgressNotice> running_edit_notice(const RunningEdit& running,
     ProgressNotice notice;
     notice.message = fill_placeholders(tr("{label}…"), {{"label", tr_step_label(running.label)}});
     notice.cancellable = true;
+    // Edits report no progress as they run.
+    notice.indeterminate = true;
     return notice;
 }
 

@@ -82,6 +82,11 @@ TEST_F(HeldEdit, FramesGoOnAndEscapeCancelsLeavingTheDocument) {
     ASSERT_TRUE(frames_until([&] { return frame(); }));
     EXPECT_GE(std::chrono::steady_clock::now() - frames.app.running_edit->started,
               kEditProgressDelay);
+    // Edits report no progress: the bar moves without a percentage.
+    const std::optional<ProgressNotice> notice =
+        running_edit_notice(*frames.app.running_edit, std::chrono::steady_clock::now());
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->indeterminate);
 
     frames.shell.press_key(ImGuiKey_Escape);
     ASSERT_TRUE(frames_until([&] { return !frames.app.running_edit; }));

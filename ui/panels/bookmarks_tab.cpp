@@ -35,6 +35,7 @@ namespace {
 constexpr float kButton = 26.0f;
 constexpr float kIndent = 16.0f;
 constexpr float kLabelRoom = 72.0f;
+constexpr float kRowHeight = 28.0f;  // a row of one line
 constexpr FontId kTitleFont{13.0f, FontFamily::Medium};
 constexpr FontId kPageLabelFont{11.0f};
 constexpr std::string_view kEllipsis = "\u2026";
@@ -60,11 +61,11 @@ ImGuiID open_id(const engine::OutlinePath& path, ImGuiID parent) {
     return id;
 }
 
-bool node_open(const inspect::OutlineNode& node, const engine::OutlinePath& path,
-               BookmarkRowsContext& context) {
+// Whether the node's children show; the options menu's level, when it
+// asked for one, is stored as the node's open state first.
+bool node_open(const inspect::OutlineNode& node, ImGuiID id, std::size_t depth,
+               const BookmarkRowsContext& context) {
     ImGuiContext* gui = ImGui::GetCurrentContext();
-    const ImGuiID id = open_id(path, context.open_ids);
-    const std::size_t depth = path.size() - 1;
     if (context.expand_request)
         memory_insert(gui, id, depth < *context.expand_request, MemoryLife::Context);
     if (context.filtering) return true;
@@ -123,6 +124,88 @@ void drop_dragged_bookmark(BookmarkRowsContext& rows, std::size_t top_count) {
     // Let go outside the panel: the drag is given up.
     if (!ImGui::GetCurrentWindow()->Rect().Contains(ImGui::GetIO().MousePos)) return;
     if (auto move = bookmark_drop(from, before, top_count)) rows.bookmark = std::move(*move);
+}
+
+// Draws the row at `row` where the cursor stands, in its path's id scope;
+// true when its chevron changed its open state. A row whose bookmark is
+// gone (the outline changed under the kept rows) keeps its place empty.
+bool draw_bookmark_row(BookmarkRowsContext& context, const BookmarkRows& list,
+                       std::span<const inspect::OutlineNode> outline, std::size_t row) {
+    const engine::OutlinePath path = bookmark_row_path(list, row);
+    const inspect::OutlineNode* node = node_at(outline, path);
+    if (!node) {
+        ImGui::Dummy(ImVec2(
+            1.0f, std::max(0.0f, list.column.heights[row] - ImGui::GetStyle().ItemSpacing.y)));
+        return false;
+    }
+    // The children inside their parents' id scopes: [0, 1] and [1] must not
+    // share their widgets' ids.
+    for (const std::uint64_t index : path) ImGui::PushID(static_cast<int>(index));
+    const bool toggled =
+        bookmark_row(*node, path, list.rows[row].siblings, list.rows[row].open, context);
+    for (std::size_t i = 0; i < path.size(); ++i) ImGui::PopID();
+    return toggled;
+}
+
+// Lays out only the rows in view, from the heights they had when last
+// drawn (estimates for the others), measuring each row it draws; the row
+// being renamed is drawn wherever it is, so that its field keeps the
+// keyboard.
+void bookmark_tree(BookmarkRowsContext& context, std::span<const inspect::OutlineNode> outline,
+                   const BookmarkRowsSource& source, ImGuiID list_id) {
+    ImGuiContext* gui = ImGui::GetCurrentContext();
+    BookmarkRows& list = memory_get_or_insert<BookmarkRows>(gui, list_id);
+    const BookmarkOpenTest open = [&](const inspect::OutlineNode& node, ImGuiID id,
+                                      std::size_t depth) {
+        return node_open(node, id, depth, context);
+    };
+    const float spacing = ImGui::GetStyle().ItemSpacing.y;
+    const BookmarkRowsLook look{ImGui::GetContentRegionAvail().x, font_for(gui, kTitleFont).size};
+    if (context.expand_request) list.open_states_changed = true;
+    update_bookmark_rows(list, outline, source, look, context.matches, context.open_ids, open,
+                         kRowHeight + spacing);
+    context.expand_request.reset();
+
+    const ImRect visible = ImGui::GetCurrentWindow()->InnerClipRect;
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const float scroll = ImGui::GetScrollY();
+    const float view_top = visible.Min.y - origin.y;
+    const std::size_t begin = rows_in(list.column, view_top, visible.Max.y - origin.y).first;
+    bool measured = false;
+    float top_correction = 0;
+    const auto draw = [&](std::size_t row) {
+        const float top = ImGui::GetCursorScreenPos().y;
+        const float before = list.column.heights[row];
+        // The rows up to this one stay when its chevron changes the tree;
+        // those after it follow the change this frame already.
+        if (draw_bookmark_row(context, list, outline, row))
+            rebuild_bookmark_rows(list, outline, context.matches, context.open_ids, open);
+        const float height = ImGui::GetCursorScreenPos().y - top;
+        if (!record_bookmark_height(list, row, height)) return;
+        measured = true;
+        // A row cut by the view's top keeps its bottom where it was.
+        if (row == begin && list.column.tops[begin] < view_top) top_correction = height - before;
+    };
+    std::size_t end = begin;
+    if (begin < list.rows.size()) {
+        ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + list.column.tops[begin]));
+        for (; end < list.rows.size() && ImGui::GetCursorScreenPos().y <= visible.Max.y; ++end)
+            draw(end);
+    }
+    if (const std::optional<std::size_t> row =
+            context.rename ? find_bookmark_row(list, context.rename->path) : std::nullopt;
+        row && (*row < begin || *row >= end)) {
+        const bool just_opened = !memory_get<bool>(gui, memory_id("bookmark_rename_focus"));
+        ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + list.column.tops[*row]));
+        draw(*row);
+        if (just_opened)
+            ImGui::SetScrollFromPosY(origin.y + list.column.centre(*row) - ImGui::GetWindowPos().y,
+                                     0.5f);
+    }
+    if (measured) restack_rows(list.column, 0.0f);
+    if (top_correction != 0) ImGui::SetScrollY(scroll + top_correction);
+    ImGui::SetCursorScreenPos(origin);
+    ImGui::Dummy(ImVec2(1.0f, std::max(1.0f, list.column.end)));
 }
 
 }  // namespace
@@ -227,83 +310,68 @@ void bookmark_rename_field(std::size_t depth, const std::string& title,
         context.bookmark = BookmarkOp{BookmarkOp::Kind::Rename, path, text};
 }
 
-void bookmark_tree_rows(const inspect::OutlineNode& node, const engine::OutlinePath& path,
-                        std::size_t sibling_count, BookmarkRowsContext& context) {
-    if (context.filtering && !context.matches.contains(path)) return;
-    const bool open = node_open(node, path, context);
+bool bookmark_row(const inspect::OutlineNode& node, const engine::OutlinePath& path,
+                  std::size_t sibling_count, bool open, BookmarkRowsContext& context) {
     const std::size_t depth = path.size() - 1;
-    bool children_open = open;
-    ImGui::PushID(static_cast<int>(path.back()));
     if (context.rename && context.rename->path == path) {
         bookmark_rename_field(depth, node.title, context);
-    } else {
-        const ThemePalette& palette = context.palette;
-        const float d = kIndent * static_cast<float>(depth);
-        const std::optional<std::string> label = page_label(node, context);
-        const float label_width = label ? text_size(kPageLabelFont, *label).x : 0.0f;
-        const float width = ImGui::GetContentRegionAvail().x;
-        const float wrap = std::max(width - d - 20.0f - label_width - 12.0f, 60.0f);
-        const ImVec2 size = title_size(node.title, wrap);
-        const ImVec2 at = ImGui::GetCursorScreenPos();
-        const ImRect row(at, ImVec2(at.x + width, at.y + std::max(size.y + 12.0f, 28.0f)));
-        ImGui::ItemSize(row.GetSize());
-        // The chevron first: the earlier item keeps the pointer where they
-        // overlap.
-        const ImRect square(ImVec2(row.Min.x + d, row.Min.y + 6.0f),
-                            ImVec2(row.Min.x + d + 16.0f, row.Min.y + 22.0f));
-        const bool has_children = !node.children.empty();
-        const bool chevron_clicked =
-            has_children && interact_rect(ImGui::GetID("chevron"), square).clicked;
-        const Response response = interact_rect(ImGui::GetID("row"), row);
-        const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), response);
-        ImDrawList* list = ImGui::GetWindowDrawList();
-        blend_theme_colors(list, palette, anim.hover, anim.down, row, 6, false);
-        if (has_children)
-            icon_image(square, open ? "chevron-down" : "chevron-right", 14.0f,
-                       palette.text_secondary);
-        draw_title(list, ImVec2(row.Min.x + 20.0f + d, row.Min.y + 6.0f), wrap,
-                   palette.text_primary, node.title);
-        if (label) {
-            const ImVec2 label_size = text_size(kPageLabelFont, *label);
-            draw_text(list, kPageLabelFont,
-                      ImVec2(row.Max.x - 6.0f - label_size.x, row.Min.y + 14.0f - label_size.y / 2),
-                      styled(palette.text_muted), *label);
-        }
-        if (response.hovered)
-            set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::PointingHand);
-        // While filtering the rows are not where the bookmarks stand.
-        const bool may_drag = context.dragged && context.can_edit && !context.filtering;
-        if (may_drag && response.drag_started && !*context.dragged) *context.dragged = path;
-        const bool dragging = context.dragged && *context.dragged;
-        context.drawn.push_back({path, row.Min.y, row.Max.y, row.Min.x + 20.0f + d});
-        if (chevron_clicked && !dragging) {
-            children_open = !open;
-            memory_insert(ImGui::GetCurrentContext(), open_id(path, context.open_ids),
-                          children_open, MemoryLife::Context);
-        } else if (response.clicked && label && !dragging) {
-            context.navigate = nav::Destination{destination_of(node.destination->view),
-                                                node.destination->page_index};
-        }
-        // The count is there on the frame of the second press.
-        if (response.click_count == 2 && context.can_edit)
-            context.bookmark = BookmarkOp{BookmarkOp::Kind::StartRename, path, {}};
-        if (response.secondary_clicked && context.can_edit) ImGui::OpenPopup("bookmark-menu");
-        if (ImGui::BeginPopup("bookmark-menu")) {
-            bookmark_context_menu(path, sibling_count, context);
-            ImGui::EndPopup();
-        }
+        return false;
     }
-    // The children inside the node's id scope: [0, 1] and [1] must not share
-    // their widgets' ids.
-    if (children_open) {
-        engine::OutlinePath child = path;
-        child.push_back(0);
-        for (std::size_t i = 0; i < node.children.size(); ++i) {
-            child.back() = i;
-            bookmark_tree_rows(node.children[i], child, node.children.size(), context);
-        }
+    const ThemePalette& palette = context.palette;
+    const float d = kIndent * static_cast<float>(depth);
+    const std::optional<std::string> label = page_label(node, context);
+    const float label_width = label ? text_size(kPageLabelFont, *label).x : 0.0f;
+    const float width = ImGui::GetContentRegionAvail().x;
+    const float wrap = std::max(width - d - 20.0f - label_width - 12.0f, 60.0f);
+    const ImVec2 size = title_size(node.title, wrap);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImRect row(at, ImVec2(at.x + width, at.y + std::max(size.y + 12.0f, kRowHeight)));
+    ImGui::ItemSize(row.GetSize());
+    // The chevron first: the earlier item keeps the pointer where they
+    // overlap.
+    const ImRect square(ImVec2(row.Min.x + d, row.Min.y + 6.0f),
+                        ImVec2(row.Min.x + d + 16.0f, row.Min.y + 22.0f));
+    const bool has_children = !node.children.empty();
+    const bool chevron_clicked =
+        has_children && interact_rect(ImGui::GetID("chevron"), square).clicked;
+    const Response response = interact_rect(ImGui::GetID("row"), row);
+    const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), response);
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    blend_theme_colors(list, palette, anim.hover, anim.down, row, 6, false);
+    if (has_children)
+        icon_image(square, open ? "chevron-down" : "chevron-right", 14.0f, palette.text_secondary);
+    draw_title(list, ImVec2(row.Min.x + 20.0f + d, row.Min.y + 6.0f), wrap, palette.text_primary,
+               node.title);
+    if (label) {
+        const ImVec2 label_size = text_size(kPageLabelFont, *label);
+        draw_text(list, kPageLabelFont,
+                  ImVec2(row.Max.x - 6.0f - label_size.x, row.Min.y + 14.0f - label_size.y / 2),
+                  styled(palette.text_muted), *label);
     }
-    ImGui::PopID();
+    if (response.hovered) set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::PointingHand);
+    // While filtering the rows are not where the bookmarks stand.
+    const bool may_drag = context.dragged && context.can_edit && !context.filtering;
+    if (may_drag && response.drag_started && !*context.dragged) *context.dragged = path;
+    const bool dragging = context.dragged && *context.dragged;
+    context.drawn.push_back({path, row.Min.y, row.Max.y, row.Min.x + 20.0f + d});
+    bool toggled = false;
+    if (chevron_clicked && !dragging) {
+        memory_insert(ImGui::GetCurrentContext(), open_id(path, context.open_ids), !open,
+                      MemoryLife::Context);
+        toggled = true;
+    } else if (response.clicked && label && !dragging) {
+        context.navigate =
+            nav::Destination{destination_of(node.destination->view), node.destination->page_index};
+    }
+    // The count is there on the frame of the second press.
+    if (response.click_count == 2 && context.can_edit)
+        context.bookmark = BookmarkOp{BookmarkOp::Kind::StartRename, path, {}};
+    if (response.secondary_clicked && context.can_edit) ImGui::OpenPopup("bookmark-menu");
+    if (ImGui::BeginPopup("bookmark-menu")) {
+        bookmark_context_menu(path, sibling_count, context);
+        ImGui::EndPopup();
+    }
+    return toggled;
 }
 
 void show_bookmarks_tab(PanelContext& context, const BookmarkMatchSet& matches,
@@ -342,11 +410,10 @@ void show_bookmarks_tab(PanelContext& context, const BookmarkMatchSet& matches,
         memory_id(std::to_string(context.document), memory_id("bookmark_open")),
         &context.app.dragged_bookmark,
         {}};
-    engine::OutlinePath path{0};
-    for (std::size_t i = 0; i < summary.outline.size(); ++i) {
-        path.back() = i;
-        bookmark_tree_rows(summary.outline[i], path, summary.outline.size(), rows);
-    }
+    bookmark_tree(rows, summary.outline,
+                  BookmarkRowsSource{summary.outline.data(), summary.outline.size(),
+                                     context.session.edit_count, std::string(key)},
+                  memory_id(std::to_string(context.document), memory_id("bookmark_rows")));
     drop_dragged_bookmark(rows, summary.outline.size());
     if (summary.outline_truncated) {
         ImGui::PushTextWrapPos(0.0f);

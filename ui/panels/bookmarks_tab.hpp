@@ -14,6 +14,7 @@
 
 #include "inspect/summary.hpp"
 #include "ui/panels/bookmark_matches.hpp"
+#include "ui/panels/bookmark_rows.hpp"
 #include "ui/panels/inspector_requests.hpp"
 
 namespace ts::ui {
@@ -49,10 +50,11 @@ bool page_label_fits(std::string_view label);
 // of its characters that fits with "…" after it (just "…" at worst).
 std::string shortened_page_label(std::string_view label);
 
-// One row and, when it is open, its children; `depth` is the path's length
-// less one.
-void bookmark_tree_rows(const inspect::OutlineNode& node, const engine::OutlinePath& path,
-                        std::size_t sibling_count, BookmarkRowsContext& context);
+// One row where the cursor stands (the rename field when it renames this
+// bookmark), in its path's id scope; `open` tells whether its children
+// show. True when its chevron changed its stored open state.
+bool bookmark_row(const inspect::OutlineNode& node, const engine::OutlinePath& path,
+                  std::size_t sibling_count, bool open, BookmarkRowsContext& context);
 
 // Which moves the context menu offers for the bookmark at `path` among
 // `sibling_count` siblings.

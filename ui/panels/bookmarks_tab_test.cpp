@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string_view>
 
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
@@ -266,6 +267,79 @@ TEST(BookmarksTabFrames, ASecondaryClickOnEachRowOpensOneMenu) {
             << "a click elsewhere closes it";
     }
     EXPECT_GE(menus, 6) << "each of the six rows shown opens its menu";
+}
+
+// The navigation panel's scrolling body.
+ImGuiWindow* panel_body_window() {
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+        if (std::string_view(window->Name).find("navigation-body") != std::string_view::npos)
+            return window;
+    return nullptr;
+}
+
+// Top-level bookmarks "<1>" to "<n>", every tenth with a title long enough
+// to wrap in the panel, and "<1>" with one child "<1.1>".
+std::vector<inspect::OutlineNode> numbered_outline(std::size_t n) {
+    std::vector<inspect::OutlineNode> outline(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        outline[i].title = "<" + std::to_string(i + 1) + ">";
+        if (i % 10 == 9) outline[i].title += " and a title that runs on past the panel's edge";
+    }
+    outline[0].children.resize(1);
+    outline[0].children[0].title = "<1.1>";
+    return outline;
+}
+
+bool shows(const std::string& texts, std::size_t number) {
+    return texts.find("<" + std::to_string(number) + ">") != std::string::npos;
+}
+
+TEST(BookmarksTabFrames, OnlyTheRowsInViewAreDrawnAndScrollingReachesEveryOne) {
+    BookmarkFrames f;
+    constexpr std::size_t kRows = 3'000;
+    f.session().structure.inspected.outline = numbered_outline(kRows);
+    f.frame();
+    f.frame();
+    EXPECT_TRUE(shows(f.texts, 1) && shows(f.texts, 5)) << f.texts.substr(0, 200);
+    EXPECT_NE(f.texts.find("<1.1>"), std::string::npos) << "a top-level branch shows open";
+    EXPECT_FALSE(shows(f.texts, 200)) << "a row far below the view";
+    ImGuiWindow* body = panel_body_window();
+    ASSERT_NE(body, nullptr);
+    // Every row is counted in the list's height: 28 points at least each.
+    EXPECT_GT(body->ScrollMax.y, 28.0f * kRows - 800.0f);
+
+    // Scrolled to the end: the last rows show, the first no longer.
+    ImGui::SetScrollY(body, body->ScrollMax.y);
+    f.frame();
+    f.frame();
+    ImGui::SetScrollY(body, body->ScrollMax.y);
+    f.frame();
+    EXPECT_TRUE(shows(f.texts, kRows)) << f.texts.substr(0, 200);
+    EXPECT_FALSE(shows(f.texts, 1));
+
+    // Half way: the rows shown follow one another without a gap.
+    ImGui::SetScrollY(body, body->ScrollMax.y / 2);
+    f.frame();
+    std::vector<std::size_t> numbers;
+    for (std::size_t i = 1; i <= kRows; ++i)
+        if (shows(f.texts, i)) numbers.push_back(i);
+    ASSERT_GE(numbers.size(), 10u) << f.texts.substr(0, 200);
+    EXPECT_EQ(numbers.back() - numbers.front() + 1, numbers.size());
+    EXPECT_GT(numbers.front(), kRows / 4);
+    EXPECT_LT(numbers.back(), kRows * 3 / 4);
+}
+
+TEST(BookmarksTabFrames, ARenameBoxOutOfViewIsBroughtIntoViewWithTheKeyboard) {
+    BookmarkFrames f;
+    f.session().structure.inspected.outline = numbered_outline(2'000);
+    f.frame();
+    f.app.bookmark_rename = BookmarkRename{{1'499}, "<1500>", f.session().edit_count};
+    for (int i = 0; i < 3; ++i) f.frame();
+    ASSERT_TRUE(f.app.bookmark_rename) << "the box stays open";
+    EXPECT_NE(ImGui::GetActiveID(), 0u) << "its field has the keyboard";
+    EXPECT_NE(f.texts.find("{ <1500> }"), std::string::npos) << "its field is in view: " << f.texts;
+    EXPECT_TRUE(shows(f.texts, 1'499)) << "beside the rows around it";
+    EXPECT_FALSE(shows(f.texts, 1));
 }
 
 }  // namespace

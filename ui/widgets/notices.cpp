@@ -74,7 +74,27 @@ void progress_header(const ProgressNotice& notice, float shown, Color32 text_col
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(text_color));
     ImGui::TextUnformatted(message.data(), message.data() + message.size());
     ImGui::PopStyleColor();
-    progress_percent(shown, text_color, right_edge);
+    if (!notice.indeterminate) progress_percent(shown, text_color, right_edge);
+}
+
+// A third of the track in the accent, gliding from end to end and back
+// every two seconds; without motion the whole track shows half lit.
+void busy_bar(float width, const ThemePalette& palette, Color32 text_color, bool motion) {
+    ImGui::Dummy(ImVec2(width, 6.0f));
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    list->AddRectFilled(min, max, to_imgui(scale(text_color, 0.18f)), 3.0f);
+    if (!motion) {
+        list->AddRectFilled(min, max, to_imgui(scale(palette.accent, 0.5f)), 3.0f);
+        return;
+    }
+    const float segment = width / 3.0f;
+    const double t = ImGui::GetTime();
+    const float along = static_cast<float>(0.5 - 0.5 * std::cos(t * 3.14159265358979));
+    const float left = min.x + (width - segment) * along;
+    list->AddRectFilled(ImVec2(left, min.y), ImVec2(left + segment, max.y),
+                        to_imgui(palette.accent), 3.0f);
 }
 
 void progress_bar(float shown, float width, const ThemePalette& palette, Color32 text_color,
@@ -127,7 +147,10 @@ bool progress_notice_body(const ProgressNotice& notice, float shown, float width
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f, 0.0f));
     progress_header(notice, shown, text_color, left + width);
     ImGui::Dummy(ImVec2(0.0f, 6.0f));
-    progress_bar(shown, width, palette, text_color, motion);
+    if (notice.indeterminate)
+        busy_bar(width, palette, text_color, motion);
+    else
+        progress_bar(shown, width, palette, text_color, motion);
     bool cancel = false;
     if (notice.cancellable) {
         ImGui::Dummy(ImVec2(0.0f, 4.0f));

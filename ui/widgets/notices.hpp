@@ -17,6 +17,9 @@ struct ProgressNotice {
     std::string message;  // translated
     float fraction = 0.0f;
     bool cancellable = false;
+    // No fraction is known: the bar shows a segment moving to and fro, and
+    // no percentage.
+    bool indeterminate = false;
 };
 
 // The optimization worker's shared state as the Cancel button sees it.

@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <cmath>
+#include <utility>
 
 #include "ui/theme/apply_theme.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
@@ -141,6 +142,62 @@ TEST(Notices, ProgressAnimatesTowardsTheFraction) {
     EXPECT_LT(partway, 300.0f);
     f.imgui.frame([&] { progress_notice_bar(notice, nullptr, f.repaint); }, 0.3f);
     EXPECT_NEAR(accent_fill_width(), 340.0f, 1.5f);
+}
+
+// The left end and the width of what the progress box draws in exactly
+// the colour.
+std::pair<float, float> colour_span(ImU32 colour) {
+    const ImGuiWindow* window = ImGui::FindWindowByName("progress-notice");
+    float min_x = INFINITY;
+    float max_x = -INFINITY;
+    for (const ImDrawVert& v : window->DrawList->VtxBuffer) {
+        if (v.col != colour) continue;
+        min_x = std::min(min_x, v.pos.x);
+        max_x = std::max(max_x, v.pos.x);
+    }
+    return max_x > min_x ? std::pair(min_x, max_x - min_x) : std::pair(0.0f, 0.0f);
+}
+
+// The vertices of the progress box drawn in the percentage's colour.
+int percentage_vertices() {
+    const ImGuiWindow* window = ImGui::FindWindowByName("progress-notice");
+    const ImU32 shade = to_imgui(scale(notice_text_color(light_palette()), 0.7f));
+    int count = 0;
+    for (const ImDrawVert& v : window->DrawList->VtxBuffer) count += v.col == shade ? 1 : 0;
+    return count;
+}
+
+TEST(Notices, WithoutAFractionASegmentMovesAndNoPercentageShows) {
+    Frames f;
+    apply_theme(f.imgui.context(), false);
+    std::optional<ProgressNotice> notice = ProgressNotice{"Rotating\u2026", 0.0f, true, true};
+    const auto frame = [&](float seconds) {
+        f.imgui.frame([&] { progress_notice_bar(notice, nullptr, f.repaint); }, seconds);
+    };
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_EQ(percentage_vertices(), 0) << "no percentage";
+    const ImU32 accent = to_imgui(light_palette().accent);
+    const auto [left, width] = colour_span(accent);
+    EXPECT_NEAR(width, 340.0f / 3, 1.5f) << "a third of the track";
+    frame(0.5f);
+    const auto [later, later_width] = colour_span(accent);
+    EXPECT_GT(std::abs(later - left), 20.0f) << "the segment moves with time";
+    EXPECT_NEAR(later_width, width, 1.5f);
+    EXPECT_EQ(f.repaints.back(), 0.033) << "the box keeps the frames coming";
+
+    // A known fraction shows its percentage.
+    notice->indeterminate = false;
+    notice->fraction = 0.5f;
+    frame(0.1f);
+    EXPECT_GT(percentage_vertices(), 0);
+
+    // Without motion the whole track shows half lit and stays.
+    notice->indeterminate = true;
+    toolkit_style(f.imgui.context()).animation_time = 0.0f;
+    frame(0.1f);
+    EXPECT_EQ(colour_span(accent).second, 0.0f);
+    EXPECT_NEAR(colour_span(to_imgui(scale(light_palette().accent, 0.5f))).second, 340.0f, 1.5f);
 }
 
 TEST(Notices, CancelRequest) {

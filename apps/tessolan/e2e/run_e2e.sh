@@ -270,12 +270,61 @@ logged() {
   grep -qaF -- "$1" "$work/profile/logs/tessolan.log" 2>/dev/null
 }
 
+# Lines of the log holding the text: log_count <text>
+log_count() {
+  local n
+  n=$(grep -caF -- "$1" "$work/profile/logs/tessolan.log" 2>/dev/null)
+  echo "${n:-0}"
+}
+
+# The log holds more lines with the text than it did: logged_more <text> <lines before>
+logged_more() {
+  (( $(log_count "$1") > $2 ))
+}
+
+# Screenshots into $work/shot.png, every 0.2 s, until the command holds of
+# one; false when none did within the seconds: shot_until <seconds> <command...>
+shot_until() {
+  local deadline=$((SECONDS + $1)); shift
+  until import -window root "$work/shot.png" 2>/dev/null && "$@"; do
+    (( SECONDS >= deadline )) && return 1
+    sleep 0.2
+  done
+}
+
+# The rectangle looks as it did in the screenshot before this one (kept as
+# $work/last.png); a caret's blink may differ: region_settled <x> <y> <w> <h>
+region_settled() {
+  local differing=""
+  if [[ -f $work/last.png ]]; then
+    convert "$work/last.png" -crop "$3x$4+$1+$2" +repage "$work/last-region.png"
+    convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage "$work/shot-region.png"
+    differing=$(compare -metric AE -fuzz 2% "$work/shot-region.png" "$work/last-region.png" null: 2>&1 |
+      cut -d' ' -f1)
+  fi
+  cp "$work/shot.png" "$work/last.png"
+  [[ $differing =~ ^[0-9]+$ ]] && (( differing < 60 ))
+}
+
+# Waits until the rectangle stops changing (drawn, its animations over):
+# wait_settled <what> <x> <y> <w> <h>
+wait_settled() {
+  local what=$1; shift
+  rm -f "$work/last.png"
+  shot_until 60 region_settled "$@" || fail "$what never stopped changing"
+}
+
+# Keeps the last screenshot as tessolan-<name>.png when E2E_SHOT_DIR is set.
+keep_shot() {
+  [[ -z ${E2E_SHOT_DIR:-} ]] || cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-$1.png"
+}
+
 # Ctrl+Q to the window, then the program must end with status 0:
 # quit_with_ctrl_q <pid>
 quit_with_ctrl_q() {
   local app=$1 code=0
   xdotool key --window "$window" ctrl+q
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     kill -0 "$app" 2>/dev/null || break
     sleep 0.1
   done
@@ -314,7 +363,7 @@ start_xvfb() {
     Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     export DISPLAY=:$n
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
       kill -0 "$xvfb" 2>/dev/null || break
       if [[ $( { tr -d ' \n' <"/tmp/.X$n-lock"; } 2>/dev/null) == "$xvfb" ]] &&
          xdpyinfo >/dev/null 2>&1; then
@@ -465,8 +514,9 @@ start_with() {  # start_with <files...>: sets app and window
   start_xvfb
   export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
   unset TESSOLAN_RENDERER TESSOLAN_LOG
-  # A check may ask for more of the log through its own log_filter.
-  [[ -z ${log_filter:-} ]] || export TESSOLAN_LOG=$log_filter
+  # The palette's rows and the commands run are logged at debug level: the
+  # checks wait for them. A check may ask for another filter.
+  export TESSOLAN_LOG=${log_filter:-warn,tessolan*=debug}
   # The tools pane closed unless a check opens it: the checks of the page
   # view measure the document view filling the area beside the rail.
   "$binary" --left closed "$@" >"$work/out.txt" 2>"$work/err.txt" &
@@ -522,9 +572,7 @@ check_documents() {
   tab_fill=$(unique_colour $((X + 50)) $((Y + 30)) 60 4)
   expect_eq "background tab fill" "$tab_fill" "#E9E9EB"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  # Held for a while: the toolkit sees a button only in the frames it is down.
-  xdotool mousemove $((X + 80)) $((Y + 18)); sleep 0.5
-  xdotool mousedown 1; sleep 0.4; xdotool mouseup 1
+  click_at $((X + 80)) $((Y + 18))
   wait_for_title "$app" "a.pdf - Tessolan Local"
   # Away from the tab, so that neither its hover nor its tooltip shows.
   xdotool mousemove $((X + 700)) $((Y + 500))
@@ -565,8 +613,7 @@ check_find() {
     sleep 0.2
   done
   (( bar > 3 )) || fail "Ctrl+F showed no find bar"
-  sleep 0.3
-  xdotool type --delay 120 needle; sleep 0.3
+  xdotool type --delay 120 needle
   xdotool key Return
   local log=$work/profile/logs/tessolan.log
   for _ in $(seq 200); do
@@ -661,13 +708,10 @@ check_protect() {
   xdotool type --delay 50 "Tess-0lan pass"
   xdotool key Tab
   xdotool type --delay 50 "Tess-0lan pass"
-  sleep 1.5
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-protect-typed.png"
   xdotool key Return
-  sleep 1.5
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-protect-applied.png"
+  # The card closes once the protection is set: the margin is no longer dimmed.
+  shot_until 60 margin_not "$behind" || fail "the Protect card stayed open"
+  keep_shot protect-applied
   save_and_wait "saved $work/docs/p.pdf"
   quit_with_ctrl_q "$app"
   qpdf --show-encryption --password="Tess-0lan pass" "$work/docs/p.pdf" >"$work/qpdf.txt" 2>&1 ||
@@ -704,6 +748,14 @@ check_protect() {
   quit_with_ctrl_q "$app"
 }
 
+# The page's margin left of the page shows another colour than the one it
+# had: margin_not <hex colour>
+margin_not() {
+  local now
+  now=$(unique_colour $((X + 40)) $((Y + 140)) 200 100)
+  [[ -n $now && $now != "$1" ]]
+}
+
 # A one-page blue PDF whose Info has the title and whose viewer
 # preferences show it in the window title: titled_pdf <file> <title>
 titled_pdf() {
@@ -719,15 +771,10 @@ check_properties() {
   titled_pdf "$work/docs/t.pdf" "Old Title"
   start_with --dialog properties "$work/docs/t.pdf"
   wait_for_title "$app" "Old Title - Tessolan Local"
-  sleep 2
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-properties-open.png"
+  wait_for_card properties-open
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   xdotool key ctrl+a
   xdotool type --delay 50 "New Title"
-  sleep 1.5
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-properties-typed.png"
   xdotool key Return
   wait_for_title "$app" "New Title - Tessolan Local"
   import -window root "$work/shot.png" || fail "no screenshot"
@@ -823,16 +870,14 @@ check_page_boxes() {
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-page-boxes-open.png"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   local field
+  # The shell's queue hands the program each key and the typed text in
+  # order, in frames of their own.
   for field in top bottom left right; do
     xdotool key Tab
-    sleep 0.3
     xdotool key ctrl+a
     xdotool type --delay 50 1
   done
   xdotool key Return
-  sleep 1
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-page-boxes-typed.png"
   click_card_primary
   local share=""
   for _ in $(seq 60); do
@@ -876,12 +921,8 @@ check_extract() {
   write_pdf "$work/b.pdf" 600 800 "0 0 1 rg 100 300 400 400 re f" "0 1 0 rg 100 300 400 400 re f"
   start_with --page 2 "$work/b.pdf"
   wait_for_title "$app" "b.pdf - Tessolan Local"
-  sleep 1
-  open_palette "extract pages"
-  hold_key Return
-  sleep 1.5
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-extract-dialog.png"
+  run_palette "extract pages"
+  wait_for_card extract-dialog
   click_card_primary
   wait_for_title "$app" "b (extract).pdf - Tessolan Local"
   local green=0
@@ -915,9 +956,7 @@ check_links() {
   local bx by bw bh
   read -r bx by bw bh <<<"$(colour_box "#0000FF")"
   [[ -n $bh ]] || fail "no blue rectangle on the page"
-  xdotool mousemove $((bx + bw / 4)) $((by + bh / 2))
-  sleep 0.3
-  xdotool mousemove $((bx + bw / 4 + 1)) $((by + bh / 2)) click 1
+  click_at $((bx + bw / 4)) $((by + bh / 2))
   wait_for_title "$app" "b.pdf - Tessolan Local"
   local red=0
   for _ in $(seq 60); do
@@ -945,9 +984,7 @@ check_links() {
   # The strip above the window's bottom edge where the notice toast shows.
   local toast_area="600x60+$((X + WIDTH / 2 - 300))+$((Y + HEIGHT - 90))" quiet
   quiet=$(convert "$work/shot.png" -crop "$toast_area" +repage -format '%k' info:)
-  xdotool mousemove $((bx + 3 * bw / 4)) $((by + bh / 2))
-  sleep 0.3
-  xdotool mousemove $((bx + 3 * bw / 4 + 1)) $((by + bh / 2)) click 1
+  click_at $((bx + 3 * bw / 4)) $((by + bh / 2))
   # The prompt's backdrop dims the page: no pure blue is left, and the only
   # white across the middle row is the card's.
   local left="" right=""
@@ -990,11 +1027,8 @@ start_extract_dialog() {
   start_with --panel pages --select 1,3 "$work/docs/c.pdf"
   wait_for_title "$app" "c.pdf - Tessolan Local"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  sleep 1
-  open_palette "extract pages"
-  hold_key Return
-  sleep 1.5
-  import -window root "$work/shot.png" || fail "no screenshot"
+  run_palette "extract pages"
+  wait_for_card extract-dialog
 }
 
 check_extract_selected() {
@@ -1021,9 +1055,9 @@ check_extract_selected() {
   zenity_window
   xdotool key --window "$box" ctrl+a
   xdotool type --window "$box" --delay 40 "$copy"
-  sleep 0.5
+  zenity_settled
   xdotool key --window "$box" Return
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     grep -qa -- "saved $copy" "$work/profile/logs/tessolan.log" 2>/dev/null && break
     sleep 0.1
   done
@@ -1035,20 +1069,60 @@ check_extract_selected() {
 zenity_window() {
   local dialog=""
   box=""
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     dialog=$(pgrep -P "$app" -x zenity | head -n1)
     [[ -n $dialog ]] && break
     sleep 0.1
   done
   [[ -n $dialog ]] || fail "no file dialog started"
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     box=$(xdotool search --pid "$dialog" --onlyvisible 2>/dev/null | head -n1)
     [[ -n $box ]] && break
     sleep 0.1
   done
   [[ -n $box ]] || fail "the file dialog shows no window"
-  sleep 1
   xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+  wait_until 60 has_focus "$box" || fail "the file dialog never took the keyboard"
+  zenity_settled
+}
+
+# A key to the file dialog, then waits until its window shows the change:
+# zenity_key <key> <what it shows>
+zenity_key() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  import -window root "$work/before.png" || fail "no screenshot"
+  xdotool key --window "$box" "$1"
+  shot_until 60 region_changed "$X" "$Y" "$WIDTH" "$HEIGHT" 50 || fail "$1 showed no $2 in the file dialog"
+  wait_settled "the file dialog" "$X" "$Y" "$WIDTH" "$HEIGHT"
+}
+
+# Ctrl+L in the file dialog, once its location field shows: zenity_location
+zenity_location() {
+  zenity_key ctrl+l "location field"
+}
+
+# The window's rectangle on the screen: sets X, Y, WIDTH, HEIGHT of the
+# caller: window_box <window>
+window_box() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+}
+
+# The file dialog has drawn itself and stopped changing: zenity_settled
+zenity_settled() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  window_box "$box"
+  wait_settled "the file dialog" "$X" "$Y" "$WIDTH" "$HEIGHT"
+}
+
+# The window has the keyboard focus: has_focus <window>
+has_focus() {
+  [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" || $(xdotool getactivewindow 2>/dev/null) == "$1" ]]
+}
+
+# The window is gone: window_gone <window>
+window_gone() {
+  ! xdotool getwindowname "$1" >/dev/null 2>&1
 }
 
 # The folder typed into the folder dialog's location field from the home
@@ -1056,16 +1130,14 @@ zenity_window() {
 # choose_folder <folder>
 choose_folder() {
   zenity_window
-  xdotool key --window "$box" alt+Home
-  sleep 1
-  xdotool key --window "$box" ctrl+l
-  sleep 0.5
+  zenity_key alt+Home "home folder"
+  zenity_location
   xdotool type --window "$box" --delay 40 "$1"
-  sleep 0.5
+  zenity_settled
   xdotool key --window "$box" Return
-  sleep 1.5
   # The first Return may only have entered the folder; the second takes it.
-  if xdotool getwindowname "$box" >/dev/null 2>&1; then xdotool key --window "$box" Return; fi
+  wait_until 3 window_gone "$box" || xdotool key --window "$box" Return
+  wait_until 60 window_gone "$box" || fail "the folder dialog stayed open"
 }
 
 check_extract_files() {
@@ -1077,9 +1149,6 @@ check_extract_files() {
   [[ -n $bottom ]] || fail "no Extract pages card"
   click_at $((left + 30)) $((bottom - 108))
   click_at $((left + 30)) $((bottom - 79))
-  sleep 0.5
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-extract-files-dialog.png"
   click_card_primary
   mkdir -p "$work/out"
   choose_folder "$work/out"
@@ -1098,10 +1167,20 @@ check_extract_files() {
     expect_eq "pages of c (page $page).pdf" "$(qpdf --show-npages "$work/out/c (page $page).pdf")" 1
   done
   expect_eq "files in the folder" "$(ls "$work/out" | wc -l)" 2
-  expect_eq "pages after extracting with deletion" "$(save_and_count "$work/docs/c.pdf")" 1
+  pages_saved_become "$work/docs/c.pdf" 1 "pages after extracting with deletion"
+  # The undo runs before the save: the shell's queue keeps the keys in order.
   xdotool key --window "$window" ctrl+z
-  sleep 1
-  expect_eq "pages after Ctrl+Z" "$(save_and_count "$work/docs/c.pdf")" 3
+  pages_saved_become "$work/docs/c.pdf" 3 "pages after Ctrl+Z"
+}
+
+# A key to the window, then waits until a prompt's backdrop dims the window
+# left of the middle; keeps the screenshot: key_until_dimmed <key> <shot name>
+key_until_dimmed() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  import -window root "$work/before.png" || fail "no screenshot"
+  xdotool key --window "$window" "$1"
+  shot_until 60 region_changed $((X + 40)) $((Y + 140)) 200 100 10000 || fail "$1 showed no prompt"
+  keep_shot "$2"
 }
 
 # Waits until a card stands in the middle row of the window over the
@@ -1128,7 +1207,6 @@ check_word_count() {
     "0 0 1 rg 100 300 400 400 re f"
   start_with --dialog word-count "$work/words.pdf"
   wait_for_title "$app" "words.pdf - Tessolan Local"
-  sleep 2  # the count runs on its own thread
   wait_for_card word-count
   quit_with_ctrl_q "$app"
 }
@@ -1138,15 +1216,21 @@ check_js_console() {
   start_with --dialog js-console "$work/a.pdf"
   wait_for_title "$app" "a.pdf - Tessolan Local"
   wait_for_card js-console-empty
+  cp "$work/shot.png" "$work/before.png"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   xdotool key --window "$window" Tab
-  sleep 0.3
   xdotool type --window "$window" --delay 60 "1+1"
-  sleep 0.3
   xdotool key --window "$window" ctrl+Return
-  sleep 1
+  # The echo and the error line change the card's output area.
+  shot_until 60 card_changed 200 || fail "the console shows nothing after Ctrl+Return"
   wait_for_card js-console
   quit_with_ctrl_q "$app"
+}
+
+# More than <pixels> pixels of the middle of the window (where the cards
+# stand) differ from $work/before.png: card_changed <pixels>
+card_changed() {
+  (( $(changed_pixels $((X + WIDTH / 2 - 260)) $((Y + HEIGHT / 2 - 200)) 520 400) > $1 ))
 }
 
 check_unlock() {
@@ -1225,7 +1309,7 @@ check_snapshot() {
   press_and_drag_over_blue
   xdotool mouseup 1
   local notice=""
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     notice=$(grep -rhao 'The selected area has been copied ([0-9]* × [0-9]* pixels)' \
       "$work/profile" 2>/dev/null | tail -n1)
     [[ -n $notice ]] && break
@@ -1294,14 +1378,10 @@ check_image_menu() {
   (( w > 100 && h > 100 )) || fail "no red image on the page: $before"
   # Near the top-left corner, so the menu below the pointer ends over the image.
   local cx=$((x + 15)) cy=$((y + 15))
-  xdotool mousemove "$cx" "$cy"; sleep 0.3
-  xdotool click 3; sleep 0.8
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-menu.png"
+  xdotool mousemove "$cx" "$cy" click 3
   # The menu lies right of and below the pointer, over the red image.
-  local menu
-  menu=$(unique_colour $((cx + 10)) $((cy + 10)) 60 40 | wc -w)
-  (( menu > 1 )) || fail "no menu beside the pointer"
+  shot_until 60 menu_at $((cx + 10)) $((cy + 10)) || fail "no menu beside the pointer"
+  keep_shot image-menu
   # Its last row, "Delete", above the lowest white pixel row of the menu's
   # column (its shadow below is neither white nor red).
   local column bottom=0 row colour
@@ -1312,8 +1392,7 @@ check_image_menu() {
   done < <(sed -E 's/^[^,]*,([0-9]+):.*(#[0-9A-F]{6}).*/x,\1: \2/' <<<"$column")
   (( bottom > 100 )) || fail "the menu has no rows below the pointer"
   (( bottom < y + h - cy - 14 )) || fail "the menu reaches past the image: $bottom"
-  xdotool mousemove $((cx + 30)) $((cy + 2 + bottom - 16)); sleep 0.3
-  xdotool click 1
+  click_at $((cx + 30)) $((cy + 2 + bottom - 16))
   wait_for_pixel_box "#FF0000" none "after Delete"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-deleted.png"
   xdotool key --window "$window" ctrl+z
@@ -1321,8 +1400,7 @@ check_image_menu() {
   # Select (the selection's faint red fill turns the image #FD0202), then
   # drag by (-60, -40).
   cx=$((x + w / 2)) cy=$((y + h / 2))
-  xdotool mousemove "$cx" "$cy"; sleep 0.3
-  xdotool click 1
+  click_at "$cx" "$cy"
   local frame=""
   for _ in $(seq 30); do
     import -window root "$work/shot.png" || fail "no screenshot"
@@ -1334,23 +1412,22 @@ check_image_menu() {
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-click.png"
   (( w > 100 )) || fail "no selection after the click: '$frame'"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-selected.png"
-  xdotool mousedown 1; sleep 0.3
-  for step in 1 2 3 4 5 6; do
-    xdotool mousemove $((cx - step * 10)) $((cy - step * 20 / 3)); sleep 0.1
-  done
-  xdotool mousemove $((cx - 60)) $((cy - 40)); sleep 0.3
-  xdotool mouseup 1
+  drag_from_to "$cx" "$cy" $((cx - 60)) $((cy - 40))
   # The image reaches below the view: moved up, more of it shows.
   wait_for_pixel_box "#FD0202" "$w - $((x - 60)) $((y - 40))" "the selected image after the drag"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-moved.png"
-  # The selection stays on the moved image; Ctrl+C copies it as a file,
-  # which the image export refuses for now (its notice shows in the shot).
-  sleep 4  # the undo's notice has gone
-  xdotool key --window "$window" ctrl+c
-  sleep 1
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-image-copy.png"
   return 0
+}
+
+# The strip above the window's bottom edge where the notice toasts show
+# differs from $work/before.png: toast_changed
+toast_changed() {
+  (( $(changed_pixels $((X + WIDTH / 2 - 300)) $((Y + HEIGHT - 90)) 600 60) > 50 ))
+}
+
+# A menu (more than one colour) in the 60 x 40 area from the point: menu_at <x> <y>
+menu_at() {
+  (( $(unique_colour "$1" "$2" 60 40 | wc -w) > 1 ))
 }
 
 # Starts the clipboard owner with its arguments; it holds the selection until
@@ -1362,7 +1439,7 @@ start_clipboard_owner() {
   "$owner" "$@" <"$work/owner-in" >"$work/owner.txt" 2>&1 &
   owner_pid=$!
   exec 3>"$work/owner-in"
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     grep -q ready "$work/owner.txt" 2>/dev/null && return
     kill -0 "$owner_pid" 2>/dev/null || break
     sleep 0.1
@@ -1409,7 +1486,7 @@ check_image_clipboard() {
   cmp -s "$work/clip.png" "$work/offered.png" || fail "the PNG read differs from the one offered"
   # Another client takes the clipboard: the picture is no longer offered.
   printf 'other text' | xclip -selection clipboard -i 3>&-  # its daemon keeps no owner input
-  sleep 0.5
+  wait_until 60 clipboard_holds "other text"
   expect_eq "clipboard after another copy" "$(xclip -o -selection clipboard)" "other text"
   xclip -o -selection clipboard -t TARGETS | grep -qx image/png && fail "the picture is still offered"
   stop_clipboard_owner
@@ -1422,12 +1499,18 @@ stored_settings_hold() {  # stored_settings_hold <escaped text>
   grep -qF -- "$1" "$work/profile/tessolan-store.json"
 }
 
+# The window shows its tab strip's icons at the start of its first row;
+# sets X, Y, WIDTH, HEIGHT: window_drawn
+window_drawn() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  (( $(unique_colour "$X" "$Y" 120 38 | wc -w) > 3 ))
+}
+
 run_until_term() {  # starts the program, waits for its window, ends it with SIGTERM
   "$binary" >"$work/out.txt" 2>"$work/err.txt" &
   local app=$!
   wait_for_window "$app"
-  sleep 1
-  import -window root "$work/shot.png" || fail "no screenshot"
+  shot_until 60 window_drawn || fail "the window's first frame never showed"
   kill -TERM "$app"
   local code=0
   wait "$app" || code=$?
@@ -1440,18 +1523,49 @@ mean_brightness() {
   convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -colorspace gray -format '%[fx:mean]' info:
 }
 
-# A key held for a moment, so that a frame sees it down: hold_key <key>
+# A key pressed and released: the shell's queue gives the press a frame of
+# its own. hold_key <key>
 hold_key() {
-  xdotool keydown --window "$window" "$1"; sleep 0.15; xdotool keyup --window "$window" "$1"
+  xdotool keydown --window "$window" "$1"; xdotool keyup --window "$window" "$1"
 }
 
-# Ctrl+K and a query typed into the palette: open_palette <query>
+# The query of the palette's last logged rows: palette_query
+palette_query() {
+  local line
+  line=$(grep -a 'palette rows for "' "$work/profile/logs/tessolan.log" 2>/dev/null | tail -n1)
+  line=${line#*palette rows for \"}
+  echo "${line%%\": *}"
+}
+
+# The palette's last rows were listed for a non-empty start of the query:
+# palette_took <query>
+palette_took() {
+  local taken
+  taken=$(palette_query)
+  [[ -n $taken && ${1,,} == "${taken,,}"* ]]
+}
+
+# Ctrl+K and a query typed into the palette, once it lists its rows (at
+# debug level in the log): open_palette <query>
 open_palette() {
+  local before
+  before=$(log_count 'palette rows for "')
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   xdotool key --window "$window" ctrl+k
-  sleep 0.5
+  wait_until 60 logged_more 'palette rows for "' "$before" || fail "Ctrl+K opened no palette"
   xdotool type --window "$window" --delay 80 "$1"
-  sleep 0.5
+  wait_until 60 palette_took "$1" || fail "the palette did not take \"$1\": \"$(palette_query)\""
+}
+
+# A command from the palette (Ctrl+K, the query, Return), waited for until
+# it runs: run_palette <query>
+run_palette() {
+  local before
+  before=$(log_count "running command ")
+  open_palette "$1"
+  hold_key Return
+  wait_until 60 logged_more "running command " "$before" ||
+    fail "\"$1\" and Return in the palette ran no command"
 }
 
 check_palette_dark() {
@@ -1463,8 +1577,7 @@ check_palette_dark() {
   local bar="$((X + 420)) $((Y + 39)) 500 46" light dark=""
   light=$(mean_brightness $bar)
   awk -v b="$light" 'BEGIN { exit !(b > 0.9) }' || fail "the mode bar is not light at first: $light"
-  open_palette dark
-  hold_key Return
+  run_palette dark
   for _ in $(seq 50); do
     sleep 0.2
     import -window root "$work/shot.png" || fail "no screenshot"
@@ -1478,14 +1591,13 @@ check_palette_dark() {
 check_combine() {
   make_pdf "$work/a.pdf" "0 0 1"
   start_with
-  open_palette "multiple files"
-  hold_key Return
+  run_palette "multiple files"
   zenity_window
-  # The dialog's location field takes a typed path.
-  xdotool key --window "$box" ctrl+l
-  sleep 0.5
+  # The dialog's location field takes a typed path; the keys wait in the
+  # dialog's queue in order.
+  zenity_location
   xdotool type --window "$box" --delay 40 "$work/a.pdf"
-  sleep 0.5
+  zenity_settled
   xdotool key --window "$box" Return
   local title=""
   for _ in $(seq 300); do
@@ -1585,9 +1697,8 @@ check_home() {
   ((h > 90 && h < 110)) || fail "three file rows: red icon box $w x $h at $x,$y"
   ((w > 5 && w < 24)) || fail "one column of file icons: width $w"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  # The top row is the newest file; held so that the frames see the press.
-  xdotool mousemove $((x + 200)) $((y + 8)); sleep 0.5
-  xdotool mousedown 1; sleep 0.4; xdotool mouseup 1
+  # The top row is the newest file.
+  click_at $((x + 200)) $((y + 8))
   wait_for_title "$app" "newest.pdf - Tessolan Local"
   wait_for_page "#FF0000" home-opened
 }
@@ -1608,7 +1719,8 @@ check_recovery() {
   local recovery=$work/profile/Recovery snapshot="" deadline=$((SECONDS + 95)) i=0
   until [[ -n $snapshot && -f ${snapshot%.pdf}.json ]] || (( SECONDS >= deadline )); do
     i=$(( (i + 1) % 50 ))
-    xdotool mousemove $((X + 300 + i)) $((Y + 400)); sleep 0.5
+    xdotool mousemove $((X + 300 + i)) $((Y + 400))
+    sleep 0.5
     snapshot=$(ls "$recovery"/*.pdf 2>/dev/null | head -n1)
   done
   [[ -n $snapshot ]] || fail "no snapshot in $recovery: $(ls -a "$recovery" 2>&1)"
@@ -1649,8 +1761,7 @@ check_recovery() {
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-recovered.png"
   (( ${h:-0} > 3 * ${w:-1} )) || fail "the recovered page is not turned: ${w}x${h}"
   # Unsaved: Ctrl+Q asks to save instead of quitting.
-  xdotool key --window "$window" ctrl+q
-  sleep 1
+  key_until_dimmed ctrl+q recovery-quit-prompt
   kill -0 "$app" 2>/dev/null || fail "Ctrl+Q quit a recovered document without asking"
   [[ -f $snapshot ]] || fail "the snapshot went before the document was saved"
 }
@@ -1679,6 +1790,23 @@ make_long_pdf() {
 
 # Resident memory of a process in MB, now (VmRSS) or at its peak (VmHWM):
 # memory_mb <pid> <VmRSS|VmHWM>
+# The page view shows lines of text (dark pixels) and no green box (which
+# only the last page has): page_text_drawn, first_page_back
+page_text_drawn() {
+  (( $(inked_pixels $((X + 300)) $((Y + 150)) 700 500) > 500 ))
+}
+first_page_back() {
+  page_text_drawn && [[ -z $(colour_box "#00FF00") ]]
+}
+
+# The render threads spent no CPU time over half a second: renders_idle
+renders_idle() {
+  local before
+  before=$(render_ticks)
+  sleep 0.5
+  (( $(render_ticks) == before ))
+}
+
 memory_mb() {
   awk -v field="$2:" '$1 == field { printf "%d", $2 / 1024 }' "/proc/$1/status"
 }
@@ -1688,7 +1816,8 @@ check_memory() {
   start_with "$work/long.pdf"
   wait_for_title "$app" "long.pdf - Tessolan Local"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  sleep 2
+  shot_until 60 page_text_drawn || fail "the first page's text never showed"
+  wait_until 60 renders_idle || fail "the render threads never rested"
   local before peak at_end back green=""
   before=$(memory_mb "$app" VmRSS)
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
@@ -1702,10 +1831,11 @@ check_memory() {
     [[ -n $green ]] && break
   done
   [[ -n $green ]] || fail "paging did not reach the last page"
-  sleep 2
+  wait_until 60 renders_idle || fail "the render threads never rested at the last page"
   at_end=$(memory_mb "$app" VmRSS)
   xdotool key --window "$window" Home
-  sleep 5
+  shot_until 60 first_page_back || fail "Home did not show the first page again"
+  wait_until 60 renders_idle || fail "the render threads never rested back at the first page"
   back=$(memory_mb "$app" VmRSS)
   peak=$(memory_mb "$app" VmHWM)
   echo "memory: ${before} MB at the first page, ${at_end} MB at page 1000, ${back} MB back at page 1, peak ${peak} MB"
@@ -1714,12 +1844,25 @@ check_memory() {
   (( back <= at_end + 20 )) || fail "going back took memory: ${at_end} MB at the end, ${back} MB back"
 }
 
+# The window has the size: window_size_is <width> <height>
+window_size_is() {
+  local WIDTH HEIGHT X Y SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  [[ "${WIDTH}x${HEIGHT}" == "$1x$2" ]]
+}
+
+# The mode bar's outline row spans the window: mode_bar_outlined
+mode_bar_outlined() {
+  [[ $(unique_colour "$X" $((Y + 38)) "$WIDTH" 1) == "#E8E8EB" ]]
+}
+
 # The screenshot of the window at the size: chrome_at <width> <height> <name>
 chrome_at() {
   xdotool windowsize --sync "$window" "$1" "$2" 2>/dev/null || xdotool windowsize "$window" "$1" "$2"
-  sleep 1.5
+  wait_until 60 window_size_is "$1" "$2"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  import -window root "$work/shot.png" || fail "no screenshot"
+  # Drawn at the new size: the mode bar's outline across the whole width.
+  shot_until 60 mode_bar_outlined || fail "no frame at $1 x $2"
   convert "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/window-$3.png"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/window-$3.png" "$E2E_SHOT_DIR/tessolan-chrome-$3.png"
   expect_eq "window size" "${WIDTH}x${HEIGHT}" "$1x$2"
@@ -1792,12 +1935,13 @@ open_ticks() {
   echo "$ticks"
 }
 
-# Render threads' CPU ticks over one second.
-render_ticks_per_second() {
+# The CPU ticks a count of ticks (render_ticks, open_ticks) gains over one
+# second of measuring: ticks_per_second <count>
+ticks_per_second() {
   local before
-  before=$(render_ticks)
+  before=$("$1")
   sleep 1
-  echo $(($(render_ticks) - before))
+  echo $(($("$1") - before))
 }
 
 # Starts the program on the files and waits for its first frame on the
@@ -1854,7 +1998,7 @@ check_slow() {
   wait_for_title "$app" "spot.pdf - Tessolan Local"
   local busy="" idle=""
   for _ in $(seq 20); do
-    busy=$(render_ticks_per_second)
+    busy=$(ticks_per_second render_ticks)
     (( busy >= 50 )) && break
   done
   import -window root "$work/shot.png" || fail "no screenshot"
@@ -1866,7 +2010,7 @@ check_slow() {
   wait_for_title "$app" "normal.pdf - Tessolan Local"
   wait_for_page "#FF0000" slow-spot-normal
   for _ in $(seq 10); do
-    idle=$(render_ticks_per_second)
+    idle=$(ticks_per_second render_ticks)
     (( idle < 20 )) && break
   done
   echo "slow: render threads ${busy} ticks/s on the slow page, ${idle} ticks/s after its tab closed"
@@ -1884,9 +2028,7 @@ check_slow() {
   # An open that has ended uses no CPU at all; one still reading uses some
   # even on a machine busy with other tests, so a low bar over a second tells
   # the two apart.
-  before=$(open_ticks)
-  sleep 1
-  opening=$(($(open_ticks) - before))
+  opening=$(ticks_per_second open_ticks)
   import -window root "$work/shot.png" || fail "no screenshot"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-slow-fields-opening.png"
   (( opening >= 5 )) || fail "the many-fields file was no longer opening (${opening} ticks in 1 s)"
@@ -1919,27 +2061,31 @@ check_scrollbar() {
   wait_for_title "$app" "doc.pdf - Tessolan Local"
   wait_for_boxes "#FF0000" "#0000FF"
   xdotool windowsize --sync "$window" 1440 920 2>/dev/null || xdotool windowsize "$window" 1440 920
-  sleep 1.5
+  wait_until 60 window_size_is 1440 920
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  import -window root "$work/shot.png" || fail "no screenshot"
   # The resting grab: the only pixels of its grey left of the side rail (its
   # translucent fill over the dock area's body background).
-  local left=$((X + WIDTH - 120)) bar bx by bw bh
-  convert "$work/shot.png" -crop "70x$((HEIGHT - 100))+$left+$((Y + 90))" +repage "$work/bar.png"
-  bar=$(convert "$work/bar.png" -fill black +opaque "#B2B2B3" -fill white -opaque "#B2B2B3" -trim \
-    -format '%X %Y %w %h' info: 2>/dev/null | tr -d '+')
-  read -r bx by bw bh <<<"$bar"
-  [[ -n $bar ]] && ((bh > 10)) || fail "no resting scroll bar found ($bar)"
+  local left=$((X + WIDTH - 120)) bar="" bx by bw bh
+  resting_bar() {
+    convert "$work/shot.png" -crop "70x$((HEIGHT - 100))+$left+$((Y + 90))" +repage "$work/bar.png"
+    bar=$(convert "$work/bar.png" -fill black +opaque "#B2B2B3" -fill white -opaque "#B2B2B3" -trim \
+      -format '%X %Y %w %h' info: 2>/dev/null | tr -d '+')
+    read -r bx by bw bh <<<"$bar"
+    [[ -n $bar ]] && ((bh > 10))
+  }
+  shot_until 60 resting_bar || fail "no resting scroll bar found ($bar)"
   ((bw <= 4)) || fail "the resting scroll bar is $bw pixels wide, not thin"
   bx=$((left + bx)); by=$((Y + 90 + by))
   # Beside the thin bar, inside the zone: the bar widens to take the pointer.
-  xdotool mousemove $((bx - 4)) $((by + bh / 2)); sleep 1
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-scrollbar-hover.png"
-  local wide
-  wide=$(convert "$work/shot.png" -crop "20x1+$((bx - 12))+$((by + bh / 2))" +repage -colorspace gray \
-    -threshold 80% -negate -format '%[fx:int(mean*w+0.5)]' info:)
-  ((wide >= 7)) || fail "the hovered scroll bar is $wide pixels wide, not the full 8"
+  local wide=0
+  bar_widened() {
+    wide=$(convert "$work/shot.png" -crop "20x1+$((bx - 12))+$((by + bh / 2))" +repage -colorspace gray \
+      -threshold 80% -negate -format '%[fx:int(mean*w+0.5)]' info:)
+    ((wide >= 7))
+  }
+  xdotool mousemove $((bx - 4)) $((by + bh / 2))
+  shot_until 60 bar_widened || fail "the hovered scroll bar is $wide pixels wide, not the full 8"
+  keep_shot scrollbar-hover
   # A drag of the bar by 60 pixels moves the pages up by more than that.
   local before red_y after_y
   before=$(colour_box "#FF0000")
@@ -1980,8 +2126,7 @@ run_until_quit() {
   "$binary" >"$work/out.txt" 2>"$work/err.txt" &
   local app=$!
   wait_for_window "$app"
-  sleep 1
-  import -window root "$work/shot.png" || fail "no screenshot"
+  shot_until 60 window_drawn || fail "the window's first frame never showed"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   quit_with_ctrl_q "$app"
 }
@@ -2040,16 +2185,13 @@ check_dock_area() {
   [[ $(colour_share $((X + 280)) $((top + 200)) 20 20 "#0000FF") == 0 ]] ||
     fail "the page reaches into the gap beside the tools pane"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  local gap=$((X + 274)) y=$((top + 300)) step
-  xdotool mousemove "$gap" "$y"; sleep 0.3
-  xdotool mousedown 1; sleep 0.3
-  for step in 1 2 3 4 5 6; do
-    xdotool mousemove $((gap + step * 10)) "$y"; sleep 0.1
-  done
-  sleep 0.3
-  xdotool mouseup 1; sleep 0.5
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-dock-area-dragged.png"
+  local gap=$((X + 274)) y=$((top + 300))
+  cp "$work/shot.png" "$work/before.png"
+  drag_from_to "$gap" "$y" $((gap + 60)) "$y"
+  # The tools pane's edge has moved over the page.
+  shot_until 60 region_changed $((gap - 20)) $((top + 100)) 120 200 500 ||
+    fail "the separator drag moved nothing"
+  keep_shot dock-area-dragged
   quit_with_ctrl_q "$app"
   stored_settings_hold '\"size\":{\"FixedFirst\":332.0}' ||
     fail "the dragged width was not stored: $(grep -o 'FixedFirst[^}]*' "$work/profile/tessolan-store.json")"
@@ -2084,12 +2226,11 @@ check_tools_panel() {
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   # Rows are 34 points high with 6 between them; the first is centred 110
   # below the panels' top.
-  xdotool mousemove $((X + 80)) $((top + 110 + 9 * 40)); sleep 0.4
-  xdotool click 1; sleep 0.8
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-tools-redact.png"
+  click_at $((X + 80)) $((top + 110 + 9 * 40))
   # There the Redact pane keeps its marks footer: "Clear all", "Redact all".
-  (( $(foot_colours) > 2 )) || fail "no marks footer in the Redact a PDF pane"
+  foot_drawn() { (( $(foot_colours) > 2 )); }
+  shot_until 60 foot_drawn || fail "no marks footer in the Redact a PDF pane"
+  keep_shot tools-redact
   quit_with_ctrl_q "$app"
 }
 
@@ -2124,14 +2265,13 @@ check_text_box() {
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   # A click in the rectangle's upper left opens a box there.
   local cx=$((bx + 30)) cy=$((by + 40))
-  xdotool mousemove $cx $cy; sleep 0.4
-  xdotool click 1; sleep 0.8
-  xdotool type --delay 120 Hello; sleep 0.5
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-text-box-typing.png"
+  cp "$work/shot.png" "$work/before.png"
+  click_at "$cx" "$cy"
+  # The box opens there (its frame and caret) before the text is typed.
+  shot_until 60 region_changed $((cx - 20)) $((cy - 30)) 220 80 30 || fail "no text box opened at the click"
+  xdotool type --delay 120 Hello
   # Finished by a click on the grey beside the page.
-  xdotool mousemove $((bx + bw + bw / 4 + 60)) $((by + bh / 2)); sleep 0.4
-  xdotool click 1; sleep 0.4
+  click_at $((bx + bw + bw / 4 + 60)) $((by + bh / 2))
   local area="$cx $((cy - 10)) 160 50" dark=0
   for _ in $(seq 40); do
     sleep 0.3
@@ -2144,12 +2284,12 @@ check_text_box() {
   local small large=0
   small=$(text_rows $area)
   # The new box is selected: the Format text panel's size list, then 24 pt.
-  xdotool mousemove $((X + 154)) $((Y + 284)); sleep 0.4
-  xdotool click 1; sleep 0.8
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-text-box-sizes.png"
-  xdotool mousemove $((X + 154)) $((Y + 472)); sleep 0.4
-  xdotool click 1
+  cp "$work/shot.png" "$work/before.png"
+  click_at $((X + 154)) $((Y + 284))
+  # The list of sizes drops down over the panel.
+  shot_until 60 region_changed $((X + 100)) $((Y + 320)) 150 170 300 || fail "no list of sizes opened"
+  keep_shot text-box-sizes
+  click_at $((X + 154)) $((Y + 472))
   for _ in $(seq 40); do
     sleep 0.3
     import -window root "$work/shot.png" || fail "no screenshot"
@@ -2159,10 +2299,9 @@ check_text_box() {
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-text-box-24pt.png"
   (( large > small * 3 / 2 )) || fail "the text did not grow at 24 pt ($small rows, then $large)"
   # Closed without saving, then the program ends.
-  xdotool key --window "$window" ctrl+w
-  sleep 1
+  key_until_dimmed ctrl+w text-box-close-prompt
   xdotool key --window "$window" ctrl+d
-  for _ in $(seq 50); do
+  for _ in $(seq 600); do
     [[ $(xdotool getwindowname "$window") == "Tessolan Local" ]] && break
     sleep 0.1
   done
@@ -2175,36 +2314,26 @@ check_panel_moves() {
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   # The Tools tab onto the inspector's strip, right of its only tab.
   local from_x=$((X + 20)) from_y=$((top + 13)) to_x=$((inspector + 200))
-  xdotool mousemove "$from_x" "$from_y"; sleep 0.3
-  xdotool mousedown 1; sleep 0.3
-  for step in $(seq 1 10); do
-    xdotool mousemove $((from_x + (to_x - from_x) * step / 10)) "$from_y"; sleep 0.1
-  done
-  sleep 0.3
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-panel-drag-preview.png"
-  xdotool mouseup 1; sleep 0.8
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-panel-joined.png"
+  drag_from_to "$from_x" "$from_y" "$to_x" "$from_y"
   # The tools pane left its place: the page, fitted to the wider view,
   # shows where the pane was.
-  [[ $(colour_share $((X + 220)) $((top + 300)) 20 20 "#0000FF") == 1 ]] ||
-    fail "the tools pane still shows on the left"
+  pane_gone() { [[ $(colour_share $((X + 220)) $((top + 300)) 20 20 "#0000FF") == 1 ]]; }
+  shot_until 60 pane_gone || fail "the tools pane still shows on the left"
+  keep_shot panel-joined
   header_holds_text "joined" $((inspector + 1)) "$top"
-  # A right click on the Inspector tab, then the menu's first entry.
-  xdotool mousemove $((inspector + 20)) "$from_y"; sleep 0.3
-  xdotool click 3; sleep 0.6
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-panel-menu.png"
-  # The menu shows without waiting for more input: its entries' text below
-  # the tab, where the inspector's body is otherwise plain.
-  local menu_colours
-  menu_colours=$(convert "$work/shot.png" -crop "90x50+$((inspector + 30))+$((top + 30))" +repage -unique-colors txt:- | tail -n +2 | wc -l)
-  (( menu_colours > 2 )) || fail "the panel menu did not show after the right click"
-  xdotool mousemove $((inspector + 50)) $((from_y + 16)); sleep 0.3
-  xdotool click 1; sleep 0.8
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-panel-floated.png"
+  # A right click on the Inspector tab, then the menu's first entry. The
+  # menu shows without more input: its entries' text below the tab, where
+  # the inspector's body is otherwise plain.
+  local menu_colours=0
+  panel_menu_shown() {
+    menu_colours=$(convert "$work/shot.png" -crop "90x50+$((inspector + 30))+$((top + 30))" +repage -unique-colors txt:- | tail -n +2 | wc -l)
+    (( menu_colours > 2 ))
+  }
+  xdotool mousemove $((inspector + 20)) "$from_y" click 3
+  shot_until 60 panel_menu_shown || fail "the panel menu did not show after the right click"
+  keep_shot panel-menu
+  # The shell's queue runs the click before Ctrl+Q.
+  click_at $((inspector + 50)) $((from_y + 16))
   quit_with_ctrl_q "$app"
   stored_settings_hold '\"floating\":[{\"active\":0,\"panels\":[\"inspector\"]' ||
     fail "no floating inspector stored: $(grep -o 'floating[^]]*]' "$work/profile/tessolan-store.json" | head -3)"
@@ -2260,7 +2389,6 @@ find_red_word() {
 select_red_word() {
   local blue="rgb(201,219,251)"  # the selection blue at alpha 70 over white
   xdotool mousemove $((bx + w / 2)) $((by + h / 2))
-  sleep 0.3
   # A loaded run can draw one frame across both clicks, which then count as
   # one: the double click is tried again, up to three times.
   share=0
@@ -2292,9 +2420,7 @@ check_selection() {
   local lx=$((X + BASH_REMATCH[3] + BASH_REMATCH[1] / 2)) ly=$((top + BASH_REMATCH[4] + BASH_REMATCH[2] / 2))
   local before under=""
   before=$(unique_colour $((lx + 14)) $((ly + 14)) 100 14)
-  xdotool mousemove "$lx" "$ly"
-  sleep 0.2
-  xdotool mousemove $((lx + 1)) "$ly"
+  xdotool mousemove "$lx" "$ly" mousemove $((lx + 1)) "$ly"
   for _ in $(seq 20); do
     sleep 0.3
     import -window root "$work/shot.png" || fail "no screenshot"
@@ -2361,13 +2487,16 @@ check_preferences() {
   # "Two-page view" in the row "Default page display", below the cards.
   # Its circle stands 94 pixels left of the dark sketch's document area and
   # 230 below its top (measured on the screenshot of this check).
+  # The wheel reaches the program at once, not through the shell's queue:
+  # the click must have turned the option on before the body scrolls.
+  wait_settled "the Preferences card" $((bx - 200)) $((by - 100)) 500 400
+  cp "$work/shot.png" "$work/before.png"
   xdotool mousemove $((bx - 94)) $((by + 230)) click 1
-  sleep 0.3
+  shot_until 60 region_changed $((bx - 104)) $((by + 220)) 20 20 10 || fail "Two-page view did not turn on"
   # To the end of the body, where OK is the only accent-filled shape.
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
   local _i
   for _i in $(seq 40); do xdotool click 5; done
-  sleep 0.5
   wait_for_colour "#EF7070" shown preferences-end
   [[ -n $box ]] || fail "no OK button at the end of the dialog"
   read -r bx by bw bh <<<"$box"
@@ -2432,7 +2561,7 @@ check_palette() {
   # The rows listed once the document is open: the last line logged for the
   # query, read until its first row is the expected one or time runs out.
   local rows="" first=""
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     rows=$(grep -a 'palette rows for "rot": ' "$work/profile/logs/tessolan.log" 2>/dev/null | tail -n1)
     first=${rows#*palette rows for \"rot\": }
     first=${first%% | *}
@@ -2455,19 +2584,22 @@ check_menus() {
   # The Menu button at the left end of the mode bar; its popup opens at the
   # pointer with File as its first entry, whose list opens to the right.
   local mx=$((X + 30)) my=$((Y + 52))
+  # The popup's labels, and then the File list's, over the page area: many
+  # shades where the page margin was plain white.
+  menu_popup_drawn() { (( $(unique_colour $((mx + 10)) $((my + 30)) 120 80 | wc -w) > 3 )); }
+  file_list_drawn() { (( $(unique_colour $((mx + 200)) "$my" 200 300 | wc -w) > 4 )); }
   click_at "$mx" "$my"
-  sleep 0.5
-  xdotool mousemove $((mx + 30)) $((my + 16)); sleep 0.8
-  xdotool mousemove $((mx + 300)) $((my + 16)); sleep 0.8
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-file-menu.png"
-  # The list's labels over the page area: many shades where the page margin
-  # was plain white.
-  (( $(unique_colour $((mx + 200)) "$my" 200 300 | wc -w) > 4 )) || fail "no File list drawn"
+  shot_until 60 menu_popup_drawn || fail "the Menu button opened no popup"
+  xdotool mousemove $((mx + 30)) $((my + 16))
+  shot_until 60 file_list_drawn || fail "no File list drawn"
+  # Along the File row into the list, which stays open.
+  xdotool mousemove $((mx + 300)) $((my + 16))
+  shot_until 60 file_list_drawn || fail "the File list closed under the pointer"
+  keep_shot file-menu
   # "Open…" is the list's first entry, on the row of File.
   click_at $((mx + 300)) $((my + 16))
   local dialog=""
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     dialog=$(pgrep -P "$app" -x zenity | head -n1)
     [[ -n $dialog ]] && break
     sleep 0.1
@@ -2613,8 +2745,13 @@ check_hand() {
   [[ $(colour_share "$X" "$((Y + 90))" "$WIDTH" "$((HEIGHT - 90))" "$blue") == 0 ]] ||
     fail "the hand drag selected text"
 
-  # The middle button drags with the Select tool too: back down by 100.
-  xdotool key --window "$window" v; sleep 0.5
+  # The middle button drags with the Select tool too: back down by 100. V
+  # moves the tool bar's selected fill up from the Hand button.
+  local hand_rows
+  hand_rows=$(selected_fill_rows)
+  select_tool_chosen() { local rows; rows=$(selected_fill_rows); [[ -n $rows && $rows != "$hand_rows" ]]; }
+  xdotool key --window "$window" v
+  shot_until 60 select_tool_chosen || fail "V did not choose the Select tool"
   before=$box
   drag 2 $((ax + 40)) $((ay + 100)) 0 100
   wait_box_moved "#0000FF" "$before"
@@ -2627,20 +2764,38 @@ check_escape() {
   start_with --quick snapshot "$work/a.pdf"
   wait_for_title "$app" "a.pdf - Tessolan Local"
   wait_for_page "#0000FF" escape-before
+  cp "$work/shot.png" "$work/before.png"
   printf 'kept text' | xclip -selection clipboard -i 2>/dev/null &
-  sleep 0.5
+  wait_until 60 clipboard_holds "kept text"
   expect_eq "clipboard before" "$(xclip -o -selection clipboard 2>/dev/null)" "kept text"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   press_and_drag_over_blue
-  xdotool key --window "$window" Escape; sleep 0.5
-  xdotool mousemove $((X + 700)) $((Y + 580)); sleep 0.3
+  # The dragged area's marquee shows, and goes with Escape while the button
+  # is still down.
+  local drag_area="$((X + 500)) $((Y + 440)) 200 140"
+  shot_until 60 region_changed $drag_area 50 || fail "no marquee over the dragged area"
+  xdotool key --window "$window" Escape
+  marquee_gone() { (( $(changed_pixels $drag_area) < 50 )); }
+  shot_until 60 marquee_gone || fail "Escape left the marquee"
+  xdotool mousemove $((X + 700)) $((Y + 580))
   xdotool mouseup 1
-  sleep 2
+  # The palette opened after the release lists its rows once the release
+  # has been handled; then it closes again.
+  local rows_before
+  rows_before=$(log_count 'palette rows for "')
+  xdotool key --window "$window" ctrl+k
+  wait_until 60 logged_more 'palette rows for "' "$rows_before" || fail "Ctrl+K after the drag opened no palette"
+  xdotool key --window "$window" Escape
   [[ -n ${E2E_SHOT_DIR:-} ]] && import -window root "$E2E_SHOT_DIR/tessolan-escape.png"
   ! grep -rqa 'The selected area has been copied' "$work/profile" 2>/dev/null ||
     fail "a snapshot was copied after Escape"
   expect_eq "clipboard after" "$(xclip -o -selection clipboard 2>/dev/null)" "kept text"
+}
+
+# The clipboard's text: clipboard_holds <text>
+clipboard_holds() {
+  [[ $(xclip -o -selection clipboard 2>/dev/null) == "$1" ]]
 }
 
 check_keys() {
@@ -2653,7 +2808,7 @@ check_keys() {
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   local log=$work/profile/logs/tessolan.log
   xdotool key --window "$window" ctrl+shift+f
-  for _ in $(seq 50); do
+  for _ in $(seq 600); do
     grep -qa 'running command edit.advanced_search' "$log" && break
     sleep 0.1
   done
@@ -2687,17 +2842,13 @@ check_clicks() {
   for i in $(seq 12); do
     if (( i % 2 )); then want=$hand_rows; y=$((Y + first + 34 + (last - first) / 2))
     else want=$select_rows; y=$((Y + first + (last - first) / 2)); fi
+    # The pointer comes to rest on the button, clicks there and goes away
+    # again: a hovered button shows its hover fill, not the selected one.
     xdotool mousemove "$x" "$y"; sleep 0.2
     xdotool click 1
-    # Away again: a hovered button shows its hover fill, not the selected one.
     sleep 0.1; xdotool mousemove $((X + 700)) $((Y + 500))
-    for _ in $(seq 15); do
-      sleep 0.2
-      import -window root "$work/shot.png" || fail "no screenshot"
-      rows=$(selected_fill_rows)
-      [[ $rows == "$want" ]] && break
-    done
-    [[ $rows == "$want" ]] && registered=$((registered + 1))
+    rows_are() { rows=$(selected_fill_rows); [[ $rows == "$want" ]]; }
+    shot_until 60 rows_are && registered=$((registered + 1))
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-clicks.png"
   expect_eq "zero-length clicks registered" "$registered" 12
@@ -2705,9 +2856,7 @@ check_clicks() {
 
 # The palette's first row for "rot", "Rotate pages clockwise": rotate_page
 rotate_page() {
-  open_palette rot
-  click_at $((X + WIDTH / 2)) $((Y + 158))
-  sleep 0.5
+  palette_command rot
 }
 
 # Ctrl+S, then waits for a log line matching <pattern>: save_and_wait <pattern>
@@ -2715,7 +2864,7 @@ save_and_wait() {
   local log=$work/profile/logs/tessolan.log
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   xdotool key --window "$window" ctrl+s
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     grep -qa -- "$1" "$log" 2>/dev/null && return
     sleep 0.1
   done
@@ -2775,8 +2924,7 @@ check_watermark() {
   wait_for_page "#0000FF" watermark-before
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   [[ -n $(colour_box "#00FF00") ]] || fail "the watermark's green bar is not shown"
-  open_palette "remove watermark"
-  hold_key Return
+  run_palette "remove watermark"
   local bar="x"
   for _ in $(seq 50); do
     sleep 0.2
@@ -2878,13 +3026,7 @@ check_highlight() {
   awk "BEGIN { exit !($(yellow_share "$bx" "$by" "$w" "$h") < 0.02) }" || fail "yellow before the drag"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   # Pressed inside the first letter, so the drag selects text.
-  xdotool mousemove $((bx + 8)) "$y"; sleep 0.3
-  xdotool mousedown 1; sleep 0.3
-  for step in 1 2 3 4 5 6; do
-    xdotool mousemove $((bx + 8 + step * (w - 12) / 6)) "$y"; sleep 0.1
-  done
-  sleep 0.3
-  xdotool mouseup 1
+  drag_from_to $((bx + 8)) "$y" $((bx + w - 4)) "$y"
   for _ in $(seq 30); do
     sleep 0.3
     import -window root "$work/shot.png" || fail "no screenshot"
@@ -2908,12 +3050,11 @@ check_attach() {
   [[ $(unique_colour $area) == "#FFFFFF" ]] || fail "the margin is not blank before the click"
   click_at "$mx" "$my"
   zenity_window
-  xdotool key --window "$box" ctrl+l
-  sleep 0.5
+  zenity_location
   xdotool type --window "$box" --delay 40 "$work/files/notes.txt"
-  sleep 0.5
+  zenity_settled
   xdotool key --window "$box" Return
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     pgrep -P "$app" -x zenity >/dev/null || break
     sleep 0.1
   done
@@ -2927,7 +3068,7 @@ check_attach() {
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-attach.png"
   [[ $shown != "#FFFFFF" ]] || fail "no attachment drawn where the page was clicked"
   xdotool key --window "$window" ctrl+s
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     grep -qa "notes.txt" "$work/a.pdf" && break
     sleep 0.1
   done
@@ -2952,7 +3093,9 @@ check_stamp() {
   wait_for_title "$app" "white.pdf - Tessolan Local"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   local cx=$((X + WIDTH / 2)) cy=$((Y + HEIGHT / 2)) area=$((WIDTH - 120)) green=0
-  sleep 1
+  # The white page is drawn in the middle of the view.
+  page_white_at_centre() { [[ $(unique_colour $((cx - 50)) $((cy - 50)) 100 100) == "#FFFFFF" ]]; }
+  shot_until 60 page_white_at_centre || fail "the white page never showed"
   click_at "$cx" "$cy"
   for _ in $(seq 30); do
     sleep 0.3
@@ -3014,9 +3157,11 @@ drag_from_to() {
 
 # Runs the palette's first row for a query: palette_command <query>
 palette_command() {
+  local before
+  before=$(log_count "running command ")
   open_palette "$1"
   click_at $((X + WIDTH / 2)) $((Y + 158))
-  sleep 0.5
+  wait_until 60 logged_more "running command " "$before" || fail "the palette's first row for \"$1\" ran no command"
 }
 
 # Two layers, a red square ("Red") on the left and a blue one ("Blue") on
@@ -3076,44 +3221,49 @@ trailer << /Size 7 /Root 1 0 R >>\n%%%%EOF\n' >"$work/raw.pdf"
   wait_for_title "$app" "panel.pdf - Tessolan Local"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  sleep 2
-  shot() {
-    import -window root "$work/shot.png" || fail "no screenshot"
-    [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-comments-panel-$1.png"
+  # The page's squares and the panel's three cards drawn.
+  local panel="$((X + 1000)) $((Y + 90)) 390 $((HEIGHT - 100))"
+  panel_shown() { (( $(colour_count "#0000FF") > 1000 && $(inked_pixels $panel) > 500 )); }
+  shot_until 60 panel_shown || fail "no page and Comments panel shown"
+  wait_settled "the Comments panel" $panel
+  keep_shot comments-panel-open
+  # Each step waits until the panel shows its effect and settles:
+  # step <name> <input...>
+  step() {
+    local name=$1; shift
+    cp "$work/shot.png" "$work/before.png"
+    "$@"
+    shot_until 60 region_changed $panel 20 || fail "$name: the panel did not change"
+    wait_settled "the Comments panel after $name" $panel
+    keep_shot "comments-panel-$name"
   }
-  shot open
-  # "More options" at the right of the panel's header.
-  click_at $((X + 1345)) $((Y + 125)); sleep 0.7
-  shot menu
-  click_at $((X + 1247)) $((Y + 181)); sleep 0.7
-  shot author
+  # "More options" at the right of the panel's header, left of the filter.
+  step menu click_at $((X + 1299)) $((Y + 137))
+  step author click_at $((X + 1247)) $((Y + 181))
   # The first card ("First point") selected, its reply box below its text.
-  click_at $((X + 1098)) $((Y + 266)); sleep 0.7
-  shot selected
-  click_at $((X + 1200)) $((Y + 298)); sleep 0.5
-  xdotool type --delay 60 "Looks good"; sleep 0.3
-  xdotool key Return; sleep 1
-  shot replied
+  step selected click_at $((X + 1098)) $((Y + 266))
+  reply() { click_at $((X + 1226)) $((Y + 322)); xdotool type --delay 60 "Looks good"; xdotool key Return; }
+  step replied reply
   # The checkmark toggle in the selected card's header, then its menu.
-  click_at $((X + 1348)) $((Y + 240)); sleep 1
-  xdotool mousemove $((X + 1110)) $((Y + 239)); sleep 0.3
-  xdotool click 3; sleep 0.7
-  shot card-menu
-  xdotool mousemove $((X + 1142)) $((Y + 271)); sleep 0.3
-  xdotool mousemove $((X + 1150)) $((Y + 271)); sleep 0.7
-  shot status-menu
-  xdotool mousemove $((X + 1330)) $((Y + 271)); sleep 0.3
-  click_at $((X + 1330)) $((Y + 347)); sleep 1
-  shot status
+  click_at $((X + 1336)) $((Y + 264))
+  # The card's menu opens at the pointer, "Set status" its second row.
+  step card-menu xdotool mousemove $((X + 1110)) $((Y + 264)) click 3
+  step status-menu xdotool mousemove $((X + 1142)) $((Y + 296)) mousemove $((X + 1150)) $((Y + 296))
+  # Right along the row into the status list, then its last row.
+  xdotool mousemove $((X + 1286)) $((Y + 290))
+  click_at $((X + 1294)) $((Y + 365))
   # The "Rejected" chip in its red under the card's text.
-  local chip
-  chip=$(colour_count "#D32F2F")
-  ((chip > 20)) || fail "no Rejected chip: $chip red pixels"
+  local chip=0
+  # Reddish pixels under the card's text, left of its checkmark toggle
+  # (whose outline is red too).
+  chip_shown() { chip=$(red_pixels $((X + 1080)) $((Y + 300)) 200 40); ((chip > 20)); }
+  shot_until 60 chip_shown || fail "no Rejected chip: $chip red pixels"
+  keep_shot comments-panel-status
   # Ctrl+Q, then Ctrl+D at the save prompt: leave without saving.
-  xdotool key --window "$window" ctrl+q; sleep 1
+  key_until_dimmed ctrl+q comments-panel-quit-prompt
   xdotool key --window "$window" ctrl+d
   local code=0
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     kill -0 "$app" 2>/dev/null || break
     sleep 0.1
   done
@@ -3159,18 +3309,17 @@ check_history() {
   palette_command "rotate pages counterclockwise"
   wait_for_bar wide history-changed
   xdotool key --window "$window" ctrl+w
-  sleep 1
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-history-save-prompt.png"
   # The prompt's card hides the page behind its dimmed backdrop.
-  [[ -z $(colour_box "#FF0000") ]] || fail "Ctrl+W on a changed tab showed no prompt over the page"
+  no_red_shown() { [[ -z $(colour_box "#FF0000") ]]; }
+  shot_until 60 no_red_shown || fail "Ctrl+W on a changed tab showed no prompt over the page"
+  keep_shot history-save-prompt
   xdotool key --window "$window" Escape
   wait_for_bar wide history-cancelled
   [[ $(xdotool getwindowname "$window") == *h.pdf* ]] || fail "Cancel closed the tab"
   xdotool key --window "$window" ctrl+w
-  sleep 1
+  shot_until 60 no_red_shown || fail "the second Ctrl+W showed no prompt over the page"
   xdotool key --window "$window" ctrl+d
-  for _ in $(seq 50); do
+  for _ in $(seq 600); do
     [[ $(xdotool getwindowname "$window") == "Tessolan Local" ]] && break
     sleep 0.1
   done
@@ -3203,19 +3352,21 @@ check_organize() {
   local bx by
   read -r bx by w h <<<"$(colour_box "#FF0000")"
   [[ -n $bx ]] || fail "no red bar to crop round"
+  cp "$work/shot.png" "$work/before.png"
   drag_from_to $((bx - 20)) $((by - 20)) $((bx + w + 20)) $((by + h + 20))
-  sleep 1
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-organize-cropped.png"
+  # Cropped, the page shows only the bar and its surroundings, larger.
+  shot_until 60 region_changed $((X + 100)) $((Y + 100)) $((WIDTH - 200)) $((HEIGHT - 200)) 2000 ||
+    fail "the crop drag changed nothing"
+  keep_shot organize-cropped
   xdotool key --window "$window" Escape
 
   palette_command "insert blank page"
-  sleep 1
   # The next page is the new one: the lower part of the view turns plain
-  # white.
-  hold_key Right
+  # white. Right is pressed again while it does not show, in case the page
+  # was still being inserted.
   local blank=""
   for _ in $(seq 20); do
+    hold_key Right
     sleep 0.3
     import -window root "$work/shot.png" || fail "no screenshot"
     blank=$(unique_colour $((X + 100)) $((Y + 600)) 1200 250)
@@ -3238,6 +3389,14 @@ range_field_at() {
   echo $((X + 60)) $((Y + 86 + 136))
 }
 
+# "Organize pages" from the palette, waited for until its pane replaces the
+# tools pane's list: organize_pages_pane
+organize_pages_pane() {
+  import -window root "$work/before.png" || fail "no screenshot"
+  palette_command "organize pages"
+  shot_until 60 region_changed $((X + 10)) $((Y + 130)) 190 120 300 || fail "no Organize pages pane"
+}
+
 check_page_clipboard() {
   mkdir -p "$work/docs"
   local a=$work/docs/a.pdf b=$work/docs/b.pdf fx fy
@@ -3253,27 +3412,23 @@ check_page_clipboard() {
     sleep 0.5
   done
   (( $(colour_count "#FF0000") > 10000 )) || fail "no red first page"
-  palette_command "organize pages"
+  organize_pages_pane
   read -r fx fy <<<"$(range_field_at)"
   click_at "$fx" "$fy"
+  # The keys reach the program in order through the shell's queue.
   xdotool type --window "$window" --delay 80 "2-3"
   hold_key Return
-  sleep 0.5
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-page-clipboard-range.png"
   xdotool key --window "$window" ctrl+c
-  sleep 0.5
   xdotool key --window "$window" ctrl+Tab
   wait_for_title "$app" "b.pdf - Tessolan Local"
-  palette_command "organize pages"
+  organize_pages_pane
   xdotool key --window "$window" ctrl+v
-  sleep 1
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-page-clipboard-pasted.png"
   # The pasted pages follow the first page: the next page shows one of them.
-  hold_key Right
+  # Right is pressed again while they do not show, in case the paste was
+  # still running.
   local seen=""
   for _ in $(seq 30); do
+    hold_key Right
     sleep 0.3
     import -window root "$work/shot.png" || fail "no screenshot"
     (( $(colour_count "#00FF00") > 10000 )) && seen=pasted && break
@@ -3344,8 +3499,7 @@ check_redaction() {
   wait_for_colour "#00FF00" shown redaction-marks
   [[ -n $box ]] || fail "the redaction marks' green boxes are not shown"
   local shown=$box
-  open_palette "clear redaction marks"
-  hold_key Return
+  run_palette "clear redaction marks"
   wait_for_colour "#00FF00" gone redaction-cleared
   [[ -z $box ]] || fail "the marks are still shown after Clear redaction marks: $box"
   # The page is drawn again after the edit: wait for the square as at the start.
@@ -3395,15 +3549,15 @@ check_form_export() {
   start_with "$work/docs/form.pdf"
   wait_for_title "$app" "form.pdf - Tessolan Local"
   wait_for_page "#0000FF" form-export-before
-  open_palette "export form data"
-  hold_key Return
+  cp "$work/shot.png" "$work/before.png"
+  run_palette "export form data"
   zenity_window
   local target=$work/out/values.xml
   xdotool key --window "$box" ctrl+a
   xdotool type --window "$box" --delay 40 "$target"
-  sleep 0.5
+  zenity_settled
   xdotool key --window "$box" Return
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [[ -s $target ]] && break
     sleep 0.1
   done
@@ -3411,9 +3565,8 @@ check_form_export() {
   xmllint --noout "$target" || fail "the export is not well-formed XML: $(head -c 300 "$target")"
   grep -q ">Ada<" "$target" || fail "the export lacks Ada: $(head -c 300 "$target")"
   grep -q ">Oslo<" "$target" || fail "the export lacks Oslo: $(head -c 300 "$target")"
-  sleep 0.5
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-form-export.png"
+  shot_until 60 toast_changed || fail "no notice after the export"
+  keep_shot form-export
   return 0
 }
 
@@ -3426,8 +3579,7 @@ check_form_clear() {
   wait_for_colour "#FF0000" shown form-filled
   [[ -n $box ]] || fail "the field's red Ada is not shown"
   local shown=$box
-  open_palette "clear form"
-  hold_key Return
+  run_palette "clear form"
   wait_for_colour "#FF0000" gone form-cleared
   [[ -z $box ]] || fail "the field still shows red after Clear form: $box"
   wait_for_page "#0000FF" form-redrawn
@@ -3479,13 +3631,10 @@ check_form_fill() {
   [[ -n $box ]] || fail "the field's red Ada is not shown"
   local shown=$box x y w h
   read -r x y w h <<<"$box"
+  # The click, the keys and the text reach the field in order.
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-  sleep 0.5
   xdotool key --window "$window" ctrl+a
   xdotool type --window "$window" --delay 120 "Bo"
-  sleep 0.5
-  import -window root "$work/shot.png"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-fill-typing.png"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   xdotool mousemove $((X + 500)) $((Y + 450)) click 1  # the blue square, outside the field
   local changed=""
@@ -3543,7 +3692,11 @@ check_form_tabs() {
   wait_for_colour "#00FF00" shown tabs-check
   [[ -n $box ]] || fail "the check box's green is not shown"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # The click opens the first field's editor (its box changes); the two
+  # Tabs and the text follow it through the shell's queue in order.
+  cp "$work/shot.png" "$work/before.png"
   click_at $((x + w / 2)) $((y + h / 2))
+  shot_until 60 region_changed "$x" "$y" "$w" "$h" 20 || fail "the click opened no editor in the first field"
   xdotool key --window "$window" Tab
   xdotool key --window "$window" Tab
   xdotool type --window "$window" --delay 80 "Cy"
@@ -3570,8 +3723,9 @@ check_form_tabs() {
   zenity_window
   xdotool key --window "$box" ctrl+a
   xdotool type --window "$box" --delay 40 "$work/docs/filled.pdf"
+  zenity_settled
   xdotool key --window "$box" Return
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     grep -qa "saved $work/docs/filled.pdf" "$log" 2>/dev/null && break
     sleep 0.1
   done
@@ -3634,13 +3788,12 @@ check_flatten() {
   wait_for_boxes "#FF0000" "#FFFF00"
   local red=$box_a yellow=$box_b
   [[ -n $red && -n $yellow ]] || fail "the square and the highlight are not shown: '$red' '$yellow'"
-  open_palette "flatten comments"
-  hold_key Return
-  wait_until 30 logged "running command comment.flatten" ||
+  run_palette "flatten comments"
+  wait_until 60 logged "running command comment.flatten" ||
     fail "Return did not flatten the comments: $(grep -a 'running command' "$work/profile/logs/tessolan.log" | tail -n2)"
   # The palette closes and the page is drawn again from its flattened
   # content: the colours come back where they were.
-  wait_until 30 boxes_at "#FF0000" "$red" "#FFFF00" "$yellow"
+  wait_until 60 boxes_at "#FF0000" "$red" "#FFFF00" "$yellow"
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-flattened.png"
   expect_eq "the red square after flattening" "$box_a" "$red"
   expect_eq "the yellow highlight after flattening" "$box_b" "$yellow"
@@ -3663,13 +3816,26 @@ save_and_count() {
   before=$(grep -ca -- "saved $1" "$log" 2>/dev/null)
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   xdotool key --window "$window" ctrl+s
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     (( $(grep -ca -- "saved $1" "$log" 2>/dev/null) > ${before:-0} )) && break
     sleep 0.1
   done
   (( $(grep -ca -- "saved $1" "$log" 2>/dev/null) > ${before:-0} )) || fail "Ctrl+S logged no 'saved $1'"
   qpdf --check "$1" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
   qpdf --show-npages "$1"
+}
+
+# Saves with Ctrl+S until the file qpdf reads has the pages: an edit still
+# running on its worker when a save comes ends before the next one.
+# pages_saved_become <path> <pages> <what>
+pages_saved_become() {
+  local count="" deadline=$((SECONDS + 30))
+  while :; do
+    count=$(save_and_count "$1")
+    [[ $count == "$2" ]] && return
+    (( SECONDS >= deadline )) && fail "$3: got '$count', want '$2'"
+    sleep 0.5
+  done
 }
 
 # The box of the pixels of one colour in an image, as "<w> <h> <x> <y>":
@@ -3710,17 +3876,8 @@ check_pages_tab() {
   ((my > ry)) || fail "page 4's thumbnail is not below page 1's"
   # Press on page 4, move in steps (the drag starts past a few pixels) to the
   # upper part of page 1, release.
-  local sx=$((rx + mx + mw / 2)) sy=$((Y + my + mh / 2)) ty=$((Y + ry + 2)) step
-  xdotool mousemove "$sx" "$sy"
-  sleep 0.3
-  xdotool mousedown 1
-  sleep 0.3
-  for step in $(seq 1 10); do
-    xdotool mousemove "$sx" $((sy + (ty - sy) * step / 10))
-    sleep 0.1
-  done
-  sleep 0.3
-  xdotool mouseup 1
+  local sx=$((rx + mx + mw / 2)) sy=$((Y + my + mh / 2)) ty=$((Y + ry + 2))
+  drag_from_to "$sx" "$sy" "$sx" "$ty"
   local top_colour=""
   for _ in $(seq 60); do
     sleep 0.5
@@ -3735,7 +3892,7 @@ check_pages_tab() {
   # The view's first page: magenta now covers more of the window than red.
   (( $(colour_count "#FF00FF") > $(colour_count "#FF0000") )) ||
     fail "the view does not show the moved page first"
-  expect_eq "pages after the move" "$(save_and_count "$file")" 5
+  pages_saved_become "$file" 5 "pages after the move"
   local reference=${binary%/*}/tessolan_e2e_reference
   "$reference" "$file" 0.5 "$work/first.ppm" || fail "MuPDF did not render $file"
   read -r mw mh mx my <<<"$(image_colour_box "$work/first.ppm" "#FF00FF")"
@@ -3749,23 +3906,12 @@ check_pages() {
   wait_for_title "$app" "p.pdf - Tessolan Local"
   wait_for_page "#FF0000" pages-before
   expect_eq "pages at the start" "$(qpdf --show-npages "$work/docs/p.pdf")" 3
-  open_palette "duplicate pages"
-  hold_key Return
-  sleep 1
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-pages-duplicated.png"
-  expect_eq "pages after Duplicate pages" "$(save_and_count "$work/docs/p.pdf")" 4
-  open_palette "delete pages"
-  hold_key Return
-  sleep 1
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-pages-deleted.png"
-  expect_eq "pages after Delete pages" "$(save_and_count "$work/docs/p.pdf")" 3
+  run_palette "duplicate pages"
+  pages_saved_become "$work/docs/p.pdf" 4 "pages after Duplicate pages"
+  run_palette "delete pages"
+  pages_saved_become "$work/docs/p.pdf" 3 "pages after Delete pages"
   xdotool key --window "$window" ctrl+z
-  sleep 1
-  import -window root "$work/shot.png" || fail "no screenshot"
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-pages-undone.png"
-  expect_eq "pages after Ctrl+Z" "$(save_and_count "$work/docs/p.pdf")" 4
+  pages_saved_become "$work/docs/p.pdf" 4 "pages after Ctrl+Z"
 }
 
 # The dark pixels (below a fifth of full brightness) of the last screenshot's
@@ -3936,13 +4082,7 @@ check_rectangle() {
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   # In the page's white margin, left of its blue rectangle.
   local area="$((X + 110)) $((Y + 130)) 140 120" red=0
-  xdotool mousemove $((X + 130)) $((Y + 150)); sleep 0.3
-  xdotool mousedown 1; sleep 0.3
-  for step in 1 2 3 4 5; do
-    xdotool mousemove $((X + 130 + step * 20)) $((Y + 150 + step * 16)); sleep 0.1
-  done
-  sleep 0.3
-  xdotool mouseup 1
+  drag_from_to $((X + 130)) $((Y + 150)) $((X + 230)) $((Y + 230))
   for _ in $(seq 30); do
     sleep 0.3
     import -window root "$work/shot.png" || fail "no screenshot"
@@ -3974,18 +4114,24 @@ check_measure() {
   make_pdf "$work/a.pdf" "0 0 1"
   start_with --palette Distance "$work/a.pdf"
   wait_for_title "$app" "a.pdf - Tessolan Local"
-  sleep 1
+  wait_until 60 palette_took Distance || fail "the palette did not list rows for Distance"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  local before
+  before=$(log_count "running command ")
   hold_key Return
-  sleep 1.5
-  import -window root "$work/shot.png" || fail "no screenshot"
-  local box
-  box=$(colour_box "#0000FF")
-  [[ -n $box ]] || fail "no blue rectangle on page 1"
+  wait_until 60 logged_more "running command " "$before" || fail "Return in the palette ran no command"
+  # The page settles beside the opened measure panel: its blue rectangle
+  # stands where it stood in the screenshot before.
+  local box="" last=""
+  page_settled() {
+    last=$box
+    box=$(colour_box "#0000FF")
+    [[ -n $box && $box == "$last" ]]
+  }
+  shot_until 60 page_settled || fail "no blue rectangle settled on page 1 ($box)"
   read -r bx by bw bh <<<"$box"
   local y=$((by + bh / 2)) x1=$((bx + bw / 5)) x2=$((bx + bw * 4 / 5)) line=0
   click_at "$x1" "$y"
-  sleep 0.4
   click_at "$x2" "$y"
   for _ in $(seq 30); do
     sleep 0.3
@@ -3995,9 +4141,9 @@ check_measure() {
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-measure.png"
   [[ $line -gt 40 ]] || fail "no measured line between the clicks ($line pixels)"
-  # Undone, so that quitting asks about no changes.
+  # Undone, so that quitting asks about no changes; the queue runs the undo
+  # before Ctrl+Q.
   xdotool key --window "$window" ctrl+z
-  sleep 1
   quit_with_ctrl_q "$app"
 }
 
@@ -4007,6 +4153,12 @@ changed_pixels() {
   convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage "$work/now-region.png"
   convert "$work/before.png" -crop "$3x$4+$1+$2" +repage "$work/before-region.png"
   compare -metric AE -fuzz 4% "$work/now-region.png" "$work/before-region.png" null: 2>&1 | cut -d' ' -f1
+}
+
+# More than <pixels> pixels of the rectangle differ from $work/before.png:
+# region_changed <x> <y> <w> <h> <pixels>
+region_changed() {
+  (( $(changed_pixels "$1" "$2" "$3" "$4") > $5 ))
 }
 
 # Pixels of a rectangle of the last screenshot that are not near white:
@@ -4048,7 +4200,6 @@ composer_check() {
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-composer-$tool.png"
   ((changed > 300)) || fail "no composer opened at the $tool's place ($changed pixels changed)"
   xdotool type --delay 60 "$text"
-  sleep 0.3
   xdotool key ctrl+Return
   # Off the new comment, whose hover tip would cover its place.
   xdotool mousemove $((X + 600)) $((Y + 500))
@@ -4066,10 +4217,10 @@ composer_check() {
   zenity_window
   xdotool key --window "$box" ctrl+a
   xdotool type --window "$box" --delay 40 "$target"
-  sleep 0.5
+  zenity_settled
   xdotool key --window "$box" Return
   local log=$work/profile/logs/tessolan.log
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     grep -qa -- "saved $target" "$log" 2>/dev/null && break
     sleep 0.1
   done
