@@ -19,7 +19,7 @@
 
 namespace ts::local_ai {
 
-inline constexpr std::string_view kWorkerThreadName = "dunmarl-local-ai";
+inline constexpr std::string_view kWorkerThreadName = "tessolan-local-ai";
 
 using ModelList = std::vector<std::string>;
 
@@ -85,7 +85,7 @@ struct StartedWorker {
 // Asks the interface to draw a frame; safe to call from any thread.
 using RepaintRequest = std::function<void()>;
 
-// Starts a "dunmarl-local-ai" thread for a model list (no request) or a
+// Starts a "tessolan-local-ai" thread for a model list (no request) or a
 // chat question. The settings' token copy is wiped on every path.
 std::expected<StartedWorker, std::string> start_request_worker(
     ConnectionSettings settings, std::optional<PreparedRequest> request, RepaintRequest repaint);

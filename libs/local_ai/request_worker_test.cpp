@@ -164,8 +164,8 @@ TEST(RequestWorker, ModelListArrivesOnceThenTheChannelDisconnects) {
     EXPECT_EQ(*listed.result, (ModelList{"a", "b"}));
     EXPECT_EQ(started->pending.reply.try_receive().error(), ChannelState::disconnected);
     EXPECT_EQ(repaint.count, 1);
-    EXPECT_EQ(repaint.thread_name, "dunmarl-local-ai");
-    EXPECT_EQ(repaint.system_name, "dunmarl-local-a");
+    EXPECT_EQ(repaint.thread_name, "tessolan-local-ai");
+    EXPECT_EQ(repaint.system_name, "tessolan-local-");
 }
 
 TEST(RequestWorker, ADroppedReceiverLetsTheWorkerFinishQuietly) {
