@@ -6,21 +6,14 @@
 #include <cmath>
 #include <string_view>
 
+#include "fonts/font_dictionary.hpp"
+
 namespace ts::edit {
 namespace {
 
 cos::Dictionary resolved_copy(const cos::Document& document, const cos::Object* value) {
     if (!value) return {};
     return cos::resolve_dict(document, *value).value_or(cos::Dictionary{});
-}
-
-cos::Dictionary standard_font(std::string_view base_font) {
-    cos::Dictionary font;
-    cos::dict_set(font, "Type", cos::Object::name("Font"));
-    cos::dict_set(font, "Subtype", cos::Object::name("Type1"));
-    cos::dict_set(font, "BaseFont", cos::Object::name(base_font));
-    cos::dict_set(font, "Encoding", cos::Object::name("WinAnsiEncoding"));
-    return font;
 }
 
 bool names_resource(std::span<const std::uint8_t> content, std::string_view name) {
@@ -51,12 +44,12 @@ EditResult<void> add_decoration_resources(cos::Document& document, const cos::Pa
                                           std::optional<std::span<const std::uint8_t>> content) {
     cos::Dictionary resources = resolved_copy(document, cos::dict_get(page.dict, "Resources"));
     cos::Dictionary fonts = resolved_copy(document, cos::dict_get(resources, "Font"));
-    cos::dict_set(fonts, "TSHelv", cos::Object(standard_font("Helvetica")));
+    cos::dict_set(fonts, "TSHelv", cos::Object(fonts::standard_font_dictionary("Helvetica")));
     if (content && names_resource(*content, "TSTimes")) {
-        cos::dict_set(fonts, "TSTimes", cos::Object(standard_font("Times-Roman")));
+        cos::dict_set(fonts, "TSTimes", cos::Object(fonts::standard_font_dictionary("Times-Roman")));
     }
     if (content && names_resource(*content, "TSCour")) {
-        cos::dict_set(fonts, "TSCour", cos::Object(standard_font("Courier")));
+        cos::dict_set(fonts, "TSCour", cos::Object(fonts::standard_font_dictionary("Courier")));
     }
     cos::dict_set(resources, "Font", cos::Object(std::move(fonts)));
     if (with_opacity_state) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "fonts/font_dictionary.hpp"
 #include "forms/dictionary_change.hpp"
 #include "forms/read_helpers.hpp"
 
@@ -19,15 +20,6 @@ constexpr std::array<StandardFont, 3> kStandardFonts{{
     {"TiRo", "Times-Roman"},
     {"Cour", "Courier"},
 }};
-
-cos::Dictionary font_resource(std::string_view base_font) {
-    cos::Dictionary font;
-    cos::dict_set(font, "Type", cos::Object::name("Font"));
-    cos::dict_set(font, "Subtype", cos::Object::name("Type1"));
-    cos::dict_set(font, "BaseFont", cos::Object::name(base_font));
-    cos::dict_set(font, "Encoding", cos::Object::name("WinAnsiEncoding"));
-    return font;
-}
 
 // The AcroForm already referred to, or a new object made from a direct one.
 std::expected<cos::Reference, FormError> acroform_object(cos::Document& document,
@@ -72,7 +64,7 @@ std::expected<cos::Reference, FormError> ensure_acroform(cos::Document& document
     bool added = false;
     for (const StandardFont& font : kStandardFonts) {
         if (cos::dict_contains(fonts, font.resource)) continue;
-        cos::dict_set(fonts, font.resource, cos::Object(font_resource(font.base_font)));
+        cos::dict_set(fonts, font.resource, cos::Object(fonts::standard_font_dictionary(font.base_font)));
         added = true;
     }
     if (added) {

@@ -15,13 +15,4 @@ std::expected<void, cos::PdfError> store_acroform_in_catalog(cos::Document& docu
     return {};
 }
 
-cos::Dictionary add_standard_font(std::string_view base_font) {
-    cos::Dictionary font;
-    cos::dict_set(font, "Type", cos::Object::name("Font"));
-    cos::dict_set(font, "Subtype", cos::Object::name("Type1"));
-    cos::dict_set(font, "BaseFont", cos::Object::name(base_font));
-    cos::dict_set(font, "Encoding", cos::Object::name("WinAnsiEncoding"));
-    return font;
-}
-
 }  // namespace ts::xfa

@@ -1,9 +1,7 @@
 #pragma once
-// Small services the XFA writers share: an AcroForm dictionary that the
-// catalog holds directly stored back into the catalog, and the dictionary of
-// a standard-14 font.
+// A service the XFA writers share: an AcroForm dictionary that the catalog
+// holds directly stored back into the catalog.
 #include <expected>
-#include <string_view>
 
 #include "cos/document.hpp"
 
@@ -13,8 +11,5 @@ namespace ts::xfa {
 std::expected<void, cos::PdfError> store_acroform_in_catalog(cos::Document& document,
                                                              cos::Reference catalog,
                                                              cos::Dictionary acroform);
-
-// Type, Subtype Type1, BaseFont and WinAnsiEncoding; stores nothing.
-cos::Dictionary add_standard_font(std::string_view base_font);
 
 }  // namespace ts::xfa

@@ -6,6 +6,7 @@
 #include "cos/object_dictionary.hpp"
 #include "cos/stream.hpp"
 #include "cos/testing/save_oracle.hpp"
+#include "fonts/font_dictionary.hpp"
 #include "xfa/acroform_store.hpp"
 #include "xfa/testing/xfa_documents.hpp"
 #include "xfa/xml_edit.hpp"
@@ -254,7 +255,7 @@ TEST(AcroFormStore, StoresIntoACatalogStreamAndBuildsFonts) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(cos::pdf_error_text(refused.error()), "object 3 0 R is not a dictionary");
 
-    const cos::Dictionary font = add_standard_font("Helvetica-Bold");
+    const cos::Dictionary font = fonts::standard_font_dictionary("Helvetica-Bold");
     std::vector<std::pair<std::string, std::string>> entries;
     for (const auto& entry : font.entries) {
         entries.emplace_back(entry.key, std::string(entry.value.as_name()->bytes));
