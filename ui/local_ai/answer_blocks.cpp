@@ -59,13 +59,13 @@ std::size_t answer_char_length(std::string_view text, std::size_t at) {
 }
 
 // A part of a word taken from one span, with that span's look.
-struct WordPart {
+struct AnswerWordPart {
     std::size_t style = 0;  // index into the spans' looks
     std::string text;
     float width = 0.0f;
 };
 
-struct SpanLook {
+struct AnswerSpanLook {
     FontId font;
     bool strong = false;
     bool italic = false;
@@ -78,8 +78,8 @@ struct SpanLook {
 // space before a word is dropped at a wrapped line's start.
 class AnswerLineBuilder {
   public:
-    AnswerLineBuilder(std::vector<SpanLook> looks, float wrap_width, const MeasureText& measure,
-                      bool keep_leading_space)
+    AnswerLineBuilder(std::vector<AnswerSpanLook> looks, float wrap_width,
+                      const MeasureText& measure, bool keep_leading_space)
         : looks_(std::move(looks)),
           wrap_width_(std::max(wrap_width, 1.0f)),
           measure_(measure),
@@ -119,9 +119,9 @@ class AnswerLineBuilder {
     }
 
   private:
-    float measure_parts(std::vector<WordPart>& parts) {
+    float measure_parts(std::vector<AnswerWordPart>& parts) {
         float total = 0.0f;
-        for (WordPart& part : parts) {
+        for (AnswerWordPart& part : parts) {
             part.width = measure_(looks_[part.style].font, part.text);
             total += part.width;
         }
@@ -135,8 +135,8 @@ class AnswerLineBuilder {
         hard_line_start_ = false;
     }
 
-    void append(const WordPart& part) {
-        const SpanLook& look = looks_[part.style];
+    void append(const AnswerWordPart& part) {
+        const AnswerSpanLook& look = looks_[part.style];
         LaidOutLine& current = line();
         if (!current.pieces.empty() && current.pieces.back().strong == look.strong &&
             current.pieces.back().font == look.font && part.style == last_style_) {
@@ -157,7 +157,7 @@ class AnswerLineBuilder {
         const bool at_start = line().pieces.empty();
         if (!at_start || (keep_leading_space_ && hard_line_start_)) {
             measure_parts(pending_space_);
-            for (const WordPart& part : pending_space_) append(part);
+            for (const AnswerWordPart& part : pending_space_) append(part);
         }
         pending_space_.clear();
     }
@@ -173,7 +173,7 @@ class AnswerLineBuilder {
         place_space();
         hard_line_start_ = false;
         if (line().width + word_width <= wrap_width_) {
-            for (const WordPart& part : word_) append(part);
+            for (const AnswerWordPart& part : word_) append(part);
         } else {
             break_word();
         }
@@ -183,7 +183,7 @@ class AnswerLineBuilder {
     // A word wider than the line: as many characters as fit on each line,
     // at least one so that the text always moves on.
     void break_word() {
-        for (const WordPart& part : word_) {
+        for (const AnswerWordPart& part : word_) {
             std::size_t at = 0;
             while (at < part.text.size()) {
                 std::size_t end = at;
@@ -209,14 +209,14 @@ class AnswerLineBuilder {
         }
     }
 
-    std::vector<SpanLook> looks_;
+    std::vector<AnswerSpanLook> looks_;
     float wrap_width_;
     const MeasureText& measure_;
     bool keep_leading_space_;
     bool hard_line_start_ = true;
     std::size_t last_style_ = static_cast<std::size_t>(-1);
-    std::vector<WordPart> word_;
-    std::vector<WordPart> pending_space_;
+    std::vector<AnswerWordPart> word_;
+    std::vector<AnswerWordPart> pending_space_;
     LaidOutText result_;
 };
 
@@ -226,10 +226,10 @@ LaidOutText layout_spans(const AnswerFonts& fonts, std::span<const AnswerSpan> s
                          std::uint8_t level, bool strong, float wrap_width,
                          const MeasureText& measure) {
     const float factor = answer_heading_factor(kind, level);
-    std::vector<SpanLook> looks;
+    std::vector<AnswerSpanLook> looks;
     looks.reserve(spans.size());
     for (const AnswerSpan& span : spans) {
-        SpanLook look;
+        AnswerSpanLook look;
         look.strong = span.bold || kind == TextKind::heading || strong;
         const bool code = span.code || kind == TextKind::code_block;
         if (code) {
@@ -265,17 +265,31 @@ AnswerTableGrid answer_table_grid(const TableBlock& table, float width) {
     return grid;
 }
 
+std::vector<std::span<const local_ai::TableCell>> answer_grid_lines(const local_ai::TableRow& row,
+                                                                    std::size_t columns) {
+    columns = std::max<std::size_t>(columns, 1);
+    const std::span<const local_ai::TableCell> cells(row);
+    std::vector<std::span<const local_ai::TableCell>> lines;
+    std::size_t at = 0;
+    do {
+        const std::size_t count = std::min(columns, cells.size() - at);
+        lines.push_back(cells.subspan(at, count));
+        at += count;
+    } while (at < cells.size());
+    return lines;
+}
+
 namespace {
 
 constexpr float kAnswerIndentStep = 16.0f;
 constexpr std::uint64_t kAnswerMaxIndentLevels = 32;
 constexpr float kAnswerItalicSlant = 0.2f;
 
-float toolkit_measure(FontId font, std::string_view text) { return text_size(font, text).x; }
+float answer_toolkit_measure(FontId font, std::string_view text) { return text_size(font, text).x; }
 
 // Draws laid-out text with its top left at `origin`.
-void paint_laid_out_text(ImDrawList* list, const LaidOutText& text, ImVec2 origin,
-                         const AnswerLook& look) {
+void paint_answer_laid_out_text(ImDrawList* list, const LaidOutText& text, ImVec2 origin,
+                                const AnswerLook& look) {
     float y = origin.y;
     for (const LaidOutLine& line : text.lines) {
         for (const LaidOutPiece& piece : line.pieces) {
@@ -311,7 +325,7 @@ void paint_laid_out_text(ImDrawList* list, const LaidOutText& text, ImVec2 origi
 void answer_text_item(const LaidOutText& text, const AnswerLook& look) {
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     ImGui::Dummy({text.width, text.height});
-    paint_laid_out_text(ImGui::GetWindowDrawList(), text, origin, look);
+    paint_answer_laid_out_text(ImGui::GetWindowDrawList(), text, origin, look);
 }
 
 // The row of a text block: indent, quote bar, list marker, then the text in
@@ -352,7 +366,7 @@ void draw_answer_text_row(const TextBlock& block, float width, const AnswerLook&
         remaining = width;
     }
     const LaidOutText text = layout_spans(look.fonts, block.spans, block.kind, block.level, false,
-                                          remaining, toolkit_measure);
+                                          remaining, answer_toolkit_measure);
     answer_text_item(text, look);
 }
 
@@ -388,19 +402,17 @@ void draw_answer_table(const TableBlock& table, std::size_t position, float widt
     };
     std::vector<GridLine> lines;
     for (std::size_t row = 0; row < table.rows.size(); ++row) {
-        const local_ai::TableRow& cells = table.rows[row];
-        std::size_t at = 0;
-        do {
+        for (const std::span<const local_ai::TableCell> cells :
+             answer_grid_lines(table.rows[row], grid.columns)) {
             GridLine line;
-            for (std::size_t column = 0; column < grid.columns && at < cells.size();
-                 ++column, ++at) {
-                line.cells.push_back(layout_spans(look.fonts, cells[at], TextKind::paragraph, 0,
-                                                  row == 0, text_width, toolkit_measure));
+            for (const local_ai::TableCell& cell : cells) {
+                line.cells.push_back(layout_spans(look.fonts, cell, TextKind::paragraph, 0,
+                                                  row == 0, text_width, answer_toolkit_measure));
                 line.height = std::max(line.height, line.cells.back().height);
             }
             line.height = std::max(line.height, look.fonts.body.size);
             lines.push_back(std::move(line));
-        } while (at < cells.size());
+        }
     }
     const float grid_width = static_cast<float>(grid.columns) * grid.column_width;
     float height = 0.0f;

@@ -95,6 +95,11 @@ struct AnswerTableGrid {
 // for each column, held between 80 and 240 points.
 AnswerTableGrid answer_table_grid(const local_ai::TableBlock& table, float width);
 
+// A table row as grid lines of at most `columns` cells: a longer row
+// continues on the lines after it, an empty row is one empty line.
+std::vector<std::span<const local_ai::TableCell>> answer_grid_lines(const local_ai::TableRow& row,
+                                                                    std::size_t columns);
+
 // Draws the blocks in order at the cursor of the current window, within
 // `width` points; tables wider than that scroll sideways in their own area.
 void draw_answer_blocks(std::span<const local_ai::AnswerBlock> blocks, float width,

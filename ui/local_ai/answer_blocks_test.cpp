@@ -243,6 +243,37 @@ TEST(AnswerTableGrid, CountsColumnsUpToTheCapAndHoldsTheirWidth) {
     }
 }
 
+TEST(AnswerGridLines, WrapsCellsPastTheColumnCountOntoFurtherLines) {
+    struct LinesCase {
+        const char* name;
+        std::size_t cells;
+        std::size_t columns;
+        std::vector<std::size_t> line_sizes;
+    };
+    const std::vector<LinesCase> cases = {
+        {"row within the columns", 3, 5, {3}},
+        {"empty row is one empty line", 0, 4, {0}},
+        {"70 cells at the cap of 64", 70, kMaxAnswerTableColumns, {64, 6}},
+        {"exact multiple", 128, kMaxAnswerTableColumns, {64, 64}},
+        {"zero columns taken as one", 2, 0, {1, 1}},
+    };
+    for (const LinesCase& c : cases) {
+        local_ai::TableRow row;
+        for (std::size_t index = 0; index < c.cells; ++index)
+            row.push_back({plain(std::to_string(index))});
+        const auto lines = answer_grid_lines(row, c.columns);
+        std::vector<std::size_t> sizes;
+        std::size_t next = 0;
+        for (const auto& line : lines) {
+            sizes.push_back(line.size());
+            for (const local_ai::TableCell& cell : line)
+                EXPECT_EQ(cell[0].text, std::to_string(next++)) << c.name;
+        }
+        EXPECT_EQ(sizes, c.line_sizes) << c.name;
+        EXPECT_EQ(next, c.cells) << c.name;
+    }
+}
+
 // The largest x of the vertices the window's draw list got from `first` on.
 float rightmost_vertex(ImGuiWindow* window, int first) {
     float right = window->Pos.x;
@@ -270,7 +301,7 @@ TEST(DrawAnswerBlocks, DrawsEveryKindOfBlockWithinTheWidth) {
     blocks.push_back(table_of({70}));
     ASSERT_GE(blocks.size(), 10u);
 
-    testing::HeadlessImGui imgui;
+    testing::HeadlessImGui imgui(/*interface_fonts=*/true);
     constexpr float width = 320.0f;
     for (int frame = 0; frame < 3; ++frame) {  // tables settle their widths over the first frames
         imgui.frame([&] {
