@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <latch>
+#include <thread>
 
 #include "cos/testing/pdf_builder.hpp"
 #include "engine/field_detection_job.hpp"
@@ -258,7 +260,15 @@ TEST(FormDetection, RunsOffTheFramesAndCancelLeavesTheDocument) {
     std::latch held{1};
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
-    frames.app.engine.edit_run_hook = [&held, released] {
+    // Held on its worker; run on the frames' own thread it would freeze them,
+    // so there it is only noted.
+    const std::thread::id frames_thread = std::this_thread::get_id();
+    std::atomic<bool> ran_in_frame{false};
+    frames.app.engine.edit_run_hook = [&held, &ran_in_frame, released, frames_thread] {
+        if (std::this_thread::get_id() == frames_thread) {
+            ran_in_frame = true;
+            return;
+        }
         held.count_down();
         released.wait();
     };
@@ -286,6 +296,7 @@ TEST(FormDetection, RunsOffTheFramesAndCancelLeavesTheDocument) {
     };
 
     detect_form_fields_command(frames.app);
+    ASSERT_FALSE(ran_in_frame) << "detection ran inside the frame";
     held.wait();
     ASSERT_TRUE(frames.app.running_edit);
     EXPECT_EQ(frames.app.running_edit->label.text, "Detect form fields");
