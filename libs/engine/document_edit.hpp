@@ -27,6 +27,10 @@
 #include "forms/field_property_changes.hpp"
 #include "redact/hidden_info_kind.hpp"
 
+namespace ts::inspect {
+struct SummaryPage;
+}
+
 namespace ts::engine {
 
 using Pages = std::vector<std::uint64_t>;
@@ -460,6 +464,15 @@ struct Batch {
     std::string label;
     std::vector<DocumentEdit> edits;
 };
+// The fields found on the pages (empty: every page) created in one step.
+// The pages are measured and drawn as the document stood when the edit was
+// made: from its page list and its bytes, with its password.
+struct DetectFormFields {
+    std::vector<std::uint64_t> pages;
+    std::shared_ptr<const std::vector<inspect::SummaryPage>> shown;
+    cos::SharedBytes drawn;
+    std::shared_ptr<const std::string> password;
+};
 
 }  // namespace edits
 
@@ -488,9 +501,9 @@ using DocumentEditVariant = std::variant<
     edits::DeleteLink, edits::RemoveAllLinks, edits::CreateLinks, edits::ImportData,
     edits::RemoveHiddenInformation, edits::SanitizeDocument, edits::ConvertToStaticForm,
     edits::Flatten, edits::FlattenFillSign, edits::ProtectWithPassword, edits::RemoveSecurity,
-    edits::Batch>;
+    edits::Batch, edits::DetectFormFields>;
 
-inline constexpr std::size_t kDocumentEditKinds = 89;
+inline constexpr std::size_t kDocumentEditKinds = 90;
 static_assert(std::variant_size_v<DocumentEditVariant> == kDocumentEditKinds);
 
 struct DocumentEdit {

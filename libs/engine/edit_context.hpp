@@ -32,6 +32,8 @@ struct EditContext {
     std::vector<std::string> xfa_removed;
     std::vector<std::pair<std::string, std::string>> renamed_fields;
     std::vector<std::string> refused_imports;
+    // The names of the fields form field detection created.
+    std::vector<std::string> detected_fields;
     // The runner handed to the edits that run field scripts; without one the
     // pass-through runner serves, which answers every script the same way.
     std::optional<forms::FieldScriptRunner> script_host;

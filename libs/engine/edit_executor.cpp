@@ -25,6 +25,7 @@
 #include "engine/data_file.hpp"
 #include "engine/edit_geometry.hpp"
 #include "engine/edit_random.hpp"
+#include "engine/field_detection_job.hpp"
 #include "engine/history_label.hpp"
 #include "engine/image_edit.hpp"
 #include "engine/link_measure_edits.hpp"
@@ -638,6 +639,9 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                     if (auto done = execute_edit(document, sub, context); !done) return done;
                 }
                 return {};
+            },
+            [&](const edits::DetectFormFields& detect) -> Result {
+                return detect_form_fields(document, detect, context);
             },
             [&](const TagEditKind auto& tag_edit) -> Result {
                 return apply_tag_edit(document, tag_edit);

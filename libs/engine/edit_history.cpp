@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "annot/comment_model.hpp"
+#include "base/cancel_scope.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/writer.hpp"
 #include "cos/xref.hpp"
@@ -310,11 +311,20 @@ void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel) 
     cos::Document& copy = prepared.copy;
     EditContext& context = prepared.context;
     if (cancelled()) return;
-    if (Result done = execute_guarded(copy, edit, context); !done) {
-        prepared.outcome = std::move(done);
-        return;
+    {
+        // Long edits (detection, with its text recognition) stop early on it.
+        const base::CancelScope scope(cancel);
+        if (Result done = execute_guarded(copy, edit, context); !done) {
+            prepared.outcome = std::move(done);
+            return;
+        }
     }
     if (cancelled()) return;
+    // Detection that found nothing leaves no step behind.
+    if (edit.as<edits::DetectFormFields>() && context.detected_fields.empty()) {
+        prepared.nothing_to_do = true;
+        return;
+    }
     if (!context.renamed_fields.empty()) {
         cos::push_warning(copy, renamed_fields_warning(context.renamed_fields));
     }

@@ -7,9 +7,11 @@
 #include <unordered_set>
 #include <utility>
 
+#include "base/cancel_scope.hpp"
 #include "base/white_space.hpp"
 #include "edit/page_images.hpp"
 #include "engine/document_edit.hpp"
+#include "engine/edit_executor.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/ocr_job.hpp"
 #include "engine/shown_page_space.hpp"
@@ -21,8 +23,6 @@
 namespace ts::engine {
 
 namespace {
-
-constexpr std::string_view kLabel = "Detect form fields";
 
 double page_width(const inspect::SummaryPage& page) { return page.box[2] - page.box[0]; }
 double page_height(const inspect::SummaryPage& page) { return page.box[3] - page.box[1]; }
@@ -258,25 +258,30 @@ std::vector<forms::FieldCandidate> recognize_page_worker(const cos::Document& do
     return forms::detect_fields_build(labels, shapes, page_widgets(fields, index), taken);
 }
 
-DetectionResult run_page_job(Engine& engine, DocumentId id,
-                             const std::vector<std::uint64_t>& pages) {
-    const Session* session = find_session(engine, id);
-    if (!session) return std::unexpected(EngineError::of(EngineError::Kind::NoSuchDocument));
-    // A document that can't be edited gets the edit's own refusal.
-    if (!session->document) {
-        auto refused = apply_to_document(engine, id, edits::Batch{std::string(kLabel), {}});
-        return std::unexpected(refused.error());
-    }
-    const cos::Document& document = *session->document;
-    const std::vector<inspect::SummaryPage>& shown = session->structure.inspected.pages;
+edits::DetectFormFields detect_form_fields_edit(const Session& session,
+                                                std::vector<std::uint64_t> pages) {
+    edits::DetectFormFields detect;
+    detect.pages = std::move(pages);
+    detect.shown = std::make_shared<const std::vector<inspect::SummaryPage>>(
+        session.structure.inspected.pages);
+    detect.drawn = session.render_source;
+    if (session.password) detect.password = std::make_shared<const std::string>(*session.password);
+    return detect;
+}
+
+std::expected<void, EngineError> detect_form_fields(cos::Document& document,
+                                                    const edits::DetectFormFields& detect,
+                                                    EditContext& context) {
+    static const std::vector<inspect::SummaryPage> no_pages;
+    const std::vector<inspect::SummaryPage>& shown = detect.shown ? *detect.shown : no_pages;
     // Only the password: the view's reading colours, hidden comments and
     // layers must not change what is detected.
     render::RenderOptions options;
-    if (session->password)
-        options.password = std::make_shared<const std::string>(*session->password);
+    options.password = detect.password;
     render::PageRenderer renderer = render::new_page_renderer(
-        session->render_source, std::move(options), &text::read_request_text);
-    std::vector<std::uint64_t> chosen = pages;
+        detect.drawn ? detect.drawn : std::make_shared<const cos::Bytes>(), std::move(options),
+        &text::read_request_text);
+    std::vector<std::uint64_t> chosen = detect.pages;
     if (chosen.empty()) {
         for (std::uint64_t i = 0; i < shown.size(); ++i) chosen.push_back(i);
     }
@@ -286,6 +291,7 @@ DetectionResult run_page_job(Engine& engine, DocumentId id,
     // candidates of the pages before it.
     std::vector<std::string> taken = field_names_taken(document);
     for (const std::uint64_t index : chosen) {
+        if (base::cancel_requested()) return {};
         if (index >= shown.size()) continue;
         for (const forms::FieldCandidate& candidate :
              recognize_page_worker(document, shown[index], index, renderer, taken)) {
@@ -296,10 +302,25 @@ DetectionResult run_page_job(Engine& engine, DocumentId id,
             taken.push_back(candidate.name);
         }
     }
-    if (edits.empty()) return names;
-    if (auto applied = apply_to_document(engine, id, edits::Batch{std::string(kLabel), edits});
-        !applied) {
-        return std::unexpected(applied.error());
+    if (base::cancel_requested()) return {};
+    for (const DocumentEdit& edit : edits) {
+        if (auto done = execute_edit(document, edit, context); !done) return done;
+    }
+    context.detected_fields = std::move(names);
+    return {};
+}
+
+DetectionResult run_page_job(Engine& engine, DocumentId id,
+                             const std::vector<std::uint64_t>& pages) {
+    const Session* session = find_session(engine, id);
+    if (!session) return std::unexpected(EngineError::of(EngineError::Kind::NoSuchDocument));
+    std::expected<PreparedEdit, EngineError> prepared =
+        prepare_edit(engine, id, detect_form_fields_edit(*session, pages));
+    if (!prepared) return std::unexpected(prepared.error());
+    run_prepared_edit(*prepared);
+    std::vector<std::string> names = prepared->context.detected_fields;
+    if (auto finished = finish_prepared_edit(engine, std::move(*prepared)); !finished) {
+        return std::unexpected(finished.error());
     }
     return names;
 }

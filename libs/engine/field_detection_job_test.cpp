@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
+#include "base/cancel_scope.hpp"
 #include "cos/testing/pdf_builder.hpp"
 #include "cos/testing/save_oracle.hpp"
+#include "engine/edit_history.hpp"
 #include "engine/open_session.hpp"
 #include "engine/session_refresh.hpp"
 #include "forms/field_tree.hpp"
@@ -202,7 +205,8 @@ TEST(DetectFormFields, CandidatesBecomeOneBatchThatReadsBackAndDraws) {
     EXPECT_TRUE(find_session(blank->engine, blank->id)->undo.empty());
 }
 
-TEST(DetectFormFields, NamesStayApartAcrossPages) {
+// Two pages of two empty boxes each.
+std::string two_boxed_pages() {
     cos::testing::PdfBuilder pdf;
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
@@ -211,10 +215,42 @@ TEST(DetectFormFields, NamesStayApartAcrossPages) {
     pdf.stream(5, "", "20 20 120 20 re S 20 80 120 20 re S");
     const std::uint64_t xref = pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R");
     pdf.startxref(xref);
-    auto opened = open(pdf.str());
+    return pdf.str();
+}
+
+TEST(DetectFormFields, NamesStayApartAcrossPages) {
+    auto opened = open(two_boxed_pages());
     const DetectionResult names = run_page_job(opened->engine, opened->id, {});
     ASSERT_TRUE(names) << names.error().message();
     EXPECT_EQ(*names, (std::vector<std::string>{"Text1", "Text 2", "Text 3", "Text 4"}));
+}
+
+// The edit runs on its own copy; a cancel request stops it between pages
+// with nothing created, and the cancelled run leaves the session alone.
+TEST(DetectFormFields, ACancelledDetectionCreatesNothing) {
+    auto opened = open(two_boxed_pages());
+    Session& session = *find_session(opened->engine, opened->id);
+    const edits::DetectFormFields detect = detect_form_fields_edit(session, {});
+    for (const bool cancel : {false, true}) {
+        cos::Document copy = cos::copy_document(*session.document);
+        EditContext context;
+        const std::atomic<bool> flag{cancel};
+        {
+            const base::CancelScope scope(&flag);
+            ASSERT_TRUE(detect_form_fields(copy, detect, context));
+        }
+        EXPECT_EQ(context.detected_fields.size(), cancel ? 0u : 4u) << cancel;
+        EXPECT_EQ(forms::read_form_fields(copy).fields.size(), cancel ? 0u : 4u) << cancel;
+    }
+
+    auto prepared = prepare_edit(opened->engine, opened->id, detect);
+    ASSERT_TRUE(prepared);
+    const std::atomic<bool> cancelled{true};
+    run_prepared_edit(*prepared, &cancelled);
+    EXPECT_FALSE(finish_prepared_edit(opened->engine, std::move(*prepared)));
+    EXPECT_TRUE(session.undo.empty());
+    EXPECT_FALSE(session.dirty);
+    EXPECT_TRUE(forms::read_form_fields(*session.document).fields.empty());
 }
 
 TEST(DetectFormFields, WidgetsOnARotatedPageTakeItsRotation) {

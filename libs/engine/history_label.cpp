@@ -172,6 +172,7 @@ HistoryLabel history_label(const DocumentEdit& edit) {
             [](const RunJavaScript&) { return plain("Run JavaScript"); },
             [](const RunFormScript&) { return plain("Run form script"); },
             [](const RecognizeText&) { return plain("Recognize text"); },
+            [](const DetectFormFields&) { return plain("Detect form fields"); },
             [](const EditLiveText&) { return plain("Edit text"); },
             [](const ImageOperation& e) { return plain(kImage[e.operation.index()]); },
             [](const MoveObjects& e) {

@@ -103,7 +103,8 @@ TEST(HistoryLabel, EveryKindWithDefaultPayload) {
                                                "Flatten Fill & Sign",
                                                "Protect with password",
                                                "Remove security",
-                                               ""};
+                                               "",
+                                               "Detect form fields"};
     ASSERT_EQ(expected.size(), kDocumentEditKinds);
     const auto edits = default_edits(std::make_index_sequence<kDocumentEditKinds>());
     for (std::size_t i = 0; i < kDocumentEditKinds; ++i) {

@@ -238,6 +238,7 @@ bool refuse_edit(App& app, DocumentTab& tab, const engine::DocumentEdit& edit,
 // the document's step, and the tab follows what it changed.
 bool finish_edit(App& app, RunningEdit& running) {
     const engine::DocumentId id = running.document;
+    const std::size_t detected = running.work->prepared.context.detected_fields.size();
     const auto applied =
         engine::finish_prepared_edit(app.engine, std::move(running.work->prepared));
     const std::optional<std::size_t> index = tab_of_document(app, id);
@@ -263,6 +264,7 @@ bool finish_edit(App& app, RunningEdit& running) {
         app.page_tool = PageTool::Select;
     show_glyph_warning(app, *session);
     show_refused_imports(app, *session);
+    if (edit.as<engine::edits::DetectFormFields>()) show_detected_fields_notice(app, detected);
     // What the document's scripts asked for while the edit ran.
     handle_document_script_requests(app, id, engine::take_script_requests(app.engine, id));
     return true;

@@ -106,26 +106,23 @@ void run_field_script_action(App& app, engine::DocumentId, std::string_view fiel
 }
 
 void detect_form_fields_command(App& app) {
+    // Detection starts from what a running edit leaves.
+    settle_running_edit(app);
     if (!app.active_tab) return;
-    const engine::DocumentId document = app.tabs[*app.active_tab].document_id;
-    const engine::DetectionResult found = engine::run_page_job(app.engine, document, {});
-    if (!found) {
-        set_notice_display(app.notice, found.error());
-        return;
-    }
-    if (found->empty()) {
+    const engine::Session* session = session_of(app, app.tabs[*app.active_tab].document_id);
+    if (!session) return;
+    // It runs as an edit: on the edit worker, with its progress box and
+    // Cancel; show_detected_fields_notice tells what it found.
+    apply_edit(app, engine::detect_form_fields_edit(*session, {}));
+}
+
+void show_detected_fields_notice(App& app, std::size_t count) {
+    if (count == 0) {
         set_notice_text(app.notice, std::string(tr("No form fields were detected")));
-        return;
-    }
-    // The new fields show at once: the tab reads the session's pages afresh.
-    if (const engine::Session* session = session_of(app, document)) {
-        refresh_tab_after_edit(app.tabs[*app.active_tab], session_pages(*session));
-    }
-    if (found->size() == 1) {
+    } else if (count == 1) {
         set_notice_text(app.notice, std::string(tr("Detected 1 form field")));
     } else {
-        const std::string count = std::to_string(found->size());
-        set_status_message(app.notice, "Detected {n} form fields", {{"n", count}});
+        set_status_message(app.notice, "Detected {n} form fields", {{"n", std::to_string(count)}});
     }
 }
 

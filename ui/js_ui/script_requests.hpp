@@ -24,7 +24,11 @@ void run_js_console_input(App& app);
 // A form field's JavaScript action, activated on the page.
 void run_field_script_action(App& app, engine::DocumentId document, std::string_view field);
 
-// The command "form.detect".
+// The command "form.detect": detection runs as an edit off the interface
+// thread.
 void detect_form_fields_command(App& app);
+
+// What a detection that has ended found, shown in the notice.
+void show_detected_fields_notice(App& app, std::size_t count);
 
 }  // namespace ts::ui

@@ -1,12 +1,21 @@
 #include "ui/js_ui/script_requests.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <latch>
+#include <thread>
 
 #include "cos/testing/pdf_builder.hpp"
 #include "engine/field_detection_job.hpp"
 #include "engine/open_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/editing/running_edit.hpp"
+#include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 
 namespace ts::ui {
@@ -230,6 +239,86 @@ TEST(FormDetection, NoticesForFoundAndMissingFields) {
     detect_form_fields_command(s.app);
     EXPECT_TRUE(s.app.notice.notice);
     EXPECT_NE(s.app.notice.notice, "No form fields were detected");
+}
+
+// Detection runs on the edit worker: the frames go on while it runs, its
+// progress box shows, Escape cancels it with the document as it was; let
+// run, it creates the fields as one step and tells how many.
+TEST(FormDetection, RunsOffTheFramesAndCancelLeavesTheDocument) {
+    using namespace std::chrono_literals;
+    AppFrames frames;
+    const std::string bytes = boxed_page(3);
+    auto opened = engine::open_session_for_engine(
+        frames.app.engine, "boxes.pdf", std::nullopt,
+        cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())), std::nullopt, std::nullopt);
+    ASSERT_TRUE(opened);
+    const auto id =
+        add_document_tab(frames.app, "boxes.pdf", std::nullopt, 0, std::move(*opened), true);
+    ASSERT_TRUE(id);
+    frames.start();
+    frames.app.edit_frame_wait = 10ms;
+    std::latch held{1};
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    // Held on its worker; run on the frames' own thread it would freeze them,
+    // so there it is only noted.
+    const std::thread::id frames_thread = std::this_thread::get_id();
+    std::atomic<bool> ran_in_frame{false};
+    frames.app.engine.edit_run_hook = [&held, &ran_in_frame, released, frames_thread] {
+        if (std::this_thread::get_id() == frames_thread) {
+            ran_in_frame = true;
+            return;
+        }
+        held.count_down();
+        released.wait();
+    };
+    const auto session = [&]() -> const engine::Session& {
+        return *engine::find_session(frames.app.engine, *id);
+    };
+    // One frame; whether the progress box showed in it.
+    const auto frame = [&] {
+        bool shown = false;
+        frames.shell.frame([&](ShellContext& context) {
+            frame_logic(frames.app, context);
+            frame_ui(frames.app, context);
+            const ImGuiWindow* box = ImGui::FindWindowByName("progress-notice");
+            shown = box && box->Active;
+        });
+        return shown;
+    };
+    const auto frames_until = [&](const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < until) {
+            if (done()) return true;
+            frame();
+        }
+        return false;
+    };
+
+    detect_form_fields_command(frames.app);
+    ASSERT_FALSE(ran_in_frame) << "detection ran inside the frame";
+    held.wait();
+    ASSERT_TRUE(frames.app.running_edit);
+    EXPECT_EQ(frames.app.running_edit->label.text, "Detect form fields");
+    ASSERT_TRUE(frames_until([&] { return frame(); }));
+    frames.shell.press_key(ImGuiKey_Escape);
+    ASSERT_TRUE(frames_until([&] { return !frames.app.running_edit; }));
+    EXPECT_EQ(frames.app.notice.notice,
+              "Detect form fields was cancelled; the document is unchanged");
+    release.set_value();
+    ASSERT_TRUE(frames_until([&] { return frames.app.cancelled_edits.empty(); }));
+    frame();
+    EXPECT_TRUE(session().undo.empty());
+    EXPECT_FALSE(session().dirty);
+    EXPECT_TRUE(session().form_fields->empty());
+
+    frames.app.engine.edit_run_hook = {};
+    detect_form_fields_command(frames.app);
+    ASSERT_TRUE(frames_until([&] { return !frames.app.running_edit; }));
+    EXPECT_EQ(frames.app.notice.notice, "Detected 3 form fields");
+    ASSERT_EQ(session().undo.size(), 1u);
+    EXPECT_EQ(session().undo.back().label.text, "Detect form fields");
+    EXPECT_EQ(session().form_fields->size(), 3u);
 }
 
 }  // namespace
