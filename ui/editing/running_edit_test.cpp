@@ -4,7 +4,6 @@
 #include "ui/editing/running_edit.hpp"
 
 #include <gtest/gtest.h>
-#include <imgui_internal.h>
 
 #include <chrono>
 #include <future>
@@ -44,16 +43,7 @@ class HeldEdit : public ::testing::Test {
         released = true;
     }
     // One frame of the real App; whether the edit's progress box showed.
-    bool frame() {
-        bool shown = false;
-        frames.shell.frame([&](ShellContext& context) {
-            frame_logic(frames.app, context);
-            frame_ui(frames.app, context);
-            const ImGuiWindow* box = ImGui::FindWindowByName("progress-notice");
-            shown = box && box->Active;
-        });
-        return shown;
-    }
+    bool frame() { return frames.frame_showing_progress(); }
     // Frames until `done` holds; false when it never does.
     template <typename Done>
     bool frames_until(Done done) {

@@ -1,7 +1,6 @@
 #include "ui/js_ui/script_requests.hpp"
 
 #include <gtest/gtest.h>
-#include <imgui_internal.h>
 
 #include <atomic>
 #include <chrono>
@@ -276,16 +275,7 @@ TEST(FormDetection, RunsOffTheFramesAndCancelLeavesTheDocument) {
         return *engine::find_session(frames.app.engine, *id);
     };
     // One frame; whether the progress box showed in it.
-    const auto frame = [&] {
-        bool shown = false;
-        frames.shell.frame([&](ShellContext& context) {
-            frame_logic(frames.app, context);
-            frame_ui(frames.app, context);
-            const ImGuiWindow* box = ImGui::FindWindowByName("progress-notice");
-            shown = box && box->Active;
-        });
-        return shown;
-    };
+    const auto frame = [&] { return frames.frame_showing_progress(); };
     const auto frames_until = [&](const std::function<bool()>& done) {
         const auto until = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < until) {

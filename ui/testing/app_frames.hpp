@@ -1,5 +1,7 @@
 #pragma once
 // Runs real frames of the App over the fake window shell.
+#include <imgui_internal.h>
+
 #include "ui/app/app.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/frame_ui.hpp"
@@ -16,6 +18,17 @@ struct AppFrames {
             frame_logic(app, context);
             frame_ui(app, context);
         });
+    }
+    // One frame; whether a running edit's progress box showed in it.
+    bool frame_showing_progress() {
+        bool shown = false;
+        shell.frame([&](ShellContext& context) {
+            frame_logic(app, context);
+            frame_ui(app, context);
+            const ImGuiWindow* box = ImGui::FindWindowByName("progress-notice");
+            shown = box && box->Active;
+        });
+        return shown;
     }
     // Past the frame that installs the fonts.
     void start() {
