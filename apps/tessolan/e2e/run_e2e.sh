@@ -3424,10 +3424,11 @@ check_page_clipboard() {
   organize_pages_pane
   xdotool key --window "$window" ctrl+v
   # The pasted pages follow the first page: the next page shows one of them.
-  # Right is pressed again while they do not show, in case the paste was
-  # still running.
+  # The paste may still be running: each try goes to the first page and
+  # then the next, so a late paste is still seen on the second page.
   local seen=""
   for _ in $(seq 30); do
+    hold_key Home
     hold_key Right
     sleep 0.3
     import -window root "$work/shot.png" || fail "no screenshot"
