@@ -22,7 +22,7 @@ namespace ts::ui {
 namespace {
 
 bool has_valid_active_tab(const App& app) {
-    return app.active_tab && *app.active_tab < app.tabs.size();
+    return app.documents.active_tab && *app.documents.active_tab < app.documents.tabs.size();
 }
 
 void step_context(App& app, ShellContext& context) {
@@ -31,9 +31,9 @@ void step_context(App& app, ShellContext& context) {
 }
 
 void step_dialog_counter(App& app, ShellContext&) {
-    if (same_dialog(app.dialog, app.last_dialog)) return;
-    app.last_dialog = app.dialog;
-    ++app.dialog_changes;
+    if (same_dialog(app.requests.dialog, app.requests.last_dialog)) return;
+    app.requests.last_dialog = app.requests.dialog;
+    ++app.requests.dialog_changes;
 }
 
 void step_language(App& app, ShellContext&) { apply_interface_language(app); }
@@ -58,9 +58,9 @@ void step_open_requests(App& app, ShellContext&) { take_open_requests(app); }
 
 void step_script_requests(App& app, ShellContext&) {
     if (!has_valid_active_tab(app)) return;
-    const DocumentId document = app.tabs[*app.active_tab].document_id;
+    const DocumentId document = app.documents.tabs[*app.documents.active_tab].document_id;
     handle_document_script_requests(app, document,
-                                    engine::take_script_requests(app.engine, document));
+                                    engine::take_script_requests(app.documents.engine, document));
 }
 
 void step_automation(App& app, ShellContext& context) { run_automation_requests(app, context); }

@@ -10,7 +10,7 @@ namespace ts::ui {
 
 struct App;
 
-// Makes the catalog of `app.language` current (the detected language's
+// Makes the catalog of `app.user_settings.language` current (the detected language's
 // when no row has that code).
 void apply_interface_language(const App& app);
 

@@ -32,14 +32,14 @@ std::string_view reading_color_key(const std::optional<render::ReadingParams>& p
 
 void choose_reading_colors(App& app, std::string_view key) {
     if (key == "off") {
-        app.reading_params.reset();
+        app.user_settings.reading_params.reset();
     } else if (key == "custom") {
-        if (!app.reading_params) app.reading_params = kDefaultCustom;
+        if (!app.user_settings.reading_params) app.user_settings.reading_params = kDefaultCustom;
     } else {
         auto parsed =
             render::parse_reading_mode(key, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         if (!parsed) return;
-        app.reading_params = *parsed;
+        app.user_settings.reading_params = *parsed;
     }
     apply_reading_params(app);
 }
@@ -55,8 +55,9 @@ void reading_color_choices(std::string_view current_key, App& app) {
 }
 
 void apply_reading_params(App& app) {
-    for (DocumentTab& tab : app.tabs)
-        if (engine::set_reading_params(app.engine, tab.document_id, app.reading_params))
+    for (DocumentTab& tab : app.documents.tabs)
+        if (engine::set_reading_params(app.documents.engine, tab.document_id,
+                                       app.user_settings.reading_params))
             invalidate_page_images(tab);
 }
 

@@ -32,7 +32,7 @@ PageToolInputs page_tool_inputs(const App& app, const DocumentTab& tab,
                                 const engine::Session* session,
                                 std::vector<SignatureMark>& signatures) {
     PageToolInputs tools;
-    tools.tool = app.page_tool;
+    tools.tool = app.workspace.page_tool;
     tools.hide_empty_highlight_hover = app.comment_tools.hide_empty_highlight_hover;
     tools.links_blocked = in_modal_state(app);
     tools.takes_input = tab.takes_input;

@@ -11,7 +11,7 @@ namespace {
 
 template <Dialog Kind>
 bool dialog(App& app, const TargetPages&) {
-    app.dialog = DialogKind{Kind, 0};
+    app.requests.dialog = DialogKind{Kind, 0};
     return true;
 }
 

@@ -8,7 +8,7 @@
 namespace ts::ui {
 
 void activate_requested_panels(App& app, DockState& state) {
-    const std::vector<PanelId> requested = std::exchange(app.panel_reveal_queue, {});
+    const std::vector<PanelId> requested = std::exchange(app.workspace.panel_reveal_queue, {});
     for (PanelId panel : requested) {
         if (!panel_shown(state, panel)) continue;
         (void)run_dock_operation(state, dock::DockOperation{dock::DockOperation::Activate{panel}});
@@ -16,20 +16,21 @@ void activate_requested_panels(App& app, DockState& state) {
 }
 
 void sync_panel_flags(App& app, const DockState& state) {
-    app.tools_panel_open = panel_shown(state, PanelId::Tools);
+    app.workspace.tools_panel_open = panel_shown(state, PanelId::Tools);
     const bool inspector = panel_shown(state, PanelId::Inspector);
-    if (!inspector && app.side_panel != kNoSidePanel) {
+    if (!inspector && app.workspace.side_panel != kNoSidePanel) {
         close_side_panel(app);
-    } else if (inspector && app.side_panel == kNoSidePanel) {
+    } else if (inspector && app.workspace.side_panel == kNoSidePanel) {
         choose_side_panel(app, SidePanel::Comments);
     }
 }
 
 DockOutcome apply_panel_flags(const App& app, DockState& state) {
-    if (auto tools = set_panel_open(state, PanelId::Tools, app.tools_panel_open); !tools) {
+    if (auto tools = set_panel_open(state, PanelId::Tools, app.workspace.tools_panel_open);
+        !tools) {
         return tools;
     }
-    return set_panel_open(state, PanelId::Inspector, app.side_panel != kNoSidePanel);
+    return set_panel_open(state, PanelId::Inspector, app.workspace.side_panel != kNoSidePanel);
 }
 
 DockState take_dock_state(App& app) {

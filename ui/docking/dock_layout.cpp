@@ -128,7 +128,7 @@ std::optional<std::vector<bool>> stored_split_path(const dock::Layout& display,
 
 void apply_frame_operations(App& app, const dock::Layout& display,
                             std::vector<DockOperation> operations) {
-    const bool document = app.active_tab.has_value();
+    const bool document = app.documents.active_tab.has_value();
     for (DockOperation& operation : operations) {
         if (auto* resize = std::get_if<DockOperation::ResizeSplit>(&operation.value);
             resize && !document) {
@@ -147,7 +147,7 @@ void show_dock_layout(App& app) {
     activate_requested_panels(app, state);
 
     dock::Layout display = state.layout;
-    const bool document = app.active_tab.has_value();
+    const bool document = app.documents.active_tab.has_value();
     if (!document) close_inspector(display);
     AppPanelViewer viewer(app, palette.window_bg);
     const PanelCallbacks callbacks{panel_title, panel_capabilities, panel_size_limits};

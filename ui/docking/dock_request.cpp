@@ -274,7 +274,8 @@ std::expected<nlohmann::json, std::string> apply_dock_request_json(App& app, boo
     DockState copy = app.docking;
     if (reset) {
         copy = default_dock_layout();
-        if (auto shown = set_panel_open(copy, PanelId::Inspector, app.side_panel != kNoSidePanel);
+        if (auto shown =
+                set_panel_open(copy, PanelId::Inspector, app.workspace.side_panel != kNoSidePanel);
             !shown) {
             return fail(std::move(shown.error()));
         }

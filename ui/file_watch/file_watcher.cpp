@@ -33,8 +33,8 @@ std::uint64_t generation_of(const FileWatcher& watcher, engine::DocumentId docum
 }
 
 std::optional<std::size_t> tab_of(const App& app, engine::DocumentId document) {
-    for (std::size_t i = 0; i < app.tabs.size(); ++i)
-        if (app.tabs[i].document_id == document) return i;
+    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i)
+        if (app.documents.tabs[i].document_id == document) return i;
     return std::nullopt;
 }
 
@@ -59,8 +59,8 @@ void take_reload_request(App& app) {
 
 std::vector<WatchRequest> wanted_list(const App& app) {
     std::vector<WatchRequest> wanted;
-    if (!app.reload_changed_files) return wanted;
-    for (const DocumentTab& tab : app.tabs)
+    if (!app.user_settings.reload_changed_files) return wanted;
+    for (const DocumentTab& tab : app.documents.tabs)
         if (auto request = watch_request_for(app, tab.document_id))
             wanted.push_back(std::move(*request));
     return wanted;
@@ -68,7 +68,7 @@ std::vector<WatchRequest> wanted_list(const App& app) {
 
 void forget_closed_documents(App& app) {
     std::set<engine::DocumentId> shown;
-    for (const DocumentTab& tab : app.tabs) shown.insert(tab.document_id);
+    for (const DocumentTab& tab : app.documents.tabs) shown.insert(tab.document_id);
     FileWatcher& watcher = app.file_watcher;
     for (auto* map : {&watcher.known_stamps, &watcher.saved_stamps})
         std::erase_if(*map, [&](const auto& entry) { return !shown.contains(entry.first); });
@@ -121,7 +121,7 @@ void apply_report(App& app, ChangedFile& report) {
     if (known && *known == report.stamp) return;
     watcher.known_stamps[report.document] = report.stamp;
     if (tab_has_unsaved_changes(app, *tab)) {
-        app.tabs[*tab].changed_on_disk = true;
+        app.documents.tabs[*tab].changed_on_disk = true;
         return;
     }
     reload_tab_from_bytes(app, *tab, std::move(report.bytes));
@@ -175,9 +175,10 @@ void sync_file_watch(App& app) {
 }
 
 void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes bytes) {
-    if (tab_index >= app.tabs.size()) return;
-    const engine::DocumentId document = app.tabs[tab_index].document_id;
-    if (auto reloaded = engine::reload_changed_file(app.engine, document, std::move(bytes));
+    if (tab_index >= app.documents.tabs.size()) return;
+    const engine::DocumentId document = app.documents.tabs[tab_index].document_id;
+    if (auto reloaded =
+            engine::reload_changed_file(app.documents.engine, document, std::move(bytes));
         !reloaded) {
         const engine::Session* session = session_of(app, document);
         base::logf(base::LogLevel::info, "tessolan::files", "couldn't reload {}: {}",
@@ -188,7 +189,7 @@ void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes byt
         return;
     }
     discard_recovery_snapshot(app, document);
-    DocumentTab& tab = app.tabs[tab_index];
+    DocumentTab& tab = app.documents.tabs[tab_index];
     if (app.gui_context) {
         ShellTextures textures(*app.gui_context);
         drop_page_images(tab.caches, textures);
@@ -199,7 +200,7 @@ void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes byt
         rebuild_tab_after_reload(tab, *session);
     }
     handle_document_script_requests(app, document,
-                                    engine::take_script_requests(app.engine, document));
+                                    engine::take_script_requests(app.documents.engine, document));
 }
 
 void rebuild_tab_after_reload(DocumentTab& tab, const engine::Session& session) {

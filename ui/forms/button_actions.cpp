@@ -66,8 +66,8 @@ std::optional<std::vector<std::string>> reset_form_names(
 
 void run_button_action(App& app, std::size_t tab_index, std::string_view field,
                        const forms::ButtonAction& action) {
-    if (tab_index >= app.tabs.size()) return;
-    DocumentTab& tab = app.tabs[tab_index];
+    if (tab_index >= app.documents.tabs.size()) return;
+    DocumentTab& tab = app.documents.tabs[tab_index];
     const engine::Session* session = session_of(app, tab.document_id);
     using B = forms::ButtonAction;
     std::visit(

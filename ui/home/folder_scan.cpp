@@ -110,11 +110,11 @@ void scan_pinned_folders_thread_main(FolderScanJob job) {
 }
 
 void take_folder_scan_results(App& app) {
-    if (!app.folder_scan) return;
-    FolderScanSlot& slot = *app.folder_scan;
+    if (!app.home.folder_scan) return;
+    FolderScanSlot& slot = *app.home.folder_scan;
     // The count is read before the take: a result stored after the take
     // would otherwise be dropped with a worker that had already gone.
-    const bool worker_gone = app.folder_scan.use_count() == 1;
+    const bool worker_gone = app.home.folder_scan.use_count() == 1;
     std::atomic_thread_fence(std::memory_order_acquire);
     if (slot.before_take) slot.before_take();
     std::optional<std::vector<FolderListing>> result;
@@ -123,31 +123,31 @@ void take_folder_scan_results(App& app) {
         result = std::exchange(slot.result, std::nullopt);
     }
     if (!result) {
-        if (worker_gone) app.folder_scan.reset();
+        if (worker_gone) app.home.folder_scan.reset();
         return;
     }
-    app.folder_scan.reset();
+    app.home.folder_scan.reset();
     std::erase_if(*result, [&](const FolderListing& listing) {
-        return std::find(app.pinned_folders.begin(), app.pinned_folders.end(), listing.folder) ==
-               app.pinned_folders.end();
+        return std::find(app.home.pinned_folders.begin(), app.home.pinned_folders.end(),
+                         listing.folder) == app.home.pinned_folders.end();
     });
-    app.folder_listings = std::move(*result);
+    app.home.folder_listings = std::move(*result);
 }
 
 void start_pinned_folder_scan(App& app, double now) {
     take_folder_scan_results(app);
-    if (app.folder_scan) return;
-    if (app.pinned_folders.empty()) {
-        app.folder_listings.clear();
+    if (app.home.folder_scan) return;
+    if (app.home.pinned_folders.empty()) {
+        app.home.folder_listings.clear();
         return;
     }
-    if (!app.folder_rescan_requested && app.last_folder_scan && now >= *app.last_folder_scan &&
-        now - *app.last_folder_scan < kRescanSeconds) {
+    if (!app.home.folder_rescan_requested && app.home.last_folder_scan &&
+        now >= *app.home.last_folder_scan && now - *app.home.last_folder_scan < kRescanSeconds) {
         return;
     }
-    app.folder_rescan_requested = false;
-    app.last_folder_scan = now;
-    FolderScanJob job{app.pinned_folders, std::make_shared<FolderScanSlot>(), app.gui_context};
+    app.home.folder_rescan_requested = false;
+    app.home.last_folder_scan = now;
+    FolderScanJob job{app.home.pinned_folders, std::make_shared<FolderScanSlot>(), app.gui_context};
     std::shared_ptr<FolderScanSlot> slot = job.slot;
     try {
         // Detached: the worker owns its job, and closing must not wait on a
@@ -159,7 +159,7 @@ void start_pinned_folder_scan(App& app, double now) {
     } catch (const std::system_error&) {
         return;  // no scan now; the next start follows the 5-second rule
     }
-    app.folder_scan = std::move(slot);
+    app.home.folder_scan = std::move(slot);
     take_folder_scan_results(app);
 }
 

@@ -104,9 +104,10 @@ void folder_block(const ThemePalette& palette, App& app, const std::string& fold
     const std::string name = folder_display_name(folder);
     gap(6.0f);
     pinned_folder_header(palette, name, folder, requests.unpin);
-    const auto listing = std::find_if(app.folder_listings.begin(), app.folder_listings.end(),
-                                      [&](const FolderListing& l) { return l.folder == folder; });
-    if (listing == app.folder_listings.end()) {
+    const auto listing =
+        std::find_if(app.home.folder_listings.begin(), app.home.folder_listings.end(),
+                     [&](const FolderListing& l) { return l.folder == folder; });
+    if (listing == app.home.folder_listings.end()) {
         home_status_line(palette.text_secondary, tr("Looking for PDFs…"));
         return;
     }
@@ -121,7 +122,7 @@ void folder_block(const ThemePalette& palette, App& app, const std::string& fold
         return;
     }
     const bool expanded =
-        std::ranges::find(app.expanded_folders, folder) != app.expanded_folders.end();
+        std::ranges::find(app.home.expanded_folders, folder) != app.home.expanded_folders.end();
     const std::size_t shown = shown_rows(expanded, listing->files.size());
     for (std::size_t i = 0; i < shown; ++i) {
         folder_file_row(palette, listing->files[i], requests.open_folder_file);
@@ -196,7 +197,8 @@ void apply_folder_requests(App& app, HomeRequests& requests) {
     if (requests.unpin) unpin_folder(app, *requests.unpin);
     if (requests.toggle_expanded) {
         const std::string& folder = *requests.toggle_expanded;
-        if (std::erase(app.expanded_folders, folder) == 0) app.expanded_folders.push_back(folder);
+        if (std::erase(app.home.expanded_folders, folder) == 0)
+            app.home.expanded_folders.push_back(folder);
     }
     if (requests.open_folder_file) open_paths(app, *requests.open_folder_file);
 }
@@ -204,7 +206,7 @@ void apply_folder_requests(App& app, HomeRequests& requests) {
 void apply_recent_requests(App& app, HomeRequests& requests) {
     if (requests.open_recent) open_paths(app, *requests.open_recent);
     if (requests.remove_recent) {
-        std::erase_if(app.recent_files,
+        std::erase_if(app.user_settings.recent_files,
                       [&](const RecentFile& f) { return f.path == *requests.remove_recent; });
     }
     if (requests.clear_recent) invoke_command(app, "file.clear_recent");
@@ -223,23 +225,24 @@ void show_home_page(const ThemePalette& palette, App& app) {
     start_pinned_folder_scan(app, ImGui::GetTime());
     folders_header(requests.pin);
     gap(4.0f);
-    if (app.pinned_folders.empty()) {
+    if (app.home.pinned_folders.empty()) {
         home_label(tr("Pin a folder to list its newest PDFs here, such as where your scanner or a "
                       "synced cloud drive saves them."),
                    FontId{}, palette.text_secondary);
     }
-    for (const std::string& folder : app.pinned_folders) {
+    for (const std::string& folder : app.home.pinned_folders) {
         folder_block(palette, app, folder, requests);
     }
     apply_folder_requests(app, requests);
     gap(26.0f);
-    recent_header(app.recent_files, requests.clear_recent);
+    recent_header(app.user_settings.recent_files, requests.clear_recent);
     gap(8.0f);
-    if (app.recent_files.empty()) {
+    if (app.user_settings.recent_files.empty()) {
         home_label(tr("Files you open in Tessolan appear here. Drop a PDF anywhere to open it."),
                    FontId{}, palette.text_secondary);
     }
-    for (const RecentFile& file : app.recent_files) recent_row(palette, file, requests);
+    for (const RecentFile& file : app.user_settings.recent_files)
+        recent_row(palette, file, requests);
     apply_recent_requests(app, requests);
     gap(20.0f);
     section_heading("Privacy");

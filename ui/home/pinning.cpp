@@ -17,27 +17,27 @@ bool pin_folder(App& app, std::string_view text) {
         return false;
     }
     const std::string name = folder_display_name(*folder);
-    if (std::find(app.pinned_folders.begin(), app.pinned_folders.end(), *folder) !=
-        app.pinned_folders.end()) {
+    if (std::find(app.home.pinned_folders.begin(), app.home.pinned_folders.end(), *folder) !=
+        app.home.pinned_folders.end()) {
         set_status_message(app.notice, "{folder} is already pinned to Home", {{"folder", name}});
         return true;
     }
-    if (app.pinned_folders.size() >= kMaxPinnedFolders) {
+    if (app.home.pinned_folders.size() >= kMaxPinnedFolders) {
         set_status_message(app.notice, "You can pin up to {n} folders. Unpin one first.",
                            {{"n", std::to_string(kMaxPinnedFolders)}});
         return false;
     }
-    app.pinned_folders.push_back(*folder);
-    app.folder_rescan_requested = true;
+    app.home.pinned_folders.push_back(*folder);
+    app.home.folder_rescan_requested = true;
     set_status_message(app.notice, "Pinned {folder} to Home", {{"folder", name}});
     return true;
 }
 
 void unpin_folder(App& app, std::string_view folder) {
-    std::erase(app.pinned_folders, folder);
-    std::erase_if(app.folder_listings,
+    std::erase(app.home.pinned_folders, folder);
+    std::erase_if(app.home.folder_listings,
                   [&](const FolderListing& listing) { return listing.folder == folder; });
-    std::erase(app.expanded_folders, folder);
+    std::erase(app.home.expanded_folders, folder);
 }
 
 void pick_folder_to_pin(App& app) {

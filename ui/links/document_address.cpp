@@ -45,8 +45,8 @@ void check_document_address(App& app, std::string_view address, LinkSource who) 
             {{"who", std::string(tr(who_asks(who)))}, {"e", checked.error().message()}});
         return;
     }
-    if (app.pending_external_link || app.pending_linked_pdf) return;
-    app.pending_external_link = ExternalLinkRequest{std::move(*checked), who};
+    if (app.requests.pending_external_link || app.requests.pending_linked_pdf) return;
+    app.requests.pending_external_link = ExternalLinkRequest{std::move(*checked), who};
 }
 
 }  // namespace ts::ui

@@ -3,7 +3,7 @@
 // answer, one request at a time.
 #include <string_view>
 
-#include "ui/dialogs/prompt_records.hpp"
+#include "ui/requests/prompt_records.hpp"
 
 namespace ts::ui {
 

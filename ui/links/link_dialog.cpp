@@ -61,7 +61,7 @@ void action_section(LinkDialogState& state, std::uint64_t page_count, const Them
 
 void open_link_dialog(App& app, std::uint64_t page, std::optional<engine::Rect> area, bool edit,
                       std::uint64_t annotation_index) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
     if (!session) return;
     LinkDialogState state;
@@ -78,8 +78,8 @@ void open_link_dialog(App& app, std::uint64_t page, std::optional<engine::Rect> 
     } else {
         state.area = area.value_or(engine::Rect{});
     }
-    app.property_dialogs.link_props = std::move(state);
-    app.dialog = DialogKind{Dialog::LinkProps, 0};
+    app.dialogs.property_dialogs.link_props = std::move(state);
+    app.requests.dialog = DialogKind{Dialog::LinkProps, 0};
 }
 
 bool link_ok_allowed(const LinkDialogState& state) {
@@ -133,7 +133,7 @@ engine::DocumentEdit link_dialog_command(const LinkDialogState& state) {
 
 std::optional<engine::DocumentEdit> confirmed_link_edit(App& app, const LinkDialogState& state) {
     if (state.link_index) {
-        const DocumentTab* tab = active_document_tab(app);
+        const DocumentTab* tab = active_document_tab(app.documents);
         const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
         if (!session || session->id != state.document || session->edit_count != state.edit_count) {
             set_status_message(app.notice, kLinkGone, {});

@@ -13,7 +13,7 @@ void take_link_tool_request(App& app, const LinkToolRequest& request) {
         open_link_dialog(app, request.page, engine::Rect{x0, y0, x1, y1}, false, 0);
         return;
     }
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
     if (!session) return;
     // Later annotations are drawn over earlier ones.

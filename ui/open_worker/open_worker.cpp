@@ -139,16 +139,16 @@ OpenWorkerThread::~OpenWorkerThread() {
 }
 
 std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
-    if (!app.open_worker) {
+    if (!app.opening.open_worker) {
         auto started = OpenWorkerThread::start(default_open_hooks());
         if (!started)
             return fmt::format("couldn't start the document-open worker: {}", started.error());
-        app.open_worker = std::move(*started);
+        app.opening.open_worker = std::move(*started);
     }
     if (app.gui_context) set_open_worker_context(app, *app.gui_context);
 
     OpenJob job;
-    job.context = open_context(app.engine);
+    job.context = open_context(app.documents.engine);
     job.context.cancel = job.cancel;
     // A recovery snapshot is the program's own file, read up to 1 GiB.
     if (request.recovery) job.context.size_limit = kSnapshotLimit;
@@ -158,9 +158,9 @@ std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
     job.path = request.path;
     job.password = std::move(request.password);
     job.source = std::move(request.source);
-    job.id = app.last_open_job_id + 1;
+    job.id = app.opening.last_open_job_id + 1;
 
-    OpenWorker& worker = app.open_worker->worker();
+    OpenWorker& worker = app.opening.open_worker->worker();
     {
         std::lock_guard guard(worker.lock);
         if (worker.stopped) return "the document-open worker has stopped";
@@ -169,14 +169,14 @@ std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
         worker.queue.push_back(std::move(job));
         worker.wake.notify_one();
     }
-    app.last_open_job_id += 1;
-    PendingOpen& pending = app.pending_opens.emplace_back();
+    app.opening.last_open_job_id += 1;
+    PendingOpen& pending = app.opening.pending_opens.emplace_back();
     pending.reply = std::move(reply);
     pending.name = std::move(request.name);
     pending.path = std::move(request.path);
     pending.after_command = std::move(request.after_command);
     pending.activate = request.activate;
-    pending.job_id = app.last_open_job_id;
+    pending.job_id = app.opening.last_open_job_id;
     pending.stamp = request.stamp;
     pending.recovery = std::move(request.recovery);
     pending.destination = std::move(request.destination);
@@ -186,8 +186,8 @@ std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
 }
 
 void set_open_worker_context(App& app, ShellContext& context) {
-    if (!app.open_worker) return;
-    OpenWorker& worker = app.open_worker->worker();
+    if (!app.opening.open_worker) return;
+    OpenWorker& worker = app.opening.open_worker->worker();
     std::lock_guard guard(worker.lock);
     worker.context = context.shared_from_this();
 }

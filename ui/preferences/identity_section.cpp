@@ -37,15 +37,15 @@ std::string_view current_format(const engine::Engine& engine) {
 
 void preset_row(App& app) {
     ControlRow row = row_label(tr("Fill & Sign dates"));
-    const std::string_view current = current_format(app.engine);
+    const std::string_view current = current_format(app.documents.engine);
     const bool preset = std::ranges::find(kDatePresets, current) != kDatePresets.end();
     const std::string shown =
-        preset ? date_format_preview(app.engine, current) : std::string(tr("Custom"));
+        preset ? date_format_preview(app.documents.engine, current) : std::string(tr("Custom"));
     if (!begin_combo(row, "##date-format", shown, kDateComboWidth)) return;
     for (const std::string_view pattern : kDatePresets) {
         ImGui::PushID(pattern.data(), pattern.data() + pattern.size());
-        if (combo_entry(date_format_preview(app.engine, pattern), pattern == current) &&
-            pick_date_preset(app.engine, app.date_format_draft, pattern)) {
+        if (combo_entry(date_format_preview(app.documents.engine, pattern), pattern == current) &&
+            pick_date_preset(app.documents.engine, app.dialogs.date_format_draft, pattern)) {
             ImGui::CloseCurrentPopup();
         }
         ImGui::PopID();
@@ -55,13 +55,14 @@ void preset_row(App& app) {
 
 void pattern_row(App& app, const ThemePalette& palette) {
     ControlRow row = row_label(tr("Pattern"));
-    std::string text = pattern_field_text(app.engine, app.date_format_draft);
+    std::string text = pattern_field_text(app.documents.engine, app.dialogs.date_format_draft);
     row.place(kPatternWidth);
     const bool edited =
         limited_text_field("##date-pattern", text, kMaxDatePatternCharacters, kPatternWidth);
-    pattern_field_step(app.engine, app.date_format_draft, text, edited, ImGui::IsItemActive());
-    const auto today = engine::format_current_date(app.engine, std::string_view(text),
-                                                   dialog_date_language(app.engine));
+    pattern_field_step(app.documents.engine, app.dialogs.date_format_draft, text, edited,
+                       ImGui::IsItemActive());
+    const auto today = engine::format_current_date(app.documents.engine, std::string_view(text),
+                                                   dialog_date_language(app.documents.engine));
     if (today) {
         colored_text(row, fill_placeholders(tr("Today: {date}"), {{"date", *today}}),
                      palette.text_secondary);
@@ -71,7 +72,7 @@ void pattern_row(App& app, const ThemePalette& palette) {
 }
 
 void western_warning(const App& app) {
-    const std::string chars = unwritable_date_characters(app.engine);
+    const std::string chars = unwritable_date_characters(app.documents.engine);
     if (chars.empty()) return;
     card_text(fill_placeholders(tr("{chars} can't be written into the PDF yet: Fill & Sign text is "
                                    "Western European only. Pick a numeric format such as "
@@ -85,10 +86,12 @@ void date_language_row(App& app) {
     const std::string same = fill_placeholders(tr("Same as interface ({language})"),
                                                {{"language", current_language().native_name}});
     const engine::DateLanguage* chosen =
-        app.engine.date_language ? engine::match_date_language(*app.engine.date_language) : nullptr;
+        app.documents.engine.date_language
+            ? engine::match_date_language(*app.documents.engine.date_language)
+            : nullptr;
     if (begin_combo(row, "##date-language", chosen ? chosen->native_name : std::string_view(same),
                     kDateComboWidth)) {
-        date_language_choices(app.engine, same);
+        date_language_choices(app.documents.engine, same);
         ImGui::EndCombo();
     }
 }
@@ -138,7 +141,7 @@ void identity_section(App& app, const ThemePalette& palette) {
 
 void fill_sign_section(App& app, const ThemePalette& palette) {
     section_heading(tr("Fill & Sign"), palette);
-    add_themed_checkbox(tr("Flatten Fill & Sign when saving"), app.flatten_fill_sign);
+    add_themed_checkbox(tr("Flatten Fill & Sign when saving"), app.user_settings.flatten_fill_sign);
     hint(tr("Text, marks and signatures become part of the page. Other comments stay editable."),
          palette);
 }

@@ -78,27 +78,27 @@ void interface_size_menu(std::string_view auto_entry, std::optional<float>& ui_s
 
 void interface_language_row(App& app) {
     ControlRow row = row_label(tr("Interface language"));
-    const std::string before = app.language;
-    const Language* chosen = find_language(app.language);
+    const std::string before = app.user_settings.language;
+    const Language* chosen = find_language(app.user_settings.language);
     // Only an exact code names a language here; "auto" and unknown codes
     // show Auto.
-    if (chosen != nullptr && chosen->code != app.language) chosen = nullptr;
+    if (chosen != nullptr && chosen->code != app.user_settings.language) chosen = nullptr;
     const std::string_view shown = chosen != nullptr ? chosen->native_name : tr("Auto");
     if (begin_combo(row, "##interface-language", shown)) {
-        if (combo_entry(tr("Auto"), app.language == "auto")) {
-            app.language = "auto";
+        if (combo_entry(tr("Auto"), app.user_settings.language == "auto")) {
+            app.user_settings.language = "auto";
             ImGui::CloseCurrentPopup();
         }
         for (const Language& language : LANGUAGES) {
-            if (combo_entry(language.native_name, app.language == language.code)) {
-                app.language = std::string(language.code);
+            if (combo_entry(language.native_name, app.user_settings.language == language.code)) {
+                app.user_settings.language = std::string(language.code);
                 ImGui::CloseCurrentPopup();
             }
         }
         ImGui::EndCombo();
     }
     // The rest of this frame is drawn in the new language.
-    if (app.language != before) apply_interface_language(app);
+    if (app.user_settings.language != before) apply_interface_language(app);
 }
 
 void interface_size_row(App& app) {

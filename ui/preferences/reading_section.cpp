@@ -57,7 +57,7 @@ void store_pace(ImGuiStorage& storage, ImGuiID last_id, ImGuiID pending_id,
 }
 
 void colour_controls(App& app) {
-    render::ReadingParams& params = *app.reading_params;
+    render::ReadingParams& params = *app.user_settings.reading_params;
     ControlRow row = row_label(tr("Text"));
     const ColourEdit text = colour_button(row, "##reading-text", params.text);
     row_text(row, tr("Page background"));
@@ -96,7 +96,7 @@ bool reading_apply_due(ReadingApplyPace& pace, bool changed, bool dragging, doub
 void reading_colours_section(App& app, const ThemePalette& palette) {
     section_heading(tr("Reading colours"), palette);
     ControlRow row = row_label(tr("Replace document colours"));
-    const std::string_view key = reading_color_key(app.reading_params);
+    const std::string_view key = reading_color_key(app.user_settings.reading_params);
     std::string_view shown;
     for (const ReadingColorChoice& choice : kReadingColorChoices)
         if (choice.key == key) shown = tr(choice.label);
@@ -104,7 +104,7 @@ void reading_colours_section(App& app, const ThemePalette& palette) {
         reading_color_choices(key, app);
         ImGui::EndCombo();
     }
-    if (app.reading_params) colour_controls(app);
+    if (app.user_settings.reading_params) colour_controls(app);
     hint(tr("Colours are remapped while rendering; the document itself never changes."), palette);
 }
 

@@ -43,11 +43,11 @@ void workspace_mode_row(App& app) {
     static constexpr std::array<Choice, 5> kModes{
         {{"All tools", 0}, {"Read", 1}, {"Edit", 2}, {"Convert", 3}, {"E-Sign", 4}}};
     ControlRow row = row_label(tr("Default workspace mode"));
-    auto value = static_cast<std::uint8_t>(app.default_mode);
+    auto value = static_cast<std::uint8_t>(app.workspace.default_mode);
     ImGui::PushID("workspace-mode");
     radio_row(row, kModes, value);
     ImGui::PopID();
-    app.default_mode = static_cast<WorkspaceMode>(value);
+    app.workspace.default_mode = static_cast<WorkspaceMode>(value);
 }
 
 void page_display_row(ViewDefaults& view) {
@@ -121,8 +121,8 @@ void documents_and_view_section(App& app, const ThemePalette& palette) {
     hint(tr("Used when opening PDFs. An explicit launch or control mode takes precedence for the "
             "session."),
          palette);
-    page_display_row(app.default_view);
-    zoom_row(app.default_view);
+    page_display_row(app.documents.default_view);
+    zoom_row(app.documents.default_view);
     hint(tr("Used when a PDF doesn't ask for a layout or zoom. Continuous scrolling never snaps "
             "between pages."),
          palette);
@@ -131,10 +131,10 @@ void documents_and_view_section(App& app, const ThemePalette& palette) {
     add_themed_checkbox(tr("Reopen the files that were open when Tessolan last closed"),
                         app.settings.reopen_last_session);
     add_themed_checkbox(tr("Reload documents when their files change on disk"),
-                        app.reload_changed_files);
+                        app.user_settings.reload_changed_files);
     motion_rows(app);
-    if (app.title_bar_texts) {
-        if (add_themed_checkbox(tr("Use system title bar"), app.system_title_bar).hovered) {
+    if (app.chrome.title_bar_texts) {
+        if (add_themed_checkbox(tr("Use system title bar"), app.chrome.system_title_bar).hovered) {
             ImGui::SetTooltip("%s", std::string(tr("Show a basic title bar for the window buttons "
                                                    "instead of the tab strip. GNOME doesn't draw "
                                                    "title bars for apps, so this one doesn't "

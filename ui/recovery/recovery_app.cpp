@@ -28,7 +28,7 @@ std::uint64_t now_seconds() {
 // that failed must be tried again at the next autosave, not after the next
 // edit, or the newest changes are in no snapshot.
 void mark_unwritten(App& app, engine::DocumentId id) {
-    if (engine::Session* session = engine::find_session(app.engine, id))
+    if (engine::Session* session = engine::find_session(app.documents.engine, id))
         session->recovery_count = session->edit_count - 1;
 }
 
@@ -37,7 +37,7 @@ bool listed(const std::vector<std::string>& keys, const std::string& key) {
 }
 
 void drop_candidates(App& app, const std::vector<std::string>& keys) {
-    std::erase_if(app.recovery_candidates,
+    std::erase_if(app.recovery.candidates,
                   [&](const RecoveryMeta& meta) { return listed(keys, meta.key); });
 }
 
@@ -46,17 +46,18 @@ void drop_candidates(App& app, const std::vector<std::string>& keys) {
 void load_recovery_candidates(App& app, RecoveryStore store) {
     // Our own lock exists before the folder is read.
     store.lock_name();
-    app.recovery_candidates = scan_recovery_folder(store);
-    for (const RecoveryMeta& meta : app.recovery_candidates)
+    app.recovery.candidates = scan_recovery_folder(store);
+    for (const RecoveryMeta& meta : app.recovery.candidates)
         base::logf(base::LogLevel::info, kTarget, "recovery snapshot of {} found", meta.name);
-    if (!app.recovery_candidates.empty()) app.dialog = DialogKind{Dialog::Recovery, 0};
-    app.recovery = std::move(store);
+    if (!app.recovery.candidates.empty()) app.requests.dialog = DialogKind{Dialog::Recovery, 0};
+    app.recovery.store = std::move(store);
 }
 
 void autosave_dirty_documents(App& app) {
-    if (!app.recovery) return;
-    const RecoveryStore& store = *app.recovery;
-    for (const engine::RecoveryCandidate& document : engine::take_recovery_candidates(app.engine)) {
+    if (!app.recovery.store) return;
+    const RecoveryStore& store = *app.recovery.store;
+    for (const engine::RecoveryCandidate& document :
+         engine::take_recovery_candidates(app.documents.engine)) {
         const std::size_t size = document.bytes ? document.bytes->size() : 0;
         if (size > kSnapshotLimit) {
             // It could never be read back; the next change tries again.
@@ -65,7 +66,7 @@ void autosave_dirty_documents(App& app) {
                        document.file_name, size);
             continue;
         }
-        auto [entry, added] = app.recovery_keys.try_emplace(document.id);
+        auto [entry, added] = app.recovery.keys.try_emplace(document.id);
         if (added) entry->second = fmt::format("{}-{}-{}", now_seconds(), ::getpid(), document.id);
         const RecoveryMeta meta{entry->second, document.file_name, document.file_path,
                                 now_seconds(), document.encrypted, store.lock_name()};
@@ -84,7 +85,7 @@ void autosave_dirty_documents(App& app) {
 
 void record_recovery_entry(App& app, std::uint64_t document, const RecoveryMeta& meta) {
     RecoveryMeta kept = meta;
-    if (engine::Session* session = engine::find_session(app.engine, document)) {
+    if (engine::Session* session = engine::find_session(app.documents.engine, document)) {
         session->file_path = meta.path;
         session->dirty = true;
         session->edit_count += 1;
@@ -93,46 +94,47 @@ void record_recovery_entry(App& app, std::uint64_t document, const RecoveryMeta&
         kept.encrypted = session->structure.inspected.encrypted ||
                          (session->document && session->document->security != nullptr);
     }
-    app.recovery_keys.insert_or_assign(document, meta.key);
-    if (app.recovery) write_recovery_metadata(*app.recovery, kept);
+    app.recovery.keys.insert_or_assign(document, meta.key);
+    if (app.recovery.store) write_recovery_metadata(*app.recovery.store, kept);
 }
 
 void discard_recovery_snapshot(App& app, std::uint64_t document) {
-    const auto entry = app.recovery_keys.find(document);
-    if (entry == app.recovery_keys.end()) return;
+    const auto entry = app.recovery.keys.find(document);
+    if (entry == app.recovery.keys.end()) return;
     const std::string key = entry->second;
-    app.recovery_keys.erase(entry);
-    if (app.recovery) remove_recovery_files(*app.recovery, key);
+    app.recovery.keys.erase(entry);
+    if (app.recovery.store) remove_recovery_files(*app.recovery.store, key);
 }
 
 void clear_recovery_when_clean(App& app) {
     if (any_tab_unsaved(app)) return;
-    if (!app.recovery || app.recovery_keys.empty()) return;
-    for (const auto& [document, key] : app.recovery_keys) remove_recovery_files(*app.recovery, key);
-    app.recovery_keys.clear();
+    if (!app.recovery.store || app.recovery.keys.empty()) return;
+    for (const auto& [document, key] : app.recovery.keys)
+        remove_recovery_files(*app.recovery.store, key);
+    app.recovery.keys.clear();
 }
 
 void recover_chosen_documents(App& app, const std::vector<std::string>& keys) {
-    if (!app.recovery) return;
+    if (!app.recovery.store) return;
     std::vector<RecoveryMeta> chosen;
     for (const std::string& key : keys) {
-        const auto found = std::ranges::find(app.recovery_candidates, key, &RecoveryMeta::key);
-        if (found != app.recovery_candidates.end()) chosen.push_back(*found);
+        const auto found = std::ranges::find(app.recovery.candidates, key, &RecoveryMeta::key);
+        if (found != app.recovery.candidates.end()) chosen.push_back(*found);
     }
     drop_candidates(app, keys);
     for (RecoveryMeta& meta : chosen) {
         base::logf(base::LogLevel::info, kTarget, "recovering {} from its snapshot", meta.name);
-        recover_document(app, *app.recovery, std::move(meta));
+        recover_document(app, *app.recovery.store, std::move(meta));
     }
 }
 
 void discard_all_recovery_snapshots(App& app, const std::vector<std::string>& keys) {
-    for (const RecoveryMeta& meta : app.recovery_candidates)
+    for (const RecoveryMeta& meta : app.recovery.candidates)
         if (listed(keys, meta.key))
             base::logf(base::LogLevel::info, kTarget, "recovery snapshot of {} discarded",
                        meta.name);
-    if (app.recovery)
-        for (const std::string& key : keys) remove_recovery_files(*app.recovery, key);
+    if (app.recovery.store)
+        for (const std::string& key : keys) remove_recovery_files(*app.recovery.store, key);
     drop_candidates(app, keys);
 }
 

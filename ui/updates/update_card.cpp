@@ -153,7 +153,7 @@ void show_update_card(Color32 muted, Color32 accent, const UpdateState& state,
 
 void finish_update_card(App& app, std::optional<std::string>& download, bool close) {
     if (!close) return;
-    app.show_updates = false;
+    app.updates.show = false;
     if (download) {
         download.reset();
         set_notice_text(app.notice, std::string(kLinksDisabled));

@@ -27,25 +27,25 @@ std::optional<std::uint64_t> decimal(std::string_view piece) {
 }  // namespace
 
 void start_update_check(App& app) {
-    if (!app.update_checker) {
+    if (!app.updates.checker) {
         set_notice_text(app.notice, std::string(kLinksDisabled));
         return;
     }
-    app.show_updates = true;
-    if (std::holds_alternative<UpdateState::Checking>(app.update_state.value)) return;
+    app.updates.show = true;
+    if (std::holds_alternative<UpdateState::Checking>(app.updates.state.value)) return;
     std::promise<UpdateAnswer> promise;
     std::future<UpdateAnswer> answer = promise.get_future();
     try {
         // Detached: closing the program never waits for a checker that blocks.
-        std::thread(update_check_thread_main, app.update_checker, std::move(promise),
+        std::thread(update_check_thread_main, app.updates.checker, std::move(promise),
                     std::weak_ptr<ShellContext>(app.gui_context))
             .detach();
     } catch (const std::system_error&) {
-        app.update_state.value =
+        app.updates.state.value =
             UpdateState::Finished{std::unexpected(std::string(kUpdateStopped))};
         return;
     }
-    app.update_state.value = UpdateState::Checking{std::move(answer)};
+    app.updates.state.value = UpdateState::Checking{std::move(answer)};
 }
 
 void update_check_thread_main(std::shared_ptr<UpdateChecker> checker,
@@ -61,7 +61,7 @@ void update_check_thread_main(std::shared_ptr<UpdateChecker> checker,
 }
 
 void poll_update_check(App& app) {
-    auto* checking = std::get_if<UpdateState::Checking>(&app.update_state.value);
+    auto* checking = std::get_if<UpdateState::Checking>(&app.updates.state.value);
     if (!checking) return;
     if (checking->answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     UpdateAnswer answer = std::unexpected(std::string(kUpdateStopped));
@@ -70,7 +70,7 @@ void poll_update_check(App& app) {
     } catch (const std::future_error&) {
         // Broken promise: the worker ended without an answer.
     }
-    app.update_state.value = UpdateState::Finished{std::move(answer)};
+    app.updates.state.value = UpdateState::Finished{std::move(answer)};
 }
 
 std::optional<VersionTriple> parse_version(std::string_view text) {

@@ -36,7 +36,7 @@ renderpool::RenderResult render_for(App& app, const engine::Session& session,
     OneOffRender done =
         render_one_off(session.render_source, one_off_options(session), request, std::move(hooks));
     for (renderpool::WorkerThread& thread : done.workers)
-        app.retired_render_threads.push_back(std::move(thread));
+        app.chrome.retired_render_threads.push_back(std::move(thread));
     return std::move(done.result);
 }
 
@@ -83,7 +83,7 @@ PixelWindow snapshot_pixel_window(const SnapshotArea& area, float scale) {
 
 std::optional<std::string> fit_visible_content_zoom(App& app, std::size_t tab_index,
                                                     renderpool::RenderPoolHooks hooks) {
-    DocumentTab& tab = app.tabs.at(tab_index);
+    DocumentTab& tab = app.documents.tabs.at(tab_index);
     const engine::Session* session = session_of(app, tab.document_id);
     if (!session) return std::string(kNoDocument);
     ViewState& view = tab.view;
@@ -97,9 +97,8 @@ std::optional<std::string> fit_visible_content_zoom(App& app, std::size_t tab_in
         if (std::isnan(long_side)) long_side = 792.0f;
     }
     const float scale = std::clamp(kFitVisibleLongSide / long_side, 0.1f, 4.0f);
-    const renderpool::RenderResult raster =
-        render_for(app, *session, {page, 0, render::WholePage{}, scale, false, false},
-                   std::move(hooks));
+    const renderpool::RenderResult raster = render_for(
+        app, *session, {page, 0, render::WholePage{}, scale, false, false}, std::move(hooks));
     if (raster.error) return *raster.error;
 
     const std::optional<PixelBox> box =
@@ -110,17 +109,17 @@ std::optional<std::string> fit_visible_content_zoom(App& app, std::size_t tab_in
         return std::nullopt;
     }
     const float w = float(raster.width), h = float(raster.height);
-    const TurnedBox turned = turned_box(float(box->left) / w, float(box->top) / h,
-                                        float(box->right) / w, float(box->bottom) / h,
-                                        view.view_rotation);
+    const TurnedBox turned =
+        turned_box(float(box->left) / w, float(box->top) / h, float(box->right) / w,
+                   float(box->bottom) / h, view.view_rotation);
     const float visible_fraction = std::max(turned.right - turned.left, 0.01f);
     const float content_width = std::max(laid[page].width() * visible_fraction, 1.0f);
-    const float available =
-        std::max(view.visible_rect.max_x - view.visible_rect.min_x - kViewMargin,
-                 kMinAvailableWidth);
+    const float available = std::max(
+        view.visible_rect.max_x - view.visible_rect.min_x - kViewMargin, kMinAvailableWidth);
     view.zoom = clamp_zoom(view.zoom * available / content_width).value_or(kMinZoom);
     view.zoom_mode = ZoomMode::Custom;
-    view.pending_position = PagePosition{page, std::clamp(turned.left, 0.0f, 1.0f),
+    view.pending_position = PagePosition{page,
+                                         std::clamp(turned.left, 0.0f, 1.0f),
                                          std::clamp(turned.top, 0.0f, 1.0f),
                                          {kAnchorRight, kAnchorDown}};
     return std::nullopt;
@@ -129,7 +128,7 @@ std::optional<std::string> fit_visible_content_zoom(App& app, std::size_t tab_in
 std::expected<SnapshotSize, std::string> copy_snapshot_to_clipboard(
     App& app, std::size_t tab_index, std::uint64_t page, const SnapshotArea& area,
     renderpool::RenderPoolHooks hooks) {
-    const DocumentTab& tab = app.tabs.at(tab_index);
+    const DocumentTab& tab = app.documents.tabs.at(tab_index);
     const engine::Session* session = session_of(app, tab.document_id);
     if (!session) return std::unexpected(std::string(kNoDocument));
     const float scale = snapshot_scale(pixels_per_point(app), tab.view.zoom);
@@ -137,22 +136,24 @@ std::expected<SnapshotSize, std::string> copy_snapshot_to_clipboard(
     if (std::uint64_t{window.width} * window.height > kMaxSnapshotPixels)
         return std::unexpected(std::string(kAreaTooLarge));
 
-    renderpool::RenderResult raster = render_for(
-        app, *session,
-        {page, 0, render::PageRegion{window.x, window.y, window.width, window.height}, scale,
-         false, false},
-        std::move(hooks));
+    renderpool::RenderResult raster =
+        render_for(app, *session,
+                   {page, 0, render::PageRegion{window.x, window.y, window.width, window.height},
+                    scale, false, false},
+                   std::move(hooks));
     if (raster.error) return std::unexpected(*raster.error);
-    if (app.system_clipboard && app.image_clipboard) {
-        if (auto put = app.image_clipboard->put_image(raster.width, raster.height, raster.pixels);
+    if (app.snapshots.system_clipboard && app.snapshots.image_clipboard) {
+        if (auto put = app.snapshots.image_clipboard->put_image(raster.width, raster.height,
+                                                                raster.pixels);
             !put)
             return std::unexpected(put.error().message());
     }
     // A plain copy: the raster's own buffer belongs to the render worker's
     // memory and goes back to it.
-    app.last_snapshot = {raster.width, raster.height,
-                         std::vector<render::Rgba>(raster.pixels.begin(), raster.pixels.end())};
-    return SnapshotSize{app.last_snapshot.width, app.last_snapshot.height};
+    app.snapshots.last_snapshot = {
+        raster.width, raster.height,
+        std::vector<render::Rgba>(raster.pixels.begin(), raster.pixels.end())};
+    return SnapshotSize{app.snapshots.last_snapshot.width, app.snapshots.last_snapshot.height};
 }
 
 }  // namespace ts::ui

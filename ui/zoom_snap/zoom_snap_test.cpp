@@ -28,20 +28,21 @@ struct SnapFixture : ::testing::Test {
         std::make_shared<testing::FakeImageClipboard>();
 
     void open(float side, const std::string& content) {
-        const std::string box = "/MediaBox [0 0 " + std::to_string(int(side)) + " " +
-                                std::to_string(int(side)) + "]";
-        auto bytes = std::make_shared<const cos::Bytes>(make_pdf({TestPage{box, "<< >>", content}}));
-        const auto id = engine::open_session_guarded(app.engine, "t.pdf", std::nullopt, bytes,
-                                                     std::nullopt);
+        const std::string box =
+            "/MediaBox [0 0 " + std::to_string(int(side)) + " " + std::to_string(int(side)) + "]";
+        auto bytes =
+            std::make_shared<const cos::Bytes>(make_pdf({TestPage{box, "<< >>", content}}));
+        const auto id = engine::open_session_guarded(app.documents.engine, "t.pdf", std::nullopt,
+                                                     bytes, std::nullopt);
         ASSERT_TRUE(id.has_value());
         DocumentTab tab = new_tab(*id, session_pages(*session_of(app, *id)), {});
         tab.frame.layout.page_rects = {ViewRect{0, 0, side, side}};
         tab.view.visible_rect = {0, 0, 1000, 700};
-        app.tabs.push_back(std::move(tab));
-        app.active_tab = 0;
-        app.image_clipboard = clipboard;
+        app.documents.tabs.push_back(std::move(tab));
+        app.documents.active_tab = 0;
+        app.snapshots.image_clipboard = clipboard;
     }
-    ViewState& view() { return app.tabs[0].view; }
+    ViewState& view() { return app.documents.tabs[0].view; }
 };
 
 TEST_F(SnapFixture, BlankPageFallsBackToFitWidth) {
@@ -84,7 +85,7 @@ TEST_F(SnapFixture, ContentFillsTheViewWidthAndTurnsWithTheView) {
 
 TEST_F(SnapFixture, WithoutTheDocumentBothReportNoDocument) {
     open(100, "");
-    app.tabs[0].document_id = 999;
+    app.documents.tabs[0].document_id = 999;
     EXPECT_EQ(fit_visible_content_zoom(app, 0), std::string("no document"));
     EXPECT_EQ(copy_snapshot_to_clipboard(app, 0, 0, {0, 0, 10, 10}).error(), "no document");
 }
@@ -110,7 +111,7 @@ TEST_F(SnapFixture, SnapshotLimitIsSixtyFourMillionPixels) {
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), "the area is too large at this zoom");
     EXPECT_EQ(clipboard->calls, 0);
-    EXPECT_EQ(app.last_snapshot.width, 0u);
+    EXPECT_EQ(app.snapshots.last_snapshot.width, 0u);
 
     const auto accepted = copy_snapshot_to_clipboard(app, 0, 0, {0, 0, 1000, 1000});
     ASSERT_TRUE(accepted.has_value()) << accepted.error();
@@ -119,31 +120,31 @@ TEST_F(SnapFixture, SnapshotLimitIsSixtyFourMillionPixels) {
     EXPECT_EQ(accepted->height, 4096u);
     EXPECT_EQ(clipboard->calls, 1);
     EXPECT_EQ(clipboard->width, 4096u);
-    EXPECT_EQ(app.last_snapshot.pixels.size(), 4096u * 4096u);
-    EXPECT_EQ(app.last_snapshot.pixels[0], (render::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(app.snapshots.last_snapshot.pixels.size(), 4096u * 4096u);
+    EXPECT_EQ(app.snapshots.last_snapshot.pixels[0], (render::Rgba{255, 0, 0, 255}));
 }
 
 TEST_F(SnapFixture, EmptyAreaRendersOnePixelAndTheFlagKeepsTheClipboardOut) {
     open(200, "0 0 1 rg 0 0 200 200 re f");
-    app.system_clipboard = false;
+    app.snapshots.system_clipboard = false;
     const auto copied = copy_snapshot_to_clipboard(app, 0, 0, {10, 10, 10, 10});
     ASSERT_TRUE(copied.has_value()) << copied.error();
     EXPECT_EQ(copied->width, 1u);
     EXPECT_EQ(copied->height, 1u);
     EXPECT_EQ(clipboard->calls, 0);
-    EXPECT_EQ(app.last_snapshot.width, 1u);
-    EXPECT_EQ(app.last_snapshot.pixels, (std::vector<render::Rgba>{{0, 0, 255, 255}}));
+    EXPECT_EQ(app.snapshots.last_snapshot.width, 1u);
+    EXPECT_EQ(app.snapshots.last_snapshot.pixels, (std::vector<render::Rgba>{{0, 0, 255, 255}}));
 }
 
 TEST_F(SnapFixture, RefusedClipboardKeepsTheLastSnapshot) {
     open(200, "");
-    app.last_snapshot = {1, 1, {render::Rgba{1, 2, 3, 4}}};
+    app.snapshots.last_snapshot = {1, 1, {render::Rgba{1, 2, 3, 4}}};
     clipboard->refusal = ClipboardError{ClipboardFailure::Occupied, {}};
     const auto copied = copy_snapshot_to_clipboard(app, 0, 0, {0, 0, 20, 20});
     ASSERT_FALSE(copied.has_value());
     EXPECT_EQ(copied.error(),
               "The native clipboard is not accessible due to being held by another party.");
-    EXPECT_EQ(app.last_snapshot.pixels, (std::vector<render::Rgba>{{1, 2, 3, 4}}));
+    EXPECT_EQ(app.snapshots.last_snapshot.pixels, (std::vector<render::Rgba>{{1, 2, 3, 4}}));
 }
 
 // A page whose content takes far longer than the lowered limit.
@@ -151,8 +152,7 @@ std::string slow_content() {
     std::string content = "0.5 w ";
     for (int i = 0; i < 200000; ++i)
         content += std::to_string(i % 797) + " " + std::to_string(i % 593) + " m " +
-                   std::to_string((i * 7) % 800) + " " + std::to_string((i * 13) % 800) +
-                   " l S ";
+                   std::to_string((i * 7) % 800) + " " + std::to_string((i * 13) % 800) + " l S ";
     return content;
 }
 
