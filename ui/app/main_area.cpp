@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
+#include "ui/app/document_frame.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/panel_layout.hpp"
-#include "ui/canvas/document_view.hpp"
 #include "ui/chrome/side_rail.hpp"
 #include "ui/docking/dock_layout.hpp"
 #include "ui/home/home_page.hpp"

@@ -70,7 +70,7 @@ bool tab_entries(App& app, DocumentTab& tab, Color32 caption_colour) {
 }
 
 void submenu(std::string_view title, App& app, void (*body)(App&)) {
-    if (!begin_list_menu(app, title)) return;
+    if (!begin_list_menu(app.gui_context.get(), title)) return;
     body(app);
     ImGui::EndMenu();
 }
