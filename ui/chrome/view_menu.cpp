@@ -88,7 +88,7 @@ void view_menu(App& app, Color32 caption_colour) {
     }
     command_menu(app, "View");
     submenu("Display theme", app, appearance_menu);
-    submenu("Side panels", app, side_panels_menu);
+    submenu("Side panels", app, [](App& menu_app) { side_panels_menu(menu_app.workspace); });
 }
 
 }  // namespace ts::ui

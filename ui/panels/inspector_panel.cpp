@@ -260,7 +260,7 @@ void show_inspector_panel(App& app) {
 }
 
 void carry_out_inspector_requests(App& app, DocumentId document, InspectorRequests requests) {
-    if (requests.close_panel) close_side_panel(app);
+    if (requests.close_panel) close_side_panel(app.workspace);
     if (requests.document_edit && tab_of(app, document)) apply_edit(app, *requests.document_edit);
     if (requests.field_properties)
         open_field_properties(app, requests.field_properties->first,
