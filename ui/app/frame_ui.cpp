@@ -14,6 +14,7 @@
 #include "ui/app/main_area.hpp"
 #include "ui/app/panel_layout.hpp"
 #include "ui/app/tab_strip.hpp"
+#include "ui/app/workspace_mode.hpp"
 #include "ui/chrome/chrome_frame.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/mode_bar.hpp"

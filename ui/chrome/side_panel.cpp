@@ -41,7 +41,7 @@ void show_side_panel(Workspace& workspace, std::uint8_t panel) {
     workspace.right_panel_closed = false;
     if (panel == kComments) workspace.comments_panel_closed = false;
     workspace.side_panel = panel;
-    workspace.panel_reveal_queue.push_back(PanelId::Inspector);
+    workspace.panel_reveal_queue.push_back(dock::PanelId::Inspector);
 }
 
 }  // namespace ts::ui
