@@ -3,13 +3,13 @@
 // runtime held to one thread on both sides.
 //
 // BM_RecognizeTextA4 times one recognize_text call on the picture's grey
-// bytes, the engine loaded beforehand (the program loads it once per
-// process): handing the picture over, finding its orientation, layout,
-// line recognition and the words with their boxes.
+// bytes with the engine already loaded (the models are loaded once per
+// process): handing the picture over, finding its orientation, layout, line
+// recognition and the words with their boxes.
 // BM_RecognizeTextA4_TesseractProgram times `tesseract --dpi 300 page.pgm -`
 // run through the shell: starting the process, loading the English model,
 // reading the picture (PGM, so no decoding), layout, line recognition and
-// the text written to a pipe; by default it finds no orientation.
+// the text written to a pipe. By default it looks for no orientation.
 // BM_TesseractProgramStartup is the part of that run that does not depend
 // on the picture: the same command on a blank 16 × 16 picture.
 // BM_RecognizeTextA4_RendererRgba is recognize_text on the renderer's RGBA
