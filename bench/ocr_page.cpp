@@ -9,7 +9,9 @@
 // BM_RecognizeTextA4_TesseractProgram times `tesseract --dpi 300 page.pgm -`
 // run through the shell: starting the process, loading the English model,
 // reading the picture (PGM, so no decoding), layout, line recognition and
-// the text written to a pipe. By default it looks for no orientation.
+// the text written to a pipe. By default it looks for no orientation;
+// BM_RecognizeTextA4_TesseractProgramOrientation adds `--psm 1`, which finds
+// the orientation first as recognize_text does.
 // BM_TesseractProgramStartup is the part of that run that does not depend
 // on the picture: the same command on a blank 16 × 16 picture.
 // BM_RecognizeTextA4_RendererRgba is recognize_text on the renderer's RGBA
@@ -107,11 +109,11 @@ void BM_RecognizeTextA4(benchmark::State& state) { recognize(state, page().grey)
 
 void BM_RecognizeTextA4_RendererRgba(benchmark::State& state) { recognize(state, page().rgba); }
 
-void run_tesseract_program(benchmark::State& state, const std::string& picture_path) {
+void run_tesseract_program(benchmark::State& state, const std::string& options) {
     std::size_t words = 0;
     for (auto _ : state) {
         const auto result =
-            ts::cos::testing::run_command("tesseract --dpi 300 " + picture_path + " - 2>/dev/null");
+            ts::cos::testing::run_command("tesseract --dpi 300 " + options + " - 2>/dev/null");
         if (result.exit_code != 0) {
             state.SkipWithError("tesseract failed");
             return;
@@ -125,6 +127,10 @@ void BM_RecognizeTextA4_TesseractProgram(benchmark::State& state) {
     run_tesseract_program(state, page().pgm_path);
 }
 
+void BM_RecognizeTextA4_TesseractProgramOrientation(benchmark::State& state) {
+    run_tesseract_program(state, "--psm 1 " + page().pgm_path);
+}
+
 void BM_TesseractProgramStartup(benchmark::State& state) {
     const std::string path = "/tmp/ts_bench_ocr_blank.pgm";
     write_pgm(path, std::vector<std::uint8_t>(16 * 16, 255), 16, 16);
@@ -135,6 +141,9 @@ void BM_TesseractProgramStartup(benchmark::State& state) {
 
 BENCHMARK(BM_RecognizeTextA4)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecognizeTextA4_TesseractProgram)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecognizeTextA4_TesseractProgramOrientation)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TesseractProgramStartup)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecognizeTextA4_RendererRgba)->Iterations(1)->Unit(benchmark::kMillisecond);
 
