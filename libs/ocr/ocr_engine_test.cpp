@@ -128,7 +128,7 @@ TEST(OcrEngine, PicturesAreReadAlikeInEveryChannelLayout) {
     ASSERT_TRUE(expected) << ocr_error_text(expected.error());
     const std::vector<OcrWord> expected_words = words_of(*expected);
     ASSERT_EQ(expected_words.size(), 4u);
-    const auto channels = [&](const std::vector<std::uint8_t>& rgba, std::size_t keep) {
+    const auto channels = [](const std::vector<std::uint8_t>& rgba, std::size_t keep) {
         std::vector<std::uint8_t> out;
         for (std::size_t i = 0; i < rgba.size(); i += 4) {
             out.insert(out.end(), rgba.begin() + static_cast<std::ptrdiff_t>(i),
