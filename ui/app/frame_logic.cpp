@@ -74,7 +74,7 @@ void step_timers(App& app, ShellContext& context) {
 }
 
 void step_updates_and_printing(App& app, ShellContext&) {
-    poll_update_check(app);
+    poll_update_check(app.updates);
     poll_printing(app);
 }
 
