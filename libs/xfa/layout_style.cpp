@@ -1,5 +1,7 @@
 #include "xfa/layout_style.hpp"
 
+#include <charconv>
+
 #include "xfa/field_values.hpp"
 
 namespace ts::xfa {
@@ -34,20 +36,31 @@ StyleContext resolve_style(const XfaCommon& node, const StyleContext& inherited)
     return apply_font_and_para(inherited, node.font, node.para);
 }
 
+namespace {
+
+void append_som_segment(std::string& path, std::string_view name, std::uint64_t index) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    path.reserve(path.size() + name.size() + static_cast<std::size_t>(end - digits) + 3);
+    if (!path.empty()) path += '.';
+    path += name;
+    path += '[';
+    path.append(digits, end);
+    path += ']';
+}
+
+}  // namespace
+
 std::string extend_som_path(const std::string& path, std::string_view name, std::uint64_t index) {
     std::string out = path;
-    if (!out.empty()) out += '.';
-    out += name;
-    out += '[';
-    out += std::to_string(index);
-    out += ']';
+    append_som_segment(out, name, index);
     return out;
 }
 
 StyleContext child_style(const XfaCommon& node, const StyleContext& inherited,
                          std::uint64_t index) {
     StyleContext style = resolve_style(node, inherited);
-    if (node.name) style.som_path = extend_som_path(style.som_path, *node.name, index);
+    if (node.name) append_som_segment(style.som_path, *node.name, index);
     return style;
 }
 

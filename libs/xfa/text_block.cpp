@@ -83,22 +83,22 @@ std::string normalise_run_text(std::string_view text) {
     return out;
 }
 
-struct WordStyle {
+struct TextWordStyle {
     double size = 10;
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    friend bool operator==(const WordStyle&, const WordStyle&) = default;
+    friend bool operator==(const TextWordStyle&, const TextWordStyle&) = default;
 };
 
-struct Word {
+struct TextWord {
     std::string text;
-    WordStyle style;
+    TextWordStyle style;
     double width = 0;
 };
 
-struct Line {
-    std::vector<Word> words;
+struct TextLine {
+    std::vector<TextWord> words;
     double width = 0;
     double max_size = 0;
     bool first = true;
@@ -108,13 +108,13 @@ struct Line {
 class LineBreaker {
   public:
     LineBreaker(const TextBlockStyle& style, double avail, double indent, std::uint8_t align,
-                std::vector<Line>& out)
+                std::vector<TextLine>& out)
         : style_(style), avail_(avail), indent_(indent), out_(out) {
         line_.max_size = style.size;
         line_.align = align;
     }
 
-    void add(Word word) {
+    void add(TextWord word) {
         if (line_.width + word.width <= limit()) {
             append(std::move(word));
         } else if (!line_.words.empty()) {
@@ -137,7 +137,7 @@ class LineBreaker {
   private:
     double limit() const { return line_.first ? avail_ - indent_ : avail_; }
 
-    void append(Word word) {
+    void append(TextWord word) {
         any_word_ = true;
         line_.width += word.width;
         line_.max_size = std::max(line_.max_size, word.style.size);
@@ -147,15 +147,15 @@ class LineBreaker {
     void close() {
         const std::uint8_t align = line_.align;
         out_.push_back(std::move(line_));
-        line_ = Line{};
+        line_ = TextLine{};
         line_.max_size = style_.size;
         line_.first = false;
         line_.align = align;
     }
 
     // Widths are added per character, so a long word costs linear time.
-    void break_by_characters(const Word& word) {
-        Word piece{{}, word.style, 0};
+    void break_by_characters(const TextWord& word) {
+        TextWord piece{{}, word.style, 0};
         std::uint64_t units = 0;
         std::size_t chars = 0;
         std::size_t at = 0;
@@ -170,7 +170,7 @@ class LineBreaker {
                     units_to_width(style_.family, word.style.bold, units, word.style.size);
                 append(std::move(piece));
                 close();
-                piece = Word{{}, word.style, 0};
+                piece = TextWord{{}, word.style, 0};
                 units = 0;
                 chars = 0;
             }
@@ -185,8 +185,8 @@ class LineBreaker {
     const TextBlockStyle& style_;
     double avail_;
     double indent_;
-    std::vector<Line>& out_;
-    Line line_;
+    std::vector<TextLine>& out_;
+    TextLine line_;
     bool any_word_ = false;
 };
 
@@ -263,13 +263,13 @@ TextBlockLayout lay_out_text_block(const std::vector<RichParagraph>& paragraphs,
     const double avail = std::max(box.w - format.margin_left - format.margin_right, 1.0);
     const double indent = std::max(format.text_indent, 0.0);
 
-    std::vector<Line> lines;
+    std::vector<TextLine> lines;
     for (std::size_t p = 0; p < paragraphs.size(); ++p) {
         const RichParagraph& paragraph = paragraphs[p];
         LineBreaker breaker(style, avail, indent, static_cast<std::uint8_t>(paragraph.h_align),
                             lines);
         for (const RichRun& run : paragraph.runs) {
-            WordStyle ws;
+            TextWordStyle ws;
             ws.size = clamp_text_size(run.size.value_or(style.size));
             ws.bold = inherited(run.bold, style.bold);
             ws.italic = inherited(run.italic, style.italic);
@@ -280,7 +280,7 @@ TextBlockLayout lay_out_text_block(const std::vector<RichParagraph>& paragraphs,
             while (start < text.size()) {
                 const std::size_t space = text.find(' ', start);
                 const std::size_t end = space == std::string::npos ? text.size() : space + 1;
-                Word word{text.substr(start, end - start), ws, 0};
+                TextWord word{text.substr(start, end - start), ws, 0};
                 word.width = standard_text_width(style.family, ws.bold, word.text, ws.size);
                 breaker.add(std::move(word));
                 start = end;
@@ -289,14 +289,14 @@ TextBlockLayout lay_out_text_block(const std::vector<RichParagraph>& paragraphs,
         breaker.finish(p + 1 < paragraphs.size());
     }
 
-    const auto line_height = [&](const Line& line) {
+    const auto line_height = [&](const TextLine& line) {
         return format.line_height ? *format.line_height : 1.15 * line.max_size;
     };
     double height = 0;
     for (std::size_t p = 0; p < paragraphs.size(); ++p) {
         height += format.space_above + format.space_below;
     }
-    for (const Line& line : lines) height += line_height(line);
+    for (const TextLine& line : lines) height += line_height(line);
 
     double offset = 0;
     if (format.v_align == 1) offset = std::max((box.h - height) * 0.5, 0.0);
@@ -305,14 +305,14 @@ TextBlockLayout lay_out_text_block(const std::vector<RichParagraph>& paragraphs,
 
     TextBlockLayout out;
     out.height = height;
-    for (const Line& line : lines) {
+    for (const TextLine& line : lines) {
         const double h = line_height(line);
         const double s = line.max_size;
         y += h;
         if (line.words.empty()) continue;
         const double baseline = y - 0.5 * std::max(h - 0.8 * s, 0.0) - 0.08 * s;
         const std::uint8_t align = line.align == 4 ? format.h_align : line.align;
-        const Word& last = line.words.back();
+        const TextWord& last = line.words.back();
         const double trailing =
             last.text.ends_with(' ')
                 ? standard_text_width(style.family, last.style.bold, " ", last.style.size)
@@ -324,7 +324,7 @@ TextBlockLayout lay_out_text_block(const std::vector<RichParagraph>& paragraphs,
         if (align == 2) x += std::max(free, 0.0);
 
         for (std::size_t i = 0; i < line.words.size();) {
-            const WordStyle& ws = line.words[i].style;
+            const TextWordStyle& ws = line.words[i].style;
             PlacedRun run;
             for (; i < line.words.size() && line.words[i].style == ws; ++i) {
                 run.text += line.words[i].text;
