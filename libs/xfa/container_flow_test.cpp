@@ -23,7 +23,7 @@ std::string items_subform(std::string_view occur) {
 }
 
 TEST(FlowSubform, InstancesFromDataAreCutAtFifty) {
-    const XfaDataNode data = data_of(rows_data(120));
+    const XfaDataNode data = layout_data_of(rows_data(120));
     const LaidOutForm form = laid_out(form_of(items_subform("<occur max=\"-1\"/>")), &data);
     const auto fields = fields_of(form);
     ASSERT_EQ(fields.size(), 50u);
@@ -36,7 +36,7 @@ TEST(FlowSubform, InstancesFromDataAreCutAtFifty) {
 }
 
 TEST(FlowSubform, InstanceCounts) {
-    const XfaDataNode data = data_of(rows_data(3));
+    const XfaDataNode data = layout_data_of(rows_data(3));
     const struct {
         std::string occur;
         bool with_data;

@@ -25,7 +25,7 @@ inline XfaTemplate form_of(std::string_view root_inner,
     return parsed ? std::move(*parsed) : XfaTemplate{};
 }
 
-inline XfaDataNode data_of(std::string_view data_inner) {
+inline XfaDataNode layout_data_of(std::string_view data_inner) {
     auto data = parse_xfa_datasets(fmt::format(
         "<xfa:datasets xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\"><xfa:data>{}"
         "</xfa:data></xfa:datasets>",
