@@ -18,8 +18,9 @@ std::string button(std::string_view name, std::string_view items = "",
 
 std::vector<FieldBox> group_fields(std::string_view group, std::string_view data_text) {
     const XfaDataNode data = layout_data_of(fmt::format("<form1><g>{}</g></form1>", data_text));
+    const LaidOutForm form = laid_out(form_of(group), &data);
     std::vector<FieldBox> out;
-    for (const FieldBox* field : fields_of(laid_out(form_of(group), &data))) out.push_back(*field);
+    for (const FieldBox* field : fields_of(form)) out.push_back(*field);
     return out;
 }
 
