@@ -23,7 +23,7 @@ std::optional<Extent> own_extent(const PageItem& item) {
         return Extent{picture->y, picture->y + picture->h};
     }
     if (const auto* field = std::get_if<page_item::Field>(&item)) {
-        return Extent{field->box.y, field->box.y + field->box.h};
+        return Extent{field->box->y, field->box->y + field->box->h};
     }
     return std::nullopt;
 }
@@ -45,8 +45,8 @@ void move_item(PageItem& item, double dx, double dy) {
                 it.y1 += dy;
                 it.y2 += dy;
             } else if constexpr (std::is_same_v<T, page_item::Field>) {
-                it.box.x += dx;
-                it.box.y += dy;
+                it.box->x += dx;
+                it.box->y += dy;
             } else {
                 it.x += dx;
                 it.y += dy;
@@ -64,7 +64,7 @@ bool stays_above(WaitingItem& waiting, double s, std::optional<PageItem>& rest) 
         return s - 0.01 > text->y - 0.8 * text->size;
     }
     if (const auto* picture = std::get_if<page_item::Picture>(&item)) return s - 0.01 > picture->y;
-    if (const auto* field = std::get_if<page_item::Field>(&item)) return s - 0.01 > field->box.y;
+    if (const auto* field = std::get_if<page_item::Field>(&item)) return s - 0.01 > field->box->y;
     if (auto* rect = std::get_if<page_item::FilledRect>(&item)) {
         if (s + 0.01 >= rect->y + rect->h) return true;
         if (s - 0.01 <= rect->y) return false;

@@ -80,8 +80,8 @@ TEST(PlaceBlock, StraddlingFieldMovesWhole) {
     EXPECT_TRUE(items_of<page_item::Field>(block.pages()[0]).empty());
     const auto moved = items_of<page_item::Field>(block.pages()[1]);
     ASSERT_EQ(moved.size(), 1u);
-    EXPECT_NEAR(moved[0]->box.y, 36, 1e-9);
-    EXPECT_NEAR(moved[0]->box.h, 30, 1e-9);
+    EXPECT_NEAR(moved[0]->box->y, 36, 1e-9);
+    EXPECT_NEAR(moved[0]->box->h, 30, 1e-9);
 }
 
 TEST(PlaceBlock, FilledRectangleIsCutAtTheAreaBottom) {

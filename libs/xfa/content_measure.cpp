@@ -115,16 +115,16 @@ double subform_content_height(LayoutState& state, const XfaSubform& subform, dou
 }
 
 std::optional<std::string> field_text_for_measure(LayoutState& state, const XfaField& field,
-                                                  const StyleContext& own) {
+                                                  const std::string& container_path) {
     if (state.data != nullptr && field.props.name) {
-        auto text = state.data_text(own.som_path);
+        auto text = state.child_data_text(container_path, *field.props.name, 0);
         if (text && !base::trim_white_space(*text).empty()) return text;
     }
     return value_text(field.value);
 }
 
 double field_content_height(LayoutState& state, const XfaField& field, double inner,
-                            const StyleContext& own) {
+                            const StyleContext& own, const std::string& container_path) {
     const double size = own.size;
     double u = 0;
     const CaptionMeasure caption = measure_caption(state, field, inner, own);
@@ -133,7 +133,7 @@ double field_content_height(LayoutState& state, const XfaField& field, double in
     } else {
         double v = 0;
         if (field.multi_line && field.ui_kind == XfaUiKind::TextEdit && !field.props.h) {
-            const auto text = field_text_for_measure(state, field, own);
+            const auto text = field_text_for_measure(state, field, container_path);
             if (text && !text->empty()) {
                 const bool beside = caption.placement == CaptionPlacement::Left ||
                                     caption.placement == CaptionPlacement::Right;
@@ -211,6 +211,31 @@ double group_content_height(LayoutState& state, const XfaExclGroup& group, doubl
     return wrap_measured(items, inner).height;
 }
 
+bool has_embeds(const XfaValue& value) {
+    const auto* rich = std::get_if<std::vector<RichParagraph>>(&value);
+    if (rich == nullptr) return false;
+    for (const RichParagraph& p : *rich) {
+        for (const RichRun& run : p.runs) {
+            if (run.embed) return true;
+        }
+    }
+    return false;
+}
+
+// Containers are cached by the measuring rule; draws and fields whose size
+// can't depend on the data or on the page reached (embedded page numbers)
+// measure the same every time, so they are cached too.
+bool measure_is_cacheable(NodeRef entry) {
+    if (measured_children_of(entry) != nullptr) return true;
+    if (const XfaDraw* draw = entry.draw()) return !has_embeds(draw->value);
+    if (const XfaField* field = entry.field()) {
+        const bool data_sized =
+            field->multi_line && field->ui_kind == XfaUiKind::TextEdit && !field->props.h;
+        return !data_sized && !(field->caption && has_embeds(field->caption->value));
+    }
+    return false;
+}
+
 MeasuredSize measure_uncached(LayoutState& state, NodeRef entry, double available,
                               const StyleContext& style, std::size_t depth) {
     const XfaCommon& props = entry.props();
@@ -262,7 +287,7 @@ MeasuredSize measure_uncached(LayoutState& state, NodeRef entry, double availabl
                 content = positioned_bottom(state, entry.area()->children, inner, own, depth);
                 break;
             case XfaNodeKind::Field:
-                content = field_content_height(state, *entry.field(), inner, own);
+                content = field_content_height(state, *entry.field(), inner, own, style.som_path);
                 break;
             case XfaNodeKind::Draw:
                 content = draw_content_height(state, *entry.draw(), inner, own);
@@ -287,7 +312,7 @@ MeasuredSize measure_node(LayoutState& state, NodeRef entry, double available,
     if (measure_budget_spent(state) || depth > kLayoutDepthLimit) {
         return {props.w.value_or(available), props.h.value_or(0)};
     }
-    const bool cached = measured_children_of(entry) != nullptr;
+    const bool cached = measure_is_cacheable(entry);
     if (!cached) return measure_uncached(state, entry, available, style, depth);
     const LayoutState::MeasureKey key{entry.identity(), available, depth};
     if (const auto found = state.measure_memo.find(key); found != state.measure_memo.end()) {
@@ -404,8 +429,11 @@ LayoutResult place_draw_text(LayoutState& state, const XfaValue& content, Layout
     if (!paragraphs) return {};
     const TextBlockStyle block = text_block_style(style);
     const EmbedResolver resolve = embedded_text_resolver(state);
+    // The unshrunk layout is kept when it fits, so the text is laid out once.
+    TextBlockLayout layout = lay_out_text_block(
+        *paragraphs, TextBox{box.x, box.y, box.w, std::max(box.h, 0.0)}, format, block, resolve);
     double g = 1;
-    if (box.h >= 4 && measure_text_height(*paragraphs, box.w, format, block, resolve) > box.h + 1) {
+    if (box.h >= 4 && layout.height > box.h + 1) {
         g = 0.7;
         for (const double factor : {0.95, 0.9, 0.85, 0.8, 0.75}) {
             if (measure_text_height(*paragraphs, box.w / factor, format, block, resolve) <=
@@ -414,10 +442,10 @@ LayoutResult place_draw_text(LayoutState& state, const XfaValue& content, Layout
                 break;
             }
         }
+        layout = lay_out_text_block(*paragraphs,
+                                    TextBox{box.x, box.y, box.w / g, std::max(box.h / g, 0.0)},
+                                    format, block, resolve);
     }
-    TextBlockLayout layout =
-        lay_out_text_block(*paragraphs, TextBox{box.x, box.y, box.w / g, std::max(box.h / g, 0.0)},
-                           format, block, resolve);
     if (g < 1) {
         for (PlacedRun& run : layout.runs) {
             run.x = box.x + (run.x - box.x) * g;

@@ -42,8 +42,10 @@ std::string on_value_of(const XfaField& field) {
 
 // The data's picture for an image field, or none with its warning added.
 std::optional<std::vector<std::uint8_t>> data_picture(LayoutState& state, const XfaField& field,
-                                                      const std::string& som_path) {
-    const auto text = state.data_text(som_path);
+                                                      const std::string& container_path,
+                                                      std::uint64_t occurrence) {
+    const auto text =
+        state.child_data_text(container_path, field.props.name.value_or("field"), occurrence);
     if (!text || text->empty()) return std::nullopt;
     const std::string label = field.props.name.value_or("an image field");
     std::string packed;
@@ -78,9 +80,10 @@ std::optional<std::vector<std::uint8_t>> data_picture(LayoutState& state, const 
 
 // The value text of a field that shows its value without a widget.
 std::string shown_value_text(LayoutState& state, const XfaField& field,
-                             const std::string& som_path) {
+                             const std::string& container_path, std::uint64_t occurrence) {
     if (state.data != nullptr) {
-        auto text = state.data_text(som_path);
+        auto text =
+            state.child_data_text(container_path, field.props.name.value_or("field"), occurrence);
         if (text && !text->empty()) return *text;
     }
     return value_text(field.value).value_or("");
@@ -287,8 +290,9 @@ LayoutResult lay_out_field(LayoutState& state, const XfaField& field, LayoutRect
     const LayoutRect ui = inset_box(widget, field.ui_margin);
 
     if (field.ui_kind == XfaUiKind::ImageEdit) {
-        const auto from_data =
-            state.data != nullptr ? data_picture(state, field, som_path) : std::nullopt;
+        const auto from_data = state.data != nullptr
+                                   ? data_picture(state, field, style.som_path, occurrence)
+                                   : std::nullopt;
         LayoutResult placed;
         if (from_data) {
             placed = place_picture(state, *from_data, nullptr, "", ui);
@@ -300,7 +304,7 @@ LayoutResult lay_out_field(LayoutState& state, const XfaField& field, LayoutRect
 
     if (field.ui_kind == XfaUiKind::Barcode) {
         add_layout_warning(state, "barcode fields show their value as text, not as bars");
-        const std::string text = shown_value_text(state, field, som_path);
+        const std::string text = shown_value_text(state, field, style.som_path, occurrence);
         if (trimmed_copy(text).empty()) return {};
         ParagraphFormat format = paragraph_format(own);
         format.h_align = 1;
@@ -316,7 +320,7 @@ LayoutResult lay_out_field(LayoutState& state, const XfaField& field, LayoutRect
     if (field.multi_line && field.ui_kind == XfaUiKind::TextEdit && !field.props.h) {
         const double area_height = state.has_page() ? state.content.h : 792;
         if (box.h > area_height + 0.01) {
-            const std::string text = shown_value_text(state, field, som_path);
+            const std::string text = shown_value_text(state, field, style.som_path, occurrence);
             if (!text.empty()) {
                 add_layout_warning(
                     state, fmt::format("{}: its text is longer than a page; it is shown across "
@@ -338,7 +342,8 @@ LayoutResult lay_out_field(LayoutState& state, const XfaField& field, LayoutRect
     out.som_path = som_path;
     std::optional<std::string> data_value;
     if (state.data != nullptr) {
-        if (auto text = state.data_text(som_path)) {
+        if (auto text = state.child_data_text(style.som_path, field.props.name.value_or("field"),
+                                              occurrence)) {
             std::string t = trimmed_copy(*text);
             if (!t.empty()) data_value = std::move(t);
         }
@@ -396,7 +401,7 @@ LayoutResult lay_out_field(LayoutState& state, const XfaField& field, LayoutRect
     out.h = widget_box.h;
     if (out.w >= 1.0 && out.h >= 1.0) {
         ++state.fields_made;
-        return place_item(state, page_item::Field{std::move(out)});
+        return place_item(state, page_item::Field{std::make_unique<FieldBox>(std::move(out))});
     }
     return {};
 }

@@ -129,8 +129,9 @@ struct Picture {
     SharedPictureBytes bytes;  // never changed once placed
     double x = 0, y = 0, w = 0, h = 0;
 };
+// Held apart so that the many small items stay small.
 struct Field {
-    FieldBox box;
+    std::unique_ptr<FieldBox> box;
 };
 }  // namespace page_item
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/white_space.hpp"
 #include "xfa/content_measure.hpp"
 #include "xfa/node_placing.hpp"
 #include "xfa/sibling_indices.hpp"
@@ -57,16 +58,48 @@ std::size_t LayoutState::MeasureKeyHash::operator()(const MeasureKey& k) const {
     return a ^ (b * 0x9E3779B97F4A7C15ull) ^ (k.depth << 1);
 }
 
+namespace {
+
+// A name that splits into exactly one SOM step of its own.
+bool is_plain_som_name(std::string_view name) {
+    return !name.empty() && name.find_first_of(".[]") == std::string_view::npos &&
+           name.front() != '#' && name.front() != '$' && base::trim_white_space(name) == name;
+}
+
+}  // namespace
+
+std::optional<std::string> LayoutState::child_data_text(const std::string& container_path,
+                                                        std::string_view name,
+                                                        std::uint64_t index) {
+    if (data == nullptr) return std::nullopt;
+    SomPathResolver::Resolution resolution;
+    if (is_plain_som_name(name) && index <= 100'000) {
+        auto [at, added] = resolved_paths.try_emplace(container_path);
+        if (added) at->second = som.resolve_partial(container_path);
+        resolution = at->second;
+        som.advance(resolution, SomSegment{std::string(name), index});
+    } else {
+        resolution = som.resolve_partial(extend_som_path(container_path, name, index));
+    }
+    const XfaDataNode* node = data_index.find(*data, resolution.path);
+    if (node == nullptr) return std::nullopt;
+    return node->text;
+}
+
 std::optional<std::string> LayoutState::data_text(const std::string& som_path) {
     if (data == nullptr) return std::nullopt;
-    const XfaDataNode* node = data_index.find(*data, som.resolve(som_path));
+    auto [at, added] = resolved_paths.try_emplace(som_path);
+    if (added) at->second = som.resolve_partial(som_path);
+    const XfaDataNode* node = data_index.find(*data, at->second.path);
     if (node == nullptr) return std::nullopt;
     return node->text;
 }
 
 std::uint64_t LayoutState::data_count(const std::string& som_path, std::string_view name) {
     if (data == nullptr) return 0;
-    return data_index.count(*data, som.resolve(som_path), name);
+    auto [at, added] = resolved_paths.try_emplace(som_path);
+    if (added) at->second = som.resolve_partial(som_path);
+    return data_index.count(*data, at->second.path, name);
 }
 
 XfaError layout_message(std::string text) { return XfaError(XfaError::Message{std::move(text)}); }

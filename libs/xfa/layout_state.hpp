@@ -122,10 +122,15 @@ struct LayoutState {
     DataPathIndex data_index;
 
     bool has_page() const { return !pages.empty(); }
-    // The data text the SOM path binds to, if the form has data there.
+    // The data text that the SOM path of a container's child (the
+    // container's path, then name[index]) binds to, if the form has data
+    // there. Each container's path is resolved once.
+    std::optional<std::string> child_data_text(const std::string& container_path,
+                                               std::string_view name, std::uint64_t index);
     std::optional<std::string> data_text(const std::string& som_path);
     // Data nodes named `name` under the node the SOM path binds to.
     std::uint64_t data_count(const std::string& som_path, std::string_view name);
+    std::unordered_map<std::string, SomPathResolver::Resolution> resolved_paths;
 };
 
 XfaError layout_message(std::string text);

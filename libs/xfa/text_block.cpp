@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 
 #include "base/utf8.hpp"
 #include "fonts/standard_fonts.hpp"
@@ -38,12 +39,25 @@ double units_to_width(StandardFamily family, bool bold, std::uint64_t units, dou
 std::uint64_t text_units(StandardFamily family, std::string_view text) {
     std::uint64_t units = 0;
     std::size_t at = 0;
-    while (at < text.size()) units += char_units(family, base::next_code_point(text, at));
+    while (at < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            units += char_units(family, byte);
+            ++at;
+        } else {
+            units += char_units(family, base::next_code_point(text, at));
+        }
+    }
     return units;
 }
 
 // Spaces and invisible characters as the layout sees them.
 std::string normalise_run_text(std::string_view text) {
+    const bool plain = std::ranges::none_of(text, [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x80 || b == '\t' || b == '\n' || b == '\r';
+    });
+    if (plain) return std::string(text);
     std::string out;
     out.reserve(text.size());
     std::size_t at = 0;
@@ -91,8 +105,9 @@ struct TextWordStyle {
     friend bool operator==(const TextWordStyle&, const TextWordStyle&) = default;
 };
 
+// A word's text lies in the block's normalised run texts.
 struct TextWord {
-    std::string text;
+    std::string_view text;
     TextWordStyle style;
     double width = 0;
 };
@@ -155,6 +170,7 @@ class LineBreaker {
 
     // Widths are added per character, so a long word costs linear time.
     void break_by_characters(const TextWord& word) {
+        std::size_t piece_start = 0;
         TextWord piece{{}, word.style, 0};
         std::uint64_t units = 0;
         std::size_t chars = 0;
@@ -166,18 +182,20 @@ class LineBreaker {
             const double grown =
                 units_to_width(style_.family, word.style.bold, units + cu, word.style.size);
             if (grown > limit() && chars >= 1) {
+                piece.text = word.text.substr(piece_start, start - piece_start);
                 piece.width =
                     units_to_width(style_.family, word.style.bold, units, word.style.size);
                 append(std::move(piece));
                 close();
                 piece = TextWord{{}, word.style, 0};
+                piece_start = start;
                 units = 0;
                 chars = 0;
             }
-            piece.text.append(word.text, start, at - start);
             units += cu;
             ++chars;
         }
+        piece.text = word.text.substr(piece_start);
         piece.width = units_to_width(style_.family, word.style.bold, units, word.style.size);
         append(std::move(piece));
     }
@@ -240,6 +258,11 @@ std::vector<RichParagraph> paragraphs_from_plain_text(std::string_view text) {
         p.h_align = XfaHAlign::Unset;
         p.runs.push_back(RichRun{{}, std::move(piece), std::nullopt});
     };
+    // Every separator is LF, CR or starts with the byte E2 (U+2028, U+2029).
+    if (text.find_first_of("\n\r\xE2") == std::string_view::npos) {
+        add(std::string(text));
+        return paragraphs;
+    }
     std::string piece;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -264,6 +287,7 @@ TextBlockLayout lay_out_text_block(const std::vector<RichParagraph>& paragraphs,
     const double indent = std::max(format.text_indent, 0.0);
 
     std::vector<TextLine> lines;
+    std::deque<std::string> texts;  // stable while the lines refer to them
     for (std::size_t p = 0; p < paragraphs.size(); ++p) {
         const RichParagraph& paragraph = paragraphs[p];
         LineBreaker breaker(style, avail, indent, static_cast<std::uint8_t>(paragraph.h_align),
@@ -274,13 +298,14 @@ TextBlockLayout lay_out_text_block(const std::vector<RichParagraph>& paragraphs,
             ws.bold = inherited(run.bold, style.bold);
             ws.italic = inherited(run.italic, style.italic);
             ws.underline = inherited(run.underline, style.underline);
-            const std::string text = run.embed ? (resolve ? resolve(*run.embed) : std::string())
-                                               : normalise_run_text(run.text);
+            const std::string& text =
+                texts.emplace_back(run.embed ? (resolve ? resolve(*run.embed) : std::string())
+                                             : normalise_run_text(run.text));
             std::size_t start = 0;
             while (start < text.size()) {
                 const std::size_t space = text.find(' ', start);
                 const std::size_t end = space == std::string::npos ? text.size() : space + 1;
-                TextWord word{text.substr(start, end - start), ws, 0};
+                TextWord word{std::string_view(text).substr(start, end - start), ws, 0};
                 word.width = standard_text_width(style.family, ws.bold, word.text, ws.size);
                 breaker.add(std::move(word));
                 start = end;

@@ -65,7 +65,7 @@ std::vector<const T*> items_of(const LaidOutForm& form) {
 
 inline std::vector<const FieldBox*> fields_of(const LaidOutForm& form) {
     std::vector<const FieldBox*> out;
-    for (const auto* field : items_of<page_item::Field>(form)) out.push_back(&field->box);
+    for (const auto* field : items_of<page_item::Field>(form)) out.push_back(field->box.get());
     return out;
 }
 
