@@ -1,6 +1,7 @@
 #include "xfa/block_placing.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "xfa/node_placing.hpp"
@@ -126,9 +127,13 @@ LayoutResult split_block(LayoutState& state, std::size_t first, double block_top
     for (std::size_t i = 0; i < waiting.size(); ++i) {
         if (waiting[i].extent) by_top.push_back(i);
     }
-    std::ranges::sort(by_top, [&](std::size_t a, std::size_t b) {
-        return waiting[a].extent->top > waiting[b].extent->top;
-    });
+    // A top that is not a number sorts last, so the order stays strict.
+    const auto sort_key = [&](std::size_t i) {
+        const double top = waiting[i].extent->top;
+        return std::isnan(top) ? -std::numeric_limits<double>::infinity() : top;
+    };
+    std::ranges::sort(by_top,
+                      [&](std::size_t a, std::size_t b) { return sort_key(a) > sort_key(b); });
 
     const double x0 = state.content.x;
     double dy = 0;

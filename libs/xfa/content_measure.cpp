@@ -312,7 +312,8 @@ MeasuredSize measure_node(LayoutState& state, NodeRef entry, double available,
     if (measure_budget_spent(state) || depth > kLayoutDepthLimit) {
         return {props.w.value_or(available), props.h.value_or(0)};
     }
-    const bool cached = measure_is_cacheable(entry);
+    // A width that is not finite never equals a stored key; it is not kept.
+    const bool cached = measure_is_cacheable(entry) && std::isfinite(available);
     if (!cached) return measure_uncached(state, entry, available, style, depth);
     const LayoutState::MeasureKey key{entry.identity(), available, depth};
     if (const auto found = state.measure_memo.find(key); found != state.measure_memo.end()) {
