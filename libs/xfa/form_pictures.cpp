@@ -57,6 +57,7 @@ enum class PngStep { Ok, HeaderFailed, TooLarge, NoBufferSize, DecodeFailed };
 
 struct PngOutput {
     std::vector<std::uint8_t> data;
+    std::vector<png_bytep> rows;  // held here, not in the frame libpng jumps out of
     std::size_t row_bytes = 0;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -68,10 +69,8 @@ PngStep read_png(PngReader& reader, PngOutput& out) {
                                              png_ignore_warning);
     if (!png) return PngStep::HeaderFailed;
     png_infop info = png_create_info_struct(png);
-    std::vector<png_bytep>* rows = nullptr;
     volatile PngStep step = PngStep::HeaderFailed;
     if (setjmp(png_jmpbuf(png))) {
-        delete rows;
         png_destroy_read_struct(&png, &info, nullptr);
         return step;
     }
@@ -100,12 +99,10 @@ PngStep read_png(PngReader& reader, PngOutput& out) {
     out.height = height;
     out.row_bytes = row_bytes;
     out.data.assign(row_bytes * height, 0);
-    rows = new std::vector<png_bytep>(height);
-    for (png_uint_32 y = 0; y < height; ++y) (*rows)[y] = out.data.data() + y * row_bytes;
+    out.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) out.rows[y] = out.data.data() + y * row_bytes;
     step = PngStep::DecodeFailed;
-    png_read_image(png, rows->data());
-    delete rows;
-    rows = nullptr;
+    png_read_image(png, out.rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
     return PngStep::Ok;
 }
