@@ -203,6 +203,15 @@ TEST(UniqueFieldName, NumbersLaterUsesAndSkipsTakenNames) {
     for (const auto& u : uses) EXPECT_EQ(unique_field_name(layout.state, u.name), u.unique);
 }
 
+TEST(UniqueFieldName, AFieldNamedLikeANumberedUseStaysUnique) {
+    const LaidOutForm form = laid_out(
+        form_of("<field name=\"Total\" w=\"50pt\" h=\"12pt\"/><field name=\"Total_2\" w=\"50pt\" "
+                "h=\"12pt\"/><field name=\"Total\" w=\"50pt\" h=\"12pt\"/>"));
+    std::vector<std::string> names;
+    for (const FieldBox* field : fields_of(form)) names.push_back(field->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Total", "Total_2", "Total_3"}));
+}
+
 TEST(ResolveEmbeddedText, PageNumbersCountsAndFieldValues) {
     XfaTemplate form =
         form_of("<field id=\"f\" name=\"f\"><value><text>value</text></value></field>");
