@@ -108,6 +108,26 @@ TEST(MeasureNode, RepeatedMeasurementsComeFromTheCache) {
     EXPECT_EQ(layout.state.measure_calls, calls + 2 + calls);
 }
 
+TEST(MeasureNode, TheWorkBudgetGivesDeclaredSizesAndStopsPlacing) {
+    const XfaTemplate form = form_of(
+        "<subform layout=\"tb\" w=\"70pt\"><draw w=\"10pt\" h=\"5pt\"/></subform>"
+        "<draw h=\"9pt\"/>");
+    StartedLayout layout({default_page_area()});
+    layout.state.measure_calls = 2'000'000;
+    const MeasuredSize subform = measure_node(layout.state, form.root.children[0], 100, {}, 1);
+    EXPECT_EQ(subform.w, 70);
+    EXPECT_EQ(subform.h, 0);
+    const MeasuredSize draw = measure_node(layout.state, form.root.children[1], 100, {}, 1);
+    EXPECT_EQ(draw.w, 100);
+    EXPECT_EQ(draw.h, 9);
+    const auto placed = place_item(layout.state, page_item::FilledRect{});
+    ASSERT_FALSE(placed);
+    EXPECT_EQ(placed.error().message(), "the form is nested too deeply to lay out");
+    // A node deeper than 64 levels measures as declared.
+    StartedLayout fresh({default_page_area()});
+    EXPECT_EQ(measure_node(fresh.state, form.root.children[0], 100, {}, 65).h, 0);
+}
+
 TEST(MeasureCaption, ExtentsByPlacement) {
     const auto caption = [](std::string_view attributes, std::string_view text) {
         return fmt::format(
