@@ -180,7 +180,8 @@ void scan_page_items(const cos::Document& document, std::uint64_t page_index,
 
 AddedItems list_added_items(const cos::Document& document) {
     AddedItems out;
-    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    const std::shared_ptr<const std::vector<cos::PageEntry>> shared = cos::shared_pages(document);
+    const std::vector<cos::PageEntry>& pages = *shared;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         scan_page_items(document, i, pages[i].dict, out);
     }
@@ -193,13 +194,15 @@ std::vector<AddedItem> added_items(const cos::Document& document) {
 
 std::vector<AddedItem> page_added_items(const cos::Document& document, std::uint64_t page) {
     AddedItems out;
-    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    const std::shared_ptr<const std::vector<cos::PageEntry>> shared = cos::shared_pages(document);
+    const std::vector<cos::PageEntry>& pages = *shared;
     if (page < pages.size()) scan_page_items(document, page, pages[page].dict, out);
     return std::move(out.items);
 }
 
 std::size_t page_added_item_count(const cos::Document& document, std::uint64_t page) {
-    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    const std::shared_ptr<const std::vector<cos::PageEntry>> shared = cos::shared_pages(document);
+    const std::vector<cos::PageEntry>& pages = *shared;
     if (page >= pages.size()) return 0;
     std::size_t count = 0;
     scan_page_contents(
