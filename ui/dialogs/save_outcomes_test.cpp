@@ -11,6 +11,7 @@
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"

@@ -9,7 +9,7 @@
 
 #include "edit/added_items.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/commands/session_queries.hpp"
 #include "ui/editing/format_text_panel.hpp"
@@ -251,7 +251,7 @@ void draw_editor(App& app, std::size_t tab_index) {
 void added_text_overlay(App& app, std::size_t tab_index) {
     if (tab_index >= app.documents.tabs.size()) return;
     DocumentTab& tab = app.documents.tabs[tab_index];
-    const engine::Session* session = session_of(app, tab.document_id);
+    const engine::Session* session = session_of(app.documents, tab.document_id);
     if (!session || !session->document) return;
     select_new_item(tab, *session);
     const bool pointer_read = tab.page_tools.facts_frame == ImGui::GetFrameCount();

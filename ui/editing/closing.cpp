@@ -84,7 +84,7 @@ void request_close_all_tabs(App& app) {
 }
 
 std::optional<std::size_t> pending_close_tab(const App& app, const PendingClose& close) {
-    if (close.target == PendingClose::Target::Tab) return tab_of_document(app, close.document);
+    if (close.target == PendingClose::Target::Tab) return tab_of_document(app.documents, close.document);
     for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
         if (tab_has_unsaved_changes(app, i)) return i;
     }
@@ -92,7 +92,7 @@ std::optional<std::size_t> pending_close_tab(const App& app, const PendingClose&
 }
 
 void close_after_save(const PendingClose& close, App& app) {
-    if (const auto done = tab_of_document(app, close.document)) close_tab(app, *done);
+    if (const auto done = tab_of_document(app.documents, close.document)) close_tab(app, *done);
     continue_pending_close(app, close, app.gui_context.get());
 }
 
@@ -123,7 +123,7 @@ void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer) 
         SaveCompletion follow_up = [subject](App& app) { close_after_save(subject, app); };
         bool saved = false;
         if (commit_pending_edits(app, subject.document)) {
-            const engine::Session* session = session_of(app, subject.document);
+            const engine::Session* session = session_of(app.documents, subject.document);
             // A copy: the save replaces the session's record of its file.
             const std::optional<std::string> path = session ? session->file_path : std::nullopt;
             if (path && !is_mail_attachment_temp_path(*path))
@@ -161,7 +161,7 @@ void revert_to_saved(App& app) {
         set_notice_text(app.notice, reverted.error().message());
         return;
     }
-    if (const engine::Session* session = session_of(app, tab->document_id))
+    if (const engine::Session* session = session_of(app.documents, tab->document_id))
         refresh_tab_after_edit(*tab, session_pages(*session));
     tab->field_draft.reset();
     tab->last_committed_draft.reset();

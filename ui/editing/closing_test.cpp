@@ -10,6 +10,7 @@
 
 #include "engine/document_edit.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/file_pick_runs.hpp"
 #include "ui/app/last_session.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/editing/apply_edit.hpp"

@@ -9,9 +9,9 @@
 #include "engine/page_pictures.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/copying.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/copy_permission.hpp"
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/files/image_pickers.hpp"
 #include "ui/files/result_files.hpp"
@@ -29,8 +29,8 @@ namespace {
 // shows its own notice).
 const engine::Session* copyable_session(App& app) {
     const DocumentTab* tab = active_document_tab(app.documents);
-    if (!tab || !check_copy_allowed(app, tab->document_id)) return nullptr;
-    return session_of(app, tab->document_id);
+    if (!tab || !check_copy_allowed(app.documents, app.notice, tab->document_id)) return nullptr;
+    return session_of(app.documents, tab->document_id);
 }
 
 void image_failed(App& app, std::string_view english, const std::string& text) {
@@ -87,7 +87,7 @@ void save_image_as_dialog(App& app, std::uint64_t page, std::uint64_t image) {
 std::optional<cos::Rect> image_page_rect(const App& app, std::uint64_t page, std::uint64_t image) {
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return std::nullopt;
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     if (!session) return std::nullopt;
     const auto images = engine::page_images(*session, page);
     if (image >= images.size()) return std::nullopt;
@@ -113,7 +113,7 @@ void create_link_on_image(App& app, std::uint64_t page, std::uint64_t image) {
 void add_picked_image(App& app, const std::string& name, cos::SharedBytes bytes) {
     DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     const std::uint64_t page = tab->view.current_page;
     const std::uint64_t count =
         session && session->document ? edit::page_added_item_count(*session->document, page) : 0;

@@ -141,11 +141,11 @@ TEST_F(ImageCommands, MovedCroppedAndDeletedImagesAsSavedAndDrawn) {
 TEST_F(ImageCommands, AStaleSelectionRefusesWithTheNotice) {
     open(one_image_file());
     select(0);
-    ASSERT_TRUE(image_selection_current(app, app.documents.tabs[0]));
+    ASSERT_TRUE(image_selection_current(app.documents, app.notice, app.documents.tabs[0]));
     ASSERT_TRUE(apply(engine::edits::ImageMove{{50, 110, 90, 170}}));
     select(0);  // selected at its new place
     undo(app);  // the image goes back under the selection
-    EXPECT_FALSE(image_selection_current(app, app.documents.tabs[0]));
+    EXPECT_FALSE(image_selection_current(app.documents, app.notice, app.documents.tabs[0]));
     EXPECT_EQ(notice(), "The page has changed; select the image again");
     EXPECT_EQ(app.documents.tabs[0].image_selection.mode, ImageMode::NothingSelected);
 }

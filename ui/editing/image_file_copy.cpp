@@ -13,8 +13,8 @@
 #include "engine/page_pictures.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/copying.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/editing/copy_permission.hpp"
 #include "ui/editing/image_overlay.hpp"
 #include "ui/portable/portable.hpp"
 #include "ui/widgets/notice.hpp"
@@ -185,8 +185,8 @@ std::optional<cos::Rect> page_image_bounds(const engine::Session& session, std::
 void copy_image_file_to_clipboard(App& app, std::uint64_t page, std::uint64_t image) {
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
-    const engine::Session* session = session_of(app, tab->document_id);
-    if (!session || !check_copy_allowed(app, tab->document_id)) return;
+    const engine::Session* session = session_of(app.documents, tab->document_id);
+    if (!session || !check_copy_allowed(app.documents, app.notice, tab->document_id)) return;
     const std::string stem = clipboard_file_stem(session->file_name);
     const auto data = engine::page_image_data(*session, page, image);
     if (!data) return copy_failed(app, data.error());
@@ -215,14 +215,14 @@ bool copy_selected_image_file(App& app) {
     if (!tab) return false;
     if (tab->image_selection.mode == ImageMode::Selected &&
         app.workspace.page_tool == PageTool::EditText) {
-        if (image_selection_current(app, *tab))
+        if (image_selection_current(app.documents, app.notice, *tab))
             copy_image_file_to_clipboard(app, tab->image_selection.page,
                                          tab->image_selection.image);
         return true;
     }
     std::optional<SelectedImage>& picked = tab->frame.area.selected_image;
     if (!picked) return false;
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     const std::optional<cos::Rect> bounds =
         session ? page_image_bounds(*session, picked->page, picked->image) : std::nullopt;
     const auto& b = picked->box;

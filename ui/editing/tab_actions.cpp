@@ -7,7 +7,7 @@
 #include "engine/adapters/camera.hpp"
 #include "engine/edit_history.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
@@ -28,7 +28,7 @@ constexpr std::string_view kRotateLabel = "Rotate page";
 
 void refresh_from_session(App& app, std::size_t tab_index) {
     DocumentTab& tab = app.documents.tabs[tab_index];
-    if (const engine::Session* session = session_of(app, tab.document_id))
+    if (const engine::Session* session = session_of(app.documents, tab.document_id))
         refresh_tab_after_edit(tab, session_pages(*session));
 }
 
@@ -78,7 +78,7 @@ void turn_cleanup_page(App& app, std::size_t tab_index, bool clockwise) {
 }
 
 bool newest_step_is(const App& app, DocumentId id, std::string_view label) {
-    const engine::Session* session = session_of(app, id);
+    const engine::Session* session = session_of(app.documents, id);
     return session && !session->undo.empty() && session->undo.back().label.text == label;
 }
 

@@ -4,8 +4,8 @@
 
 #include "engine/derived_documents.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/workspace_mode.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_names.hpp"
@@ -59,7 +59,7 @@ void extract_as_separate_files(App& app, engine::DocumentId id, const ExtractNam
                 : fitted_file_name(name.base, " (page " + std::to_string(page + 1) + ").pdf");
         extracted.files.push_back({file, *bytes});
     }
-    const engine::Session* session = session_of(app, id);
+    const engine::Session* session = session_of(app.documents, id);
     extracted.source = id;
     extracted.edit_count = session ? std::optional(session->edit_count) : std::nullopt;
     extracted.pages = pages;
@@ -67,7 +67,7 @@ void extract_as_separate_files(App& app, engine::DocumentId id, const ExtractNam
     if (!names_are_plain(app, extracted.files)) return;
     FileDialogRequest request{FileDialogKind::PickFolder, {}};
     request.options.title = std::string(tr("Choose a folder for the extracted pages"));
-    start_file_dialog(app, std::move(request), false,
+    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
                       on_extract_folder_chosen(std::move(extracted)));
 }
 
@@ -86,7 +86,7 @@ void run_extract_pages(App& app, OpenGenerated open) {
     if (!tab) return;
     std::vector<std::uint64_t> pages(tab->selected_pages.begin(), tab->selected_pages.end());
     if (pages.empty()) pages.push_back(tab->view.current_page);
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     const std::string document_name = session ? extract_base_name(session->file_name) : "";
     const ExtractDialogState& state = app.dialogs.dialog_states.extract;
     const ExtractName name = extract_name(state.extract_base_name, document_name);

@@ -7,6 +7,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/image_commands.hpp"
 #include "ui/files/chosen_files.hpp"
+#include "ui/files/file_picks.hpp"
 #include "ui/files/pick_continuations.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
@@ -20,7 +21,7 @@ void pick_image(App& app, std::string_view title, PickContinuation then) {
     FileDialogOptions options;
     options.filters = {image_filter()};
     options.title = std::string(tr(title));
-    start_file_dialog(app, {FileDialogKind::OpenFile, std::move(options)}, true, std::move(then));
+    start_file_dialog(app.transfers, app.notice, app.gui_context, {FileDialogKind::OpenFile, std::move(options)}, binding_for_active_document(app.documents), std::move(then));
 }
 
 // The chosen file as a shared buffer, or null after its notice.

@@ -7,7 +7,7 @@
 #include "engine/source_documents.hpp"
 #include "organize/page_refs.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/chosen_files.hpp"
@@ -75,7 +75,7 @@ void insert_files(App& app, std::vector<ChosenFile> files) {
     if (!tab) return;
     const std::optional<std::uint64_t> remembered = std::exchange(tab->pending_insert_position, {});
     const std::uint64_t fallback = position_after_selection(*tab);
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     const std::uint64_t page_count = session ? session->structure.inspected.pages.size() : 0;
     const std::uint64_t start = std::min(remembered.value_or(fallback), page_count);
     std::uint64_t position = start;
@@ -154,7 +154,7 @@ void use_as_replacement_source(App& app, ReadFile file) {
     state.replace_start = 1;
     state.replace_range_edited = false;
     state.replacement = std::move(bytes);
-    state.binding = binding_for_active_document(app);
+    state.binding = binding_for_active_document(app.documents);
     app.dialogs.tool_dialogs.replace_pages = std::move(state);
     app.requests.dialog = DialogKind{Dialog::ReplacePages, 0};
 }

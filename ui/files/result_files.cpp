@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_names.hpp"
@@ -89,7 +89,7 @@ void save_files_to_folder(App& app, std::vector<ResultFile> files, const std::st
     if (files.empty() || !names_are_plain(app, files)) return;
     FileDialogRequest request{FileDialogKind::PickFolder, {}};
     request.options.title = title;
-    start_file_dialog(app, std::move(request), false, on_files_folder_chosen(std::move(files)));
+    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {}, on_files_folder_chosen(std::move(files)));
 }
 
 bool write_files_to_folder(App& app, const std::vector<ResultFile>& files,
@@ -111,7 +111,7 @@ bool write_files_to_folder(App& app, const std::vector<ResultFile>& files,
 void write_extracted_files_to_folder(App& app, const ExtractedFiles& extracted,
                                      const std::string& folder) {
     if (!write_files_to_folder(app, extracted.files, folder) || !extracted.delete_pages) return;
-    const engine::Session* session = session_of(app, extracted.source);
+    const engine::Session* session = session_of(app.documents, extracted.source);
     const std::optional<std::uint64_t> now =
         session ? std::optional(session->edit_count) : std::nullopt;
     const DocumentTab* tab = active_document_tab(app.documents);
