@@ -34,8 +34,8 @@ bool has_signed_field(const engine::Session& session) {
 
 // A save that stops before writing says so in the log as well, with the
 // document's name and the reason the notice gives.
-void log_refused_save(const App& app, DocumentId document, std::string_view why) {
-    const engine::Session* session = session_of(app.documents, document);
+void log_refused_save(const Documents& documents, DocumentId document, std::string_view why) {
+    const engine::Session* session = session_of(documents, document);
     base::logf(base::LogLevel::warn, "tessolan::files", "save of {} refused: {}",
                session ? std::string_view(session->file_name) : std::string_view("a closed tab"),
                why);
@@ -44,31 +44,32 @@ void log_refused_save(const App& app, DocumentId document, std::string_view why)
 // The pending edits committed before a save; a refusal is logged.
 bool commit_before_saving(App& app, DocumentId document) {
     if (commit_pending_edits(app, document)) return true;
-    log_refused_save(app, document, app.notice.notice.value_or("the pending edits were kept"));
+    log_refused_save(app.documents, document, app.notice.notice.value_or("the pending edits were kept"));
     return false;
 }
 
 // Fill & Sign items become page content as one undoable step before saving.
-bool flatten_fill_sign_items(App& app, DocumentId document) {
-    const engine::Session* session = session_of(app.documents, document);
-    if (!app.user_settings.flatten_fill_sign || !session) return true;
+bool flatten_fill_sign_items(Documents& documents, NoticeState& notice, bool flatten,
+                             DocumentId document) {
+    const engine::Session* session = session_of(documents, document);
+    if (!flatten || !session) return true;
     const std::uint64_t before = session->edit_count;
-    if (const auto flattened = engine::apply_to_document(app.documents.engine, document,
+    if (const auto flattened = engine::apply_to_document(documents.engine, document,
                                                          engine::edits::FlattenFillSign{});
         !flattened) {
-        log_refused_save(app, document, flattened.error().message());
-        set_notice_text(app.notice, flattened.error().message());
+        log_refused_save(documents, document, flattened.error().message());
+        set_notice_text(notice, flattened.error().message());
         return false;
     }
-    const engine::Session* after = session_of(app.documents, document);
-    const auto tab = tab_of_document(app.documents, document);
+    const engine::Session* after = session_of(documents, document);
+    const auto tab = tab_of_document(documents, document);
     if (after && tab && after->edit_count != before)
-        refresh_tab_after_edit(app.documents.tabs[*tab], session_pages(*after));
+        refresh_tab_after_edit(documents.tabs[*tab], session_pages(*after));
     return true;
 }
 
-void saved_notice(App& app, const std::string& path) {
-    set_status_message(app.notice, "Saved {name}", {{"name", path_to_string_lossy(path)}});
+void saved_notice(NoticeState& notice, const std::string& path) {
+    set_status_message(notice, "Saved {name}", {{"name", path_to_string_lossy(path)}});
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ bool save_rewrites(const engine::Session& session, const std::string& path, bool
 }
 
 bool save_tab(App& app, DocumentId document, const std::string& path, bool may_rewrite) {
-    if (!commit_before_saving(app, document) || !flatten_fill_sign_items(app, document))
+    if (!commit_before_saving(app, document) || !flatten_fill_sign_items(app.documents, app.notice, app.user_settings.flatten_fill_sign, document))
         return false;
     const engine::Session* session = session_of(app.documents, document);
     if (!session) {
@@ -97,7 +98,7 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
             bytes = std::unexpected(verified.error());
     }
     if (!bytes) {
-        log_refused_save(app, document, bytes.error().message());
+        log_refused_save(app.documents, document, bytes.error().message());
         set_status_message(app.notice, "Couldn't save {name}: {e}",
                            {{"name", name}, {"e", bytes.error().message()}});
         return false;
@@ -128,7 +129,7 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
             refresh_tab_after_edit(app.documents.tabs[*tab], session_pages(*saved));
         app.documents.tabs[*tab].changed_on_disk = false;
     }
-    saved_notice(app, path);
+    saved_notice(app.notice, path);
     return true;
 }
 

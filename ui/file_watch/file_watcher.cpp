@@ -120,7 +120,7 @@ void apply_report(App& app, ChangedFile& report) {
     const auto known = find_in(watcher.known_stamps, report.document);
     if (known && *known == report.stamp) return;
     watcher.known_stamps[report.document] = report.stamp;
-    if (tab_has_unsaved_changes(app, *tab)) {
+    if (tab_has_unsaved_changes(app.documents, *tab)) {
         app.documents.tabs[*tab].changed_on_disk = true;
         return;
     }

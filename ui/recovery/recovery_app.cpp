@@ -107,7 +107,7 @@ void discard_recovery_snapshot(App& app, std::uint64_t document) {
 }
 
 void clear_recovery_when_clean(App& app) {
-    if (any_tab_unsaved(app)) return;
+    if (any_tab_unsaved(app.documents)) return;
     if (!app.recovery.store || app.recovery.keys.empty()) return;
     for (const auto& [document, key] : app.recovery.keys)
         remove_recovery_files(*app.recovery.store, key);
