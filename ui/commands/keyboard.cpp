@@ -219,7 +219,8 @@ void handle_keyboard(App& app, ShellContext& context) {
         if (ctrl_press(GLFW_KEY_V)) tab->queued_action = QueuedTabAction{7, 0, false, {}};
     } else if (!typing && ctrl_press(GLFW_KEY_C)) {
         // A selected image is copied as a file; else the selected text.
-        if (!copy_selected_image_file(app.documents, app.workspace, app.notice, app.snapshots)) copy_selected_text(app, *app.documents.active_tab);
+        if (!copy_selected_image_file(app.documents, app.workspace, app.notice, app.snapshots))
+            copy_selected_text(app, *app.documents.active_tab);
     }
     if (!typing && tab->frame.area.selected_image && take_press(keys, GLFW_KEY_ESCAPE, 0))
         tab->frame.area.selected_image.reset();

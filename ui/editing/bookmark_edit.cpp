@@ -16,7 +16,8 @@ namespace {
 namespace edits = engine::edits;
 using Kind = BookmarkOp::Kind;
 
-const std::vector<inspect::OutlineNode>& outline_of(const Documents& documents, const DocumentTab& tab) {
+const std::vector<inspect::OutlineNode>& outline_of(const Documents& documents,
+                                                    const DocumentTab& tab) {
     static const std::vector<inspect::OutlineNode> kNone;
     const engine::Session* session = session_of(documents, tab.document_id);
     return session ? session->structure.inspected.outline : kNone;
@@ -88,8 +89,9 @@ void apply_bookmark_edit(App& app, const BookmarkOp& op) {
             return;
         }
         case Kind::StartRename:
-            app.panels.bookmark_rename = BookmarkRename{
-                op.path, title_at(outline_of(app.documents, *tab), op.path), edit_count(app.documents, *tab)};
+            app.panels.bookmark_rename =
+                BookmarkRename{op.path, title_at(outline_of(app.documents, *tab), op.path),
+                               edit_count(app.documents, *tab)};
             return;
         case Kind::Rename:
             apply_edit(app, edits::RenameBookmark{op.path, op.title});

@@ -4,9 +4,9 @@
 
 #include "engine/revert.hpp"
 #include "ui/app/app.hpp"
-#include "ui/canvas/documents.hpp"
 #include "ui/app/last_session.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/saving.hpp"
@@ -86,8 +86,10 @@ void request_close_all_tabs(App& app) {
         app.requests.pending_close = PendingClose{PendingClose::Target::AllTabs, 0};
 }
 
-std::optional<std::size_t> pending_close_tab(const Documents& documents, const PendingClose& close) {
-    if (close.target == PendingClose::Target::Tab) return tab_of_document(documents, close.document);
+std::optional<std::size_t> pending_close_tab(const Documents& documents,
+                                             const PendingClose& close) {
+    if (close.target == PendingClose::Target::Tab)
+        return tab_of_document(documents, close.document);
     for (std::size_t i = 0; i < documents.tabs.size(); ++i) {
         if (tab_has_unsaved_changes(documents, i)) return i;
     }

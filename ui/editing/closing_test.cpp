@@ -134,7 +134,8 @@ TEST_F(Closing, TypedTextCountsOnlyWhenItWouldChangeTheDocument) {
     DocumentTab& tab = app.documents.tabs[0];
     EXPECT_FALSE(tab_has_unsaved_changes(app.documents, 0));
     tab.field_draft = FieldDraft{"missing", "typed", {}, 0, {}};
-    EXPECT_FALSE(tab_has_unsaved_changes(app.documents, 0)) << "a draft for no field changes nothing";
+    EXPECT_FALSE(tab_has_unsaved_changes(app.documents, 0))
+        << "a draft for no field changes nothing";
     tab.field_draft.reset();
     tab.pending_edit = engine::edits::RotatePages{{0}, 90};
     EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));

@@ -138,7 +138,8 @@ void carry_out_image_menu_action(App& app, const ImageMenuAction& action) {
             copy_image(app.documents, app.notice, app.snapshots, action.page, action.image);
             return;
         case ImageMenuActionKind::CopyOriginal:
-            return copy_image_file_to_clipboard(app.documents, app.notice, app.snapshots, action.page, action.image);
+            return copy_image_file_to_clipboard(app.documents, app.notice, app.snapshots,
+                                                action.page, action.image);
         case ImageMenuActionKind::Cut:
             return cut_image(app, action.page, action.image);
         case ImageMenuActionKind::Redact:

@@ -206,15 +206,16 @@ void copy_image_file_to_clipboard(const Documents& documents, NoticeState& notic
     std::error_code error;
     const std::filesystem::path resolved = std::filesystem::canonical(*written, error);
     if (error)
-        return copy_failed(notice, ClipboardError{ClipboardFailure::ConversionFailed, {}}.message());
+        return copy_failed(notice,
+                           ClipboardError{ClipboardFailure::ConversionFailed, {}}.message());
     if (auto put = snapshots.image_clipboard->put_file(resolved.string()); !put)
         return copy_failed(notice, put.error().message());
     set_status_message(notice, "The image has been copied as a {ext} file",
                        {{"ext", data->extension}});
 }
 
-bool copy_selected_image_file(Documents& documents, const Workspace& workspace,
-                              NoticeState& notice, const Snapshots& snapshots) {
+bool copy_selected_image_file(Documents& documents, const Workspace& workspace, NoticeState& notice,
+                              const Snapshots& snapshots) {
     DocumentTab* tab = active_document_tab(documents);
     if (!tab) return false;
     if (tab->image_selection.mode == ImageMode::Selected &&

@@ -65,7 +65,7 @@ void copy_image_file_to_clipboard(const Documents& documents, NoticeState& notic
 // a file, once it is seen to lie where it was selected (else the notice
 // asks to select it again and the selection goes). False when no image is
 // selected.
-bool copy_selected_image_file(Documents& documents, const Workspace& workspace,
-                              NoticeState& notice, const Snapshots& snapshots);
+bool copy_selected_image_file(Documents& documents, const Workspace& workspace, NoticeState& notice,
+                              const Snapshots& snapshots);
 
 }  // namespace ts::ui

@@ -44,7 +44,8 @@ void log_refused_save(const Documents& documents, DocumentId document, std::stri
 // The pending edits committed before a save; a refusal is logged.
 bool commit_before_saving(App& app, DocumentId document) {
     if (commit_pending_edits(app, document)) return true;
-    log_refused_save(app.documents, document, app.notice.notice.value_or("the pending edits were kept"));
+    log_refused_save(app.documents, document,
+                     app.notice.notice.value_or("the pending edits were kept"));
     return false;
 }
 
@@ -54,8 +55,8 @@ bool flatten_fill_sign_items(Documents& documents, NoticeState& notice, bool fla
     const engine::Session* session = session_of(documents, document);
     if (!flatten || !session) return true;
     const std::uint64_t before = session->edit_count;
-    if (const auto flattened = engine::apply_to_document(documents.engine, document,
-                                                         engine::edits::FlattenFillSign{});
+    if (const auto flattened =
+            engine::apply_to_document(documents.engine, document, engine::edits::FlattenFillSign{});
         !flattened) {
         log_refused_save(documents, document, flattened.error().message());
         set_notice_text(notice, flattened.error().message());
@@ -81,7 +82,9 @@ bool save_rewrites(const engine::Session& session, const std::string& path, bool
 }
 
 bool save_tab(App& app, DocumentId document, const std::string& path, bool may_rewrite) {
-    if (!commit_before_saving(app, document) || !flatten_fill_sign_items(app.documents, app.notice, app.user_settings.flatten_fill_sign, document))
+    if (!commit_before_saving(app, document) ||
+        !flatten_fill_sign_items(app.documents, app.notice, app.user_settings.flatten_fill_sign,
+                                 document))
         return false;
     const engine::Session* session = session_of(app.documents, document);
     if (!session) {

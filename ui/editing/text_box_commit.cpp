@@ -26,7 +26,8 @@ bool commit_text_box(App& app, std::size_t tab_index) {
     if (tab_index >= app.documents.tabs.size()) return true;
     AddedTextState& state = app.documents.tabs[tab_index].added_text;
     if (!state.draft) return true;
-    const engine::Session* session = session_of(app.documents, app.documents.tabs[tab_index].document_id);
+    const engine::Session* session =
+        session_of(app.documents, app.documents.tabs[tab_index].document_id);
     if (!session || !session->document) {
         state.draft.reset();
         return true;

@@ -45,12 +45,14 @@ CombineSnapshot snapshot_of(const CombineState& combine) {
 void undo(App& app) {
     DocumentTab* tab = active_document_tab(app.documents);
     if (tab && remove_last_vertex(*tab)) return;
-    if (combine_shown(app.documents)) return combine_undo_redo(app.combine, app.gui_context.get(), true);
+    if (combine_shown(app.documents))
+        return combine_undo_redo(app.combine, app.gui_context.get(), true);
     undo_redo_step(app, true);
 }
 
 void redo(App& app) {
-    if (combine_shown(app.documents)) return combine_undo_redo(app.combine, app.gui_context.get(), false);
+    if (combine_shown(app.documents))
+        return combine_undo_redo(app.combine, app.gui_context.get(), false);
     undo_redo_step(app, false);
 }
 

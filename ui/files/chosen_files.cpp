@@ -130,7 +130,8 @@ void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t pay
         if (paths.empty()) return;
         FileDialogOptions options;
         options.title = std::string(tr("Choose a folder for the exported files"));
-        start_file_dialog(app.transfers, app.notice, app.gui_context, {FileDialogKind::PickFolder, std::move(options)}, {},
+        start_file_dialog(app.transfers, app.notice, app.gui_context,
+                          {FileDialogKind::PickFolder, std::move(options)}, {},
                           on_conversion_folder_chosen(std::move(paths)));
         return;
     }

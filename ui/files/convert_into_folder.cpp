@@ -50,7 +50,8 @@ std::optional<std::string> convert_one(engine::Engine& engine, Input input,
     return std::move(written.error().text);
 }
 
-void convert_all(Documents& documents, NoticeState& notice, std::size_t count, const std::function<Input(std::size_t)>& input,
+void convert_all(Documents& documents, NoticeState& notice, std::size_t count,
+                 const std::function<Input(std::size_t)>& input,
                  const std::optional<std::string>& folder) {
     std::set<std::string> used;
     std::string left_out;

@@ -45,7 +45,8 @@ void export_comment_or_form_data(App& app, bool comments, bool form_data) {
     if (!session) return;
     start_file_dialog(app.transfers, app.notice, app.gui_context,
                       data_export_dialog(export_base_name(session->file_name), comments,
-                                         engine::is_xfa_form(*session)), {}, on_data_export_path_chosen({session->id, comments, form_data}));
+                                         engine::is_xfa_form(*session)),
+                      {}, on_data_export_path_chosen({session->id, comments, form_data}));
 }
 
 void export_data_to_path(App& app, const DataExport& request, const std::string& path) {
@@ -62,7 +63,8 @@ void export_data_to_path(App& app, const DataExport& request, const std::string&
 
 void pick_data_to_import(App& app) {
     // Unbound: the data goes into whichever tab is active when a file is chosen.
-    start_file_dialog(app.transfers, app.notice, app.gui_context, data_import_dialog(), {}, on_data_to_import_chosen());
+    start_file_dialog(app.transfers, app.notice, app.gui_context, data_import_dialog(), {},
+                      on_data_to_import_chosen());
 }
 
 void import_data_from_path(App& app, const std::string& path) {

@@ -170,7 +170,10 @@ void show_file_picker(App& app, std::uint8_t purpose, std::uint64_t target,
         apply_chosen_files(into, purpose, target, paths);
     };
     start_file_dialog(
-        app.transfers, app.notice, app.gui_context, {several ? FileDialogKind::OpenFiles : FileDialogKind::OpenFile, std::move(options)}, binds(purpose) ? binding_for_active_document(app.documents) : PickBinding{}, std::move(then));
+        app.transfers, app.notice, app.gui_context,
+        {several ? FileDialogKind::OpenFiles : FileDialogKind::OpenFile, std::move(options)},
+        binds(purpose) ? binding_for_active_document(app.documents) : PickBinding{},
+        std::move(then));
 }
 
 std::vector<FileFilter> open_dialog_filters() {

@@ -103,10 +103,12 @@ TEST(FilePicker, ChosenPathsReachTheContinuationOneDialogAtATime) {
     frames.start();
     std::vector<std::string> chosen;
     auto keep = [&](App&, const std::vector<std::string>& paths) { chosen = paths; };
-    start_file_dialog(frames.app.transfers, frames.app.notice, frames.app.gui_context, {FileDialogKind::OpenFiles, {}}, {}, keep);
+    start_file_dialog(frames.app.transfers, frames.app.notice, frames.app.gui_context,
+                      {FileDialogKind::OpenFiles, {}}, {}, keep);
     EXPECT_TRUE(frames.app.transfers.file_lists->file_dialog_open);
     EXPECT_FALSE(frames.app.notice.notice);
-    start_file_dialog(frames.app.transfers, frames.app.notice, frames.app.gui_context, {FileDialogKind::OpenFiles, {}}, {}, keep);
+    start_file_dialog(frames.app.transfers, frames.app.notice, frames.app.gui_context,
+                      {FileDialogKind::OpenFiles, {}}, {}, keep);
     EXPECT_EQ(frames.app.notice.notice, std::string(kAnotherDialogOpen));
     frames_until_closed(frames);
     EXPECT_EQ(chosen, (std::vector<std::string>{"/tmp/a b.pdf", "/tmp/c.pdf"}));

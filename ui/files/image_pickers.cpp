@@ -21,7 +21,9 @@ void pick_image(App& app, std::string_view title, PickContinuation then) {
     FileDialogOptions options;
     options.filters = {image_filter()};
     options.title = std::string(tr(title));
-    start_file_dialog(app.transfers, app.notice, app.gui_context, {FileDialogKind::OpenFile, std::move(options)}, binding_for_active_document(app.documents), std::move(then));
+    start_file_dialog(app.transfers, app.notice, app.gui_context,
+                      {FileDialogKind::OpenFile, std::move(options)},
+                      binding_for_active_document(app.documents), std::move(then));
 }
 
 // The chosen file as a shared buffer, or null after its notice.

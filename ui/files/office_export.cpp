@@ -49,7 +49,9 @@ void export_document_as(App& app, std::uint8_t format) {
         set_notice_display(app.notice, exported.error());
         return;
     }
-    start_file_dialog(app.transfers, app.notice, app.gui_context, office_export_dialog(export_base_name(session->file_name), format), {}, on_export_path_chosen(std::move(*exported)));
+    start_file_dialog(app.transfers, app.notice, app.gui_context,
+                      office_export_dialog(export_base_name(session->file_name), format), {},
+                      on_export_path_chosen(std::move(*exported)));
 }
 
 void write_exported_file(App& app, std::span<const std::uint8_t> bytes, const std::string& path) {

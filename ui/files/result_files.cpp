@@ -89,7 +89,8 @@ void save_files_to_folder(App& app, std::vector<ResultFile> files, const std::st
     if (files.empty() || !names_are_plain(app.notice, files)) return;
     FileDialogRequest request{FileDialogKind::PickFolder, {}};
     request.options.title = title;
-    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {}, on_files_folder_chosen(std::move(files)));
+    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
+                      on_files_folder_chosen(std::move(files)));
 }
 
 bool write_files_to_folder(App& app, const std::vector<ResultFile>& files,
