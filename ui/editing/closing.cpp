@@ -51,10 +51,9 @@ bool field_draft_changes(const DocumentTab& tab, const engine::Session& session)
 }  // namespace
 
 bool tab_has_unsaved_changes(const Documents& documents, std::size_t tab_index) {
-    if (tab_index >= documents.tabs.size()) return false;
-    const DocumentTab& tab = documents.tabs[tab_index];
-    const engine::Session* session = session_of(documents, tab.document_id);
+    const engine::Session* session = tab_session(documents, tab_index);
     if (!session) return false;
+    const DocumentTab& tab = documents.tabs[tab_index];
     return session->dirty || tab.pending_edit || text_box_draft_unsaved(tab) ||
            field_draft_changes(tab, *session) ||
            (tab.fill_sign_input && !trimmed_fill_sign_text(*tab.fill_sign_input).empty()) ||
@@ -152,7 +151,7 @@ bool handle_close_request(App& app, ShellContext& context) {
         context.request_repaint();
         return false;
     }
-    clear_recovery_when_clean(app);
+    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app.documents));
     app.documents.quit_confirmed = true;
     context.send(command::Close{});
     return true;
