@@ -110,7 +110,8 @@ void mark_image_for_redaction(App& app, std::uint64_t page, std::uint64_t image)
 
 void create_link_on_image(App& app, std::uint64_t page, std::uint64_t image) {
     if (const std::optional<cos::Rect> r = image_page_rect(app.documents, page, image))
-        open_link_dialog(app, page, *r, false, 0);
+        open_link_dialog(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
+                         app.notice, page, *r, false, 0);
 }
 
 void add_picked_image(App& app, const std::string& name, cos::SharedBytes bytes) {
