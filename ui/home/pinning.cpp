@@ -43,7 +43,8 @@ void unpin_folder(HomeState& home, std::string_view folder) {
 void pick_folder_to_pin(App& app) {
     FileDialogRequest request{FileDialogKind::PickFolder, {}};
     request.options.title = std::string(tr("Pin a folder to Home"));
-    start_file_dialog(app, std::move(request), false, on_folder_to_pin_chosen);
+    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
+                      on_folder_to_pin_chosen);
 }
 
 void on_folder_to_pin_chosen(App& app, const std::vector<std::string>& chosen_paths) {
