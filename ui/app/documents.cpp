@@ -17,8 +17,7 @@ std::optional<std::size_t> tab_of_document(const App& app, DocumentId id) {
 }
 
 const engine::Session* tab_session(const App& app, std::size_t tab_index) {
-    if (tab_index >= app.documents.tabs.size()) return nullptr;
-    return session_of(app, app.documents.tabs[tab_index].document_id);
+    return tab_session(app.documents, tab_index);
 }
 
 void open_revision(App& app, std::uint64_t revision) {

@@ -29,4 +29,9 @@ std::optional<std::size_t> tab_of_document(const Documents& documents, DocumentI
     return std::nullopt;
 }
 
+const engine::Session* tab_session(const Documents& documents, std::size_t tab_index) {
+    if (tab_index >= documents.tabs.size()) return nullptr;
+    return session_of(documents, documents.tabs[tab_index].document_id);
+}
+
 }  // namespace ts::ui

@@ -200,7 +200,8 @@ void framed_tool_body(App& app, Dialog kind, DialogOutcome& outcome, const Theme
     } else if (kind == Dialog::LinkProps && states.link_props) {
         const LinkDialogAnswer answer =
             link_properties_dialog(*states.link_props, active_page_count(app), palette);
-        if (answer.ok) outcome.link_edit = confirmed_link_edit(app, *states.link_props);
+        if (answer.ok)
+            outcome.link_edit = confirmed_link_edit(app.documents, app.notice, *states.link_props);
         outcome.close_requested = answer.ok || answer.cancel;
     } else {
         outcome.close_requested = true;
@@ -298,7 +299,7 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
     const ThemePalette palette = theme_palette(imgui);
     switch (kind) {
         case Dialog::WordCount:
-            word_count_body(app, outcome, context);
+            word_count_body(app.word_count, app.documents, outcome, context);
             return;
         case Dialog::JsConsole:
             js_console_body(app, outcome, theme_palette(imgui));

@@ -189,7 +189,7 @@ void pick_mark_source(App& app) {
         {std::string(tr("PDF or image")),
          {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}});
     const std::uint64_t generation = app.requests.dialog_changes;
-    start_file_dialog(app, std::move(request), false,
+    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
                       [generation](App& app, const std::vector<std::string>& paths) {
                           if (!paths.empty())
                               take_picked_mark_source(app, generation, paths.front());

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "ui/app/app.hpp"
+#include "ui/app/opening.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/recovery/recovery_app.hpp"
@@ -71,7 +72,7 @@ void apply_recovery_choice(App& app, RecoveryChoice choice) {
     if (choice == RecoveryChoice::Recover) {
         recover_chosen_documents(app, keys);
     } else {
-        discard_all_recovery_snapshots(app, keys);
+        discard_all_recovery_snapshots(app.recovery, keys);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -145,7 +146,7 @@ TEST_F(ChangedOnDisk, EscapeWhileClosingKeepsTheDocumentOpenAndUnsaved) {
     EXPECT_FALSE(app.requests.pending_save);
     EXPECT_FALSE(app.requests.pending_close);
     ASSERT_EQ(app.documents.tabs.size(), 1u) << "the close waited for the save";
-    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+    EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
     EXPECT_EQ(read_all(path), theirs);
 }
 
