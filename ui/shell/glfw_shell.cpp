@@ -2,7 +2,6 @@
 // and OpenGL 3 renderer, frames on input or on repaint requests.
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "ui/app/x11_clipboard.hpp"
 #include "ui/shell/close_signals.hpp"
 #include "ui/shell/frame_renderer.hpp"
+#include "ui/shell/gl_renderer.hpp"
 #include "ui/shell/glfw_key_map.hpp"
 #include "ui/shell/input_queue.hpp"
 #include "ui/shell/kv_store.hpp"
@@ -36,65 +36,6 @@ constexpr std::string_view kTarget = "tessolan::shell";
 constexpr double kLongestWait = 0.25;  // how soon a close signal is seen
 constexpr double kSystemThemeSeconds = 2.0;
 constexpr int kFramesAfterInput = 2;  // the toolkit settles hover and focus a frame late
-
-class GlRenderer : public FrameRenderer {
-  public:
-    explicit GlRenderer(GLFWwindow* window) : window_(window) {}
-
-    void attach() override { ImGui_ImplOpenGL3_Init("#version 130"); }
-    // The shaders are built while the window is still hidden.
-    void prepare() override { ImGui_ImplOpenGL3_CreateDeviceObjects(); }
-    void new_frame() override { ImGui_ImplOpenGL3_NewFrame(); }
-    void reload_fonts() override {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    }
-    void detach() override { ImGui_ImplOpenGL3_Shutdown(); }
-
-    std::expected<void, std::string> render(const ImDrawData& data, ImVec4 clear,
-                                            std::optional<Screenshot>* screenshot) override {
-        int fb_width = 0, fb_height = 0;
-        glfwGetFramebufferSize(window_, &fb_width, &fb_height);
-        glViewport(0, 0, fb_width, fb_height);
-        glClearColor(clear.x, clear.y, clear.z, clear.w);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(const_cast<ImDrawData*>(&data));
-        if (screenshot && fb_width > 0 && fb_height > 0) {
-            Screenshot shot{fb_width, fb_height,
-                            std::vector<std::uint8_t>(std::size_t(fb_width) * fb_height * 4)};
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, fb_width, fb_height, GL_RGBA, GL_UNSIGNED_BYTE, shot.rgba.data());
-            // OpenGL's rows run bottom up.
-            const std::size_t row = std::size_t(fb_width) * 4;
-            for (int top = 0, bottom = fb_height - 1; top < bottom; ++top, --bottom) {
-                std::swap_ranges(shot.rgba.begin() + top * row, shot.rgba.begin() + (top + 1) * row,
-                                 shot.rgba.begin() + bottom * row);
-            }
-            *screenshot = std::move(shot);
-        }
-        glfwSwapBuffers(window_);
-        return {};
-    }
-
-    std::optional<TextureId> upload(const std::uint8_t* rgba, int width, int height) override {
-        GLuint id = 0;
-        glGenTextures(1, &id);
-        if (id == 0) return std::nullopt;
-        glBindTexture(GL_TEXTURE_2D, id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return TextureId{id};
-    }
-    void release(TextureId id) override {
-        const GLuint name = static_cast<GLuint>(id);
-        glDeleteTextures(1, &name);
-    }
-
-  private:
-    GLFWwindow* window_;
-};
 
 // Input the callbacks gathered since the last frame.
 struct PendingInput {
