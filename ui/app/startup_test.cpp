@@ -134,3 +134,54 @@ TEST(OpenGlRetry, TheRetryIsAnErrorRecordWithTheFailure) {
 
 }  // namespace
 }  // namespace ts::ui
+
+namespace ts::ui {
+namespace {
+
+std::vector<std::string> g_renderer_records;
+void record_renderer(const base::LogRecord& record) {
+    if (record.message.starts_with("renderer: ")) g_renderer_records.emplace_back(record.message);
+}
+
+// What the application records of its renderer, and the notice a CPU device
+// brings.
+TEST(RendererRecord, NamesTheAdapterAndWarnsOfDrawingOnTheProcessor) {
+    struct Case {
+        bool gpu;
+        std::string name;
+        bool cpu;
+        std::string record;
+        std::optional<std::string> notice;
+    };
+    const std::string adapter =
+        "llvmpipe (CPU, Vulkan 1.3.230), largest texture 8192 x 8192 pixels";
+    const Case cases[] = {
+        {true, adapter, true, "renderer: GPU on " + adapter,
+         "Tessolan is drawing without a graphics processor, so it may be slow. Updating the "
+         "graphics driver may help."},
+        {true, "GeForce (discrete GPU, Vulkan 1.3.277), largest texture 16384 x 16384 pixels",
+         false,
+         "renderer: GPU on GeForce (discrete GPU, Vulkan 1.3.277), largest texture 16384 x 16384 "
+         "pixels",
+         std::nullopt},
+        {false, "OpenGL", false, "renderer: OpenGL", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        base::set_log_sink(record_renderer, base::LogLevel::info);
+        g_renderer_records.clear();
+        FakeShell shell;
+        CreationContext context{std::shared_ptr<ShellContext>(&shell.context(), [](auto*) {}),
+                                nullptr,
+                                c.gpu,
+                                c.name,
+                                nullptr,
+                                c.cpu};
+        const std::unique_ptr<App> app = create_app(context, StartupRequest{});
+        base::set_log_sink(nullptr, base::LogLevel::warn);
+        EXPECT_EQ(g_renderer_records, std::vector<std::string>{c.record}) << c.name;
+        EXPECT_EQ(app->notice.notice, c.notice) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -78,6 +78,11 @@ TEST(SelectAdapter, ThePowerPreferenceChoosesByTypeAlone) {
     EXPECT_EQ(select_adapter_by_power({}, "high").error(), "no GPU can draw to this window");
 }
 
+TEST(DescribeAdapter, NamesTypeBackEndAndLargestTexture) {
+    EXPECT_EQ(describe_adapter(kSoftware, {8192}),
+              "llvmpipe (CPU, Vulkan 1.3), largest texture 8192 x 8192 pixels");
+}
+
 TEST(LimitDeviceToAdapter, KeepsTheDefaultWithinTheAdapter) {
     GpuAdapter small = kSoftware;
     small.limits.max_texture_side = 4096;

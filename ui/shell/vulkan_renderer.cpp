@@ -191,7 +191,7 @@ std::expected<void, Failure> VulkanRenderer::State::create_instance() {
         return std::unexpected(Failure{fmt::format("the Vulkan loader lacks {}", missing)});
     std::uint32_t extension_count = 0;
     const char** extensions = glfwGetRequiredInstanceExtensions(&extension_count);
-    if (!extensions) return std::unexpected(Failure{"the window system offers no Vulkan surface"});
+    if (!extensions) return std::unexpected(Failure{"no Vulkan driver can draw to a window"});
 
     auto app = vk_struct<VkApplicationInfo>(VK_STRUCTURE_TYPE_APPLICATION_INFO);
     app.pApplicationName = "Tessolan";
