@@ -1,7 +1,8 @@
-// Frame submission on both renderers of the window shell, in one run: a
-// frame of 1,000 textured draw commands over 50 textures, drawn to a window
-// of 1440 x 920 pixels. Needs a display (Xvfb will do); without one, or
-// without a Vulkan device, the benchmark says so and is skipped.
+// Frame submission on both renderers of the window shell, in one run, to a
+// window of 1440 x 920 pixels: a frame of 1,000 textured draw commands over
+// 50 textures, and a frame of one page (a page image of 1100 x 850 pixels
+// under 200 small commands, as the interface draws around a page). Needs a display (Xvfb will do);
+// without one, or without a Vulkan device, the benchmark says so and is skipped.
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -34,24 +35,33 @@ struct Window {
     }
 };
 
-// One frame of draw data: 1,000 images, each command a texture switch.
-void draw_frame(FrameRenderer& renderer, const std::vector<TextureId>& textures) {
+ImTextureID texture_id(TextureId id) {
+    return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id));
+}
+
+enum class Scene { Commands, Page };
+
+// One frame of draw data; each small image switches texture.
+void draw_frame(FrameRenderer& renderer, const std::vector<TextureId>& textures, Scene scene) {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(kWidth, kHeight);
     io.DeltaTime = 1.0f / 60.0f;
     renderer.new_frame();
     ImGui::NewFrame();
     ImDrawList* list = ImGui::GetForegroundDrawList();
-    for (int i = 0; i < kCommands; ++i) {
+    if (scene == Scene::Page)
+        list->AddImage(texture_id(textures.back()), ImVec2(170, 60), ImVec2(1270, 910));
+    const int commands = scene == Scene::Commands ? kCommands : 200;
+    for (int i = 0; i < commands; ++i) {
         const ImVec2 at(float(i % 40) * 36.0f, float(i / 40) * 36.0f);
-        list->AddImage(
-            reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(textures[i % kTextures])), at,
-            ImVec2(at.x + 34.0f, at.y + 34.0f));
+        list->AddImage(texture_id(textures[i % kTextures]), at, ImVec2(at.x + 34.0f, at.y + 34.0f));
     }
     ImGui::Render();
 }
 
+// Argument 0: the 1,000 commands; 1: the page.
 void run(benchmark::State& state, FrameRenderer& renderer) {
+    const Scene scene = state.range(0) == 0 ? Scene::Commands : Scene::Page;
     ImGuiContext* context = ImGui::CreateContext();
     renderer.attach();
     std::vector<std::uint8_t> pixels(std::size_t(kSide) * kSide * 4);
@@ -60,11 +70,13 @@ void run(benchmark::State& state, FrameRenderer& renderer) {
         for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i * 7 + t * 31);
         if (auto id = renderer.upload(pixels.data(), kSide, kSide)) textures.push_back(*id);
     }
-    if (textures.size() != kTextures) {
+    std::vector<std::uint8_t> page(std::size_t(1100) * 850 * 4, 0xff);
+    if (auto id = renderer.upload(page.data(), 1100, 850)) textures.push_back(*id);
+    if (textures.size() != kTextures + 1) {
         state.SkipWithError("textures could not be made");
     } else {
         renderer.prepare();
-        draw_frame(renderer, textures);
+        draw_frame(renderer, textures, scene);
         for (auto _ : state) {
             if (!renderer.render(*ImGui::GetDrawData(), ImVec4(1, 1, 1, 1), nullptr)) {
                 state.SkipWithError("the renderer failed");
@@ -91,7 +103,7 @@ void BM_SubmitFrameOpenGl(benchmark::State& state) {
     GlRenderer renderer(window.handle);
     run(state, renderer);
 }
-BENCHMARK(BM_SubmitFrameOpenGl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubmitFrameOpenGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SubmitFrameVulkan(benchmark::State& state) {
     if (!window_system()) return state.SkipWithError("no display");
@@ -101,6 +113,6 @@ void BM_SubmitFrameVulkan(benchmark::State& state) {
     if (!renderer) return state.SkipWithError(renderer.error().c_str());
     run(state, **renderer);
 }
-BENCHMARK(BM_SubmitFrameVulkan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubmitFrameVulkan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

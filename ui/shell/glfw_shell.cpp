@@ -1,5 +1,6 @@
-// The window shell on Linux: a GLFW 3.3 window, Dear ImGui's GLFW backend
-// and OpenGL 3 renderer, frames on input or on repaint requests.
+// The window shell on Linux: a GLFW 3.3 window, Dear ImGui's GLFW backend,
+// drawn by the GPU renderer (Vulkan) or OpenGL 3, frames on input or on
+// repaint requests.
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
 #include <imgui.h>

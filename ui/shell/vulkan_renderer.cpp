@@ -30,7 +30,9 @@ constexpr std::string_view kVulkanTarget = "tessolan::shell";
 constexpr std::size_t kFramesInFlight = 2;
 constexpr std::uint32_t kMostAdapters = 256;
 constexpr std::uint32_t kSetsPerPool = 256;
-constexpr std::uint64_t kFenceWait = 5'000'000'000;  // ns; a fence this late is a lost device
+// ns; a frame this late is taken for a lost device (a software device on a
+// busy machine takes a fraction of a second).
+constexpr std::uint64_t kFenceWait = 30'000'000'000;
 
 struct Failure {
     std::string what;
@@ -141,6 +143,9 @@ struct VulkanRenderer::State {
 
     VkSwapchainKHR swapchain = VK_NULL_HANDLE;
     VkExtent2D extent{0, 0};
+    // The framebuffer size the swap chain was made for: a change means a
+    // new one (the surface may report its extent a little apart from it).
+    int made_for_width = 0, made_for_height = 0;
     bool can_read_back = false;
     bool swapchain_stale = false;
     std::vector<SwapImage> images;
@@ -527,6 +532,8 @@ std::expected<void, Failure> VulkanRenderer::State::create_swapchain() {
               "reading the surface");
     int fb_width = 0, fb_height = 0;
     glfwGetFramebufferSize(window, &fb_width, &fb_height);
+    made_for_width = fb_width;
+    made_for_height = fb_height;
     extent = caps.currentExtent;
     if (extent.width == 0xFFFFFFFFu) {
         extent.width = std::clamp(static_cast<std::uint32_t>(std::max(fb_width, 0)),
@@ -844,8 +851,8 @@ std::expected<void, Failure> VulkanRenderer::State::draw(const ImDrawData& data,
     // slot's last one are done.
     destroy_retired(slot.frame);
 
-    if (swapchain_stale || !swapchain || extent.width != std::uint32_t(fb_width) ||
-        extent.height != std::uint32_t(fb_height)) {
+    if (swapchain_stale || !swapchain || made_for_width != fb_width ||
+        made_for_height != fb_height) {
         TS_VK_TRY(vk.vkDeviceWaitIdle(device), "waiting for the GPU");
         if (auto made = create_swapchain(); !made) return made;
         if (!swapchain) return {};

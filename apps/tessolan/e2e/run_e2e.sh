@@ -240,6 +240,12 @@
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
 
+# The checks draw with OpenGL unless they say otherwise: a start on a
+# software Vulkan device shows its notice over the window for its first
+# seconds. renderer=vulkan (or auto) in the environment runs them on the GPU
+# renderer instead.
+export TESSOLAN_RENDERER=${renderer:-gl}
+
 binary=$1
 check=$2
 work=$(mktemp -d /tmp/tessolan-e2e-XXXXXX)
@@ -432,7 +438,7 @@ check_vulkan() {
   kill -TERM "$app"
   wait "$app" || fail "the OpenGL start did not end with 0"
 
-  VK_ICD_FILENAMES=$work/no-such-driver.json start_with "$work/c.pdf"
+  renderer=auto VK_ICD_FILENAMES=$work/no-such-driver.json start_with "$work/c.pdf"
   wait_for_page "#FF0000" vulkan-retry
   grep -q "ERROR .*the GPU renderer didn't start: .*Starting with OpenGL instead" "$work/err.txt" ||
     fail "no retry record: $(grep -i renderer "$work/err.txt")"
@@ -457,7 +463,7 @@ unique_colour() {
 check_window() {
   start_xvfb
   export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
-  unset TESSOLAN_RENDERER TESSOLAN_LOG
+  unset TESSOLAN_LOG
   # With the tools pane closed the Home page is the dock area's one panel.
   "$binary" --left closed >"$work/out.txt" 2>"$work/err.txt" &
   local app=$!
@@ -577,8 +583,8 @@ wait_for_page() {
 start_with() {  # start_with <files...>: sets app and window
   start_xvfb
   export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
-  unset TESSOLAN_RENDERER TESSOLAN_LOG
-  [[ -n ${renderer:-} ]] && export TESSOLAN_RENDERER=$renderer
+  unset TESSOLAN_LOG
+  export TESSOLAN_RENDERER=${renderer:-gl}
   # The palette's rows and the commands run are logged at debug level: the
   # checks wait for them. A check may ask for another filter.
   export TESSOLAN_LOG=${log_filter:-warn,tessolan*=debug}
@@ -1737,7 +1743,7 @@ file_icon_box() {
 check_home() {
   start_xvfb
   export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
-  unset TESSOLAN_RENDERER TESSOLAN_LOG
+  unset TESSOLAN_LOG
   mkdir -p "$work/profile" "$work/Scans"
   make_pdf "$work/Scans/older.pdf" "0 0 1"
   make_pdf "$work/Scans/middle.pdf" "0 1 0"
@@ -2048,7 +2054,7 @@ check_slow() {
   write_costly_pdfs "$work/spot.pdf" "$work/kids.pdf" "$work/fields.pdf"
   start_xvfb
   export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
-  unset TESSOLAN_RENDERER TESSOLAN_LOG
+  unset TESSOLAN_LOG
 
   # The page tree that lists one page 200,000 times is read first, on the
   # open worker, with the window already up; the normal file named after it
