@@ -45,6 +45,10 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
 
     if (context.gpu_renderer) {
         base::logf(base::LogLevel::info, kTarget, "renderer: GPU on {}", context.renderer_name);
+        if (context.cpu_adapter)
+            set_notice(app->notice,
+                       "Tessolan is drawing without a graphics processor, so it may be slow. "
+                       "Updating the graphics driver may help.");
     } else {
         base::log(base::LogLevel::info, kTarget, "renderer: OpenGL");
     }

@@ -57,8 +57,7 @@ int run_tessolan(const StartupEnvironment& environment, const ShellRunner& run_s
                             creation_callback(request));
     if (!result && result.error().gpu_renderer && choice == RendererChoice::Automatic &&
         !request.app_started->load()) {
-        base::logf(result.error().expected ? base::LogLevel::info : base::LogLevel::error,
-                   "tessolan",
+        base::logf(base::LogLevel::error, "tessolan",
                    "the GPU renderer didn't start: {}. Starting with OpenGL instead; set "
                    "TESSOLAN_RENDERER=gl to skip the GPU renderer",
                    result.error().message());

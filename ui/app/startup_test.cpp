@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "base/log.hpp"
-
 #include "ui/app/create_app.hpp"
 #include "ui/shell/fake_shell.hpp"
 
@@ -18,7 +17,6 @@ struct ScriptedShell {
         bool fail_before_create = false;
         bool fail_after_create = false;
         bool gpu_failure = true;
-        bool expected = false;
     };
     explicit ScriptedShell(std::vector<Run> runs = {}) : script(std::move(runs)) {}
 
@@ -32,7 +30,7 @@ struct ScriptedShell {
             const Run run = script.at(renderers.size());
             renderers.push_back(options.renderer);
             if (run.fail_before_create)
-                return std::unexpected(ShellError{run.gpu_failure, "no GPU", run.expected});
+                return std::unexpected(ShellError{run.gpu_failure, "no GPU"});
             FakeShell shell;
             CreationContext context{std::shared_ptr<ShellContext>(&shell.context(), [](auto*) {}),
                                     nullptr, false, "fake", nullptr};
@@ -115,24 +113,74 @@ TEST(Startup, EarlyExitsNeverOpenAWindow) {
 namespace ts::ui {
 namespace {
 
-std::vector<base::LogLevel> g_retry_levels;
+std::vector<std::pair<base::LogLevel, std::string>> g_retry_records;
 void record_retry(const base::LogRecord& record) {
     if (record.message.find("Starting with OpenGL instead") != std::string_view::npos)
-        g_retry_levels.push_back(record.level);
+        g_retry_records.emplace_back(record.level, std::string(record.message));
 }
 
-// The GPU renderer that is not built yet is routine: its retry is an info
-// line; a GPU renderer that failed is an error.
-TEST(OpenGlRetry, ExpectedFailureIsLoggedAtInfoOthersAtError) {
+TEST(OpenGlRetry, TheRetryIsAnErrorRecordWithTheFailure) {
     base::set_log_sink(record_retry, base::LogLevel::info);
-    g_retry_levels.clear();
-    ScriptedShell expected({{true, false, true, true}, {}});
-    EXPECT_EQ(start(expected, std::nullopt).code, 0);
+    g_retry_records.clear();
     ScriptedShell failed({{true}, {}});
     EXPECT_EQ(start(failed, std::nullopt).code, 0);
     base::set_log_sink(nullptr, base::LogLevel::warn);
-    EXPECT_EQ(g_retry_levels, (std::vector<base::LogLevel>{base::LogLevel::info,
-                                                           base::LogLevel::error}));
+    ASSERT_EQ(g_retry_records.size(), 1u);
+    EXPECT_EQ(g_retry_records[0].first, base::LogLevel::error);
+    EXPECT_EQ(g_retry_records[0].second,
+              "the GPU renderer didn't start: no GPU. Starting with OpenGL instead; set "
+              "TESSOLAN_RENDERER=gl to skip the GPU renderer");
+}
+
+}  // namespace
+}  // namespace ts::ui
+
+namespace ts::ui {
+namespace {
+
+std::vector<std::string> g_renderer_records;
+void record_renderer(const base::LogRecord& record) {
+    if (record.message.starts_with("renderer: ")) g_renderer_records.emplace_back(record.message);
+}
+
+// What the application records of its renderer, and the notice a CPU device
+// brings.
+TEST(RendererRecord, NamesTheAdapterAndWarnsOfDrawingOnTheProcessor) {
+    struct Case {
+        bool gpu;
+        std::string name;
+        bool cpu;
+        std::string record;
+        std::optional<std::string> notice;
+    };
+    const std::string adapter =
+        "llvmpipe (CPU, Vulkan 1.3.230), largest texture 8192 x 8192 pixels";
+    const Case cases[] = {
+        {true, adapter, true, "renderer: GPU on " + adapter,
+         "Tessolan is drawing without a graphics processor, so it may be slow. Updating the "
+         "graphics driver may help."},
+        {true, "GeForce (discrete GPU, Vulkan 1.3.277), largest texture 16384 x 16384 pixels",
+         false,
+         "renderer: GPU on GeForce (discrete GPU, Vulkan 1.3.277), largest texture 16384 x 16384 "
+         "pixels",
+         std::nullopt},
+        {false, "OpenGL", false, "renderer: OpenGL", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        base::set_log_sink(record_renderer, base::LogLevel::info);
+        g_renderer_records.clear();
+        FakeShell shell;
+        CreationContext context{std::shared_ptr<ShellContext>(&shell.context(), [](auto*) {}),
+                                nullptr,
+                                c.gpu,
+                                c.name,
+                                nullptr,
+                                c.cpu};
+        const std::unique_ptr<App> app = create_app(context, StartupRequest{});
+        base::set_log_sink(nullptr, base::LogLevel::warn);
+        EXPECT_EQ(g_renderer_records, std::vector<std::string>{c.record}) << c.name;
+        EXPECT_EQ(app->notice.notice, c.notice) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// The window shell on Linux: a GLFW 3.3 window, Dear ImGui's GLFW backend
-// and OpenGL 3 renderer, frames on input or on repaint requests.
+// The window shell on Linux: a GLFW 3.3 window, Dear ImGui's GLFW backend,
+// drawn by the GPU renderer (Vulkan) or OpenGL 3, frames on input or on
+// repaint requests.
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -14,11 +14,14 @@
 #include "base/log.hpp"
 #include "ui/app/x11_clipboard.hpp"
 #include "ui/shell/close_signals.hpp"
+#include "ui/shell/frame_renderer.hpp"
+#include "ui/shell/gl_renderer.hpp"
 #include "ui/shell/glfw_key_map.hpp"
 #include "ui/shell/input_queue.hpp"
 #include "ui/shell/kv_store.hpp"
 #include "ui/shell/native_options.hpp"
 #include "ui/shell/system_settings.hpp"
+#include "ui/shell/vulkan_renderer.hpp"
 #include "ui/shell/window_background.hpp"
 #include "ui/shell/window_moves.hpp"
 #include "ui/toolkit/animation.hpp"
@@ -34,25 +37,6 @@ constexpr std::string_view kTarget = "tessolan::shell";
 constexpr double kLongestWait = 0.25;  // how soon a close signal is seen
 constexpr double kSystemThemeSeconds = 2.0;
 constexpr int kFramesAfterInput = 2;  // the toolkit settles hover and focus a frame late
-
-class GlTextures : public TextureBackend {
-  public:
-    std::optional<TextureId> upload(const std::uint8_t* rgba, int width, int height) override {
-        GLuint id = 0;
-        glGenTextures(1, &id);
-        if (id == 0) return std::nullopt;
-        glBindTexture(GL_TEXTURE_2D, id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return TextureId{id};
-    }
-    void release(TextureId id) override {
-        const GLuint name = static_cast<GLuint>(id);
-        glDeleteTextures(1, &name);
-    }
-};
 
 // Input the callbacks gathered since the last frame.
 struct PendingInput {
@@ -186,11 +170,9 @@ float framebuffer_pixels_per_point(GLFWwindow* window, const ShellContext& conte
 
 // ImGui keeps its font atlas fixed inside a frame, so new fonts, glyphs and
 // pixel densities are baked here, between frames, and uploaded again.
-void rebuild_fonts(GLFWwindow* window, const ShellContext& context) {
+void rebuild_fonts(GLFWwindow* window, const ShellContext& context, FrameRenderer& renderer) {
     set_font_pixels_per_point(context.imgui(), framebuffer_pixels_per_point(window, context));
-    if (!rebuild_fonts_if_needed(context.imgui())) return;
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+    if (rebuild_fonts_if_needed(context.imgui())) renderer.reload_fonts();
 }
 
 void update_viewport(GLFWwindow* window, ShellContext& context) {
@@ -217,15 +199,28 @@ void update_viewport(GLFWwindow* window, ShellContext& context) {
     viewport.maximized = glfwGetWindowAttrib(window, GLFW_MAXIMIZED) != 0;
 }
 
+// Which renderer draws the window, as the application's record names it.
+struct RendererFacts {
+    bool gpu = false;
+    std::string name;  // "OpenGL", or the adapter described
+    bool cpu_adapter = false;
+};
+
 class GlfwShell {
   public:
-    GlfwShell(GLFWwindow* window, const NativeOptions& options)
-        : window_(window), options_(options), moves_(window) {}
+    GlfwShell(GLFWwindow* window, const NativeOptions& options, FrameRenderer& renderer,
+              RendererFacts facts)
+        : window_(window),
+          options_(options),
+          renderer_(renderer),
+          facts_(std::move(facts)),
+          moves_(window) {}
 
     std::expected<void, ShellError> run(const CreateApp& create);
 
   private:
-    void frame();
+    // False once the renderer cannot draw any more (failure_ says why).
+    bool frame();
     void apply_commands();
     void save();
     void feed_wheel(const RawInput& input);
@@ -234,7 +229,9 @@ class GlfwShell {
     GLFWwindow* window_;
     const NativeOptions& options_;
     PendingInput input_;
-    GlTextures textures_;
+    FrameRenderer& renderer_;
+    RendererFacts facts_;
+    std::optional<std::string> failure_;
     std::optional<KvStore> store_;
     std::shared_ptr<ShellContext> context_;
     std::unique_ptr<ShellApp> app_;
@@ -272,7 +269,7 @@ void GlfwShell::feed_wheel(const RawInput& input) {
     context_->smooth_scroll_delta() = sum;
 }
 
-void GlfwShell::frame() {
+bool GlfwShell::frame() {
     ImGuiIO& io = ImGui::GetIO();
     moves_.follow();
     update_viewport(window_, *context_);
@@ -288,8 +285,8 @@ void GlfwShell::frame() {
         ImVec2(static_cast<float>(window_x + cursor_x), static_cast<float>(window_y + cursor_y));
     app_->raw_input_hook(*context_, raw);
 
-    rebuild_fonts(window_, *context_);
-    ImGui_ImplOpenGL3_NewFrame();
+    rebuild_fonts(window_, *context_, renderer_);
+    renderer_.new_frame();
     ImGui_ImplGlfw_NewFrame();
     if (const auto pressed_at = input_.queue.feed(io, context_->keys())) io.MousePos = *pressed_at;
     input_.queue.apply_buttons(io);
@@ -315,29 +312,18 @@ void GlfwShell::frame() {
     ImGui::Render();
     pointer_->apply(ImGui::GetCurrentContext());
 
-    int fb_width = 0, fb_height = 0;
-    glfwGetFramebufferSize(window_, &fb_width, &fb_height);
-    glViewport(0, 0, fb_width, fb_height);
-    const ImVec4 clear = app_->clear_color();
-    glClearColor(clear.x, clear.y, clear.z, clear.w);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    if (screenshot_requested_ && fb_width > 0 && fb_height > 0) {
+    std::optional<Screenshot> shot;
+    auto drawn = renderer_.render(*ImGui::GetDrawData(), app_->clear_color(),
+                                  screenshot_requested_ ? &shot : nullptr);
+    if (!drawn) {
+        failure_ = std::move(drawn.error());
+        return false;
+    }
+    if (shot) {
         screenshot_requested_ = false;
-        Screenshot shot{fb_width, fb_height,
-                        std::vector<std::uint8_t>(std::size_t(fb_width) * fb_height * 4)};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, fb_width, fb_height, GL_RGBA, GL_UNSIGNED_BYTE, shot.rgba.data());
-        // OpenGL's rows run bottom up.
-        const std::size_t row = std::size_t(fb_width) * 4;
-        for (int top = 0, bottom = fb_height - 1; top < bottom; ++top, --bottom) {
-            std::swap_ranges(shot.rgba.begin() + top * row, shot.rgba.begin() + (top + 1) * row,
-                             shot.rgba.begin() + bottom * row);
-        }
         context_->screenshot() = std::move(shot);
         context_->request_repaint();
     }
-    glfwSwapBuffers(window_);
     if (shown_at_ >= 0.0) {
         base::logf(base::LogLevel::info, kTarget,
                    "first frame drawn {:.0f} ms after the window showed, {:.0f} ms after the "
@@ -346,6 +332,7 @@ void GlfwShell::frame() {
         shown_at_ = -1.0;
     }
     apply_commands();
+    return true;
 }
 
 void GlfwShell::set_fullscreen(bool on) {
@@ -430,25 +417,28 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
     }
     install_activity_callbacks(window_);
     pointer_.emplace(window_);
-    ImGui_ImplGlfw_InitForOpenGL(window_, true);
+    if (facts_.gpu) {
+        ImGui_ImplGlfw_InitForVulkan(window_, true);
+    } else {
+        ImGui_ImplGlfw_InitForOpenGL(window_, true);
+    }
     set_glfw_key_map(io);  // as the backend sets it; the tests press keys through it
     install_input_callbacks(window_, options_.drag_and_drop);
-    ImGui_ImplOpenGL3_Init("#version 130");
+    renderer_.attach();
 
     context_ = std::make_shared<ShellContext>(
-        imgui, [] { glfwPostEmptyEvent(); }, &textures_);
+        imgui, [] { glfwPostEmptyEvent(); }, &renderer_);
     context_->set_storage(store_ ? &*store_ : nullptr);
     context_->set_system_theme(read_system_theme());
     update_viewport(window_, *context_);
 
-    CreationContext creation{context_, store_ ? &*store_ : nullptr, false, "OpenGL",
-                             glfw_x11_clipboard()};
+    CreationContext creation{context_,    store_ ? &*store_ : nullptr, facts_.gpu,
+                             facts_.name, glfw_x11_clipboard(),        facts_.cpu_adapter};
     app_ = create(creation);
     // From the moment the window maps it shows the interface's background,
-    // and the first frame follows at once: the renderer's shaders are built
-    // while the window is still hidden.
+    // and the first frame follows at once.
     set_window_background(window_, app_->clear_color());
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    renderer_.prepare();
     glfwShowWindow(window_);
     shown_at_ = glfwGetTime();
 
@@ -482,7 +472,7 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
         if (frames_left > 0 || repaints != repaints_seen || closing || due) {
             repaints_seen = repaints;
             input_.activity = false;
-            frame();
+            if (!frame()) break;
             frames_left = std::max(0, frames_left - 1);
             if (animation_running(imgui) || windows_settling(imgui)) {
                 frames_left = std::max(frames_left, 1);
@@ -497,10 +487,11 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
     save();
     app_.reset();
     pointer_.reset();
-    ImGui_ImplOpenGL3_Shutdown();
+    renderer_.detach();
     ImGui_ImplGlfw_Shutdown();
     context_.reset();
     ImGui::DestroyContext(imgui);
+    if (failure_) return std::unexpected(ShellError{facts_.gpu, *failure_});
     return {};
 }
 
@@ -513,9 +504,7 @@ void log_glfw_error(int code, const char* description) {
 std::expected<void, ShellError> run_window_shell(std::string_view app_name,
                                                  const NativeOptions& options,
                                                  const CreateApp& create) {
-    if (options.renderer == Renderer::Gpu) {
-        return std::unexpected(ShellError{true, "the GPU renderer is not built yet", true});
-    }
+    const bool gpu = options.renderer == Renderer::Gpu;
     glfwSetErrorCallback(log_glfw_error);
     if (!glfwInit()) {
         const char* description = nullptr;
@@ -527,6 +516,8 @@ std::expected<void, ShellError> run_window_shell(std::string_view app_name,
     install_close_signals();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    // The GPU renderer draws with Vulkan: the window gets no OpenGL context.
+    glfwWindowHint(GLFW_CLIENT_API, gpu ? GLFW_NO_API : GLFW_OPENGL_API);
     const std::string app_id(options.app_id);
     const std::string instance(app_name);
     glfwWindowHintString(GLFW_X11_CLASS_NAME, app_id.c_str());
@@ -538,9 +529,9 @@ std::expected<void, ShellError> run_window_shell(std::string_view app_name,
         const char* description = nullptr;
         glfwGetError(&description);
         glfwTerminate();
-        return std::unexpected(
-            ShellError{false, fmt::format("the window can't be opened with OpenGL: {}",
-                                          description ? description : "unknown error")});
+        return std::unexpected(ShellError{
+            gpu, fmt::format("the window can't be opened with {}: {}", gpu ? "Vulkan" : "OpenGL",
+                             description ? description : "unknown error")});
     }
     glfwSetWindowSizeLimits(window, static_cast<int>(options.min_inner_size.x),
                             static_cast<int>(options.min_inner_size.y), GLFW_DONT_CARE,
@@ -550,11 +541,26 @@ std::expected<void, ShellError> run_window_shell(std::string_view app_name,
                         const_cast<unsigned char*>(options.icon->rgba.data())};
         glfwSetWindowIcon(window, 1, &image);
     }
-    glfwMakeContextCurrent(window);
-    glfwSwapInterval(1);
 
-    GlfwShell shell(window, options);
-    auto result = shell.run(create);
+    std::expected<void, ShellError> result;
+    if (gpu) {
+        auto renderer = VulkanRenderer::create(window, options.gpu_power_preference);
+        if (renderer) {
+            const GpuAdapter& adapter = (*renderer)->adapter();
+            GlfwShell shell(window, options, **renderer,
+                            {true, describe_adapter(adapter, (*renderer)->limits()),
+                             adapter.type == AdapterType::Cpu});
+            result = shell.run(create);
+        } else {
+            result = std::unexpected(ShellError{true, std::move(renderer.error())});
+        }
+    } else {
+        glfwMakeContextCurrent(window);
+        glfwSwapInterval(1);
+        GlRenderer renderer(window);
+        GlfwShell shell(window, options, renderer, {false, "OpenGL", false});
+        result = shell.run(create);
+    }
     glfwDestroyWindow(window);
     glfwTerminate();
     return result;

@@ -2,6 +2,8 @@
 
 #include <stb_image.h>
 
+#include <cstdlib>
+
 #include "base/log.hpp"
 #include "ui/shell/kv_store.hpp"
 
@@ -33,6 +35,10 @@ NativeOptions native_options(bool use_gpu_renderer,
                              const std::optional<std::filesystem::path>& profile_folder) {
     NativeOptions options;
     options.renderer = use_gpu_renderer ? Renderer::Gpu : Renderer::OpenGl;
+    if (const char* power = std::getenv("TESSOLAN_GPU_POWER_PREFERENCE");
+        use_gpu_renderer && power != nullptr) {
+        options.gpu_power_preference = power;
+    }
     if (profile_folder) options.persistence_file = *profile_folder / kKvStoreFileName;
     if (auto icon = decode_app_icon()) {
         options.icon = std::move(*icon);

@@ -31,6 +31,10 @@ struct NativeOptions {
     bool drag_and_drop = true;
     std::optional<std::filesystem::path> persistence_file;
     Renderer renderer = Renderer::OpenGl;
+    // TESSOLAN_GPU_POWER_PREFERENCE: "low" or "high" has the GPU renderer
+    // choose its adapter by type alone; unset, it prefers the adapters the
+    // desktop lists.
+    std::optional<std::string> gpu_power_preference;
 };
 
 inline constexpr std::string_view kAppName = "Tessolan Local";
@@ -45,15 +49,13 @@ NativeOptions native_options(bool use_gpu_renderer,
                              const std::optional<std::filesystem::path>& profile_folder);
 
 struct ShellError {
-    bool gpu_renderer = false;  // the GPU renderer failed to start
+    bool gpu_renderer = false;  // the GPU renderer failed
     std::string text;
-    // A failure the program expects on every start (the GPU renderer is not
-    // built yet): the OpenGL retry is then routine, not an error.
-    bool expected = false;
     std::string message() const { return text; }
 };
 
-// Runs the window until it closes (the real GLFW and OpenGL 3 shell).
+// Runs the window until it closes (the real GLFW shell, drawn by the GPU
+// renderer or OpenGL 3).
 std::expected<void, ShellError> run_window_shell(std::string_view app_name,
                                                  const NativeOptions& options,
                                                  const CreateApp& create);

@@ -39,8 +39,8 @@ struct ViewportInfo {
     std::optional<float> native_pixels_per_point;
     bool minimized = false;
     bool fullscreen = false;
-    bool close_requested = false;  // the user (or SIGTERM/SIGINT) asked to close
-    bool focused = true;           // the window has the keyboard focus
+    bool close_requested = false;   // the user (or SIGTERM/SIGINT) asked to close
+    bool focused = true;            // the window has the keyboard focus
     std::optional<bool> maximized;  // none: the shell cannot tell
 };
 
@@ -265,10 +265,13 @@ struct CreationContext {
     std::shared_ptr<ShellContext> shell;
     KvStore* storage = nullptr;  // none without a profile folder
     bool gpu_renderer = false;
-    std::string renderer_name;  // "OpenGL" or the adapter's name
+    // "OpenGL", or the adapter with its device type, back end and largest
+    // texture.
+    std::string renderer_name;
     // The window system's own clipboard for pictures and files; none: the
     // desktop's clipboard programs serve.
     std::shared_ptr<ImageClipboard> clipboard;
+    bool cpu_adapter = false;  // the GPU renderer draws on the processor
 };
 
 using CreateApp = std::function<std::unique_ptr<ShellApp>(CreationContext& context)>;

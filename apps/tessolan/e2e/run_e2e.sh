@@ -229,9 +229,22 @@
 #             it names holds the bytes; with a picture of several megabytes:
 #             image/png arrives whole (in chunks); another client taking the
 #             clipboard ends the offer
+#   vulkan    the GPU renderer on Mesa's software Vulkan device (lavapipe):
+#             a start with a PDF logs the adapter as a CPU device and shows
+#             the notice about drawing without a graphics processor; once it
+#             is gone the window matches a start drawn by OpenGL (at most 100
+#             pixels differ by more than one level); with no Vulkan driver
+#             (VK_ICD_FILENAMES naming none) the start logs the retry and
+#             draws the page with OpenGL
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
+
+# The checks draw with OpenGL unless they say otherwise: a start on a
+# software Vulkan device shows its notice over the window for its first
+# seconds. renderer=vulkan (or auto) in the environment runs them on the GPU
+# renderer instead.
+export TESSOLAN_RENDERER=${renderer:-gl}
 
 binary=$1
 check=$2
@@ -377,6 +390,63 @@ start_xvfb() {
   fail "no Xvfb display could be started: $(cat "$work/xvfb.log")"
 }
 
+# Pixels of the toast's fill in the band above the window's bottom edge.
+toast_pixels() {
+  convert "$work/shot.png" -crop "800x100+$((X + 300))+$((Y + HEIGHT - 100))" +repage \
+    -fill black +opaque "#2A2A2F" -fill white -opaque "#2A2A2F" -format '%[fx:round(mean*w*h)]' info:
+}
+
+check_vulkan() {
+  make_pdf "$work/c.pdf" "1 0 0"
+  renderer=vulkan start_with "$work/c.pdf"
+  wait_until 30 grep -q "renderer: GPU on .*(CPU, Vulkan [0-9.]*), largest texture" "$work/err.txt" ||
+    fail "no GPU renderer record: $(grep renderer "$work/err.txt")"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local toast=0
+  for _ in $(seq 30); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    toast=$(toast_pixels)
+    ((toast > 5000)) && break
+    sleep 0.1
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-vulkan-notice.png"
+  ((toast > 5000)) || fail "no notice about drawing without a graphics processor ($toast pixels)"
+  wait_for_page "#FF0000" vulkan
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    (($(toast_pixels) == 0)) && break
+    sleep 0.2
+  done
+  (($(toast_pixels) == 0)) || fail "the notice did not go"
+  cp "$work/shot.png" "$work/vulkan.png"
+  kill -TERM "$app"
+  wait "$app" || fail "the Vulkan start did not end with 0"
+
+  renderer=gl start_with "$work/c.pdf"
+  wait_for_page "#FF0000" opengl
+  grep -q "renderer: OpenGL" "$work/err.txt" || fail "no OpenGL record"
+  # Both renderers draw the same frame: count the pixels of the window where
+  # a channel differs by more than one level.
+  local differing
+  differing=$(convert "$work/vulkan.png" "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage \
+    -compose difference -composite -separate -evaluate-sequence max -threshold 0.59% \
+    -format '%[fx:round(mean*w*h)]' info:)
+  ((differing <= 100)) || {
+    [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/vulkan.png" "$E2E_SHOT_DIR/tessolan-vulkan.png"
+    fail "$differing pixels differ between the Vulkan and the OpenGL frame"
+  }
+  kill -TERM "$app"
+  wait "$app" || fail "the OpenGL start did not end with 0"
+
+  renderer=auto VK_ICD_FILENAMES=$work/no-such-driver.json start_with "$work/c.pdf"
+  wait_for_page "#FF0000" vulkan-retry
+  grep -q "ERROR .*the GPU renderer didn't start: .*Starting with OpenGL instead" "$work/err.txt" ||
+    fail "no retry record: $(grep -i renderer "$work/err.txt")"
+  grep -q "renderer: OpenGL" "$work/err.txt" || fail "no OpenGL record after the retry"
+  kill -TERM "$app"
+  wait "$app" || fail "the retried start did not end with 0"
+}
+
 # Why the program ended before its window showed, with the server's state.
 ended_early() {
   local server="running"
@@ -393,7 +463,7 @@ unique_colour() {
 check_window() {
   start_xvfb
   export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
-  unset TESSOLAN_RENDERER TESSOLAN_LOG
+  unset TESSOLAN_LOG
   # With the tools pane closed the Home page is the dock area's one panel.
   "$binary" --left closed >"$work/out.txt" 2>"$work/err.txt" &
   local app=$!
@@ -513,7 +583,8 @@ wait_for_page() {
 start_with() {  # start_with <files...>: sets app and window
   start_xvfb
   export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
-  unset TESSOLAN_RENDERER TESSOLAN_LOG
+  unset TESSOLAN_LOG
+  export TESSOLAN_RENDERER=${renderer:-gl}
   # The palette's rows and the commands run are logged at debug level: the
   # checks wait for them. A check may ask for another filter.
   export TESSOLAN_LOG=${log_filter:-warn,tessolan*=debug}
@@ -1672,7 +1743,7 @@ file_icon_box() {
 check_home() {
   start_xvfb
   export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
-  unset TESSOLAN_RENDERER TESSOLAN_LOG
+  unset TESSOLAN_LOG
   mkdir -p "$work/profile" "$work/Scans"
   make_pdf "$work/Scans/older.pdf" "0 0 1"
   make_pdf "$work/Scans/middle.pdf" "0 1 0"
@@ -1983,7 +2054,7 @@ check_slow() {
   write_costly_pdfs "$work/spot.pdf" "$work/kids.pdf" "$work/fields.pdf"
   start_xvfb
   export TESSOLAN_LOCAL_PROFILE_DIR=$work/profile LIBGL_ALWAYS_SOFTWARE=1
-  unset TESSOLAN_RENDERER TESSOLAN_LOG
+  unset TESSOLAN_LOG
 
   # The page tree that lists one page 200,000 times is read first, on the
   # open worker, with the window already up; the normal file named after it
@@ -4332,6 +4403,7 @@ case $check in
   pages_tab) check_pages_tab ;;
   image_clipboard) check_image_clipboard ;;
   image_menu) check_image_menu ;;
+  vulkan) check_vulkan ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
