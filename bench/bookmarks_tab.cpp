@@ -72,11 +72,19 @@ struct TabBench {
     }
     // The titles it drew into `titles` when given.
     void frame(std::string* titles = nullptr) {
-        PanelContext context{app,     SidePanel::Bookmarks,
-                             tab,     1,
-                             session, theme_palette(ui.context()),
-                             true,    false,
-                             false,   false,
+        PanelContext context{app.panels,
+                             app.comment_tools,
+                             app.documents.engine,
+                             app.gui_context.get(),
+                             SidePanel::Bookmarks,
+                             tab,
+                             1,
+                             session,
+                             theme_palette(ui.context()),
+                             true,
+                             false,
+                             false,
+                             false,
                              requests};
         ui.frame([&] {
             ImGui::BeginChild("scroll", ImVec2(0, 0));

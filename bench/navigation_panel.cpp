@@ -68,9 +68,20 @@ void BM_SearchTabFrame(benchmark::State& state) {
     tab.view.find = find;
     engine::Session session;
     InspectorRequests requests;
-    PanelContext context{
-        app,   SidePanel::Search, tab, 1, session, theme_palette(ui.context()), false, false, false,
-        false, requests};
+    PanelContext context{app.panels,
+                         app.comment_tools,
+                         app.documents.engine,
+                         app.gui_context.get(),
+                         SidePanel::Search,
+                         tab,
+                         1,
+                         session,
+                         theme_palette(ui.context()),
+                         false,
+                         false,
+                         false,
+                         false,
+                         requests};
     const auto body = [&] { show_search_tab(context); };
     for (int i = 0; i < 3; ++i) ui.frame(body);
     for (auto _ : state) ui.frame(body);

@@ -30,9 +30,20 @@ void BM_PagesTabFrame(benchmark::State& state) {
     tab.view.current_page = kPages / 2;
     engine::Session session;
     InspectorRequests requests;
-    PanelContext context{
-        app,   SidePanel::Pages, tab, 1, session, theme_palette(ui.context()), true, false, false,
-        false, requests};
+    PanelContext context{app.panels,
+                         app.comment_tools,
+                         app.documents.engine,
+                         app.gui_context.get(),
+                         SidePanel::Pages,
+                         tab,
+                         1,
+                         session,
+                         theme_palette(ui.context()),
+                         true,
+                         false,
+                         false,
+                         false,
+                         requests};
     const auto body = [&] {
         ImGui::BeginChild("scroll", ImVec2(0, 0));
         show_pages_tab(context);

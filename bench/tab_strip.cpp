@@ -1,7 +1,7 @@
 // One frame of the tab strip with 100 open documents (widths, cap walk,
 // scrolled list, every tab drawn) beside one frame of ImGui::BeginTabBar
 // with 100 items, both in a 1600-point window.
-#include "ui/chrome/tab_strip.hpp"
+#include "ui/app/tab_strip.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
