@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <string>
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -159,7 +159,7 @@ TEST(PagePicturesForExport, ImagesButNeverForms) {
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->extension, "png");
     ASSERT_TRUE(image->bytes);
-    EXPECT_TRUE(std::equal(image->bytes->begin(), image->bytes->begin() + 4, "\x89PNG"));
+    EXPECT_EQ(std::string(image->bytes->begin(), image->bytes->begin() + 4), "\x89PNG");
     EXPECT_FALSE(pictures.next());
     PagePictures none = page_pictures_for_export({}, *session.document, page, 1);
     EXPECT_FALSE(none.next());

@@ -2,6 +2,7 @@
 // Small image files written by the tests themselves: PNG, JPEG, TIFF, GIF,
 // BMP and JPEG 2000 boxes, with the header fields the reader tests look at.
 #include <gif_lib.h>
+#include <lcms2.h>
 #include <png.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -86,13 +87,34 @@ inline Bytes png_file(const PngOptions& o) {
     return out;
 }
 
+// A real sRGB profile from Little CMS.
+inline Bytes srgb_profile() {
+    cmsHPROFILE profile = cmsCreate_sRGBProfile();
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    Bytes bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
 // A profile header good enough for the usability test: its size, "acsp" and
 // the colour space.
 inline Bytes icc_profile(std::string_view space, std::uint8_t fill = 7) {
-    Bytes profile(200, fill);
-    std::copy(space.begin(), space.end(), profile.begin() + 16);
-    const std::string_view acsp = "acsp";
-    std::copy(acsp.begin(), acsp.end(), profile.begin() + 36);
+    Bytes profile(200, 0);
+    profile[3] = 200;  // its length
+    profile[8] = 2;    // version 2
+    const auto put = [&](std::size_t at, std::string_view text) {
+        std::copy(text.begin(), text.end(), profile.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    put(12, "mntr");
+    put(16, space);
+    put(20, "XYZ ");
+    put(36, "acsp");
+    const std::uint8_t d50[12] = {0, 0, 0xF6, 0xD6, 0, 1, 0, 0, 0, 0, 0xD3, 0x2D};
+    std::copy(d50, d50 + 12, profile.begin() + 68);  // the PCS illuminant
+    // No tags; the bytes after the tag count tell profiles apart.
+    std::fill(profile.begin() + 132, profile.end(), fill);
     return profile;
 }
 
