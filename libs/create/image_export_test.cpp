@@ -298,6 +298,12 @@ TEST(WritePng, RgbOrRgbaWithTheShorterPlane) {
     const Picture with_alpha = read_png({"png", cos::share_bytes(write_png(2, 1, rgb, alpha).value())});
     EXPECT_EQ(with_alpha.rgba, (Bytes{1, 2, 3, 9, 4, 5, 6, 8}));
     EXPECT_FALSE(write_png(3, 1, rgb, std::nullopt));
+    const Bytes rgba{255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const Picture straight = read_png({"png", cos::share_bytes(write_rgba_png(3, 2, rgba).value())});
+    EXPECT_EQ(straight.rgba, rgba);
+    EXPECT_EQ(straight.height, 2u);
+    EXPECT_FALSE(write_rgba_png(3, 3, rgba));
+    EXPECT_FALSE(write_rgba_png(0, 2, rgba));
 }
 
 }  // namespace
