@@ -129,7 +129,9 @@ TEST(ExportImage, JpegKeptOrDecoded) {
         auto file = exported(c.objects);
         ASSERT_TRUE(file) << c.objects[0].entries << ": " << file.error();
         EXPECT_EQ(file->extension, c.extension) << c.objects[0].entries;
-        if (c.extension == "jpg") EXPECT_EQ(text(*file->bytes), c.objects[0].data);
+        if (c.extension == "jpg") {
+            EXPECT_EQ(text(*file->bytes), c.objects[0].data);
+        }
     }
     const Picture masked = read_png(*exported(cases[1].objects));
     EXPECT_TRUE(masked.alpha);

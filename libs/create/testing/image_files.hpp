@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cos/object.hpp"
@@ -37,12 +38,12 @@ struct PngOptions {
     int bit_depth = 8;
     // One sample value per channel byte, repeated; palette PNGs use indices.
     std::vector<std::uint8_t> pixel{10, 20, 30};
-    std::optional<std::pair<std::uint32_t, int>> phys;  // pixels per unit, unit
-    std::optional<Bytes> icc;
-    std::vector<png_color> palette;
-    std::vector<std::uint8_t> palette_alpha;
+    std::optional<std::pair<std::uint32_t, int>> phys{};  // pixels per unit, unit
+    std::optional<Bytes> icc{};
+    std::vector<png_color> palette{};
+    std::vector<std::uint8_t> palette_alpha{};
     // Pixel index → value bytes overriding `pixel` for that pixel.
-    std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>> odd_pixels;
+    std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>> odd_pixels{};
 };
 
 inline void png_append(png_structp png, png_bytep data, png_size_t length) {
@@ -122,10 +123,10 @@ struct JpegOptions {
     std::uint32_t width = 8;
     std::uint32_t height = 4;
     int components = 3;
-    std::optional<filters::JpegDensity> density;
-    std::optional<std::uint16_t> orientation;
+    std::optional<filters::JpegDensity> density{};
+    std::optional<std::uint16_t> orientation{};
     // (sequence, count, bytes) of ICC_PROFILE chunks, in file order.
-    std::vector<std::tuple<std::uint8_t, std::uint8_t, Bytes>> icc_chunks;
+    std::vector<std::tuple<std::uint8_t, std::uint8_t, Bytes>> icc_chunks{};
 };
 
 // A real JPEG from the encoder, with the requested segments put after SOI
@@ -179,8 +180,8 @@ struct TiffPage {
     std::uint16_t samples = 3;
     std::uint16_t bits = 8;
     std::uint8_t fill = 100;
-    std::optional<float> x_resolution;
-    std::optional<std::uint16_t> unit;
+    std::optional<float> x_resolution{};
+    std::optional<std::uint16_t> unit{};
 };
 
 inline Bytes tiff_file(const std::vector<TiffPage>& pages) {
