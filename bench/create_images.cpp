@@ -52,7 +52,8 @@ void write_scans() {
             const bool text_row = (y / 12) % 3 == 1 && y > 150 && y < kHeight - 150;
             for (std::uint32_t x = 0; x < kWidth; ++x) {
                 noise = noise * 1103515245 + 12345;
-                const bool ink = text_row && x > 150 && x < kWidth - 150 && ((x + i * 7) / 9) % 5 != 0;
+                const bool ink =
+                    text_row && x > 150 && x < kWidth - 150 && ((x + i * 7) / 9) % 5 != 0;
                 const std::uint8_t v = static_cast<std::uint8_t>((ink ? 40 : 245) + (noise >> 29));
                 std::uint8_t* p = rgb.data() + (std::size_t{y} * kWidth + x) * 3;
                 p[0] = v;
@@ -62,7 +63,8 @@ void write_scans() {
         }
         const cos::Bytes png = create::write_png(kWidth, kHeight, rgb, std::nullopt).value();
         std::ofstream(scan_path(i), std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            .write(reinterpret_cast<const char*>(png.data()),
+                   static_cast<std::streamsize>(png.size()));
     }
     written = true;
 }
@@ -86,7 +88,8 @@ void BM_CreatePdfFromImages(benchmark::State& state) {
         auto made = create::create_pdf_from_images(inputs, false, 72);
         auto bytes = cos::save_document(made.value(), cos::SaveOptions{});
         std::ofstream((folder() / "ours.pdf").string(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+            .write(reinterpret_cast<const char*>(bytes->data()),
+                   static_cast<std::streamsize>(bytes->size()));
         benchmark::DoNotOptimize(bytes);
     }
 }
@@ -129,8 +132,8 @@ const cos::Bytes& scans_pdf() {
 
 void BM_ExportPageImages(benchmark::State& state) {
     const cos::Document document =
-        cos::load_document(cos::share_bytes(scans_pdf()), cos::OpenCredentials::password(std::nullopt),
-                           cos::kFullDecodeLimit)
+        cos::load_document(cos::share_bytes(scans_pdf()),
+                           cos::OpenCredentials::password(std::nullopt), cos::kFullDecodeLimit)
             .value();
     std::vector<std::uint64_t> pages;
     for (std::uint64_t i = 0; i < kScans; ++i) pages.push_back(i);
@@ -158,7 +161,8 @@ void BM_MupdfImagesAsPng(benchmark::State& state) {
                 !pdf_dict_get(ctx, obj, PDF_NAME(SMask)) &&
                 pdf_dict_get_int(ctx, obj, PDF_NAME(Width)) == static_cast<int>(kWidth)) {
                 fz_image* image = pdf_load_image(ctx, doc, obj);
-                fz_buffer* png = fz_new_buffer_from_image_as_png(ctx, image, fz_default_color_params);
+                fz_buffer* png =
+                    fz_new_buffer_from_image_as_png(ctx, image, fz_default_color_params);
                 count += png != nullptr;
                 fz_drop_buffer(ctx, png);
                 fz_drop_image(ctx, image);

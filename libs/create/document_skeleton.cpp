@@ -51,8 +51,7 @@ std::expected<std::uint32_t, CreateError> add_page(
 
     const cos::SharedObject tree_object = cos::get_object(document, tree->number);
     cos::Dictionary pages;
-    if (const cos::Dictionary* dict = tree_object ? tree_object->as_dict() : nullptr)
-        pages = *dict;
+    if (const cos::Dictionary* dict = tree_object ? tree_object->as_dict() : nullptr) pages = *dict;
     cos::Array kids;
     if (const cos::Object* old = cos::dict_get(pages, "Kids"); old && old->as_array())
         kids = *old->as_array();

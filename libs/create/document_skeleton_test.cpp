@@ -37,8 +37,8 @@ TEST(NewBlankDocument, SizeAndCountLimits) {
         bool made;
     };
     const Case cases[] = {
-        {3, 14400, 10000, true}, {2.99, 792, 1, false}, {612, 14400.01, 1, false},
-        {inf, 792, 1, false},    {612, nan, 1, false},   {612, 792, 0, false},
+        {3, 14400, 10000, true},  {2.99, 792, 1, false}, {612, 14400.01, 1, false},
+        {inf, 792, 1, false},     {612, nan, 1, false},  {612, 792, 0, false},
         {612, 792, 10001, false},
     };
     for (const Case& c : cases) {

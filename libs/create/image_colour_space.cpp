@@ -27,7 +27,8 @@ std::expected<ImageColourSpace, std::string> indexed_space(const cos::Document& 
     if (array.size() < 2) return std::unexpected("the image has no colour space");
     auto base = image_colour_space(document, &array[1]);
     if (!base) return base;
-    if (base->kind == Kind::Indexed) return std::unexpected("nested indexed colour spaces aren't valid");
+    if (base->kind == Kind::Indexed)
+        return std::unexpected("nested indexed colour spaces aren't valid");
     const cos::SharedObject hival =
         array.size() > 2 ? cos::resolve_object(document, array[2]) : nullptr;
     const std::int64_t* high = hival ? hival->as_int() : nullptr;
@@ -55,10 +56,13 @@ std::expected<ImageColourSpace, std::string> indexed_space(const cos::Document& 
 
 std::uint64_t ImageColourSpace::components() const {
     switch (kind) {
-        case Kind::Rgb: return 3;
-        case Kind::Cmyk: return 4;
+        case Kind::Rgb:
+            return 3;
+        case Kind::Cmyk:
+            return 4;
         case Kind::Gray:
-        case Kind::Indexed: break;
+        case Kind::Indexed:
+            break;
     }
     return 1;
 }

@@ -108,7 +108,8 @@ cos::Bytes to_rgb(const cos::Bytes& samples, std::size_t pixels, const PixelRule
                 std::int64_t i = s[0];
                 if (rules.decode) {
                     const auto [low, high] = (*rules.decode)[0];
-                    const double x = low + (static_cast<double>(s[0]) / rules.largest) * (high - low);
+                    const double x =
+                        low + (static_cast<double>(s[0]) / rules.largest) * (high - low);
                     i = std::clamp<std::int64_t>(std::llround(x), 0, space.hival);
                 } else {
                     i = std::min<std::int64_t>(i, space.hival);
@@ -118,8 +119,10 @@ cos::Bytes to_rgb(const cos::Bytes& samples, std::size_t pixels, const PixelRule
                 if (space.base == Kind::Gray) {
                     out[0] = out[1] = out[2] = at < table.size() ? table[at] : 0;
                 } else if (space.base == Kind::Rgb) {
-                    if (3 * at + 3 <= table.size()) std::copy_n(table.data() + 3 * at, 3, out);
-                    else out[0] = out[1] = out[2] = 0;
+                    if (3 * at + 3 <= table.size())
+                        std::copy_n(table.data() + 3 * at, 3, out);
+                    else
+                        out[0] = out[1] = out[2] = 0;
                 } else if (4 * at + 4 <= table.size()) {
                     cmyk_to_rgb(table.data() + 4 * at, out);
                 } else {
@@ -184,18 +187,23 @@ std::expected<ImageFile, std::string> export_image(const cos::Document& document
     const cos::Dictionary& dict = image.dict;
     const ExportFilter filter = export_filter_kind(dict);
     switch (filter) {
-        case ExportFilter::Jpeg2000: return std::unexpected("JPEG 2000 images can't be exported yet");
-        case ExportFilter::Jbig2: return std::unexpected("JBIG2 images can't be exported yet");
-        case ExportFilter::Fax: return std::unexpected("CCITT fax images can't be exported yet");
+        case ExportFilter::Jpeg2000:
+            return std::unexpected("JPEG 2000 images can't be exported yet");
+        case ExportFilter::Jbig2:
+            return std::unexpected("JBIG2 images can't be exported yet");
+        case ExportFilter::Fax:
+            return std::unexpected("CCITT fax images can't be exported yet");
         case ExportFilter::JpegInsideOthers:
             return std::unexpected("JPEG images inside other filters can't be exported yet");
         case ExportFilter::Jpeg:
-        case ExportFilter::Plain: break;
+        case ExportFilter::Plain:
+            break;
     }
     const bool jpeg = filter == ExportFilter::Jpeg;
     const std::int64_t w = export_integral(dict, "Width");
     const std::int64_t h = export_integral(dict, "Height");
-    if (w <= 0 || h <= 0 || static_cast<std::uint64_t>(w) > kMaxExportPixels / static_cast<std::uint64_t>(h)) {
+    if (w <= 0 || h <= 0 ||
+        static_cast<std::uint64_t>(w) > kMaxExportPixels / static_cast<std::uint64_t>(h)) {
         if (jpeg) return stored_jpeg(image);
         if (w <= 0 || h <= 0) return std::unexpected("the image has no size");
         return std::unexpected(fmt::format("{} \u00d7 {} is too large to export", w, h));
@@ -228,7 +236,8 @@ std::expected<ImageFile, std::string> export_image(const cos::Document& document
 
     const bool inverts = export_decode_inverts(document, dict);
     std::expected<ImageColourSpace, std::string> space =
-        image_mask ? ImageColourSpace{} : image_colour_space(document, cos::dict_get(dict, "ColorSpace"));
+        image_mask ? ImageColourSpace{}
+                   : image_colour_space(document, cos::dict_get(dict, "ColorSpace"));
     const bool cmyk = space && space->kind == Kind::Cmyk;
     if (jpeg && !alpha && !key && (inverts || !cmyk)) return stored_jpeg(image);
     if (!space) return std::unexpected(space.error());
@@ -237,8 +246,8 @@ std::expected<ImageFile, std::string> export_image(const cos::Document& document
     std::uint64_t bits = 8;
     if (jpeg) {
         if (space->kind == Kind::Indexed) return stored_jpeg(image);
-        auto decoded = filters::decode_jpeg_samples(image.raw_bytes(), width, height,
-                                                    space->components());
+        auto decoded =
+            filters::decode_jpeg_samples(image.raw_bytes(), width, height, space->components());
         if (!decoded) return stored_jpeg(image);
         samples = std::move(*decoded);
     } else {
@@ -249,7 +258,9 @@ std::expected<ImageFile, std::string> export_image(const cos::Document& document
         } else {
             std::int64_t stated = 0;
             const std::optional<std::uint64_t> read = export_bits(dict, stated);
-            if (!read) return std::unexpected(fmt::format("{} bits per component isn't supported", stated));
+            if (!read)
+                return std::unexpected(
+                    fmt::format("{} bits per component isn't supported", stated));
             bits = *read;
         }
         auto unpacked = unpack_samples(*decoded, width, height, space->components(), bits);
@@ -290,7 +301,8 @@ std::expected<ImageFile, std::string> export_image(const cos::Document& document
                 for (int c = 0; c < 3; ++c) {
                     const int m = (*matte)[c];
                     const int v = rgb[p * 3 + c];
-                    rgb[p * 3 + c] = static_cast<std::uint8_t>(std::clamp(m + (v - m) * 255 / a, 0, 255));
+                    rgb[p * 3 + c] =
+                        static_cast<std::uint8_t>(std::clamp(m + (v - m) * 255 / a, 0, 255));
                 }
             }
         }
@@ -360,12 +372,14 @@ PageImageExport export_page_images(const cos::Document& document,
             if (w <= 0 || h <= 0 || std::min(w, h) < std::int64_t{min_side}) continue;
             auto file = export_image(document, *stream);
             if (file) {
-                result.images.push_back({index, ref.number, ref.generation,
-                                         std::move(file->extension), std::move(file->bytes),
-                                         static_cast<std::uint32_t>(std::min<std::int64_t>(w, UINT32_MAX)),
-                                         static_cast<std::uint32_t>(std::min<std::int64_t>(h, UINT32_MAX))});
+                result.images.push_back(
+                    {index, ref.number, ref.generation, std::move(file->extension),
+                     std::move(file->bytes),
+                     static_cast<std::uint32_t>(std::min<std::int64_t>(w, UINT32_MAX)),
+                     static_cast<std::uint32_t>(std::min<std::int64_t>(h, UINT32_MAX))});
             } else {
-                result.failures.push_back({index, ref.number, ref.generation, std::move(file.error())});
+                result.failures.push_back(
+                    {index, ref.number, ref.generation, std::move(file.error())});
             }
         }
     }

@@ -91,9 +91,9 @@ void collect_image_refs(const cos::Document& document, const cos::Dictionary& re
 std::vector<std::string> filter_names(const cos::Dictionary& image);
 
 // An 8-bit RGB PNG, or RGBA with the alpha plane.
-std::expected<cos::Bytes, std::string> write_png(std::uint32_t width, std::uint32_t height,
-                                                 std::span<const std::uint8_t> rgb,
-                                                 std::optional<std::span<const std::uint8_t>> alpha);
+std::expected<cos::Bytes, std::string> write_png(
+    std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> rgb,
+    std::optional<std::span<const std::uint8_t>> alpha);
 
 // An 8-bit RGBA PNG of the pixels, rows from the top.
 std::expected<cos::Bytes, std::string> write_rgba_png(std::uint32_t width, std::uint32_t height,

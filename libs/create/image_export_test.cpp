@@ -20,7 +20,7 @@ using testing::Bytes;
 struct ImageObject {
     std::string entries;  // without /Type, /Subtype and /Length
     std::string data;
-    bool image = true;    // else a plain stream (masks, lookup tables, forms)
+    bool image = true;  // else a plain stream (masks, lookup tables, forms)
 };
 
 // Objects 4, 5, … are `objects`; each page shows the objects its list
@@ -47,8 +47,8 @@ cos::Document pdf_of(const std::vector<ImageObject>& objects,
                                "<< /XObject << {} >> >> >>",
                                xobjects));
     }
-    pdf.startxref(pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R",
-                                                          first_page + pages.size())));
+    pdf.startxref(pdf.table(pdf.all_objects(),
+                            fmt::format("/Size {} /Root 1 0 R", first_page + pages.size())));
     return cos::testing::open_pdf(*pdf.bytes());
 }
 
@@ -88,11 +88,12 @@ std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.e
 
 TEST(ExportPageImages, EachImageOnceFromItsFirstPageAndBigEnough) {
     const std::string grey40x10(400, '\x80');
-    const cos::Document document =
-        pdf_of({{"/Width 40 /Height 10 /ColorSpace /DeviceGray /BitsPerComponent 8", grey40x10},
-                {"/Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8", "abcd"},
-                {"/Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /In 4 0 R /F 6 0 R >> >>", "", false}},
-               {{4, 4, 6}, {5, 4}});
+    const cos::Document document = pdf_of(
+        {{"/Width 40 /Height 10 /ColorSpace /DeviceGray /BitsPerComponent 8", grey40x10},
+         {"/Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8", "abcd"},
+         {"/Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /In 4 0 R /F 6 0 R >> >>", "",
+          false}},
+        {{4, 4, 6}, {5, 4}});
     const std::vector<std::uint64_t> pages{0, 1, 7};
     const PageImageExport tall = export_page_images(document, pages, 16);
     EXPECT_TRUE(tall.images.empty());
@@ -117,13 +118,26 @@ TEST(ExportImage, JpegKeptOrDecoded) {
         std::string extension;
     };
     const std::vector<Case> cases = {
-        {{{"/Width 8 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode", rgb}}, "jpg"},
-        {{{"/Width 8 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /SMask 5 0 R", rgb},
-          {mask, std::string(32, '\x80')}}, "png"},
-        {{{"/Width 8 /Height 4 /ColorSpace /DeviceCMYK /BitsPerComponent 8 /Filter /DCTDecode /Decode [1 0 1 0 1 0 1 0]", cmyk}}, "jpg"},
-        {{{"/Width 8 /Height 4 /ColorSpace /DeviceCMYK /BitsPerComponent 8 /Filter /DCTDecode", cmyk}}, "png"},
+        {{{"/Width 8 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode",
+           rgb}},
+         "jpg"},
+        {{{"/Width 8 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode "
+           "/SMask 5 0 R",
+           rgb},
+          {mask, std::string(32, '\x80')}},
+         "png"},
+        {{{"/Width 8 /Height 4 /ColorSpace /DeviceCMYK /BitsPerComponent 8 /Filter /DCTDecode "
+           "/Decode [1 0 1 0 1 0 1 0]",
+           cmyk}},
+         "jpg"},
+        {{{"/Width 8 /Height 4 /ColorSpace /DeviceCMYK /BitsPerComponent 8 /Filter /DCTDecode",
+           cmyk}},
+         "png"},
         {{{"/Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode", rgb}}, "jpg"},
-        {{{"/Width 9 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Mask [0 0 0 0 0 0]", rgb}}, "jpg"},
+        {{{"/Width 9 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Mask "
+           "[0 0 0 0 0 0]",
+           rgb}},
+         "jpg"},
     };
     for (const Case& c : cases) {
         auto file = exported(c.objects);
@@ -146,26 +160,32 @@ TEST(ExportImage, Refusals) {
     };
     const std::vector<Case> cases = {
         {"/Width 2 /Height 2 /Filter /JPXDecode", "JPEG 2000 images can't be exported yet"},
-        {"/Width 2 /Height 2 /Filter [/FlateDecode /JBIG2Decode]", "JBIG2 images can't be exported yet"},
+        {"/Width 2 /Height 2 /Filter [/FlateDecode /JBIG2Decode]",
+         "JBIG2 images can't be exported yet"},
         {"/Width 2 /Height 2 /Filter /CCF", "CCITT fax images can't be exported yet"},
-        {"/Width 2 /Height 2 /Filter [/AHx /DCT]", "JPEG images inside other filters can't be exported yet"},
+        {"/Width 2 /Height 2 /Filter [/AHx /DCT]",
+         "JPEG images inside other filters can't be exported yet"},
         {"/Height 2 " + gray, "the image has no size"},
         {"/Width 20000 /Height 6000 " + gray, "20000 \u00d7 6000 is too large to export"},
-        {"/Width 2 /Height 2 /BitsPerComponent 12 /ColorSpace /DeviceGray", "12 bits per component isn't supported"},
+        {"/Width 2 /Height 2 /BitsPerComponent 12 /ColorSpace /DeviceGray",
+         "12 bits per component isn't supported"},
         {"/Width 2 /Height 3 " + gray, "the image data is shorter than its size says"},
         {"/Width 2 /Height 2 /BitsPerComponent 8", "the image has no colour space"},
-        {"/Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace /Lab", "Lab images can't be exported yet"},
+        {"/Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace /Lab",
+         "Lab images can't be exported yet"},
         {"/Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace [/Separation /Spot /DeviceGray 1 0 R]",
          "Separation images can't be exported yet"},
         {"/Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace [/Indexed /DeviceRGB 256 <00>]",
          "an indexed colour space with an invalid hival"},
-        {"/Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace [/Indexed [/Indexed /DeviceRGB 1 <00>] 1 <00>]",
+        {"/Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace [/Indexed [/Indexed /DeviceRGB 1 "
+         "<00>] 1 <00>]",
          "nested indexed colour spaces aren't valid"},
         {"/Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace [/Indexed /DeviceRGB 1]",
          "an indexed colour space without a lookup table"},
         {"/Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace [/ICCBased 5 0 R]",
          "an ICC colour space with an unusual number of components"},
-        {"/Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace [/ICCBased 3 0 R]", "a damaged ICC colour space"},
+        {"/Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace [/ICCBased 3 0 R]",
+         "a damaged ICC colour space"},
         {"/Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace [1]", "a damaged colour space"},
     };
     for (const Case& c : cases) {
@@ -185,36 +205,49 @@ TEST(ExportImage, SamplesDecodeArraysAndColourSpaces) {
     };
     const std::vector<Case> cases = {
         // 1-bit grey with an inverting /Decode: 0 white, 1 black.
-        {"/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 1 /Decode [1 0]", "\x40",
+        {"/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 1 /Decode [1 0]",
+         "\x40",
          {255, 255, 255, 255, 0, 0, 0, 255}},
-        {"/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 2.0", "\x30",
+        {"/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 2.0",
+         "\x30",
          {0, 0, 0, 255, 255, 255, 255, 255}},
-        {"/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 2.5", "\x10\x20",
+        {"/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 2.5",
+         "\x10\x20",
          {16, 16, 16, 255, 32, 32, 32, 255}},
-        {"/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Decode [0 0.5]", std::string("\xff\x00", 2),
+        {"/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Decode [0 0.5]",
+         std::string("\xff\x00", 2),
          {128, 128, 128, 255, 0, 0, 0, 255}},
-        {"/Width 1 /Height 1 /ColorSpace /DeviceCMYK /BitsPerComponent 8", std::string("\x00\xff\x00\x80", 4),
+        {"/Width 1 /Height 1 /ColorSpace /DeviceCMYK /BitsPerComponent 8",
+         std::string("\x00\xff\x00\x80", 4),
          {127, 0, 127, 255}},
-        {"/Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 16", std::string("\x12\x34\x56\x78\x9a\xbc\x01\x02\x03\x04\x05\x06", 12),
+        {"/Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 16",
+         std::string("\x12\x34\x56\x78\x9a\xbc\x01\x02\x03\x04\x05\x06", 12),
          {0x12, 0x56, 0x9a, 255, 1, 3, 5, 255}},
         // Lookup tables shorter than hival asks: black for RGB and grey, white for CMYK.
-        {"/Width 2 /Height 1 /ColorSpace [/Indexed /DeviceRGB 3 <0a141e>] /BitsPerComponent 8", std::string("\x00\x02", 2),
+        {"/Width 2 /Height 1 /ColorSpace [/Indexed /DeviceRGB 3 <0a141e>] /BitsPerComponent 8",
+         std::string("\x00\x02", 2),
          {10, 20, 30, 255, 0, 0, 0, 255}},
-        {"/Width 2 /Height 1 /ColorSpace [/I /G 3 <ff>] /BitsPerComponent 8", std::string("\x00\x01", 2),
+        {"/Width 2 /Height 1 /ColorSpace [/I /G 3 <ff>] /BitsPerComponent 8",
+         std::string("\x00\x01", 2),
          {255, 255, 255, 255, 0, 0, 0, 255}},
-        {"/Width 1 /Height 1 /ColorSpace [/Indexed /DeviceCMYK 3 <00>] /BitsPerComponent 8", std::string("\x01", 1),
+        {"/Width 1 /Height 1 /ColorSpace [/Indexed /DeviceCMYK 3 <00>] /BitsPerComponent 8",
+         std::string("\x01", 1),
          {255, 255, 255, 255}},
-        {"/Width 2 /Height 1 /ColorSpace [/ICCBased 5 0 R] /BitsPerComponent 8", std::string("\x00\xff", 2),
+        {"/Width 2 /Height 1 /ColorSpace [/ICCBased 5 0 R] /BitsPerComponent 8",
+         std::string("\x00\xff", 2),
          {0, 0, 0, 255, 255, 255, 255, 255}},
         // An image mask: the painted places white, without alpha.
         {"/Width 2 /Height 1 /ImageMask true", "\x40", {255, 255, 255, 255, 0, 0, 0, 255}},
-        {"/Width 2 /Height 1 /ImageMask true /Decode [1 0]", "\x40", {0, 0, 0, 255, 255, 255, 255, 255}},
+        {"/Width 2 /Height 1 /ImageMask true /Decode [1 0]",
+         "\x40",
+         {0, 0, 0, 255, 255, 255, 255, 255}},
     };
     for (const Case& c : cases) {
         const Bytes rgba = rgba_of({{c.entries, c.data}, {"/N 1", "", false}});
         ASSERT_GE(rgba.size(), c.first_pixels.size()) << c.entries;
-        EXPECT_EQ(Bytes(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(c.first_pixels.size())),
-                  c.first_pixels)
+        EXPECT_EQ(
+            Bytes(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(c.first_pixels.size())),
+            c.first_pixels)
             << c.entries;
     }
     const auto mask_file = exported({{"/Width 2 /Height 1 /ImageMask true", "\x40"}});
@@ -224,25 +257,30 @@ TEST(ExportImage, SamplesDecodeArraysAndColourSpaces) {
 TEST(ExportImage, MasksMatteAndColourKeys) {
     const std::string gray = "/ColorSpace /DeviceGray /BitsPerComponent 8";
     // A colour key of black on grey; one with the wrong number of bounds is ignored.
-    Picture keyed = read_png(*exported({{"/Width 2 /Height 1 /Mask [0 0] " + gray, std::string("\x00\x80", 2)}}));
+    Picture keyed = read_png(
+        *exported({{"/Width 2 /Height 1 /Mask [0 0] " + gray, std::string("\x00\x80", 2)}}));
     EXPECT_EQ(keyed.rgba[3], 0);
     EXPECT_EQ(keyed.rgba[7], 255);
-    EXPECT_FALSE(read_png(*exported({{"/Width 2 /Height 1 /Mask [0 0 0 0] " + gray, std::string("\x00\x80", 2)}})).alpha);
+    EXPECT_FALSE(read_png(*exported({{"/Width 2 /Height 1 /Mask [0 0 0 0] " + gray,
+                                      std::string("\x00\x80", 2)}}))
+                     .alpha);
     // A stencil mask: where it paints (sample 0) is opaque.
     Picture stencil = read_png(*exported({{"/Width 2 /Height 1 /Mask 5 0 R " + gray, "ab"},
                                           {"/Width 2 /Height 1 /ImageMask true", "\x40"}}));
     EXPECT_EQ(stencil.rgba[3], 255);
     EXPECT_EQ(stencil.rgba[7], 0);
     // A soft mask of half the size is resampled; a short one is ignored.
-    Picture half = read_png(*exported({{"/Width 4 /Height 2 /SMask 5 0 R " + gray, "abcdefgh"},
-                                       {"/Width 2 /Height 1 " + gray, std::string("\x00\xff", 2)}}));
+    Picture half =
+        read_png(*exported({{"/Width 4 /Height 2 /SMask 5 0 R " + gray, "abcdefgh"},
+                            {"/Width 2 /Height 1 " + gray, std::string("\x00\xff", 2)}}));
     ASSERT_TRUE(half.alpha);
     EXPECT_EQ(half.rgba[3], 0);
     EXPECT_EQ(half.rgba[3 * 4 + 3], 255);
     EXPECT_GT(half.rgba[1 * 4 + 3], 0);
     EXPECT_LT(half.rgba[1 * 4 + 3], 255);
     EXPECT_FALSE(read_png(*exported({{"/Width 4 /Height 2 /SMask 5 0 R " + gray, "abcdefgh"},
-                                     {"/Width 4 /Height 2 " + gray, "abc"}})).alpha);
+                                     {"/Width 4 /Height 2 " + gray, "abc"}}))
+                     .alpha);
     // Matte: colours were premultiplied against white.
     Picture matte = read_png(*exported({{"/Width 1 /Height 1 /SMask 5 0 R " + gray, "\xc0"},
                                         {"/Width 1 /Height 1 /Matte [1] " + gray, "\x80"}}));
@@ -252,31 +290,33 @@ TEST(ExportImage, MasksMatteAndColourKeys) {
 // What MuPDF extracts of the same images is what we export, pixel for pixel.
 TEST(ExportImage, SameAsMutoolExtract) {
     std::string rgb;
-    for (int i = 0; i < 6 * 5; ++i) rgb += {static_cast<char>(i * 8), static_cast<char>(255 - i * 8), static_cast<char>(i * 3)};
+    for (int i = 0; i < 6 * 5; ++i)
+        rgb += {static_cast<char>(i * 8), static_cast<char>(255 - i * 8), static_cast<char>(i * 3)};
     std::string alpha;
     for (int i = 0; i < 6 * 5; ++i) alpha += static_cast<char>(i * 8);
-    const cos::Document document = pdf_of(
-        {{"/Width 6 /Height 5 /ColorSpace /DeviceRGB /BitsPerComponent 8 /SMask 5 0 R", rgb},
-         {"/Width 6 /Height 5 /ColorSpace /DeviceGray /BitsPerComponent 8", alpha}});
+    const cos::Document document =
+        pdf_of({{"/Width 6 /Height 5 /ColorSpace /DeviceRGB /BitsPerComponent 8 /SMask 5 0 R", rgb},
+                {"/Width 6 /Height 5 /ColorSpace /DeviceGray /BitsPerComponent 8", alpha}});
     const ImageFile ours = export_image_xobject(document, 4).value();
     const Bytes pdf = testing::saved(document);
     cos::testing::TempFile pdf_file(pdf);
     cos::testing::TempFile ours_file(*ours.bytes);
     const std::filesystem::path folder = pdf_file.path().string() + ".extract";
     std::filesystem::create_directories(folder);
-    auto extract = cos::testing::run_command("cd " + folder.string() + " && mutool extract " + pdf_file.path().string());
+    auto extract = cos::testing::run_command("cd " + folder.string() + " && mutool extract " +
+                                             pdf_file.path().string());
     ASSERT_EQ(extract.exit_code, 0) << extract.output;
     // MuPDF writes the colours and the soft mask as two pictures.
     const std::string ours_path = ours_file.path().string();
     const std::string colour = folder.string() + "/image-0004.png";
     const std::string mask = folder.string() + "/image-0005.png";
     ASSERT_TRUE(std::filesystem::exists(colour)) << extract.output;
-    auto colours_differ = cos::testing::run_command("convert " + ours_path + " -alpha off " + folder.string() +
-                                                    "/ours.png && compare -metric AE " + colour + " " +
-                                                    folder.string() + "/ours.png null:");
-    auto alpha_differs = cos::testing::run_command("convert " + ours_path + " -alpha extract " + folder.string() +
-                                                   "/alpha.png && compare -metric AE " + mask + " " +
-                                                   folder.string() + "/alpha.png null:");
+    auto colours_differ = cos::testing::run_command(
+        "convert " + ours_path + " -alpha off " + folder.string() +
+        "/ours.png && compare -metric AE " + colour + " " + folder.string() + "/ours.png null:");
+    auto alpha_differs = cos::testing::run_command(
+        "convert " + ours_path + " -alpha extract " + folder.string() +
+        "/alpha.png && compare -metric AE " + mask + " " + folder.string() + "/alpha.png null:");
     std::filesystem::remove_all(folder);
     EXPECT_EQ(colours_differ.output, "0") << colours_differ.output;
     EXPECT_EQ(alpha_differs.output, "0") << alpha_differs.output;
@@ -293,15 +333,19 @@ TEST(UnpackSamples, BitsAndShortData) {
 
 TEST(WritePng, RgbOrRgbaWithTheShorterPlane) {
     const Bytes rgb{1, 2, 3, 4, 5, 6};
-    const Picture plain = read_png({"png", cos::share_bytes(write_png(2, 1, rgb, std::nullopt).value())});
+    const Picture plain =
+        read_png({"png", cos::share_bytes(write_png(2, 1, rgb, std::nullopt).value())});
     EXPECT_FALSE(plain.alpha);
     EXPECT_EQ(plain.rgba, (Bytes{1, 2, 3, 255, 4, 5, 6, 255}));
     const Bytes alpha{9, 8};
-    const Picture with_alpha = read_png({"png", cos::share_bytes(write_png(2, 1, rgb, alpha).value())});
+    const Picture with_alpha =
+        read_png({"png", cos::share_bytes(write_png(2, 1, rgb, alpha).value())});
     EXPECT_EQ(with_alpha.rgba, (Bytes{1, 2, 3, 9, 4, 5, 6, 8}));
     EXPECT_FALSE(write_png(3, 1, rgb, std::nullopt));
-    const Bytes rgba{255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    const Picture straight = read_png({"png", cos::share_bytes(write_rgba_png(3, 2, rgba).value())});
+    const Bytes rgba{255, 0, 0, 255, 0, 255, 0, 128, 0, 0,  255, 0,
+                     1,   2, 3, 4,   5, 6,   7, 8,   9, 10, 11,  12};
+    const Picture straight =
+        read_png({"png", cos::share_bytes(write_rgba_png(3, 2, rgba).value())});
     EXPECT_EQ(straight.rgba, rgba);
     EXPECT_EQ(straight.height, 2u);
     EXPECT_FALSE(write_rgba_png(3, 3, rgba));

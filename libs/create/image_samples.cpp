@@ -33,14 +33,15 @@ TriangleTaps triangle_taps(std::size_t from, std::size_t to) {
         std::vector<float> weights;
         double total = 0;
         for (std::int64_t s = start; s <= end; ++s) {
-            const double w = std::max(0.0, 1.0 - std::abs(static_cast<double>(s) - centre) / radius);
+            const double w =
+                std::max(0.0, 1.0 - std::abs(static_cast<double>(s) - centre) / radius);
             weights.push_back(static_cast<float>(w));
             total += w;
         }
         if (total <= 0) {
             // A centre exactly between taps at the edge: take the nearest.
-            const std::int64_t nearest =
-                std::clamp<std::int64_t>(std::llround(centre), 0, static_cast<std::int64_t>(from) - 1);
+            const std::int64_t nearest = std::clamp<std::int64_t>(
+                std::llround(centre), 0, static_cast<std::int64_t>(from) - 1);
             taps.first[i] = static_cast<std::size_t>(nearest);
             taps.weights[i] = {1.0f};
             continue;
@@ -189,7 +190,8 @@ std::optional<cos::Bytes> read_soft_mask(const cos::Document& document, const co
     const std::int64_t mask_width = export_integral(mask.dict, "Width");
     const std::int64_t mask_height = export_integral(mask.dict, "Height");
     if (mask_width <= 0 || mask_height <= 0 ||
-        static_cast<std::uint64_t>(mask_width) > kMaxExportPixels / static_cast<std::uint64_t>(mask_height))
+        static_cast<std::uint64_t>(mask_width) >
+            kMaxExportPixels / static_cast<std::uint64_t>(mask_height))
         return std::nullopt;
     const auto w = static_cast<std::uint64_t>(mask_width);
     const auto h = static_cast<std::uint64_t>(mask_height);

@@ -40,9 +40,9 @@ std::expected<void, CreateError> add_image_page(cos::Document& document, Prepare
     cos::dict_set(resources, "XObject", cos::Object(std::move(xobjects)));
     const std::string content =
         fmt::format("q {:.3f} 0 0 {:.3f} 0 0 cm /Im0 Do Q\n", page_width, page_height);
-    auto page = add_page(document, page_width, page_height, std::move(resources),
-                         std::span(reinterpret_cast<const std::uint8_t*>(content.data()),
-                                   content.size()));
+    auto page =
+        add_page(document, page_width, page_height, std::move(resources),
+                 std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
     if (!page) return std::unexpected(page.error());
     return {};
 }
@@ -73,16 +73,16 @@ std::expected<cos::Document, CreateError> create_pdf_from_images(std::span<const
     return document;
 }
 
-std::expected<ImportedImage, CreateError> import_image_xobject(cos::Document& document,
-                                                               std::string_view name,
-                                                               std::span<const std::uint8_t> bytes) {
+std::expected<ImportedImage, CreateError> import_image_xobject(
+    cos::Document& document, std::string_view name, std::span<const std::uint8_t> bytes) {
     std::optional<PreparedImage> first;
     auto read = for_each_prepared_image(name, bytes, [&](PreparedImage&& image) {
         first = std::move(image);
         return false;
     });
     if (!read) return std::unexpected(read.error());
-    if (!first) return std::unexpected(CreateError::in_file(std::string(name), "the file has no image"));
+    if (!first)
+        return std::unexpected(CreateError::in_file(std::string(name), "the file has no image"));
     const double width = first->width * 72.0 / first->x_dpi;
     const double height = first->height * 72.0 / first->y_dpi;
     IccProfileCache profiles;

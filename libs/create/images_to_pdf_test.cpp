@@ -39,8 +39,8 @@ std::vector<std::pair<double, double>> page_sizes(const cos::Document& document)
 }
 
 Bytes grey_png(std::uint32_t width, std::uint32_t height) {
-    return testing::png_file({.width = width, .height = height, .colour_type = PNG_COLOR_TYPE_GRAY,
-                              .pixel = {128}});
+    return testing::png_file(
+        {.width = width, .height = height, .colour_type = PNG_COLOR_TYPE_GRAY, .pixel = {128}});
 }
 
 TEST(CreatePdfFromImages, PageSizesFromResolutionAndDpi) {
@@ -90,7 +90,8 @@ TEST(CreatePdfFromImages, RefusalsComeBeforeAnythingIsRead) {
         {{{"bad", {1}}}, std::numeric_limits<double>::quiet_NaN(), dpi_message},
         {{}, 0, dpi_message},
         {{}, 300, "no images"},
-        {{{"a.png", grey_png(2, 2)}, {"b.png", {0x89, 'P'}}, {"c.png", grey_png(2, 2)}}, 300,
+        {{{"a.png", grey_png(2, 2)}, {"b.png", {0x89, 'P'}}, {"c.png", grey_png(2, 2)}},
+         300,
          "b.png: use a PNG, JPEG, JPEG 2000, TIFF, GIF or BMP image"},
     };
     for (const Case& c : cases) {
@@ -112,18 +113,22 @@ TEST(CreatePdfFromImages, TiffPagesThenJpegTitlesAndSharedProfiles) {
     EXPECT_EQ(sizes[2].first, 5);
     EXPECT_EQ(sizes[3].first, 8);
     const cos::Reference info = *cos::dict_get(made->trailer, "Info")->as_ref();
-    EXPECT_EQ(cos::testing::written(*cos::dict_get(testing::dict_of(cos::get_object(*made, info.number)), "Title")),
+    EXPECT_EQ(cos::testing::written(
+                  *cos::dict_get(testing::dict_of(cos::get_object(*made, info.number)), "Title")),
               "(scan.page1)");
     std::size_t profiles = 0;
     for (const auto& [number, entry] : made->changed_objects)
-        if (entry.object && entry.object->as_stream() && cos::dict_contains(entry.object->as_stream()->dict, "Alternate"))
+        if (entry.object && entry.object->as_stream() &&
+            cos::dict_contains(entry.object->as_stream()->dict, "Alternate"))
             ++profiles;
     EXPECT_EQ(profiles, 1u);
 
     for (const auto& [name, title] : {std::pair("photo", "(photo)"), std::pair(".png", "()")}) {
         auto one = made_from({{name, grey_png(2, 2)}});
         const cos::Reference ref = *cos::dict_get(one->trailer, "Info")->as_ref();
-        EXPECT_EQ(cos::testing::written(*cos::dict_get(testing::dict_of(cos::get_object(*one, ref.number)), "Title")), title);
+        EXPECT_EQ(cos::testing::written(
+                      *cos::dict_get(testing::dict_of(cos::get_object(*one, ref.number)), "Title")),
+                  title);
     }
 }
 
@@ -151,8 +156,10 @@ TEST(CreatePdfFromImages, IndependentReadersAgree) {
     std::getline(lines, rule);
     std::getline(lines, row);
     std::istringstream fields(row);
-    std::string page, num, type, width, height, color, comp, bpc, enc, interp, object, id, x_ppi, y_ppi;
-    fields >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >> object >> id >> x_ppi >> y_ppi;
+    std::string page, num, type, width, height, color, comp, bpc, enc, interp, object, id, x_ppi,
+        y_ppi;
+    fields >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >>
+        object >> id >> x_ppi >> y_ppi;
     EXPECT_EQ(width + " " + height + " " + color + " " + bpc + " " + x_ppi + " " + y_ppi,
               "120 80 rgb 8 144 144")
         << listed;
@@ -161,7 +168,8 @@ TEST(CreatePdfFromImages, IndependentReadersAgree) {
     cos::testing::TempFile pdf_file(pdf);
     cos::testing::TempFile png_file(png);
     const std::string drawn = pdf_file.path().string() + ".drawn.png";
-    auto draw = cos::testing::run_command("mutool draw -q -r 144 -o " + drawn + " " + pdf_file.path().string());
+    auto draw = cos::testing::run_command("mutool draw -q -r 144 -o " + drawn + " " +
+                                          pdf_file.path().string());
     ASSERT_EQ(draw.exit_code, 0) << draw.output;
     auto compare = cos::testing::run_command("compare -metric AE -fuzz 1% " + drawn + " " +
                                              png_file.path().string() + " null:");
@@ -172,14 +180,18 @@ TEST(CreatePdfFromImages, IndependentReadersAgree) {
 TEST(ImportImageXobject, FirstImageAtItsOwnResolution) {
     cos::Document document = cos::new_document();
     auto jpeg = import_image_xobject(
-        document, "p.jpg", testing::jpeg_file({.width = 600, .height = 300, .density = filters::JpegDensity{1, 300, 300}}));
+        document, "p.jpg",
+        testing::jpeg_file(
+            {.width = 600, .height = 300, .density = filters::JpegDensity{1, 300, 300}}));
     ASSERT_TRUE(jpeg) << jpeg.error().display();
     EXPECT_DOUBLE_EQ(jpeg->width, 144);
     EXPECT_DOUBLE_EQ(jpeg->height, 72);
     EXPECT_EQ(jpeg->reference.generation, 0);
     auto tiff = import_image_xobject(document, "t.tif", testing::tiff_file({{3, 2}, {9, 9}}));
     ASSERT_TRUE(tiff);
-    EXPECT_EQ(cos::dict_get_int(testing::dict_of(cos::get_object(document, tiff->reference.number)), "Width"), 3);
+    EXPECT_EQ(cos::dict_get_int(testing::dict_of(cos::get_object(document, tiff->reference.number)),
+                                "Width"),
+              3);
     const auto before = document.changed_objects.size();
     const Bytes damaged{'G', 'I', 'F', '8', '9', 'a', 0};
     auto refused = import_image_xobject(document, "x.gif", damaged);
@@ -211,7 +223,8 @@ TEST(CreatePdfFromImages, OneDecodedImageAtATime) {
     }
     ::close(pipe_ends[1]);
     long grown_kib = -2;
-    ASSERT_EQ(::read(pipe_ends[0], &grown_kib, sizeof grown_kib), static_cast<ssize_t>(sizeof grown_kib));
+    ASSERT_EQ(::read(pipe_ends[0], &grown_kib, sizeof grown_kib),
+              static_cast<ssize_t>(sizeof grown_kib));
     ::close(pipe_ends[0]);
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -26,7 +26,7 @@ bool is_bmp(std::span<const std::uint8_t> bytes) {
 }
 
 bool is_image(std::span<const std::uint8_t> bytes) {
-    return classify_starts_with(bytes, {0xFF, 0xD8}) ||                                // JPEG
+    return classify_starts_with(bytes, {0xFF, 0xD8}) ||                                   // JPEG
            classify_starts_with(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}) ||  // PNG
            classify_starts_with(bytes, {'I', 'I', 0x2A, 0x00}) ||                         // TIFF
            classify_starts_with(bytes, {'M', 'M', 0x00, 0x2A}) ||                         //
@@ -34,9 +34,9 @@ bool is_image(std::span<const std::uint8_t> bytes) {
            classify_starts_with(bytes, {'M', 'M', 0x00, 0x2B}) ||                         //
            classify_starts_with(bytes, {'G', 'I', 'F', '8', '7', 'a'}) ||                 // GIF
            classify_starts_with(bytes, {'G', 'I', 'F', '8', '9', 'a'}) ||                 //
-           classify_starts_with(bytes, {0x00, 0x00, 0x00, 0x0C, 'j', 'P', 0x20, 0x20, 0x0D,
-                                        0x0A, 0x87, 0x0A}) ||                 // JPEG 2000
-           classify_starts_with(bytes, {0xFF, 0x4F, 0xFF, 0x51}) ||           // its codestream
+           classify_starts_with(bytes, {0x00, 0x00, 0x00, 0x0C, 'j', 'P', 0x20, 0x20, 0x0D, 0x0A,
+                                        0x87, 0x0A}) ||              // JPEG 2000
+           classify_starts_with(bytes, {0xFF, 0x4F, 0xFF, 0x51}) ||  // its codestream
            is_bmp(bytes);
 }
 

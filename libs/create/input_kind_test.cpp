@@ -30,12 +30,12 @@ TEST(ClassifyInputFile, ByContentFirstThenByName) {
     const std::string after(2000 - 1024, 'x');
     const Case cases[] = {
         {"a.pdf", "%PDF-1.7\n", InputKind::Pdf},
-        {"photo.jpg", before_1019 + "%PDF-" + after, InputKind::Pdf},  // ends at byte 1024
+        {"photo.jpg", before_1019 + "%PDF-" + after, InputKind::Pdf},   // ends at byte 1024
         {"a.pdf", before_1019 + "x%PDF-" + after, InputKind::Unknown},  // would end past it
         {"a.txt", before_1019 + "x%PDF-" + after, InputKind::Text},     // the name decides then
         {"notes.txt", "%PDF-1.4", InputKind::Pdf},
         {"notes.txt", "\x89PNG\r\n\x1A\n", InputKind::Image},  // the signature before the name
-        {"a.pdf", "\xFF\xD8", InputKind::Image},                // JPEG needs nothing more
+        {"a.pdf", "\xFF\xD8", InputKind::Image},               // JPEG needs nothing more
         {"x", "\xFF", InputKind::Unknown},
         {"x", std::string("II*\0", 4), InputKind::Image},
         {"x", std::string("MM\0*", 4), InputKind::Image},

@@ -69,7 +69,8 @@ std::expected<PreparedImage, std::string> prepare_jpeg(std::span<const std::uint
         const std::span<const std::uint8_t> payload = jpeg.subspan(at + 2, length - 2);
         at += length;
         if (marker == 0xE0) {
-            if (payload.size() >= 12 && jpeg_payload_starts(payload, std::string_view("JFIF\0", 5))) {
+            if (payload.size() >= 12 &&
+                jpeg_payload_starts(payload, std::string_view("JFIF\0", 5))) {
                 const std::uint32_t x = jpeg_be16(payload, 8);
                 const std::uint32_t y = jpeg_be16(payload, 10);
                 if (x != 0 && y != 0 && payload[7] == 1) {
@@ -120,7 +121,8 @@ std::expected<PreparedImage, std::string> prepare_jpeg(std::span<const std::uint
             break;
         }
         default:
-            return std::unexpected(fmt::format("{} colour components are not supported", components));
+            return std::unexpected(
+                fmt::format("{} colour components are not supported", components));
     }
     cos::dict_set(image.dictionary, "BitsPerComponent", cos::Object::integer(8));
     cos::dict_set(image.dictionary, "Filter", cos::Object::name("DCTDecode"));

@@ -69,9 +69,9 @@ JpegFacts read_jpeg_facts(std::span<const std::uint8_t> jpeg) {
         at += 2 + length;
         const auto starts = [&](std::string_view head) {
             return payload.size() >= head.size() &&
-                   std::equal(head.begin(), head.end(), payload.begin(), [](char a, std::uint8_t b) {
-                       return static_cast<std::uint8_t>(a) == b;
-                   });
+                   std::equal(
+                       head.begin(), head.end(), payload.begin(),
+                       [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
         };
         if (marker == 0xE0 && !seen_jfif && starts(std::string_view("JFIF\0", 5))) {
             seen_jfif = true;
@@ -105,14 +105,34 @@ cos::Bytes oriented(const cos::Bytes& samples, std::uint32_t width, std::uint32_
         for (std::size_t x = 0; x < new_width; ++x) {
             std::size_t sx = x, sy = y;
             switch (orientation) {
-                case 2: sx = w - 1 - x; break;
-                case 3: sx = w - 1 - x; sy = h - 1 - y; break;
-                case 4: sy = h - 1 - y; break;
-                case 5: sx = y; sy = x; break;
-                case 6: sx = y; sy = h - 1 - x; break;
-                case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-                case 8: sx = w - 1 - y; sy = x; break;
-                default: break;
+                case 2:
+                    sx = w - 1 - x;
+                    break;
+                case 3:
+                    sx = w - 1 - x;
+                    sy = h - 1 - y;
+                    break;
+                case 4:
+                    sy = h - 1 - y;
+                    break;
+                case 5:
+                    sx = y;
+                    sy = x;
+                    break;
+                case 6:
+                    sx = y;
+                    sy = h - 1 - x;
+                    break;
+                case 7:
+                    sx = w - 1 - y;
+                    sy = h - 1 - x;
+                    break;
+                case 8:
+                    sx = w - 1 - y;
+                    sy = x;
+                    break;
+                default:
+                    break;
             }
             const std::uint8_t* from = samples.data() + (sy * w + sx) * channels;
             std::copy(from, from + channels, out.data() + (y * new_width + x) * channels);

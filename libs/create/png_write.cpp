@@ -15,7 +15,8 @@ namespace {
 constexpr std::uint32_t kMaxPngSide = 0x7FFFFFFF;
 
 void png_be32(cos::Bytes& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
 void png_chunk(cos::Bytes& out, const char (&type)[5], std::span<const std::uint8_t> data) {
@@ -49,7 +50,8 @@ std::expected<cos::Bytes, std::string> encode_png_rows(std::uint32_t width, std:
         }
         to[0] = 2;
         const std::uint8_t* above = from - row;
-        for (std::size_t i = 0; i < row; ++i) to[1 + i] = static_cast<std::uint8_t>(from[i] - above[i]);
+        for (std::size_t i = 0; i < row; ++i)
+            to[1 + i] = static_cast<std::uint8_t>(from[i] - above[i]);
     }
     const cos::Bytes compressed = filters::flate_encode(filtered, 6);
     filtered = cos::Bytes();
@@ -58,9 +60,9 @@ std::expected<cos::Bytes, std::string> encode_png_rows(std::uint32_t width, std:
     cos::Bytes header;
     png_be32(header, width);
     png_be32(header, height);
-    header.push_back(8);                        // bits per sample
-    header.push_back(channels == 4 ? 6 : 2);    // RGBA or RGB
-    header.insert(header.end(), {0, 0, 0});     // deflate, adaptive filters, no interlace
+    header.push_back(8);                      // bits per sample
+    header.push_back(channels == 4 ? 6 : 2);  // RGBA or RGB
+    header.insert(header.end(), {0, 0, 0});   // deflate, adaptive filters, no interlace
     png_chunk(out, "IHDR", header);
     // IDAT chunks of at most 1 GiB each.
     constexpr std::size_t kChunk = std::size_t{1} << 30;
@@ -79,9 +81,9 @@ bool png_size_fits(std::uint32_t width, std::uint32_t height, std::size_t bytes,
 
 }  // namespace
 
-std::expected<cos::Bytes, std::string> write_png(std::uint32_t width, std::uint32_t height,
-                                                 std::span<const std::uint8_t> rgb,
-                                                 std::optional<std::span<const std::uint8_t>> alpha) {
+std::expected<cos::Bytes, std::string> write_png(
+    std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> rgb,
+    std::optional<std::span<const std::uint8_t>> alpha) {
     if (!alpha) {
         if (!png_size_fits(width, height, rgb.size(), 3))
             return std::unexpected("the picture is smaller than its size");

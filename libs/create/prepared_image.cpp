@@ -43,10 +43,11 @@ std::expected<void, std::string> read_images(std::span<const std::uint8_t> bytes
     if (image_starts_with(bytes, {'G', 'I', 'F', '8', '7', 'a'}) ||
         image_starts_with(bytes, {'G', 'I', 'F', '8', '9', 'a'}))
         return one_image(prepare_gif(bytes), sink);
-    if (image_starts_with(bytes, {0x00, 0x00, 0x00, 0x0C, 'j', 'P', 0x20, 0x20, 0x0D, 0x0A, 0x87,
-                                  0x0A}))
+    if (image_starts_with(bytes,
+                          {0x00, 0x00, 0x00, 0x0C, 'j', 'P', 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A}))
         return one_image(prepare_jp2(bytes), sink);
-    if (image_starts_with(bytes, {0xFF, 0x4F, 0xFF, 0x51})) return one_image(prepare_j2k(bytes), sink);
+    if (image_starts_with(bytes, {0xFF, 0x4F, 0xFF, 0x51}))
+        return one_image(prepare_j2k(bytes), sink);
     return std::unexpected(std::string(kUseAnImage));
 }
 
@@ -152,7 +153,8 @@ std::uint32_t add_image_xobject(cos::Document& document, PreparedImage image,
             cos::Dictionary icc;
             cos::dict_set(icc, "N", cos::Object::integer(components));
             cos::dict_set(icc, "Alternate", cos::Object::name(*space));
-            number = cos::add_object(document, cos::Object(cos::new_flate_stream(std::move(icc), profile)));
+            number = cos::add_object(document,
+                                     cos::Object(cos::new_flate_stream(std::move(icc), profile)));
             profiles.emplace_back(profile, number);
         }
         cos::dict_set(dict, "ColorSpace",

@@ -47,10 +47,12 @@ TEST(PrepareImageFile, RefusalsNameTheFile) {
         {{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x01}, "f.img: invalid JPEG segment length"},
         {{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x09, 0}, "f.img: truncated JPEG segment"},
         {{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x04, 8, 0}, "f.img: bad frame header"},
-        {{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x08, 8, 0, 1, 0, 1, 2}, "f.img: 2 colour components are not supported"},
+        {{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x08, 8, 0, 1, 0, 1, 2},
+         "f.img: 2 colour components are not supported"},
         {testing::jp2_file(0, 10), "f.img: unusual JPEG 2000 image size"},
         {testing::jp2_file(100001, 10), "f.img: unusual JPEG 2000 image size"},
-        {{0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A}, "f.img: a JPEG 2000 file without a header"},
+        {{0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A},
+         "f.img: a JPEG 2000 file without a header"},
         {tiny_codestream, "f.img: a damaged JPEG 2000 codestream"},
         {testing::tiff_file({{4, 2, PHOTOMETRIC_PALETTE, 1, 8}}),
          "f.img: Palette(8) TIFF images aren't supported yet"},
@@ -62,7 +64,8 @@ TEST(PrepareImageFile, RefusalsNameTheFile) {
 
 TEST(PrepareImageFile, JpegHeaderResolutionComponentsAndProfile) {
     // JFIF density in dots per centimetre.
-    PreparedImage cm = only_image(testing::jpeg_file({.density = filters::JpegDensity{2, 100, 100}}));
+    PreparedImage cm =
+        only_image(testing::jpeg_file({.density = filters::JpegDensity{2, 100, 100}}));
     EXPECT_DOUBLE_EQ(cm.x_dpi, 254);
     EXPECT_DOUBLE_EQ(cm.y_dpi, 254);
     EXPECT_TRUE(cm.encoded);
@@ -135,10 +138,13 @@ TEST(PrepareImageFile, PngColourAlphaAndResolution) {
     ASSERT_TRUE(one_translucent.soft_mask);
     EXPECT_EQ(one_translucent.soft_mask->alpha[5], 254);
     EXPECT_EQ(cos::testing::written(cos::Object(one_translucent.soft_mask->dictionary)),
-              "<</Type /XObject/Subtype /Image/Width 4/Height 3/ColorSpace /DeviceGray/BitsPerComponent 8>>");
+              "<</Type /XObject/Subtype /Image/Width 4/Height 3/ColorSpace "
+              "/DeviceGray/BitsPerComponent 8>>");
 
-    PngOptions palette{.colour_type = PNG_COLOR_TYPE_PALETTE, .pixel = {1},
-                       .palette = {{0, 0, 0}, {200, 100, 50}}, .palette_alpha = {255, 0}};
+    PngOptions palette{.colour_type = PNG_COLOR_TYPE_PALETTE,
+                       .pixel = {1},
+                       .palette = {{0, 0, 0}, {200, 100, 50}},
+                       .palette_alpha = {255, 0}};
     PreparedImage indexed = only_image(testing::png_file(palette));
     EXPECT_EQ(entries(indexed), "<</ColorSpace /DeviceRGB/BitsPerComponent 8>>");
     ASSERT_TRUE(indexed.soft_mask);
@@ -152,7 +158,8 @@ TEST(PrepareImageFile, PngColourAlphaAndResolution) {
 
     PreparedImage metre = only_image(testing::png_file({.phys = {{11811, PNG_RESOLUTION_METER}}}));
     EXPECT_NEAR(metre.x_dpi, 299.9994, 1e-9);
-    PreparedImage unknown = only_image(testing::png_file({.phys = {{11811, PNG_RESOLUTION_UNKNOWN}}}));
+    PreparedImage unknown =
+        only_image(testing::png_file({.phys = {{11811, PNG_RESOLUTION_UNKNOWN}}}));
     EXPECT_EQ(unknown.x_dpi, 72);
     const Bytes profile = testing::srgb_profile();
     EXPECT_EQ(only_image(testing::png_file({.icc = profile})).icc_profile, profile);
@@ -187,7 +194,8 @@ TEST(PrepareImageFile, TiffPagesInOrderWithTheirResolution) {
         EXPECT_NEAR(only_image(testing::tiff_file({page})).x_dpi, c.dpi, 1e-3)
             << c.x.value_or(-1) << " " << c.unit.value_or(0);
     }
-    PreparedImage grey_alpha = only_image(testing::tiff_file({{2, 2, PHOTOMETRIC_MINISBLACK, 2, 8, 0x40}}));
+    PreparedImage grey_alpha =
+        only_image(testing::tiff_file({{2, 2, PHOTOMETRIC_MINISBLACK, 2, 8, 0x40}}));
     EXPECT_EQ(entries(grey_alpha), "<</ColorSpace /DeviceGray/BitsPerComponent 8>>");
     ASSERT_TRUE(grey_alpha.soft_mask);
     EXPECT_EQ(grey_alpha.soft_mask->alpha, Bytes(4, 0x40));
@@ -249,20 +257,26 @@ TEST(AddImageXobject, ProfilesUsableAndSharedPerCache) {
     const std::uint32_t first = add_image_xobject(document, with_profile(3, rgb_profile), cache);
     const std::uint32_t second = add_image_xobject(document, with_profile(3, rgb_profile), cache);
     const auto space_of = [&](std::uint32_t number) {
-        return cos::testing::written(*cos::dict_get(testing::dict_of(cos::get_object(document, number)), "ColorSpace"));
+        return cos::testing::written(
+            *cos::dict_get(testing::dict_of(cos::get_object(document, number)), "ColorSpace"));
     };
     EXPECT_EQ(space_of(first), space_of(second));
     EXPECT_EQ(cache.size(), 1u);
     IccProfileCache other;
-    EXPECT_NE(space_of(add_image_xobject(document, with_profile(3, rgb_profile), other)), space_of(first));
+    EXPECT_NE(space_of(add_image_xobject(document, with_profile(3, rgb_profile), other)),
+              space_of(first));
     // A grey image with an RGB profile, and a profile too short, keep the device space.
-    EXPECT_EQ(space_of(add_image_xobject(document, with_profile(1, rgb_profile), cache)), "/DeviceGray");
-    EXPECT_EQ(space_of(add_image_xobject(document, with_profile(3, Bytes(100, 0)), cache)), "/DeviceRGB");
+    EXPECT_EQ(space_of(add_image_xobject(document, with_profile(1, rgb_profile), cache)),
+              "/DeviceGray");
+    EXPECT_EQ(space_of(add_image_xobject(document, with_profile(3, Bytes(100, 0)), cache)),
+              "/DeviceRGB");
     const cos::Dictionary image = testing::dict_of(cos::get_object(document, first));
-    EXPECT_EQ(testing::keys_of(image), "/ColorSpace/BitsPerComponent/Filter/Type/Subtype/Width/Height");
+    EXPECT_EQ(testing::keys_of(image),
+              "/ColorSpace/BitsPerComponent/Filter/Type/Subtype/Width/Height");
     const cos::Reference icc = *(*cos::dict_get(image, "ColorSpace")->as_array())[1].as_ref();
-    EXPECT_EQ(cos::testing::written(cos::Object(testing::dict_of(cos::get_object(document, icc.number)))),
-              "<</N 3/Alternate /DeviceRGB/Filter /FlateDecode>>");
+    EXPECT_EQ(
+        cos::testing::written(cos::Object(testing::dict_of(cos::get_object(document, icc.number)))),
+        "<</N 3/Alternate /DeviceRGB/Filter /FlateDecode>>");
 }
 
 }  // namespace

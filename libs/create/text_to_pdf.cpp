@@ -53,8 +53,7 @@ std::expected<cos::Document, CreateError> text_file_to_pdf(std::string_view titl
 }
 
 std::expected<std::pair<cos::Document, std::uint64_t>, CreateError> text_to_pdf(
-    std::string_view title, std::string_view text, double width, double height,
-    double font_size) {
+    std::string_view title, std::string_view text, double width, double height, double font_size) {
     std::string converted;
     converted.reserve(text.size());
     std::uint64_t replaced = 0;
@@ -70,8 +69,8 @@ std::expected<std::pair<cos::Document, std::uint64_t>, CreateError> text_to_pdf(
         if (replaced != std::numeric_limits<std::uint64_t>::max()) ++replaced;
     }
     if (replaced > 0) {
-        converted = "Characters Helvetica can't draw are written as [U+XXXX] code points.\n\n" +
-                    converted;
+        converted =
+            "Characters Helvetica can't draw are written as [U+XXXX] code points.\n\n" + converted;
     }
     auto document = build_text_pages(title, converted, width, height, font_size);
     if (!document) return std::unexpected(document.error());
@@ -86,16 +85,15 @@ std::expected<cos::Document, CreateError> build_text_pages(std::string_view titl
     const double leading = 1.25 * size;
     const double line_width = std::max(width - 2 * kMargin, 36.0);
     const double fit = std::floor((height - 2 * kMargin) / leading);
-    const std::size_t lines_per_page =
-        fit >= 1 ? static_cast<std::size_t>(std::min(fit, 1e15)) : 1;
+    const std::size_t lines_per_page = fit >= 1 ? static_cast<std::size_t>(std::min(fit, 1e15)) : 1;
 
     const std::string plain = replaced_all(replaced_all(text, "\r\n", "\n"), "\t", "    ");
     std::vector<std::vector<std::string>> pages(1);
     std::size_t at = 0;
     while (true) {
         const std::size_t feed = plain.find('\f', at);
-        const std::string_view segment =
-            std::string_view(plain).substr(at, feed == std::string::npos ? std::string::npos : feed - at);
+        const std::string_view segment = std::string_view(plain).substr(
+            at, feed == std::string::npos ? std::string::npos : feed - at);
         for (std::string& line : fonts::wrap_text_helvetica(segment, size, line_width)) {
             if (pages.back().size() >= lines_per_page) pages.emplace_back();
             pages.back().push_back(std::move(line));
@@ -125,9 +123,9 @@ std::expected<cos::Document, CreateError> build_text_pages(std::string_view titl
         cos::dict_set(fonts_entry, "F1", cos::Object(cos::Reference{font_number, 0}));
         cos::Dictionary resources;
         cos::dict_set(resources, "Font", cos::Object(std::move(fonts_entry)));
-        auto page = add_page(document, width, height, std::move(resources),
-                             std::span(reinterpret_cast<const std::uint8_t*>(content.data()),
-                                       content.size()));
+        auto page = add_page(
+            document, width, height, std::move(resources),
+            std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
         if (!page) return std::unexpected(page.error());
     }
     set_document_info(document, title);

@@ -19,8 +19,7 @@ std::expected<cos::Document, CreateError> text_file_to_pdf(std::string_view titl
 // Text the system writes: characters without a WinAnsi code become
 // "[U+XXXX]", counted, under a note that says so.
 std::expected<std::pair<cos::Document, std::uint64_t>, CreateError> text_to_pdf(
-    std::string_view title, std::string_view text, double width, double height,
-    double font_size);
+    std::string_view title, std::string_view text, double width, double height, double font_size);
 
 // The layout both end in: 72-point margins, leading 1.25 × the size (4 …
 // 72, 11 when not a positive finite number), lines wrapped at the margin,

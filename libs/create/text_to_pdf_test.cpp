@@ -45,7 +45,8 @@ TEST(BuildTextPages, EmptyTextIsOnePageOfOneEmptyLine) {
               std::vector<std::string>{"BT /F1 11 Tf 13.750 TL 72 709.000 Td\n() Tj T*\nET\n"});
     const cos::PageEntry page = cos::collect_pages(document)[0];
     const cos::Dictionary& resources = *cos::dict_get(page.dict, "Resources")->as_dict();
-    const cos::Reference font = *cos::dict_get(*cos::dict_get(resources, "Font")->as_dict(), "F1")->as_ref();
+    const cos::Reference font =
+        *cos::dict_get(*cos::dict_get(resources, "Font")->as_dict(), "F1")->as_ref();
     EXPECT_EQ(cos::testing::written(*cos::get_object(document, font.number)),
               "<</Type /Font/Subtype /Type1/BaseFont /Helvetica/Encoding /WinAnsiEncoding>>");
 }
@@ -58,13 +59,8 @@ TEST(BuildTextPages, PagesAndBreaks) {
         std::vector<std::size_t> lines;
     };
     const Case cases[] = {
-        {lines48, {47, 1}},
-        {"a\fb", {1, 1}},
-        {"\fa", {1, 1}},
-        {"a\f", {1, 1}},
-        {"a\f\fb", {1, 1, 1}},
-        {"a\n", {2}},
-        {"a\r\nb\rc", {3}},
+        {lines48, {47, 1}},    {"a\fb", {1, 1}}, {"\fa", {1, 1}},    {"a\f", {1, 1}},
+        {"a\f\fb", {1, 1, 1}}, {"a\n", {2}},     {"a\r\nb\rc", {3}},
     };
     for (const Case& c : cases) EXPECT_EQ(lines_per_page(laid_out(c.text)), c.lines) << c.text;
 }
@@ -76,9 +72,9 @@ TEST(BuildTextPages, SizesTabsAndEscapes) {
         std::string head;
     };
     const Case cases[] = {
-        {0, "BT /F1 11 Tf 13.750 TL"},    {-3, "BT /F1 11 Tf 13.750 TL"},
-        {nan, "BT /F1 11 Tf 13.750 TL"},  {2, "BT /F1 4 Tf 5.000 TL"},
-        {100, "BT /F1 72 Tf 90.000 TL"},  {10.5, "BT /F1 10.5 Tf 13.125 TL"},
+        {0, "BT /F1 11 Tf 13.750 TL"},   {-3, "BT /F1 11 Tf 13.750 TL"},
+        {nan, "BT /F1 11 Tf 13.750 TL"}, {2, "BT /F1 4 Tf 5.000 TL"},
+        {100, "BT /F1 72 Tf 90.000 TL"}, {10.5, "BT /F1 10.5 Tf 13.125 TL"},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(contents_of(laid_out("x", 612, 792, c.size))[0].starts_with(c.head)) << c.size;

@@ -1,6 +1,5 @@
-#include <tiffio.h>
-
 #include <fmt/format.h>
+#include <tiffio.h>
 
 #include <algorithm>
 #include <cmath>
@@ -72,14 +71,22 @@ enum class TiffColour { Gray, GrayA, Rgb, Rgba, Cmyk, Palette, YCbCr, Other };
 
 std::string tiff_colour_name(TiffColour colour, std::uint16_t bits, std::uint16_t photometric) {
     switch (colour) {
-        case TiffColour::Gray: return fmt::format("Gray({})", bits);
-        case TiffColour::GrayA: return fmt::format("GrayA({})", bits);
-        case TiffColour::Rgb: return fmt::format("RGB({})", bits);
-        case TiffColour::Rgba: return fmt::format("RGBA({})", bits);
-        case TiffColour::Cmyk: return fmt::format("CMYK({})", bits);
-        case TiffColour::Palette: return fmt::format("Palette({})", bits);
-        case TiffColour::YCbCr: return fmt::format("YCbCr({})", bits);
-        case TiffColour::Other: break;
+        case TiffColour::Gray:
+            return fmt::format("Gray({})", bits);
+        case TiffColour::GrayA:
+            return fmt::format("GrayA({})", bits);
+        case TiffColour::Rgb:
+            return fmt::format("RGB({})", bits);
+        case TiffColour::Rgba:
+            return fmt::format("RGBA({})", bits);
+        case TiffColour::Cmyk:
+            return fmt::format("CMYK({})", bits);
+        case TiffColour::Palette:
+            return fmt::format("Palette({})", bits);
+        case TiffColour::YCbCr:
+            return fmt::format("YCbCr({})", bits);
+        case TiffColour::Other:
+            break;
     }
     return fmt::format("Photometric{}({})", photometric, bits);
 }
@@ -100,8 +107,7 @@ std::string tiff_failure(TiffSource& source, const char* fallback) {
 // The image's samples row after row, rows of ⌈width × samples × bits ÷ 8⌉
 // bytes, read strip by strip or tile by tile.
 std::expected<cos::Bytes, std::string> read_tiff_samples(TIFF* tiff, TiffSource& source,
-                                                         std::uint32_t width,
-                                                         std::uint32_t height,
+                                                         std::uint32_t width, std::uint32_t height,
                                                          std::uint64_t row_bytes) {
     cos::Bytes samples;
     try {
@@ -120,8 +126,8 @@ std::expected<cos::Bytes, std::string> read_tiff_samples(TIFF* tiff, TiffSource&
             const std::uint64_t first_row = std::uint64_t{strip} * rows_per_strip;
             if (first_row >= height) break;
             const std::uint64_t offset = first_row * row_bytes;
-            const tmsize_t room = static_cast<tmsize_t>(
-                std::min<std::uint64_t>(samples.size() - offset, static_cast<std::uint64_t>(strip_size)));
+            const tmsize_t room = static_cast<tmsize_t>(std::min<std::uint64_t>(
+                samples.size() - offset, static_cast<std::uint64_t>(strip_size)));
             if (TIFFReadEncodedStrip(tiff, strip, samples.data() + offset, room) < 0)
                 return std::unexpected(tiff_failure(source, "the TIFF data could not be read"));
         }
@@ -132,8 +138,8 @@ std::expected<cos::Bytes, std::string> read_tiff_samples(TIFF* tiff, TiffSource&
     TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tile_height);
     const tmsize_t tile_size = TIFFTileSize(tiff);
     const tmsize_t tile_row = TIFFTileRowSize(tiff);
-    if (tile_width == 0 || tile_height == 0 || tile_size <= 0 || tile_size > kTiffIntermediateLimit ||
-        tile_row <= 0)
+    if (tile_width == 0 || tile_height == 0 || tile_size <= 0 ||
+        tile_size > kTiffIntermediateLimit || tile_row <= 0)
         return std::unexpected(tiff_failure(source, "the TIFF tiles are damaged"));
     cos::Bytes tile(static_cast<std::size_t>(tile_size));
     const std::uint64_t bits_per_pixel = row_bytes * 8 / std::max<std::uint32_t>(width, 1);
@@ -143,11 +149,11 @@ std::expected<cos::Bytes, std::string> read_tiff_samples(TIFF* tiff, TiffSource&
                 return std::unexpected(tiff_failure(source, "the TIFF data could not be read"));
             // Tile widths are multiples of 16, so a tile starts on a byte.
             const std::uint64_t column = std::uint64_t{x} * bits_per_pixel / 8;
-            const std::uint64_t bytes = std::min<std::uint64_t>(
-                static_cast<std::uint64_t>(tile_row), row_bytes - column);
+            const std::uint64_t bytes =
+                std::min<std::uint64_t>(static_cast<std::uint64_t>(tile_row), row_bytes - column);
             for (std::uint32_t r = 0; r < tile_height && y + r < height; ++r) {
-                std::copy_n(tile.data() + std::size_t{r} * static_cast<std::size_t>(tile_row), bytes,
-                            samples.data() + (std::uint64_t{y} + r) * row_bytes + column);
+                std::copy_n(tile.data() + std::size_t{r} * static_cast<std::size_t>(tile_row),
+                            bytes, samples.data() + (std::uint64_t{y} + r) * row_bytes + column);
             }
         }
     }
@@ -177,7 +183,8 @@ std::expected<PreparedImage, std::string> prepare_tiff_page(TIFF* tiff, TiffSour
         photometric = PHOTOMETRIC_RGB;
     }
     TiffColour colour = TiffColour::Other;
-    const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+    const bool grey =
+        photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
     if (grey && samples_per_pixel == 1) colour = TiffColour::Gray;
     if (grey && samples_per_pixel == 2) colour = TiffColour::GrayA;
     if (photometric == PHOTOMETRIC_RGB && samples_per_pixel == 3) colour = TiffColour::Rgb;
@@ -197,8 +204,7 @@ std::expected<PreparedImage, std::string> prepare_tiff_page(TIFF* tiff, TiffSour
                                            tiff_colour_name(colour, bits, photometric)));
     }
 
-    const std::uint64_t row_bytes =
-        (std::uint64_t{width} * samples_per_pixel * bits + 7) / 8;
+    const std::uint64_t row_bytes = (std::uint64_t{width} * samples_per_pixel * bits + 7) / 8;
     if (row_bytes > kMaxDecodedImageBytes / height) return std::unexpected("image too large");
     auto decoded = read_tiff_samples(tiff, source, width, height, row_bytes);
     if (!decoded) return std::unexpected(decoded.error());
@@ -261,9 +267,9 @@ std::expected<void, std::string> for_each_tiff_image(
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kTiffIntermediateLimit);
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), tiff_error_proc, &source);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), tiff_warning_proc, &source);
-    std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt(
-        "image", "rm", &source, tiff_read_proc, tiff_write_proc, tiff_seek_proc, tiff_close_proc,
-        tiff_size_proc, nullptr, nullptr, options.get()));
+    std::unique_ptr<TIFF, TiffCloser> tiff(
+        TIFFClientOpenExt("image", "rm", &source, tiff_read_proc, tiff_write_proc, tiff_seek_proc,
+                          tiff_close_proc, tiff_size_proc, nullptr, nullptr, options.get()));
     if (!tiff) return std::unexpected(tiff_failure(source, "not a readable TIFF file"));
     while (true) {
         auto image = prepare_tiff_page(tiff.get(), source);

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "cos/page_tree.hpp"
-#include "edit/added_item_edits.hpp"
 #include "create/images_to_pdf.hpp"
+#include "edit/added_item_edits.hpp"
 #include "engine/edit_geometry.hpp"
 
 namespace ts::engine {

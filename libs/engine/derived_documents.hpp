@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "create/images_to_pdf.hpp"
+#include "create/input_kind.hpp"
 #include "engine/clock.hpp"
 #include "engine/comment_summary.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
-#include "create/images_to_pdf.hpp"
-#include "create/input_kind.hpp"
 #include "organize/derived_document.hpp"
 #include "organize/field_names.hpp"
 

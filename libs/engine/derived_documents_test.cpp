@@ -256,7 +256,8 @@ TEST(LoadFileAsPdf, KindsOfInput) {
         ASSERT_FALSE(refused) << c.name;
         EXPECT_EQ(refused.error().message(), c.message);
     }
-    auto damaged = load_file_as_pdf(engine, "photo.png", shared(std::string("\x89PNG\r\n\x1a\n....")));
+    auto damaged =
+        load_file_as_pdf(engine, "photo.png", shared(std::string("\x89PNG\r\n\x1a\n....")));
     ASSERT_FALSE(damaged);
     EXPECT_TRUE(damaged.error().message().starts_with("photo.png: ")) << damaged.error().message();
     const cos::SharedBytes unknown = shared(std::string("not a pdf at all"));

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "base/overloaded.hpp"
+#include "create/images_to_pdf.hpp"
 #include "edit/image_group.hpp"
 #include "edit/image_operations.hpp"
-#include "create/images_to_pdf.hpp"
 
 namespace ts::engine {
 namespace {

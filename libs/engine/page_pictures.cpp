@@ -106,7 +106,8 @@ std::optional<std::uint64_t> image_at_point(const Session& session, std::uint64_
 }
 
 std::expected<create::ImageFile, std::string> page_image_data(const Session& session,
-                                                          std::uint64_t page, std::uint64_t image) {
+                                                              std::uint64_t page,
+                                                              std::uint64_t image) {
     if (!session.document) return std::unexpected("the document can't be read");
     const std::vector<edit::ImagePlacement> placements = placements_of(session, page);
     if (image >= placements.size())

@@ -160,8 +160,9 @@ std::expected<std::vector<edit::PageObject>, std::string> page_objects(const Ses
     return std::move(*objects);
 }
 
-std::expected<create::ImageFile, std::string> save_image_as(const Session& session, std::uint64_t page,
-                                                        std::uint64_t image) {
+std::expected<create::ImageFile, std::string> save_image_as(const Session& session,
+                                                            std::uint64_t page,
+                                                            std::uint64_t image) {
     if (!session.document) return std::unexpected(std::string(kUnreadableDocument));
     if (auto allowed = check_copy_permission(session); !allowed) {
         return std::unexpected(allowed.error().message());

@@ -59,15 +59,15 @@ bool run_encoder(Compressor& c, std::span<const std::uint8_t> samples, int chann
 
 std::optional<Bytes> encode_jpeg_samples(std::span<const std::uint8_t> samples,
                                          std::uint64_t components, std::uint32_t width,
-                                         std::uint32_t height, int quality,
-                                         JpegDensity density) {
+                                         std::uint32_t height, int quality, JpegDensity density) {
     const int channels = components == 1 || components == 4 ? static_cast<int>(components) : 3;
     if (width == 0 || height == 0 || width > kMaxJpegSide || height > kMaxJpegSide) {
         return std::nullopt;
     }
     if (samples.size() < std::uint64_t{width} * height * channels) return std::nullopt;
     Compressor compressor;
-    if (!run_encoder(compressor, samples, channels, width, height, quality, density)) return std::nullopt;
+    if (!run_encoder(compressor, samples, channels, width, height, quality, density))
+        return std::nullopt;
     return Bytes(compressor.buffer, compressor.buffer + compressor.size);
 }
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "base/utf8.hpp"
-#include "edit/page_fonts.hpp"
 #include "create/text_decode.hpp"
+#include "edit/page_fonts.hpp"
 #include "redact/text_search.hpp"
 #include "ui/app/app.hpp"
 #include "ui/editing/apply_edit.hpp"

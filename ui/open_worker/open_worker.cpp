@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "base/thread_name.hpp"
+#include "create/input_kind.hpp"
 #include "engine/clock.hpp"
 #include "engine/file_spec.hpp"
-#include "create/input_kind.hpp"
 #include "engine/local_path.hpp"
 #include "ui/app/app.hpp"
 #include "ui/shell/shell_context.hpp"

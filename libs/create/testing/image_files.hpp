@@ -63,7 +63,9 @@ inline Bytes png_file(const PngOptions& o) {
     png_set_IHDR(png, info, o.width, o.height, o.bit_depth, o.colour_type, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (o.phys) png_set_pHYs(png, info, o.phys->first, o.phys->first, o.phys->second);
-    if (o.icc) png_set_iCCP(png, info, "profile", 0, o.icc->data(), static_cast<png_uint_32>(o.icc->size()));
+    if (o.icc)
+        png_set_iCCP(png, info, "profile", 0, o.icc->data(),
+                     static_cast<png_uint_32>(o.icc->size()));
     if (!o.palette.empty())
         png_set_PLTE(png, info, o.palette.data(), static_cast<int>(o.palette.size()));
     if (!o.palette_alpha.empty())
@@ -134,12 +136,15 @@ struct JpegOptions {
 inline Bytes jpeg_file(const JpegOptions& o, const Bytes* samples = nullptr) {
     Bytes pixels = samples ? *samples : Bytes(std::size_t{o.width} * o.height * o.components);
     if (!samples) {
-        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint8_t>(i * 7);
     }
-    Bytes encoded = filters::encode_jpeg_samples(pixels, o.components, o.width, o.height, 90).value();
+    Bytes encoded =
+        filters::encode_jpeg_samples(pixels, o.components, o.width, o.height, 90).value();
     // The encoder writes SOI, then JFIF APP0 (grey and colour) or Adobe APP14 (CMYK).
     std::size_t rest = 2;
-    if (encoded[2] == 0xFF && encoded[3] == 0xE0) rest = 4 + (std::size_t{encoded[4]} << 8 | encoded[5]);
+    if (encoded[2] == 0xFF && encoded[3] == 0xE0)
+        rest = 4 + (std::size_t{encoded[4]} << 8 | encoded[5]);
     Bytes out{0xFF, 0xD8};
     const auto segment = [&](std::uint8_t marker, const Bytes& payload) {
         out.push_back(0xFF);
@@ -158,7 +163,8 @@ inline Bytes jpeg_file(const JpegOptions& o, const Bytes* samples = nullptr) {
         rest = 2;
     }
     if (o.orientation) {
-        Bytes exif{'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1};
+        Bytes exif{'E', 'x', 'i', 'f', 0,    0,    'M', 'M', 0, 42, 0, 0,
+                   0,   8,   0,   1,   0x01, 0x12, 0,   3,   0, 0,  0, 1};
         put_be16(exif, *o.orientation);
         put_be16(exif, 0);
         put_be32(exif, 0);
@@ -283,7 +289,8 @@ inline Bytes bmp_file(std::int32_t width, std::int32_t height, std::uint8_t r, s
             out.push_back(g);
             out.push_back(r);
         }
-        for (std::uint32_t pad = static_cast<std::uint32_t>(width) * 3; pad < row; ++pad) out.push_back(0);
+        for (std::uint32_t pad = static_cast<std::uint32_t>(width) * 3; pad < row; ++pad)
+            out.push_back(0);
     }
     return out;
 }
