@@ -165,8 +165,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          nothing,
          [](DialogOutcome& o) { o.summarize_confirmed = o.close_requested = true; },
          {},
-         // The summary's text pages wait for PDFs made from text.
-         "Couldn't summarize comments: making PDFs from text is not available yet",
+         "Created a comment summary",
          true},
         {"9 optimizer",
          {Dialog::Optimize, 0},
