@@ -106,6 +106,19 @@ TEST(ExportPageImages, EachImageOnceFromItsFirstPageAndBigEnough) {
     EXPECT_EQ(all.images[1].object, 5u);
     EXPECT_TRUE(all.failures.empty());
     EXPECT_EQ(export_page_images(document, pages, 10).images.size(), 1u);
+
+    // A failed image is reported with its page and object; the others go on.
+    const cos::Document mixed =
+        pdf_of({{"/Width 20 /Height 20 /Filter /JPXDecode", "x"},
+                {"/Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8", "abcd"}},
+               {{4, 5}});
+    const std::vector<std::uint64_t> first{0};
+    const PageImageExport result = export_page_images(mixed, first, 1);
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].object, 4u);
+    EXPECT_EQ(result.failures[0].message, "JPEG 2000 images can't be exported yet");
+    ASSERT_EQ(result.images.size(), 1u);
+    EXPECT_EQ(result.images[0].object, 5u);
 }
 
 TEST(ExportImage, JpegKeptOrDecoded) {
