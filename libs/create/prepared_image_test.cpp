@@ -207,6 +207,36 @@ TEST(PrepareImageFile, GifBmpAndJpeg2000) {
     EXPECT_EQ(grey.data, (Bytes{9, 200, 9, 200, 9, 200}));
     PreparedImage colour = only_image(testing::gif_file(2, 1, {{9, 8, 7}}, {0}));
     EXPECT_EQ(entries(colour), "<</ColorSpace /DeviceRGB/BitsPerComponent 8>>");
+    // Rows stored interlaced come back in picture order; a frame at an
+    // offset leaves the rest of the screen transparent, as does its
+    // transparent index.
+    std::vector<GifPixelType> rows;
+    for (int y = 0; y < 9; ++y) rows.push_back(static_cast<GifPixelType>(y % 2));
+    PreparedImage interlaced =
+        only_image(testing::gif_file(1, 9, {{10, 10, 10}, {250, 250, 250}}, rows, true, -1, 1, 0));
+    EXPECT_EQ(interlaced.width, 2u);
+    EXPECT_EQ(interlaced.data,
+              (Bytes{0, 10, 0, 250, 0, 10, 0, 250, 0, 10, 0, 250, 0, 10, 0, 250, 0, 10}));
+    ASSERT_TRUE(interlaced.soft_mask);
+    EXPECT_EQ(Bytes(interlaced.soft_mask->alpha.begin(), interlaced.soft_mask->alpha.begin() + 4),
+              (Bytes{0, 255, 0, 255}));
+    PreparedImage keyed =
+        only_image(testing::gif_file(2, 1, {{1, 2, 3}, {4, 5, 6}}, {0, 1}, false, 1));
+    ASSERT_TRUE(keyed.soft_mask);
+    EXPECT_EQ(keyed.soft_mask->alpha, (Bytes{255, 0}));
+
+    PreparedImage tiled = only_image(testing::tiled_tiff_file(20, 18));
+    EXPECT_EQ(tiled.width, 20u);
+    EXPECT_EQ(tiled.height, 18u);
+    ASSERT_EQ(tiled.data.size(), 20u * 18 * 3);
+    for (std::uint32_t y = 0; y < 18; y += 17)
+        for (std::uint32_t x = 0; x < 20; x += 19) {
+            const std::uint8_t* p = tiled.data.data() + (y * 20 + x) * 3;
+            EXPECT_EQ(Bytes(p, p + 3),
+                      (Bytes{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                             static_cast<std::uint8_t>(x + y)}))
+                << x << " " << y;
+        }
 
     PreparedImage bmp = only_image(testing::bmp_file(3, 2, 10, 20, 30, 11811));
     EXPECT_EQ(bmp.x_dpi, 72);

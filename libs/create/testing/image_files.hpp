@@ -230,25 +230,76 @@ inline Bytes tiff_file(const std::vector<TiffPage>& pages) {
     return bytes;
 }
 
+// An 8-bit RGB TIFF stored in 16 × 16 tiles whose pixels hold (x, y, x + y).
+inline Bytes tiled_tiff_file(std::uint32_t width, std::uint32_t height) {
+    static int counter = 0;
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("ts_create_tiled_" + std::to_string(::getpid()) +
+                                                  "_" + std::to_string(counter++) + ".tif");
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16);
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16);
+    std::vector<std::uint8_t> tile(16 * 16 * 3);
+    for (std::uint32_t ty = 0; ty < height; ty += 16) {
+        for (std::uint32_t tx = 0; tx < width; tx += 16) {
+            for (std::uint32_t y = 0; y < 16; ++y)
+                for (std::uint32_t x = 0; x < 16; ++x) {
+                    std::uint8_t* p = tile.data() + (y * 16 + x) * 3;
+                    p[0] = static_cast<std::uint8_t>(tx + x);
+                    p[1] = static_cast<std::uint8_t>(ty + y);
+                    p[2] = static_cast<std::uint8_t>(tx + x + ty + y);
+                }
+            TIFFWriteTile(tiff, tile.data(), tx, ty, 0, 0);
+        }
+    }
+    TIFFWriteDirectory(tiff);
+    TIFFClose(tiff);
+    std::ifstream in(path, std::ios::binary);
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return bytes;
+}
+
 inline int gif_append(GifFileType* gif, const GifByteType* data, int length) {
     auto* out = static_cast<Bytes*>(gif->UserData);
     out->insert(out->end(), data, data + length);
     return length;
 }
 
-// A GIF of one frame whose pixels take the palette entries `indices`.
+// A GIF of one frame whose pixels take the palette entries `indices`; the
+// frame may lie at an offset on a larger screen, be interlaced, and have a
+// transparent index.
 inline Bytes gif_file(int width, int height, const std::vector<GifColorType>& colours,
-                      const std::vector<GifPixelType>& indices) {
+                      const std::vector<GifPixelType>& indices, bool interlaced = false,
+                      int transparent = -1, int left = 0, int top = 0) {
     Bytes out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, gif_append, &error);
     ColorMapObject* map = GifMakeMapObject(4, nullptr);
     for (std::size_t i = 0; i < colours.size(); ++i) map->Colors[i] = colours[i];
     EGifSetGifVersion(gif, true);
-    EGifPutScreenDesc(gif, width, height, 4, 0, map);
-    EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
+    EGifPutScreenDesc(gif, width + left, height + top, 4, 0, map);
+    if (transparent >= 0) {
+        const GifByteType control[4] = {1, 0, 0, static_cast<GifByteType>(transparent)};
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
+    }
+    EGifPutImageDesc(gif, left, top, width, height, interlaced, nullptr);
+    std::vector<int> order;
+    if (interlaced) {
+        for (const auto& [start, step] :
+             {std::pair(0, 8), std::pair(4, 8), std::pair(2, 4), std::pair(1, 2)})
+            for (int y = start; y < height; y += step) order.push_back(y);
+    } else {
+        for (int y = 0; y < height; ++y) order.push_back(y);
+    }
     std::vector<GifPixelType> row(static_cast<std::size_t>(width));
-    for (int y = 0; y < height; ++y) {
+    for (const int y : order) {
         for (int x = 0; x < width; ++x) row[x] = indices[(y * width + x) % indices.size()];
         EGifPutLine(gif, row.data(), width);
     }
