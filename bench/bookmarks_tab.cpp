@@ -58,7 +58,7 @@ struct TabBench {
 
     TabBench() {
         std::vector<PageInfo> pages(kPages, PageInfo{0, 0, 612, 792, 612, 792, 0, ""});
-        tab = new_tab(1, pages, app.default_view);
+        tab = new_tab(1, pages, app.documents.default_view);
         session.structure.inspected.outline = large_outline();
         for (std::size_t i = 0; i < kPages; ++i)
             session.structure.inspected.pages.push_back({std::to_string(i + 1)});

@@ -25,8 +25,8 @@ void in_open_popup(const std::function<void()>& body) {
 void BM_FileMenuFrame(benchmark::State& state) {
     ts::ui::AppFrames frames;
     for (int i = 0; i < 8; ++i) frames.add_document("document " + std::to_string(i) + ".pdf");
-    frames.app.active_tab = 0;
-    frames.app.recent_files.push_back({"a.pdf", "/tmp/a.pdf", 1, 1});
+    frames.app.documents.active_tab = 0;
+    frames.app.user_settings.recent_files.push_back({"a.pdf", "/tmp/a.pdf", 1, 1});
     const auto body = [&](ts::ui::ShellContext&) {
         in_open_popup([&] { ts::ui::command_menu(frames.app, "File"); });
     };
@@ -52,7 +52,7 @@ BENCHMARK(BM_PlainMenuFrame);
 void BM_ShortcutPassFrame(benchmark::State& state) {
     ts::ui::AppFrames frames;
     frames.add_document("a.pdf");
-    frames.app.active_tab = 0;
+    frames.app.documents.active_tab = 0;
     const auto body = [&](ts::ui::ShellContext& context) {
         ts::ui::handle_keyboard(frames.app, context);
     };

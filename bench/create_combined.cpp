@@ -49,7 +49,7 @@ void BM_CreateCombinedPdf(benchmark::State& state) {
             files.push_back({"part" + std::to_string(i) + ".pdf", bytes});
         state.ResumeTiming();
         ts::ui::create_combined_pdf(*app, std::move(files));
-        if (app->tabs.size() != 1)
+        if (app->documents.tabs.size() != 1)
             state.SkipWithError(app->notice.notice.value_or("no tab").c_str());
         state.PauseTiming();
         app.reset();  // closing the tab is not part of making it

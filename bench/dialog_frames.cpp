@@ -40,7 +40,7 @@ struct GeneratedCredits {
 void BM_EmptyFrame(benchmark::State& state) {
     AppFrames frames;
     frames.add_document("report.pdf");
-    frames.app.active_tab = 0;
+    frames.app.documents.active_tab = 0;
     frames.start();
     for (auto _ : state) frames.frame();
 }
@@ -51,7 +51,7 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 void time_open_dialog(benchmark::State& state, AppFrames& frames) {
     for (auto _ : state) {
         frames.frame();
-        if (!frames.app.dialog) state.SkipWithError("the dialog closed");
+        if (!frames.app.requests.dialog) state.SkipWithError("the dialog closed");
     }
 }
 
@@ -59,9 +59,9 @@ void time_open_dialog(benchmark::State& state, AppFrames& frames) {
 void run_dialog_frames(benchmark::State& state, Dialog dialog) {
     AppFrames frames;
     frames.add_document("report.pdf");
-    frames.app.active_tab = 0;
+    frames.app.documents.active_tab = 0;
     frames.start();
-    frames.app.dialog = DialogKind{dialog, 0};
+    frames.app.requests.dialog = DialogKind{dialog, 0};
     time_open_dialog(state, frames);
 }
 
@@ -77,7 +77,7 @@ BENCHMARK(BM_PreferencesFrame)->Unit(benchmark::kMicrosecond);
 void BM_ContributorsTableFrame(benchmark::State& state) {
     AppFrames frames;
     frames.add_document("report.pdf");
-    frames.app.active_tab = 0;
+    frames.app.documents.active_tab = 0;
     frames.start();
     const GeneratedCredits credits;
     ImGuiContext* imgui = frames.shell.context().imgui();
@@ -105,12 +105,12 @@ BENCHMARK(BM_ContributorsTableFrame)->Unit(benchmark::kMicrosecond);
 void BM_SplitEveryPageFrame(benchmark::State& state) {
     AppFrames frames;
     frames.add_document("big.pdf");
-    frames.app.tabs[0].pages.resize(100000, PageInfo{0, 0, 612, 792, 612, 792, 0, ""});
-    frames.app.tabs[0].view.page_count = 100000;
-    frames.app.active_tab = 0;
+    frames.app.documents.tabs[0].pages.resize(100000, PageInfo{0, 0, 612, 792, 612, 792, 0, ""});
+    frames.app.documents.tabs[0].view.page_count = 100000;
+    frames.app.documents.active_tab = 0;
     frames.start();
-    frames.app.dialog_states.split = {0, 1, 2.0};
-    frames.app.dialog = DialogKind{Dialog::Split, 0};
+    frames.app.dialogs.dialog_states.split = {0, 1, 2.0};
+    frames.app.requests.dialog = DialogKind{Dialog::Split, 0};
     time_open_dialog(state, frames);
 }
 BENCHMARK(BM_SplitEveryPageFrame)->Unit(benchmark::kMicrosecond);
@@ -121,9 +121,9 @@ BENCHMARK(BM_SplitEveryPageFrame)->Unit(benchmark::kMicrosecond);
 void BM_CommentPropertiesFrame(benchmark::State& state) {
     AppFrames frames;
     frames.add_document("report.pdf");
-    frames.app.active_tab = 0;
+    frames.app.documents.active_tab = 0;
     frames.start();
-    CommentLayerState& layer = frames.app.tabs[0].comment_layer;
+    CommentLayerState& layer = frames.app.documents.tabs[0].comment_layer;
     for (std::size_t i = 0; i < kComments; ++i) {
         ts::annot::CommentRecord record;
         record.page = i / 1000;
@@ -144,8 +144,8 @@ void BM_CommentPropertiesFrame(benchmark::State& state) {
     props.page = kComments / 2000;
     props.index = 998;
     props.tab = 2;
-    frames.app.comment_props = props;
-    frames.app.dialog = DialogKind{Dialog::CommentProps, 0};
+    frames.app.dialogs.comment_props = props;
+    frames.app.requests.dialog = DialogKind{Dialog::CommentProps, 0};
     time_open_dialog(state, frames);
 }
 BENCHMARK(BM_CommentPropertiesFrame)->Unit(benchmark::kMicrosecond);

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "ui/app/app.hpp"
-#include "ui/home/home_page.hpp"
+#include "ui/app/home_requests.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"
 
@@ -66,24 +66,24 @@ void BM_HomeFrame(benchmark::State& state) {
     App app;
     for (int f = 0; f < 8; ++f) {
         const std::string folder = "/bench/folder-" + std::to_string(f);
-        app.pinned_folders.push_back(folder);
-        app.expanded_folders.push_back(folder);
+        app.home.pinned_folders.push_back(folder);
+        app.home.expanded_folders.push_back(folder);
         FolderListing listing{folder, {}, 250, false};
         for (int i = 0; i < 100; ++i) {
             const std::string name = "Scan " + std::to_string(i) + ".pdf";
             listing.files.push_back(
                 {name, folder + "/" + name, 123456, std::chrono::system_clock::now()});
         }
-        app.folder_listings.push_back(std::move(listing));
+        app.home.folder_listings.push_back(std::move(listing));
     }
     for (int i = 0; i < 50; ++i) {
-        app.recent_files.push_back({"Report " + std::to_string(i) + ".pdf",
-                                    "/home/u/Documents/Report " + std::to_string(i) + ".pdf", 12,
-                                    456789});
+        app.user_settings.recent_files.push_back(
+            {"Report " + std::to_string(i) + ".pdf",
+             "/home/u/Documents/Report " + std::to_string(i) + ".pdf", 12, 456789});
     }
     // A scan that never ends keeps these listings in place.
-    app.folder_scan = std::make_shared<FolderScanSlot>();
-    const auto held = app.folder_scan;
+    app.home.folder_scan = std::make_shared<FolderScanSlot>();
+    const auto held = app.home.folder_scan;
     const ThemePalette palette = theme_palette(ui.context());
     for (auto _ : state) ui.frame([&] { show_home_page(palette, app); });
 }

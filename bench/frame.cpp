@@ -9,7 +9,7 @@ namespace {
 void BM_AppIdleFrame(benchmark::State& state) {
     ts::ui::AppFrames frames;
     for (int i = 0; i < 20; ++i) frames.add_document("document " + std::to_string(i) + ".pdf");
-    frames.app.active_tab = 0;
+    frames.app.documents.active_tab = 0;
     frames.start();
     for (auto _ : state) {
         frames.frame();

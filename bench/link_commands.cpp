@@ -46,21 +46,22 @@ void BM_CreateLinksFromUrls(benchmark::State& state) {
         state.PauseTiming();
         ui::App app = ui::default_app();
         const auto opened = engine::open_session_guarded(
-            app.engine, "report.pdf", std::nullopt,
+            app.documents.engine, "report.pdf", std::nullopt,
             cos::share_bytes(cos::Bytes(text_file().begin(), text_file().end())), std::nullopt);
         if (!opened) {
             state.SkipWithError("the file did not open");
             break;
         }
         const engine::DocumentId id = *opened;
-        app.tabs.push_back(ui::new_tab(id, ui::session_pages(*engine::find_session(app.engine, id)),
-                                       app.default_view));
-        app.active_tab = 0;
+        app.documents.tabs.push_back(
+            ui::new_tab(id, ui::session_pages(*engine::find_session(app.documents.engine, id)),
+                        app.documents.default_view));
+        app.documents.active_tab = 0;
         state.ResumeTiming();
         ui::create_links_from_urls(app);
         state.PauseTiming();
         const std::size_t links =
-            engine::session_links(*engine::find_session(app.engine, id)).size();
+            engine::session_links(*engine::find_session(app.documents.engine, id)).size();
         if (links != 2 * std::size_t{kPages}) state.SkipWithError("wrong number of links");
         state.ResumeTiming();
     }

@@ -39,9 +39,9 @@ std::vector<std::string> menu_labels(const ts::ui::App& app) {
 
 ts::ui::AppFrames& frames_with_document() {
     static ts::ui::AppFrames frames;
-    if (frames.app.tabs.empty()) {
+    if (frames.app.documents.tabs.empty()) {
         frames.add_document("a.pdf");
-        frames.app.active_tab = 0;
+        frames.app.documents.active_tab = 0;
     }
     return frames;
 }

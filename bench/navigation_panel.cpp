@@ -58,7 +58,7 @@ std::shared_ptr<const render::PageText> letters_page() {
 void BM_SearchTabFrame(benchmark::State& state) {
     testing::WidgetFrame ui(false, ImVec2(360.0f, 900.0f));
     App app = default_app();
-    DocumentTab tab = new_tab(1, std::vector<PageInfo>(1), app.default_view);
+    DocumentTab tab = new_tab(1, std::vector<PageInfo>(1), app.documents.default_view);
     tab.view.page_count = 1;
     tab.caches.page_texts[0] = letters_page();
     FindState find;

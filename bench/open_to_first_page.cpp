@@ -75,7 +75,7 @@ ProgramOpen open_in_program(const LargeFile& file) {
     const Clock::time_point start = Clock::now();
     open_paths(frames->app, file.path);
     const auto first_page_shown = [&] {
-        const auto& tabs = frames->app.tabs;
+        const auto& tabs = frames->app.documents.tabs;
         return !tabs.empty() && tabs[0].caches.page_images.contains(0);
     };
     while (!first_page_shown() && !frames->app.notice.notice) {
@@ -88,8 +88,8 @@ ProgramOpen open_in_program(const LargeFile& file) {
         open.error = *frames->app.notice.notice;
         return open;
     }
-    open.scale =
-        static_cast<float>(frames->app.tabs[0].caches.page_images.at(0).width) / kPageWidth;
+    open.scale = static_cast<float>(frames->app.documents.tabs[0].caches.page_images.at(0).width) /
+                 kPageWidth;
     close_tab(frames->app, 0);
     return open;
 }

@@ -47,13 +47,14 @@ void BM_PastePages(benchmark::State& state) {
         state.PauseTiming();
         std::optional<ts::ui::App> app(ts::ui::default_app());
         ts::ui::open_paths(*app, (folder() / "source.pdf").string());
-        for (std::uint64_t i = 0; i < kCopied; ++i) app->tabs.back().selected_pages.insert(i);
+        for (std::uint64_t i = 0; i < kCopied; ++i)
+            app->documents.tabs.back().selected_pages.insert(i);
         ts::ui::copy_or_cut_pages(*app, false);
         ts::ui::open_paths(*app, (folder() / "target.pdf").string());
         state.ResumeTiming();
         ts::ui::paste_pages(*app);
         state.PauseTiming();
-        if (app->tabs.back().view.page_count != kCopied + 1)
+        if (app->documents.tabs.back().view.page_count != kCopied + 1)
             state.SkipWithError(app->notice.notice.value_or("nothing pasted").c_str());
         app.reset();
         state.ResumeTiming();

@@ -26,7 +26,7 @@ void BM_PagesTabFrame(benchmark::State& state) {
     App app = default_app();
     std::vector<PageInfo> pages(kPages, PageInfo{0, 0, 612, 792, 612, 792, 0, ""});
     for (std::size_t i = 0; i < kPages; ++i) pages[i].label = std::to_string(i + 1);
-    DocumentTab tab = new_tab(1, pages, app.default_view);
+    DocumentTab tab = new_tab(1, pages, app.documents.default_view);
     tab.view.current_page = kPages / 2;
     engine::Session session;
     InspectorRequests requests;

@@ -1,6 +1,8 @@
 // The command palette's candidates, as gathered once per frame while the
 // palette is open, beside a plain case-folded substring filter over the same
 // labels, and the command table's lookup by id.
+#include "ui/commands/palette.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "engine/tool_catalog.hpp"
 #include "text/text_queries.hpp"
 #include "ui/commands/command_table.hpp"
-#include "ui/commands/palette.hpp"
 #include "ui/testing/app_frames.hpp"
 
 namespace {
@@ -23,7 +24,7 @@ void BM_CollectPaletteEntries(benchmark::State& state) {
     const char* query = kQueries[state.range(0)];
     ts::ui::AppFrames frames;
     frames.add_document("document.pdf");
-    frames.app.active_tab = 0;
+    frames.app.documents.active_tab = 0;
     frames.start();
     std::size_t rows = 0;
     frames.shell.frame([&](ts::ui::ShellContext&) {
@@ -52,7 +53,8 @@ BENCHMARK(BM_FindEveryCommand)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainSubstringFilter(benchmark::State& state) {
     std::vector<std::string> labels;
-    for (const ts::ui::CommandEntry& entry : ts::ui::command_table()) labels.emplace_back(entry.label);
+    for (const ts::ui::CommandEntry& entry : ts::ui::command_table())
+        labels.emplace_back(entry.label);
     for (const ts::engine::ToolGroup& group : ts::engine::tool_groups()) {
         labels.emplace_back(group.title);
         for (const auto& section : group.sections) {

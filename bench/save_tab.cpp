@@ -51,7 +51,7 @@ void save_rounds(benchmark::State& state, bool rewrite) {
         state.PauseTiming();
         ui::apply_edit(app, engine::edits::RotatePages{{0}, 90});
         state.ResumeTiming();
-        if (!ui::save_tab(app, app.tabs[0].document_id, target, rewrite)) {
+        if (!ui::save_tab(app, app.documents.tabs[0].document_id, target, rewrite)) {
             state.SkipWithError("save failed");
             break;
         }

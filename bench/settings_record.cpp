@@ -1,12 +1,13 @@
 // Writing and reading the settings record of a heavy profile (20 stamps of
 // 1 MiB, 200 recent files) beside nlohmann's own dump and parse of the same
 // text, which bound what the record's own work adds.
+#include "ui/app/settings_record.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
 #include "ui/app/app.hpp"
-#include "ui/app/settings_record.hpp"
 
 namespace {
 
@@ -16,12 +17,13 @@ ts::ui::App heavy_app() {
         std::vector<std::uint8_t> data(1u << 20);
         for (std::size_t k = 0; k < data.size(); ++k)
             data[k] = static_cast<std::uint8_t>(k * 7 + i);
-        app.custom_stamps.push_back(
+        app.user_settings.custom_stamps.push_back(
             {"Mine", "Stamp " + std::to_string(i), "s.png", 0, std::move(data)});
     }
     for (int i = 0; i < 200; ++i) {
         // "/" exists, so every file survives the check on reading.
-        app.recent_files.push_back({"file " + std::to_string(i) + ".pdf", "/", 10, 12345});
+        app.user_settings.recent_files.push_back(
+            {"file " + std::to_string(i) + ".pdf", "/", 10, 12345});
     }
     return app;
 }
@@ -51,7 +53,7 @@ void BM_restore_settings(benchmark::State& state) {
     for (auto _ : state) {
         ts::ui::App fresh = ts::ui::default_app();
         ts::ui::restore_settings(fresh, text());
-        benchmark::DoNotOptimize(fresh.custom_stamps.size());
+        benchmark::DoNotOptimize(fresh.user_settings.custom_stamps.size());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text().size()));
 }

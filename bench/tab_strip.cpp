@@ -1,10 +1,11 @@
 // One frame of the tab strip with 100 open documents (widths, cap walk,
 // scrolled list, every tab drawn) beside one frame of ImGui::BeginTabBar
 // with 100 items, both in a 1600-point window.
+#include "ui/chrome/tab_strip.hpp"
+
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
-#include "ui/chrome/tab_strip.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/theme/palette.hpp"
 
@@ -25,13 +26,12 @@ void strip_window(const std::function<void()>& body) {
 void BM_TabStrip(benchmark::State& state) {
     AppFrames frames;
     for (int i = 0; i < kTabs; ++i) frames.add_document(fmt::format("Quarterly report {}.pdf", i));
-    frames.app.active_tab = 50;
+    frames.app.documents.active_tab = 50;
     frames.start();
     for (auto _ : state) {
         frames.shell.frame([&](ShellContext& context) {
-            strip_window([&] {
-                tab_strip_body(frames.app, context, theme_palette(context.imgui()));
-            });
+            strip_window(
+                [&] { tab_strip_body(frames.app, context, theme_palette(context.imgui())); });
         });
     }
 }

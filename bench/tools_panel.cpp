@@ -34,13 +34,13 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_CatalogFrame(benchmark::State& state) {
     run_frames(
-        state, [](App& app) { app.tool_lists_expanded = true; }, true);
+        state, [](App& app) { app.panels.tool_lists_expanded = true; }, true);
 }
 BENCHMARK(BM_CatalogFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_RedactPaneFrame(benchmark::State& state) {
     run_frames(
-        state, [](App& app) { app.tools_pane = "redact"; }, true);
+        state, [](App& app) { app.workspace.tools_pane = "redact"; }, true);
 }
 BENCHMARK(BM_RedactPaneFrame)->Unit(benchmark::kMicrosecond);
 

@@ -10,6 +10,7 @@
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/watched_files.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -73,13 +74,13 @@ void BM_AutomaticReloadFrameOf30MiB(benchmark::State& state) {
         .write(reinterpret_cast<const char*>(bytes->data()), static_cast<long>(bytes->size()));
     App app = default_app();
     app.synchronous_work = true;
-    app.reload_changed_files = false;
+    app.user_settings.reload_changed_files = false;
     open_paths(app, path.string());
-    if (app.tabs.empty()) {
+    if (app.documents.tabs.empty()) {
         state.SkipWithError("the document did not open");
         return;
     }
-    const DocumentId id = app.tabs[0].document_id;
+    const DocumentId id = app.documents.tabs[0].document_id;
     FileStamp stamp{bytes->size(), 0, 0};
     for (auto _ : state) {
         stamp.modified += 1;

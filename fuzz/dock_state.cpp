@@ -44,13 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto request = ts::ui::parse_json_tree(line);
         if (!request) continue;
         const ts::ui::DockState before = app.docking;
-        const bool tools = app.tools_panel_open;
-        const std::uint8_t side = app.side_panel;
+        const bool tools = app.workspace.tools_panel_open;
+        const std::uint8_t side = app.workspace.side_panel;
         const bool reset = line == "{\"reset\":true}";
         const auto result = ts::ui::apply_dock_request_json(app, reset, *request);
         if (!result) {
-            if (!(app.docking == before) || app.tools_panel_open != tools ||
-                app.side_panel != side) {
+            if (!(app.docking == before) || app.workspace.tools_panel_open != tools ||
+                app.workspace.side_panel != side) {
                 std::abort();
             }
             continue;

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ts::ui::App again = ts::ui::default_app();
     ts::ui::restore_settings(again, written);
     // Recent files are checked against the disk, so the two may differ there.
-    again.recent_files = app.recent_files;
+    again.user_settings.recent_files = app.user_settings.recent_files;
     if (ts::ui::write_settings(again) != written) std::abort();
     return 0;
 }

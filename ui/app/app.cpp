@@ -9,26 +9,17 @@ App default_app() {
     return app;
 }
 
-DocumentTab* active_document_tab(App& app) {
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
-    return &app.tabs[*app.active_tab];
-}
-
-const DocumentTab* active_document_tab(const App& app) {
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return nullptr;
-    return &app.tabs[*app.active_tab];
-}
-
-bool dialog_open(const App& app) { return app.dialog.has_value(); }
+bool dialog_open(const App& app) { return app.requests.dialog.has_value(); }
 
 bool in_modal_state(const App& app) {
-    return app.password_request.has_value() || modal_besides_password_prompt(app);
+    return app.requests.password_request.has_value() || modal_besides_password_prompt(app);
 }
 
 bool modal_besides_password_prompt(const App& app) {
-    return dialog_open(app) || app.pending_close || app.permissions_request ||
-           app.pending_external_link || app.pending_linked_pdf || app.full_screen_request ||
-           app.show_updates || app.file_lists->file_dialog_open;
+    return dialog_open(app) || app.requests.pending_close || app.requests.permissions_request ||
+           app.requests.pending_external_link || app.requests.pending_linked_pdf ||
+           app.documents.full_screen_request || app.updates.show ||
+           app.transfers.file_lists->file_dialog_open;
 }
 
 }  // namespace ts::ui

@@ -24,13 +24,13 @@ bool usable_scale(std::optional<float> value) {
 void save_app_state(App& app, KvStore& storage) {
     if (app.gui_context && app.gui_context->viewport().minimized) {
         // The geometry just stored is a minimized window's: keep the held one.
-        if (app.held_window_state) {
-            storage.set("window", *app.held_window_state);
+        if (app.chrome.held_window_state) {
+            storage.set("window", *app.chrome.held_window_state);
         } else {
             storage.remove("window");
         }
     } else {
-        app.held_window_state = storage.get("window");
+        app.chrome.held_window_state = storage.get("window");
     }
     storage.set("tessolan", write_settings(app));
 }
@@ -79,13 +79,13 @@ void scale_wheel_input(App& app, ShellContext& context, RawInput& input) {
 }
 
 void fit_initial_window_size(App& app, ShellContext& context) {
-    if (app.window_sized) return;
+    if (app.chrome.window_sized) return;
     const ViewportInfo& viewport = context.viewport();
     if (viewport.minimized || !viewport.inner_rect) return;
-    app.window_sized = true;
+    app.chrome.window_sized = true;
     const ViewportRect& inner = *viewport.inner_rect;
     if (inner.width() > kTinyWindowPoints || inner.height() > kTinyWindowPoints) return;
-    app.held_window_state.reset();
+    app.chrome.held_window_state.reset();
     ImVec2 size = kDefaultInnerSize;
     if (viewport.monitor_size) {
         const ImVec2 wanted{viewport.monitor_size->x * 0.9f, viewport.monitor_size->y * 0.9f};

@@ -22,7 +22,7 @@ TEST(CreateApp, LegacySettingsKeyIsReadAndTheNextSaveWritesTheNewOne) {
     store.set("window", "held");
     auto app = created(shell, &store);
     EXPECT_EQ(app->settings.theme, 2);
-    EXPECT_EQ(app->held_window_state, "held");
+    EXPECT_EQ(app->chrome.held_window_state, "held");
     save_app_state(*app, store);
     ASSERT_TRUE(store.get("tessolan"));
     EXPECT_NE(store.get("tessolan")->find(R"("theme":"Dark")"), std::string::npos);
@@ -51,7 +51,7 @@ TEST(SaveAppState, MinimizedWindowKeepsTheHeldGeometry) {
 
     store.set("window", "normal");
     save_app_state(app, store);
-    EXPECT_EQ(app.held_window_state, "normal");
+    EXPECT_EQ(app.chrome.held_window_state, "normal");
 
     shell.context().viewport().minimized = true;
     store.set("window", "minimized");
@@ -87,20 +87,20 @@ TEST(FitInitialWindowSize, WindowsRestoredTiny) {
             ViewportRect{ImVec2(10, 10), ImVec2(10 + c.restored.x, 10 + c.restored.y)};
         viewport.monitor_size = c.monitor;
         App app = default_app();
-        app.held_window_state = "tiny";
+        app.chrome.held_window_state = "tiny";
         fit_initial_window_size(app, shell.context());
         fit_initial_window_size(app, shell.context());
         auto& commands = shell.context().commands();
         if (!c.wanted) {
             EXPECT_TRUE(commands.empty());
-            EXPECT_EQ(app.held_window_state, "tiny");
+            EXPECT_EQ(app.chrome.held_window_state, "tiny");
             continue;
         }
         ASSERT_EQ(commands.size(), 1u) << "sized once per run";
         const auto& size = std::get<command::SetInnerSize>(commands[0]).size;
         EXPECT_FLOAT_EQ(size.x, c.wanted->x);
         EXPECT_FLOAT_EQ(size.y, c.wanted->y);
-        EXPECT_FALSE(app.held_window_state);
+        EXPECT_FALSE(app.chrome.held_window_state);
     }
 }
 
@@ -109,14 +109,14 @@ TEST(FitInitialWindowSize, WaitsForAKnownUnminimizedViewport) {
     App app = default_app();
     shell.context().viewport().minimized = true;
     fit_initial_window_size(app, shell.context());
-    EXPECT_FALSE(app.window_sized);
+    EXPECT_FALSE(app.chrome.window_sized);
     shell.context().viewport().minimized = false;
     shell.context().viewport().inner_rect.reset();
     fit_initial_window_size(app, shell.context());
-    EXPECT_FALSE(app.window_sized);
+    EXPECT_FALSE(app.chrome.window_sized);
     shell.context().viewport().inner_rect = ViewportRect{ImVec2(0, 0), ImVec2(800, 600)};
     fit_initial_window_size(app, shell.context());
-    EXPECT_TRUE(app.window_sized);
+    EXPECT_TRUE(app.chrome.window_sized);
 }
 
 TEST(ScaleWheelInput, CtrlWheelStepsAreFortyPointsPerLine) {

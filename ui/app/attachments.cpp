@@ -55,7 +55,7 @@ void open_attachment(App& app, DocumentId document, std::size_t index, bool open
         save_attachment(app, name, std::move(bytes));
         return;
     }
-    app.content_shown = true;
+    app.look.content_shown = true;
     // From memory: an unsaved document, nothing written to disk.
     if (auto error = open_file_path(app, name, std::nullopt, std::nullopt, std::move(bytes), true))
         set_status_message(app.notice, "Couldn't open {name}: {e}",

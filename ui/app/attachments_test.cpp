@@ -51,8 +51,8 @@ struct Attachments : ::testing::Test {
 
     void SetUp() override {
         open_paths(app, testing::write_file(folder.path() / "outer.pdf", pdf_with_attachments()));
-        ASSERT_EQ(app.tabs.size(), 1u);
-        document = app.tabs[0].document_id;
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
+        document = app.documents.tabs[0].document_id;
         ASSERT_EQ(session_of(app, document)->structure.inspected.attachments.size(), 2u);
     }
     std::size_t index_of(const std::string& name) const {
@@ -66,12 +66,12 @@ struct Attachments : ::testing::Test {
 
 TEST_F(Attachments, OpeningMakesAnUnsavedTabNamedAfterTheAttachment) {
     open_attachment(app, document, index_of("inner.pdf"), true);
-    ASSERT_EQ(app.tabs.size(), 2u);
+    ASSERT_EQ(app.documents.tabs.size(), 2u);
     const engine::Session* opened = tab_session(app, 1);
     EXPECT_EQ(opened->file_name, "inner.pdf");
     EXPECT_FALSE(opened->file_path) << "nothing is written to disk";
-    EXPECT_EQ(app.tabs[1].view.page_count, 3u);
-    EXPECT_EQ(app.active_tab, 1u);
+    EXPECT_EQ(app.documents.tabs[1].view.page_count, 3u);
+    EXPECT_EQ(app.documents.active_tab, 1u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
               1);
@@ -79,21 +79,21 @@ TEST_F(Attachments, OpeningMakesAnUnsavedTabNamedAfterTheAttachment) {
     open_attachment(app, document, index_of("notes.txt"), true);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(app.notice.notice->rfind("Couldn't open notes.txt: ", 0), 0u) << *app.notice.notice;
-    EXPECT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(app.documents.tabs.size(), 2u);
 }
 
 TEST_F(Attachments, UnknownDocumentsAndIndicesDoNothing) {
     open_attachment(app, document + 100, 0, true);
     open_attachment(app, document, 2, true);
     open_attachment(app, document, static_cast<std::size_t>(-1), false);
-    EXPECT_EQ(app.tabs.size(), 1u);
+    EXPECT_EQ(app.documents.tabs.size(), 1u);
     EXPECT_FALSE(app.notice.notice);
-    EXPECT_FALSE(app.file_lists->file_dialog_open);
+    EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
 }
 
 TEST_F(Attachments, SavingGoesThroughTheSaveDialogToTheChosenPath) {
     const std::filesystem::path target = folder.path() / "saved.txt";
-    app.preset_file_answer = std::vector<std::string>{target.string()};
+    app.transfers.preset_file_answer = std::vector<std::string>{target.string()};
     open_attachment(app, document, index_of("notes.txt"), false);
     run_file_picks(app);
     std::ifstream saved(target, std::ios::binary);

@@ -7,7 +7,7 @@
 
 #include "base/hex.hpp"
 #include "base/utf8.hpp"
-#include "ui/app/text_util.hpp"
+#include "ui/shell/text_util.hpp"
 
 namespace ts::ui {
 

@@ -21,8 +21,8 @@ bool check_copy_allowed(App& app, DocumentId id) {
 }
 
 bool copy_selected_text(App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size()) return false;
-    const DocumentTab& tab = app.tabs[tab_index];
+    if (tab_index >= app.documents.tabs.size()) return false;
+    const DocumentTab& tab = app.documents.tabs[tab_index];
     if (!tab.view.text_selection) return false;
     const auto text = tab.caches.page_texts.find(tab.view.text_selection->page);
     if (text == tab.caches.page_texts.end() || !text->second) return false;

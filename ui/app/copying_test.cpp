@@ -38,8 +38,8 @@ TEST(Copying, PermissionsDecide) {
             testing::write_protected_pdf(path, c.user, "owner", c.restrictions);
         open_paths(app, path.string());
         if (c.typed) submit_password_prompt(app, *c.typed);
-        ASSERT_EQ(app.tabs.size(), 1u);
-        EXPECT_EQ(check_copy_allowed(app, app.tabs[0].document_id), c.allowed);
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
+        EXPECT_EQ(check_copy_allowed(app, app.documents.tabs[0].document_id), c.allowed);
         if (c.allowed) {
             EXPECT_FALSE(app.notice.notice);
         } else {
@@ -54,7 +54,7 @@ TEST(Copying, NothingSelectedCopiesNothingAndSaysNothing) {
     TestFolder folder;
     App app = default_app();
     open_paths(app, testing::write_protected_pdf(folder.path() / "p.pdf", "", "o", "--extract=n"));
-    ASSERT_EQ(app.tabs.size(), 1u);
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
     EXPECT_FALSE(copy_selected_text(app, 0));
     EXPECT_FALSE(copy_selected_text(app, 7));
     EXPECT_FALSE(app.notice.notice);

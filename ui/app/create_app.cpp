@@ -25,8 +25,8 @@ void restore_stored_state(App& app, const KvStore& storage) {
     std::optional<std::string> settings = storage.get("tessolan");
     if (!settings) settings = storage.get("quillmarsh");
     if (settings) restore_settings(app, *settings);
-    app.held_window_state = storage.get("window");
-    app.window_sized = false;
+    app.chrome.held_window_state = storage.get("window");
+    app.chrome.window_sized = false;
 }
 
 }  // namespace
@@ -37,12 +37,11 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
     // The regional unit is only the default: saved settings read over it.
     app->settings.units = static_cast<std::uint8_t>(regional_measure_units());
     if (context.storage) restore_stored_state(*app, *context.storage);
-    app->motion.system_reader = system_motion_reader();
+    app->look.motion.system_reader = system_motion_reader();
     app->list_store_ids = true;
-    if (context.clipboard) app->image_clipboard = context.clipboard;
+    if (context.clipboard) app->snapshots.image_clipboard = context.clipboard;
 
-    if (auto folder = recovery_folder_path())
-        load_recovery_candidates(*app, RecoveryStore{*folder});
+    if (auto folder = recovery_folder_path()) offer_recovery(*app, RecoveryStore{*folder});
 
     if (context.gpu_renderer) {
         base::logf(base::LogLevel::info, kTarget, "renderer: GPU on {}", context.renderer_name);

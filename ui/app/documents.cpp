@@ -6,32 +6,25 @@
 
 namespace ts::ui {
 
-engine::Session* session_of(App& app, DocumentId id) {
-    return engine::find_session(app.engine, id);
-}
+engine::Session* session_of(App& app, DocumentId id) { return session_of(app.documents, id); }
 
 const engine::Session* session_of(const App& app, DocumentId id) {
-    for (const engine::Session& session : app.engine.sessions)
-        if (session.id == id) return &session;
-    return nullptr;
+    return session_of(app.documents, id);
 }
 
 std::optional<std::size_t> tab_of_document(const App& app, DocumentId id) {
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
-        if (app.tabs[i].document_id == id) return i;
-    }
-    return std::nullopt;
+    return tab_of_document(app.documents, id);
 }
 
 const engine::Session* tab_session(const App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size()) return nullptr;
-    return session_of(app, app.tabs[tab_index].document_id);
+    return tab_session(app.documents, tab_index);
 }
 
 void open_revision(App& app, std::uint64_t revision) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
-    const auto opened = engine::open_revision_document(app.engine, tab->document_id, revision);
+    const auto opened =
+        engine::open_revision_document(app.documents.engine, tab->document_id, revision);
     const engine::Session* session = opened ? session_of(app, *opened) : nullptr;
     if (!session) {
         set_status_message(app.notice, "Couldn't open revision {n}: {e}",
@@ -39,8 +32,9 @@ void open_revision(App& app, std::uint64_t revision) {
                             {"e", opened ? std::string("no such document") : opened.error()}});
         return;
     }
-    app.tabs.push_back(new_tab(*opened, session_pages(*session), app.default_view));
-    app.active_tab = app.tabs.size() - 1;
+    app.documents.tabs.push_back(
+        new_tab(*opened, session_pages(*session), app.documents.default_view));
+    app.documents.active_tab = app.documents.tabs.size() - 1;
 }
 
 }  // namespace ts::ui

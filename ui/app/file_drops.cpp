@@ -27,7 +27,8 @@ namespace {
 constexpr std::string_view kDroppedName = "dropped.pdf";
 
 bool organizes_pages(const App& app) {
-    return active_document_tab(app) && app.tools_panel_open && app.tools_pane == "organize";
+    return active_document_tab(app.documents) && app.workspace.tools_panel_open &&
+           app.workspace.tools_pane == "organize";
 }
 
 void notice(App& app, std::string_view english, std::string_view name, std::string_view e) {
@@ -58,7 +59,7 @@ struct InsertionTarget {
 };
 
 std::optional<InsertionTarget> insertion_target(const App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab || dialog_open(app)) return std::nullopt;
     const engine::Session* session = session_of(app, tab->document_id);
     if (!session || !can_organize_pages(*session)) return std::nullopt;
@@ -83,8 +84,8 @@ void insert_dropped_pages(App& app, const std::vector<std::string>& dropped, Ins
         }
     }
     if (files.empty()) return;
-    app.pending_page_insertion = PendingPageInsertion{std::move(files), target.document,
-                                                      input_time + kInsertionWait, target.source};
+    app.transfers.pending_page_insertion = PendingPageInsertion{
+        std::move(files), target.document, input_time + kInsertionWait, target.source};
 }
 
 constexpr auto kCombine = static_cast<std::uint8_t>(FilePickPurpose::CombineFiles);
@@ -96,8 +97,9 @@ bool is_directory(const std::string& path) {
 
 void open_dropped(App& app, const std::string& path) {
     const std::string name = dropped_name(path);
-    const bool combine_selected =
-        !active_document_tab(app) && app.combine_tab_open && app.combine_tab_selected;
+    const bool combine_selected = !active_document_tab(app.documents) &&
+                                  app.documents.combine_tab_open &&
+                                  app.documents.combine_tab_selected;
     if (combine_selected) {
         if (is_absolute(path) && is_directory(path)) {
             add_combine_folder(app, path, true);
@@ -116,20 +118,22 @@ void open_dropped(App& app, const std::string& path) {
     if (!bytes) return;
     std::optional<std::string> error;
     if (!app.gui_context || app.synchronous_work) {
-        app.content_shown = true;
+        app.look.content_shown = true;
         error = open_file_path(app, name, std::nullopt, std::nullopt, *bytes, true);
     } else {
         OpenRequest request;
         request.name = name;
         request.source = open_source::Bytes{*bytes};
-        error = submit_open_job(app, std::move(request));
+        error = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                std::move(request));
     }
     if (error) notice(app, "Couldn't open {name}: {e}", name, *error);
 }
 
 bool idle_opens_may_run(const App& app) {
-    return app.pending_opens.empty() && !app.password_request && !dialog_open(app) &&
-           !app.pending_close && !app.pending_external_link && !app.pending_linked_pdf;
+    return app.opening.pending_opens.empty() && !app.requests.password_request &&
+           !dialog_open(app) && !app.requests.pending_close &&
+           !app.requests.pending_external_link && !app.requests.pending_linked_pdf;
 }
 
 // A local file is read here; other sources open through the open worker.
@@ -163,30 +167,31 @@ bool can_organize_pages(const engine::Session& session) {
 }
 
 void take_pending_page_insertion(App& app, double input_time) {
-    if (app.pending_page_insertion) {
-        const PendingPageInsertion& pending = *app.pending_page_insertion;
-        const DocumentTab* tab = active_document_tab(app);
+    if (app.transfers.pending_page_insertion) {
+        const PendingPageInsertion& pending = *app.transfers.pending_page_insertion;
+        const DocumentTab* tab = active_document_tab(app.documents);
         const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
         const bool proceeds = !dialog_open(app) && tab && tab->document_id == pending.target &&
                               session && can_organize_pages(*session) &&
                               (pending.source == 1 || organizes_pages(app));
         if (!proceeds) {
-            app.pending_page_insertion.reset();
+            app.transfers.pending_page_insertion.reset();
             set_status_message(app.notice, kDocumentChangedNotice, {});
         } else {
-            DocumentTab& target = app.tabs[*app.active_tab];
+            DocumentTab& target = app.documents.tabs[*app.documents.active_tab];
             std::optional<std::uint64_t> position = target.drop_positions[pending.source];
             if (!position && input_time < pending.not_before) {
                 if (app.gui_context) app.gui_context->request_repaint();
             } else {
                 target.pending_insert_position = position.value_or(target.view.page_count);
-                std::vector<ChosenFile> files = std::move(app.pending_page_insertion->files);
-                app.pending_page_insertion.reset();
+                std::vector<ChosenFile> files =
+                    std::move(app.transfers.pending_page_insertion->files);
+                app.transfers.pending_page_insertion.reset();
                 run_guarded(app, [&] { insert_pages_from_chosen_file(app, std::move(files)); });
             }
         }
     }
-    if (active_document_tab(app)) app.combine_tab_selected = false;
+    if (active_document_tab(app.documents)) app.documents.combine_tab_selected = false;
 }
 
 void take_dropped_files(App& app, ShellContext& context) {
@@ -200,20 +205,20 @@ void take_dropped_files(App& app, ShellContext& context) {
 }
 
 void take_open_requests(App& app) {
-    FileLists& lists = *app.file_lists;
+    FileLists& lists = *app.transfers.file_lists;
     for (QueuedOpen& entry : lists.open_requests.take()) {
-        app.content_shown = true;
+        app.look.content_shown = true;
         open_queued(app, entry, true);
     }
     if (idle_opens_may_run(app))
         for (QueuedOpen& entry : lists.idle_open_requests.take())
-            open_queued(app, entry, !app.content_shown);
+            open_queued(app, entry, !app.look.content_shown);
     for (const OpenFailure& failure : lists.open_failures.take())
         notice(app, "Couldn't open {name}: {e}", failure.name, failure.error);
 }
 
 void take_creation_picks(App& app) {
-    for (CreationPick& pick : app.file_lists->creation_picks.take()) {
+    for (CreationPick& pick : app.transfers.file_lists->creation_picks.take()) {
         if (!binding_passes(app, pick.binding)) {
             set_status_message(app.notice, kDocumentChangedNotice, {});
             continue;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/file_lists.hpp"
+#include "ui/requests/file_lists.hpp"
 
 namespace ts::ui {
 

@@ -28,23 +28,23 @@ struct DropFrames {
         open(testing::write_pdf(folder.path() / "a.pdf", 2));
     }
     void open(const std::string& path) {
-        const std::size_t before = app.tabs.size();
+        const std::size_t before = app.documents.tabs.size();
         open_paths(app, path);
-        testing::take_results_until(app, [&] { return app.tabs.size() > before; });
+        testing::take_results_until(app, [&] { return app.documents.tabs.size() > before; });
     }
     void drop(std::vector<std::string> paths) {
         frames.shell.context().frame_input().dropped_files = std::move(paths);
         frames.frame();
     }
     std::string notice() const { return app.notice.notice.value_or(""); }
-    engine::Session& session() { return *session_of(app, app.tabs.at(0).document_id); }
+    engine::Session& session() { return *session_of(app, app.documents.tabs.at(0).document_id); }
 };
 
 TEST(CreationPicks, APickForADocumentClosedMeanwhileIsDropped) {
     DropFrames d;
     const PickBinding binding = binding_for_active_document(d.app);
     close_tab(d.app, 0);
-    d.app.file_lists->creation_picks.push({binding, {}});
+    d.app.transfers.file_lists->creation_picks.push({binding, {}});
     d.frames.frame();
     EXPECT_EQ(d.notice(), kDocumentChangedNotice);
 }
@@ -53,8 +53,8 @@ TEST(DroppedFiles, OpenOrTellWhy) {
     DropFrames d;
     const std::string b = testing::write_pdf(d.folder.path() / "b.pdf");
     d.drop({b});
-    testing::take_results_until(d.app, [&] { return d.app.tabs.size() == 2; });
-    EXPECT_EQ(d.app.tabs.size(), 2u);
+    testing::take_results_until(d.app, [&] { return d.app.documents.tabs.size() == 2; });
+    EXPECT_EQ(d.app.documents.tabs.size(), 2u);
 
     d.drop({(d.folder.path() / "missing.pdf").string()});
     testing::take_results_until(d.app, [&] { return !d.notice().empty(); });
@@ -69,61 +69,62 @@ TEST(DroppedFiles, OpenOrTellWhy) {
     d.drop({(d.folder.path() / "folder").string()});
     testing::take_results_until(d.app, [&] { return !d.notice().empty(); });
     EXPECT_TRUE(d.notice().starts_with("Couldn't read folder: ")) << d.notice();
-    EXPECT_EQ(d.app.tabs.size(), 2u);
+    EXPECT_EQ(d.app.documents.tabs.size(), 2u);
 }
 
 TEST(DroppedFiles, PagesDroppedWhileOrganizingWaitForAPosition) {
     for (const bool remembered : {false, true}) {
         DropFrames d;
         // Organizing as choosing the group leaves it: the page grid shows.
-        d.app.tools_panel_open = true;
-        d.app.tools_pane = "organize";
-        d.app.tabs[0].page_grid = true;
+        d.app.workspace.tools_panel_open = true;
+        d.app.workspace.tools_pane = "organize";
+        d.app.documents.tabs[0].page_grid = true;
         d.frames.shell.set_time_step(0.25);
         const std::string b = testing::write_pdf(d.folder.path() / "b.pdf");
         d.drop({b, "relative-missing.pdf"});
-        ASSERT_TRUE(d.app.pending_page_insertion);
-        EXPECT_EQ(d.app.pending_page_insertion->files.size(), 1u);
-        EXPECT_EQ(d.app.pending_page_insertion->files[0].name, "b.pdf");
-        EXPECT_EQ(d.app.pending_page_insertion->source, 0);
-        if (remembered) d.app.tabs[0].drop_positions[0] = 1;
+        ASSERT_TRUE(d.app.transfers.pending_page_insertion);
+        EXPECT_EQ(d.app.transfers.pending_page_insertion->files.size(), 1u);
+        EXPECT_EQ(d.app.transfers.pending_page_insertion->files[0].name, "b.pdf");
+        EXPECT_EQ(d.app.transfers.pending_page_insertion->source, 0);
+        if (remembered) d.app.documents.tabs[0].drop_positions[0] = 1;
         d.frames.frame();
-        EXPECT_EQ(d.app.pending_page_insertion.has_value(), !remembered);
-        for (int i = 0; i < 5 && d.app.pending_page_insertion; ++i) d.frames.frame();
-        EXPECT_FALSE(d.app.pending_page_insertion);
+        EXPECT_EQ(d.app.transfers.pending_page_insertion.has_value(), !remembered);
+        for (int i = 0; i < 5 && d.app.transfers.pending_page_insertion; ++i) d.frames.frame();
+        EXPECT_FALSE(d.app.transfers.pending_page_insertion);
         // The insertion took the position: the dropped page went in there
         // (at the end without one) and is the one selected.
-        EXPECT_FALSE(d.app.tabs[0].pending_insert_position);
-        EXPECT_EQ(d.app.tabs[0].view.page_count, 3u);
-        EXPECT_EQ(d.app.tabs[0].selected_pages, (std::set<std::uint64_t>{remembered ? 1u : 2u}));
+        EXPECT_FALSE(d.app.documents.tabs[0].pending_insert_position);
+        EXPECT_EQ(d.app.documents.tabs[0].view.page_count, 3u);
+        EXPECT_EQ(d.app.documents.tabs[0].selected_pages,
+                  (std::set<std::uint64_t>{remembered ? 1u : 2u}));
     }
 }
 
 TEST(DroppedFiles, AnInsertionWhoseTargetWentIsDropped) {
     DropFrames d;
-    d.app.pending_page_insertion =
-        PendingPageInsertion{{{"b.pdf", "/b.pdf", nullptr}}, d.app.tabs[0].document_id + 5, 0, 1};
+    d.app.transfers.pending_page_insertion = PendingPageInsertion{
+        {{"b.pdf", "/b.pdf", nullptr}}, d.app.documents.tabs[0].document_id + 5, 0, 1};
     d.frames.frame();
-    EXPECT_FALSE(d.app.pending_page_insertion);
+    EXPECT_FALSE(d.app.transfers.pending_page_insertion);
     EXPECT_EQ(d.notice(), kDocumentChangedNotice);
 }
 
 TEST(OpenRequests, IdleOpensWaitForPromptsAndFailuresAreTold) {
     DropFrames d;
     const std::string b = testing::write_pdf(d.folder.path() / "b.pdf");
-    d.app.password_request = PasswordRequest{};
-    d.app.file_lists->idle_open_requests.push({"b.pdf", open_source::LocalFile{b}});
-    d.app.file_lists->open_failures.push({"c.pdf", "it is gone"});
+    d.app.requests.password_request = PasswordRequest{};
+    d.app.transfers.file_lists->idle_open_requests.push({"b.pdf", open_source::LocalFile{b}});
+    d.app.transfers.file_lists->open_failures.push({"c.pdf", "it is gone"});
     d.frames.frame();
     EXPECT_EQ(d.notice(), "Couldn't open c.pdf: it is gone");
-    EXPECT_EQ(d.app.tabs.size(), 1u);
+    EXPECT_EQ(d.app.documents.tabs.size(), 1u);
 
-    d.app.password_request.reset();
+    d.app.requests.password_request.reset();
     d.frames.frame();
-    ASSERT_EQ(d.app.tabs.size(), 2u);
-    EXPECT_EQ(d.app.active_tab, 0u) << "the window already showed content";
+    ASSERT_EQ(d.app.documents.tabs.size(), 2u);
+    EXPECT_EQ(d.app.documents.active_tab, 0u) << "the window already showed content";
 
-    d.app.file_lists->open_requests.push(
+    d.app.transfers.file_lists->open_requests.push(
         {"b2.pdf", open_source::Bytes{std::make_shared<const cos::Bytes>()}});
     d.frames.frame();
     EXPECT_TRUE(d.notice().starts_with("Couldn't open b2.pdf: ")) << d.notice();

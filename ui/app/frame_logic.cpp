@@ -12,6 +12,7 @@
 #include "ui/commands/keyboard.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/i18n/languages.hpp"
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/workspace_panels.hpp"
@@ -22,7 +23,7 @@ namespace ts::ui {
 namespace {
 
 bool has_valid_active_tab(const App& app) {
-    return app.active_tab && *app.active_tab < app.tabs.size();
+    return app.documents.active_tab && *app.documents.active_tab < app.documents.tabs.size();
 }
 
 void step_context(App& app, ShellContext& context) {
@@ -31,14 +32,18 @@ void step_context(App& app, ShellContext& context) {
 }
 
 void step_dialog_counter(App& app, ShellContext&) {
-    if (same_dialog(app.dialog, app.last_dialog)) return;
-    app.last_dialog = app.dialog;
-    ++app.dialog_changes;
+    if (same_dialog(app.requests.dialog, app.requests.last_dialog)) return;
+    app.requests.last_dialog = app.requests.dialog;
+    ++app.requests.dialog_changes;
 }
 
-void step_language(App& app, ShellContext&) { apply_interface_language(app); }
+void step_language(App& app, ShellContext&) {
+    apply_interface_language(app.user_settings.language);
+}
 
-void step_open_worker(App& app, ShellContext& context) { set_open_worker_context(app, context); }
+void step_open_worker(App& app, ShellContext& context) {
+    set_open_worker_context(app.opening, context);
+}
 
 void step_open_results(App& app, ShellContext& context) {
     take_open_results(app);
@@ -58,9 +63,9 @@ void step_open_requests(App& app, ShellContext&) { take_open_requests(app); }
 
 void step_script_requests(App& app, ShellContext&) {
     if (!has_valid_active_tab(app)) return;
-    const DocumentId document = app.tabs[*app.active_tab].document_id;
+    const DocumentId document = app.documents.tabs[*app.documents.active_tab].document_id;
     handle_document_script_requests(app, document,
-                                    engine::take_script_requests(app.engine, document));
+                                    engine::take_script_requests(app.documents.engine, document));
 }
 
 void step_automation(App& app, ShellContext& context) { run_automation_requests(app, context); }
@@ -72,7 +77,7 @@ void step_timers(App& app, ShellContext& context) {
 }
 
 void step_updates_and_printing(App& app, ShellContext&) {
-    poll_update_check(app);
+    poll_update_check(app.updates);
     poll_printing(app);
 }
 

@@ -63,31 +63,31 @@ TEST(FrameLogic, DialogChangeCounter) {
     for (const Case& c : cases) {
         AppFrames frames;
         for (const auto& dialog : c.frames) {
-            frames.app.dialog = dialog;
+            frames.app.requests.dialog = dialog;
             frames.frame();
         }
-        EXPECT_EQ(frames.app.dialog_changes, c.changes);
+        EXPECT_EQ(frames.app.requests.dialog_changes, c.changes);
     }
 }
 
 TEST(FrameSettings, FontsAreReinstalledOnlyWhenTheVariantChanges) {
     AppFrames frames;
-    frames.app.language = "en";
+    frames.app.user_settings.language = "en";
     frames.frame();
-    EXPECT_FALSE(frames.app.fonts_ready) << "the first frame installs, the second draws";
+    EXPECT_FALSE(frames.app.look.fonts_ready) << "the first frame installs, the second draws";
     EXPECT_EQ(frames.shell.font_uploads(), 0u) << "the atlas is baked between frames";
     frames.frame();
-    EXPECT_TRUE(frames.app.fonts_ready);
+    EXPECT_TRUE(frames.app.look.fonts_ready);
     EXPECT_EQ(frames.shell.font_uploads(), 1u);
     const ImFont* font = ImGui::GetIO().FontDefault;
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(std::string_view(font->GetDebugName()).substr(0, 5), "Inter");
     for (const char* language : {"zh-hant", "zh-hant", "en", "fr", "de", "zh-Hans", "en"}) {
-        frames.app.language = language;
+        frames.app.user_settings.language = language;
         frames.frame();
     }
     EXPECT_EQ(frames.shell.font_uploads(), 3u) << "en -> zh-hant -> en: twice more";
-    EXPECT_EQ(frames.app.font_variant, 0) << "zh-Hans with a capital H is the default variant";
+    EXPECT_EQ(frames.app.look.font_variant, 0) << "zh-Hans with a capital H is the default variant";
     EXPECT_EQ(chinese_variant("zh-hans"), 1);
     EXPECT_EQ(chinese_variant("zh-hant"), 2);
 }
@@ -108,7 +108,7 @@ TEST(FrameSettings, ThemeTable) {
         frames.app.settings.theme = c.setting;
         frames.shell.context().set_system_theme(c.system);
         frames.frame();
-        EXPECT_EQ(frames.app.dark_applied, c.dark) << int(c.setting);
+        EXPECT_EQ(frames.app.look.dark_applied, c.dark) << int(c.setting);
         EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_WindowBg].x < 0.5f, c.dark);
         EXPECT_EQ(theme_palette(frames.shell.context().imgui()),
                   c.dark ? dark_palette() : light_palette());
@@ -138,21 +138,21 @@ TEST(FrameSettings, ScaleTable) {
         frames.frame();
         EXPECT_FLOAT_EQ(frames.shell.context().zoom_factor(), c.scale)
             << c.system_text_scale << " factor " << c.factor.value_or(-1);
-        EXPECT_EQ(frames.app.last_ui_scale, c.scale);
+        EXPECT_EQ(frames.app.look.last_ui_scale, c.scale);
     }
 }
 
 TEST(FrameSettings, MotionProbeEveryTwoSeconds) {
     AppFrames frames;
     int asked = 0;
-    frames.app.motion.system_reader = [&]() -> std::optional<bool> {
+    frames.app.look.motion.system_reader = [&]() -> std::optional<bool> {
         ++asked;
         return true;
     };
     frames.shell.set_time_step(0.5);
     for (int i = 0; i < 9; ++i) frames.frame();  // input time 0.5 .. 4.5
     EXPECT_EQ(asked, 3) << "the first frame always asks, then every 2 s";
-    EXPECT_TRUE(frames.app.motion.system_reduced);
+    EXPECT_TRUE(frames.app.look.motion.system_reduced);
     EXPECT_EQ(toolkit_style(frames.shell.context().imgui()).animation_time, 0.0f)
         << "reduced: the toolkit animates nothing";
 }
@@ -182,7 +182,7 @@ TEST(FrameSettings, ReducedMotionLatchesAWheelGesture) {
 
     frames.shell.add_input_event(wheel(WheelPhase::End, 0, false));
     frames.frame();
-    EXPECT_FALSE(frames.app.wheel_latch);
+    EXPECT_FALSE(frames.app.look.wheel_latch);
 
     // A new plain gesture scrolls at the set speed.
     frames.app.settings.scroll_speed = 0;
@@ -209,10 +209,10 @@ TEST(FrameSettings, NonFiniteDeltasAndZoomsAreIgnored) {
 
 TEST(FrameSettings, MotionFollowsTheSystemWithoutAProbeAsOn) {
     AppFrames frames;
-    frames.app.wheel_latch = Modifiers{};
+    frames.app.look.wheel_latch = Modifiers{};
     frames.shell.add_input_event(wheel(WheelPhase::Move, 1, true));
     frames.frame();
-    EXPECT_FALSE(frames.app.wheel_latch);
+    EXPECT_FALSE(frames.app.look.wheel_latch);
     EXPECT_EQ(wheel_zoom(frames), 1.0f)
         << "motion on: the toolkit's own wheel zoom applies (the fake shell feeds it none)";
 }
@@ -220,20 +220,20 @@ TEST(FrameSettings, MotionFollowsTheSystemWithoutAProbeAsOn) {
 TEST(FrameSettings, ContentShownStaysOnce) {
     AppFrames frames;
     frames.frame();
-    EXPECT_FALSE(frames.app.content_shown);
-    frames.app.dialog = DialogKind{Dialog::Shortcuts, 0};
+    EXPECT_FALSE(frames.app.look.content_shown);
+    frames.app.requests.dialog = DialogKind{Dialog::Shortcuts, 0};
     frames.frame();
-    frames.app.dialog.reset();
+    frames.app.requests.dialog.reset();
     frames.frame();
-    EXPECT_TRUE(frames.app.content_shown);
+    EXPECT_TRUE(frames.app.look.content_shown);
 }
 
 TEST(FrameLogic, LanguageByCodeElseTheDetectedOne) {
     AppFrames frames;
-    frames.app.language = "xx-unknown";
+    frames.app.user_settings.language = "xx-unknown";
     frames.frame();
     EXPECT_EQ(&current_language(), &language_or_detected("auto"));
-    frames.app.language = "DE";
+    frames.app.user_settings.language = "DE";
     frames.frame();
     EXPECT_EQ(current_language().code, "de") << "codes match in any ASCII case";
     set_current_language(LANGUAGES[0]);

@@ -3,8 +3,8 @@
 // autosave, the file watch and the export progress.
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <string>
+
+#include "ui/files/export_progress.hpp"
 
 namespace ts::ui {
 
@@ -12,16 +12,6 @@ struct App;
 
 inline constexpr double kAutosaveInterval = 60.0;
 inline constexpr double kExportRepaintDelay = 0.2;
-
-// Shared with an export thread, which writes it under `lock`.
-struct ExportProgress {
-    enum class State { NotCounting, Counting, Finished };
-    std::mutex lock;
-    std::uint64_t done = 0;
-    std::uint64_t total = 0;
-    State state = State::NotCounting;
-    std::string message;  // when finished
-};
 
 void run_timers_and_autosave(App& app, double input_time);
 

@@ -16,7 +16,7 @@ TEST(FrameTimers, AutosaveRunsEverySixtySecondsOfInputTime) {
     } steps[] = {{0.0, 0.0}, {59.9, 0.0}, {60.0, 60.0}, {119.5, 60.0}, {121.0, 121.0}};
     for (const auto& step : steps) {
         run_timers_and_autosave(app, step.input_time);
-        EXPECT_EQ(app.last_autosave_time, step.last_autosave) << step.input_time;
+        EXPECT_EQ(app.recovery.last_autosave_time, step.last_autosave) << step.input_time;
     }
 }
 
@@ -25,7 +25,7 @@ TEST(ExportProgress, CountsFromTwoAndEndsWithItsMessage) {
     frames.start();
     App& app = frames.app;
     auto progress = std::make_shared<ExportProgress>();
-    app.export_progress = progress;
+    app.transfers.export_progress = progress;
     const struct {
         ExportProgress::State state;
         std::uint64_t done, total;
@@ -56,7 +56,7 @@ TEST(ExportProgress, CountsFromTwoAndEndsWithItsMessage) {
     }
     frames.frame();
     EXPECT_EQ(app.notice.notice.value_or(""), "Exported 5 pages");
-    EXPECT_FALSE(app.export_progress);
+    EXPECT_FALSE(app.transfers.export_progress);
 }
 
 }  // namespace

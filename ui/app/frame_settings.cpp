@@ -30,40 +30,37 @@ WheelUse wheel_use(const Modifiers& modifiers, const InputOptions& options) {
 
 void install_fonts_when_needed(App& app, ShellContext& context) {
     ImGuiContext* imgui = context.imgui();
-    const std::uint8_t variant = chinese_variant(app.language);
-    if (!app.fonts_installed) {
+    const std::uint8_t variant = chinese_variant(app.user_settings.language);
+    if (!app.look.fonts_installed) {
         set_font_definitions(imgui, install_fonts(variant));
-        app.font_variant = variant;
-        apply_theme(imgui, app.dark_applied);
-        app.fonts_installed = true;
+        app.look.font_variant = variant;
+        apply_theme(imgui, app.look.dark_applied);
+        app.look.fonts_installed = true;
     } else {
-        app.fonts_ready = true;
-        if (variant != app.font_variant) {
+        app.look.fonts_ready = true;
+        if (variant != app.look.font_variant) {
             set_font_definitions(imgui, install_fonts(variant));
-            app.font_variant = variant;
+            app.look.font_variant = variant;
         }
     }
     // The language's own letters are baked before its first text is drawn.
     const Language& language = current_language();
-    if (app.glyphs_added_for != &language) {
+    if (app.look.glyphs_added_for != &language) {
         add_catalog_glyphs(imgui, language_catalog(language));
-        app.glyphs_added_for = &language;
+        app.look.glyphs_added_for = &language;
     }
 }
 
 void update_content_shown(App& app) {
-    if (!app.tabs.empty() ||
-        (!app.active_tab && app.combine_tab_open && app.combine_tab_selected) || app.dialog ||
-        app.password_request) {
-        app.content_shown = true;
+    if (!app.documents.tabs.empty() ||
+        (!app.documents.active_tab && app.documents.combine_tab_open &&
+         app.documents.combine_tab_selected) ||
+        app.requests.dialog || app.requests.password_request) {
+        app.look.content_shown = true;
     }
 }
 
 }  // namespace
-
-void apply_interface_language(const App& app) {
-    set_current_language(language_or_detected(app.language));
-}
 
 float wanted_ui_scale(const App& app, const ShellContext& context) {
     if (!app.settings.ui_scale.factor) {
@@ -136,28 +133,28 @@ void apply_frame_settings(App& app, ShellContext& context) {
 
     const bool dark =
         resolve_dark(static_cast<ThemeSetting>(app.settings.theme), context.system_theme());
-    if (dark != app.dark_applied || app.theme_reinstall) {
-        app.dark_applied = dark;
-        app.theme_reinstall = false;
+    if (dark != app.look.dark_applied || app.look.theme_reinstall) {
+        app.look.dark_applied = dark;
+        app.look.theme_reinstall = false;
         apply_theme(context.imgui(), dark);
     }
 
-    apply_ui_scale(context, wanted_ui_scale(app, context), app.last_ui_scale);
+    apply_ui_scale(context, wanted_ui_scale(app, context), app.look.last_ui_scale);
     update_content_shown(app);
     apply_scroll_speed(app.settings.scroll_speed, context);
 
     const bool on = motion_on_for_frame(
-        app.motion, static_cast<AnimationEffects>(app.settings.animation_effects),
+        app.look.motion, static_cast<AnimationEffects>(app.settings.animation_effects),
         context.input_time());
-    apply_motion_setting(app.motion, context.imgui(), on);
+    apply_motion_setting(app.look.motion, context.imgui(), on);
     if (on) {
-        app.wheel_latch.reset();
+        app.look.wheel_latch.reset();
         return;
     }
     const float screen_height =
         context.viewport().inner_rect ? context.viewport().inner_rect->height() : 0.0f;
     const WheelSummary summary = sum_wheel_input(
-        context.frame_input().events, context.input_options(), screen_height, app.wheel_latch);
+        context.frame_input().events, context.input_options(), screen_height, app.look.wheel_latch);
     context.smooth_scroll_delta() = summary.scroll;
     store_wheel_zoom(context.imgui(), summary.zoom);
 }

@@ -12,7 +12,6 @@
 #include "ui/app/app.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/panel_layout.hpp"
-#include "ui/app/text_util.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/chrome/chrome_frame.hpp"
 #include "ui/chrome/tab_strip.hpp"
@@ -23,6 +22,7 @@
 #include "ui/editing/tab_actions.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/text_util.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/workspace_panels.hpp"
 #include "ui/theme/palette.hpp"
@@ -55,7 +55,7 @@ void drop_web_links(ShellContext& context) {
 }
 
 void reset_frame_records(App& app) {
-    for (DocumentTab& tab : app.tabs) {
+    for (DocumentTab& tab : app.documents.tabs) {
         tab.thumbnail_demand.clear();
         tab.caches.wanted_pages.clear();
         // Set again by the Pages tab while it shows, so a closed tab takes
@@ -72,9 +72,9 @@ void reset_frame_records(App& app) {
 
 void send_title(App& app, ShellContext& context) {
     std::string title = window_title(app);
-    if (title == app.last_window_title) return;
+    if (title == app.chrome.last_window_title) return;
     context.send(command::SetTitle{title});
-    app.last_window_title = std::move(title);
+    app.chrome.last_window_title = std::move(title);
 }
 
 void draw_overlays(App& app, ShellContext& context) {
@@ -86,8 +86,8 @@ void draw_overlays(App& app, ShellContext& context) {
     };
     // No optimization worker runs yet, so nothing takes a Cancel.
     progress_notice_bar(app.progress_notice, nullptr, repaint);
-    if (app.running_edit) {
-        RunningEdit& running = *app.running_edit;
+    if (app.editing.running_edit) {
+        RunningEdit& running = *app.editing.running_edit;
         progress_notice_bar(running_edit_notice(running, std::chrono::steady_clock::now()),
                             &running.work->cancel_button, repaint);
     }
@@ -121,11 +121,11 @@ void log_palette_rows(ShellContext& context, std::string_view query_key,
 void show_palette(App& app, ShellContext& context) {
     if (named_key_pressed(ImGuiKey_Escape)) {
         // The next opening starts with an empty query.
-        app.palette_open = false;
-        app.palette_query.clear();
+        app.chrome.palette_open = false;
+        app.chrome.palette_query.clear();
         return;
     }
-    const std::string query_key = palette_query_key(app.palette_query);
+    const std::string query_key = palette_query_key(app.chrome.palette_query);
     const std::vector<PaletteEntry> entries = collect_palette_entries(app, query_key);
 
     const std::size_t last = entries.empty() ? 0 : entries.size() - 1;
@@ -145,8 +145,8 @@ void show_palette(App& app, ShellContext& context) {
     const auto* rect = memory_value<ViewportRect>(context, "palette_rect");
     if (rect && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && ImGui::IsMousePosValid() &&
         !rect->contains(ImGui::GetIO().MousePos)) {
-        app.palette_open = false;
-        app.palette_query.clear();
+        app.chrome.palette_open = false;
+        app.chrome.palette_query.clear();
         return;
     }
 
@@ -165,7 +165,7 @@ void show_palette(App& app, ShellContext& context) {
     const ThemePalette theme = theme_palette(context.imgui());
     const PaletteColours colours{theme.text_primary, theme.text_secondary, theme.text_muted,
                                  theme.icon};
-    palette_list(colours, app.palette_query, entries, index, pick);
+    palette_list(colours, app.chrome.palette_query, entries, index, pick);
     log_palette_rows(context, query_key, entries);
     const ImVec2 pos = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();
@@ -174,8 +174,8 @@ void show_palette(App& app, ShellContext& context) {
     ImGui::End();
 
     if (!pick) return;
-    app.palette_open = false;
-    app.palette_query.clear();
+    app.chrome.palette_open = false;
+    app.chrome.palette_query.clear();
     if (pick->group) open_tools_pane(app, *pick->group);
     if (pick->item) explain_command(app, *pick->item);
 }
@@ -192,11 +192,12 @@ void draw_full_screen(App& app, ShellContext& context) {
 }  // namespace
 
 std::string window_title(const App& app) {
-    if (app.active_tab) {
-        if (auto title = tab_title(app, *app.active_tab)) return *title + std::string(kTitleSuffix);
+    if (app.documents.active_tab) {
+        if (auto title = tab_title(app, *app.documents.active_tab))
+            return *title + std::string(kTitleSuffix);
         return std::string(kPlainTitle);
     }
-    if (app.combine_tab_open && app.combine_tab_selected) {
+    if (app.documents.combine_tab_open && app.documents.combine_tab_selected) {
         return std::string(tr("Combine files")) + std::string(kTitleSuffix);
     }
     return std::string(kPlainTitle);
@@ -208,8 +209,8 @@ void request_open_url(ShellContext&, std::string_view url) {
 
 void frame_ui(App& app, ShellContext& context) {
     drop_web_links(context);
-    set_current_language(language_or_detected(app.language));
-    if (!app.fonts_ready) {
+    set_current_language(language_or_detected(app.user_settings.language));
+    if (!app.look.fonts_ready) {
         context.request_repaint();
         return;
     }
@@ -217,7 +218,7 @@ void frame_ui(App& app, ShellContext& context) {
     reset_frame_records(app);
     send_title(app, context);
 
-    if (app.full_screen && app.active_tab) {
+    if (app.chrome.full_screen && app.documents.active_tab) {
         draw_full_screen(app, context);
         draw_overlays(app, context);
         return;
@@ -236,7 +237,7 @@ void frame_ui(App& app, ShellContext& context) {
     layout.end();
     show_main_area(app, palette, layout);
     run_pending_tab_action(app);
-    if (app.palette_open) {
+    if (app.chrome.palette_open) {
         show_palette(app, context);
     } else {
         // A palette opened again logs its rows again.

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/log.hpp"
-
 #include "ui/app/main_area.hpp"
 #include "ui/testing/app_frames.hpp"
 
@@ -58,18 +57,18 @@ TEST(FrameUi, OneTitleCommandPerTabSwitch) {
     AppFrames frames;
     frames.add_document("a.pdf");
     frames.add_document("b.pdf");
-    frames.app.active_tab = 0;
+    frames.app.documents.active_tab = 0;
     frames.start();
     frames.frame();
-    frames.app.active_tab = 1;
+    frames.app.documents.active_tab = 1;
     frames.frame();
     frames.frame();
-    frames.app.active_tab = 0;
+    frames.app.documents.active_tab = 0;
     frames.frame();
-    frames.app.active_tab.reset();
-    frames.app.combine_tab_open = true;
+    frames.app.documents.active_tab.reset();
+    frames.app.documents.combine_tab_open = true;
     frames.frame();
-    frames.app.combine_tab_selected = true;
+    frames.app.documents.combine_tab_selected = true;
     frames.frame();
     EXPECT_EQ(frames.titles_sent(),
               (std::vector<std::string>{"a.pdf - Tessolan Local", "b.pdf - Tessolan Local",
@@ -79,8 +78,8 @@ TEST(FrameUi, OneTitleCommandPerTabSwitch) {
 
 TEST(FrameUi, TabWhoseDocumentIsGoneGetsThePlainTitle) {
     AppFrames frames;
-    frames.app.tabs.emplace_back().document_id = 99;
-    frames.app.active_tab = 0;
+    frames.app.documents.tabs.emplace_back().document_id = 99;
+    frames.app.documents.active_tab = 0;
     frames.start();
     EXPECT_EQ(frames.titles_sent(), std::vector<std::string>{"Tessolan Local"});
 }
@@ -96,14 +95,14 @@ TEST(FrameUi, WebLinksAreDropped) {
 TEST(FrameUi, FullScreenShowsOnlyTheDocument) {
     AppFrames frames;
     frames.add_document("a.pdf");
-    frames.app.active_tab = 0;
-    frames.app.full_screen = true;
-    frames.app.palette_open = true;
+    frames.app.documents.active_tab = 0;
+    frames.app.chrome.full_screen = true;
+    frames.app.chrome.palette_open = true;
     frames.start();
     EXPECT_FALSE(window_drawn("tab_strip"));
     EXPECT_FALSE(window_drawn("palette"));
     EXPECT_TRUE(window_drawn("central"));
-    frames.app.full_screen = false;
+    frames.app.chrome.full_screen = false;
     frames.frame();
     EXPECT_TRUE(window_drawn("palette")) << "the palette reappears after full screen";
 }
@@ -112,7 +111,7 @@ TEST(FrameUi, PerFrameTabRecordsAreReset) {
     AppFrames frames;
     frames.add_document("a.pdf");
     frames.start();
-    DocumentTab& tab = frames.app.tabs[0];
+    DocumentTab& tab = frames.app.documents.tabs[0];
     tab.thumbnail_demand = {1, 2};
     tab.document_changed = true;
     tab.frame_counter_a = 7;
@@ -125,8 +124,8 @@ TEST(FrameUi, PerFrameTabRecordsAreReset) {
 TEST(Palette, EscapeClosesAndEmptiesTheQuery) {
     AppFrames frames;
     frames.start();
-    frames.app.palette_open = true;
-    frames.app.palette_query = "  Rot ";
+    frames.app.chrome.palette_open = true;
+    frames.app.chrome.palette_query = "  Rot ";
     frames.frame();
     EXPECT_TRUE(window_drawn("palette"));
     const auto& memory = frames.shell.context().memory();
@@ -134,14 +133,14 @@ TEST(Palette, EscapeClosesAndEmptiesTheQuery) {
     EXPECT_EQ(std::get<std::uint64_t>(memory.at("palette_selected")), 0u) << "empty list: row 0";
     frames.shell.press_key(ImGuiKey_Escape);
     frames.frame();
-    EXPECT_FALSE(frames.app.palette_open);
-    EXPECT_EQ(frames.app.palette_query, "");
+    EXPECT_FALSE(frames.app.chrome.palette_open);
+    EXPECT_EQ(frames.app.chrome.palette_query, "");
 }
 
 TEST(Palette, PlacedAtTopCentre) {
     AppFrames frames;
     frames.start();
-    frames.app.palette_open = true;
+    frames.app.chrome.palette_open = true;
     frames.frame();
     frames.frame();
     const ImRect rect = window_rect("palette");
@@ -152,32 +151,33 @@ TEST(Palette, PlacedAtTopCentre) {
 TEST(Palette, ClickOnTheBorderKeepsItAndOnePointOutsideClosesIt) {
     AppFrames frames;
     frames.start();
-    frames.app.palette_open = true;
-    frames.app.palette_query = "x";
+    frames.app.chrome.palette_open = true;
+    frames.app.chrome.palette_query = "x";
     frames.frame();
     const ViewportRect rect =
         std::get<ViewportRect>(frames.shell.context().memory().at("palette_rect"));
     frames.shell.click(rect.max);
     frames.frame();
-    EXPECT_TRUE(frames.app.palette_open);
+    EXPECT_TRUE(frames.app.chrome.palette_open);
     frames.frame();
     frames.shell.click(ImVec2(rect.max.x + 1, rect.max.y));
     frames.frame();
-    EXPECT_FALSE(frames.app.palette_open);
-    EXPECT_EQ(frames.app.palette_query, "");
+    EXPECT_FALSE(frames.app.chrome.palette_open);
+    EXPECT_EQ(frames.app.chrome.palette_query, "");
 }
 
 TEST(Palette, WithoutAStoredRectangleThereIsNoClickOutsideTest) {
     AppFrames frames;
     frames.start();
-    frames.app.palette_open = true;
+    frames.app.chrome.palette_open = true;
     frames.shell.click(ImVec2(5, 900));
     frames.frame();
-    EXPECT_TRUE(frames.app.palette_open) << "the first showing has no rectangle yet";
+    EXPECT_TRUE(frames.app.chrome.palette_open) << "the first showing has no rectangle yet";
     frames.frame();
     frames.shell.click(ImVec2(-FLT_MAX, -FLT_MAX));
     frames.frame();
-    EXPECT_TRUE(frames.app.palette_open) << "no known pointer position, no click-outside test";
+    EXPECT_TRUE(frames.app.chrome.palette_open)
+        << "no known pointer position, no click-outside test";
 }
 
 std::vector<std::string> g_palette_lines;
@@ -197,24 +197,25 @@ TEST(Palette, RowsAreLoggedWhenTheyChangeAndWhenItOpensAgain) {
     PaletteLinesRecorded recorded;
     AppFrames frames;
     frames.add_document("a.pdf");
-    frames.app.active_tab = 0;
+    frames.app.documents.active_tab = 0;
     frames.start();
-    frames.app.palette_open = true;
-    frames.app.palette_query = "rot";
+    frames.app.chrome.palette_open = true;
+    frames.app.chrome.palette_query = "rot";
     frames.frame();
     frames.frame();
     ASSERT_EQ(g_palette_lines.size(), 1u) << "once, not every frame";
-    EXPECT_TRUE(g_palette_lines[0].starts_with("palette rows for \"rot\": Rotate pages clockwise | "))
+    EXPECT_TRUE(
+        g_palette_lines[0].starts_with("palette rows for \"rot\": Rotate pages clockwise | "))
         << g_palette_lines[0];
 
-    frames.app.palette_query = "zzqqxx";
+    frames.app.chrome.palette_query = "zzqqxx";
     frames.frame();
     ASSERT_EQ(g_palette_lines.size(), 2u);
     EXPECT_EQ(g_palette_lines[1], "palette rows for \"zzqqxx\": none");
 
-    frames.app.palette_open = false;
+    frames.app.chrome.palette_open = false;
     frames.frame();
-    frames.app.palette_open = true;
+    frames.app.chrome.palette_open = true;
     frames.frame();
     EXPECT_EQ(g_palette_lines.size(), 3u) << "opened again with the same rows";
 }

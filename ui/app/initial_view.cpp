@@ -86,18 +86,18 @@ InitialView session_initial_view(const engine::Session& session) {
 }
 
 void apply_initial_view(App& app, const InitialView& initial) {
-    if (app.tabs.empty()) return;
-    const std::size_t index = app.tabs.size() - 1;
-    DocumentTab& tab = app.tabs[index];
-    const bool active = app.active_tab == index;
+    if (app.documents.tabs.empty()) return;
+    const std::size_t index = app.documents.tabs.size() - 1;
+    DocumentTab& tab = app.documents.tabs[index];
+    const bool active = app.documents.active_tab == index;
     if (active) {
-        if (const auto panel = panel_of(initial.page_mode)) app.side_panel = *panel;
+        if (const auto panel = panel_of(initial.page_mode)) app.workspace.side_panel = *panel;
     }
     set_layout(tab.view, initial.page_layout);
     set_open_view(tab.view, initial);
     if (initial.open_page != 0 && initial.open_page < tab.view.page_count)
         go_to_page(tab.view, initial.open_page);
-    if (active && initial.full_screen) app.full_screen_request = tab.document_id;
+    if (active && initial.full_screen) app.documents.full_screen_request = tab.document_id;
 }
 
 }  // namespace ts::ui

@@ -95,7 +95,7 @@ struct NewTab : ::testing::Test {
             12, inspect::SummaryPage{"", {0, 0, 200, 100}, {200, 100}, 0});
         ASSERT_TRUE(add_document_tab(app, "a.pdf", std::nullopt, 1, std::move(session), activate));
     }
-    const ViewState& view() const { return app.tabs.back().view; }
+    const ViewState& view() const { return app.documents.tabs.back().view; }
 };
 
 TEST_F(NewTab, LayoutFollowsTheDocument) {
@@ -137,8 +137,8 @@ TEST_F(NewTab, OpenViewSetsTheZoom) {
         {View::Default, 100, ZoomMode::FitWidth, 0.5f},
     };
     for (const Case& c : cases) {
-        app.default_view.zoom = 0.5f;
-        app.default_view.zoom_mode = ZoomMode::FitWidth;
+        app.documents.default_view.zoom = 0.5f;
+        app.documents.default_view.zoom_mode = ZoomMode::FitWidth;
         add(true);
         apply_initial_view(app, view_of(Mode::UseNone, Layout::Default, c.open_view, c.percent, 0));
         const int kind = static_cast<int>(c.open_view);
@@ -166,23 +166,23 @@ TEST_F(NewTab, OpenPageIsVisitedWithTheFirstPageInHistory) {
 TEST_F(NewTab, PageModeAndFullScreenOnlyForTheActiveTab) {
     add(false);
     apply_initial_view(app, view_of(Mode::UseThumbs, Layout::Default, View::Default, 100, 0, true));
-    EXPECT_EQ(app.side_panel, kNoSidePanel) << "a tab in the background leaves the panel";
-    EXPECT_FALSE(app.full_screen_request);
+    EXPECT_EQ(app.workspace.side_panel, kNoSidePanel) << "a tab in the background leaves the panel";
+    EXPECT_FALSE(app.documents.full_screen_request);
 
     const std::pair<Mode, std::uint8_t> panels[] = {{Mode::UseOutlines, kBookmarksPanel},
                                                     {Mode::UseThumbs, kPagesPanel},
                                                     {Mode::UseAttachments, kAttachmentsPanel},
                                                     {Mode::UseOC, kLayersPanel}};
     for (const auto& [mode, panel] : panels) {
-        app.side_panel = kCommentsPanel;  // shown already: the document's mode still wins
+        app.workspace.side_panel = kCommentsPanel;  // shown already: the document's mode still wins
         add(true);
         apply_initial_view(app, view_of(mode, Layout::Default, View::Default, 100, 0));
-        EXPECT_EQ(app.side_panel, panel) << static_cast<int>(mode);
+        EXPECT_EQ(app.workspace.side_panel, panel) << static_cast<int>(mode);
     }
 
     apply_initial_view(app, view_of(Mode::UseNone, Layout::Default, View::Default, 100, 0, true));
-    EXPECT_EQ(app.full_screen_request, app.tabs.back().document_id);
-    EXPECT_FALSE(app.full_screen) << "the full-screen prompt asks first";
+    EXPECT_EQ(app.documents.full_screen_request, app.documents.tabs.back().document_id);
+    EXPECT_FALSE(app.chrome.full_screen) << "the full-screen prompt asks first";
 }
 
 TEST_F(NewTab, SidePanelFollowsTheContentOnActivation) {
@@ -202,14 +202,14 @@ TEST_F(NewTab, SidePanelFollowsTheContentOnActivation) {
     };
     for (const Case& c : cases) {
         App fresh = default_app();
-        fresh.right_panel_closed = c.closed_by_user;
-        fresh.default_mode = c.default_mode;
+        fresh.workspace.right_panel_closed = c.closed_by_user;
+        fresh.workspace.default_mode = c.default_mode;
         engine::Session session;
         if (c.comments) session.structure.inspected.comments.emplace_back();
         if (c.bookmarks) session.structure.inspected.outline.emplace_back();
         ASSERT_TRUE(
             add_document_tab(fresh, "a.pdf", std::nullopt, 1, std::move(session), c.activate));
-        EXPECT_EQ(fresh.side_panel, c.expected) << c.what;
+        EXPECT_EQ(fresh.workspace.side_panel, c.expected) << c.what;
     }
 }
 
@@ -220,13 +220,13 @@ TEST(InitialView, ARealDocumentOpensAtItsOpenActionPage) {
     ASSERT_EQ(open_with_password(app, "a.pdf", std::nullopt,
                                  std::make_shared<const cos::Bytes>(bytes), std::nullopt, true),
               std::nullopt);
-    ASSERT_EQ(app.tabs.size(), 1u);
-    const ViewState& view = app.tabs[0].view;
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
+    const ViewState& view = app.documents.tabs[0].view;
     EXPECT_EQ(view.current_page, 4u);
     EXPECT_EQ(view.back_history, std::vector<std::uint64_t>{0});
     EXPECT_TRUE(view.two_up && view.continuous);
     EXPECT_FLOAT_EQ(view.zoom, 2.0f);
-    EXPECT_EQ(app.side_panel, kBookmarksPanel);
+    EXPECT_EQ(app.workspace.side_panel, kBookmarksPanel);
 }
 
 }  // namespace

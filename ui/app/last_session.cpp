@@ -24,7 +24,7 @@ bool reopenable(const std::string& path) {
 }
 
 bool open_in_a_tab(const App& app, const std::string& text) {
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
         const engine::Session* session = tab_session(app, i);
         if (session && session->file_path && path_text(*session->file_path) == text) return true;
     }
@@ -47,7 +47,8 @@ void reopen_through_worker(App& app, const std::vector<SessionFile>& files,
         request.stamp = read_path_stamp(file.path);
         request.activate = !active_reopened || file.path == active;
         request.page = file.page;
-        if (auto refusal = submit_open_job(app, std::move(request)))
+        if (auto refusal = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                           std::move(request)))
             set_status_message(app.notice, "Couldn't open {name}: {e}",
                                {{"name", display_name(file.path)}, {"e", *refusal}});
     }
@@ -65,27 +66,29 @@ std::string path_text(const std::string& path) {
 
 LastSession collect_session(const App& app) {
     LastSession session;
-    for (std::size_t i = 0; i < app.tabs.size() && session.files.size() < kMaxSessionFiles; ++i) {
+    for (std::size_t i = 0;
+         i < app.documents.tabs.size() && session.files.size() < kMaxSessionFiles; ++i) {
         const engine::Session* document = tab_session(app, i);
         if (!document || !document->file_path) continue;
-        session.files.push_back({path_text(*document->file_path), app.tabs[i].view.current_page});
+        session.files.push_back(
+            {path_text(*document->file_path), app.documents.tabs[i].view.current_page});
     }
-    if (app.active_tab) {
-        const engine::Session* active = tab_session(app, *app.active_tab);
+    if (app.documents.active_tab) {
+        const engine::Session* active = tab_session(app, *app.documents.active_tab);
         if (active && active->file_path) session.active = path_text(*active->file_path);
     }
     return session;
 }
 
 void open_startup_files(App& app, const std::vector<std::string>& files) {
-    LastSession saved = std::move(app.last_session);
-    app.last_session = {};
+    LastSession saved = std::move(app.documents.last_session);
+    app.documents.last_session = {};
     if (!app.settings.reopen_last_session) return;
     std::vector<std::string> skip;
     for (const std::string& file : files) skip.push_back(path_text(file));
     // Documents with a crash-recovery snapshot are offered by the recovery
     // prompt instead.
-    for (const RecoveryMeta& entry : app.recovery_candidates)
+    for (const RecoveryMeta& entry : app.recovery.candidates)
         if (entry.path) skip.push_back(path_text(*entry.path));
 
     // One password prompt at start is enough: the one already waiting, else
@@ -102,20 +105,21 @@ void open_startup_files(App& app, const std::vector<std::string>& files) {
         reopen_through_worker(app, to_open, saved.active);
         return;
     }
-    std::optional<PasswordRequest> kept_prompt = std::exchange(app.password_request, std::nullopt);
+    std::optional<PasswordRequest> kept_prompt =
+        std::exchange(app.requests.password_request, std::nullopt);
     std::optional<std::size_t> to_activate;
     for (const SessionFile& file : to_open) {
-        const std::size_t tabs_before = app.tabs.size();
+        const std::size_t tabs_before = app.documents.tabs.size();
         open_paths(app, file.path);
-        if (auto raised = std::exchange(app.password_request, std::nullopt); !kept_prompt)
+        if (auto raised = std::exchange(app.requests.password_request, std::nullopt); !kept_prompt)
             kept_prompt = std::move(raised);
-        if (app.tabs.size() <= tabs_before) continue;
-        DocumentTab& tab = app.tabs.back();
+        if (app.documents.tabs.size() <= tabs_before) continue;
+        DocumentTab& tab = app.documents.tabs.back();
         go_to_page(tab.view, file.page);
-        if (saved.active == file.path) to_activate = app.tabs.size() - 1;
+        if (saved.active == file.path) to_activate = app.documents.tabs.size() - 1;
     }
-    app.password_request = std::move(kept_prompt);
-    if (to_activate) app.active_tab = *to_activate;
+    app.requests.password_request = std::move(kept_prompt);
+    if (to_activate) app.documents.active_tab = *to_activate;
 }
 
 }  // namespace ts::ui

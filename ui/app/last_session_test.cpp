@@ -35,14 +35,14 @@ TEST(LastSession, CollectedInTabOrderUpTo64) {
     App app = default_app();
     for (int i = 0; i < 70; ++i) add_tab(app, "/docs/" + std::to_string(i) + ".pdf");
     add_tab(app, std::nullopt);
-    app.tabs[1].view.current_page = 4;
+    app.documents.tabs[1].view.current_page = 4;
     const LastSession session = collect_session(app);
     ASSERT_EQ(session.files.size(), 64u);
     EXPECT_EQ(session.files[0].path, "/docs/0.pdf");
     EXPECT_EQ(session.files[1], (SessionFile{"/docs/1.pdf", 4}));
     EXPECT_EQ(session.files[63].path, "/docs/63.pdf");
     EXPECT_EQ(session.active, std::nullopt) << "the active tab is an unsaved document";
-    app.active_tab = 69;
+    app.documents.active_tab = 69;
     EXPECT_EQ(collect_session(app).active, "/docs/69.pdf");
 }
 
@@ -55,16 +55,16 @@ struct Reopening : ::testing::Test {
         b = write_pdf(folder.path() / "b.pdf");
         c = write_pdf(folder.path() / "c.pdf");
         app.settings.reopen_last_session = true;
-        app.last_session = {{{a, 500},
-                             {b, 0},
-                             {c, 0},
-                             {(folder.path() / "gone.pdf").string(), 0},
-                             {folder.path().string(), 0}},
-                            a};
+        app.documents.last_session = {{{a, 500},
+                                       {b, 0},
+                                       {c, 0},
+                                       {(folder.path() / "gone.pdf").string(), 0},
+                                       {folder.path().string(), 0}},
+                                      a};
     }
     std::vector<std::string> opened() const {
         std::vector<std::string> names;
-        for (std::size_t i = 0; i < app.tabs.size(); ++i)
+        for (std::size_t i = 0; i < app.documents.tabs.size(); ++i)
             names.push_back(tab_session(app, i)->file_name);
         return names;
     }
@@ -73,26 +73,27 @@ struct Reopening : ::testing::Test {
 TEST_F(Reopening, OffDiscardsTheSession) {
     app.settings.reopen_last_session = false;
     open_startup_files(app, {});
-    EXPECT_TRUE(app.tabs.empty());
-    EXPECT_EQ(app.last_session, LastSession{});
+    EXPECT_TRUE(app.documents.tabs.empty());
+    EXPECT_EQ(app.documents.last_session, LastSession{});
 }
 
 TEST_F(Reopening, ReopensSkippingCommandLineFilesAndMissingOnes) {
     open_startup_files(app, {b});
     EXPECT_EQ(opened(), (std::vector<std::string>{"a.pdf", "c.pdf"}));
-    EXPECT_EQ(app.tabs[0].view.current_page, 11u) << "a page beyond the end goes to the last";
-    EXPECT_EQ(app.active_tab, 0u) << "the saved active document";
+    EXPECT_EQ(app.documents.tabs[0].view.current_page, 11u)
+        << "a page beyond the end goes to the last";
+    EXPECT_EQ(app.documents.active_tab, 0u) << "the saved active document";
     EXPECT_FALSE(app.notice.notice) << "missing files and folders are skipped silently";
-    EXPECT_EQ(app.last_session, LastSession{});
+    EXPECT_EQ(app.documents.last_session, LastSession{});
 
     open_paths(app, b);
     EXPECT_EQ(opened(), (std::vector<std::string>{"a.pdf", "c.pdf", "b.pdf"}));
-    EXPECT_EQ(app.active_tab, 2u) << "the command-line file opens last and is active";
+    EXPECT_EQ(app.documents.active_tab, 2u) << "the command-line file opens last and is active";
 }
 
 TEST_F(Reopening, ADocumentWithARecoverySnapshotIsLeftToTheRecoveryPrompt) {
-    app.recovery_candidates.push_back({"k1", "c.pdf", c, 1, false, std::nullopt});
-    app.recovery_candidates.push_back({"k2", "new", std::nullopt, 1, false, std::nullopt});
+    app.recovery.candidates.push_back({"k1", "c.pdf", c, 1, false, std::nullopt});
+    app.recovery.candidates.push_back({"k2", "new", std::nullopt, 1, false, std::nullopt});
     open_startup_files(app, {});
     EXPECT_EQ(opened(), (std::vector<std::string>{"a.pdf", "b.pdf"}));
 }
@@ -115,17 +116,17 @@ TEST_F(Reopening, OnlyOnePasswordPromptAtStart) {
         SCOPED_TRACE(c.what);
         App started = default_app();
         started.settings.reopen_last_session = true;
-        started.last_session = {{{first, 0}, {b, 0}, {second, 0}}, std::nullopt};
+        started.documents.last_session = {{{first, 0}, {b, 0}, {second, 0}}, std::nullopt};
         if (c.waiting) {
-            started.password_request = PasswordRequest{};
-            started.password_request->name = *c.waiting;
+            started.requests.password_request = PasswordRequest{};
+            started.requests.password_request->name = *c.waiting;
         }
         open_startup_files(started, {});
-        ASSERT_TRUE(started.password_request);
-        EXPECT_EQ(started.password_request->name, c.shown);
-        ASSERT_EQ(started.tabs.size(), 1u);
+        ASSERT_TRUE(started.requests.password_request);
+        EXPECT_EQ(started.requests.password_request->name, c.shown);
+        ASSERT_EQ(started.documents.tabs.size(), 1u);
         EXPECT_EQ(tab_session(started, 0)->file_name, "b.pdf");
-        EXPECT_TRUE(started.pending_opens.empty()) << "second.pdf is not opened";
+        EXPECT_TRUE(started.opening.pending_opens.empty()) << "second.pdf is not opened";
         EXPECT_FALSE(started.notice.notice);
     }
 }

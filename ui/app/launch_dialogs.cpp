@@ -41,7 +41,7 @@ constexpr std::array<std::pair<std::string_view, DialogKind>, 25> kPlainDialogs 
 }};
 
 std::uint64_t current_page(const App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     return tab ? tab->view.current_page : 0;
 }
 
@@ -49,7 +49,7 @@ std::uint64_t current_page(const App& app) {
 
 void open_launch_dialog(App& app, std::string_view name) {
     if (name == "none") {
-        app.dialog.reset();
+        app.requests.dialog.reset();
         return;
     }
     if (name == "sign" || name == "certify") {
@@ -58,16 +58,16 @@ void open_launch_dialog(App& app, std::string_view name) {
     }
     if (name == "number-pages") {
         invoke_command(app, "page.number");
-        app.dialog = DialogKind{Dialog::NumberPages, 0};
+        app.requests.dialog = DialogKind{Dialog::NumberPages, 0};
         return;
     }
     for (const auto& [dialog_name, dialog] : kPlainDialogs) {
         if (dialog_name == name) {
-            app.dialog = dialog;
+            app.requests.dialog = dialog;
             return;
         }
     }
-    app.dialog = DialogKind{Dialog::About, 0};
+    app.requests.dialog = DialogKind{Dialog::About, 0};
 }
 
 }  // namespace ts::ui

@@ -41,7 +41,7 @@ std::optional<std::string> zoom_adjustment(std::string_view value) {
 
 std::optional<std::string> launch_option_adjustment(const App& app, std::string_view name,
                                                     std::string_view value) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return std::nullopt;  // refused: needs an open document
     if (name == "page") return page_adjustment(*tab, value);
     if (name == "zoom") return zoom_adjustment(value);

@@ -17,7 +17,7 @@ TEST(LaunchOptionLimits, OutOfRangeValuesGiveTheirReason) {
     TestFolder folder;
     AppFrames frames;
     open_paths(frames.app, testing::write_pdf(folder.path() / "doc.pdf", 12));
-    ASSERT_TRUE(frames.app.active_tab);
+    ASSERT_TRUE(frames.app.documents.active_tab);
     struct Case {
         std::string_view name;
         std::string_view value;

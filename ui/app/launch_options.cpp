@@ -14,7 +14,6 @@
 #include "ui/app/number_text.hpp"
 #include "ui/app/page_ranges.hpp"
 #include "ui/app/quick_tool.hpp"
-#include "ui/app/text_util.hpp"
 #include "ui/app/theme_preference.hpp"
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/find_bar.hpp"
@@ -27,6 +26,7 @@
 #include "ui/docking/dock_state.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/motion/motion.hpp"
+#include "ui/shell/text_util.hpp"
 #include "ui/standins/protect_tools.hpp"
 
 namespace ts::ui {
@@ -186,7 +186,7 @@ constexpr std::array<std::pair<std::string_view, DocumentOption>, 13> kDocumentO
 Refusal layer_option(App& app, std::string_view value) {
     const std::size_t equals = value.find('=');
     if (equals == std::string_view::npos) return refuse("expected NAME=on|off");
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return refuse("`layer` needs an open document");
     const std::string_view name = value.substr(0, equals);
     const engine::Session* session = session_of(app, tab->document_id);
@@ -200,7 +200,7 @@ Refusal layer_option(App& app, std::string_view value) {
     }
     if (!found) return fmt::format("no layer named {}", name);
     const bool visible = value.substr(equals + 1) != "off";
-    if (engine::set_layer_visible(app.engine, tab->document_id, *found, visible)) {
+    if (engine::set_layer_visible(app.documents.engine, tab->document_id, *found, visible)) {
         invalidate_page_images(*tab);
     }
     return std::nullopt;
@@ -211,14 +211,14 @@ Refusal layer_option(App& app, std::string_view value) {
 Refusal mode_option(App& app, std::string_view value) {
     const WorkspaceMode mode = mode_named(value).value_or(WorkspaceMode::All);
     set_workspace_mode(app, mode, false);
-    app.forced_mode = mode;
+    app.workspace.forced_mode = mode;
     return std::nullopt;
 }
 
 Refusal default_mode_option(App& app, std::string_view value) {
     const auto mode = mode_named(value);
     if (!mode) return refuse("default-mode must be all, read, edit, convert or sign");
-    app.default_mode = *mode;
+    app.workspace.default_mode = *mode;
     return std::nullopt;
 }
 
@@ -230,18 +230,18 @@ Refusal tool_option(App& app, std::string_view value) {
 }
 
 Refusal left_option(App& app, std::string_view value) {
-    app.tools_panel_open = value != "closed";
-    if (app.tools_panel_open) app.panel_reveal_queue.push_back(PanelId::Tools);
+    app.workspace.tools_panel_open = value != "closed";
+    if (app.workspace.tools_panel_open) app.workspace.panel_reveal_queue.push_back(PanelId::Tools);
     return std::nullopt;
 }
 
 Refusal tools_option(App& app, std::string_view value) {
-    app.tool_lists_expanded = value != "collapsed";
+    app.panels.tool_lists_expanded = value != "collapsed";
     return std::nullopt;
 }
 
 Refusal home_option(App& app, std::string_view) {
-    app.active_tab.reset();
+    app.documents.active_tab.reset();
     return std::nullopt;
 }
 
@@ -250,22 +250,22 @@ Refusal panel_option(App& app, std::string_view value) {
         "comments",   "bookmarks",     "pages", "fields", "layers", "attachments",
         "signatures", "accessibility", "tags",  "search", "compare"};
     if (value == "none") {
-        app.side_panel = kNoSidePanel;
+        app.workspace.side_panel = kNoSidePanel;
         return std::nullopt;
     }
     for (std::size_t at = 0; at < kPanels.size(); ++at) {
         if (kPanels[at] != value) continue;
-        app.side_panel = static_cast<std::uint8_t>(at);
-        app.panel_reveal_queue.push_back(PanelId::Inspector);
+        app.workspace.side_panel = static_cast<std::uint8_t>(at);
+        app.workspace.panel_reveal_queue.push_back(PanelId::Inspector);
         return std::nullopt;
     }
     return fmt::format("unknown panel {}", value);
 }
 
 Refusal quick_option(App& app, std::string_view value) {
-    const auto tool = parse_quick_tool(value, app.custom_stamps.size());
+    const auto tool = parse_quick_tool(value, app.user_settings.custom_stamps.size());
     if (!tool) return tool.error();
-    app.page_tool = *tool;
+    app.workspace.page_tool = *tool;
     if (tool->kind == PageToolKind::Comment) {
         app.comment_tools.group_tools[comment_tool_group(tool->sub)] = tool->sub;
     }
@@ -278,8 +278,8 @@ Refusal dialog_option(App& app, std::string_view value) {
 }
 
 Refusal palette_option(App& app, std::string_view value) {
-    app.palette_open = true;
-    app.palette_query = std::string(value);
+    app.chrome.palette_open = true;
+    app.chrome.palette_query = std::string(value);
     return std::nullopt;
 }
 
@@ -291,7 +291,7 @@ Refusal author_option(App& app, std::string_view value) {
 Refusal language_option(App& app, std::string_view value) {
     const auto language = resolve_language_setting(value);
     if (!language) return language_choices_message();
-    app.language = std::string(*language);
+    app.user_settings.language = std::string(*language);
     return std::nullopt;
 }
 
@@ -337,33 +337,34 @@ Refusal tools_side_option(App& app, std::string_view value) {
 }
 
 Refusal default_zoom_option(App& app, std::string_view value) {
-    const ZoomSetting current{app.default_view.zoom_mode, app.default_view.zoom};
+    const ZoomSetting current{app.documents.default_view.zoom_mode,
+                              app.documents.default_view.zoom};
     const auto setting = parse_zoom_setting(current, value);
     if (!setting) {
         return refuse("default-zoom must be fit-width, fit-page or a percentage from 8 to 6400");
     }
-    app.default_view.zoom_mode = setting->mode;
-    app.default_view.zoom = setting->factor;
+    app.documents.default_view.zoom_mode = setting->mode;
+    app.documents.default_view.zoom = setting->factor;
     return std::nullopt;
 }
 
 Refusal default_layout_option(App& app, std::string_view value) {
     const auto layout = parse_page_layout(value);
     if (!layout) return refuse("default-layout must be single, continuous, two-up or two-page");
-    app.default_view.two_up = layout->two_up;
-    app.default_view.continuous = layout->continuous;
+    app.documents.default_view.two_up = layout->two_up;
+    app.documents.default_view.continuous = layout->continuous;
     return std::nullopt;
 }
 
 Refusal default_continuous_option(App& app, std::string_view value) {
     const auto on = switch_word(value, "on", "off");
     if (!on) return refuse("default-continuous must be on or off");
-    app.default_view.continuous = *on;
+    app.documents.default_view.continuous = *on;
     return std::nullopt;
 }
 
 Refusal date_format_option(App& app, std::string_view value) {
-    auto stored = engine::set_date_format(app.engine, value);
+    auto stored = engine::set_date_format(app.documents.engine, value);
     if (!stored) return std::move(stored.error());
     return std::nullopt;
 }
@@ -371,7 +372,7 @@ Refusal date_format_option(App& app, std::string_view value) {
 Refusal date_language_option(App& app, std::string_view value) {
     const std::optional<std::string_view> code =
         value == "auto" ? std::nullopt : std::optional(value);
-    auto stored = engine::find_date_language(app.engine, code);
+    auto stored = engine::find_date_language(app.documents.engine, code);
     if (!stored) return std::move(stored.error());
     return std::nullopt;
 }
@@ -379,33 +380,32 @@ Refusal date_language_option(App& app, std::string_view value) {
 Refusal combine_view_option(App& app, std::string_view value) {
     const auto list = switch_word(value, "list", "grid");
     if (!list) return refuse("combine-view must be grid or list");
-    app.combine_view = *list ? 1 : 0;
+    app.user_settings.combine_view = *list ? 1 : 0;
     return std::nullopt;
 }
 
 Refusal combine_zoom_option(App& app, std::string_view value) {
     const auto factor = bounded_percent(value, 0.6, 2.0, "combine-zoom must be between 60 and 200");
     if (!factor) return factor.error();
-    app.combine_zoom = *factor;
+    app.user_settings.combine_zoom = *factor;
     return std::nullopt;
 }
 
-template <bool App::*Flag>
-Refusal true_false_option(App& app, std::string_view value, std::string_view error) {
+Refusal true_false_option(bool& flag, std::string_view value, std::string_view error) {
     const auto on = switch_word(value, "true", "false");
     if (!on) return std::string(error);
-    app.*Flag = *on;
+    flag = *on;
     return std::nullopt;
 }
 
 Refusal flatten_option(App& app, std::string_view value) {
-    return true_false_option<&App::flatten_fill_sign>(app, value,
-                                                      "flatten-fill-sign must be true or false");
+    return true_false_option(app.user_settings.flatten_fill_sign, value,
+                             "flatten-fill-sign must be true or false");
 }
 
 Refusal title_bar_option(App& app, std::string_view value) {
-    return true_false_option<&App::system_title_bar>(app, value,
-                                                     "system-title-bar must be true or false");
+    return true_false_option(app.chrome.system_title_bar, value,
+                             "system-title-bar must be true or false");
 }
 
 Refusal hover_option(App& app, std::string_view value) {
@@ -453,7 +453,7 @@ std::optional<std::string> apply_launch_option(App& app, std::string_view name,
                                                std::string_view value) {
     for (const auto& [option, apply] : kDocumentOptions) {
         if (option != name) continue;
-        DocumentTab* tab = active_document_tab(app);
+        DocumentTab* tab = active_document_tab(app.documents);
         if (!tab) return fmt::format("`{}` needs an open document", name);
         return apply(app, *tab, value);
     }

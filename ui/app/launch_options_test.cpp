@@ -24,23 +24,25 @@ class LaunchOptions : public ::testing::Test {
 
     DocumentTab& open_document(std::size_t pages = 10) {
         open_paths(app, testing::write_pdf(folder.path() / "doc.pdf", pages));
-        EXPECT_TRUE(app.active_tab);
-        return app.tabs.at(app.active_tab.value_or(0));
+        EXPECT_TRUE(app.documents.active_tab);
+        return app.documents.tabs.at(app.documents.active_tab.value_or(0));
     }
-    DocumentTab& tab() { return app.tabs.at(*app.active_tab); }
+    DocumentTab& tab() { return app.documents.tabs.at(*app.documents.active_tab); }
 };
 
 // A fingerprint of the state the options write, to show a refusal changed nothing.
 std::string state_of(const App& app) {
     std::string state = fmt::format(
-        "{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", static_cast<int>(app.mode),
-        static_cast<int>(app.default_mode), app.tools_pane.value_or("-"), app.tools_panel_open,
-        app.side_panel, static_cast<int>(app.page_tool.kind), app.page_tool.sub,
-        app.page_tool.index, app.palette_open, app.language, app.settings.theme,
-        app.settings.scroll_speed, app.settings.animation_effects,
-        app.settings.ui_scale.factor.value_or(-1), app.default_view.zoom, app.default_view.two_up,
-        app.combine_zoom, app.flatten_fill_sign);
-    for (const DocumentTab& tab : app.tabs) {
+        "{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}",
+        static_cast<int>(app.workspace.mode), static_cast<int>(app.workspace.default_mode),
+        app.workspace.tools_pane.value_or("-"), app.workspace.tools_panel_open,
+        app.workspace.side_panel, static_cast<int>(app.workspace.page_tool.kind),
+        app.workspace.page_tool.sub, app.workspace.page_tool.index, app.chrome.palette_open,
+        app.user_settings.language, app.settings.theme, app.settings.scroll_speed,
+        app.settings.animation_effects, app.settings.ui_scale.factor.value_or(-1),
+        app.documents.default_view.zoom, app.documents.default_view.two_up,
+        app.user_settings.combine_zoom, app.user_settings.flatten_fill_sign);
+    for (const DocumentTab& tab : app.documents.tabs) {
         state += fmt::format("|{} {} {} {} {} {} {} {}", tab.view.current_page, tab.view.zoom,
                              tab.view.two_up, tab.view.continuous, tab.view.cover_page,
                              tab.view.view_rotation, tab.grid_zoom, tab.selected_pages.size());
@@ -123,7 +125,7 @@ TEST_F(LaunchOptions, DateOptionsPassTheEngineTextOn) {
     EXPECT_TRUE(apply_launch_option(app, "date-language", "xx-nowhere"));
     EXPECT_EQ(apply_launch_option(app, "date-format", "yyyy-mm-dd"), std::nullopt);
     EXPECT_EQ(apply_launch_option(app, "date-language", "auto"), std::nullopt);
-    EXPECT_FALSE(app.engine.date_language);
+    EXPECT_FALSE(app.documents.engine.date_language);
 }
 
 TEST_F(LaunchOptions, DocumentOptionsNeedAnOpenDocument) {
@@ -186,34 +188,34 @@ TEST_F(LaunchOptions, DocumentOptionsChangeTheActiveTab) {
 TEST_F(LaunchOptions, ApplicationOptionsSetTheirState) {
     open_document();
     EXPECT_EQ(apply_launch_option(app, "mode", "read"), std::nullopt);
-    EXPECT_EQ(app.mode, WorkspaceMode::Read);
-    EXPECT_EQ(app.forced_mode, WorkspaceMode::Read);
+    EXPECT_EQ(app.workspace.mode, WorkspaceMode::Read);
+    EXPECT_EQ(app.workspace.forced_mode, WorkspaceMode::Read);
     EXPECT_EQ(apply_launch_option(app, "mode", "Sideways"), std::nullopt);
-    EXPECT_EQ(app.mode, WorkspaceMode::All);
+    EXPECT_EQ(app.workspace.mode, WorkspaceMode::All);
     EXPECT_EQ(apply_launch_option(app, "default-mode", "sign"), std::nullopt);
-    EXPECT_EQ(app.default_mode, WorkspaceMode::Sign);
+    EXPECT_EQ(app.workspace.default_mode, WorkspaceMode::Sign);
 
     EXPECT_EQ(apply_launch_option(app, "tool", "organize"), std::nullopt);
-    EXPECT_EQ(app.tools_pane, "organize");
+    EXPECT_EQ(app.workspace.tools_pane, "organize");
     EXPECT_TRUE(tab().page_grid);
     EXPECT_EQ(apply_launch_option(app, "tool", "fill_sign"), std::nullopt);
     EXPECT_FALSE(tab().page_grid);
     EXPECT_EQ(apply_launch_option(app, "left", "closed"), std::nullopt);
-    EXPECT_FALSE(app.tools_panel_open);
+    EXPECT_FALSE(app.workspace.tools_panel_open);
     EXPECT_EQ(apply_launch_option(app, "tools", "all"), std::nullopt);
-    EXPECT_TRUE(app.tool_lists_expanded);
+    EXPECT_TRUE(app.panels.tool_lists_expanded);
     EXPECT_EQ(apply_launch_option(app, "panel", "tags"), std::nullopt);
-    EXPECT_EQ(app.side_panel, 8);
+    EXPECT_EQ(app.workspace.side_panel, 8);
     EXPECT_EQ(apply_launch_option(app, "panel", "none"), std::nullopt);
-    EXPECT_EQ(app.side_panel, kNoSidePanel);
+    EXPECT_EQ(app.workspace.side_panel, kNoSidePanel);
 
     EXPECT_EQ(apply_launch_option(app, "palette", "rot"), std::nullopt);
-    EXPECT_TRUE(app.palette_open);
-    EXPECT_EQ(app.palette_query, "rot");
+    EXPECT_TRUE(app.chrome.palette_open);
+    EXPECT_EQ(app.chrome.palette_query, "rot");
     EXPECT_EQ(apply_launch_option(app, "author", "Ada"), std::nullopt);
     EXPECT_EQ(app.comment_tools.author, "Ada");
     EXPECT_EQ(apply_launch_option(app, "language", "de"), std::nullopt);
-    EXPECT_EQ(app.language, "de");
+    EXPECT_EQ(app.user_settings.language, "de");
     EXPECT_EQ(apply_launch_option(app, "theme", "dark"), std::nullopt);
     EXPECT_EQ(app.settings.theme, 2);
     EXPECT_EQ(apply_launch_option(app, "scroll_speed", "FAST"), std::nullopt);
@@ -226,25 +228,25 @@ TEST_F(LaunchOptions, ApplicationOptionsSetTheirState) {
     EXPECT_FALSE(app.settings.ui_scale.factor);
     EXPECT_EQ(apply_launch_option(app, "tools-side", "right"), std::nullopt);
     EXPECT_EQ(apply_launch_option(app, "default-zoom", "200"), std::nullopt);
-    EXPECT_EQ(app.default_view.zoom_mode, ZoomMode::Custom);
-    EXPECT_FLOAT_EQ(app.default_view.zoom, 2.0f);
+    EXPECT_EQ(app.documents.default_view.zoom_mode, ZoomMode::Custom);
+    EXPECT_FLOAT_EQ(app.documents.default_view.zoom, 2.0f);
     EXPECT_EQ(apply_launch_option(app, "default-layout", "two-page"), std::nullopt);
-    EXPECT_TRUE(app.default_view.two_up);
+    EXPECT_TRUE(app.documents.default_view.two_up);
     EXPECT_EQ(apply_launch_option(app, "default-continuous", "off"), std::nullopt);
-    EXPECT_FALSE(app.default_view.continuous);
+    EXPECT_FALSE(app.documents.default_view.continuous);
     EXPECT_EQ(apply_launch_option(app, "combine-view", "list"), std::nullopt);
-    EXPECT_EQ(app.combine_view, 1);
+    EXPECT_EQ(app.user_settings.combine_view, 1);
     EXPECT_EQ(apply_launch_option(app, "combine-zoom", "60"), std::nullopt);
-    EXPECT_FLOAT_EQ(app.combine_zoom, 0.6f);
+    EXPECT_FLOAT_EQ(app.user_settings.combine_zoom, 0.6f);
     EXPECT_EQ(apply_launch_option(app, "flatten-fill-sign", "true"), std::nullopt);
-    EXPECT_TRUE(app.flatten_fill_sign);
+    EXPECT_TRUE(app.user_settings.flatten_fill_sign);
     EXPECT_EQ(apply_launch_option(app, "system-title-bar", "true"), std::nullopt);
-    EXPECT_TRUE(app.system_title_bar);
+    EXPECT_TRUE(app.chrome.system_title_bar);
     EXPECT_EQ(apply_launch_option(app, "hide-empty-highlight-hover", "true"), std::nullopt);
     EXPECT_TRUE(app.comment_tools.hide_empty_highlight_hover);
 
     EXPECT_EQ(apply_launch_option(app, "home", ""), std::nullopt);
-    EXPECT_FALSE(app.active_tab);
+    EXPECT_FALSE(app.documents.active_tab);
 }
 
 TEST_F(LaunchOptions, DialogsOpenByName) {
@@ -265,13 +267,13 @@ TEST_F(LaunchOptions, DialogsOpenByName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(apply_launch_option(app, "dialog", c.value), std::nullopt);
-        ASSERT_EQ(app.dialog.has_value(), c.dialog.has_value());
+        ASSERT_EQ(app.requests.dialog.has_value(), c.dialog.has_value());
         if (c.dialog) {
-            EXPECT_EQ(app.dialog->kind, c.dialog->kind);
-            EXPECT_EQ(app.dialog->payload, c.dialog->payload);
+            EXPECT_EQ(app.requests.dialog->kind, c.dialog->kind);
+            EXPECT_EQ(app.requests.dialog->payload, c.dialog->payload);
         }
     }
-    EXPECT_TRUE(app.tool_dialogs.sign_certify);
+    EXPECT_TRUE(app.dialogs.tool_dialogs.sign_certify);
 }
 
 TEST_F(LaunchOptions, QuickChoosesPageTools) {
@@ -295,13 +297,13 @@ TEST_F(LaunchOptions, QuickChoosesPageTools) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(apply_launch_option(app, "quick", c.value), std::nullopt);
-        EXPECT_EQ(app.page_tool, c.tool);
+        EXPECT_EQ(app.workspace.page_tool, c.tool);
     }
     EXPECT_EQ(app.comment_tools.group_tools[0], 14) << "callout is remembered in its group";
 
-    app.custom_stamps.resize(2);
+    app.user_settings.custom_stamps.resize(2);
     EXPECT_EQ(apply_launch_option(app, "quick", "custom-stamp-1"), std::nullopt);
-    EXPECT_EQ(app.page_tool, (PageTool{PageToolKind::CustomStamp, 0, 1}));
+    EXPECT_EQ(app.workspace.page_tool, (PageTool{PageToolKind::CustomStamp, 0, 1}));
     EXPECT_EQ(parse_quick_tool("custom-stamp-2", 2).error(), "there are 2 custom stamps");
 }
 

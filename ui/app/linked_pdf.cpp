@@ -34,13 +34,13 @@ void show_destination(App& app, DocumentTab& tab, const LinkedDestination& desti
 }  // namespace
 
 void apply_linked_pdf_destination(App& app, const LinkedDestination& destination) {
-    if (!app.tabs.empty()) show_destination(app, app.tabs.back(), destination);
+    if (!app.documents.tabs.empty()) show_destination(app, app.documents.tabs.back(), destination);
 }
 
 void follow_linked_pdf(App& app, const std::string& path, LinkedDestination destination) {
     if (const auto tab = tab_showing(app, path)) {
-        app.active_tab = *tab;
-        show_destination(app, app.tabs[*tab], destination);
+        app.documents.active_tab = *tab;
+        show_destination(app, app.documents.tabs[*tab], destination);
         return;
     }
     if (waiting_to_open(app, path)) return;
@@ -50,8 +50,9 @@ void follow_linked_pdf(App& app, const std::string& path, LinkedDestination dest
     request.source = open_source::LinkedPdf{path};
     request.stamp = read_path_stamp(path);
     request.destination = std::move(destination);
-    app.content_shown = true;
-    if (auto refusal = submit_open_job(app, std::move(request)))
+    app.look.content_shown = true;
+    if (auto refusal = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                       std::move(request)))
         set_status_message(app.notice, "Couldn't follow linked PDF: {reason}",
                            {{"reason", *refusal}});
 }

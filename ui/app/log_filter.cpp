@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "ui/app/text_util.hpp"
+#include "ui/shell/text_util.hpp"
 
 namespace ts::ui {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
+#include "ui/app/dock_frame.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/home_requests.hpp"
 #include "ui/app/panel_layout.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/chrome/side_rail.hpp"
-#include "ui/docking/dock_layout.hpp"
-#include "ui/home/home_page.hpp"
 #include "ui/panels/inspector_panel.hpp"
 #include "ui/standins/workspace_panels.hpp"
 #include "ui/theme/palette.hpp"
@@ -24,8 +24,8 @@ constexpr float kHomeMarginX = 36.0f;
 constexpr float kHomeMarginY = 28.0f;
 
 std::optional<std::size_t> first_tab_showing(const App& app, DocumentId id) {
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
-        if (app.tabs[i].document_id == id) return i;
+    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
+        if (app.documents.tabs[i].document_id == id) return i;
     }
     return std::nullopt;
 }
@@ -33,9 +33,9 @@ std::optional<std::size_t> first_tab_showing(const App& app, DocumentId id) {
 // The comparison view when the active tab shows the newer document and
 // another tab the older one; else the plain document.
 MainChoice comparison_or_document(const App& app, std::size_t active) {
-    const CompareState& compare = app.compare;
-    if (compare.has_result && compare.show && active < app.tabs.size() &&
-        app.tabs[active].document_id == compare.newer) {
+    const CompareState& compare = app.panels.compare;
+    if (compare.has_result && compare.show && active < app.documents.tabs.size() &&
+        app.documents.tabs[active].document_id == compare.newer) {
         const auto older = first_tab_showing(app, compare.older);
         if (older && *older != active) {
             return {MainContent::Comparison, *older, *first_tab_showing(app, compare.newer), 0};
@@ -69,8 +69,9 @@ void show_choice(App& app, const MainChoice& choice) {
 }  // namespace
 
 std::optional<RailFacts> rail_facts(App& app, const ThemePalette& palette) {
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return std::nullopt;
-    const std::size_t active = *app.active_tab;
+    if (!app.documents.active_tab || *app.documents.active_tab >= app.documents.tabs.size())
+        return std::nullopt;
+    const std::size_t active = *app.documents.active_tab;
     const engine::Session* session = tab_session(app, active);
     if (!session) return std::nullopt;
     const inspect::StructureSummary& summary = session->structure.inspected;
@@ -84,30 +85,31 @@ std::optional<RailFacts> rail_facts(App& app, const ThemePalette& palette) {
     facts.has_attachments = !summary.attachments.empty();
     facts.is_signed = std::ranges::any_of(
         *session->signatures, [](const sign::SignatureInfo& info) { return info.is_signed; });
-    facts.has_accessibility_report =
-        app.accessibility_report.exists && app.accessibility_report.document == session->id;
+    facts.has_accessibility_report = app.panels.accessibility_report.exists &&
+                                     app.panels.accessibility_report.document == session->id;
     facts.active_tab = active;
     facts.page_count = summary.pages.size();
-    facts.pages = app.tabs[active].pages;
+    facts.pages = app.documents.tabs[active].pages;
     return facts;
 }
 
 MainChoice choose_read_mode_content(const App& app) {
-    if (!app.active_tab) {
-        if (app.combine_tab_open && app.combine_tab_selected) return {MainContent::CombinePanel};
+    if (!app.documents.active_tab) {
+        if (app.documents.combine_tab_open && app.documents.combine_tab_selected)
+            return {MainContent::CombinePanel};
         return {MainContent::HomePage};
     }
-    return comparison_or_document(app, *app.active_tab);
+    return comparison_or_document(app, *app.documents.active_tab);
 }
 
 MainChoice choose_main_content(const App& app) {
-    if (app.mode != WorkspaceMode::Read) return {MainContent::DockLayout};
+    if (app.workspace.mode != WorkspaceMode::Read) return {MainContent::DockLayout};
     return choose_read_mode_content(app);
 }
 
 MainChoice choose_full_screen_content(const App& app) {
-    if (!app.active_tab) return {MainContent::Nothing};
-    return comparison_or_document(app, *app.active_tab);
+    if (!app.documents.active_tab) return {MainContent::Nothing};
+    return comparison_or_document(app, *app.documents.active_tab);
 }
 
 void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout) {
@@ -117,7 +119,8 @@ void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout) 
         side_rail(*facts);
         layout.end();
     }
-    if (app.active_tab && app.mode == WorkspaceMode::Read && app.side_panel != kNoSidePanel) {
+    if (app.documents.active_tab && app.workspace.mode == WorkspaceMode::Read &&
+        app.workspace.side_panel != kNoSidePanel) {
         layout.begin_right_resizable("read_right_panel", kInspectorWidth, {});
         show_inspector_panel(app);
         layout.end();

@@ -18,7 +18,7 @@ float window_width(const char* name) { return ImGui::FindWindowByName(name)->Siz
 
 TEST(MainArea, ReadModeWithoutADocumentShowsTheHomePage) {
     AppFrames frames;
-    frames.app.mode = WorkspaceMode::Read;
+    frames.app.workspace.mode = WorkspaceMode::Read;
     frames.start();
     EXPECT_EQ(choose_main_content(frames.app).content, MainContent::HomePage);
     EXPECT_FALSE(window_drawn("rail"));
@@ -38,14 +38,14 @@ TEST(MainArea, ReadModeWithoutADocumentShowsTheHomePage) {
 TEST(MainArea, RailAndInspectorInReadMode) {
     AppFrames frames;
     frames.add_document("a.pdf");
-    frames.app.active_tab = 0;
-    frames.app.mode = WorkspaceMode::Read;
+    frames.app.documents.active_tab = 0;
+    frames.app.workspace.mode = WorkspaceMode::Read;
     frames.start();
     EXPECT_TRUE(window_drawn("rail"));
     EXPECT_FLOAT_EQ(window_width("rail"), 48.0f);
     EXPECT_FALSE(window_drawn("read_right_panel"));
 
-    frames.app.side_panel = 1;  // Bookmarks
+    frames.app.workspace.side_panel = 1;  // Bookmarks
     frames.frame();
     ASSERT_TRUE(window_drawn("read_right_panel"));
     EXPECT_FLOAT_EQ(window_width("read_right_panel"), 330.0f);
@@ -68,15 +68,15 @@ TEST(MainArea, RailAndInspectorInReadMode) {
         AppFrames next_run;
         ImGui::LoadIniSettingsFromMemory(ini.data(), ini.size());
         next_run.add_document("a.pdf");
-        next_run.app.active_tab = 0;
-        next_run.app.mode = WorkspaceMode::Read;
-        next_run.app.side_panel = 1;
+        next_run.app.documents.active_tab = 0;
+        next_run.app.workspace.mode = WorkspaceMode::Read;
+        next_run.app.workspace.side_panel = 1;
         next_run.start();
         EXPECT_FLOAT_EQ(window_width("read_right_panel"), 400.0f);
     }
     ImGui::SetCurrentContext(frames.shell.context().imgui());
 
-    frames.app.mode = WorkspaceMode::Edit;
+    frames.app.workspace.mode = WorkspaceMode::Edit;
     frames.frame();
     EXPECT_FALSE(window_drawn("read_right_panel")) << "Read mode only";
     EXPECT_EQ(choose_main_content(frames.app).content, MainContent::DockLayout);
@@ -84,48 +84,48 @@ TEST(MainArea, RailAndInspectorInReadMode) {
 
 TEST(MainArea, ComparisonChoice) {
     AppFrames frames;
-    frames.app.mode = WorkspaceMode::Read;
+    frames.app.workspace.mode = WorkspaceMode::Read;
     const std::size_t older = frames.add_document("old.pdf");
     const std::size_t newer = frames.add_document("new.pdf");
-    frames.app.compare.has_result = true;
-    frames.app.compare.show = true;
-    frames.app.compare.older = frames.app.tabs[older].document_id;
-    frames.app.compare.newer = frames.app.tabs[newer].document_id;
+    frames.app.panels.compare.has_result = true;
+    frames.app.panels.compare.show = true;
+    frames.app.panels.compare.older = frames.app.documents.tabs[older].document_id;
+    frames.app.panels.compare.newer = frames.app.documents.tabs[newer].document_id;
 
-    frames.app.active_tab = newer;
+    frames.app.documents.active_tab = newer;
     MainChoice choice = choose_main_content(frames.app);
     EXPECT_EQ(choice.content, MainContent::Comparison);
     EXPECT_EQ(choice.older_tab, older);
     EXPECT_EQ(choice.newer_tab, newer);
     EXPECT_EQ(choose_full_screen_content(frames.app).content, MainContent::Comparison);
 
-    frames.app.active_tab = older;
+    frames.app.documents.active_tab = older;
     EXPECT_EQ(choose_main_content(frames.app).content, MainContent::Document);
 
-    frames.app.compare.show = false;
-    frames.app.active_tab = newer;
+    frames.app.panels.compare.show = false;
+    frames.app.documents.active_tab = newer;
     EXPECT_EQ(choose_main_content(frames.app).content, MainContent::Document);
 
     // The older document's tab closed.
-    frames.app.compare.show = true;
-    frames.app.tabs.erase(frames.app.tabs.begin());
-    frames.app.active_tab = 0;
+    frames.app.panels.compare.show = true;
+    frames.app.documents.tabs.erase(frames.app.documents.tabs.begin());
+    frames.app.documents.active_tab = 0;
     EXPECT_EQ(choose_main_content(frames.app).content, MainContent::Document);
 
     // Compared with itself.
-    frames.app.compare.older = frames.app.compare.newer;
+    frames.app.panels.compare.older = frames.app.panels.compare.newer;
     EXPECT_EQ(choose_main_content(frames.app).content, MainContent::Document);
 }
 
 TEST(MainArea, CombineFilesTabAndFullScreen) {
     App app = default_app();
-    app.mode = WorkspaceMode::Read;
-    app.combine_tab_open = true;
+    app.workspace.mode = WorkspaceMode::Read;
+    app.documents.combine_tab_open = true;
     EXPECT_EQ(choose_main_content(app).content, MainContent::HomePage);
-    app.combine_tab_selected = true;
+    app.documents.combine_tab_selected = true;
     EXPECT_EQ(choose_main_content(app).content, MainContent::CombinePanel);
     EXPECT_EQ(choose_full_screen_content(app).content, MainContent::Nothing);
-    app.mode = WorkspaceMode::Sign;
+    app.workspace.mode = WorkspaceMode::Sign;
     EXPECT_EQ(choose_main_content(app).content, MainContent::DockLayout);
 }
 
@@ -133,7 +133,7 @@ TEST(MainArea, RailFacts) {
     AppFrames frames;
     frames.add_document("other.pdf");
     const std::size_t tab = frames.add_document("a.pdf");
-    engine::Session& session = frames.app.engine.sessions[1];
+    engine::Session& session = frames.app.documents.engine.sessions[1];
     session.structure.inspected.comments.resize(2);
     session.structure.inspected.outline.resize(1);
     std::vector<sign::SignatureInfo> records(2);
@@ -142,8 +142,8 @@ TEST(MainArea, RailFacts) {
     records[1].is_signed = true;
     session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>(records);
     session.structure.inspected.pages.resize(3);
-    frames.app.active_tab = tab;
-    frames.app.accessibility_report = {true, frames.app.engine.sessions[0].id};
+    frames.app.documents.active_tab = tab;
+    frames.app.panels.accessibility_report = {true, frames.app.documents.engine.sessions[0].id};
     const ThemePalette& palette = light_palette();
     auto facts = rail_facts(frames.app, palette);
     ASSERT_TRUE(facts);
@@ -156,12 +156,12 @@ TEST(MainArea, RailFacts) {
     EXPECT_EQ(facts->colours[0], palette.border);
     EXPECT_EQ(facts->colours[3], palette.field_bg);
 
-    frames.app.accessibility_report.document = session.id;
+    frames.app.panels.accessibility_report.document = session.id;
     EXPECT_TRUE(rail_facts(frames.app, palette)->has_accessibility_report);
-    frames.app.active_tab = 5;
+    frames.app.documents.active_tab = 5;
     EXPECT_FALSE(rail_facts(frames.app, palette)) << "an active index outside the tabs";
-    frames.app.engine.sessions.clear();
-    frames.app.active_tab = tab;
+    frames.app.documents.engine.sessions.clear();
+    frames.app.documents.active_tab = tab;
     EXPECT_FALSE(rail_facts(frames.app, palette)) << "a tab whose document is gone";
 }
 

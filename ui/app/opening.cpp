@@ -45,8 +45,8 @@ void open_now(App& app, const std::string& path, const std::string& name,
         notice(app, "Couldn't read {name}: {e}", name, read.error());
         return;
     }
-    app.content_shown = true;
-    const std::size_t tabs_before = app.tabs.size();
+    app.look.content_shown = true;
+    const std::size_t tabs_before = app.documents.tabs.size();
     const auto bytes = std::make_shared<const cos::Bytes>(std::move(*read));
     if (const auto converted = convert_when_not_pdf(app, name, bytes)) {
         if (!*converted) {
@@ -60,12 +60,13 @@ void open_now(App& app, const std::string& path, const std::string& name,
         notice(app, "Couldn't open {name}: {e}", name, *error);
         return;
     }
-    if (app.password_request && app.password_request->path == path) {
-        app.password_request->after_command = std::move(after_command);
-    } else if (!app.pending_opens.empty() && app.pending_opens.back().path == path) {
+    if (app.requests.password_request && app.requests.password_request->path == path) {
+        app.requests.password_request->after_command = std::move(after_command);
+    } else if (!app.opening.pending_opens.empty() &&
+               app.opening.pending_opens.back().path == path) {
         // Protected, and queued behind another document's prompt.
-        app.pending_opens.back().after_command = std::move(after_command);
-    } else if (app.tabs.size() > tabs_before && after_command) {
+        app.opening.pending_opens.back().after_command = std::move(after_command);
+    } else if (app.documents.tabs.size() > tabs_before && after_command) {
         invoke_command(app, *after_command);
     }
 }
@@ -79,10 +80,10 @@ void after_document_opened(App& app, DocumentId id, const LinkedDestination& des
     if (!std::holds_alternative<std::monostate>(destination))
         apply_linked_pdf_destination(app, destination);
     if (page) {
-        for (DocumentTab& tab : app.tabs)
+        for (DocumentTab& tab : app.documents.tabs)
             if (tab.document_id == id) go_to_page(tab.view, *page);
     }
-    if (recovery) record_recovery_entry(app, id, *recovery);
+    if (recovery) record_recovery_entry(app.recovery, app.documents.engine, id, *recovery);
     if (after_command) invoke_command(app, *after_command);
 }
 
@@ -91,24 +92,25 @@ void ask_password(App& app, PasswordRequest request, render::PdfOpenError::Kind 
         base::logf(base::LogLevel::info, "tessolan::files", "wrong password for {}", request.name);
         request.message = "Incorrect password. Try again.";
     }
-    app.password_request = std::move(request);
+    app.requests.password_request = std::move(request);
 }
 
 // Two open workers can answer out of the order the files were named: the
 // new (last) tab goes before the tabs of opens named after it, so a restored
 // session and a list of named files keep their order.
 void place_in_open_order(App& app, std::uint64_t job) {
-    const std::size_t last = app.tabs.size() - 1;
-    app.tabs[last].open_job = job;
+    const std::size_t last = app.documents.tabs.size() - 1;
+    app.documents.tabs[last].open_job = job;
     std::size_t at = last;
-    while (at > 0 && app.tabs[at - 1].open_job > job) --at;
+    while (at > 0 && app.documents.tabs[at - 1].open_job > job) --at;
     if (at == last) return;
-    const auto first = app.tabs.begin() + static_cast<std::ptrdiff_t>(at);
-    std::rotate(first, app.tabs.begin() + static_cast<std::ptrdiff_t>(last), app.tabs.end());
-    if (app.active_tab && *app.active_tab == last) {
-        app.active_tab = at;
-    } else if (app.active_tab && *app.active_tab >= at) {
-        app.active_tab = *app.active_tab + 1;
+    const auto first = app.documents.tabs.begin() + static_cast<std::ptrdiff_t>(at);
+    std::rotate(first, app.documents.tabs.begin() + static_cast<std::ptrdiff_t>(last),
+                app.documents.tabs.end());
+    if (app.documents.active_tab && *app.documents.active_tab == last) {
+        app.documents.active_tab = at;
+    } else if (app.documents.active_tab && *app.documents.active_tab >= at) {
+        app.documents.active_tab = *app.documents.active_tab + 1;
     }
 }
 
@@ -120,8 +122,8 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
             // A command or destination still to act on it wants it shown.
             const bool acted_on = pending.after_command ||
                                   !std::holds_alternative<std::monostate>(pending.destination);
-            const bool activate =
-                pending.activate && (pending.job_id > app.newest_shown_open_job || acted_on);
+            const bool activate = pending.activate &&
+                                  (pending.job_id > app.opening.newest_shown_open_job || acted_on);
             auto added = add_document_tab(app, name, pending.path, size,
                                           std::move(*opened->outcome), activate, pending.stamp);
             if (!added) {
@@ -129,7 +131,7 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
                 return;
             }
             place_in_open_order(app, pending.job_id);
-            if (activate) app.newest_shown_open_job = pending.job_id;
+            if (activate) app.opening.newest_shown_open_job = pending.job_id;
             after_document_opened(app, *added, pending.destination, pending.page,
                                   std::move(pending.recovery), pending.after_command);
             return;
@@ -202,7 +204,7 @@ bool passes_prompt(const PendingOpen& entry) {
 }  // namespace
 
 std::optional<std::size_t> tab_showing(const App& app, const std::string& path) {
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
         const engine::Session* session = tab_session(app, i);
         if (session && session->file_path && same_file_path(*session->file_path, path)) return i;
     }
@@ -210,7 +212,7 @@ std::optional<std::size_t> tab_showing(const App& app, const std::string& path) 
 }
 
 bool waiting_to_open(const App& app, const std::string& path) {
-    for (const PendingOpen& pending : app.pending_opens)
+    for (const PendingOpen& pending : app.opening.pending_opens)
         if (pending.path && same_file_path(*pending.path, path)) return true;
     return false;
 }
@@ -222,7 +224,7 @@ std::string display_name(const std::string& path) {
 
 void open_paths(App& app, const std::string& path, std::optional<std::string> after_command) {
     if (const auto tab = tab_showing(app, path)) {
-        app.active_tab = *tab;
+        app.documents.active_tab = *tab;
         if (after_command) invoke_command(app, *after_command);
         return;
     }
@@ -232,20 +234,21 @@ void open_paths(App& app, const std::string& path, std::optional<std::string> af
         open_now(app, path, name, std::move(after_command));
         return;
     }
-    app.content_shown = true;
+    app.look.content_shown = true;
     OpenRequest request;
     request.name = name;
     request.path = path;
     request.source = open_source::LocalFile{path};
     request.after_command = std::move(after_command);
     request.stamp = read_path_stamp(path);
-    if (auto refusal = submit_open_job(app, std::move(request)))
+    if (auto refusal = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                       std::move(request)))
         notice(app, "Couldn't open {name}: {e}", name, *refusal);
 }
 
 void switch_or_open_path(App& app, const std::string& path) {
     if (const auto tab = tab_showing(app, path)) {
-        app.active_tab = *tab;
+        app.documents.active_tab = *tab;
         return;
     }
     open_paths(app, path);
@@ -256,7 +259,7 @@ std::optional<std::string> open_with_password(App& app, const std::string& name,
                                               const cos::SharedBytes& bytes,
                                               const std::optional<std::string>& password,
                                               bool activate, std::optional<FileStamp> stamp) {
-    OpenOutcome outcome = load_document_bytes(app.engine, name, path, bytes, password);
+    OpenOutcome outcome = load_document_bytes(app.documents.engine, name, path, bytes, password);
     if (outcome) {
         auto added = add_document_tab(app, name, path, bytes ? bytes->size() : 0,
                                       std::move(*outcome), activate, stamp);
@@ -270,7 +273,7 @@ std::optional<std::string> open_with_password(App& app, const std::string& name,
         return pdf_error_text(error);
     if (!stamp && path) stamp = read_path_stamp(*path);
     const bool prompt_of_other_document =
-        app.password_request && !(path && app.password_request->path == path);
+        app.requests.password_request && !(path && app.requests.password_request->path == path);
     if (prompt_of_other_document) {
         // The first prompt stays; the worker opens this one again and its
         // prompt follows once the first is answered.
@@ -280,7 +283,8 @@ std::optional<std::string> open_with_password(App& app, const std::string& name,
         request.source = open_source::Bytes{bytes};
         request.activate = activate;
         request.stamp = stamp;
-        return submit_open_job(app, std::move(request));
+        return submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                               std::move(request));
     }
     PasswordRequest request;
     request.name = name;
@@ -293,27 +297,27 @@ std::optional<std::string> open_with_password(App& app, const std::string& name,
 }
 
 void submit_password_prompt(App& app, std::optional<std::string> password) {
-    if (!app.password_request) return;
-    PasswordRequest request = std::move(*app.password_request);
-    app.password_request.reset();
+    if (!app.requests.password_request) return;
+    PasswordRequest request = std::move(*app.requests.password_request);
+    app.requests.password_request.reset();
     if (!password) {
         // The snapshot can still be recovered later.
-        if (request.recovery) app.recovery_candidates.push_back(std::move(*request.recovery));
+        if (request.recovery) app.recovery.candidates.push_back(std::move(*request.recovery));
         return;
     }
     if (!can_use_worker(app)) {
-        const std::size_t tabs_before = app.tabs.size();
+        const std::size_t tabs_before = app.documents.tabs.size();
         if (auto error = open_with_password(app, request.name, request.path, request.bytes,
                                             password, request.activate, request.stamp)) {
             notice(app, "Couldn't open {name}: {e}", request.name, *error);
-        } else if (app.password_request) {
+        } else if (app.requests.password_request) {
             // A wrong password: the next try still carries these.
-            app.password_request->after_command = std::move(request.after_command);
-            app.password_request->recovery = std::move(request.recovery);
-            app.password_request->destination = std::move(request.destination);
-            app.password_request->page = request.page;
-        } else if (app.tabs.size() > tabs_before) {
-            after_document_opened(app, app.tabs.back().document_id, request.destination,
+            app.requests.password_request->after_command = std::move(request.after_command);
+            app.requests.password_request->recovery = std::move(request.recovery);
+            app.requests.password_request->destination = std::move(request.destination);
+            app.requests.password_request->page = request.page;
+        } else if (app.documents.tabs.size() > tabs_before) {
+            after_document_opened(app, app.documents.tabs.back().document_id, request.destination,
                                   request.page, std::move(request.recovery), request.after_command);
         }
         return;
@@ -329,10 +333,11 @@ void submit_password_prompt(App& app, std::optional<std::string> password) {
     retry.recovery = request.recovery;
     retry.destination = request.destination;
     retry.page = request.page;
-    if (auto refusal = submit_open_job(app, std::move(retry))) {
+    if (auto refusal = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                       std::move(retry))) {
         request.password.clear();
         request.message = *refusal;
-        app.password_request = std::move(request);
+        app.requests.password_request = std::move(request);
     }
 }
 
@@ -342,14 +347,15 @@ void recover_document(App& app, const RecoveryStore& store, RecoveryMeta meta) {
     request.name = name;
     request.source = open_source::RecoverySnapshot{store, meta.key};
     request.recovery = std::move(meta);
-    app.content_shown = true;
-    if (auto refusal = submit_open_job(app, std::move(request)))
+    app.look.content_shown = true;
+    if (auto refusal = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                       std::move(request)))
         notice(app, "Couldn't recover {name}: {e}", name, *refusal);
 }
 
 void take_open_results(App& app) {
-    std::vector<PendingOpen> entries = std::move(app.pending_opens);
-    app.pending_opens.clear();
+    std::vector<PendingOpen> entries = std::move(app.opening.pending_opens);
+    app.opening.pending_opens.clear();
     std::vector<PendingOpen> kept;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (modal_besides_password_prompt(app)) {
@@ -359,7 +365,8 @@ void take_open_results(App& app) {
         PendingOpen& entry = entries[i];
         const Arrival arrival = take_answer(entry);
         if (arrival == Arrival::Waiting ||
-            (arrival == Arrival::Arrived && app.password_request && !passes_prompt(entry))) {
+            (arrival == Arrival::Arrived && app.requests.password_request &&
+             !passes_prompt(entry))) {
             kept.push_back(std::move(entry));
             continue;
         }
@@ -369,19 +376,21 @@ void take_open_results(App& app) {
         }
         apply_message(app, entry, std::move(*entry.answer));
     }
-    for (PendingOpen& later : app.pending_opens) kept.push_back(std::move(later));
-    app.pending_opens = std::move(kept);
+    for (PendingOpen& later : app.opening.pending_opens) kept.push_back(std::move(later));
+    app.opening.pending_opens = std::move(kept);
 }
 
 void lift_restrictions(App& app, std::optional<std::string> password) {
     std::optional<PermissionsRequest> request =
-        std::exchange(app.permissions_request, std::nullopt);
+        std::exchange(app.requests.permissions_request, std::nullopt);
     if (!request || !password) return;
-    const auto unlocked = engine::unlock_with_password(app.engine, request->document, *password);
+    const auto unlocked =
+        engine::unlock_with_password(app.documents.engine, request->document, *password);
     wipe_text(*password);
     if (unlocked) {
-        const bool shown = app.active_tab && *app.active_tab < app.tabs.size() &&
-                           app.tabs[*app.active_tab].document_id == request->document;
+        const bool shown =
+            app.documents.active_tab && *app.documents.active_tab < app.documents.tabs.size() &&
+            app.documents.tabs[*app.documents.active_tab].document_id == request->document;
         if (request->after_command && shown) {
             invoke_command(app, *request->after_command);
         } else {
@@ -395,10 +404,20 @@ void lift_restrictions(App& app, std::optional<std::string> password) {
         wipe_text(request->password);
         // Translated when drawn.
         request->message = std::string("Incorrect password. Try again.");
-        app.permissions_request = std::move(request);
+        app.requests.permissions_request = std::move(request);
         return;
     }
     notice(app, "Couldn't unlock {name}: {e}", request->name, unlocked.error().message());
+}
+
+void offer_recovery(App& app, RecoveryStore store) {
+    load_recovery_candidates(app.recovery, std::move(store));
+    if (!app.recovery.candidates.empty()) app.requests.dialog = DialogKind{Dialog::Recovery, 0};
+}
+
+void recover_chosen_documents(App& app, const std::vector<std::string>& keys) {
+    for (RecoveryMeta& meta : take_chosen_candidates(app.recovery, keys))
+        recover_document(app, *app.recovery.store, std::move(meta));
 }
 
 }  // namespace ts::ui

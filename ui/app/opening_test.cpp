@@ -47,28 +47,28 @@ TEST(OpeningFiles, ProtectedCopies) {
         open_paths(app, path);
         EXPECT_FALSE(app.notice.notice) << (app.notice.notice ? (*app.notice.notice) : "");
         if (!c.prompts) {
-            EXPECT_FALSE(app.password_request);
-            EXPECT_EQ(app.tabs.size(), 1u);
+            EXPECT_FALSE(app.requests.password_request);
+            EXPECT_EQ(app.documents.tabs.size(), 1u);
             continue;
         }
-        ASSERT_TRUE(app.password_request);
-        EXPECT_EQ(app.password_request->name, "p.pdf");
-        EXPECT_EQ(app.password_request->message, std::nullopt);
-        EXPECT_TRUE(app.tabs.empty());
+        ASSERT_TRUE(app.requests.password_request);
+        EXPECT_EQ(app.requests.password_request->name, "p.pdf");
+        EXPECT_EQ(app.requests.password_request->message, std::nullopt);
+        EXPECT_TRUE(app.documents.tabs.empty());
 
         submit_password_prompt(app, "wrong");
-        ASSERT_TRUE(app.password_request) << "a wrong password asks again";
-        EXPECT_EQ(app.password_request->message, "Incorrect password. Try again.");
-        EXPECT_EQ(app.password_request->password, "");
+        ASSERT_TRUE(app.requests.password_request) << "a wrong password asks again";
+        EXPECT_EQ(app.requests.password_request->message, "Incorrect password. Try again.");
+        EXPECT_EQ(app.requests.password_request->password, "");
 
         submit_password_prompt(app, c.user);
-        EXPECT_FALSE(app.password_request);
-        ASSERT_EQ(app.tabs.size(), 1u);
+        EXPECT_FALSE(app.requests.password_request);
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
         EXPECT_EQ(active_file_name(app), "p.pdf");
         const engine::Session* session = tab_session(app, 0);
         ASSERT_TRUE(session);
         EXPECT_EQ(session->file_path, path);
-        EXPECT_EQ(app.tabs[0].view.page_count, 1u);
+        EXPECT_EQ(app.documents.tabs[0].view.page_count, 1u);
     }
 }
 
@@ -76,10 +76,10 @@ TEST(OpeningFiles, CancelDropsThePrompt) {
     TestFolder folder;
     App app = default_app();
     open_paths(app, write_protected_pdf(folder.path() / "p.pdf", "u", "o"));
-    ASSERT_TRUE(app.password_request);
+    ASSERT_TRUE(app.requests.password_request);
     submit_password_prompt(app, std::nullopt);
-    EXPECT_FALSE(app.password_request);
-    EXPECT_TRUE(app.tabs.empty());
+    EXPECT_FALSE(app.requests.password_request);
+    EXPECT_TRUE(app.documents.tabs.empty());
     EXPECT_FALSE(app.notice.notice);
 }
 
@@ -90,13 +90,13 @@ TEST(OpeningFiles, APromptWaitsWhileAPlainFileOpens) {
     App app = default_app();
     open_paths(app, write_protected_pdf(folder.path() / "locked.pdf", "u", "o"));
     open_paths(app, write_pdf(folder.path() / "plain.pdf"));
-    ASSERT_EQ(app.tabs.size(), 1u);
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
     EXPECT_EQ(active_file_name(app), "plain.pdf");
-    ASSERT_TRUE(app.password_request) << "the locked file's prompt is still there";
-    EXPECT_EQ(app.password_request->name, "locked.pdf");
+    ASSERT_TRUE(app.requests.password_request) << "the locked file's prompt is still there";
+    EXPECT_EQ(app.requests.password_request->name, "locked.pdf");
 
     submit_password_prompt(app, "u");
-    ASSERT_EQ(app.tabs.size(), 2u);
+    ASSERT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_EQ(active_file_name(app), "locked.pdf");
 }
 
@@ -106,27 +106,27 @@ TEST(OpeningFiles, TwoProtectedFilesPromptInTurn) {
     open_paths(app, write_protected_pdf(folder.path() / "first.pdf", "one", "o"));
     open_paths(app, write_protected_pdf(folder.path() / "second.pdf", "two", "o"),
                "view.layout.two_up");
-    ASSERT_TRUE(app.password_request);
-    EXPECT_EQ(app.password_request->name, "first.pdf");
-    ASSERT_EQ(app.pending_opens.size(), 1u) << "the second waits behind the first prompt";
-    EXPECT_EQ(app.pending_opens[0].path, (folder.path() / "second.pdf").string());
+    ASSERT_TRUE(app.requests.password_request);
+    EXPECT_EQ(app.requests.password_request->name, "first.pdf");
+    ASSERT_EQ(app.opening.pending_opens.size(), 1u) << "the second waits behind the first prompt";
+    EXPECT_EQ(app.opening.pending_opens[0].path, (folder.path() / "second.pdf").string());
 
     // Its answer waits while the first prompt is open.
-    ASSERT_TRUE(app.pending_opens[0].reply.wait_for(std::chrono::seconds(60)) ==
+    ASSERT_TRUE(app.opening.pending_opens[0].reply.wait_for(std::chrono::seconds(60)) ==
                 std::future_status::ready);
     take_open_results(app);
-    EXPECT_EQ(app.password_request->name, "first.pdf");
-    EXPECT_EQ(app.pending_opens.size(), 1u);
+    EXPECT_EQ(app.requests.password_request->name, "first.pdf");
+    EXPECT_EQ(app.opening.pending_opens.size(), 1u);
 
     submit_password_prompt(app, "one");
-    ASSERT_TRUE(take_results_until(app, [&] { return app.password_request.has_value(); }));
-    EXPECT_EQ(app.password_request->name, "second.pdf");
-    EXPECT_EQ(app.password_request->message, std::nullopt);
+    ASSERT_TRUE(take_results_until(app, [&] { return app.requests.password_request.has_value(); }));
+    EXPECT_EQ(app.requests.password_request->name, "second.pdf");
+    EXPECT_EQ(app.requests.password_request->message, std::nullopt);
     submit_password_prompt(app, "two");
-    ASSERT_EQ(app.tabs.size(), 2u);
+    ASSERT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_EQ(active_file_name(app), "second.pdf");
-    EXPECT_TRUE(app.tabs[1].view.two_up) << "its after-open command waited with it";
-    EXPECT_FALSE(app.tabs[0].view.two_up);
+    EXPECT_TRUE(app.documents.tabs[1].view.two_up) << "its after-open command waited with it";
+    EXPECT_FALSE(app.documents.tabs[0].view.two_up);
 }
 
 TEST(OpeningFiles, AFileAlreadyShownActivatesItsTab) {
@@ -135,10 +135,10 @@ TEST(OpeningFiles, AFileAlreadyShownActivatesItsTab) {
     const std::string a = write_pdf(folder.path() / "a.pdf");
     open_paths(app, a);
     open_paths(app, write_pdf(folder.path() / "b.pdf"));
-    ASSERT_EQ(app.active_tab, 1u);
+    ASSERT_EQ(app.documents.active_tab, 1u);
     open_paths(app, (folder.path() / "." / "a.pdf").string());
-    EXPECT_EQ(app.tabs.size(), 2u);
-    EXPECT_EQ(app.active_tab, 0u);
+    EXPECT_EQ(app.documents.tabs.size(), 2u);
+    EXPECT_EQ(app.documents.active_tab, 0u);
 }
 
 TEST(OpeningFiles, RefusedInputsEndInOneNotice) {
@@ -174,10 +174,10 @@ TEST(OpeningFiles, RefusedInputsEndInOneNotice) {
         ASSERT_TRUE(app.notice.notice);
         EXPECT_EQ((*app.notice.notice).rfind(c.notice_start, 0), 0u) << (*app.notice.notice);
         EXPECT_GT((*app.notice.notice).size(), c.notice_start.size());
-        EXPECT_TRUE(app.tabs.empty());
-        EXPECT_TRUE(app.engine.sessions.empty());
-        EXPECT_FALSE(app.password_request);
-        EXPECT_FALSE(app.active_tab);
+        EXPECT_TRUE(app.documents.tabs.empty());
+        EXPECT_TRUE(app.documents.engine.sessions.empty());
+        EXPECT_FALSE(app.requests.password_request);
+        EXPECT_FALSE(app.documents.active_tab);
     }
 }
 
@@ -193,40 +193,40 @@ TEST_F(QueuedOpening, ResultsWaitBehindADialogThenArriveInOrder) {
     open_paths(app, write_pdf(folder.path() / "a.pdf"));
     open_paths(app, write_pdf(folder.path() / "b.pdf", 3));
     open_paths(app, (folder.path() / "a.pdf").string());
-    ASSERT_EQ(app.pending_opens.size(), 2u) << "a file waiting to open is queued once";
-    EXPECT_TRUE(app.tabs.empty());
+    ASSERT_EQ(app.opening.pending_opens.size(), 2u) << "a file waiting to open is queued once";
+    EXPECT_TRUE(app.documents.tabs.empty());
 
-    app.dialog = DialogKind{};
-    for (PendingOpen& pending : app.pending_opens)
+    app.requests.dialog = DialogKind{};
+    for (PendingOpen& pending : app.opening.pending_opens)
         ASSERT_EQ(pending.reply.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     take_open_results(app);
-    EXPECT_TRUE(app.tabs.empty()) << "no tab while a dialog is open";
-    EXPECT_EQ(app.pending_opens.size(), 2u);
+    EXPECT_TRUE(app.documents.tabs.empty()) << "no tab while a dialog is open";
+    EXPECT_EQ(app.opening.pending_opens.size(), 2u);
 
-    app.dialog.reset();
+    app.requests.dialog.reset();
     take_open_results(app);
-    ASSERT_EQ(app.tabs.size(), 2u);
+    ASSERT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_EQ(tab_session(app, 0)->file_name, "a.pdf");
     EXPECT_EQ(tab_session(app, 1)->file_name, "b.pdf");
-    EXPECT_EQ(app.tabs[1].view.page_count, 3u);
-    EXPECT_EQ(app.active_tab, 1u);
-    EXPECT_TRUE(app.pending_opens.empty());
+    EXPECT_EQ(app.documents.tabs[1].view.page_count, 3u);
+    EXPECT_EQ(app.documents.active_tab, 1u);
+    EXPECT_TRUE(app.opening.pending_opens.empty());
     EXPECT_GT(shell.context().repaint_requests(), 0u) << "each answer asks for a frame";
 }
 
 TEST_F(QueuedOpening, APasswordRetryGoesThroughTheWorker) {
     open_paths(app, write_protected_pdf(folder.path() / "p.pdf", "u", "o"));
-    ASSERT_TRUE(take_results_until(app, [&] { return app.password_request.has_value(); }));
+    ASSERT_TRUE(take_results_until(app, [&] { return app.requests.password_request.has_value(); }));
     EXPECT_FALSE(app.notice.notice) << "a protected file gives the prompt, not a notice";
-    EXPECT_EQ(app.password_request->message, std::nullopt);
+    EXPECT_EQ(app.requests.password_request->message, std::nullopt);
 
     submit_password_prompt(app, "nope");
-    EXPECT_FALSE(app.password_request) << "the prompt closes while the worker tries";
-    ASSERT_TRUE(take_results_until(app, [&] { return app.password_request.has_value(); }));
-    EXPECT_EQ(app.password_request->message, "Incorrect password. Try again.");
+    EXPECT_FALSE(app.requests.password_request) << "the prompt closes while the worker tries";
+    ASSERT_TRUE(take_results_until(app, [&] { return app.requests.password_request.has_value(); }));
+    EXPECT_EQ(app.requests.password_request->message, "Incorrect password. Try again.");
 
     submit_password_prompt(app, "u");
-    ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }));
+    ASSERT_TRUE(take_results_until(app, [&] { return !app.documents.tabs.empty(); }));
     EXPECT_EQ(active_file_name(app), "p.pdf");
     EXPECT_EQ(tab_session(app, 0)->file_path, (folder.path() / "p.pdf").string());
 }
@@ -234,18 +234,19 @@ TEST_F(QueuedOpening, APasswordRetryGoesThroughTheWorker) {
 TEST_F(QueuedOpening, TheAfterOpenCommandRunsOnTheOpenedTab) {
     const std::string path = write_pdf(folder.path() / "a.pdf", 2);
     open_paths(app, path, "view.layout.two_up");
-    ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }));
-    EXPECT_TRUE(app.tabs[0].view.two_up) << "through the worker";
+    ASSERT_TRUE(take_results_until(app, [&] { return !app.documents.tabs.empty(); }));
+    EXPECT_TRUE(app.documents.tabs[0].view.two_up) << "through the worker";
 
-    const bool continuous = app.tabs[0].view.continuous;
+    const bool continuous = app.documents.tabs[0].view.continuous;
     open_paths(app, path, "view.continuous");
-    EXPECT_EQ(app.tabs.size(), 1u);
-    EXPECT_NE(app.tabs[0].view.continuous, continuous) << "on the tab that shows the file";
+    EXPECT_EQ(app.documents.tabs.size(), 1u);
+    EXPECT_NE(app.documents.tabs[0].view.continuous, continuous)
+        << "on the tab that shows the file";
 
     App at_start = default_app();
     open_paths(at_start, write_pdf(folder.path() / "b.pdf", 2), "view.layout.two_up");
-    ASSERT_EQ(at_start.tabs.size(), 1u);
-    EXPECT_TRUE(at_start.tabs[0].view.two_up) << "opened at once";
+    ASSERT_EQ(at_start.documents.tabs.size(), 1u);
+    EXPECT_TRUE(at_start.documents.tabs[0].view.two_up) << "opened at once";
 }
 
 TEST_F(QueuedOpening, ARecoveredSnapshotOpensUnsavedAndIsRecorded) {
@@ -253,17 +254,17 @@ TEST_F(QueuedOpening, ARecoveredSnapshotOpensUnsavedAndIsRecorded) {
     const RecoveryStore store{folder.path()};
     const RecoveryMeta entry{"k1", "Report.pdf", "/gone/Report.pdf", 5, false, std::nullopt};
     recover_document(app, store, entry);
-    ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }));
+    ASSERT_TRUE(take_results_until(app, [&] { return !app.documents.tabs.empty(); }));
     const engine::Session* session = tab_session(app, 0);
     EXPECT_EQ(session->file_name, "Report.pdf");
     EXPECT_EQ(session->file_path, "/gone/Report.pdf") << "it keeps the file it came from";
     EXPECT_TRUE(session->dirty) << "and opens unsaved";
-    const DocumentId id = app.tabs[0].document_id;
-    ASSERT_TRUE(app.recovery_keys.contains(id));
-    EXPECT_EQ(app.recovery_keys.at(id), "k1");
+    const DocumentId id = app.documents.tabs[0].document_id;
+    ASSERT_TRUE(app.recovery.keys.contains(id));
+    EXPECT_EQ(app.recovery.keys.at(id), "k1");
 
     close_tab(app, 0);
-    EXPECT_TRUE(app.recovery_keys.empty()) << "closing discards the snapshot's entry";
+    EXPECT_TRUE(app.recovery.keys.empty()) << "closing discards the snapshot's entry";
 
     struct Case {
         std::string key;
@@ -279,7 +280,7 @@ TEST_F(QueuedOpening, ARecoveredSnapshotOpensUnsavedAndIsRecorded) {
         recover_document(app, store, {c.key, "Report.pdf", std::nullopt, 5, false, std::nullopt});
         ASSERT_TRUE(take_results_until(app, [&] { return app.notice.notice.has_value(); }));
         EXPECT_EQ(app.notice.notice->rfind(c.notice_start, 0), 0u) << *app.notice.notice;
-        EXPECT_TRUE(app.tabs.empty());
+        EXPECT_TRUE(app.documents.tabs.empty());
     }
 }
 
@@ -288,35 +289,35 @@ TEST_F(QueuedOpening, AProtectedSnapshotKeepsItsEntryThroughThePrompt) {
     const RecoveryStore store{folder.path()};
     const RecoveryMeta entry{"k2", "Secret.pdf", std::nullopt, 5, true, std::nullopt};
     recover_document(app, store, entry);
-    ASSERT_TRUE(take_results_until(app, [&] { return app.password_request.has_value(); }));
+    ASSERT_TRUE(take_results_until(app, [&] { return app.requests.password_request.has_value(); }));
     submit_password_prompt(app, std::nullopt);
-    EXPECT_EQ(app.recovery_candidates, std::vector<RecoveryMeta>{entry})
+    EXPECT_EQ(app.recovery.candidates, std::vector<RecoveryMeta>{entry})
         << "a cancelled prompt leaves the snapshot to recover later";
 
-    app.recovery_candidates.clear();
+    app.recovery.candidates.clear();
     recover_document(app, store, entry);
-    ASSERT_TRUE(take_results_until(app, [&] { return app.password_request.has_value(); }));
+    ASSERT_TRUE(take_results_until(app, [&] { return app.requests.password_request.has_value(); }));
     submit_password_prompt(app, "wrong");
-    ASSERT_TRUE(take_results_until(app, [&] { return app.password_request.has_value(); }));
+    ASSERT_TRUE(take_results_until(app, [&] { return app.requests.password_request.has_value(); }));
     submit_password_prompt(app, "u");
-    ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }));
-    ASSERT_TRUE(app.recovery_keys.contains(app.tabs[0].document_id));
-    EXPECT_EQ(app.recovery_keys.at(app.tabs[0].document_id), "k2");
-    EXPECT_TRUE(app.recovery_candidates.empty());
+    ASSERT_TRUE(take_results_until(app, [&] { return !app.documents.tabs.empty(); }));
+    ASSERT_TRUE(app.recovery.keys.contains(app.documents.tabs[0].document_id));
+    EXPECT_EQ(app.recovery.keys.at(app.documents.tabs[0].document_id), "k2");
+    EXPECT_TRUE(app.recovery.candidates.empty());
 }
 
 TEST_F(QueuedOpening, ALinkedPdfOpensAtItsDestination) {
     const std::string path = write_pdf(folder.path() / "b.pdf", 5);
     follow_linked_pdf(app, path, LinkAction::FilePage{3});
-    ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }));
-    EXPECT_EQ(app.tabs[0].view.current_page, 3u);
-    EXPECT_EQ(app.tabs[0].view.back_history, std::vector<std::uint64_t>{0});
+    ASSERT_TRUE(take_results_until(app, [&] { return !app.documents.tabs.empty(); }));
+    EXPECT_EQ(app.documents.tabs[0].view.current_page, 3u);
+    EXPECT_EQ(app.documents.tabs[0].view.back_history, std::vector<std::uint64_t>{0});
     EXPECT_FALSE(app.notice.notice);
 
     follow_linked_pdf(app, path, LinkAction::FilePosition{1, DestFit{}});
-    EXPECT_EQ(app.tabs.size(), 1u) << "the tab that shows the file is used";
-    EXPECT_EQ(app.tabs[0].view.current_page, 1u);
-    EXPECT_EQ(app.tabs[0].view.zoom_mode, ZoomMode::FitPage);
+    EXPECT_EQ(app.documents.tabs.size(), 1u) << "the tab that shows the file is used";
+    EXPECT_EQ(app.documents.tabs[0].view.current_page, 1u);
+    EXPECT_EQ(app.documents.tabs[0].view.zoom_mode, ZoomMode::FitPage);
 
     struct Case {
         const char* file;
@@ -333,21 +334,21 @@ TEST_F(QueuedOpening, ALinkedPdfOpensAtItsDestination) {
     };
     for (const Case& c : cases) {
         app.notice.notice.reset();
-        const std::size_t tabs = app.tabs.size();
+        const std::size_t tabs = app.documents.tabs.size();
         follow_linked_pdf(app, write_pdf(folder.path() / c.file, 5), c.destination);
-        ASSERT_TRUE(take_results_until(app, [&] { return app.tabs.size() > tabs; }));
+        ASSERT_TRUE(take_results_until(app, [&] { return app.documents.tabs.size() > tabs; }));
         ASSERT_TRUE(app.notice.notice) << c.file;
         EXPECT_EQ(*app.notice.notice, c.notice);
-        EXPECT_EQ(app.tabs.back().view.current_page, 0u);
+        EXPECT_EQ(app.documents.tabs.back().view.current_page, 0u);
     }
 
     app.notice.notice.reset();
-    const std::size_t tabs = app.tabs.size();
+    const std::size_t tabs = app.documents.tabs.size();
     follow_linked_pdf(app, testing::write_file(folder.path() / "notes.txt", "text"), {});
     ASSERT_TRUE(take_results_until(app, [&] { return app.notice.notice.has_value(); }));
     EXPECT_EQ(app.notice.notice->rfind("Couldn't follow linked PDF: ", 0), 0u)
         << *app.notice.notice;
-    EXPECT_EQ(app.tabs.size(), tabs);
+    EXPECT_EQ(app.documents.tabs.size(), tabs);
 }
 
 TEST(LiftingRestrictions, WrongPasswordAsksAgainOwnerPasswordLiftsThem) {
@@ -355,23 +356,23 @@ TEST(LiftingRestrictions, WrongPasswordAsksAgainOwnerPasswordLiftsThem) {
     App app = default_app();
     open_paths(app,
                write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
-    ASSERT_EQ(app.tabs.size(), 1u);
-    const DocumentId id = app.tabs[0].document_id;
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
+    const DocumentId id = app.documents.tabs[0].document_id;
     ASSERT_TRUE(engine::has_permission_restrictions(*tab_session(app, 0))) << "opened restricted";
 
     lift_restrictions(app, "owner");
     EXPECT_FALSE(app.notice.notice) << "no request, nothing happens";
 
-    app.permissions_request =
+    app.requests.permissions_request =
         PermissionsRequest{"locked.pdf", "wrong", std::nullopt, id, std::nullopt};
     lift_restrictions(app, "wrong");
-    ASSERT_TRUE(app.permissions_request) << "asked again";
-    EXPECT_EQ(app.permissions_request->message, "Incorrect password. Try again.");
-    EXPECT_TRUE(app.permissions_request->password.empty());
-    EXPECT_EQ(app.permissions_request->document, id);
+    ASSERT_TRUE(app.requests.permissions_request) << "asked again";
+    EXPECT_EQ(app.requests.permissions_request->message, "Incorrect password. Try again.");
+    EXPECT_TRUE(app.requests.permissions_request->password.empty());
+    EXPECT_EQ(app.requests.permissions_request->document, id);
 
     lift_restrictions(app, "owner");
-    EXPECT_FALSE(app.permissions_request);
+    EXPECT_FALSE(app.requests.permissions_request);
     EXPECT_EQ(app.notice.notice, "Restrictions lifted");
     EXPECT_TRUE(engine::has_full_permissions(*tab_session(app, 0)))
         << "the document may be changed now";
@@ -382,11 +383,11 @@ TEST(LiftingRestrictions, CancelDropsTheRequestAndChangesNothing) {
     App app = default_app();
     open_paths(app,
                write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
-    ASSERT_EQ(app.tabs.size(), 1u);
-    app.permissions_request =
-        PermissionsRequest{"locked.pdf", "", std::nullopt, app.tabs[0].document_id, std::nullopt};
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
+    app.requests.permissions_request = PermissionsRequest{
+        "locked.pdf", "", std::nullopt, app.documents.tabs[0].document_id, std::nullopt};
     lift_restrictions(app, std::nullopt);
-    EXPECT_FALSE(app.permissions_request);
+    EXPECT_FALSE(app.requests.permissions_request);
     EXPECT_FALSE(app.notice.notice);
     EXPECT_TRUE(engine::has_permission_restrictions(*tab_session(app, 0)));
 }

@@ -24,28 +24,28 @@ TEST(PaletteRuns, EnterAndKeypadEnterRunTheSelectedRow) {
         GlfwFrames frames;
         frames.start();
         ASSERT_NE(frames.app.settings.theme, 2);
-        frames.app.palette_open = true;
-        frames.app.palette_query = "dark";
+        frames.app.chrome.palette_open = true;
+        frames.app.chrome.palette_query = "dark";
         frames.frame();
         frames.frame();  // the query field has the focus
         frames.shell.press_key(key);
         frames.frame();
         EXPECT_EQ(frames.app.settings.theme, 2) << "Dark theme ran, key " << key;
-        EXPECT_FALSE(frames.app.palette_open);
-        EXPECT_EQ(frames.app.palette_query, "");
+        EXPECT_FALSE(frames.app.chrome.palette_open);
+        EXPECT_EQ(frames.app.chrome.palette_query, "");
     }
 }
 
 TEST(PaletteRuns, EnterWithNoMatchRunsNothingAndKeepsThePaletteOpen) {
     GlfwFrames frames;
     frames.start();
-    frames.app.palette_open = true;
-    frames.app.palette_query = "zzqqxx";
+    frames.app.chrome.palette_open = true;
+    frames.app.chrome.palette_query = "zzqqxx";
     frames.frame();
     frames.frame();
     frames.shell.press_key(ImGuiKey_Enter);
     frames.frame();
-    EXPECT_TRUE(frames.app.palette_open);
+    EXPECT_TRUE(frames.app.chrome.palette_open);
 }
 
 TEST(PaletteRuns, AClickOnARowRunsIt) {
@@ -53,11 +53,12 @@ TEST(PaletteRuns, AClickOnARowRunsIt) {
     GlfwFrames frames;
     // Opened before the first frame, so at once rather than on a worker.
     open_paths(frames.app, testing::write_pdf(folder.path() / "doc.pdf", 2));
-    ASSERT_TRUE(frames.app.active_tab);
+    ASSERT_TRUE(frames.app.documents.active_tab);
     frames.start();
-    const DocumentId id = frames.app.tabs.at(*frames.app.active_tab).document_id;
-    frames.app.palette_open = true;
-    frames.app.palette_query = "rot";
+    const DocumentId id =
+        frames.app.documents.tabs.at(*frames.app.documents.active_tab).document_id;
+    frames.app.chrome.palette_open = true;
+    frames.app.chrome.palette_query = "rot";
     frames.frame();
     frames.frame();
     const ImGuiWindow* palette = ImGui::FindWindowByName("palette");
@@ -74,7 +75,7 @@ TEST(PaletteRuns, AClickOnARowRunsIt) {
     const engine::Session* session = session_of(frames.app, id);
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->undo.size(), 1u) << "the pages were rotated";
-    EXPECT_FALSE(frames.app.palette_open);
+    EXPECT_FALSE(frames.app.chrome.palette_open);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app/page_tool.hpp"
+#include "ui/canvas/page_tool.hpp"
 
 namespace ts::ui {
 

@@ -80,10 +80,10 @@ void restore_pinned_folders(App& app, const JsonValue* value) {
         }
         folders.push_back(std::move(*folder));
     }
-    app.pinned_folders = std::move(folders);
-    app.folder_listings.clear();
-    app.expanded_folders.clear();
-    app.folder_rescan_requested = true;
+    app.home.pinned_folders = std::move(folders);
+    app.home.folder_listings.clear();
+    app.home.expanded_folders.clear();
+    app.home.folder_rescan_requested = true;
 }
 
 void restore_docking(App& app, const Record& record) {
@@ -94,23 +94,24 @@ void restore_docking(App& app, const Record& record) {
         }
     }
     if (const bool* open = record.flag("docking_left_open")) {
-        app.tools_panel_open = *open;
+        app.workspace.tools_panel_open = *open;
     } else {
-        app.tools_panel_open = panel_shown(app.docking, PanelId::Tools);
+        app.workspace.tools_panel_open = panel_shown(app.docking, PanelId::Tools);
     }
     const JsonValue* right = record["docking_right"];
-    app.side_panel = right ? parse_side_panel_value(*right).value_or(kNoSidePanel) : kNoSidePanel;
+    app.workspace.side_panel =
+        right ? parse_side_panel_value(*right).value_or(kNoSidePanel) : kNoSidePanel;
 }
 
 void restore_combine_tool(App& app, const Record& record) {
-    app.combine_columns = read_combine_columns(record["combine_columns"]);
+    app.user_settings.combine_columns = read_combine_columns(record["combine_columns"]);
     if (const std::string* view = record.text("combine_view")) {
-        if (*view == "grid") app.combine_view = 0;
-        if (*view == "list") app.combine_view = 1;
+        if (*view == "grid") app.user_settings.combine_view = 0;
+        if (*view == "list") app.user_settings.combine_view = 1;
     }
     if (const auto zoom = record.number("combine_zoom")) {
         const auto narrow = static_cast<float>(*zoom);
-        if (std::isfinite(narrow)) app.combine_zoom = std::clamp(narrow, 0.6f, 2.0f);
+        if (std::isfinite(narrow)) app.user_settings.combine_zoom = std::clamp(narrow, 0.6f, 2.0f);
     }
 }
 
@@ -118,13 +119,13 @@ void restore_home_and_session(App& app, const Record& record) {
     if (const JsonValue* recent = record["recent"]) {
         if (auto files = read_recent_files(*recent)) {
             std::erase_if(*files, [](const RecentFile& file) { return !path_exists(file.path); });
-            app.recent_files = std::move(*files);
+            app.user_settings.recent_files = std::move(*files);
         }
     }
     set_flag(record, "reopen_last_session", app.settings.reopen_last_session);
-    app.last_session = read_last_session(record["last_session"]);
-    set_flag(record, "system_title_bar", app.system_title_bar);
-    set_flag(record, "reload_changed_files", app.reload_changed_files);
+    app.documents.last_session = read_last_session(record["last_session"]);
+    set_flag(record, "system_title_bar", app.chrome.system_title_bar);
+    set_flag(record, "reload_changed_files", app.user_settings.reload_changed_files);
     restore_pinned_folders(app, record["pinned_folders"]);
 }
 
@@ -135,40 +136,42 @@ void restore_view(App& app, const Record& record) {
                app.settings.animation_effects);
     if (const JsonValue* mode = record["default_mode"]) {
         if (const auto parsed = parse_default_mode_value(*mode)) {
-            app.default_mode = *parsed;
-            app.mode = *parsed;
+            app.workspace.default_mode = *parsed;
+            app.workspace.mode = *parsed;
         }
     }
     if (const std::string* layout = record.text("default_layout")) {
         if (const auto flags = parse_page_layout(*layout)) {
-            app.default_view.two_up = flags->two_up;
-            app.default_view.continuous = flags->continuous;
+            app.documents.default_view.two_up = flags->two_up;
+            app.documents.default_view.continuous = flags->continuous;
         }
     }
     set_parsed(record, "units", parse_units_value, app.settings.units);
-    set_flag(record, "highlight_fields", app.highlight_fields);
-    set_flag(record, "comments_panel_closed", app.comments_panel_closed);
-    set_flag(record, "right_panel_closed", app.right_panel_closed);
+    set_flag(record, "highlight_fields", app.workspace.highlight_fields);
+    set_flag(record, "comments_panel_closed", app.workspace.comments_panel_closed);
+    set_flag(record, "right_panel_closed", app.workspace.right_panel_closed);
     if (const std::string* zoom = record.text("default_zoom")) {
-        const ZoomSetting current{app.default_view.zoom_mode, app.default_view.zoom};
+        const ZoomSetting current{app.documents.default_view.zoom_mode,
+                                  app.documents.default_view.zoom};
         if (const auto parsed = parse_zoom_setting(current, *zoom)) {
-            app.default_view.zoom_mode = parsed->mode;
-            app.default_view.zoom = parsed->factor;
+            app.documents.default_view.zoom_mode = parsed->mode;
+            app.documents.default_view.zoom = parsed->factor;
         }
     }
     if (const std::string* language = record.text("language")) {
-        if (const auto code = resolve_language_setting(*language)) app.language = *code;
+        if (const auto code = resolve_language_setting(*language))
+            app.user_settings.language = *code;
     }
 }
 
 void restore_fill_sign_and_comments(App& app, const Record& record) {
-    set_flag(record, "flatten_fill_sign", app.flatten_fill_sign);
+    set_flag(record, "flatten_fill_sign", app.user_settings.flatten_fill_sign);
     if (const auto size = record.number("fill_text_size");
         size && std::isfinite(*size) && *size >= 4.0 && *size <= 300.0) {
-        app.fill_text_size = *size;
+        app.user_settings.fill_text_size = *size;
     }
     set_parsed(record, "redact_prefs", read_redact_prefs, app.redact_prefs);
-    set_parsed(record, "reading_colors", read_reading_colors, app.reading_params);
+    set_parsed(record, "reading_colors", read_reading_colors, app.user_settings.reading_params);
 
     app.settings.ui_scale.factor.reset();
     if (const auto scale = record.number("ui_scale")) {
@@ -180,10 +183,10 @@ void restore_fill_sign_and_comments(App& app, const Record& record) {
     }
     if (const std::string* pattern = record.text("date_format")) {
         // A refused pattern or code keeps the engine's own.
-        (void)engine::set_date_format(app.engine, *pattern);
+        (void)engine::set_date_format(app.documents.engine, *pattern);
     }
     if (const std::string* language = record.text("date_language")) {
-        (void)engine::find_date_language(app.engine, *language);
+        (void)engine::find_date_language(app.documents.engine, *language);
     }
     if (const std::string* author = record.text("author")) {
         const std::string_view trimmed = base::trim_white_space(*author);
@@ -202,26 +205,28 @@ void restore_fill_sign_and_comments(App& app, const Record& record) {
 void restore_signing(App& app, const Record& record) {
     // The last of the three signature members that applies decides.
     if (const JsonValue* strokes = record["signature"]) {
-        if (auto read = read_finite_strokes(*strokes)) app.signature = std::move(*read);
+        if (auto read = read_finite_strokes(*strokes))
+            app.user_settings.signature = std::move(*read);
     }
     if (const std::string* text = record.text("signature_text")) {
         const std::string_view trimmed = base::trim_white_space(*text);
-        if (!trimmed.empty()) app.signature = TypedSignature{std::string(trimmed)};
+        if (!trimmed.empty()) app.user_settings.signature = TypedSignature{std::string(trimmed)};
     }
-    set_parsed(record, "signature_image", read_signature_graphic, app.signature);
-    set_parsed(record, "initials", read_signature_graphic, app.initials);
-    set_parsed(record, "sign_graphic", parse_signature_graphic_value, app.sign_graphic);
-    set_parsed(record, "digital_ids", read_digital_ids, app.digital_ids);
-    app.custom_stamps = read_custom_stamps(record["custom_stamps"]);
-    app.actions = read_actions(record["actions"]);
+    set_parsed(record, "signature_image", read_signature_graphic, app.user_settings.signature);
+    set_parsed(record, "initials", read_signature_graphic, app.user_settings.initials);
+    set_parsed(record, "sign_graphic", parse_signature_graphic_value,
+               app.user_settings.sign_graphic);
+    set_parsed(record, "digital_ids", read_digital_ids, app.user_settings.digital_ids);
+    app.user_settings.custom_stamps = read_custom_stamps(record["custom_stamps"]);
+    app.user_settings.actions = read_actions(record["actions"]);
     // "javascript" is read and ignored: document scripts stay off in this
     // edition whatever was stored.
-    app.engine.javascript_enabled = false;
+    app.documents.engine.javascript_enabled = false;
     if (const JsonValue* trusted = record["trusted"]) {
         if (auto certificates = read_trusted_certificates(*trusted)) {
-            engine::set_trusted_certificates(app.engine, std::move(*certificates));
+            engine::set_trusted_certificates(app.documents.engine, std::move(*certificates));
             // Validation marks on the pages follow the new trust list.
-            for (DocumentTab& tab : app.tabs) invalidate_page_images(tab);
+            for (DocumentTab& tab : app.documents.tabs) invalidate_page_images(tab);
         }
     }
 }

@@ -42,49 +42,52 @@ App full_app(const std::filesystem::path& folder) {
     const std::string recent = (folder / "a.pdf").string();
     std::ofstream(recent) << "%PDF";
     EXPECT_TRUE(set_panel_open(app.docking, PanelId::Tools, false));
-    app.tools_panel_open = false;
-    app.side_panel = 3;
-    app.recent_files = {{"a.pdf", recent, 3, 4}};
+    app.workspace.tools_panel_open = false;
+    app.workspace.side_panel = 3;
+    app.user_settings.recent_files = {{"a.pdf", recent, 3, 4}};
     app.settings.reopen_last_session = true;
-    app.last_session = {{{"/x.pdf", 2}}, "/x.pdf"};
-    app.pinned_folders = {folder.string(), "/tmp"};
-    app.system_title_bar = true;
-    app.reload_changed_files = false;
-    app.highlight_fields = true;
-    app.comments_panel_closed = true;
-    app.right_panel_closed = true;
-    app.flatten_fill_sign = true;
+    app.documents.last_session = {{{"/x.pdf", 2}}, "/x.pdf"};
+    app.home.pinned_folders = {folder.string(), "/tmp"};
+    app.chrome.system_title_bar = true;
+    app.user_settings.reload_changed_files = false;
+    app.workspace.highlight_fields = true;
+    app.workspace.comments_panel_closed = true;
+    app.workspace.right_panel_closed = true;
+    app.user_settings.flatten_fill_sign = true;
     app.comment_tools.hide_empty_highlight_hover = true;
     app.settings.theme = 2;
     app.settings.scroll_speed = 2;
     app.settings.animation_effects = 2;
-    app.default_mode = WorkspaceMode::Edit;
+    app.workspace.default_mode = WorkspaceMode::Edit;
     app.settings.units = 3;
-    app.default_view.two_up = true;
-    app.default_view.continuous = false;
-    app.default_view.zoom_mode = ZoomMode::Custom;
-    app.default_view.zoom = 1.5f;
-    app.language = "de";
-    app.fill_text_size = 12.5;
-    app.reading_params = render::ReadingParams{{1, 2, 3}, {250, 251, 252}, true, false};
+    app.documents.default_view.two_up = true;
+    app.documents.default_view.continuous = false;
+    app.documents.default_view.zoom_mode = ZoomMode::Custom;
+    app.documents.default_view.zoom = 1.5f;
+    app.user_settings.language = "de";
+    app.user_settings.fill_text_size = 12.5;
+    app.user_settings.reading_params =
+        render::ReadingParams{{1, 2, 3}, {250, 251, 252}, true, false};
     app.settings.ui_scale.factor = 1.1f;
-    app.engine.date_format = "dd.mm.yyyy";
-    app.engine.date_language = "fr";
+    app.documents.engine.date_format = "dd.mm.yyyy";
+    app.documents.engine.date_language = "fr";
     app.comment_tools.author = "Ann Lee";
     tool_style_entry(app.comment_tools, CommentKind::Drawing)->width = 3.0;
     tool_style_entry(app.comment_tools, CommentKind::Drawing)->fill = Rgb01{0.0, 0.5, 1.0};
-    app.signature = Strokes{{{1.0f, 2.0f}, {3.5f, 4.0f}}, {}};
-    app.initials = TypedSignature{"AL"};
-    app.sign_graphic = {SignAppearance::Kind::Image, {1, 2, 3}};
-    app.digital_ids = {{"/ids/ann.p12", "Ann", "CA", "a@b.c", "2030-01-01", "expired"},
-                       {"/ids/bob.p12", "Bob", "CA", "b@b.c", "2031-01-01", std::nullopt}};
+    app.user_settings.signature = Strokes{{{1.0f, 2.0f}, {3.5f, 4.0f}}, {}};
+    app.user_settings.initials = TypedSignature{"AL"};
+    app.user_settings.sign_graphic = {SignAppearance::Kind::Image, {1, 2, 3}};
+    app.user_settings.digital_ids = {
+        {"/ids/ann.p12", "Ann", "CA", "a@b.c", "2030-01-01", "expired"},
+        {"/ids/bob.p12", "Bob", "CA", "b@b.c", "2031-01-01", std::nullopt}};
     engine::set_trusted_certificates(
-        app.engine, {test_certificate("Trusted A"), test_certificate("Trusted B")});
-    app.custom_stamps = {{"Mine", "Done", "done.png", 2, {9, 8, 7, 6}}};
-    app.actions = {{"Prep", "Before sending", {{9, "Title"}, {0, ""}}}};
-    app.combine_columns = {{4, 3, 2, 1, 0}, std::array<float, 5>{10, 20, 30.5f, 40, 50}};
-    app.combine_view = 1;
-    app.combine_zoom = 1.3f;
+        app.documents.engine, {test_certificate("Trusted A"), test_certificate("Trusted B")});
+    app.user_settings.custom_stamps = {{"Mine", "Done", "done.png", 2, {9, 8, 7, 6}}};
+    app.user_settings.actions = {{"Prep", "Before sending", {{9, "Title"}, {0, ""}}}};
+    app.user_settings.combine_columns = {{4, 3, 2, 1, 0},
+                                         std::array<float, 5>{10, 20, 30.5f, 40, 50}};
+    app.user_settings.combine_view = 1;
+    app.user_settings.combine_zoom = 1.3f;
     app.redact_prefs.stored = *parse_json_tree(R"({"fill":[0,0,0],"use_code":true})");
     return app;
 }
@@ -117,7 +120,7 @@ TEST(Settings, RoundTripGivesTheSameBytes) {
     EXPECT_EQ(record["theme"], "Dark");
     EXPECT_EQ(record["last_session"].dump(), R"({"active":null,"files":[]})")
         << "the current session: no tabs open";
-    EXPECT_EQ(back.last_session, (LastSession{{}, std::nullopt}));
+    EXPECT_EQ(back.documents.last_session, (LastSession{{}, std::nullopt}));
     EXPECT_EQ(record["signature_text"], nullptr);
     EXPECT_EQ(record["signature_image"], nullptr);
     EXPECT_EQ(record["initials"].dump(), R"({"Type":"AL"})");
@@ -127,10 +130,10 @@ TEST(Settings, RoundTripGivesTheSameBytes) {
         record["reading_colors"].dump(),
         R"({"params":{"background":[250,251,252],"line_art":false,"only_black":true,"text":[1,2,3]}})");
     EXPECT_FALSE(record["digital_ids"][1].contains("unusable"));
-    EXPECT_EQ(back.custom_stamps, app.custom_stamps);
-    EXPECT_EQ(back.combine_columns, app.combine_columns);
+    EXPECT_EQ(back.user_settings.custom_stamps, app.user_settings.custom_stamps);
+    EXPECT_EQ(back.user_settings.combine_columns, app.user_settings.combine_columns);
     EXPECT_EQ(back.comment_tools.comment_styles, app.comment_tools.comment_styles);
-    EXPECT_EQ(back.reading_params, app.reading_params);
+    EXPECT_EQ(back.user_settings.reading_params, app.user_settings.reading_params);
 }
 
 TEST(Settings, TrustedCertificatesGoToTheEngineAndComeBackAsPem) {
@@ -146,28 +149,31 @@ TEST(Settings, TrustedCertificatesGoToTheEngineAndComeBackAsPem) {
          {"exported by hand\n" + sign::certificate_pem(a),
           "-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n", b_crlf}}};
     const App app = restored_record(stored);
-    ASSERT_EQ(app.engine.trusted_certificates->size(), 2u);
-    EXPECT_EQ(sign::certificate_common_name((*app.engine.trusted_certificates)[0].subject),
-              "Alpha");
-    EXPECT_EQ(sign::certificate_common_name((*app.engine.trusted_certificates)[1].subject), "Beta");
+    ASSERT_EQ(app.documents.engine.trusted_certificates->size(), 2u);
+    EXPECT_EQ(
+        sign::certificate_common_name((*app.documents.engine.trusted_certificates)[0].subject),
+        "Alpha");
+    EXPECT_EQ(
+        sign::certificate_common_name((*app.documents.engine.trusted_certificates)[1].subject),
+        "Beta");
     EXPECT_EQ(written(app)["trusted"],
               Json::array({sign::certificate_pem(a), sign::certificate_pem(b)}));
 
     // The open tabs' page images are drawn again with the new trust list.
     App with_tab = default_app();
-    with_tab.tabs.emplace_back().caches.page_images[0] = PageImage{};
+    with_tab.documents.tabs.emplace_back().caches.page_images[0] = PageImage{};
     restore_settings(with_tab, stored.dump());
-    EXPECT_TRUE(with_tab.tabs[0].caches.page_images[0].stale);
+    EXPECT_TRUE(with_tab.documents.tabs[0].caches.page_images[0].stale);
 
     // A member that is not an array of strings changes nothing.
     for (const Json& odd : {Json("text"), Json::array({sign::certificate_pem(a), 5})}) {
         App kept = default_app();
-        engine::set_trusted_certificates(kept.engine, {b});
-        kept.tabs.emplace_back().caches.page_images[0] = PageImage{};
+        engine::set_trusted_certificates(kept.documents.engine, {b});
+        kept.documents.tabs.emplace_back().caches.page_images[0] = PageImage{};
         restore_settings(kept, Json{{"trusted", odd}}.dump());
-        ASSERT_EQ(kept.engine.trusted_certificates->size(), 1u);
-        EXPECT_EQ((*kept.engine.trusted_certificates)[0], b);
-        EXPECT_FALSE(kept.tabs[0].caches.page_images[0].stale);
+        ASSERT_EQ(kept.documents.engine.trusted_certificates->size(), 1u);
+        EXPECT_EQ((*kept.documents.engine.trusted_certificates)[0], b);
+        EXPECT_FALSE(kept.documents.tabs[0].caches.page_images[0].stale);
     }
 }
 
@@ -203,7 +209,7 @@ TEST(Settings, UnreadableTextsLeaveTheDefaults) {
     // "always" take their defaults, so the left dock opens with the tools.
     for (std::string_view text : {"[]", "\"Dark\"", "{}", "{\"unknown\":1}"}) {
         App app = restored(text);
-        EXPECT_TRUE(app.tools_panel_open) << text;
+        EXPECT_TRUE(app.workspace.tools_panel_open) << text;
         EXPECT_EQ(write_settings(app), defaults) << text;
     }
 }
@@ -215,7 +221,9 @@ TEST(Settings, NumberRanges) {
     };
     for (const auto& [value, expected] :
          {Case{5, 2.0f}, Case{0.1, 0.6f}, Case{"1.5", 1.0f}, Case{1.25, 1.25f}}) {
-        EXPECT_EQ(restored_record(Json{{"combine_zoom", value}}).combine_zoom, expected) << value;
+        EXPECT_EQ(restored_record(Json{{"combine_zoom", value}}).user_settings.combine_zoom,
+                  expected)
+            << value;
     }
     struct SizeCase {
         Json value;
@@ -223,7 +231,8 @@ TEST(Settings, NumberRanges) {
     };
     for (const auto& [value, expected] :
          {SizeCase{3.5, 10.0}, SizeCase{301, 10.0}, SizeCase{4, 4.0}, SizeCase{300, 300.0}}) {
-        EXPECT_EQ(restored_record(Json{{"fill_text_size", value}}).fill_text_size, expected)
+        EXPECT_EQ(restored_record(Json{{"fill_text_size", value}}).user_settings.fill_text_size,
+                  expected)
             << value;
     }
     struct ScaleCase {
@@ -312,10 +321,10 @@ TEST(Settings, PinnedFolders) {
     Json folders = Json::array({"relative/path", 5, "/f0/", "/f0"});
     for (int i = 1; i < 10; ++i) folders.push_back("/f" + std::to_string(i));
     const App app = restored_record(Json{{"pinned_folders", folders}});
-    EXPECT_EQ(app.pinned_folders,
+    EXPECT_EQ(app.home.pinned_folders,
               (std::vector<std::string>{"/f0", "/f1", "/f2", "/f3", "/f4", "/f5", "/f6", "/f7"}));
-    EXPECT_TRUE(app.folder_rescan_requested);
-    EXPECT_FALSE(restored_record(Json{{"pinned_folders", "/f0"}}).folder_rescan_requested);
+    EXPECT_TRUE(app.home.folder_rescan_requested);
+    EXPECT_FALSE(restored_record(Json{{"pinned_folders", "/f0"}}).home.folder_rescan_requested);
 }
 
 TEST(Settings, RecentFiles) {
@@ -325,35 +334,37 @@ TEST(Settings, RecentFiles) {
     const std::string gone = (folder.path() / "gone.pdf").string();
     const Json list = Json::array({Json{{"name", "k"}, {"path", kept}, {"pages", 1}, {"size", 4}},
                                    Json::array({"g", gone, 2, 5})});
-    EXPECT_EQ(restored_record(Json{{"recent", list}}).recent_files,
+    EXPECT_EQ(restored_record(Json{{"recent", list}}).user_settings.recent_files,
               (std::vector<RecentFile>{{"k", kept, 1, 4}}));
 
     App app = default_app();
-    app.recent_files = {{"old", "/old.pdf", 1, 1}};
+    app.user_settings.recent_files = {{"old", "/old.pdf", 1, 1}};
     Json bad = list;
     bad.push_back(Json{{"name", "x"}, {"path", kept}, {"pages", 1}});
     restore_settings(app, Json{{"recent", bad}}.dump());
-    EXPECT_EQ(app.recent_files.size(), 1u) << "one record without size: the list stays";
-    EXPECT_EQ(app.recent_files[0].name, "old");
+    EXPECT_EQ(app.user_settings.recent_files.size(), 1u)
+        << "one record without size: the list stays";
+    EXPECT_EQ(app.user_settings.recent_files[0].name, "old");
     restore_settings(app, R"({"recent":[{"name":"k","name":"k","path":"/","pages":1,"size":1}]})");
-    EXPECT_EQ(app.recent_files[0].name, "old") << "a member named twice refuses the record";
+    EXPECT_EQ(app.user_settings.recent_files[0].name, "old")
+        << "a member named twice refuses the record";
 }
 
 TEST(Settings, SignatureMembersLastOneWins) {
     const App text_wins = restored(
         R"({"signature":[[[1,null]]],"signature_text":"  Ann ","signature_image":{"Image":"x"}})");
-    ASSERT_TRUE(text_wins.signature);
-    EXPECT_EQ(std::get<TypedSignature>(*text_wins.signature).text, "Ann");
+    ASSERT_TRUE(text_wins.user_settings.signature);
+    EXPECT_EQ(std::get<TypedSignature>(*text_wins.user_settings.signature).text, "Ann");
 
     const App drawn = restored(R"({"signature":[[[1,2]]],"signature_text":"   "})");
-    ASSERT_TRUE(drawn.signature);
-    EXPECT_TRUE(std::holds_alternative<Strokes>(*drawn.signature));
+    ASSERT_TRUE(drawn.user_settings.signature);
+    EXPECT_TRUE(std::holds_alternative<Strokes>(*drawn.user_settings.signature));
     const Json record = written(drawn);
     EXPECT_EQ(record["signature"].dump(), "[[[1.0,2.0]]]");
     EXPECT_EQ(record["signature_text"], nullptr);
 
     const App picture = restored(R"({"signature_text":"Ann","signature_image":{"Image":"AQID"}})");
-    EXPECT_EQ(std::get<SignaturePicture>(*picture.signature).bytes,
+    EXPECT_EQ(std::get<SignaturePicture>(*picture.user_settings.signature).bytes,
               (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(written(picture)["signature_image"].dump(), R"({"Image":"AQID"})");
 }
@@ -368,17 +379,17 @@ TEST(Settings, PicturesOfExactly4MiBAreKept) {
     const App app = restored_record(Json{
         {"custom_stamps", Json::array({stamp(limit), stamp(over), Json::array({"c", "n", "f"})})},
         {"initials", Json{{"Image", base64_encode(over)}}}});
-    ASSERT_EQ(app.custom_stamps.size(), 1u);
-    EXPECT_EQ(app.custom_stamps[0].data.size(), kMaxPictureBytes);
-    EXPECT_EQ(app.custom_stamps[0].page, 0u);
-    EXPECT_EQ(app.initials, std::nullopt);
-    EXPECT_TRUE(restored_record(Json{{"custom_stamps", "x"}}).custom_stamps.empty());
+    ASSERT_EQ(app.user_settings.custom_stamps.size(), 1u);
+    EXPECT_EQ(app.user_settings.custom_stamps[0].data.size(), kMaxPictureBytes);
+    EXPECT_EQ(app.user_settings.custom_stamps[0].page, 0u);
+    EXPECT_EQ(app.user_settings.initials, std::nullopt);
+    EXPECT_TRUE(restored_record(Json{{"custom_stamps", "x"}}).user_settings.custom_stamps.empty());
 }
 
 TEST(Settings, ScriptsStayOffWhateverWasStored) {
     for (std::string_view text : {R"({"javascript":true})", R"({"javascript":false})"}) {
         const App app = restored(text);
-        EXPECT_EQ(app.engine.javascript_enabled, 0) << text;
+        EXPECT_EQ(app.documents.engine.javascript_enabled, 0) << text;
         EXPECT_EQ(written(app)["javascript"], false);
     }
 }
@@ -396,14 +407,14 @@ TEST(Settings, SessionAndActions) {
                                                          Json::array({"sanitize"}),
                                                      })}},
                                       Json{{"name", "no steps"}}})}});
-    ASSERT_EQ(app.last_session.files.size(), 64u);
-    EXPECT_EQ(app.last_session.files[0], (SessionFile{"/d0", 0}));
-    EXPECT_EQ(app.last_session.active, "");
-    ASSERT_EQ(app.actions.size(), 1u);
-    EXPECT_EQ(app.actions[0].steps, (std::vector<ActionStep>{{9, "T"}, {3, ""}}));
+    ASSERT_EQ(app.documents.last_session.files.size(), 64u);
+    EXPECT_EQ(app.documents.last_session.files[0], (SessionFile{"/d0", 0}));
+    EXPECT_EQ(app.documents.last_session.active, "");
+    ASSERT_EQ(app.user_settings.actions.size(), 1u);
+    EXPECT_EQ(app.user_settings.actions[0].steps, (std::vector<ActionStep>{{9, "T"}, {3, ""}}));
 
     App sanitize = default_app();
-    sanitize.actions = {{"S", "", {{3, "held text"}}}};
+    sanitize.user_settings.actions = {{"S", "", {{3, "held text"}}}};
     EXPECT_EQ(written(sanitize)["actions"][0]["steps"].dump(), R"([["sanitize",""]])");
 }
 
@@ -415,29 +426,29 @@ TEST(Settings, WrittenSession) {
         session.file_path = path;
         ASSERT_TRUE(add_document_tab(app, "doc", path, 0, std::move(session), true));
     }
-    app.tabs[0].view.current_page = 4;
-    app.active_tab = 1;
+    app.documents.tabs[0].view.current_page = 4;
+    app.documents.active_tab = 1;
     EXPECT_EQ(written(app)["last_session"], nullptr) << "reopening is off";
     app.settings.reopen_last_session = true;
     EXPECT_EQ(written(app)["last_session"].dump(),
               R"({"active":null,"files":[{"page":4,"path":"/a.pdf"}]})");
-    app.closing = true;
-    app.closing_session = LastSession{{{"/b.pdf", 1}}, "/b.pdf"};
+    app.documents.closing = true;
+    app.documents.closing_session = LastSession{{{"/b.pdf", 1}}, "/b.pdf"};
     EXPECT_EQ(written(app)["last_session"].dump(),
               R"({"active":"/b.pdf","files":[{"page":1,"path":"/b.pdf"}]})");
 }
 
 TEST(Settings, DigitalIdsOfSystemStoresAreNotWritten) {
     App app = default_app();
-    app.digital_ids = {{"windows:abc", "A", "", "", "", std::nullopt},
-                       {"/ids/b.p12", "B", "", "", "", std::nullopt}};
+    app.user_settings.digital_ids = {{"windows:abc", "A", "", "", "", std::nullopt},
+                                     {"/ids/b.p12", "B", "", "", "", std::nullopt}};
     const Json ids = written(app)["digital_ids"];
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_EQ(ids[0]["name"], "B");
     App back = default_app();
-    back.digital_ids = {{"/keep", "K", "", "", "", std::nullopt}};
+    back.user_settings.digital_ids = {{"/keep", "K", "", "", "", std::nullopt}};
     restore_settings(back, R"({"digital_ids":[["/p","n","i","e","x"],{"path":"/q"}]})");
-    EXPECT_EQ(back.digital_ids[0].path, "/keep") << "one bad entry: the list stays";
+    EXPECT_EQ(back.user_settings.digital_ids[0].path, "/keep") << "one bad entry: the list stays";
 }
 
 TEST(Settings, EnumerationsAndDocking) {
@@ -447,16 +458,16 @@ TEST(Settings, EnumerationsAndDocking) {
     EXPECT_EQ(app.settings.theme, 2);
     EXPECT_EQ(app.settings.scroll_speed, 1) << "names are exact";
     EXPECT_EQ(app.settings.units, 3);
-    EXPECT_TRUE(app.default_view.two_up);
-    EXPECT_FALSE(app.default_view.continuous);
-    EXPECT_EQ(app.side_panel, 8);
-    EXPECT_FALSE(app.tools_panel_open);
-    EXPECT_EQ(app.language, "pt-br");
-    EXPECT_EQ(app.default_view.zoom_mode, ZoomMode::FitWidth) << "below 8%";
-    EXPECT_EQ(app.default_view.zoom, 1.0f);
-    EXPECT_EQ(app.combine_view, 1);
-    EXPECT_EQ(app.default_mode, WorkspaceMode::Read);
-    EXPECT_EQ(restored(R"({"docking_right":"tags"})").side_panel, kNoSidePanel);
+    EXPECT_TRUE(app.documents.default_view.two_up);
+    EXPECT_FALSE(app.documents.default_view.continuous);
+    EXPECT_EQ(app.workspace.side_panel, 8);
+    EXPECT_FALSE(app.workspace.tools_panel_open);
+    EXPECT_EQ(app.user_settings.language, "pt-br");
+    EXPECT_EQ(app.documents.default_view.zoom_mode, ZoomMode::FitWidth) << "below 8%";
+    EXPECT_EQ(app.documents.default_view.zoom, 1.0f);
+    EXPECT_EQ(app.user_settings.combine_view, 1);
+    EXPECT_EQ(app.workspace.default_mode, WorkspaceMode::Read);
+    EXPECT_EQ(restored(R"({"docking_right":"tags"})").workspace.side_panel, kNoSidePanel);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ CreateApp creation_callback(const StartupRequest& request) {
     return [request](CreationContext& context) -> std::unique_ptr<ShellApp> {
         std::unique_ptr<App> app = create_app(context, request);
         // The window keeps drawing while a long edit runs.
-        if (app) app->edit_frame_wait = kEditFrameWait;
+        if (app) app->editing.edit_frame_wait = kEditFrameWait;
         return std::make_unique<AppSlots>(std::move(app));
     };
 }

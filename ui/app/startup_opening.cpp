@@ -5,8 +5,8 @@
 
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/launch_option_limits.hpp"
 #include "ui/app/last_session.hpp"
+#include "ui/app/launch_option_limits.hpp"
 #include "ui/app/launch_options.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -19,16 +19,16 @@ namespace {
 constexpr std::string_view kTarget = "tessolan";
 
 bool still_waiting(const App& app, std::uint64_t job) {
-    return std::ranges::any_of(app.pending_opens,
+    return std::ranges::any_of(app.opening.pending_opens,
                                [job](const PendingOpen& open) { return open.job_id == job; });
 }
 
 void submit_files(App& app, StartupOpening& startup) {
     startup.submitted = true;
-    const std::uint64_t last_before = app.last_open_job_id;
+    const std::uint64_t last_before = app.opening.last_open_job_id;
     if (startup.reopen_session) open_startup_files(app, startup.files);
     for (const std::string& file : startup.files) open_paths(app, file);
-    for (const PendingOpen& open : app.pending_opens)
+    for (const PendingOpen& open : app.opening.pending_opens)
         if (open.job_id > last_before) startup.jobs.push_back(open.job_id);
 }
 
@@ -56,25 +56,24 @@ void apply_startup_option(App& app, const LaunchOption& option) {
         base::logf(base::LogLevel::warn, kTarget, "--{} {}: {}", option.name, option.value,
                    *reason);
     if (auto error = apply_launch_option(app, option.name, option.value))
-        base::logf(base::LogLevel::warn, kTarget, "--{} {}: {}", option.name, option.value,
-                   *error);
+        base::logf(base::LogLevel::warn, kTarget, "--{} {}: {}", option.name, option.value, *error);
 }
 
 void show_open_progress(App& app, double now, double delay) {
-    if (app.pending_opens.empty()) {
-        if (app.open_progress_since) app.progress_notice.reset();
-        app.open_progress_since.reset();
+    if (app.opening.pending_opens.empty()) {
+        if (app.opening.open_progress_since) app.progress_notice.reset();
+        app.opening.open_progress_since.reset();
         return;
     }
-    if (!app.open_progress_since) app.open_progress_since = now;
-    const double waited = now - *app.open_progress_since;
+    if (!app.opening.open_progress_since) app.opening.open_progress_since = now;
+    const double waited = now - *app.opening.open_progress_since;
     if (waited < delay) {
         if (app.gui_context) app.gui_context->request_repaint_after(delay - waited);
         return;
     }
     ProgressNotice notice;
-    notice.message =
-        fill_placeholders(tr("Opening {name}…"), {{"name", app.pending_opens.front().name}});
+    notice.message = fill_placeholders(tr("Opening {name}…"),
+                                       {{"name", app.opening.pending_opens.front().name}});
     app.progress_notice = std::move(notice);
 }
 

@@ -39,8 +39,8 @@ TEST_F(StartupOpeningTest, CreatingTheAppOpensNothingBeforeTheFirstFrame) {
     request.launch_options = {{"page", "2"}};
     CreationContext context{shell.context().shared_from_this(), nullptr, false, "fake", nullptr};
     const auto app = create_app(context, request);
-    EXPECT_TRUE(app->tabs.empty()) << "the window must not wait for the file";
-    EXPECT_TRUE(app->pending_opens.empty());
+    EXPECT_TRUE(app->documents.tabs.empty()) << "the window must not wait for the file";
+    EXPECT_TRUE(app->opening.pending_opens.empty());
     ASSERT_TRUE(app->startup_opening);
     EXPECT_TRUE(app->startup_opening->reopen_session);
     EXPECT_EQ(app->startup_opening->files, request.files);
@@ -50,21 +50,20 @@ TEST_F(StartupOpeningTest, CreatingTheAppOpensNothingBeforeTheFirstFrame) {
 TEST_F(StartupOpeningTest, FilesOpenOnTheWorkerAndTheOptionsActOnTheLastOne) {
     App app = default_app();
     app.gui_context = shell.context().shared_from_this();
-    defer_startup_opening(app,
-                          {write_pdf(folder.path() / "a.pdf", 2),
-                           write_pdf(folder.path() / "b.pdf", 5)},
-                          {{"page", "4"}, {"zoom", "150"}}, true);
+    defer_startup_opening(
+        app, {write_pdf(folder.path() / "a.pdf", 2), write_pdf(folder.path() / "b.pdf", 5)},
+        {{"page", "4"}, {"zoom", "150"}}, true);
     continue_startup_opening(app);
-    EXPECT_EQ(app.pending_opens.size(), 2u) << "both go to the worker";
-    EXPECT_TRUE(app.tabs.empty());
+    EXPECT_EQ(app.opening.pending_opens.size(), 2u) << "both go to the worker";
+    EXPECT_TRUE(app.documents.tabs.empty());
     ASSERT_TRUE(app.startup_opening) << "the options wait for the documents";
 
     ASSERT_TRUE(frames_until(app, [&] { return !app.startup_opening; }));
-    ASSERT_EQ(app.tabs.size(), 2u);
+    ASSERT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_EQ(active_file_name(app), "b.pdf");
-    EXPECT_EQ(app.tabs[1].view.current_page, 3u);
-    EXPECT_FLOAT_EQ(app.tabs[1].view.zoom, 1.5f);
-    EXPECT_EQ(app.tabs[0].view.current_page, 0u) << "the first file is left as it opened";
+    EXPECT_EQ(app.documents.tabs[1].view.current_page, 3u);
+    EXPECT_FLOAT_EQ(app.documents.tabs[1].view.zoom, 1.5f);
+    EXPECT_EQ(app.documents.tabs[0].view.current_page, 0u) << "the first file is left as it opened";
 }
 
 TEST_F(StartupOpeningTest, WithoutFilesTheOptionsApplyInTheFirstFrame) {
@@ -98,19 +97,19 @@ TEST_F(StartupOpeningTest, TheLastSessionReopensOnTheWorkerAtItsPages) {
         App app = default_app();
         app.gui_context = shell.context().shared_from_this();
         app.settings.reopen_last_session = true;
-        app.last_session.files = {{a, 3}, {b, 2}};
-        app.last_session.active = a;
+        app.documents.last_session.files = {{a, 3}, {b, 2}};
+        app.documents.last_session.active = a;
         defer_startup_opening(app, test.named, {}, true);
         continue_startup_opening(app);
-        EXPECT_TRUE(app.tabs.empty()) << "nothing opens on the interface thread";
+        EXPECT_TRUE(app.documents.tabs.empty()) << "nothing opens on the interface thread";
         ASSERT_TRUE(frames_until(app, [&] { return !app.startup_opening; }));
-        ASSERT_EQ(app.tabs.size(), test.tabs.size());
+        ASSERT_EQ(app.documents.tabs.size(), test.tabs.size());
         for (std::size_t i = 0; i < test.tabs.size(); ++i)
             EXPECT_EQ(tab_session(app, i)->file_name, test.tabs[i]);
-        EXPECT_EQ(app.tabs[0].view.current_page, 3u);
-        EXPECT_EQ(app.tabs[1].view.current_page, 2u);
+        EXPECT_EQ(app.documents.tabs[0].view.current_page, 3u);
+        EXPECT_EQ(app.documents.tabs[1].view.current_page, 2u);
         EXPECT_EQ(active_file_name(app), test.active);
-        EXPECT_TRUE(app.last_session.files.empty());
+        EXPECT_TRUE(app.documents.last_session.files.empty());
     }
 }
 
@@ -122,14 +121,14 @@ TEST_F(StartupOpeningTest, APlainFileOpensBehindTheLockedOnesPrompt) {
                            write_pdf(folder.path() / "plain.pdf", 3)},
                           {{"page", "2"}}, true);
     ASSERT_TRUE(frames_until(app, [&] { return !app.startup_opening; }));
-    ASSERT_TRUE(app.password_request);
-    EXPECT_EQ(app.password_request->name, "locked.pdf");
-    ASSERT_EQ(app.tabs.size(), 1u);
+    ASSERT_TRUE(app.requests.password_request);
+    EXPECT_EQ(app.requests.password_request->name, "locked.pdf");
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
     EXPECT_EQ(active_file_name(app), "plain.pdf");
-    EXPECT_EQ(app.tabs[0].view.current_page, 1u);
+    EXPECT_EQ(app.documents.tabs[0].view.current_page, 1u);
 
     submit_password_prompt(app, "u");
-    ASSERT_TRUE(frames_until(app, [&] { return app.tabs.size() == 2; }));
+    ASSERT_TRUE(frames_until(app, [&] { return app.documents.tabs.size() == 2; }));
     EXPECT_EQ(active_file_name(app), "locked.pdf");
 }
 
@@ -138,26 +137,26 @@ TEST_F(StartupOpeningTest, AnAnswerThatAsksAgainWaitsBehindThePrompt) {
     app.gui_context = shell.context().shared_from_this();
     open_paths(app, write_protected_pdf(folder.path() / "first.pdf", "one", "o"));
     open_paths(app, write_protected_pdf(folder.path() / "second.pdf", "two", "o"));
-    for (PendingOpen& pending : app.pending_opens)
+    for (PendingOpen& pending : app.opening.pending_opens)
         ASSERT_EQ(pending.reply.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     take_open_results(app);
-    ASSERT_TRUE(app.password_request);
-    EXPECT_EQ(app.password_request->name, "first.pdf");
-    ASSERT_EQ(app.pending_opens.size(), 1u);
+    ASSERT_TRUE(app.requests.password_request);
+    EXPECT_EQ(app.requests.password_request->name, "first.pdf");
+    ASSERT_EQ(app.opening.pending_opens.size(), 1u);
     take_open_results(app);
-    EXPECT_EQ(app.password_request->name, "first.pdf") << "the first prompt stays";
-    EXPECT_EQ(app.pending_opens.size(), 1u);
+    EXPECT_EQ(app.requests.password_request->name, "first.pdf") << "the first prompt stays";
+    EXPECT_EQ(app.opening.pending_opens.size(), 1u);
 
     submit_password_prompt(app, std::nullopt);
     take_open_results(app);
-    ASSERT_TRUE(app.password_request) << "the held answer is applied after the prompt";
-    EXPECT_EQ(app.password_request->name, "second.pdf");
+    ASSERT_TRUE(app.requests.password_request) << "the held answer is applied after the prompt";
+    EXPECT_EQ(app.requests.password_request->name, "second.pdf");
 }
 
 TEST(OpenProgress, ShowsAfterTheDelayWhileDocumentsWaitAndGoesAfter) {
     App app = default_app();
-    app.pending_opens.emplace_back();
-    app.pending_opens.back().name = "slow.pdf";
+    app.opening.pending_opens.emplace_back();
+    app.opening.pending_opens.back().name = "slow.pdf";
 
     show_open_progress(app, 10.0, 0.3);
     EXPECT_FALSE(app.progress_notice) << "a quick open shows no bar";
@@ -167,10 +166,10 @@ TEST(OpenProgress, ShowsAfterTheDelayWhileDocumentsWaitAndGoesAfter) {
     ASSERT_TRUE(app.progress_notice);
     EXPECT_EQ(app.progress_notice->message, "Opening slow.pdf…");
 
-    app.pending_opens.clear();
+    app.opening.pending_opens.clear();
     show_open_progress(app, 11.0, 0.3);
     EXPECT_FALSE(app.progress_notice);
-    EXPECT_FALSE(app.open_progress_since);
+    EXPECT_FALSE(app.opening.open_progress_since);
 }
 
 TEST(OpenProgress, LeavesAnotherProgressNoticeAlone) {

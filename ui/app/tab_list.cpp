@@ -23,40 +23,44 @@ bool same_bytes(const cos::SharedBytes& a, const cos::SharedBytes& b) {
 // Only the prompt of this very document goes: another document's prompt
 // still waits for its password.
 void drop_own_password_request(App& app, const engine::Session& session) {
-    if (!app.password_request) return;
-    const PasswordRequest& request = *app.password_request;
+    if (!app.requests.password_request) return;
+    const PasswordRequest& request = *app.requests.password_request;
     const bool same_path =
         request.path && session.file_path && same_file_path(*request.path, *session.file_path);
-    if (same_path || same_bytes(request.bytes, session.file_bytes)) app.password_request.reset();
+    if (same_path || same_bytes(request.bytes, session.file_bytes))
+        app.requests.password_request.reset();
 }
 
 void remember_recent_file(App& app, RecentFile file) {
-    std::erase_if(app.recent_files, [&](const RecentFile& f) { return f.path == file.path; });
-    app.recent_files.insert(app.recent_files.begin(), std::move(file));
-    if (app.recent_files.size() > kMaxRecentFiles) app.recent_files.resize(kMaxRecentFiles);
+    std::erase_if(app.user_settings.recent_files,
+                  [&](const RecentFile& f) { return f.path == file.path; });
+    app.user_settings.recent_files.insert(app.user_settings.recent_files.begin(), std::move(file));
+    if (app.user_settings.recent_files.size() > kMaxRecentFiles)
+        app.user_settings.recent_files.resize(kMaxRecentFiles);
 }
 
 // A document with comments shows them, else its bookmarks, unless the user
 // closed the side panel, another one shows, or Read mode keeps it clear.
 void open_side_panel_for_content(App& app, const engine::Session& session) {
-    const WorkspaceMode mode = app.forced_mode.value_or(app.default_mode);
-    if (app.side_panel != kNoSidePanel || app.right_panel_closed || mode == WorkspaceMode::Read)
+    const WorkspaceMode mode = app.workspace.forced_mode.value_or(app.workspace.default_mode);
+    if (app.workspace.side_panel != kNoSidePanel || app.workspace.right_panel_closed ||
+        mode == WorkspaceMode::Read)
         return;
     const inspect::StructureSummary& summary = session.structure.inspected;
     if (!summary.comments.empty()) {
-        app.side_panel = kCommentsPanel;
+        app.workspace.side_panel = kCommentsPanel;
     } else if (!summary.outline.empty()) {
-        app.side_panel = kBookmarksPanel;
+        app.workspace.side_panel = kBookmarksPanel;
     }
 }
 
 void switch_to_default_mode(App& app) {
-    if (app.forced_mode) {
-        app.mode = *app.forced_mode;
-    } else if (app.default_mode != app.mode) {
-        const bool tools_open = app.tools_panel_open;
-        enter_workspace_mode(app, app.default_mode);
-        app.tools_panel_open = tools_open;
+    if (app.workspace.forced_mode) {
+        app.workspace.mode = *app.workspace.forced_mode;
+    } else if (app.workspace.default_mode != app.workspace.mode) {
+        const bool tools_open = app.workspace.tools_panel_open;
+        enter_workspace_mode(app, app.workspace.default_mode);
+        app.workspace.tools_panel_open = tools_open;
     }
 }
 
@@ -66,72 +70,75 @@ std::expected<engine::DocumentId, std::string> add_document_tab(
     App& app, std::string name, std::optional<std::string> path, std::uint64_t file_size,
     engine::Session session, bool activate, std::optional<FileStamp> stamp) {
     drop_own_password_request(app, session);
-    const engine::DocumentId id = engine::add_session(app.engine, std::move(session));
+    const engine::DocumentId id = engine::add_session(app.documents.engine, std::move(session));
     const engine::Session* added = session_of(app, id);
     if (!added) return std::unexpected(std::string("the document could not be opened"));
-    engine::set_reading_params(app.engine, id, app.reading_params);
+    engine::set_reading_params(app.documents.engine, id, app.user_settings.reading_params);
     if (!stamp && path) stamp = read_path_stamp(*path);
     watch_document_file(app.file_watcher, id, stamp);
 
     if (activate) open_side_panel_for_content(app, *added);
     const InitialView initial = session_initial_view(*added);
-    app.tabs.push_back(new_tab(id, session_pages(*added), app.default_view));
-    const std::uint64_t page_count = app.tabs.back().view.page_count;
-    if (activate) app.active_tab = app.tabs.size() - 1;
+    app.documents.tabs.push_back(new_tab(id, session_pages(*added), app.documents.default_view));
+    const std::uint64_t page_count = app.documents.tabs.back().view.page_count;
+    if (activate) app.documents.active_tab = app.documents.tabs.size() - 1;
     apply_initial_view(app, initial);
     if (activate) {
-        if (app.tools_panel_open && app.tools_pane == "organize")
-            select_current_page(app.tabs.back());
+        if (app.workspace.tools_panel_open && app.workspace.tools_pane == "organize")
+            select_current_page(app.documents.tabs.back());
         switch_to_default_mode(app);
     }
     if (path) remember_recent_file(app, {std::move(name), *path, page_count, file_size});
     // A tab opened in the background keeps its scripts' requests until it
     // is shown.
     if (activate)
-        handle_document_script_requests(app, id, engine::take_script_requests(app.engine, id));
+        handle_document_script_requests(app, id,
+                                        engine::take_script_requests(app.documents.engine, id));
     return id;
 }
 
 void close_tab(App& app, std::size_t index) {
-    if (index >= app.tabs.size()) return;
-    DocumentTab tab = std::move(app.tabs[index]);
-    app.tabs.erase(app.tabs.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index >= app.documents.tabs.size()) return;
+    DocumentTab tab = std::move(app.documents.tabs[index]);
+    app.documents.tabs.erase(app.documents.tabs.begin() + static_cast<std::ptrdiff_t>(index));
     if (app.gui_context) {
         ShellTextures textures(*app.gui_context);
         drop_page_images(tab.caches, textures);
     }
     if (const engine::Session* session = session_of(app, tab.document_id);
         session && session->file_path) {
-        if (app.closed_tabs.size() >= kMaxClosedTabs)
-            app.closed_tabs.erase(app.closed_tabs.begin());
-        app.closed_tabs.push_back(*session->file_path);
+        if (app.documents.closed_tabs.size() >= kMaxClosedTabs)
+            app.documents.closed_tabs.erase(app.documents.closed_tabs.begin());
+        app.documents.closed_tabs.push_back(*session->file_path);
     }
-    discard_recovery_snapshot(app, tab.document_id);
-    while (engine::close_session(app.engine, tab.document_id)) {
+    discard_recovery_snapshot(app.recovery, tab.document_id);
+    while (engine::close_session(app.documents.engine, tab.document_id)) {
     }
 
-    if (app.tabs.empty()) {
-        app.active_tab.reset();
-    } else if (app.active_tab) {
-        if (*app.active_tab > index) {
-            *app.active_tab -= 1;
+    if (app.documents.tabs.empty()) {
+        app.documents.active_tab.reset();
+    } else if (app.documents.active_tab) {
+        if (*app.documents.active_tab > index) {
+            *app.documents.active_tab -= 1;
         } else {
-            app.active_tab = std::min(*app.active_tab, app.tabs.size() - 1);
+            app.documents.active_tab =
+                std::min(*app.documents.active_tab, app.documents.tabs.size() - 1);
         }
     }
 }
 
 void move_tab(App& app, std::size_t from, std::size_t to) {
-    if (from >= app.tabs.size() || to >= app.tabs.size() || from == to) return;
+    if (from >= app.documents.tabs.size() || to >= app.documents.tabs.size() || from == to) return;
     std::optional<DocumentId> active_document;
-    if (app.active_tab && *app.active_tab < app.tabs.size())
-        active_document = app.tabs[*app.active_tab].document_id;
-    DocumentTab tab = std::move(app.tabs[from]);
-    app.tabs.erase(app.tabs.begin() + static_cast<std::ptrdiff_t>(from));
-    app.tabs.insert(app.tabs.begin() + static_cast<std::ptrdiff_t>(to), std::move(tab));
+    if (app.documents.active_tab && *app.documents.active_tab < app.documents.tabs.size())
+        active_document = app.documents.tabs[*app.documents.active_tab].document_id;
+    DocumentTab tab = std::move(app.documents.tabs[from]);
+    app.documents.tabs.erase(app.documents.tabs.begin() + static_cast<std::ptrdiff_t>(from));
+    app.documents.tabs.insert(app.documents.tabs.begin() + static_cast<std::ptrdiff_t>(to),
+                              std::move(tab));
     if (!active_document) return;
-    for (std::size_t i = 0; i < app.tabs.size(); ++i)
-        if (app.tabs[i].document_id == *active_document) app.active_tab = i;
+    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i)
+        if (app.documents.tabs[i].document_id == *active_document) app.documents.active_tab = i;
 }
 
 }  // namespace ts::ui

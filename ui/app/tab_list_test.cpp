@@ -26,7 +26,8 @@ App app_with_tabs(std::size_t n) {
 
 std::string order(const App& app) {
     std::string out;
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) out += *tab_session(app, i)->file_path;
+    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i)
+        out += *tab_session(app, i)->file_path;
     return out;
 }
 
@@ -37,10 +38,10 @@ TEST(TabList, AddingGivesFreshIdsAndPages) {
     const auto second = add_document_tab(app, "b.pdf", "/b.pdf", 10, session_with("/b.pdf"), false);
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second);
-    EXPECT_EQ(app.tabs[0].document_id, *first);
-    EXPECT_EQ(app.tabs[0].view.page_count, 3u);
-    EXPECT_EQ(app.tabs[0].pages.size(), 3u);
-    EXPECT_EQ(app.active_tab, 0u) << "a tab added without activate leaves the active one";
+    EXPECT_EQ(app.documents.tabs[0].document_id, *first);
+    EXPECT_EQ(app.documents.tabs[0].view.page_count, 3u);
+    EXPECT_EQ(app.documents.tabs[0].pages.size(), 3u);
+    EXPECT_EQ(app.documents.active_tab, 0u) << "a tab added without activate leaves the active one";
     close_tab(app, 1);
     const auto third = add_document_tab(app, "c.pdf", "/c.pdf", 10, session_with("/c.pdf"), true);
     ASSERT_TRUE(third);
@@ -67,11 +68,12 @@ TEST(TabList, CloseTabKeepsASensibleActiveTab) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.tabs << " tabs, close " << c.close);
         App app = app_with_tabs(c.tabs);
-        app.active_tab = c.active;
+        app.documents.active_tab = c.active;
         close_tab(app, c.close);
-        EXPECT_EQ(app.active_tab, c.active_after);
+        EXPECT_EQ(app.documents.active_tab, c.active_after);
         EXPECT_EQ(order(app), c.order_after);
-        EXPECT_EQ(app.engine.sessions.size(), app.tabs.size()) << "the session goes with its tab";
+        EXPECT_EQ(app.documents.engine.sessions.size(), app.documents.tabs.size())
+            << "the session goes with its tab";
     }
 }
 
@@ -79,11 +81,12 @@ TEST(TabList, ClosedFilesAreRemembered) {
     App app = app_with_tabs(12);
     ASSERT_TRUE(add_document_tab(app, "new", std::nullopt, 0, session_with(std::nullopt), true));
     close_tab(app, 12);
-    EXPECT_TRUE(app.closed_tabs.empty()) << "an unsaved document leaves nothing to reopen";
+    EXPECT_TRUE(app.documents.closed_tabs.empty())
+        << "an unsaved document leaves nothing to reopen";
     for (int i = 0; i < 11; ++i) close_tab(app, 0);
-    ASSERT_EQ(app.closed_tabs.size(), 10u);
-    EXPECT_EQ(app.closed_tabs.front(), "1") << "the eleventh drops the oldest";
-    EXPECT_EQ(app.closed_tabs.back(), "10");
+    ASSERT_EQ(app.documents.closed_tabs.size(), 10u);
+    EXPECT_EQ(app.documents.closed_tabs.front(), "1") << "the eleventh drops the oldest";
+    EXPECT_EQ(app.documents.closed_tabs.back(), "10");
 }
 
 TEST(TabList, MovingKeepsTheSameDocumentActive) {
@@ -103,10 +106,10 @@ TEST(TabList, MovingKeepsTheSameDocumentActive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
         App app = app_with_tabs(4);
-        app.active_tab = 1;
+        app.documents.active_tab = 1;
         move_tab(app, c.from, c.to);
         EXPECT_EQ(order(app), c.order_after);
-        EXPECT_EQ(app.active_tab, c.active_after);
+        EXPECT_EQ(app.documents.active_tab, c.active_after);
     }
 }
 
@@ -121,33 +124,33 @@ PasswordRequest prompt_for(std::string path, cos::SharedBytes bytes) {
 TEST(TabList, ANewTabDropsOnlyThePromptOfItsOwnDocument) {
     App app = default_app();
     const auto bytes = std::make_shared<const cos::Bytes>(testing::pdf_bytes());
-    app.password_request = prompt_for("/locked.pdf", bytes);
+    app.requests.password_request = prompt_for("/locked.pdf", bytes);
     ASSERT_TRUE(
         add_document_tab(app, "plain.pdf", "/plain.pdf", 1, session_with("/plain.pdf"), true));
-    EXPECT_TRUE(app.password_request) << "another document's prompt stays";
+    EXPECT_TRUE(app.requests.password_request) << "another document's prompt stays";
 
     engine::Session same_bytes = session_with(std::nullopt);
     same_bytes.file_bytes = std::make_shared<const cos::Bytes>(*bytes);
     ASSERT_TRUE(add_document_tab(app, "copy", std::nullopt, 1, std::move(same_bytes), true));
-    EXPECT_FALSE(app.password_request) << "the same bytes are the same document";
+    EXPECT_FALSE(app.requests.password_request) << "the same bytes are the same document";
 
-    app.password_request = prompt_for("/locked.pdf", std::make_shared<const cos::Bytes>());
+    app.requests.password_request = prompt_for("/locked.pdf", std::make_shared<const cos::Bytes>());
     ASSERT_TRUE(
         add_document_tab(app, "locked.pdf", "/locked.pdf", 1, session_with("/locked.pdf"), true));
-    EXPECT_FALSE(app.password_request) << "the same path is the same document";
+    EXPECT_FALSE(app.requests.password_request) << "the same path is the same document";
 }
 
 TEST(TabList, ActivatingSwitchesToTheDefaultMode) {
     App app = default_app();
-    app.default_mode = WorkspaceMode::Read;
-    app.mode = WorkspaceMode::Edit;
+    app.workspace.default_mode = WorkspaceMode::Read;
+    app.workspace.mode = WorkspaceMode::Edit;
     ASSERT_TRUE(add_document_tab(app, "a", "/a", 1, session_with("/a"), false));
-    EXPECT_EQ(app.mode, WorkspaceMode::Edit) << "not without activate";
+    EXPECT_EQ(app.workspace.mode, WorkspaceMode::Edit) << "not without activate";
     ASSERT_TRUE(add_document_tab(app, "b", "/b", 1, session_with("/b"), true));
-    EXPECT_EQ(app.mode, WorkspaceMode::Read);
-    app.forced_mode = WorkspaceMode::Sign;
+    EXPECT_EQ(app.workspace.mode, WorkspaceMode::Read);
+    app.workspace.forced_mode = WorkspaceMode::Sign;
     ASSERT_TRUE(add_document_tab(app, "c", "/c", 1, session_with("/c"), true));
-    EXPECT_EQ(app.mode, WorkspaceMode::Sign);
+    EXPECT_EQ(app.workspace.mode, WorkspaceMode::Sign);
 }
 
 }  // namespace
@@ -162,19 +165,21 @@ TEST(TabList, RecentFilesKeepTheTwelveNewestOncePerPath) {
         const std::string path = "/f" + std::to_string(i) + ".pdf";
         ASSERT_TRUE(add_document_tab(app, "f.pdf", path, 100 + i, session_with(path, 3), true));
     }
-    ASSERT_EQ(app.recent_files.size(), kMaxRecentFiles);
-    EXPECT_EQ(app.recent_files.front(), (RecentFile{"f.pdf", "/f13.pdf", 3, 113}));
-    EXPECT_EQ(app.recent_files.back().path, "/f2.pdf");
+    ASSERT_EQ(app.user_settings.recent_files.size(), kMaxRecentFiles);
+    EXPECT_EQ(app.user_settings.recent_files.front(), (RecentFile{"f.pdf", "/f13.pdf", 3, 113}));
+    EXPECT_EQ(app.user_settings.recent_files.back().path, "/f2.pdf");
 
     ASSERT_TRUE(add_document_tab(app, "again.pdf", "/f5.pdf", 7, session_with("/f5.pdf", 2), true));
-    EXPECT_EQ(app.recent_files.size(), kMaxRecentFiles);
-    EXPECT_EQ(app.recent_files.front(), (RecentFile{"again.pdf", "/f5.pdf", 2, 7}));
-    EXPECT_EQ(std::count_if(app.recent_files.begin(), app.recent_files.end(),
-                            [](const RecentFile& f) { return f.path == "/f5.pdf"; }),
-              1);
+    EXPECT_EQ(app.user_settings.recent_files.size(), kMaxRecentFiles);
+    EXPECT_EQ(app.user_settings.recent_files.front(), (RecentFile{"again.pdf", "/f5.pdf", 2, 7}));
+    EXPECT_EQ(
+        std::count_if(app.user_settings.recent_files.begin(), app.user_settings.recent_files.end(),
+                      [](const RecentFile& f) { return f.path == "/f5.pdf"; }),
+        1);
 
     ASSERT_TRUE(add_document_tab(app, "new", std::nullopt, 0, session_with(std::nullopt), true));
-    EXPECT_EQ(app.recent_files.front().path, "/f5.pdf") << "unsaved documents are not remembered";
+    EXPECT_EQ(app.user_settings.recent_files.front().path, "/f5.pdf")
+        << "unsaved documents are not remembered";
 }
 
 // What the scripts asked for while the document opened is handed on when

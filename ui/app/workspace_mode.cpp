@@ -9,8 +9,8 @@ namespace ts::ui {
 namespace {
 
 void reveal_tools_panel(App& app) {
-    app.tools_panel_open = true;
-    app.panel_reveal_queue.push_back(PanelId::Tools);
+    app.workspace.tools_panel_open = true;
+    app.workspace.panel_reveal_queue.push_back(PanelId::Tools);
 }
 
 }  // namespace
@@ -32,43 +32,44 @@ std::string_view workspace_mode_name(WorkspaceMode mode) {
 }
 
 void enter_workspace_mode(App& app, WorkspaceMode mode) {
-    app.mode = mode;
+    app.workspace.mode = mode;
     reveal_tools_panel(app);
-    if (DocumentTab* tab = active_document_tab(app)) tab->page_grid = false;
+    if (DocumentTab* tab = active_document_tab(app.documents)) tab->page_grid = false;
     if (mode == WorkspaceMode::Edit) {
-        app.tools_pane = "edit";
-        app.page_tool = PageTool::EditText;
+        app.workspace.tools_pane = "edit";
+        app.workspace.page_tool = PageTool::EditText;
         return;
     }
     if (mode == WorkspaceMode::Sign) {
-        app.tools_pane = "fill_sign";
+        app.workspace.tools_pane = "fill_sign";
     } else if (mode == WorkspaceMode::Convert) {
-        app.tools_pane = "export";
+        app.workspace.tools_pane = "export";
     } else {
-        app.tools_pane.reset();
+        app.workspace.tools_pane.reset();
     }
-    if (app.page_tool == PageTool::AddText || app.page_tool == PageTool::EditText) {
-        app.page_tool = PageTool::Select;
+    if (app.workspace.page_tool == PageTool::AddText ||
+        app.workspace.page_tool == PageTool::EditText) {
+        app.workspace.page_tool = PageTool::Select;
         commit_pending_text_edit(app);
     }
-    if (mode == WorkspaceMode::Read) app.page_tool = PageTool::Select;
+    if (mode == WorkspaceMode::Read) app.workspace.page_tool = PageTool::Select;
 }
 
 void open_tools_pane(App& app, std::string_view pane_id) {
-    app.tools_pane = std::string(pane_id);
+    app.workspace.tools_pane = std::string(pane_id);
     reveal_tools_panel(app);
-    if (!active_document_tab(app)) return;
+    if (!active_document_tab(app.documents)) return;
     if (pane_id == "organize") {
-        select_current_page(*active_document_tab(app));
+        select_current_page(*active_document_tab(app.documents));
     } else {
-        active_document_tab(app)->page_grid = false;
+        active_document_tab(app.documents)->page_grid = false;
     }
 }
 
 bool prepare_form_active(const App& app) {
-    if (app.form_preview) return false;
-    return (app.tools_panel_open && app.tools_pane == "form") ||
-           app.page_tool.kind == PageToolKind::FormField;
+    if (app.workspace.form_preview) return false;
+    return (app.workspace.tools_panel_open && app.workspace.tools_pane == "form") ||
+           app.workspace.page_tool.kind == PageToolKind::FormField;
 }
 
 }  // namespace ts::ui

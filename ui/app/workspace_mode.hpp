@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "dock/layout.hpp"
-#include "ui/app/page_tool.hpp"
+#include "ui/canvas/page_tool.hpp"
 #include "ui/settings/workspace_modes.hpp"
 
 namespace ts::ui {

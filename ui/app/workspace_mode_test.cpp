@@ -9,9 +9,9 @@ namespace {
 
 App app_with_tab() {
     App app = default_app();
-    app.engine.sessions.emplace_back().id = 1;
-    app.tabs.emplace_back().document_id = 1;
-    app.active_tab = 0;
+    app.documents.engine.sessions.emplace_back().id = 1;
+    app.documents.tabs.emplace_back().document_id = 1;
+    app.documents.active_tab = 0;
     return app;
 }
 
@@ -33,58 +33,58 @@ TEST(WorkspaceMode, ModeTable) {
     };
     for (const Case& c : cases) {
         App app = app_with_tab();
-        app.page_tool = c.before;
-        app.tabs[0].page_grid = true;
+        app.workspace.page_tool = c.before;
+        app.documents.tabs[0].page_grid = true;
         enter_workspace_mode(app, c.mode);
-        EXPECT_EQ(app.mode, c.mode);
-        EXPECT_EQ(app.tools_pane, c.pane);
-        EXPECT_EQ(app.page_tool, c.after) << workspace_mode_name(c.mode);
-        EXPECT_TRUE(app.tools_panel_open);
-        EXPECT_EQ(app.panel_reveal_queue, std::vector<PanelId>{PanelId::Tools});
-        EXPECT_FALSE(app.tabs[0].page_grid) << "any mode leaves the page grid";
+        EXPECT_EQ(app.workspace.mode, c.mode);
+        EXPECT_EQ(app.workspace.tools_pane, c.pane);
+        EXPECT_EQ(app.workspace.page_tool, c.after) << workspace_mode_name(c.mode);
+        EXPECT_TRUE(app.workspace.tools_panel_open);
+        EXPECT_EQ(app.workspace.panel_reveal_queue, std::vector<PanelId>{PanelId::Tools});
+        EXPECT_FALSE(app.documents.tabs[0].page_grid) << "any mode leaves the page grid";
     }
 }
 
 TEST(WorkspaceMode, PendingTextBoxBecomesAnEditOnLeavingEdit) {
     App app = app_with_tab();
     enter_workspace_mode(app, WorkspaceMode::Edit);
-    app.tabs[0].added_text.draft = TextBoxDraft{};
-    app.tabs[0].added_text.draft->spec.text = "hello";
+    app.documents.tabs[0].added_text.draft = TextBoxDraft{};
+    app.documents.tabs[0].added_text.draft->spec.text = "hello";
     enter_workspace_mode(app, WorkspaceMode::Edit);
-    EXPECT_TRUE(app.tabs[0].added_text.draft) << "Edit to Edit keeps the text box open";
+    EXPECT_TRUE(app.documents.tabs[0].added_text.draft) << "Edit to Edit keeps the text box open";
     enter_workspace_mode(app, WorkspaceMode::Read);
-    EXPECT_FALSE(app.tabs[0].added_text.draft);
-    EXPECT_EQ(app.page_tool, PageTool::Select);
+    EXPECT_FALSE(app.documents.tabs[0].added_text.draft);
+    EXPECT_EQ(app.workspace.page_tool, PageTool::Select);
 }
 
 TEST(WorkspaceMode, WithoutATabOnlyTheAppChanges) {
     App app = default_app();
     enter_workspace_mode(app, WorkspaceMode::Sign);
-    EXPECT_EQ(app.mode, WorkspaceMode::Sign);
-    EXPECT_EQ(app.panel_reveal_queue.size(), 1u);
+    EXPECT_EQ(app.workspace.mode, WorkspaceMode::Sign);
+    EXPECT_EQ(app.workspace.panel_reveal_queue.size(), 1u);
 }
 
 TEST(ToolsPane, OrganizeEntersThePageGridOthersLeaveIt) {
     App app = app_with_tab();
     open_tools_pane(app, "organize");
-    EXPECT_TRUE(app.tabs[0].page_grid);
-    EXPECT_EQ(app.tools_pane, "organize");
+    EXPECT_TRUE(app.documents.tabs[0].page_grid);
+    EXPECT_EQ(app.workspace.tools_pane, "organize");
     open_tools_pane(app, "export");
-    EXPECT_FALSE(app.tabs[0].page_grid);
-    EXPECT_EQ(app.mode, WorkspaceMode::All) << "opening a pane keeps the mode";
+    EXPECT_FALSE(app.documents.tabs[0].page_grid);
+    EXPECT_EQ(app.workspace.mode, WorkspaceMode::All) << "opening a pane keeps the mode";
 }
 
 TEST(PrepareForm, ActiveOnlyWithTheFormPaneShownOrTheFieldTool) {
     App app = default_app();
-    app.tools_pane = "form";
-    app.tools_panel_open = false;
+    app.workspace.tools_pane = "form";
+    app.workspace.tools_panel_open = false;
     EXPECT_FALSE(prepare_form_active(app)) << "the tools panel is closed";
-    app.page_tool = PageTool::FormField;
+    app.workspace.page_tool = PageTool::FormField;
     EXPECT_TRUE(prepare_form_active(app));
-    app.page_tool = PageTool::Select;
-    app.tools_panel_open = true;
+    app.workspace.page_tool = PageTool::Select;
+    app.workspace.tools_panel_open = true;
     EXPECT_TRUE(prepare_form_active(app));
-    app.form_preview = true;
+    app.workspace.form_preview = true;
     EXPECT_FALSE(prepare_form_active(app));
 }
 

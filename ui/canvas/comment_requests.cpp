@@ -31,7 +31,7 @@ void open_or_save_attachment(App& app, DocumentId document, const AttachmentRequ
 void carry_out_comment_requests(App& app, DocumentId document) {
     const auto index = tab_of_document(app, document);
     if (!index) return;
-    DocumentTab* tab = &app.tabs[*index];
+    DocumentTab* tab = &app.documents.tabs[*index];
     const auto style = std::exchange(tab->comments_panel.default_style_request, std::nullopt);
     const auto attachment = std::exchange(tab->attachment_request, std::nullopt);
     const auto properties = std::exchange(tab->comments_panel.properties_request, std::nullopt);

@@ -178,7 +178,7 @@ TEST_F(CommentFrames, ADoubleClickOnACommentAsksToEditItsText) {
 // document; qpdf reads the saved /Rect, MuPDF draws the page.
 TEST(CommentToolsFile, DrawMoveResizeSaveAndRead) {
     testing::CommentApp app;
-    DocumentTab& tab = app.app.tabs[0];
+    DocumentTab& tab = app.app.documents.tabs[0];
     testing::ToolFrames f;
     CommentLayerInputs in{tab.comment_layer, tab.comments_panel.selected,
                           tab.comments_panel.reveal_selected, f.pending_edit};

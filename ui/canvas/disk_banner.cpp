@@ -12,7 +12,8 @@
 namespace ts::ui {
 
 void changed_on_disk_banner(App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size() || !app.tabs[tab_index].changed_on_disk) return;
+    if (tab_index >= app.documents.tabs.size() || !app.documents.tabs[tab_index].changed_on_disk)
+        return;
     const std::string text(
         tr("This file changed on disk. Reload shows the new version and drops your unsaved "
            "changes; Save replaces it with this version."));
@@ -28,7 +29,7 @@ void changed_on_disk_banner(App& app, std::size_t tab_index) {
     ImGui::PopTextWrapPos();
     ImGui::Dummy(ImVec2(0.0f, 2.0f));
     if (dialog_button(reload, true).clicked)
-        app.file_watcher.reload_request = app.tabs[tab_index].document_id;
+        app.file_watcher.reload_request = app.documents.tabs[tab_index].document_id;
     ImGui::SameLine();
     if (dialog_button(save, false).clicked) save_tab_command(app, tab_index, false);
     ImGui::Unindent(kMargin);

@@ -32,7 +32,7 @@ PageToolInputs page_tool_inputs(const App& app, const DocumentTab& tab,
                                 const engine::Session* session,
                                 std::vector<SignatureMark>& signatures) {
     PageToolInputs tools;
-    tools.tool = app.page_tool;
+    tools.tool = app.workspace.page_tool;
     tools.hide_empty_highlight_hover = app.comment_tools.hide_empty_highlight_hover;
     tools.links_blocked = in_modal_state(app);
     tools.takes_input = tab.takes_input;
@@ -54,7 +54,7 @@ void take_page_overlay_outputs(App& app, DocumentTab& tab) {
     if (const auto* notice = std::get_if<DisplayText>(&outcome)) {
         set_notice_text(app.notice, shown_text(*notice));
     } else if (const auto* uri = std::get_if<LinkAction::Uri>(&outcome)) {
-        check_document_address(app, uri->address, LinkSource::Link);
+        check_document_address(app.requests, app.notice, uri->address, LinkSource::Link);
     } else if (const auto* file = std::get_if<LinkAction::GoToFile>(&outcome)) {
         follow_file_link(app, tab, *file);
     } else if (std::holds_alternative<LinkAction::SetLayers>(outcome)) {

@@ -77,11 +77,12 @@ std::uint16_t composer_rotation(const DocumentTab& tab) {
 }  // namespace
 
 void document_view(App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size()) return;
+    if (tab_index >= app.documents.tabs.size()) return;
     changed_on_disk_banner(app, tab_index);
     show_info_banner(app, tab_index);
-    DocumentTab& tab = app.tabs[tab_index];
-    if (!app.dialog || app.dialog->kind != Dialog::Print) drop_print_pictures(tab.caches);
+    DocumentTab& tab = app.documents.tabs[tab_index];
+    if (!app.requests.dialog || app.requests.dialog->kind != Dialog::Print)
+        drop_print_pictures(tab.caches);
     // The Search tab raises the flag in every frame it shows the search.
     show_find_bar(tab.view, tab.caches.page_texts, std::exchange(tab.search_in_panel, false));
     take_show_page_request(tab);
@@ -97,7 +98,8 @@ void document_view(App& app, std::size_t tab_index) {
                       composer_rotation(tab)});
     // A comment tool is given up after the comment it placed (from a drag or
     // from the composer), unless kept.
-    if (app.page_tool.kind == PageToolKind::Comment && !comment_was_waiting && comment_waiting(tab))
+    if (app.workspace.page_tool.kind == PageToolKind::Comment && !comment_was_waiting &&
+        comment_waiting(tab))
         tab.one_shot_tool = true;
     take_page_overlay_outputs(app, tab);
     if (std::exchange(tab.frame.area.overlays.copy_requested, false))
@@ -143,7 +145,7 @@ bool waiting_for_pages(const DocumentTab& tab) {
 
 void drive_page_rendering(App& app, ShellContext& context) {
     ShellTextures textures(context);
-    for (DocumentTab& tab : app.tabs) {
+    for (DocumentTab& tab : app.documents.tabs) {
         if (!tab.drawn) continue;
         tab.drawn = false;
         engine::Session* session = session_of(app, tab.document_id);

@@ -27,9 +27,9 @@ TEST(DocumentView, VisiblePagesArriveAsShellTextures) {
     TestFolder folder;
     AppFrames frames;
     open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 5));
-    ASSERT_EQ(frames.app.tabs.size(), 1u);
+    ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
     frames.start();
-    const DocumentTab& tab = frames.app.tabs[0];
+    const DocumentTab& tab = frames.app.documents.tabs[0];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!tab.caches.page_images.contains(0) && std::chrono::steady_clock::now() < deadline) {
         const std::uint64_t repaints = frames.shell.context().repaint_requests();
@@ -46,7 +46,7 @@ TEST(DocumentView, VisiblePagesArriveAsShellTextures) {
     close_tab(frames.app, 0);
     EXPECT_EQ(frames.shell.releases(), frames.shell.uploads());
     EXPECT_EQ(frames.shell.context().texture_bytes(), 0u);
-    EXPECT_TRUE(frames.app.engine.sessions.empty());
+    EXPECT_TRUE(frames.app.documents.engine.sessions.empty());
 }
 
 // A thumbnail taken from the pool in a frame is drawn only by the next one:
@@ -56,11 +56,11 @@ TEST(DocumentView, TheFrameThatTakesAThumbnailAsksForTheNextFrame) {
     TestFolder folder;
     AppFrames frames;
     open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 4));
-    ASSERT_EQ(frames.app.tabs.size(), 1u);
-    frames.app.side_panel = kPagesPanel;
-    frames.app.panel_reveal_queue.push_back(PanelId::Inspector);
+    ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
+    frames.app.workspace.side_panel = kPagesPanel;
+    frames.app.workspace.panel_reveal_queue.push_back(PanelId::Inspector);
     frames.start();
-    const DocumentTab& tab = frames.app.tabs[0];
+    const DocumentTab& tab = frames.app.documents.tabs[0];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::size_t arrivals = 0;
     while (tab.caches.thumbnails.size() < 4 && std::chrono::steady_clock::now() < deadline) {
@@ -85,7 +85,7 @@ TEST(DocumentView, AShowPageRequestBringsItsPageIntoViewAndTheScrollIsWrittenBac
     AppFrames frames;
     open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 20));
     frames.start();
-    DocumentTab& tab = frames.app.tabs[0];
+    DocumentTab& tab = frames.app.documents.tabs[0];
     EXPECT_EQ(tab.scroll_offset, (ViewPoint{0, 0}));
 
     tab.show_page_request = 25;  // past the end: ignored
@@ -115,15 +115,15 @@ TEST(DocumentView, PrintPicturesLiveOnlyWhileThePrintDialogIsOpen) {
     const std::vector<std::uint8_t> pixels(4 * 4 * 4, 255);
     const auto texture = context.upload_texture(pixels.data(), 4, 4);
     ASSERT_TRUE(texture);
-    DocumentTab& tab = frames.app.tabs[0];
+    DocumentTab& tab = frames.app.documents.tabs[0];
     tab.caches.print_images.pages[1] = {
         reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(*texture)), 1, 4, 4};
 
-    frames.app.dialog = DialogKind{Dialog::Print, 0};
+    frames.app.requests.dialog = DialogKind{Dialog::Print, 0};
     frames.frame();
     EXPECT_EQ(tab.caches.print_images.pages.size(), 1u) << "the Print dialog shows them";
 
-    frames.app.dialog.reset();
+    frames.app.requests.dialog.reset();
     frames.frame();
     EXPECT_TRUE(tab.caches.print_images.pages.empty());
     const std::uint64_t held = texture_counts(tab.caches.page_images).bytes +
@@ -135,8 +135,8 @@ TEST(DocumentView, PrintPicturesLiveOnlyWhileThePrintDialogIsOpen) {
 TEST(DocumentView, ATabWithoutItsDocumentDrawsAndAsksForNothing) {
     AppFrames frames;
     frames.add_document("gone.pdf");
-    frames.app.active_tab = 0;
-    frames.app.engine.sessions.clear();
+    frames.app.documents.active_tab = 0;
+    frames.app.documents.engine.sessions.clear();
     frames.start();
     frames.frame();
     EXPECT_EQ(frames.shell.uploads(), 0u);
@@ -150,11 +150,11 @@ std::vector<annot::CommentRecord> click_with_custom_stamp(AppFrames& frames, std
     const std::vector<std::uint8_t> picture =
         render::fixtures::make_pdf(std::vector<render::fixtures::TestPage>{
             {"/MediaBox [0 0 80 40]", "<< >>", "1 0 0 rg 0 0 80 40 re f"}});
-    app.custom_stamps = {CustomStamp{"Office", "Seal", "seal.pdf", 0, picture}};
-    app.page_tool = PageTool{PageToolKind::CustomStamp, 0, index};
+    app.user_settings.custom_stamps = {CustomStamp{"Office", "Seal", "seal.pdf", 0, picture}};
+    app.workspace.page_tool = PageTool{PageToolKind::CustomStamp, 0, index};
     frames.start();
     frames.frame();
-    const DocumentTab& tab = app.tabs.at(0);
+    const DocumentTab& tab = app.documents.tabs.at(0);
     EXPECT_FALSE(tab.view.page_screen_rects.empty());
     if (tab.view.page_screen_rects.empty()) return {};
     const ViewRect shown = tab.view.page_screen_rects.front().rect;
@@ -169,7 +169,7 @@ TEST(DocumentView, TheCustomStampToolPlacesItsPictureWhereThePageIsClicked) {
     TestFolder folder;
     AppFrames frames;
     open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 1));
-    ASSERT_EQ(frames.app.tabs.size(), 1u);
+    ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
     const std::vector<annot::CommentRecord> comments = click_with_custom_stamp(frames, 0);
     ASSERT_EQ(comments.size(), 1u);
     EXPECT_EQ(comments[0].subtype, "Stamp");
@@ -177,10 +177,11 @@ TEST(DocumentView, TheCustomStampToolPlacesItsPictureWhereThePageIsClicked) {
     // 200 × 100 page.
     const std::array<float, 4> expected{60, 30, 140, 70};
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(comments[0].rect[i], expected[i], 1.0) << i;
-    EXPECT_EQ(frames.app.page_tool, (PageTool{PageToolKind::CustomStamp, 0, 0}))
+    EXPECT_EQ(frames.app.workspace.page_tool, (PageTool{PageToolKind::CustomStamp, 0, 0}))
         << "the stamp tool stays, as the standard stamps do";
 
-    const engine::Session& session = *session_of(frames.app, frames.app.tabs[0].document_id);
+    const engine::Session& session =
+        *session_of(frames.app, frames.app.documents.tabs[0].document_id);
     const auto bytes = cos::save_document(*session.document, cos::SaveOptions{});
     ASSERT_TRUE(bytes);
     cos::testing::TempFile file(*bytes);
@@ -201,7 +202,7 @@ TEST(DocumentView, ACustomStampIndexPastTheEndPlacesNothing) {
     TestFolder folder;
     AppFrames frames;
     open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 1));
-    ASSERT_EQ(frames.app.tabs.size(), 1u);
+    ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
     EXPECT_TRUE(click_with_custom_stamp(frames, 1).empty());
 }
 

@@ -27,9 +27,9 @@ struct FindFrames : ::testing::Test {
         const auto bytes = testing::text_pdf_bytes(pages);
         open_paths(frames.app, testing::write_file(folder.path() / "book.pdf",
                                                    std::string(bytes.begin(), bytes.end())));
-        EXPECT_EQ(frames.app.tabs.size(), 1u);
+        EXPECT_EQ(frames.app.documents.tabs.size(), 1u);
         frames.start();
-        return frames.app.tabs.at(0);
+        return frames.app.documents.tabs.at(0);
     }
     // Frames until the running search has searched every page (at most 120 s).
     bool search_to_the_end(const DocumentTab& tab) {

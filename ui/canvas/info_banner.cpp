@@ -50,25 +50,24 @@ std::optional<BannerMessage> banner_message(const BannerFacts& facts) {
 }
 
 void apply_banner_requests(App& app, std::size_t tab_index, const BannerRequests& requests) {
-    if (tab_index >= app.tabs.size()) return;
-    DocumentTab& tab = app.tabs[tab_index];
+    if (tab_index >= app.documents.tabs.size()) return;
+    DocumentTab& tab = app.documents.tabs[tab_index];
     if (requests.highlight) {
-        app.highlight_fields = *requests.highlight != 0;
-        tab.highlight_fields = app.highlight_fields;
+        app.workspace.highlight_fields = *requests.highlight != 0;
+        tab.highlight_fields = app.workspace.highlight_fields;
     }
-    if (requests.security)
-        app.dialog = DialogKind{Dialog::Properties, 2};
+    if (requests.security) app.requests.dialog = DialogKind{Dialog::Properties, 2};
     if (requests.details) {
-        app.dialog = DialogKind{Dialog::Properties, 4};
+        app.requests.dialog = DialogKind{Dialog::Properties, 4};
         ++tab.banner_details_shown;
     }
-    if (requests.console) app.dialog = DialogKind{Dialog::JsConsole, 0};
+    if (requests.console) app.requests.dialog = DialogKind{Dialog::JsConsole, 0};
     if (requests.unlock) ask_permissions_password(app, std::nullopt);
 }
 
 void show_info_banner(App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size()) return;
-    DocumentTab& tab = app.tabs[tab_index];
+    if (tab_index >= app.documents.tabs.size()) return;
+    DocumentTab& tab = app.documents.tabs[tab_index];
     const engine::Session* session = tab_session(app, tab_index);
     if (!session || tab.banner_dismissed) return;
     const BannerFacts facts = banner_facts(*session);

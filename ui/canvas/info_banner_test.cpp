@@ -38,8 +38,8 @@ TEST(InfoBanner, FactsOfRealFiles) {
     App app = default_app();
     const auto facts_of = [&](const std::string& path) {
         open_paths(app, path);
-        EXPECT_FALSE(app.tabs.empty()) << path;
-        const engine::Session* session = tab_session(app, app.tabs.size() - 1);
+        EXPECT_FALSE(app.documents.tabs.empty()) << path;
+        const engine::Session* session = tab_session(app, app.documents.tabs.size() - 1);
         return session ? banner_facts(*session) : BannerFacts{};
     };
     const BannerFacts plain = facts_of(testing::write_pdf(folder.path() / "plain.pdf"));
@@ -75,29 +75,26 @@ TEST(InfoBanner, EveryRequestDoesWhatItNames) {
         {"security settings",
          {.highlight = {}, .security = true},
          std::pair{Dialog::Properties, 2}},
-        {"details",
-         {.highlight = {}, .details = true},
-         std::pair{Dialog::Properties, 4},
-         false,
-         1},
+        {"details", {.highlight = {}, .details = true}, std::pair{Dialog::Properties, 4}, false, 1},
         {"console", {.highlight = {}, .console = true}, std::pair{Dialog::JsConsole, 0}},
     };
     for (const Case& c : cases) {
         App app = default_app();
-        app.highlight_fields = !c.highlight && c.requests.highlight;  // the opposite first
-        app.tabs.push_back(new_tab(1, {}, {}));
+        app.workspace.highlight_fields =
+            !c.highlight && c.requests.highlight;  // the opposite first
+        app.documents.tabs.push_back(new_tab(1, {}, {}));
         apply_banner_requests(app, 0, c.requests);
-        ASSERT_EQ(app.dialog.has_value(), c.dialog.has_value()) << c.name;
+        ASSERT_EQ(app.requests.dialog.has_value(), c.dialog.has_value()) << c.name;
         if (c.dialog) {
-            EXPECT_EQ(app.dialog->kind, c.dialog->first) << c.name;
-            EXPECT_EQ(app.dialog->payload, c.dialog->second) << c.name;
+            EXPECT_EQ(app.requests.dialog->kind, c.dialog->first) << c.name;
+            EXPECT_EQ(app.requests.dialog->payload, c.dialog->second) << c.name;
         }
         if (c.requests.highlight) {
-            EXPECT_EQ(app.highlight_fields, c.highlight) << c.name;
-            EXPECT_EQ(app.tabs[0].highlight_fields, c.highlight) << c.name;
+            EXPECT_EQ(app.workspace.highlight_fields, c.highlight) << c.name;
+            EXPECT_EQ(app.documents.tabs[0].highlight_fields, c.highlight) << c.name;
         }
-        EXPECT_FALSE(app.permissions_request) << c.name;
-        EXPECT_EQ(app.tabs[0].banner_details_shown, c.details_shown) << c.name;
+        EXPECT_FALSE(app.requests.permissions_request) << c.name;
+        EXPECT_EQ(app.documents.tabs[0].banner_details_shown, c.details_shown) << c.name;
     }
 }
 
@@ -106,26 +103,26 @@ TEST(InfoBanner, UnlockAsksForTheShownDocumentsPermissionsPassword) {
     App app = default_app();
     open_paths(app, testing::write_protected_pdf(folder.path() / "locked.pdf", "", "owner",
                                                  "--modify=none"));
-    ASSERT_EQ(app.tabs.size(), 1u);
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
     apply_banner_requests(app, 0, {.highlight = {}, .unlock = true});
-    ASSERT_TRUE(app.permissions_request);
-    EXPECT_EQ(app.permissions_request->document, app.tabs[0].document_id);
-    EXPECT_EQ(app.permissions_request->name, "locked.pdf");
+    ASSERT_TRUE(app.requests.permissions_request);
+    EXPECT_EQ(app.requests.permissions_request->document, app.documents.tabs[0].document_id);
+    EXPECT_EQ(app.requests.permissions_request->name, "locked.pdf");
 }
 
 TEST(InfoBanner, ShownAboveThePagesUntilDismissed) {
     AppFrames frames;
     frames.add_document("plain.pdf");
-    frames.app.active_tab = 0;
+    frames.app.documents.active_tab = 0;
     frames.start();
-    const float without = frames.app.tabs[0].view.viewport_size.height;
-    frames.app.engine.sessions[0].scripts_off = true;
+    const float without = frames.app.documents.tabs[0].view.viewport_size.height;
+    frames.app.documents.engine.sessions[0].scripts_off = true;
     frames.frame();
-    const float with = frames.app.tabs[0].view.viewport_size.height;
+    const float with = frames.app.documents.tabs[0].view.viewport_size.height;
     EXPECT_LT(with, without) << "the banner takes a row above the pages";
-    frames.app.tabs[0].banner_dismissed = true;
+    frames.app.documents.tabs[0].banner_dismissed = true;
     frames.frame();
-    EXPECT_EQ(frames.app.tabs[0].view.viewport_size.height, without);
+    EXPECT_EQ(frames.app.documents.tabs[0].view.viewport_size.height, without);
 }
 
 }  // namespace

@@ -31,14 +31,14 @@ TEST(MarkedAreas, BecomeRedactionMarksOrAHighlightByTheTool) {
         TestFolder folder;
         App app = default_app();
         open_paths(app, testing::write_pdf(folder.path() / "doc.pdf"));
-        ASSERT_EQ(app.tabs.size(), 1u);
-        app.page_tool = c.tool;
-        DocumentTab& tab = app.tabs[0];
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
+        app.workspace.page_tool = c.tool;
+        DocumentTab& tab = app.documents.tabs[0];
         tab.page_tools.marked_area = MarkedArea{0, {annot::Quad{10, 90, 60, 90, 10, 70, 60, 70}}};
         carry_out_page_tool_requests(app, 0);
-        EXPECT_FALSE(app.tabs[0].page_tools.marked_area) << "taken";
-        const auto& records =
-            refresh_comment_records(app.tabs[0].comment_layer, session_of(app, tab.document_id));
+        EXPECT_FALSE(app.documents.tabs[0].page_tools.marked_area) << "taken";
+        const auto& records = refresh_comment_records(app.documents.tabs[0].comment_layer,
+                                                      session_of(app, tab.document_id));
         if (!c.subtype) {
             EXPECT_TRUE(records.empty());
             continue;
@@ -80,11 +80,11 @@ TEST(RedactHoverColour, TheDocumentViewHandsItToTheCommentLayer) {
     TestFolder folder;
     App app = default_app();
     open_paths(app, testing::write_pdf(folder.path() / "doc.pdf"));
-    ASSERT_EQ(app.tabs.size(), 1u);
-    EXPECT_EQ(comment_layer_inputs(app, app.tabs[0]).redact_preview,
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
+    EXPECT_EQ(comment_layer_inputs(app, app.documents.tabs[0]).redact_preview,
               (std::array<double, 4>{0.89, 0.13, 0.13, 1.0}));
     app.redact_prefs = stored_prefs(R"({"hover_fill": [0, 0, 1], "opacity": 0.25})");
-    EXPECT_EQ(comment_layer_inputs(app, app.tabs[0]).redact_preview,
+    EXPECT_EQ(comment_layer_inputs(app, app.documents.tabs[0]).redact_preview,
               (std::array<double, 4>{0, 0, 1, 0.25}));
 }
 

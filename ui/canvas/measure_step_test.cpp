@@ -16,9 +16,10 @@ namespace {
 struct MeasureFrames {
     testing::CommentApp f;
     testing::ToolFrames frames;
-    CommentLayerInputs layer{f.app.tabs[0].comment_layer, f.app.tabs[0].comments_panel.selected,
-                             f.app.tabs[0].comments_panel.reveal_selected,
-                             f.app.tabs[0].pending_edit};
+    CommentLayerInputs layer{f.app.documents.tabs[0].comment_layer,
+                             f.app.documents.tabs[0].comments_panel.selected,
+                             f.app.documents.tabs[0].comments_panel.reveal_selected,
+                             f.app.documents.tabs[0].pending_edit};
 
     explicit MeasureFrames(MeasureKind kind) {
         layer.tool = PageTool{PageToolKind::Measure, static_cast<std::uint8_t>(kind), 0};
@@ -29,8 +30,8 @@ struct MeasureFrames {
         frames.comments = &layer;
         frames.lay_out(session_pages(f.session()));
     }
-    MeasureToolState& state() { return f.app.tabs[0].measure; }
-    std::optional<engine::DocumentEdit>& pending() { return f.app.tabs[0].pending_edit; }
+    MeasureToolState& state() { return f.app.documents.tabs[0].measure; }
+    std::optional<engine::DocumentEdit>& pending() { return f.app.documents.tabs[0].pending_edit; }
 };
 
 TEST(MeasureStep, TwoClicksSeventyTwoPointsApartMeasureOneInch) {

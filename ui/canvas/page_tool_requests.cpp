@@ -32,13 +32,14 @@ namespace {
 constexpr float kMinSnapshotSide = 2.0f;  // page points
 
 void take_snapshot_area(App& app, std::size_t tab_index) {
-    DocumentTab& tab = app.tabs[tab_index];
-    if (app.page_tool != PageTool::Snapshot || !tab.page_tools.area_result) return;
+    DocumentTab& tab = app.documents.tabs[tab_index];
+    if (app.workspace.page_tool != PageTool::Snapshot || !tab.page_tools.area_result) return;
     const AreaResult area = *std::exchange(tab.page_tools.area_result, std::nullopt);
     const ViewRect& r = area.page_units;
     if (!(r.width() >= kMinSnapshotSide && r.height() >= kMinSnapshotSide)) return;
-    const auto copied =
-        copy_snapshot_to_clipboard(app, tab_index, area.page, {r.min_x, r.min_y, r.max_x, r.max_y});
+    const auto copied = copy_snapshot_to_clipboard(
+        app.documents, app.snapshots, app.chrome.retired_render_threads, app.gui_context.get(),
+        tab_index, area.page, {r.min_x, r.min_y, r.max_x, r.max_y});
     std::string notice =
         copied ? fill_placeholders(
                      tr("The selected area has been copied ({w} × {h} pixels)"),
@@ -51,7 +52,7 @@ void take_snapshot_area(App& app, std::size_t tab_index) {
 // A marquee zooms to its rectangle; a click (or a sliver) zooms in one
 // step about the point.
 void take_marquee_area(App& app, DocumentTab& tab) {
-    if (app.page_tool != PageTool::MarqueeZoom || !tab.page_tools.area_result) return;
+    if (app.workspace.page_tool != PageTool::MarqueeZoom || !tab.page_tools.area_result) return;
     const ViewRect area = std::exchange(tab.page_tools.area_result, std::nullopt)->screen;
     constexpr float kMinMarqueeSide = 3.0f;  // screen points
     if (area.width() >= kMinMarqueeSide && area.height() >= kMinMarqueeSide) {
@@ -66,10 +67,10 @@ void take_marquee_area(App& app, DocumentTab& tab) {
 void take_marked_area(App& app, DocumentTab& tab) {
     std::optional<MarkedArea> area = std::exchange(tab.page_tools.marked_area, std::nullopt);
     if (!area) return;
-    if (app.page_tool.kind == PageToolKind::Redact)
+    if (app.workspace.page_tool.kind == PageToolKind::Redact)
         tab.pending_edit =
             redaction_marks_edit(area->page, std::move(area->quads), app.comment_tools.author);
-    else if (app.page_tool ==
+    else if (app.workspace.page_tool ==
              comment_page_tool(static_cast<std::uint8_t>(CommentKind::Highlight))) {
         tab.pending_edit = text_markup_edit(area->page, std::move(area->quads),
                                             CommentKind::Highlight, app.comment_tools);
@@ -81,7 +82,7 @@ void take_marked_area(App& app, DocumentTab& tab) {
 
 AreaToolInputs area_tool_inputs(App& app, DocumentTab& tab) {
     AreaToolInputs inputs{tab.page_tools, tab.pending_edit};
-    inputs.tool = app.page_tool;
+    inputs.tool = app.workspace.page_tool;
     const engine::Session* session = session_of(app, tab.document_id);
     const bool changeable = session && session->document && session_has_full_permissions(*session);
     inputs.placement_enabled = changeable;
@@ -89,16 +90,16 @@ AreaToolInputs area_tool_inputs(App& app, DocumentTab& tab) {
     inputs.modify_allowed = changeable;
     inputs.author = app.comment_tools.author;
     // A stamp index left behind by a deleted stamp places nothing.
-    if (app.page_tool.kind == PageToolKind::CustomStamp &&
-        app.page_tool.index < app.custom_stamps.size())
-        inputs.custom_stamp = &app.custom_stamps[app.page_tool.index];
+    if (app.workspace.page_tool.kind == PageToolKind::CustomStamp &&
+        app.workspace.page_tool.index < app.user_settings.custom_stamps.size())
+        inputs.custom_stamp = &app.user_settings.custom_stamps[app.workspace.page_tool.index];
     return inputs;
 }
 
 CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab) {
     CommentLayerInputs inputs{tab.comment_layer, tab.comments_panel.selected,
                               tab.comments_panel.reveal_selected, tab.pending_edit};
-    inputs.tool = app.page_tool;
+    inputs.tool = app.workspace.page_tool;
     inputs.tools = &app.comment_tools;
     inputs.links = tab.view_session.link_areas;
     inputs.stamp_preview = &tab.stamp_preview;
@@ -131,7 +132,7 @@ bool drive_tab_stamp_preview(App& app, DocumentTab& tab, TextureStore& textures,
         stamp_preview_page_image(preview, preview.key->page);
     const engine::Session* session = session_of(app, tab.document_id);
     StampPreviewInputs in;
-    in.tool = app.page_tool;
+    in.tool = app.workspace.page_tool;
     in.selected = tab.comments_panel.selected;
     in.records = tab.comment_layer.records;
     in.pages = tab.pages;
@@ -149,8 +150,8 @@ bool drive_tab_stamp_preview(App& app, DocumentTab& tab, TextureStore& textures,
 }
 
 void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size()) return;
-    DocumentTab& tab = app.tabs[tab_index];
+    if (tab_index >= app.documents.tabs.size()) return;
+    DocumentTab& tab = app.documents.tabs[tab_index];
     if (auto page = std::exchange(tab.page_tools.page_boxes_request, std::nullopt)) {
         tab.view.current_page = *page;
         tab.page_tools.open_page_boxes_dialog = true;
@@ -161,15 +162,17 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
     // The stamp preview follows the edit that moved its stamp.
     const std::optional<engine::DocumentEdit> seen =
         tab.stamp_preview.key ? tab.pending_edit : std::nullopt;
-    if (apply_pending_edit(app, tab_index) && seen && !app.tabs[tab_index].pending_edit) {
-        DocumentTab& edited = app.tabs[tab_index];
+    if (apply_pending_edit(app, tab_index) && seen && !app.documents.tabs[tab_index].pending_edit) {
+        DocumentTab& edited = app.documents.tabs[tab_index];
         if (const engine::Session* session = session_of(app, edited.document_id))
             stamp_preview_after_edit(edited.stamp_preview, *seen, session->edit_count);
     }
     take_snapshot_area(app, tab_index);
-    take_marquee_area(app, app.tabs[tab_index]);
-    if (auto link = std::exchange(app.tabs[tab_index].page_tools.link_request, std::nullopt))
-        take_link_tool_request(app, *link);
+    take_marquee_area(app, app.documents.tabs[tab_index]);
+    if (auto link =
+            std::exchange(app.documents.tabs[tab_index].page_tools.link_request, std::nullopt))
+        take_link_tool_request(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
+                               app.notice, *link);
 }
 
 }  // namespace ts::ui

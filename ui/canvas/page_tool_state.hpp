@@ -12,7 +12,7 @@
 
 #include "cos/object.hpp"
 #include "engine/document_edit.hpp"
-#include "ui/app/page_tool.hpp"
+#include "ui/canvas/page_tool.hpp"
 #include "ui/canvas/view_geometry.hpp"
 #include "ui/settings/records.hpp"
 #include "ui/standins/prepare_form.hpp"

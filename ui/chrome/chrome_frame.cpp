@@ -15,11 +15,11 @@ constexpr std::uint8_t kSystemFrame = 2;
 
 void draw_window_frame(App& app, ShellContext& context) {
     reap_chrome_work(app);
-    if (!app.window_controls) return;
-    const std::uint8_t wanted = app.system_title_bar ? kSystemFrame : kOwnFrame;
-    if (app.decorations_applied != wanted) {
+    if (!app.chrome.window_controls) return;
+    const std::uint8_t wanted = app.chrome.system_title_bar ? kSystemFrame : kOwnFrame;
+    if (app.chrome.decorations_applied != wanted) {
         context.send(command::SetDecorations{wanted == kSystemFrame});
-        app.decorations_applied = wanted;
+        app.chrome.decorations_applied = wanted;
     }
     if (wanted == kOwnFrame) window_frame(context);
 }

@@ -26,7 +26,7 @@ std::optional<engine::DocumentEdit> comment_style_edit(
 }
 
 void restyle_selected_comment(App& app, CommentKind tool, const CommentStyleChange& change) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab || !tab->comments_panel.selected) return;
     const engine::Session* session = active_session(app);
     if (!session) return;

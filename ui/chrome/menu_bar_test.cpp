@@ -52,10 +52,10 @@ class MenuBar : public ::testing::Test {
     }
     std::size_t add_tab(std::size_t pages) {
         const std::size_t index = frames.add_document("a.pdf");
-        app.tabs[index] = new_tab(app.tabs[index].document_id,
-                                  std::vector<PageInfo>(pages, PageInfo{0, 0, 200, 100, 200, 100, 0, {}}),
-                                  {});
-        app.active_tab = index;
+        app.documents.tabs[index] =
+            new_tab(app.documents.tabs[index].document_id,
+                    std::vector<PageInfo>(pages, PageInfo{0, 0, 200, 100, 200, 100, 0, {}}), {});
+        app.documents.active_tab = index;
         return index;
     }
     // Clicks an entry of the View menu drawn alone in the host popup.
@@ -92,8 +92,9 @@ TEST_F(MenuBar, WithoutATabOnlyAlwaysAvailableRowsAreEnabled) {
         for (const MenuRow& row : menu_rows(app, menu)) {
             const CommandEntry* entry = find_command(row.id);
             ASSERT_NE(entry, nullptr);
-            const bool always = entry->requirement == Requirement::Always &&
-                                (row.id != "file.open_recent" || !app.recent_files.empty());
+            const bool always =
+                entry->requirement == Requirement::Always &&
+                (row.id != "file.open_recent" || !app.user_settings.recent_files.empty());
             EXPECT_EQ(row.enabled, always) << row.id;
         }
     }
@@ -101,7 +102,7 @@ TEST_F(MenuBar, WithoutATabOnlyAlwaysAvailableRowsAreEnabled) {
 
 TEST_F(MenuBar, UndoNamesTheNewestStep) {
     add_tab(2);
-    engine::Session& session = app.engine.sessions.back();
+    engine::Session& session = app.documents.engine.sessions.back();
     session.document = cos::Document{};
     engine::HistoryStep step;
     step.label.text = "Fill in Name";
@@ -115,7 +116,7 @@ TEST_F(MenuBar, UndoNamesTheNewestStep) {
 
 TEST_F(MenuBar, TheViewMenuActsOnTheActiveTab) {
     const std::size_t index = add_tab(10);
-    ViewState& view = app.tabs[index].view;
+    ViewState& view = app.documents.tabs[index].view;
     view.current_page = 4;
     choose_in_view_menu("Fit to height");
     EXPECT_EQ(view.zoom_mode, ZoomMode::FitHeight);

@@ -43,13 +43,14 @@ void paint_frame(const ThemePalette& palette) {
 }  // namespace
 
 void quick_bar(App& app, const ViewRect& view_area) {
-    if (app.mode == WorkspaceMode::Read) return;
+    if (app.workspace.mode == WorkspaceMode::Read) return;
     const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
     ImGui::SetNextWindowPos(
         ImVec2(view_area.min_x + kQuickBarInset, view_area.min_y + kQuickBarInset));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kMargin, kMargin));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, kItemSpacing));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing,
+                        ImVec2(ImGui::GetStyle().ItemSpacing.x, kItemSpacing));
     if (ImGui::Begin("quick-bar", nullptr, kFlags)) {
         paint_frame(palette);
         tool_bar(app, palette);

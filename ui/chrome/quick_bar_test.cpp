@@ -20,9 +20,10 @@ const ImGuiWindow* drawn_window(const char* name) {
 struct DocumentFrames : AppFrames {
     DocumentFrames() {
         add_document("a.pdf");
-        app.tabs[0].pages = testing::pages_of(5);
-        app.tabs[0].view = new_view_state(app.tabs[0].pages, app.default_view);
-        app.active_tab = 0;
+        app.documents.tabs[0].pages = testing::pages_of(5);
+        app.documents.tabs[0].view =
+            new_view_state(app.documents.tabs[0].pages, app.documents.default_view);
+        app.documents.active_tab = 0;
         start();
         frame();
     }
@@ -32,34 +33,34 @@ TEST(QuickBar, FloatsOverTheViewAreaExceptInReadMode) {
     DocumentFrames frames;
     const ImGuiWindow* bar = drawn_window("quick-bar");
     ASSERT_NE(bar, nullptr);
-    const ViewRect& area = frames.app.tabs[0].view.visible_rect;
+    const ViewRect& area = frames.app.documents.tabs[0].view.visible_rect;
     EXPECT_EQ(bar->Pos.x, area.min_x + kQuickBarInset);
     EXPECT_EQ(bar->Pos.y, area.min_y + kQuickBarInset);
     // Select, Hand, three groups and Fill & Sign, 2 apart, inside a 6-point margin.
     EXPECT_EQ(bar->Size.x, 32.0f + 12.0f);
     EXPECT_EQ(bar->Size.y, 6 * 32.0f + 5 * 2.0f + 12.0f);
 
-    frames.app.mode = WorkspaceMode::Read;
+    frames.app.workspace.mode = WorkspaceMode::Read;
     frames.frame();
     EXPECT_EQ(drawn_window("quick-bar"), nullptr);
 }
 
 TEST(QuickBar, TheFrameRunsTheViewKeysOncePerFrame) {
     DocumentFrames frames;
-    const float fitted = frames.app.tabs[0].view.zoom;
+    const float fitted = frames.app.documents.tabs[0].view.zoom;
     frames.shell.press_shortcut(GLFW_KEY_EQUAL, GLFW_MOD_CONTROL);
     frames.shell.press_shortcut(GLFW_KEY_EQUAL, GLFW_MOD_CONTROL);
     frames.frame();
-    EXPECT_EQ(frames.app.tabs[0].view.zoom, next_zoom_preset(fitted, true)) << "one step";
-    EXPECT_EQ(frames.app.tabs[0].view.zoom_mode, ZoomMode::Custom);
-    frames.app.tabs[0].view.back_history = {1};
+    EXPECT_EQ(frames.app.documents.tabs[0].view.zoom, next_zoom_preset(fitted, true)) << "one step";
+    EXPECT_EQ(frames.app.documents.tabs[0].view.zoom_mode, ZoomMode::Custom);
+    frames.app.documents.tabs[0].view.back_history = {1};
     frames.shell.press_shortcut(GLFW_KEY_END, 0);
     frames.frame();
-    EXPECT_EQ(frames.app.tabs[0].view.current_page, 4u);
+    EXPECT_EQ(frames.app.documents.tabs[0].view.current_page, 4u);
     frames.shell.press_shortcut(GLFW_KEY_LEFT_BRACKET, GLFW_MOD_CONTROL);
     frames.frame();
-    EXPECT_EQ(frames.app.tabs[0].view.current_page, 0u) << "one step back, not two";
-    EXPECT_EQ(frames.app.tabs[0].view.forward_history, (std::vector<std::uint64_t>{4}));
+    EXPECT_EQ(frames.app.documents.tabs[0].view.current_page, 0u) << "one step back, not two";
+    EXPECT_EQ(frames.app.documents.tabs[0].view.forward_history, (std::vector<std::uint64_t>{4}));
 }
 
 TEST(QuickBar, TheHandKeyMovesTheSelectionToTheHandButton) {

@@ -10,7 +10,7 @@
 namespace ts::ui {
 
 bool rail_button_selected(const App& app, SidePanel section) {
-    return app.side_panel == static_cast<std::uint8_t>(section) && side_panel_shown(app);
+    return app.workspace.side_panel == static_cast<std::uint8_t>(section) && side_panel_shown(app);
 }
 
 void rail_button_click(App& app, SidePanel section, bool selected) {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,11 +56,18 @@ TEST(RevealInFileManager, AsksTheFileManagerForTheFileUri) {
     EXPECT_EQ(reveal_in_file_manager("/home/me/My Files/it's 100%.pdf"), std::nullopt);
     const auto args = programs.arguments("gdbus");
     ASSERT_TRUE(args.has_value());
-    const std::vector<std::string> expected = {
-        "call", "--session", "--timeout", "10", "--dest", "org.freedesktop.FileManager1",
-        "--object-path", "/org/freedesktop/FileManager1", "--method",
-        "org.freedesktop.FileManager1.ShowItems",
-        "['file:///home/me/My%20Files/it%27s%20100%25.pdf']", ""};
+    const std::vector<std::string> expected = {"call",
+                                               "--session",
+                                               "--timeout",
+                                               "10",
+                                               "--dest",
+                                               "org.freedesktop.FileManager1",
+                                               "--object-path",
+                                               "/org/freedesktop/FileManager1",
+                                               "--method",
+                                               "org.freedesktop.FileManager1.ShowItems",
+                                               "['file:///home/me/My%20Files/it%27s%20100%25.pdf']",
+                                               ""};
     EXPECT_EQ(*args, expected);
     EXPECT_FALSE(programs.arguments("xdg-open").has_value());
 }
@@ -103,9 +110,8 @@ TEST(RevealPrecheck, MissingFileAndAbsolutePath) {
 }
 
 TEST(RevealCalls, FailureTextArrivesOnALaterFrame) {
-    RevealCalls calls([](const std::string& path) -> std::optional<std::string> {
-        return "failed: " + path;
-    });
+    RevealCalls calls(
+        [](const std::string& path) -> std::optional<std::string> { return "failed: " + path; });
     std::atomic<bool> done{false};
     calls.start("/a.pdf", [&] { done = true; });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -122,8 +128,8 @@ TEST(RevealAction, MissingFileBecomesTheNotice) {
     engine::Session session;
     session.file_name = "gone.pdf";
     session.file_path = "/nowhere/at/all/gone.pdf";
-    const DocumentId id = engine::add_session(app.engine, std::move(session));
-    app.tabs.push_back(new_tab(id, {}, app.default_view));
+    const DocumentId id = engine::add_session(app.documents.engine, std::move(session));
+    app.documents.tabs.push_back(new_tab(id, {}, app.documents.default_view));
     run_tab_action(app, {TabAction::Kind::Reveal, id});
     EXPECT_EQ(app.notice.notice, std::optional<std::string>("The file no longer exists"));
 }

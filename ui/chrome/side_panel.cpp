@@ -13,12 +13,10 @@ std::string_view side_panel_name(SidePanel panel) {
     return index < kNames.size() ? kNames[index] : std::string_view{};
 }
 
-bool side_panel_dock_shown(const App& app) {
-    return panel_shown(app.docking, PanelId::Inspector);
-}
+bool side_panel_dock_shown(const App& app) { return panel_shown(app.docking, PanelId::Inspector); }
 
 bool side_panel_shown(const App& app) {
-    return app.mode == WorkspaceMode::Read || side_panel_dock_shown(app);
+    return app.workspace.mode == WorkspaceMode::Read || side_panel_dock_shown(app);
 }
 
 void choose_side_panel(App& app, SidePanel panel) {

@@ -35,8 +35,9 @@ constexpr std::array<RailRow, 9> kRailRows{{
 }};
 
 constexpr std::array<std::string_view, kSidePanelCount> kMenuLabels{
-    "Comments",   "Bookmarks",  "Pages", "Fields", "Layers", "Attachments",
-    "Signatures", "Accessibility Checker", "Tags", "Search", "Compare"};
+    "Comments", "Bookmarks",   "Pages",      "Fields",
+    "Layers",   "Attachments", "Signatures", "Accessibility Checker",
+    "Tags",     "Search",      "Compare"};
 
 bool has_content(const RailFacts& facts, SidePanel panel) {
     switch (panel) {
@@ -70,12 +71,12 @@ void side_rail(const RailFacts& facts) {
     }
     ImGui::PopStyleVar();
 
-    if (facts.active_tab >= app.tabs.size()) return;
+    if (facts.active_tab >= app.documents.tabs.size()) return;
     std::optional<std::string> command;
     ImGui::BeginChild("view-bar", ImGui::GetContentRegionAvail(), false,
                       ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar);
-    view_bar(ViewBarInputs{app.tabs[facts.active_tab], command, border, text_secondary, field_bg,
-                           facts.page_count, facts.pages});
+    view_bar(ViewBarInputs{app.documents.tabs[facts.active_tab], command, border, text_secondary,
+                           field_bg, facts.page_count, facts.pages});
     ImGui::EndChild();
     if (command) invoke_command(app, *command);
 }
@@ -84,7 +85,7 @@ void side_panels_menu(App& app) {
     for (std::size_t i = 0; i < kSidePanelCount; ++i) {
         const auto panel = static_cast<SidePanel>(i);
         ImGui::PushID(static_cast<int>(i));
-        if (themed_radio_button(tr(kMenuLabels[i]), app.side_panel == i).clicked) {
+        if (themed_radio_button(tr(kMenuLabels[i]), app.workspace.side_panel == i).clicked) {
             choose_side_panel(app, panel);
         }
         ImGui::PopID();

@@ -31,7 +31,7 @@ class Rail : public ::testing::Test {
 
     Rail() {
         const std::size_t tab = frames.add_document("a.pdf");
-        app.active_tab = tab;
+        app.documents.active_tab = tab;
         facts.app = &app;
         facts.colours = {Color32{}, Color32{}, kDot, Color32{}};
         facts.active_tab = tab;
@@ -47,7 +47,8 @@ class Rail : public ::testing::Test {
             side_rail(facts);
             dot_drawn = false;
             const ImU32 dot = styled(kDot);
-            for (const ImDrawVert& v : ImGui::GetWindowDrawList()->VtxBuffer) dot_drawn |= v.col == dot;
+            for (const ImDrawVert& v : ImGui::GetWindowDrawList()->VtxBuffer)
+                dot_drawn |= v.col == dot;
             ImGui::End();
 
             if (menu_open) ImGui::OpenPopup("host");
@@ -64,7 +65,8 @@ class Rail : public ::testing::Test {
         });
     }
     ImVec2 slot(std::size_t index) const {
-        return ImVec2(24.0f, kTop + 17.0f + static_cast<float>(index) * (kRailButtonSize + kRailSpacing));
+        return ImVec2(24.0f,
+                      kTop + 17.0f + static_cast<float>(index) * (kRailButtonSize + kRailSpacing));
     }
     void click_slot(std::size_t index) {
         frames.shell.move_pointer(slot(index));
@@ -91,12 +93,12 @@ class Rail : public ::testing::Test {
         menu_open = false;
     }
     void reset(std::uint8_t side_panel, WorkspaceMode mode) {
-        app.side_panel = side_panel;
-        app.mode = mode;
-        app.read_mode_side_panel.reset();
-        app.comments_panel_closed = false;
-        app.right_panel_closed = false;
-        app.panel_reveal_queue.clear();
+        app.workspace.side_panel = side_panel;
+        app.workspace.mode = mode;
+        app.workspace.read_mode_side_panel.reset();
+        app.workspace.comments_panel_closed = false;
+        app.workspace.right_panel_closed = false;
+        app.workspace.panel_reveal_queue.clear();
     }
 };
 
@@ -114,7 +116,8 @@ TEST_F(Rail, ClicksChooseOrCloseThePanel) {
     };
     for (const Case c : {
              Case{"closing the shown Comments", 0, WorkspaceMode::All, 0, kNone, true, true, false},
-             Case{"Bookmarks while Comments shows", 0, WorkspaceMode::All, 1, 1, false, false, true},
+             Case{"Bookmarks while Comments shows", 0, WorkspaceMode::All, 1, 1, false, false,
+                  true},
              Case{"closing Bookmarks", 1, WorkspaceMode::All, 1, kNone, false, true, false},
              Case{"opening from none", kNone, WorkspaceMode::All, 2, 2, false, false, true},
              Case{"closing in Read mode", 2, WorkspaceMode::Read, 2, kNone, false, true, false},
@@ -122,33 +125,34 @@ TEST_F(Rail, ClicksChooseOrCloseThePanel) {
         SCOPED_TRACE(c.what);
         reset(c.panel, c.mode);
         click_slot(c.slot);
-        EXPECT_EQ(app.side_panel, c.after);
-        EXPECT_EQ(app.comments_panel_closed, c.comments_closed);
-        EXPECT_EQ(app.right_panel_closed, c.panel_closed);
-        EXPECT_EQ(app.panel_reveal_queue, c.queued ? once : std::vector<PanelId>{});
+        EXPECT_EQ(app.workspace.side_panel, c.after);
+        EXPECT_EQ(app.workspace.comments_panel_closed, c.comments_closed);
+        EXPECT_EQ(app.workspace.right_panel_closed, c.panel_closed);
+        EXPECT_EQ(app.workspace.panel_reveal_queue, c.queued ? once : std::vector<PanelId>{});
         if (c.mode == WorkspaceMode::Read) {
-            EXPECT_EQ(app.read_mode_side_panel, kNone) << "Read mode forgets its saved panel";
+            EXPECT_EQ(app.workspace.read_mode_side_panel, kNone)
+                << "Read mode forgets its saved panel";
         }
     }
 
     // Reopening Comments clears both flags and queues the panel once.
     reset(0, WorkspaceMode::All);
     click_slot(0);
-    app.panel_reveal_queue.clear();
+    app.workspace.panel_reveal_queue.clear();
     click_slot(0);
-    EXPECT_EQ(app.side_panel, 0);
-    EXPECT_FALSE(app.comments_panel_closed);
-    EXPECT_FALSE(app.right_panel_closed);
-    EXPECT_EQ(app.panel_reveal_queue, once);
+    EXPECT_EQ(app.workspace.side_panel, 0);
+    EXPECT_FALSE(app.workspace.comments_panel_closed);
+    EXPECT_FALSE(app.workspace.right_panel_closed);
+    EXPECT_EQ(app.workspace.panel_reveal_queue, once);
 }
 
 TEST_F(Rail, ReadModeCountsAsShownAndAChoiceThereIsKept) {
     reset(kNone, WorkspaceMode::Read);
-    app.read_mode_side_panel = 0;  // Comments, saved on entering Read mode
+    app.workspace.read_mode_side_panel = 0;  // Comments, saved on entering Read mode
     click_slot(1);
-    EXPECT_EQ(app.side_panel, 1);
+    EXPECT_EQ(app.workspace.side_panel, 1);
     EXPECT_TRUE(rail_button_selected(app, SidePanel::Bookmarks));
-    EXPECT_EQ(app.read_mode_side_panel, kNone) << "leaving Read mode keeps Bookmarks";
+    EXPECT_EQ(app.workspace.read_mode_side_panel, kNone) << "leaving Read mode keeps Bookmarks";
 }
 
 TEST_F(Rail, TheDotShowsContentOnlyOnUnselectedButtons) {
@@ -174,23 +178,23 @@ TEST_F(Rail, TheAccessibilityButtonNeedsAReportForThisDocument) {
 
 TEST_F(Rail, TheMenuChoosesEveryPanelAndNeverClosesOne) {
     reset(kNone, WorkspaceMode::All);
-    app.comments_panel_closed = true;
-    app.right_panel_closed = true;
+    app.workspace.comments_panel_closed = true;
+    app.workspace.right_panel_closed = true;
     choose_in_menu(9, "Search");
-    EXPECT_EQ(app.side_panel, 9);
-    EXPECT_FALSE(app.right_panel_closed);
-    EXPECT_TRUE(app.comments_panel_closed) << "only choosing Comments clears its flag";
-    EXPECT_EQ(app.panel_reveal_queue, std::vector<PanelId>{PanelId::Inspector});
+    EXPECT_EQ(app.workspace.side_panel, 9);
+    EXPECT_FALSE(app.workspace.right_panel_closed);
+    EXPECT_TRUE(app.workspace.comments_panel_closed) << "only choosing Comments clears its flag";
+    EXPECT_EQ(app.workspace.panel_reveal_queue, std::vector<PanelId>{PanelId::Inspector});
     for (std::uint8_t panel = 0; panel < 9; ++panel) {
         EXPECT_FALSE(rail_button_selected(app, static_cast<SidePanel>(panel)))
             << "no rail button for Search";
     }
     choose_in_menu(0, "Comments");
-    EXPECT_EQ(app.side_panel, 0);
-    EXPECT_FALSE(app.comments_panel_closed);
+    EXPECT_EQ(app.workspace.side_panel, 0);
+    EXPECT_FALSE(app.workspace.comments_panel_closed);
     choose_in_menu(0, "Comments");
-    EXPECT_EQ(app.side_panel, 0) << "choosing the chosen panel keeps it";
-    EXPECT_EQ(app.panel_reveal_queue.size(), 3u);
+    EXPECT_EQ(app.workspace.side_panel, 0) << "choosing the chosen panel keeps it";
+    EXPECT_EQ(app.workspace.panel_reveal_queue.size(), 3u);
 }
 
 }  // namespace

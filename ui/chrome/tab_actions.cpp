@@ -23,20 +23,21 @@ void close_document(App& app, DocumentId id) {
 }
 
 void reopen_closed(App& app) {
-    if (app.closed_tabs.empty()) return;
-    const std::string path = app.closed_tabs.back();
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+    if (app.documents.closed_tabs.empty()) return;
+    const std::string path = app.documents.closed_tabs.back();
+    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
         const engine::Session* session = tab_session(app, i);
         if (session && session->file_path && *session->file_path == path) {
-            app.active_tab = i;
-            app.closed_tabs.pop_back();
+            app.documents.active_tab = i;
+            app.documents.closed_tabs.pop_back();
             return;
         }
     }
-    const std::size_t before = app.tabs.size();
+    const std::size_t before = app.documents.tabs.size();
     open_paths(app, path);
     // A tab from the open worker comes later; the entry stays until then.
-    if (app.tabs.size() > before && !app.closed_tabs.empty()) app.closed_tabs.pop_back();
+    if (app.documents.tabs.size() > before && !app.documents.closed_tabs.empty())
+        app.documents.closed_tabs.pop_back();
 }
 
 void reveal(App& app, DocumentId id) {
@@ -48,7 +49,7 @@ void reveal(App& app, DocumentId id) {
         return;
     }
     std::weak_ptr<ShellContext> context = app.gui_context;
-    app.reveal_calls->start(std::move(absolute), [context] {
+    app.chrome.reveal_calls->start(std::move(absolute), [context] {
         if (auto shell = context.lock()) shell->request_repaint();
     });
 }
@@ -77,8 +78,8 @@ std::optional<TabAction> frame_tab_action(const std::optional<TabAction>& menu_a
                                           std::optional<std::uint64_t> close_request,
                                           const App& app) {
     if (menu_action) return menu_action;
-    if (!close_request || *close_request >= app.tabs.size()) return std::nullopt;
-    return TabAction{TabAction::Kind::Close, app.tabs[*close_request].document_id};
+    if (!close_request || *close_request >= app.documents.tabs.size()) return std::nullopt;
+    return TabAction{TabAction::Kind::Close, app.documents.tabs[*close_request].document_id};
 }
 
 void run_tab_action(App& app, const TabAction& action) {
@@ -107,11 +108,12 @@ std::optional<std::string> reveal_precheck(const std::string& path, std::string&
 }
 
 void close_combine_tab(App& app) {
-    const bool shown = !app.active_tab && app.combine_tab_open && app.combine_tab_selected;
+    const bool shown = !app.documents.active_tab && app.documents.combine_tab_open &&
+                       app.documents.combine_tab_selected;
     CombineState old = std::exchange(app.combine, CombineState{});
     app.combine.generation = old.generation + 1;
-    app.combine_tab_open = false;
-    app.combine_tab_selected = false;
+    app.documents.combine_tab_open = false;
+    app.documents.combine_tab_selected = false;
     if (app.gui_context) {
         for (const TextureId texture : old.thumbnail_textures) {
             app.gui_context->release_texture(texture);
@@ -121,21 +123,22 @@ void close_combine_tab(App& app) {
         for (renderpool::RenderPool& pool : *pools) {
             for (renderpool::WorkerThread& thread :
                  renderpool::shutdown_render_pool(std::move(pool))) {
-                app.retired_render_threads.push_back(std::move(thread));
+                app.chrome.retired_render_threads.push_back(std::move(thread));
             }
         }
         pools->clear();
     }
     if (shown) {
-        app.active_tab =
-            app.tabs.empty() ? std::nullopt : std::optional<std::size_t>(app.tabs.size() - 1);
+        app.documents.active_tab = app.documents.tabs.empty()
+                                       ? std::nullopt
+                                       : std::optional<std::size_t>(app.documents.tabs.size() - 1);
     }
 }
 
 void reap_chrome_work(App& app) {
-    renderpool::reap_finished_workers(app.retired_render_threads);
-    app.reveal_calls->reap();
-    for (std::string& message : app.reveal_calls->take_messages()) {
+    renderpool::reap_finished_workers(app.chrome.retired_render_threads);
+    app.chrome.reveal_calls->reap();
+    for (std::string& message : app.chrome.reveal_calls->take_messages()) {
         set_notice_text(app.notice, std::move(message));
     }
 }

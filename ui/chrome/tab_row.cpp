@@ -46,26 +46,27 @@ void forget_closed_tabs(const App& app) {
     std::vector<DocumentId>& drawn =
         memory_get_or_insert<std::vector<DocumentId>>(context, drawn_id, MemoryLife::Context);
     for (const DocumentId document : drawn) {
-        const bool open = std::ranges::any_of(
-            app.tabs, [&](const DocumentTab& tab) { return tab.document_id == document; });
+        const bool open = std::ranges::any_of(app.documents.tabs, [&](const DocumentTab& tab) {
+            return tab.document_id == document;
+        });
         if (!open) memory_forget_scope(context, document_tab_scope(document));
     }
     drawn.clear();
-    for (const DocumentTab& tab : app.tabs) drawn.push_back(tab.document_id);
+    for (const DocumentTab& tab : app.documents.tabs) drawn.push_back(tab.document_id);
 }
 
-void document_tab_at(App& app, const ThemePalette& palette, const TabRowInput& input,
-                     std::size_t k, RowFrame& row) {
+void document_tab_at(App& app, const ThemePalette& palette, const TabRowInput& input, std::size_t k,
+                     RowFrame& row) {
     const engine::Session* session = tab_session(app, k);
     if (!session) return;
     const std::optional<std::string> title = tab_title(app, k);
     if (!title) return;
-    const DocumentId document = app.tabs[k].document_id;
+    const DocumentId document = app.documents.tabs[k].document_id;
     const bool has_path = session->file_path.has_value();
     std::optional<std::string_view> second;
     if (session->file_name != *title) second = session->file_name;
     const ImGuiID id = tab_id(ImGui::GetCurrentWindow()->IDStack.back(), document);
-    const bool active = app.active_tab == k;
+    const bool active = app.documents.active_tab == k;
     const MemoryScope scope(ImGui::GetCurrentContext(), document_tab_scope(document));
 
     if (!row.drawn.empty()) ImGui::SameLine(0.0f, kTabSpacing);
@@ -80,10 +81,10 @@ void document_tab_at(App& app, const ThemePalette& palette, const TabRowInput& i
     if (r.secondary_clicked || r.long_touched) ImGui::OpenPopupEx(id);
     if (ImGui::BeginPopupEx(id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
                                     ImGuiWindowFlags_NoSavedSettings)) {
-        tab_context_menu(row.action, document, app.closed_tabs, has_path);
+        tab_context_menu(row.action, document, app.documents.closed_tabs, has_path);
         ImGui::EndPopup();
     }
-    if (r.clicked) app.active_tab = k;
+    if (r.clicked) app.documents.active_tab = k;
     if (r.middle_clicked) row.close_request = k;
 }
 
@@ -106,26 +107,25 @@ void drag_tab(App& app, const ThemePalette& palette, RowFrame& row) {
         return;
     }
     if (row.close_request || row.action) return;
-    if (auto to = drop_index(row.drawn, k, n, app.tabs.size())) move_tab(app, k, *to);
+    if (auto to = drop_index(row.drawn, k, n, app.documents.tabs.size())) move_tab(app, k, *to);
 }
 
-void combine_tab(App& app, const ThemePalette& palette, const TabRowInput& input,
-                 bool first) {
-    if (!app.combine_tab_open) return;
-    const bool active = !app.active_tab && app.combine_tab_selected;
+void combine_tab(App& app, const ThemePalette& palette, const TabRowInput& input, bool first) {
+    if (!app.documents.combine_tab_open) return;
+    const bool active = !app.documents.active_tab && app.documents.combine_tab_selected;
     std::optional<std::uint64_t> close_request;
     if (!first) ImGui::SameLine(0.0f, kTabSpacing);
     const std::string title(tr("Combine files"));
-    const Response r = document_tab(
-        palette,
-        {ImGui::GetID("combine-tab"), "files", title, std::nullopt, false, active, 0,
-         input.max_tab_width, input.min_tab_height, false},
-        close_request);
+    const Response r =
+        document_tab(palette,
+                     {ImGui::GetID("combine-tab"), "files", title, std::nullopt, false, active, 0,
+                      input.max_tab_width, input.min_tab_height, false},
+                     close_request);
     if (input.scroll_into_view && active) ImGui::SetScrollHereX(0.5f);
     if (r.clicked) {
-        app.combine_tab_open = true;
-        app.combine_tab_selected = true;
-        app.active_tab.reset();
+        app.documents.combine_tab_open = true;
+        app.documents.combine_tab_selected = true;
+        app.documents.active_tab.reset();
     }
     if (close_request || r.middle_clicked) close_combine_tab(app);
 }
@@ -141,7 +141,8 @@ std::optional<float> document_tab_list(App& app, const ThemePalette& palette,
     forget_closed_tabs(app);
     RowFrame row;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kTabSpacing, 0.0f));
-    for (std::size_t k = 0; k < app.tabs.size(); ++k) document_tab_at(app, palette, input, k, row);
+    for (std::size_t k = 0; k < app.documents.tabs.size(); ++k)
+        document_tab_at(app, palette, input, k, row);
     drag_tab(app, palette, row);
     if (auto action = frame_tab_action(row.action, row.close_request, app)) {
         run_tab_action(app, *action);

@@ -27,8 +27,8 @@ class TabRow : public ::testing::Test {
         session.file_name = name;
         session.file_path = "/nowhere/" + name;
         session.dirty = dirty;
-        const DocumentId id = engine::add_session(app.engine, std::move(session));
-        app.tabs.push_back(new_tab(id, {}, app.default_view));
+        const DocumentId id = engine::add_session(app.documents.engine, std::move(session));
+        app.documents.tabs.push_back(new_tab(id, {}, app.documents.default_view));
         return id;
     }
     void frame() {
@@ -54,7 +54,7 @@ class TabRow : public ::testing::Test {
     }
     std::vector<DocumentId> order() const {
         std::vector<DocumentId> ids;
-        for (const DocumentTab& tab : app.tabs) ids.push_back(tab.document_id);
+        for (const DocumentTab& tab : app.documents.tabs) ids.push_back(tab.document_id);
         return ids;
     }
 };
@@ -65,10 +65,10 @@ TEST_F(TabRow, ClickActivatesAndMiddleClickCloses) {
     const DocumentId c = add("c.pdf");
     frame();
     click(tab_rect(1).GetCenter());
-    EXPECT_EQ(app.active_tab, std::optional<std::size_t>(1));
+    EXPECT_EQ(app.documents.active_tab, std::optional<std::size_t>(1));
     click(tab_rect(1).GetCenter(), 2);
     EXPECT_EQ(order(), (std::vector<DocumentId>{a, c}));
-    EXPECT_EQ(app.closed_tabs, (std::vector<std::string>{"/nowhere/b.pdf"}));
+    EXPECT_EQ(app.documents.closed_tabs, (std::vector<std::string>{"/nowhere/b.pdf"}));
 }
 
 TEST_F(TabRow, ClosingATabDropsWhatTheToolkitKeptForIt) {
@@ -95,27 +95,27 @@ TEST_F(TabRow, ClosingATabDropsWhatTheToolkitKeptForIt) {
 TEST_F(TabRow, CloseButtonClosesSavedTabAndAsksForUnsavedOne) {
     add("saved.pdf");
     const DocumentId dirty = add("edited.pdf", true);
-    app.active_tab = 0;
+    app.documents.active_tab = 0;
     frame();
     const auto close_box = [&](std::size_t i) {
         const ImRect r = tab_rect(i);
         return ImVec2(r.Max.x - 16.0f, r.GetCenter().y);
     };
     click(close_box(1));
-    EXPECT_EQ(app.tabs.size(), 2u);
-    ASSERT_TRUE(app.pending_close);
-    EXPECT_EQ(app.pending_close->target, PendingClose::Target::Tab);
-    EXPECT_EQ(app.pending_close->document, dirty);
+    EXPECT_EQ(app.documents.tabs.size(), 2u);
+    ASSERT_TRUE(app.requests.pending_close);
+    EXPECT_EQ(app.requests.pending_close->target, PendingClose::Target::Tab);
+    EXPECT_EQ(app.requests.pending_close->document, dirty);
     click(close_box(0));
-    ASSERT_EQ(app.tabs.size(), 1u);
-    EXPECT_EQ(app.tabs[0].document_id, dirty);
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
+    EXPECT_EQ(app.documents.tabs[0].document_id, dirty);
 }
 
 TEST_F(TabRow, DragPastTheCentreSwapsAndKeepsTheActiveTab) {
     const DocumentId a = add("first.pdf");
     const DocumentId b = add("second.pdf");
     const DocumentId c = add("third.pdf");
-    app.active_tab = 2;
+    app.documents.active_tab = 2;
     frame();
     const ImRect first = tab_rect(0);
     const ImRect second = tab_rect(1);
@@ -134,7 +134,7 @@ TEST_F(TabRow, DragPastTheCentreSwapsAndKeepsTheActiveTab) {
     mouse(ImVec2(second.GetCenter().x + 5.0f, y), 0, false);
     EXPECT_FALSE(drag_pointer.has_value());
     EXPECT_EQ(order(), (std::vector<DocumentId>{b, a, c}));
-    EXPECT_EQ(app.active_tab, std::optional<std::size_t>(2));
+    EXPECT_EQ(app.documents.active_tab, std::optional<std::size_t>(2));
 }
 
 TEST_F(TabRow, ContextMenuClosesTheTab) {
@@ -147,32 +147,32 @@ TEST_F(TabRow, ContextMenuClosesTheTab) {
     ASSERT_FALSE(g.OpenPopupStack.empty());
     const ImVec2 first_item = g.OpenPopupStack.back().Window->DC.CursorStartPos;
     click(ImVec2(first_item.x + 10.0f, first_item.y + 6.0f));
-    ASSERT_EQ(app.tabs.size(), 1u);
-    EXPECT_EQ(app.tabs[0].document_id, b);
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
+    EXPECT_EQ(app.documents.tabs[0].document_id, b);
 }
 
 TEST_F(TabRow, CombineTabComesLastAndClosesAfresh) {
     add("a.pdf");
-    app.combine_tab_open = true;
+    app.documents.combine_tab_open = true;
     app.combine.generation = 4;
     app.combine.files.push_back({"/x.pdf"});
     frame();
     // The Combine files tab follows the document tab.
     const float combine_x = tab_rect(0).Max.x + 4.0f + 20.0f;
     click(ImVec2(combine_x, 300.0f));
-    EXPECT_TRUE(app.combine_tab_selected);
-    EXPECT_FALSE(app.active_tab.has_value());
+    EXPECT_TRUE(app.documents.combine_tab_selected);
+    EXPECT_FALSE(app.documents.active_tab.has_value());
     click(ImVec2(combine_x, 300.0f), 2);
-    EXPECT_FALSE(app.combine_tab_open);
+    EXPECT_FALSE(app.documents.combine_tab_open);
     EXPECT_EQ(app.combine.generation, 5u);
     EXPECT_TRUE(app.combine.files.empty());
     // It was shown: the last document tab takes over.
-    EXPECT_EQ(app.active_tab, std::optional<std::size_t>(0));
+    EXPECT_EQ(app.documents.active_tab, std::optional<std::size_t>(0));
 }
 
 TEST(FrameTabAction, MenuBeatsCloseAndBadIndexesDoNothing) {
     App app = default_app();
-    app.tabs.push_back(new_tab(7, {}, app.default_view));
+    app.documents.tabs.push_back(new_tab(7, {}, app.documents.default_view));
     const TabAction reopen{TabAction::Kind::ReopenClosed, 0};
     EXPECT_EQ(frame_tab_action(reopen, 0, app)->kind, TabAction::Kind::ReopenClosed);
     const auto close = frame_tab_action(std::nullopt, 0, app);
@@ -205,30 +205,33 @@ TEST(ReopenClosedTab, ActivatesAnOpenTabOrKeepsTheEntryWhenOpeningFails) {
         engine::Session session;
         session.file_name = fmt::format("{}.pdf", i);
         session.file_path = fmt::format("/nowhere/{}.pdf", i);
-        app.tabs.push_back(
-            new_tab(engine::add_session(app.engine, std::move(session)), {}, app.default_view));
+        app.documents.tabs.push_back(
+            new_tab(engine::add_session(app.documents.engine, std::move(session)), {},
+                    app.documents.default_view));
     }
     for (int i = 0; i < 11; ++i) close_tab(app, 0);
-    ASSERT_EQ(app.closed_tabs.size(), 10u);
-    EXPECT_EQ(app.closed_tabs.front(), "/nowhere/1.pdf");
-    EXPECT_EQ(app.closed_tabs.back(), "/nowhere/10.pdf");
+    ASSERT_EQ(app.documents.closed_tabs.size(), 10u);
+    EXPECT_EQ(app.documents.closed_tabs.front(), "/nowhere/1.pdf");
+    EXPECT_EQ(app.documents.closed_tabs.back(), "/nowhere/10.pdf");
 
     // The same file open again by another route: activate it, no copy.
     engine::Session again;
     again.file_name = "10.pdf";
     again.file_path = "/nowhere/10.pdf";
-    app.tabs.push_back(new_tab(engine::add_session(app.engine, std::move(again)), {}, app.default_view));
-    app.active_tab = 0;
+    app.documents.tabs.push_back(
+        new_tab(engine::add_session(app.documents.engine, std::move(again)), {},
+                app.documents.default_view));
+    app.documents.active_tab = 0;
     run_tab_action(app, {TabAction::Kind::ReopenClosed, 0});
-    EXPECT_EQ(app.active_tab, std::optional<std::size_t>(1));
-    EXPECT_EQ(app.tabs.size(), 2u);
-    EXPECT_EQ(app.closed_tabs.back(), "/nowhere/9.pdf");
+    EXPECT_EQ(app.documents.active_tab, std::optional<std::size_t>(1));
+    EXPECT_EQ(app.documents.tabs.size(), 2u);
+    EXPECT_EQ(app.documents.closed_tabs.back(), "/nowhere/9.pdf");
 
     // A file that cannot be opened keeps its entry.
     app.synchronous_work = true;
     run_tab_action(app, {TabAction::Kind::ReopenClosed, 0});
-    EXPECT_EQ(app.tabs.size(), 2u);
-    EXPECT_EQ(app.closed_tabs.back(), "/nowhere/9.pdf");
+    EXPECT_EQ(app.documents.tabs.size(), 2u);
+    EXPECT_EQ(app.documents.closed_tabs.back(), "/nowhere/9.pdf");
 }
 
 }  // namespace

@@ -8,13 +8,13 @@
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/files/file_picker.hpp"
 #include "ui/bidi/bidi.hpp"
 #include "ui/chrome/document_tab.hpp"
 #include "ui/chrome/tab_layout.hpp"
 #include "ui/chrome/tab_row.hpp"
 #include "ui/chrome/theme_menu.hpp"
 #include "ui/chrome/window_frame.hpp"
+#include "ui/files/file_picker.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/memory.hpp"
@@ -54,20 +54,21 @@ void place(float x, float centre_y, float height) {
 
 TabSelection current_selection(const App& app) {
     TabSelection now;
-    now.tab_count = app.tabs.size();
-    if (app.active_tab && *app.active_tab < app.tabs.size()) {
+    now.tab_count = app.documents.tabs.size();
+    if (app.documents.active_tab && *app.documents.active_tab < app.documents.tabs.size()) {
         now.document_active = true;
-        now.document_id = app.tabs[*app.active_tab].document_id;
+        now.document_id = app.documents.tabs[*app.documents.active_tab].document_id;
     }
-    now.combine_active = !now.document_active && app.combine_tab_open && app.combine_tab_selected;
+    now.combine_active = !now.document_active && app.documents.combine_tab_open &&
+                         app.documents.combine_tab_selected;
     return now;
 }
 
 bool take_bring_into_view(ImGuiContext* context, const StripIds& ids, const App& app) {
     const TabSelection now = current_selection(app);
     const TabSelection* stored = memory_get<TabSelection>(context, ids.selection);
-    const bool flag = bring_active_into_view(
-        stored ? std::optional<TabSelection>(*stored) : std::nullopt, now);
+    const bool flag =
+        bring_active_into_view(stored ? std::optional<TabSelection>(*stored) : std::nullopt, now);
     memory_insert(context, ids.selection, now, MemoryLife::Context);
     return flag;
 }
@@ -115,10 +116,11 @@ float tab_list(App& app, ShellContext& context, const ThemePalette& palette, con
 }
 
 void home_tab(App& app) {
-    const bool selected = !app.active_tab && !(app.combine_tab_open && app.combine_tab_selected);
+    const bool selected = !app.documents.active_tab &&
+                          !(app.documents.combine_tab_open && app.documents.combine_tab_selected);
     if (icon_button("house", kStripIconSize, selected, tr("Home")).clicked) {
-        app.active_tab.reset();
-        app.combine_tab_selected = false;
+        app.documents.active_tab.reset();
+        app.documents.combine_tab_selected = false;
     }
 }
 
@@ -152,12 +154,12 @@ void tab_strip_content(App& app, ShellContext& context, const ThemePalette& pale
     x += kStripIconSize + kTabSpacing;
 
     std::vector<float> widths;
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
         if (auto title = tab_title(app, i)) widths.push_back(tab_width(*title));
     }
-    if (app.combine_tab_open) widths.push_back(tab_width(tr("Combine files")));
-    const float room = std::max(0.0f, row.Max.x - x - reserved_right_width(buttons.trailing.size()) -
-                                          open_button_width());
+    if (app.documents.combine_tab_open) widths.push_back(tab_width(tr("Combine files")));
+    const float room = std::max(
+        0.0f, row.Max.x - x - reserved_right_width(buttons.trailing.size()) - open_button_width());
     const TabRowPlan plan = plan_tab_row(widths, room);
 
     const TabScroll* stored = memory_get<TabScroll>(g, ids.scroll);
@@ -175,7 +177,8 @@ void tab_strip_content(App& app, ShellContext& context, const ThemePalette& pale
     input.max_tab_width = plan.max_tab_width;
     input.scroll_into_view = take_bring_into_view(g, ids, app);
     float content = widths.empty() ? 0.0f : static_cast<float>(widths.size() - 1) * kTabSpacing;
-    for (const float w : widths) content += plan.max_tab_width ? std::min(w, *plan.max_tab_width) : w;
+    for (const float w : widths)
+        content += plan.max_tab_width ? std::min(w, *plan.max_tab_width) : w;
     ImGui::SetCursorScreenPos(ImVec2(x, row.Min.y));
     x = tab_list(app, context, palette, ids, plan.room, content, row.GetHeight(), input) +
         kTabSpacing;
@@ -203,8 +206,8 @@ void tab_strip_content(App& app, ShellContext& context, const ThemePalette& pale
 }  // namespace
 
 float reserved_right_width(std::size_t trailing_buttons) {
-    const float window = trailing_buttons == 0 ? 0.0f
-                                               : window_buttons_width(trailing_buttons) + 10.0f;
+    const float window =
+        trailing_buttons == 0 ? 0.0f : window_buttons_width(trailing_buttons) + 10.0f;
     return 2 * kStripIconSize + text_width("Discord", kMediumFont) + 50.0f + window;
 }
 
@@ -214,8 +217,8 @@ void tab_strip_body(App& app, ShellContext& context, const ThemePalette& palette
     const StripIds ids = strip_ids(ImGui::GetID("tab_strip"));
     title_bar_interaction(context, ids.strip);
     WindowControls buttons;
-    if (app.window_controls && !app.system_title_bar && !window_fullscreen(context)) {
-        buttons = *app.window_controls;
+    if (app.chrome.window_controls && !app.chrome.system_title_bar && !window_fullscreen(context)) {
+        buttons = *app.chrome.window_controls;
     }
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kTabSpacing, kTabSpacing));
     tab_strip_content(app, context, palette, buttons, ids);

@@ -21,7 +21,8 @@ class TabStrip : public ::testing::Test {
     AppFrames frames;
 
     void open(std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) frames.add_document(fmt::format("document-{:02}.pdf", i));
+        for (std::size_t i = 0; i < count; ++i)
+            frames.add_document(fmt::format("document-{:02}.pdf", i));
     }
     void click(ImVec2 at) {
         frames.shell.move_pointer(at);
@@ -32,11 +33,11 @@ class TabStrip : public ::testing::Test {
     }
     TabRowPlan plan(std::size_t trailing = 0) {
         std::vector<float> widths;
-        for (std::size_t i = 0; i < frames.app.tabs.size(); ++i) {
+        for (std::size_t i = 0; i < frames.app.documents.tabs.size(); ++i) {
             widths.push_back(tab_width(*tab_title(frames.app, i)));
         }
-        return plan_tab_row(widths, kRight - kListLeft - reserved_right_width(trailing) -
-                                        open_button_width());
+        return plan_tab_row(
+            widths, kRight - kListLeft - reserved_right_width(trailing) - open_button_width());
     }
 };
 
@@ -44,7 +45,7 @@ TEST_F(TabStrip, TitlesComeFromTheEngine) {
     open(2);
     EXPECT_EQ(tab_title(frames.app, 1), std::optional<std::string>("document-01.pdf"));
     EXPECT_FALSE(tab_title(frames.app, 2).has_value());
-    engine::close_session(frames.app.engine, frames.app.tabs[0].document_id);
+    engine::close_session(frames.app.documents.engine, frames.app.documents.tabs[0].document_id);
     EXPECT_FALSE(tab_title(frames.app, 0).has_value());
 }
 
@@ -59,7 +60,7 @@ TEST_F(TabStrip, WidthsForZeroOneTenAndTwentyDocuments) {
     // longer fit, and the cap then stays at the narrowest width.
     for (const Case c : {Case{0, false, false}, Case{1, false, false}, Case{10, true, true},
                          Case{20, true, true}}) {
-        frames.app.tabs.clear();
+        frames.app.documents.tabs.clear();
         open(c.documents);
         frames.frame();
         const TabRowPlan p = plan();
@@ -69,7 +70,7 @@ TEST_F(TabStrip, WidthsForZeroOneTenAndTwentyDocuments) {
     EXPECT_EQ(plan().max_tab_width, std::optional<float>(180.0f));
 
     // Six long titles fit once the widest are narrowed.
-    frames.app.tabs.clear();
+    frames.app.documents.tabs.clear();
     for (int i = 0; i < 6; ++i) {
         frames.add_document(fmt::format("A rather long document title number {}.pdf", i));
     }
@@ -86,11 +87,11 @@ TEST_F(TabStrip, ClickingATabActivatesItAndHomeGoesHome) {
     frames.start();
     const float first = tab_width("document-00.pdf");
     click(ImVec2(kListLeft + first + 4.0f + 20.0f, kMiddle));
-    EXPECT_EQ(frames.app.active_tab, std::optional<std::size_t>(1));
+    EXPECT_EQ(frames.app.documents.active_tab, std::optional<std::size_t>(1));
     frames.frame();
     EXPECT_EQ(frames.titles_sent().back(), "document-01.pdf - Tessolan Local");
     click(ImVec2(8.0f + 14.0f, kMiddle));
-    EXPECT_FALSE(frames.app.active_tab.has_value());
+    EXPECT_FALSE(frames.app.documents.active_tab.has_value());
 }
 
 TEST_F(TabStrip, RightArrowScrollsOneTabAndLeftArrowStartsDisabled) {
@@ -104,19 +105,19 @@ TEST_F(TabStrip, RightArrowScrollsOneTabAndLeftArrowStartsDisabled) {
     // At offset 0 the left arrow does nothing: the first tab is still first.
     click(ImVec2(left_arrow, kMiddle));
     click(ImVec2(list_left + 10.0f, kMiddle));
-    EXPECT_EQ(frames.app.active_tab, std::optional<std::size_t>(0));
-    frames.app.active_tab.reset();
+    EXPECT_EQ(frames.app.documents.active_tab, std::optional<std::size_t>(0));
+    frames.app.documents.active_tab.reset();
     frames.frame();
     click(ImVec2(right_arrow, kMiddle));
     frames.frame();
     // One step of 184 points: the second tab now starts the list.
     click(ImVec2(list_left + 10.0f, kMiddle));
-    EXPECT_EQ(frames.app.active_tab, std::optional<std::size_t>(1));
+    EXPECT_EQ(frames.app.documents.active_tab, std::optional<std::size_t>(1));
 }
 
 TEST_F(TabStrip, WindowButtonsAndDecorations) {
-    frames.app.window_controls =
-        WindowControls{{}, {WindowButton::Minimize, WindowButton::MaximizeRestore, WindowButton::Close}};
+    frames.app.chrome.window_controls = WindowControls{
+        {}, {WindowButton::Minimize, WindowButton::MaximizeRestore, WindowButton::Close}};
     frames.start();
     const auto decorations = [&] {
         std::vector<bool> sent;
@@ -134,7 +135,7 @@ TEST_F(TabStrip, WindowButtonsAndDecorations) {
                             }),
               1);
     frames.shell.sent().clear();
-    frames.app.system_title_bar = true;
+    frames.app.chrome.system_title_bar = true;
     frames.frame();
     frames.frame();
     EXPECT_EQ(decorations(), std::vector<bool>{true});

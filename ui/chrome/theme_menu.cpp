@@ -41,7 +41,7 @@ void at(float x, float centre_y, float height) {
     ImGui::SetCursorScreenPos(ImVec2(x, centre_y - height * 0.5f));
 }
 
-void open_dialog(App& app, DialogKind kind) { app.dialog = kind; }
+void open_dialog(App& app, DialogKind kind) { app.requests.dialog = kind; }
 
 }  // namespace
 
@@ -51,8 +51,8 @@ std::string theme_button_tooltip(std::uint8_t setting) {
     return std::string(tr("Display theme")) + ": " + std::string(tr(theme_row(setting).label));
 }
 
-void tab_strip_right_group(App& app, ShellContext& context, const RightGroup& group,
-                           float right, float centre_y, float spacing) {
+void tab_strip_right_group(App& app, ShellContext& context, const RightGroup& group, float right,
+                           float centre_y, float spacing) {
     float x = right;
     if (!group.window_buttons.empty()) {
         x -= window_buttons_width(group.window_buttons.size());

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ui/app/app.hpp"
-#include "ui/app/page_tool.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/page_tool.hpp"
 #include "ui/chrome/comment_restyle.hpp"
 #include "ui/chrome/tool_bar_standins.hpp"
 #include "ui/chrome/tool_choice.hpp"
@@ -129,7 +129,8 @@ std::optional<std::string_view> comment_group(std::uint8_t group, App& app,
 }
 
 void edit_text_button(App& app) {
-    if (app.mode != WorkspaceMode::Edit && active_tool(app) != ActiveTool::EditText) return;
+    if (app.workspace.mode != WorkspaceMode::Edit && active_tool(app) != ActiveTool::EditText)
+        return;
     const bool on = active_tool(app) == ActiveTool::EditText;
     if (!icon_button("text-cursor-input", kToolButtonSize, on, tr("Edit text & images")).clicked)
         return;
@@ -138,7 +139,7 @@ void edit_text_button(App& app) {
         return;
     }
     set_active_tool(app, ActiveTool::Select);
-    if (app.active_tab) commit_text_box(app, *app.active_tab);
+    if (app.documents.active_tab) commit_text_box(app, *app.documents.active_tab);
 }
 
 std::optional<std::string_view> fill_sign_button(App& app, const ThemePalette& palette,
@@ -160,11 +161,11 @@ std::optional<std::string_view> fill_sign_button(App& app, const ThemePalette& p
 
 void text_size_field(App& app) {
     ImGui::TextUnformatted(std::string(tr("Font size:")).c_str());
-    float size = static_cast<float>(app.fill_text_size);
+    float size = static_cast<float>(app.user_settings.fill_text_size);
     ImGui::SetNextItemWidth(2.0f * kToolButtonSize);
     if (ImGui::DragFloat("##fill-text-size", &size, 0.25f, kMinTextSize, kMaxTextSize, "%g pt",
                          ImGuiSliderFlags_AlwaysClamp))
-        app.fill_text_size = std::clamp(size, kMinTextSize, kMaxTextSize);
+        app.user_settings.fill_text_size = std::clamp(size, kMinTextSize, kMaxTextSize);
 }
 
 void properties_separator(const ThemePalette& palette) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
-#include "ui/app/page_tool.hpp"
+#include "ui/canvas/page_tool.hpp"
 #include "ui/chrome/comment_restyle.hpp"
 #include "ui/chrome/tool_choice.hpp"
 #include "ui/chrome/tool_tables.hpp"
@@ -31,9 +31,9 @@ class ToolBar : public ::testing::Test {
     ToolBar() {
         engine::Session session;
         session.file_name = "a.pdf";
-        const DocumentId id = engine::add_session(app.engine, std::move(session));
-        app.tabs.push_back(new_tab(id, {}, app.default_view));
-        app.active_tab = 0;
+        const DocumentId id = engine::add_session(app.documents.engine, std::move(session));
+        app.documents.tabs.push_back(new_tab(id, {}, app.documents.default_view));
+        app.documents.active_tab = 0;
         frame();
     }
     void frame() {
@@ -134,16 +134,16 @@ TEST_F(ToolBar, FillAndSignIconFollowsTheTool) {
 }
 
 TEST_F(ToolBar, EditTextOffFinishesThePendingEditAndOnLeavesTheTab) {
-    app.mode = WorkspaceMode::Edit;
+    app.workspace.mode = WorkspaceMode::Edit;
     frame();
-    app.tabs[0].added_text.draft = TextBoxDraft{};
-    app.tabs[0].added_text.draft->spec.text = "typed";
+    app.documents.tabs[0].added_text.draft = TextBoxDraft{};
+    app.documents.tabs[0].added_text.draft->spec.text = "typed";
     click(button(5));
     EXPECT_EQ(active_tool(app), ActiveTool::EditText);
-    EXPECT_TRUE(app.tabs[0].added_text.draft.has_value());
+    EXPECT_TRUE(app.documents.tabs[0].added_text.draft.has_value());
     click(button(5));
     EXPECT_EQ(active_tool(app), ActiveTool::Select);
-    EXPECT_FALSE(app.tabs[0].added_text.draft.has_value());
+    EXPECT_FALSE(app.documents.tabs[0].added_text.draft.has_value());
 }
 
 TEST(ToolTables, GroupsAndMenus) {

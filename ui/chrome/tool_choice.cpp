@@ -13,7 +13,7 @@ static_assert(int(ActiveTool::Select) == int(PageToolKind::Select) &&
               int(ActiveTool::Stamp) == int(PageToolKind::Stamp));
 
 ActiveTool active_tool(const App& app) {
-    switch (app.page_tool.kind) {
+    switch (app.workspace.page_tool.kind) {
         case PageToolKind::Select:
             return ActiveTool::Select;
         case PageToolKind::Hand:
@@ -31,11 +31,11 @@ ActiveTool active_tool(const App& app) {
     }
 }
 
-std::uint8_t active_tool_kind(const App& app) { return app.page_tool.sub; }
+std::uint8_t active_tool_kind(const App& app) { return app.workspace.page_tool.sub; }
 
 void set_active_tool(App& app, ActiveTool tool, std::uint8_t kind) {
     if (tool == ActiveTool::Other) return;
-    app.page_tool = PageTool{static_cast<PageToolKind>(tool), kind, 0};
+    app.workspace.page_tool = PageTool{static_cast<PageToolKind>(tool), kind, 0};
 }
 
 std::uint8_t comment_slot(const App& app, std::uint8_t group) {

@@ -3,13 +3,13 @@
 #include <imgui.h>
 
 #include "ui/app/app.hpp"
+#include "ui/canvas/navigation.hpp"
 #include "ui/chrome/menu_items.hpp"
 #include "ui/chrome/page_display.hpp"
 #include "ui/chrome/side_rail.hpp"
 #include "ui/chrome/theme_menu.hpp"
 #include "ui/chrome/view_changes.hpp"
 #include "ui/chrome/zoom_steps.hpp"
-#include "ui/canvas/navigation.hpp"
 #include "ui/commands/command_table.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
@@ -83,7 +83,7 @@ std::string fit_visible_hint() {
 }
 
 void view_menu(App& app, Color32 caption_colour) {
-    if (DocumentTab* tab = active_document_tab(app)) {
+    if (DocumentTab* tab = active_document_tab(app.documents)) {
         if (!tab_entries(app, *tab, caption_colour)) return;
     }
     command_menu(app, "View");

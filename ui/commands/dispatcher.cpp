@@ -22,12 +22,13 @@ namespace ts::ui {
 namespace {
 
 std::optional<engine::DocumentId> active_document_id(const App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     return tab ? std::optional(tab->document_id) : std::nullopt;
 }
 
 bool combine_tool_selected(const App& app) {
-    return !active_document_tab(app) && app.combine_tab_open && app.combine_tab_selected;
+    return !active_document_tab(app.documents) && app.documents.combine_tab_open &&
+           app.documents.combine_tab_selected;
 }
 
 bool tab_has_selected_text(const DocumentTab& tab) {
@@ -95,7 +96,7 @@ std::string refusal_with_tab(App& app, Requirement requirement) {
 std::string refusal(App& app, Requirement requirement) {
     if (requirement == Requirement::CanUndo) return std::string(tr("Nothing to undo"));
     if (requirement == Requirement::CanRedo) return std::string(tr("Nothing to redo"));
-    if (!active_document_tab(app)) return std::string(tr("Open a document first"));
+    if (!active_document_tab(app.documents)) return std::string(tr("Open a document first"));
     return refusal_with_tab(app, requirement);
 }
 
@@ -106,7 +107,7 @@ std::string without_trailing_ellipsis(std::string text) {
 }
 
 void ask_for_file_then_run(App& app, const CommandEntry& entry) {
-    app.open_requested = true;
+    app.requests.open_requested = true;
     FileDialogOptions options;
     options.filters = open_dialog_filters();
     options.title = without_trailing_ellipsis(tr_command_label(entry.id, entry.label));
@@ -117,7 +118,7 @@ void ask_for_file_then_run(App& app, const CommandEntry& entry) {
 }  // namespace
 
 engine::Session* active_session(App& app) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     return tab ? session_of(app, tab->document_id) : nullptr;
 }
 
@@ -126,8 +127,8 @@ bool can_run_command(const App& app, const CommandEntry& entry) {
         if (entry.requirement == Requirement::CanUndo) return !app.combine.undo_stack.empty();
         if (entry.requirement == Requirement::CanRedo) return !app.combine.redo_stack.empty();
     }
-    if (!requirement_met(entry, app.engine, active_document_id(app))) return false;
-    const DocumentTab* tab = active_document_tab(app);
+    if (!requirement_met(entry, app.documents.engine, active_document_id(app))) return false;
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (entry.id == "edit.copy")
         return tab && !tab->page_grid &&
                (tab_has_selected_text(*tab) || tab->image_selection.mode == ImageMode::Selected ||
@@ -139,7 +140,7 @@ bool can_run_command(const App& app, const CommandEntry& entry) {
 }
 
 std::vector<std::uint64_t> target_pages(const App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     return tab ? selected_or_current_pages(*tab) : std::vector<std::uint64_t>{};
 }
 
@@ -166,7 +167,7 @@ void explain_command(App& app, std::string_view id) {
         invoke_command(app, entry->id);
         return;
     }
-    if (document_needed && !active_document_tab(app) && !can_run_command(app, *entry)) {
+    if (document_needed && !active_document_tab(app.documents) && !can_run_command(app, *entry)) {
         ask_for_file_then_run(app, *entry);
         return;
     }
@@ -174,10 +175,10 @@ void explain_command(App& app, std::string_view id) {
 }
 
 void ask_permissions_password(App& app, std::optional<std::string> then_run) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     const engine::Session* session = active_session(app);
     if (!tab || !session) return;
-    app.permissions_request = PermissionsRequest{
+    app.requests.permissions_request = PermissionsRequest{
         session->file_name, {}, std::nullopt, tab->document_id, std::move(then_run)};
 }
 

@@ -38,7 +38,7 @@ class Dispatching : public ::testing::Test {
     void open_with_owner_password() {
         open_paths(app,
                    write_protected_pdf(folder.path() / "owned.pdf", "user", "owner", kRestricted));
-        ASSERT_TRUE(app.password_request);
+        ASSERT_TRUE(app.requests.password_request);
         submit_password_prompt(app, "owner");
     }
     bool available(std::string_view id) { return can_run_command(app, *find_command(id)); }
@@ -73,7 +73,7 @@ TEST_F(Dispatching, WithoutADocumentOnlyAlwaysRowsRun) {
 
 TEST_F(Dispatching, PlainDocumentClassesAndTheirNotices) {
     open_plain();
-    ASSERT_EQ(app.tabs.size(), 1u);
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
     for (std::string_view id :
          {"file.save", "page.rotate", "page.copy", "edit.text", "comment.note", "export.text",
           "protect.password", "view.read_mode", "view.next_tab"}) {
@@ -104,7 +104,7 @@ TEST_F(Dispatching, PlainDocumentClassesAndTheirNotices) {
 
 TEST_F(Dispatching, RestrictedDocumentRefusesChangesAndCopies) {
     open_restricted();
-    ASSERT_EQ(app.tabs.size(), 1u);
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
     const std::string change = "The document's security settings don't allow this change";
     EXPECT_EQ(refusal("page.rotate"), change);
     EXPECT_EQ(refusal("edit.text"), change);
@@ -117,7 +117,7 @@ TEST_F(Dispatching, RestrictedDocumentRefusesChangesAndCopies) {
 
 TEST_F(Dispatching, OwnerPasswordLiftsEveryRestriction) {
     open_with_owner_password();
-    ASSERT_EQ(app.tabs.size(), 1u);
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
     EXPECT_TRUE(available("page.rotate"));
     EXPECT_TRUE(available("export.text"));
     EXPECT_TRUE(available("protect.remove"));
@@ -126,7 +126,7 @@ TEST_F(Dispatching, OwnerPasswordLiftsEveryRestriction) {
 
 TEST_F(Dispatching, PerCommandConditions) {
     open_plain();
-    DocumentTab& tab = app.tabs[0];
+    DocumentTab& tab = app.documents.tabs[0];
     EXPECT_FALSE(available("view.layout.cover"));
     tab.view.two_up = true;
     EXPECT_TRUE(available("view.layout.cover"));
@@ -143,8 +143,8 @@ TEST_F(Dispatching, PerCommandConditions) {
 }
 
 TEST_F(Dispatching, CombineToolAnswersForUndoAndRedo) {
-    app.combine_tab_open = true;
-    app.combine_tab_selected = true;
+    app.documents.combine_tab_open = true;
+    app.documents.combine_tab_selected = true;
     EXPECT_FALSE(available("edit.undo"));
     app.combine.undo_stack.emplace_back();
     EXPECT_TRUE(available("edit.undo"));
@@ -152,41 +152,41 @@ TEST_F(Dispatching, CombineToolAnswersForUndoAndRedo) {
     EXPECT_TRUE(available("file.revert")) << "revert is an undo row";
     app.combine.redo_stack.emplace_back();
     EXPECT_TRUE(available("edit.redo"));
-    app.combine_tab_selected = false;
+    app.documents.combine_tab_selected = false;
     EXPECT_FALSE(available("edit.undo"));
 }
 
 TEST_F(Dispatching, TargetPagesAreTheSelectionInOrderElseTheCurrentPage) {
     EXPECT_TRUE(target_pages(app).empty());
     open_plain();
-    app.tabs[0].view.current_page = 2;
+    app.documents.tabs[0].view.current_page = 2;
     EXPECT_EQ(target_pages(app), (std::vector<std::uint64_t>{2}));
-    app.tabs[0].selected_pages = {4, 1, 8};
+    app.documents.tabs[0].selected_pages = {4, 1, 8};
     EXPECT_EQ(target_pages(app), (std::vector<std::uint64_t>{1, 4, 8}));
 }
 
 TEST_F(Dispatching, AFaultInsideACommandBecomesTheNotice) {
     open_plain();
     // A page count no list can hold: reversing every page cannot allocate.
-    app.tabs[0].view.page_count = std::numeric_limits<std::uint64_t>::max();
+    app.documents.tabs[0].view.page_count = std::numeric_limits<std::uint64_t>::max();
     EXPECT_TRUE(invoke_command(app, "page.reverse"));
     ASSERT_TRUE(app.notice.notice);
     EXPECT_TRUE(app.notice.notice->starts_with("That didn't work: an internal error stopped it ("))
         << *app.notice.notice;
     EXPECT_TRUE(app.notice.notice->ends_with("). Your documents are unchanged."));
-    EXPECT_EQ(app.tabs.size(), 1u);
+    EXPECT_EQ(app.documents.tabs.size(), 1u);
 }
 
 TEST_F(Dispatching, PermissionsPasswordRequestForTheActiveDocument) {
     ask_permissions_password(app, "protect.remove");
-    EXPECT_FALSE(app.permissions_request) << "no document, no request";
+    EXPECT_FALSE(app.requests.permissions_request) << "no document, no request";
     open_restricted();
     ask_permissions_password(app, "protect.remove");
-    ASSERT_TRUE(app.permissions_request);
-    EXPECT_EQ(app.permissions_request->name, "locked.pdf");
-    EXPECT_EQ(app.permissions_request->document, app.tabs[0].document_id);
-    EXPECT_EQ(app.permissions_request->after_command, "protect.remove");
-    EXPECT_TRUE(app.permissions_request->password.empty());
+    ASSERT_TRUE(app.requests.permissions_request);
+    EXPECT_EQ(app.requests.permissions_request->name, "locked.pdf");
+    EXPECT_EQ(app.requests.permissions_request->document, app.documents.tabs[0].document_id);
+    EXPECT_EQ(app.requests.permissions_request->after_command, "protect.remove");
+    EXPECT_TRUE(app.requests.permissions_request->password.empty());
 }
 
 TEST_F(Dispatching, ExplainingToolsThatAreNoCommands) {
@@ -207,24 +207,24 @@ TEST_F(Dispatching, ExplainingToolsThatAreNoCommands) {
 
 TEST_F(Dispatching, ALauncherWithoutADocumentAsksForAFileThenRunsOnIt) {
     // One file dialog at a time.
-    app.file_lists->file_dialog_open = true;
+    app.transfers.file_lists->file_dialog_open = true;
     explain_command(app, "optimize.reduce");
     EXPECT_EQ(app.notice.notice, "Another file dialog is still open. Finish with it first.");
-    EXPECT_TRUE(app.file_lists->file_dialog_open);
-    app.file_lists->file_dialog_open = false;
+    EXPECT_TRUE(app.transfers.file_lists->file_dialog_open);
+    app.transfers.file_lists->file_dialog_open = false;
 
     // The answer given in advance stands for the user's pick in the dialog.
     const std::string path = write_pdf(folder.path() / "picked.pdf", 2);
-    app.preset_file_answer = std::vector<std::string>{path, "/ignored/second.pdf"};
+    app.transfers.preset_file_answer = std::vector<std::string>{path, "/ignored/second.pdf"};
     explain_command(app, "page.split");
-    EXPECT_TRUE(app.open_requested);
-    EXPECT_TRUE(app.file_lists->file_dialog_open);
+    EXPECT_TRUE(app.requests.open_requested);
+    EXPECT_TRUE(app.transfers.file_lists->file_dialog_open);
     run_file_picks(app);
-    EXPECT_FALSE(app.file_lists->file_dialog_open);
+    EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
     // Opened (here at once, without a window) and the command run on it.
-    ASSERT_EQ(app.tabs.size(), 1u);
-    ASSERT_TRUE(app.dialog);
-    EXPECT_EQ(app.dialog->kind, Dialog::Split);
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
+    ASSERT_TRUE(app.requests.dialog);
+    EXPECT_EQ(app.requests.dialog->kind, Dialog::Split);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ bool run_redo(App& app, const TargetPages&) {
 }
 
 bool find(App& app, const TargetPages&) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return true;
     if (!tab->view.find) tab->advanced_search = false;
     open_find_bar(tab->view);
@@ -34,7 +34,7 @@ bool find(App& app, const TargetPages&) {
 }
 
 bool advanced_search(App& app, const TargetPages&) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return true;
     open_find_bar(tab->view);
     tab->advanced_search = true;
@@ -43,25 +43,25 @@ bool advanced_search(App& app, const TargetPages&) {
 }
 
 bool copy(App& app, const TargetPages&) {
-    if (!app.gui_context || !active_document_tab(app)) return false;
+    if (!app.gui_context || !active_document_tab(app.documents)) return false;
     // A selected image is copied as a file; else the selected text.
-    return copy_selected_image_file(app) || copy_selected_text(app, *app.active_tab);
+    return copy_selected_image_file(app) || copy_selected_text(app, *app.documents.active_tab);
 }
 
 template <PageTool Tool>
 bool use_tool(App& app, const TargetPages&) {
-    app.page_tool = Tool;
+    app.workspace.page_tool = Tool;
     return true;
 }
 
 bool snapshot(App& app, const TargetPages&) {
-    app.page_tool = PageTool::Snapshot;
+    app.workspace.page_tool = PageTool::Snapshot;
     set_status_message(app.notice, "Drag a rectangle around the area to copy", {});
     return true;
 }
 
 bool clear_form(App& app, const TargetPages&) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return true;
     tab->field_draft.reset();
     apply_edit(app, engine::edits::ClearForm{});
@@ -69,7 +69,7 @@ bool clear_form(App& app, const TargetPages&) {
 }
 
 bool preferences(App& app, const TargetPages&) {
-    app.dialog = DialogKind{Dialog::Preferences, 0};
+    app.requests.dialog = DialogKind{Dialog::Preferences, 0};
     return true;
 }
 

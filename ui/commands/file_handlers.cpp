@@ -17,7 +17,7 @@ namespace ts::ui {
 namespace {
 
 bool open_dialog(App& app, Dialog kind, std::uint8_t payload = 0) {
-    app.dialog = DialogKind{kind, payload};
+    app.requests.dialog = DialogKind{kind, payload};
     return true;
 }
 
@@ -45,41 +45,41 @@ bool dialog(App& app, const TargetPages&) {
 }
 
 bool open_recent(App& app, const TargetPages&) {
-    if (app.recent_files.empty()) {
+    if (app.user_settings.recent_files.empty()) {
         set_status_message(app.notice, "No recent files", {});
         return true;
     }
-    switch_or_open_path(app, app.recent_files.front().path);
+    switch_or_open_path(app, app.user_settings.recent_files.front().path);
     return true;
 }
 
 bool clear_recent(App& app, const TargetPages&) {
-    if (app.recent_files.empty()) {
+    if (app.user_settings.recent_files.empty()) {
         set_status_message(app.notice, "No recent files", {});
         return true;
     }
-    app.recent_files.clear();
+    app.user_settings.recent_files.clear();
     return true;
 }
 
 bool combine(App& app, const TargetPages&) {
-    app.combine_tab_open = true;
-    app.combine_tab_selected = true;
-    app.active_tab.reset();
+    app.documents.combine_tab_open = true;
+    app.documents.combine_tab_selected = true;
+    app.documents.active_tab.reset();
     return true;
 }
 
 template <bool SaveAs>
 bool save(App& app, const TargetPages&) {
-    if (app.active_tab && *app.active_tab < app.tabs.size()) {
-        save_tab_command(app, *app.active_tab, SaveAs);
+    if (app.documents.active_tab && *app.documents.active_tab < app.documents.tabs.size()) {
+        save_tab_command(app, *app.documents.active_tab, SaveAs);
     }
     return true;
 }
 
 bool close_file(App& app, const TargetPages&) {
-    if (app.active_tab && *app.active_tab < app.tabs.size()) {
-        request_close_tab(app, *app.active_tab);
+    if (app.documents.active_tab && *app.documents.active_tab < app.documents.tabs.size()) {
+        request_close_tab(app, *app.documents.active_tab);
     }
     return true;
 }

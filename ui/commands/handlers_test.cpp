@@ -27,8 +27,8 @@ class Handlers : public ::testing::Test {
     // Opens a real file of `pages` pages as the active tab.
     DocumentTab& add_tab(const std::string& name, std::size_t pages = 10) {
         open_paths(app, testing::write_pdf(folder.path() / name, pages));
-        EXPECT_TRUE(app.active_tab);
-        return app.tabs.at(app.active_tab.value_or(0));
+        EXPECT_TRUE(app.documents.active_tab);
+        return app.documents.tabs.at(app.documents.active_tab.value_or(0));
     }
 };
 
@@ -39,10 +39,11 @@ TEST_F(Handlers, OpenRecentOpensTheNewestOrSaysThereIsNone) {
     EXPECT_TRUE(run_command(app, "file.clear_recent"));
     EXPECT_EQ(app.notice.notice, "No recent files");
 
-    app.recent_files = {{"a.pdf", "/tmp/a.pdf", 1, 10}, {"b.pdf", "/tmp/b.pdf", 1, 10}};
+    app.user_settings.recent_files = {{"a.pdf", "/tmp/a.pdf", 1, 10},
+                                      {"b.pdf", "/tmp/b.pdf", 1, 10}};
     app.notice.notice.reset();
     EXPECT_TRUE(run_command(app, "file.clear_recent"));
-    EXPECT_TRUE(app.recent_files.empty());
+    EXPECT_TRUE(app.user_settings.recent_files.empty());
     EXPECT_FALSE(app.notice.notice);
 }
 
@@ -61,27 +62,27 @@ TEST_F(Handlers, DialogsOpenWithTheirPayload) {
         {"help.shortcuts", Dialog::Shortcuts, 0},   {"help.about", Dialog::About, 0},
         {"page.split", Dialog::Split, 0},           {"page.boxes", Dialog::PageBoxes, 0},
     };
-    app.dialog_states.page_boxes.boxes_loaded_kind = 1;  // loaded before
+    app.dialogs.dialog_states.page_boxes.boxes_loaded_kind = 1;  // loaded before
     for (const Case& c : cases) {
-        app.dialog.reset();
+        app.requests.dialog.reset();
         EXPECT_TRUE(invoke_command(app, c.id)) << c.id;
-        ASSERT_TRUE(app.dialog) << c.id;
-        EXPECT_EQ(app.dialog->kind, c.kind) << c.id;
+        ASSERT_TRUE(app.requests.dialog) << c.id;
+        EXPECT_EQ(app.requests.dialog->kind, c.kind) << c.id;
         if (carries_payload(c.kind)) {
-            EXPECT_EQ(app.dialog->payload, c.payload) << c.id;
+            EXPECT_EQ(app.requests.dialog->payload, c.payload) << c.id;
         }
     }
-    EXPECT_EQ(app.dialog_states.page_boxes.boxes_loaded_kind, 5);
+    EXPECT_EQ(app.dialogs.dialog_states.page_boxes.boxes_loaded_kind, 5);
 }
 
 TEST_F(Handlers, NumberPagesTakesTheRangeOfTheSelection) {
     DocumentTab& tab = add_tab("a.pdf");
     tab.selected_pages = {3, 1, 8};  // pages 4, 2 and 9 counted from 1
     EXPECT_TRUE(run_command(app, "page.number"));
-    EXPECT_EQ(app.dialog_states.number_pages.first_page, 2u);
-    EXPECT_EQ(app.dialog_states.number_pages.last_page, 9u);
-    ASSERT_TRUE(app.dialog);
-    EXPECT_EQ(app.dialog->kind, Dialog::NumberPages);
+    EXPECT_EQ(app.dialogs.dialog_states.number_pages.first_page, 2u);
+    EXPECT_EQ(app.dialogs.dialog_states.number_pages.last_page, 9u);
+    ASSERT_TRUE(app.requests.dialog);
+    EXPECT_EQ(app.requests.dialog->kind, Dialog::NumberPages);
 }
 
 TEST_F(Handlers, HelpLinksOpenNothingInEveryLanguage) {
@@ -129,10 +130,10 @@ TEST_F(Handlers, ViewHistoryStepsBackAndForward) {
 
 TEST_F(Handlers, ThemeToggleFollowsTheVisualsInEffect) {
     app.settings.theme = 0;
-    app.dark_applied = true;
+    app.look.dark_applied = true;
     EXPECT_TRUE(run_command(app, "view.theme"));
     EXPECT_EQ(app.settings.theme, 1);
-    app.dark_applied = false;
+    app.look.dark_applied = false;
     EXPECT_TRUE(run_command(app, "view.theme"));
     EXPECT_EQ(app.settings.theme, 2);
     EXPECT_TRUE(run_command(app, "view.theme.system"));
@@ -148,71 +149,71 @@ TEST_F(Handlers, FindOpensAnEmptyBarOnceAndAdvancedShowsTheSearchPanel) {
     EXPECT_TRUE(run_command(app, "edit.advanced_search"));
     EXPECT_EQ(tab.view.find->input, "kept") << "an open bar keeps its state";
     EXPECT_TRUE(tab.advanced_search);
-    EXPECT_EQ(app.side_panel, kSearchPanel);
+    EXPECT_EQ(app.workspace.side_panel, kSearchPanel);
 }
 
 TEST_F(Handlers, ReadModeSetsThePanelAsideAndBringsItBack) {
     add_tab("a.pdf");
     show_side_panel(app, kCommentsPanel);
-    app.panel_reveal_queue.clear();
-    app.page_tool = PageTool::Comment;
+    app.workspace.panel_reveal_queue.clear();
+    app.workspace.page_tool = PageTool::Comment;
     EXPECT_TRUE(run_command(app, "view.read_mode"));
-    EXPECT_EQ(app.mode, WorkspaceMode::Read);
-    EXPECT_EQ(app.side_panel, kNoSidePanel);
-    EXPECT_EQ(app.page_tool, PageTool::None);
+    EXPECT_EQ(app.workspace.mode, WorkspaceMode::Read);
+    EXPECT_EQ(app.workspace.side_panel, kNoSidePanel);
+    EXPECT_EQ(app.workspace.page_tool, PageTool::None);
     EXPECT_TRUE(run_command(app, "view.read_mode"));
-    EXPECT_EQ(app.mode, WorkspaceMode::All);
-    EXPECT_EQ(app.side_panel, kCommentsPanel);
-    EXPECT_EQ(app.panel_reveal_queue, (std::vector<PanelId>{PanelId::Inspector}));
+    EXPECT_EQ(app.workspace.mode, WorkspaceMode::All);
+    EXPECT_EQ(app.workspace.side_panel, kCommentsPanel);
+    EXPECT_EQ(app.workspace.panel_reveal_queue, (std::vector<PanelId>{PanelId::Inspector}));
 }
 
 TEST_F(Handlers, HidingTheCommentsPanelMarksItClosed) {
     show_side_panel(app, kCommentsPanel);
-    EXPECT_FALSE(app.comments_panel_closed);
+    EXPECT_FALSE(app.workspace.comments_panel_closed);
     show_side_panel(app, kNoSidePanel);
-    EXPECT_TRUE(app.comments_panel_closed);
-    EXPECT_TRUE(app.right_panel_closed);
+    EXPECT_TRUE(app.workspace.comments_panel_closed);
+    EXPECT_TRUE(app.workspace.right_panel_closed);
     show_side_panel(app, kFieldsPanel);
-    EXPECT_FALSE(app.right_panel_closed);
-    EXPECT_TRUE(app.comments_panel_closed) << "only showing comments reopens them";
+    EXPECT_FALSE(app.workspace.right_panel_closed);
+    EXPECT_TRUE(app.workspace.comments_panel_closed) << "only showing comments reopens them";
 }
 
 TEST_F(Handlers, CyclingTabsWrapsAndCountsTheHomePage) {
     cycle_tab(app, true);
-    EXPECT_FALSE(app.active_tab) << "no position at all";
+    EXPECT_FALSE(app.documents.active_tab) << "no position at all";
     add_tab("a.pdf");
     cycle_tab(app, true);
-    EXPECT_EQ(app.active_tab, 0u) << "one tab stays";
+    EXPECT_EQ(app.documents.active_tab, 0u) << "one tab stays";
     cycle_tab(app, false);
-    EXPECT_EQ(app.active_tab, 0u);
+    EXPECT_EQ(app.documents.active_tab, 0u);
     add_tab("b.pdf");
-    app.home_tab_open = true;
-    app.active_tab.reset();
+    app.documents.home_tab_open = true;
+    app.documents.active_tab.reset();
     cycle_tab(app, true);
-    EXPECT_EQ(app.active_tab, 0u);
-    app.active_tab.reset();
+    EXPECT_EQ(app.documents.active_tab, 0u);
+    app.documents.active_tab.reset();
     cycle_tab(app, false);
-    EXPECT_EQ(app.active_tab, 1u);
+    EXPECT_EQ(app.documents.active_tab, 1u);
     cycle_tab(app, true);
-    EXPECT_FALSE(app.active_tab) << "after the last document comes the Home page";
-    EXPECT_TRUE(app.home_tab_open);
+    EXPECT_FALSE(app.documents.active_tab) << "after the last document comes the Home page";
+    EXPECT_TRUE(app.documents.home_tab_open);
 }
 
 TEST_F(Handlers, CombineShowsTheCombineTab) {
     add_tab("a.pdf");
     EXPECT_TRUE(run_command(app, "page.combine"));
-    EXPECT_TRUE(app.combine_tab_open);
-    EXPECT_TRUE(app.combine_tab_selected);
-    EXPECT_FALSE(app.active_tab);
+    EXPECT_TRUE(app.documents.combine_tab_open);
+    EXPECT_TRUE(app.documents.combine_tab_selected);
+    EXPECT_FALSE(app.documents.active_tab);
 }
 
 TEST_F(Handlers, SnapshotAndCropChooseTheirToolWithAHint) {
     add_tab("a.pdf");
     EXPECT_TRUE(run_command(app, "edit.snapshot"));
-    EXPECT_EQ(app.page_tool, PageTool::Snapshot);
+    EXPECT_EQ(app.workspace.page_tool, PageTool::Snapshot);
     EXPECT_EQ(app.notice.notice, "Drag a rectangle around the area to copy");
     EXPECT_TRUE(run_command(app, "page.crop"));
-    EXPECT_EQ(app.page_tool, PageTool::Crop);
+    EXPECT_EQ(app.workspace.page_tool, PageTool::Crop);
     EXPECT_EQ(app.notice.notice,
               "Drag a rectangle on a page to crop it; double-click a page for Set Page Boxes");
 }

@@ -11,7 +11,7 @@ namespace {
 
 template <Dialog Kind>
 bool dialog(App& app, const TargetPages&) {
-    app.dialog = DialogKind{Kind, 0};
+    app.requests.dialog = DialogKind{Kind, 0};
     return true;
 }
 
@@ -22,7 +22,7 @@ bool no_external_links(App& app, const TargetPages&) {
 }
 
 bool check_updates(App& app, const TargetPages&) {
-    start_update_check(app);
+    start_update_check(app.updates, app.notice, app.gui_context);
     return true;
 }
 

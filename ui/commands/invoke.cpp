@@ -35,13 +35,13 @@ bool invoke_command(App& app, std::string_view id) {
 }
 
 void cycle_tab(App& app, bool forward) {
-    const std::size_t documents = app.tabs.size();
-    const std::size_t positions = documents + (app.home_tab_open ? 1 : 0);
+    const std::size_t documents = app.documents.tabs.size();
+    const std::size_t positions = documents + (app.documents.home_tab_open ? 1 : 0);
     if (positions == 0) return;
     std::optional<std::size_t> current;
-    if (app.active_tab) {
-        current = *app.active_tab;
-    } else if (app.home_tab_open) {
+    if (app.documents.active_tab) {
+        current = *app.documents.active_tab;
+    } else if (app.documents.home_tab_open) {
         current = documents;
     }
     std::size_t target = 0;
@@ -53,10 +53,10 @@ void cycle_tab(App& app, bool forward) {
         target = *current == 0 ? positions - 1 : *current - 1;
     }
     if (target < documents) {
-        app.active_tab = target;
+        app.documents.active_tab = target;
     } else {
-        app.active_tab.reset();
-        app.home_tab_open = true;
+        app.documents.active_tab.reset();
+        app.documents.home_tab_open = true;
     }
 }
 

@@ -56,9 +56,9 @@ std::vector<const CommandEntry*> shortcut_rows() {
 
 // Keys wait while a prompt or dialog is up.
 bool modal_for_keys(const App& app) {
-    return app.dialog || app.password_request || app.permissions_request ||
-           app.pending_external_link || app.pending_linked_pdf || app.full_screen_request ||
-           app.show_updates;
+    return app.requests.dialog || app.requests.password_request ||
+           app.requests.permissions_request || app.requests.pending_external_link ||
+           app.requests.pending_linked_pdf || app.documents.full_screen_request || app.updates.show;
 }
 
 void answer_save_prompt(App& app, ShellContext& context) {
@@ -76,13 +76,13 @@ void answer_save_prompt(App& app, ShellContext& context) {
 }
 
 void queue_command(App& app, std::string_view id) {
-    const DocumentTab* tab = active_document_tab(app);
-    app.queued_commands.push_back({id, tab != nullptr, tab ? tab->document_id : 0});
+    const DocumentTab* tab = active_document_tab(app.documents);
+    app.requests.queued_commands.push_back({id, tab != nullptr, tab ? tab->document_id : 0});
 }
 
 void run_shortcuts(App& app, ShellContext& context) {
     const bool typing = ImGui::GetIO().WantTextInput;
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     const bool text_edit_open = tab && tab->added_text.draft.has_value();
     for (const CommandEntry* entry : shortcut_rows()) {
         if ((entry->id == "view.next_view" || entry->id == "view.previous_view") &&
@@ -107,28 +107,28 @@ void run_shortcuts(App& app, ShellContext& context) {
 // Ctrl+A and the tool keys, while no dialog, palette or text field has the keyboard.
 void select_all_and_tool_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
     const bool typing = ImGui::GetIO().WantTextInput;
-    if (app.dialog || app.palette_open || typing) return;
+    if (app.requests.dialog || app.chrome.palette_open || typing) return;
     // Selecting every form field in the form tools comes with those tools;
     // until then Ctrl+A there selects nothing rather than the page's text.
     if (take_press(keys, GLFW_KEY_A, GLFW_MOD_CONTROL) && !prepare_form_active(app))
         select_all(tab);
     if (tab.added_text.draft) return;
     if (take_press(keys, GLFW_KEY_V, 0)) {
-        app.page_tool = PageTool::Select;
-        app.remembered_tool.reset();
+        app.workspace.page_tool = PageTool::Select;
+        app.workspace.remembered_tool.reset();
     } else if (take_press(keys, GLFW_KEY_H, 0)) {
-        app.page_tool = PageTool::Hand;
-        app.remembered_tool.reset();
+        app.workspace.page_tool = PageTool::Hand;
+        app.workspace.remembered_tool.reset();
     }
     if (named_key_down(ImGuiKey_Space)) {
-        if (!app.remembered_tool && app.page_tool != PageTool::Hand) {
-            app.remembered_tool = app.page_tool;
-            app.page_tool = PageTool::Hand;
+        if (!app.workspace.remembered_tool && app.workspace.page_tool != PageTool::Hand) {
+            app.workspace.remembered_tool = app.workspace.page_tool;
+            app.workspace.page_tool = PageTool::Hand;
         }
-    } else if (app.remembered_tool) {
-        const PageTool remembered = *app.remembered_tool;
-        app.remembered_tool.reset();
-        if (app.page_tool == PageTool::Hand) app.page_tool = remembered;
+    } else if (app.workspace.remembered_tool) {
+        const PageTool remembered = *app.workspace.remembered_tool;
+        app.workspace.remembered_tool.reset();
+        if (app.workspace.page_tool == PageTool::Hand) app.workspace.page_tool = remembered;
     }
 }
 
@@ -171,26 +171,26 @@ void handle_quit_and_close(App& app, ShellContext& context) {
                    GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SHIFT)) {
         handle_close_request(app, context);
     }
-    app.unsaved_flag->store(any_tab_unsaved(app));
+    app.documents.unsaved_flag->store(any_tab_unsaved(app));
     if (!context.viewport().close_requested) return;
-    if (!app.quit_confirmed && any_tab_unsaved(app)) {
+    if (!app.documents.quit_confirmed && any_tab_unsaved(app)) {
         context.send(command::CancelClose{});
-        app.pending_close = PendingClose{PendingClose::Target::Window, 0};
+        app.requests.pending_close = PendingClose{PendingClose::Target::Window, 0};
         return;
     }
-    clear_recovery_when_clean(app);
+    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app));
 }
 
 void handle_keyboard(App& app, ShellContext& context) {
-    app.held_commands = std::exchange(app.queued_commands, {});
+    app.requests.held_commands = std::exchange(app.requests.queued_commands, {});
     FrameKeys& keys = context.keys();
-    if (app.pending_close) {
+    if (app.requests.pending_close) {
         if (!modal_for_keys(app)) answer_save_prompt(app, context);
         return;
     }
     if (modal_for_keys(app)) return;
     // Escape first ends a drag under way, and nothing else this frame.
-    if (DocumentTab* tab = active_document_tab(app);
+    if (DocumentTab* tab = active_document_tab(app.documents);
         tab && tool_action_in_progress(tab->page_tools) && take_press(keys, GLFW_KEY_ESCAPE, 0)) {
         cancel_tool_action(tab->page_tools);
         return;
@@ -199,11 +199,11 @@ void handle_keyboard(App& app, ShellContext& context) {
     // combination with more modifiers (Ctrl+Shift+F) is not taken by the
     // view's shorter one (Ctrl+F).
     run_shortcuts(app, context);
-    if (app.full_screen && take_press(keys, GLFW_KEY_ESCAPE, 0)) {
-        app.full_screen = false;
+    if (app.chrome.full_screen && take_press(keys, GLFW_KEY_ESCAPE, 0)) {
+        app.chrome.full_screen = false;
         context.send(command::SetFullscreen{false});
     }
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     select_all_and_tool_keys(app, *tab, keys);
     view_shortcuts(*tab, keys, app.settings.scroll_speed);
@@ -219,23 +219,23 @@ void handle_keyboard(App& app, ShellContext& context) {
         if (ctrl_press(GLFW_KEY_V)) tab->queued_action = QueuedTabAction{7, 0, false, {}};
     } else if (!typing && ctrl_press(GLFW_KEY_C)) {
         // A selected image is copied as a file; else the selected text.
-        if (!copy_selected_image_file(app)) copy_selected_text(app, *app.active_tab);
+        if (!copy_selected_image_file(app)) copy_selected_text(app, *app.documents.active_tab);
     }
     if (!typing && tab->frame.area.selected_image && take_press(keys, GLFW_KEY_ESCAPE, 0))
         tab->frame.area.selected_image.reset();
 }
 
 void run_tab_interactions_and_queued_commands(App& app, bool window_focused) {
-    const bool suspended = in_modal_state(app) || app.palette_open || !window_focused;
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
-        DocumentTab& tab = app.tabs[i];
-        tab.takes_input = !suspended && app.active_tab == i;
+    const bool suspended = in_modal_state(app) || app.chrome.palette_open || !window_focused;
+    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
+        DocumentTab& tab = app.documents.tabs[i];
+        tab.takes_input = !suspended && app.documents.active_tab == i;
         if (!tab.takes_input) end_tab_interaction(tab);
     }
-    const std::vector<QueuedCommand> held = std::exchange(app.held_commands, {});
-    if (!run_pending_tab_action(app) || app.pending_close) return;
+    const std::vector<QueuedCommand> held = std::exchange(app.requests.held_commands, {});
+    if (!run_pending_tab_action(app) || app.requests.pending_close) return;
     for (const QueuedCommand& command : held) {
-        const DocumentTab* tab = active_document_tab(app);
+        const DocumentTab* tab = active_document_tab(app.documents);
         const bool runs = command.with_tab ? tab && tab->document_id == command.document : !tab;
         if (runs) invoke_command(app, command.id);
     }

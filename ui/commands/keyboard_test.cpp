@@ -37,15 +37,17 @@ class Keyboard : public ::testing::Test {
     void open(const std::string& name) {
         open_paths(app, testing::write_pdf(folder.path() / name, 3));
         // Opened after the first frame, the file goes through the worker.
-        ASSERT_TRUE(testing::take_results_until(app, [&] { return !app.pending_opens.size(); }));
+        ASSERT_TRUE(
+            testing::take_results_until(app, [&] { return !app.opening.pending_opens.size(); }));
     }
     // A three-page book whose first page's text has arrived.
     DocumentTab& open_book_with_text() {
         const auto bytes = testing::text_pdf_bytes(3);
         open_paths(app, testing::write_file(folder.path() / "book.pdf",
                                             std::string(bytes.begin(), bytes.end())));
-        EXPECT_TRUE(testing::take_results_until(app, [&] { return !app.pending_opens.size(); }));
-        DocumentTab& tab = app.tabs.at(0);
+        EXPECT_TRUE(
+            testing::take_results_until(app, [&] { return !app.opening.pending_opens.size(); }));
+        DocumentTab& tab = app.documents.tabs.at(0);
         for (int i = 0; i < 6000 && !tab.caches.page_texts.contains(0); ++i) {
             frames.frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -57,7 +59,9 @@ class Keyboard : public ::testing::Test {
         frames.shell.press_shortcut(key, mods);
         frames.frame();
     }
-    void mark_unsaved(std::size_t tab) { session_of(app, app.tabs[tab].document_id)->dirty = true; }
+    void mark_unsaved(std::size_t tab) {
+        session_of(app, app.documents.tabs[tab].document_id)->dirty = true;
+    }
     bool sent_close() {
         for (const ViewportCommand& command : frames.shell.sent()) {
             if (std::holds_alternative<command::Close>(command)) return true;
@@ -95,14 +99,14 @@ TEST_F(Keyboard, TheShortcutWithMoreModifiersWins) {
 TEST_F(Keyboard, ControlTabCyclesTheTabsAndControlWClosesOne) {
     open("a.pdf");
     open("b.pdf");
-    ASSERT_EQ(app.tabs.size(), 2u);
-    ASSERT_EQ(app.active_tab, 1u);
+    ASSERT_EQ(app.documents.tabs.size(), 2u);
+    ASSERT_EQ(app.documents.active_tab, 1u);
     press(GLFW_KEY_TAB, GLFW_MOD_CONTROL);
-    EXPECT_EQ(app.active_tab, 0u);
+    EXPECT_EQ(app.documents.active_tab, 0u);
     press(GLFW_KEY_TAB, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
-    EXPECT_EQ(app.active_tab, 1u);
+    EXPECT_EQ(app.documents.active_tab, 1u);
     press(GLFW_KEY_W, GLFW_MOD_CONTROL);
-    EXPECT_EQ(app.tabs.size(), 1u);
+    EXPECT_EQ(app.documents.tabs.size(), 1u);
 }
 
 TEST_F(Keyboard, QuitAsksFirstWhenADocumentIsUnsaved) {
@@ -110,26 +114,26 @@ TEST_F(Keyboard, QuitAsksFirstWhenADocumentIsUnsaved) {
     open("b.pdf");
     mark_unsaved(0);
     press(GLFW_KEY_Q, GLFW_MOD_CONTROL);
-    ASSERT_TRUE(app.pending_close);
+    ASSERT_TRUE(app.requests.pending_close);
     EXPECT_FALSE(sent_close());
-    EXPECT_TRUE(app.unsaved_flag->load());
+    EXPECT_TRUE(app.documents.unsaved_flag->load());
     press(GLFW_KEY_ESCAPE, 0);
-    EXPECT_FALSE(app.pending_close);
-    EXPECT_EQ(app.tabs.size(), 2u);
-    EXPECT_FALSE(app.quit_confirmed);
+    EXPECT_FALSE(app.requests.pending_close);
+    EXPECT_EQ(app.documents.tabs.size(), 2u);
+    EXPECT_FALSE(app.documents.quit_confirmed);
 
     press(GLFW_KEY_Q, GLFW_MOD_CONTROL);
     press(GLFW_KEY_D, GLFW_MOD_CONTROL);  // don't save
-    EXPECT_TRUE(app.quit_confirmed);
+    EXPECT_TRUE(app.documents.quit_confirmed);
     EXPECT_TRUE(sent_close());
 }
 
 TEST_F(Keyboard, QuitWithNothingUnsavedClosesAtOnce) {
     open("a.pdf");
     press(GLFW_KEY_Q, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
-    EXPECT_FALSE(app.quit_confirmed) << "Shift+Q is no quit key";
+    EXPECT_FALSE(app.documents.quit_confirmed) << "Shift+Q is no quit key";
     press(GLFW_KEY_Q, GLFW_MOD_CONTROL);
-    EXPECT_TRUE(app.quit_confirmed);
+    EXPECT_TRUE(app.documents.quit_confirmed);
     EXPECT_TRUE(sent_close());
 }
 
@@ -138,7 +142,7 @@ TEST_F(Keyboard, TheCloseButtonWaitsForTheSavePrompt) {
     mark_unsaved(0);
     frames.shell.context().viewport().close_requested = true;
     frames.frame();
-    ASSERT_TRUE(app.pending_close);
+    ASSERT_TRUE(app.requests.pending_close);
     bool cancelled = false;
     for (const ViewportCommand& command : frames.shell.sent()) {
         cancelled |= std::holds_alternative<command::CancelClose>(command);
@@ -146,7 +150,7 @@ TEST_F(Keyboard, TheCloseButtonWaitsForTheSavePrompt) {
     EXPECT_TRUE(cancelled);
     frames.shell.context().viewport().close_requested = false;
     press(GLFW_KEY_ENTER, 0);  // save: it is written, so the window may close
-    EXPECT_FALSE(app.pending_close);
+    EXPECT_FALSE(app.requests.pending_close);
     EXPECT_FALSE(tab_has_unsaved_changes(app, 0));
     EXPECT_TRUE(sent_close());
 }
@@ -179,54 +183,54 @@ TEST_F(Keyboard, ATextFieldKeepsUndoButNotSave) {
 TEST_F(Keyboard, ShortcutsWhileATextEditIsOpenRunInTheNextFrameOnThatDocument) {
     open("a.pdf");
     open("b.pdf");
-    app.tabs[1].added_text.draft = TextBoxDraft{};
-    app.tabs[1].added_text.draft->spec.text = "draft";
+    app.documents.tabs[1].added_text.draft = TextBoxDraft{};
+    app.documents.tabs[1].added_text.draft->spec.text = "draft";
     frames.shell.press_shortcut(GLFW_KEY_K, GLFW_MOD_CONTROL);  // the palette
     frames.shell.frame([&](ShellContext& context) { frame_logic(app, context); });
-    EXPECT_FALSE(app.palette_open) << "held back for a frame";
+    EXPECT_FALSE(app.chrome.palette_open) << "held back for a frame";
     frames.shell.frame([&](ShellContext& context) { frame_logic(app, context); });
-    EXPECT_TRUE(app.palette_open);
+    EXPECT_TRUE(app.chrome.palette_open);
 
-    app.palette_open = false;
+    app.chrome.palette_open = false;
     frames.shell.press_shortcut(GLFW_KEY_K, GLFW_MOD_CONTROL);
     frames.shell.frame([&](ShellContext& context) { frame_logic(app, context); });
-    app.active_tab = 0;  // another document before the held command runs
+    app.documents.active_tab = 0;  // another document before the held command runs
     frames.shell.frame([&](ShellContext& context) { frame_logic(app, context); });
-    EXPECT_FALSE(app.palette_open);
+    EXPECT_FALSE(app.chrome.palette_open);
 }
 
 TEST_F(Keyboard, SpaceHoldsTheHandToolForAWhile) {
     open("a.pdf");
-    app.page_tool = PageTool::EditText;
+    app.workspace.page_tool = PageTool::EditText;
     const int space = ImGuiKey_Space;
     frames.shell.press_key(space);
     frames.frame();
-    EXPECT_EQ(app.page_tool, PageTool::Hand);
+    EXPECT_EQ(app.workspace.page_tool, PageTool::Hand);
     frames.frame();  // released
-    EXPECT_EQ(app.page_tool, PageTool::EditText);
+    EXPECT_EQ(app.workspace.page_tool, PageTool::EditText);
 
     frames.shell.press_key(space);
     frames.frame();
     frames.shell.press_key(space);
     press(GLFW_KEY_H, 0);
     frames.frame();
-    EXPECT_EQ(app.page_tool, PageTool::Hand) << "H chose the hand tool for good";
+    EXPECT_EQ(app.workspace.page_tool, PageTool::Hand) << "H chose the hand tool for good";
 }
 
 TEST_F(Keyboard, CtrlShiftFOpensTheAdvancedSearchAndCtrlFTheFindBar) {
     open("a.pdf");
-    DocumentTab& tab = app.tabs.at(0);
+    DocumentTab& tab = app.documents.tabs.at(0);
     press(GLFW_KEY_F, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
     ASSERT_TRUE(tab.view.find);
     EXPECT_TRUE(tab.advanced_search) << "the command's shortcut comes before the view's Ctrl+F";
-    EXPECT_EQ(app.side_panel, kSearchPanel);
+    EXPECT_EQ(app.workspace.side_panel, kSearchPanel);
 
     tab.view.find.reset();
-    app.side_panel = kNoSidePanel;
+    app.workspace.side_panel = kNoSidePanel;
     press(GLFW_KEY_F, GLFW_MOD_CONTROL);
     ASSERT_TRUE(tab.view.find);
     EXPECT_FALSE(tab.advanced_search);
-    EXPECT_EQ(app.side_panel, kNoSidePanel);
+    EXPECT_EQ(app.workspace.side_panel, kNoSidePanel);
 }
 
 TEST_F(Keyboard, CtrlASelectsAllTheTextOfThePage) {
@@ -262,7 +266,7 @@ TEST_F(Keyboard, CtrlAInATextFieldSelectsTheFieldsTextAndNotThePage) {
 
 TEST_F(Keyboard, EscapeEndsADragUnderWayAndNothingElse) {
     open("a.pdf");
-    DocumentTab& tab = app.tabs.at(0);
+    DocumentTab& tab = app.documents.tabs.at(0);
     tab.page_tools.area_drag = {true, 0, {10, 10}};
     tab.view.find = FindState{};
     press(GLFW_KEY_ESCAPE, 0);
@@ -275,10 +279,10 @@ TEST_F(Keyboard, EscapeEndsADragUnderWayAndNothingElse) {
 TEST_F(Keyboard, OnlyTheActiveTabOfAFocusedWindowWithoutPromptsKeepsDragsAndHover) {
     open("a.pdf");
     open("b.pdf");
-    ASSERT_EQ(app.tabs.size(), 2u);
-    app.active_tab = 0;
-    DocumentTab& active = app.tabs[0];
-    DocumentTab& other = app.tabs[1];
+    ASSERT_EQ(app.documents.tabs.size(), 2u);
+    app.documents.active_tab = 0;
+    DocumentTab& active = app.documents.tabs[0];
+    DocumentTab& other = app.documents.tabs[1];
     const auto start_drags = [&] {
         for (DocumentTab* tab : {&active, &other}) {
             tab->page_tools.area_drag = {true, 0, {10, 10}};
@@ -304,8 +308,8 @@ TEST_F(Keyboard, OnlyTheActiveTabOfAFocusedWindowWithoutPromptsKeepsDragsAndHove
     const Case cases[] = {
         {"the window lost the focus",
          [&](bool on) { frames.shell.context().viewport().focused = !on; }},
-        {"the palette is open", [&](bool on) { app.palette_open = on; }},
-        {"the update window is open", [&](bool on) { app.show_updates = on; }},
+        {"the palette is open", [&](bool on) { app.chrome.palette_open = on; }},
+        {"the update window is open", [&](bool on) { app.updates.show = on; }},
     };
     for (const Case& c : cases) {
         start_drags();

@@ -30,21 +30,21 @@ std::string imgui_text(std::string_view text) {
 }
 
 std::optional<engine::DocumentId> menu_document(const App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     return tab ? std::optional(tab->document_id) : std::nullopt;
 }
 
 }  // namespace
 
 void open_recent_file(App& app, const std::string& path) {
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
         const engine::Session* session = nullptr;
-        for (const engine::Session& candidate : app.engine.sessions) {
-            if (candidate.id == app.tabs[i].document_id) session = &candidate;
+        for (const engine::Session& candidate : app.documents.engine.sessions) {
+            if (candidate.id == app.documents.tabs[i].document_id) session = &candidate;
         }
         if (!session || !session->file_path) continue;
         if (same_file_path(*session->file_path, path)) {
-            app.active_tab = i;
+            app.documents.active_tab = i;
             return;
         }
     }
@@ -54,14 +54,14 @@ void open_recent_file(App& app, const std::string& path) {
 namespace {
 
 void recent_entry(App& app, const std::string& label) {
-    if (app.recent_files.empty()) {
+    if (app.user_settings.recent_files.empty()) {
         ImGui::MenuItem(label.c_str(), nullptr, false, false);
         return;
     }
     if (!ImGui::BeginMenu(label.c_str())) return;
     std::optional<std::string> picked;
     bool clear = false;
-    const float needed = static_cast<float>(app.recent_files.size() + 1) *
+    const float needed = static_cast<float>(app.user_settings.recent_files.size() + 1) *
                              ImGui::GetFrameHeightWithSpacing() +
                          ImGui::GetStyle().ItemSpacing.y * 2;
     const float content = app.gui_context && app.gui_context->viewport().inner_rect
@@ -70,7 +70,7 @@ void recent_entry(App& app, const std::string& label) {
     const float height = std::min(needed, recent_files_height(content));
     ImGui::BeginChild("recent-files", ImVec2(0, height), false, ImGuiWindowFlags_NoScrollbar);
     const FloatingScrollBars bars;
-    recent_files_menu(app.recent_files, picked, clear);
+    recent_files_menu(app.user_settings.recent_files, picked, clear);
     bars.finish();
     ImGui::EndChild();
     ImGui::EndMenu();
@@ -95,10 +95,13 @@ std::vector<MenuRow> menu_rows(const App& app, std::string_view menu) {
     for (const CommandEntry& entry : command_table()) {
         if (entry.menu != menu) continue;
         MenuRow row{entry.id,
-                    imgui_text(tr_command_label(entry.id, menu_label(entry, app.engine, document))),
-                    {}, true, false};
+                    imgui_text(tr_command_label(entry.id,
+                                                menu_label(entry, app.documents.engine, document))),
+                    {},
+                    true,
+                    false};
         if (entry.id == "file.open_recent") {
-            row.submenu = !app.recent_files.empty();
+            row.submenu = !app.user_settings.recent_files.empty();
             row.enabled = row.submenu;
         } else {
             if (entry.shortcut) {
@@ -120,9 +123,9 @@ void command_menu(App& app, std::string_view menu) {
             continue;
         }
         ImGui::PushID(row.id.data(), row.id.data() + row.id.size());
-        const bool clicked =
-            ImGui::MenuItem(row.label.c_str(), row.shortcut.empty() ? nullptr : row.shortcut.c_str(),
-                            false, row.enabled);
+        const bool clicked = ImGui::MenuItem(row.label.c_str(),
+                                             row.shortcut.empty() ? nullptr : row.shortcut.c_str(),
+                                             false, row.enabled);
         ImGui::PopID();
         if (clicked) {
             invoke_command(app, row.id);

@@ -92,7 +92,8 @@ TEST_F(Menus, RecentFilesSubmenuPicksAndClears) {
     frames.start();
     std::optional<std::string> picked;
     bool clear = false;
-    const std::vector<RecentFile> files = {{"a.pdf", "/x/a.pdf", 1, 1}, {"b.pdf", "/x/b.pdf", 1, 1}};
+    const std::vector<RecentFile> files = {{"a.pdf", "/x/a.pdf", 1, 1},
+                                           {"b.pdf", "/x/b.pdf", 1, 1}};
     ImVec2 first;
     float step = 0;
     const auto frame = [&] {
@@ -125,18 +126,18 @@ TEST(RecentFilesHeight, ContentLessTwentyFourButAtLeastForty) {
 TEST_F(Menus, RecentEntriesSwitchToAnOpenTabOrOpenTheFile) {
     const std::string a = open("a.pdf");
     open("b.pdf");
-    app.recent_files = {{"a.pdf", a, 2, 1}};
+    app.user_settings.recent_files = {{"a.pdf", a, 2, 1}};
     EXPECT_TRUE(row_of(menu_rows(app, "File"), "file.open_recent")->submenu);
-    ASSERT_EQ(app.active_tab, 1u);
+    ASSERT_EQ(app.documents.active_tab, 1u);
     open_recent_file(app, (folder.path() / "." / "a.pdf").string());
-    EXPECT_EQ(app.active_tab, 0u);
-    EXPECT_EQ(app.tabs.size(), 2u) << "no second tab";
+    EXPECT_EQ(app.documents.active_tab, 0u);
+    EXPECT_EQ(app.documents.tabs.size(), 2u) << "no second tab";
 
     // A tab without a file never matches, even while active.
-    app.active_tab = frames.add_document("unsaved");
+    app.documents.active_tab = frames.add_document("unsaved");
     open_recent_file(app, a);
-    EXPECT_EQ(app.active_tab, 0u);
-    EXPECT_EQ(app.tabs.size(), 3u);
+    EXPECT_EQ(app.documents.active_tab, 0u);
+    EXPECT_EQ(app.documents.tabs.size(), 3u);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ void separator_line(ImU32 colour, float top, float height) {
 void mode_buttons(App& app, float top) {
     for (const ModeButton& button : kModeButtons) {
         ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, top));
-        if (toggle_text_button(tr(button.label), app.mode == button.mode).clicked) {
+        if (toggle_text_button(tr(button.label), app.workspace.mode == button.mode).clicked) {
             set_workspace_mode(app, button.mode, true);
         }
         ImGui::SameLine();
@@ -128,7 +128,7 @@ void search_field(App& app, const ImVec2& top_left) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
         if (shown != text) hover_tooltip(text);
     }
-    if (response.clicked) app.palette_open = true;
+    if (response.clicked) app.chrome.palette_open = true;
 }
 
 }  // namespace
@@ -158,19 +158,20 @@ float document_quick_actions(App& app, float right, float centre_y) {
         {"info", "Document properties ({key})", "file.properties"},
     }};
     ImGuiContext* context = ImGui::GetCurrentContext();
-    const bool has_tab = active_document_tab(app) != nullptr;
+    const bool has_tab = active_document_tab(app.documents) != nullptr;
     ImGui::BeginDisabled(!has_tab);
     float x = right;
     for (const QuickAction& action : kActions) {
         x -= kQuickButtonSize;
         ImGui::SetCursorScreenPos(ImVec2(x, centre_y - kQuickButtonSize * 0.5f));
         ImGui::PushID(action.command.data(), action.command.data() + action.command.size());
-        const std::string tooltip = label_with_shortcut(context, tr(action.tooltip), action.command);
+        const std::string tooltip =
+            label_with_shortcut(context, tr(action.tooltip), action.command);
         const Response response = icon_button(action.icon, kQuickButtonSize, false, tooltip);
         ImGui::PopID();
         if (response.clicked && has_tab) {
             if (action.command == "file.properties") {
-                app.dialog = DialogKind{Dialog::Properties, 0};
+                app.requests.dialog = DialogKind{Dialog::Properties, 0};
             } else {
                 explain_command(app, action.command);
             }

@@ -3,7 +3,6 @@
 #include "ui/commands/mode_bar.hpp"
 
 #include <gtest/gtest.h>
-
 #include <imgui_internal.h>
 
 #include <functional>
@@ -36,9 +35,9 @@ TEST(ModeBar, WithoutADocumentTheDocumentButtonsDoNothing) {
     frames.start();
     App& app = frames.app;
     const auto search = sweep_click(frames, 1420, 700, [&] {
-        EXPECT_FALSE(app.dialog) << "Print, Save and Properties are disabled";
-        EXPECT_FALSE(app.file_lists->file_dialog_open);
-        return app.palette_open;
+        EXPECT_FALSE(app.requests.dialog) << "Print, Save and Properties are disabled";
+        EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
+        return app.chrome.palette_open;
     });
     EXPECT_TRUE(search) << "the search field opens the palette";
 }
@@ -46,31 +45,34 @@ TEST(ModeBar, WithoutADocumentTheDocumentButtonsDoNothing) {
 TEST(ModeBar, DocumentPropertiesOpensTheDialogDirectly) {
     AppFrames frames;
     frames.add_document("a.pdf");
-    frames.app.active_tab = 0;
+    frames.app.documents.active_tab = 0;
     frames.start();
     App& app = frames.app;
-    const auto hit = sweep_click(frames, 1420, 900, [&] { return app.dialog.has_value(); });
+    const auto hit =
+        sweep_click(frames, 1420, 900, [&] { return app.requests.dialog.has_value(); });
     ASSERT_TRUE(hit);
-    EXPECT_EQ(app.dialog->kind, Dialog::Properties);
-    EXPECT_EQ(app.dialog->payload, 0);
+    EXPECT_EQ(app.requests.dialog->kind, Dialog::Properties);
+    EXPECT_EQ(app.requests.dialog->payload, 0);
 }
 
 TEST(ModeBar, ModeButtonsSwitchEvenWhenSelected) {
     AppFrames frames;
     frames.start();
     App& app = frames.app;
-    const auto read = sweep_click(frames, 100, 800, [&] { return app.mode == WorkspaceMode::Read; });
+    const auto read =
+        sweep_click(frames, 100, 800, [&] { return app.workspace.mode == WorkspaceMode::Read; });
     ASSERT_TRUE(read);
     // "All tools" lies left of Read: sweep back to it.
-    const auto all = sweep_click(frames, *read, 100, [&] { return app.mode == WorkspaceMode::All; });
+    const auto all =
+        sweep_click(frames, *read, 100, [&] { return app.workspace.mode == WorkspaceMode::All; });
     ASSERT_TRUE(all);
-    app.tools_pane = "stamp";
-    app.panel_reveal_queue.clear();
+    app.workspace.tools_pane = "stamp";
+    app.workspace.panel_reveal_queue.clear();
     frames.shell.click(ImVec2(*all, kBarCentreY));
     frames.frame();
     frames.frame();
-    EXPECT_EQ(app.mode, WorkspaceMode::All);
-    EXPECT_FALSE(app.tools_pane) << "the full switch ran again";
+    EXPECT_EQ(app.workspace.mode, WorkspaceMode::All);
+    EXPECT_FALSE(app.workspace.tools_pane) << "the full switch ran again";
 }
 
 // The Menu button's popup after a click on it: its scroll area, or none
@@ -82,7 +84,8 @@ const ImGuiWindow* menu_scroll_area(AppFrames& frames) {
     frames.frame();
     frames.frame();  // the scroll area's content measured on its second showing
     for (ImGuiWindow* window : GImGui->Windows) {
-        if (window->Active && std::string_view(window->Name).find("mode-bar-menus") != std::string_view::npos) {
+        if (window->Active &&
+            std::string_view(window->Name).find("mode-bar-menus") != std::string_view::npos) {
             return window;
         }
     }

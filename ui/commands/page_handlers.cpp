@@ -22,7 +22,7 @@ namespace {
 namespace edits = engine::edits;
 
 bool organize(App& app, const TargetPages&) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return true;
     if (tab->page_grid) {
         tab->page_grid = false;
@@ -59,7 +59,7 @@ bool reverse(App& app, const TargetPages& pages) {
         apply_edit(app, edits::ReversePages{pages});
         return true;
     }
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return true;
     TargetPages every(tab->view.page_count);
     for (std::uint64_t i = 0; i < every.size(); ++i) every[i] = i;
@@ -68,7 +68,7 @@ bool reverse(App& app, const TargetPages& pages) {
 }
 
 bool insert_blank(App& app, const TargetPages& pages) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab || pages.empty()) return true;
     const std::uint64_t last = pages.back();
     if (last >= tab->view.page_count || last >= tab->pages.size()) return true;
@@ -77,7 +77,7 @@ bool insert_blank(App& app, const TargetPages& pages) {
 }
 
 bool crop(App& app, const TargetPages&) {
-    app.page_tool = PageTool::Crop;
+    app.workspace.page_tool = PageTool::Crop;
     set_status_message(
         app.notice, "Drag a rectangle on a page to crop it; double-click a page for Set Page Boxes",
         {});
@@ -85,8 +85,8 @@ bool crop(App& app, const TargetPages&) {
 }
 
 bool page_boxes(App& app, const TargetPages&) {
-    app.dialog_states.page_boxes.boxes_loaded_kind = 5;
-    app.dialog = DialogKind{Dialog::PageBoxes, 0};
+    app.dialogs.dialog_states.page_boxes.boxes_loaded_kind = 5;
+    app.requests.dialog = DialogKind{Dialog::PageBoxes, 0};
     return true;
 }
 
@@ -102,16 +102,16 @@ bool call(App& app, const TargetPages&) {
 }
 
 bool split(App& app, const TargetPages&) {
-    app.dialog = DialogKind{Dialog::Split, 0};
+    app.requests.dialog = DialogKind{Dialog::Split, 0};
     return true;
 }
 
 bool number_pages(App& app, const TargetPages& pages) {
-    if (active_document_tab(app) && !pages.empty()) {
-        app.dialog_states.number_pages.first_page = pages.front() + 1;
-        app.dialog_states.number_pages.last_page = pages.back() + 1;
+    if (active_document_tab(app.documents) && !pages.empty()) {
+        app.dialogs.dialog_states.number_pages.first_page = pages.front() + 1;
+        app.dialogs.dialog_states.number_pages.last_page = pages.back() + 1;
     }
-    app.dialog = DialogKind{Dialog::NumberPages, 0};
+    app.requests.dialog = DialogKind{Dialog::NumberPages, 0};
     return true;
 }
 

@@ -81,7 +81,8 @@ std::optional<std::uint64_t> first_match(std::string_view query, std::string_vie
 
 // Case folding of ASCII text is its lower case; the full folding is for the rest.
 std::string folded_text(std::string_view text) {
-    const bool ascii = std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii) return text::fold_case(text);
     std::string lower(text);
     for (char& c : lower) {
@@ -97,12 +98,12 @@ std::string command_hint(ImGuiContext* context, const CommandEntry& entry) {
 }
 
 void add_commands(const App& app, std::string_view query, std::vector<PaletteEntry>& entries) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     const std::optional<engine::DocumentId> document =
         tab ? std::optional(tab->document_id) : std::nullopt;
     ImGuiContext* context = ImGui::GetCurrentContext();
     for (const CommandEntry& entry : command_table()) {
-        const std::string english = menu_label(entry, app.engine, document);
+        const std::string english = menu_label(entry, app.documents.engine, document);
         std::string label = tr_command_label(entry.id, english);
         auto score = first_match(query, label, english);
         if (!score) score = plus(match_command_query(entry.id, query), kIdMatchPenalty);

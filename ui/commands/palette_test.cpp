@@ -31,8 +31,8 @@ TEST(MatchCommandQuery, Scores) {
         {"Rotate pages clockwise", "pages", 7},
         {"Open…", "opn", 100},
         {"Open…", "nope", std::nullopt},
-        {"ΟΔΟΣ", "οδοσ", 0},   // capital sigma
-        {"οδος", "οδοσ", 0},   // final sigma
+        {"ΟΔΟΣ", "οδοσ", 0},  // capital sigma
+        {"οδος", "οδοσ", 0},  // final sigma
         {"Save as", "as save", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -67,7 +67,7 @@ TEST(CollectPaletteEntries, EmptyQueryListsTwelveEnabledEntriesFirst) {
 TEST(CollectPaletteEntries, RankingAndSources) {
     AppFrames frames;
     frames.add_document("a.pdf");
-    frames.app.active_tab = 0;
+    frames.app.documents.active_tab = 0;
     frames.start();
     const auto rot = collect_palette_entries(frames.app, "rot");
     ASSERT_FALSE(rot.empty());
@@ -88,9 +88,8 @@ TEST(CollectPaletteEntries, RankingAndSources) {
 
     // Tool groups carry their id and no item.
     const auto groups = collect_palette_entries(frames.app, "redact");
-    const auto group = std::ranges::find_if(groups, [](const PaletteEntry& entry) {
-        return entry.group == "redact" && !entry.item;
-    });
+    const auto group = std::ranges::find_if(
+        groups, [](const PaletteEntry& entry) { return entry.group == "redact" && !entry.item; });
     EXPECT_NE(group, groups.end());
 
     EXPECT_TRUE(collect_palette_entries(frames.app, "qqqqqq").empty());
@@ -124,18 +123,18 @@ TEST(PaletteRows, LabelNeverRunsIntoTheHint) {
 TEST(PaletteWindow, ListsTheQueryAndPicksWithEnter) {
     AppFrames frames;
     frames.start();
-    frames.app.palette_open = true;
-    frames.app.palette_query = "zzzzqqq";
+    frames.app.chrome.palette_open = true;
+    frames.app.chrome.palette_query = "zzzzqqq";
     frames.frame();
-    EXPECT_TRUE(frames.app.palette_open) << "nothing to pick";
-    frames.app.palette_query = "preferences";
+    EXPECT_TRUE(frames.app.chrome.palette_open) << "nothing to pick";
+    frames.app.chrome.palette_query = "preferences";
     frames.frame();
     frames.shell.press_key(ImGuiKey_Enter);
     frames.frame();
     frames.frame();
-    EXPECT_FALSE(frames.app.palette_open);
-    ASSERT_TRUE(frames.app.dialog);
-    EXPECT_EQ(frames.app.dialog->kind, Dialog::Preferences);
+    EXPECT_FALSE(frames.app.chrome.palette_open);
+    ASSERT_TRUE(frames.app.requests.dialog);
+    EXPECT_EQ(frames.app.requests.dialog->kind, Dialog::Preferences);
 }
 
 TEST(PaletteWindow, TypingRightAfterCtrlKGoesIntoTheQuery) {
@@ -143,7 +142,7 @@ TEST(PaletteWindow, TypingRightAfterCtrlKGoesIntoTheQuery) {
     frames.start();
     frames.shell.press_shortcut(GLFW_KEY_K, GLFW_MOD_CONTROL);
     frames.frame();
-    ASSERT_TRUE(frames.app.palette_open);
+    ASSERT_TRUE(frames.app.chrome.palette_open);
     // The window hands typing to the frames that follow the shortcut's at
     // once: a character each frame from the next one on.
     for (const char* typed : {"r", "o", "t"}) {
@@ -152,7 +151,7 @@ TEST(PaletteWindow, TypingRightAfterCtrlKGoesIntoTheQuery) {
         frames.frame();
     }
     frames.frame();
-    EXPECT_EQ(frames.app.palette_query, "rot");
+    EXPECT_EQ(frames.app.chrome.palette_query, "rot");
 }
 
 }  // namespace

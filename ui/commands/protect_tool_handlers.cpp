@@ -24,7 +24,7 @@ namespace {
 
 template <Dialog Kind, std::uint8_t Payload = 0>
 bool open_dialog(App& app, const TargetPages&) {
-    app.dialog = DialogKind{Kind, Payload};
+    app.requests.dialog = DialogKind{Kind, Payload};
     return true;
 }
 
@@ -35,7 +35,7 @@ bool run(App& app, const TargetPages&) {
 }
 
 std::uint64_t current_page(const App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     return tab ? tab->view.current_page : 0;
 }
 
@@ -47,9 +47,9 @@ bool restricted(App& app) {
 // ---- Redaction ----
 
 bool mark_redaction(App& app, const TargetPages&) {
-    app.page_tool = PageTool::Redact;
+    app.workspace.page_tool = PageTool::Redact;
     open_tools_pane(app, "redact");
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab || !active_session(app)) return true;
     auto selection = selection_quads(*tab, tab->pages);
     if (!selection) return true;
@@ -60,33 +60,33 @@ bool mark_redaction(App& app, const TargetPages&) {
 }
 
 bool redact_pages(App& app, const TargetPages&) {
-    if (const DocumentTab* tab = active_document_tab(app)) {
+    if (const DocumentTab* tab = active_document_tab(app.documents)) {
         const engine::Session* session = active_session(app);
-        RedactPagesState& state = app.tool_dialogs.redact_pages;
+        RedactPagesState& state = app.dialogs.tool_dialogs.redact_pages;
         state.first_page = tab->view.current_page + 1;
         state.last_page = session ? std::max<std::uint64_t>(tab->pages.size(), 1) : 1;
         state.current_page_choice = true;
     }
-    app.dialog = DialogKind{Dialog::RedactPages, 0};
+    app.requests.dialog = DialogKind{Dialog::RedactPages, 0};
     return true;
 }
 
 bool redact_search(App& app, const TargetPages&) {
-    app.tool_dialogs.redact_search_result.reset();
-    app.dialog = DialogKind{Dialog::RedactSearch, 0};
+    app.dialogs.tool_dialogs.redact_search_result.reset();
+    app.requests.dialog = DialogKind{Dialog::RedactSearch, 0};
     return true;
 }
 
 bool redact_properties(App& app, const TargetPages&) {
-    app.tool_dialogs.redact_props = app.redact_prefs;
-    app.dialog = DialogKind{Dialog::RedactProps, 0};
+    app.dialogs.tool_dialogs.redact_props = app.redact_prefs;
+    app.requests.dialog = DialogKind{Dialog::RedactProps, 0};
     return true;
 }
 
 bool redact_apply(App& app, const TargetPages&) {
     const engine::Session* session = active_session(app);
     if (session && engine::count_redaction_marks(*session) > 0) {
-        app.dialog = DialogKind{Dialog::RedactApply, 0};
+        app.requests.dialog = DialogKind{Dialog::RedactApply, 0};
     } else {
         set_status_message(app.notice, "There are no redaction marks to apply", {});
     }
@@ -105,8 +105,8 @@ bool protect_password(App& app, const TargetPages&) {
         ask_permissions_password(app, "protect.password");
         return true;
     }
-    app.tool_dialogs.protect = ProtectDialogState{};
-    app.dialog = DialogKind{Dialog::Protect, 0};
+    app.dialogs.tool_dialogs.protect = ProtectDialogState{};
+    app.requests.dialog = DialogKind{Dialog::Protect, 0};
     return true;
 }
 
@@ -128,7 +128,8 @@ bool protect_unlock(App& app, const TargetPages&) {
 
 template <bool Certify>
 bool sign_tool(App& app, const TargetPages&) {
-    app.page_tool = PageTool{PageToolKind::Sign, Certify ? std::uint8_t{1} : std::uint8_t{0}, 0};
+    app.workspace.page_tool =
+        PageTool{PageToolKind::Sign, Certify ? std::uint8_t{1} : std::uint8_t{0}, 0};
     set_status_message(app.notice, "Drag to draw the area where the signature should appear.", {});
     return true;
 }
@@ -152,8 +153,8 @@ bool recognize_batch(App& app, const TargetPages&) {
 }
 
 bool enhance_camera(App& app, const TargetPages&) {
-    app.page_tool = PageTool::EnhanceCamera;
-    DocumentTab* tab = active_document_tab(app);
+    app.workspace.page_tool = PageTool::EnhanceCamera;
+    DocumentTab* tab = active_document_tab(app.documents);
     if (tab && active_session(app) && tab->view.current_page < tab->pages.size()) {
         const std::uint64_t current = tab->view.current_page;
         const PageInfo& page = tab->pages[current];
@@ -174,8 +175,8 @@ bool enhance_camera(App& app, const TargetPages&) {
 }
 
 bool accessibility_check(App& app, const TargetPages&) {
-    if (app.tool_dialogs.checker_shows_options) {
-        app.dialog = DialogKind{Dialog::AccessibilityOptions, 0};
+    if (app.dialogs.tool_dialogs.checker_shows_options) {
+        app.requests.dialog = DialogKind{Dialog::AccessibilityOptions, 0};
     } else {
         run_accessibility_check(app);
     }
@@ -193,23 +194,23 @@ bool tags(App& app, const TargetPages&) {
 }
 
 bool document_scripts(App& app, const TargetPages&) {
-    app.tool_dialogs.document_js.name.clear();
-    app.tool_dialogs.document_js.source.clear();
-    app.dialog = DialogKind{Dialog::DocumentJs, 0};
+    app.dialogs.tool_dialogs.document_js.name.clear();
+    app.dialogs.tool_dialogs.document_js.source.clear();
+    app.requests.dialog = DialogKind{Dialog::DocumentJs, 0};
     return true;
 }
 
 bool pdfa(App& app, const TargetPages&) {
-    app.tool_dialogs.pdfa.findings.reset();
-    app.dialog = DialogKind{Dialog::PdfA, 0};
+    app.dialogs.tool_dialogs.pdfa.findings.reset();
+    app.requests.dialog = DialogKind{Dialog::PdfA, 0};
     return true;
 }
 
 // The wizard opens on the preset chosen last, or on `preset` when given.
 bool open_action_wizard(App& app, std::optional<std::string_view> preset) {
-    app.tool_dialogs.action_run.reset();
-    if (preset) app.tool_dialogs.action_preset = std::string(*preset);
-    app.dialog = DialogKind{Dialog::ActionWizard, 0};
+    app.dialogs.tool_dialogs.action_run.reset();
+    if (preset) app.dialogs.tool_dialogs.action_preset = std::string(*preset);
+    app.requests.dialog = DialogKind{Dialog::ActionWizard, 0};
     return true;
 }
 

@@ -35,7 +35,7 @@ namespace {
 
 // The selection's page and quadrilaterals, taken off the tab; none without one.
 std::optional<std::pair<std::uint64_t, std::vector<Quad>>> take_selection(App& app) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab || !active_session(app)) return std::nullopt;
     auto selection = selection_quads(*tab, tab->pages);
     if (selection) tab->view.text_selection.reset();
@@ -44,8 +44,8 @@ std::optional<std::pair<std::uint64_t, std::vector<Quad>>> take_selection(App& a
 
 void choose_comment_tool(App& app, std::uint8_t tool) {
     app.comment_tools.group_tools[comment_tool_group(tool)] = tool;
-    app.page_tool = comment_page_tool(tool);
-    if (app.side_panel == kNoSidePanel && !app.comments_panel_closed) {
+    app.workspace.page_tool = comment_page_tool(tool);
+    if (app.workspace.side_panel == kNoSidePanel && !app.workspace.comments_panel_closed) {
         show_side_panel(app, kCommentsPanel);
     }
     if (!is_text_markup_tool(static_cast<CommentKind>(tool))) return;
@@ -56,9 +56,9 @@ void choose_comment_tool(App& app, std::uint8_t tool) {
 }
 
 void choose_form_field_tool(App& app, std::uint8_t kind) {
-    app.page_tool = PageTool{PageToolKind::FormField, kind, 0};
+    app.workspace.page_tool = PageTool{PageToolKind::FormField, kind, 0};
     open_tools_pane(app, "form");
-    if (DocumentTab* tab = active_document_tab(app)) tab->field_draft.reset();
+    if (DocumentTab* tab = active_document_tab(app.documents)) tab->field_draft.reset();
     const std::string name = lower_for_language(tr(kFormFieldKindNames[kind]));
     set_status_message(app.notice, "Click on the page to add a {tool}, or drag to set its size",
                        {{"tool", name}});
@@ -67,14 +67,14 @@ void choose_form_field_tool(App& app, std::uint8_t kind) {
 void open_signature_capture(App& app, bool initials, const std::optional<SignGraphic>& saved) {
     SignatureCapture capture = typed_signature_from_name(initials, app.comment_tools.author);
     capture.saved = saved;
-    app.tool_dialogs.signature_capture = std::move(capture);
-    app.dialog = DialogKind{Dialog::Signature, 0};
+    app.dialogs.tool_dialogs.signature_capture = std::move(capture);
+    app.requests.dialog = DialogKind{Dialog::Signature, 0};
 }
 
 void choose_fill_sign_tool(App& app, std::uint8_t tool) {
-    app.page_tool = PageTool{PageToolKind::FillSign, tool, 0};
-    if ((tool == kFillSignSignature && !app.signature) ||
-        (tool == kFillSignInitials && !app.initials)) {
+    app.workspace.page_tool = PageTool{PageToolKind::FillSign, tool, 0};
+    if ((tool == kFillSignSignature && !app.user_settings.signature) ||
+        (tool == kFillSignInitials && !app.user_settings.initials)) {
         open_signature_capture(app, tool == kFillSignInitials, std::nullopt);
     }
 }
@@ -104,11 +104,11 @@ bool export_data(App& app, const TargetPages&) {
 }
 
 bool hide_comments(App& app, const TargetPages&) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     const engine::Session* session = active_session(app);
     if (!tab || !session) return true;
     const bool hidden = session->render_options.hide_comments;
-    if (engine::set_comments_hidden(app.engine, tab->document_id, !hidden)) {
+    if (engine::set_comments_hidden(app.documents.engine, tab->document_id, !hidden)) {
         invalidate_page_images(*tab);
     }
     return true;
@@ -116,7 +116,7 @@ bool hide_comments(App& app, const TargetPages&) {
 
 template <Dialog Kind>
 bool open_dialog(App& app, const TargetPages&) {
-    app.dialog = DialogKind{Kind, 0};
+    app.requests.dialog = DialogKind{Kind, 0};
     return true;
 }
 
@@ -152,7 +152,7 @@ template <std::uint8_t Order>
 bool tab_order(App& app, const TargetPages&) {
     engine::Pages pages;
     if (active_session(app)) {
-        const DocumentTab* tab = active_document_tab(app);
+        const DocumentTab* tab = active_document_tab(app.documents);
         for (std::uint64_t page = 0; page < tab->pages.size(); ++page) pages.push_back(page);
     }
     apply_edit(app, engine::edits::SetPagesTabOrder{std::move(pages), Order});
@@ -160,7 +160,7 @@ bool tab_order(App& app, const TargetPages&) {
 }
 
 bool field_properties(App& app, const TargetPages&) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (tab && tab->selected_field) {
         open_field_properties(app, tab->selected_field->first, tab->selected_field->second);
     }
@@ -171,13 +171,14 @@ bool field_properties(App& app, const TargetPages&) {
 
 template <bool Initials>
 bool change_graphic(App& app, const TargetPages&) {
-    open_signature_capture(app, Initials, Initials ? app.initials : app.signature);
+    open_signature_capture(app, Initials,
+                           Initials ? app.user_settings.initials : app.user_settings.signature);
     return true;
 }
 
 template <bool Initials>
 bool remove_graphic(App& app, const TargetPages&) {
-    (Initials ? app.initials : app.signature).reset();
+    (Initials ? app.user_settings.initials : app.user_settings.signature).reset();
     return true;
 }
 
@@ -185,13 +186,13 @@ bool remove_graphic(App& app, const TargetPages&) {
 
 template <PageToolKind Tool>
 bool content_tool(App& app, const TargetPages&) {
-    app.page_tool = PageTool{Tool, 0, 0};
+    app.workspace.page_tool = PageTool{Tool, 0, 0};
     open_tools_pane(app, "edit");
     return true;
 }
 
 bool link_tool(App& app, const TargetPages&) {
-    app.page_tool = PageTool::Link;
+    app.workspace.page_tool = PageTool::Link;
     set_status_message(app.notice,
                        "Drag a rectangle to create a link; double-click a link to edit it", {});
     return true;
@@ -214,8 +215,8 @@ bool add_image(App& app, const TargetPages&) {
 
 template <std::uint8_t Kind, bool Update>
 bool marks_dialog(App& app, const TargetPages&) {
-    app.tool_dialogs.marks.update = Update;
-    app.dialog = DialogKind{Dialog::Marks, Kind};
+    app.dialogs.tool_dialogs.marks.update = Update;
+    app.requests.dialog = DialogKind{Dialog::Marks, Kind};
     return true;
 }
 
@@ -226,7 +227,7 @@ bool remove_marks(App& app, const TargetPages&) {
 }
 
 bool bates(App& app, const TargetPages&) {
-    MarksDialogState& marks = app.tool_dialogs.marks;
+    MarksDialogState& marks = app.dialogs.tool_dialogs.marks;
     marks.update = false;
     HeaderFooterState& state = marks.header_footer;
     const bool has_bates = std::ranges::any_of(state.texts, [](const std::string& text) {
@@ -234,7 +235,7 @@ bool bates(App& app, const TargetPages&) {
     });
     if (!has_bates) state.texts[kRightFooterBox] = "<<Bates Number#6#1##>>";
     state.target_box = kRightFooterBox;
-    app.dialog = DialogKind{Dialog::Marks, 0};
+    app.requests.dialog = DialogKind{Dialog::Marks, 0};
     return true;
 }
 

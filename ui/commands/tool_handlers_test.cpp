@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "ui/app/opening.hpp"
-#include "ui/app/text_util.hpp"
 #include "ui/commands/camera_corners.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
@@ -13,6 +12,7 @@
 #include "ui/forms/tool_commands.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/text_util.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -30,8 +30,8 @@ class ToolCommands : public ::testing::Test {
 
     DocumentTab& open_document(const std::string& path) {
         open_paths(app, path);
-        EXPECT_TRUE(app.active_tab);
-        return app.tabs.at(app.active_tab.value_or(0));
+        EXPECT_TRUE(app.documents.active_tab);
+        return app.documents.tabs.at(app.documents.active_tab.value_or(0));
     }
     DocumentTab& open_plain() {
         return open_document(testing::write_pdf(folder.path() / "a.pdf", 3));
@@ -87,23 +87,23 @@ TEST(CameraCorners, FollowThePageRotation) {
 TEST_F(ToolCommands, CommentToolsChooseTheToolAndOpenTheCommentsPanel) {
     open_plain();
     EXPECT_TRUE(run_command(app, "comment.highlight"));
-    EXPECT_EQ(app.page_tool, comment_page_tool(2));
+    EXPECT_EQ(app.workspace.page_tool, comment_page_tool(2));
     EXPECT_EQ(app.comment_tools.group_tools[1], 2);
-    EXPECT_EQ(app.side_panel, 0) << "the comments panel opens";
+    EXPECT_EQ(app.workspace.side_panel, 0) << "the comments panel opens";
 
-    app.side_panel = kNoSidePanel;
-    app.comments_panel_closed = true;
+    app.workspace.side_panel = kNoSidePanel;
+    app.workspace.comments_panel_closed = true;
     EXPECT_TRUE(run_command(app, "comment.cloud"));
-    EXPECT_EQ(app.page_tool, comment_page_tool(13));
+    EXPECT_EQ(app.workspace.page_tool, comment_page_tool(13));
     EXPECT_EQ(app.comment_tools.group_tools[2], 13);
-    EXPECT_EQ(app.side_panel, kNoSidePanel) << "the user closed the comments panel";
+    EXPECT_EQ(app.workspace.side_panel, kNoSidePanel) << "the user closed the comments panel";
 }
 
 TEST_F(ToolCommands, FieldToolsNameTheKindInTheInterfaceLanguage) {
     open_plain();
     EXPECT_TRUE(run_command(app, "form.add.checkbox"));
-    EXPECT_EQ(app.page_tool, (PageTool{PageToolKind::FormField, 1, 0}));
-    EXPECT_EQ(app.tools_pane, "form");
+    EXPECT_EQ(app.workspace.page_tool, (PageTool{PageToolKind::FormField, 1, 0}));
+    EXPECT_EQ(app.workspace.tools_pane, "form");
     EXPECT_EQ(app.notice.notice, "Click on the page to add a checkbox, or drag to set its size");
 
     set_current_language(*find_language("de"));
@@ -118,34 +118,34 @@ TEST_F(ToolCommands, SignatureToolAsksForASignatureOnlyWhenNoneIsSaved) {
     open_plain();
     app.comment_tools.author = "Ada Lovelace";
     EXPECT_TRUE(run_command(app, "sign.fill.initials"));
-    EXPECT_EQ(app.page_tool, (PageTool{PageToolKind::FillSign, 7, 0}));
-    ASSERT_TRUE(app.dialog);
-    EXPECT_EQ(app.dialog->kind, Dialog::Signature);
-    ASSERT_TRUE(app.tool_dialogs.signature_capture);
-    EXPECT_EQ(app.tool_dialogs.signature_capture->typed, "AL");
+    EXPECT_EQ(app.workspace.page_tool, (PageTool{PageToolKind::FillSign, 7, 0}));
+    ASSERT_TRUE(app.requests.dialog);
+    EXPECT_EQ(app.requests.dialog->kind, Dialog::Signature);
+    ASSERT_TRUE(app.dialogs.tool_dialogs.signature_capture);
+    EXPECT_EQ(app.dialogs.tool_dialogs.signature_capture->typed, "AL");
 
-    app.dialog.reset();
-    app.signature = TypedSignature{"Ada"};
+    app.requests.dialog.reset();
+    app.user_settings.signature = TypedSignature{"Ada"};
     EXPECT_TRUE(run_command(app, "sign.fill.signature"));
-    EXPECT_EQ(app.page_tool, (PageTool{PageToolKind::FillSign, 6, 0}));
-    EXPECT_FALSE(app.dialog);
+    EXPECT_EQ(app.workspace.page_tool, (PageTool{PageToolKind::FillSign, 6, 0}));
+    EXPECT_FALSE(app.requests.dialog);
 
     EXPECT_TRUE(run_command(app, "sign.fill.signature.remove"));
-    EXPECT_FALSE(app.signature);
+    EXPECT_FALSE(app.user_settings.signature);
 }
 
 TEST_F(ToolCommands, BatesKeepsAnExistingBatesSlot) {
     open_plain();
-    MarksDialogState& marks = app.tool_dialogs.marks;
+    MarksDialogState& marks = app.dialogs.tool_dialogs.marks;
     marks.header_footer.texts[5] = "old footer";
     marks.update = true;
     EXPECT_TRUE(run_command(app, "edit.bates"));
     EXPECT_EQ(marks.header_footer.texts[5], "<<Bates Number#6#1##>>");
     EXPECT_FALSE(marks.update);
     EXPECT_EQ(marks.header_footer.target_box, 5u);
-    ASSERT_TRUE(app.dialog);
-    EXPECT_EQ(app.dialog->kind, Dialog::Marks);
-    EXPECT_EQ(app.dialog->payload, 0);
+    ASSERT_TRUE(app.requests.dialog);
+    EXPECT_EQ(app.requests.dialog->kind, Dialog::Marks);
+    EXPECT_EQ(app.requests.dialog->payload, 0);
 
     marks.header_footer.texts = {"", "page <<Bates Number#4#1##>>", "", "", "", "own footer"};
     const auto before = marks.header_footer.texts;
@@ -157,33 +157,33 @@ TEST_F(ToolCommands, ProtectCommandsAskForThePermissionsPasswordOnRestrictedFile
     open_document(
         testing::write_protected_pdf(folder.path() / "r.pdf", "", "owner", "--modify=none"));
     EXPECT_TRUE(run_handler(app, "protect.remove", {}));
-    ASSERT_TRUE(app.permissions_request);
-    EXPECT_EQ(app.permissions_request->after_command, "protect.remove");
+    ASSERT_TRUE(app.requests.permissions_request);
+    EXPECT_EQ(app.requests.permissions_request->after_command, "protect.remove");
 
-    app.permissions_request.reset();
+    app.requests.permissions_request.reset();
     EXPECT_TRUE(run_handler(app, "protect.password", {}));
-    ASSERT_TRUE(app.permissions_request);
-    EXPECT_EQ(app.permissions_request->after_command, "protect.password");
-    EXPECT_FALSE(app.dialog);
+    ASSERT_TRUE(app.requests.permissions_request);
+    EXPECT_EQ(app.requests.permissions_request->after_command, "protect.password");
+    EXPECT_FALSE(app.requests.dialog);
 }
 
 TEST_F(ToolCommands, ProtectOnAnUnrestrictedFileOpensTheDialog) {
     open_plain();
-    app.tool_dialogs.protect.password = "typed before";
-    app.tool_dialogs.protect.advanced_open = true;
+    app.dialogs.tool_dialogs.protect.password = "typed before";
+    app.dialogs.tool_dialogs.protect.advanced_open = true;
     EXPECT_TRUE(run_command(app, "protect.password"));
-    EXPECT_FALSE(app.permissions_request);
-    ASSERT_TRUE(app.dialog);
-    EXPECT_EQ(app.dialog->kind, Dialog::Protect);
-    EXPECT_TRUE(app.tool_dialogs.protect.password.empty());
-    EXPECT_FALSE(app.tool_dialogs.protect.advanced_open);
+    EXPECT_FALSE(app.requests.permissions_request);
+    ASSERT_TRUE(app.requests.dialog);
+    EXPECT_EQ(app.requests.dialog->kind, Dialog::Protect);
+    EXPECT_TRUE(app.dialogs.tool_dialogs.protect.password.empty());
+    EXPECT_FALSE(app.dialogs.tool_dialogs.protect.advanced_open);
 }
 
 TEST_F(ToolCommands, FormPrepareDetectsFieldsOnADocumentWithoutAny) {
     open_plain();
     EXPECT_TRUE(run_command(app, "form.prepare"));
-    EXPECT_EQ(app.tools_pane, "form");
-    EXPECT_EQ(app.side_panel, 3);
+    EXPECT_EQ(app.workspace.tools_pane, "form");
+    EXPECT_EQ(app.workspace.side_panel, 3);
     // Each of the three test pages draws one box.
     EXPECT_EQ(app.notice.notice, "Detected 3 form fields");
 }
@@ -193,21 +193,21 @@ TEST_F(ToolCommands, RedactionAndWizardStates) {
     EXPECT_TRUE(run_handler(app, "redact.apply", {}));
     EXPECT_EQ(app.notice.notice, "There are no redaction marks to apply");
 
-    app.tabs[*app.active_tab].view.current_page = 1;
+    app.documents.tabs[*app.documents.active_tab].view.current_page = 1;
     EXPECT_TRUE(run_command(app, "redact.pages"));
-    EXPECT_EQ(app.tool_dialogs.redact_pages.first_page, 2u);
-    EXPECT_EQ(app.tool_dialogs.redact_pages.last_page, 3u);
+    EXPECT_EQ(app.dialogs.tool_dialogs.redact_pages.first_page, 2u);
+    EXPECT_EQ(app.dialogs.tool_dialogs.redact_pages.last_page, 3u);
 
     EXPECT_TRUE(run_command(app, "actions.distribution"));
     EXPECT_TRUE(run_command(app, "actions.wizard"));
-    EXPECT_EQ(app.tool_dialogs.action_preset, "Prepare for Distribution");
-    ASSERT_TRUE(app.dialog);
-    EXPECT_EQ(app.dialog->kind, Dialog::ActionWizard);
+    EXPECT_EQ(app.dialogs.tool_dialogs.action_preset, "Prepare for Distribution");
+    ASSERT_TRUE(app.requests.dialog);
+    EXPECT_EQ(app.requests.dialog->kind, Dialog::ActionWizard);
 }
 
 TEST_F(ToolCommands, CameraToolShowsItsNoticeWithAndWithoutADocument) {
     EXPECT_TRUE(run_handler(app, "ocr.enhance_camera", {}));
-    EXPECT_EQ(app.page_tool, PageTool::EnhanceCamera);
+    EXPECT_EQ(app.workspace.page_tool, PageTool::EnhanceCamera);
     EXPECT_EQ(app.notice.notice,
               "Drag the corners onto the document's edges, then choose Enhance page.");
     DocumentTab& tab = open_plain();

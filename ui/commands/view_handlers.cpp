@@ -16,23 +16,23 @@ namespace ts::ui {
 namespace {
 
 bool palette(App& app, const TargetPages&) {
-    app.palette_open = !app.palette_open;
+    app.chrome.palette_open = !app.chrome.palette_open;
     return true;
 }
 
 bool marquee_zoom(App& app, const TargetPages&) {
-    app.page_tool = PageTool::MarqueeZoom;
+    app.workspace.page_tool = PageTool::MarqueeZoom;
     return true;
 }
 
 bool full_screen(App& app, const TargetPages&) {
-    app.full_screen = !app.full_screen;
-    if (app.gui_context) app.gui_context->send(command::SetFullscreen{app.full_screen});
+    app.chrome.full_screen = !app.chrome.full_screen;
+    if (app.gui_context) app.gui_context->send(command::SetFullscreen{app.chrome.full_screen});
     return true;
 }
 
 bool read_mode(App& app, const TargetPages&) {
-    const bool reading = app.mode == WorkspaceMode::Read;
+    const bool reading = app.workspace.mode == WorkspaceMode::Read;
     set_workspace_mode(app, reading ? WorkspaceMode::All : WorkspaceMode::Read, false);
     return true;
 }
@@ -65,7 +65,7 @@ bool side_panel(App& app, const TargetPages&) {
 void keep_current_page(DocumentTab& tab) { settle_at(tab.view, tab.view.current_page); }
 
 bool single_page(App& app, const TargetPages&) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab || !tab->view.two_up) return true;
     tab->view.two_up = false;
     keep_current_page(*tab);
@@ -73,7 +73,7 @@ bool single_page(App& app, const TargetPages&) {
 }
 
 bool two_up(App& app, const TargetPages&) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab || tab->view.two_up) return true;
     tab->view.two_up = true;
     keep_current_page(*tab);
@@ -81,7 +81,7 @@ bool two_up(App& app, const TargetPages&) {
 }
 
 bool continuous(App& app, const TargetPages&) {
-    if (DocumentTab* tab = active_document_tab(app)) {
+    if (DocumentTab* tab = active_document_tab(app.documents)) {
         tab->view.continuous = !tab->view.continuous;
         keep_current_page(*tab);
     }
@@ -89,7 +89,7 @@ bool continuous(App& app, const TargetPages&) {
 }
 
 bool cover_page(App& app, const TargetPages&) {
-    if (DocumentTab* tab = active_document_tab(app)) {
+    if (DocumentTab* tab = active_document_tab(app.documents)) {
         tab->view.cover_page = !tab->view.cover_page;
         keep_current_page(*tab);
     }
@@ -98,7 +98,7 @@ bool cover_page(App& app, const TargetPages&) {
 
 template <bool Continuous, ZoomMode Mode>
 bool fit(App& app, const TargetPages&) {
-    if (DocumentTab* tab = active_document_tab(app)) {
+    if (DocumentTab* tab = active_document_tab(app.documents)) {
         set_page_layout(tab->view, false, Continuous);
         tab->view.zoom_mode = Mode;
         keep_current_page(*tab);
@@ -107,8 +107,9 @@ bool fit(App& app, const TargetPages&) {
 }
 
 bool fit_visible(App& app, const TargetPages&) {
-    if (!active_document_tab(app)) return true;
-    if (auto error = fit_visible_content_zoom(app, *app.active_tab)) {
+    if (!active_document_tab(app.documents)) return true;
+    if (auto error = fit_visible_content_zoom(app.documents, app.chrome.retired_render_threads,
+                                              *app.documents.active_tab)) {
         set_status_message(app.notice, "Couldn't fit the visible content: {e}", {{"e", *error}});
     }
     return true;
@@ -116,12 +117,12 @@ bool fit_visible(App& app, const TargetPages&) {
 
 template <bool Forward>
 bool view_history(App& app, const TargetPages&) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     return tab && step_view_history(*tab, Forward);
 }
 
 bool toggle_theme(App& app, const TargetPages&) {
-    set_theme_preference(app, app.dark_applied ? 1 : 2);
+    set_theme_preference(app, app.look.dark_applied ? 1 : 2);
     return true;
 }
 

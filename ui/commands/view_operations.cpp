@@ -14,54 +14,57 @@ namespace {
 
 // The text box typed with the add-text or edit-text tool becomes an edit.
 void commit_typed_text(App& app) {
-    if (app.active_tab) commit_text_box(app, *app.active_tab);
+    if (app.documents.active_tab) commit_text_box(app, *app.documents.active_tab);
 }
 
 }  // namespace
 
 void set_workspace_mode(App& app, WorkspaceMode mode, bool full_switch) {
-    const bool was_read = app.mode == WorkspaceMode::Read;
+    const bool was_read = app.workspace.mode == WorkspaceMode::Read;
     if (full_switch) {
         enter_workspace_mode(app, mode);
     } else {
-        app.mode = mode;
+        app.workspace.mode = mode;
     }
     const bool is_read = mode == WorkspaceMode::Read;
     if (is_read && !was_read) {
-        app.read_mode_side_panel = app.side_panel;
-        app.side_panel = kNoSidePanel;
-        const PageTool dropped = app.page_tool;
-        app.page_tool = PageTool::None;
+        app.workspace.read_mode_side_panel = app.workspace.side_panel;
+        app.workspace.side_panel = kNoSidePanel;
+        const PageTool dropped = app.workspace.page_tool;
+        app.workspace.page_tool = PageTool::None;
         if (dropped == PageTool::AddText || dropped == PageTool::EditText) commit_typed_text(app);
     } else if (!is_read && was_read) {
-        const std::optional<std::uint8_t> remembered = app.read_mode_side_panel;
-        app.read_mode_side_panel.reset();
-        if (app.side_panel == kNoSidePanel && remembered) app.side_panel = *remembered;
-        if (app.side_panel != kNoSidePanel) app.panel_reveal_queue.push_back(PanelId::Inspector);
+        const std::optional<std::uint8_t> remembered = app.workspace.read_mode_side_panel;
+        app.workspace.read_mode_side_panel.reset();
+        if (app.workspace.side_panel == kNoSidePanel && remembered)
+            app.workspace.side_panel = *remembered;
+        if (app.workspace.side_panel != kNoSidePanel)
+            app.workspace.panel_reveal_queue.push_back(PanelId::Inspector);
     }
 }
 
 void show_side_panel(App& app, std::uint8_t panel) {
-    if (app.mode == WorkspaceMode::Read) app.read_mode_side_panel = kNoSidePanel;
+    if (app.workspace.mode == WorkspaceMode::Read)
+        app.workspace.read_mode_side_panel = kNoSidePanel;
     if (panel >= kNoSidePanel) {
-        if (app.side_panel == kCommentsPanel) {
-            app.comments_panel_closed = true;
-            app.right_panel_closed = true;
-        } else if (app.side_panel != kNoSidePanel) {
-            app.right_panel_closed = true;
+        if (app.workspace.side_panel == kCommentsPanel) {
+            app.workspace.comments_panel_closed = true;
+            app.workspace.right_panel_closed = true;
+        } else if (app.workspace.side_panel != kNoSidePanel) {
+            app.workspace.right_panel_closed = true;
         }
-        app.side_panel = kNoSidePanel;
+        app.workspace.side_panel = kNoSidePanel;
         return;
     }
-    app.right_panel_closed = false;
-    if (panel == kCommentsPanel) app.comments_panel_closed = false;
-    app.side_panel = panel;
-    app.panel_reveal_queue.push_back(PanelId::Inspector);
+    app.workspace.right_panel_closed = false;
+    if (panel == kCommentsPanel) app.workspace.comments_panel_closed = false;
+    app.workspace.side_panel = panel;
+    app.workspace.panel_reveal_queue.push_back(PanelId::Inspector);
 }
 
 void reveal_tools_pane(App& app) {
-    app.tools_panel_open = true;
-    app.panel_reveal_queue.push_back(PanelId::Tools);
+    app.workspace.tools_panel_open = true;
+    app.workspace.panel_reveal_queue.push_back(PanelId::Tools);
 }
 
 bool step_view_history(DocumentTab& tab, bool forward) {
@@ -77,7 +80,7 @@ ImGuiID page_input_id(engine::DocumentId document) {
 
 void focus_page_input(App& app) {
     if (!app.gui_context) return;
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const ImGuiID id = page_input_id(tab->document_id);
     ImGuiContext& g = *GImGui;

@@ -72,17 +72,18 @@ struct AttachFile : ::testing::Test {
     void SetUp() override {
         pdf = testing::write_pdf(folder.path() / "doc.pdf");
         open_paths(app, pdf);
-        ASSERT_EQ(app.tabs.size(), 1u);
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
         app.comment_tools.author = "Ann";
     }
-    const engine::Session* session() { return session_of(app, app.tabs[0].document_id); }
+    const engine::Session* session() { return session_of(app, app.documents.tabs[0].document_id); }
     // The attach tool's click on page 0, answered by the paths.
     void attach(std::vector<std::string> paths, PdfPoint at = {50, 40}) {
-        app.page_tool = comment_page_tool(static_cast<std::uint8_t>(CommentKind::FileAttachment));
-        app.preset_file_answer = std::move(paths);
-        app.tabs[0].comment_layer.attach_at = std::pair{std::uint64_t{0}, at};
+        app.workspace.page_tool =
+            comment_page_tool(static_cast<std::uint8_t>(CommentKind::FileAttachment));
+        app.transfers.preset_file_answer = std::move(paths);
+        app.documents.tabs[0].comment_layer.attach_at = std::pair{std::uint64_t{0}, at};
         carry_out_page_tool_requests(app, 0);
-        EXPECT_FALSE(app.tabs[0].comment_layer.attach_at) << "the request is taken";
+        EXPECT_FALSE(app.documents.tabs[0].comment_layer.attach_at) << "the request is taken";
         run_file_picks(app);
     }
 };
@@ -94,10 +95,10 @@ TEST_F(AttachFile, SavedFilesKeepTheirBytesAndOnlyTheirNames) {
     const std::string big = testing::write_file(folder.path() / "plan.xlsx", mebibyte);
     app.comment_tools.keep_tool_selected = true;
     attach({small});
-    EXPECT_EQ(app.page_tool.kind, PageToolKind::Comment) << "kept selected";
+    EXPECT_EQ(app.workspace.page_tool.kind, PageToolKind::Comment) << "kept selected";
     app.comment_tools.keep_tool_selected = false;
     attach({big, small});  // only the first path counts
-    EXPECT_EQ(app.page_tool, PageTool::Select) << "given up after the comment";
+    EXPECT_EQ(app.workspace.page_tool, PageTool::Select) << "given up after the comment";
     EXPECT_FALSE(app.notice.notice && app.notice.notice->starts_with("Couldn't"));
 
     ASSERT_TRUE(save_tab_command(app, 0, false));
@@ -115,7 +116,7 @@ TEST_F(AttachFile, SavedFilesKeepTheirBytesAndOnlyTheirNames) {
 TEST_F(AttachFile, TheCommentHasTheToolsLookTheAuthorAndThePoint) {
     const std::string file = testing::write_file(folder.path() / "notes.txt", "notes");
     attach({file}, {120, 60});
-    const auto& records = refresh_comment_records(app.tabs[0].comment_layer, session());
+    const auto& records = refresh_comment_records(app.documents.tabs[0].comment_layer, session());
     ASSERT_EQ(records.size(), 1u);
     const annot::CommentRecord& comment = records[0];
     EXPECT_EQ(comment.subtype, "FileAttachment");
@@ -130,7 +131,7 @@ TEST_F(AttachFile, TheCommentHasTheToolsLookTheAuthorAndThePoint) {
 }
 
 TEST_F(AttachFile, AnotherDialogOpenShowsTheBusyNoticeAndPlacesNothing) {
-    app.file_lists->file_dialog_open = true;
+    app.transfers.file_lists->file_dialog_open = true;
     const std::uint64_t edits = session()->edit_count;
     attach({testing::write_file(folder.path() / "a.txt", "a")});
     EXPECT_EQ(app.notice.notice, "Another file dialog is still open. Finish with it first.");
@@ -156,7 +157,7 @@ TEST_F(AttachFile, CancelledOrUnreadableAnswersChangeNothing) {
 
 TEST_F(AttachFile, AnAnswerForADocumentEditedMeanwhileIsDropped) {
     const std::string file = testing::write_file(folder.path() / "a.txt", "a");
-    app.preset_file_answer = std::vector<std::string>{file};
+    app.transfers.preset_file_answer = std::vector<std::string>{file};
     attach_file_comment(app, 0, {10, 10});
     ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
     const std::uint64_t edits = session()->edit_count;

@@ -119,4 +119,9 @@ double kind_min_width(CommentKind kind) {
     return kind == CommentKind::TextBox || kind == CommentKind::Callout ? 0.0 : 0.5;
 }
 
+std::uint8_t comment_tool_group(std::uint8_t comment_tool) {
+    if (comment_tool >= kCommentKindCount) return 0;
+    return static_cast<std::uint8_t>(comment_kind_group(static_cast<CommentKind>(comment_tool)));
+}
+
 }  // namespace ts::ui

@@ -63,4 +63,8 @@ bool kind_has_thickness(CommentKind kind);
 // The thinnest line a tool keeps: 0 for text boxes and callouts, else 0.5.
 double kind_min_width(CommentKind kind);
 
+// The comment tool bar's group (0 notes, 1 text markup, 2 drawing) that
+// shows the comment tool; 0, 1 and indices past the tools count as group 0.
+std::uint8_t comment_tool_group(std::uint8_t comment_tool);
+
 }  // namespace ts::ui

@@ -10,10 +10,10 @@
 
 #include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
-#include "ui/app/page_tool.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_point.hpp"
+#include "ui/canvas/page_tool.hpp"
 #include "ui/canvas/view_session.hpp"
 #include "ui/comments/comment_drag_state.hpp"
 #include "ui/comments/comment_kind.hpp"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "annot/comment_style.hpp"
-#include "ui/app/file_lists.hpp"
+#include "ui/requests/file_lists.hpp"
 
 namespace ts::ui {
 

@@ -522,7 +522,7 @@ TEST(CommentsPanelFile, ReplyStatusAndCheckmarkAreSavedAndReadBack) {
     testing::CommentApp app;
     annot::kinds::Rectangle box{{100, 100}, {200, 150}};
     app.add(box);
-    DocumentTab& tab = app.app.tabs[0];
+    DocumentTab& tab = app.app.documents.tabs[0];
     refresh_comment_records(tab.comment_layer, &app.session());
     ASSERT_EQ(tab.comment_layer.records.size(), 1u);
     const annot::CommentRecord square = tab.comment_layer.records[0];

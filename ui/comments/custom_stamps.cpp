@@ -34,17 +34,19 @@ std::vector<FileFilter> stamp_file_filters() {
 }
 
 bool is_custom_stamp(const App& app, std::size_t index) {
-    return app.page_tool.kind == PageToolKind::CustomStamp && app.page_tool.index == index;
+    return app.workspace.page_tool.kind == PageToolKind::CustomStamp &&
+           app.workspace.page_tool.index == index;
 }
 
 // One stamp's button; true when "Delete stamp" was chosen from its menu.
 bool stamp_button(App& app, std::size_t index) {
-    const CustomStamp& stamp = app.custom_stamps[index];
+    const CustomStamp& stamp = app.user_settings.custom_stamps[index];
     ImGui::PushID(static_cast<int>(index));
     const bool selected = is_custom_stamp(app, index);
     if (ImGui::Selectable(stamp.name.c_str(), selected, ImGuiSelectableFlags_None,
                           {ImGui::GetContentRegionAvail().x, kStampButtonHeight}))
-        app.page_tool = PageTool{PageToolKind::CustomStamp, 0, static_cast<std::uint32_t>(index)};
+        app.workspace.page_tool =
+            PageTool{PageToolKind::CustomStamp, 0, static_cast<std::uint32_t>(index)};
     bool delete_chosen = false;
     if (ImGui::BeginPopupContextItem("stamp-menu")) {
         if (ImGui::Selectable(std::string(tr("Delete stamp")).c_str())) {
@@ -75,12 +77,13 @@ std::string default_stamp_name(std::string_view file) {
 void stamps_palette(App& app, const ThemePalette& palette) {
     section_heading("Custom");
     std::optional<std::size_t> to_delete;
-    for (const std::string& category : stamp_categories(app.custom_stamps)) {
+    for (const std::string& category : stamp_categories(app.user_settings.custom_stamps)) {
         ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
         ImGui::TextUnformatted(category.c_str());
         ImGui::PopStyleColor();
-        for (std::size_t i = 0; i < app.custom_stamps.size(); ++i)
-            if (app.custom_stamps[i].category == category && stamp_button(app, i)) to_delete = i;
+        for (std::size_t i = 0; i < app.user_settings.custom_stamps.size(); ++i)
+            if (app.user_settings.custom_stamps[i].category == category && stamp_button(app, i))
+                to_delete = i;
     }
     if (to_delete) delete_custom_stamp(app, *to_delete);
     ImGui::Dummy({0, 4});
@@ -90,9 +93,10 @@ void stamps_palette(App& app, const ThemePalette& palette) {
 }
 
 void delete_custom_stamp(App& app, std::size_t index) {
-    if (index >= app.custom_stamps.size()) return;
-    app.custom_stamps.erase(app.custom_stamps.begin() + static_cast<std::ptrdiff_t>(index));
-    app.page_tool = PageTool::Select;
+    if (index >= app.user_settings.custom_stamps.size()) return;
+    app.user_settings.custom_stamps.erase(app.user_settings.custom_stamps.begin() +
+                                          static_cast<std::ptrdiff_t>(index));
+    app.workspace.page_tool = PageTool::Select;
 }
 
 void pick_stamp_file(App& app) {
@@ -125,12 +129,13 @@ void begin_custom_stamp(App& app, std::string file, cos::SharedBytes bytes) {
                         fill_placeholders(tr(kStampTooLarge), {{"file", file}, {"n", "4"}}));
         return;
     }
-    std::string category = app.custom_stamps.empty() ? std::string(kDefaultStampCategory)
-                                                     : app.custom_stamps.back().category;
+    std::string category = app.user_settings.custom_stamps.empty()
+                               ? std::string(kDefaultStampCategory)
+                               : app.user_settings.custom_stamps.back().category;
     std::string name = default_stamp_name(file);
-    app.tool_dialogs.pending_stamp =
+    app.dialogs.tool_dialogs.pending_stamp =
         PendingStamp{std::move(file), std::move(category), std::move(name), std::move(bytes)};
-    app.dialog = DialogKind{Dialog::CreateStamp, 0};
+    app.requests.dialog = DialogKind{Dialog::CreateStamp, 0};
 }
 
 bool stamp_category_field(std::string& category, const std::vector<std::string>& categories,

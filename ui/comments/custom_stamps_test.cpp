@@ -38,18 +38,18 @@ TEST(BeginCustomStamp, DefaultNamesAndTheSizeLimit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + " " + std::to_string(c.size));
         App app = default_app();
-        app.tool_dialogs.pending_stamp.name = "before";
+        app.dialogs.tool_dialogs.pending_stamp.name = "before";
         begin_custom_stamp(app, c.file, cos::share_bytes(cos::Bytes(c.size, 7)));
         if (!c.name) {
             EXPECT_EQ(app.notice.notice, "big.png is too large for a stamp (at most 4 MB)");
-            EXPECT_EQ(app.tool_dialogs.pending_stamp.name, "before") << "left as it was";
-            EXPECT_FALSE(app.dialog);
+            EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.name, "before") << "left as it was";
+            EXPECT_FALSE(app.requests.dialog);
             continue;
         }
-        EXPECT_EQ(app.tool_dialogs.pending_stamp.name, *c.name);
-        EXPECT_EQ(app.tool_dialogs.pending_stamp.file, c.file);
-        EXPECT_EQ(app.tool_dialogs.pending_stamp.data->size(), c.size);
-        EXPECT_EQ(app.dialog, (DialogKind{Dialog::CreateStamp, 0}));
+        EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.name, *c.name);
+        EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.file, c.file);
+        EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.data->size(), c.size);
+        EXPECT_EQ(app.requests.dialog, (DialogKind{Dialog::CreateStamp, 0}));
         EXPECT_FALSE(app.notice.notice);
     }
 }
@@ -57,10 +57,10 @@ TEST(BeginCustomStamp, DefaultNamesAndTheSizeLimit) {
 TEST(BeginCustomStamp, TheCategoryDefaultsToTheLastStampsOrMyStamps) {
     App app = default_app();
     begin_custom_stamp(app, "a.png", cos::share_bytes({1}));
-    EXPECT_EQ(app.tool_dialogs.pending_stamp.category, "My stamps");
-    app.custom_stamps = {stamp_in("Legal"), stamp_in("Office")};
+    EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.category, "My stamps");
+    app.user_settings.custom_stamps = {stamp_in("Legal"), stamp_in("Office")};
     begin_custom_stamp(app, "b.png", cos::share_bytes({1}));
-    EXPECT_EQ(app.tool_dialogs.pending_stamp.category, "Office");
+    EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.category, "Office");
 }
 
 TEST(StampCategories, SortedByTheirBytesEachOnce) {
@@ -147,39 +147,40 @@ TEST(ReadStampFile, FilesThatAreNoRegularFilesGiveTheNotice) {
         ASSERT_TRUE(app.notice.notice);
         EXPECT_EQ(app.notice.notice->rfind("Couldn't read " + path + ": ", 0), 0u)
             << *app.notice.notice;
-        EXPECT_FALSE(app.dialog);
+        EXPECT_FALSE(app.requests.dialog);
     }
     App app = default_app();
     on_stamp_file_chosen(app, {good, fifo});
-    EXPECT_EQ(app.tool_dialogs.pending_stamp.name, "photo.final");
-    EXPECT_EQ(app.tool_dialogs.pending_stamp.file, "photo.final.png");
-    EXPECT_EQ(std::string(app.tool_dialogs.pending_stamp.data->begin(),
-                          app.tool_dialogs.pending_stamp.data->end()),
+    EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.name, "photo.final");
+    EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.file, "photo.final.png");
+    EXPECT_EQ(std::string(app.dialogs.tool_dialogs.pending_stamp.data->begin(),
+                          app.dialogs.tool_dialogs.pending_stamp.data->end()),
               "png bytes");
     on_stamp_file_chosen(app, {});  // cancelled
-    EXPECT_EQ(app.tool_dialogs.pending_stamp.file, "photo.final.png");
+    EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.file, "photo.final.png");
 }
 
 TEST(DeleteCustomStamp, RemovesTheStampAndEndsAnyTool) {
     App app = default_app();
-    app.custom_stamps = {stamp_in("a", "first"), stamp_in("a", "second"), stamp_in("b", "third")};
-    app.page_tool = PageTool{PageToolKind::Stamp, 3, 0};  // a standard stamp
+    app.user_settings.custom_stamps = {stamp_in("a", "first"), stamp_in("a", "second"),
+                                       stamp_in("b", "third")};
+    app.workspace.page_tool = PageTool{PageToolKind::Stamp, 3, 0};  // a standard stamp
     delete_custom_stamp(app, 1);
-    ASSERT_EQ(app.custom_stamps.size(), 2u);
-    EXPECT_EQ(app.custom_stamps[1].name, "third");
-    EXPECT_EQ(app.page_tool, PageTool::Select);
-    app.page_tool = PageTool::Hand;
+    ASSERT_EQ(app.user_settings.custom_stamps.size(), 2u);
+    EXPECT_EQ(app.user_settings.custom_stamps[1].name, "third");
+    EXPECT_EQ(app.workspace.page_tool, PageTool::Select);
+    app.workspace.page_tool = PageTool::Hand;
     delete_custom_stamp(app, 2);
-    EXPECT_EQ(app.custom_stamps.size(), 2u);
-    EXPECT_EQ(app.page_tool, PageTool::Hand) << "nothing deleted, nothing ended";
+    EXPECT_EQ(app.user_settings.custom_stamps.size(), 2u);
+    EXPECT_EQ(app.workspace.page_tool, PageTool::Hand) << "nothing deleted, nothing ended";
 }
 
 TEST(PickStampFile, AnotherDialogStillOpenGivesItsNotice) {
     App app = default_app();
-    app.file_lists->file_dialog_open = true;
+    app.transfers.file_lists->file_dialog_open = true;
     pick_stamp_file(app);
     EXPECT_EQ(app.notice.notice, "Another file dialog is still open. Finish with it first.");
-    EXPECT_TRUE(app.file_lists->file_picks.take().empty());
+    EXPECT_TRUE(app.transfers.file_lists->file_picks.take().empty());
 }
 
 }  // namespace

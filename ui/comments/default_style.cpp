@@ -79,9 +79,9 @@ void open_comment_properties(App& app, std::uint64_t page, std::uint64_t index) 
     if (!session) return;
     const auto style = annot::read_comment_style(*session->document, page, index);
     if (!style) return;
-    app.comment_props =
+    app.dialogs.comment_props =
         CommentPropsState{*style, *style, page, index, false, 0, binding_for_active_document(app)};
-    app.dialog = DialogKind{Dialog::CommentProps, 0};
+    app.requests.dialog = DialogKind{Dialog::CommentProps, 0};
 }
 
 }  // namespace ts::ui

@@ -126,21 +126,21 @@ TEST(DefaultStyle, MakeCurrentPropertiesDefaultOnTheDocument) {
 TEST(DefaultStyle, OpenPropertiesKeepsTheStyleAsReadAndOpensTheDialog) {
     testing::CommentApp f;
     const std::uint64_t oval = f.add(annot::kinds::Oval{{10, 10}, {90, 60}});
-    f.app.comment_props = CommentPropsState{};
-    f.app.comment_props->make_default = true;
-    f.app.comment_props->tab = 2;
+    f.app.dialogs.comment_props = CommentPropsState{};
+    f.app.dialogs.comment_props->make_default = true;
+    f.app.dialogs.comment_props->tab = 2;
     open_comment_properties(f.app, 0, oval);
-    ASSERT_TRUE(f.app.comment_props);
-    EXPECT_EQ(f.app.comment_props->edited.subtype, "Circle");
-    EXPECT_EQ(f.app.comment_props->original.subtype, "Circle");
-    EXPECT_EQ(f.app.comment_props->index, oval);
-    EXPECT_FALSE(f.app.comment_props->make_default);
-    EXPECT_EQ(f.app.comment_props->tab, 0);
-    EXPECT_EQ(f.app.dialog, (DialogKind{Dialog::CommentProps, 0}));
+    ASSERT_TRUE(f.app.dialogs.comment_props);
+    EXPECT_EQ(f.app.dialogs.comment_props->edited.subtype, "Circle");
+    EXPECT_EQ(f.app.dialogs.comment_props->original.subtype, "Circle");
+    EXPECT_EQ(f.app.dialogs.comment_props->index, oval);
+    EXPECT_FALSE(f.app.dialogs.comment_props->make_default);
+    EXPECT_EQ(f.app.dialogs.comment_props->tab, 0);
+    EXPECT_EQ(f.app.requests.dialog, (DialogKind{Dialog::CommentProps, 0}));
 
-    f.app.dialog.reset();
+    f.app.requests.dialog.reset();
     open_comment_properties(f.app, 0, 9);
-    EXPECT_FALSE(f.app.dialog) << "an unreadable comment opens nothing";
+    EXPECT_FALSE(f.app.requests.dialog) << "an unreadable comment opens nothing";
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(HeaderFooterTokens, InsertAppendsToTheTargetBoxEveryTime) {
 struct InsertRow : ::testing::Test {
     testing::WidgetFrame ui;
     App app = default_app();
-    HeaderFooterState& state = app.tool_dialogs.marks.header_footer;
+    HeaderFooterState& state = app.dialogs.tool_dialogs.marks.header_footer;
 
     void frame() {
         ui.frame([&] {

@@ -14,7 +14,7 @@
 namespace ts::ui {
 
 void export_measurements(App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const engine::Session* session = session_of(app, tab->document_id);
     if (!session) {
@@ -32,8 +32,8 @@ void export_measurements(App& app) {
                            "{n} measurements use an unsupported format and are left out.",
                            {{"n", std::to_string(list.failures.size())}});
     }
-    if (app.export_folder) {
-        const auto path = std::filesystem::path(*app.export_folder) / kMeasurementsFile;
+    if (app.transfers.export_folder) {
+        const auto path = std::filesystem::path(*app.transfers.export_folder) / kMeasurementsFile;
         save_measurements_csv(csv, path.string(), app);
         return;
     }

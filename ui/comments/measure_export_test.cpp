@@ -32,7 +32,7 @@ std::string read_all(const std::filesystem::path& path) {
 // Measures through the tool's own finish, as clicks would leave it.
 void measure(CommentApp& f, MeasureKind kind, std::vector<measure::Point> points,
              std::string label) {
-    DocumentTab& tab = f.app.tabs[0];
+    DocumentTab& tab = f.app.documents.tabs[0];
     tab.measure.vertices = std::move(points);
     tab.measure.scale =
         measure::scale_at_point(*f.session().document, 0, {0, 0}, 1.0 / 72, "in").value();
@@ -56,7 +56,7 @@ TEST(MeasurementsExport, ADistanceAndAnAreaAreSavedAndExported) {
     measure(f, MeasureKind::Distance, {{10, 10}, {82, 10}}, "width");
     measure(f, MeasureKind::Area, {{10, 10}, {82, 10}, {82, 82}}, "floor, \"north\"");
 
-    const auto saved = engine::save_rewritten(f.app.engine, f.session().id);
+    const auto saved = engine::save_rewritten(f.app.documents.engine, f.session().id);
     ASSERT_TRUE(saved.has_value());
     const auto pdf = folder.path() / "measured.pdf";
     std::ofstream(pdf, std::ios::binary)
@@ -68,7 +68,7 @@ TEST(MeasurementsExport, ADistanceAndAnAreaAreSavedAndExported) {
     const std::string described = read_all(json);
     EXPECT_EQ(count_of(described, "\"/Measure\": {"), 2u) << "one measure dictionary each";
 
-    f.app.export_folder = folder.path().string();
+    f.app.transfers.export_folder = folder.path().string();
     export_measurements(f.app);
     EXPECT_EQ(f.app.notice.notice, "Saved measurements.");
     const std::string csv = read_all(folder.path() / "measurements.csv");
@@ -82,7 +82,7 @@ TEST(MeasurementsExport, ADistanceAndAnAreaAreSavedAndExported) {
 TEST(MeasurementsExport, ADocumentWithoutMeasurementsWritesTheHeaderOnly) {
     CommentApp f;
     TestFolder folder;
-    f.app.export_folder = folder.path().string();
+    f.app.transfers.export_folder = folder.path().string();
     export_measurements(f.app);
     EXPECT_EQ(read_all(folder.path() / "measurements.csv"), kHeader);
     EXPECT_EQ(f.app.notice.notice, "Saved measurements.");
@@ -98,13 +98,13 @@ TEST(MeasurementsExport, UnsupportedMeasurementsAreCountedThenTheSaveIsReported)
     const auto bytes = render::fixtures::make_pdf(
         {{"/MediaBox [0 0 200 100] /Annots [" + annots + "]", "<< >>", ""}});
     App app = default_app();
-    const auto id = engine::testing::open_in(app.engine, engine::testing::shared(bytes));
-    const engine::Session* session = engine::find_session(app.engine, id);
+    const auto id = engine::testing::open_in(app.documents.engine, engine::testing::shared(bytes));
+    const engine::Session* session = engine::find_session(app.documents.engine, id);
     ASSERT_TRUE(session && session->document);
-    app.tabs.push_back(new_tab(id, session_pages(*session), app.default_view));
-    app.active_tab = 0;
+    app.documents.tabs.push_back(new_tab(id, session_pages(*session), app.documents.default_view));
+    app.documents.active_tab = 0;
     TestFolder folder;
-    app.preset_file_answer = std::vector<std::string>{(folder.path() / "m.csv").string()};
+    app.transfers.preset_file_answer = std::vector<std::string>{(folder.path() / "m.csv").string()};
     export_measurements(app);
     EXPECT_EQ(app.notice.notice, "3 measurements use an unsupported format and are left out.");
     run_file_picks(app);
@@ -119,7 +119,7 @@ TEST(MeasurementsExport, APickedReadOnlyFileKeepsItsBytes) {
     std::ofstream(target) << "old";
     std::filesystem::permissions(
         target, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-    f.app.preset_file_answer = std::vector<std::string>{target.string()};
+    f.app.transfers.preset_file_answer = std::vector<std::string>{target.string()};
     export_measurements(f.app);
     run_file_picks(f.app);
     EXPECT_EQ(read_all(target), "old");
@@ -133,7 +133,7 @@ TEST(MeasurementsExport, APickedReadOnlyFileKeepsItsBytes) {
 TEST(MeasurementsExport, ACancelledPickWritesNothingAndSaysNothing) {
     CommentApp f;
     TestFolder folder;
-    f.app.preset_file_answer = std::vector<std::string>{};
+    f.app.transfers.preset_file_answer = std::vector<std::string>{};
     export_measurements(f.app);
     run_file_picks(f.app);
     EXPECT_FALSE(f.app.notice.notice);
@@ -142,8 +142,8 @@ TEST(MeasurementsExport, ACancelledPickWritesNothingAndSaysNothing) {
 
 TEST(MeasurementsExport, AnotherOpenDialogOnlyShowsTheBusyNotice) {
     CommentApp f;
-    f.app.preset_file_answer = std::vector<std::string>{"/nonexistent/x.csv"};
-    f.app.file_lists->file_dialog_open = true;
+    f.app.transfers.preset_file_answer = std::vector<std::string>{"/nonexistent/x.csv"};
+    f.app.transfers.file_lists->file_dialog_open = true;
     export_measurements(f.app);
     EXPECT_EQ(f.app.notice.notice, "Another file dialog is still open. Finish with it first.");
 }

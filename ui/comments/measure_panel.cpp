@@ -77,8 +77,8 @@ void kind_row(const App& app, PanelChoices& choices) {
     for (const auto& [english, kind] : kKinds) {
         if (!first) ImGui::SameLine();
         first = false;
-        const bool selected = app.page_tool.kind == PageToolKind::Measure &&
-                              app.page_tool.sub == static_cast<std::uint8_t>(kind);
+        const bool selected = app.workspace.page_tool.kind == PageToolKind::Measure &&
+                              app.workspace.page_tool.sub == static_cast<std::uint8_t>(kind);
         const std::string text(tr(english));
         if (ImGui::Selectable(text.c_str(), selected, 0, ImGui::CalcTextSize(text.c_str())))
             choices.kind = kind;
@@ -217,12 +217,12 @@ void choose_saved(App& app, DocumentTab& tab, const measure::Measurement& m) {
     tab.comments_panel.selected = std::pair{m.page, m.index};
     tab.measure.live_result = m.result;
     tab.measure.scale = m.scale;
-    app.page_tool = PageTool::Select;
+    app.workspace.page_tool = PageTool::Select;
 }
 
 void end_of_frame(App& app, std::size_t tab_index, const engine::Session* session,
                   const PanelChoices& choices) {
-    DocumentTab& tab = app.tabs[tab_index];
+    DocumentTab& tab = app.documents.tabs[tab_index];
     const std::uint64_t page = tab.view.current_page;
     if (choices.apply_scale && session && page < tab.pages.size()) {
         if (auto edit = drawing_scale_edit(tab.measure, *session, page, tab.pages[page].width,
@@ -295,12 +295,12 @@ std::optional<engine::DocumentEdit> drawing_scale_edit(MeasureToolState& state,
 }
 
 void show_measure_tool(App& app) {
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) {
+    if (!app.documents.active_tab || *app.documents.active_tab >= app.documents.tabs.size()) {
         wrapped("Open a PDF to measure it.");
         return;
     }
-    const std::size_t tab_index = *app.active_tab;
-    DocumentTab& tab = app.tabs[tab_index];
+    const std::size_t tab_index = *app.documents.active_tab;
+    DocumentTab& tab = app.documents.tabs[tab_index];
     MeasureToolState& state = tab.measure;
     PanelChoices choices;
     kind_row(app, choices);

@@ -64,7 +64,7 @@ TEST(MeasurePanel, TheDrawingScaleFieldsStartFromTheUnitSetting) {
         f.app.settings.units = units;
         PanelFrames panel{.app = f.app};
         panel.frame();
-        const MeasureToolState& state = f.app.tabs[0].measure;
+        const MeasureToolState& state = f.app.documents.tabs[0].measure;
         EXPECT_DOUBLE_EQ(state.page_distance, 72);
         EXPECT_NEAR(state.real_distance, real, 1e-9);
         EXPECT_EQ(state.unit, label);
@@ -76,36 +76,38 @@ TEST(MeasurePanel, TypedFieldsStayUntilThePageChanges) {
     CommentApp f;
     PanelFrames panel{.app = f.app};
     panel.frame();
-    f.app.tabs[0].measure.real_distance = 3;
+    f.app.documents.tabs[0].measure.real_distance = 3;
     panel.frame();
-    EXPECT_DOUBLE_EQ(f.app.tabs[0].measure.real_distance, 3);
+    EXPECT_DOUBLE_EQ(f.app.documents.tabs[0].measure.real_distance, 3);
 }
 
 TEST(MeasurePanel, ApplyScaleMakesSeventyTwoPointsMeasureTheRealDistance) {
     CommentApp f;
     PanelFrames panel{.app = f.app};
     panel.frame();
-    f.app.tabs[0].measure.real_distance = 2;
-    f.app.tabs[0].measure.unit = "ft";
+    f.app.documents.tabs[0].measure.real_distance = 2;
+    f.app.documents.tabs[0].measure.unit = "ft";
     const auto apply = panel.find("Apply scale##apply");
     ASSERT_TRUE(apply);
     EXPECT_FALSE(ImGui::GetCurrentContext()->HoveredIdDisabled);
     panel.click(*apply);
-    ASSERT_TRUE(f.app.tabs[0].pending_edit);
-    const auto* edit = f.app.tabs[0].pending_edit->as<engine::edits::SetMeasurementScale>();
+    ASSERT_TRUE(f.app.documents.tabs[0].pending_edit);
+    const auto* edit =
+        f.app.documents.tabs[0].pending_edit->as<engine::edits::SetMeasurementScale>();
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->name, "Drawing scale");
     EXPECT_EQ(edit->area, (cos::Rect{0, 0, 200, 100})) << "the entire page";
-    apply_edit(f.app, *std::exchange(f.app.tabs[0].pending_edit, std::nullopt));
+    apply_edit(f.app, *std::exchange(f.app.documents.tabs[0].pending_edit, std::nullopt));
     ASSERT_FALSE(f.session().edit_error);
     EXPECT_NEAR(measured_inch(f.session(), 1.0 / 72, "in"), 2, 1e-9);
     panel.frame();
-    EXPECT_FALSE(f.app.tabs[0].measure.message) << *f.app.tabs[0].measure.message;
+    EXPECT_FALSE(f.app.documents.tabs[0].measure.message)
+        << *f.app.documents.tabs[0].measure.message;
 }
 
 TEST(MeasurePanel, AViewportRectangleIsTurnedIntoUserSpace) {
     CommentApp f;
-    MeasureToolState& state = f.app.tabs[0].measure;
+    MeasureToolState& state = f.app.documents.tabs[0].measure;
     state.entire_page = false;
     state.viewport = {0, 0, 50, 40};
     const auto edit = drawing_scale_edit(state, f.session(), 0, 200, 100);
@@ -115,7 +117,7 @@ TEST(MeasurePanel, AViewportRectangleIsTurnedIntoUserSpace) {
 
 TEST(MeasurePanel, AnEmptyUnitReportsTheScaleError) {
     CommentApp f;
-    MeasureToolState& state = f.app.tabs[0].measure;
+    MeasureToolState& state = f.app.documents.tabs[0].measure;
     state.unit.clear();
     EXPECT_FALSE(drawing_scale_edit(state, f.session(), 0, 200, 100));
     ASSERT_TRUE(state.message);
@@ -129,20 +131,20 @@ TEST(MeasurePanel, ApplyScaleIsDisabledWhereCommentsAreForbidden) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     App app = default_app();
-    const auto id =
-        engine::testing::open_in(app.engine, engine::testing::shared(bytes), "locked.pdf", "user");
-    const engine::Session* session = engine::find_session(app.engine, id);
+    const auto id = engine::testing::open_in(app.documents.engine, engine::testing::shared(bytes),
+                                             "locked.pdf", "user");
+    const engine::Session* session = engine::find_session(app.documents.engine, id);
     ASSERT_TRUE(session && session->document);
     ASSERT_FALSE(engine::can_add_comments(*session));
-    app.tabs.push_back(new_tab(id, session_pages(*session), app.default_view));
-    app.active_tab = 0;
+    app.documents.tabs.push_back(new_tab(id, session_pages(*session), app.documents.default_view));
+    app.documents.active_tab = 0;
     PanelFrames panel{.app = app};
     panel.frame();
     const auto apply = panel.find("Apply scale##apply");
     ASSERT_TRUE(apply);
     EXPECT_TRUE(ImGui::GetCurrentContext()->HoveredIdDisabled);
     panel.click(*apply);
-    EXPECT_FALSE(app.tabs[0].pending_edit);
+    EXPECT_FALSE(app.documents.tabs[0].pending_edit);
 }
 
 TEST(MeasurePanel, KindsAndCalibrationSetTheMeasureMode) {
@@ -152,14 +154,15 @@ TEST(MeasurePanel, KindsAndCalibrationSetTheMeasureMode) {
     const auto calibrate = panel.find("Calibrate from two points##calibrate");
     ASSERT_TRUE(calibrate);
     panel.click(*calibrate);
-    EXPECT_EQ(f.app.page_tool, (PageTool{PageToolKind::Measure, 3, 0}));
+    EXPECT_EQ(f.app.workspace.page_tool, (PageTool{PageToolKind::Measure, 3, 0}));
 }
 
 TEST(MeasurePanel, SavedMeasurementsFollowTheRevisionAndAreChosen) {
     CommentApp f;
     PanelFrames panel{.app = f.app};
     panel.frame();
-    const auto* list = std::get_if<measure::MeasurementList>(&f.app.tabs[0].measure.saved.list);
+    const auto* list =
+        std::get_if<measure::MeasurementList>(&f.app.documents.tabs[0].measure.saved.list);
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->measurements.empty());
 
@@ -169,12 +172,12 @@ TEST(MeasurePanel, SavedMeasurementsFollowTheRevisionAndAreChosen) {
     add.label = "door";
     ASSERT_TRUE(apply_edit(f.app, add));
     panel.frame();
-    list = std::get_if<measure::MeasurementList>(&f.app.tabs[0].measure.saved.list);
+    list = std::get_if<measure::MeasurementList>(&f.app.documents.tabs[0].measure.saved.list);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->measurements.size(), 1u);
     EXPECT_EQ(list->measurements[0].result.text, "1.00 in");
 
-    f.app.page_tool = PageTool{PageToolKind::Measure, 0, 0};
+    f.app.workspace.page_tool = PageTool{PageToolKind::Measure, 0, 0};
     ImGuiWindow* host = ImGui::FindWindowByName("headless-host");
     ImGuiWindow* child = nullptr;
     for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
@@ -184,11 +187,11 @@ TEST(MeasurePanel, SavedMeasurementsFollowTheRevisionAndAreChosen) {
     ASSERT_TRUE(child);
     const ImVec2 line{child->Pos.x + 20, child->Pos.y + 4};
     panel.click(line);
-    EXPECT_EQ(f.app.tabs[0].comments_panel.selected,
+    EXPECT_EQ(f.app.documents.tabs[0].comments_panel.selected,
               (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
-    EXPECT_EQ(f.app.page_tool, PageTool::Select);
-    ASSERT_TRUE(f.app.tabs[0].measure.live_result);
-    EXPECT_EQ(f.app.tabs[0].measure.live_result->text, "1.00 in");
+    EXPECT_EQ(f.app.workspace.page_tool, PageTool::Select);
+    ASSERT_TRUE(f.app.documents.tabs[0].measure.live_result);
+    EXPECT_EQ(f.app.documents.tabs[0].measure.live_result->text, "1.00 in");
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ void finish_measurement(MeasureToolState& state, std::optional<engine::DocumentE
 
 void choose_measure_kind(App& app, MeasureToolState& state, MeasureKind kind) {
     reset_measure_tool(state);
-    app.page_tool = PageTool{PageToolKind::Measure, static_cast<std::uint8_t>(kind)};
+    app.workspace.page_tool = PageTool{PageToolKind::Measure, static_cast<std::uint8_t>(kind)};
 }
 
 void run_measure_command(App& app, std::string_view id) {
@@ -85,7 +85,7 @@ void run_measure_command(App& app, std::string_view id) {
         export_measurements(app);
         return;
     }
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     if (const auto kind = measure_kind_from_name(name))
         choose_measure_kind(app, tab->measure, *kind);

@@ -16,7 +16,7 @@ measure::MeasureScale inch_scale(const engine::Session& session) {
 
 TEST(Calibration, SetsThePageDistanceToThePointsDistanceAndLeavesTheDocument) {
     CommentApp f;
-    MeasureToolState& state = f.app.tabs[0].measure;
+    MeasureToolState& state = f.app.documents.tabs[0].measure;
     std::optional<engine::DocumentEdit> pending;
     const std::uint64_t edits = f.session().edit_count;
     state.vertices = {{10, 20}, {110, 20}};
@@ -31,7 +31,7 @@ TEST(Calibration, SetsThePageDistanceToThePointsDistanceAndLeavesTheDocument) {
 
 TEST(Calibration, TwoClicksOnOnePointKeepThePageDistanceAndSaySo) {
     CommentApp f;
-    MeasureToolState& state = f.app.tabs[0].measure;
+    MeasureToolState& state = f.app.documents.tabs[0].measure;
     std::optional<engine::DocumentEdit> pending;
     state.page_distance = 36;
     for (const auto& points : {std::vector<measure::Point>{{50, 50}, {50, 50}},
@@ -65,7 +65,7 @@ TEST(FinishMeasurement, NeedsTwoPointsForLinesAndThreeForAreas) {
     };
     for (const auto& c : cases) {
         CommentApp f;
-        MeasureToolState& state = f.app.tabs[0].measure;
+        MeasureToolState& state = f.app.documents.tabs[0].measure;
         std::optional<engine::DocumentEdit> pending;
         const std::vector<measure::Point> corners = {{10, 10}, {82, 10}, {82, 82}};
         state.vertices.assign(corners.begin(), corners.begin() + static_cast<long>(c.held));
@@ -94,7 +94,7 @@ TEST(FinishMeasurement, NeedsTwoPointsForLinesAndThreeForAreas) {
 
 TEST(FinishMeasurement, WithoutAScaleNothingHappens) {
     CommentApp f;
-    MeasureToolState& state = f.app.tabs[0].measure;
+    MeasureToolState& state = f.app.documents.tabs[0].measure;
     std::optional<engine::DocumentEdit> pending;
     state.vertices = {{10, 10}, {20, 20}};
     finish_measurement(state, pending, f.session(), 0, MeasureKind::Distance, "Ann");
@@ -104,26 +104,27 @@ TEST(FinishMeasurement, WithoutAScaleNothingHappens) {
 
 TEST(MeasureCommands, KindsSetTheModeAndEveryIdOpensThePane) {
     CommentApp f;
-    f.app.tools_panel_open = false;
-    f.app.tabs[0].measure.vertices = {{1, 1}};
+    f.app.workspace.tools_panel_open = false;
+    f.app.documents.tabs[0].measure.vertices = {{1, 1}};
     run_measure_command(f.app, "measure.area");
-    EXPECT_EQ(f.app.tools_pane, "measure");
-    EXPECT_TRUE(f.app.tools_panel_open);
-    EXPECT_EQ(f.app.page_tool, (PageTool{PageToolKind::Measure, 2, 0}));
-    EXPECT_TRUE(f.app.tabs[0].measure.vertices.empty());
+    EXPECT_EQ(f.app.workspace.tools_pane, "measure");
+    EXPECT_TRUE(f.app.workspace.tools_panel_open);
+    EXPECT_EQ(f.app.workspace.page_tool, (PageTool{PageToolKind::Measure, 2, 0}));
+    EXPECT_TRUE(f.app.documents.tabs[0].measure.vertices.empty());
     run_measure_command(f.app, "measure.distance");
-    EXPECT_EQ(f.app.page_tool, (PageTool{PageToolKind::Measure, 0, 0}));
+    EXPECT_EQ(f.app.workspace.page_tool, (PageTool{PageToolKind::Measure, 0, 0}));
     run_measure_command(f.app, "measure.info");
-    EXPECT_EQ(f.app.page_tool, (PageTool{PageToolKind::Measure, 0, 0})) << "the panel holds it";
+    EXPECT_EQ(f.app.workspace.page_tool, (PageTool{PageToolKind::Measure, 0, 0}))
+        << "the panel holds it";
 }
 
 TEST(MeasureCommands, SnapWithoutADocumentOnlyOpensThePane) {
     App app = default_app();
-    app.tools_panel_open = false;
+    app.workspace.tools_panel_open = false;
     run_measure_command(app, "measure.snap");
-    EXPECT_EQ(app.tools_pane, "measure");
-    EXPECT_TRUE(app.tools_panel_open);
-    EXPECT_EQ(app.page_tool, PageTool::Select);
+    EXPECT_EQ(app.workspace.tools_pane, "measure");
+    EXPECT_TRUE(app.workspace.tools_panel_open);
+    EXPECT_EQ(app.workspace.page_tool, PageTool::Select);
     EXPECT_FALSE(app.notice.notice);
     run_measure_command(app, "measure.export");
     EXPECT_FALSE(app.notice.notice) << "the export does nothing without a tab";

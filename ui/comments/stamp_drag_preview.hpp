@@ -16,8 +16,8 @@
 #include "engine/document_edit.hpp"
 #include "render/render_request.hpp"
 #include "renderpool/render_pool.hpp"
-#include "ui/app/page_tool.hpp"
 #include "ui/canvas/page_info.hpp"
+#include "ui/canvas/page_tool.hpp"
 #include "ui/comments/comment_drag_state.hpp"
 #include "ui/standins/comments.hpp"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/app/page_tool.hpp"
+#include "ui/canvas/page_tool.hpp"
 #include "ui/chrome/tool_bar.hpp"
 #include "ui/chrome/tool_choice.hpp"
 #include "ui/comments/testing/comment_app.hpp"
@@ -184,14 +184,14 @@ TEST(ToolProperties, PickingRedRecolorsTheSelectedHighlightInOneStep) {
     };
 
     set_active_tool(f.app, ActiveTool::Comment, static_cast<std::uint8_t>(K::Highlight));
-    f.app.tabs[0].comments_panel.selected = {0, highlight};
+    f.app.documents.tabs[0].comments_panel.selected = {0, highlight};
     pick_red();
     ASSERT_EQ(f.session().undo.size(), steps + 1);
     EXPECT_EQ(f.session().undo.back().label.text, "Change comment properties");
     EXPECT_EQ(tool_style(f.app.comment_tools, K::Highlight).color, (Rgb01{0.89, 0.13, 0.13}));
 
     // An oval selected under the highlight tool keeps its colour.
-    f.app.tabs[0].comments_panel.selected = {0, oval};
+    f.app.documents.tabs[0].comments_panel.selected = {0, oval};
     tool_style_entry(f.app.comment_tools, K::Highlight)->color = {0, 0, 0};
     pick_red();
     EXPECT_EQ(f.session().undo.size(), steps + 1);

@@ -43,41 +43,42 @@ TEST(ClosePrompt, WindowCloseAsksPerChangedTabAndCancelKeepsTheRest) {
         bytes.push_back(read_all(paths.back()));
         open_paths(app, paths.back());
     }
-    ASSERT_EQ(app.tabs.size(), 3u);
+    ASSERT_EQ(app.documents.tabs.size(), 3u);
     for (std::size_t tab : {1u, 2u}) {
-        app.active_tab = tab;
+        app.documents.active_tab = tab;
         ASSERT_TRUE(apply_edit(app, engine::edits::SetInfo{"Title", "Changed"}));
     }
-    app.active_tab = 0;
+    app.documents.active_tab = 0;
     frames.frame();
 
     frames.shell.context().viewport().close_requested = true;
     frames.frame();
     frames.shell.context().viewport().close_requested = false;
     frames.frame();
-    ASSERT_TRUE(app.pending_close);
-    EXPECT_EQ(app.pending_close->target, PendingClose::Target::Window);
+    ASSERT_TRUE(app.requests.pending_close);
+    EXPECT_EQ(app.requests.pending_close->target, PendingClose::Target::Window);
     ASSERT_NE(testing::modal_window(frames, "save_prompt"), nullptr);
-    EXPECT_EQ(pending_close_tab(app, *app.pending_close), 1u) << "the second tab is asked first";
+    EXPECT_EQ(pending_close_tab(app, *app.requests.pending_close), 1u)
+        << "the second tab is asked first";
 
     const std::string save(tr("Save")), cancel(tr("Cancel")), dont_save(tr("Don't save"));
     const RowButton row[] = {{save, true}, {cancel, false}, {dont_save, false, 24.0f}};
     testing::click_at(frames, testing::row_button_centre(frames, "save_prompt", row, 2));
-    ASSERT_EQ(app.tabs.size(), 2u) << "Don't save closes the second tab only";
+    ASSERT_EQ(app.documents.tabs.size(), 2u) << "Don't save closes the second tab only";
     EXPECT_EQ(testing::active_file_name(app) == "second.pdf", false);
-    ASSERT_TRUE(app.pending_close) << "and asks about the third";
-    EXPECT_EQ(pending_close_tab(app, *app.pending_close), 1u);
+    ASSERT_TRUE(app.requests.pending_close) << "and asks about the third";
+    EXPECT_EQ(pending_close_tab(app, *app.requests.pending_close), 1u);
     EXPECT_EQ(tab_session(app, 1)->file_name, "third.pdf");
     ASSERT_NE(testing::modal_window(frames, "save_prompt"), nullptr);
 
     testing::click_at(frames, testing::row_button_centre(frames, "save_prompt", row, 1));
-    EXPECT_FALSE(app.pending_close);
-    ASSERT_EQ(app.tabs.size(), 2u) << "Cancel keeps the first and the third";
+    EXPECT_FALSE(app.requests.pending_close);
+    ASSERT_EQ(app.documents.tabs.size(), 2u) << "Cancel keeps the first and the third";
     EXPECT_EQ(tab_session(app, 0)->file_name, "first.pdf");
     EXPECT_EQ(tab_session(app, 1)->file_name, "third.pdf");
     EXPECT_TRUE(tab_has_unsaved_changes(app, 1));
     EXPECT_FALSE(close_sent(frames)) << "the window stays open";
-    EXPECT_FALSE(app.quit_confirmed);
+    EXPECT_FALSE(app.documents.quit_confirmed);
     for (std::size_t i = 0; i < paths.size(); ++i)
         EXPECT_EQ(read_all(paths[i]), bytes[i]) << paths[i] << " is untouched";
 }
@@ -87,14 +88,14 @@ TEST(ClosePrompt, AllTabsClosesTheCleanOnesAndEndsWithTheLastAnswer) {
     App& app = frames.app;
     frames.start();
     for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) frames.add_document(name);
-    engine::Session* changed = session_of(app, app.tabs[1].document_id);
+    engine::Session* changed = session_of(app, app.documents.tabs[1].document_id);
     changed->dirty = true;
     request_close_all_tabs(app);
-    ASSERT_EQ(app.tabs.size(), 1u) << "the tabs without changes close at once";
-    ASSERT_TRUE(app.pending_close);
+    ASSERT_EQ(app.documents.tabs.size(), 1u) << "the tabs without changes close at once";
+    ASSERT_TRUE(app.requests.pending_close);
     finish_pending_close(app, frames.shell.context(), 0);
-    EXPECT_TRUE(app.tabs.empty());
-    EXPECT_FALSE(app.pending_close);
+    EXPECT_TRUE(app.documents.tabs.empty());
+    EXPECT_FALSE(app.requests.pending_close);
     EXPECT_FALSE(close_sent(frames)) << "closing every tab is not closing the window";
 }
 

@@ -218,13 +218,13 @@ CommentLookup look_up_comment(const std::vector<annot::CommentRecord>& records,
 }
 
 void comment_props_body(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    if (!app.comment_props) {
+    if (!app.dialogs.comment_props) {
         outcome.close_requested = true;
         return;
     }
-    CommentPropsState& state = *app.comment_props;
+    CommentPropsState& state = *app.dialogs.comment_props;
     static const std::vector<annot::CommentRecord> kNone;
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
     const std::vector<annot::CommentRecord>& records =
         session ? refresh_comment_records(tab->comment_layer, session) : kNone;

@@ -68,28 +68,29 @@ TEST(CommentPropsWindow, ShowsTheCommentAndOkLeavesTheConfirmation) {
     frames.start();
     App& app = frames.app;
     const engine::DocumentId id = engine::testing::open_in(
-        app.engine, engine::testing::shared(engine::testing::text_pages(1)));
-    app.tabs.push_back(
-        new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
-    app.active_tab = 0;
+        app.documents.engine, engine::testing::shared(engine::testing::text_pages(1)));
+    app.documents.tabs.push_back(
+        new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                app.documents.default_view));
+    app.documents.active_tab = 0;
     annot::NewComment rectangle;
     rectangle.kind = annot::kinds::Rectangle{{10, 10}, {80, 60}};
     ASSERT_TRUE(apply_edit(app, engine::edits::AddComment{rectangle}));
     open_comment_properties(app, 0, 0);
-    ASSERT_TRUE(app.comment_props);
+    ASSERT_TRUE(app.dialogs.comment_props);
     for (std::uint8_t tab : {0, 1, 2}) {
-        app.comment_props->tab = tab;
+        app.dialogs.comment_props->tab = tab;
         frames.frame();
         frames.frame();
         ASSERT_NE(testing::modal_window(frames, "dialog"), nullptr) << +tab;
     }
-    app.comment_props->edited.locked = true;
+    app.dialogs.comment_props->edited.locked = true;
     const std::string ok(tr("OK")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{ok, true}, {cancel, false}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
-    EXPECT_FALSE(app.dialog);
-    EXPECT_FALSE(app.comment_props);
-    const engine::Session& session = *engine::find_session(app.engine, id);
+    EXPECT_FALSE(app.requests.dialog);
+    EXPECT_FALSE(app.dialogs.comment_props);
+    const engine::Session& session = *engine::find_session(app.documents.engine, id);
     ASSERT_EQ(session.undo.size(), 2u);
     EXPECT_EQ(session.undo.back().label.text, "Lock comment");
 }

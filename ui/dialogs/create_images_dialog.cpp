@@ -32,14 +32,14 @@ void create_images_footer(DialogOutcome& outcome) {
 
 void open_create_images_dialog(App& app, std::vector<ReadFile> images) {
     if (images.empty()) return;
-    ImagesToPdfDialog& dialog = app.tool_dialogs.images_to_pdf;
+    ImagesToPdfDialog& dialog = app.dialogs.tool_dialogs.images_to_pdf;
     dialog.image_files.emplace();
     for (ReadFile& image : images)
         dialog.image_files->push_back({std::move(image.name), std::nullopt,
                                        std::make_shared<const cos::Bytes>(std::move(image.bytes))});
     dialog.custom_dpi = 300.0;
     dialog.resolution_mode = 0;
-    app.dialog = DialogKind{Dialog::CreateImages, 0};
+    app.requests.dialog = DialogKind{Dialog::CreateImages, 0};
 }
 
 void create_images_body(ImagesToPdfDialog& dialog, DialogOutcome& outcome) {

@@ -4,10 +4,10 @@
 // builds the PDF.
 #include <vector>
 
-#include "ui/app/file_lists.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialog_records.hpp"
 #include "ui/files/read_file.hpp"
+#include "ui/requests/file_lists.hpp"
 
 namespace ts::ui {
 

@@ -103,7 +103,7 @@ constexpr std::array<std::string_view, kDialogKinds> kTitles{
 };
 
 std::uint64_t active_page_count(const App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     return tab ? tab->pages.size() : 0;
 }
 
@@ -114,7 +114,7 @@ void heading(std::string_view title, const ThemePalette& palette) {
 
 // The active tab and its session, both or neither.
 std::pair<DocumentTab*, const engine::Session*> active_document(App& app) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
     return session ? std::pair{tab, session} : std::pair<DocumentTab*, const engine::Session*>{};
 }
@@ -126,9 +126,10 @@ void split_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette)
     SplitInputs inputs;
     inputs.page_count = tab->pages.size();
     inputs.selection.assign(tab->selected_pages.begin(), tab->selected_pages.end());
-    for (const auto& [page, title] : engine::outline_entries(app.engine, tab->document_id))
+    for (const auto& [page, title] :
+         engine::outline_entries(app.documents.engine, tab->document_id))
         inputs.bookmark_pages.push_back(page);
-    split_body(app.dialog_states.split, inputs, outcome, palette);
+    split_body(app.dialogs.dialog_states.split, inputs, outcome, palette);
 }
 
 void page_boxes_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
@@ -138,8 +139,8 @@ void page_boxes_dialog(App& app, DialogOutcome& outcome, const ThemePalette& pal
         return;
     }
     heading("Set Page Boxes", palette);
-    page_boxes_body(app.dialog_states.page_boxes, app.settings.units, tab->view.current_page,
-                    engine::page_boxes(*session), outcome, palette);
+    page_boxes_body(app.dialogs.dialog_states.page_boxes, app.settings.units,
+                    tab->view.current_page, engine::page_boxes(*session), outcome, palette);
 }
 
 void marks_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
@@ -148,8 +149,8 @@ void marks_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette)
         outcome.close_requested = true;
         return;
     }
-    MarksDialogState& marks = app.tool_dialogs.marks;
-    const std::uint8_t kind = std::min<std::uint8_t>(app.dialog->payload, 2);
+    MarksDialogState& marks = app.dialogs.tool_dialogs.marks;
+    const std::uint8_t kind = std::min<std::uint8_t>(app.requests.dialog->payload, 2);
     card_text(marks_title(marks, kind), semibold_font(18.0f), palette.text_primary);
     vertical_gap(8.0f);
     if (kind == 0) {
@@ -185,7 +186,7 @@ void preferences_body(App& app, DialogOutcome& outcome, ShellContext& context) {
 // The bodies the form-preparation and link tools draw; the window closes
 // at once while their state is absent.
 void framed_tool_body(App& app, Dialog kind, DialogOutcome& outcome, const ThemePalette& palette) {
-    PropertyDialogStates& states = app.property_dialogs;
+    PropertyDialogStates& states = app.dialogs.property_dialogs;
     if (kind == Dialog::FieldProps && states.field_props) {
         const FieldDialogAnswer answer = field_properties_dialog_ui(*states.field_props, palette);
         outcome.field_props_confirmed = answer.ok;
@@ -199,7 +200,8 @@ void framed_tool_body(App& app, Dialog kind, DialogOutcome& outcome, const Theme
     } else if (kind == Dialog::LinkProps && states.link_props) {
         const LinkDialogAnswer answer =
             link_properties_dialog(*states.link_props, active_page_count(app), palette);
-        if (answer.ok) outcome.link_edit = confirmed_link_edit(app, *states.link_props);
+        if (answer.ok)
+            outcome.link_edit = confirmed_link_edit(app.documents, app.notice, *states.link_props);
         outcome.close_requested = answer.ok || answer.cancel;
     } else {
         outcome.close_requested = true;
@@ -291,13 +293,13 @@ void shared_dialog_footer(Dialog kind, DialogOutcome& outcome, bool properties_c
 }
 
 void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) {
-    if (!app.dialog) return;
-    const Dialog kind = app.dialog->kind;
+    if (!app.requests.dialog) return;
+    const Dialog kind = app.requests.dialog->kind;
     ImGuiContext* imgui = context.imgui();
     const ThemePalette palette = theme_palette(imgui);
     switch (kind) {
         case Dialog::WordCount:
-            word_count_body(app, outcome, context);
+            word_count_body(app.word_count, app.documents, outcome, context);
             return;
         case Dialog::JsConsole:
             js_console_body(app, outcome, theme_palette(imgui));
@@ -309,7 +311,7 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             pdfa_body(app, outcome, theme_palette(imgui));
             return;
         case Dialog::SummarizeComments:
-            summarize_body(app.tool_dialogs.summary_sort, outcome, theme_palette(imgui));
+            summarize_body(app.dialogs.tool_dialogs.summary_sort, outcome, theme_palette(imgui));
             return;
         case Dialog::About:
             about_body(imgui, outcome, built_contributors(), built_models());
@@ -342,7 +344,7 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             shared_dialog_footer(kind, outcome);
             return;
         case Dialog::Protect:
-            protect_dialog_body(app.tool_dialogs.protect, outcome, theme_palette(imgui));
+            protect_dialog_body(app.dialogs.tool_dialogs.protect, outcome, theme_palette(imgui));
             return;
         case Dialog::Revert:
             revert_dialog_body(app, outcome, theme_palette(imgui));
@@ -353,8 +355,8 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::NumberPages:
             heading("Number pages", palette);
             if (active_document(app).second)
-                number_pages_body(app.dialog_states.number_pages, active_page_count(app), outcome,
-                                  palette.text_secondary);
+                number_pages_body(app.dialogs.dialog_states.number_pages, active_page_count(app),
+                                  outcome, palette.text_secondary);
             return;
         case Dialog::Split:
             return split_dialog(app, outcome, palette);
@@ -363,22 +365,23 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::Export: {
             constexpr std::array<std::string_view, 3> kExportTitles = {
                 "Export to Image", "Export to Text", "Export All Images"};
-            heading(kExportTitles[std::min<std::size_t>(app.dialog->payload, 2)], palette);
-            export_body(app.dialog_states.export_settings, app.dialog->payload,
+            heading(kExportTitles[std::min<std::size_t>(app.requests.dialog->payload, 2)], palette);
+            export_body(app.dialogs.dialog_states.export_settings, app.requests.dialog->payload,
                         active_page_count(app), outcome, palette);
             return;
         }
         case Dialog::Extract:
             heading("Extract pages", palette);
-            extract_body(app.dialog_states.extract, extract_count(app), outcome);
+            extract_body(app.dialogs.dialog_states.extract, extract_count(app), outcome);
             return;
         case Dialog::RotatePages:
             heading("Rotate Pages", palette);
-            rotate_body(app.dialog_states.rotate_pages, active_page_count(app), outcome, palette);
+            rotate_body(app.dialogs.dialog_states.rotate_pages, active_page_count(app), outcome,
+                        palette);
             return;
         case Dialog::CreateImages:
             heading("Create PDF from images", palette);
-            create_images_body(app.tool_dialogs.images_to_pdf, outcome);
+            create_images_body(app.dialogs.tool_dialogs.images_to_pdf, outcome);
             return;
         case Dialog::Properties:
             document_properties_body(app, outcome, theme_palette(imgui));
@@ -387,16 +390,16 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             comment_props_body(app, outcome, theme_palette(imgui));
             return;
         case Dialog::DuplicateField:
-            duplicate_field_body(app.property_dialogs.duplicate_field, active_page_count(app),
-                                 outcome, theme_palette(imgui));
+            duplicate_field_body(app.dialogs.property_dialogs.duplicate_field,
+                                 active_page_count(app), outcome, theme_palette(imgui));
             return;
         case Dialog::ReplacePages:
-            if (!app.tool_dialogs.replace_pages) {
+            if (!app.dialogs.tool_dialogs.replace_pages) {
                 outcome.close_requested = true;
                 return;
             }
-            replace_pages_body(*app.tool_dialogs.replace_pages, active_page_count(app), outcome,
-                               theme_palette(imgui));
+            replace_pages_body(*app.dialogs.tool_dialogs.replace_pages, active_page_count(app),
+                               outcome, theme_palette(imgui));
             return;
         case Dialog::FieldProps:
         case Dialog::BulkFieldProps:
@@ -404,7 +407,8 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             framed_tool_body(app, kind, outcome, theme_palette(imgui));
             return;
         case Dialog::RemoveHidden:
-            remove_hidden_body(app.tool_dialogs.hidden_scan, app.tool_dialogs.hidden_items, outcome,
+            remove_hidden_body(app.dialogs.tool_dialogs.hidden_scan,
+                               app.dialogs.tool_dialogs.hidden_items, outcome,
                                theme_palette(imgui));
             return;
         case Dialog::Sanitize:
@@ -440,16 +444,17 @@ void dialog_content_style(App& app, DialogOutcome& outcome, ShellContext& contex
 }
 
 void show_dialog_window(App& app, ShellContext& context, bool top_most) {
-    if (!app.dialog || app.dialog->kind != Dialog::WordCount)
-        forget_word_count(app.word_count_request);
-    if (!app.dialog) {
+    if (!app.requests.dialog || app.requests.dialog->kind != Dialog::WordCount)
+        forget_word_count(app.word_count.request);
+    if (!app.requests.dialog) {
         drop_properties_buffers(app);
         return;
     }
-    if (app.dialog->kind == Dialog::Properties) prepare_properties_buffers(app);
-    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    if (app.requests.dialog->kind == Dialog::Properties) prepare_properties_buffers(app);
+    DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
     PromptWindow window = prompt_window(context.imgui(), "dialog");
-    if (window.begin(dialog_width(app.dialog->kind))) dialog_content_style(app, outcome, context);
+    if (window.begin(dialog_width(app.requests.dialog->kind)))
+        dialog_content_style(app, outcome, context);
     // Contents that changed without input (a worker's answer) are laid out
     // in the next frame, not at the next pointer move.
     if (window.end()) context.request_repaint();

@@ -4,8 +4,8 @@
 // record, and the decision after the window whether it closes.
 #include <string_view>
 
-#include "ui/commands/dialog_kind.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/requests/dialog_kind.hpp"
 
 namespace ts::ui {
 

@@ -26,25 +26,27 @@ class DialogHub : public ::testing::Test {
         frames.start();
         frames.add_document("a.pdf");
         frames.add_document("b.pdf");
-        app.active_tab = 1;
+        app.documents.active_tab = 1;
     }
     void open(Dialog kind, std::uint8_t payload = 0) {
-        app.dialog = DialogKind{kind, payload};
+        app.requests.dialog = DialogKind{kind, payload};
         // Auto-sized windows take their size in their second frame.
         frames.frame();
         frames.frame();
     }
     // The states without which a window closes at once.
     void give_state(Dialog kind) {
-        PropertyDialogStates& states = app.property_dialogs;
-        if (kind == Dialog::CommentProps) app.comment_props = CommentPropsState{};
-        if (kind == Dialog::ReplacePages) app.tool_dialogs.replace_pages = ReplacePagesState{};
+        PropertyDialogStates& states = app.dialogs.property_dialogs;
+        if (kind == Dialog::CommentProps) app.dialogs.comment_props = CommentPropsState{};
+        if (kind == Dialog::ReplacePages)
+            app.dialogs.tool_dialogs.replace_pages = ReplacePagesState{};
         if (kind == Dialog::DuplicateField) states.duplicate_field.name = "field";
         if (kind == Dialog::FieldProps) states.field_props = FieldPropertiesState{};
         if (kind == Dialog::BulkFieldProps) states.bulk_field_props = SharedFieldPropertiesState{};
         if (kind == Dialog::LinkProps) states.link_props = LinkDialogState{};
         // Without images the Create PDF from images dialog closes at once.
-        if (kind == Dialog::CreateImages) app.tool_dialogs.images_to_pdf.image_files.emplace();
+        if (kind == Dialog::CreateImages)
+            app.dialogs.tool_dialogs.images_to_pdf.image_files.emplace();
     }
     AppFrames frames;
     App& app = frames.app;
@@ -74,8 +76,8 @@ TEST_F(DialogHub, EveryKindHasItsFixedWidthAndLeavesItsCard) {
         const ViewportRect rect = std::get<ViewportRect>(card->second);
         EXPECT_FLOAT_EQ(rect.min.x, window->Pos.x) << dialog_name(kind);
         EXPECT_FLOAT_EQ(rect.max.x, window->Pos.x + window->Size.x) << dialog_name(kind);
-        ASSERT_TRUE(app.dialog) << dialog_name(kind) << " stays open while looked at";
-        app.dialog.reset();
+        ASSERT_TRUE(app.requests.dialog) << dialog_name(kind) << " stays open while looked at";
+        app.requests.dialog.reset();
         frames.frame();
     }
 }
@@ -90,7 +92,7 @@ TEST_F(DialogHub, EveryKindSettlesOnOneSize) {
         for (int n = 0; n < 4; ++n) frames.frame();
         // Word Count changes size once its worker answers: wait for that.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (kind == Dialog::WordCount && app.word_count_request.worker &&
+        while (kind == Dialog::WordCount && app.word_count.request.worker &&
                std::chrono::steady_clock::now() < until) {
             frames.frame();
         }
@@ -103,7 +105,7 @@ TEST_F(DialogHub, EveryKindSettlesOnOneSize) {
         ASSERT_NE(window, nullptr) << dialog_name(kind);
         EXPECT_EQ(window->Size.x, size.x) << dialog_name(kind);
         EXPECT_EQ(window->Size.y, size.y) << dialog_name(kind);
-        app.dialog.reset();
+        app.requests.dialog.reset();
         frames.frame();
     }
 }
@@ -136,25 +138,26 @@ TEST_F(DialogHub, EscapeClosesOnlyWhileNoPopupIsOpen) {
         << "the dialog leaves its own pop-up open";
     frames.shell.press_key(ImGuiKey_Escape);
     frame_with_popup(false);
-    EXPECT_TRUE(app.dialog) << "the open pop-up takes Escape";
+    EXPECT_TRUE(app.requests.dialog) << "the open pop-up takes Escape";
     frames.frame();  // the pop-up is no longer drawn
     frames.frame();
     frames.shell.press_key(ImGuiKey_Escape);
     frames.frame();
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.dialog);
 }
 
 TEST_F(DialogHub, AClickOutsideClosesItAndReachesNothingBehind) {
     open(Dialog::Shortcuts);
-    EXPECT_FALSE(app.tabs[1].takes_input) << "the document takes no input behind a dialog";
+    EXPECT_FALSE(app.documents.tabs[1].takes_input)
+        << "the document takes no input behind a dialog";
     frames.shell.click(kFirstTab);
     frames.frame();
     const ImGuiWindow* hovered = ImGui::GetCurrentContext()->HoveredWindow;
     ASSERT_NE(hovered, nullptr);
     EXPECT_STREQ(hovered->Name, "##backdrop-dialog") << "the backdrop is under the pointer";
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.dialog);
     frames.frame();
-    EXPECT_EQ(app.active_tab, 1u) << "the tab strip behind saw no click";
+    EXPECT_EQ(app.documents.active_tab, 1u) << "the tab strip behind saw no click";
 }
 
 TEST_F(DialogHub, TheCloseButtonClosesAndTheTabIsRememberedForTheRun) {
@@ -166,7 +169,7 @@ TEST_F(DialogHub, TheCloseButtonClosesAndTheTabIsRememberedForTheRun) {
     const std::string close(tr("Close"));
     const RowButton row[] = {{close, true}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", row, 0));
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.dialog);
     frames.frame();
     open(Dialog::About);
     EXPECT_EQ(about_tab(frames.shell.context().imgui()), 1) << "reopens on Contributors";
@@ -203,7 +206,7 @@ void expect_defaults(const DialogOutcome& o) {
 TEST_F(DialogHub, AFrameOfLookingLeavesTheRecordAtItsDefaults) {
     for (const DialogKind kind : {DialogKind{Dialog::About, 0}, DialogKind{Dialog::Shortcuts, 0},
                                   DialogKind{Dialog::Properties, 3}}) {
-        app.dialog = kind;
+        app.requests.dialog = kind;
         for (int i = 0; i < 3; ++i) {
             DialogOutcome outcome = fresh_outcome(kind);
             frames.shell.frame([&](ShellContext& context) {
@@ -218,20 +221,21 @@ TEST_F(DialogHub, AFrameOfLookingLeavesTheRecordAtItsDefaults) {
 }
 
 TEST_F(DialogHub, TheStepSeesAConfirmationAndACloseOfOneFrame) {
-    app.dialog = DialogKind{Dialog::About, 0};
-    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    app.requests.dialog = DialogKind{Dialog::About, 0};
+    DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
     outcome.close_requested = true;
     outcome.command_id = "help.shortcuts";
     apply_dialog_outcome(app, outcome, false);
-    ASSERT_TRUE(app.dialog) << "the command ran after the close";
-    EXPECT_EQ(app.dialog->kind, Dialog::Shortcuts);
+    ASSERT_TRUE(app.requests.dialog) << "the command ran after the close";
+    EXPECT_EQ(app.requests.dialog->kind, Dialog::Shortcuts);
 
-    outcome = fresh_outcome(*app.dialog);
+    outcome = fresh_outcome(*app.requests.dialog);
     outcome.kind_after = DialogKind{Dialog::Properties, 4};
     apply_dialog_outcome(app, outcome, false);
-    EXPECT_EQ(app.dialog, (DialogKind{Dialog::Properties, 4})) << "a body turns into another kind";
+    EXPECT_EQ(app.requests.dialog, (DialogKind{Dialog::Properties, 4}))
+        << "a body turns into another kind";
     apply_dialog_outcome(app, outcome, true);
-    EXPECT_FALSE(app.dialog) << "the close test wins over kind_after";
+    EXPECT_FALSE(app.requests.dialog) << "the close test wins over kind_after";
 }
 
 }  // namespace

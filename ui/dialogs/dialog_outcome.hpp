@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/document_edit.hpp"
-#include "ui/commands/dialog_kind.hpp"
 #include "ui/dialogs/split_request.hpp"
+#include "ui/requests/dialog_kind.hpp"
 
 namespace ts::ui {
 

@@ -46,7 +46,7 @@ std::optional<T> take(std::optional<T>& slot) {
 }
 
 void replace_pages_outcome(App& app) {
-    const std::optional<ReplacePagesState> record = take(app.tool_dialogs.replace_pages);
+    const std::optional<ReplacePagesState> record = take(app.dialogs.tool_dialogs.replace_pages);
     if (!record) return;
     if (!binding_passes(app, record->binding)) {
         set_status_message(app.notice, kDocumentChangedNotice, {});
@@ -74,7 +74,7 @@ void plural_notice(App& app, std::string_view one, std::string_view many, std::u
 }
 
 void apply_redactions_outcome(App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
     const std::uint64_t marks = session ? engine::count_redaction_marks(*session) : 0;
     // Nothing to apply: an empty edit would still be an undo step and a
@@ -89,7 +89,7 @@ void apply_redactions_outcome(App& app) {
 }
 
 void remove_hidden_outcome(App& app) {
-    HiddenRemoval removal = hidden_information_removal(app.tool_dialogs.hidden_items);
+    HiddenRemoval removal = hidden_information_removal(app.dialogs.tool_dialogs.hidden_items);
     if (!apply_edit(app, std::move(removal.edit))) return;
     plural_notice(app, "Removed 1 hidden item. Save to remove them from the file.",
                   "Removed {n} hidden items. Save to remove them from the file.", removal.total);
@@ -102,7 +102,7 @@ void confirmed_kind_outcome(App& app, DialogKind kind) {
             return;
         case Dialog::RedactSearch: {
             const std::uint64_t marked = mark_search_results_for_redaction(app);
-            app.tool_dialogs.redact_search_result = fill_placeholders(
+            app.dialogs.tool_dialogs.redact_search_result = fill_placeholders(
                 tr("{n} match(es) marked for redaction."), {{"n", fmt::to_string(marked)}});
             return;
         }
@@ -122,7 +122,7 @@ void confirmed_kind_outcome(App& app, DialogKind kind) {
 }
 
 void protect_outcome(App& app) {
-    ProtectDialogState& state = app.tool_dialogs.protect;
+    ProtectDialogState& state = app.dialogs.tool_dialogs.protect;
     // A refused edit keeps what was typed, so the user can try again.
     if (!apply_edit(app, password_protection_command(state))) return;
     // The passwords now live in the edit; the dialog's copies are wiped.
@@ -134,11 +134,11 @@ void protect_outcome(App& app) {
 
 void export_outcome(App& app, std::uint8_t format) {
     if (!commit_pending_text_edit(app)) return;
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab || !check_copy_allowed(app, tab->document_id)) return;
     const engine::Session* session = session_of(app, tab->document_id);
     if (!session) return;
-    const ExportDialogState& settings = app.dialog_states.export_settings;
+    const ExportDialogState& settings = app.dialogs.dialog_states.export_settings;
     ExportRequest request;
     request.options = session->render_options;
     request.base_name = export_base_name(session->file_name);
@@ -158,9 +158,9 @@ void export_outcome(App& app, std::uint8_t format) {
 // Header & footer (0), watermark (1) or background (2) from the marks
 // settings, over the marks' page range.
 void marks_outcome(App& app, std::uint8_t kind) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
-    const MarksDialogState& marks = app.tool_dialogs.marks;
+    const MarksDialogState& marks = app.dialogs.tool_dialogs.marks;
     const engine::Session* session = session_of(app, tab->document_id);
     const std::uint64_t page_count = session ? session_pages(*session).size() : 0;
     engine::Pages pages = pages_in_range_subset(marks.pages, page_count);
@@ -198,9 +198,9 @@ std::vector<std::uint64_t> selected_page_indices(std::uint8_t choice, std::uint6
 }
 
 void page_boxes_outcome(App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
-    PageBoxesDialogState& boxes = app.dialog_states.page_boxes;
+    PageBoxesDialogState& boxes = app.dialogs.dialog_states.page_boxes;
     const engine::Session* session = session_of(app, tab->document_id);
     const std::uint64_t page_count = session ? session_pages(*session).size() : 0;
     engine::edits::SetPageBoxes edit;
@@ -221,19 +221,20 @@ void page_boxes_outcome(App& app) {
 }
 
 void custom_stamp_outcome(App& app) {
-    PendingStamp pending = std::exchange(app.tool_dialogs.pending_stamp, PendingStamp{});
+    PendingStamp pending = std::exchange(app.dialogs.tool_dialogs.pending_stamp, PendingStamp{});
     const auto trimmed = [](const std::string& text) {
         return std::string(base::trim_white_space(text));
     };
-    app.custom_stamps.push_back(
+    app.user_settings.custom_stamps.push_back(
         CustomStamp{trimmed(pending.category), trimmed(pending.name), pending.file, 0,
                     std::vector<std::uint8_t>(pending.data->begin(), pending.data->end())});
-    app.page_tool = PageTool{PageToolKind::CustomStamp, 0,
-                             static_cast<std::uint32_t>(app.custom_stamps.size() - 1)};
+    app.workspace.page_tool =
+        PageTool{PageToolKind::CustomStamp, 0,
+                 static_cast<std::uint32_t>(app.user_settings.custom_stamps.size() - 1)};
 }
 
 void images_outcome(App& app, bool confirmed, DialogKind shown) {
-    ImagesToPdfDialog& dialog = app.tool_dialogs.images_to_pdf;
+    ImagesToPdfDialog& dialog = app.dialogs.tool_dialogs.images_to_pdf;
     if (confirmed) {
         std::optional<std::vector<ChosenFile>> files = take(dialog.image_files);
         if (!files) return;
@@ -241,20 +242,21 @@ void images_outcome(App& app, bool confirmed, DialogKind shown) {
         return;
     }
     // A cancelled dialog forgets its images.
-    if (shown.kind == Dialog::CreateImages && app.dialog != shown) dialog.image_files.reset();
+    if (shown.kind == Dialog::CreateImages && app.requests.dialog != shown)
+        dialog.image_files.reset();
 }
 
 void close_decision(App& app, const DialogOutcome& outcome, bool close_test) {
     const bool protect_command = outcome.command_id && outcome.command_id->starts_with("protect.");
     if (protect_command || outcome.revision_to_open || close_test || outcome.close_requested) {
-        app.dialog.reset();
+        app.requests.dialog.reset();
         // The states that live only while their dialog is open.
         drop_properties_buffers(app);
-        app.property_dialogs.bulk_field_props.reset();
-        app.property_dialogs.field_props.reset();
-        app.property_dialogs.link_props.reset();
+        app.dialogs.property_dialogs.bulk_field_props.reset();
+        app.dialogs.property_dialogs.field_props.reset();
+        app.dialogs.property_dialogs.link_props.reset();
     } else {
-        app.dialog = outcome.kind_after;
+        app.requests.dialog = outcome.kind_after;
     }
 }
 
@@ -291,14 +293,14 @@ std::string export_base_name(std::string file_name) {
 }
 
 void save_pending_anyway(App& app) {
-    std::optional<PendingSave> pending = take(app.pending_save);
+    std::optional<PendingSave> pending = take(app.requests.pending_save);
     if (!pending) return;
     if (save_tab(app, pending->document, pending->path, pending->save_as) && pending->on_saved)
         pending->on_saved(app);
 }
 
 void save_pending_elsewhere(App& app) {
-    std::optional<PendingSave> pending = take(app.pending_save);
+    std::optional<PendingSave> pending = take(app.requests.pending_save);
     if (!pending || !tab_of_document(app, pending->document)) return;
     if (!commit_pending_edits(app, pending->document) || !session_of(app, pending->document))
         return;
@@ -306,8 +308,8 @@ void save_pending_elsewhere(App& app) {
 }
 
 void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
-    if (!app.dialog) return;
-    const DialogKind shown = *app.dialog;
+    if (!app.requests.dialog) return;
+    const DialogKind shown = *app.requests.dialog;
     if (outcome.recovery_choice) apply_recovery_choice(app, *outcome.recovery_choice);
     if (outcome.replace_confirmed) replace_pages_outcome(app);
     if (outcome.print_confirmed && !start_printing(app)) outcome.close_requested = false;
@@ -317,17 +319,17 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     // Cancel, Escape or a click beside it: the save and what waited for it
     // are dropped.
     if (shown.kind == Dialog::OverwriteChanged && (close_test || outcome.close_requested))
-        app.pending_save.reset();
+        app.requests.pending_save.reset();
     if (outcome.summarize_confirmed) create_comment_summary(app);
     if (outcome.optimize_confirmed) start_optimization(app);
     if (auto edit = take(outcome.duplicate_field_edit)) {
-        app.property_dialogs.duplicate_field.name.reset();
+        app.dialogs.property_dialogs.duplicate_field.name.reset();
         apply_edit(app, std::move(*edit));
     }
     if (outcome.extract_confirmed) run_extract_pages(app);
     if (auto edit = take(outcome.link_edit)) {
         apply_edit(app, std::move(*edit));
-        app.property_dialogs.link_props.reset();
+        app.dialogs.property_dialogs.link_props.reset();
     }
     if (outcome.rotate_confirmed) apply_page_subset_choice(app);
     if (outcome.word_list_import)
@@ -339,7 +341,8 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (outcome.comment_props_confirmed) apply_comment_properties_outcome(app);
     if (shown.kind == Dialog::Export && outcome.export_confirmed) {
         export_outcome(app, shown.payload);
-    } else if (outcome.marks_confirmed && shown.kind == Dialog::Marks && active_document_tab(app)) {
+    } else if (outcome.marks_confirmed && shown.kind == Dialog::Marks &&
+               active_document_tab(app.documents)) {
         marks_outcome(app, shown.payload);
     }
     if (outcome.page_boxes_confirmed) page_boxes_outcome(app);

@@ -84,7 +84,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
             record.replace_range_edited = edited;
             record.replacement =
                 cos::share_bytes(cos::Bytes(replacement.begin(), replacement.end()));
-            app.tool_dialogs.replace_pages = std::move(record);
+            app.dialogs.tool_dialogs.replace_pages = std::move(record);
         };
     };
     const auto confirm = [](DialogKind kind) {
@@ -124,7 +124,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          {Dialog::ReplacePages, 0},
          [&](App& app) {
              replace_record({0}, false)(app);
-             app.tool_dialogs.replace_pages->binding = binding_for_active_document(app);
+             app.dialogs.tool_dialogs.replace_pages->binding = binding_for_active_document(app);
              apply_edit(app, engine::edits::SetInfo{"Title", "moved on"});
              app.notice.notice.reset();
          },
@@ -262,14 +262,14 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"19 export asks for a folder",
          {Dialog::Export, 1},
-         [](App& app) { app.preset_file_answer = std::vector<std::string>{"/tmp"}; },
+         [](App& app) { app.transfers.preset_file_answer = std::vector<std::string>{"/tmp"}; },
          [](DialogOutcome& o) { o.export_confirmed = o.close_requested = true; },
          {},
          {},
          true},
         {"19 watermark",
          {Dialog::Marks, 1},
-         [](App& app) { app.tool_dialogs.marks.watermark.text = "DRAFT"; },
+         [](App& app) { app.dialogs.tool_dialogs.marks.watermark.text = "DRAFT"; },
          [](DialogOutcome& o) { o.marks_confirmed = o.close_requested = true; },
          "Add watermark",
          {},
@@ -277,8 +277,9 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         {"19 header and footer over pages 2 to 3",
          {Dialog::Marks, 0},
          [](App& app) {
-             app.tool_dialogs.marks.header_footer.texts[1] = "Minutes";
-             app.tool_dialogs.marks.pages = PageRangeChoice{false, 2, 3, PageSubset::AllInRange};
+             app.dialogs.tool_dialogs.marks.header_footer.texts[1] = "Minutes";
+             app.dialogs.tool_dialogs.marks.pages =
+                 PageRangeChoice{false, 2, 3, PageSubset::AllInRange};
          },
          [](DialogOutcome& o) { o.marks_confirmed = o.close_requested = true; },
          "Add header & footer",
@@ -301,8 +302,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         {"20 media box of the current page",
          {Dialog::PageBoxes, 0},
          [](App& app) {
-             app.dialog_states.page_boxes.boxes_kind = 0;
-             app.dialog_states.page_boxes.boxes_pages = 1;
+             app.dialogs.dialog_states.page_boxes.boxes_kind = 0;
+             app.dialogs.dialog_states.page_boxes.boxes_pages = 1;
          },
          [](DialogOutcome& o) { o.page_boxes_confirmed = o.close_requested = true; },
          "Set page boxes",
@@ -310,7 +311,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"21 protect",
          {Dialog::Protect, 0},
-         [](App& app) { app.tool_dialogs.protect = typed_protection(); },
+         [](App& app) { app.dialogs.tool_dialogs.protect = typed_protection(); },
          [](DialogOutcome& o) { o.protect_confirmed = o.close_requested = true; },
          "Protect with password",
          "Password protection will be applied when you save",
@@ -338,7 +339,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         // The folder dialog is cancelled: nothing is written or said.
         {"23 split",
          {Dialog::Split, 0},
-         [](App& app) { app.preset_file_answer = std::vector<std::string>{}; },
+         [](App& app) { app.transfers.preset_file_answer = std::vector<std::string>{}; },
          [](DialogOutcome& o) {
              o.split_request = SplitRequest{};
              o.close_requested = true;
@@ -349,8 +350,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         {"24 document properties",
          {Dialog::Properties, 0},
          [](App& app) {
-             app.property_dialogs.description_edits =
-                 DescriptionEdits{app.tabs[0].document_id, {"New title", "", "", ""}};
+             app.dialogs.property_dialogs.description_edits =
+                 DescriptionEdits{app.documents.tabs[0].document_id, {"New title", "", "", ""}};
          },
          [](DialogOutcome& o) { o.properties_confirmed = o.close_requested = true; },
          "Change document properties",
@@ -374,7 +375,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"30 images",
          {Dialog::CreateImages, 0},
-         [](App& app) { app.tool_dialogs.images_to_pdf.image_files.emplace(); },
+         [](App& app) { app.dialogs.tool_dialogs.images_to_pdf.image_files.emplace(); },
          [](DialogOutcome& o) { o.create_images_confirmed = o.close_requested = true; },
          {},
          stand_in("Creating a PDF from images"),
@@ -406,11 +407,11 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         TestFolder folder;
         App app = default_app();
         open_paths(app, write_document(folder.path() / "doc.pdf", 0));
-        ASSERT_EQ(app.tabs.size(), 1u);
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
         row.setup(app);
         const engine::Session* session = tab_session(app, 0);
         const std::size_t steps = session ? session->undo.size() : 0;
-        app.dialog = row.shown;
+        app.requests.dialog = row.shown;
         DialogOutcome outcome = fresh_outcome(row.shown);
         row.fill(outcome);
         apply_dialog_outcome(app, outcome, false);
@@ -425,7 +426,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
             EXPECT_EQ(session->undo.size(), steps) << "no edit";
         }
         EXPECT_EQ(app.notice.notice, row.notice);
-        EXPECT_EQ(app.dialog != row.shown, row.closes);
+        EXPECT_EQ(app.requests.dialog != row.shown, row.closes);
         EXPECT_FALSE(outcome.number_pages_edit) << "an unapplied edit goes with the record";
     }
 }
@@ -434,9 +435,9 @@ TEST(DialogOutcomes, PageBoxesNameThePagesChosenAndAskToReload) {
     TestFolder folder;
     App app = default_app();
     open_paths(app, write_document(folder.path() / "doc.pdf", 0));
-    ASSERT_EQ(app.tabs.size(), 1u);
-    app.tabs[0].view.current_page = 1;
-    PageBoxesDialogState& boxes = app.dialog_states.page_boxes;
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
+    app.documents.tabs[0].view.current_page = 1;
+    PageBoxesDialogState& boxes = app.dialogs.dialog_states.page_boxes;
     const struct {
         std::uint8_t choice;
         std::uint64_t from, to;
@@ -450,8 +451,8 @@ TEST(DialogOutcomes, PageBoxesNameThePagesChosenAndAskToReload) {
         boxes.boxes_kind = 3;  // TrimBox
         boxes.boxes_margins = {1, 2, 3, 4};
         boxes.boxes_loaded_kind = 3;
-        app.dialog = DialogKind{Dialog::PageBoxes, 0};
-        DialogOutcome outcome = fresh_outcome(*app.dialog);
+        app.requests.dialog = DialogKind{Dialog::PageBoxes, 0};
+        DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
         outcome.page_boxes_confirmed = outcome.close_requested = true;
         apply_dialog_outcome(app, outcome, false);
         const engine::Session* session = tab_session(app, 0);
@@ -513,9 +514,9 @@ TEST(DialogOutcomes, RedactionNoticesCountTheMarksAndNoMarkAppliesNothing) {
         TestFolder folder;
         App app = default_app();
         open_paths(app, write_document(folder.path() / "doc.pdf", c.marks));
-        ASSERT_EQ(app.tabs.size(), 1u);
-        app.dialog = DialogKind{Dialog::RedactApply, 0};
-        DialogOutcome outcome = fresh_outcome(*app.dialog);
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
+        app.requests.dialog = DialogKind{Dialog::RedactApply, 0};
+        DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
         outcome.confirmed_kind = DialogKind{Dialog::RedactApply, 0};
         outcome.close_requested = true;
         apply_dialog_outcome(app, outcome, false);
@@ -526,7 +527,7 @@ TEST(DialogOutcomes, RedactionNoticesCountTheMarksAndNoMarkAppliesNothing) {
             EXPECT_EQ(session->undo.back().label.text, *c.label);
         }
         EXPECT_EQ(app.notice.notice, c.notice);
-        EXPECT_FALSE(app.dialog);
+        EXPECT_FALSE(app.requests.dialog);
     }
 }
 
@@ -544,10 +545,10 @@ TEST(DialogOutcomes, HiddenInformationRemovesTheTickedKindsFoundAndCountsTheTick
     TestFolder folder;
     App app = default_app();
     open_paths(app, write_document(folder.path() / "doc.pdf", 0));
-    app.tool_dialogs.hidden_items = items;
-    app.dialog = DialogKind{Dialog::RemoveHidden, 0};
-    DialogOutcome outcome = fresh_outcome(*app.dialog);
-    outcome.confirmed_kind = *app.dialog;
+    app.dialogs.tool_dialogs.hidden_items = items;
+    app.requests.dialog = DialogKind{Dialog::RemoveHidden, 0};
+    DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
+    outcome.confirmed_kind = *app.requests.dialog;
     outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
     ASSERT_EQ(tab_session(app, 0)->undo.size(), 1u);
@@ -557,65 +558,65 @@ TEST(DialogOutcomes, HiddenInformationRemovesTheTickedKindsFoundAndCountsTheTick
 
 TEST(DialogOutcomes, ARefusedProtectionKeepsWhatWasTyped) {
     App app = default_app();  // no document: the edit can't apply
-    app.tool_dialogs.protect = typed_protection();
-    app.dialog = DialogKind{Dialog::Protect, 0};
-    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    app.dialogs.tool_dialogs.protect = typed_protection();
+    app.requests.dialog = DialogKind{Dialog::Protect, 0};
+    DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
     outcome.protect_confirmed = outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
-    EXPECT_EQ(app.tool_dialogs.protect.password, "correct horse");
-    EXPECT_EQ(app.tool_dialogs.protect.password_again, "correct horse");
-    EXPECT_FALSE(app.dialog);
+    EXPECT_EQ(app.dialogs.tool_dialogs.protect.password, "correct horse");
+    EXPECT_EQ(app.dialogs.tool_dialogs.protect.password_again, "correct horse");
+    EXPECT_FALSE(app.requests.dialog);
 }
 
 TEST(DialogOutcomes, CommandsAndRevisionsRunAfterTheDialogClosed) {
     TestFolder folder;
     App app = default_app();
     open_paths(app, write_document(folder.path() / "doc.pdf", 0));
-    app.dialog = DialogKind{Dialog::Properties, 2};
-    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    app.requests.dialog = DialogKind{Dialog::Properties, 2};
+    DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
     outcome.command_id = "protect.password";
-    app.tool_dialogs.protect.password = "left over";
+    app.dialogs.tool_dialogs.protect.password = "left over";
     apply_dialog_outcome(app, outcome, false);
-    ASSERT_TRUE(app.dialog) << "the command opened its own dialog after the close";
-    EXPECT_EQ(app.dialog->kind, Dialog::Protect);
-    EXPECT_TRUE(app.tool_dialogs.protect.password.empty());
+    ASSERT_TRUE(app.requests.dialog) << "the command opened its own dialog after the close";
+    EXPECT_EQ(app.requests.dialog->kind, Dialog::Protect);
+    EXPECT_TRUE(app.dialogs.tool_dialogs.protect.password.empty());
 
-    app.dialog = DialogKind{Dialog::Properties, 4};
-    outcome = fresh_outcome(*app.dialog);
+    app.requests.dialog = DialogKind{Dialog::Properties, 4};
+    outcome = fresh_outcome(*app.requests.dialog);
     outcome.revision_to_open = 1;
     apply_dialog_outcome(app, outcome, false);
-    EXPECT_FALSE(app.dialog);
-    ASSERT_EQ(app.tabs.size(), 2u);
-    EXPECT_EQ(app.active_tab, 1u);
+    EXPECT_FALSE(app.requests.dialog);
+    ASSERT_EQ(app.documents.tabs.size(), 2u);
+    EXPECT_EQ(app.documents.active_tab, 1u);
     EXPECT_EQ(tab_session(app, 1)->file_name, "doc (revision 1).pdf");
 }
 
 TEST(DialogOutcomes, ACustomStampJoinsTheListAndBecomesTheTool) {
     App app = default_app();
-    app.custom_stamps.push_back(CustomStamp{"My stamps", "old", "old.png", 0, {}});
-    app.tool_dialogs.pending_stamp =
+    app.user_settings.custom_stamps.push_back(CustomStamp{"My stamps", "old", "old.png", 0, {}});
+    app.dialogs.tool_dialogs.pending_stamp =
         PendingStamp{"seal.png", "  Office ", " Seal\t", cos::share_bytes(cos::Bytes{1, 2, 3})};
-    app.dialog = DialogKind{Dialog::CreateStamp, 0};
-    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    app.requests.dialog = DialogKind{Dialog::CreateStamp, 0};
+    DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
     outcome.stamp_confirmed = outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
-    ASSERT_EQ(app.custom_stamps.size(), 2u);
-    EXPECT_EQ(app.custom_stamps[1],
+    ASSERT_EQ(app.user_settings.custom_stamps.size(), 2u);
+    EXPECT_EQ(app.user_settings.custom_stamps[1],
               (CustomStamp{"Office", "Seal", "seal.png", 0, std::vector<std::uint8_t>{1, 2, 3}}));
-    EXPECT_EQ(app.page_tool, (PageTool{PageToolKind::CustomStamp, 0, 1}));
-    EXPECT_TRUE(app.tool_dialogs.pending_stamp.name.empty());
-    EXPECT_TRUE(app.tool_dialogs.pending_stamp.data->empty());
+    EXPECT_EQ(app.workspace.page_tool, (PageTool{PageToolKind::CustomStamp, 0, 1}));
+    EXPECT_TRUE(app.dialogs.tool_dialogs.pending_stamp.name.empty());
+    EXPECT_TRUE(app.dialogs.tool_dialogs.pending_stamp.data->empty());
 }
 
 TEST(DialogOutcomes, ImagesAreForgottenOnlyWhenTheirDialogCloses) {
     App app = default_app();
-    app.tool_dialogs.images_to_pdf.image_files.emplace(1);
-    app.dialog = DialogKind{Dialog::CreateImages, 0};
-    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    app.dialogs.tool_dialogs.images_to_pdf.image_files.emplace(1);
+    app.requests.dialog = DialogKind{Dialog::CreateImages, 0};
+    DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
     apply_dialog_outcome(app, outcome, false);
-    EXPECT_TRUE(app.tool_dialogs.images_to_pdf.image_files) << "still open";
+    EXPECT_TRUE(app.dialogs.tool_dialogs.images_to_pdf.image_files) << "still open";
     apply_dialog_outcome(app, outcome, true);
-    EXPECT_FALSE(app.tool_dialogs.images_to_pdf.image_files);
+    EXPECT_FALSE(app.dialogs.tool_dialogs.images_to_pdf.image_files);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include "engine/document_edit.hpp"
 #include "redact/hidden_info_kind.hpp"
 #include "render/render_request.hpp"
-#include "ui/app/file_lists.hpp"
-#include "ui/app/frame_polls.hpp"
 #include "ui/dialogs/dialog_settings.hpp"
+#include "ui/files/export_progress.hpp"
+#include "ui/requests/file_lists.hpp"
 
 namespace ts::ui {
 

@@ -22,9 +22,9 @@ const FontId kText{13.0f};
 
 // The active document's scripts; none without an editable document.
 const std::vector<forms::DocumentScript>& listed_scripts(App& app, DocumentJsState& state) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     const engine::Session* session =
-        tab ? engine::find_session(app.engine, tab->document_id) : nullptr;
+        tab ? engine::find_session(app.documents.engine, tab->document_id) : nullptr;
     if (session == nullptr || !session->document) {
         state.scripts.clear();
         state.listed_for.reset();
@@ -75,7 +75,7 @@ void doc_js_list(const std::vector<forms::DocumentScript>& scripts, const ThemeP
 }
 
 void document_js_body(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    DocumentJsState& state = app.tool_dialogs.document_js;
+    DocumentJsState& state = app.dialogs.tool_dialogs.document_js;
     card_text(tr("Document JavaScripts"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(6.0f);
     // An edit below changes the document, not this list: the next frame

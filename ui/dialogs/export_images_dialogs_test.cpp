@@ -45,19 +45,20 @@ bool ok_closes(std::uint64_t pages, PageRangeChoice range) {
     App& app = frames.app;
     if (pages > 0) {
         const engine::DocumentId id = engine::testing::open_in(
-            app.engine, engine::testing::shared(engine::testing::text_pages(pages)));
-        app.tabs.push_back(
-            new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
-        app.active_tab = 0;
+            app.documents.engine, engine::testing::shared(engine::testing::text_pages(pages)));
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                    app.documents.default_view));
+        app.documents.active_tab = 0;
     }
-    app.dialog_states.export_settings.export_range = range;
-    app.dialog = DialogKind{Dialog::Export, 1};
+    app.dialogs.dialog_states.export_settings.export_range = range;
+    app.requests.dialog = DialogKind{Dialog::Export, 1};
     frames.frame();
     frames.frame();
     const std::string ok(tr("OK")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{ok, true}, {cancel, false}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
-    return !app.dialog;
+    return !app.requests.dialog;
 }
 
 TEST(ExportDialog, OkOnlyWhenTheRangeSelectsAPage) {
@@ -73,13 +74,13 @@ TEST(ExportDialog, OkOnlyWhenTheRangeSelectsAPage) {
 TEST(CreateImagesDialog, OpeningStartsAgainAndAnEmptyPickChangesNothing) {
     App app = default_app();
     open_create_images_dialog(app, {});
-    EXPECT_FALSE(app.dialog);
-    EXPECT_FALSE(app.tool_dialogs.images_to_pdf.image_files);
-    app.tool_dialogs.images_to_pdf.resolution_mode = 2;
-    app.tool_dialogs.images_to_pdf.custom_dpi = 96;
+    EXPECT_FALSE(app.requests.dialog);
+    EXPECT_FALSE(app.dialogs.tool_dialogs.images_to_pdf.image_files);
+    app.dialogs.tool_dialogs.images_to_pdf.resolution_mode = 2;
+    app.dialogs.tool_dialogs.images_to_pdf.custom_dpi = 96;
     open_create_images_dialog(app, {ReadFile{"a.png", {1, 2}}, ReadFile{"b.jpg", {3}}});
-    ASSERT_EQ(app.dialog, (DialogKind{Dialog::CreateImages, 0}));
-    const ImagesToPdfDialog& dialog = app.tool_dialogs.images_to_pdf;
+    ASSERT_EQ(app.requests.dialog, (DialogKind{Dialog::CreateImages, 0}));
+    const ImagesToPdfDialog& dialog = app.dialogs.tool_dialogs.images_to_pdf;
     ASSERT_TRUE(dialog.image_files);
     ASSERT_EQ(dialog.image_files->size(), 2u);
     EXPECT_EQ((*dialog.image_files)[1].name, "b.jpg");
@@ -93,7 +94,7 @@ TEST(CreateImagesDialog, TheDpiStaysWithinItsLimitsAndOutlivesAnotherChoice) {
     frames.start();
     App& app = frames.app;
     open_create_images_dialog(app, {ReadFile{"a.png", {1}}});
-    ImagesToPdfDialog& dialog = app.tool_dialogs.images_to_pdf;
+    ImagesToPdfDialog& dialog = app.dialogs.tool_dialogs.images_to_pdf;
     dialog.resolution_mode = 2;
     for (const auto& [typed, kept] : {std::pair{0.2, 1.0}, {5000.0, 1200.0}, {150.0, 150.0}}) {
         dialog.custom_dpi = typed;
@@ -106,7 +107,7 @@ TEST(CreateImagesDialog, TheDpiStaysWithinItsLimitsAndOutlivesAnotherChoice) {
 
     dialog.image_files.reset();
     frames.frame();
-    EXPECT_FALSE(app.dialog) << "without images the dialog closes";
+    EXPECT_FALSE(app.requests.dialog) << "without images the dialog closes";
 }
 
 }  // namespace

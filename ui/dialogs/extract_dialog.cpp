@@ -41,11 +41,11 @@ std::string extract_base_name(const std::string& file_name) {
 }
 
 void open_extract_pages_dialog(App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
-    app.dialog_states.extract.extract_base_name =
+    app.dialogs.dialog_states.extract.extract_base_name =
         session ? extract_base_name(session->file_name) : std::string();
-    app.dialog = DialogKind{Dialog::Extract, 0};
+    app.requests.dialog = DialogKind{Dialog::Extract, 0};
 }
 
 std::string pages_selected_text(std::uint64_t count) {

@@ -46,10 +46,12 @@ struct DocumentFrames {
     explicit DocumentFrames(const std::vector<std::uint8_t>& pdf, std::string name = "a.pdf") {
         frames.start();
         App& app = frames.app;
-        id = engine::testing::open_in(app.engine, engine::testing::shared(pdf), std::move(name));
-        app.tabs.push_back(
-            new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
-        app.active_tab = 0;
+        id = engine::testing::open_in(app.documents.engine, engine::testing::shared(pdf),
+                                      std::move(name));
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                    app.documents.default_view));
+        app.documents.active_tab = 0;
     }
     // A frame first, so that the window has settled at its size.
     void click(std::string_view primary, std::size_t index) {
@@ -74,27 +76,27 @@ TEST(ExtractDialog, TheBaseNameLosesOnlyAFinalPdfInOneOfTwoCases) {
 TEST(ExtractDialog, OpeningNamesItAfterTheDocumentAndExtractHandsOverTheChoice) {
     DocumentFrames doc(engine::testing::text_pages(3), "Report.PDF");
     App& app = doc.frames.app;
-    app.dialog_states.extract.extract_base_name = "typed before";
-    app.dialog_states.extract.extract_separate = true;
+    app.dialogs.dialog_states.extract.extract_base_name = "typed before";
+    app.dialogs.dialog_states.extract.extract_separate = true;
     open_extract_pages_dialog(app);
-    ASSERT_EQ(app.dialog, (DialogKind{Dialog::Extract, 0}));
-    EXPECT_EQ(app.dialog_states.extract.extract_base_name, "Report");
-    EXPECT_TRUE(app.dialog_states.extract.extract_separate) << "the options are kept";
+    ASSERT_EQ(app.requests.dialog, (DialogKind{Dialog::Extract, 0}));
+    EXPECT_EQ(app.dialogs.dialog_states.extract.extract_base_name, "Report");
+    EXPECT_TRUE(app.dialogs.dialog_states.extract.extract_separate) << "the options are kept";
     doc.frames.frame();
-    app.dialog_states.extract.extract_separate = false;
+    app.dialogs.dialog_states.extract.extract_separate = false;
     doc.frames.frame();
     doc.click(tr("Extract"), 0);
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.dialog);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(*app.notice.notice, "Extracted 1 page");
-    ASSERT_EQ(app.tabs.size(), 2u);
-    EXPECT_EQ(app.active_tab, 1u);
+    ASSERT_EQ(app.documents.tabs.size(), 2u);
+    EXPECT_EQ(app.documents.active_tab, 1u);
     EXPECT_EQ(testing::active_file_name(app), "Report (extract).pdf");
 
     App empty = default_app();
-    empty.dialog_states.extract.extract_base_name = "left over";
+    empty.dialogs.dialog_states.extract.extract_base_name = "left over";
     open_extract_pages_dialog(empty);
-    EXPECT_EQ(empty.dialog_states.extract.extract_base_name, "");
+    EXPECT_EQ(empty.dialogs.dialog_states.extract.extract_base_name, "");
 }
 
 TEST(RotateDialog, DirectionTextsAndTheRangeKeptInOrder) {
@@ -110,14 +112,14 @@ TEST(RotateDialog, DirectionTextsAndTheRangeKeptInOrder) {
 
     DocumentFrames doc(engine::testing::text_pages(12));
     App& app = doc.frames.app;
-    RotatePagesState& state = app.dialog_states.rotate_pages;
+    RotatePagesState& state = app.dialogs.dialog_states.rotate_pages;
     state = {90, 0, 4, 3, 1, 2};  // as left after a 3-page document
     open_rotate_pages_dialog(app);
     EXPECT_EQ(state.rotate_to, 12u);
     EXPECT_EQ(state.rotate_from, 4u) << "the start is kept";
     EXPECT_EQ(state.rotate_page_choice, 0);
     EXPECT_EQ(state.rotate_parity, 1) << "the filters are kept";
-    app.tabs[0].selected_pages = {1};
+    app.documents.tabs[0].selected_pages = {1};
     open_rotate_pages_dialog(app);
     EXPECT_EQ(state.rotate_page_choice, 1);
 
@@ -135,24 +137,24 @@ TEST(RotateDialog, OddLandscapePagesTurnInTheSavedFile) {
     for (const char* box : boxes) pages.push_back({std::string("/MediaBox ") + box, "<< >>", ""});
     DocumentFrames doc(render::fixtures::make_pdf(pages));
     App& app = doc.frames.app;
-    app.dialog_states.rotate_pages = {90, 0, 1, 6, 2, 1};  // odd pages, landscape pages
-    app.dialog = DialogKind{Dialog::RotatePages, 0};
+    app.dialogs.dialog_states.rotate_pages = {90, 0, 1, 6, 2, 1};  // odd pages, landscape pages
+    app.requests.dialog = DialogKind{Dialog::RotatePages, 0};
     doc.frames.frame();
     doc.click(tr("OK"), 0);
-    EXPECT_FALSE(app.dialog);
-    const engine::Session& session = *engine::find_session(app.engine, doc.id);
+    EXPECT_FALSE(app.requests.dialog);
+    const engine::Session& session = *engine::find_session(app.documents.engine, doc.id);
     ASSERT_EQ(session.undo.size(), 1u) << "one undo step";
     EXPECT_EQ(session.undo.back().label.text, "Rotate pages");
-    const auto saved = engine::save_rewritten(app.engine, doc.id);
+    const auto saved = engine::save_rewritten(app.documents.engine, doc.id);
     ASSERT_TRUE(saved);
     EXPECT_EQ(mupdf_rotations(**saved), (std::vector<int>{90, 0, 90, 0, 0, 0}));
 
     // Portrait on even pages: page 2 and the square page 6; 270 turns back.
-    app.dialog_states.rotate_pages = {270, 0, 1, 6, 1, 2};
-    app.dialog = DialogKind{Dialog::RotatePages, 0};
+    app.dialogs.dialog_states.rotate_pages = {270, 0, 1, 6, 1, 2};
+    app.requests.dialog = DialogKind{Dialog::RotatePages, 0};
     doc.frames.frame();
     doc.click(tr("OK"), 0);
-    const auto again = engine::save_rewritten(app.engine, doc.id);
+    const auto again = engine::save_rewritten(app.documents.engine, doc.id);
     ASSERT_TRUE(again);
     EXPECT_EQ(mupdf_rotations(**again), (std::vector<int>{90, 270, 90, 0, 0, 270}));
 }

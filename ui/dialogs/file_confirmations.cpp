@@ -47,7 +47,7 @@ void overwrite_changed_footer(DialogOutcome& outcome) {
 }
 
 void revert_dialog_body(const App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     confirmation("Revert",
                  "Revert to the previously saved version of “{name}”? Changes since then can't "
                  "be undone afterwards.",
@@ -56,12 +56,13 @@ void revert_dialog_body(const App& app, DialogOutcome& outcome, const ThemePalet
 }
 
 void overwrite_changed_body(const App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    confirmation(
-        "Save over the changed file?",
-        "“{name}” changed on disk after it was opened or last saved. Saving now "
-        "replaces that newer version with this one.",
-        file_name_of(app.pending_save ? session_of(app, app.pending_save->document) : nullptr),
-        palette);
+    confirmation("Save over the changed file?",
+                 "“{name}” changed on disk after it was opened or last saved. Saving now "
+                 "replaces that newer version with this one.",
+                 file_name_of(app.requests.pending_save
+                                  ? session_of(app, app.requests.pending_save->document)
+                                  : nullptr),
+                 palette);
     overwrite_changed_footer(outcome);
 }
 

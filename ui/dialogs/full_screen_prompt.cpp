@@ -28,9 +28,9 @@ void draw_full_screen_prompt(PromptChoice& answer) {
 }
 
 void show_full_screen_prompt(App& app, ShellContext& context, bool top_most) {
-    if (!app.full_screen_request) return;
-    if (session_of(app, *app.full_screen_request) == nullptr) {
-        app.full_screen_request.reset();
+    if (!app.documents.full_screen_request) return;
+    if (session_of(app, *app.documents.full_screen_request) == nullptr) {
+        app.documents.full_screen_request.reset();
         return;
     }
     PromptChoice answer = PromptChoice::Unanswered;
@@ -40,9 +40,9 @@ void show_full_screen_prompt(App& app, ShellContext& context, bool top_most) {
     if (answer == PromptChoice::Unanswered && modal_close_requested("full_screen_prompt", top_most))
         answer = PromptChoice::Decline;
     if (answer == PromptChoice::Unanswered) return;
-    const DocumentId document = *std::exchange(app.full_screen_request, std::nullopt);
+    const DocumentId document = *std::exchange(app.documents.full_screen_request, std::nullopt);
     if (answer != PromptChoice::Accept || session_of(app, document) == nullptr) return;
-    app.full_screen = true;
+    app.chrome.full_screen = true;
     context.send(command::SetFullscreen{true});
 }
 

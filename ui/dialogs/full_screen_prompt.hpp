@@ -1,7 +1,7 @@
 #pragma once
 // The full-screen prompt: a document that asks to open in full screen gets
 // it only when the user says so; "Not now" is the safe, primary answer.
-#include "ui/dialogs/prompt_records.hpp"
+#include "ui/requests/prompt_records.hpp"
 
 namespace ts::ui {
 

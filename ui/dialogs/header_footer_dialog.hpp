@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/document_edit.hpp"
-#include "ui/commands/tool_states.hpp"
+#include "ui/dialogs/tool_states.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {

@@ -38,14 +38,14 @@ std::vector<HiddenItem> found_rows(const HiddenScanAnswer& answer) {
 }  // namespace
 
 void scan_hidden_information(App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
     if (!session) return;
-    HiddenScan& scan = app.tool_dialogs.hidden_scan;
-    std::vector<HiddenItem>& items = app.tool_dialogs.hidden_items;
+    HiddenScan& scan = app.dialogs.tool_dialogs.hidden_scan;
+    std::vector<HiddenItem>& items = app.dialogs.tool_dialogs.hidden_items;
     scan.worker.reset();
     items.clear();
-    app.dialog = DialogKind{Dialog::RemoveHidden, 0};
+    app.requests.dialog = DialogKind{Dialog::RemoveHidden, 0};
     if (!session->document) {
         // Nothing can be read, so nothing can be removed: every kind at 0.
         for (const redact::HiddenInfoKind kind : redact::kAllHiddenInfoKinds)

@@ -44,14 +44,15 @@ class RemoveHidden : public ::testing::Test {
   protected:
     void SetUp() override {
         frames.start();
-        id = engine::testing::open_in(app.engine,
+        id = engine::testing::open_in(app.documents.engine,
                                       cos::share_bytes(redact::testing::hidden_information_file()));
-        app.tabs.push_back(
-            new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
-        app.active_tab = 0;
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                    app.documents.default_view));
+        app.documents.active_tab = 0;
     }
-    std::vector<HiddenItem>& items() { return app.tool_dialogs.hidden_items; }
-    HiddenScan& scan() { return app.tool_dialogs.hidden_scan; }
+    std::vector<HiddenItem>& items() { return app.dialogs.tool_dialogs.hidden_items; }
+    HiddenScan& scan() { return app.dialogs.tool_dialogs.hidden_scan; }
     // Frames until the worker has answered (at most 60 s).
     bool scan_answered() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -88,7 +89,7 @@ class RemoveHidden : public ::testing::Test {
 
 TEST_F(RemoveHidden, TheScanOpensTheDialogWithEveryFoundKindTicked) {
     scanned();
-    ASSERT_EQ(app.dialog, (DialogKind{Dialog::RemoveHidden, 0}));
+    ASSERT_EQ(app.requests.dialog, (DialogKind{Dialog::RemoveHidden, 0}));
     ASSERT_EQ(items().size(), 9u);
     for (const HiddenItem& item : items()) {
         EXPECT_GT(item.count, 0u) << redact::hidden_info_label(item.kind);
@@ -108,14 +109,14 @@ TEST_F(RemoveHidden, MetadataAndBookmarksLeaveTheSavedFileTheOtherKindsStay) {
     const std::string remove(tr("Remove")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{remove, true}, {cancel, false}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
-    EXPECT_FALSE(app.dialog);
-    const engine::Session& session = *engine::find_session(app.engine, id);
+    EXPECT_FALSE(app.requests.dialog);
+    const engine::Session& session = *engine::find_session(app.documents.engine, id);
     ASSERT_FALSE(session.edit_error) << *session.edit_error;
     ASSERT_EQ(session.undo.size(), 1u);
     EXPECT_EQ(session.undo.back().label.text, "Remove hidden information");
     EXPECT_EQ(app.notice.notice, "Removed 5 hidden items. Save to remove them from the file.");
 
-    const auto saved = engine::save_rewritten(app.engine, id);
+    const auto saved = engine::save_rewritten(app.documents.engine, id);
     ASSERT_TRUE(saved) << saved.error().message();
     EXPECT_QPDF_ACCEPTS(**saved);
     const nlohmann::json objects = redact::testing::qpdf_objects(**saved);
@@ -138,10 +139,10 @@ TEST_F(RemoveHidden, UntickingEveryFoundKindDisablesRemove) {
     const std::string remove(tr("Remove")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{remove, true}, {cancel, false}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
-    EXPECT_TRUE(app.dialog) << "the disabled button does nothing";
-    EXPECT_TRUE(engine::find_session(app.engine, id)->undo.empty());
+    EXPECT_TRUE(app.requests.dialog) << "the disabled button does nothing";
+    EXPECT_TRUE(engine::find_session(app.documents.engine, id)->undo.empty());
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 1));
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.dialog);
 }
 
 // A scan that waits until the test opens the gate, noting its thread.
@@ -175,7 +176,8 @@ TEST_F(RemoveHidden, TheScanRunsOffTheInterfaceThreadWhileFramesGoOn) {
         ~Release() { gate->release(); }
     } release_at_end{gate};
     scan_hidden_information(app);
-    ASSERT_EQ(app.dialog, (DialogKind{Dialog::RemoveHidden, 0})) << "the dialog opens at once";
+    ASSERT_EQ(app.requests.dialog, (DialogKind{Dialog::RemoveHidden, 0}))
+        << "the dialog opens at once";
     ASSERT_TRUE(scan().worker);
     for (int i = 0; i < 5; ++i) frames.frame();
     const std::string scanning = dialog_text();
@@ -215,7 +217,7 @@ TEST_F(RemoveHidden, ClosingMidScanAndScanningAgainShowsTheNewAnswer) {
         return HiddenScanAnswer{{Kind::Metadata, 7}};
     };
     scan_hidden_information(app);
-    app.dialog.reset();
+    app.requests.dialog.reset();
     frames.frame();
     gate->release();
     scan().body = redact::find_hidden_information;

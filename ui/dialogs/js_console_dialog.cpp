@@ -36,17 +36,17 @@ void js_console_body(App& app, DialogOutcome& outcome, const ThemePalette& palet
     vertical_gap(6.0f);
     card_text(tr("JavaScript is turned off (Preferences \xE2\x96\xB8 JavaScript)."), kText,
               palette.text_secondary);
-    js_console_log_view(app.console_log, palette);
+    js_console_log_view(app.dialogs.console_log, palette);
     vertical_gap(6.0f);
     const MultilineBox input =
-        multiline_box("##js-console-input", app.console_input, 4,
+        multiline_box("##js-console-input", app.dialogs.console_input, 4,
                       tr("JavaScript, e.g. getField(\"total\").value"), palette);
     vertical_gap(8.0f);
     constexpr std::array<std::string_view, 2> kFurther{"Close", "Clear"};
     const std::optional<std::string_view> clicked = footer_button_row("Run", kFurther);
     // A click on Run and Ctrl+Enter in one frame run the input once.
     if (input.ctrl_enter || clicked == "Run") run_js_console_input(app);
-    if (clicked == "Clear") app.console_log.clear();
+    if (clicked == "Clear") app.dialogs.console_log.clear();
     if (clicked == "Close") outcome.close_requested = true;
 }
 

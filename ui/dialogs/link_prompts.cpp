@@ -118,20 +118,21 @@ void draw_linked_pdf_prompt(const LinkedPdfRequest& prompt, PromptChoice& answer
 }
 
 void answer_external_link_prompt(App& app, PromptChoice answer) {
-    if (!std::exchange(app.pending_external_link, std::nullopt)) return;
+    if (!std::exchange(app.requests.pending_external_link, std::nullopt)) return;
     if (answer == PromptChoice::Accept) set_notice_text(app.notice, std::string(kLinksDisabled));
 }
 
 void answer_linked_pdf_prompt(App& app, PromptChoice answer) {
-    std::optional<LinkedPdfRequest> prompt = std::exchange(app.pending_linked_pdf, std::nullopt);
+    std::optional<LinkedPdfRequest> prompt =
+        std::exchange(app.requests.pending_linked_pdf, std::nullopt);
     if (!prompt || answer != PromptChoice::Accept) return;
     if (session_of(app, prompt->source) == nullptr) return;
     follow_linked_pdf(app, prompt->path, std::move(prompt->destination));
 }
 
 void show_external_link_prompt(App& app, bool top_most) {
-    if (!app.pending_external_link) return;
-    const ExternalLinkRequest prompt = *app.pending_external_link;
+    if (!app.requests.pending_external_link) return;
+    const ExternalLinkRequest prompt = *app.requests.pending_external_link;
     const bool email = is_email_address(prompt.address);
     const std::string title(tr(email ? "Write this email?" : "Open this web page?"));
     const std::string confirm(tr(email ? "Open email app" : "Open link"));
@@ -146,8 +147,8 @@ void show_external_link_prompt(App& app, bool top_most) {
 }
 
 void show_linked_pdf_prompt(App& app, bool top_most) {
-    if (!app.pending_linked_pdf) return;
-    const LinkedPdfRequest prompt = *app.pending_linked_pdf;
+    if (!app.requests.pending_linked_pdf) return;
+    const LinkedPdfRequest prompt = *app.requests.pending_linked_pdf;
     PromptChoice answer = PromptChoice::Unanswered;
     PromptWindow window = prompt_window(ImGui::GetCurrentContext(), "remote_link_prompt");
     if (window.begin(kLinkCardWidth)) draw_linked_pdf_prompt(prompt, answer);

@@ -5,7 +5,7 @@
 // says so.
 #include <string_view>
 
-#include "ui/dialogs/prompt_records.hpp"
+#include "ui/requests/prompt_records.hpp"
 
 namespace ts::ui {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/commands/tool_states.hpp"
+#include "ui/dialogs/tool_states.hpp"
 
 namespace ts::ui {
 

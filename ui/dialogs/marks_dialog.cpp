@@ -188,7 +188,7 @@ void pick_mark_source(App& app) {
     request.options.filters.push_back(
         {std::string(tr("PDF or image")),
          {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}});
-    const std::uint64_t generation = app.dialog_changes;
+    const std::uint64_t generation = app.requests.dialog_changes;
     start_file_dialog(app, std::move(request), false,
                       [generation](App& app, const std::vector<std::string>& paths) {
                           if (!paths.empty())
@@ -197,7 +197,8 @@ void pick_mark_source(App& app) {
 }
 
 void take_picked_mark_source(App& app, std::uint64_t generation, const std::string& path) {
-    if (generation != app.dialog_changes || !app.dialog || app.dialog->kind != Dialog::Marks)
+    if (generation != app.requests.dialog_changes || !app.requests.dialog ||
+        app.requests.dialog->kind != Dialog::Marks)
         return;
     auto bytes = read_local_file(path);
     if (!bytes) {
@@ -205,7 +206,7 @@ void take_picked_mark_source(App& app, std::uint64_t generation, const std::stri
                            {{"name", path_file_name(path, "")}, {"e", bytes.error()}});
         return;
     }
-    MarksDialogState& marks = app.tool_dialogs.marks;
+    MarksDialogState& marks = app.dialogs.tool_dialogs.marks;
     marks.source = engine::PictureSource{path_file_name(path, ""),
                                          std::make_shared<const cos::Bytes>(std::move(*bytes)), 0};
 }

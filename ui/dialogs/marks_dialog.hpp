@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/commands/tool_states.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/tool_states.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {

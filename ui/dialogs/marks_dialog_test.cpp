@@ -94,27 +94,28 @@ TEST(MarksDialog, APickedFileIsKeptOnlyForTheDialogThatAsked) {
     TestFolder folder;
     const std::string pdf = testing::write_pdf(folder.path() / "mark.pdf");
     App app = default_app();
-    app.dialog = DialogKind{Dialog::Marks, 1};
-    const std::uint64_t asked = app.dialog_changes;
+    app.requests.dialog = DialogKind{Dialog::Marks, 1};
+    const std::uint64_t asked = app.requests.dialog_changes;
 
-    ++app.dialog_changes;  // another dialog opened meanwhile
+    ++app.requests.dialog_changes;  // another dialog opened meanwhile
     take_picked_mark_source(app, asked, pdf);
-    EXPECT_FALSE(app.tool_dialogs.marks.source);
+    EXPECT_FALSE(app.dialogs.tool_dialogs.marks.source);
 
-    app.dialog.reset();
-    take_picked_mark_source(app, app.dialog_changes, pdf);
-    EXPECT_FALSE(app.tool_dialogs.marks.source) << "the dialog closed";
+    app.requests.dialog.reset();
+    take_picked_mark_source(app, app.requests.dialog_changes, pdf);
+    EXPECT_FALSE(app.dialogs.tool_dialogs.marks.source) << "the dialog closed";
 
-    app.dialog = DialogKind{Dialog::Marks, 1};
-    take_picked_mark_source(app, app.dialog_changes, folder.path().string());
-    EXPECT_FALSE(app.tool_dialogs.marks.source) << "a folder is refused";
+    app.requests.dialog = DialogKind{Dialog::Marks, 1};
+    take_picked_mark_source(app, app.requests.dialog_changes, folder.path().string());
+    EXPECT_FALSE(app.dialogs.tool_dialogs.marks.source) << "a folder is refused";
     ASSERT_TRUE(app.notice.notice);
     EXPECT_NE(app.notice.notice->find("Couldn't read"), std::string::npos) << *app.notice.notice;
 
-    take_picked_mark_source(app, app.dialog_changes, pdf);
-    ASSERT_TRUE(app.tool_dialogs.marks.source);
-    EXPECT_EQ(app.tool_dialogs.marks.source->name, "mark.pdf");
-    EXPECT_EQ(app.tool_dialogs.marks.source->bytes->size(), std::filesystem::file_size(pdf));
+    take_picked_mark_source(app, app.requests.dialog_changes, pdf);
+    ASSERT_TRUE(app.dialogs.tool_dialogs.marks.source);
+    EXPECT_EQ(app.dialogs.tool_dialogs.marks.source->name, "mark.pdf");
+    EXPECT_EQ(app.dialogs.tool_dialogs.marks.source->bytes->size(),
+              std::filesystem::file_size(pdf));
 }
 
 }  // namespace

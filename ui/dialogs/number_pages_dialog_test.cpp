@@ -65,13 +65,14 @@ TEST(NumberPagesDialog, OkInTheHubLabelsThePagesAndTheStateOutlivesTheDialog) {
     frames.start();
     App& app = frames.app;
     const engine::DocumentId id = engine::testing::open_in(
-        app.engine, engine::testing::shared(engine::testing::text_pages(12)));
-    app.tabs.push_back(
-        new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
-    app.active_tab = 0;
-    PageLabelState& state = app.dialog_states.number_pages;
+        app.documents.engine, engine::testing::shared(engine::testing::text_pages(12)));
+    app.documents.tabs.push_back(
+        new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                app.documents.default_view));
+    app.documents.active_tab = 0;
+    PageLabelState& state = app.dialogs.dialog_states.number_pages;
     state = {"P", 2, 40, 5, Style::LowerRoman};
-    app.dialog = DialogKind{Dialog::NumberPages, 0};
+    app.requests.dialog = DialogKind{Dialog::NumberPages, 0};
     frames.frame();
     frames.frame();
     ASSERT_NE(testing::modal_window(frames, "dialog"), nullptr);
@@ -80,8 +81,8 @@ TEST(NumberPagesDialog, OkInTheHubLabelsThePagesAndTheStateOutlivesTheDialog) {
     const std::string ok(tr("OK")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{ok, true}, {cancel, false}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
-    EXPECT_FALSE(app.dialog);
-    const engine::Session& session = *engine::find_session(app.engine, id);
+    EXPECT_FALSE(app.requests.dialog);
+    const engine::Session& session = *engine::find_session(app.documents.engine, id);
     ASSERT_FALSE(session.edit_error) << *session.edit_error;
     const auto labels = organize::read_page_labels(*session.document);
     ASSERT_TRUE(labels);
@@ -99,22 +100,23 @@ TEST(NumberPagesDialog, PagesThreeToFiveAsPrefixedRomanFromFourReadBackThroughQp
     frames.start();
     App& app = frames.app;
     const engine::DocumentId id = engine::testing::open_in(
-        app.engine, engine::testing::shared(engine::testing::text_pages(6)));
-    app.tabs.push_back(
-        new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
-    app.active_tab = 0;
-    PageLabelState& state = app.dialog_states.number_pages;
+        app.documents.engine, engine::testing::shared(engine::testing::text_pages(6)));
+    app.documents.tabs.push_back(
+        new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                app.documents.default_view));
+    app.documents.active_tab = 0;
+    PageLabelState& state = app.dialogs.dialog_states.number_pages;
     state = {"A-", 3, 5, 4, Style::LowerRoman};
     EXPECT_EQ(label_preview(state), "A-iv, A-v … A-vi");
-    app.dialog = DialogKind{Dialog::NumberPages, 0};
+    app.requests.dialog = DialogKind{Dialog::NumberPages, 0};
     frames.frame();
     frames.frame();
     const std::string ok(tr("OK")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{ok, true}, {cancel, false}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
-    ASSERT_FALSE(app.dialog);
-    ASSERT_EQ(engine::find_session(app.engine, id)->undo.size(), 1u) << "OK, not Cancel";
-    const auto saved = engine::save_rewritten(app.engine, id);
+    ASSERT_FALSE(app.requests.dialog);
+    ASSERT_EQ(engine::find_session(app.documents.engine, id)->undo.size(), 1u) << "OK, not Cancel";
+    const auto saved = engine::save_rewritten(app.documents.engine, id);
     ASSERT_TRUE(saved);
     cos::testing::TempFile file(**saved);
     const auto json =

@@ -99,23 +99,24 @@ TEST(PageBoxesDialog, OkSetsTheCropBoxOnEveryPageOfTheSavedFile) {
     const std::vector<render::fixtures::TestPage> letter(
         2, {"/MediaBox [0 0 612 792]", "<< >>", "0 0 1 rg 20 20 100 50 re f"});
     const engine::DocumentId id = engine::testing::open_in(
-        app.engine, engine::testing::shared(render::fixtures::make_pdf(letter)));
-    app.tabs.push_back(
-        new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
-    app.active_tab = 0;
+        app.documents.engine, engine::testing::shared(render::fixtures::make_pdf(letter)));
+    app.documents.tabs.push_back(
+        new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                app.documents.default_view));
+    app.documents.active_tab = 0;
     app.settings.units = 3;
-    app.dialog_states.page_boxes.boxes_loaded_kind = 5;
-    app.dialog = DialogKind{Dialog::PageBoxes, 0};
+    app.dialogs.dialog_states.page_boxes.boxes_loaded_kind = 5;
+    app.requests.dialog = DialogKind{Dialog::PageBoxes, 0};
     frames.frame();
     ASSERT_NE(testing::modal_window(frames, "dialog"), nullptr);
-    EXPECT_EQ(app.dialog_states.page_boxes.boxes_margins, (std::array<double, 4>{}));
-    app.dialog_states.page_boxes.boxes_margins = {36, 36, 36, 36};
+    EXPECT_EQ(app.dialogs.dialog_states.page_boxes.boxes_margins, (std::array<double, 4>{}));
+    app.dialogs.dialog_states.page_boxes.boxes_margins = {36, 36, 36, 36};
     frames.frame();
     const std::string ok(tr("OK")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{ok, true}, {cancel, false}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
-    EXPECT_FALSE(app.dialog);
-    const auto saved = engine::save_rewritten(app.engine, id);
+    EXPECT_FALSE(app.requests.dialog);
+    const auto saved = engine::save_rewritten(app.documents.engine, id);
     ASSERT_TRUE(saved);
     cos::testing::TempFile file(**saved);
     const auto shown = cos::testing::run_command("qpdf --qdf --object-streams=disable " +

@@ -38,11 +38,11 @@ bool ok_cancel(bool ok_enabled, DialogOutcome& outcome) {
 }  // namespace
 
 void open_duplicate_field(App& app, std::string field_name) {
-    const DocumentTab* tab = active_document_tab(app);
-    DuplicateFieldState& state = app.property_dialogs.duplicate_field;
+    const DocumentTab* tab = active_document_tab(app.documents);
+    DuplicateFieldState& state = app.dialogs.property_dialogs.duplicate_field;
     state = DuplicateFieldState{std::move(field_name), 1, 1,
                                 std::max<std::uint64_t>(tab ? tab->pages.size() : 1, 1)};
-    app.dialog = DialogKind{Dialog::DuplicateField, 0};
+    app.requests.dialog = DialogKind{Dialog::DuplicateField, 0};
 }
 
 std::vector<std::uint64_t> duplicate_field_pages(const DuplicateFieldState& state,

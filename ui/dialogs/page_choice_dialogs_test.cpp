@@ -69,11 +69,12 @@ class PageChoiceDialogs : public ::testing::Test {
   protected:
     void SetUp() override {
         frames.start();
-        id = engine::testing::open_in(app.engine,
+        id = engine::testing::open_in(app.documents.engine,
                                       engine::testing::shared(engine::testing::text_pages(3)));
-        app.tabs.push_back(
-            new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
-        app.active_tab = 0;
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                    app.documents.default_view));
+        app.documents.active_tab = 0;
         ASSERT_TRUE(apply_edit(
             app,
             engine::edits::AddField{"Name", {forms::NewFieldKind::Text{}}, 0, {10, 10, 90, 30}}));
@@ -87,7 +88,7 @@ class PageChoiceDialogs : public ::testing::Test {
         frames.frame();
         frames.frame();
     }
-    engine::Session& session() { return *engine::find_session(app.engine, id); }
+    engine::Session& session() { return *engine::find_session(app.documents.engine, id); }
     AppFrames frames;
     App& app = frames.app;
     engine::DocumentId id = 0;
@@ -95,42 +96,42 @@ class PageChoiceDialogs : public ::testing::Test {
 
 TEST_F(PageChoiceDialogs, DuplicateFieldCopiesOntoEveryPageAsOneStep) {
     open_duplicate_field(app, "Name");
-    EXPECT_EQ(app.property_dialogs.duplicate_field.to, 3u);
+    EXPECT_EQ(app.dialogs.property_dialogs.duplicate_field.to, 3u);
     show();
     click(0);
-    EXPECT_FALSE(app.dialog);
-    EXPECT_FALSE(app.property_dialogs.duplicate_field.name) << "cleared by the step";
+    EXPECT_FALSE(app.requests.dialog);
+    EXPECT_FALSE(app.dialogs.property_dialogs.duplicate_field.name) << "cleared by the step";
     ASSERT_EQ(session().undo.size(), 2u) << (app.notice.notice ? *app.notice.notice : "");
     EXPECT_EQ(session().undo.back().label.text, "Duplicate field");
 }
 
 TEST_F(PageChoiceDialogs, ALeftOverRangeIsPulledIntoTheDocument) {
     open_duplicate_field(app, "Name");
-    app.property_dialogs.duplicate_field.all = 0;
-    app.property_dialogs.duplicate_field.from = 7;  // left over from a longer document
-    app.property_dialogs.duplicate_field.to = 9;
+    app.dialogs.property_dialogs.duplicate_field.all = 0;
+    app.dialogs.property_dialogs.duplicate_field.from = 7;  // left over from a longer document
+    app.dialogs.property_dialogs.duplicate_field.to = 9;
     show();
-    EXPECT_EQ(app.property_dialogs.duplicate_field.from, 3u);
-    EXPECT_EQ(app.property_dialogs.duplicate_field.to, 3u);
+    EXPECT_EQ(app.dialogs.property_dialogs.duplicate_field.from, 3u);
+    EXPECT_EQ(app.dialogs.property_dialogs.duplicate_field.to, 3u);
 }
 
 TEST_F(PageChoiceDialogs, WithNoPageToCopyOntoOkStaysDisabled) {
-    app.active_tab.reset();
-    app.property_dialogs.duplicate_field = DuplicateFieldState{"Name", 1, 1, 1};
-    app.dialog = DialogKind{Dialog::DuplicateField, 0};
+    app.documents.active_tab.reset();
+    app.dialogs.property_dialogs.duplicate_field = DuplicateFieldState{"Name", 1, 1, 1};
+    app.requests.dialog = DialogKind{Dialog::DuplicateField, 0};
     show();
     click(0);
-    EXPECT_TRUE(app.dialog) << "an edit copying nothing is never built";
+    EXPECT_TRUE(app.requests.dialog) << "an edit copying nothing is never built";
     EXPECT_EQ(session().undo.size(), 1u);
     click(1);
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.dialog);
 }
 
 TEST_F(PageChoiceDialogs, AFieldRemovedMeanwhileGivesTheRefusalAndChangesNothing) {
     open_duplicate_field(app, "Gone");
     show();
     click(0);
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.dialog);
     EXPECT_EQ(session().undo.size(), 1u);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_NE(app.notice.notice->find("Gone"), std::string::npos) << *app.notice.notice;
@@ -145,23 +146,23 @@ TEST_F(PageChoiceDialogs, ReplacePagesWithATooShortFileDisablesOk) {
     state.replacement_page_count = 2;
     state.replacement = engine::testing::shared(engine::testing::text_pages(2));
     state.binding = {PickBinding::Tag::Bound, id, session().edit_count};
-    app.tool_dialogs.replace_pages = state;
-    app.dialog = DialogKind{Dialog::ReplacePages, 0};
+    app.dialogs.tool_dialogs.replace_pages = state;
+    app.requests.dialog = DialogKind{Dialog::ReplacePages, 0};
     show();
     click(0);
-    EXPECT_TRUE(app.dialog) << "disabled";
-    EXPECT_TRUE(app.tool_dialogs.replace_pages);
+    EXPECT_TRUE(app.requests.dialog) << "disabled";
+    EXPECT_TRUE(app.dialogs.tool_dialogs.replace_pages);
     click(1);
-    EXPECT_FALSE(app.dialog) << "Cancel still closes";
-    EXPECT_TRUE(app.tool_dialogs.replace_pages) << "kept until the next pick";
+    EXPECT_FALSE(app.requests.dialog) << "Cancel still closes";
+    EXPECT_TRUE(app.dialogs.tool_dialogs.replace_pages) << "kept until the next pick";
 }
 
 TEST_F(PageChoiceDialogs, WithoutTheirStatesTheWindowsCloseAtOnce) {
     for (const Dialog kind : {Dialog::ReplacePages, Dialog::DuplicateField, Dialog::FieldProps,
                               Dialog::BulkFieldProps, Dialog::LinkProps, Dialog::CommentProps}) {
-        app.dialog = DialogKind{kind, 0};
+        app.requests.dialog = DialogKind{kind, 0};
         frames.frame();
-        EXPECT_FALSE(app.dialog) << dialog_name(kind);
+        EXPECT_FALSE(app.requests.dialog) << dialog_name(kind);
     }
 }
 

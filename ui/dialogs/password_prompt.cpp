@@ -88,8 +88,8 @@ PromptResult modal_prompt_window(std::string_view id, bool top_most, std::string
 }
 
 void show_open_password_prompt(App& app, bool top_most) {
-    if (!app.password_request) return;
-    PasswordRequest& request = *app.password_request;
+    if (!app.requests.password_request) return;
+    PasswordRequest& request = *app.requests.password_request;
     const std::string message = fill_placeholders(
         tr("“{name}” is protected. Enter a password to open it."), {{"name", request.name}});
     const PromptResult result =
@@ -104,8 +104,8 @@ void show_open_password_prompt(App& app, bool top_most) {
 }
 
 void show_unlock_prompt(App& app, bool top_most) {
-    if (!app.permissions_request) return;
-    PermissionsRequest& request = *app.permissions_request;
+    if (!app.requests.permissions_request) return;
+    PermissionsRequest& request = *app.requests.permissions_request;
     const std::string message = fill_placeholders(
         tr("“{name}” has security restrictions. Enter its permissions password to lift them."),
         {{"name", request.name}});

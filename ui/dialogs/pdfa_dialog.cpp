@@ -24,8 +24,8 @@ const FontId kText{13.0f};
 const FontId kSmall{11.5f};
 
 const engine::Session* active_session(App& app) {
-    const DocumentTab* tab = active_document_tab(app);
-    return tab ? engine::find_session(app.engine, tab->document_id) : nullptr;
+    const DocumentTab* tab = active_document_tab(app.documents);
+    return tab ? engine::find_session(app.documents.engine, tab->document_id) : nullptr;
 }
 
 const preflight::DeclaredConformance& declared_of(App& app, PdfaDialogState& state) {
@@ -113,8 +113,8 @@ std::string declared_conformance_text(const preflight::DeclaredConformance& decl
 }
 
 void verify_pdfa(App& app) {
-    if (active_document_tab(app) == nullptr) return;
-    PdfaDialogState& state = app.tool_dialogs.pdfa;
+    if (active_document_tab(app.documents) == nullptr) return;
+    PdfaDialogState& state = app.dialogs.tool_dialogs.pdfa;
     const engine::Session* session = active_session(app);
     state.findings.emplace();
     if (session != nullptr && session->document) {
@@ -126,7 +126,7 @@ void verify_pdfa(App& app) {
 }
 
 void convert_to_pdfa(App& app) {
-    PdfaDialogState& state = app.tool_dialogs.pdfa;
+    PdfaDialogState& state = app.dialogs.tool_dialogs.pdfa;
     if (!apply_edit(app, engine::edits::SaveAsPdfA{state.level == 1})) return;
     verify_pdfa(app);
     const std::string level(pdfa_level_name(state.level));
@@ -157,7 +157,7 @@ void convert_to_pdfa(App& app) {
 }
 
 void pdfa_body(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    PdfaDialogState& state = app.tool_dialogs.pdfa;
+    PdfaDialogState& state = app.dialogs.tool_dialogs.pdfa;
     card_text("PDF/A", semibold_font(18.0f), palette.text_primary);
     vertical_gap(6.0f);
     const preflight::DeclaredConformance& declared = declared_of(app, state);

@@ -49,13 +49,13 @@ std::string run(const std::string& command) {
 }
 
 struct PdfaFrames : AppFrames {
-    PdfaDialogState& state = app.tool_dialogs.pdfa;
+    PdfaDialogState& state = app.dialogs.tool_dialogs.pdfa;
 
     void open(const std::string& path) {
         start();
         app.synchronous_work = true;
         open_paths(app, path);
-        ASSERT_EQ(app.tabs.size(), 1u);
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
         ASSERT_TRUE(run_command(app, "standards.pdfa"));
         frame();
         frame();
@@ -86,15 +86,15 @@ TEST(PdfaDialog, APlainFileIsConvertedSavedAndThenVerifiesClean) {
                   "The document now conforms to PDF/A-2b; save it to keep the changes");
         ASSERT_TRUE(frames.state.findings);
         EXPECT_TRUE(frames.state.findings->empty());
-        const engine::Session* session =
-            engine::find_session(frames.app.engine, frames.app.tabs[0].document_id);
+        const engine::Session* session = engine::find_session(
+            frames.app.documents.engine, frames.app.documents.tabs[0].document_id);
         ASSERT_EQ(session->undo.size(), 1u);
         EXPECT_EQ(session->undo.back().label.text, "Save as PDF/A-2b");
         frames.frame();
         ASSERT_TRUE(frames.state.declared.pdfa) << "the declaration is read again after the edit";
         EXPECT_EQ(declared_conformance_text(frames.state.declared), "PDF/A-2b");
 
-        ASSERT_TRUE(save_tab(frames.app, frames.app.tabs[0].document_id, saved, true));
+        ASSERT_TRUE(save_tab(frames.app, frames.app.documents.tabs[0].document_id, saved, true));
         const std::string checked = run("qpdf --check '" + saved + "'");
         EXPECT_NE(checked.find("No syntax or stream encoding errors"), std::string::npos)
             << checked;
@@ -135,7 +135,7 @@ TEST(PdfaDialog, AFileWithAnUnembeddedFontIsNotDeclaredAndTheNoticeSaysWhy) {
     frames.frame();
     EXPECT_FALSE(frames.state.declared.pdfa);
 
-    ASSERT_TRUE(save_tab(frames.app, frames.app.tabs[0].document_id, saved, true));
+    ASSERT_TRUE(save_tab(frames.app, frames.app.documents.tabs[0].document_id, saved, true));
     EXPECT_NE(run("qpdf --check '" + saved + "'").find("exit 0"), std::string::npos);
     EXPECT_EQ(run("qpdf --qdf --object-streams=disable '" + saved + "' -").find("pdfaid"),
               std::string::npos);
@@ -174,8 +174,8 @@ TEST(PdfaDialog, ARefusedConversionKeepsTheFindingsAndSetsNoNotice) {
     PdfaFrames frames;
     frames.start();
     frames.add_document("view-only.pdf");
-    frames.app.active_tab = 0;
-    frames.app.dialog = DialogKind{Dialog::PdfA, 0};
+    frames.app.documents.active_tab = 0;
+    frames.app.requests.dialog = DialogKind{Dialog::PdfA, 0};
     frames.frame();
     frames.frame();
     frames.frame();

@@ -36,21 +36,21 @@ enum class Step : std::uint8_t {
 bool pending(const App& app, Step step) {
     switch (step) {
         case Step::Password:
-            return app.password_request.has_value();
+            return app.requests.password_request.has_value();
         case Step::Save:
-            return app.pending_close.has_value();
+            return app.requests.pending_close.has_value();
         case Step::Link:
-            return app.pending_external_link.has_value();
+            return app.requests.pending_external_link.has_value();
         case Step::LinkedPdf:
-            return app.pending_linked_pdf.has_value();
+            return app.requests.pending_linked_pdf.has_value();
         case Step::FullScreen:
-            return app.full_screen_request.has_value();
+            return app.documents.full_screen_request.has_value();
         case Step::Updates:
-            return app.show_updates;
+            return app.updates.show;
         case Step::Dialog:
-            return app.dialog.has_value();
+            return app.requests.dialog.has_value();
         case Step::Unlock:
-            return app.permissions_request.has_value();
+            return app.requests.permissions_request.has_value();
     }
     return false;
 }
@@ -65,13 +65,13 @@ std::optional<Step> top_most_step(const App& app) {
 }
 
 void show_update_window(App& app, ShellContext& context, bool top_most) {
-    if (!app.show_updates) return;
+    if (!app.updates.show) return;
     std::optional<std::string> download;
     bool close = false;
     PromptWindow window = prompt_window(context.imgui(), "updates");
     if (window.begin()) {
         const ThemePalette palette = theme_palette(context.imgui());
-        show_update_card(palette.text_muted, palette.accent, app.update_state,
+        show_update_card(palette.text_muted, palette.accent, app.updates.state,
                          engine::program_version(), download, close, window.id());
     }
     window.end();
@@ -79,7 +79,7 @@ void show_update_window(App& app, ShellContext& context, bool top_most) {
         close = true;
         download.reset();
     }
-    finish_update_card(app, download, close);
+    finish_update_card(app.updates, app.notice, download, close);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class Prompts : public ::testing::Test {
         const std::string path =
             testing::write_protected_pdf(folder.path() / "locked.pdf", "secret", "owner");
         open_paths(app, path);
-        frames_until([&] { return app.password_request.has_value(); });
+        frames_until([&] { return app.requests.password_request.has_value(); });
     }
 
     ImVec2 password_button(std::size_t index) {
@@ -56,8 +56,8 @@ class Prompts : public ::testing::Test {
 TEST_F(Prompts, BothPasswordPromptsShowOpenPasswordFirstAndEscapeTakesOnlyTheTopOne) {
     protected_file_waits();
     frames.add_document("restricted.pdf");
-    app.permissions_request = PermissionsRequest{"restricted.pdf", "", std::nullopt,
-                                                 app.tabs.back().document_id, std::nullopt};
+    app.requests.permissions_request = PermissionsRequest{
+        "restricted.pdf", "", std::nullopt, app.documents.tabs.back().document_id, std::nullopt};
     frames.frame();
     ASSERT_NE(modal_window(frames, "password"), nullptr);
     ASSERT_NE(modal_window(frames, "unlock"), nullptr);
@@ -66,13 +66,13 @@ TEST_F(Prompts, BothPasswordPromptsShowOpenPasswordFirstAndEscapeTakesOnlyTheTop
 
     frames.shell.press_key(ImGuiKey_Escape);
     frames.frame();
-    EXPECT_FALSE(app.permissions_request) << "Escape cancels the top-most prompt";
-    EXPECT_TRUE(app.password_request) << "and only that one";
+    EXPECT_FALSE(app.requests.permissions_request) << "Escape cancels the top-most prompt";
+    EXPECT_TRUE(app.requests.password_request) << "and only that one";
     frames.frame();  // the key goes up
     frames.shell.press_key(ImGuiKey_Escape);
     frames.frame();
-    EXPECT_FALSE(app.password_request) << "the next Escape reaches the one left";
-    EXPECT_TRUE(app.tabs.size() == 1) << "a cancelled open adds no tab";
+    EXPECT_FALSE(app.requests.password_request) << "the next Escape reaches the one left";
+    EXPECT_TRUE(app.documents.tabs.size() == 1) << "a cancelled open adds no tab";
 }
 
 TEST_F(Prompts, TypedTextStaysAWrongPasswordComesBackEmptyWithTheErrorAndTheRightOneOpens) {
@@ -81,20 +81,21 @@ TEST_F(Prompts, TypedTextStaysAWrongPasswordComesBackEmptyWithTheErrorAndTheRigh
     testing::type_text(frames, "wro");
     testing::type_text(frames, "ng");
     frames.frame();
-    EXPECT_EQ(app.password_request->password, "wrong") << "kept from frame to frame";
+    EXPECT_EQ(app.requests.password_request->password, "wrong") << "kept from frame to frame";
 
     frames.shell.press_key(ImGuiKey_Enter);
-    frames_until([&] { return app.password_request && app.password_request->message; });
-    EXPECT_EQ(app.password_request->password, "") << "the field is empty again";
-    EXPECT_EQ(app.password_request->message, "Incorrect password. Try again.");
+    frames_until(
+        [&] { return app.requests.password_request && app.requests.password_request->message; });
+    EXPECT_EQ(app.requests.password_request->password, "") << "the field is empty again";
+    EXPECT_EQ(app.requests.password_request->message, "Incorrect password. Try again.");
     frames.frame();  // the prompt is back and its field takes the keyboard
     testing::type_text(frames, "sec");
-    EXPECT_EQ(app.password_request->message, "Incorrect password. Try again.")
+    EXPECT_EQ(app.requests.password_request->message, "Incorrect password. Try again.")
         << "typing leaves the error until the next answer";
     testing::type_text(frames, "ret");
-    EXPECT_EQ(app.password_request->password, "secret");
+    EXPECT_EQ(app.requests.password_request->password, "secret");
     click_at(frames, password_button(0));
-    frames_until([&] { return !app.password_request && app.tabs.size() == 1; });
+    frames_until([&] { return !app.requests.password_request && app.documents.tabs.size() == 1; });
     EXPECT_EQ(testing::active_file_name(app), "locked.pdf");
 }
 
@@ -102,15 +103,16 @@ TEST_F(Prompts, EnterConfirmsAnEmptyFieldAndTheBackdropCancels) {
     protected_file_waits();
     frames.frame();
     frames.shell.press_key(ImGuiKey_Enter);
-    frames_until([&] { return app.password_request && app.password_request->message; });
-    EXPECT_EQ(app.password_request->message, "Incorrect password. Try again.")
+    frames_until(
+        [&] { return app.requests.password_request && app.requests.password_request->message; });
+    EXPECT_EQ(app.requests.password_request->message, "Incorrect password. Try again.")
         << "the empty password was tried";
 
     frames.frame();
     frames.shell.click(kBackdrop);
     frames.frame();
-    EXPECT_FALSE(app.password_request) << "a click on the dimmed backdrop is Cancel";
-    EXPECT_TRUE(app.tabs.empty());
+    EXPECT_FALSE(app.requests.password_request) << "a click on the dimmed backdrop is Cancel";
+    EXPECT_TRUE(app.documents.tabs.empty());
 }
 
 TEST(SavePrompt, LongNamesAreCutByCharacters) {
@@ -151,8 +153,8 @@ TEST(ExternalLinkRequest, LettersOfOtherAlphabetsAreWarnedAbout) {
 
 TEST_F(Prompts, BackdropAnswersEachPromptNegatively) {
     frames.add_document("a.pdf");
-    app.active_tab = 0;
-    const DocumentId id = app.tabs[0].document_id;
+    app.documents.active_tab = 0;
+    const DocumentId id = app.documents.tabs[0].document_id;
     struct Case {
         const char* window;
         std::function<void()> raise;
@@ -160,15 +162,15 @@ TEST_F(Prompts, BackdropAnswersEachPromptNegatively) {
     };
     const Case cases[] = {
         {"link_prompt",
-         [&] { app.pending_external_link = ExternalLinkRequest{"https://example.org"}; },
-         [&] { return app.pending_external_link.has_value(); }},
+         [&] { app.requests.pending_external_link = ExternalLinkRequest{"https://example.org"}; },
+         [&] { return app.requests.pending_external_link.has_value(); }},
         {"remote_link_prompt",
          [&] {
-             app.pending_linked_pdf = LinkedPdfRequest{"/tmp/b.pdf", {}, id};
+             app.requests.pending_linked_pdf = LinkedPdfRequest{"/tmp/b.pdf", {}, id};
          },
-         [&] { return app.pending_linked_pdf.has_value(); }},
-        {"full_screen_prompt", [&] { app.full_screen_request = id; },
-         [&] { return app.full_screen_request.has_value(); }},
+         [&] { return app.requests.pending_linked_pdf.has_value(); }},
+        {"full_screen_prompt", [&] { app.documents.full_screen_request = id; },
+         [&] { return app.documents.full_screen_request.has_value(); }},
     };
     for (const Case& c : cases) {
         c.raise();
@@ -177,59 +179,60 @@ TEST_F(Prompts, BackdropAnswersEachPromptNegatively) {
         frames.shell.click(kBackdrop);
         frames.frame();
         EXPECT_FALSE(c.pending()) << c.window << ": declined and forgotten";
-        EXPECT_FALSE(app.full_screen) << c.window;
+        EXPECT_FALSE(app.chrome.full_screen) << c.window;
         EXPECT_FALSE(app.notice.notice) << c.window << ": nothing was opened";
-        EXPECT_EQ(app.tabs.size(), 1u) << c.window;
+        EXPECT_EQ(app.documents.tabs.size(), 1u) << c.window;
     }
 }
 
 TEST_F(Prompts, AcceptedLinkOpensNothingAndFullScreenNeedsItsDocument) {
     frames.add_document("a.pdf");
     frames.add_document("b.pdf");
-    app.active_tab = 1;
-    app.pending_external_link = ExternalLinkRequest{"https://example.org", LinkSource::Button};
+    app.documents.active_tab = 1;
+    app.requests.pending_external_link =
+        ExternalLinkRequest{"https://example.org", LinkSource::Button};
     frames.frame();
     frames.frame();
     const std::string cancel(tr("Cancel")), open(tr("Open link"));
     const RowButton link_row[] = {{cancel, true}, {open, false}};
     click_at(frames, testing::row_button_centre(frames, "link_prompt", link_row, 1));
-    EXPECT_FALSE(app.pending_external_link);
+    EXPECT_FALSE(app.requests.pending_external_link);
     EXPECT_EQ(app.notice.notice, "External links are disabled in Tessolan Local");
 
     // The requesting tab closes while the prompt shows: accepting changes nothing.
-    app.full_screen_request = app.tabs[0].document_id;
+    app.documents.full_screen_request = app.documents.tabs[0].document_id;
     frames.frame();
     frames.frame();
     ASSERT_NE(modal_window(frames, "full_screen_prompt"), nullptr);
     const std::string not_now(tr("Not now")), full(tr("Full Screen"));
     const RowButton full_row[] = {{not_now, true}, {full, false}};
     const ImVec2 accept = testing::row_button_centre(frames, "full_screen_prompt", full_row, 1);
-    engine::close_session(app.engine, app.tabs[0].document_id);
+    engine::close_session(app.documents.engine, app.documents.tabs[0].document_id);
     frames.shell.click(accept);
     frames.frame();
-    EXPECT_FALSE(app.full_screen_request) << "dropped unseen";
-    EXPECT_FALSE(app.full_screen);
+    EXPECT_FALSE(app.documents.full_screen_request) << "dropped unseen";
+    EXPECT_FALSE(app.chrome.full_screen);
 
-    app.full_screen_request = app.tabs[1].document_id;
+    app.documents.full_screen_request = app.documents.tabs[1].document_id;
     frames.frame();
     frames.frame();
     click_at(frames, testing::row_button_centre(frames, "full_screen_prompt", full_row, 1));
-    EXPECT_FALSE(app.full_screen_request);
-    EXPECT_TRUE(app.full_screen) << "accepted for an open document";
+    EXPECT_FALSE(app.documents.full_screen_request);
+    EXPECT_TRUE(app.chrome.full_screen) << "accepted for an open document";
 }
 
 TEST_F(Prompts, ACloseWithNothingLeftToAskAboutGoesOnUnasked) {
     frames.add_document("gone.pdf");
-    app.pending_close = PendingClose{PendingClose::Target::Tab, 999};  // no tab shows it
+    app.requests.pending_close = PendingClose{PendingClose::Target::Tab, 999};  // no tab shows it
     frames.frame();
-    EXPECT_FALSE(app.pending_close);
+    EXPECT_FALSE(app.requests.pending_close);
     EXPECT_EQ(modal_window(frames, "save_prompt"), nullptr);
-    EXPECT_EQ(app.tabs.size(), 1u);
+    EXPECT_EQ(app.documents.tabs.size(), 1u);
 
-    app.pending_close = PendingClose{PendingClose::Target::Window, 0};  // nothing unsaved
+    app.requests.pending_close = PendingClose{PendingClose::Target::Window, 0};  // nothing unsaved
     frames.frame();
-    EXPECT_FALSE(app.pending_close);
-    EXPECT_TRUE(app.quit_confirmed) << "the window closes";
+    EXPECT_FALSE(app.requests.pending_close);
+    EXPECT_TRUE(app.documents.quit_confirmed) << "the window closes";
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ constexpr std::array<std::string_view, 5> kTabs{"Description", "Initial View", "
                                                 "Advanced"};
 
 const engine::Session* active_properties_session(const App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     return tab ? session_of(app, tab->document_id) : nullptr;
 }
 
@@ -182,7 +182,7 @@ void advanced_tab(const App& app, const engine::Session& session, InitialViewEdi
 // True when Return was pressed in a description field.
 bool tab_rows(App& app, const engine::Session& session, std::uint8_t tab,
               const ThemePalette& palette, DialogOutcome& outcome) {
-    PropertyDialogStates& states = app.property_dialogs;
+    PropertyDialogStates& states = app.dialogs.property_dialogs;
     DescriptionEdits* description =
         states.description_edits && states.description_edits->document == session.id
             ? &*states.description_edits
@@ -216,13 +216,13 @@ bool tab_rows(App& app, const engine::Session& session, std::uint8_t tab,
 }  // namespace
 
 void prepare_properties_buffers(App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
-    if (app.dialog && app.dialog->payload == kFontsTab)
-        engine::refresh_structure_summary(app.engine, tab->document_id);
+    if (app.requests.dialog && app.requests.dialog->payload == kFontsTab)
+        engine::refresh_structure_summary(app.documents.engine, tab->document_id);
     const engine::Session* session = session_of(app, tab->document_id);
     if (!session) return;
-    PropertyDialogStates& states = app.property_dialogs;
+    PropertyDialogStates& states = app.dialogs.property_dialogs;
     if (!states.description_edits || states.description_edits->document != session->id) {
         DescriptionEdits edits{session->id, {}};
         for (std::size_t i = 0; i < kDescriptionKeys.size(); ++i)
@@ -234,8 +234,8 @@ void prepare_properties_buffers(App& app) {
 }
 
 void drop_properties_buffers(App& app) {
-    app.property_dialogs.description_edits.reset();
-    app.property_dialogs.initial_view_edits.reset();
+    app.dialogs.property_dialogs.description_edits.reset();
+    app.dialogs.property_dialogs.initial_view_edits.reset();
 }
 
 bool same_initial_view(const organize::InitialView& a, const organize::InitialView& b) {
@@ -253,7 +253,7 @@ bool same_initial_view(const organize::InitialView& a, const organize::InitialVi
 
 std::vector<engine::DocumentEdit> pending_properties_edits(const App& app) {
     std::vector<engine::DocumentEdit> edits;
-    const PropertyDialogStates& states = app.property_dialogs;
+    const PropertyDialogStates& states = app.dialogs.property_dialogs;
     if (!states.description_edits) return edits;
     const engine::Session* session = session_of(app, states.description_edits->document);
     if (!session) return edits;
@@ -315,7 +315,7 @@ std::string page_size_text(double width, double height, std::uint8_t units) {
 }
 
 void document_properties_body(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    const std::uint8_t tab = app.dialog ? app.dialog->payload : 0;
+    const std::uint8_t tab = app.requests.dialog ? app.requests.dialog->payload : 0;
     card_text(tr("Document Properties"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(8.0f);
     properties_tab_row(tab, outcome.kind_after);

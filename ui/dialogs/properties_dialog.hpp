@@ -9,8 +9,8 @@
 
 #include "engine/document_edit.hpp"
 #include "organize/initial_view.hpp"
-#include "ui/commands/dialog_kind.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/requests/dialog_kind.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {

@@ -37,17 +37,18 @@ class PropertiesDialog : public ::testing::Test {
   protected:
     void SetUp() override {
         frames.start();
-        id = engine::testing::open_in(app.engine, titled_pdf("Report"));
-        app.tabs.push_back(new_tab(id, session_pages(session()), app.default_view));
-        app.active_tab = 0;
+        id = engine::testing::open_in(app.documents.engine, titled_pdf("Report"));
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(session()), app.documents.default_view));
+        app.documents.active_tab = 0;
     }
-    engine::Session& session() { return *engine::find_session(app.engine, id); }
+    engine::Session& session() { return *engine::find_session(app.documents.engine, id); }
     void open(std::uint8_t tab = 0) {
-        app.dialog = DialogKind{Dialog::Properties, tab};
+        app.requests.dialog = DialogKind{Dialog::Properties, tab};
         frames.frame();
         frames.frame();
     }
-    std::string& title() { return app.property_dialogs.description_edits->values[0]; }
+    std::string& title() { return app.dialogs.property_dialogs.description_edits->values[0]; }
     AppFrames frames;
     App& app = frames.app;
     engine::DocumentId id = 0;
@@ -55,9 +56,9 @@ class PropertiesDialog : public ::testing::Test {
 
 TEST_F(PropertiesDialog, BuffersFollowTheActiveDocumentAndTheFooterTheDifferences) {
     open(4);
-    ASSERT_TRUE(app.property_dialogs.description_edits) << "filled even from another tab";
+    ASSERT_TRUE(app.dialogs.property_dialogs.description_edits) << "filled even from another tab";
     EXPECT_EQ(title(), "Report");
-    EXPECT_EQ(app.property_dialogs.description_edits->values[1], "Ann");
+    EXPECT_EQ(app.dialogs.property_dialogs.description_edits->values[1], "Ann");
     EXPECT_TRUE(pending_properties_edits(app).empty()) << "nothing typed yet";
 
     struct Case {
@@ -82,20 +83,21 @@ TEST_F(PropertiesDialog, BuffersFollowTheActiveDocumentAndTheFooterTheDifference
     EXPECT_EQ(title(), "Typed");
 
     // Another document in the active tab refills the buffers.
-    const engine::DocumentId other = engine::testing::open_in(app.engine, titled_pdf("Other"));
-    app.tabs.push_back(new_tab(other, {}, app.default_view));
-    app.active_tab = 1;
+    const engine::DocumentId other =
+        engine::testing::open_in(app.documents.engine, titled_pdf("Other"));
+    app.documents.tabs.push_back(new_tab(other, {}, app.documents.default_view));
+    app.documents.active_tab = 1;
     frames.frame();
     EXPECT_EQ(title(), "Other");
-    EXPECT_EQ(app.property_dialogs.initial_view_edits->document, other);
+    EXPECT_EQ(app.dialogs.property_dialogs.initial_view_edits->document, other);
 }
 
 TEST_F(PropertiesDialog, EveryTabDrawsAndLooksChangeNothing) {
     for (std::uint8_t tab = 0; tab < 5; ++tab) {
         open(tab);
         ASSERT_NE(testing::modal_window(frames, "dialog"), nullptr) << +tab;
-        ASSERT_TRUE(app.dialog);
-        EXPECT_EQ(app.dialog->payload, tab);
+        ASSERT_TRUE(app.requests.dialog);
+        EXPECT_EQ(app.requests.dialog->payload, tab);
     }
     EXPECT_TRUE(pending_properties_edits(app).empty());
     EXPECT_TRUE(session().undo.empty());
@@ -103,7 +105,7 @@ TEST_F(PropertiesDialog, EveryTabDrawsAndLooksChangeNothing) {
 
 TEST_F(PropertiesDialog, OnlyTheInitialViewChangedIsExactlyOneEdit) {
     open(1);
-    organize::InitialView& view = app.property_dialogs.initial_view_edits->view;
+    organize::InitialView& view = app.dialogs.property_dialogs.initial_view_edits->view;
     view.page_layout = PageLayout::TwoColumnLeft;
     const auto edits = pending_properties_edits(app);
     ASSERT_EQ(edits.size(), 1u);
@@ -142,24 +144,25 @@ TEST(InitialViewComparison, ZoomOnlyForCustomAndLanguageAbsentOnlyEqualsAbsent) 
 }
 
 TEST_F(PropertiesDialog, OkWritesTitleAndLayoutAsOneUndoStepThatQpdfReadsBack) {
-    id = engine::testing::open_in(app.engine, titled_pdf("Draft"));
-    app.tabs[0] = new_tab(id, session_pages(session()), app.default_view);
+    id = engine::testing::open_in(app.documents.engine, titled_pdf("Draft"));
+    app.documents.tabs[0] = new_tab(id, session_pages(session()), app.documents.default_view);
     // As typed before the window shows: the field that has the keyboard
     // keeps its own copy while it is active.
-    app.property_dialogs.description_edits = DescriptionEdits{id, {"Report ", "Ann", "", ""}};
+    app.dialogs.property_dialogs.description_edits =
+        DescriptionEdits{id, {"Report ", "Ann", "", ""}};
     open(0);
-    app.property_dialogs.initial_view_edits->view.page_layout = PageLayout::TwoColumnLeft;
+    app.dialogs.property_dialogs.initial_view_edits->view.page_layout = PageLayout::TwoColumnLeft;
     frames.frame();
     const std::string ok(tr("OK")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{ok, true}, {cancel, false}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
-    EXPECT_FALSE(app.dialog);
-    EXPECT_FALSE(app.property_dialogs.description_edits) << "dropped with the dialog";
+    EXPECT_FALSE(app.requests.dialog);
+    EXPECT_FALSE(app.dialogs.property_dialogs.description_edits) << "dropped with the dialog";
     ASSERT_FALSE(session().edit_error) << *session().edit_error;
     ASSERT_EQ(session().undo.size(), 1u);
     EXPECT_EQ(session().undo.back().label.text, "Change document properties");
 
-    const auto saved = engine::save_rewritten(app.engine, id);
+    const auto saved = engine::save_rewritten(app.documents.engine, id);
     ASSERT_TRUE(saved) << saved.error().message();
     EXPECT_QPDF_ACCEPTS(**saved);
     cos::testing::TempFile file(**saved);
@@ -169,8 +172,8 @@ TEST_F(PropertiesDialog, OkWritesTitleAndLayoutAsOneUndoStepThatQpdfReadsBack) {
     EXPECT_NE(json.find("\"/Title\": \"u:Report\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"/PageLayout\": \"/TwoColumnLeft\""), std::string::npos) << json;
 
-    ASSERT_TRUE(engine::undo_edit(app.engine, id));
-    const auto reverted = engine::save_rewritten(app.engine, id);
+    ASSERT_TRUE(engine::undo_edit(app.documents.engine, id));
+    const auto reverted = engine::save_rewritten(app.documents.engine, id);
     ASSERT_TRUE(reverted);
     cos::testing::TempFile back(**reverted);
     const std::string before =
@@ -185,15 +188,15 @@ TEST_F(PropertiesDialog, NothingChangedShowsCloseAndAppliesNothing) {
     const std::string close(tr("Close"));
     const RowButton buttons[] = {{close, true}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.dialog);
     EXPECT_TRUE(session().undo.empty());
 }
 
 TEST_F(PropertiesDialog, WithoutAnActiveDocumentNoBuffersAndNoEdits) {
-    app.active_tab.reset();
+    app.documents.active_tab.reset();
     open(0);
-    EXPECT_FALSE(app.property_dialogs.description_edits);
-    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    EXPECT_FALSE(app.dialogs.property_dialogs.description_edits);
+    DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
     outcome.properties_confirmed = outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
     EXPECT_TRUE(session().undo.empty());

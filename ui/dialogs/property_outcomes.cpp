@@ -104,18 +104,19 @@ std::string renamed_field(std::string_view old_full_name, std::string_view new_p
 }
 
 void open_field_properties(App& app, std::string_view field, std::uint32_t widget) {
-    app.property_dialogs.field_props = FieldPropertiesState{std::string(field), widget, {}};
-    app.dialog = DialogKind{Dialog::FieldProps, 0};
+    app.dialogs.property_dialogs.field_props = FieldPropertiesState{std::string(field), widget, {}};
+    app.requests.dialog = DialogKind{Dialog::FieldProps, 0};
 }
 
 void apply_shared_field_properties_outcome(App& app, DialogOutcome& outcome) {
-    std::optional<SharedFieldPropertiesState>& state = app.property_dialogs.bulk_field_props;
+    std::optional<SharedFieldPropertiesState>& state =
+        app.dialogs.property_dialogs.bulk_field_props;
     if (!state) {
         outcome.close_requested = false;
         return;
     }
     const auto message = [&]() -> std::optional<std::string> {
-        const DocumentTab* tab = active_document_tab(app);
+        const DocumentTab* tab = active_document_tab(app.documents);
         if (!tab || tab->document_id != state->document)
             return "The document changed while you were editing field properties.";
         const engine::Session* session = session_of(app, state->document);
@@ -133,19 +134,20 @@ void apply_shared_field_properties_outcome(App& app, DialogOutcome& outcome) {
 
 void apply_field_properties_outcome(App& app) {
     const std::optional<FieldPropertiesState> state =
-        std::exchange(app.property_dialogs.field_props, std::nullopt);
+        std::exchange(app.dialogs.property_dialogs.field_props, std::nullopt);
     if (!state) return;
     std::optional<forms::FieldPropertyChanges> changes = field_properties_command(*state);
     if (!changes) return;
     const std::string new_name =
         changes->name ? renamed_field(state->full_name, *changes->name) : state->full_name;
     if (!apply_edit(app, edits::SetFieldProperties{state->full_name, std::move(*changes)})) return;
-    if (DocumentTab* tab = active_document_tab(app))
+    if (DocumentTab* tab = active_document_tab(app.documents))
         tab->selected_field = std::pair(new_name, state->widget);
 }
 
 void apply_comment_properties_outcome(App& app) {
-    const std::optional<CommentPropsState> state = std::exchange(app.comment_props, std::nullopt);
+    const std::optional<CommentPropsState> state =
+        std::exchange(app.dialogs.comment_props, std::nullopt);
     if (!state) return;
     // The comment is named by its place: after a reload that place may
     // hold another comment.
@@ -168,7 +170,7 @@ void apply_document_properties_outcome(App& app) {
 }
 
 void apply_alt_text_outcome(App& app) {
-    const AltTextState state = std::exchange(app.property_dialogs.alt_text, AltTextState{});
+    const AltTextState state = std::exchange(app.dialogs.property_dialogs.alt_text, AltTextState{});
     if (!state.active) return;
     const PickBinding binding{PickBinding::Tag::Bound, state.document, state.edit_counter};
     std::vector<engine::DocumentEdit> list = alt_text_edits(state);

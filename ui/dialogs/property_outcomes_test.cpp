@@ -111,11 +111,11 @@ class CommentPropsOutcome : public ::testing::Test {
     void SetUp() override {
         index = f.add(annot::kinds::Rectangle{{10, 10}, {80, 60}});
         open_comment_properties(f.app, 0, index);
-        ASSERT_TRUE(f.app.comment_props);
+        ASSERT_TRUE(f.app.dialogs.comment_props);
     }
     void confirm() {
-        f.app.dialog = DialogKind{Dialog::CommentProps, 0};
-        DialogOutcome outcome = fresh_outcome(*f.app.dialog);
+        f.app.requests.dialog = DialogKind{Dialog::CommentProps, 0};
+        DialogOutcome outcome = fresh_outcome(*f.app.requests.dialog);
         outcome.comment_props_confirmed = outcome.close_requested = true;
         apply_dialog_outcome(f.app, outcome, false);
     }
@@ -125,15 +125,15 @@ class CommentPropsOutcome : public ::testing::Test {
 
 TEST_F(CommentPropsOutcome, OneChangeHasItsOwnLabelAndSeveralAreOneBatch) {
     const std::size_t before = f.session().undo.size();
-    f.app.comment_props->edited.locked = true;
+    f.app.dialogs.comment_props->edited.locked = true;
     confirm();
-    EXPECT_FALSE(f.app.comment_props) << "taken by the step";
+    EXPECT_FALSE(f.app.dialogs.comment_props) << "taken by the step";
     ASSERT_EQ(f.session().undo.size(), before + 1);
     EXPECT_EQ(f.session().undo.back().label.text, "Lock comment");
 
     open_comment_properties(f.app, 0, index);
-    f.app.comment_props->edited.locked = false;
-    f.app.comment_props->edited.colour = annot::Rgb{1, 0, 0};
+    f.app.dialogs.comment_props->edited.locked = false;
+    f.app.dialogs.comment_props->edited.colour = annot::Rgb{1, 0, 0};
     confirm();
     ASSERT_EQ(f.session().undo.size(), before + 2);
     EXPECT_EQ(f.session().undo.back().label.text, "Change comment properties");
@@ -145,14 +145,14 @@ TEST_F(CommentPropsOutcome, OneChangeHasItsOwnLabelAndSeveralAreOneBatch) {
 
 TEST_F(CommentPropsOutcome, UntouchedOrWithinAMillionthAddsNoUndoStep) {
     const std::size_t before = f.session().undo.size();
-    f.app.comment_props->edited.opacity -= 0.0000005;
+    f.app.dialogs.comment_props->edited.opacity -= 0.0000005;
     confirm();
     EXPECT_EQ(f.session().undo.size(), before);
 }
 
 TEST_F(CommentPropsOutcome, MakeDefaultStoresTheLookForTheTool) {
-    f.app.comment_props->edited.colour = annot::Rgb{0, 1, 0};
-    f.app.comment_props->make_default = true;
+    f.app.dialogs.comment_props->edited.colour = annot::Rgb{0, 1, 0};
+    f.app.dialogs.comment_props->make_default = true;
     confirm();
     EXPECT_EQ(tool_style(f.app.comment_tools, CommentKind::Rectangle).color, (Rgb01{0, 1, 0}));
     ASSERT_TRUE(f.app.notice.notice);
@@ -160,13 +160,13 @@ TEST_F(CommentPropsOutcome, MakeDefaultStoresTheLookForTheTool) {
 }
 
 TEST_F(CommentPropsOutcome, AReloadWhileTheDialogIsOpenLeavesTheFileAsReloaded) {
-    const engine::DocumentId id = f.app.tabs[0].document_id;
-    const auto saved = engine::save_rewritten(f.app.engine, id);
+    const engine::DocumentId id = f.app.documents.tabs[0].document_id;
+    const auto saved = engine::save_rewritten(f.app.documents.engine, id);
     ASSERT_TRUE(saved);
-    ASSERT_TRUE(engine::reload_changed_file(f.app.engine, id, *saved));
+    ASSERT_TRUE(engine::reload_changed_file(f.app.documents.engine, id, *saved));
     const auto reloaded = annot::read_comment_style(*f.session().document, 0, index);
-    f.app.comment_props->edited.colour = annot::Rgb{1, 0, 0};
-    f.app.comment_props->edited.locked = true;
+    f.app.dialogs.comment_props->edited.colour = annot::Rgb{1, 0, 0};
+    f.app.dialogs.comment_props->edited.locked = true;
     confirm();
     EXPECT_EQ(f.app.notice.notice, std::string(kDialogDocumentChanged));
     EXPECT_TRUE(f.session().undo.empty());
@@ -184,39 +184,39 @@ TEST(FieldPropertiesOutcome, AFieldRemovedMeanwhileIsRefusedAndTheStateReleased)
     testing::CommentApp f;
     FieldPropertiesState state{"gone", 0, {}};
     state.changes.tooltip = "Hint";
-    f.app.property_dialogs.field_props = state;
-    f.app.dialog = DialogKind{Dialog::FieldProps, 0};
-    DialogOutcome outcome = fresh_outcome(*f.app.dialog);
+    f.app.dialogs.property_dialogs.field_props = state;
+    f.app.requests.dialog = DialogKind{Dialog::FieldProps, 0};
+    DialogOutcome outcome = fresh_outcome(*f.app.requests.dialog);
     outcome.field_props_confirmed = outcome.close_requested = true;
     apply_dialog_outcome(f.app, outcome, false);
-    EXPECT_FALSE(f.app.property_dialogs.field_props);
+    EXPECT_FALSE(f.app.dialogs.property_dialogs.field_props);
     EXPECT_TRUE(f.session().undo.empty());
     ASSERT_TRUE(f.app.notice.notice);
     EXPECT_NE(f.app.notice.notice->find("gone"), std::string::npos) << *f.app.notice.notice;
-    EXPECT_FALSE(f.app.tabs[0].selected_field);
+    EXPECT_FALSE(f.app.documents.tabs[0].selected_field);
 }
 
 TEST(SharedFieldPropertiesOutcome, AMessageKeepsTheDialogOpenWithItInside) {
     testing::CommentApp f;
-    f.app.dialog = DialogKind{Dialog::BulkFieldProps, 0};
+    f.app.requests.dialog = DialogKind{Dialog::BulkFieldProps, 0};
     const auto confirm = [&] {
-        DialogOutcome outcome = fresh_outcome(*f.app.dialog);
+        DialogOutcome outcome = fresh_outcome(*f.app.requests.dialog);
         outcome.bulk_field_props_confirmed = true;
         apply_dialog_outcome(f.app, outcome, false);
     };
     confirm();
-    EXPECT_TRUE(f.app.dialog) << "no state: stays open";
+    EXPECT_TRUE(f.app.requests.dialog) << "no state: stays open";
 
-    f.app.property_dialogs.bulk_field_props = SharedFieldPropertiesState{9999, {"a"}, {}};
+    f.app.dialogs.property_dialogs.bulk_field_props = SharedFieldPropertiesState{9999, {"a"}, {}};
     confirm();
-    ASSERT_TRUE(f.app.dialog);
-    EXPECT_EQ(f.app.property_dialogs.bulk_field_props->error,
+    ASSERT_TRUE(f.app.requests.dialog);
+    EXPECT_EQ(f.app.dialogs.property_dialogs.bulk_field_props->error,
               "The document changed while you were editing field properties.");
 
-    f.app.property_dialogs.bulk_field_props->document = f.app.tabs[0].document_id;
+    f.app.dialogs.property_dialogs.bulk_field_props->document = f.app.documents.tabs[0].document_id;
     confirm();
-    EXPECT_FALSE(f.app.dialog) << "nothing to change: success closes";
-    EXPECT_FALSE(f.app.property_dialogs.bulk_field_props) << "released with the dialog";
+    EXPECT_FALSE(f.app.requests.dialog) << "nothing to change: success closes";
+    EXPECT_FALSE(f.app.dialogs.property_dialogs.bulk_field_props) << "released with the dialog";
 }
 
 TEST(AltTextOutcome, EditsFollowTheFiguresAndAChangedDocumentDropsThem) {
@@ -236,15 +236,15 @@ TEST(AltTextOutcome, EditsFollowTheFiguresAndAChangedDocumentDropsThem) {
     EXPECT_EQ(list[1].as<edits::MarkFigureDecorative>()->element, 9u);
 
     testing::CommentApp f;
-    state.document = f.app.tabs[0].document_id;
+    state.document = f.app.documents.tabs[0].document_id;
     state.edit_counter = f.session().edit_count + 1;  // an edit since the figures were read
-    f.app.property_dialogs.alt_text = state;
-    f.app.dialog = DialogKind{Dialog::AltText, 0};
-    DialogOutcome outcome = fresh_outcome(*f.app.dialog);
+    f.app.dialogs.property_dialogs.alt_text = state;
+    f.app.requests.dialog = DialogKind{Dialog::AltText, 0};
+    DialogOutcome outcome = fresh_outcome(*f.app.requests.dialog);
     outcome.alt_text_confirmed = outcome.close_requested = true;
     apply_dialog_outcome(f.app, outcome, false);
-    EXPECT_FALSE(f.app.property_dialogs.alt_text.active) << "taken, an empty one left";
-    EXPECT_TRUE(f.app.property_dialogs.alt_text.figures.empty());
+    EXPECT_FALSE(f.app.dialogs.property_dialogs.alt_text.active) << "taken, an empty one left";
+    EXPECT_TRUE(f.app.dialogs.property_dialogs.alt_text.figures.empty());
     EXPECT_EQ(f.app.notice.notice, std::string(kDialogDocumentChanged));
     EXPECT_TRUE(f.session().undo.empty());
 }

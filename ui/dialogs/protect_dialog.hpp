@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "engine/document_edit.hpp"
-#include "ui/commands/tool_states.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/tool_states.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
 

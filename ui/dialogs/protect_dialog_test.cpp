@@ -111,14 +111,14 @@ class ProtectFrames : public ::testing::Test {
   protected:
     void SetUp() override {
         frames.start();
-        app.dialog = DialogKind{Dialog::Protect, 0};
+        app.requests.dialog = DialogKind{Dialog::Protect, 0};
     }
     AppFrames frames;
     App& app = frames.app;
 };
 
 TEST_F(ProtectFrames, AnRc4LevelEncryptsTheMetadataAgainAfterTheFrame) {
-    ProtectDialogState& state = app.tool_dialogs.protect;
+    ProtectDialogState& state = app.dialogs.tool_dialogs.protect;
     state.advanced_open = true;
     state.encrypt_metadata = false;
     state.compatibility = 1;
@@ -132,7 +132,7 @@ TEST_F(ProtectFrames, AnRc4LevelEncryptsTheMetadataAgainAfterTheFrame) {
     state.compatibility = 0;
     frames.frame();
     EXPECT_TRUE(state.encrypt_metadata) << "also with the options folded away";
-    ASSERT_TRUE(app.dialog) << "looking does not close it";
+    ASSERT_TRUE(app.requests.dialog) << "looking does not close it";
 }
 
 std::string run(const std::string& command) {
@@ -150,17 +150,17 @@ std::string run(const std::string& command) {
 std::string protected_copy(const std::filesystem::path& folder, const ProtectDialogState& state) {
     App app = default_app();
     open_paths(app, testing::write_pdf(folder / "plain.pdf", 2));
-    EXPECT_EQ(app.tabs.size(), 1u);
-    app.tool_dialogs.protect = state;
-    app.dialog = DialogKind{Dialog::Protect, 0};
-    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    EXPECT_EQ(app.documents.tabs.size(), 1u);
+    app.dialogs.tool_dialogs.protect = state;
+    app.requests.dialog = DialogKind{Dialog::Protect, 0};
+    DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
     outcome.protect_confirmed = outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
     EXPECT_EQ(app.notice.notice, "Password protection will be applied when you save");
     const std::string copy = (folder / ("copy-" + std::to_string(state.compatibility) +
                                         (state.for_viewing ? "v" : "e") + ".pdf"))
                                  .string();
-    EXPECT_TRUE(save_tab(app, app.tabs[0].document_id, copy, true)) << *app.notice.notice;
+    EXPECT_TRUE(save_tab(app, app.documents.tabs[0].document_id, copy, true)) << *app.notice.notice;
     return copy;
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "ui/app/app.hpp"
+#include "ui/app/opening.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/recovery/recovery_app.hpp"
@@ -39,7 +40,7 @@ void recovery_heading(const ThemePalette& palette) {
 void recovery_rows(const App& app, std::uint64_t now, const ThemePalette& palette) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9.0f, 3.0f));
     if (ImGui::BeginTable("recoverable", 2, ImGuiTableFlags_SizingFixedFit)) {
-        for (const RecoveryMeta& meta : app.recovery_candidates) {
+        for (const RecoveryMeta& meta : app.recovery.candidates) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             card_label(meta.name, FontId{13.0f, FontFamily::Medium}, palette.text_primary);
@@ -67,11 +68,11 @@ void recovery_prompt_body(const App& app, const ThemePalette& palette) {
 
 void apply_recovery_choice(App& app, RecoveryChoice choice) {
     std::vector<std::string> keys;
-    for (const RecoveryMeta& meta : app.recovery_candidates) keys.push_back(meta.key);
+    for (const RecoveryMeta& meta : app.recovery.candidates) keys.push_back(meta.key);
     if (choice == RecoveryChoice::Recover) {
         recover_chosen_documents(app, keys);
     } else {
-        discard_all_recovery_snapshots(app, keys);
+        discard_all_recovery_snapshots(app.recovery, keys);
     }
 }
 

@@ -97,12 +97,12 @@ std::string rotate_direction_text(std::int64_t degrees) {
 }
 
 void open_rotate_pages_dialog(App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
-    RotatePagesState& state = app.dialog_states.rotate_pages;
+    RotatePagesState& state = app.dialogs.dialog_states.rotate_pages;
     state.rotate_to = std::max<std::uint64_t>(tab->view.page_count, 1);
     state.rotate_page_choice = tab->selected_pages.empty() ? 0 : 1;
-    app.dialog = DialogKind{Dialog::RotatePages, 0};
+    app.requests.dialog = DialogKind{Dialog::RotatePages, 0};
 }
 
 void rotate_body(RotatePagesState& state, std::uint64_t page_count, DialogOutcome& outcome,

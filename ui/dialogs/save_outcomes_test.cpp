@@ -48,18 +48,18 @@ class ChangedOnDisk : public ::testing::Test {
     void SetUp() override {
         path = testing::write_pdf(folder.path() / "doc.pdf", 2);
         open_paths(app, path);
-        ASSERT_EQ(app.tabs.size(), 1u);
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
         ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
         // Someone else writes the file: another size, so its stamp differs
         // whatever the clock's resolution.
         theirs = read_all(testing::write_pdf(folder.path() / "theirs.pdf", 3));
         testing::write_file(path, theirs);
         EXPECT_FALSE(save_tab_command(app, 0, false, [this](App&) { ++saved_calls; }));
-        ASSERT_TRUE(app.pending_save);
-        ASSERT_EQ(app.dialog, (DialogKind{Dialog::OverwriteChanged, 0}));
+        ASSERT_TRUE(app.requests.pending_save);
+        ASSERT_EQ(app.requests.dialog, (DialogKind{Dialog::OverwriteChanged, 0}));
     }
     void answer(void (*fill)(DialogOutcome&), bool close_test = false) {
-        DialogOutcome outcome = fresh_outcome(*app.dialog);
+        DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
         fill(outcome);
         apply_dialog_outcome(app, outcome, close_test);
     }
@@ -72,23 +72,23 @@ class ChangedOnDisk : public ::testing::Test {
 
 TEST_F(ChangedOnDisk, CancelAndEscapeLeaveTheirFileAlone) {
     answer([](DialogOutcome& o) { o.close_requested = true; });
-    EXPECT_FALSE(app.pending_save);
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.pending_save);
+    EXPECT_FALSE(app.requests.dialog);
     EXPECT_EQ(read_all(path), theirs);
     EXPECT_EQ(saved_calls, 0);
 
     EXPECT_FALSE(save_tab_command(app, 0, false, [this](App&) { ++saved_calls; }));
-    ASSERT_TRUE(app.pending_save) << "it asks again";
+    ASSERT_TRUE(app.requests.pending_save) << "it asks again";
     answer([](DialogOutcome&) {}, true);
-    EXPECT_FALSE(app.pending_save);
+    EXPECT_FALSE(app.requests.pending_save);
     EXPECT_EQ(read_all(path), theirs);
     EXPECT_EQ(saved_calls, 0);
 }
 
 TEST_F(ChangedOnDisk, SaveAnywayWritesOursAndRunsWhatWaited) {
     answer([](DialogOutcome& o) { o.save_over_confirmed = o.close_requested = true; });
-    EXPECT_FALSE(app.pending_save);
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.pending_save);
+    EXPECT_FALSE(app.requests.dialog);
     EXPECT_EQ(saved_calls, 1);
     EXPECT_EQ(app.notice.notice, "Saved doc.pdf");
     const std::string pages = qpdf_pages(path);
@@ -97,15 +97,15 @@ TEST_F(ChangedOnDisk, SaveAnywayWritesOursAndRunsWhatWaited) {
     // The saved file is now the one the document knows: no question.
     ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{1}, 90}));
     EXPECT_TRUE(save_tab_command(app, 0, false));
-    EXPECT_FALSE(app.pending_save);
+    EXPECT_FALSE(app.requests.pending_save);
 }
 
 TEST_F(ChangedOnDisk, SaveAsWritesOnlyTheChosenPath) {
     const std::string chosen = (folder.path() / "elsewhere.pdf").string();
-    app.preset_file_answer = std::vector<std::string>{chosen};
+    app.transfers.preset_file_answer = std::vector<std::string>{chosen};
     answer([](DialogOutcome& o) { o.save_as_confirmed = o.close_requested = true; });
-    EXPECT_FALSE(app.pending_save);
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.pending_save);
+    EXPECT_FALSE(app.requests.dialog);
     run_file_picks(app);
     EXPECT_EQ(saved_calls, 1);
     EXPECT_EQ(read_all(path), theirs);
@@ -115,18 +115,18 @@ TEST_F(ChangedOnDisk, SaveAsWritesOnlyTheChosenPath) {
 }
 
 TEST_F(ChangedOnDisk, SaveAsWithAnotherFileDialogOpenForgetsWhatWaited) {
-    app.file_lists->file_dialog_open = true;
+    app.transfers.file_lists->file_dialog_open = true;
     answer([](DialogOutcome& o) { o.save_as_confirmed = o.close_requested = true; });
     EXPECT_EQ(app.notice.notice, "Another file dialog is still open. Finish with it first.");
-    EXPECT_FALSE(app.pending_save);
-    app.file_lists->file_dialog_open = false;
+    EXPECT_FALSE(app.requests.pending_save);
+    app.transfers.file_lists->file_dialog_open = false;
     run_file_picks(app);
     EXPECT_EQ(saved_calls, 0);
     EXPECT_EQ(read_all(path), theirs);
 }
 
 TEST_F(ChangedOnDisk, ACancelledSaveAsPickDropsWhatWaited) {
-    app.preset_file_answer = std::vector<std::string>{};
+    app.transfers.preset_file_answer = std::vector<std::string>{};
     answer([](DialogOutcome& o) { o.save_as_confirmed = o.close_requested = true; });
     run_file_picks(app);
     EXPECT_EQ(saved_calls, 0);
@@ -134,30 +134,30 @@ TEST_F(ChangedOnDisk, ACancelledSaveAsPickDropsWhatWaited) {
 }
 
 TEST_F(ChangedOnDisk, EscapeWhileClosingKeepsTheDocumentOpenAndUnsaved) {
-    app.pending_save.reset();
-    app.dialog.reset();
+    app.requests.pending_save.reset();
+    app.requests.dialog.reset();
     FakeShell shell;
     request_close_tab(app, 0);
-    ASSERT_TRUE(app.pending_close);
+    ASSERT_TRUE(app.requests.pending_close);
     shell.frame([&](ShellContext& context) { finish_pending_close(app, context, 1); });
-    ASSERT_TRUE(app.pending_save) << "the save asks first";
+    ASSERT_TRUE(app.requests.pending_save) << "the save asks first";
     answer([](DialogOutcome&) {}, true);
-    EXPECT_FALSE(app.pending_save);
-    EXPECT_FALSE(app.pending_close);
-    ASSERT_EQ(app.tabs.size(), 1u) << "the close waited for the save";
+    EXPECT_FALSE(app.requests.pending_save);
+    EXPECT_FALSE(app.requests.pending_close);
+    ASSERT_EQ(app.documents.tabs.size(), 1u) << "the close waited for the save";
     EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
     EXPECT_EQ(read_all(path), theirs);
 }
 
 TEST_F(ChangedOnDisk, SaveAnywayWhileClosingClosesTheTab) {
-    app.pending_save.reset();
-    app.dialog.reset();
+    app.requests.pending_save.reset();
+    app.requests.dialog.reset();
     FakeShell shell;
     request_close_tab(app, 0);
     shell.frame([&](ShellContext& context) { finish_pending_close(app, context, 1); });
-    ASSERT_TRUE(app.pending_save);
+    ASSERT_TRUE(app.requests.pending_save);
     answer([](DialogOutcome& o) { o.save_over_confirmed = o.close_requested = true; });
-    EXPECT_TRUE(app.tabs.empty()) << "saved, then closed";
+    EXPECT_TRUE(app.documents.tabs.empty()) << "saved, then closed";
     EXPECT_NE(qpdf_pages(path).find("/Rotate 90"), std::string::npos);
 }
 
@@ -167,19 +167,20 @@ TEST(Revert, GivesTheSavedVersionBack) {
     const std::string original = read_all(path);
     App app = default_app();
     open_paths(app, path);
-    ASSERT_EQ(app.tabs.size(), 1u);
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
     ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0, 1}, 90}));
-    app.dialog = DialogKind{Dialog::Revert, 0};
-    DialogOutcome outcome = fresh_outcome(*app.dialog);
+    app.requests.dialog = DialogKind{Dialog::Revert, 0};
+    DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
     outcome.revert_confirmed = outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.dialog);
     EXPECT_EQ(app.notice.notice, "Reverted to the last saved version");
     const engine::Session* session = tab_session(app, 0);
     ASSERT_NE(session, nullptr);
     EXPECT_FALSE(session->dirty);
     EXPECT_TRUE(session->undo.empty()) << "the history starts afresh";
-    const auto bytes = engine::save_incremental(app.engine, app.tabs[0].document_id);
+    const auto bytes =
+        engine::save_incremental(app.documents.engine, app.documents.tabs[0].document_id);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string((*bytes)->begin(), (*bytes)->end()), original);
 }

@@ -63,8 +63,8 @@ void draw_save_prompt(std::string_view shown_name, std::string_view full_name, S
 }
 
 void show_save_prompt(App& app, ShellContext& context, bool top_most) {
-    if (!app.pending_close) return;
-    const std::optional<std::size_t> tab = pending_close_tab(app, *app.pending_close);
+    if (!app.requests.pending_close) return;
+    const std::optional<std::size_t> tab = pending_close_tab(app, *app.requests.pending_close);
     const engine::Session* session = tab ? tab_session(app, *tab) : nullptr;
     if (session == nullptr) {
         finish_pending_close(app, context, static_cast<std::uint8_t>(SaveAnswer::DontSave));

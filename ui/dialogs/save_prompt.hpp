@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/dialogs/prompt_records.hpp"
+#include "ui/requests/prompt_records.hpp"
 
 namespace ts::ui {
 

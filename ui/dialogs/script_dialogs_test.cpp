@@ -31,10 +31,10 @@ struct ScriptFrames : AppFrames {
         start();
         app.synchronous_work = true;
         open_paths(app, testing::write_pdf(folder.path() / "form.pdf"));
-        ASSERT_EQ(app.tabs.size(), 1u);
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
     }
     void show(Dialog kind) {
-        app.dialog = DialogKind{kind, 0};
+        app.requests.dialog = DialogKind{kind, 0};
         frame();
         frame();
     }
@@ -47,7 +47,8 @@ struct ScriptFrames : AppFrames {
         testing::click_at(*this, testing::row_button_centre(*this, "dialog", row, index));
     }
     std::vector<forms::DocumentScript> scripts() {
-        const engine::Session* session = engine::find_session(app.engine, app.tabs[0].document_id);
+        const engine::Session* session =
+            engine::find_session(app.documents.engine, app.documents.tabs[0].document_id);
         return forms::document_javascripts(*session->document);
     }
 };
@@ -60,24 +61,24 @@ TEST(JsConsole, RunEchoesTheTrimmedInputAndAnswersThatScriptsAreOff) {
     frames.open_document();
     App& app = frames.app;
     frames.show(Dialog::JsConsole);
-    app.console_input = "   ";
+    app.dialogs.console_input = "   ";
     frames.click_footer(kConsoleRow, 0);
-    EXPECT_TRUE(app.console_log.empty()) << "a blank input runs nothing";
+    EXPECT_TRUE(app.dialogs.console_log.empty()) << "a blank input runs nothing";
 
-    app.console_input = "  x \n";
+    app.dialogs.console_input = "  x \n";
     frames.click_footer(kConsoleRow, 0);
-    EXPECT_EQ(app.console_log,
+    EXPECT_EQ(app.dialogs.console_log,
               (std::vector<std::string>{
                   "> x", "Error: JavaScript is turned off (Preferences \xE2\x96\xB8 JavaScript)"}));
-    EXPECT_EQ(app.console_input, "  x \n") << "the box keeps what was typed";
+    EXPECT_EQ(app.dialogs.console_input, "  x \n") << "the box keeps what was typed";
 
     frames.click_footer(kConsoleRow, 2);
-    EXPECT_TRUE(app.console_log.empty());
+    EXPECT_TRUE(app.dialogs.console_log.empty());
     frames.click_footer(kConsoleRow, 2);
-    EXPECT_TRUE(app.console_log.empty()) << "Clear on an empty log";
-    EXPECT_TRUE(app.dialog);
+    EXPECT_TRUE(app.dialogs.console_log.empty()) << "Clear on an empty log";
+    EXPECT_TRUE(app.requests.dialog);
     frames.click_footer(kConsoleRow, 1);
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.dialog);
 }
 
 // The console's input box lies under its log frame.
@@ -100,15 +101,15 @@ TEST(JsConsole, CtrlEnterInTheInputRunsItAndWithRunInTheSameFrameOnlyOnce) {
     frames.open_document();
     App& app = frames.app;
     frames.show(Dialog::JsConsole);
-    app.console_input = "y";
+    app.dialogs.console_input = "y";
     testing::click_at(frames, inside_console_input(frames));
     press_ctrl_enter(frames);
     frames.frame();
-    ASSERT_EQ(app.console_log.size(), 2u);
-    EXPECT_EQ(app.console_log[0], "> y");
-    EXPECT_EQ(app.console_input, "y") << "no line break went in";
+    ASSERT_EQ(app.dialogs.console_log.size(), 2u);
+    EXPECT_EQ(app.dialogs.console_log[0], "> y");
+    EXPECT_EQ(app.dialogs.console_input, "y") << "no line break went in";
 
-    app.console_log.clear();
+    app.dialogs.console_log.clear();
     testing::click_at(frames, inside_console_input(frames));
     const std::string run(tr("Run")), close(tr("Close")), clear(tr("Clear"));
     const RowButton row[] = {{run, true}, {close}, {clear}};
@@ -117,7 +118,7 @@ TEST(JsConsole, CtrlEnterInTheInputRunsItAndWithRunInTheSameFrameOnlyOnce) {
     press_ctrl_enter(frames);
     frames.frame();
     frames.frame();
-    EXPECT_EQ(app.console_log.size(), 2u) << "one run";
+    EXPECT_EQ(app.dialogs.console_log.size(), 2u) << "one run";
 }
 
 TEST(DocumentScripts, SaveTrimsTheNameAndDeleteNeedsTheExactName) {
@@ -125,7 +126,7 @@ TEST(DocumentScripts, SaveTrimsTheNameAndDeleteNeedsTheExactName) {
     frames.open_document();
     App& app = frames.app;
     frames.show(Dialog::DocumentJs);
-    DocumentJsState& state = app.tool_dialogs.document_js;
+    DocumentJsState& state = app.dialogs.tool_dialogs.document_js;
     state.name = "  totals ";
     state.source = "app.alert(1);";
     frames.click_footer(kScriptsRow, 0);
@@ -156,26 +157,26 @@ TEST(DocumentScripts, ADocumentWithoutAnEditableRecordListsNothing) {
     ScriptFrames frames;
     frames.start();
     frames.add_document("view-only.pdf");
-    frames.app.active_tab = 0;
+    frames.app.documents.active_tab = 0;
     frames.show(Dialog::DocumentJs);
-    DocumentJsState& state = frames.app.tool_dialogs.document_js;
+    DocumentJsState& state = frames.app.dialogs.tool_dialogs.document_js;
     EXPECT_TRUE(state.scripts.empty());
     state.name = "anything";
     frames.click_footer(kScriptsRow, 2);
     EXPECT_EQ(state.name, "anything") << "Delete did nothing";
-    EXPECT_TRUE(frames.app.dialog);
+    EXPECT_TRUE(frames.app.requests.dialog);
 }
 
 TEST(DocumentScripts, TheCommandOpensWithEmptyFields) {
     ScriptFrames frames;
     frames.open_document();
-    frames.app.tool_dialogs.document_js.name = "old";
-    frames.app.tool_dialogs.document_js.source = "old()";
+    frames.app.dialogs.tool_dialogs.document_js.name = "old";
+    frames.app.dialogs.tool_dialogs.document_js.source = "old()";
     ASSERT_TRUE(run_command(frames.app, "tools.document_js"));
-    ASSERT_TRUE(frames.app.dialog);
-    EXPECT_EQ(frames.app.dialog->kind, Dialog::DocumentJs);
-    EXPECT_EQ(frames.app.tool_dialogs.document_js.name, "");
-    EXPECT_EQ(frames.app.tool_dialogs.document_js.source, "");
+    ASSERT_TRUE(frames.app.requests.dialog);
+    EXPECT_EQ(frames.app.requests.dialog->kind, Dialog::DocumentJs);
+    EXPECT_EQ(frames.app.dialogs.tool_dialogs.document_js.name, "");
+    EXPECT_EQ(frames.app.dialogs.tool_dialogs.document_js.source, "");
 }
 
 }  // namespace

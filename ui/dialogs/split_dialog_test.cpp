@@ -165,11 +165,12 @@ struct SplitFrames {
         frames.start();
         App& app = frames.app;
         const engine::DocumentId id =
-            engine::testing::open_in(app.engine, engine::testing::shared(pdf));
-        app.tabs.push_back(
-            new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
-        app.active_tab = 0;
-        app.dialog = DialogKind{Dialog::Split, 0};
+            engine::testing::open_in(app.documents.engine, engine::testing::shared(pdf));
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                    app.documents.default_view));
+        app.documents.active_tab = 0;
+        app.requests.dialog = DialogKind{Dialog::Split, 0};
         frames.frame();
         frames.frame();
     }
@@ -184,17 +185,17 @@ TEST(SplitDialog, SplitRunsTheBookmarkPlanAndStaysDisabledWhenNothingCuts) {
     SplitFrames split(bookmarked_pdf(10, {0, 3, 7}));
     App& app = split.frames.app;
     ASSERT_NE(testing::modal_window(split.frames, "dialog"), nullptr);
-    app.dialog_states.split.split_pages_per_file = 10;  // one file: Split is disabled
+    app.dialogs.dialog_states.split.split_pages_per_file = 10;  // one file: Split is disabled
     split.frames.frame();
     split.click_split();
-    ASSERT_TRUE(app.dialog) << "a disabled Split does nothing";
+    ASSERT_TRUE(app.requests.dialog) << "a disabled Split does nothing";
 
     TestFolder folder;
-    app.preset_file_answer = std::vector<std::string>{folder.path().string()};
-    app.dialog_states.split.split_mode = 3;  // the three bookmarks cut
+    app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
+    app.dialogs.dialog_states.split.split_mode = 3;  // the three bookmarks cut
     split.frames.frame();
     split.click_split();
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.dialog);
     split.frames.frame();
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(*app.notice.notice, "Wrote 3 files to " + folder.path().string());
@@ -205,13 +206,13 @@ TEST(SplitDialog, SplitRunsTheBookmarkPlanAndStaysDisabledWhenNothingCuts) {
 TEST(SplitDialog, ARememberedSelectionModeFallsBackWhenThePagesAreUnselected) {
     SplitFrames split(engine::testing::text_pages(4));
     App& app = split.frames.app;
-    app.tabs[0].selected_pages = {2};
-    app.dialog_states.split.split_mode = 1;
+    app.documents.tabs[0].selected_pages = {2};
+    app.dialogs.dialog_states.split.split_mode = 1;
     split.frames.frame();
-    EXPECT_EQ(app.dialog_states.split.split_mode, 1);
-    app.tabs[0].selected_pages.clear();
+    EXPECT_EQ(app.dialogs.dialog_states.split.split_mode, 1);
+    app.documents.tabs[0].selected_pages.clear();
     split.frames.frame();
-    EXPECT_EQ(app.dialog_states.split.split_mode, 0);
+    EXPECT_EQ(app.dialogs.dialog_states.split.split_mode, 0);
 }
 
 }  // namespace

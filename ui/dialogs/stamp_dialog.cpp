@@ -42,8 +42,8 @@ bool stamp_creation_possible(const PendingStamp& pending) {
 }
 
 void create_stamp_body(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    PendingStamp& pending = app.tool_dialogs.pending_stamp;
-    const std::vector<std::string> categories = stamp_categories(app.custom_stamps);
+    PendingStamp& pending = app.dialogs.tool_dialogs.pending_stamp;
+    const std::vector<std::string> categories = stamp_categories(app.user_settings.custom_stamps);
     card_text(tr("Create Custom Stamp"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(8.0f);
     card_text(fill_placeholders(tr("From {file}"), {{"file", pending.file}}), FontId{},

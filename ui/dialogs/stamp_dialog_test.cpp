@@ -22,7 +22,7 @@ struct StampDialog : ::testing::Test {
         frames.frame();
         frames.frame();
     }
-    PendingStamp& pending() { return app.tool_dialogs.pending_stamp; }
+    PendingStamp& pending() { return app.dialogs.tool_dialogs.pending_stamp; }
     void click(std::size_t index) {
         frames.frame();
         const std::string ok(tr("OK")), cancel(tr("Cancel"));
@@ -47,47 +47,48 @@ TEST(StampCreation, NeedsACategoryAndANameBeyondWhiteSpace) {
 }
 
 TEST_F(StampDialog, OpensWithTheDefaultsAndOkFilesTheTrimmedStamp) {
-    ASSERT_EQ(app.dialog, (DialogKind{Dialog::CreateStamp, 0}));
+    ASSERT_EQ(app.requests.dialog, (DialogKind{Dialog::CreateStamp, 0}));
     ASSERT_NE(testing::modal_window(frames, "dialog"), nullptr);
     EXPECT_EQ(pending().category, "My stamps");
     EXPECT_EQ(pending().name, "Logo");
     pending().category = "  Signs ";
     pending().name = " Logo ";
     click(0);
-    EXPECT_FALSE(app.dialog);
-    ASSERT_EQ(app.custom_stamps.size(), 1u);
-    const CustomStamp& stamp = app.custom_stamps[0];
+    EXPECT_FALSE(app.requests.dialog);
+    ASSERT_EQ(app.user_settings.custom_stamps.size(), 1u);
+    const CustomStamp& stamp = app.user_settings.custom_stamps[0];
     EXPECT_EQ(stamp.category, "Signs");
     EXPECT_EQ(stamp.name, "Logo");
     EXPECT_EQ(stamp.file, "Logo.png");
     EXPECT_EQ(stamp.data, (std::vector<std::uint8_t>{1, 2, 3}));
-    EXPECT_EQ(app.page_tool.kind, PageToolKind::CustomStamp) << "the new stamp is ready to place";
-    EXPECT_EQ(app.page_tool.index, 0u);
+    EXPECT_EQ(app.workspace.page_tool.kind, PageToolKind::CustomStamp)
+        << "the new stamp is ready to place";
+    EXPECT_EQ(app.workspace.page_tool.index, 0u);
     EXPECT_TRUE(pending().name.empty()) << "the pending stamp is used up";
 }
 
 TEST_F(StampDialog, ABlankCategoryKeepsOkDisabledAndCancelKeepsWhatWasTyped) {
     pending().category = "   ";
     click(0);
-    EXPECT_TRUE(app.dialog) << "OK cannot be used";
-    EXPECT_TRUE(app.custom_stamps.empty());
+    EXPECT_TRUE(app.requests.dialog) << "OK cannot be used";
+    EXPECT_TRUE(app.user_settings.custom_stamps.empty());
     click(1);
-    EXPECT_FALSE(app.dialog);
-    EXPECT_TRUE(app.custom_stamps.empty());
+    EXPECT_FALSE(app.requests.dialog);
+    EXPECT_TRUE(app.user_settings.custom_stamps.empty());
     EXPECT_EQ(pending().name, "Logo") << "a reopened dialog shows it again";
 }
 
 TEST_F(StampDialog, TheNextStampStartsInTheLastStampsCategory) {
     pending().category = "Signs";
     click(0);
-    ASSERT_EQ(app.custom_stamps.size(), 1u);
+    ASSERT_EQ(app.user_settings.custom_stamps.size(), 1u);
     begin_custom_stamp(app, "seal.final.png", cos::share_bytes({4}));
     EXPECT_EQ(pending().category, "Signs");
     EXPECT_EQ(pending().name, "seal.final");
     frames.frame();
     click(0);
-    ASSERT_EQ(app.custom_stamps.size(), 2u);
-    EXPECT_EQ(app.page_tool.index, 1u);
+    ASSERT_EQ(app.user_settings.custom_stamps.size(), 2u);
+    EXPECT_EQ(app.workspace.page_tool.index, 1u);
 }
 
 }  // namespace

@@ -18,23 +18,23 @@ TEST(SummarizeDialog, TheOrderStaysForTheRunAndTheButtonsConfirmOrCancel) {
     AppFrames frames;
     frames.start();
     App& app = frames.app;
-    app.active_tab = frames.add_document("doc.pdf");
-    app.dialog = DialogKind{Dialog::SummarizeComments, 0};
+    app.documents.active_tab = frames.add_document("doc.pdf");
+    app.requests.dialog = DialogKind{Dialog::SummarizeComments, 0};
     frames.frame();
     frames.frame();
-    app.tool_dialogs.summary_sort = 2;
+    app.dialogs.tool_dialogs.summary_sort = 2;
     const std::string create(tr("Create PDF Comment Summary")), cancel(tr("Cancel"));
     const RowButton row[] = {{create, true}, {cancel}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", row, 1));
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.dialog);
     EXPECT_FALSE(app.notice.notice) << "cancelled: no summary";
 
-    app.dialog = DialogKind{Dialog::SummarizeComments, 0};
+    app.requests.dialog = DialogKind{Dialog::SummarizeComments, 0};
     frames.frame();
     frames.frame();
-    EXPECT_EQ(app.tool_dialogs.summary_sort, 2) << "Date again on reopening";
+    EXPECT_EQ(app.dialogs.tool_dialogs.summary_sort, 2) << "Date again on reopening";
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", row, 0));
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.dialog);
     // The outcome step hands the confirmation to the summary of the open
     // document, which answers with a notice (made, or why not).
     EXPECT_TRUE(app.notice.notice);
@@ -44,8 +44,8 @@ TEST(SummarizeDialog, ClickingTheOnlyLayoutChangesNothing) {
     AppFrames frames;
     frames.start();
     App& app = frames.app;
-    app.tool_dialogs.summary_sort = 1;
-    app.dialog = DialogKind{Dialog::SummarizeComments, 0};
+    app.dialogs.tool_dialogs.summary_sort = 1;
+    app.requests.dialog = DialogKind{Dialog::SummarizeComments, 0};
     frames.frame();
     frames.frame();
     const std::string label(tr("Comments only"));
@@ -57,9 +57,9 @@ TEST(SummarizeDialog, ClickingTheOnlyLayoutChangesNothing) {
 
     testing::click_at(frames, *radio);
     frames.frame();
-    ASSERT_TRUE(app.dialog) << "the click closed the window";
-    EXPECT_EQ(app.dialog->kind, Dialog::SummarizeComments);
-    EXPECT_EQ(app.tool_dialogs.summary_sort, 1);
+    ASSERT_TRUE(app.requests.dialog) << "the click closed the window";
+    EXPECT_EQ(app.requests.dialog->kind, Dialog::SummarizeComments);
+    EXPECT_EQ(app.dialogs.tool_dialogs.summary_sort, 1);
     EXPECT_FALSE(app.notice.notice) << "no summary started";
     window = testing::modal_window(frames, "dialog");
     ASSERT_NE(window, nullptr);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "ui/app/dock_frame.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/docking/dock_area.hpp"
 #include "ui/docking/dock_json.hpp"
@@ -45,10 +46,10 @@ struct DockedFrames : AppFrames {
     explicit DockedFrames(bool document = true) {
         if (document) {
             add_document("a.pdf");
-            app.active_tab = 0;
+            app.documents.active_tab = 0;
         }
-        app.mode = WorkspaceMode::Edit;
-        app.side_panel = static_cast<std::uint8_t>(SidePanel::Comments);
+        app.workspace.mode = WorkspaceMode::Edit;
+        app.workspace.side_panel = static_cast<std::uint8_t>(SidePanel::Comments);
         start();
     }
     // The x of the root split's gap, from the tools body's right edge.
@@ -127,7 +128,7 @@ TEST(DockLayout, FloatingWindowOffScreenIsDrawnInside) {
 
 TEST(DockLayout, ARefusedOperationLeavesANoticeAndTheNextOneApplies) {
     App app = default_app();
-    app.active_tab = 0;
+    app.documents.active_tab = 0;
     using Op = dock::DockOperation;
     const std::vector<Op> ops{{Op::Float{PanelId::Canvas, {10, 10, 300, 300}}},
                               {Op::ResizeSplit{{}, {SplitSizeKind::FixedFirst, 300}}}};

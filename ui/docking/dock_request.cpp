@@ -274,12 +274,13 @@ std::expected<nlohmann::json, std::string> apply_dock_request_json(App& app, boo
     DockState copy = app.docking;
     if (reset) {
         copy = default_dock_layout();
-        if (auto shown = set_panel_open(copy, PanelId::Inspector, app.side_panel != kNoSidePanel);
+        if (auto shown =
+                set_panel_open(copy, PanelId::Inspector, app.workspace.side_panel != kNoSidePanel);
             !shown) {
             return fail(std::move(shown.error()));
         }
     } else {
-        DockOutcome ran = apply_panel_flags(app, copy);
+        DockOutcome ran = apply_panel_flags(app.workspace, copy);
         if (ran) ran = validate_dock_layout(copy);
         if (ran) ran = run_request(copy, request);
         if (!ran) return fail(std::move(ran.error()));

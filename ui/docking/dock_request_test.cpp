@@ -17,7 +17,7 @@ constexpr PanelId I = PanelId::Inspector;
 // An App whose flags show both side panes (Comments chosen).
 App showing_app() {
     App app = default_app();
-    app.side_panel = 0;
+    app.workspace.side_panel = 0;
     return app;
 }
 
@@ -95,8 +95,8 @@ TEST(DockRequest, OperationFormTexts) {
         const DockState before = app.docking;
         EXPECT_EQ(error_of(app, c.text), c.expected) << c.text;
         EXPECT_EQ(app.docking, before) << c.text;
-        EXPECT_TRUE(app.tools_panel_open) << c.text;
-        EXPECT_EQ(app.side_panel, 0) << c.text;
+        EXPECT_TRUE(app.workspace.tools_panel_open) << c.text;
+        EXPECT_EQ(app.workspace.side_panel, 0) << c.text;
     }
 }
 
@@ -104,12 +104,12 @@ TEST(DockRequest, OperationFormChanges) {
     App app = showing_app();
     const auto closed = request(app, R"({"operation":"close","panel":"tools"})");
     ASSERT_TRUE(closed);
-    EXPECT_FALSE(app.tools_panel_open);
+    EXPECT_FALSE(app.workspace.tools_panel_open);
     EXPECT_EQ((*closed)["docking"]["hidden"][0][0], "tools");
     EXPECT_EQ((*closed)["docking"], dock_layout_to_json(app.docking));
     // Open brings it back to its remembered place and the flag follows.
     ASSERT_TRUE(request(app, R"({"operation":"open","panel":"tools"})"));
-    EXPECT_TRUE(app.tools_panel_open);
+    EXPECT_TRUE(app.workspace.tools_panel_open);
     EXPECT_EQ(app.docking, default_dock_layout());
 
     // Move into the inspector's group: after it, or with before null at the end.
@@ -175,7 +175,7 @@ TEST(DockRequest, ActionForm) {
     App app = showing_app();
     ASSERT_TRUE(
         request(app, R"({"action":{"Close":{"panel":"tools","extra":1}},"operation":"bogus"})"));
-    EXPECT_FALSE(app.tools_panel_open);
+    EXPECT_FALSE(app.workspace.tools_panel_open);
     // Every variant reads from its body.
     const std::pair<std::string_view, DockOperation> forms[] = {
         {R"({"Move":{"panel":"tools","anchor":"inspector","placement":{"Split":"Top"}}})",
@@ -215,24 +215,24 @@ TEST(DockRequest, FlagsFirstThenReset) {
     // The copy follows the flags before the request: with the tools flag off
     // the tools pane is hidden, so activating it fails and nothing changes.
     App app = showing_app();
-    app.tools_panel_open = false;
+    app.workspace.tools_panel_open = false;
     EXPECT_EQ(error_of(app, R"({"operation":"activate","panel":"tools"})"),
               "source panel is not present in the docking layout");
     EXPECT_EQ(app.docking, default_dock_layout());
-    EXPECT_FALSE(app.tools_panel_open);
+    EXPECT_FALSE(app.workspace.tools_panel_open);
 
     // Reset without a side panel: the default without the inspector, tools shown.
     app = default_app();
     ASSERT_TRUE(request(app, R"({"operation":"close","panel":"tools"})"));
-    EXPECT_FALSE(app.tools_panel_open);
+    EXPECT_FALSE(app.workspace.tools_panel_open);
     ASSERT_TRUE(apply_dock_request_json(app, true, JsonValue{}));
-    EXPECT_TRUE(app.tools_panel_open);
+    EXPECT_TRUE(app.workspace.tools_panel_open);
     EXPECT_FALSE(panel_shown(app.docking, I));
     ASSERT_EQ(app.docking.hidden.size(), 1u);
     EXPECT_EQ(app.docking.hidden[0].first, I);
-    EXPECT_EQ(app.side_panel, kNoSidePanel);
+    EXPECT_EQ(app.workspace.side_panel, kNoSidePanel);
     // With a side panel chosen the reset gives the default state itself.
-    app.side_panel = 2;
+    app.workspace.side_panel = 2;
     ASSERT_TRUE(apply_dock_request_json(app, true, JsonValue{}));
     EXPECT_EQ(app.docking, default_dock_layout());
 }

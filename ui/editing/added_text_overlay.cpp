@@ -88,7 +88,7 @@ void start_box(App& app, DocumentTab& tab, const engine::Session& session) {
     } else {
         const ViewPoint at = screen_to_page_units(shown->geometry, f.position);
         const double height = tab.pages[shown->page].height;
-        draft.spec = app.new_text_format;
+        draft.spec = app.panels.new_text_format;
         draft.spec.text.clear();
         const double top = height - at.y;
         draft.spec.rect = {at.x, top - draft.spec.size * 1.25, at.x + kNewBoxWidth, top};
@@ -97,13 +97,11 @@ void start_box(App& app, DocumentTab& tab, const engine::Session& session) {
     tab.added_text.warning.reset();
 }
 
-constexpr float kItemSlack = 2.0f;   // around an item, screen points
+constexpr float kItemSlack = 2.0f;        // around an item, screen points
 constexpr float kItemHandleReach = 6.0f;  // from a corner of the selected item
 constexpr ImU32 kDragFrame = IM_COL32(0, 120, 212, 255);
 
-bool near(ViewPoint a, ViewPoint b) {
-    return std::hypot(a.x - b.x, a.y - b.y) <= kItemHandleReach;
-}
+bool near(ViewPoint a, ViewPoint b) { return std::hypot(a.x - b.x, a.y - b.y) <= kItemHandleReach; }
 
 // A drag that starts on an added item moves it; one that starts on a
 // corner of the selected item resizes it. The item is then the one being
@@ -151,9 +149,12 @@ void start_item_drag(DocumentTab& tab, const engine::Session& session) {
     if (!found) return;
     tab.selected_added_item = AddedItemRef{drag.page, drag.ordinal};
     tab.added_item_edit =
-        AddedItemEdit{drag.page, drag.ordinal, session.edit_count,
+        AddedItemEdit{drag.page,
+                      drag.ordinal,
+                      session.edit_count,
                       std::visit([](const auto& c) { return c.rect; }, items[drag.ordinal].content),
-                      false, std::nullopt};
+                      false,
+                      std::nullopt};
     tab.added_text.item_drag = drag;
 }
 
@@ -200,7 +201,7 @@ void select_new_item(DocumentTab& tab, const engine::Session& session) {
 }
 
 void draw_editor(App& app, std::size_t tab_index) {
-    DocumentTab& tab = app.tabs[tab_index];
+    DocumentTab& tab = app.documents.tabs[tab_index];
     TextBoxDraft& draft = *tab.added_text.draft;
     const auto shown = page_on_screen(tab, draft.page);
     if (!shown) return;
@@ -248,8 +249,8 @@ void draw_editor(App& app, std::size_t tab_index) {
 }  // namespace
 
 void added_text_overlay(App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size()) return;
-    DocumentTab& tab = app.tabs[tab_index];
+    if (tab_index >= app.documents.tabs.size()) return;
+    DocumentTab& tab = app.documents.tabs[tab_index];
     const engine::Session* session = session_of(app, tab.document_id);
     if (!session || !session->document) return;
     select_new_item(tab, *session);
@@ -258,11 +259,11 @@ void added_text_overlay(App& app, std::size_t tab_index) {
         follow_item_drag(tab, *session);
         return;
     }
-    if (!tab.added_text.draft && app.page_tool == PageTool::AddText && tab.takes_input &&
+    if (!tab.added_text.draft && app.workspace.page_tool == PageTool::AddText && tab.takes_input &&
         pointer_read && session_has_full_permissions(*session))
         start_item_drag(tab, *session);
     if (tab.added_text.item_drag) return;
-    if (!tab.added_text.draft && app.page_tool == PageTool::AddText && tab.takes_input)
+    if (!tab.added_text.draft && app.workspace.page_tool == PageTool::AddText && tab.takes_input)
         start_box(app, tab, *session);
     if (tab.added_text.draft) draw_editor(app, tab_index);
 }

@@ -19,12 +19,12 @@ TEST(AddedTextOverlay, ADragOnABoxMovesItAndKeepsItsSize) {
     AppFrames frames;
     App& app = frames.app;
     open_paths(app, testing::write_pdf(folder.path() / "a.pdf", 1));
-    ASSERT_EQ(app.tabs.size(), 1u);
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
     edit::AddedText box;
     box.text = "box";
     box.rect = {20, 50, 120, 80};  // on a 200 x 100 point page
     ASSERT_TRUE(apply_edit(app, engine::edits::AddText{box, 0}));
-    const DocumentId document = app.tabs[0].document_id;
+    const DocumentId document = app.documents.tabs[0].document_id;
     const auto listed = [&] {
         const std::vector<edit::AddedItem> items =
             edit::page_added_items(*session_of(app, document)->document, 0);
@@ -33,10 +33,10 @@ TEST(AddedTextOverlay, ADragOnABoxMovesItAndKeepsItsSize) {
     };
     // The engine fits the box's height to its text.
     const edit::AddedText placed = listed();
-    app.page_tool = PageTool::AddText;
+    app.workspace.page_tool = PageTool::AddText;
     frames.start();
     frames.frame();
-    const DocumentTab& tab = app.tabs[0];
+    const DocumentTab& tab = app.documents.tabs[0];
     ASSERT_FALSE(tab.view.page_screen_rects.empty());
     const PageScreenRect& shown = tab.view.page_screen_rects.front();
     const PageInfo& info = tab.pages[0];

@@ -100,7 +100,7 @@ void select_added_comment(App& app, DocumentTab& tab, const engine::edits::AddCo
     const bool drawing = std::holds_alternative<annot::kinds::Drawing>(add.comment.kind);
     const PageTool drawing_tool{PageToolKind::Comment,
                                 static_cast<std::uint8_t>(CommentKind::Drawing)};
-    if (drawing && app.page_tool == drawing_tool) {
+    if (drawing && app.workspace.page_tool == drawing_tool) {
         panel.selected.reset();
         return;
     }
@@ -240,10 +240,10 @@ bool finish_edit(App& app, RunningEdit& running) {
     const engine::DocumentId id = running.document;
     const std::size_t detected = running.work->prepared.context.detected_fields.size();
     const auto applied =
-        engine::finish_prepared_edit(app.engine, std::move(running.work->prepared));
+        engine::finish_prepared_edit(app.documents.engine, std::move(running.work->prepared));
     const std::optional<std::size_t> index = tab_of_document(app, id);
     if (!index) return applied.has_value();
-    DocumentTab& tab = app.tabs[*index];
+    DocumentTab& tab = app.documents.tabs[*index];
     const engine::DocumentEdit& edit = *running.edit;
     if (!applied) return refuse_edit(app, tab, edit, running.label, applied.error());
     settle_drawn_shapes(tab, edit, true);
@@ -261,12 +261,13 @@ bool finish_edit(App& app, RunningEdit& running) {
     if (const auto* add = edit.as<engine::edits::AddComment>())
         select_added_comment(app, tab, *add, *session);
     if (std::exchange(tab.one_shot_tool, false) && !app.comment_tools.keep_tool_selected)
-        app.page_tool = PageTool::Select;
+        app.workspace.page_tool = PageTool::Select;
     show_glyph_warning(app, *session);
     show_refused_imports(app, *session);
     if (edit.as<engine::edits::DetectFormFields>()) show_detected_fields_notice(app, detected);
     // What the document's scripts asked for while the edit ran.
-    handle_document_script_requests(app, id, engine::take_script_requests(app.engine, id));
+    handle_document_script_requests(app, id,
+                                    engine::take_script_requests(app.documents.engine, id));
     return true;
 }
 
@@ -280,55 +281,57 @@ std::function<void()> repaint_from_worker(const App& app) {
 }  // namespace
 
 bool apply_edit(App& app, const engine::DocumentEdit& edit) {
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return false;
+    if (!app.documents.active_tab || *app.documents.active_tab >= app.documents.tabs.size())
+        return false;
     // Edits apply one after another: this one starts from what the running
     // one leaves.
     settle_running_edit(app);
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return false;
-    const std::size_t index = *app.active_tab;
-    const DocumentId id = app.tabs[index].document_id;
+    if (!app.documents.active_tab || *app.documents.active_tab >= app.documents.tabs.size())
+        return false;
+    const std::size_t index = *app.documents.active_tab;
+    const DocumentId id = app.documents.tabs[index].document_id;
     EditBefore before;
     if (const engine::Session* session = session_of(app, id)) {
         before = {session->form_fields, session_pages(*session).size(),
                   session->xfa_layout.has_value()};
     }
-    auto prepared = engine::prepare_edit(app.engine, id, clone_document_edit(edit));
+    auto prepared = engine::prepare_edit(app.documents.engine, id, clone_document_edit(edit));
     if (!prepared) {
-        return refuse_edit(app, app.tabs[index], edit, engine::history_label(edit),
+        return refuse_edit(app, app.documents.tabs[index], edit, engine::history_label(edit),
                            prepared.error());
     }
     RunningEdit running = start_running_edit(id, clone_document_edit(edit), std::move(*prepared),
                                              repaint_from_worker(app));
     running.before = std::move(before);
-    if (wait_for_edit(running, app.edit_frame_wait)) return finish_edit(app, running);
+    if (wait_for_edit(running, app.editing.edit_frame_wait)) return finish_edit(app, running);
     // Still running: the frame goes on, and the edit is finished by the
     // frame that finds it ended.
-    app.running_edit = std::move(running);
+    app.editing.running_edit = std::move(running);
     return true;
 }
 
 void poll_running_edit(App& app) {
-    reap_cancelled_edits(app.cancelled_edits);
-    if (!app.running_edit) return;
-    RunningEdit& running = *app.running_edit;
+    reap_cancelled_edits(app.editing.cancelled_edits);
+    if (!app.editing.running_edit) return;
+    RunningEdit& running = *app.editing.running_edit;
     const bool cancel = running.work->cancel_button.cancel_requested ||
                         (running_edit_notice(running, std::chrono::steady_clock::now()) &&
                          named_key_pressed(ImGuiKey_Escape));
     if (cancel) {
         if (const auto index = tab_of_document(app, running.document)) {
-            settle_drawn_shapes(app.tabs[*index], *running.edit, false);
-            app.tabs[*index].one_shot_tool = false;
+            settle_drawn_shapes(app.documents.tabs[*index], *running.edit, false);
+            app.documents.tabs[*index].one_shot_tool = false;
         }
         const engine::HistoryLabel label = running.label;
-        cancel_running_edit(app.cancelled_edits, std::move(running));
-        app.running_edit.reset();
+        cancel_running_edit(app.editing.cancelled_edits, std::move(running));
+        app.editing.running_edit.reset();
         set_status_message(app.notice, "{label} was cancelled; the document is unchanged",
                            {{"label", tr_step_label(label)}});
         return;
     }
     if (wait_for_edit(running, std::chrono::milliseconds(0))) {
         RunningEdit ended = std::move(running);
-        app.running_edit.reset();
+        app.editing.running_edit.reset();
         finish_edit(app, ended);
         return;
     }
@@ -341,9 +344,9 @@ void poll_running_edit(App& app) {
 }
 
 void settle_running_edit(App& app) {
-    if (!app.running_edit) return;
-    RunningEdit running = std::move(*app.running_edit);
-    app.running_edit.reset();
+    if (!app.editing.running_edit) return;
+    RunningEdit running = std::move(*app.editing.running_edit);
+    app.editing.running_edit.reset();
     wait_for_edit(running, std::nullopt);
     finish_edit(app, running);
 }
@@ -356,10 +359,10 @@ namespace {
 class EditsWaitedFor {
   public:
     explicit EditsWaitedFor(App& app)
-        : app_(app), saved_(std::exchange(app.edit_frame_wait, std::nullopt)) {
+        : app_(app), saved_(std::exchange(app.editing.edit_frame_wait, std::nullopt)) {
         settle_running_edit(app);
     }
-    ~EditsWaitedFor() { app_.edit_frame_wait = saved_; }
+    ~EditsWaitedFor() { app_.editing.edit_frame_wait = saved_; }
     EditsWaitedFor(const EditsWaitedFor&) = delete;
     EditsWaitedFor& operator=(const EditsWaitedFor&) = delete;
 
@@ -377,10 +380,11 @@ const forms::FormField* find_field_by_name(std::string_view name,
 }
 
 bool apply_pending_edit(App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size() || app.active_tab != tab_index) return true;
-    if (!app.tabs[tab_index].pending_edit) return true;
+    if (tab_index >= app.documents.tabs.size() || app.documents.active_tab != tab_index)
+        return true;
+    if (!app.documents.tabs[tab_index].pending_edit) return true;
     const EditsWaitedFor waited(app);
-    DocumentTab& tab = app.tabs[tab_index];
+    DocumentTab& tab = app.documents.tabs[tab_index];
     std::optional<engine::DocumentEdit> edit = std::exchange(tab.pending_edit, std::nullopt);
     if (!edit) return true;
     const std::optional<std::uint64_t> select_page =
@@ -389,7 +393,7 @@ bool apply_pending_edit(App& app, std::size_t tab_index) {
     const auto* fill = edit->as<engine::edits::FillField>();
     const bool same_field = fill && staged && staged->field_name == fill->name;
     const bool applied = apply_edit(app, *edit);
-    DocumentTab& after = app.tabs[tab_index];
+    DocumentTab& after = app.documents.tabs[tab_index];
     const engine::Session* session = session_of(app, after.document_id);
     if (applied && same_field && after.field_draft && after.field_draft->keep_open &&
         after.field_draft->field_name == fill->name && session) {
@@ -400,7 +404,7 @@ bool apply_pending_edit(App& app, std::size_t tab_index) {
     if (applied && select_page && session) {
         after.comments_panel.selected = newest_top_comment(*session, *select_page);
         after.comments_panel.reveal_selected = true;
-        app.page_tool = PageTool::Select;
+        app.workspace.page_tool = PageTool::Select;
     }
     if (!applied && same_field) {
         after.field_draft = std::move(staged);
@@ -411,13 +415,13 @@ bool apply_pending_edit(App& app, std::size_t tab_index) {
 
 bool commit_pending_text_edit(App& app) {
     const EditsWaitedFor waited(app);
-    if (!app.active_tab) return true;
-    if (!apply_pending_edit(app, *app.active_tab)) return false;
-    DocumentTab* tab = active_document_tab(app);
+    if (!app.documents.active_tab) return true;
+    if (!apply_pending_edit(app, *app.documents.active_tab)) return false;
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return true;
     if (tab->added_text.draft) {
-        if (!commit_text_box(app, *app.active_tab)) return false;
-        tab = active_document_tab(app);
+        if (!commit_text_box(app, *app.documents.active_tab)) return false;
+        tab = active_document_tab(app.documents);
     }
     const engine::Session* session = session_of(app, tab->document_id);
     if (!tab->field_draft || !session) return true;
@@ -428,7 +432,7 @@ bool commit_pending_text_edit(App& app) {
     if (apply_edit(app, *edit)) return true;
     // The typed text stays open for correction.
     typed.keep_open = true;
-    active_document_tab(app)->field_draft = std::move(typed);
+    active_document_tab(app.documents)->field_draft = std::move(typed);
     return false;
 }
 
@@ -470,15 +474,15 @@ bool commit_pending_edits(App& app, DocumentId document) {
     const EditsWaitedFor waited(app);
     const std::optional<std::size_t> index = tab_of_document(app, document);
     if (!index) return true;
-    const DocumentTab& tab = app.tabs[*index];
-    const bool active = app.active_tab == *index;
+    const DocumentTab& tab = app.documents.tabs[*index];
+    const bool active = app.documents.active_tab == *index;
     if (!tab.pending_edit && !tab.added_text.draft && !tab.field_draft) {
         if (!tab.fill_sign_input) return true;
         if (!active && trimmed_fill_sign_text(*tab.fill_sign_input).empty()) return true;
     }
-    app.active_tab = *index;
+    app.documents.active_tab = *index;
     if (!commit_pending_text_edit(app)) return false;
-    DocumentTab& shown = app.tabs[*index];
+    DocumentTab& shown = app.documents.tabs[*index];
     if (!shown.fill_sign_input) return true;
     const FillSignInput input = *shown.fill_sign_input;
     const std::string text = trimmed_fill_sign_text(input);
@@ -487,7 +491,7 @@ bool commit_pending_edits(App& app, DocumentId document) {
         return true;
     }
     if (!apply_edit(app, fill_sign_text_edit(app.comment_tools, input, text))) return false;
-    app.tabs[*index].fill_sign_input.reset();
+    app.documents.tabs[*index].fill_sign_input.reset();
     return true;
 }
 

@@ -28,7 +28,7 @@ class Editing : public ::testing::Test {
   protected:
     void open(std::size_t pages) {
         open_paths(app, testing::write_pdf(folder.path() / "doc.pdf", pages));
-        ASSERT_EQ(app.tabs.size(), 1u);
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
     }
     // A one-page form whose text field "name" holds "old".
     void open_form() {
@@ -38,12 +38,13 @@ class Editing : public ::testing::Test {
         form.objects = {
             {10, forms::testing::merged_widget("name", "20 150 180 170",
                                                "/FT /Tx /V (old) /DA (/Helv 0 Tf 0 g)")}};
-        const DocumentId id =
-            engine::testing::open_in(app.engine, engine::testing::shared(form.pdf().finish()));
-        app.tabs.push_back(new_tab(id, session_pages(*session_of(app, id)), app.default_view));
-        app.active_tab = 0;
+        const DocumentId id = engine::testing::open_in(
+            app.documents.engine, engine::testing::shared(form.pdf().finish()));
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(*session_of(app, id)), app.documents.default_view));
+        app.documents.active_tab = 0;
     }
-    DocumentTab& tab() { return app.tabs[0]; }
+    DocumentTab& tab() { return app.documents.tabs[0]; }
     const engine::Session& session() { return *tab_session(app, 0); }
     engine::DocumentEdit note(std::uint64_t page) {
         return new_comment_edit(page, app.comment_tools, CommentKind::Note,
@@ -253,7 +254,7 @@ TEST_F(Editing, AnAddedCommentIsSelectedUnlessTheDrawingToolGoesOn) {
     EXPECT_FALSE(opened.takes_keyboard)
         << "the keys that undo the highlight must still reach the document";
 
-    app.page_tool =
+    app.workspace.page_tool =
         PageTool{PageToolKind::Comment, static_cast<std::uint8_t>(CommentKind::Drawing)};
     ASSERT_TRUE(
         apply_edit(app, new_comment_edit(0, app.comment_tools, CommentKind::Drawing,
@@ -264,31 +265,31 @@ TEST_F(Editing, AnAddedCommentIsSelectedUnlessTheDrawingToolGoesOn) {
 TEST_F(Editing, AWaitingCommentIsSelectedAndItsOneShotToolLeft) {
     open(3);
     const PageTool note_tool{PageToolKind::Comment, static_cast<std::uint8_t>(CommentKind::Note)};
-    app.page_tool = note_tool;
+    app.workspace.page_tool = note_tool;
     tab().pending_edit = note(2);
     tab().select_after_pending = 2;
     ASSERT_TRUE(apply_pending_edit(app, 0));
     ASSERT_TRUE(tab().comments_panel.selected);
     EXPECT_EQ(tab().comments_panel.selected->first, 2u);
     EXPECT_FALSE(tab().select_after_pending);
-    EXPECT_EQ(app.page_tool, PageTool::Select);
+    EXPECT_EQ(app.workspace.page_tool, PageTool::Select);
 
     for (const bool keep : {false, true}) {
-        app.page_tool = note_tool;
+        app.workspace.page_tool = note_tool;
         app.comment_tools.keep_tool_selected = keep;
         tab().one_shot_tool = true;
         ASSERT_TRUE(apply_edit(app, note(0)));
         EXPECT_FALSE(tab().one_shot_tool);
-        EXPECT_EQ(app.page_tool, keep ? note_tool : PageTool::Select) << keep;
+        EXPECT_EQ(app.workspace.page_tool, keep ? note_tool : PageTool::Select) << keep;
     }
 }
 
 engine::DocumentEdit bare_highlight(App& app, double top) {
-    return new_comment_edit(0, app.comment_tools, CommentKind::Highlight,
-                            annot::kinds::TextMarkup{annot::MarkupStyle::Highlight,
-                                                     {{20, top, 120, top, 20, top - 20, 120,
-                                                       top - 20}}},
-                            "");
+    return new_comment_edit(
+        0, app.comment_tools, CommentKind::Highlight,
+        annot::kinds::TextMarkup{annot::MarkupStyle::Highlight,
+                                 {{20, top, 120, top, 20, top - 20, 120, top - 20}}},
+        "");
 }
 
 TEST_F(Editing, AHighlightsNoteWaitsWhileANoteIsTypedAndUndoClosesAnEmptyOne) {
@@ -322,26 +323,26 @@ TEST_F(Editing, TheAreaHighlightToolIsGivenUpAfterItsHighlightUnlessKept) {
     open(1);
     const PageTool highlight = comment_page_tool(static_cast<std::uint8_t>(CommentKind::Highlight));
     for (const bool keep : {false, true}) {
-        app.page_tool = highlight;
+        app.workspace.page_tool = highlight;
         app.comment_tools.keep_tool_selected = keep;
         tab().page_tools.marked_area = MarkedArea{0, {{20, 60, 120, 60, 20, 40, 120, 40}}};
         carry_out_page_tool_requests(app, 0);
         EXPECT_FALSE(tab().pending_edit) << keep;
         EXPECT_TRUE(tab().comments_panel.selected) << "the highlight was added";
         EXPECT_FALSE(tab().one_shot_tool);
-        EXPECT_EQ(app.page_tool, keep ? highlight : PageTool::Select) << keep;
+        EXPECT_EQ(app.workspace.page_tool, keep ? highlight : PageTool::Select) << keep;
     }
 }
 
 TEST_F(Editing, ARefusedCommentKeepsItsToolForTheNextTry) {
     open(1);
     const PageTool note_tool{PageToolKind::Comment, static_cast<std::uint8_t>(CommentKind::Note)};
-    app.page_tool = note_tool;
+    app.workspace.page_tool = note_tool;
     tab().one_shot_tool = true;
     EXPECT_FALSE(apply_edit(app, note(7)));
     EXPECT_FALSE(tab().one_shot_tool);
     ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
-    EXPECT_EQ(app.page_tool, note_tool) << "another edit does not give the tool up";
+    EXPECT_EQ(app.workspace.page_tool, note_tool) << "another edit does not give the tool up";
 }
 
 TEST_F(Editing, TheMovedItemKeepsItsEditOnlyThroughItsOwnChange) {
@@ -423,14 +424,14 @@ TEST_F(Editing, ACommentDragEndsWithAnyEditButItsOwn) {
 }
 
 TEST_F(Editing, UndoAndRedoOnTheCombineTabStepThroughItsFileList) {
-    EXPECT_FALSE(app.active_tab);
+    EXPECT_FALSE(app.documents.active_tab);
     app.combine.files = {{"a.pdf"}, {"b.pdf"}};
     app.combine.undo_stack.push_back({{{"a.pdf"}}, {0}, 1, 1});
     undo(app);
     EXPECT_EQ(app.combine.files.size(), 2u) << "the Combine tab is closed";
     EXPECT_FALSE(app.notice.notice);
 
-    app.combine_tab_open = app.combine_tab_selected = true;
+    app.documents.combine_tab_open = app.documents.combine_tab_selected = true;
     app.combine.dragging = true;
     undo(app);
     EXPECT_EQ(app.combine.files.size(), 2u) << "not while a row is dragged";

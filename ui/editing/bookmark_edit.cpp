@@ -73,22 +73,23 @@ std::optional<edits::MoveBookmark> move_for(Kind kind, const engine::OutlinePath
 }  // namespace
 
 void apply_bookmark_edit(App& app, const BookmarkOp& op) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const std::uint64_t page = tab->view.current_page;
     switch (op.kind) {
         case Kind::NewBookmark: {
             const std::uint64_t index = outline_of(app, *tab).size();
             const bool added = apply_edit(app, edits::AddBookmark{{}, "Untitled", index, page});
-            app.side_panel = kBookmarksPanel;
+            app.workspace.side_panel = kBookmarksPanel;
             // A refused bookmark has nothing to rename.
             if (added)
-                app.bookmark_rename = BookmarkRename{{index}, "Untitled", edit_count(app, *tab)};
+                app.panels.bookmark_rename =
+                    BookmarkRename{{index}, "Untitled", edit_count(app, *tab)};
             return;
         }
         case Kind::StartRename:
-            app.bookmark_rename = BookmarkRename{op.path, title_at(outline_of(app, *tab), op.path),
-                                                 edit_count(app, *tab)};
+            app.panels.bookmark_rename = BookmarkRename{
+                op.path, title_at(outline_of(app, *tab), op.path), edit_count(app, *tab)};
             return;
         case Kind::Rename:
             apply_edit(app, edits::RenameBookmark{op.path, op.title});
@@ -100,7 +101,7 @@ void apply_bookmark_edit(App& app, const BookmarkOp& op) {
             apply_edit(app, edits::DeleteBookmark{op.path});
             return;
         case Kind::FromStructure:
-            app.side_panel = kBookmarksPanel;
+            app.workspace.side_panel = kBookmarksPanel;
             apply_edit(app, edits::BookmarksFromStructure{});
             return;
         case Kind::Move:

@@ -37,7 +37,7 @@ class Bookmarks : public ::testing::Test {
   protected:
     void SetUp() override {
         open_paths(app, testing::write_pdf(folder.path() / "doc.pdf", 3));
-        ASSERT_EQ(app.tabs.size(), 1u);
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
     }
     // a[a0 a1 a2] b[b0] c d[d0[d00]] at pages 0, 1, 2.
     void add_tree() {
@@ -57,24 +57,24 @@ class Bookmarks : public ::testing::Test {
 
 TEST_F(Bookmarks, ANewBookmarkGoesLastAndOpensTheRenameBox) {
     add_tree();
-    app.side_panel = kNoSidePanel;
-    app.tabs[0].view.current_page = 2;
+    app.workspace.side_panel = kNoSidePanel;
+    app.documents.tabs[0].view.current_page = 2;
     apply_bookmark_edit(app, {Kind::NewBookmark, {}, {}});
     EXPECT_EQ(outline(), "a[a0 a1 a2] b[b0] c d[d0[d00]] Untitled");
-    EXPECT_EQ(app.bookmark_rename,
+    EXPECT_EQ(app.panels.bookmark_rename,
               (BookmarkRename{{4}, "Untitled", tab_session(app, 0)->edit_count}))
         << "the box remembers the document as the new bookmark left it";
-    EXPECT_EQ(app.side_panel, kBookmarksPanel);
+    EXPECT_EQ(app.workspace.side_panel, kBookmarksPanel);
 }
 
 TEST_F(Bookmarks, ARefusedNewBookmarkOpensNoRenameBox) {
     engine::Session view_only = testing::session_with(std::nullopt, 2);
-    const DocumentId id = engine::add_session(app.engine, std::move(view_only));
-    app.tabs.push_back(new_tab(id, {}, app.default_view));
-    app.active_tab = 1;
+    const DocumentId id = engine::add_session(app.documents.engine, std::move(view_only));
+    app.documents.tabs.push_back(new_tab(id, {}, app.documents.default_view));
+    app.documents.active_tab = 1;
     apply_bookmark_edit(app, {Kind::NewBookmark, {}, {}});
     EXPECT_TRUE(notice().starts_with("Add bookmark failed: ")) << notice();
-    EXPECT_FALSE(app.bookmark_rename);
+    EXPECT_FALSE(app.panels.bookmark_rename);
 }
 
 TEST_F(Bookmarks, OperationsMakeTheirOutlineEdits) {
@@ -119,23 +119,23 @@ TEST_F(Bookmarks, StartRenameTakesTheTitleOrNothingForAMissingPath) {
     add_tree();
     apply_bookmark_edit(app, {Kind::StartRename, {3, 0, 0}, {}});
     const std::uint64_t edits = tab_session(app, 0)->edit_count;
-    EXPECT_EQ(app.bookmark_rename, (BookmarkRename{{3, 0, 0}, "d00", edits}));
+    EXPECT_EQ(app.panels.bookmark_rename, (BookmarkRename{{3, 0, 0}, "d00", edits}));
     apply_bookmark_edit(app, {Kind::StartRename, {7, 1}, {}});
-    EXPECT_EQ(app.bookmark_rename, (BookmarkRename{{7, 1}, "", edits}));
+    EXPECT_EQ(app.panels.bookmark_rename, (BookmarkRename{{7, 1}, "", edits}));
     EXPECT_EQ(tab_session(app, 0)->undo.size(), 10u) << "no edit was made";
 }
 
 TEST_F(Bookmarks, SetDestinationTakesTheCurrentPageAndStructureShowsThePanel) {
     add_tree();
-    app.tabs[0].view.current_page = 2;
+    app.documents.tabs[0].view.current_page = 2;
     apply_bookmark_edit(app, {Kind::SetDestination, {0}, {}});
     const auto& first = tab_session(app, 0)->structure.inspected.outline.front();
     ASSERT_TRUE(first.destination);
     EXPECT_EQ(tab_session(app, 0)->undo.back().label.text, "Set bookmark destination");
 
-    app.side_panel = kNoSidePanel;
+    app.workspace.side_panel = kNoSidePanel;
     apply_bookmark_edit(app, {Kind::FromStructure, {}, {}});
-    EXPECT_EQ(app.side_panel, kBookmarksPanel);
+    EXPECT_EQ(app.workspace.side_panel, kBookmarksPanel);
     EXPECT_TRUE(notice().starts_with("New bookmarks from structure failed: ")) << notice();
 }
 
@@ -143,7 +143,7 @@ TEST(BookmarkEdit, WithoutATabNothingHappens) {
     App app = default_app();
     apply_bookmark_edit(app, {Kind::NewBookmark, {}, {}});
     EXPECT_FALSE(app.notice.notice);
-    EXPECT_FALSE(app.bookmark_rename);
+    EXPECT_FALSE(app.panels.bookmark_rename);
 }
 
 }  // namespace

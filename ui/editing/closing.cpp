@@ -5,7 +5,6 @@
 #include "engine/revert.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/app/file_lists.hpp"
 #include "ui/app/last_session.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/page_selection.hpp"
@@ -13,6 +12,7 @@
 #include "ui/editing/saving.hpp"
 #include "ui/forms/field_draft.hpp"
 #include "ui/recovery/recovery_app.hpp"
+#include "ui/requests/file_lists.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -21,22 +21,22 @@ namespace ts::ui {
 namespace {
 
 void close_window(App& app, ShellContext& context) {
-    app.closing = true;
-    app.quit_confirmed = true;
+    app.documents.closing = true;
+    app.documents.quit_confirmed = true;
     context.send(command::Close{});
 }
 
 void forget_closing_session(App& app) {
-    app.closing_session.reset();
-    app.closing = false;
+    app.documents.closing_session.reset();
+    app.documents.closing = false;
 }
 
 // After one tab of a close went: ask about the next changed tab, or close
 // the window once none is left.
 void continue_pending_close(App& app, const PendingClose& close, ShellContext* context) {
-    if (app.pending_close || close.target == PendingClose::Target::Tab) return;
+    if (app.requests.pending_close || close.target == PendingClose::Target::Tab) return;
     if (any_tab_unsaved(app)) {
-        app.pending_close = close;
+        app.requests.pending_close = close;
     } else if (close.target == PendingClose::Target::Window && context != nullptr) {
         close_window(app, *context);
     }
@@ -51,7 +51,7 @@ bool field_draft_changes(const DocumentTab& tab, const engine::Session& session)
 bool tab_has_unsaved_changes(const App& app, std::size_t tab_index) {
     const engine::Session* session = tab_session(app, tab_index);
     if (!session) return false;
-    const DocumentTab& tab = app.tabs[tab_index];
+    const DocumentTab& tab = app.documents.tabs[tab_index];
     return session->dirty || tab.pending_edit || text_box_draft_unsaved(tab) ||
            field_draft_changes(tab, *session) ||
            (tab.fill_sign_input && !trimmed_fill_sign_text(*tab.fill_sign_input).empty()) ||
@@ -59,31 +59,33 @@ bool tab_has_unsaved_changes(const App& app, std::size_t tab_index) {
 }
 
 bool any_tab_unsaved(const App& app) {
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
         if (tab_has_unsaved_changes(app, i)) return true;
     }
     return false;
 }
 
 void request_close_tab(App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size()) return;
+    if (tab_index >= app.documents.tabs.size()) return;
     if (!tab_has_unsaved_changes(app, tab_index)) {
         close_tab(app, tab_index);
         return;
     }
-    app.pending_close = PendingClose{PendingClose::Target::Tab, app.tabs[tab_index].document_id};
+    app.requests.pending_close =
+        PendingClose{PendingClose::Target::Tab, app.documents.tabs[tab_index].document_id};
 }
 
 void request_close_all_tabs(App& app) {
-    for (std::size_t i = app.tabs.size(); i-- > 0;) {
+    for (std::size_t i = app.documents.tabs.size(); i-- > 0;) {
         if (!tab_has_unsaved_changes(app, i)) close_tab(app, i);
     }
-    if (any_tab_unsaved(app)) app.pending_close = PendingClose{PendingClose::Target::AllTabs, 0};
+    if (any_tab_unsaved(app))
+        app.requests.pending_close = PendingClose{PendingClose::Target::AllTabs, 0};
 }
 
 std::optional<std::size_t> pending_close_tab(const App& app, const PendingClose& close) {
     if (close.target == PendingClose::Target::Tab) return tab_of_document(app, close.document);
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
         if (tab_has_unsaved_changes(app, i)) return i;
     }
     return std::nullopt;
@@ -95,9 +97,9 @@ void close_after_save(const PendingClose& close, App& app) {
 }
 
 void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer) {
-    if (!app.pending_close) return;
-    const PendingClose close = *app.pending_close;
-    app.pending_close.reset();
+    if (!app.requests.pending_close) return;
+    const PendingClose close = *app.requests.pending_close;
+    app.requests.pending_close.reset();
     const bool window = close.target == PendingClose::Target::Window;
     const std::optional<std::size_t> tab = pending_close_tab(app, close);
     if (!tab) {
@@ -109,14 +111,15 @@ void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer) 
         return;
     }
     // The tabs about to close one by one are still the session to reopen.
-    if (window && !app.closing_session) app.closing_session = collect_session(app);
+    if (window && !app.documents.closing_session)
+        app.documents.closing_session = collect_session(app);
     if (answer == 1) {
-        app.active_tab = *tab;
+        app.documents.active_tab = *tab;
         // The close goes on only once the save happened, which may wait for
         // an answer or a chosen path; otherwise everything stays open. A
         // save made for a close never rewrites the whole file.
         PendingClose subject = close;
-        subject.document = app.tabs[*tab].document_id;
+        subject.document = app.documents.tabs[*tab].document_id;
         SaveCompletion follow_up = [subject](App& app) { close_after_save(subject, app); };
         bool saved = false;
         if (commit_pending_edits(app, subject.document)) {
@@ -129,7 +132,8 @@ void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer) 
             else
                 save_to_chosen_path(app, subject.document, false, std::move(follow_up));
         }
-        const bool waiting = app.pending_save || app.file_lists->file_dialog_open.load();
+        const bool waiting =
+            app.requests.pending_save || app.transfers.file_lists->file_dialog_open.load();
         if (window && !saved && !waiting) forget_closing_session(app);
         return;
     }
@@ -139,20 +143,20 @@ void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer) 
 
 bool handle_close_request(App& app, ShellContext& context) {
     if (any_tab_unsaved(app)) {
-        app.pending_close = PendingClose{PendingClose::Target::Window, 0};
+        app.requests.pending_close = PendingClose{PendingClose::Target::Window, 0};
         context.request_repaint();
         return false;
     }
-    clear_recovery_when_clean(app);
-    app.quit_confirmed = true;
+    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app));
+    app.documents.quit_confirmed = true;
     context.send(command::Close{});
     return true;
 }
 
 void revert_to_saved(App& app) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
-    if (const auto reverted = engine::reload_saved_version(app.engine, tab->document_id);
+    if (const auto reverted = engine::reload_saved_version(app.documents.engine, tab->document_id);
         !reverted) {
         set_notice_text(app.notice, reverted.error().message());
         return;

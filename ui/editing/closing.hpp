@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ui/editing/pending_records.hpp"
+#include "ui/requests/pending_records.hpp"
 
 namespace ts::ui {
 

@@ -47,9 +47,9 @@ class Closing : public ::testing::Test {
             bytes.push_back(read_all(paths.back()));
             open_paths(app, paths.back());
         }
-        ASSERT_EQ(app.tabs.size(), 3u);
+        ASSERT_EQ(app.documents.tabs.size(), 3u);
         for (std::size_t tab : changed) {
-            app.active_tab = tab;
+            app.documents.active_tab = tab;
             ASSERT_TRUE(apply_edit(app, engine::edits::SetInfo{"Title", "Changed"}));
         }
     }
@@ -59,7 +59,7 @@ class Closing : public ::testing::Test {
     }
     std::vector<std::string> open_names() const {
         std::vector<std::string> names;
-        for (std::size_t i = 0; i < app.tabs.size(); ++i)
+        for (std::size_t i = 0; i < app.documents.tabs.size(); ++i)
             names.push_back(tab_session(app, i)->file_name);
         return names;
     }
@@ -74,10 +74,10 @@ TEST_F(Closing, CloseAllAsksPerChangedTabAndCancelStopsIt) {
     open({1, 2});
     request_close_all_tabs(app);
     EXPECT_EQ(open_names(), (std::vector<std::string>{"b.pdf", "c.pdf"})) << "a closes at once";
-    ASSERT_TRUE(app.pending_close);
-    EXPECT_EQ(pending_close_tab(app, *app.pending_close), 0u);
+    ASSERT_TRUE(app.requests.pending_close);
+    EXPECT_EQ(pending_close_tab(app, *app.requests.pending_close), 0u);
     answer(kCancel);
-    EXPECT_FALSE(app.pending_close);
+    EXPECT_FALSE(app.requests.pending_close);
     EXPECT_EQ(open_names(), (std::vector<std::string>{"b.pdf", "c.pdf"}));
 
     request_close_all_tabs(app);
@@ -86,27 +86,28 @@ TEST_F(Closing, CloseAllAsksPerChangedTabAndCancelStopsIt) {
     EXPECT_NE(read_all(paths[1]).find("Changed"), std::string::npos);
     EXPECT_EQ(read_all(paths[1]).compare(0, bytes[1].size(), bytes[1]), 0)
         << "a save for a close is an update";
-    ASSERT_TRUE(app.pending_close) << "and c is asked about next";
+    ASSERT_TRUE(app.requests.pending_close) << "and c is asked about next";
     answer(kDontSave);
-    EXPECT_TRUE(app.tabs.empty());
+    EXPECT_TRUE(app.documents.tabs.empty());
     EXPECT_EQ(read_all(paths[2]), bytes[2]) << "Don't save writes nothing";
-    EXPECT_FALSE(app.pending_close);
+    EXPECT_FALSE(app.requests.pending_close);
     EXPECT_FALSE(close_sent(frames)) << "closing every tab is not closing the window";
 }
 
 TEST_F(Closing, WindowCloseWithTwoChangedDocumentsRemembersBoth) {
     open({0, 2});
-    app.pending_close = PendingClose{PendingClose::Target::Window, 0};
+    app.requests.pending_close = PendingClose{PendingClose::Target::Window, 0};
     answer(kDontSave);
     EXPECT_EQ(open_names(), (std::vector<std::string>{"b.pdf", "c.pdf"}));
-    ASSERT_TRUE(app.pending_close);
+    ASSERT_TRUE(app.requests.pending_close);
     EXPECT_FALSE(close_sent(frames));
     answer(kDontSave);
     EXPECT_TRUE(close_sent(frames)) << "no changed tab is left";
-    EXPECT_TRUE(app.quit_confirmed);
-    ASSERT_TRUE(app.closing_session);
+    EXPECT_TRUE(app.documents.quit_confirmed);
+    ASSERT_TRUE(app.documents.closing_session);
     std::vector<std::string> remembered;
-    for (const SessionFile& file : app.closing_session->files) remembered.push_back(file.path);
+    for (const SessionFile& file : app.documents.closing_session->files)
+        remembered.push_back(file.path);
     EXPECT_EQ(remembered.size(), 3u) << "the record lists the tabs as they were";
     for (const std::string& path : {paths[0], paths[2]})
         EXPECT_NE(std::ranges::find(remembered, path_text(path)), remembered.end()) << path;
@@ -116,20 +117,20 @@ TEST_F(Closing, WindowCloseWithTwoChangedDocumentsRemembersBoth) {
 TEST_F(Closing, CancellingThePickerForANeverSavedDocumentEndsTheClose) {
     open({});
     const std::size_t unsaved = frames.add_document("Combined.pdf");
-    session_of(app, app.tabs[unsaved].document_id)->dirty = true;
+    session_of(app, app.documents.tabs[unsaved].document_id)->dirty = true;
     request_close_all_tabs(app);
     ASSERT_EQ(open_names(), (std::vector<std::string>{"Combined.pdf"}));
-    app.preset_file_answer = std::vector<std::string>{};
+    app.transfers.preset_file_answer = std::vector<std::string>{};
     answer(kSave);
     run_file_picks(app);
     EXPECT_EQ(open_names(), (std::vector<std::string>{"Combined.pdf"})) << "it stays open";
-    EXPECT_FALSE(app.pending_close) << "and nothing more is asked";
+    EXPECT_FALSE(app.requests.pending_close) << "and nothing more is asked";
     EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
 }
 
 TEST_F(Closing, TypedTextCountsOnlyWhenItWouldChangeTheDocument) {
     open({});
-    DocumentTab& tab = app.tabs[0];
+    DocumentTab& tab = app.documents.tabs[0];
     EXPECT_FALSE(tab_has_unsaved_changes(app, 0));
     tab.field_draft = FieldDraft{"missing", "typed", {}, 0, {}};
     EXPECT_FALSE(tab_has_unsaved_changes(app, 0)) << "a draft for no field changes nothing";
@@ -137,8 +138,8 @@ TEST_F(Closing, TypedTextCountsOnlyWhenItWouldChangeTheDocument) {
     tab.pending_edit = engine::edits::RotatePages{{0}, 90};
     EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
     request_close_tab(app, 0);
-    ASSERT_TRUE(app.pending_close);
-    EXPECT_EQ(app.pending_close->target, PendingClose::Target::Tab);
+    ASSERT_TRUE(app.requests.pending_close);
+    EXPECT_EQ(app.requests.pending_close->target, PendingClose::Target::Tab);
     request_close_tab(app, 1);
     EXPECT_EQ(open_names(), (std::vector<std::string>{"a.pdf", "c.pdf"})) << "b had no changes";
 }
@@ -191,23 +192,18 @@ TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
         {"a Fill & Sign text", [](DocumentTab& t) { t.fill_sign_input = FillSignInput{" J "}; },
          true},
         {"a paragraph edited back to its text",
-         [](DocumentTab& t) {
-             t.text_edit = paragraph("Total", "Total");
-         },
-         false},
-        {"a paragraph edited",
-         [](DocumentTab& t) {
-             t.text_edit = paragraph("Total", "Sum");
-         },
+         [](DocumentTab& t) { t.text_edit = paragraph("Total", "Total"); }, false},
+        {"a paragraph edited", [](DocumentTab& t) { t.text_edit = paragraph("Total", "Sum"); },
          true},
     };
     for (const auto& c : cases) {
-        app.tabs[0] = new_tab(app.tabs[0].document_id, app.tabs[0].pages, app.default_view);
-        c.input(app.tabs[0]);
+        app.documents.tabs[0] = new_tab(app.documents.tabs[0].document_id,
+                                        app.documents.tabs[0].pages, app.documents.default_view);
+        c.input(app.documents.tabs[0]);
         EXPECT_EQ(tab_has_unsaved_changes(app, 0), c.unsaved) << c.what;
     }
     request_close_tab(app, 0);
-    EXPECT_TRUE(app.pending_close) << "the changed paragraph asks first";
+    EXPECT_TRUE(app.requests.pending_close) << "the changed paragraph asks first";
 }
 
 TEST_F(Closing, ACloseRequestClosesAtOnceOnlyWithoutChanges) {
@@ -216,7 +212,7 @@ TEST_F(Closing, ACloseRequestClosesAtOnceOnlyWithoutChanges) {
     frames.shell.frame([&](ShellContext& context) { closed = handle_close_request(app, context); });
     EXPECT_TRUE(closed) << "no tab is open";
     EXPECT_TRUE(close_sent(frames));
-    EXPECT_TRUE(app.quit_confirmed);
+    EXPECT_TRUE(app.documents.quit_confirmed);
 }
 
 TEST_F(Closing, ACloseRequestOverAChangedTabLeavesTheWindowCloseToThePrompt) {
@@ -225,17 +221,17 @@ TEST_F(Closing, ACloseRequestOverAChangedTabLeavesTheWindowCloseToThePrompt) {
     frames.shell.frame([&](ShellContext& context) { closed = handle_close_request(app, context); });
     EXPECT_FALSE(closed);
     EXPECT_FALSE(close_sent(frames));
-    ASSERT_TRUE(app.pending_close);
-    EXPECT_EQ(app.pending_close->target, PendingClose::Target::Window);
-    EXPECT_EQ(pending_close_tab(app, *app.pending_close), 1u);
+    ASSERT_TRUE(app.requests.pending_close);
+    EXPECT_EQ(app.requests.pending_close->target, PendingClose::Target::Window);
+    EXPECT_EQ(pending_close_tab(app, *app.requests.pending_close), 1u);
 }
 
 TEST_F(Closing, RevertDropsEditsAndWaitingInput) {
     open({0});
-    app.active_tab = 0;
-    app.tabs[0].pending_edit = engine::edits::RotatePages{{0}, 90};
+    app.documents.active_tab = 0;
+    app.documents.tabs[0].pending_edit = engine::edits::RotatePages{{0}, 90};
     revert_to_saved(app);
-    EXPECT_FALSE(app.tabs[0].pending_edit);
+    EXPECT_FALSE(app.documents.tabs[0].pending_edit);
     EXPECT_FALSE(tab_has_unsaved_changes(app, 0));
     EXPECT_EQ(app.notice.notice, "Reverted to the last saved version");
 }

@@ -85,7 +85,7 @@ TEST_F(Pieces, AComparisonRowReportsAClickOnItsCard) {
 }
 
 TEST_F(Pieces, TheFirstDateLanguageEntryStandsForNoLanguage) {
-    engine::Engine& engine = frames.app.engine;
+    engine::Engine& engine = frames.app.documents.engine;
     ASSERT_TRUE(engine::find_date_language(engine, "de"));
     ASSERT_TRUE(engine.date_language);
     ImVec2 first;

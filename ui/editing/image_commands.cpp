@@ -28,7 +28,7 @@ namespace {
 // The active tab's session once copying from it is allowed (the refusal
 // shows its own notice).
 const engine::Session* copyable_session(App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab || !check_copy_allowed(app, tab->document_id)) return nullptr;
     return session_of(app, tab->document_id);
 }
@@ -56,7 +56,8 @@ bool copy_image(App& app, std::uint64_t page, std::uint64_t image) {
     for (std::size_t i = 0; i < count; ++i)
         rgba[i] = {pixels->pixels[4 * i], pixels->pixels[4 * i + 1], pixels->pixels[4 * i + 2],
                    pixels->pixels[4 * i + 3]};
-    if (auto put = app.image_clipboard->put_image(pixels->width, pixels->height, rgba); !put) {
+    if (auto put = app.snapshots.image_clipboard->put_image(pixels->width, pixels->height, rgba);
+        !put) {
         image_failed(app, "Couldn't copy the image: {e}", put.error().message());
         return false;
     }
@@ -84,7 +85,7 @@ void save_image_as_dialog(App& app, std::uint64_t page, std::uint64_t image) {
 }
 
 std::optional<cos::Rect> image_page_rect(const App& app, std::uint64_t page, std::uint64_t image) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return std::nullopt;
     const engine::Session* session = session_of(app, tab->document_id);
     if (!session) return std::nullopt;
@@ -106,20 +107,22 @@ void mark_image_for_redaction(App& app, std::uint64_t page, std::uint64_t image)
 
 void create_link_on_image(App& app, std::uint64_t page, std::uint64_t image) {
     if (const std::optional<cos::Rect> r = image_page_rect(app, page, image))
-        open_link_dialog(app, page, *r, false, 0);
+        open_link_dialog(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
+                         app.notice, page, *r, false, 0);
 }
 
 void add_picked_image(App& app, const std::string& name, cos::SharedBytes bytes) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const engine::Session* session = session_of(app, tab->document_id);
     const std::uint64_t page = tab->view.current_page;
     const std::uint64_t count =
         session && session->document ? edit::page_added_item_count(*session->document, page) : 0;
-    if (!apply_edit(app, engine::edits::AddImage{std::nullopt, name, std::move(bytes), page})) return;
-    if (DocumentTab* applied = active_document_tab(app)) {
+    if (!apply_edit(app, engine::edits::AddImage{std::nullopt, name, std::move(bytes), page}))
+        return;
+    if (DocumentTab* applied = active_document_tab(app.documents)) {
         applied->added_text.item_to_select = std::pair{page, count};
-        app.tools_pane = "edit";
+        app.workspace.tools_pane = "edit";
     }
 }
 

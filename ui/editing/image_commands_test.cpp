@@ -38,18 +38,20 @@ struct ImageCommands : ::testing::Test {
         std::make_shared<testing::FakeImageClipboard>();
 
     void open(const std::string& file) {
-        app.image_clipboard = clipboard;
-        id = engine::testing::open_in(app.engine, engine::testing::shared(file), "Q3 report.final.pdf");
+        app.snapshots.image_clipboard = clipboard;
+        id = engine::testing::open_in(app.documents.engine, engine::testing::shared(file),
+                                      "Q3 report.final.pdf");
         ASSERT_NE(id, 0u);
-        app.tabs.push_back(
-            new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
-        app.active_tab = 0;
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                    app.documents.default_view));
+        app.documents.active_tab = 0;
     }
-    engine::Session& session() { return *engine::find_session(app.engine, id); }
+    engine::Session& session() { return *engine::find_session(app.documents.engine, id); }
     std::vector<edit::ImagePlacement> images() { return engine::page_images(session(), 0); }
     std::string notice() const { return app.notice.notice.value_or(""); }
     void select(std::uint64_t image) {
-        ImageSelection& s = app.tabs[0].image_selection;
+        ImageSelection& s = app.documents.tabs[0].image_selection;
         s = {};
         s.mode = ImageMode::Selected;
         s.image = image;
@@ -59,7 +61,7 @@ struct ImageCommands : ::testing::Test {
         return apply_edit(app, engine::edits::ImageOperation{std::move(op), 0, 0});
     }
     std::vector<std::uint8_t> saved() {
-        const auto bytes = engine::save_rewritten(app.engine, id);
+        const auto bytes = engine::save_rewritten(app.documents.engine, id);
         EXPECT_TRUE(bytes) << (bytes ? "" : bytes.error().message());
         if (!bytes) return {};
         return {(*bytes)->begin(), (*bytes)->end()};
@@ -139,13 +141,13 @@ TEST_F(ImageCommands, MovedCroppedAndDeletedImagesAsSavedAndDrawn) {
 TEST_F(ImageCommands, AStaleSelectionRefusesWithTheNotice) {
     open(one_image_file());
     select(0);
-    ASSERT_TRUE(image_selection_current(app, app.tabs[0]));
+    ASSERT_TRUE(image_selection_current(app, app.documents.tabs[0]));
     ASSERT_TRUE(apply(engine::edits::ImageMove{{50, 110, 90, 170}}));
     select(0);  // selected at its new place
     undo(app);  // the image goes back under the selection
-    EXPECT_FALSE(image_selection_current(app, app.tabs[0]));
+    EXPECT_FALSE(image_selection_current(app, app.documents.tabs[0]));
     EXPECT_EQ(notice(), "The page has changed; select the image again");
-    EXPECT_EQ(app.tabs[0].image_selection.mode, ImageMode::NothingSelected);
+    EXPECT_EQ(app.documents.tabs[0].image_selection.mode, ImageMode::NothingSelected);
 }
 
 TEST_F(ImageCommands, ACutWhoseCopyFailsKeepsTheImage) {
@@ -160,7 +162,8 @@ TEST_F(ImageCommands, ACutWhoseCopyFailsKeepsTheImage) {
 
 TEST_F(ImageCommands, CopyingRefusedByTheDocumentsPermissions) {
     open(engine::testing::qpdf_copy(one_image_file(), "--encrypt '' owner 256 --extract=n --"));
-    const std::string refusal = "The document's security settings don't allow copying text and images";
+    const std::string refusal =
+        "The document's security settings don't allow copying text and images";
     EXPECT_FALSE(copy_image(app, 0, 0));
     EXPECT_EQ(notice(), refusal);
     app.notice = {};
@@ -206,16 +209,16 @@ TEST_F(ImageCommands, RedactionMarkAndLinkOverTheShownRectangle) {
     EXPECT_EQ(values, (std::vector<double>{20, 180, 40, 180, 20, 120, 40, 120}));
 
     create_link_on_image(app, 0, 0);
-    ASSERT_TRUE(app.property_dialogs.link_props);
-    EXPECT_NEAR(app.property_dialogs.link_props->area.x1, 40, 0.01);
-    EXPECT_NEAR(app.property_dialogs.link_props->area.y0, 120, 0.01);
+    ASSERT_TRUE(app.dialogs.property_dialogs.link_props);
+    EXPECT_NEAR(app.dialogs.property_dialogs.link_props->area.x1, 40, 0.01);
+    EXPECT_NEAR(app.dialogs.property_dialogs.link_props->area.y0, 120, 0.01);
 }
 
 TEST_F(ImageCommands, RecognizeTextOpensItsDialog) {
     open(one_image_file());
     carry_out_image_menu_action(app, {ImageMenuActionKind::RecognizeText, 0, 0});
-    ASSERT_TRUE(app.dialog);
-    EXPECT_EQ(app.dialog->kind, Dialog::RecognizeText);
+    ASSERT_TRUE(app.requests.dialog);
+    EXPECT_EQ(app.requests.dialog->kind, Dialog::RecognizeText);
 }
 
 }  // namespace

@@ -33,7 +33,14 @@ bool ascii_digits(std::string_view text) {
 bool forbidden_in_name(char32_t c) {
     if (c < 32 || (c >= 127 && c <= 159)) return true;
     switch (c) {
-        case U'/': case U'\\': case U':': case U'*': case U'?': case U'"': case U'<': case U'>':
+        case U'/':
+        case U'\\':
+        case U':':
+        case U'*':
+        case U'?':
+        case U'"':
+        case U'<':
+        case U'>':
         case U'|':
             return true;
         default:
@@ -87,7 +94,8 @@ bool is_clipboard_file_name(std::string_view name) {
 
 std::string clipboard_file_stem(std::string_view file_name) {
     const std::size_t dot = file_name.rfind('.');
-    const std::string_view base = dot == std::string_view::npos ? file_name : file_name.substr(0, dot);
+    const std::string_view base =
+        dot == std::string_view::npos ? file_name : file_name.substr(0, dot);
     std::vector<char32_t> characters = base::code_points(base);
     if (characters.size() > kClipboardStemLength) characters.resize(kClipboardStemLength);
     for (char32_t& c : characters)
@@ -175,7 +183,7 @@ std::optional<cos::Rect> page_image_bounds(const engine::Session& session, std::
 }
 
 void copy_image_file_to_clipboard(App& app, std::uint64_t page, std::uint64_t image) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const engine::Session* session = session_of(app, tab->document_id);
     if (!session || !check_copy_allowed(app, tab->document_id)) return;
@@ -189,24 +197,27 @@ void copy_image_file_to_clipboard(App& app, std::uint64_t page, std::uint64_t im
     if (!folder) return copy_failed(app, folder.error());
     static const std::vector<std::uint8_t> kNoBytes;
     const std::vector<std::uint8_t>& bytes = data->bytes ? *data->bytes : kNoBytes;
-    const auto written =
-        write_clipboard_file(*folder, clipboard_file_name(stem, page, image, data->extension), bytes);
+    const auto written = write_clipboard_file(
+        *folder, clipboard_file_name(stem, page, image, data->extension), bytes);
     if (!written) return copy_failed(app, written.error());
     std::error_code error;
     const std::filesystem::path resolved = std::filesystem::canonical(*written, error);
-    if (error) return copy_failed(app, ClipboardError{ClipboardFailure::ConversionFailed, {}}.message());
-    if (auto put = app.image_clipboard->put_file(resolved.string()); !put)
+    if (error)
+        return copy_failed(app, ClipboardError{ClipboardFailure::ConversionFailed, {}}.message());
+    if (auto put = app.snapshots.image_clipboard->put_file(resolved.string()); !put)
         return copy_failed(app, put.error().message());
     set_status_message(app.notice, "The image has been copied as a {ext} file",
                        {{"ext", data->extension}});
 }
 
 bool copy_selected_image_file(App& app) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return false;
-    if (tab->image_selection.mode == ImageMode::Selected && app.page_tool == PageTool::EditText) {
+    if (tab->image_selection.mode == ImageMode::Selected &&
+        app.workspace.page_tool == PageTool::EditText) {
         if (image_selection_current(app, *tab))
-            copy_image_file_to_clipboard(app, tab->image_selection.page, tab->image_selection.image);
+            copy_image_file_to_clipboard(app, tab->image_selection.page,
+                                         tab->image_selection.image);
         return true;
     }
     std::optional<SelectedImage>& picked = tab->frame.area.selected_image;

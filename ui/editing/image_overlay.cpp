@@ -35,7 +35,6 @@ constexpr float kAbove = 28.0f;
 
 bool empty(const ViewRect& r) { return !(r.width() > 0) || !(r.height() > 0); }
 
-
 ViewRect shifted(const ViewRect& r, float dx, float dy) {
     return {r.min_x + dx, r.min_y + dy, r.max_x + dx, r.max_y + dy};
 }
@@ -62,7 +61,7 @@ std::array<ViewPoint, 4> corners(const ViewRect& r) {
 std::array<ViewPoint, 8> crop_handles(const ViewRect& r) {
     const ViewPoint c = r.centre();
     return {ViewPoint{r.min_x, r.min_y}, ViewPoint{r.max_x, r.min_y}, ViewPoint{r.min_x, r.max_y},
-            ViewPoint{r.max_x, r.max_y}, ViewPoint{c.x, r.min_y},       ViewPoint{r.max_x, c.y},
+            ViewPoint{r.max_x, r.max_y}, ViewPoint{c.x, r.min_y},     ViewPoint{r.max_x, c.y},
             ViewPoint{c.x, r.max_y},     ViewPoint{r.min_x, c.y}};
 }
 
@@ -103,7 +102,9 @@ engine::DocumentEdit image_edit(engine::edits::ImageOp op, const ImageSelection&
 
 bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
 
-cos::Rect crop_rect(const ImageSelection& s) { return {s.crop_x0, s.crop_y0, s.crop_x1, s.crop_y1}; }
+cos::Rect crop_rect(const ImageSelection& s) {
+    return {s.crop_x0, s.crop_y0, s.crop_x1, s.crop_y1};
+}
 
 void set_crop(ImageSelection& s, const cos::Rect& r) {
     s.crop_x0 = r.x0;
@@ -166,11 +167,20 @@ ViewRect dragged_crop(const ImageSelection& s, ViewPoint pointer, const ViewRect
 
 PointerShape crop_cursor(int handle_index) {
     switch (handle_index) {
-        case 0: case 3: return PointerShape::ResizeNwSe;
-        case 1: case 2: return PointerShape::ResizeNeSw;
-        case 4: case 6: return PointerShape::ResizeVertical;
-        case 5: case 7: return PointerShape::ResizeHorizontal;
-        default: return PointerShape::Move;
+        case 0:
+        case 3:
+            return PointerShape::ResizeNwSe;
+        case 1:
+        case 2:
+            return PointerShape::ResizeNeSw;
+        case 4:
+        case 6:
+            return PointerShape::ResizeVertical;
+        case 5:
+        case 7:
+            return PointerShape::ResizeHorizontal;
+        default:
+            return PointerShape::Move;
     }
 }
 
@@ -189,7 +199,8 @@ float button_width(std::string_view label) {
 CropButtons crop_buttons(const ViewRect& crop, const ViewRect& view) {
     const float done_w = button_width(tr("Done"));
     const float cancel_w = button_width(tr("Cancel"));
-    const float y = view.max_y - crop.max_y < kRoomBelow ? crop.min_y - kAbove : crop.max_y + kButtonGap;
+    const float y =
+        view.max_y - crop.max_y < kRoomBelow ? crop.min_y - kAbove : crop.max_y + kButtonGap;
     const ViewRect done{crop.max_x - done_w, y, crop.max_x, y + kButtonHeight};
     const ViewRect cancel{done.min_x - kButtonGap - cancel_w, y, done.min_x - kButtonGap,
                           y + kButtonHeight};
@@ -325,7 +336,8 @@ bool selected_overlay(ImDrawList& draw, const ImageOverlayPage& page, ImageSelec
                 return true;
             }
         }
-        if (!io.WantTextInput && (key_pressed(ImGuiKey_Delete) || key_pressed(ImGuiKey_Backspace))) {
+        if (!io.WantTextInput &&
+            (key_pressed(ImGuiKey_Delete) || key_pressed(ImGuiKey_Backspace))) {
             s.mode = ImageMode::NothingSelected;
             out.edit = image_edit(engine::edits::ImageDelete{}, s);
         }
@@ -350,10 +362,11 @@ bool selected_overlay(ImDrawList& draw, const ImageOverlayPage& page, ImageSelec
     }
     if (!down) {
         if (s.dragged != s.start_rect)
-            out.edit = image_edit(
-                engine::edits::ImageMove{
-                    screen_to_page_rect(page.geometry, page.pages, page.page, s.dragged_full).first},
-                s);
+            out.edit =
+                image_edit(engine::edits::ImageMove{screen_to_page_rect(page.geometry, page.pages,
+                                                                        page.page, s.dragged_full)
+                                                        .first},
+                           s);
         s.drag = ImageDragKind::None;
     }
     return true;
@@ -379,7 +392,8 @@ std::pair<cos::Rect, std::uint16_t> screen_to_page_rect(const PageGeometry& geom
     return {{r[0], r[1], r[2], r[3]}, pages[page].rotation};
 }
 
-ViewRect image_screen_rect(const PageGeometry& geometry, const PageInfo& page, const cos::Rect& rect) {
+ViewRect image_screen_rect(const PageGeometry& geometry, const PageInfo& page,
+                           const cos::Rect& rect) {
     return to_page_fraction(geometry, page,
                             {float(rect.x0), float(rect.y0), float(rect.x1), float(rect.y1)});
 }
@@ -400,7 +414,8 @@ bool image_context_menu(ImDrawList& draw, const ImageOverlayPage& page, ImageSel
     const std::span<const edit::ImagePlacement> images = page.images;
     std::vector<std::optional<ViewRect>> shown(images.size());
     for (std::size_t i = 0; i < images.size(); ++i)
-        if (images[i].visible_box) shown[i] = image_screen_rect(page.geometry, info, *images[i].visible_box);
+        if (images[i].visible_box)
+            shown[i] = image_screen_rect(page.geometry, info, *images[i].visible_box);
 
     const bool here = selection.mode != ImageMode::NothingSelected && selection.page == page.page &&
                       selection.image < images.size() && shown[selection.image];
@@ -412,7 +427,8 @@ bool image_context_menu(ImDrawList& draw, const ImageOverlayPage& page, ImageSel
                                    selection.mode == ImageMode::DraggingCropHandle);
 
     std::optional<std::size_t> hovered;
-    if (may_react && !dragging && ImGui::IsMousePosValid() && page.geometry.rect.contains(pointer)) {
+    if (may_react && !dragging && ImGui::IsMousePosValid() &&
+        page.geometry.rect.contains(pointer)) {
         for (std::size_t i = images.size(); i-- > 0;) {
             if (shown[i] && shown[i]->contains(pointer) &&
                 image_hit_test(page.geometry, page.pages, page.page, images[i], pointer)) {
@@ -465,7 +481,9 @@ void image_menu_body(std::uint64_t page, std::uint64_t image,
     const edit::ImagePlacement* placement = image < images.size() ? &images[image] : nullptr;
     const bool form = placement && placement->is_form;
     const auto edit = [&](ImageOp op) { out.edit = ImageOperation{std::move(op), page, image}; };
-    const auto act = [&](ImageMenuActionKind kind) { out.action = ImageMenuAction{kind, page, image}; };
+    const auto act = [&](ImageMenuActionKind kind) {
+        out.action = ImageMenuAction{kind, page, image};
+    };
     if (ImGui::MenuItem("Ask local AI")) out.ask_local_ai = true;
     ImGui::Separator();
     if (ImGui::MenuItem(tr("Rotate Clockwise").data())) edit(ImageRotate{1});
@@ -517,11 +535,11 @@ bool image_selection_current(App& app, DocumentTab& tab) {
 }
 
 void image_overlay(App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size()) return;
-    DocumentTab& tab = app.tabs[tab_index];
+    if (tab_index >= app.documents.tabs.size()) return;
+    DocumentTab& tab = app.documents.tabs[tab_index];
     const engine::Session* session = session_of(app, tab.document_id);
     ImageSelection& s = tab.image_selection;
-    if (!session || !session->document || app.page_tool != PageTool::EditText) {
+    if (!session || !session->document || app.workspace.page_tool != PageTool::EditText) {
         s.drag = ImageDragKind::None;
         if (s.mode == ImageMode::DraggingCropHandle) s.mode = ImageMode::Cropping;
         return;
@@ -544,17 +562,16 @@ void image_overlay(App& app, std::size_t tab_index) {
     // over the pages, with no window or pop-up in between.
     const bool over_view =
         tab.page_tools.facts_frame == ImGui::GetFrameCount() && tab.page_tools.facts.over_area;
-    const bool may_react = tab.takes_input && !app.dialog && over_view;
+    const bool may_react = tab.takes_input && !app.requests.dialog && over_view;
 
     // A child over the page view, drawn above the page area's own child
     // window; it takes no input, so the pointer still reaches the pages.
     const ImVec2 kept_cursor = ImGui::GetCursorPos();
     ImGui::SetCursorScreenPos({view.min_x, view.min_y});
-    ImGui::BeginChild("image-overlay", {std::max(view.width(), 1.0f), std::max(view.height(), 1.0f)},
-                      false,
-                      ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoBackground |
-                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
-                          ImGuiWindowFlags_NoSavedSettings);
+    ImGui::BeginChild(
+        "image-overlay", {std::max(view.width(), 1.0f), std::max(view.height(), 1.0f)}, false,
+        ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar |
+            ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoSavedSettings);
     ImDrawList& draw = *ImGui::GetWindowDrawList();
     ImageOverlayOutput out;
     for (const PageScreenRect& shown : tab.view.page_screen_rects) {
@@ -562,14 +579,16 @@ void image_overlay(App& app, std::size_t tab_index) {
         const PageInfo& info = tab.pages[shown.page];
         auto listed = lists.pages.find(shown.page);
         if (listed == lists.pages.end())
-            listed = lists.pages.emplace(shown.page, engine::page_images(*session, shown.page)).first;
-        const ImageOverlayPage page{
-            {shown.rect, {usable_side(info.width), usable_side(info.height)}, tab.view.view_rotation},
-            tab.pages,
-            shown.page,
-            listed->second,
-            page_texture(tab, shown.page),
-            view};
+            listed =
+                lists.pages.emplace(shown.page, engine::page_images(*session, shown.page)).first;
+        const ImageOverlayPage page{{shown.rect,
+                                     {usable_side(info.width), usable_side(info.height)},
+                                     tab.view.view_rotation},
+                                    tab.pages,
+                                    shown.page,
+                                    listed->second,
+                                    page_texture(tab, shown.page),
+                                    view};
         image_context_menu(draw, page, s, may_react, out);
     }
     ImGui::EndChild();

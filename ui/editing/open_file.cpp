@@ -12,9 +12,9 @@ std::optional<std::string> open_file_path(App& app, const std::string& name,
                                           const std::optional<std::string>& path,
                                           const std::optional<std::string>& password,
                                           cos::SharedBytes bytes, bool activate) {
-    const std::optional<std::size_t> in_front = app.active_tab;
+    const std::optional<std::size_t> in_front = app.documents.active_tab;
     if (const auto converted = convert_when_not_pdf(app, name, bytes)) {
-        if (!activate) app.active_tab = in_front;
+        if (!activate) app.documents.active_tab = in_front;
         if (!*converted) return converted->error();
         return std::nullopt;
     }

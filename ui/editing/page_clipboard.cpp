@@ -35,7 +35,7 @@ std::shared_ptr<const cos::Document> protected_source(const engine::Session& ses
 
 void copy_or_cut_pages(App& app, bool cut) {
     if (!commit_pending_text_edit(app)) return;
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const engine::Session* session = session_of(app, tab->document_id);
     if (!session) return;
@@ -53,19 +53,19 @@ void copy_or_cut_pages(App& app, bool cut) {
             return;
         }
     }
-    app.page_clipboard = std::move(taken);
+    app.editing.page_clipboard = std::move(taken);
     if (cut && !apply_edit(app, engine::edits::DeletePages{pages})) return;
     set_status_message(app.notice, cut ? "Cut {what}" : "Copied {what}",
                        {{"what", page_count_text(pages.size())}});
 }
 
 void paste_pages(App& app) {
-    const PageClipboard& clipboard = app.page_clipboard;
+    const PageClipboard& clipboard = app.editing.page_clipboard;
     if (clipboard.pages.empty()) {
         set_status_message(app.notice, "Copy or cut pages first", {});
         return;
     }
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const std::uint64_t at = position_after_selection(*tab);
     const bool same_document = clipboard.source_document == tab->document_id;
@@ -75,7 +75,7 @@ void paste_pages(App& app) {
         return;
     std::vector<std::uint64_t> pasted(clipboard.pages.size());
     for (std::size_t i = 0; i < pasted.size(); ++i) pasted[i] = at + i;
-    if (DocumentTab* after = active_document_tab(app)) set_page_selection(*after, pasted);
+    if (DocumentTab* after = active_document_tab(app.documents)) set_page_selection(*after, pasted);
 }
 
 }  // namespace ts::ui

@@ -47,11 +47,11 @@ class PageClipboardTest : public ::testing::Test {
   protected:
     std::size_t open(const std::string& name, std::size_t pages) {
         open_paths(app, testing::write_pdf(folder.path() / name, pages));
-        return *app.active_tab;
+        return *app.documents.active_tab;
     }
-    DocumentTab& tab() { return *active_document_tab(app); }
+    DocumentTab& tab() { return *active_document_tab(app.documents); }
     std::uint64_t page_count() {
-        return tab_session(app, *app.active_tab)->structure.inspected.pages.size();
+        return tab_session(app, *app.documents.active_tab)->structure.inspected.pages.size();
     }
     std::string notice() { return app.notice.notice.value_or(""); }
 
@@ -64,10 +64,10 @@ TEST_F(PageClipboardTest, WithNothingSelectedTheCurrentPageIsCopied) {
     tab().view.current_page = 1;
     copy_or_cut_pages(app, false);
     EXPECT_EQ(notice(), "Copied 1 page");
-    EXPECT_EQ(app.page_clipboard.pages, (std::vector<std::uint64_t>{1}));
-    EXPECT_EQ(app.page_clipboard.source_name, "a.pdf");
-    EXPECT_EQ(app.page_clipboard.source_document, tab().document_id);
-    EXPECT_EQ(app.page_clipboard.source_bytes, tab_session(app, 0)->file_bytes)
+    EXPECT_EQ(app.editing.page_clipboard.pages, (std::vector<std::uint64_t>{1}));
+    EXPECT_EQ(app.editing.page_clipboard.source_name, "a.pdf");
+    EXPECT_EQ(app.editing.page_clipboard.source_document, tab().document_id);
+    EXPECT_EQ(app.editing.page_clipboard.source_bytes, tab_session(app, 0)->file_bytes)
         << "the session's bytes are shared, not copied";
 }
 
@@ -76,11 +76,11 @@ TEST_F(PageClipboardTest, ACutThatWouldLeaveNoPageIsRefusedAndCopyingWorks) {
     tab().selected_pages = {0, 1, 2};
     copy_or_cut_pages(app, true);
     EXPECT_EQ(notice(), "A document needs at least one page: copy instead");
-    EXPECT_TRUE(app.page_clipboard.pages.empty()) << "the clipboard is unchanged";
+    EXPECT_TRUE(app.editing.page_clipboard.pages.empty()) << "the clipboard is unchanged";
     EXPECT_EQ(page_count(), 3u);
     copy_or_cut_pages(app, false);
     EXPECT_EQ(notice(), "Copied 3 pages");
-    EXPECT_EQ(app.page_clipboard.pages, (std::vector<std::uint64_t>{0, 1, 2}));
+    EXPECT_EQ(app.editing.page_clipboard.pages, (std::vector<std::uint64_t>{0, 1, 2}));
 }
 
 TEST_F(PageClipboardTest, ACutDeletesThePagesItTook) {
@@ -89,7 +89,7 @@ TEST_F(PageClipboardTest, ACutDeletesThePagesItTook) {
     copy_or_cut_pages(app, true);
     EXPECT_EQ(notice(), "Cut 2 pages");
     EXPECT_EQ(page_count(), 1u);
-    EXPECT_EQ(app.page_clipboard.pages, (std::vector<std::uint64_t>{0, 2}));
+    EXPECT_EQ(app.editing.page_clipboard.pages, (std::vector<std::uint64_t>{0, 2}));
 }
 
 TEST_F(PageClipboardTest, PastingWithoutACopyAsksForOne) {
@@ -112,8 +112,8 @@ TEST_F(PageClipboardTest, PastesLandAfterTheHighestSelectedPageAndEachIsOneStep)
     paste_pages(app);
     EXPECT_EQ(page_count(), 10u);
     EXPECT_EQ(tab().selected_pages, (Pages{7, 8}));
-    EXPECT_FALSE(app.page_clipboard.pages.empty()) << "the clipboard stays filled";
-    EXPECT_EQ(tab_session(app, *app.active_tab)->undo.size(), 2u);
+    EXPECT_FALSE(app.editing.page_clipboard.pages.empty()) << "the clipboard stays filled";
+    EXPECT_EQ(tab_session(app, *app.documents.active_tab)->undo.size(), 2u);
     undo(app);
     EXPECT_EQ(page_count(), 8u);
     undo(app);
@@ -125,7 +125,7 @@ TEST_F(PageClipboardTest, APasteWorksAfterTheSourceTabClosed) {
     copy_or_cut_pages(app, false);
     open("b.pdf", 1);
     close_tab(app, source);
-    ASSERT_EQ(app.tabs.size(), 1u);
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
     paste_pages(app);
     EXPECT_EQ(page_count(), 2u) << notice();
 }
@@ -133,8 +133,12 @@ TEST_F(PageClipboardTest, APasteWorksAfterTheSourceTabClosed) {
 TEST_F(PageClipboardTest, SourceBytesThatNoLongerParseGiveTheEditsNotice) {
     open("b.pdf", 2);
     const std::string bytes = "%PDF-1.7 nothing more";
-    app.page_clipboard = PageClipboard{
-        "gone.pdf", std::make_shared<const cos::Bytes>(bytes.begin(), bytes.end()), {0}, 0, nullptr};
+    app.editing.page_clipboard =
+        PageClipboard{"gone.pdf",
+                      std::make_shared<const cos::Bytes>(bytes.begin(), bytes.end()),
+                      {0},
+                      0,
+                      nullptr};
     tab().selected_pages = {0};
     paste_pages(app);
     EXPECT_TRUE(notice().starts_with("Insert pages from gone.pdf failed: ")) << notice();
@@ -151,7 +155,7 @@ TEST_F(PageClipboardTest, PastedPagesSaveAndRenderAsTheSourcesPages) {
     open_paths(app, b_path);
     paste_pages(app);
     ASSERT_EQ(page_count(), 3u) << notice();
-    ASSERT_TRUE(save_tab_command(app, *app.active_tab, false)) << notice();
+    ASSERT_TRUE(save_tab_command(app, *app.documents.active_tab, false)) << notice();
 
     const std::string check = "qpdf --check '" + b_path + "' > /dev/null";
     EXPECT_EQ(std::system(check.c_str()), 0);
@@ -168,7 +172,8 @@ TEST_F(PageClipboardTest, PastedPagesSaveAndRenderAsTheSourcesPages) {
 
 // A copy of `plain` that opens with "open-secret"; `restrictions` are
 // further qpdf options.
-std::string write_locked(const std::filesystem::path& folder, const std::vector<std::uint8_t>& plain,
+std::string write_locked(const std::filesystem::path& folder,
+                         const std::vector<std::uint8_t>& plain,
                          const std::string& restrictions = "") {
     const std::string plain_path = write_bytes(folder / "plain.pdf", plain);
     const std::string locked = (folder / "locked.pdf").string();
@@ -181,34 +186,34 @@ std::string write_locked(const std::filesystem::path& folder, const std::vector<
 TEST_F(PageClipboardTest, PagesOfADocumentOpenedWithItsPasswordPasteAfterACopyAndACut) {
     const std::vector<std::uint8_t> plain = coloured_pdf({"1 0 0", "0 1 0", "0 0 1"});
     open_paths(app, write_locked(folder.path(), plain));
-    ASSERT_TRUE(app.password_request);
+    ASSERT_TRUE(app.requests.password_request);
     submit_password_prompt(app, "open-secret");
-    ASSERT_EQ(app.tabs.size(), 1u);
-    const std::size_t locked = *app.active_tab;
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
+    const std::size_t locked = *app.documents.active_tab;
     tab().view.current_page = 1;
     copy_or_cut_pages(app, false);
     EXPECT_EQ(notice(), "Copied 1 page");
-    const std::weak_ptr<const cos::Document> copied = app.page_clipboard.read_source;
+    const std::weak_ptr<const cos::Document> copied = app.editing.page_clipboard.read_source;
     EXPECT_FALSE(copied.expired()) << "the clipboard keeps the session's reading";
 
     const std::string b_path = write_bytes(folder.path() / "b.pdf", coloured_pdf({"0 0 0"}));
     open_paths(app, b_path);
-    const std::size_t b = *app.active_tab;
+    const std::size_t b = *app.documents.active_tab;
     paste_pages(app);
     ASSERT_EQ(page_count(), 2u) << notice();
 
-    app.active_tab = locked;
+    app.documents.active_tab = locked;
     tab().selected_pages = {0};
     copy_or_cut_pages(app, true);
     EXPECT_EQ(notice(), "Cut 1 page");
     EXPECT_EQ(page_count(), 2u);
     EXPECT_TRUE(copied.expired()) << "the replaced clipboard lets the first reading go";
-    const std::weak_ptr<const cos::Document> cut = app.page_clipboard.read_source;
+    const std::weak_ptr<const cos::Document> cut = app.editing.page_clipboard.read_source;
 
-    app.active_tab = b;
+    app.documents.active_tab = b;
     paste_pages(app);
     ASSERT_EQ(page_count(), 3u) << notice();
-    ASSERT_TRUE(save_tab_command(app, *app.active_tab, false)) << notice();
+    ASSERT_TRUE(save_tab_command(app, *app.documents.active_tab, false)) << notice();
     const std::string check = "qpdf --check '" + b_path + "' > /dev/null";
     EXPECT_EQ(std::system(check.c_str()), 0);
     render::fixtures::MupdfReference source(plain);
@@ -222,21 +227,21 @@ TEST_F(PageClipboardTest, PagesOfADocumentOpenedWithItsPasswordPasteAfterACopyAn
 
     tab().view.current_page = 0;
     copy_or_cut_pages(app, false);
-    EXPECT_EQ(app.page_clipboard.read_source, nullptr) << "a plain file needs no reading kept";
+    EXPECT_EQ(app.editing.page_clipboard.read_source, nullptr)
+        << "a plain file needs no reading kept";
     EXPECT_TRUE(cut.expired());
 }
 
 TEST_F(PageClipboardTest, PagesWhoseSecurityForbidsTakingThemAreNeitherCopiedNorCut) {
-    open_paths(app, write_locked(folder.path(), coloured_pdf({"1 0 0", "0 1 0"}),
-                                 "--modify=none"));
-    ASSERT_TRUE(app.password_request);
+    open_paths(app, write_locked(folder.path(), coloured_pdf({"1 0 0", "0 1 0"}), "--modify=none"));
+    ASSERT_TRUE(app.requests.password_request);
     submit_password_prompt(app, "open-secret");
-    ASSERT_EQ(app.tabs.size(), 1u);
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
     for (const bool cut : {false, true}) {
         copy_or_cut_pages(app, cut);
         EXPECT_EQ(notice(),
                   "couldn't use locked.pdf: its security settings don't allow copying pages");
-        EXPECT_TRUE(app.page_clipboard.pages.empty());
+        EXPECT_TRUE(app.editing.page_clipboard.pages.empty());
         EXPECT_EQ(page_count(), 2u);
     }
 }

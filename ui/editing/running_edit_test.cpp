@@ -27,10 +27,10 @@ class HeldEdit : public ::testing::Test {
     void SetUp() override {
         // Opened before the frames start, so without the open worker.
         open_paths(frames.app, testing::write_pdf(folder.path() / "doc.pdf", 2));
-        ASSERT_EQ(frames.app.tabs.size(), 1u);
+        ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
         frames.start();
-        frames.app.edit_frame_wait = 10ms;
-        frames.app.engine.edit_run_hook = [this] {
+        frames.app.editing.edit_frame_wait = 10ms;
+        frames.app.documents.engine.edit_run_hook = [this] {
             held.count_down();
             release.get_future().wait();
         };
@@ -67,26 +67,26 @@ class HeldEdit : public ::testing::Test {
 TEST_F(HeldEdit, FramesGoOnAndEscapeCancelsLeavingTheDocument) {
     ASSERT_TRUE(apply_edit(frames.app, title));
     held.wait();
-    ASSERT_TRUE(frames.app.running_edit);
+    ASSERT_TRUE(frames.app.editing.running_edit);
     EXPECT_FALSE(frame());  // not before the delay
     ASSERT_TRUE(frames_until([&] { return frame(); }));
-    EXPECT_GE(std::chrono::steady_clock::now() - frames.app.running_edit->started,
+    EXPECT_GE(std::chrono::steady_clock::now() - frames.app.editing.running_edit->started,
               kEditProgressDelay);
     // Edits report no progress: the bar moves without a percentage.
     const std::optional<ProgressNotice> notice =
-        running_edit_notice(*frames.app.running_edit, std::chrono::steady_clock::now());
+        running_edit_notice(*frames.app.editing.running_edit, std::chrono::steady_clock::now());
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->indeterminate);
 
     frames.shell.press_key(ImGuiKey_Escape);
-    ASSERT_TRUE(frames_until([&] { return !frames.app.running_edit; }));
+    ASSERT_TRUE(frames_until([&] { return !frames.app.editing.running_edit; }));
     EXPECT_TRUE(session().undo.empty());
     EXPECT_FALSE(session().dirty);
     ASSERT_TRUE(frames.app.notice.notice);
     EXPECT_NE(frames.app.notice.notice->find("cancelled"), std::string::npos);
 
     let_go();
-    ASSERT_TRUE(frames_until([&] { return frames.app.cancelled_edits.empty(); }));
+    ASSERT_TRUE(frames_until([&] { return frames.app.editing.cancelled_edits.empty(); }));
     frame();
     EXPECT_TRUE(session().undo.empty());
 }
@@ -97,7 +97,7 @@ TEST_F(HeldEdit, AnEditLetGoBecomesTheUndoStep) {
     frame();
     EXPECT_TRUE(session().undo.empty());
     let_go();
-    ASSERT_TRUE(frames_until([&] { return !frames.app.running_edit; }));
+    ASSERT_TRUE(frames_until([&] { return !frames.app.editing.running_edit; }));
     ASSERT_EQ(session().undo.size(), 1u);
     EXPECT_EQ(session().undo.back().label.text, engine::history_label(title).text);
     EXPECT_TRUE(session().dirty);
@@ -107,12 +107,12 @@ TEST_F(HeldEdit, AnEditLetGoBecomesTheUndoStep) {
 TEST_F(HeldEdit, TheNextEditWaitsForTheRunningOne) {
     ASSERT_TRUE(apply_edit(frames.app, title));
     held.wait();
-    frames.app.engine.edit_run_hook = {};
-    frames.app.edit_frame_wait.reset();
+    frames.app.documents.engine.edit_run_hook = {};
+    frames.app.editing.edit_frame_wait.reset();
     let_go();
     const engine::DocumentEdit author = engine::edits::SetInfo{"Author", "Ada"};
     ASSERT_TRUE(apply_edit(frames.app, author));
-    EXPECT_FALSE(frames.app.running_edit);
+    EXPECT_FALSE(frames.app.editing.running_edit);
     ASSERT_EQ(session().undo.size(), 2u);
     EXPECT_EQ(session().undo[0].label.text, engine::history_label(title).text);
     EXPECT_EQ(session().undo[1].label.text, engine::history_label(author).text);

@@ -13,7 +13,6 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
-#include "ui/commands/dialog_kind.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/file_watch/file_stamp.hpp"
@@ -21,6 +20,7 @@
 #include "ui/files/file_picker.hpp"
 #include "ui/local_file/save_bytes.hpp"
 #include "ui/recovery/recovery_app.hpp"
+#include "ui/requests/dialog_kind.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -51,10 +51,10 @@ bool commit_before_saving(App& app, DocumentId document) {
 // Fill & Sign items become page content as one undoable step before saving.
 bool flatten_fill_sign_items(App& app, DocumentId document) {
     const engine::Session* session = session_of(app, document);
-    if (!app.flatten_fill_sign || !session) return true;
+    if (!app.user_settings.flatten_fill_sign || !session) return true;
     const std::uint64_t before = session->edit_count;
-    if (const auto flattened =
-            engine::apply_to_document(app.engine, document, engine::edits::FlattenFillSign{});
+    if (const auto flattened = engine::apply_to_document(app.documents.engine, document,
+                                                         engine::edits::FlattenFillSign{});
         !flattened) {
         log_refused_save(app, document, flattened.error().message());
         set_notice_text(app.notice, flattened.error().message());
@@ -63,7 +63,7 @@ bool flatten_fill_sign_items(App& app, DocumentId document) {
     const engine::Session* after = session_of(app, document);
     const auto tab = tab_of_document(app, document);
     if (after && tab && after->edit_count != before)
-        refresh_tab_after_edit(app.tabs[*tab], session_pages(*after));
+        refresh_tab_after_edit(app.documents.tabs[*tab], session_pages(*after));
     return true;
 }
 
@@ -89,10 +89,11 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
     }
     const std::string name = session->file_name;
     auto bytes = save_rewrites(*session, path, may_rewrite)
-                     ? engine::save_rewritten(app.engine, document)
-                     : engine::save_incremental(app.engine, document);
+                     ? engine::save_rewritten(app.documents.engine, document)
+                     : engine::save_incremental(app.documents.engine, document);
     if (bytes) {
-        if (auto verified = engine::verify_reopen(app.engine, document, *bytes); !verified)
+        if (auto verified = engine::verify_reopen(app.documents.engine, document, *bytes);
+            !verified)
             bytes = std::unexpected(verified.error());
     }
     if (!bytes) {
@@ -114,17 +115,18 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
     // The file on disk is now this version: the watcher must not take it for
     // someone else's change, and the session's saved state is these bytes.
     watch_document_file(app.file_watcher, document, read_path_stamp(path));
-    if (const auto reloaded = engine::reload_from_bytes(app.engine, document, *bytes, path);
+    if (const auto reloaded =
+            engine::reload_from_bytes(app.documents.engine, document, *bytes, path);
         !reloaded) {
         set_status_message(app.notice, "Saved, but reopening failed: {e}",
                            {{"e", reloaded.error().message()}});
         return false;
     }
-    discard_recovery_snapshot(app, document);
+    discard_recovery_snapshot(app.recovery, document);
     if (const auto tab = tab_of_document(app, document)) {
         if (const engine::Session* saved = session_of(app, document))
-            refresh_tab_after_edit(app.tabs[*tab], session_pages(*saved));
-        app.tabs[*tab].changed_on_disk = false;
+            refresh_tab_after_edit(app.documents.tabs[*tab], session_pages(*saved));
+        app.documents.tabs[*tab].changed_on_disk = false;
     }
     saved_notice(app, path);
     return true;
@@ -135,8 +137,8 @@ bool save_with_change_check(App& app, DocumentId document, const std::string& pa
     const engine::Session* session = session_of(app, document);
     if (session && session->file_path && same_file_path(*session->file_path, path) &&
         file_changed_on_disk(app.file_watcher, document, path)) {
-        app.pending_save = PendingSave{path, std::move(on_saved), document, may_rewrite};
-        app.dialog = DialogKind{Dialog::OverwriteChanged, 0};
+        app.requests.pending_save = PendingSave{path, std::move(on_saved), document, may_rewrite};
+        app.requests.dialog = DialogKind{Dialog::OverwriteChanged, 0};
         return false;
     }
     if (!save_tab(app, document, path, may_rewrite)) return false;
@@ -164,8 +166,8 @@ void save_as_pick_continuation(App& app, const std::vector<std::string>& paths, 
 }
 
 bool save_tab_command(App& app, std::size_t tab_index, bool save_as, SaveCompletion on_saved) {
-    if (tab_index >= app.tabs.size()) return false;
-    const DocumentId id = app.tabs[tab_index].document_id;
+    if (tab_index >= app.documents.tabs.size()) return false;
+    const DocumentId id = app.documents.tabs[tab_index].document_id;
     if (!commit_before_saving(app, id)) return false;
     const engine::Session* session = session_of(app, id);
     if (!session) return false;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/engine.hpp"
-#include "ui/editing/pending_records.hpp"
+#include "ui/requests/pending_records.hpp"
 
 namespace ts::ui {
 

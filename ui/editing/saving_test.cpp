@@ -48,7 +48,7 @@ class Saving : public ::testing::Test {
         path = testing::write_pdf(folder.path() / "doc.pdf", 2);
         original = read_all(path);
         open_paths(app, path);
-        ASSERT_EQ(app.tabs.size(), 1u);
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
     }
     const engine::Session* session() const { return tab_session(app, 0); }
 
@@ -79,7 +79,7 @@ TEST_F(Saving, EditUndoRedoThenSaveAppendsAnUpdate) {
 TEST_F(Saving, SaveAsToANewPathRewritesAndToTheOwnPathUpdates) {
     ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
     const std::string copy = (folder.path() / "copy.pdf").string();
-    app.preset_file_answer = std::vector<std::string>{copy};
+    app.transfers.preset_file_answer = std::vector<std::string>{copy};
     EXPECT_FALSE(save_tab_command(app, 0, true)) << "the pick arrives later";
     run_file_picks(app);
     const std::string rewritten = read_all(copy);
@@ -89,7 +89,7 @@ TEST_F(Saving, SaveAsToANewPathRewritesAndToTheOwnPathUpdates) {
     EXPECT_EQ(read_all(path), original) << "the old file is untouched";
 
     ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{1}, 90}));
-    app.preset_file_answer = std::vector<std::string>{copy};
+    app.transfers.preset_file_answer = std::vector<std::string>{copy};
     save_tab_command(app, 0, true);
     run_file_picks(app);
     const std::string updated = read_all(copy);
@@ -98,7 +98,7 @@ TEST_F(Saving, SaveAsToANewPathRewritesAndToTheOwnPathUpdates) {
 }
 
 TEST_F(Saving, FlatteningFillAndSignWithNothingToFlattenStillSaves) {
-    app.flatten_fill_sign = true;
+    app.user_settings.flatten_fill_sign = true;
     ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
     ASSERT_TRUE(save_tab_command(app, 0, false)) << *app.notice.notice;
     EXPECT_EQ(tab_session(app, 0)->undo.size(), 1u) << "no flattening step without items";
@@ -106,11 +106,11 @@ TEST_F(Saving, FlatteningFillAndSignWithNothingToFlattenStillSaves) {
 }
 
 TEST_F(Saving, FillAndSignTextTypedIsPlacedThenFlattenedAsOneStep) {
-    app.flatten_fill_sign = true;
-    app.tabs[0].fill_sign_input = FillSignInput{"  Jane Roe ", 1, {20, 80}, 14};
+    app.user_settings.flatten_fill_sign = true;
+    app.documents.tabs[0].fill_sign_input = FillSignInput{"  Jane Roe ", 1, {20, 80}, 14};
     EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
     ASSERT_TRUE(save_tab_command(app, 0, false)) << *app.notice.notice;
-    EXPECT_FALSE(app.tabs[0].fill_sign_input) << "the typed text became an item";
+    EXPECT_FALSE(app.documents.tabs[0].fill_sign_input) << "the typed text became an item";
     ASSERT_EQ(session()->undo.size(), 2u);
     EXPECT_EQ(session()->undo[0].label.text, "Add text");
     EXPECT_EQ(session()->undo[1].label.text, "Flatten Fill & Sign");
@@ -124,10 +124,10 @@ TEST_F(Saving, FillAndSignTextTypedIsPlacedThenFlattenedAsOneStep) {
 }
 
 TEST_F(Saving, FillAndSignSpacesAreDroppedWithoutAnEdit) {
-    app.tabs[0].fill_sign_input = FillSignInput{" \t ", 0, {10, 10}, 12};
+    app.documents.tabs[0].fill_sign_input = FillSignInput{" \t ", 0, {10, 10}, 12};
     EXPECT_FALSE(tab_has_unsaved_changes(app, 0));
-    EXPECT_TRUE(commit_pending_edits(app, app.tabs[0].document_id));
-    EXPECT_FALSE(app.tabs[0].fill_sign_input);
+    EXPECT_TRUE(commit_pending_edits(app, app.documents.tabs[0].document_id));
+    EXPECT_FALSE(app.documents.tabs[0].fill_sign_input);
     EXPECT_TRUE(session()->undo.empty());
     EXPECT_FALSE(session()->dirty);
 }
@@ -139,22 +139,22 @@ TEST_F(Saving, AnUndrawableCharacterInATextBoxStopsTheSaveOnItsPage) {
     draft.spec.text = "Price: 5\u20ac \u4e2d";
     draft.spec.rect = {20, 20, 180, 80};
     draft.spec.size = 12;
-    app.tabs[0].added_text.draft = draft;
+    app.documents.tabs[0].added_text.draft = draft;
     EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
     EXPECT_FALSE(save_tab_command(app, 0, false));
     EXPECT_EQ(app.notice.notice,
               "The PDF text fonts can't draw \u201c\u4e2d\u201d (U+4E2D). Choose supported text.");
-    ASSERT_TRUE(app.tabs[0].added_text.draft) << "the box stays open";
-    EXPECT_EQ(app.tabs[0].show_page_request, std::optional<std::uint64_t>(1))
+    ASSERT_TRUE(app.documents.tabs[0].added_text.draft) << "the box stays open";
+    EXPECT_EQ(app.documents.tabs[0].show_page_request, std::optional<std::uint64_t>(1))
         << "the box's page is shown";
     EXPECT_EQ(read_all(path), original) << "nothing is written";
     EXPECT_EQ(log.with("refused").size(), 1u) << "the log says where the save stopped";
     EXPECT_EQ(log.with("save of doc.pdf refused: The PDF text fonts can't draw").size(), 1u);
 
-    app.tabs[0].added_text.draft->spec.text = "Price: 5\u20ac";
+    app.documents.tabs[0].added_text.draft->spec.text = "Price: 5\u20ac";
     EXPECT_TRUE(save_tab_command(app, 0, false))
         << "drawable text is finished and saved: " << app.notice.notice.value_or("");
-    EXPECT_FALSE(app.tabs[0].added_text.draft);
+    EXPECT_FALSE(app.documents.tabs[0].added_text.draft);
     EXPECT_NE(read_all(path), original);
 }
 
@@ -209,7 +209,7 @@ TEST_F(Saving, AFailedWriteKeepsTheOldFileAndTheChanges) {
     }
 
     const std::string missing = (folder.path() / "gone" / "doc.pdf").string();
-    EXPECT_FALSE(save_tab(app, app.tabs[0].document_id, missing, true));
+    EXPECT_FALSE(save_tab(app, app.documents.tabs[0].document_id, missing, true));
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't save " + missing + ": "));
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
@@ -218,7 +218,7 @@ TEST_F(Saving, AFailedWriteKeepsTheOldFileAndTheChanges) {
 TEST_F(Saving, ANameThatIsNotUtf8IsWrittenUnderItsOwnBytes) {
     ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
     const std::string target = (folder.path() / "caf\xE9.pdf").string();
-    ASSERT_TRUE(save_tab(app, app.tabs[0].document_id, target, true));
+    ASSERT_TRUE(save_tab(app, app.documents.tabs[0].document_id, target, true));
     EXPECT_TRUE(qpdf_check_passes(target));
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "caf\xEF\xBF\xBD.pdf"));
     EXPECT_EQ(app.notice.notice, "Saved caf\xEF\xBF\xBD.pdf") << "only the notice is lossy";

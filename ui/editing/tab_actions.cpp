@@ -27,7 +27,7 @@ constexpr std::string_view kEnhanceLabel = "Enhance camera image";
 constexpr std::string_view kRotateLabel = "Rotate page";
 
 void refresh_from_session(App& app, std::size_t tab_index) {
-    DocumentTab& tab = app.tabs[tab_index];
+    DocumentTab& tab = app.documents.tabs[tab_index];
     if (const engine::Session* session = session_of(app, tab.document_id))
         refresh_tab_after_edit(tab, session_pages(*session));
 }
@@ -62,15 +62,16 @@ std::array<double, 2> to_page_space(ViewPoint corner, const PageInfo& page) {
 void end_camera_mode(App& app, DocumentTab& tab) {
     tab.page_tools.camera_corners = CameraCorners{};
     tab.camera_cleanup.mode = kCleanupOff;
-    if (app.page_tool.kind == PageToolKind::EnhanceCamera) app.page_tool = PageTool::Select;
+    if (app.workspace.page_tool.kind == PageToolKind::EnhanceCamera)
+        app.workspace.page_tool = PageTool::Select;
 }
 
 void turn_cleanup_page(App& app, std::size_t tab_index, bool clockwise) {
-    const CameraCleanup& cleanup = app.tabs[tab_index].camera_cleanup;
+    const CameraCleanup& cleanup = app.documents.tabs[tab_index].camera_cleanup;
     if (cleanup.mode == kCleanupOff) return;
     const std::int64_t angle = clockwise ? 90 : -90;
     if (!apply_edit(app, engine::edits::RotatePages{{cleanup.page}, angle})) return;
-    CameraCleanup& after = app.tabs[tab_index].camera_cleanup;
+    CameraCleanup& after = app.documents.tabs[tab_index].camera_cleanup;
     if (after.mode == kCleanupOff) return;
     after.rotation += angle;
     after.steps += 1;
@@ -82,7 +83,7 @@ bool newest_step_is(const App& app, DocumentId id, std::string_view label) {
 }
 
 void run_queued(App& app, std::size_t tab_index, const QueuedTabAction& action) {
-    DocumentTab& tab = app.tabs[tab_index];
+    DocumentTab& tab = app.documents.tabs[tab_index];
     const bool cleanup_on = tab.camera_cleanup.mode != kCleanupOff;
     switch (action.code) {
         case 0:
@@ -101,7 +102,7 @@ void run_queued(App& app, std::size_t tab_index, const QueuedTabAction& action) 
             open_extract_pages_dialog(app);
             break;
         case 5:
-            app.dialog = DialogKind{Dialog::Split, 0};
+            app.requests.dialog = DialogKind{Dialog::Split, 0};
             break;
         case 6:
             copy_or_cut_pages(app, action.flag);
@@ -133,22 +134,23 @@ void run_queued(App& app, std::size_t tab_index, const QueuedTabAction& action) 
 }  // namespace
 
 bool run_pending_tab_action(App& app) {
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
-    const std::size_t index = *app.active_tab;
+    if (!app.documents.active_tab || *app.documents.active_tab >= app.documents.tabs.size())
+        return true;
+    const std::size_t index = *app.documents.active_tab;
     const bool applied = apply_pending_edit(app, index);
     if (!applied) {
-        app.queued_commands.clear();
-        app.held_commands.clear();
+        app.requests.queued_commands.clear();
+        app.requests.held_commands.clear();
     }
-    if (index >= app.tabs.size()) return applied;
-    if (auto action = std::exchange(app.tabs[index].queued_action, std::nullopt))
+    if (index >= app.documents.tabs.size()) return applied;
+    if (auto action = std::exchange(app.documents.tabs[index].queued_action, std::nullopt))
         run_queued(app, index, *action);
     return applied;
 }
 
 void start_camera_cleanup(App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size()) return;
-    DocumentTab& tab = app.tabs[tab_index];
+    if (tab_index >= app.documents.tabs.size()) return;
+    DocumentTab& tab = app.documents.tabs[tab_index];
     const CameraCorners& pick = tab.page_tools.camera_corners;
     if (pick.phase == CameraCorners::Unplaced || pick.page >= tab.pages.size() ||
         pick.page >= tab.view.page_count)
@@ -158,32 +160,33 @@ void start_camera_cleanup(App& app, std::size_t tab_index) {
         corners[i] = to_page_space(pick.corners[i], tab.pages[pick.page]);
     const std::uint64_t page = pick.page;
     const auto enhanced =
-        engine::enhance_camera_page(app.engine, tab.document_id, page, corners, 1, 50);
+        engine::enhance_camera_page(app.documents.engine, tab.document_id, page, corners, 1, 50);
     if (!enhanced) {
         enhance_refused(app, enhanced.error());
         return;
     }
     refresh_from_session(app, tab_index);
-    DocumentTab& after = app.tabs[tab_index];
+    DocumentTab& after = app.documents.tabs[tab_index];
     after.page_tools.camera_corners = CameraCorners{};
     after.camera_cleanup = CameraCleanup{corners, page, 0, 1, 1, 50, 1, 50};
 }
 
 void reapply_camera_cleanup(App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size()) return;
-    const DocumentId id = app.tabs[tab_index].document_id;
-    CameraCleanup& cleanup = app.tabs[tab_index].camera_cleanup;
+    if (tab_index >= app.documents.tabs.size()) return;
+    const DocumentId id = app.documents.tabs[tab_index].document_id;
+    CameraCleanup& cleanup = app.documents.tabs[tab_index].camera_cleanup;
     if (cleanup.mode == kCleanupOff) return;
     const CameraCleanup kept = cleanup;
     std::uint64_t undone = 0;
     while (undone < kept.steps) {
         const bool last = undone + 1 == kept.steps;
         if (!newest_step_is(app, id, last ? kEnhanceLabel : kRotateLabel)) break;
-        if (!engine::undo_edit(app.engine, id)) break;
+        if (!engine::undo_edit(app.documents.engine, id)) break;
         ++undone;
     }
     const auto redo_undone = [&] {
-        for (std::uint64_t i = 0; i < undone; ++i) (void)engine::redo_edit(app.engine, id);
+        for (std::uint64_t i = 0; i < undone; ++i)
+            (void)engine::redo_edit(app.documents.engine, id);
     };
     if (undone < kept.steps) {
         // Someone else's step came in between: put back what was undone.
@@ -193,18 +196,19 @@ void reapply_camera_cleanup(App& app, std::size_t tab_index) {
         if (undone > 0) refresh_from_session(app, tab_index);
         return;
     }
-    const auto enhanced = engine::enhance_camera_page(app.engine, id, kept.page, kept.corners,
-                                                      kept.mode, kept.strength);
+    const auto enhanced = engine::enhance_camera_page(app.documents.engine, id, kept.page,
+                                                      kept.corners, kept.mode, kept.strength);
     // A refused clean-up keeps the last one in the document.
     if (!enhanced) redo_undone();
     std::uint64_t steps = 1;
     const std::int64_t turn = ((kept.rotation % 360) + 360) % 360;
     // A turn that fails leaves the page upright and the step count true.
     if (enhanced && turn != 0 &&
-        engine::apply_to_document(app.engine, id, engine::edits::RotatePages{{kept.page}, turn}))
+        engine::apply_to_document(app.documents.engine, id,
+                                  engine::edits::RotatePages{{kept.page}, turn}))
         steps = 2;
     refresh_from_session(app, tab_index);
-    CameraCleanup& after = app.tabs[tab_index].camera_cleanup;
+    CameraCleanup& after = app.documents.tabs[tab_index].camera_cleanup;
     if (after.mode != kCleanupOff) {
         if (enhanced) {
             after.applied_mode = after.mode;

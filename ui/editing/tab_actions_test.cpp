@@ -21,7 +21,7 @@ class TabActions : public ::testing::Test {
     void open(const std::string& name, std::size_t pages) {
         open_paths(app, testing::write_pdf(folder.path() / name, pages));
     }
-    DocumentTab& tab(std::size_t i) { return app.tabs[i]; }
+    DocumentTab& tab(std::size_t i) { return app.documents.tabs[i]; }
     std::uint64_t page_count(std::size_t i) {
         return tab_session(app, i)->structure.inspected.pages.size();
     }
@@ -34,11 +34,11 @@ class TabActions : public ::testing::Test {
 TEST_F(TabActions, AnActionRunsOnceAndOnlyForTheActiveTab) {
     open("a.pdf", 2);
     open("b.pdf", 3);
-    ASSERT_EQ(app.active_tab, 1u);
+    ASSERT_EQ(app.documents.active_tab, 1u);
     tab(0).queued_action = QueuedTabAction{6, 0, false, {}};
     tab(1).queued_action = QueuedTabAction{6, 0, false, {}};
     EXPECT_TRUE(run_pending_tab_action(app));
-    EXPECT_EQ(app.page_clipboard.source_document, tab(1).document_id);
+    EXPECT_EQ(app.editing.page_clipboard.source_document, tab(1).document_id);
     EXPECT_FALSE(tab(1).queued_action);
     EXPECT_TRUE(tab(0).queued_action) << "a tab behind waits";
 
@@ -60,24 +60,25 @@ TEST_F(TabActions, ACutTakesTheFlag) {
 
 TEST_F(TabActions, ARefusedPendingEditDropsTheFramesCommands) {
     open("a.pdf", 1);
-    app.held_commands = {QueuedCommand{"page.rotate", true, tab(0).document_id}};
-    app.queued_commands = app.held_commands;
+    app.requests.held_commands = {QueuedCommand{"page.rotate", true, tab(0).document_id}};
+    app.requests.queued_commands = app.requests.held_commands;
     tab(0).pending_edit = engine::edits::DeletePages{{0}};
     tab(0).queued_action = QueuedTabAction{5, 0, false, {}};
     EXPECT_FALSE(run_pending_tab_action(app));
-    EXPECT_TRUE(app.held_commands.empty());
-    EXPECT_TRUE(app.queued_commands.empty());
+    EXPECT_TRUE(app.requests.held_commands.empty());
+    EXPECT_TRUE(app.requests.queued_commands.empty());
     EXPECT_TRUE(notice().starts_with("Delete page failed: ")) << notice();
-    EXPECT_EQ(app.dialog, (DialogKind{Dialog::Split, 0})) << "the queued action still runs";
+    EXPECT_EQ(app.requests.dialog, (DialogKind{Dialog::Split, 0}))
+        << "the queued action still runs";
 }
 
 TEST_F(TabActions, EndingTheCameraModeRunsTheCommandAfter) {
     open("a.pdf", 2);
-    app.page_tool = PageTool::EnhanceCamera;
+    app.workspace.page_tool = PageTool::EnhanceCamera;
     tab(0).page_tools.camera_corners.phase = CameraCorners::Idle;
     tab(0).queued_action = QueuedTabAction{12, 0, false, "page.rotate"};
     run_pending_tab_action(app);
-    EXPECT_EQ(app.page_tool, PageTool::Select);
+    EXPECT_EQ(app.workspace.page_tool, PageTool::Select);
     EXPECT_EQ(tab(0).page_tools.camera_corners.phase, CameraCorners::Unplaced);
     EXPECT_EQ(tab_session(app, 0)->undo.back().label.text, "Rotate page");
 }
@@ -134,7 +135,7 @@ TEST_F(TabActions, ARefusedReapplicationKeepsTheLastCleanUp) {
     open("a.pdf", 1);
     // A rotation labelled as the clean-up's own enhancement heads its block.
     ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
-    engine::find_session(app.engine, tab(0).document_id)->undo.back().label.text =
+    engine::find_session(app.documents.engine, tab(0).document_id)->undo.back().label.text =
         "Enhance camera image";
     CameraCleanup& cleanup = tab(0).camera_cleanup;
     cleanup = CameraCleanup{{}, 0, 0, 1, 2, 60, 1, 50};

@@ -23,18 +23,18 @@ void fit_height(TextBoxSpec& spec) {
 }  // namespace
 
 bool commit_text_box(App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size()) return true;
-    AddedTextState& state = app.tabs[tab_index].added_text;
+    if (tab_index >= app.documents.tabs.size()) return true;
+    AddedTextState& state = app.documents.tabs[tab_index].added_text;
     if (!state.draft) return true;
-    const engine::Session* session = session_of(app, app.tabs[tab_index].document_id);
+    const engine::Session* session = session_of(app, app.documents.tabs[tab_index].document_id);
     if (!session || !session->document) {
         state.draft.reset();
         return true;
     }
-    app.active_tab = tab_index;
+    app.documents.active_tab = tab_index;
     if (const auto c = first_undrawable_char(*state.draft, state.undrawable_cache)) {
         state.warning = undrawable_char_notice(*c);
-        app.tabs[tab_index].show_page_request = state.draft->page;
+        app.documents.tabs[tab_index].show_page_request = state.draft->page;
         set_notice_text(app.notice, *state.warning);
         return false;
     }
@@ -45,7 +45,7 @@ bool commit_text_box(App& app, std::size_t tab_index) {
     if (state.draft) return false;
     if (!edit || apply_edit(app, *edit)) return true;
     // The engine refused (its notice says why): the typed text stays.
-    AddedTextState& after = app.tabs[tab_index].added_text;
+    AddedTextState& after = app.documents.tabs[tab_index].added_text;
     after.draft = open;
     after.item_to_select.reset();
     return false;

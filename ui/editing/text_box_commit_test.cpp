@@ -30,7 +30,7 @@ struct TextBoxes : ::testing::Test {
         return d;
     }
     bool commit(TextBoxDraft d) {
-        app.tabs[0].added_text.draft = std::move(d);
+        app.documents.tabs[0].added_text.draft = std::move(d);
         return commit_text_box(app, 0);
     }
     std::vector<edit::AddedItem> items() { return edit::added_items(*doc.session().document); }
@@ -47,9 +47,9 @@ struct TextBoxes : ::testing::Test {
 TEST_F(TextBoxes, TwoFamiliesSaveTheirTextsAndAnUndoneEditSavesTheSameFile) {
     ASSERT_TRUE(commit(draft("Hello Helvetica", edit::StandardFamily::Helvetica, 90)));
     ASSERT_TRUE(commit(draft("Hello Courier", edit::StandardFamily::Courier, 50)));
-    EXPECT_FALSE(app.tabs[0].added_text.draft);
+    EXPECT_FALSE(app.documents.tabs[0].added_text.draft);
     ASSERT_EQ(items().size(), 2u);
-    EXPECT_EQ(app.tabs[0].added_text.item_to_select,
+    EXPECT_EQ(app.documents.tabs[0].added_text.item_to_select,
               (std::pair<std::uint64_t, std::uint64_t>{0, 1}));
 
     const cos::Bytes first = saved();
@@ -74,8 +74,8 @@ TEST_F(TextBoxes, RefusedBoxesStayOpenWithTheirText) {
     zero_size.spec.size = 0;
     for (const TextBoxDraft& d : {nan_size, zero_size}) {
         EXPECT_FALSE(commit(d)) << d.spec.size;
-        ASSERT_TRUE(app.tabs[0].added_text.draft);
-        EXPECT_EQ(app.tabs[0].added_text.draft->spec.text, "size");
+        ASSERT_TRUE(app.documents.tabs[0].added_text.draft);
+        EXPECT_EQ(app.documents.tabs[0].added_text.draft->spec.text, "size");
         EXPECT_EQ(doc.session().edit_count, 0u);
         EXPECT_TRUE(items().empty());
     }
@@ -90,7 +90,7 @@ TEST_F(TextBoxes, HugeTextAndFarCornersEndWrittenOrOpen) {
     for (const TextBoxDraft& d : {huge, far}) {
         const std::size_t before = items().size();
         const bool written = commit(d);
-        const auto& open = app.tabs[0].added_text.draft;
+        const auto& open = app.documents.tabs[0].added_text.draft;
         if (written) {
             EXPECT_FALSE(open);
             ASSERT_EQ(items().size(), before + 1);
@@ -100,16 +100,16 @@ TEST_F(TextBoxes, HugeTextAndFarCornersEndWrittenOrOpen) {
             EXPECT_EQ(open->spec.text, d.spec.text);
             EXPECT_EQ(items().size(), before);
         }
-        app.tabs[0].added_text.draft.reset();
+        app.documents.tabs[0].added_text.draft.reset();
     }
 }
 
 TEST_F(TextBoxes, UndrawableTextGoesToItsPageWithTheNotice) {
     EXPECT_FALSE(commit(draft("\xE5\xAD\x97", edit::StandardFamily::Helvetica, 90)));
-    EXPECT_TRUE(app.tabs[0].added_text.draft);
+    EXPECT_TRUE(app.documents.tabs[0].added_text.draft);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_NE(app.notice.notice->find("U+5B57"), std::string::npos) << *app.notice.notice;
-    EXPECT_EQ(app.tabs[0].show_page_request, 0u);
+    EXPECT_EQ(app.documents.tabs[0].show_page_request, 0u);
     EXPECT_TRUE(items().empty());
 }
 
@@ -120,8 +120,8 @@ TEST_F(TextBoxes, ADraftWhoseBoxAnUndoReplacedWritesNothing) {
     ASSERT_TRUE(commit(draft("C", edit::StandardFamily::Courier, 50)));
     ASSERT_EQ(items().size(), 1u);  // ordinal 0 is now "C"
     EXPECT_FALSE(commit(open));
-    ASSERT_TRUE(app.tabs[0].added_text.draft);
-    EXPECT_EQ(app.tabs[0].added_text.warning, "The text box changed; finish or cancel");
+    ASSERT_TRUE(app.documents.tabs[0].added_text.draft);
+    EXPECT_EQ(app.documents.tabs[0].added_text.warning, "The text box changed; finish or cancel");
     EXPECT_EQ(listed(0).text, "C");
 }
 

@@ -31,7 +31,8 @@ bool remove_last_vertex(DocumentTab& tab) {
 }
 
 bool combine_shown(const App& app) {
-    return !active_document_tab(app) && app.combine_tab_open && app.combine_tab_selected;
+    return !active_document_tab(app.documents) && app.documents.combine_tab_open &&
+           app.documents.combine_tab_selected;
 }
 
 CombineSnapshot snapshot_of(const CombineState& combine) {
@@ -41,7 +42,7 @@ CombineSnapshot snapshot_of(const CombineState& combine) {
 }  // namespace
 
 void undo(App& app) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (tab && remove_last_vertex(*tab)) return;
     if (combine_shown(app)) return combine_undo_redo(app, true);
     undo_redo_step(app, true);
@@ -73,10 +74,10 @@ void combine_undo_redo(App& app, bool undo) {
 void undo_redo_step(App& app, bool undo) {
     // The step to take back is the running edit's once it has ended.
     settle_running_edit(app);
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
-    const auto step = undo ? engine::undo_edit(app.engine, tab->document_id)
-                           : engine::redo_edit(app.engine, tab->document_id);
+    const auto step = undo ? engine::undo_edit(app.documents.engine, tab->document_id)
+                           : engine::redo_edit(app.documents.engine, tab->document_id);
     if (!step) return set_notice_text(app.notice, step.error().message());
     if (const engine::Session* session = session_of(app, tab->document_id))
         refresh_tab_after_edit(*tab, session_pages(*session));

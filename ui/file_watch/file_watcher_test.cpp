@@ -8,6 +8,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/app/watched_files.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -38,7 +39,7 @@ struct WatchedApp {
         write_version(path, pages, 0);
         open_paths(app, path.string());
     }
-    DocumentTab& tab() { return app.tabs.at(0); }
+    DocumentTab& tab() { return app.documents.tabs.at(0); }
     engine::Session& session() { return *session_of(app, tab().document_id); }
     // Frames until the change has been confirmed and applied.
     void frames(int count = 3) {
@@ -109,7 +110,8 @@ TEST(FileWatcher, ARewrittenFileReloadsKeepingTheView) {
 TEST(FileWatcher, AReloadKeepsTheReadingColours) {
     WatchedApp w;
     const render::ReadingParams white_on_black{{255, 255, 255}, {0, 0, 0}, false, true};
-    ASSERT_TRUE(engine::set_reading_params(w.app.engine, w.tab().document_id, white_on_black));
+    ASSERT_TRUE(
+        engine::set_reading_params(w.app.documents.engine, w.tab().document_id, white_on_black));
     write_version(w.path, 2, 1);
     w.frames();
     ASSERT_EQ(w.tab().view.page_count, 2u);
@@ -199,12 +201,12 @@ TEST(FileWatcher, TurningWatchingOffOrClosingTabsEmptiesTheList) {
     WatchedApp w;
     w.frames(1);
     EXPECT_EQ(w.app.file_watcher.current_list.size(), 1u);
-    w.app.reload_changed_files = false;
+    w.app.user_settings.reload_changed_files = false;
     w.frames(1);
     EXPECT_TRUE(w.app.file_watcher.current_list.empty());
     EXPECT_TRUE(w.app.file_watcher.synchronous_entries.empty());
 
-    w.app.reload_changed_files = true;
+    w.app.user_settings.reload_changed_files = true;
     w.frames(1);
     close_tab(w.app, 0);
     w.frames(1);
@@ -222,11 +224,13 @@ TEST(FileWatcher, TheVersionKnownIsTheOneBeforeTheWorkerRead) {
     AppFrames frames;
     frames.start();
     open_paths(frames.app, path.string());
-    ASSERT_EQ(frames.app.pending_opens.size(), 1u);
-    EXPECT_EQ(frames.app.pending_opens[0].stamp, before);
+    ASSERT_EQ(frames.app.opening.pending_opens.size(), 1u);
+    EXPECT_EQ(frames.app.opening.pending_opens[0].stamp, before);
     write_version(path, 2, 1);  // changed while the worker reads it
-    ASSERT_TRUE(testing::take_results_until(frames.app, [&] { return !frames.app.tabs.empty(); }));
-    EXPECT_EQ(frames.app.file_watcher.known_stamps.at(frames.app.tabs[0].document_id), *before);
+    ASSERT_TRUE(testing::take_results_until(frames.app,
+                                            [&] { return !frames.app.documents.tabs.empty(); }));
+    EXPECT_EQ(frames.app.file_watcher.known_stamps.at(frames.app.documents.tabs[0].document_id),
+              *before);
 }
 
 TEST(FileWatcher, TheThreadStartsOnlyWithAWindow) {
@@ -237,25 +241,26 @@ TEST(FileWatcher, TheThreadStartsOnlyWithAWindow) {
     EXPECT_TRUE(w.app.file_watcher.current_list.empty()) << "offered again next frame";
 
     AppFrames frames;
-    frames.app.reload_changed_files = true;
+    frames.app.user_settings.reload_changed_files = true;
     frames.start();
     open_paths(frames.app, w.path.string());
     const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (frames.app.tabs.empty() && std::chrono::steady_clock::now() < deadline) {
+    while (frames.app.documents.tabs.empty() && std::chrono::steady_clock::now() < deadline) {
         frames.frame();
         std::this_thread::sleep_for(5ms);
     }
-    ASSERT_EQ(frames.app.tabs.size(), 1u);
+    ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
     frames.frame();
     EXPECT_TRUE(frames.app.file_watcher.thread);
     EXPECT_EQ(frames.app.file_watcher.current_list.size(), 1u);
 
     write_version(w.path, 3, 1);
-    while (frames.app.tabs[0].view.page_count != 3 && std::chrono::steady_clock::now() < deadline) {
+    while (frames.app.documents.tabs[0].view.page_count != 3 &&
+           std::chrono::steady_clock::now() < deadline) {
         frames.frame();
         std::this_thread::sleep_for(10ms);
     }
-    EXPECT_EQ(frames.app.tabs[0].view.page_count, 3u);
+    EXPECT_EQ(frames.app.documents.tabs[0].view.page_count, 3u);
 }
 
 }  // namespace

@@ -78,8 +78,8 @@ void load_word_list(App& app, const ReadFile& file) {
         if (!joined.empty()) joined += '\n';
         joined += word;
     }
-    app.tool_dialogs.redact_word_list = std::move(joined);
-    app.tool_dialogs.redact_search_mode = kMultipleWords;
+    app.dialogs.tool_dialogs.redact_word_list = std::move(joined);
+    app.dialogs.tool_dialogs.redact_search_mode = kMultipleWords;
 }
 
 // New Combine files entries, without a password; `modified` holds each

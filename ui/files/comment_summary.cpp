@@ -13,13 +13,13 @@
 namespace ts::ui {
 
 void create_comment_summary(App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const engine::Session* session = session_of(app, tab->document_id);
     const std::string name = summary_document_name(session ? session->file_name : "");
     const auto order = static_cast<engine::CommentSummaryOrder>(
-        std::min<std::uint8_t>(app.tool_dialogs.summary_sort, 3));
-    auto made = engine::comment_summary_document(app.engine, tab->document_id, order);
+        std::min<std::uint8_t>(app.dialogs.tool_dialogs.summary_sort, 3));
+    auto made = engine::comment_summary_document(app.documents.engine, tab->document_id, order);
     if (!made) {
         set_status_message(app.notice, "Couldn't summarize comments: {e}",
                            {{"e", made.error().message()}});

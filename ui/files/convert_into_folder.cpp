@@ -36,7 +36,7 @@ std::optional<std::string> convert_one(App& app, Input input,
                                        std::set<std::string>& used) {
     if (!input.bytes) return std::move(input.bytes.error());
     auto bytes = std::make_shared<const cos::Bytes>(std::move(*input.bytes));
-    auto pdf = engine::load_file_as_pdf(app.engine, input.name, bytes);
+    auto pdf = engine::load_file_as_pdf(app.documents.engine, input.name, bytes);
     if (!pdf) return pdf.error().message();
     if (pdf->first == create::InputKind::Pdf) return std::string(tr("already a PDF"));
     const std::string base = base_for(input.name);

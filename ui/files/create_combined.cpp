@@ -37,7 +37,7 @@ void combine(App& app, std::size_t count, const NextFile& next) {
         std::optional<ReadFile> file = next(app, i);
         if (!file) return;
         auto bytes = std::make_shared<const cos::Bytes>(std::move(file->bytes));
-        auto pdf = engine::load_file_as_pdf(app.engine, file->name, bytes);
+        auto pdf = engine::load_file_as_pdf(app.documents.engine, file->name, bytes);
         if (!pdf) {
             left_out.push_back(std::move(file->name));
             continue;
@@ -66,7 +66,7 @@ void combine(App& app, std::size_t count, const NextFile& next) {
         set_status_message(app.notice, kCouldNotCreate, {{"e", finished.error().message()}});
         return;
     }
-    auto prepared = engine::prepare_source_document(app.engine, *finished);
+    auto prepared = engine::prepare_source_document(app.documents.engine, *finished);
     if (!prepared) {
         set_status_message(app.notice, kCouldNotCreate, {{"e", prepared.error().message()}});
         return;
@@ -79,7 +79,7 @@ void combine(App& app, std::size_t count, const NextFile& next) {
                          : fill_placeholders(tr("Created a PDF from {n} files; left out: {names}"),
                                              {{"n", n}, {"names", names}});
     if (!open_generated_document(app, "Combined.pdf", std::move(*prepared), notice)) return;
-    if (DocumentTab* tab = active_document_tab(app)) select_current_page(*tab);
+    if (DocumentTab* tab = active_document_tab(app.documents)) select_current_page(*tab);
 }
 
 }  // namespace

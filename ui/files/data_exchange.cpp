@@ -40,7 +40,7 @@ FileDialogRequest data_import_dialog() {
 
 void export_comment_or_form_data(App& app, bool comments, bool form_data) {
     if (!commit_pending_text_edit(app)) return;
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
     if (!session) return;
     start_file_dialog(app,
@@ -51,8 +51,9 @@ void export_comment_or_form_data(App& app, bool comments, bool form_data) {
 
 void export_data_to_path(App& app, const DataExport& request, const std::string& path) {
     if (!commit_pending_edits(app, request.document)) return;
-    auto exported = engine::export_form_data(app.engine, request.document, chosen_data_format(path),
-                                             request.comments, request.form_data);
+    auto exported =
+        engine::export_form_data(app.documents.engine, request.document, chosen_data_format(path),
+                                 request.comments, request.form_data);
     if (!exported) {
         set_notice_display(app.notice, exported.error());
         return;

@@ -72,18 +72,18 @@ struct Exchange {
     engine::DocumentId open_form(const std::string& name, std::string_view a = "Ada",
                                  std::string_view b = "Oslo") {
         open_paths(app, testing::write_file(path(name), form_pdf(a, b)));
-        EXPECT_TRUE(app.active_tab);
-        return app.tabs.at(*app.active_tab).document_id;
+        EXPECT_TRUE(app.documents.active_tab);
+        return app.documents.tabs.at(*app.documents.active_tab).document_id;
     }
     // The dialog the command starts answers `paths` (none: cancelled).
     template <class Command>
     void answered(std::vector<std::string> paths, Command command) {
-        app.preset_file_answer = std::move(paths);
+        app.transfers.preset_file_answer = std::move(paths);
         command();
         run_file_picks(app);
     }
     std::string notice() const { return app.notice.notice.value_or(""); }
-    bool dialog_open() const { return app.file_lists->file_dialog_open; }
+    bool dialog_open() const { return app.transfers.file_lists->file_dialog_open; }
 };
 
 TEST(DataExchange, ExportedValuesComeBackAsOneUndoStepOfTheImport) {
@@ -102,7 +102,7 @@ TEST(DataExchange, ExportedValuesComeBackAsOneUndoStepOfTheImport) {
     const engine::Session& session = *session_of(x.app, copy);
     ASSERT_EQ(session.undo.size(), 1u) << x.notice();
     EXPECT_EQ(session.undo.back().label.text, "Import form.xfdf");
-    auto saved = engine::save_rewritten(x.app.engine, copy);
+    auto saved = engine::save_rewritten(x.app.documents.engine, copy);
     ASSERT_TRUE(saved) << saved.error().message();
     const fs::path out = x.path("imported.pdf");
     testing::write_file(out, std::string((*saved)->begin(), (*saved)->end()));
@@ -159,14 +159,14 @@ TEST(DataExchange, RefusalsWriteNothing) {
     x.answered({x.path("absent.xfdf").string()}, [&] { pick_data_to_import(x.app); });
     EXPECT_TRUE(x.notice().starts_with("Couldn't read " + x.path("absent.xfdf").string() + ": "))
         << x.notice();
-    EXPECT_TRUE(session_of(x.app, x.app.tabs[0].document_id)->undo.empty());
+    EXPECT_TRUE(session_of(x.app, x.app.documents.tabs[0].document_id)->undo.empty());
 }
 
 TEST(DataExchange, ASecondExportWhileADialogIsOpenIsRefused) {
     Exchange x;
     x.open_form("form.pdf");
     const std::string first = x.path("first.xfdf").string();
-    x.app.preset_file_answer = std::vector<std::string>{first};
+    x.app.transfers.preset_file_answer = std::vector<std::string>{first};
     export_comment_or_form_data(x.app, false, true);
     export_comment_or_form_data(x.app, true, false);
     EXPECT_EQ(x.notice(), kAnotherDialogOpen);
@@ -183,12 +183,12 @@ TEST(OfficeExport, RefusalsOpenNoDialog) {
     export_document_as(app, 0);
     EXPECT_EQ(app.notice.notice.value_or(""),
               "The document's security settings don't allow copying text and images");
-    EXPECT_FALSE(app.file_lists->file_dialog_open);
+    EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
 
     open_paths(app, testing::write_pdf(folder.path() / "plain.pdf"));
     export_document_as(app, 3);
     EXPECT_EQ(app.notice.notice.value_or(""), "Exporting to RTF is not available yet");
-    EXPECT_FALSE(app.file_lists->file_dialog_open);
+    EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
 }
 
 TEST(DataMerge, TwoFilledFormsMakeAHeaderAndTwoRows) {
@@ -199,11 +199,11 @@ TEST(DataMerge, TwoFilledFormsMakeAHeaderAndTwoRows) {
     // The continuation read both files and opened the save dialog, which
     // the preset answer took at once: the table goes to a.pdf unless the
     // answer changes before the frame takes it.
-    std::vector<FilePick> held = x.app.file_lists->file_picks.take();
+    std::vector<FilePick> held = x.app.transfers.file_lists->file_picks.take();
     ASSERT_EQ(held.size(), 1u);
     const std::string csv = x.path("report.csv").string();
     held[0].paths = {csv};
-    queue_file_pick(*x.app.file_lists, std::move(held[0]));
+    queue_file_pick(*x.app.transfers.file_lists, std::move(held[0]));
     run_file_picks(x.app);
     EXPECT_EQ(x.notice(), "Merged 2 files into " + csv);
     EXPECT_EQ(read_text(csv), "Name,City\nAda,Oslo\nBo,Rome\n");
@@ -216,7 +216,7 @@ TEST(DataMerge, TwoFilledFormsMakeAHeaderAndTwoRows) {
     EXPECT_FALSE(x.dialog_open());
 
     // An unreadable second file stops the merge before any dialog.
-    x.app.preset_file_answer = std::vector<std::string>{x.path("first.csv").string()};
+    x.app.transfers.preset_file_answer = std::vector<std::string>{x.path("first.csv").string()};
     read_data_files_to_merge(x.app, {a, x.path("absent.xfdf").string(), b});
     EXPECT_EQ(x.notice().rfind("Couldn't read absent.xfdf: ", 0), 0u) << x.notice();
     EXPECT_FALSE(x.dialog_open());
@@ -229,10 +229,10 @@ TEST(CommentSummary, AFailedSummaryLeavesTheTabsAndSaysWhy) {
     Exchange x;
     x.open_form("minutes.pdf");
     create_comment_summary(x.app);
-    ASSERT_EQ(x.app.tabs.size(), 1u);
+    ASSERT_EQ(x.app.documents.tabs.size(), 1u);
     EXPECT_TRUE(x.notice().starts_with("Couldn't summarize comments: ")) << x.notice();
 
-    x.app.active_tab.reset();
+    x.app.documents.active_tab.reset();
     x.app.notice.notice.reset();
     create_comment_summary(x.app);
     EXPECT_EQ(x.notice(), "");

@@ -34,15 +34,16 @@ void extract_as_one_document(App& app, std::size_t source_tab, const ExtractName
                              const std::string& document_name,
                              const std::vector<std::uint64_t>& pages, bool delete_pages,
                              OpenGenerated open) {
-    const engine::DocumentId id = app.tabs[source_tab].document_id;
-    auto bytes = engine::extract_pages_as_document(app.engine, id, pages);
+    const engine::DocumentId id = app.documents.tabs[source_tab].document_id;
+    auto bytes = engine::extract_pages_as_document(app.documents.engine, id, pages);
     if (!bytes) return extract_failed(app, bytes.error());
     const std::string file = name.custom ? fitted_file_name(name.base, ".pdf")
                                          : fitted_file_name(document_name, " (extract).pdf");
     // The pages go only once their copy is safely open in its own tab.
     if (!open(app, file, *bytes, extracted_notice(pages.size())) || !delete_pages) return;
-    if (source_tab >= app.tabs.size() || app.tabs[source_tab].document_id != id) return;
-    app.active_tab = source_tab;
+    if (source_tab >= app.documents.tabs.size() || app.documents.tabs[source_tab].document_id != id)
+        return;
+    app.documents.active_tab = source_tab;
     apply_edit(app, engine::edits::DeletePages{pages});
 }
 
@@ -50,7 +51,7 @@ void extract_as_separate_files(App& app, engine::DocumentId id, const ExtractNam
                                const std::vector<std::uint64_t>& pages, bool delete_pages) {
     ExtractedFiles extracted;
     for (const std::uint64_t page : pages) {
-        auto bytes = engine::extract_pages_as_document(app.engine, id, {page});
+        auto bytes = engine::extract_pages_as_document(app.documents.engine, id, {page});
         if (!bytes) return extract_failed(app, bytes.error());
         const std::string file =
             name.custom && pages.size() == 1
@@ -79,15 +80,15 @@ ExtractName extract_name(const std::string& typed, const std::string& document_n
 }
 
 void run_extract_pages(App& app, OpenGenerated open) {
-    if (!commit_pending_text_edit(app) || !app.active_tab) return;
-    const std::size_t source_tab = *app.active_tab;
-    const DocumentTab* tab = active_document_tab(app);
+    if (!commit_pending_text_edit(app) || !app.documents.active_tab) return;
+    const std::size_t source_tab = *app.documents.active_tab;
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     std::vector<std::uint64_t> pages(tab->selected_pages.begin(), tab->selected_pages.end());
     if (pages.empty()) pages.push_back(tab->view.current_page);
     const engine::Session* session = session_of(app, tab->document_id);
     const std::string document_name = session ? extract_base_name(session->file_name) : "";
-    const ExtractDialogState& state = app.dialog_states.extract;
+    const ExtractDialogState& state = app.dialogs.dialog_states.extract;
     const ExtractName name = extract_name(state.extract_base_name, document_name);
     if (state.extract_separate)
         extract_as_separate_files(app, tab->document_id, name, pages, state.extract_delete);

@@ -51,7 +51,7 @@ cos::SharedBytes shared(std::vector<std::uint8_t> bytes) {
 
 // The purpose's open dialog answered with `paths`, taken by the frame step.
 void pick_with_answer(App& app, std::uint8_t purpose, std::vector<std::string> paths) {
-    app.preset_file_answer = std::move(paths);
+    app.transfers.preset_file_answer = std::move(paths);
     pick_files_for_purpose(app, purpose, true);
     run_file_picks(app);
 }
@@ -59,16 +59,16 @@ void pick_with_answer(App& app, std::uint8_t purpose, std::vector<std::string> p
 std::string notice_of(const App& app) { return app.notice.notice.value_or(""); }
 
 const engine::Session* active_session(const App& app) {
-    return app.active_tab ? tab_session(app, *app.active_tab) : nullptr;
+    return app.documents.active_tab ? tab_session(app, *app.documents.active_tab) : nullptr;
 }
 
 TEST(GeneratedDocuments, OpenAsUnsavedTabsWithConsecutiveIds) {
     App app = default_app();
     EXPECT_TRUE(open_generated_document(app, "a.pdf", shared(testing::pdf_bytes(1)), "first"));
     EXPECT_TRUE(open_generated_document(app, "b.pdf", shared(testing::pdf_bytes(2)), "second"));
-    ASSERT_EQ(app.tabs.size(), 2u);
-    EXPECT_EQ(app.tabs[1].document_id, app.tabs[0].document_id + 1);
-    EXPECT_EQ(app.active_tab, 1u);
+    ASSERT_EQ(app.documents.tabs.size(), 2u);
+    EXPECT_EQ(app.documents.tabs[1].document_id, app.documents.tabs[0].document_id + 1);
+    EXPECT_EQ(app.documents.active_tab, 1u);
     EXPECT_EQ(notice_of(app), "second");
     const engine::Session* session = active_session(app);
     ASSERT_NE(session, nullptr);
@@ -79,14 +79,14 @@ TEST(GeneratedDocuments, OpenAsUnsavedTabsWithConsecutiveIds) {
     const std::string bytes = "not a pdf";
     EXPECT_FALSE(
         open_generated_document(app, "c.pdf", shared({bytes.begin(), bytes.end()}), "never shown"));
-    EXPECT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_TRUE(
         notice_of(app).starts_with("Couldn't open the result: the file is not a "
                                    "readable PDF: "))
         << notice_of(app);
     EXPECT_EQ(open_new_document_tab(app, "d.pdf", std::unexpected(std::string("made badly"))),
               "made badly");
-    EXPECT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(app.documents.tabs.size(), 2u);
 }
 
 TEST(CreateCombined, PdfsAreJoinedAndOtherFilesLeftOut) {
@@ -97,7 +97,7 @@ TEST(CreateCombined, PdfsAreJoinedAndOtherFilesLeftOut) {
                         std::vector<std::string>{write_qpdf_pdf(folder.path() / "a.pdf", 3), docx,
                                                  write_qpdf_pdf(folder.path() / "b.pdf", 2)});
     EXPECT_EQ(notice_of(app), "Created a PDF from 2 files; left out: report.docx");
-    ASSERT_EQ(app.tabs.size(), 1u);
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
     const engine::Session* session = active_session(app);
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->file_name, "Combined.pdf");
@@ -126,7 +126,7 @@ TEST(CreateCombined, NothingUsableOrAnUnreadablePathMakesNoTab) {
     for (const Case& c : cases) {
         App app = default_app();
         create_combined_pdf(app, c.paths);
-        EXPECT_TRUE(app.tabs.empty());
+        EXPECT_TRUE(app.documents.tabs.empty());
         EXPECT_TRUE(notice_of(app).starts_with(c.notice_start)) << notice_of(app);
     }
 }
@@ -188,14 +188,14 @@ TEST(ChosenFiles, AWordListUpToOneMegabyteLoads) {
 
     App app = default_app();
     pick_with_answer(app, kWordList, {fits});
-    EXPECT_EQ(app.tool_dialogs.redact_word_list, "beta\nalpha\ngamma");
-    EXPECT_EQ(app.tool_dialogs.redact_search_mode, 1);
+    EXPECT_EQ(app.dialogs.tool_dialogs.redact_word_list, "beta\nalpha\ngamma");
+    EXPECT_EQ(app.dialogs.tool_dialogs.redact_search_mode, 1);
 
     const std::string refused = "over.txt is too large for a word list (at most 1 MB).";
     App by_path = default_app();
     pick_with_answer(by_path, kWordList, {over});
     EXPECT_EQ(notice_of(by_path), refused);
-    EXPECT_TRUE(by_path.tool_dialogs.redact_word_list.empty());
+    EXPECT_TRUE(by_path.dialogs.tool_dialogs.redact_word_list.empty());
     App already_read = default_app();
     apply_read_files(already_read, kWordList, 0,
                      {{"over.txt", cos::Bytes(kMaxWordListBytes + 1, ' ')}});
@@ -219,9 +219,10 @@ TEST(ImagePickers, APickAfterAnEditIsRefused) {
     const TestFolder folder;
     App app = default_app();
     ASSERT_TRUE(open_generated_document(app, "doc.pdf", shared(testing::pdf_bytes(1)), ""));
-    app.preset_file_answer = std::vector<std::string>{testing::write_pdf(folder.path() / "i.png")};
+    app.transfers.preset_file_answer =
+        std::vector<std::string>{testing::write_pdf(folder.path() / "i.png")};
     pick_image_to_add(app);
-    session_of(app, app.tabs[0].document_id)->edit_count += 1;  // an edit meanwhile
+    session_of(app, app.documents.tabs[0].document_id)->edit_count += 1;  // an edit meanwhile
     run_file_picks(app);
     EXPECT_EQ(notice_of(app), kDocumentChangedNotice);
 

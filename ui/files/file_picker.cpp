@@ -120,15 +120,15 @@ std::vector<std::string> picked_paths(FileDialogKind kind, std::string output) {
 }
 
 void start_file_dialog(App& app, FileDialogRequest request, bool bound, PickContinuation then) {
-    const std::shared_ptr<FileLists> lists = app.file_lists;
+    const std::shared_ptr<FileLists> lists = app.transfers.file_lists;
     if (lists->file_dialog_open.exchange(true)) {
         set_status_message(app.notice, kAnotherDialogOpen, {});
         return;
     }
     FilePick pick{bound ? binding_for_active_document(app) : PickBinding{}, {}, std::move(then)};
-    if (app.preset_file_answer) {
+    if (app.transfers.preset_file_answer) {
         // Picked at once; the flag stays up until the next frame takes it.
-        pick.paths = *app.preset_file_answer;
+        pick.paths = *app.transfers.preset_file_answer;
         queue_file_pick(*lists, std::move(pick));
         return;
     }
@@ -180,7 +180,7 @@ std::vector<FileFilter> open_dialog_filters() {
 }
 
 void show_open_dialog(App& app) {
-    app.content_shown = true;
+    app.look.content_shown = true;
     FileDialogOptions options;
     options.filters = open_dialog_filters();
     show_file_picker(app, kOpenPurpose, 0, std::move(options), true);

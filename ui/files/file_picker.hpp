@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/app/file_lists.hpp"
+#include "ui/requests/file_lists.hpp"
 
 namespace ts::ui {
 

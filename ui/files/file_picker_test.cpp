@@ -42,11 +42,12 @@ class FakeDialogProgram {
 // most 60 s).
 void frames_until_closed(AppFrames& frames) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (frames.app.file_lists->file_dialog_open && std::chrono::steady_clock::now() < deadline) {
+    while (frames.app.transfers.file_lists->file_dialog_open &&
+           std::chrono::steady_clock::now() < deadline) {
         frames.frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_FALSE(frames.app.file_lists->file_dialog_open);
+    EXPECT_FALSE(frames.app.transfers.file_lists->file_dialog_open);
     frames.frame();  // the thread queued its pick before clearing the flag
 }
 
@@ -103,7 +104,7 @@ TEST(FilePicker, ChosenPathsReachTheContinuationOneDialogAtATime) {
     std::vector<std::string> chosen;
     auto keep = [&](App&, const std::vector<std::string>& paths) { chosen = paths; };
     start_file_dialog(frames.app, {FileDialogKind::OpenFiles, {}}, false, keep);
-    EXPECT_TRUE(frames.app.file_lists->file_dialog_open);
+    EXPECT_TRUE(frames.app.transfers.file_lists->file_dialog_open);
     EXPECT_FALSE(frames.app.notice.notice);
     start_file_dialog(frames.app, {FileDialogKind::OpenFiles, {}}, false, keep);
     EXPECT_EQ(frames.app.notice.notice, std::string(kAnotherDialogOpen));
@@ -150,9 +151,9 @@ TEST(FilePicker, APickForACommandOpensTheFirstFileThenRunsIt) {
     AppFrames frames;
     frames.start();
     open_picked_file_then_run("view.zoom_in")(frames.app, {path, "/other.pdf"});
-    ASSERT_EQ(frames.app.pending_opens.size(), 1u);
-    EXPECT_EQ(frames.app.pending_opens[0].path, path);
-    EXPECT_EQ(frames.app.pending_opens[0].after_command, "view.zoom_in");
+    ASSERT_EQ(frames.app.opening.pending_opens.size(), 1u);
+    EXPECT_EQ(frames.app.opening.pending_opens[0].path, path);
+    EXPECT_EQ(frames.app.opening.pending_opens[0].after_command, "view.zoom_in");
 }
 
 }  // namespace

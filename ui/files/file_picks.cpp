@@ -21,7 +21,7 @@ void release_file_dialog_guard(FileDialogGuard& guard) {
 void queue_file_pick(FileLists& lists, FilePick pick) { lists.file_picks.push(std::move(pick)); }
 
 PickBinding binding_for_active_document(const App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return {};
     if (const engine::Session* session = session_of(app, tab->document_id))
         return {PickBinding::Tag::Bound, tab->document_id, session->edit_count};
@@ -30,7 +30,7 @@ PickBinding binding_for_active_document(const App& app) {
 
 bool binding_passes(const App& app, const PickBinding& binding) {
     if (binding.tag == PickBinding::Tag::Unbound) return true;
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab || tab->document_id != binding.document) return false;
     const engine::Session* session = session_of(app, binding.document);
     if (binding.tag == PickBinding::Tag::Bound)
@@ -40,8 +40,8 @@ bool binding_passes(const App& app, const PickBinding& binding) {
 
 void run_file_picks(App& app) {
     // Taken before any continuation runs, so one may open the next dialog.
-    for (FilePick& pick : app.file_lists->file_picks.take()) {
-        app.file_lists->file_dialog_open = false;
+    for (FilePick& pick : app.transfers.file_lists->file_picks.take()) {
+        app.transfers.file_lists->file_dialog_open = false;
         if (app.gui_context) app.gui_context->request_repaint();
         if (pick.paths.empty()) continue;
         if (!binding_passes(app, pick.binding)) {

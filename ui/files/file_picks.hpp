@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "ui/app/file_lists.hpp"
+#include "ui/requests/file_lists.hpp"
 
 namespace ts::ui {
 

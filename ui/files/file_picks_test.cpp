@@ -26,8 +26,8 @@ struct PickFrames {
         frames.start();
         frames.add_document("a.pdf");
         frames.add_document("b.pdf");
-        app.active_tab = 0;
-        app.preset_file_answer = std::vector<std::string>{"/picked.pdf"};
+        app.documents.active_tab = 0;
+        app.transfers.preset_file_answer = std::vector<std::string>{"/picked.pdf"};
     }
     PickContinuation keep() {
         return [this](App&, const std::vector<std::string>& paths) {
@@ -35,10 +35,10 @@ struct PickFrames {
             chosen = paths;
         };
     }
-    bool busy() const { return app.file_lists->file_dialog_open; }
+    bool busy() const { return app.transfers.file_lists->file_dialog_open; }
     std::string notice() const { return app.notice.notice.value_or(""); }
     engine::Session& session(std::size_t tab) {
-        return *session_of(app, app.tabs.at(tab).document_id);
+        return *session_of(app, app.documents.tabs.at(tab).document_id);
     }
 };
 
@@ -62,8 +62,8 @@ TEST(FilePicks, TheBindingDecides) {
     for (const auto& c : cases) {
         d.app.notice.notice.reset();
         d.calls = 0;
-        d.app.file_lists->file_dialog_open = true;
-        queue_file_pick(*d.app.file_lists, {c.binding, {"/x.pdf"}, d.keep()});
+        d.app.transfers.file_lists->file_dialog_open = true;
+        queue_file_pick(*d.app.transfers.file_lists, {c.binding, {"/x.pdf"}, d.keep()});
         d.frames.frame();
         EXPECT_EQ(d.calls, c.passes ? 1 : 0) << c.name;
         EXPECT_EQ(d.notice(), c.passes ? "" : std::string(kDocumentChangedNotice)) << c.name;
@@ -87,13 +87,13 @@ TEST(FilePicks, TwoRequestsInOneFrameOpenOneDialog) {
 
 TEST(FilePicks, ACancelDoesNothingVisibleAndFreesTheNextDialog) {
     PickFrames d;
-    d.app.preset_file_answer = std::vector<std::string>{};
+    d.app.transfers.preset_file_answer = std::vector<std::string>{};
     start_file_dialog(d.app, {FileDialogKind::SaveFile, {}}, false, d.keep());
     d.frames.frame();
     EXPECT_EQ(d.calls, 0);
     EXPECT_EQ(d.notice(), "");
     EXPECT_FALSE(d.busy());
-    d.app.preset_file_answer = std::vector<std::string>{"/next.pdf"};
+    d.app.transfers.preset_file_answer = std::vector<std::string>{"/next.pdf"};
     start_file_dialog(d.app, {}, false, d.keep());
     d.frames.frame();
     EXPECT_EQ(d.chosen, std::vector<std::string>{"/next.pdf"});
@@ -109,15 +109,16 @@ TEST(FilePicks, OnlyBoundPicksAreRefusedAfterAnEditOrATabSwitch) {
     } cases[] = {
         {"nothing", [](PickFrames&) {}, true},
         {"an edit", [](PickFrames& d) { ++d.session(0).edit_count; }, false},
-        {"another tab", [](PickFrames& d) { d.app.active_tab = 1; }, false},
+        {"another tab", [](PickFrames& d) { d.app.documents.active_tab = 1; }, false},
         {"another tab and back, frames passing while the dialog is open",
          [](PickFrames& d) {
-             std::vector<FilePick> held = d.app.file_lists->file_picks.take();
-             d.app.active_tab = 1;
+             std::vector<FilePick> held = d.app.transfers.file_lists->file_picks.take();
+             d.app.documents.active_tab = 1;
              d.frames.frame();
-             d.app.active_tab = 0;
+             d.app.documents.active_tab = 0;
              d.frames.frame();
-             for (FilePick& pick : held) queue_file_pick(*d.app.file_lists, std::move(pick));
+             for (FilePick& pick : held)
+                 queue_file_pick(*d.app.transfers.file_lists, std::move(pick));
          },
          true},
     };
@@ -139,7 +140,7 @@ TEST(FilePicks, OnlyBoundPicksAreRefusedAfterAnEditOrATabSwitch) {
 TEST(FilePicks, PurposesBindAsTheirUseSays) {
     for (const std::uint8_t purpose : {0, 1, 2, 3, 4, 7, 8}) {
         PickFrames d;
-        d.app.preset_file_answer = std::vector<std::string>{"/missing.pdf"};
+        d.app.transfers.preset_file_answer = std::vector<std::string>{"/missing.pdf"};
         show_file_picker(d.app, purpose, 0, {}, false);
         ++d.session(0).edit_count;
         d.frames.frame();
@@ -152,7 +153,7 @@ TEST(FilePicks, PurposesBindAsTheirUseSays) {
 TEST(FilePicks, AContinuationMayOpenTheNextDialog) {
     PickFrames d;
     auto ask_again = [&](App& app, const std::vector<std::string>&) {
-        app.preset_file_answer = std::vector<std::string>{"/folder"};
+        app.transfers.preset_file_answer = std::vector<std::string>{"/folder"};
         start_file_dialog(app, {FileDialogKind::PickFolder, {}}, false, d.keep());
     };
     start_file_dialog(d.app, {FileDialogKind::OpenFiles, {}}, false, ask_again);
@@ -166,17 +167,18 @@ TEST(FilePicks, AContinuationMayOpenTheNextDialog) {
 
 TEST(FilePicks, CancelledPicksAreSilentAndFaultsBecomeNotices) {
     PickFrames d;
-    queue_file_pick(*d.app.file_lists, {{}, {}, d.keep()});
+    queue_file_pick(*d.app.transfers.file_lists, {{}, {}, d.keep()});
     d.frames.frame();
     EXPECT_EQ(d.calls, 0);
     EXPECT_EQ(d.notice(), "");
 
-    queue_file_pick(*d.app.file_lists,
+    queue_file_pick(*d.app.transfers.file_lists,
                     {{}, {"/x.pdf"}, [](App&, const auto&) { throw std::runtime_error("boom"); }});
-    queue_file_pick(*d.app.file_lists, {{}, {"/x.pdf"}, [](App&, const auto&) { throw 7; }});
+    queue_file_pick(*d.app.transfers.file_lists,
+                    {{}, {"/x.pdf"}, [](App&, const auto&) { throw 7; }});
     d.frames.frame();
     EXPECT_EQ(d.notice(), "That didn't work: an internal error stopped it (unknown error).");
-    queue_file_pick(*d.app.file_lists,
+    queue_file_pick(*d.app.transfers.file_lists,
                     {{}, {"/x.pdf"}, [](App&, const auto&) { throw std::runtime_error("boom"); }});
     d.frames.frame();
     EXPECT_EQ(d.notice(), "That didn't work: an internal error stopped it (boom).");

@@ -11,8 +11,8 @@ std::optional<std::string> open_new_document_tab(
     App& app, const std::string& name, std::expected<cos::SharedBytes, std::string> made) {
     if (!made) return std::move(made.error());
     const std::size_t size = *made ? (*made)->size() : 0;
-    OpenOutcome loaded =
-        load_document_bytes(app.engine, name, std::nullopt, std::move(*made), std::nullopt);
+    OpenOutcome loaded = load_document_bytes(app.documents.engine, name, std::nullopt,
+                                             std::move(*made), std::nullopt);
     if (!loaded) return loaded.error().message();
     // Nothing on disk holds it yet: closing must offer to save.
     loaded->dirty = true;

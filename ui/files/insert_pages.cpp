@@ -26,7 +26,7 @@ constexpr auto kInsertFiles = static_cast<std::uint8_t>(FilePickPurpose::InsertF
 constexpr auto kReplaceFromFile = static_cast<std::uint8_t>(FilePickPurpose::ReplaceFromFile);
 
 bool needs_tab(App& app) {
-    if (active_document_tab(app)) return true;
+    if (active_document_tab(app.documents)) return true;
     set_status_message(app.notice, kOpenFirst, {});
     return false;
 }
@@ -40,7 +40,7 @@ std::uint64_t saturating_sum(std::uint64_t a, std::uint64_t b) {
 // The file as PDF bytes with their page count, or a notice.
 std::optional<std::pair<cos::SharedBytes, std::uint64_t>> source_pdf(
     App& app, const std::string& name, const cos::SharedBytes& bytes) {
-    auto pdf = engine::load_file_as_pdf(app.engine, name, bytes);
+    auto pdf = engine::load_file_as_pdf(app.documents.engine, name, bytes);
     if (!pdf) {
         set_notice_display(app.notice, pdf.error());
         return std::nullopt;
@@ -71,7 +71,7 @@ std::optional<cos::SharedBytes> chosen_bytes(App& app, const ChosenFile& file) {
 
 // The one insertion both routes take.
 void insert_files(App& app, std::vector<ChosenFile> files) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const std::optional<std::uint64_t> remembered = std::exchange(tab->pending_insert_position, {});
     const std::uint64_t fallback = position_after_selection(*tab);
@@ -89,7 +89,7 @@ void insert_files(App& app, std::vector<ChosenFile> files) {
             position = saturating_sum(position, source->second);
     }
     if (position <= start) return;
-    DocumentTab* after = active_document_tab(app);
+    DocumentTab* after = active_document_tab(app.documents);
     if (!after) return;
     std::vector<std::uint64_t> inserted;
     for (std::uint64_t page = start; page < position && page < after->view.page_count; ++page)
@@ -101,7 +101,7 @@ void insert_files(App& app, std::vector<ChosenFile> files) {
 
 void pick_files_to_insert_at(App& app, std::optional<std::uint64_t> position) {
     if (!needs_tab(app)) return;
-    active_document_tab(app)->pending_insert_position = position;
+    active_document_tab(app.documents)->pending_insert_position = position;
     pick_files_for_purpose(app, kInsertFiles, true);
 }
 
@@ -127,7 +127,7 @@ void insert_pages_from_chosen_file(App& app, std::vector<ChosenFile> files) {
 }
 
 void use_as_replacement_source(App& app, ReadFile file) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     auto bytes = std::make_shared<const cos::Bytes>(std::move(file.bytes));
     std::string reason;
@@ -155,8 +155,8 @@ void use_as_replacement_source(App& app, ReadFile file) {
     state.replace_range_edited = false;
     state.replacement = std::move(bytes);
     state.binding = binding_for_active_document(app);
-    app.tool_dialogs.replace_pages = std::move(state);
-    app.dialog = DialogKind{Dialog::ReplacePages, 0};
+    app.dialogs.tool_dialogs.replace_pages = std::move(state);
+    app.requests.dialog = DialogKind{Dialog::ReplacePages, 0};
 }
 
 }  // namespace ts::ui

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "ui/app/file_lists.hpp"
 #include "ui/files/read_file.hpp"
+#include "ui/requests/file_lists.hpp"
 
 namespace ts::ui {
 

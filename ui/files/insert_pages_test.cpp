@@ -46,11 +46,13 @@ ReadFile read_file(std::string name, std::vector<std::uint8_t> bytes) {
 struct InsertApp {
     App app = default_app();
     explicit InsertApp(const std::vector<std::uint8_t>& bytes) {
-        const DocumentId id = engine::testing::open_in(app.engine, engine::testing::shared(bytes));
-        app.tabs.push_back(new_tab(id, session_pages(*session_of(app, id)), app.default_view));
-        app.active_tab = 0;
+        const DocumentId id =
+            engine::testing::open_in(app.documents.engine, engine::testing::shared(bytes));
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(*session_of(app, id)), app.documents.default_view));
+        app.documents.active_tab = 0;
     }
-    DocumentTab& tab() { return app.tabs[0]; }
+    DocumentTab& tab() { return app.documents.tabs[0]; }
     const engine::Session& session() { return *session_of(app, tab().document_id); }
     std::vector<int> widths() {
         std::vector<int> out;
@@ -140,7 +142,7 @@ TEST(InsertPages, NothingWithoutATabAndPicksSaySo) {
     insert_pages_from_chosen_file(app, {{"a.pdf", std::nullopt, nullptr}});
     use_as_replacement_source(app, read_file("a.pdf", pdf_of_width(1, 200)));
     EXPECT_FALSE(app.notice.notice);
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.dialog);
     for (const auto pick :
          {+[](App& a) { pick_files_to_insert(a); }, +[](App& a) { pick_files_to_insert_at(a, 3); },
           +[](App& a) { pick_replacement_pages(a); }}) {
@@ -152,7 +154,7 @@ TEST(InsertPages, NothingWithoutATabAndPicksSaySo) {
 
 TEST(InsertPages, ThePickRemembersOrClearsThePosition) {
     InsertApp a(pdf_of_width(3, 200));
-    a.app.preset_file_answer = std::vector<std::string>{};
+    a.app.transfers.preset_file_answer = std::vector<std::string>{};
     pick_files_to_insert_at(a.app, 2);
     EXPECT_EQ(a.tab().pending_insert_position, 2u);
     pick_files_to_insert(a.app);
@@ -171,8 +173,8 @@ TEST(ReplacementSource, TheDialogOpensOnTheSelectedRange) {
         a.tab().selected_pages = c.selected;
         a.tab().view.current_page = c.current;
         use_as_replacement_source(a.app, read_file("new.pdf", pdf_of_width(3, 300)));
-        ASSERT_TRUE(a.app.tool_dialogs.replace_pages);
-        const ReplacePagesState& state = *a.app.tool_dialogs.replace_pages;
+        ASSERT_TRUE(a.app.dialogs.tool_dialogs.replace_pages);
+        const ReplacePagesState& state = *a.app.dialogs.tool_dialogs.replace_pages;
         EXPECT_EQ(state.replace_from, c.from);
         EXPECT_EQ(state.replace_to, c.to);
         EXPECT_EQ(state.replacement_page_count, 3u);
@@ -180,21 +182,21 @@ TEST(ReplacementSource, TheDialogOpensOnTheSelectedRange) {
         EXPECT_EQ(state.replacement_name, "new.pdf");
         EXPECT_EQ(state.binding.document, a.tab().document_id);
         EXPECT_EQ(state.binding.edit_counter, a.session().edit_count);
-        ASSERT_TRUE(a.app.dialog);
-        EXPECT_EQ(a.app.dialog->kind, Dialog::ReplacePages);
+        ASSERT_TRUE(a.app.requests.dialog);
+        EXPECT_EQ(a.app.requests.dialog->kind, Dialog::ReplacePages);
     }
 }
 
 TEST(ReplacementSource, AnUnreadableFileOpensNoDialogAndKeepsTheLastOne) {
     InsertApp a(pdf_of_width(3, 200));
     use_as_replacement_source(a.app, read_file("good.pdf", pdf_of_width(2, 300)));
-    a.app.dialog.reset();
+    a.app.requests.dialog.reset();
     const std::string text = "%PDF-1.7 nothing";
     use_as_replacement_source(a.app, {"bad.pdf", cos::Bytes(text.begin(), text.end())});
     EXPECT_TRUE(a.notice().starts_with("Couldn't use bad.pdf: ")) << a.notice();
-    EXPECT_FALSE(a.app.dialog);
-    ASSERT_TRUE(a.app.tool_dialogs.replace_pages);
-    EXPECT_EQ(a.app.tool_dialogs.replace_pages->replacement_name, "good.pdf");
+    EXPECT_FALSE(a.app.requests.dialog);
+    ASSERT_TRUE(a.app.dialogs.tool_dialogs.replace_pages);
+    EXPECT_EQ(a.app.dialogs.tool_dialogs.replace_pages->replacement_name, "good.pdf");
 }
 
 // The page widths of a saved file in qpdf's page order.

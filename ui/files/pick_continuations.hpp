@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/file_lists.hpp"
 #include "ui/files/data_exchange.hpp"
 #include "ui/files/data_merge.hpp"
 #include "ui/files/image_pickers.hpp"
 #include "ui/files/result_files.hpp"
+#include "ui/requests/file_lists.hpp"
 
 namespace ts::ui {
 

@@ -114,7 +114,7 @@ void write_extracted_files_to_folder(App& app, const ExtractedFiles& extracted,
     const engine::Session* session = session_of(app, extracted.source);
     const std::optional<std::uint64_t> now =
         session ? std::optional(session->edit_count) : std::nullopt;
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (now != extracted.edit_count || !tab || tab->document_id != extracted.source) {
         set_status_message(app.notice,
                            "The pages were extracted but not deleted, because the document "

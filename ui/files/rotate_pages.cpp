@@ -42,10 +42,10 @@ std::vector<std::uint64_t> pages_to_rotate(const RotatePagesState& state,
 }
 
 void apply_page_subset_choice(App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
     if (!session) return;
-    const RotatePagesState& state = app.dialog_states.rotate_pages;
+    const RotatePagesState& state = app.dialogs.dialog_states.rotate_pages;
     std::vector<std::uint64_t> pages = pages_to_rotate(
         state, tab->selected_pages, tab->view.current_page, session_pages(*session));
     if (pages.empty()) {

@@ -42,19 +42,20 @@ TEST(RotatePagesAction, TheChoiceAndFiltersNameThePages) {
 TEST(RotatePagesAction, NothingMatchingSaysSoAndAddsNoStep) {
     App app = default_app();
     const engine::DocumentId id = engine::testing::open_in(
-        app.engine, engine::testing::shared(engine::testing::text_pages(3)));
-    app.tabs.push_back(
-        new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
-    app.active_tab = 0;
-    app.dialog_states.rotate_pages = {90, 2, 8, 3, 0, 0};
+        app.documents.engine, engine::testing::shared(engine::testing::text_pages(3)));
+    app.documents.tabs.push_back(
+        new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                app.documents.default_view));
+    app.documents.active_tab = 0;
+    app.dialogs.dialog_states.rotate_pages = {90, 2, 8, 3, 0, 0};
     apply_page_subset_choice(app);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(*app.notice.notice, "No pages match those choices");
-    EXPECT_TRUE(engine::find_session(app.engine, id)->undo.empty());
+    EXPECT_TRUE(engine::find_session(app.documents.engine, id)->undo.empty());
 
-    app.dialog_states.rotate_pages = {180, 0, 1, 1, 2, 0};
+    app.dialogs.dialog_states.rotate_pages = {180, 0, 1, 1, 2, 0};
     apply_page_subset_choice(app);
-    const engine::Session& session = *engine::find_session(app.engine, id);
+    const engine::Session& session = *engine::find_session(app.documents.engine, id);
     ASSERT_EQ(session.undo.size(), 1u);
     EXPECT_EQ(session.undo.back().label.text, "Rotate pages");
     EXPECT_EQ(session_pages(session)[0].rotation, 180);

@@ -78,10 +78,11 @@ TEST(SplitFiles, LongTitlesAndBasesAreCutSoEveryNameFits) {
 engine::DocumentId open_tab(App& app, const std::vector<std::uint8_t>& pdf,
                             const std::string& name) {
     const engine::DocumentId id =
-        engine::testing::open_in(app.engine, engine::testing::shared(pdf), name);
-    app.tabs.push_back(
-        new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
-    app.active_tab = app.tabs.size() - 1;
+        engine::testing::open_in(app.documents.engine, engine::testing::shared(pdf), name);
+    app.documents.tabs.push_back(
+        new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                app.documents.default_view));
+    app.documents.active_tab = app.documents.tabs.size() - 1;
     return id;
 }
 
@@ -136,7 +137,7 @@ TEST(SplitFiles, ThirtyPagesAtThreeBookmarksIntoAFolderTwiceReplaceNothing) {
     TestFolder folder;
     App app = default_app();
     open_tab(app, bookmarked(30, {0, 9, 19}, {"One", "Two: more", "Three"}), "Book.pdf");
-    app.preset_file_answer = std::vector<std::string>{folder.path().string()};
+    app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
     run_split(app, split_request::AtBookmarks{});
     run_file_picks(app);
     ASSERT_TRUE(app.notice.notice);
@@ -170,7 +171,7 @@ TEST(SplitFiles, ALongTitleGivesNamesThatFitAndAMissingFolderIsReported) {
     App app = default_app();
     const std::string title(300, 'T');
     open_tab(app, bookmarked(3, {0, 1}, {title, title}), "t.pdf");
-    app.preset_file_answer = std::vector<std::string>{folder.path().string()};
+    app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
     run_split(app, split_request::AtBookmarks{});
     run_file_picks(app);
     const std::vector<fs::path> files = files_in(folder.path());
@@ -179,7 +180,7 @@ TEST(SplitFiles, ALongTitleGivesNamesThatFitAndAMissingFolderIsReported) {
     EXPECT_TRUE(fs::exists(folder.path() / ("t - " + title.substr(0, 233) + ".pdf")));
     EXPECT_TRUE(fs::exists(folder.path() / ("t - " + title.substr(0, 233) + " (2).pdf")));
 
-    app.preset_file_answer = std::vector<std::string>{(folder.path() / "gone").string()};
+    app.transfers.preset_file_answer = std::vector<std::string>{(folder.path() / "gone").string()};
     run_split(app, split_request::EveryNPages{1});
     run_file_picks(app);
     ASSERT_TRUE(app.notice.notice);
@@ -190,7 +191,7 @@ TEST(SplitFiles, ALongTitleGivesNamesThatFitAndAMissingFolderIsReported) {
 TEST(SplitFiles, ABadNameStopsBeforeTheFolderIsAsked) {
     TestFolder folder;
     App app = default_app();
-    app.preset_file_answer = std::vector<std::string>{folder.path().string()};
+    app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
     const auto bytes = std::make_shared<const cos::Bytes>(cos::Bytes{'x'});
     save_files_to_folder(app, {{"good.pdf", bytes}, {"a/b.pdf", bytes}, {"..", bytes}}, "t");
     run_file_picks(app);
@@ -201,9 +202,9 @@ TEST(SplitFiles, ABadNameStopsBeforeTheFolderIsAsked) {
 TEST(SplitFiles, NoPartsAskForNoFolderAndWriteNothing) {
     TestFolder folder;
     App app = default_app();
-    app.preset_file_answer = std::vector<std::string>{folder.path().string()};
+    app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
     save_files_to_folder(app, {}, "Choose a folder for the split files");
-    EXPECT_FALSE(app.file_lists->file_dialog_open);
+    EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
     run_file_picks(app);
     EXPECT_TRUE(files_in(folder.path()).empty());
     EXPECT_FALSE(app.notice.notice) << "not even \"Wrote 0 files\"";
@@ -215,11 +216,13 @@ struct ExtractCase {
     engine::DocumentId id = 0;
     ExtractCase() {
         id = open_tab(app, engine::testing::text_pages(10), "Report.pdf");
-        app.tabs[0].selected_pages = {1, 4};
-        app.dialog_states.extract = {"Report", true, true};
-        app.preset_file_answer = std::vector<std::string>{folder.path().string()};
+        app.documents.tabs[0].selected_pages = {1, 4};
+        app.dialogs.dialog_states.extract = {"Report", true, true};
+        app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
     }
-    std::size_t pages() { return session_pages(*engine::find_session(app.engine, id)).size(); }
+    std::size_t pages() {
+        return session_pages(*engine::find_session(app.documents.engine, id)).size();
+    }
 };
 
 TEST(ExtractFiles, TwoPagesAsFilesWithDeletionLeaveEightPagesInOneStep) {
@@ -232,7 +235,7 @@ TEST(ExtractFiles, TwoPagesAsFilesWithDeletionLeaveEightPagesInOneStep) {
     EXPECT_EQ(files[1].filename(), "Report (page 5).pdf");
     EXPECT_EQ(qpdf_pages(files[0]), 1);
     EXPECT_EQ(c.pages(), 8u);
-    EXPECT_EQ(engine::find_session(c.app.engine, c.id)->undo.size(), 1u);
+    EXPECT_EQ(engine::find_session(c.app.documents.engine, c.id)->undo.size(), 1u);
 }
 
 TEST(ExtractFiles, SeparateFilesAreNamedByTheTypedNameOnlyForOnePage) {
@@ -249,8 +252,8 @@ TEST(ExtractFiles, SeparateFilesAreNamedByTheTypedNameOnlyForOnePage) {
     };
     for (const auto& t : cases) {
         ExtractCase c;
-        c.app.tabs[0].selected_pages = t.selected;
-        c.app.dialog_states.extract = {t.typed, false, true};
+        c.app.documents.tabs[0].selected_pages = t.selected;
+        c.app.dialogs.dialog_states.extract = {t.typed, false, true};
         run_extract_pages(c.app);
         run_file_picks(c.app);
         std::vector<std::string> names;
@@ -277,9 +280,9 @@ TEST(ExtractFiles, AnEditWhileTheFolderIsChosenKeepsThePages) {
 TEST(ExtractFiles, ADocumentClosedWhileTheFolderIsChosenIsNotTouched) {
     ExtractCase c;
     run_extract_pages(c.app);
-    c.app.tabs.clear();
-    c.app.active_tab.reset();
-    ASSERT_TRUE(engine::close_session(c.app.engine, c.id));
+    c.app.documents.tabs.clear();
+    c.app.documents.active_tab.reset();
+    ASSERT_TRUE(engine::close_session(c.app.documents.engine, c.id));
     run_file_picks(c.app);
     EXPECT_EQ(files_in(c.folder.path()).size(), 2u) << "the files were made before";
     EXPECT_EQ(*c.app.notice.notice,
@@ -289,15 +292,15 @@ TEST(ExtractFiles, ADocumentClosedWhileTheFolderIsChosenIsNotTouched) {
 
 TEST(ExtractFiles, OneDocumentWhoseCopyFailsToOpenDeletesNothing) {
     ExtractCase c;
-    c.app.dialog_states.extract = {"Report", true, false};
+    c.app.dialogs.dialog_states.extract = {"Report", true, false};
     run_extract_pages(c.app,
                       [](App& app, const std::string&, cos::SharedBytes, const std::string&) {
                           set_notice_text(app.notice, "the open failed");
                           return false;
                       });
-    EXPECT_EQ(c.app.tabs.size(), 1u);
+    EXPECT_EQ(c.app.documents.tabs.size(), 1u);
     EXPECT_EQ(c.pages(), 10u);
-    EXPECT_TRUE(engine::find_session(c.app.engine, c.id)->undo.empty());
+    EXPECT_TRUE(engine::find_session(c.app.documents.engine, c.id)->undo.empty());
     EXPECT_EQ(*c.app.notice.notice, "the open failed") << "the open's own notice stays";
 }
 
@@ -305,12 +308,12 @@ TEST(ExtractFiles, AnEngineErrorOnTheFourthOfSixPagesWritesNothing) {
     ExtractCase c;
     // A selection left over from a longer document: the fourth page is gone.
     c.id = open_tab(c.app, engine::testing::text_pages(3), "Short.pdf");
-    c.app.tabs.back().selected_pages = {0, 1, 2, 3, 4, 5};
+    c.app.documents.tabs.back().selected_pages = {0, 1, 2, 3, 4, 5};
     run_extract_pages(c.app);
     ASSERT_TRUE(c.app.notice.notice);
     EXPECT_TRUE(c.app.notice.notice->starts_with("Couldn't extract pages: "))
         << *c.app.notice.notice;
-    EXPECT_FALSE(c.app.file_lists->file_dialog_open) << "no folder asked";
+    EXPECT_FALSE(c.app.transfers.file_lists->file_dialog_open) << "no folder asked";
     run_file_picks(c.app);
     EXPECT_TRUE(files_in(c.folder.path()).empty());
     EXPECT_EQ(c.pages(), 3u);
@@ -318,10 +321,10 @@ TEST(ExtractFiles, AnEngineErrorOnTheFourthOfSixPagesWritesNothing) {
 
 TEST(ExtractFiles, OneDocumentWithDeletionOpensTheCopyThenDeletes) {
     ExtractCase c;
-    c.app.dialog_states.extract = {"Report", true, false};
+    c.app.dialogs.dialog_states.extract = {"Report", true, false};
     run_extract_pages(c.app);
-    ASSERT_EQ(c.app.tabs.size(), 2u);
-    EXPECT_EQ(c.app.active_tab, 0u) << "the source is active again";
+    ASSERT_EQ(c.app.documents.tabs.size(), 2u);
+    EXPECT_EQ(c.app.documents.active_tab, 0u) << "the source is active again";
     EXPECT_EQ(c.pages(), 8u);
     const engine::Session* copy = tab_session(c.app, 1);
     ASSERT_NE(copy, nullptr);

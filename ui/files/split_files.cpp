@@ -91,7 +91,7 @@ std::vector<std::string> split_part_names(
 
 void run_split(App& app, const SplitRequest& request) {
     if (!commit_pending_text_edit(app)) return;
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const engine::DocumentId id = tab->document_id;
     const engine::Session* session = session_of(app, id);
@@ -99,14 +99,16 @@ void run_split(App& app, const SplitRequest& request) {
     std::vector<std::pair<std::uint64_t, std::string>> bookmarks;
     std::expected<std::vector<engine::SplitPart>, engine::EngineError> parts;
     if (const auto* every = std::get_if<split_request::EveryNPages>(&request)) {
-        parts = engine::split_by_rule(app.engine, id, {engine::SplitSpec::Every{every->pages}});
+        parts = engine::split_by_rule(app.documents.engine, id,
+                                      {engine::SplitSpec::Every{every->pages}});
     } else if (const auto* before = std::get_if<split_request::AtPages>(&request)) {
-        parts = engine::split_by_rule(app.engine, id, {engine::SplitSpec::Starts{before->indices}});
+        parts = engine::split_by_rule(app.documents.engine, id,
+                                      {engine::SplitSpec::Starts{before->indices}});
     } else if (const auto* size = std::get_if<split_request::MaxFileSize>(&request)) {
-        parts = engine::split_by_size(app.engine, id, size->bytes);
+        parts = engine::split_by_size(app.documents.engine, id, size->bytes);
     } else {
-        bookmarks = engine::outline_entries(app.engine, id);
-        parts = engine::split_by_rule(app.engine, id, {bookmark_starts(bookmarks)});
+        bookmarks = engine::outline_entries(app.documents.engine, id);
+        parts = engine::split_by_rule(app.documents.engine, id, {bookmark_starts(bookmarks)});
     }
     if (!parts) {
         set_status_message(app.notice, "Couldn't split: {e}", {{"e", parts.error().message()}});

@@ -66,8 +66,8 @@ std::optional<std::vector<std::string>> reset_form_names(
 
 void run_button_action(App& app, std::size_t tab_index, std::string_view field,
                        const forms::ButtonAction& action) {
-    if (tab_index >= app.tabs.size()) return;
-    DocumentTab& tab = app.tabs[tab_index];
+    if (tab_index >= app.documents.tabs.size()) return;
+    DocumentTab& tab = app.documents.tabs[tab_index];
     const engine::Session* session = session_of(app, tab.document_id);
     using B = forms::ButtonAction;
     std::visit(
@@ -80,7 +80,9 @@ void run_button_action(App& app, std::size_t tab_index, std::string_view field,
                 tab.pending_edit = engine::edits::ClearForm{std::move(names)};
             },
             [&](const B::Named& named) { run_named(app, tab, named.name); },
-            [&](const B::Uri& uri) { check_document_address(app, uri.uri, LinkSource::Button); },
+            [&](const B::Uri& uri) {
+                check_document_address(app.requests, app.notice, uri.uri, LinkSource::Button);
+            },
             [&](const B::GoToPage& go) {
                 if (go.page < tab.view.page_count) go_to_page(tab.view, go.page);
             },

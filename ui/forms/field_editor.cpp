@@ -243,10 +243,10 @@ FieldClick click_of(const PagePointer& pointer, const PlacedWidget& placed) {
 // Commits the text typed and closes an open list of choices; false when the
 // typed text was refused (its editor stays open).
 bool leave_open_editors(App& app, std::size_t tab_index) {
-    app.tabs[tab_index].open_choices.reset();
+    app.documents.tabs[tab_index].open_choices.reset();
     if (!commit_pending_text_edit(app)) return false;
     // A draft that changed nothing stays open there.
-    app.tabs[tab_index].field_draft.reset();
+    app.documents.tabs[tab_index].field_draft.reset();
     return true;
 }
 
@@ -262,7 +262,7 @@ void activate(App& app, std::size_t tab_index, const FieldStop& stop,
         return;
     }
     if (!leave_open_editors(app, tab_index)) return;
-    DocumentTab& tab = app.tabs[tab_index];
+    DocumentTab& tab = app.documents.tabs[tab_index];
     tab.field_focus = stop;
     const auto fields = fields_of(session_of(app, tab.document_id));
     const forms::FormField* field = field_named(fields, stop.field);
@@ -295,13 +295,13 @@ FieldClickOutcome keyboard_outcome(const forms::FormField& field, const FieldSto
 }
 
 void move_focus(App& app, std::size_t tab_index, bool forward) {
-    DocumentTab& tab = app.tabs[tab_index];
+    DocumentTab& tab = app.documents.tabs[tab_index];
     const engine::Session* session = session_of(app, tab.document_id);
     const auto fields = fields_of(session);
     const std::vector<FieldStop> stops = tab_stops(fields);
     const std::optional<FieldStop> next = next_stop(stops, current_stop(tab, fields), forward);
     if (!next || !leave_open_editors(app, tab_index)) return;
-    DocumentTab& after = app.tabs[tab_index];
+    DocumentTab& after = app.documents.tabs[tab_index];
     const engine::Session* now = session_of(app, after.document_id);
     const forms::FormField* field = field_named(fields_of(now), next->field);
     if (!field) return;
@@ -322,7 +322,7 @@ void draw_focus_frame(const DocumentTab& tab, std::span<const forms::FormField> 
 }
 
 void take_keys(App& app, std::size_t tab_index, bool allowed) {
-    DocumentTab& tab = app.tabs[tab_index];
+    DocumentTab& tab = app.documents.tabs[tab_index];
     const ImGuiIO& io = ImGui::GetIO();
     if (io.WantTextInput || ImGui::IsAnyItemActive()) return;
     const auto fields = fields_of(session_of(app, tab.document_id));
@@ -354,18 +354,18 @@ CalendarDate local_today() {
 }
 
 void edit_form_fields(App& app, std::size_t tab_index) {
-    if (tab_index >= app.tabs.size()) return;
-    const engine::Session* session = session_of(app, app.tabs[tab_index].document_id);
+    if (tab_index >= app.documents.tabs.size()) return;
+    const engine::Session* session = session_of(app, app.documents.tabs[tab_index].document_id);
     const auto fields = fields_of(session);
     if (fields.empty()) return;
     const bool allowed = fill_allowed(*session);
     {
-        DocumentTab& tab = app.tabs[tab_index];
+        DocumentTab& tab = app.documents.tabs[tab_index];
         const PagePointer& pointer = tab.frame.area.overlays.pointer;
-        const bool reading_tool =
-            app.page_tool == PageTool::Select || app.page_tool == PageTool::Hand;
-        const bool takes_pointer =
-            tab.takes_input && reading_tool && app.active_tab == tab_index && pointer.latest;
+        const bool reading_tool = app.workspace.page_tool == PageTool::Select ||
+                                  app.workspace.page_tool == PageTool::Hand;
+        const bool takes_pointer = tab.takes_input && reading_tool &&
+                                   app.documents.active_tab == tab_index && pointer.latest;
         const auto hit = takes_pointer && pointer.hovered ? widget_at(tab, fields, *pointer.latest)
                                                           : std::nullopt;
         const std::optional<FieldStop> typing =
@@ -382,10 +382,11 @@ void edit_form_fields(App& app, std::size_t tab_index) {
                      field_click(*hit->field, hit->widget_index, allowed, click_of(pointer, *hit)));
         } else {
             if (pointer.clicked && !hit) tab.field_focus.reset();
-            if (app.active_tab == tab_index && tab.takes_input) take_keys(app, tab_index, allowed);
+            if (app.documents.active_tab == tab_index && tab.takes_input)
+                take_keys(app, tab_index, allowed);
         }
     }
-    DocumentTab& tab = app.tabs[tab_index];
+    DocumentTab& tab = app.documents.tabs[tab_index];
     const auto now = fields_of(session_of(app, tab.document_id));
     draw_focus_frame(tab, now);
     if (tab.open_choices) {

@@ -31,13 +31,15 @@ struct FormFrames : ::testing::Test {
         form.objects = {
             {10, forms::testing::merged_widget("name", "20 150 180 170",
                                                "/FT /Tx /V (old) /DA (/Helv 0 Tf 0 g)")}};
-        id = engine::testing::open_in(app.engine, engine::testing::shared(form.pdf().finish()));
-        app.tabs.push_back(new_tab(id, session_pages(session()), app.default_view));
-        app.active_tab = 0;
+        id = engine::testing::open_in(app.documents.engine,
+                                      engine::testing::shared(form.pdf().finish()));
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(session()), app.documents.default_view));
+        app.documents.active_tab = 0;
         for (int i = 0; i < 4; ++i) frames.frame();
     }
-    engine::Session& session() { return *engine::find_session(app.engine, id); }
-    DocumentTab& tab() { return app.tabs[0]; }
+    engine::Session& session() { return *engine::find_session(app.documents.engine, id); }
+    DocumentTab& tab() { return app.documents.tabs[0]; }
     ViewRect on_screen(const std::array<float, 4>& rect) {
         const auto& geometries = tab().frame.area.page_geometries;
         EXPECT_FALSE(geometries.empty());
@@ -76,7 +78,7 @@ TEST_F(FormFrames, TypingAndClickingElsewhereMakesOneFillInEditThatUndoes) {
     EXPECT_FALSE(tab().last_committed_draft) << "the staged draft goes with its applied edit";
 
     // The saved file holds the typed value as the field's /V.
-    const auto saved = engine::save_rewritten(app.engine, id);
+    const auto saved = engine::save_rewritten(app.documents.engine, id);
     ASSERT_TRUE(saved) << saved.error().message();
     cos::testing::TempFile file(**saved);
     const auto json = cos::testing::run_command("qpdf --json " + file.path().string());

@@ -56,14 +56,15 @@ struct FillingFrames : ::testing::Test {
 
     FillingFrames() {
         frames.start();
-        id = engine::testing::open_in(app.engine,
+        id = engine::testing::open_in(app.documents.engine,
                                       engine::testing::shared(kinds_form().pdf().finish()));
-        app.tabs.push_back(new_tab(id, session_pages(session()), app.default_view));
-        app.active_tab = 0;
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(session()), app.documents.default_view));
+        app.documents.active_tab = 0;
         for (int i = 0; i < 4; ++i) frames.frame();
     }
-    engine::Session& session() { return *engine::find_session(app.engine, id); }
-    DocumentTab& tab() { return app.tabs[0]; }
+    engine::Session& session() { return *engine::find_session(app.documents.engine, id); }
+    DocumentTab& tab() { return app.documents.tabs[0]; }
     ViewRect on_screen(const Rect& rect) {
         const auto& geometries = tab().frame.area.page_geometries;
         EXPECT_FALSE(geometries.empty());

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/utf8.hpp"
-#include "ui/app/text_util.hpp"
+#include "ui/shell/text_util.hpp"
 
 namespace ts::ui {
 

@@ -130,13 +130,13 @@ TEST(ListNewestPdfs, LooksAtTwentyThousandEntriesAtMost) {
 
 // Frames of the scan without drawing: start, wait for the worker, take.
 FolderListing scanned(App& app, double& now) {
-    start_pinned_folder_scan(app, now);
-    for (int i = 0; i < 500 && app.folder_scan; ++i) {
+    start_pinned_folder_scan(app.home, app.gui_context, now);
+    for (int i = 0; i < 500 && app.home.folder_scan; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        take_folder_scan_results(app);
+        take_folder_scan_results(app.home);
     }
-    EXPECT_FALSE(app.folder_scan) << "the scan finished";
-    return app.folder_listings.empty() ? FolderListing{} : app.folder_listings.front();
+    EXPECT_FALSE(app.home.folder_scan) << "the scan finished";
+    return app.home.folder_listings.empty() ? FolderListing{} : app.home.folder_listings.front();
 }
 
 TEST(FolderScan, StartsOnRequestAndEveryFiveSeconds) {
@@ -144,16 +144,16 @@ TEST(FolderScan, StartsOnRequestAndEveryFiveSeconds) {
     write_file(folder.path() / "a.pdf");
     App app;
     double now = 100.0;
-    start_pinned_folder_scan(app, now);
-    EXPECT_FALSE(app.folder_scan) << "nothing pinned, no scan";
-    ASSERT_TRUE(pin_folder(app, folder.path().string()));
+    start_pinned_folder_scan(app.home, app.gui_context, now);
+    EXPECT_FALSE(app.home.folder_scan) << "nothing pinned, no scan";
+    ASSERT_TRUE(pin_folder(app.home, app.notice, folder.path().string()));
     EXPECT_EQ(scanned(app, now).files.size(), 1u);
     write_file(folder.path() / "b.pdf");
-    start_pinned_folder_scan(app, now + 4.9);
-    EXPECT_FALSE(app.folder_scan) << "under 5 seconds";
-    EXPECT_EQ(app.last_folder_scan, 100.0);
-    start_pinned_folder_scan(app, now - 1.0);
-    EXPECT_EQ(app.last_folder_scan, now - 1.0) << "a clock that went back starts a scan";
+    start_pinned_folder_scan(app.home, app.gui_context, now + 4.9);
+    EXPECT_FALSE(app.home.folder_scan) << "under 5 seconds";
+    EXPECT_EQ(app.home.last_folder_scan, 100.0);
+    start_pinned_folder_scan(app.home, app.gui_context, now - 1.0);
+    EXPECT_EQ(app.home.last_folder_scan, now - 1.0) << "a clock that went back starts a scan";
     now = 200.0;
     EXPECT_EQ(scanned(app, now).files.size(), 2u);
 }
@@ -161,20 +161,20 @@ TEST(FolderScan, StartsOnRequestAndEveryFiveSeconds) {
 TEST(FolderScan, ResultOfAFolderUnpinnedMeanwhileIsDropped) {
     TestFolder a, b;
     App app;
-    app.pinned_folders = {a.path().string(), b.path().string()};
-    app.folder_rescan_requested = true;
-    app.folder_scan = std::make_shared<FolderScanSlot>();
-    app.folder_scan->result = std::vector<FolderListing>{list_newest_pdfs(a.path().string()),
-                                                         list_newest_pdfs(b.path().string())};
-    unpin_folder(app, a.path().string());
-    take_folder_scan_results(app);
-    ASSERT_EQ(app.folder_listings.size(), 1u);
-    EXPECT_EQ(app.folder_listings[0].folder, b.path().string());
+    app.home.pinned_folders = {a.path().string(), b.path().string()};
+    app.home.folder_rescan_requested = true;
+    app.home.folder_scan = std::make_shared<FolderScanSlot>();
+    app.home.folder_scan->result = std::vector<FolderListing>{list_newest_pdfs(a.path().string()),
+                                                              list_newest_pdfs(b.path().string())};
+    unpin_folder(app.home, a.path().string());
+    take_folder_scan_results(app.home);
+    ASSERT_EQ(app.home.folder_listings.size(), 1u);
+    EXPECT_EQ(app.home.folder_listings[0].folder, b.path().string());
 }
 
 TEST(FolderScan, ResultStoredBetweenCountAndTakeIsKept) {
     App app;
-    app.pinned_folders = {"/nowhere"};
+    app.home.pinned_folders = {"/nowhere"};
     auto slot = std::make_shared<FolderScanSlot>();
     std::shared_ptr<FolderScanSlot> worker = slot;  // the worker's share, still alive
     slot->before_take = [&] {
@@ -185,23 +185,23 @@ TEST(FolderScan, ResultStoredBetweenCountAndTakeIsKept) {
         }
         worker.reset();
     };
-    app.folder_scan = std::move(slot);
-    take_folder_scan_results(app);
-    EXPECT_FALSE(app.folder_scan);
-    ASSERT_EQ(app.folder_listings.size(), 1u);
-    EXPECT_TRUE(app.folder_listings[0].unavailable);
+    app.home.folder_scan = std::move(slot);
+    take_folder_scan_results(app.home);
+    EXPECT_FALSE(app.home.folder_scan);
+    ASSERT_EQ(app.home.folder_listings.size(), 1u);
+    EXPECT_TRUE(app.home.folder_listings[0].unavailable);
 }
 
 TEST(FolderScan, WorkerGoneWithoutAResultFreesTheSlot) {
     App app;
-    app.pinned_folders = {"/nowhere"};
+    app.home.pinned_folders = {"/nowhere"};
     auto slot = std::make_shared<FolderScanSlot>();
-    app.folder_scan = slot;
-    take_folder_scan_results(app);
-    EXPECT_TRUE(app.folder_scan) << "the worker still holds its share";
+    app.home.folder_scan = slot;
+    take_folder_scan_results(app.home);
+    EXPECT_TRUE(app.home.folder_scan) << "the worker still holds its share";
     slot.reset();
-    take_folder_scan_results(app);
-    EXPECT_FALSE(app.folder_scan);
+    take_folder_scan_results(app.home);
+    EXPECT_FALSE(app.home.folder_scan);
 }
 
 TEST(PinFolder, NoticesAndTheLimitOfEight) {
@@ -224,12 +224,12 @@ TEST(PinFolder, NoticesAndTheLimitOfEight) {
         {"/s/f9", false, "You can pin up to 8 folders. Unpin one first."},
     };
     for (const auto& step : steps) {
-        EXPECT_EQ(pin_folder(app, step.text), step.pinned) << step.text;
+        EXPECT_EQ(pin_folder(app.home, app.notice, step.text), step.pinned) << step.text;
         EXPECT_EQ(app.notice.notice.value_or(""), step.notice) << step.text;
     }
-    EXPECT_EQ(app.pinned_folders.size(), 8u);
-    EXPECT_EQ(app.pinned_folders.front(), "/s/f0");
-    EXPECT_TRUE(app.folder_rescan_requested);
+    EXPECT_EQ(app.home.pinned_folders.size(), 8u);
+    EXPECT_EQ(app.home.pinned_folders.front(), "/s/f0");
+    EXPECT_TRUE(app.home.folder_rescan_requested);
 }
 
 TEST(PinFolder, ChosenFolderIsPinnedByItsRealBytes) {
@@ -238,21 +238,21 @@ TEST(PinFolder, ChosenFolderIsPinnedByItsRealBytes) {
     fs::create_directory(odd);
     App app;
     on_folder_to_pin_chosen(app, {odd.string(), "/ignored"});
-    ASSERT_EQ(app.pinned_folders, std::vector<std::string>{odd.string()});
-    EXPECT_TRUE(fs::is_directory(app.pinned_folders[0]));
+    ASSERT_EQ(app.home.pinned_folders, std::vector<std::string>{odd.string()});
+    EXPECT_TRUE(fs::is_directory(app.home.pinned_folders[0]));
     EXPECT_EQ(app.notice.notice.value_or(""), "Pinned scans-\uFFFD to Home");
 }
 
 TEST(UnpinFolder, CleansEveryList) {
     App app;
-    app.pinned_folders = {"/a", "/b"};
-    app.folder_listings = {{"/a", {}, 0, false}, {"/b", {}, 0, false}};
-    app.expanded_folders = {"/a", "/b", "/a"};
-    unpin_folder(app, "/a");
-    EXPECT_EQ(app.pinned_folders, std::vector<std::string>{"/b"});
-    ASSERT_EQ(app.folder_listings.size(), 1u);
-    EXPECT_EQ(app.expanded_folders, std::vector<std::string>{"/b"});
-    EXPECT_FALSE(app.folder_rescan_requested);
+    app.home.pinned_folders = {"/a", "/b"};
+    app.home.folder_listings = {{"/a", {}, 0, false}, {"/b", {}, 0, false}};
+    app.home.expanded_folders = {"/a", "/b", "/a"};
+    unpin_folder(app.home, "/a");
+    EXPECT_EQ(app.home.pinned_folders, std::vector<std::string>{"/b"});
+    ASSERT_EQ(app.home.folder_listings.size(), 1u);
+    EXPECT_EQ(app.home.expanded_folders, std::vector<std::string>{"/b"});
+    EXPECT_FALSE(app.home.folder_rescan_requested);
 }
 
 }  // namespace

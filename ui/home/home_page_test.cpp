@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ui/app/app.hpp"
+#include "ui/app/home_requests.hpp"
 #include "ui/home/folder_card.hpp"
 #include "ui/home/home_cards.hpp"
 #include "ui/home/home_text.hpp"
@@ -58,11 +59,11 @@ TEST(HomePage, PinnedFolderShowsLookingThenItsRows) {
         std::ofstream(folder.path() / name) << "x";
     }
     HomeFrames home;
-    home.app.pinned_folders = {folder.path().string()};
-    home.app.folder_rescan_requested = true;
+    home.app.home.pinned_folders = {folder.path().string()};
+    home.app.home.folder_rescan_requested = true;
     // A scan that has not answered yet.
     auto running = std::make_shared<FolderScanSlot>();
-    home.app.folder_scan = running;
+    home.app.home.folder_scan = running;
     home.frame();
     home.frame();
     EXPECT_EQ(home.count("Looking for PDFs…"), 1u);
@@ -78,18 +79,18 @@ TEST(HomePage, PinnedFolderShowsLookingThenItsRows) {
 
 TEST(HomePage, FolderUnpinnedDuringAScanLosesItsListing) {
     HomeFrames home;
-    home.app.pinned_folders = {"/a", "/b"};
-    home.app.last_folder_scan = ImGui::GetTime();
+    home.app.home.pinned_folders = {"/a", "/b"};
+    home.app.home.last_folder_scan = ImGui::GetTime();
     auto worker = std::make_shared<FolderScanSlot>();
-    home.app.folder_scan = worker;
+    home.app.home.folder_scan = worker;
     home.frame();
     EXPECT_EQ(home.count("Looking for PDFs…"), 2u);
-    unpin_folder(home.app, "/a");  // what the Unpin button's request does
+    unpin_folder(home.app.home, "/a");  // what the Unpin button's request does
     worker->result = std::vector<FolderListing>{listing_of("/a", 2, 2), listing_of("/b", 1, 1)};
     worker.reset();
     home.frame();
-    ASSERT_EQ(home.app.folder_listings.size(), 1u);
-    EXPECT_EQ(home.app.folder_listings[0].folder, "/b");
+    ASSERT_EQ(home.app.home.folder_listings.size(), 1u);
+    EXPECT_EQ(home.app.home.folder_listings[0].folder, "/b");
     EXPECT_EQ(home.count("row-"), 1u);
     EXPECT_EQ(home.count("Looking for PDFs…"), 0u);
 }
@@ -99,9 +100,9 @@ TEST(HomePage, StatusLinesAndHints) {
     home.frame();
     EXPECT_EQ(home.count("Pin a folder to list its newest PDFs here"), 1u);
     EXPECT_EQ(home.count("Files you open in Tessolan appear here."), 1u);
-    home.app.pinned_folders = {"/gone", "/empty"};
-    home.app.last_folder_scan = ImGui::GetTime();  // no scan in these frames
-    home.app.folder_listings = {{"/gone", {}, 0, true}, {"/empty", {}, 0, false}};
+    home.app.home.pinned_folders = {"/gone", "/empty"};
+    home.app.home.last_folder_scan = ImGui::GetTime();  // no scan in these frames
+    home.app.home.folder_listings = {{"/gone", {}, 0, true}, {"/empty", {}, 0, false}};
     home.frame();
     EXPECT_EQ(home.count("This folder isn't available right now."), 1u);
     EXPECT_EQ(home.count("No PDFs in this folder yet"), 1u);
@@ -110,14 +111,14 @@ TEST(HomePage, StatusLinesAndHints) {
 
 TEST(HomePage, LongListingShowsEightRowsThenAllHundred) {
     HomeFrames home;
-    home.app.pinned_folders = {"/big"};
-    home.app.last_folder_scan = ImGui::GetTime();
-    home.app.folder_listings = {listing_of("/big", 100, 250)};
+    home.app.home.pinned_folders = {"/big"};
+    home.app.home.last_folder_scan = ImGui::GetTime();
+    home.app.home.folder_listings = {listing_of("/big", 100, 250)};
     home.frame();
     EXPECT_EQ(home.count("row-"), 8u);
     EXPECT_EQ(home.count("Show 92 more"), 1u);
     EXPECT_EQ(home.count("The newest"), 0u);
-    home.app.expanded_folders = {"/big"};
+    home.app.home.expanded_folders = {"/big"};
     home.frame();
     EXPECT_EQ(home.count("row-"), 100u);
     EXPECT_EQ(home.count("Show less"), 1u);
@@ -199,9 +200,9 @@ void click(HomeFrames& home, ImVec2 at) {
 
 TEST(HomePage, RemoveButtonOfARecentRowRemovesEveryEqualEntry) {
     HomeFrames home(ImVec2(1200.0f, 1400.0f));
-    home.app.recent_files = {{"a.pdf", "/x/a.pdf", 1, 1},
-                             {"b.pdf", "/x/b.pdf", 1, 1},
-                             {"a again.pdf", "/x/a.pdf", 2, 2}};
+    home.app.user_settings.recent_files = {{"a.pdf", "/x/a.pdf", 1, 1},
+                                           {"b.pdf", "/x/b.pdf", 1, 1},
+                                           {"a again.pdf", "/x/a.pdf", 2, 2}};
     home.frame();
     const float button_x = ImGui::GetIO().DisplaySize.x - ImGui::GetStyle().WindowPadding.x - 26;
     const std::optional<float> y = recent_row_y(home, "/x/b.pdf", button_x);
@@ -210,10 +211,10 @@ TEST(HomePage, RemoveButtonOfARecentRowRemovesEveryEqualEntry) {
     const std::optional<float> a_y = recent_row_y(home, "/x/a.pdf", button_x);
     ASSERT_TRUE(a_y);
     click(home, ImVec2(button_x, *a_y));
-    ASSERT_EQ(home.app.recent_files.size(), 1u);
-    EXPECT_EQ(home.app.recent_files[0].path, "/x/b.pdf");
-    EXPECT_TRUE(home.app.pending_opens.empty()) << "removing opens nothing";
-    EXPECT_TRUE(home.app.tabs.empty());
+    ASSERT_EQ(home.app.user_settings.recent_files.size(), 1u);
+    EXPECT_EQ(home.app.user_settings.recent_files[0].path, "/x/b.pdf");
+    EXPECT_TRUE(home.app.opening.pending_opens.empty()) << "removing opens nothing";
+    EXPECT_TRUE(home.app.documents.tabs.empty());
 }
 
 TEST(HomePage, ClickOnARecentFileAlreadyOpenActivatesItsTab) {
@@ -222,20 +223,21 @@ TEST(HomePage, ClickOnARecentFileAlreadyOpenActivatesItsTab) {
         engine::Session session;
         session.file_name = std::string(path).substr(3);
         session.file_path = path;
-        const DocumentId id = engine::add_session(home.app.engine, std::move(session));
-        home.app.tabs.push_back(new_tab(id, {}, home.app.default_view));
+        const DocumentId id = engine::add_session(home.app.documents.engine, std::move(session));
+        home.app.documents.tabs.push_back(new_tab(id, {}, home.app.documents.default_view));
     }
-    home.app.active_tab = 0;
-    home.app.recent_files = {{"a.pdf", "/x/a.pdf", 1, 1}, {"b.pdf", "/x/b.pdf", 1, 1}};
+    home.app.documents.active_tab = 0;
+    home.app.user_settings.recent_files = {{"a.pdf", "/x/a.pdf", 1, 1},
+                                           {"b.pdf", "/x/b.pdf", 1, 1}};
     home.frame();
     const float button_x = ImGui::GetIO().DisplaySize.x - ImGui::GetStyle().WindowPadding.x - 26;
     const std::optional<float> y = recent_row_y(home, "/x/b.pdf", button_x);
     ASSERT_TRUE(y);
     click(home, ImVec2(300.0f, *y));
-    EXPECT_EQ(home.app.active_tab, 1u);
-    EXPECT_EQ(home.app.tabs.size(), 2u);
-    EXPECT_TRUE(home.app.pending_opens.empty());
-    EXPECT_EQ(home.app.recent_files.size(), 2u);
+    EXPECT_EQ(home.app.documents.active_tab, 1u);
+    EXPECT_EQ(home.app.documents.tabs.size(), 2u);
+    EXPECT_TRUE(home.app.opening.pending_opens.empty());
+    EXPECT_EQ(home.app.user_settings.recent_files.size(), 2u);
 }
 
 // Where the pointer hovers the tile of `group`, found by a sweep of the page.
@@ -255,24 +257,24 @@ std::optional<ImVec2> tile_at(HomeFrames& home, std::string_view group) {
 
 TEST(HomePage, OrganizeTileSelectsTheCurrentPageOtherTilesLeaveTheGrid) {
     HomeFrames home;
-    const DocumentId id = engine::add_session(home.app.engine, engine::Session{});
-    home.app.tabs.push_back(new_tab(id, {}, home.app.default_view));
-    home.app.active_tab = 0;
-    home.app.tools_panel_open = false;
+    const DocumentId id = engine::add_session(home.app.documents.engine, engine::Session{});
+    home.app.documents.tabs.push_back(new_tab(id, {}, home.app.documents.default_view));
+    home.app.documents.active_tab = 0;
+    home.app.workspace.tools_panel_open = false;
     home.frame();
     const std::optional<ImVec2> organize = tile_at(home, "organize");
     ASSERT_TRUE(organize);
     click(home, *organize);
-    EXPECT_TRUE(home.app.tabs[0].page_grid);
-    EXPECT_EQ(home.app.tools_pane, "organize");
-    EXPECT_TRUE(home.app.tools_panel_open);
-    ASSERT_FALSE(home.app.panel_reveal_queue.empty());
-    EXPECT_EQ(home.app.panel_reveal_queue.back(), PanelId::Tools);
+    EXPECT_TRUE(home.app.documents.tabs[0].page_grid);
+    EXPECT_EQ(home.app.workspace.tools_pane, "organize");
+    EXPECT_TRUE(home.app.workspace.tools_panel_open);
+    ASSERT_FALSE(home.app.workspace.panel_reveal_queue.empty());
+    EXPECT_EQ(home.app.workspace.panel_reveal_queue.back(), PanelId::Tools);
     const std::optional<ImVec2> comment = tile_at(home, "comment");
     ASSERT_TRUE(comment);
     click(home, *comment);
-    EXPECT_FALSE(home.app.tabs[0].page_grid);
-    EXPECT_EQ(home.app.tools_pane, "comment");
+    EXPECT_FALSE(home.app.documents.tabs[0].page_grid);
+    EXPECT_EQ(home.app.workspace.tools_pane, "comment");
 }
 
 TEST(HomeRequests, OpeningAFileAlreadyOpenActivatesItsTab) {
@@ -280,16 +282,16 @@ TEST(HomeRequests, OpeningAFileAlreadyOpenActivatesItsTab) {
     frames.add_document("a.pdf");
     const std::size_t b = frames.add_document("b.pdf");
     engine::Session* session =
-        engine::find_session(frames.app.engine, frames.app.tabs[b].document_id);
+        engine::find_session(frames.app.documents.engine, frames.app.documents.tabs[b].document_id);
     ASSERT_NE(session, nullptr);
     session->file_path = "/x/b.pdf";
-    frames.app.active_tab = 0;
+    frames.app.documents.active_tab = 0;
     HomeRequests requests;
     requests.open_folder_file = "/x//b.pdf";
     apply_folder_requests(frames.app, requests);
-    EXPECT_EQ(frames.app.active_tab, b);
-    EXPECT_EQ(frames.app.tabs.size(), 2u);
-    EXPECT_TRUE(frames.app.pending_opens.empty());
+    EXPECT_EQ(frames.app.documents.active_tab, b);
+    EXPECT_EQ(frames.app.documents.tabs.size(), 2u);
+    EXPECT_TRUE(frames.app.opening.pending_opens.empty());
 }
 
 TEST(HomeRequests, ToggleAddsThenRemovesEveryEqualEntry) {
@@ -297,10 +299,10 @@ TEST(HomeRequests, ToggleAddsThenRemovesEveryEqualEntry) {
     HomeRequests requests;
     requests.toggle_expanded = "/a";
     apply_folder_requests(app, requests);
-    EXPECT_EQ(app.expanded_folders, std::vector<std::string>{"/a"});
-    app.expanded_folders.push_back("/a");
+    EXPECT_EQ(app.home.expanded_folders, std::vector<std::string>{"/a"});
+    app.home.expanded_folders.push_back("/a");
     apply_folder_requests(app, requests);
-    EXPECT_TRUE(app.expanded_folders.empty());
+    EXPECT_TRUE(app.home.expanded_folders.empty());
 }
 
 TEST(SizeText, BytesKilobytesMegabytes) {

@@ -46,7 +46,7 @@ void go_to_requested_page(DocumentTab& tab, std::uint64_t page) {
 void print_document(App& app, engine::DocumentId document) {
     const std::optional<std::size_t> index = tab_of_document(app, document);
     if (!index) return;
-    app.active_tab = *index;
+    app.documents.active_tab = *index;
     open_print_dialog(app);
 }
 
@@ -57,7 +57,8 @@ void act_on(App& app, engine::DocumentId document, DocumentTab* tab, const Scrip
                        if (tab) go_to_requested_page(*tab, go.page);
                    },
                    [&](const ScriptRequest::OpenAddress& open) {
-                       check_document_address(app, open.address, LinkSource::Script);
+                       check_document_address(app.requests, app.notice, open.address,
+                                              LinkSource::Script);
                    },
                    [&](const ScriptRequest::SubmitForm& submit) {
                        set_status_message(app.notice,
@@ -78,26 +79,28 @@ void act_on(App& app, engine::DocumentId document, DocumentTab* tab, const Scrip
 void handle_document_script_requests(App& app, engine::DocumentId document,
                                      engine::ScriptEffects effects) {
     const std::optional<std::size_t> index = tab_of_document(app, document);
-    DocumentTab* tab = index ? &app.tabs[*index] : nullptr;
+    DocumentTab* tab = index ? &app.documents.tabs[*index] : nullptr;
     show_timed_out_notice_once(app, tab, document);
     if (effects.empty()) return;
-    for (std::string& line : effects.console_lines) app.console_log.push_back(std::move(line));
-    for (const std::string& error : effects.errors) app.console_log.push_back("Error: " + error);
+    for (std::string& line : effects.console_lines)
+        app.dialogs.console_log.push_back(std::move(line));
+    for (const std::string& error : effects.errors)
+        app.dialogs.console_log.push_back("Error: " + error);
     for (const ScriptRequest& request : effects.requests) {
         // A request may open a dialog or switch tabs; the tab is looked up
         // again so that it never dangles.
         const std::optional<std::size_t> current = tab_of_document(app, document);
-        act_on(app, document, current ? &app.tabs[*current] : nullptr, request);
+        act_on(app, document, current ? &app.documents.tabs[*current] : nullptr, request);
     }
     if (!effects.messages.empty()) set_notice_text(app.notice, std::move(effects.messages.back()));
 }
 
 void run_js_console_input(App& app) {
-    if (!app.active_tab) return;
-    const std::string_view input = base::trim_white_space(app.console_input);
+    if (!app.documents.active_tab) return;
+    const std::string_view input = base::trim_white_space(app.dialogs.console_input);
     if (input.empty()) return;
-    app.console_log.push_back("> " + std::string(input));
-    app.console_log.push_back("Error: " + std::string(kScriptsOffText));
+    app.dialogs.console_log.push_back("> " + std::string(input));
+    app.dialogs.console_log.push_back("Error: " + std::string(kScriptsOffText));
 }
 
 void run_field_script_action(App& app, engine::DocumentId, std::string_view field) {
@@ -108,8 +111,9 @@ void run_field_script_action(App& app, engine::DocumentId, std::string_view fiel
 void detect_form_fields_command(App& app) {
     // Detection starts from what a running edit leaves.
     settle_running_edit(app);
-    if (!app.active_tab) return;
-    const engine::Session* session = session_of(app, app.tabs[*app.active_tab].document_id);
+    if (!app.documents.active_tab) return;
+    const engine::Session* session =
+        session_of(app, app.documents.tabs[*app.documents.active_tab].document_id);
     if (!session) return;
     // It runs as an edit: on the edit worker, with its progress box and
     // Cancel; show_detected_fields_notice tells what it found.

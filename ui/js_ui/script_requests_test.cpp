@@ -34,7 +34,7 @@ struct ScriptApp {
     App app = default_app();
     engine::DocumentId a = 0;
     engine::DocumentId b = 0;
-    DocumentTab& tab_a() { return app.tabs[0]; }
+    DocumentTab& tab_a() { return app.documents.tabs[0]; }
 };
 
 TEST(ScriptRequests, WhatTheInterfaceDoesWithEachEffect) {
@@ -53,7 +53,8 @@ TEST(ScriptRequests, WhatTheInterfaceDoesWithEachEffect) {
          {},
          {{}, {"one", "two"}, {}, {"bad"}},
          [](ScriptApp& s) {
-             EXPECT_EQ(s.app.console_log, (std::vector<std::string>{"one", "two", "Error: bad"}));
+             EXPECT_EQ(s.app.dialogs.console_log,
+                       (std::vector<std::string>{"one", "two", "Error: bad"}));
              EXPECT_TRUE(!s.app.notice.notice);
          }},
         {"the last message wins",
@@ -107,9 +108,9 @@ TEST(ScriptRequests, WhatTheInterfaceDoesWithEachEffect) {
          {},
          {{}, {}, {{ScriptRequest::OpenAddress{"https://example.org/"}}}, {}},
          [](ScriptApp& s) {
-             ASSERT_TRUE(s.app.pending_external_link);
-             EXPECT_EQ(s.app.pending_external_link->address, "https://example.org/");
-             EXPECT_EQ(s.app.pending_external_link->who, LinkSource::Script);
+             ASSERT_TRUE(s.app.requests.pending_external_link);
+             EXPECT_EQ(s.app.requests.pending_external_link->address, "https://example.org/");
+             EXPECT_EQ(s.app.requests.pending_external_link->who, LinkSource::Script);
          }},
         {"names, focus and beeps are passed over",
          {},
@@ -121,7 +122,7 @@ TEST(ScriptRequests, WhatTheInterfaceDoesWithEachEffect) {
           {}},
          [](ScriptApp& s) {
              EXPECT_TRUE(!s.app.notice.notice);
-             EXPECT_TRUE(s.app.console_log.empty());
+             EXPECT_TRUE(s.app.dialogs.console_log.empty());
          }},
     };
     for (const Case& c : cases) {
@@ -139,16 +140,16 @@ TEST(ScriptRequests, RequestsOfADocumentWithoutATab) {
         s.app, 999,
         {{"shown"}, {"line"}, {{ScriptRequest::GoToPage{3}}, {ScriptRequest::Print{}}}, {}});
     EXPECT_EQ(s.tab_a().view.current_page, 0u) << "no tab to move";
-    EXPECT_EQ(s.app.active_tab, 0u) << "nothing to print";
-    EXPECT_EQ(s.app.console_log, (std::vector<std::string>{"line"}));
+    EXPECT_EQ(s.app.documents.active_tab, 0u) << "nothing to print";
+    EXPECT_EQ(s.app.dialogs.console_log, (std::vector<std::string>{"line"}));
     EXPECT_EQ(s.app.notice.notice, "shown");
 }
 
 TEST(ScriptRequests, PrintShowsTheRequestingDocumentFirst) {
     ScriptApp s;
-    ASSERT_EQ(s.app.active_tab, 0u);
+    ASSERT_EQ(s.app.documents.active_tab, 0u);
     handle_document_script_requests(s.app, s.b, {{}, {}, {{ScriptRequest::Print{}}}, {}});
-    EXPECT_EQ(s.app.active_tab, 1u) << "the Print dialog works on the active tab";
+    EXPECT_EQ(s.app.documents.active_tab, 1u) << "the Print dialog works on the active tab";
 }
 
 TEST(ScriptRequests, TheTimeOutNoticeShowsOncePerTab) {
@@ -171,15 +172,15 @@ TEST(ScriptConsole, EchoesTheTrimmedInputAndAnswersScriptsAreOff) {
           {" 1+1 ",
            {"> 1+1", "Error: JavaScript is turned off (Preferences \xE2\x96\xB8 JavaScript)"}}}) {
         ScriptApp s;
-        s.app.console_input = input;
+        s.app.dialogs.console_input = input;
         run_js_console_input(s.app);
-        EXPECT_EQ(s.app.console_log, expected) << '"' << input << '"';
-        EXPECT_EQ(s.app.console_input, input) << "the input stays";
+        EXPECT_EQ(s.app.dialogs.console_log, expected) << '"' << input << '"';
+        EXPECT_EQ(s.app.dialogs.console_input, input) << "the input stays";
     }
     App without_tabs = default_app();
-    without_tabs.console_input = "1";
+    without_tabs.dialogs.console_input = "1";
     run_js_console_input(without_tabs);
-    EXPECT_TRUE(without_tabs.console_log.empty());
+    EXPECT_TRUE(without_tabs.dialogs.console_log.empty());
 }
 
 TEST(ScriptConsole, AFieldActionAnswersScriptsAreOff) {
@@ -219,7 +220,7 @@ TEST(FormDetection, NoticesForFoundAndMissingFields) {
         App app = default_app();
         const std::string bytes = boxed_page(c.boxes);
         auto session = engine::open_session_for_engine(
-            app.engine, "boxes.pdf", std::nullopt,
+            app.documents.engine, "boxes.pdf", std::nullopt,
             cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())), std::nullopt, std::nullopt);
         ASSERT_TRUE(session) << c.notice;
         const auto id =
@@ -228,7 +229,8 @@ TEST(FormDetection, NoticesForFoundAndMissingFields) {
         detect_form_fields_command(app);
         EXPECT_EQ(app.notice.notice, c.notice);
         std::vector<std::string> names;
-        for (const forms::FormField& field : *engine::find_session(app.engine, *id)->form_fields) {
+        for (const forms::FormField& field :
+             *engine::find_session(app.documents.engine, *id)->form_fields) {
             names.push_back(field.name);
         }
         EXPECT_EQ(names, c.fields) << c.notice;
@@ -248,14 +250,14 @@ TEST(FormDetection, RunsOffTheFramesAndCancelLeavesTheDocument) {
     AppFrames frames;
     const std::string bytes = boxed_page(3);
     auto opened = engine::open_session_for_engine(
-        frames.app.engine, "boxes.pdf", std::nullopt,
+        frames.app.documents.engine, "boxes.pdf", std::nullopt,
         cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())), std::nullopt, std::nullopt);
     ASSERT_TRUE(opened);
     const auto id =
         add_document_tab(frames.app, "boxes.pdf", std::nullopt, 0, std::move(*opened), true);
     ASSERT_TRUE(id);
     frames.start();
-    frames.app.edit_frame_wait = 10ms;
+    frames.app.editing.edit_frame_wait = 10ms;
     std::latch held{1};
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
@@ -263,7 +265,7 @@ TEST(FormDetection, RunsOffTheFramesAndCancelLeavesTheDocument) {
     // so there it is only noted.
     const std::thread::id frames_thread = std::this_thread::get_id();
     std::atomic<bool> ran_in_frame{false};
-    frames.app.engine.edit_run_hook = [&held, &ran_in_frame, released, frames_thread] {
+    frames.app.documents.engine.edit_run_hook = [&held, &ran_in_frame, released, frames_thread] {
         if (std::this_thread::get_id() == frames_thread) {
             ran_in_frame = true;
             return;
@@ -272,7 +274,7 @@ TEST(FormDetection, RunsOffTheFramesAndCancelLeavesTheDocument) {
         released.wait();
     };
     const auto session = [&]() -> const engine::Session& {
-        return *engine::find_session(frames.app.engine, *id);
+        return *engine::find_session(frames.app.documents.engine, *id);
     };
     // One frame; whether the progress box showed in it.
     const auto frame = [&] { return frames.frame_showing_progress(); };
@@ -288,23 +290,23 @@ TEST(FormDetection, RunsOffTheFramesAndCancelLeavesTheDocument) {
     detect_form_fields_command(frames.app);
     ASSERT_FALSE(ran_in_frame) << "detection ran inside the frame";
     held.wait();
-    ASSERT_TRUE(frames.app.running_edit);
-    EXPECT_EQ(frames.app.running_edit->label.text, "Detect form fields");
+    ASSERT_TRUE(frames.app.editing.running_edit);
+    EXPECT_EQ(frames.app.editing.running_edit->label.text, "Detect form fields");
     ASSERT_TRUE(frames_until([&] { return frame(); }));
     frames.shell.press_key(ImGuiKey_Escape);
-    ASSERT_TRUE(frames_until([&] { return !frames.app.running_edit; }));
+    ASSERT_TRUE(frames_until([&] { return !frames.app.editing.running_edit; }));
     EXPECT_EQ(frames.app.notice.notice,
               "Detect form fields was cancelled; the document is unchanged");
     release.set_value();
-    ASSERT_TRUE(frames_until([&] { return frames.app.cancelled_edits.empty(); }));
+    ASSERT_TRUE(frames_until([&] { return frames.app.editing.cancelled_edits.empty(); }));
     frame();
     EXPECT_TRUE(session().undo.empty());
     EXPECT_FALSE(session().dirty);
     EXPECT_TRUE(session().form_fields->empty());
 
-    frames.app.engine.edit_run_hook = {};
+    frames.app.documents.engine.edit_run_hook = {};
     detect_form_fields_command(frames.app);
-    ASSERT_TRUE(frames_until([&] { return !frames.app.running_edit; }));
+    ASSERT_TRUE(frames_until([&] { return !frames.app.editing.running_edit; }));
     EXPECT_EQ(frames.app.notice.notice, "Detected 3 form fields");
     ASSERT_EQ(session().undo.size(), 1u);
     EXPECT_EQ(session().undo.back().label.text, "Detect form fields");

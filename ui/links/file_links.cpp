@@ -34,8 +34,9 @@ void follow_file_link(App& app, const DocumentTab& tab, const LinkAction::GoToFi
         follow_linked_pdf(app, *path, link.destination);
         return;
     }
-    if (app.pending_external_link || app.pending_linked_pdf) return;
-    app.pending_linked_pdf = LinkedPdfRequest{std::move(*path), link.destination, tab.document_id};
+    if (app.requests.pending_external_link || app.requests.pending_linked_pdf) return;
+    app.requests.pending_linked_pdf =
+        LinkedPdfRequest{std::move(*path), link.destination, tab.document_id};
 }
 
 }  // namespace ts::ui

@@ -24,10 +24,10 @@ void count_notice(App& app, std::size_t count, std::string_view one, std::string
 }  // namespace
 
 void create_links_from_urls(App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     std::vector<engine::WebLinkCandidate> found =
-        engine::detect_web_links(app.engine, tab->document_id);
+        engine::detect_web_links(app.documents.engine, tab->document_id);
     if (found.empty()) {
         set_status_message(app.notice, "No unlinked web addresses were found in the text", {});
         return;
@@ -39,7 +39,7 @@ void create_links_from_urls(App& app) {
 }
 
 void remove_links(App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     engine::Session* session = session_of(app, tab->document_id);
     const std::size_t count = session ? engine::session_links(*session).size() : 0;

@@ -49,16 +49,17 @@ struct LinkCommands : ::testing::Test {
     engine::DocumentId id = 0;
 
     void open(const std::vector<std::uint8_t>& bytes) {
-        id = engine::testing::open_in(app.engine, engine::testing::shared(bytes));
-        app.tabs.push_back(
-            new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
-        app.active_tab = 0;
+        id = engine::testing::open_in(app.documents.engine, engine::testing::shared(bytes));
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                    app.documents.default_view));
+        app.documents.active_tab = 0;
     }
-    engine::Session& session() { return *engine::find_session(app.engine, id); }
+    engine::Session& session() { return *engine::find_session(app.documents.engine, id); }
     std::size_t links() { return engine::session_links(session()).size(); }
     // The saved file's text as qpdf writes it in JSON, after mutool has read it.
     std::string saved_json() {
-        const auto saved = engine::save_rewritten(app.engine, id);
+        const auto saved = engine::save_rewritten(app.documents.engine, id);
         EXPECT_TRUE(saved);
         if (!saved) return {};
         cos::testing::TempFile file(**saved);
@@ -129,7 +130,7 @@ TEST_F(LinkCommands, RemoveAllLinksIsOneStepThatUndoBringsBack) {
     EXPECT_EQ(app.notice.notice, "No links to remove");
     EXPECT_TRUE(session().undo.empty()) << "no step without links";
 
-    frames.app.tabs.clear();
+    frames.app.documents.tabs.clear();
     open(addresses_pdf());
     create_links_from_urls(app);
     ASSERT_EQ(links(), 3u);

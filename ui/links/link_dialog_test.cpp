@@ -25,14 +25,15 @@ struct LinkDialog : ::testing::Test {
 
     engine::DocumentId open(const std::vector<std::uint8_t>& bytes) {
         const engine::DocumentId id =
-            engine::testing::open_in(app.engine, engine::testing::shared(bytes));
-        app.tabs.push_back(
-            new_tab(id, session_pages(*engine::find_session(app.engine, id)), app.default_view));
-        app.active_tab = app.tabs.size() - 1;
+            engine::testing::open_in(app.documents.engine, engine::testing::shared(bytes));
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                    app.documents.default_view));
+        app.documents.active_tab = app.documents.tabs.size() - 1;
         return id;
     }
     engine::Session& session(engine::DocumentId id) {
-        return *engine::find_session(app.engine, id);
+        return *engine::find_session(app.documents.engine, id);
     }
 };
 
@@ -140,54 +141,56 @@ TEST(LinkDialogRules, ScreenCornersOfARotatedPageAtEachViewRotation) {
 TEST_F(LinkDialog, DrawsBothFormsAndOkAppliesTheLink) {
     frames.start();
     const engine::DocumentId id = open(engine::testing::text_pages(2));
-    open_link_dialog(app, 1, engine::Rect{20, 20, 120, 60}, false, 0);
-    ASSERT_TRUE(app.dialog);
-    ASSERT_EQ(app.dialog->kind, Dialog::LinkProps);
-    ASSERT_TRUE(app.property_dialogs.link_props);
-    EXPECT_EQ(app.property_dialogs.link_props->web_address, "https://");
+    open_link_dialog(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
+                     app.notice, 1, engine::Rect{20, 20, 120, 60}, false, 0);
+    ASSERT_TRUE(app.requests.dialog);
+    ASSERT_EQ(app.requests.dialog->kind, Dialog::LinkProps);
+    ASSERT_TRUE(app.dialogs.property_dialogs.link_props);
+    EXPECT_EQ(app.dialogs.property_dialogs.link_props->web_address, "https://");
     frames.frame();
     frames.frame();
     ASSERT_NE(testing::modal_window(frames, "dialog"), nullptr);
     const std::string ok(tr("OK")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{ok, true}, {cancel, false}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
-    EXPECT_TRUE(app.dialog) << "OK is greyed while the address is only https://";
+    EXPECT_TRUE(app.requests.dialog) << "OK is greyed while the address is only https://";
 
-    app.property_dialogs.link_props->web_address = "https://example.org/";
+    app.dialogs.property_dialogs.link_props->web_address = "https://example.org/";
     frames.frame();
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.dialog);
     ASSERT_EQ(session(id).undo.size(), 1u);
     EXPECT_EQ(session(id).undo.back().label.text, "Add link");
 
     // A double-click of the link tool inside the new link opens its form.
-    take_link_tool_request(app, {1, {70, 40, 70, 40}, true});
-    ASSERT_TRUE(app.property_dialogs.link_props);
-    const LinkDialogState& state = *app.property_dialogs.link_props;
+    take_link_tool_request(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
+                           app.notice, {1, {70, 40, 70, 40}, true});
+    ASSERT_TRUE(app.dialogs.property_dialogs.link_props);
+    const LinkDialogState& state = *app.dialogs.property_dialogs.link_props;
     ASSERT_TRUE(state.link_index);
     EXPECT_EQ(state.web_address, "https://example.org/");
     EXPECT_TRUE(state.open_web_page);
     frames.frame();
     frames.frame();
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 1));
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.requests.dialog);
     EXPECT_EQ(session(id).undo.size(), 1u) << "Cancel adds no step";
 }
 
 TEST_F(LinkDialog, PageTargetsAreLimitedToTheDocumentsPages) {
     frames.start();
     frames.add_document("empty.pdf");  // no pages
-    app.active_tab = 0;
+    app.documents.active_tab = 0;
     LinkDialogState state;
     state.open_web_page = false;
     state.target_page = 5;
     state.web_address = "";
-    app.property_dialogs.link_props = state;
-    app.dialog = DialogKind{Dialog::LinkProps, 0};
+    app.dialogs.property_dialogs.link_props = state;
+    app.requests.dialog = DialogKind{Dialog::LinkProps, 0};
     frames.frame();
     frames.frame();
-    EXPECT_EQ(app.property_dialogs.link_props->target_page, 1u);
-    EXPECT_TRUE(link_ok_allowed(*app.property_dialogs.link_props));
+    EXPECT_EQ(app.dialogs.property_dialogs.link_props->target_page, 1u);
+    EXPECT_TRUE(link_ok_allowed(*app.dialogs.property_dialogs.link_props));
 }
 
 TEST_F(LinkDialog, AChangeOfALinkGoneOrReloadedUnderTheDialogChangesNothing) {
@@ -202,29 +205,31 @@ TEST_F(LinkDialog, AChangeOfALinkGoneOrReloadedUnderTheDialogChangesNothing) {
         engine::edits::AddLink{
             engine::LinkTarget{engine::LinkTarget::Page{0}}, {}, 0, engine::Rect{20, 50, 80, 70}}));
 
-    open_link_dialog(app, 0, std::nullopt, true, 7);
-    EXPECT_FALSE(app.dialog) << "no all-zero Create Link for a link not listed";
+    open_link_dialog(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
+                     app.notice, 0, std::nullopt, true, 7);
+    EXPECT_FALSE(app.requests.dialog) << "no all-zero Create Link for a link not listed";
     EXPECT_EQ(app.notice.notice, kLinkGone);
 
-    open_link_dialog(app, 0, std::nullopt, true, 1);
-    ASSERT_TRUE(app.property_dialogs.link_props);
-    LinkDialogState state = *app.property_dialogs.link_props;
+    open_link_dialog(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
+                     app.notice, 0, std::nullopt, true, 1);
+    ASSERT_TRUE(app.dialogs.property_dialogs.link_props);
+    LinkDialogState state = *app.dialogs.property_dialogs.link_props;
     EXPECT_FALSE(state.open_web_page);
     EXPECT_EQ(state.target_page, 1u);
-    ASSERT_TRUE(confirmed_link_edit(app, state)) << "nothing changed yet";
+    ASSERT_TRUE(confirmed_link_edit(app.documents, app.notice, state)) << "nothing changed yet";
 
     // The file watcher's reload of the same bytes: no edit, but the indices
     // may name other links now.
     app.notice.notice.reset();
-    const auto bytes = engine::save_rewritten(app.engine, id);
+    const auto bytes = engine::save_rewritten(app.documents.engine, id);
     ASSERT_TRUE(bytes);
-    ASSERT_TRUE(engine::reload_from_bytes(app.engine, id, *bytes, std::nullopt));
-    EXPECT_FALSE(confirmed_link_edit(app, state));
+    ASSERT_TRUE(engine::reload_from_bytes(app.documents.engine, id, *bytes, std::nullopt));
+    EXPECT_FALSE(confirmed_link_edit(app.documents, app.notice, state));
     EXPECT_EQ(app.notice.notice, kLinkGone);
     const std::size_t steps = session(id).undo.size();
     state.document = id + 1;
     state.edit_count = session(id).edit_count;
-    EXPECT_FALSE(confirmed_link_edit(app, state)) << "another document";
+    EXPECT_FALSE(confirmed_link_edit(app.documents, app.notice, state)) << "another document";
     EXPECT_EQ(session(id).undo.size(), steps);
 }
 

@@ -24,10 +24,11 @@ struct LinkFollowing : ::testing::Test {
 
     // A tab for a document stored at `path`, without opening it.
     const DocumentTab& tab_for(const std::string& path) {
-        const DocumentId id = engine::add_session(app.engine, testing::session_with(path));
-        app.tabs.push_back(new_tab(id, {}, app.default_view));
-        app.active_tab = app.tabs.size() - 1;
-        return app.tabs.back();
+        const DocumentId id =
+            engine::add_session(app.documents.engine, testing::session_with(path));
+        app.documents.tabs.push_back(new_tab(id, {}, app.documents.default_view));
+        app.documents.active_tab = app.documents.tabs.size() - 1;
+        return app.documents.tabs.back();
     }
     std::string notice() const { return app.notice.notice.value_or(""); }
 };
@@ -55,8 +56,8 @@ TEST_F(LinkFollowing, RefusedAddressesSayWhoAskedAndWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address.substr(0, 40));
         app.notice.notice.reset();
-        check_document_address(app, c.address, c.who);
-        EXPECT_FALSE(app.pending_external_link);
+        check_document_address(app.requests, app.notice, c.address, c.who);
+        EXPECT_FALSE(app.requests.pending_external_link);
         const std::string text = notice();
         EXPECT_EQ(text.rfind(std::string(who_asks(c.who)) + std::string(kLong), 0), 0u) << text;
         EXPECT_EQ(text.ends_with(kWhichOpen), c.names_kinds) << text;
@@ -69,24 +70,24 @@ TEST_F(LinkFollowing, RefusedAddressesSayWhoAskedAndWhy) {
 
 TEST_F(LinkFollowing, OneRequestWaitsAtATimeAndAcceptingOpensNothing) {
     const DocumentTab& tab = tab_for((folder.path() / "a.pdf").string());
-    check_document_address(app, "  https://example.org/a  ", LinkSource::Link);
-    ASSERT_TRUE(app.pending_external_link);
-    EXPECT_EQ(app.pending_external_link->address, "https://example.org/a") << "trimmed";
+    check_document_address(app.requests, app.notice, "  https://example.org/a  ", LinkSource::Link);
+    ASSERT_TRUE(app.requests.pending_external_link);
+    EXPECT_EQ(app.requests.pending_external_link->address, "https://example.org/a") << "trimmed";
     // A second request in the same frame, of either kind, is dropped unseen.
-    check_document_address(app, "mailto:x@example.org", LinkSource::Script);
+    check_document_address(app.requests, app.notice, "mailto:x@example.org", LinkSource::Script);
     follow_file_link(app, tab, {"/elsewhere/b.pdf", {}});
-    EXPECT_EQ(app.pending_external_link->address, "https://example.org/a");
-    EXPECT_FALSE(app.pending_linked_pdf);
+    EXPECT_EQ(app.requests.pending_external_link->address, "https://example.org/a");
+    EXPECT_FALSE(app.requests.pending_linked_pdf);
     EXPECT_FALSE(app.notice.notice);
 
     answer_external_link_prompt(app, PromptChoice::Decline);
-    EXPECT_FALSE(app.pending_external_link);
+    EXPECT_FALSE(app.requests.pending_external_link);
     EXPECT_FALSE(app.notice.notice) << "declining shows nothing";
-    check_document_address(app, "MAILTO:x@example.org", LinkSource::Button);
+    check_document_address(app.requests, app.notice, "MAILTO:x@example.org", LinkSource::Button);
     answer_external_link_prompt(app, PromptChoice::Accept);
     EXPECT_EQ(notice(), "External links are disabled in Tessolan Local");
-    EXPECT_TRUE(app.pending_opens.empty());
-    EXPECT_EQ(app.tabs.size(), 1u);
+    EXPECT_TRUE(app.opening.pending_opens.empty());
+    EXPECT_EQ(app.documents.tabs.size(), 1u);
 }
 
 TEST_F(LinkFollowing, AnAbsoluteLinkAsksFirstAndIsDroppedWhenItsSourceClosed) {
@@ -94,44 +95,45 @@ TEST_F(LinkFollowing, AnAbsoluteLinkAsksFirstAndIsDroppedWhenItsSourceClosed) {
     const DocumentTab& tab = tab_for("/somewhere/else/a.pdf");
     const DocumentId source = tab.document_id;
     follow_file_link(app, tab, {target, LinkAction::FilePage{1}});
-    ASSERT_TRUE(app.pending_linked_pdf);
-    EXPECT_EQ(app.pending_linked_pdf->path, target);
-    EXPECT_EQ(app.pending_linked_pdf->source, source);
-    EXPECT_TRUE(app.pending_opens.empty()) << "nothing opens before the answer";
-    check_document_address(app, "https://example.org", LinkSource::Link);
-    EXPECT_FALSE(app.pending_external_link) << "a linked PDF waits already";
+    ASSERT_TRUE(app.requests.pending_linked_pdf);
+    EXPECT_EQ(app.requests.pending_linked_pdf->path, target);
+    EXPECT_EQ(app.requests.pending_linked_pdf->source, source);
+    EXPECT_TRUE(app.opening.pending_opens.empty()) << "nothing opens before the answer";
+    check_document_address(app.requests, app.notice, "https://example.org", LinkSource::Link);
+    EXPECT_FALSE(app.requests.pending_external_link) << "a linked PDF waits already";
 
-    engine::close_session(app.engine, source);
+    engine::close_session(app.documents.engine, source);
     answer_linked_pdf_prompt(app, PromptChoice::Accept);
-    EXPECT_FALSE(app.pending_linked_pdf);
-    EXPECT_TRUE(app.pending_opens.empty()) << "its source is gone";
+    EXPECT_FALSE(app.requests.pending_linked_pdf);
+    EXPECT_TRUE(app.opening.pending_opens.empty()) << "its source is gone";
 }
 
 TEST_F(LinkFollowing, ARelativeLinkOpensBesideItsDocumentAtTheDestination) {
     write_pdf(folder.path() / "b.pdf", 3);
     const DocumentTab& tab = tab_for((folder.path() / "a.pdf").string());
     follow_file_link(app, tab, {"b.pdf", LinkAction::FilePage{2}});
-    EXPECT_FALSE(app.pending_linked_pdf) << "no question for a file beside the document";
-    ASSERT_TRUE(take_results_until(app, [&] { return app.tabs.size() == 2; }));
+    EXPECT_FALSE(app.requests.pending_linked_pdf) << "no question for a file beside the document";
+    ASSERT_TRUE(take_results_until(app, [&] { return app.documents.tabs.size() == 2; }));
     EXPECT_EQ(testing::active_file_name(app), "b.pdf");
-    EXPECT_EQ(app.tabs.back().view.current_page, 2u);
+    EXPECT_EQ(app.documents.tabs.back().view.current_page, 2u);
 
     // A file name that is not UTF-8 opens by its bytes.
     const std::string odd = write_pdf(folder.path() / "c\xff.pdf", 1);
-    follow_file_link(app, app.tabs[0], {"c\xff.pdf", {}});
-    ASSERT_TRUE(take_results_until(app, [&] { return app.tabs.size() == 3 || app.notice.notice; }));
-    ASSERT_EQ(app.tabs.size(), 3u) << notice();
+    follow_file_link(app, app.documents.tabs[0], {"c\xff.pdf", {}});
+    ASSERT_TRUE(take_results_until(
+        app, [&] { return app.documents.tabs.size() == 3 || app.notice.notice; }));
+    ASSERT_EQ(app.documents.tabs.size(), 3u) << notice();
     EXPECT_EQ(testing::active_file_name(app), "c\xEF\xBF\xBD.pdf") << "only the name is lossy";
 
     app.notice.notice.reset();
-    follow_file_link(app, app.tabs[0], {"missing.pdf", {}});
+    follow_file_link(app, app.documents.tabs[0], {"missing.pdf", {}});
     ASSERT_TRUE(take_results_until(app, [&] { return app.notice.notice.has_value(); }));
     EXPECT_EQ(notice().rfind("Couldn't follow linked PDF: ", 0), 0u) << notice();
-    EXPECT_EQ(app.tabs.size(), 3u);
+    EXPECT_EQ(app.documents.tabs.size(), 3u);
 
     for (const char* spec : {"\\\\server\\share\\b.pdf", "https://example.org/b.pdf", " "}) {
         app.notice.notice.reset();
-        follow_file_link(app, app.tabs[0], {spec, {}});
+        follow_file_link(app, app.documents.tabs[0], {spec, {}});
         EXPECT_EQ(notice().rfind("Couldn't follow linked PDF: ", 0), 0u)
             << spec << ": " << notice();
     }
@@ -142,7 +144,8 @@ TEST_F(LinkFollowing, ColonsAreOrdinaryInLinkedFileNames) {
     write_pdf(folder.path() / "Meeting 10:30" / "notes.pdf", 1);
     const DocumentTab& tab = tab_for((folder.path() / "a.pdf").string());
     follow_file_link(app, tab, {"Meeting 10:30/notes.pdf", {}});
-    ASSERT_TRUE(take_results_until(app, [&] { return app.tabs.size() == 2 || app.notice.notice; }));
+    ASSERT_TRUE(take_results_until(
+        app, [&] { return app.documents.tabs.size() == 2 || app.notice.notice; }));
     EXPECT_EQ(testing::active_file_name(app), "notes.pdf") << notice();
 }
 

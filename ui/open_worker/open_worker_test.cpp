@@ -62,7 +62,7 @@ OpenRequest bytes_request(std::string name) {
 void start_worker(App& app, OpenHooks hooks) {
     auto started = OpenWorkerThread::start(std::move(hooks));
     ASSERT_TRUE(started) << started.error();
-    app.open_worker = std::move(*started);
+    app.opening.open_worker = std::move(*started);
 }
 
 bool wait_until(const std::function<bool()>& done) {
@@ -77,7 +77,9 @@ bool wait_until(const std::function<bool()>& done) {
 // Submits one job per worker and waits until they all run.
 void occupy_every_worker(App& app, GatedOpens& opens) {
     for (std::size_t i = 0; i < kOpenWorkerThreads; ++i)
-        ASSERT_EQ(submit_open_job(app, bytes_request("running.pdf")), std::nullopt);
+        ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                  bytes_request("running.pdf")),
+                  std::nullopt);
     ASSERT_TRUE(wait_until([&] { return opens.started == int{kOpenWorkerThreads}; }));
 }
 
@@ -87,13 +89,17 @@ TEST(OpenWorker, SixteenWaitBehindTheRunningJobsAndTheNextIsRefused) {
     start_worker(app, opens.hooks());
     occupy_every_worker(app, opens);
     for (int i = 0; i < 16; ++i)
-        ASSERT_EQ(submit_open_job(app, bytes_request("waiting.pdf")), std::nullopt) << i;
-    EXPECT_EQ(submit_open_job(app, bytes_request("one-too-many.pdf")),
+        ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                  bytes_request("waiting.pdf")),
+                  std::nullopt)
+            << i;
+    EXPECT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                              bytes_request("one-too-many.pdf")),
               "too many documents are waiting to open");
     const std::size_t accepted = kOpenWorkerThreads + 16;
-    ASSERT_EQ(app.pending_opens.size(), accepted);
-    for (std::size_t i = 0; i < app.pending_opens.size(); ++i)
-        EXPECT_EQ(app.pending_opens[i].job_id, i + 1) << "ids rise by one from 1";
+    ASSERT_EQ(app.opening.pending_opens.size(), accepted);
+    for (std::size_t i = 0; i < app.opening.pending_opens.size(); ++i)
+        EXPECT_EQ(app.opening.pending_opens[i].job_id, i + 1) << "ids rise by one from 1";
     opens.gate.release(accepted);
     ASSERT_TRUE(wait_until([&] { return opens.finished == int(accepted); }));
 }
@@ -103,17 +109,20 @@ TEST(OpenWorker, AStoppedWorkerRefusesAndItsQueuedJobsReportTheStop) {
     App app = default_app();
     start_worker(app, opens.hooks());
     occupy_every_worker(app, opens);
-    ASSERT_EQ(submit_open_job(app, bytes_request("queued.pdf")), std::nullopt);
-    stop_open_worker(app.open_worker->worker());
-    EXPECT_EQ(submit_open_job(app, bytes_request("late.pdf")),
+    ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                              bytes_request("queued.pdf")),
+              std::nullopt);
+    stop_open_worker(app.opening.open_worker->worker());
+    EXPECT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                              bytes_request("late.pdf")),
               "the document-open worker has stopped");
     const std::size_t accepted = kOpenWorkerThreads + 1;
-    EXPECT_EQ(app.pending_opens.size(), accepted) << "a refused job leaves no pending open";
-    EXPECT_EQ(app.last_open_job_id, accepted);
+    EXPECT_EQ(app.opening.pending_opens.size(), accepted) << "a refused job leaves no pending open";
+    EXPECT_EQ(app.opening.last_open_job_id, accepted);
 
     // The running jobs are cancelled: the App's drop joins the threads
     // without the gate ever opening.
-    app.open_worker.reset();
+    app.opening.open_worker.reset();
     EXPECT_EQ(opens.cancelled, int{kOpenWorkerThreads});
     EXPECT_EQ(opens.finished, 0);
     take_open_results(app);
@@ -126,10 +135,10 @@ TEST(OpenWorker, AnOpenCancelledByTheStopTellsTheUserNothing) {
     App app = default_app();
     start_worker(app, opens.hooks());
     occupy_every_worker(app, opens);
-    app.open_worker.reset();
+    app.opening.open_worker.reset();
     EXPECT_EQ(opens.cancelled, int{kOpenWorkerThreads});
     take_open_results(app);
-    EXPECT_TRUE(app.pending_opens.empty());
+    EXPECT_TRUE(app.opening.pending_opens.empty());
     EXPECT_FALSE(app.notice.notice);
 }
 
@@ -178,11 +187,14 @@ TEST(OpenWorker, FaultsBecomeTheirTexts) {
         request.name = "a.pdf";
         request.path = "/nowhere/a.pdf";
         request.source = open_source::LocalFile{"/nowhere/a.pdf"};
-        ASSERT_EQ(submit_open_job(app, std::move(request)), std::nullopt);
-        ASSERT_TRUE(testing::take_results_until(app, [&] { return app.pending_opens.empty(); }));
+        ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                  std::move(request)),
+                  std::nullopt);
+        ASSERT_TRUE(
+            testing::take_results_until(app, [&] { return app.opening.pending_opens.empty(); }));
         ASSERT_TRUE(app.notice.notice);
         EXPECT_EQ((*app.notice.notice), c.notice);
-        EXPECT_TRUE(app.tabs.empty());
+        EXPECT_TRUE(app.documents.tabs.empty());
     }
 }
 
@@ -190,13 +202,15 @@ TEST(OpenWorker, ADroppedPendingOpenIsCancelledAndItsAnswerGoesNowhere) {
     GatedOpens opens;
     App app = default_app();
     start_worker(app, opens.hooks());
-    ASSERT_EQ(submit_open_job(app, bytes_request("dropped.pdf")), std::nullopt);
+    ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                              bytes_request("dropped.pdf")),
+              std::nullopt);
     ASSERT_TRUE(wait_until([&] { return opens.started == 1; }));
     // Moving a pending open hands on its duty to cancel; only the drop cancels.
-    std::vector<PendingOpen> moved = std::move(app.pending_opens);
-    app.pending_opens = std::move(moved);
+    std::vector<PendingOpen> moved = std::move(app.opening.pending_opens);
+    app.opening.pending_opens = std::move(moved);
     EXPECT_EQ(opens.cancelled, 0);
-    app.pending_opens.clear();
+    app.opening.pending_opens.clear();
     ASSERT_TRUE(wait_until([&] { return opens.cancelled == 1; }));
     take_open_results(app);
     EXPECT_FALSE(app.notice.notice) << "its answer goes nowhere";
@@ -221,18 +235,23 @@ TEST(OpenWorker, ASlowOpenDoesNotHoldBackTheFilesNamedAfterIt) {
     OpenRequest slow;
     slow.name = "slow.pdf";
     slow.source = open_source::Bytes{cos::share_bytes(testing::pdf_bytes())};
-    ASSERT_EQ(submit_open_job(app, std::move(slow)), std::nullopt);
+    ASSERT_EQ(
+        submit_open_job(app.opening, app.documents.engine, app.gui_context.get(), std::move(slow)),
+        std::nullopt);
     OpenRequest normal;
     normal.name = "normal.pdf";
     normal.source = open_source::Bytes{cos::share_bytes(testing::pdf_bytes())};
-    ASSERT_EQ(submit_open_job(app, std::move(normal)), std::nullopt);
-    ASSERT_TRUE(testing::take_results_until(app, [&] { return app.tabs.size() == 1; }));
+    ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                              std::move(normal)),
+              std::nullopt);
+    ASSERT_TRUE(testing::take_results_until(app, [&] { return app.documents.tabs.size() == 1; }));
     EXPECT_EQ(testing::active_file_name(app), "normal.pdf");
-    ASSERT_EQ(app.pending_opens.size(), 1u) << "the slow file still opens";
-    EXPECT_EQ(app.pending_opens[0].name, "slow.pdf");
+    ASSERT_EQ(app.opening.pending_opens.size(), 1u) << "the slow file still opens";
+    EXPECT_EQ(app.opening.pending_opens[0].name, "slow.pdf");
     opens.gate.release();
-    ASSERT_TRUE(testing::take_results_until(app, [&] { return app.pending_opens.empty(); }));
-    ASSERT_EQ(app.tabs.size(), 2u);
+    ASSERT_TRUE(
+        testing::take_results_until(app, [&] { return app.opening.pending_opens.empty(); }));
+    ASSERT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_EQ(testing::active_file_name(app), "normal.pdf")
         << "the file named last stays shown when an earlier one opens after it";
     const engine::Session* first = tab_session(app, 0);
@@ -266,14 +285,16 @@ TEST(OpenWorker, QuittingDuringASlowOpenEndsPromptly) {
     OpenRequest request;
     request.name = "slow.pdf";
     request.source = open_source::Bytes{slow};
-    ASSERT_EQ(submit_open_job(*app, std::move(request)), std::nullopt);
+    ASSERT_EQ(submit_open_job(app->opening, app->documents.engine, app->gui_context.get(),
+                              std::move(request)),
+              std::nullopt);
     ASSERT_TRUE(wait_until([&] {
-        OpenWorker& worker = app->open_worker->worker();
+        OpenWorker& worker = app->opening.open_worker->worker();
         std::lock_guard guard(worker.lock);
         return !worker.running.empty();
     }));
     std::this_thread::sleep_for(100ms);
-    std::future<OpenMessage> reply = std::move(app->pending_opens[0].reply);
+    std::future<OpenMessage> reply = std::move(app->opening.pending_opens[0].reply);
     ASSERT_EQ(reply.wait_for(0s), std::future_status::timeout)
         << "the slow file opened too fast to show a quit during its open";
     const auto quit = std::chrono::steady_clock::now();
@@ -302,7 +323,9 @@ TEST(OpenWorker, TheWorkerThreadIsNamed) {
         return std::unexpected(render::PdfOpenError::other("named"));
     };
     start_worker(app, hooks);
-    ASSERT_EQ(submit_open_job(app, bytes_request("a.pdf")), std::nullopt);
+    ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                              bytes_request("a.pdf")),
+              std::nullopt);
     ASSERT_TRUE(wait_until([&] { return done.load(); }));
     EXPECT_EQ(name, "tessolan-open");
 }

@@ -377,7 +377,7 @@ bool bookmark_row(const inspect::OutlineNode& node, const engine::OutlinePath& p
 void show_bookmarks_tab(PanelContext& context, const BookmarkMatchSet& matches,
                         std::string_view key) {
     const inspect::StructureSummary& summary = context.session.structure.inspected;
-    std::optional<BookmarkRename>& rename = context.app.bookmark_rename;
+    std::optional<BookmarkRename>& rename = context.app.panels.bookmark_rename;
     // A box whose bookmark is gone, or that opened before the document
     // changed, no longer names what the user meant to rename.
     if (rename && (!node_at(summary.outline, rename->path) ||
@@ -408,7 +408,7 @@ void show_bookmarks_tab(PanelContext& context, const BookmarkMatchSet& matches,
         summary.pages,
         context.palette,
         memory_id(std::to_string(context.document), memory_id("bookmark_open")),
-        &context.app.dragged_bookmark,
+        &context.app.panels.dragged_bookmark,
         {}};
     bookmark_tree(rows, summary.outline,
                   BookmarkRowsSource{summary.outline.data(), summary.outline.size(),

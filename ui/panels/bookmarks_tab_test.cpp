@@ -121,10 +121,12 @@ struct BookmarkFrames {
     DocumentId id = 0;
 
     BookmarkFrames() {
-        id = engine::testing::open_in(app.engine, engine::testing::shared(outlined_pdf()));
-        app.tabs.push_back(new_tab(id, session_pages(*session_of(app, id)), app.default_view));
-        app.active_tab = 0;
-        app.side_panel = static_cast<std::uint8_t>(SidePanel::Bookmarks);
+        id =
+            engine::testing::open_in(app.documents.engine, engine::testing::shared(outlined_pdf()));
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(*session_of(app, id)), app.documents.default_view));
+        app.documents.active_tab = 0;
+        app.workspace.side_panel = static_cast<std::uint8_t>(SidePanel::Bookmarks);
     }
     engine::Session& session() { return *session_of(app, id); }
     void frame() {
@@ -188,9 +190,9 @@ TEST(BookmarksTabFrames, ARenameBoxClosesWhenItsBookmarkOrTheDocumentChanged) {
     };
     for (const auto& c : cases) {
         BookmarkFrames f;
-        f.app.bookmark_rename = BookmarkRename{c.path, "Renamed", c.edit_count};
+        f.app.panels.bookmark_rename = BookmarkRename{c.path, "Renamed", c.edit_count};
         f.frame();
-        EXPECT_EQ(f.app.bookmark_rename.has_value(), c.stays) << c.path.size();
+        EXPECT_EQ(f.app.panels.bookmark_rename.has_value(), c.stays) << c.path.size();
         EXPECT_EQ(f.session().undo.size(), 0u) << "nothing is written";
     }
 }
@@ -203,9 +205,9 @@ TEST(BookmarksTabFrames, ANewBookmarkOpensItsRenameBoxWhichStaysOpen) {
     requests.bookmark = BookmarkOp{BookmarkOp::Kind::NewBookmark, {}, {}};
     carry_out_inspector_requests(f.app, f.id, std::move(requests));
     EXPECT_EQ(f.session().structure.inspected.outline.size(), 4u);
-    ASSERT_TRUE(f.app.bookmark_rename);
+    ASSERT_TRUE(f.app.panels.bookmark_rename);
     f.frame();
-    EXPECT_TRUE(f.app.bookmark_rename) << "the new bookmark's box stays open";
+    EXPECT_TRUE(f.app.panels.bookmark_rename) << "the new bookmark's box stays open";
 }
 
 TEST(BookmarksTabFrames, DraggingARowBelowTheLastMovesItThereAsOneEdit) {
@@ -227,12 +229,12 @@ TEST(BookmarksTabFrames, DraggingARowBelowTheLastMovesItThereAsOneEdit) {
         io.MousePos = ImVec2(200.0f, y);
         f.frame();
     }
-    EXPECT_TRUE(f.app.dragged_bookmark);
+    EXPECT_TRUE(f.app.panels.dragged_bookmark);
     EXPECT_EQ(f.session().undo.size(), 0u) << "nothing moves while the row is dragged";
     io.MouseDown[0] = false;
     f.frame();
     f.frame();
-    EXPECT_FALSE(f.app.dragged_bookmark);
+    EXPECT_FALSE(f.app.panels.dragged_bookmark);
     ASSERT_EQ(f.session().undo.size(), 1u);
     EXPECT_EQ(f.session().undo.back().label.text, "Move bookmark");
     std::string top;
@@ -333,9 +335,9 @@ TEST(BookmarksTabFrames, ARenameBoxOutOfViewIsBroughtIntoViewWithTheKeyboard) {
     BookmarkFrames f;
     f.session().structure.inspected.outline = numbered_outline(2'000);
     f.frame();
-    f.app.bookmark_rename = BookmarkRename{{1'499}, "<1500>", f.session().edit_count};
+    f.app.panels.bookmark_rename = BookmarkRename{{1'499}, "<1500>", f.session().edit_count};
     for (int i = 0; i < 3; ++i) f.frame();
-    ASSERT_TRUE(f.app.bookmark_rename) << "the box stays open";
+    ASSERT_TRUE(f.app.panels.bookmark_rename) << "the box stays open";
     EXPECT_NE(ImGui::GetActiveID(), 0u) << "its field has the keyboard";
     EXPECT_NE(f.texts.find("{ <1500> }"), std::string::npos) << "its field is in view: " << f.texts;
     EXPECT_TRUE(shows(f.texts, 1'499)) << "beside the rows around it";

@@ -85,7 +85,7 @@ std::string change_row_text(const engine::TextChange& change) {
 }
 
 void show_compare_tab(PanelContext& context) {
-    const CompareState& state = context.app.compare;
+    const CompareState& state = context.app.panels.compare;
     if (!state.has_result || state.newer != context.document) {
         ImGui::PushTextWrapPos(0.0f);
         panel_label({13.0f}, context.palette.text_secondary,

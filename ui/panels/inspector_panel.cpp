@@ -41,14 +41,15 @@ constexpr float kBottom = 8.0f;
 constexpr std::uint32_t kLanguageRule = 4;
 
 DocumentTab* tab_of(App& app, DocumentId document) {
-    for (DocumentTab& tab : app.tabs)
+    for (DocumentTab& tab : app.documents.tabs)
         if (tab.document_id == document) return &tab;
     return nullptr;
 }
 
 bool form_editing(const App& app) {
-    const bool form_pane = app.tools_panel_open && app.tools_pane == "form";
-    return (form_pane || app.page_tool.kind == PageToolKind::FormField) && !app.form_preview;
+    const bool form_pane = app.workspace.tools_panel_open && app.workspace.tools_pane == "form";
+    return (form_pane || app.workspace.page_tool.kind == PageToolKind::FormField) &&
+           !app.workspace.form_preview;
 }
 
 // Shows the rectangle (page space, y upward) near the top of the view.
@@ -94,7 +95,7 @@ void go_to_finding(DocumentTab& tab, std::uint64_t page,
 
 // Other rules are fixed by an edit of the checker's, which offers none yet.
 void fix_finding(App& app, std::uint32_t kind) {
-    if (kind == kLanguageRule) app.dialog = DialogKind{Dialog::Properties, 4};
+    if (kind == kLanguageRule) app.requests.dialog = DialogKind{Dialog::Properties, 4};
 }
 
 void carry_out_accessibility(App& app, DocumentTab& tab, const AccessibilityRequest& request) {
@@ -108,15 +109,15 @@ void carry_out_accessibility(App& app, DocumentTab& tab, const AccessibilityRequ
             } else if constexpr (std::is_same_v<R, access::OpenReport>) {
                 open_accessibility_report(app);
             } else if constexpr (std::is_same_v<R, access::OpenOptions>) {
-                app.dialog = DialogKind{Dialog::AccessibilityOptions, 0};
+                app.requests.dialog = DialogKind{Dialog::AccessibilityOptions, 0};
             } else if constexpr (std::is_same_v<R, access::GoToFinding>) {
                 go_to_finding(tab, r.page, r.rect);
             } else if constexpr (std::is_same_v<R, access::SelectTag>) {
                 const engine::Session* session = session_of(app, tab.document_id);
                 if (!session) return;
-                const auto tree = cached_tag_tree(app.tags_panel, *session);
+                const auto tree = cached_tag_tree(app.panels.tags_panel, *session);
                 const bool known = std::ranges::find(tree->tags, r.tag) != tree->tags.end();
-                if (known) app.side_panel = static_cast<std::uint8_t>(SidePanel::Tags);
+                if (known) app.workspace.side_panel = static_cast<std::uint8_t>(SidePanel::Tags);
                 if (r.go_to_page) go_to_finding(tab, r.page, r.rect);
             }
             // IgnoreRule acts only on check results, which no check makes yet.
@@ -125,7 +126,7 @@ void carry_out_accessibility(App& app, DocumentTab& tab, const AccessibilityRequ
 }
 
 void carry_out_comparison(App& app, DocumentTab& tab, const CompareRequest& request) {
-    CompareState& compare = app.compare;
+    CompareState& compare = app.panels.compare;
     if (!compare.has_result) return;
     if (const auto* select = std::get_if<comparing::SelectChange>(&request)) {
         compare.selected_change = select->index;
@@ -135,7 +136,8 @@ void carry_out_comparison(App& app, DocumentTab& tab, const CompareRequest& requ
         if (DocumentTab* older = tab_of(app, compare.older))
             reveal_rect(*older, change.old_side.page, change_rect(change.old_side));
     } else if (std::holds_alternative<comparing::MarkDifferences>(request)) {
-        const auto added = engine::mark_differences(app.engine, compare.older, compare.newer);
+        const auto added =
+            engine::mark_differences(app.documents.engine, compare.older, compare.newer);
         if (!added) {
             set_notice_display(app.notice, added.error());
             return;
@@ -145,7 +147,7 @@ void carry_out_comparison(App& app, DocumentTab& tab, const CompareRequest& requ
         set_notice_text(app.notice, added_comments_text(*added));
     } else if (std::holds_alternative<comparing::OpenReport>(request)) {
         const auto report =
-            engine::compare_report_document(app.engine, compare.older, compare.newer);
+            engine::compare_report_document(app.documents.engine, compare.older, compare.newer);
         if (!report) {
             set_notice_display(app.notice, report.error());
             return;
@@ -155,7 +157,7 @@ void carry_out_comparison(App& app, DocumentTab& tab, const CompareRequest& requ
             set_notice_text(app.notice, std::move(*error));
     } else if (std::holds_alternative<comparing::EndComparison>(request)) {
         compare = CompareState{};
-        app.side_panel = kNoSidePanel;
+        app.workspace.side_panel = kNoSidePanel;
     } else if (const auto* view = std::get_if<comparing::SetView>(&request)) {
         compare.view = view->view;
         compare.view_set = true;
@@ -234,13 +236,13 @@ bool panel_can_comment(const engine::Session& session) {
 
 void show_inspector_panel(App& app) {
     const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
-    DocumentTab* tab = active_document_tab(app);
-    if (!tab || app.side_panel >= kNoSidePanel) return;
+    DocumentTab* tab = active_document_tab(app.documents);
+    if (!tab || app.workspace.side_panel >= kNoSidePanel) return;
     engine::Session* session = session_of(app, tab->document_id);
     if (!session) return;
     InspectorRequests requests;
     PanelContext context{app,
-                         static_cast<SidePanel>(app.side_panel),
+                         static_cast<SidePanel>(app.workspace.side_panel),
                          *tab,
                          tab->document_id,
                          *session,
@@ -248,7 +250,7 @@ void show_inspector_panel(App& app) {
                          panel_can_edit(*session),
                          panel_can_comment(*session),
                          form_editing(app),
-                         dialog_open(app) || app.palette_open,
+                         dialog_open(app) || app.chrome.palette_open,
                          requests};
     draw_frame(context);
     carry_out_inspector_requests(app, tab->document_id, std::move(requests));

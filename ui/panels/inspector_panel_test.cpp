@@ -29,20 +29,21 @@ struct InspectorFrames {
 
     DocumentId open(const std::string& bytes, const std::string& name = "a.pdf") {
         const DocumentId id =
-            engine::testing::open_in(app.engine, engine::testing::shared(bytes), name);
+            engine::testing::open_in(app.documents.engine, engine::testing::shared(bytes), name);
         const engine::Session* session = session_of(app, id);
-        app.tabs.push_back(new_tab(id, session ? session_pages(*session) : std::vector<PageInfo>{},
-                                   app.default_view));
-        app.active_tab = app.tabs.size() - 1;
+        app.documents.tabs.push_back(
+            new_tab(id, session ? session_pages(*session) : std::vector<PageInfo>{},
+                    app.documents.default_view));
+        app.documents.active_tab = app.documents.tabs.size() - 1;
         return id;
     }
-    DocumentTab& tab() { return app.tabs.at(*app.active_tab); }
+    DocumentTab& tab() { return app.documents.tabs.at(*app.documents.active_tab); }
     engine::Session& session() { return *session_of(app, tab().document_id); }
     void frame() {
         ui.frame([&] { texts = logged_text([&] { show_inspector_panel(app); }); });
     }
     bool shows(std::string_view text) const { return texts.find(text) != std::string::npos; }
-    void show(SidePanel panel) { app.side_panel = static_cast<std::uint8_t>(panel); }
+    void show(SidePanel panel) { app.workspace.side_panel = static_cast<std::uint8_t>(panel); }
     // Carries out the requests `fill` writes.
     template <typename Fill>
     void request(Fill fill) {
@@ -65,12 +66,12 @@ TEST(InspectorPanel, WithoutAPanelOrATabNothingIsDrawnOrRun) {
 
     f.open(pdf_text(1));
     f.tab().comments_panel.properties_request = std::pair<std::uint64_t, std::uint64_t>{0, 0};
-    f.app.side_panel = kNoSidePanel;
+    f.app.workspace.side_panel = kNoSidePanel;
     f.frame();
     EXPECT_EQ(f.texts, "") << "no panel";
     EXPECT_TRUE(f.tab().comments_panel.properties_request) << "the view's request waits";
 
-    f.app.active_tab = 5;
+    f.app.documents.active_tab = 5;
     f.show(SidePanel::Layers);
     f.frame();
     EXPECT_EQ(f.texts, "") << "the active tab index out of range";
@@ -104,9 +105,10 @@ TEST(InspectorPanel, ClosingSetsTheClosedFlagsOfTheTab) {
         f.open(pdf_text(1));
         f.show(c.panel);
         f.request([&](InspectorRequests& r) { r.close_panel = true; });
-        EXPECT_EQ(f.app.comments_panel_closed, c.comments_closed) << side_panel_name(c.panel);
-        EXPECT_TRUE(f.app.right_panel_closed);
-        EXPECT_EQ(f.app.side_panel, kNoSidePanel);
+        EXPECT_EQ(f.app.workspace.comments_panel_closed, c.comments_closed)
+            << side_panel_name(c.panel);
+        EXPECT_TRUE(f.app.workspace.right_panel_closed);
+        EXPECT_EQ(f.app.workspace.side_panel, kNoSidePanel);
     }
 }
 
@@ -179,7 +181,7 @@ TEST(InspectorPanel, AttachmentRequestsForIndicesOutOfRangeAreSkipped) {
     InspectorFrames f;
     f.open(testing::layered_pdf(), "layers.pdf");
     f.request([&](InspectorRequests& r) { r.attachment = AttachmentSlot{7, 1}; });
-    EXPECT_EQ(f.app.tabs.size(), 1u);
+    EXPECT_EQ(f.app.documents.tabs.size(), 1u);
     EXPECT_FALSE(f.app.notice.notice);
 }
 
@@ -187,20 +189,20 @@ TEST(InspectorPanel, MarkingDifferencesThatFailsSaysWhy) {
     InspectorFrames f;
     const DocumentId older = f.open(pdf_text(1), "old.pdf");
     const DocumentId newer = f.open(pdf_text(1), "new.pdf");
-    f.app.compare.has_result = true;
-    f.app.compare.older = older;
-    f.app.compare.newer = newer;
+    f.app.panels.compare.has_result = true;
+    f.app.panels.compare.older = older;
+    f.app.panels.compare.newer = newer;
     f.request([&](InspectorRequests& r) { r.comparison = comparing::MarkDifferences{}; });
     ASSERT_TRUE(f.app.notice.notice);
     EXPECT_EQ(*f.app.notice.notice, "marking differences is not available yet");
 
     f.request([&](InspectorRequests& r) { r.comparison = comparing::SetView{0}; });
-    EXPECT_EQ(f.app.compare.view, 0);
-    EXPECT_TRUE(f.app.compare.view_set);
+    EXPECT_EQ(f.app.panels.compare.view, 0);
+    EXPECT_TRUE(f.app.panels.compare.view_set);
     f.show(SidePanel::Compare);
     f.request([&](InspectorRequests& r) { r.comparison = comparing::EndComparison{}; });
-    EXPECT_FALSE(f.app.compare.has_result);
-    EXPECT_EQ(f.app.side_panel, kNoSidePanel);
+    EXPECT_FALSE(f.app.panels.compare.has_result);
+    EXPECT_EQ(f.app.workspace.side_panel, kNoSidePanel);
 }
 
 TEST(InspectorPanel, TheMarkingNoticeCountsOneOrOther) {
@@ -213,7 +215,7 @@ TEST(InspectorPanel, SelectingAChangeShowsItInBothDocuments) {
     InspectorFrames f;
     const DocumentId older = f.open(pdf_text(3), "old.pdf");
     const DocumentId newer = f.open(pdf_text(3), "new.pdf");
-    CompareState& compare = f.app.compare;
+    CompareState& compare = f.app.panels.compare;
     compare.has_result = true;
     compare.older = older;
     compare.newer = newer;
@@ -227,9 +229,9 @@ TEST(InspectorPanel, SelectingAChangeShowsItInBothDocuments) {
     EXPECT_EQ(f.tab().view.current_page, 2u);
     ASSERT_TRUE(f.tab().view.scroll_request);
     EXPECT_FLOAT_EQ(f.tab().view.scroll_request->fraction, 0.0f) << "its top is the page's top";
-    EXPECT_EQ(f.app.tabs[0].view.current_page, 1u);
-    ASSERT_TRUE(f.app.tabs[0].view.scroll_request);
-    EXPECT_FLOAT_EQ(f.app.tabs[0].view.scroll_request->fraction, 0.5f);
+    EXPECT_EQ(f.app.documents.tabs[0].view.current_page, 1u);
+    ASSERT_TRUE(f.app.documents.tabs[0].view.scroll_request);
+    EXPECT_FLOAT_EQ(f.app.documents.tabs[0].view.scroll_request->fraction, 0.5f);
 
     f.request([&](InspectorRequests& r) { r.comparison = comparing::SelectChange{5}; });
     EXPECT_EQ(compare.selected_change, 5u) << "kept, though it names no change";
@@ -267,7 +269,7 @@ TEST(InspectorPanel, SavingAnAttachmentWritesTheBytesQpdfReads) {
         testing::write_file(folder.path() / "layers.pdf", testing::layered_pdf());
     f.open(testing::layered_pdf(), "layers.pdf");
     const std::filesystem::path target = folder.path() / "saved.txt";
-    f.app.preset_file_answer = std::vector<std::string>{target.string()};
+    f.app.transfers.preset_file_answer = std::vector<std::string>{target.string()};
     f.request([&](InspectorRequests& r) { r.attachment = AttachmentSlot{0, 0}; });
     run_file_picks(f.app);
 

@@ -48,7 +48,7 @@ void header_row(PanelContext& context) {
     };
     label({15.5f, FontFamily::SemiBold}, context.palette.text_primary,
           tr(side_panel_title(context.panel)));
-    const CompareState& compare = context.app.compare;
+    const CompareState& compare = context.app.panels.compare;
     if (const auto count =
             side_panel_count(context.panel, context.session, compare, context.document))
         label({13.0f, FontFamily::Medium}, context.palette.text_muted, std::to_string(*count));
@@ -76,7 +76,7 @@ void comments_body(PanelContext& context) {
                            view_request,
                            tab.attachment_request,
                            context.can_comment,
-                           comment_date_style(context.app.engine)};
+                           comment_date_style(context.app.documents.engine)};
     if (auto edit = comments_panel(in)) context.requests.document_edit = std::move(*edit);
     if (view_request) context.requests.navigate = nav::Page{view_request->page};
 }
@@ -89,7 +89,7 @@ bool tags_editable(const engine::Session& session) {
 }
 
 void tags_body(PanelContext& context) {
-    TagsPanelState& state = context.app.tags_panel;
+    TagsPanelState& state = context.app.panels.tags_panel;
     const std::shared_ptr<const TagTree> tree = cached_tag_tree(state, context.session);
     const SharedTaggedContent content =
         tags_panel_content(state, context.session, context.document);
@@ -201,7 +201,7 @@ void show_navigation_panel(PanelContext& context, const BookmarkMatchSet& matche
             return;
         case SidePanel::Accessibility:
             if (auto request = show_accessibility_panel(
-                    context.palette, context.app.accessibility_report, context.document))
+                    context.palette, context.app.panels.accessibility_report, context.document))
                 requests.accessibility = std::move(*request);
             return;
         case SidePanel::Tags:

@@ -160,12 +160,12 @@ TEST(CompareTab, RowTextsByKind) {
 TEST(CompareTab, ListsTheFirstTwoThousandChangesAndCountsAll) {
     BodyFrames f(200'000.0f);  // every row on screen
     App app = default_app();
-    DocumentTab tab = new_tab(1, {}, app.default_view);
+    DocumentTab tab = new_tab(1, {}, app.documents.default_view);
     engine::Session session;
-    app.compare.has_result = true;
-    app.compare.newer = 1;
-    app.compare.changes.resize(2'500);
-    for (auto& change : app.compare.changes) change.new_side.text = "w";
+    app.panels.compare.has_result = true;
+    app.panels.compare.newer = 1;
+    app.panels.compare.changes.resize(2'500);
+    for (auto& change : app.panels.compare.changes) change.new_side.text = "w";
     InspectorRequests requests;
     PanelContext context{app,     SidePanel::Compare,
                          tab,     1,

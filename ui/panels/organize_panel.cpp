@@ -27,9 +27,9 @@ void hand_on_organize_action(App& app, DocumentTab& tab, OrganizeAction action) 
 }
 
 void show_organize_panel(App& app, const ThemePalette& palette) {
-    DocumentTab* tab = active_document_tab(app);
+    DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
-    const engine::Session* session = engine::find_session(app.engine, tab->document_id);
+    const engine::Session* session = engine::find_session(app.documents.engine, tab->document_id);
     if (!session) return;
     const bool can_organize = engine::can_organize_pages(*session);
 
@@ -45,8 +45,8 @@ void show_organize_panel(App& app, const ThemePalette& palette) {
         show_mode_default_group(app);
     } else if (presses.back) {
         tab->page_grid = false;
-        app.tools_pane.reset();
-        app.mode = WorkspaceMode::All;
+        app.workspace.tools_pane.reset();
+        app.workspace.mode = WorkspaceMode::All;
     }
     hand_on_organize_action(app, *tab, std::move(action));
 }

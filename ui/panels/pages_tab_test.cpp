@@ -193,12 +193,14 @@ struct PagesFrames {
 
     explicit PagesFrames(std::size_t pages) {
         const auto bytes = testing::pdf_bytes(pages);
-        const DocumentId id = engine::testing::open_in(app.engine, engine::testing::shared(bytes));
-        app.tabs.push_back(new_tab(id, session_pages(*session_of(app, id)), app.default_view));
-        app.active_tab = 0;
-        app.side_panel = static_cast<std::uint8_t>(SidePanel::Pages);
+        const DocumentId id =
+            engine::testing::open_in(app.documents.engine, engine::testing::shared(bytes));
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(*session_of(app, id)), app.documents.default_view));
+        app.documents.active_tab = 0;
+        app.workspace.side_panel = static_cast<std::uint8_t>(SidePanel::Pages);
     }
-    DocumentTab& tab() { return app.tabs[0]; }
+    DocumentTab& tab() { return app.documents.tabs[0]; }
     void frame() {
         ui.frame([&] { texts = logged_text([&] { show_inspector_panel(app); }); });
     }
@@ -218,10 +220,10 @@ TEST(PagesTabFrames, KeysActOnlyOverTheTabAndWithoutThePalette) {
         PagesFrames f(3);
         ImGui::GetIO().MousePos = ImVec2(180.0f, 200.0f);
         f.frame();
-        f.app.palette_open = true;
+        f.app.chrome.palette_open = true;
         f.press(key);
         EXPECT_FALSE(f.tab().pending_edit) << "the palette takes the keys";
-        f.app.palette_open = false;
+        f.app.chrome.palette_open = false;
         f.press(key);
         ASSERT_TRUE(f.tab().pending_edit);
         EXPECT_EQ(std::get<engine::edits::DeletePages>(f.tab().pending_edit->kind).pages, Pages{0});
@@ -231,10 +233,10 @@ TEST(PagesTabFrames, KeysActOnlyOverTheTabAndWithoutThePalette) {
     f.tab().selected_pages = {1, 2};
     ImGui::GetIO().MousePos = ImVec2(180.0f, 200.0f);
     f.frame();
-    f.app.palette_open = true;
+    f.app.chrome.palette_open = true;
     f.press(ImGuiKey_Escape);
     EXPECT_EQ(f.tab().selected_pages, (std::set<std::uint64_t>{1, 2}));
-    f.app.palette_open = false;
+    f.app.chrome.palette_open = false;
     f.press(ImGuiKey_Escape);
     EXPECT_TRUE(f.tab().selected_pages.empty());
 
@@ -260,7 +262,7 @@ TEST(PagesTabFrames, CellsShowLabelsAndSetTheDropZone) {
     f.frame();
     EXPECT_EQ(f.tab().drop_positions[1], 0u) << "above the first centre";
 
-    f.app.palette_open = true;
+    f.app.chrome.palette_open = true;
     f.tab().page_drop_zone.reset();
     f.tab().drop_positions[1].reset();
     f.frame();

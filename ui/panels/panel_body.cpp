@@ -30,8 +30,9 @@ ImRect body_rect() {
 // Organize mode ended elsewhere (the tab left its page grid): the panel
 // falls back to the mode's own group.
 void leave_stale_organize_group(App& app) {
-    const DocumentTab* tab = active_document_tab(app);
-    if (tab && !tab->page_grid && app.tools_pane == "organize") show_mode_default_group(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
+    if (tab && !tab->page_grid && app.workspace.tools_pane == "organize")
+        show_mode_default_group(app);
 }
 
 void tools_body(App& app) {

@@ -111,7 +111,7 @@ void show_signatures_tab(PanelContext& context) {
     if (signatures.empty()) {
         no_signatures(context.palette);
     } else {
-        std::vector<std::string>& expanded = context.app.expanded_signatures;
+        std::vector<std::string>& expanded = context.app.panels.expanded_signatures;
         int row = 0;
         for (const sign::SignatureInfo* signature : signature_rows(signatures)) {
             ImGui::PushID(row++);

@@ -165,9 +165,10 @@ void commit_text_edit_session(App& app, std::size_t tab_index, TextEditSession s
                                                          state.page, state.paragraph});
     if (applied) {
         reset_text_edit_baseline(state);
-        const engine::Session* session = tab_index < app.tabs.size()
-                                             ? session_of(app, app.tabs[tab_index].document_id)
-                                             : nullptr;
+        const engine::Session* session =
+            tab_index < app.documents.tabs.size()
+                ? session_of(app, app.documents.tabs[tab_index].document_id)
+                : nullptr;
         if (session && session->document) {
             auto regions = edit::read_text_regions(*session->document, state.page);
             if (regions && state.paragraph < regions->size()) {
@@ -182,11 +183,12 @@ void commit_text_edit_session(App& app, std::size_t tab_index, TextEditSession s
             }
         }
     }
-    if (tab_index < app.tabs.size()) app.tabs[tab_index].text_edit = std::move(state);
+    if (tab_index < app.documents.tabs.size())
+        app.documents.tabs[tab_index].text_edit = std::move(state);
 }
 
 void show_text_edit_section(App& app, std::size_t tab_index) {
-    DocumentTab& tab = app.tabs[tab_index];
+    DocumentTab& tab = app.documents.tabs[tab_index];
     TextEditSession state = clone_text_edit_session(*tab.text_edit);
     const engine::Session* session = session_of(app, tab.document_id);
     const std::vector<edit::PageFont> fonts =
@@ -231,7 +233,7 @@ void show_text_edit_section(App& app, std::size_t tab_index) {
     if (changed || spacing == FieldChange::Finished || scale == FieldChange::Finished) {
         commit_text_edit_session(app, tab_index, std::move(state));
     } else if (spacing == FieldChange::Dragging || scale == FieldChange::Dragging) {
-        app.tabs[tab_index].text_edit = std::move(state);
+        app.documents.tabs[tab_index].text_edit = std::move(state);
     }
 }
 
@@ -241,7 +243,7 @@ void show_added_text_section(App& app, const AddedItemRef& item, const TextBoxSp
         TextBoxSpec style = *restyled;
         style.text.clear();
         style.rect = {};
-        app.new_text_format = std::move(style);
+        app.panels.new_text_format = std::move(style);
         apply_edit(app, engine::edits::EditAddedItem{*restyled, item.page, item.item_index});
     }
     ImGui::Dummy(ImVec2(0.0f, 6.0f));

@@ -133,7 +133,7 @@ TEST(TextEditSection, RestylingASelectedBoxRestylesItAndTheNextBox) {
     TextBoxDraft draft;
     draft.spec.text = "Styled";
     draft.spec.rect = {10, 60, 190, 90};
-    app.tabs[0].added_text.draft = draft;
+    app.documents.tabs[0].added_text.draft = draft;
     ASSERT_TRUE(commit_text_box(app, 0));
     testing::WidgetFrame ui(false, ImVec2(420, 420));
     const AddedItemRef item{0, 0};
@@ -154,8 +154,8 @@ TEST(TextEditSection, RestylingASelectedBoxRestylesItAndTheNextBox) {
     EXPECT_EQ(doc.session().edit_count, before + 1) << "one \"Edit content\"";
     EXPECT_TRUE(listed().bold);
     EXPECT_EQ(listed().text, "Styled");
-    EXPECT_TRUE(app.new_text_format.bold) << "the next box gets the style";
-    EXPECT_TRUE(app.new_text_format.text.empty());
+    EXPECT_TRUE(app.panels.new_text_format.bold) << "the next box gets the style";
+    EXPECT_TRUE(app.panels.new_text_format.text.empty());
 }
 
 TEST(TextEditSection, ACommitWritesTheParagraphAndReadsItAgain) {
@@ -165,9 +165,9 @@ TEST(TextEditSection, ACommitWritesTheParagraphAndReadsItAgain) {
     state.text = "Edited";
     const std::uint64_t before = doc.session().edit_count;
     commit_text_edit_session(app, 0, state);
-    ASSERT_TRUE(app.tabs[0].text_edit);
+    ASSERT_TRUE(app.documents.tabs[0].text_edit);
     EXPECT_EQ(doc.session().edit_count, before + 1) << "one \"Edit text\"";
-    const TextEditSession& after = *app.tabs[0].text_edit;
+    const TextEditSession& after = *app.documents.tabs[0].text_edit;
     EXPECT_TRUE(after.saved);
     EXPECT_NE(after.text.find("Edited"), std::string::npos) << after.text;
     EXPECT_EQ(after.text, after.baseline_text);
@@ -177,10 +177,10 @@ TEST(TextEditSection, ACommitWritesTheParagraphAndReadsItAgain) {
     refused.text = "nowhere";
     refused.underline = true;
     commit_text_edit_session(app, 0, refused);
-    ASSERT_TRUE(app.tabs[0].text_edit);
+    ASSERT_TRUE(app.documents.tabs[0].text_edit);
     EXPECT_EQ(doc.session().edit_count, before + 1) << "refused: the page is unchanged";
-    EXPECT_TRUE(app.tabs[0].text_edit->underline) << "the user's values are kept";
-    EXPECT_FALSE(app.tabs[0].text_edit->saved);
+    EXPECT_TRUE(app.documents.tabs[0].text_edit->underline) << "the user's values are kept";
+    EXPECT_FALSE(app.documents.tabs[0].text_edit->saved);
 }
 
 // The Edit pane's texts in one frame.
@@ -200,22 +200,22 @@ std::string edit_pane_texts(App& app) {
 TEST(TextEditSection, TheEditPaneCountsSelectedObjectsAndShowsTheSession) {
     testing::CommentApp doc;
     App& app = doc.app;
-    app.page_tool = PageTool::EditText;
+    app.workspace.page_tool = PageTool::EditText;
     EXPECT_NE(edit_pane_texts(app).find("Shift-click to select several objects."),
               std::string::npos);
-    app.tabs[0].selected_object_count = 3;
+    app.documents.tabs[0].selected_object_count = 3;
     std::string texts = edit_pane_texts(app);
     EXPECT_NE(texts.find("3 objects selected"), std::string::npos) << texts;
     EXPECT_NE(texts.find("Drag the selection to move it."), std::string::npos);
-    app.tabs[0].selected_object_count = 1;
+    app.documents.tabs[0].selected_object_count = 1;
     EXPECT_NE(edit_pane_texts(app).find("1 object selected"), std::string::npos);
 
-    app.tabs[0].text_edit = TextEditSession{};
+    app.documents.tabs[0].text_edit = TextEditSession{};
     texts = edit_pane_texts(app);
     EXPECT_NE(texts.find("Line spacing"), std::string::npos) << texts;
     EXPECT_NE(texts.find("Character spacing"), std::string::npos);
     EXPECT_NE(texts.find("Keep source fonts"), std::string::npos);
-    app.tabs[0].text_edit->line_spacing = 1.5;
+    app.documents.tabs[0].text_edit->line_spacing = 1.5;
     EXPECT_NE(edit_pane_texts(app).find("1.50×"), std::string::npos);
 }
 

@@ -126,14 +126,14 @@ std::string catalog_hover_text(const engine::ToolGroup& group, bool title_cut) {
 void show_tool_catalog(App& app, const ThemePalette& palette) {
     const auto groups = engine::tool_groups();
     const std::size_t shown =
-        app.tool_lists_expanded ? groups.size() : std::min(kCollapsedGroups, groups.size());
+        app.panels.tool_lists_expanded ? groups.size() : std::min(kCollapsedGroups, groups.size());
     std::optional<std::string_view> opened;
     for (std::size_t i = 0; i < shown; ++i) {
         if (catalog_row(groups[i], palette)) opened = groups[i].id;
     }
     ImGui::Dummy(ImVec2(0.0f, 4.0f));
-    if (view_more_link(app.tool_lists_expanded, palette)) {
-        app.tool_lists_expanded = !app.tool_lists_expanded;
+    if (view_more_link(app.panels.tool_lists_expanded, palette)) {
+        app.panels.tool_lists_expanded = !app.panels.tool_lists_expanded;
     }
     if (opened) open_tools_pane(app, *opened);
 }
@@ -151,7 +151,7 @@ std::vector<VariantEntry> variant_entries(std::span<const std::string_view> ids,
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const CommandEntry* entry = find_command(ids[i]);
         if (!entry) continue;
-        const bool enabled = (i == 0 && !app.active_tab) || can_run_command(app, *entry);
+        const bool enabled = (i == 0 && !app.documents.active_tab) || can_run_command(app, *entry);
         entries.push_back({ids[i], tr_command_label(entry->id, entry->label), enabled});
     }
     return entries;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app/page_tool.hpp"
+#include "ui/canvas/page_tool.hpp"
 #include "ui/toolkit/color.hpp"
 
 namespace ts::engine {

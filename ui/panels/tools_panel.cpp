@@ -74,7 +74,7 @@ std::optional<std::string_view> group_body(App& app, const ThemePalette& palette
 
 // The added item the tab's selection holds, while the document still lists it.
 std::optional<edit::AddedContent> selected_item(App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     const engine::Session* session = active_session(app);
     if (!tab || !tab->selected_added_item || !session || !session->document) return std::nullopt;
     const AddedItemRef& item = *tab->selected_added_item;
@@ -93,7 +93,7 @@ void muted_wrapped(const ThemePalette& palette, std::string_view text) {
 }
 
 void selection_labels(App& app) {
-    const DocumentTab* tab = active_document_tab(app);
+    const DocumentTab* tab = active_document_tab(app.documents);
     const std::uint64_t count = tab ? tab->selected_object_count : 0;
     if (count != 0) {
         ImGui::TextWrapped("%s",
@@ -112,13 +112,13 @@ void selection_labels(App& app) {
 }
 
 void edit_sections(App& app, const ThemePalette& palette) {
-    if (app.page_tool == PageTool::EditText) selection_labels(app);
-    if (const DocumentTab* tab = active_document_tab(app); tab && tab->text_edit) {
-        show_text_edit_section(app, *app.active_tab);
+    if (app.workspace.page_tool == PageTool::EditText) selection_labels(app);
+    if (const DocumentTab* tab = active_document_tab(app.documents); tab && tab->text_edit) {
+        show_text_edit_section(app, *app.documents.active_tab);
         return;
     }
     if (const auto item = selected_item(app)) {
-        const AddedItemRef ref = *active_document_tab(app)->selected_added_item;
+        const AddedItemRef ref = *active_document_tab(app.documents)->selected_added_item;
         if (const auto* image = std::get_if<edit::AddedImage>(&*item)) {
             show_added_image_section(app, ref, *image);
         } else {
@@ -126,13 +126,13 @@ void edit_sections(App& app, const ThemePalette& palette) {
         }
         return;
     }
-    if (app.page_tool != PageTool::AddText) return;
+    if (app.workspace.page_tool != PageTool::AddText) return;
     muted_wrapped(palette, tr("Click on the page to add text; each click starts a new box, and ✓ "
                               "finishes. Drag items to move them, drag a corner to resize, "
                               "double-click text to edit it."));
     ImGui::Dummy(ImVec2(0.0f, 4.0f));
-    if (auto format = format_text_panel(app.new_text_format, palette.text_muted)) {
-        app.new_text_format = std::move(*format);
+    if (auto format = format_text_panel(app.panels.new_text_format, palette.text_muted)) {
+        app.panels.new_text_format = std::move(*format);
     }
     ImGui::Dummy(ImVec2(0.0f, 6.0f));
     ImGui::Separator();
@@ -161,10 +161,10 @@ std::optional<std::string_view> mode_default_group(WorkspaceMode mode) {
 }
 
 void show_mode_default_group(App& app) {
-    if (const auto group = mode_default_group(app.mode)) {
-        app.tools_pane = std::string(*group);
+    if (const auto group = mode_default_group(app.workspace.mode)) {
+        app.workspace.tools_pane = std::string(*group);
     } else {
-        app.tools_pane.reset();
+        app.workspace.tools_pane.reset();
     }
 }
 
@@ -200,10 +200,10 @@ HeaderPresses tools_pane_header(const ThemePalette& palette, std::string_view ti
 void show_tools_pane(App& app, const ThemePalette& palette, const engine::ToolGroup& group) {
     const HeaderPresses presses = tools_pane_header(palette, group.title, true);
     if (presses.back) {
-        app.tools_pane.reset();
-        app.mode = WorkspaceMode::All;
+        app.workspace.tools_pane.reset();
+        app.workspace.mode = WorkspaceMode::All;
     }
-    if (presses.close) app.tools_panel_open = false;
+    if (presses.close) app.workspace.tools_panel_open = false;
     if (group.status.kind == engine::ToolStatus::Kind::Planned) {
         milestone_frame(palette, group.status.milestone);
     }
@@ -234,7 +234,7 @@ void show_tools_pane(App& app, const ThemePalette& palette, const engine::ToolGr
         show_redaction_marks_footer(marks, palette, chosen);
     } else {
         if (group.id == "form") {
-            form_preview_toggle(app.page_tool, app.form_preview);
+            form_preview_toggle(app.workspace.page_tool, app.workspace.form_preview);
             ImGui::Dummy(ImVec2(0.0f, 6.0f));
         } else if (group.id == "edit") {
             edit_sections(app, palette);
@@ -245,20 +245,21 @@ void show_tools_pane(App& app, const ThemePalette& palette, const engine::ToolGr
 }
 
 void show_tools_panel(App& app, const ThemePalette& palette) {
-    if (const DocumentTab* tab = active_document_tab(app);
-        tab && (app.tools_pane == "organize" || tab->page_grid)) {
+    if (const DocumentTab* tab = active_document_tab(app.documents);
+        tab && (app.workspace.tools_pane == "organize" || tab->page_grid)) {
         show_organize_panel(app, palette);
         return;
     }
-    if (app.tools_pane) {
-        if (const engine::ToolGroup* group = engine::tool_group(*app.tools_pane)) {
+    if (app.workspace.tools_pane) {
+        if (const engine::ToolGroup* group = engine::tool_group(*app.workspace.tools_pane)) {
             show_tools_pane(app, palette, *group);
         } else {
-            app.tools_pane.reset();
+            app.workspace.tools_pane.reset();
         }
         return;
     }
-    if (tools_pane_header(palette, "All tools", false).close) app.tools_panel_open = false;
+    if (tools_pane_header(palette, "All tools", false).close)
+        app.workspace.tools_panel_open = false;
     if (ImGui::BeginChild("tool-catalog", ImVec2(0.0f, 0.0f), false)) {
         show_tool_catalog(app, palette);
     }

@@ -84,10 +84,10 @@ struct PanelFrames {
     DocumentTab& open_document(std::size_t pages = 3) {
         engine::Session session = testing::session_with("/tmp/report.pdf", pages);
         std::vector<PageInfo> infos = session_pages(session);
-        const DocumentId id = engine::add_session(app.engine, std::move(session));
-        app.tabs.push_back(new_tab(id, std::move(infos), app.default_view));
-        app.active_tab = app.tabs.size() - 1;
-        return app.tabs.back();
+        const DocumentId id = engine::add_session(app.documents.engine, std::move(session));
+        app.documents.tabs.push_back(new_tab(id, std::move(infos), app.documents.default_view));
+        app.documents.active_tab = app.documents.tabs.size() - 1;
+        return app.documents.tabs.back();
     }
     ImVec2 header_back() const { return ImVec2(origin.x + 13.0f, origin.y + 13.0f); }
     ImVec2 header_close() const { return ImVec2(origin.x + width - 13.0f, origin.y + 13.0f); }
@@ -110,7 +110,7 @@ TEST(ToolCatalogList, CollapsedShowsFourteenGroupsExpandedAll) {
     const auto last = panel.texts.find("Use a certificate");
     EXPECT_EQ(panel.texts.find("Export a PDF", last), std::string::npos);
 
-    panel.app.tool_lists_expanded = true;
+    panel.app.panels.tool_lists_expanded = true;
     panel.frame();
     for (const std::string& title : catalog_titles(23)) EXPECT_EQ(panel.count(title), 1u) << title;
     EXPECT_TRUE(panel.shows("View less"));
@@ -126,7 +126,7 @@ TEST(ToolCatalogList, ViewMoreFlipsTheList) {
     // The header's close button is at the right; here: 14 rows and the link.
     ASSERT_EQ(rows.size(), 15u);
     panel.click(ImVec2(panel.origin.x + 20.0f, rows.back()));
-    EXPECT_TRUE(panel.app.tool_lists_expanded);
+    EXPECT_TRUE(panel.app.panels.tool_lists_expanded);
     panel.frame();
     EXPECT_TRUE(panel.shows("AI assistant"));
 }
@@ -163,14 +163,14 @@ TEST(ToolCatalogList, OrganizeOpensThePageGridOtherGroupsLeaveIt) {
     panel.frame();
     const std::vector<float> rows = panel.items_at(panel.origin.x + 20.0f);
     ASSERT_GE(rows.size(), 14u);
-    panel.app.panel_reveal_queue.clear();
+    panel.app.workspace.panel_reveal_queue.clear();
     panel.click(ImVec2(panel.origin.x + 20.0f, rows[5]));  // Organize pages
-    EXPECT_EQ(panel.app.tools_pane, "organize");
-    EXPECT_TRUE(panel.app.tools_panel_open);
-    EXPECT_EQ(panel.app.panel_reveal_queue, std::vector<PanelId>{PanelId::Tools});
-    EXPECT_TRUE(panel.app.tabs[0].page_grid);
-    EXPECT_EQ(panel.app.tabs[0].page_grid_target, 2u);
-    EXPECT_FALSE(panel.app.tabs[0].selected_pages.contains(0));
+    EXPECT_EQ(panel.app.workspace.tools_pane, "organize");
+    EXPECT_TRUE(panel.app.workspace.tools_panel_open);
+    EXPECT_EQ(panel.app.workspace.panel_reveal_queue, std::vector<PanelId>{PanelId::Tools});
+    EXPECT_TRUE(panel.app.documents.tabs[0].page_grid);
+    EXPECT_EQ(panel.app.documents.tabs[0].page_grid_target, 2u);
+    EXPECT_FALSE(panel.app.documents.tabs[0].selected_pages.contains(0));
     // The organize panel replaces the catalog.
     panel.frame();
     EXPECT_TRUE(panel.shows("Organize pages"));
@@ -181,33 +181,33 @@ TEST(ToolCatalogList, OrganizeOpensThePageGridOtherGroupsLeaveIt) {
     panel.frame();
     const std::vector<float> list = panel.items_at(panel.origin.x + 20.0f);
     panel.click(ImVec2(panel.origin.x + 20.0f, list[9]));  // Redact a PDF
-    EXPECT_EQ(panel.app.tools_pane, "redact");
-    EXPECT_FALSE(panel.app.tabs[0].page_grid);
+    EXPECT_EQ(panel.app.workspace.tools_pane, "redact");
+    EXPECT_FALSE(panel.app.documents.tabs[0].page_grid);
 }
 
 TEST(ToolsPane, BackReturnsToAllToolsCloseKeepsTheGroup) {
     PanelFrames panel;
-    panel.app.tools_pane = "export";
-    panel.app.mode = WorkspaceMode::Convert;
+    panel.app.workspace.tools_pane = "export";
+    panel.app.workspace.mode = WorkspaceMode::Convert;
     panel.frame();
     EXPECT_TRUE(panel.shows("Export a PDF"));
     EXPECT_TRUE(panel.shows("Microsoft Word (.docx)"));
     panel.click(panel.header_close());
-    EXPECT_FALSE(panel.app.tools_panel_open);
-    EXPECT_EQ(panel.app.tools_pane, "export");
-    EXPECT_EQ(panel.app.mode, WorkspaceMode::Convert);
+    EXPECT_FALSE(panel.app.workspace.tools_panel_open);
+    EXPECT_EQ(panel.app.workspace.tools_pane, "export");
+    EXPECT_EQ(panel.app.workspace.mode, WorkspaceMode::Convert);
     panel.click(panel.header_back());
-    EXPECT_EQ(panel.app.tools_pane, std::nullopt);
-    EXPECT_EQ(panel.app.mode, WorkspaceMode::All);
+    EXPECT_EQ(panel.app.workspace.tools_pane, std::nullopt);
+    EXPECT_EQ(panel.app.workspace.mode, WorkspaceMode::All);
     panel.frame();
     EXPECT_TRUE(panel.shows("All tools"));
 }
 
 TEST(ToolsPane, UnknownGroupClearsItself) {
     PanelFrames panel;
-    panel.app.tools_pane = "no-such-group";
+    panel.app.workspace.tools_pane = "no-such-group";
     panel.frame();
-    EXPECT_EQ(panel.app.tools_pane, std::nullopt);
+    EXPECT_EQ(panel.app.workspace.tools_pane, std::nullopt);
     EXPECT_FALSE(panel.shows("All tools"));
     panel.frame();
     EXPECT_TRUE(panel.shows("All tools"));
@@ -215,21 +215,21 @@ TEST(ToolsPane, UnknownGroupClearsItself) {
 
 TEST(ToolsPane, PlannedGroupShowsTheMilestoneNotice) {
     PanelFrames panel;
-    panel.app.tools_pane = "edit";
+    panel.app.workspace.tools_pane = "edit";
     panel.frame();
     EXPECT_TRUE(panel.shows("Coming in milestone M7. Items marked Ready work today."));
-    panel.app.tools_pane = "export";
+    panel.app.workspace.tools_pane = "export";
     panel.frame();
     EXPECT_FALSE(panel.shows("Coming in milestone"));
 }
 
 TEST(ToolsPane, StampAndMeasureDrawNoToolList) {
     PanelFrames panel;
-    panel.app.tools_pane = "stamp";
+    panel.app.workspace.tools_pane = "stamp";
     panel.frame();
     EXPECT_TRUE(panel.shows("Choose a stamp, then click on the page to place it."));
     EXPECT_FALSE(panel.shows("Stamp palette"));
-    panel.app.tools_pane = "measure";
+    panel.app.workspace.tools_pane = "measure";
     panel.frame();
     EXPECT_TRUE(panel.shows("Measure objects"));
     EXPECT_FALSE(panel.shows("Distance"));
@@ -239,19 +239,20 @@ TEST(ToolsPane, StampAndMeasureDrawNoToolList) {
 
 TEST(ToolsPane, ClickedToolIsExplained) {
     PanelFrames panel;
-    panel.app.tools_pane = "javascript";
+    panel.app.workspace.tools_pane = "javascript";
     panel.frame();
     const std::vector<float> rows = panel.items_at(panel.origin.x + 100.0f);
     ASSERT_EQ(rows.size(), 3u);  // Console, Document JavaScripts, Document actions
     EXPECT_EQ(panel.app.notice.notice, std::nullopt);
     panel.click(ImVec2(panel.origin.x + 100.0f, rows[0]));
-    EXPECT_TRUE(panel.app.notice.notice || panel.app.dialog) << "the command was handed on";
+    EXPECT_TRUE(panel.app.notice.notice || panel.app.requests.dialog)
+        << "the command was handed on";
 }
 
 // The height of the Redact list's scroll area inside a panel of `height`.
 float redact_list_height(float height) {
     PanelFrames panel(ImVec2(320.0f, height + 40.0f));
-    panel.app.tools_pane = "redact";
+    panel.app.workspace.tools_pane = "redact";
     panel.body = [&] {
         ImGui::BeginChild("short", ImVec2(0.0f, height), false);
         show_tools_panel(panel.app, theme_palette(panel.ui.context()));
@@ -276,7 +277,7 @@ TEST(ToolsPane, RedactListKeepsEightyPoints) {
 
 TEST(ToolGroupList, FillAndSignRowsLeaveSignaturesToTheRail) {
     PanelFrames panel;
-    panel.app.tools_pane = "fill_sign";
+    panel.app.workspace.tools_pane = "fill_sign";
     panel.frame();
     std::size_t last = 0;
     for (const char* label : {"Add text", "Checkmark", "Cross", "Dot", "Line", "Date"}) {
@@ -393,27 +394,27 @@ TEST(RedactionFooter, ButtonsChooseTheirCommandsOnlyWithMarks) {
 TEST(OrganizePanel, CloseFallsBackToTheModeGroupBackToAllTools) {
     PanelFrames panel;
     panel.open_document().page_grid = true;
-    panel.app.mode = WorkspaceMode::Sign;
-    panel.app.tools_pane = "organize";
+    panel.app.workspace.mode = WorkspaceMode::Sign;
+    panel.app.workspace.tools_pane = "organize";
     panel.frame();
     EXPECT_TRUE(panel.shows("Organize pages"));
     panel.click(panel.header_close());
-    EXPECT_EQ(panel.app.tools_pane, "fill_sign");
-    EXPECT_FALSE(panel.app.tabs[0].page_grid);
-    EXPECT_TRUE(panel.app.tools_panel_open);
-    EXPECT_EQ(panel.app.mode, WorkspaceMode::Sign);
+    EXPECT_EQ(panel.app.workspace.tools_pane, "fill_sign");
+    EXPECT_FALSE(panel.app.documents.tabs[0].page_grid);
+    EXPECT_TRUE(panel.app.workspace.tools_panel_open);
+    EXPECT_EQ(panel.app.workspace.mode, WorkspaceMode::Sign);
 
-    panel.app.tabs[0].page_grid = true;
+    panel.app.documents.tabs[0].page_grid = true;
     panel.frame();
     panel.click(panel.header_back());
-    EXPECT_EQ(panel.app.tools_pane, std::nullopt);
-    EXPECT_FALSE(panel.app.tabs[0].page_grid);
-    EXPECT_EQ(panel.app.mode, WorkspaceMode::All);
+    EXPECT_EQ(panel.app.workspace.tools_pane, std::nullopt);
+    EXPECT_FALSE(panel.app.documents.tabs[0].page_grid);
+    EXPECT_EQ(panel.app.workspace.mode, WorkspaceMode::All);
 }
 
 TEST(OrganizePanel, WithoutATabTheGroupPaneShows) {
     PanelFrames panel;
-    panel.app.tools_pane = "organize";
+    panel.app.workspace.tools_pane = "organize";
     panel.frame();
     EXPECT_TRUE(panel.shows("Page grid"));
 }
@@ -439,15 +440,15 @@ TEST(OrganizePanel, ActionsReachTheTabOrTheCommands) {
 TEST(PanelBody, StaleOrganizeGroupFallsBackAndInspectorKeepsItsRect) {
     PanelFrames panel;
     panel.open_document();
-    panel.app.mode = WorkspaceMode::Edit;
-    panel.app.tools_pane = "organize";  // the tab is not in its page grid
+    panel.app.workspace.mode = WorkspaceMode::Edit;
+    panel.app.workspace.tools_pane = "organize";  // the tab is not in its page grid
     panel.body = [&] { inspector_panel_body(panel.app, Color32{}, PanelId::Tools); };
     panel.frame();
-    EXPECT_EQ(panel.app.tools_pane, "edit");
-    panel.app.mode = WorkspaceMode::All;
-    panel.app.tools_pane = "organize";
+    EXPECT_EQ(panel.app.workspace.tools_pane, "edit");
+    panel.app.workspace.mode = WorkspaceMode::All;
+    panel.app.workspace.tools_pane = "organize";
     panel.frame();
-    EXPECT_EQ(panel.app.tools_pane, std::nullopt);
+    EXPECT_EQ(panel.app.workspace.tools_pane, std::nullopt);
     EXPECT_TRUE(panel.shows("All tools"));
 
     panel.body = [&] { inspector_panel_body(panel.app, Color32{}, static_cast<PanelId>(7)); };

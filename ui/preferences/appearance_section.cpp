@@ -94,7 +94,7 @@ void appearance_section(App& app, const ThemePalette& palette) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
     // The cards show the palette in effect when the section began, so one
     // chosen here shows from the next frame.
-    const bool dark_active = app.dark_applied;
+    const bool dark_active = app.look.dark_applied;
     if (theme_card(palette, tr("Light theme"), !dark_active, light, column)) {
         invoke_command(app, "view.theme.light");
     }

@@ -29,16 +29,16 @@ namespace {
 struct PreferencesFrames : AppFrames {
     std::string texts;
 
-    PreferencesFrames() { app.dialog = DialogKind{Dialog::Preferences}; }
+    PreferencesFrames() { app.requests.dialog = DialogKind{Dialog::Preferences}; }
 
     // The toolkit's log ends at the end of any window that is not a child,
     // so the frame draws the dialog's window itself, logging inside it.
     void logged_frame() {
         shell.frame([this](ShellContext& context) {
             frame_logic(app, context);
-            const std::optional<DialogKind> open = std::exchange(app.dialog, std::nullopt);
+            const std::optional<DialogKind> open = std::exchange(app.requests.dialog, std::nullopt);
             frame_ui(app, context);
-            app.dialog = open;
+            app.requests.dialog = open;
             if (!open) return;
             DialogOutcome outcome = fresh_outcome(*open);
             PromptWindow window = prompt_window(context.imgui(), "dialog");
@@ -107,7 +107,7 @@ TEST(PreferencesDialog, OpensWithItsSectionsAndClosesOnOk) {
     const std::string ok(tr("OK"));
     const RowButton buttons[] = {{ok, true}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
-    EXPECT_FALSE(frames.app.dialog);
+    EXPECT_FALSE(frames.app.requests.dialog);
 }
 
 TEST(PreferencesDialog, InterfaceSizeLabels) {
@@ -154,7 +154,7 @@ TEST(PreferencesDialog, SizeMenuMarksOnlyAnExactPercentage) {
 
 TEST(PreferencesDialog, SideChosenWhileTheToolsPaneIsHiddenMovesItsPlace) {
     PreferencesFrames frames;
-    frames.app.tools_panel_open = false;
+    frames.app.workspace.tools_panel_open = false;
     frames.open();
     ASSERT_FALSE(tools_panel_side(frames.app.docking));
     const float x = ImGui::CalcTextSize("Tools panel side").x + ImGui::CalcTextSize("Left").x +
@@ -164,9 +164,9 @@ TEST(PreferencesDialog, SideChosenWhileTheToolsPaneIsHiddenMovesItsPlace) {
     testing::click_at(frames, *right);
     EXPECT_TRUE(tools_panel_side(frames.app.docking));
     EXPECT_FALSE(panel_shown(frames.app.docking, PanelId::Tools));
-    EXPECT_FALSE(frames.app.tools_panel_open);
+    EXPECT_FALSE(frames.app.workspace.tools_panel_open);
     frames.logged_frame();
-    EXPECT_TRUE(frames.app.dialog);
+    EXPECT_TRUE(frames.app.requests.dialog);
 }
 
 TEST(PreferencesDialog, RowsRunInTheInterfaceDirection) {
@@ -176,8 +176,8 @@ TEST(PreferencesDialog, RowsRunInTheInterfaceDirection) {
     };
     for (const Case& c : {Case{"en", false}, Case{"ar", true}}) {
         PreferencesFrames frames;
-        frames.app.tools_panel_open = false;
-        frames.app.language = c.language;
+        frames.app.workspace.tools_panel_open = false;
+        frames.app.user_settings.language = c.language;
         frames.open();
         ImGuiWindow* body = frames.body();
         ASSERT_NE(body, nullptr) << c.language;
@@ -220,7 +220,7 @@ TEST(PreferencesDialog, SystemModeWithADarkSystemShowsTheDarkCardActive) {
     frames.shell.context().set_system_theme(SystemTheme::Dark);
     frames.app.settings.theme = 0;
     frames.open();
-    EXPECT_TRUE(frames.app.dark_applied);
+    EXPECT_TRUE(frames.app.look.dark_applied);
     EXPECT_TRUE(frames.shows("Use system setting")) << frames.texts;
     EXPECT_TRUE(frames.shows("Dark theme\nActive")) << frames.texts;
     EXPECT_FALSE(frames.shows("Light theme\nActive")) << frames.texts;
@@ -246,7 +246,7 @@ TEST(PreferencesDialog, ThemeCommandsInstallThePaletteAtOnce) {
             set_theme_preference(frames.app, c.mode);
             // Within the same frame: widgets drawn next read the new palette.
             EXPECT_EQ(theme_palette(context.imgui()).dark, c.dark) << int(c.mode);
-            EXPECT_EQ(frames.app.dark_applied, c.dark);
+            EXPECT_EQ(frames.app.look.dark_applied, c.dark);
             // A style colour pushed before the change and popped after it
             // must not leave the old theme's colour behind.
             ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(1, 2, 3, 255));
@@ -282,7 +282,7 @@ TEST(PreferencesDialog, LanguagePickedInTheComboBecomesTheInterfaceLanguage) {
     const std::string_view now_current = current_language().code;
     // The interface language is per thread: later tests start from Auto.
     set_current_language(language_or_detected("auto"));
-    EXPECT_EQ(frames.app.language, picked.code);
+    EXPECT_EQ(frames.app.user_settings.language, picked.code);
     EXPECT_EQ(now_current, picked.code);
     // The date language combo names the new interface language (drawn after
     // the switch in its frame too, where the pop-up's end stops the log).

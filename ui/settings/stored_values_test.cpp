@@ -93,9 +93,9 @@ TEST(StoredValues, DockingRight) {
              {R"({"docking_right":"pages"})", kNoSidePanel},
              {R"({"docking_right":3})", kNoSidePanel}}) {
         App app = default_app();
-        app.side_panel = 5;
+        app.workspace.side_panel = 5;
         restore_settings(app, text);
-        EXPECT_EQ(app.side_panel, expected) << text;
+        EXPECT_EQ(app.workspace.side_panel, expected) << text;
     }
 }
 
@@ -121,7 +121,7 @@ TEST(StoredValues, DockingMember) {
         App app = default_app();
         restore_settings(app, c.text);
         EXPECT_EQ(app.docking == default_dock_layout(), !c.adopted) << c.text;
-        EXPECT_EQ(app.tools_panel_open, c.tools_open) << c.text;
+        EXPECT_EQ(app.workspace.tools_panel_open, c.tools_open) << c.text;
     }
 }
 

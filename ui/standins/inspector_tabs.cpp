@@ -49,7 +49,7 @@ void export_certificate(App& app, const sign::Certificate&) {
     not_built(app.notice, "Exporting certificates");
 }
 void view_certificates(App& app, std::vector<sign::Certificate>) {
-    app.dialog = DialogKind{Dialog::CertificateViewer, 0};
+    app.requests.dialog = DialogKind{Dialog::CertificateViewer, 0};
 }
 
 }  // namespace ts::ui

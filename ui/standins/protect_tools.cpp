@@ -7,8 +7,8 @@
 namespace ts::ui {
 
 void refresh_digital_ids(App& app, std::uint64_t, bool certify) {
-    app.tool_dialogs.sign_certify = certify;
-    app.dialog = DialogKind{Dialog::Sign, 0};
+    app.dialogs.tool_dialogs.sign_certify = certify;
+    app.requests.dialog = DialogKind{Dialog::Sign, 0};
 }
 
 std::optional<CornerPoints> detect_camera_corners(App&, std::uint64_t) { return std::nullopt; }
@@ -16,7 +16,7 @@ std::optional<CornerPoints> detect_camera_corners(App&, std::uint64_t) { return 
 void toggle_local_ai_window(App& app) { not_built(app.notice, "The local assistant"); }
 // The dialog keeps no page choice until text recognition lands.
 void open_recognize_text_dialog(App& app, std::uint64_t, std::uint64_t) {
-    app.dialog = DialogKind{Dialog::RecognizeText};
+    app.requests.dialog = DialogKind{Dialog::RecognizeText};
 }
 void run_accessibility_check(App& app) { not_built(app.notice, "The accessibility check"); }
 void find_untagged_content(App& app) { not_built(app.notice, "Finding untagged content"); }

@@ -48,9 +48,9 @@ struct AppFrames {
     std::size_t add_document(const std::string& name) {
         engine::Session session;
         session.file_name = name;
-        const DocumentId id = engine::add_session(app.engine, std::move(session));
-        app.tabs.push_back(new_tab(id, {}, app.default_view));
-        return app.tabs.size() - 1;
+        const DocumentId id = engine::add_session(app.documents.engine, std::move(session));
+        app.documents.tabs.push_back(new_tab(id, {}, app.documents.default_view));
+        return app.documents.tabs.size() - 1;
     }
 };
 

@@ -76,8 +76,8 @@ bool take_results_until(
 
 // The file name of the active tab's document ("" without one).
 inline std::string active_file_name(const App& app) {
-    if (!app.active_tab) return "";
-    const engine::Session* session = tab_session(app, *app.active_tab);
+    if (!app.documents.active_tab) return "";
+    const engine::Session* session = tab_session(app, *app.documents.active_tab);
     return session ? session->file_name : "";
 }
 

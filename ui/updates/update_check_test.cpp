@@ -59,8 +59,8 @@ class GatedChecker : public UpdateChecker {
 // Polls until the check has finished (at most 10 s).
 const UpdateAnswer* finished_answer(App& app) {
     for (int i = 0; i < 10000; ++i) {
-        poll_update_check(app);
-        if (const auto* done = std::get_if<UpdateState::Finished>(&app.update_state.value)) {
+        poll_update_check(app.updates);
+        if (const auto* done = std::get_if<UpdateState::Finished>(&app.updates.state.value)) {
             return &done->answer;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -70,10 +70,10 @@ const UpdateAnswer* finished_answer(App& app) {
 
 TEST(UpdateCheck, WithoutACheckerOnlyTheNotice) {
     App app = default_app();
-    start_update_check(app);
+    start_update_check(app.updates, app.notice, app.gui_context);
     EXPECT_EQ(app.notice.notice, "External links are disabled in Tessolan Local");
-    EXPECT_FALSE(app.show_updates);
-    EXPECT_TRUE(std::holds_alternative<UpdateState::Idle>(app.update_state.value));
+    EXPECT_FALSE(app.updates.show);
+    EXPECT_TRUE(std::holds_alternative<UpdateState::Idle>(app.updates.state.value));
 }
 
 TEST(UpdateCheck, OneWorkerAtATimeAndItsAnswer) {
@@ -81,15 +81,15 @@ TEST(UpdateCheck, OneWorkerAtATimeAndItsAnswer) {
     const auto checker = std::make_shared<GatedChecker>([] {
         return UpdateAnswer(ReleaseInfo{"v2.4.0", "https://example.org/r"});
     });
-    app.update_checker = checker;
-    start_update_check(app);
-    EXPECT_TRUE(app.show_updates);
-    ASSERT_TRUE(std::holds_alternative<UpdateState::Checking>(app.update_state.value));
-    app.show_updates = false;
-    start_update_check(app);
-    EXPECT_TRUE(app.show_updates) << "the card opens again on the running check";
-    poll_update_check(app);
-    EXPECT_TRUE(std::holds_alternative<UpdateState::Checking>(app.update_state.value));
+    app.updates.checker = checker;
+    start_update_check(app.updates, app.notice, app.gui_context);
+    EXPECT_TRUE(app.updates.show);
+    ASSERT_TRUE(std::holds_alternative<UpdateState::Checking>(app.updates.state.value));
+    app.updates.show = false;
+    start_update_check(app.updates, app.notice, app.gui_context);
+    EXPECT_TRUE(app.updates.show) << "the card opens again on the running check";
+    poll_update_check(app.updates);
+    EXPECT_TRUE(std::holds_alternative<UpdateState::Checking>(app.updates.state.value));
     checker->released = true;
     const UpdateAnswer* answer = finished_answer(app);
     ASSERT_NE(answer, nullptr);
@@ -107,8 +107,8 @@ TEST(UpdateCheck, ErrorsAndAStoppedWorker) {
         App app = default_app();
         const auto checker = std::make_shared<GatedChecker>(answers[i]);
         checker->released = true;
-        app.update_checker = checker;
-        start_update_check(app);
+        app.updates.checker = checker;
+        start_update_check(app.updates, app.notice, app.gui_context);
         const UpdateAnswer* answer = finished_answer(app);
         ASSERT_NE(answer, nullptr);
         ASSERT_FALSE(answer->has_value());
@@ -196,20 +196,20 @@ TEST(UpdateCard, DrawnCardLeavesNoAddressWithoutDownloadAndRecordsItsRectangle) 
 
 TEST(UpdateCard, ClosingWithAnAddressOnlyShowsThatLinksAreDisabled) {
     App app = default_app();
-    app.show_updates = true;
+    app.updates.show = true;
     std::optional<std::string> download = "https://x.example/";
-    finish_update_card(app, download, false);
-    EXPECT_TRUE(app.show_updates) << "not closed yet";
-    finish_update_card(app, download, true);
-    EXPECT_FALSE(app.show_updates);
+    finish_update_card(app.updates, app.notice, download, false);
+    EXPECT_TRUE(app.updates.show) << "not closed yet";
+    finish_update_card(app.updates, app.notice, download, true);
+    EXPECT_FALSE(app.updates.show);
     EXPECT_FALSE(download);
     EXPECT_EQ(app.notice.notice, "External links are disabled in Tessolan Local");
 
-    app.show_updates = true;
+    app.updates.show = true;
     app.notice.notice.reset();
     std::optional<std::string> dropped;
-    finish_update_card(app, dropped, true);
-    EXPECT_FALSE(app.show_updates);
+    finish_update_card(app.updates, app.notice, dropped, true);
+    EXPECT_FALSE(app.updates.show);
     EXPECT_TRUE(!app.notice.notice) << "Later, Escape or a click outside: no notice";
 }
 

@@ -73,11 +73,11 @@ struct WordCountFrames : AppFrames {
         start();
         app.synchronous_work = true;
         open_paths(app, path);
-        ASSERT_EQ(app.tabs.size(), 1u);
-        app.dialog = DialogKind{Dialog::WordCount, 0};
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
+        app.requests.dialog = DialogKind{Dialog::WordCount, 0};
     }
-    WordCountRequest& request() { return app.word_count_request; }
-    DocumentTab& tab() { return app.tabs[0]; }
+    WordCountRequest& request() { return app.word_count.request; }
+    DocumentTab& tab() { return app.documents.tabs[0]; }
 
     // Frames until the condition holds (at most 60 s).
     template <typename Condition>
@@ -101,11 +101,12 @@ struct WordCountFrames : AppFrames {
     void logged_frame() {
         shell.frame([this](ShellContext& context) {
             frame_logic(app, context);
-            const std::optional<DialogKind> shown = std::exchange(app.dialog, std::nullopt);
-            WordCountRequest held = std::move(app.word_count_request);
+            const std::optional<DialogKind> shown =
+                std::exchange(app.requests.dialog, std::nullopt);
+            WordCountRequest held = std::move(app.word_count.request);
             frame_ui(app, context);
-            app.word_count_request = std::move(held);
-            app.dialog = shown;
+            app.word_count.request = std::move(held);
+            app.requests.dialog = shown;
             DialogOutcome outcome = fresh_outcome(*shown);
             PromptWindow window = prompt_window(context.imgui(), "dialog");
             if (window.begin(dialog_width(shown->kind))) {
@@ -145,13 +146,13 @@ TEST(WordCountDialog, TheKnownFileCountsWithAndWithoutTheTaggedTable) {
         EXPECT_TRUE(frames.shows(text)) << text << " in " << frames.texts;
     EXPECT_EQ(frames.totals().empty_pages, 1u) << "the note about recognition shows";
 
-    frames.app.word_count_options.exclude_tables = true;
+    frames.app.word_count.options.exclude_tables = true;
     frames.frame();
     EXPECT_FALSE(frames.request().result) << "a new key forgets the old answer";
     ASSERT_TRUE(frames.counted());
     EXPECT_EQ(frames.totals().words, testing::kPageOne.words + testing::kPageTwoWithoutTable.words);
 
-    frames.app.word_count_options.current_page_only = true;
+    frames.app.word_count.options.current_page_only = true;
     frames.show_page(1);
     ASSERT_TRUE(frames.counted());
     EXPECT_EQ(frames.totals().words, testing::kPageTwoWithoutTable.words);
@@ -183,7 +184,7 @@ class SlowCount : public ::testing::Test {
 
 TEST_F(SlowCount, AChangedOptionCancelsTheCountAndStartsAnotherOnceItEnded) {
     ASSERT_TRUE(frames.frames_until([&] { return gate->started == 1; }));
-    frames.app.word_count_options.exclude_tables = true;
+    frames.app.word_count.options.exclude_tables = true;
     frames.frame();
     ASSERT_TRUE(frames.frames_until([&] { return gate->started == 2; }));
     EXPECT_TRUE(worker()->key.exclude_tables);
@@ -204,7 +205,7 @@ TEST_F(SlowCount, TurningThePageRestartsOnlyACountOfTheCurrentPage) {
     EXPECT_EQ(frames.request().last_key, whole) << "the whole document does not follow the page";
     EXPECT_FALSE(worker()->cancel->load());
 
-    frames.app.word_count_options.current_page_only = true;
+    frames.app.word_count.options.current_page_only = true;
     frames.step();
     ASSERT_TRUE(frames.frames_until([&] { return worker() && worker()->key.page == 2u; }));
     frames.show_page(0);
@@ -217,13 +218,13 @@ TEST_F(SlowCount, TurningThePageRestartsOnlyACountOfTheCurrentPage) {
 }
 
 TEST_F(SlowCount, ReopeningAfterClosingMidCountCountsAgain) {
-    frames.app.dialog.reset();
+    frames.app.requests.dialog.reset();
     frames.frame();
     ASSERT_TRUE(worker());
     EXPECT_TRUE(worker()->cancel->load()) << "closing cancels the count";
     EXPECT_FALSE(frames.request().last_key);
     ASSERT_TRUE(frames.frames_until([&] { return gate->finished == 1; }));
-    frames.app.dialog = DialogKind{Dialog::WordCount, 0};
+    frames.app.requests.dialog = DialogKind{Dialog::WordCount, 0};
     ASSERT_TRUE(frames.frames_until([&] { return gate->started == 2; }));
     EXPECT_FALSE(frames.request().result) << "never the cancelled count's answer";
     EXPECT_EQ(worker()->progress->load(), 0u) << "the progress of the new count";
@@ -290,21 +291,21 @@ TEST(WordCountDialog, AFileThatForbidsCopyingIsRefusedWithoutAThread) {
     EXPECT_FALSE(frames.request().result);
     EXPECT_EQ(gate->started, 0);
     const engine::Session* session =
-        engine::find_session(frames.app.engine, frames.tab().document_id);
+        engine::find_session(frames.app.documents.engine, frames.tab().document_id);
     EXPECT_EQ(engine::check_copy_permission(*session).error().message(),
               "the document's security settings don't allow copying text and images; open it "
               "with the owner password to make this change")
         << "the text the dialog shows";
-    EXPECT_TRUE(frames.app.dialog) << "the refusal stays until closed";
+    EXPECT_TRUE(frames.app.requests.dialog) << "the refusal stays until closed";
 }
 
 TEST(WordCountDialog, WithoutADocumentItClosesInTheFrameItOpens) {
     AppFrames frames;
     frames.start();
-    frames.app.dialog = DialogKind{Dialog::WordCount, 0};
+    frames.app.requests.dialog = DialogKind{Dialog::WordCount, 0};
     frames.frame();
-    EXPECT_FALSE(frames.app.dialog);
-    EXPECT_FALSE(frames.app.word_count_request.worker);
+    EXPECT_FALSE(frames.app.requests.dialog);
+    EXPECT_FALSE(frames.app.word_count.request.worker);
 }
 
 }  // namespace

@@ -59,4 +59,10 @@ struct WordCountRequest {
     WordCountBody body = run_word_count;
 };
 
+// The Word count dialog's options and the count it shows.
+struct WordCount {
+    WordCountOptions options;
+    WordCountRequest request;
+};
+
 }  // namespace ts::ui

@@ -28,27 +28,29 @@ struct SnapFixture : ::testing::Test {
         std::make_shared<testing::FakeImageClipboard>();
 
     void open(float side, const std::string& content) {
-        const std::string box = "/MediaBox [0 0 " + std::to_string(int(side)) + " " +
-                                std::to_string(int(side)) + "]";
-        auto bytes = std::make_shared<const cos::Bytes>(make_pdf({TestPage{box, "<< >>", content}}));
-        const auto id = engine::open_session_guarded(app.engine, "t.pdf", std::nullopt, bytes,
-                                                     std::nullopt);
+        const std::string box =
+            "/MediaBox [0 0 " + std::to_string(int(side)) + " " + std::to_string(int(side)) + "]";
+        auto bytes =
+            std::make_shared<const cos::Bytes>(make_pdf({TestPage{box, "<< >>", content}}));
+        const auto id = engine::open_session_guarded(app.documents.engine, "t.pdf", std::nullopt,
+                                                     bytes, std::nullopt);
         ASSERT_TRUE(id.has_value());
         DocumentTab tab = new_tab(*id, session_pages(*session_of(app, *id)), {});
         tab.frame.layout.page_rects = {ViewRect{0, 0, side, side}};
         tab.view.visible_rect = {0, 0, 1000, 700};
-        app.tabs.push_back(std::move(tab));
-        app.active_tab = 0;
-        app.image_clipboard = clipboard;
+        app.documents.tabs.push_back(std::move(tab));
+        app.documents.active_tab = 0;
+        app.snapshots.image_clipboard = clipboard;
     }
-    ViewState& view() { return app.tabs[0].view; }
+    ViewState& view() { return app.documents.tabs[0].view; }
 };
 
 TEST_F(SnapFixture, BlankPageFallsBackToFitWidth) {
     open(800, "");
     view().zoom_mode = ZoomMode::Custom;
     view().zoom = 2.5f;
-    EXPECT_EQ(fit_visible_content_zoom(app, 0), std::nullopt);
+    EXPECT_EQ(fit_visible_content_zoom(app.documents, app.chrome.retired_render_threads, 0),
+              std::nullopt);
     EXPECT_EQ(view().zoom_mode, ZoomMode::FitWidth);
     EXPECT_EQ(view().zoom, 2.5f);
     EXPECT_FALSE(view().pending_position.has_value());
@@ -56,7 +58,8 @@ TEST_F(SnapFixture, BlankPageFallsBackToFitWidth) {
 
 TEST_F(SnapFixture, OneDarkPixelZoomsToTheLimitAtMost) {
     open(800, "0 0 0 rg 799 0 1 1 re f");  // the bottom-right pixel at scale 1
-    EXPECT_EQ(fit_visible_content_zoom(app, 0), std::nullopt);
+    EXPECT_EQ(fit_visible_content_zoom(app.documents, app.chrome.retired_render_threads, 0),
+              std::nullopt);
     EXPECT_EQ(view().zoom_mode, ZoomMode::Custom);
     EXPECT_EQ(view().zoom, kMaxZoom);
     ASSERT_TRUE(view().pending_position.has_value());
@@ -68,14 +71,16 @@ TEST_F(SnapFixture, OneDarkPixelZoomsToTheLimitAtMost) {
 TEST_F(SnapFixture, ContentFillsTheViewWidthAndTurnsWithTheView) {
     // A band over the top 40 points of the page, three quarters wide.
     open(800, "0 0 0 rg 0 760 600 40 re f");
-    EXPECT_EQ(fit_visible_content_zoom(app, 0), std::nullopt);
+    EXPECT_EQ(fit_visible_content_zoom(app.documents, app.chrome.retired_render_threads, 0),
+              std::nullopt);
     // 600 of 800 points wide on screen: 1000 - 32 points available.
     EXPECT_NEAR(view().zoom, 968.0f / 600, 1e-3);
     EXPECT_NEAR(*view().pending_position->x, 0.0f, 1e-4);
 
     view().zoom = 1;
     view().view_rotation = 90;
-    EXPECT_EQ(fit_visible_content_zoom(app, 0), std::nullopt);
+    EXPECT_EQ(fit_visible_content_zoom(app.documents, app.chrome.retired_render_threads, 0),
+              std::nullopt);
     // Turned a quarter: the top strip is the right strip, 0.05 wide.
     EXPECT_NEAR(*view().pending_position->x, 0.95f, 1e-3);
     EXPECT_NEAR(*view().pending_position->y, 0.0f, 1e-3);
@@ -84,9 +89,14 @@ TEST_F(SnapFixture, ContentFillsTheViewWidthAndTurnsWithTheView) {
 
 TEST_F(SnapFixture, WithoutTheDocumentBothReportNoDocument) {
     open(100, "");
-    app.tabs[0].document_id = 999;
-    EXPECT_EQ(fit_visible_content_zoom(app, 0), std::string("no document"));
-    EXPECT_EQ(copy_snapshot_to_clipboard(app, 0, 0, {0, 0, 10, 10}).error(), "no document");
+    app.documents.tabs[0].document_id = 999;
+    EXPECT_EQ(fit_visible_content_zoom(app.documents, app.chrome.retired_render_threads, 0),
+              std::string("no document"));
+    EXPECT_EQ(
+        copy_snapshot_to_clipboard(app.documents, app.snapshots, app.chrome.retired_render_threads,
+                                   app.gui_context.get(), 0, 0, {0, 0, 10, 10})
+            .error(),
+        "no document");
 }
 
 TEST(SnapshotWindow, ScaleAndPixelWindow) {
@@ -106,44 +116,52 @@ TEST(SnapshotWindow, ScaleAndPixelWindow) {
 TEST_F(SnapFixture, SnapshotLimitIsSixtyFourMillionPixels) {
     open(1100, "1 0 0 rg 0 0 1100 1100 re f");
     view().zoom = 3;  // with 2 pixels per point: scale 8 (6 × 4/3)
-    const auto refused = copy_snapshot_to_clipboard(app, 0, 0, {0, 0, 1000.2f, 1000});
+    const auto refused =
+        copy_snapshot_to_clipboard(app.documents, app.snapshots, app.chrome.retired_render_threads,
+                                   app.gui_context.get(), 0, 0, {0, 0, 1000.2f, 1000});
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), "the area is too large at this zoom");
     EXPECT_EQ(clipboard->calls, 0);
-    EXPECT_EQ(app.last_snapshot.width, 0u);
+    EXPECT_EQ(app.snapshots.last_snapshot.width, 0u);
 
-    const auto accepted = copy_snapshot_to_clipboard(app, 0, 0, {0, 0, 1000, 1000});
+    const auto accepted =
+        copy_snapshot_to_clipboard(app.documents, app.snapshots, app.chrome.retired_render_threads,
+                                   app.gui_context.get(), 0, 0, {0, 0, 1000, 1000});
     ASSERT_TRUE(accepted.has_value()) << accepted.error();
     // The renderer keeps a window within 4096 pixels a side.
     EXPECT_EQ(accepted->width, 4096u);
     EXPECT_EQ(accepted->height, 4096u);
     EXPECT_EQ(clipboard->calls, 1);
     EXPECT_EQ(clipboard->width, 4096u);
-    EXPECT_EQ(app.last_snapshot.pixels.size(), 4096u * 4096u);
-    EXPECT_EQ(app.last_snapshot.pixels[0], (render::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(app.snapshots.last_snapshot.pixels.size(), 4096u * 4096u);
+    EXPECT_EQ(app.snapshots.last_snapshot.pixels[0], (render::Rgba{255, 0, 0, 255}));
 }
 
 TEST_F(SnapFixture, EmptyAreaRendersOnePixelAndTheFlagKeepsTheClipboardOut) {
     open(200, "0 0 1 rg 0 0 200 200 re f");
-    app.system_clipboard = false;
-    const auto copied = copy_snapshot_to_clipboard(app, 0, 0, {10, 10, 10, 10});
+    app.snapshots.system_clipboard = false;
+    const auto copied =
+        copy_snapshot_to_clipboard(app.documents, app.snapshots, app.chrome.retired_render_threads,
+                                   app.gui_context.get(), 0, 0, {10, 10, 10, 10});
     ASSERT_TRUE(copied.has_value()) << copied.error();
     EXPECT_EQ(copied->width, 1u);
     EXPECT_EQ(copied->height, 1u);
     EXPECT_EQ(clipboard->calls, 0);
-    EXPECT_EQ(app.last_snapshot.width, 1u);
-    EXPECT_EQ(app.last_snapshot.pixels, (std::vector<render::Rgba>{{0, 0, 255, 255}}));
+    EXPECT_EQ(app.snapshots.last_snapshot.width, 1u);
+    EXPECT_EQ(app.snapshots.last_snapshot.pixels, (std::vector<render::Rgba>{{0, 0, 255, 255}}));
 }
 
 TEST_F(SnapFixture, RefusedClipboardKeepsTheLastSnapshot) {
     open(200, "");
-    app.last_snapshot = {1, 1, {render::Rgba{1, 2, 3, 4}}};
+    app.snapshots.last_snapshot = {1, 1, {render::Rgba{1, 2, 3, 4}}};
     clipboard->refusal = ClipboardError{ClipboardFailure::Occupied, {}};
-    const auto copied = copy_snapshot_to_clipboard(app, 0, 0, {0, 0, 20, 20});
+    const auto copied =
+        copy_snapshot_to_clipboard(app.documents, app.snapshots, app.chrome.retired_render_threads,
+                                   app.gui_context.get(), 0, 0, {0, 0, 20, 20});
     ASSERT_FALSE(copied.has_value());
     EXPECT_EQ(copied.error(),
               "The native clipboard is not accessible due to being held by another party.");
-    EXPECT_EQ(app.last_snapshot.pixels, (std::vector<render::Rgba>{{1, 2, 3, 4}}));
+    EXPECT_EQ(app.snapshots.last_snapshot.pixels, (std::vector<render::Rgba>{{1, 2, 3, 4}}));
 }
 
 // A page whose content takes far longer than the lowered limit.
@@ -151,8 +169,7 @@ std::string slow_content() {
     std::string content = "0.5 w ";
     for (int i = 0; i < 200000; ++i)
         content += std::to_string(i % 797) + " " + std::to_string(i % 593) + " m " +
-                   std::to_string((i * 7) % 800) + " " + std::to_string((i * 13) % 800) +
-                   " l S ";
+                   std::to_string((i * 7) % 800) + " " + std::to_string((i * 13) % 800) + " l S ";
     return content;
 }
 
@@ -162,7 +179,9 @@ TEST_F(SnapFixture, SlowPageGivesTheOverrunTextWithinTheLimit) {
     hooks.time_limit = std::chrono::milliseconds(100);
     view().zoom = 3;
     const auto start = std::chrono::steady_clock::now();
-    const auto copied = copy_snapshot_to_clipboard(app, 0, 0, {0, 0, 800, 800}, hooks);
+    const auto copied =
+        copy_snapshot_to_clipboard(app.documents, app.snapshots, app.chrome.retired_render_threads,
+                                   app.gui_context.get(), 0, 0, {0, 0, 800, 800}, hooks);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(copied.has_value());
     EXPECT_NE(copied.error().find("took longer than"), std::string::npos) << copied.error();
@@ -170,7 +189,8 @@ TEST_F(SnapFixture, SlowPageGivesTheOverrunTextWithinTheLimit) {
     EXPECT_EQ(clipboard->calls, 0);
 
     const auto start_fit = std::chrono::steady_clock::now();
-    const auto fitted = fit_visible_content_zoom(app, 0, hooks);
+    const auto fitted =
+        fit_visible_content_zoom(app.documents, app.chrome.retired_render_threads, 0, hooks);
     ASSERT_TRUE(fitted.has_value());
     EXPECT_NE(fitted->find("took longer than"), std::string::npos) << *fitted;
     EXPECT_LT(std::chrono::steady_clock::now() - start_fit,

@@ -16,11 +16,12 @@ struct CommentApp {
 
     CommentApp() {
         const engine::DocumentId id = engine::testing::open_in(
-            app.engine, engine::testing::shared(engine::testing::text_pages(1)));
-        const engine::Session* session = engine::find_session(app.engine, id);
-        app.tabs.push_back(new_tab(id, session ? session_pages(*session) : std::vector<PageInfo>{},
-                                   app.default_view));
-        app.active_tab = 0;
+            app.documents.engine, engine::testing::shared(engine::testing::text_pages(1)));
+        const engine::Session* session = engine::find_session(app.documents.engine, id);
+        app.documents.tabs.push_back(
+            new_tab(id, session ? session_pages(*session) : std::vector<PageInfo>{},
+                    app.documents.default_view));
+        app.documents.active_tab = 0;
     }
 
     engine::Session& session() { return *active_session(app); }

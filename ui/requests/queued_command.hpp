@@ -7,9 +7,9 @@
 namespace ts::ui {
 
 struct QueuedCommand {
-    std::string_view id;               // a row of the command table
-    bool with_tab = false;             // a tab was active when it was queued
-    std::uint64_t document = 0;        // that tab's document
+    std::string_view id;         // a row of the command table
+    bool with_tab = false;       // a tab was active when it was queued
+    std::uint64_t document = 0;  // that tab's document
 };
 
 }  // namespace ts::ui

@@ -64,20 +64,16 @@ constexpr PageTool comment_page_tool(std::uint8_t comment_tool) {
 
 // The standard stamps in list order, as stored.
 inline constexpr std::array<std::string_view, 22> kStandardStamps = {
-    "Approved",          "TSCompleted",       "Confidential",       "Draft",
-    "Final",             "ForComment",        "ForPublicRelease",   "TSInformationOnly",
-    "NotApproved",       "NotForPublicRelease", "TSPreliminaryResults", "TSVoid",
-    "TSAccepted",        "TSInitialHere",     "TSRejected",         "TSSignHere",
-    "TSWitness",         "TSDynApproved",     "TSDynConfidential",  "TSDynReceived",
-    "TSDynReviewed",     "TSDynRevised"};
+    "Approved",      "TSCompleted",         "Confidential",         "Draft",
+    "Final",         "ForComment",          "ForPublicRelease",     "TSInformationOnly",
+    "NotApproved",   "NotForPublicRelease", "TSPreliminaryResults", "TSVoid",
+    "TSAccepted",    "TSInitialHere",       "TSRejected",           "TSSignHere",
+    "TSWitness",     "TSDynApproved",       "TSDynConfidential",    "TSDynReceived",
+    "TSDynReviewed", "TSDynRevised"};
 
 // The index of the standard stamp whose name, without a leading "TS",
 // equals `name` in any ASCII letter case ("SignHere", "approved",
 // "DynApproved"); the dynamic stamps are tried first.
 std::optional<std::uint8_t> find_standard_stamp(std::string_view name);
-
-// The comment tool bar's group (0 notes, 1 text markup, 2 drawing) that
-// shows the comment tool; 0, 1 and indices past the tools count as group 0.
-std::uint8_t comment_tool_group(std::uint8_t comment_tool);
 
 }  // namespace ts::ui

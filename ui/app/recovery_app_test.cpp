@@ -12,6 +12,7 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/editing/closing.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/saving.hpp"
@@ -39,30 +40,31 @@ struct Autosave : ::testing::Test {
 
     void SetUp() override {
         open_paths(app, write_pdf(folder.path() / "a.pdf", 2));
-        ASSERT_EQ(app.tabs.size(), 1u);
-        load_recovery_candidates(app, RecoveryStore{recovery});
-        ASSERT_TRUE(app.recovery);
-        ASSERT_FALSE(app.dialog) << "nothing to offer";
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
+        offer_recovery(app, RecoveryStore{recovery});
+        ASSERT_TRUE(app.recovery.store);
+        ASSERT_FALSE(app.requests.dialog) << "nothing to offer";
     }
     engine::Session& session() {
-        return *engine::find_session(app.engine, app.tabs[0].document_id);
+        return *engine::find_session(app.documents.engine, app.documents.tabs[0].document_id);
     }
     bool rotate() {
         return apply_edit(app, engine::DocumentEdit{engine::edits::RotatePages{{0}, 90}});
     }
     fs::path snapshot(std::string_view extension) {
-        return recovery / (app.recovery_keys.at(app.tabs[0].document_id) + std::string(extension));
+        return recovery /
+               (app.recovery.keys.at(app.documents.tabs[0].document_id) + std::string(extension));
     }
 };
 
 TEST_F(Autosave, SnapshotsHoldTheSessionsBytesOncePerChange) {
     testing::LogLines log;
-    autosave_dirty_documents(app);
-    EXPECT_TRUE(app.recovery_keys.empty()) << "an unchanged document is not written";
+    autosave_dirty_documents(app.recovery, app.documents.engine);
+    EXPECT_TRUE(app.recovery.keys.empty()) << "an unchanged document is not written";
 
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app);
-    ASSERT_EQ(app.recovery_keys.size(), 1u);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
+    ASSERT_EQ(app.recovery.keys.size(), 1u);
     EXPECT_EQ(file_bytes(snapshot(".pdf")), *session().file_bytes);
     const auto meta = recovery_meta_from_json([&] {
         auto b = file_bytes(snapshot(".json"));
@@ -71,36 +73,36 @@ TEST_F(Autosave, SnapshotsHoldTheSessionsBytesOncePerChange) {
     ASSERT_TRUE(meta);
     EXPECT_EQ(meta->name, "a.pdf");
     EXPECT_EQ(meta->path, (folder.path() / "a.pdf").string());
-    EXPECT_EQ(meta->instance, app.recovery->lock_name());
+    EXPECT_EQ(meta->instance, app.recovery.store->lock_name());
     EXPECT_FALSE(meta->encrypted);
     const auto written = log.with("recovery snapshot of a.pdf written");
     ASSERT_EQ(written.size(), 1u) << "once, for the one change";
     EXPECT_TRUE(written[0].starts_with("info tessolan::recovery: ")) << written[0];
 
     fs::remove(snapshot(".pdf"));
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     EXPECT_FALSE(fs::exists(snapshot(".pdf"))) << "no rewrite without a change";
 
-    const std::string key = app.recovery_keys.begin()->second;
+    const std::string key = app.recovery.keys.begin()->second;
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app);
-    EXPECT_EQ(app.recovery_keys.begin()->second, key) << "later changes keep the key";
+    autosave_dirty_documents(app.recovery, app.documents.engine);
+    EXPECT_EQ(app.recovery.keys.begin()->second, key) << "later changes keep the key";
     EXPECT_EQ(file_bytes(snapshot(".pdf")), *session().file_bytes);
 }
 
 TEST_F(Autosave, AFailedWriteIsRetriedOnceTheFolderIsBack) {
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app);
-    const fs::path lock = recovery / *app.recovery->lock_name();
+    autosave_dirty_documents(app.recovery, app.documents.engine);
+    const fs::path lock = recovery / *app.recovery.store->lock_name();
     fs::rename(recovery, folder.path() / "aside");
     std::ofstream(recovery) << "a file where the folder was";
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     EXPECT_TRUE(fs::is_regular_file(recovery)) << "the write failed";
 
     fs::remove(recovery);
     fs::rename(folder.path() / "aside", recovery);
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     EXPECT_EQ(file_bytes(snapshot(".pdf")), *session().file_bytes)
         << "the newest changes are in the snapshot without another edit";
     EXPECT_TRUE(fs::exists(lock));
@@ -108,36 +110,36 @@ TEST_F(Autosave, AFailedWriteIsRetriedOnceTheFolderIsBack) {
 
 TEST_F(Autosave, SavesClosesAndACleanQuitRemoveTheSnapshots) {
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     const fs::path pdf = snapshot(".pdf"), json = snapshot(".json");
-    clear_recovery_when_clean(app);
+    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app));
     EXPECT_TRUE(fs::exists(pdf)) << "a tab still has unsaved changes";
 
     ASSERT_TRUE(save_tab_command(app, 0, false));
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_FALSE(fs::exists(json));
-    EXPECT_TRUE(app.recovery_keys.empty());
+    EXPECT_TRUE(app.recovery.keys.empty());
 
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     const fs::path again = snapshot(".pdf");
     session().dirty = false;
-    clear_recovery_when_clean(app);
+    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app));
     EXPECT_FALSE(fs::exists(again));
-    EXPECT_TRUE(app.recovery_keys.empty());
+    EXPECT_TRUE(app.recovery.keys.empty());
 
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     const fs::path closed = snapshot(".pdf");
     close_tab(app, 0);
     EXPECT_FALSE(fs::exists(closed));
 }
 
 TEST_F(Autosave, DroppingTheStoreReleasesTheLock) {
-    const fs::path lock = recovery / *app.recovery->lock_name();
+    const fs::path lock = recovery / *app.recovery.store->lock_name();
     EXPECT_TRUE(fs::exists(lock));
-    RecoveryStore copy = *app.recovery;
-    app.recovery.reset();
+    RecoveryStore copy = *app.recovery.store;
+    app.recovery.store.reset();
     EXPECT_TRUE(fs::exists(lock)) << "a copy still shares it";
     copy = RecoveryStore{};
     EXPECT_FALSE(fs::exists(lock));
@@ -167,37 +169,37 @@ TEST(Recovering, ALargeDocumentComesBackThroughRecover) {
     {
         // Its lock goes with it, as the system drops a killed process's.
         App crashed = default_app();
-        crashed.recovery = RecoveryStore{recovery};
-        auto& session = crashed.engine.sessions.emplace_back();
+        crashed.recovery.store = RecoveryStore{recovery};
+        auto& session = crashed.documents.engine.sessions.emplace_back();
         session.id = 4;
         session.file_name = "Big.pdf";
         session.file_bytes = std::make_shared<const cos::Bytes>(bytes);
         session.dirty = true;
         session.edit_count = 1;
-        autosave_dirty_documents(crashed);
-        ASSERT_EQ(crashed.recovery_keys.size(), 1u);
+        autosave_dirty_documents(crashed.recovery, crashed.documents.engine);
+        ASSERT_EQ(crashed.recovery.keys.size(), 1u);
         // Ends without the clean quit, as a crash would.
-        crashed.recovery_keys.clear();
+        crashed.recovery.keys.clear();
     }
 
     FakeShell shell;
     App app = default_app();
     app.gui_context = shell.context().shared_from_this();
     testing::LogLines log(base::LogLevel::info);
-    load_recovery_candidates(app, RecoveryStore{recovery});
-    ASSERT_EQ(app.recovery_candidates.size(), 1u);
-    ASSERT_TRUE(app.dialog);
-    EXPECT_EQ(app.dialog->kind, Dialog::Recovery);
-    const RecoveryMeta offered = app.recovery_candidates[0];
+    offer_recovery(app, RecoveryStore{recovery});
+    ASSERT_EQ(app.recovery.candidates.size(), 1u);
+    ASSERT_TRUE(app.requests.dialog);
+    EXPECT_EQ(app.requests.dialog->kind, Dialog::Recovery);
+    const RecoveryMeta offered = app.recovery.candidates[0];
     EXPECT_EQ(offered.name, "Big.pdf");
 
     recover_chosen_documents(app, {"not-offered"});
-    EXPECT_EQ(app.recovery_candidates.size(), 1u) << "a key not on offer does nothing";
+    EXPECT_EQ(app.recovery.candidates.size(), 1u) << "a key not on offer does nothing";
     // As the dialog's frame does: the box closes, then the choice applies.
-    app.dialog.reset();
+    app.requests.dialog.reset();
     apply_recovery_choice(app, RecoveryChoice::Recover);
-    EXPECT_TRUE(app.recovery_candidates.empty());
-    ASSERT_TRUE(take_results_until(app, [&] { return !app.tabs.empty(); }))
+    EXPECT_TRUE(app.recovery.candidates.empty());
+    ASSERT_TRUE(take_results_until(app, [&] { return !app.documents.tabs.empty(); }))
         << app.notice.notice.value_or("");
     const engine::Session* session = tab_session(app, 0);
     ASSERT_TRUE(session);
@@ -207,9 +209,9 @@ TEST(Recovering, ALargeDocumentComesBackThroughRecover) {
                   "info tessolan::recovery: recovery snapshot of Big.pdf found",
                   "info tessolan::recovery: recovering Big.pdf from its snapshot"}));
     EXPECT_TRUE(session->dirty);
-    EXPECT_EQ(app.recovery_keys.at(app.tabs[0].document_id), offered.key);
+    EXPECT_EQ(app.recovery.keys.at(app.documents.tabs[0].document_id), offered.key);
 
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     EXPECT_EQ(fs::file_size(recovery / (offered.key + ".pdf")), bytes.size())
         << "the recovered bytes are not written again";
 }
@@ -221,15 +223,15 @@ TEST(Recovering, DiscardRemovesTheOfferedFiles) {
     for (const char* key : {"1-1-1", "2-2-2"})
         ASSERT_TRUE(write_recovery_snapshot(store, {key, "D.pdf", {}, 9, false, {}}, bytes));
     App app = default_app();
-    load_recovery_candidates(app, RecoveryStore{folder.path()});
-    ASSERT_EQ(app.recovery_candidates.size(), 2u);
+    offer_recovery(app, RecoveryStore{folder.path()});
+    ASSERT_EQ(app.recovery.candidates.size(), 2u);
     testing::LogLines log(base::LogLevel::info);
     apply_recovery_choice(app, RecoveryChoice::Discard);
     EXPECT_EQ(log.with("discarded").size(), 2u);
-    EXPECT_TRUE(app.recovery_candidates.empty());
+    EXPECT_TRUE(app.recovery.candidates.empty());
     EXPECT_FALSE(fs::exists(folder.path() / "1-1-1.pdf"));
     EXPECT_FALSE(fs::exists(folder.path() / "2-2-2.json"));
-    EXPECT_TRUE(app.tabs.empty());
+    EXPECT_TRUE(app.documents.tabs.empty());
 }
 
 TEST(Recovering, AgeTextsHaveNoUnitPastHours) {

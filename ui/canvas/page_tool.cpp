@@ -1,7 +1,6 @@
-#include "ui/app/page_tool.hpp"
+#include "ui/canvas/page_tool.hpp"
 
-#include "ui/app/text_util.hpp"
-#include "ui/comments/comment_kind.hpp"
+#include "ui/shell/text_util.hpp"
 
 namespace ts::ui {
 
@@ -14,11 +13,6 @@ std::optional<std::uint8_t> find_standard_stamp(std::string_view name) {
         if (ascii_iequals(stamp, name)) return index;
     }
     return std::nullopt;
-}
-
-std::uint8_t comment_tool_group(std::uint8_t comment_tool) {
-    if (comment_tool >= kCommentKindCount) return 0;
-    return static_cast<std::uint8_t>(comment_kind_group(static_cast<CommentKind>(comment_tool)));
 }
 
 }  // namespace ts::ui

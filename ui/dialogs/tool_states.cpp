@@ -1,4 +1,4 @@
-#include "ui/commands/tool_states.hpp"
+#include "ui/dialogs/tool_states.hpp"
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"

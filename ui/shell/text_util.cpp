@@ -1,4 +1,4 @@
-#include "ui/app/text_util.hpp"
+#include "ui/shell/text_util.hpp"
 
 #include <algorithm>
 

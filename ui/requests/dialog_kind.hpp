@@ -1,11 +1,8 @@
 #pragma once
-// The one modal dialog the App shows, and the dialog states that commands
-// prime before opening one.
+// The one modal dialog the program shows: its kind and payload, which any
+// area may request.
 #include <cstdint>
 #include <string_view>
-
-#include "ui/comments/page_label_state.hpp"
-#include "ui/dialogs/dialog_settings.hpp"
 
 namespace ts::ui {
 
@@ -69,15 +66,5 @@ bool carries_payload(Dialog kind);
 
 // The kind's name as written above ("WordCount").
 std::string_view dialog_name(Dialog kind);
-
-// What commands hand to the dialogs they open.
-struct DialogStates {
-    PageLabelState number_pages;
-    SplitDialogState split;
-    ExtractDialogState extract;
-    RotatePagesState rotate_pages;
-    PageBoxesDialogState page_boxes;
-    ExportDialogState export_settings;  // kept from one export to the next
-};
 
 }  // namespace ts::ui

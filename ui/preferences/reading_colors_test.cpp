@@ -1,4 +1,4 @@
-#include "ui/app/reading_colors.hpp"
+#include "ui/preferences/reading_colors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +27,15 @@ struct ColouredApp {
         app.synchronous_work = true;
         for (const char* name : {"a.pdf", "b.pdf"})
             open_paths(app, testing::write_pdf(folder.path() / name));
-        EXPECT_EQ(app.tabs.size(), 2u);
+        EXPECT_EQ(app.documents.tabs.size(), 2u);
         hold_images();
     }
     void hold_images() {
-        for (DocumentTab& tab : app.tabs) tab.caches.page_images[0] = PageImage{};
+        for (DocumentTab& tab : app.documents.tabs) tab.caches.page_images[0] = PageImage{};
     }
     // A current image: one marked stale is still shown but rendered again.
     bool holds_image(std::size_t tab) const {
-        const auto& images = app.tabs[tab].caches.page_images;
+        const auto& images = app.documents.tabs[tab].caches.page_images;
         const auto it = images.find(0);
         return it != images.end() && !it->second.stale;
     }
@@ -43,7 +43,7 @@ struct ColouredApp {
 
 // The colour of the page's top-left corner, rendered by the session's pool.
 std::optional<render::Rgba> corner_colour(App& app, std::size_t tab) {
-    engine::Session* session = session_of(app, app.tabs[tab].document_id);
+    engine::Session* session = session_of(app, app.documents.tabs[tab].document_id);
     if (!session || !session->render_pool) return std::nullopt;
     renderpool::queue_render_requests(*session->render_pool, {render::RenderRequest{}});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -81,43 +81,44 @@ TEST(ReadingColors, ChoicesSetTheValueAndOnlyChangedDocumentsRenderAgain) {
     EXPECT_EQ(*corner_before, (render::Rgba{255, 255, 255, 255}));
 
     c.hold_images();
-    choose_reading_colors(c.app, "off");
-    EXPECT_FALSE(c.app.reading_params);
+    choose_reading_colors(c.app.documents, c.app.user_settings, "off");
+    EXPECT_FALSE(c.app.user_settings.reading_params);
     EXPECT_TRUE(c.holds_image(0) && c.holds_image(1)) << "off while off changes nothing";
 
-    choose_reading_colors(c.app, "white-on-black");
-    EXPECT_EQ(c.app.reading_params, (ReadingParams{{255, 255, 255}, {0, 0, 0}, false, true}));
+    choose_reading_colors(c.app.documents, c.app.user_settings, "white-on-black");
+    EXPECT_EQ(c.app.user_settings.reading_params,
+              (ReadingParams{{255, 255, 255}, {0, 0, 0}, false, true}));
     EXPECT_FALSE(c.holds_image(0) || c.holds_image(1));
     EXPECT_EQ(corner_colour(c.app, 0), (render::Rgba{0, 0, 0, 255}));
 
     // Custom keeps a colour entry's value: nothing renders again.
     c.hold_images();
-    choose_reading_colors(c.app, "custom");
-    EXPECT_EQ(reading_color_key(c.app.reading_params), "white-on-black");
+    choose_reading_colors(c.app.documents, c.app.user_settings, "custom");
+    EXPECT_EQ(reading_color_key(c.app.user_settings.reading_params), "white-on-black");
     EXPECT_TRUE(c.holds_image(0) && c.holds_image(1));
 
     // A document that already holds the value keeps its images.
-    engine::set_reading_params(c.app.engine, c.app.tabs[1].document_id,
+    engine::set_reading_params(c.app.documents.engine, c.app.documents.tabs[1].document_id,
                                ReadingParams{{255, 255, 0}, {0, 0, 0}, false, true});
     c.hold_images();
-    choose_reading_colors(c.app, "yellow-on-black");
+    choose_reading_colors(c.app.documents, c.app.user_settings, "yellow-on-black");
     EXPECT_FALSE(c.holds_image(0));
     EXPECT_TRUE(c.holds_image(1));
 
     // Custom while off gives black on white.
-    choose_reading_colors(c.app, "off");
-    choose_reading_colors(c.app, "custom");
-    EXPECT_EQ(reading_color_key(c.app.reading_params), "black-on-white");
+    choose_reading_colors(c.app.documents, c.app.user_settings, "off");
+    choose_reading_colors(c.app.documents, c.app.user_settings, "custom");
+    EXPECT_EQ(reading_color_key(c.app.user_settings.reading_params), "black-on-white");
 }
 
 TEST(ReadingColors, TabsAddedLaterTakeTheValue) {
     TestFolder folder;
     App app = default_app();
     app.synchronous_work = true;
-    choose_reading_colors(app, "green-on-black");
+    choose_reading_colors(app.documents, app.user_settings, "green-on-black");
     open_paths(app, testing::write_pdf(folder.path() / "a.pdf"));
-    ASSERT_EQ(app.tabs.size(), 1u);
-    EXPECT_EQ(tab_session(app, 0)->render_options.reading_params, app.reading_params);
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
+    EXPECT_EQ(tab_session(app, 0)->render_options.reading_params, app.user_settings.reading_params);
     EXPECT_EQ(corner_colour(app, 0), (render::Rgba{0, 0, 0, 255}));
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+// Crash recovery: the snapshot folder (none without a profile folder), the
+// snapshots on offer, newest first, the key of each document snapshotted,
+// and when the last autosave ran.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "ui/recovery/recovery_meta.hpp"
+#include "ui/recovery/recovery_store.hpp"
+
+namespace ts::ui {
+
+struct RecoveryState {
+    std::optional<RecoveryStore> store;
+    std::vector<RecoveryMeta> candidates;
+    std::map<engine::DocumentId, std::string> keys;
+    double last_autosave_time = 0;
+};
+
+}  // namespace ts::ui
