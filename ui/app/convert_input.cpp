@@ -1,7 +1,8 @@
 #include "ui/app/convert_input.hpp"
 
 #include "create/input_kind.hpp"
-#include "ui/standins/files.hpp"
+#include "ui/app/app.hpp"
+#include "ui/files/new_documents.hpp"
 
 namespace ts::ui {
 
@@ -10,7 +11,7 @@ std::optional<std::expected<bool, std::string>> convert_when_not_pdf(
     const create::InputKind kind =
         bytes ? create::classify_input_file(name, *bytes) : create::InputKind::Unknown;
     if (kind != create::InputKind::Image && kind != create::InputKind::Text) return std::nullopt;
-    return open_file_converting_to_pdf(app, name, bytes);
+    return open_file_converting_to_pdf(app, app.documents.engine, name, bytes);
 }
 
 }  // namespace ts::ui
