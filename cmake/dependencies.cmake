@@ -28,6 +28,9 @@ pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(GL REQUIRED IMPORTED_TARGET gl)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+# Image files made into PDFs: TIFF pages and GIF frames.
+pkg_check_modules(TIFF REQUIRED IMPORTED_TARGET libtiff-4)
+pkg_check_modules(GIF REQUIRED IMPORTED_TARGET libgif)
 # libjpeg-turbo: the optimizer decodes and re-encodes image samples.
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 # TurboJPEG's own API, the JPEG encoder's peer in the optimizer benchmark.

@@ -6,5 +6,5 @@ ts_add_fuzzer(file_names
               LIBS ts_base)
 target_include_directories(fuzz_file_names PRIVATE ${PROJECT_SOURCE_DIR})
 ts_add_fuzzer(word_list
-              "${CMAKE_CURRENT_SOURCE_DIR}/word_list.cpp;${PROJECT_SOURCE_DIR}/libs/engine/adapters/create.cpp;${PROJECT_SOURCE_DIR}/libs/redact/text_search.cpp;${PROJECT_SOURCE_DIR}/libs/redact/patterns.cpp"
+              "${CMAKE_CURRENT_SOURCE_DIR}/word_list.cpp;${PROJECT_SOURCE_DIR}/libs/create/text_decode.cpp;${PROJECT_SOURCE_DIR}/libs/redact/text_search.cpp;${PROJECT_SOURCE_DIR}/libs/redact/patterns.cpp"
               LIBS ts_cos ts_base)

@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "base/utf8.hpp"
-#include "engine/adapters/create.hpp"
+#include "create/text_decode.hpp"
 #include "redact/text_search.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text = ts::engine::decode_text_file({data, size});
+    const std::string text = ts::create::decode_text_file({data, size});
     if (!ts::base::is_valid_utf8(text)) std::abort();
     const auto terms = ts::redact::parse_search_terms(text);
     if (terms.size() > ts::redact::kSearchTerms) std::abort();

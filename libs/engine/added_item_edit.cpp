@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "cos/page_tree.hpp"
+#include "create/images_to_pdf.hpp"
 #include "edit/added_item_edits.hpp"
-#include "engine/adapters/create.hpp"
 #include "engine/edit_geometry.hpp"
 
 namespace ts::engine {
@@ -33,15 +33,13 @@ Result delete_added_item(cos::Document& document, const edits::DeleteAddedItem& 
     return edited(edit::delete_added_item(document, edit.page, edit.item_index));
 }
 
-// The picture file is read by the creation layer's converter (a stand-in
-// that refuses every file until that layer lands).
 Result add_image(cos::Document& document, const edits::AddImage& edit) {
     const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
     if (edit.page >= pages.size()) {
         return fail(Kind::Invalid, fmt::format("page {} does not exist", edit.page + 1));
     }
-    auto image = image_file_to_pdf(document, edit.name, *edit.image);
-    if (!image) return std::unexpected(EngineError::other(edit.name, image.error()));
+    auto image = create::import_image_xobject(document, edit.name, *edit.image);
+    if (!image) return std::unexpected(EngineError::other(image.error().file, image.error().text));
     Rect box;
     if (edit.placement) {
         box = *edit.placement;
@@ -63,8 +61,8 @@ Result replace_added_image(cos::Document& document, const edits::ReplaceAddedIma
     if (!item) return edited(item);
     auto* picture = std::get_if<edit::AddedImage>(&item->content);
     if (!picture) return fail(Kind::Edit, "an item can't change between text and image");
-    auto image = image_file_to_pdf(document, edit.name, *edit.image);
-    if (!image) return std::unexpected(EngineError::other(edit.name, image.error()));
+    auto image = create::import_image_xobject(document, edit.name, *edit.image);
+    if (!image) return std::unexpected(EngineError::other(image.error().file, image.error().text));
     picture->image = image->reference;
     return edited(edit::update_added_item(document, edit.page, edit.item_index, *picture));
 }

@@ -67,8 +67,7 @@ TEST(AddedItemEdit, PicturesWaitForTheConverter) {
     ASSERT_FALSE(not_image);
     EXPECT_EQ(not_image.error().message(), "not an image");
 
-    // Reading picture files is the creation layer's stand-in for now; the
-    // item is found and checked to be a picture first.
+    // The item is found and checked to be a picture before the file is read.
     cos::Document with_item = edit::testing::open_pdf(edit::testing::one_image_pdf(""));
     image.image = {5, 0};
     ASSERT_TRUE(edit::add_item(with_item, 0, image));
@@ -77,7 +76,8 @@ TEST(AddedItemEdit, PicturesWaitForTheConverter) {
                                      DocumentEdit(edits::ReplaceAddedImage{"a.png", file, 0, 0})}) {
         auto refused = execute_edit(with_item, edit, context);
         ASSERT_FALSE(refused);
-        EXPECT_EQ(refused.error().message(), "a.png: reading pictures is not available yet");
+        EXPECT_EQ(refused.error().message(),
+                  "a.png: use a PNG, JPEG, JPEG 2000, TIFF, GIF or BMP image");
     }
 }
 

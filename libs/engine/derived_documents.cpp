@@ -12,8 +12,9 @@
 #include "base/white_space.hpp"
 #include "cos/open.hpp"
 #include "cos/writer.hpp"
+#include "create/text_decode.hpp"
+#include "create/text_to_pdf.hpp"
 #include "crypt/security_handler.hpp"
-#include "engine/adapters/create.hpp"
 #include "engine/save_session.hpp"
 #include "engine/source_documents.hpp"
 #include "inspect/structure_inspection.hpp"
@@ -36,8 +37,8 @@ std::unexpected<EngineError> organize_failed(const organize::OrganizeError& erro
     return fail(Kind::Organize, error.message());
 }
 
-std::unexpected<EngineError> create_failed(const CreateError& error) {
-    return std::unexpected(EngineError::other(error.context, error.message));
+std::unexpected<EngineError> create_failed(const create::CreateError& error) {
+    return std::unexpected(EngineError::other(error.file, error.text));
 }
 
 // The editable document of the session, when its permissions allow cutting
@@ -98,19 +99,20 @@ bool ends_in_pdf(std::string_view name) {
     return tail == ".pdf";
 }
 
-std::expected<std::pair<InputKind, cos::SharedBytes>, EngineError> convert(
-    Engine& engine, InputKind kind, std::string_view name, const cos::SharedBytes& bytes) {
-    if (kind == InputKind::Pdf) {
+std::expected<std::pair<create::InputKind, cos::SharedBytes>, EngineError> convert(
+    Engine& engine, create::InputKind kind, std::string_view name, const cos::SharedBytes& bytes) {
+    if (kind == create::InputKind::Pdf) {
         auto opened = open_source_bytes(name, bytes, std::nullopt);
         if (!opened) return std::unexpected(opened.error());
         return std::pair{kind, bytes};
     }
-    std::expected<cos::Document, CreateError> made;
-    if (kind == InputKind::Image) {
-        made = create_pdf_from_images({{std::string(name), *bytes}});
+    std::expected<cos::Document, create::CreateError> made;
+    if (kind == create::InputKind::Image) {
+        const create::ImageInput input{name, *bytes};
+        made = create::create_pdf_from_images(std::span(&input, 1), false, 72);
     } else {
-        made = text_file_to_pdf(file_stem(name), decode_text_file(*bytes), kLetterWidth,
-                                kLetterHeight, kTextSize);
+        made = create::text_file_to_pdf(file_stem(name), create::decode_text_file(*bytes),
+                                        kLetterWidth, kLetterHeight, kTextSize);
     }
     if (!made) return create_failed(made.error());
     auto prepared = prepare_source_document(engine, *made);
@@ -219,10 +221,10 @@ std::expected<cos::SharedBytes, EngineError> extract_pages_as_document(
     return prepare_source_document(engine, *built);
 }
 
-std::expected<std::pair<InputKind, cos::SharedBytes>, EngineError> load_file_as_pdf(
+std::expected<std::pair<create::InputKind, cos::SharedBytes>, EngineError> load_file_as_pdf(
     Engine& engine, std::string_view name, const cos::SharedBytes& bytes) {
-    const InputKind kind = classify_input_file(name, *bytes);
-    if (kind == InputKind::Unknown) {
+    const create::InputKind kind = create::classify_input_file(name, *bytes);
+    if (kind == create::InputKind::Unknown) {
         return fail(Kind::CouldNotUse,
                     fmt::format("{}: this file type can't be converted; use a PDF, an image or a "
                                 ".txt file",
@@ -238,8 +240,9 @@ std::expected<std::pair<InputKind, cos::SharedBytes>, EngineError> load_file_as_
 std::expected<cos::SharedBytes, EngineError> load_combine_input(Engine& engine,
                                                                 std::string_view name,
                                                                 const cos::SharedBytes& bytes) {
-    const InputKind kind = classify_input_file(name, *bytes);
-    if (kind == InputKind::Pdf || (kind == InputKind::Unknown && ends_in_pdf(name))) return bytes;
+    const create::InputKind kind = create::classify_input_file(name, *bytes);
+    if (kind == create::InputKind::Pdf || (kind == create::InputKind::Unknown && ends_in_pdf(name)))
+        return bytes;
     auto loaded = load_file_as_pdf(engine, name, bytes);
     if (!loaded) return std::unexpected(loaded.error());
     return std::move(loaded->second);
@@ -315,8 +318,8 @@ std::expected<cos::SharedBytes, EngineError> combine_documents(
 }
 
 std::expected<cos::SharedBytes, EngineError> create_source_document(
-    Engine& engine, const std::vector<std::pair<std::string, cos::Bytes>>& images) {
-    auto made = create_pdf_from_images(images);
+    Engine& engine, std::span<const create::ImageInput> images, bool fixed_dpi, double dpi) {
+    auto made = create::create_pdf_from_images(images, fixed_dpi, dpi);
     if (!made) return create_failed(made.error());
     return prepare_source_document(engine, *made);
 }
@@ -331,9 +334,9 @@ std::expected<cos::SharedBytes, EngineError> comment_summary_document(Engine& en
     }
     const std::string text = comment_summary_text(session->file_name, comments, order);
     const std::string title = fmt::format("Summary of Comments on {}", session->file_name);
-    auto made = text_to_pdf(title, text, kLetterWidth, kLetterHeight, kTextSize);
+    auto made = create::text_to_pdf(title, text, kLetterWidth, kLetterHeight, kTextSize);
     if (!made) return create_failed(made.error());
-    return prepare_source_document(engine, *made);
+    return prepare_source_document(engine, made->first);
 }
 
 std::vector<std::pair<std::uint64_t, std::string>> outline_entries(Engine& engine, DocumentId id) {

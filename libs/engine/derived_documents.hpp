@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "create/images_to_pdf.hpp"
+#include "create/input_kind.hpp"
 #include "engine/clock.hpp"
 #include "engine/comment_summary.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
-#include "engine/input_kind.hpp"
 #include "organize/derived_document.hpp"
 #include "organize/field_names.hpp"
 
@@ -47,7 +48,7 @@ std::expected<std::vector<SplitPart>, EngineError> split_by_size(Engine& engine,
 std::expected<cos::SharedBytes, EngineError> extract_pages_as_document(
     Engine& engine, DocumentId id, const std::vector<std::uint64_t>& pages);
 
-std::expected<std::pair<InputKind, cos::SharedBytes>, EngineError> load_file_as_pdf(
+std::expected<std::pair<create::InputKind, cos::SharedBytes>, EngineError> load_file_as_pdf(
     Engine& engine, std::string_view name, const cos::SharedBytes& bytes);
 std::expected<cos::SharedBytes, EngineError> load_combine_input(Engine& engine,
                                                                 std::string_view name,
@@ -65,8 +66,10 @@ std::expected<cos::SharedBytes, EngineError> combine_documents(
     const std::vector<std::uint64_t>& source_ids,
     const std::vector<std::optional<std::string>>& passwords);
 
+// One page per image; `fixed_dpi` takes every image at `dpi`, else each at
+// its own resolution.
 std::expected<cos::SharedBytes, EngineError> create_source_document(
-    Engine& engine, const std::vector<std::pair<std::string, cos::Bytes>>& images);
+    Engine& engine, std::span<const create::ImageInput> images, bool fixed_dpi, double dpi);
 
 std::expected<cos::SharedBytes, EngineError> comment_summary_document(Engine& engine, DocumentId id,
                                                                       CommentSummaryOrder order);

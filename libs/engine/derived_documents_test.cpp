@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "cos/open.hpp"
+#include "cos/page_tree.hpp"
 #include "cos/testing/save_oracle.hpp"
+#include "create/image_export.hpp"
 #include "engine/save_session.hpp"
 #include "engine/testing/session_files.hpp"
 #include "engine/testing/session_fixtures.hpp"
@@ -222,8 +224,20 @@ TEST(LoadFileAsPdf, KindsOfInput) {
     const cos::SharedBytes pdf = shared(testing::text_pages(1));
     auto loaded = load_file_as_pdf(engine, "a.pdf", pdf);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->first, InputKind::Pdf);
+    EXPECT_EQ(loaded->first, create::InputKind::Pdf);
     EXPECT_EQ(loaded->second, pdf);  // the same bytes, not rewritten
+
+    const cos::Bytes pixels(4 * 30 * 20, 200);
+    const cos::SharedBytes png = cos::share_bytes(create::write_rgba_png(30, 20, pixels).value());
+    auto picture = load_file_as_pdf(engine, "photo.png", png);
+    ASSERT_TRUE(picture) << picture.error().message();
+    EXPECT_EQ(picture->first, create::InputKind::Image);
+    EXPECT_EQ(organize::count_pages(reopened(picture->second)).value(), 1u);
+    auto text = load_file_as_pdf(engine, "notes.txt", shared(std::string("hello")));
+    ASSERT_TRUE(text) << text.error().message();
+    EXPECT_EQ(text->first, create::InputKind::Text);
+    EXPECT_EQ(organize::count_pages(reopened(text->second)).value(), 1u);
+
     struct Case {
         std::string name;
         std::string bytes;
@@ -233,20 +247,33 @@ TEST(LoadFileAsPdf, KindsOfInput) {
         {"notes.xyz", "hello",
          "couldn't use notes.xyz: this file type can't be converted; use a PDF, an image or a "
          ".txt file"},
-        {"photo.png", "\x89PNG\r\n\x1a\n....", "making PDFs from pictures is not available yet"},
-        {"notes.txt", "hello", "making PDFs from text is not available yet"},
+        {"notes.txt", "line 1\nline 2 \xCE\xA9",
+         "the standard fonts can't draw \"\u03A9\" (U+03A9) in the text (line 2); only Western "
+         "European characters can be written there for now"},
     };
     for (const Case& c : cases) {
         auto refused = load_file_as_pdf(engine, c.name, shared(c.bytes));
         ASSERT_FALSE(refused) << c.name;
         EXPECT_EQ(refused.error().message(), c.message);
     }
+    auto damaged =
+        load_file_as_pdf(engine, "photo.png", shared(std::string("\x89PNG\r\n\x1a\n....")));
+    ASSERT_FALSE(damaged);
+    EXPECT_TRUE(damaged.error().message().starts_with("photo.png: ")) << damaged.error().message();
     const cos::SharedBytes unknown = shared(std::string("not a pdf at all"));
     EXPECT_EQ(load_combine_input(engine, "SCAN.PDF", unknown).value(), unknown);
     EXPECT_EQ(load_combine_input(engine, "a.pdf", pdf).value(), pdf);
     EXPECT_FALSE(load_combine_input(engine, "scan.doc", unknown));
-    EXPECT_EQ(create_source_document(engine, {{"a.png", cos::Bytes{}}}).error().message(),
-              "making PDFs from pictures is not available yet");
+    const create::ImageInput empty{"a.png", {}};
+    EXPECT_EQ(create_source_document(engine, std::span(&empty, 1), false, 72).error().message(),
+              "a.png: use a PNG, JPEG, JPEG 2000, TIFF, GIF or BMP image");
+    const create::ImageInput scan{"scan.png", *png};
+    auto made = create_source_document(engine, std::span(&scan, 1), true, 36);
+    ASSERT_TRUE(made) << made.error().message();
+    const cos::Document made_document = reopened(*made);
+    const std::vector<cos::PageEntry> pages = cos::collect_pages(made_document);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(cos::page_display_size(pages[0].dict, made_document), std::pair(60.0, 40.0));
 }
 
 // One page with a text field named `field`.
@@ -277,11 +304,12 @@ TEST(OpenCombineSources, RenamesPerInputAndNothingForInputsThatDoNotOpen) {
     EXPECT_TRUE(renames[3].empty());
 }
 
-TEST(CommentSummaryDocument, RefusesUntilTextPagesCanBeMade) {
+TEST(CommentSummaryDocument, TextPagesOrNoDocument) {
     Engine engine;
     const DocumentId id = open_in(engine, shared(testing::text_pages(1)));
-    EXPECT_EQ(comment_summary_document(engine, id, CommentSummaryOrder::Page).error().message(),
-              "making PDFs from text is not available yet");
+    auto summary = comment_summary_document(engine, id, CommentSummaryOrder::Page);
+    ASSERT_TRUE(summary) << summary.error().message();
+    EXPECT_GE(organize::count_pages(reopened(*summary)).value(), 1u);
     EXPECT_EQ(comment_summary_document(engine, 99, CommentSummaryOrder::Page).error().message(),
               "no such document");
 }

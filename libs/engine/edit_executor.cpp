@@ -11,6 +11,7 @@
 #include "base/overloaded.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/protection.hpp"
+#include "create/images_to_pdf.hpp"
 #include "edit/flatten.hpp"
 #include "edit/header_footer.hpp"
 #include "edit/live_paragraph_edit.hpp"
@@ -19,7 +20,6 @@
 #include "edit/page_layers.hpp"
 #include "edit/stamp.hpp"
 #include "edit/watermarks.hpp"
-#include "engine/adapters/create.hpp"
 #include "engine/added_item_edit.hpp"
 #include "engine/comment_edits.hpp"
 #include "engine/data_file.hpp"
@@ -225,8 +225,8 @@ std::uint32_t image_size_entry(const cos::Document& document, cos::Reference ima
 }
 
 Result set_field_image(cos::Document& document, const edits::SetFieldImage& edit) {
-    auto image = image_file_to_pdf(document, edit.name, *edit.image);
-    if (!image) return std::unexpected(EngineError::other(edit.name, image.error()));
+    auto image = create::import_image_xobject(document, edit.name, *edit.image);
+    if (!image) return std::unexpected(EngineError::other(image.error().file, image.error().text));
     if (xfa::xfa_form_flags(document).has_value() && forms::field_named(document, edit.name)) {
         return fail(Kind::Failed, "pictures in XFA form data are not available yet");
     }

@@ -293,7 +293,7 @@ TEST(EditExecutor, AddImagePastTheLastPageIsRefusedFirst) {
         execute_edit(document, edits::AddImage{std::nullopt, "a.png", bytes, 1}, context);
     ASSERT_FALSE(on_page);
     EXPECT_EQ(on_page.error().kind(), EngineError::Kind::Other);
-    EXPECT_EQ(on_page.error().message(), "a.png: reading pictures is not available yet");
+    EXPECT_EQ(on_page.error().message(), "a.png: use a PNG, JPEG, JPEG 2000, TIFF, GIF or BMP image");
 }
 
 TEST(EditExecutor, RemovesEveryRedactionMarkOrRefusesWithoutOne) {

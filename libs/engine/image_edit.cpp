@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "base/overloaded.hpp"
+#include "create/images_to_pdf.hpp"
 #include "edit/image_group.hpp"
 #include "edit/image_operations.hpp"
-#include "engine/adapters/create.hpp"
 
 namespace ts::engine {
 namespace {
@@ -64,9 +64,9 @@ std::expected<void, EngineError> apply_image_operation(cos::Document& document,
                     return fail(Kind::Edit,
                                 "grouped Form artwork cannot be replaced with a bitmap");
                 static const cos::Bytes kNothing;
-                auto picture = image_file_to_pdf(document, replace.name,
-                                                 replace.bytes ? *replace.bytes : kNothing);
-                if (!picture) return fail(Kind::Other, picture.error());
+                auto picture = create::import_image_xobject(
+                    document, replace.name, replace.bytes ? *replace.bytes : kNothing);
+                if (!picture) return fail(Kind::Other, picture.error().display());
                 return edit::ImageReplacement{picture->reference};
             },
             [&](const edits::ImageDelete&) -> std::expected<edit::ImageOperation, EngineError> {

@@ -105,8 +105,9 @@ std::optional<std::uint64_t> image_at_point(const Session& session, std::uint64_
     return std::nullopt;
 }
 
-std::expected<ExportedImage, std::string> page_image_data(const Session& session,
-                                                          std::uint64_t page, std::uint64_t image) {
+std::expected<create::ImageFile, std::string> page_image_data(const Session& session,
+                                                              std::uint64_t page,
+                                                              std::uint64_t image) {
     if (!session.document) return std::unexpected("the document can't be read");
     const std::vector<edit::ImagePlacement> placements = placements_of(session, page);
     if (image >= placements.size())
@@ -120,7 +121,7 @@ std::expected<ExportedImage, std::string> page_image_data(const Session& session
         if (!found) return std::unexpected("this artwork holds no picture");
         picture = *found;
     }
-    return export_image_xobject(*session.document, picture);
+    return create::export_image_xobject(*session.document, picture.number);
 }
 
 std::expected<ClipboardImage, std::string> decode_clipboard_picture(
@@ -164,7 +165,7 @@ std::optional<PagePicture> PagePictures::next() {
     while (at_ < placements_.size()) {
         const edit::ImagePlacement& p = placements_[at_++];
         if (!p.object) continue;
-        auto exported = export_image_xobject(document_, *p.object);
+        auto exported = create::export_image_xobject(document_, p.object->number);
         if (!exported || !exported->bytes || exported->bytes->empty()) continue;
         const cos::Rect& b = p.bounds;
         const std::optional<DisplayRect> shown =

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "create/image_export.hpp"
 #include "edit/page_images.hpp"
-#include "engine/adapters/export.hpp"
 #include "engine/engine.hpp"
 #include "engine/page_display.hpp"
 
@@ -45,8 +45,9 @@ std::optional<std::uint64_t> image_at_point(const Session& session, std::uint64_
 std::optional<cos::Reference> largest_form_picture(const cos::Document& document,
                                                    cos::Reference form);
 
-std::expected<ExportedImage, std::string> page_image_data(const Session& session,
-                                                          std::uint64_t page, std::uint64_t image);
+std::expected<create::ImageFile, std::string> page_image_data(const Session& session,
+                                                              std::uint64_t page,
+                                                              std::uint64_t image);
 
 std::expected<ClipboardImage, std::string> image_for_clipboard(const Session& session,
                                                                std::uint64_t page,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 extern "C" {
 #include <mupdf/fitz.h>
 }
@@ -144,7 +146,7 @@ TEST(DecodeClipboardPicture, LimitsAndPixels) {
     EXPECT_FALSE(decode_clipboard_picture(cut));
 }
 
-TEST(PagePicturesForExport, NothingWithoutExportablePictures) {
+TEST(PagePicturesForExport, ImagesButNeverForms) {
     const Session session =
         open_test_session(image_page_pdf({"/Im1 Do /F Do"}, "/Im1 5 0 R /F 6 0 R",
                                          {red_image(), form_body("/BBox [0 0 1 1]", "")}),
@@ -152,7 +154,12 @@ TEST(PagePicturesForExport, NothingWithoutExportablePictures) {
     const PageGeometry page{0, 0, 200, 200, 200, 200, 0};
     PagePictures pictures = page_pictures_for_export(
         edit::find_page_images(*session.document, 0).value(), *session.document, page, 1);
-    // Form artwork is never a picture; pictures wait for the image exporter.
+    // The image is exported as a PNG; form artwork is never a picture.
+    const std::optional<PagePicture> image = pictures.next();
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->extension, "png");
+    ASSERT_TRUE(image->bytes);
+    EXPECT_EQ(std::string(image->bytes->begin(), image->bytes->begin() + 4), "\x89PNG");
     EXPECT_FALSE(pictures.next());
     PagePictures none = page_pictures_for_export({}, *session.document, page, 1);
     EXPECT_FALSE(none.next());

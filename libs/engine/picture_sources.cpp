@@ -6,7 +6,7 @@
 
 #include "base/white_space.hpp"
 #include "cos/open.hpp"
-#include "engine/adapters/create.hpp"
+#include "create/images_to_pdf.hpp"
 #include "engine/adapters/xfa.hpp"
 #include "engine/open_session.hpp"
 #include "engine/source_documents.hpp"
@@ -46,8 +46,8 @@ std::expected<PlacedPicture, EngineError> picture_file_as_xobject(cos::Document&
         return PlacedPicture{page->reference.number, page->reference.generation, page->width,
                              page->height, true};
     }
-    auto image = image_file_to_pdf(document, source.name, *source.bytes);
-    if (!image) return std::unexpected(EngineError::other(source.name, image.error()));
+    auto image = create::import_image_xobject(document, source.name, *source.bytes);
+    if (!image) return std::unexpected(EngineError::other(image.error().file, image.error().text));
     return PlacedPicture{image->reference.number, image->reference.generation, image->width,
                          image->height, false};
 }

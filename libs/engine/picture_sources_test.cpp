@@ -29,7 +29,8 @@ TEST(PictureSources, PdfHeaderWithinTheFirst1024Bytes) {
     auto junk_first =
         picture_file_as_xobject(document, {"late.pdf", shared(std::string(1100, 'j') + pdf), 0});
     ASSERT_FALSE(junk_first);
-    EXPECT_EQ(junk_first.error().message(), "late.pdf: reading pictures is not available yet");
+    EXPECT_EQ(junk_first.error().message(),
+              "late.pdf: use a PNG, JPEG, JPEG 2000, TIFF, GIF or BMP image");
     auto early =
         picture_file_as_xobject(document, {"early.pdf", shared(std::string(200, 'j') + pdf), 0});
     ASSERT_TRUE(early) << early.error().message();

@@ -160,8 +160,9 @@ std::expected<std::vector<edit::PageObject>, std::string> page_objects(const Ses
     return std::move(*objects);
 }
 
-std::expected<ExportedImage, std::string> save_image_as(const Session& session, std::uint64_t page,
-                                                        std::uint64_t image) {
+std::expected<create::ImageFile, std::string> save_image_as(const Session& session,
+                                                            std::uint64_t page,
+                                                            std::uint64_t image) {
     if (!session.document) return std::unexpected(std::string(kUnreadableDocument));
     if (auto allowed = check_copy_permission(session); !allowed) {
         return std::unexpected(allowed.error().message());
@@ -177,7 +178,7 @@ std::expected<ExportedImage, std::string> save_image_as(const Session& session, 
             "images");
     }
     if (!placement.object) return std::unexpected("the image has no object");
-    return export_image_xobject(*session.document, *placement.object);
+    return create::export_image_xobject(*session.document, placement.object->number);
 }
 
 std::string document_title(const Session& session) {

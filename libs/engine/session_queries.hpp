@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "create/image_export.hpp"
 #include "edit/page_images.hpp"
 #include "edit/page_objects.hpp"
 #include "edit/text_regions.hpp"
-#include "engine/adapters/export.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
@@ -64,8 +64,9 @@ std::expected<std::vector<edit::PageObject>, std::string> page_objects(const Ses
                                                                        std::uint64_t page);
 
 // One placed image as a file; `image` counts the page's placements from 0.
-std::expected<ExportedImage, std::string> save_image_as(const Session& session, std::uint64_t page,
-                                                        std::uint64_t image);
+std::expected<create::ImageFile, std::string> save_image_as(const Session& session,
+                                                            std::uint64_t page,
+                                                            std::uint64_t image);
 
 // The document's Title when its viewer preferences ask for it and it is a
 // real title, else the file name.

@@ -259,6 +259,9 @@ std::optional<Bytes> whole_buffer_zlib_stream(ByteSpan input, int level) {
         libdeflate_zlib_compress(compressor, input.data(), input.size(), out.data(), out.size());
     if (written == 0) return std::nullopt;
     out.resize(written);
+    // The bound is about the input's size; a stream kept in a document
+    // should not hold that much memory for a few bytes of output.
+    out.shrink_to_fit();
     return out;
 }
 
@@ -302,6 +305,7 @@ Bytes flate_encode(ByteSpan input, int level) {
         if (ret == Z_STREAM_END) break;
     }
     out.resize(out_len);
+    out.shrink_to_fit();
     return out;
 }
 

@@ -23,7 +23,7 @@ struct Compressor {
 };
 
 bool run_encoder(Compressor& c, std::span<const std::uint8_t> samples, int channels,
-                 std::uint32_t width, std::uint32_t height, int quality) {
+                 std::uint32_t width, std::uint32_t height, int quality, JpegDensity density) {
     c.info.err = jpeg_std_error(&c.errors.manager);
     c.errors.manager.error_exit = jpeg_jump_out;
     c.errors.manager.output_message = jpeg_stay_quiet;
@@ -37,6 +37,9 @@ bool run_encoder(Compressor& c, std::span<const std::uint8_t> samples, int chann
     c.info.in_color_space = channels == 1 ? JCS_GRAYSCALE : channels == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&c.info);
     jpeg_set_quality(&c.info, quality, TRUE);
+    c.info.density_unit = density.units;
+    c.info.X_density = density.x;
+    c.info.Y_density = density.y;
     for (int i = 0; i < c.info.num_components; ++i) {
         c.info.comp_info[i].h_samp_factor = 1;
         c.info.comp_info[i].v_samp_factor = 1;
@@ -56,14 +59,15 @@ bool run_encoder(Compressor& c, std::span<const std::uint8_t> samples, int chann
 
 std::optional<Bytes> encode_jpeg_samples(std::span<const std::uint8_t> samples,
                                          std::uint64_t components, std::uint32_t width,
-                                         std::uint32_t height, int quality) {
+                                         std::uint32_t height, int quality, JpegDensity density) {
     const int channels = components == 1 || components == 4 ? static_cast<int>(components) : 3;
     if (width == 0 || height == 0 || width > kMaxJpegSide || height > kMaxJpegSide) {
         return std::nullopt;
     }
     if (samples.size() < std::uint64_t{width} * height * channels) return std::nullopt;
     Compressor compressor;
-    if (!run_encoder(compressor, samples, channels, width, height, quality)) return std::nullopt;
+    if (!run_encoder(compressor, samples, channels, width, height, quality, density))
+        return std::nullopt;
     return Bytes(compressor.buffer, compressor.buffer + compressor.size);
 }
 

@@ -77,10 +77,11 @@ TEST_F(Attachments, OpeningMakesAnUnsavedTabNamedAfterTheAttachment) {
                             std::filesystem::directory_iterator()),
               1);
 
+    // A text attachment opens made into a PDF named after it.
     open_attachment(app, document, index_of("notes.txt"), true);
-    ASSERT_TRUE(app.notice.notice);
-    EXPECT_EQ(app.notice.notice->rfind("Couldn't open notes.txt: ", 0), 0u) << *app.notice.notice;
-    EXPECT_EQ(app.documents.tabs.size(), 2u);
+    EXPECT_FALSE(app.notice.notice) << *app.notice.notice;
+    ASSERT_EQ(app.documents.tabs.size(), 3u);
+    EXPECT_EQ(tab_session(app, 2)->file_name, "notes.pdf");
 }
 
 TEST_F(Attachments, UnknownDocumentsAndIndicesDoNothing) {

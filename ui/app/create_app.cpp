@@ -9,6 +9,8 @@
 #include "ui/app/settings_record.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/comments/measure_units.hpp"
+#include "ui/dialogs/create_images_dialog.hpp"
+#include "ui/files/new_documents.hpp"
 #include "ui/portable/portable.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/kv_store.hpp"
@@ -62,8 +64,10 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
     }
 
     if (request.create_images) {
-        if (auto message = convert_launch_inputs(*app, request.files))
-            set_notice_text(app->notice, *message);
+        if (auto images = convert_launch_inputs(request.files))
+            open_create_images_dialog(*app, std::move(*images));
+        else
+            set_notice_text(app->notice, std::move(images.error()));
         defer_startup_opening(*app, {}, request.launch_options, false);
     } else {
         defer_startup_opening(*app, request.files, request.launch_options, true);

@@ -22,7 +22,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
 #include "ui/recovery/recovery_app.hpp"
-#include "ui/standins/files.hpp"
+#include "ui/files/new_documents.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -157,7 +157,7 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
         }
         notice(app, "Couldn't open {name}: {e}", name, pdf_error_text(error));
     } else if (auto* convert = std::get_if<open_message::Convert>(&message.payload)) {
-        const auto converted = open_file_converting_to_pdf(app, name, convert->bytes);
+        const auto converted = open_file_converting_to_pdf(app, app.documents.engine, name, convert->bytes);
         if (!converted) {
             notice(app, "Couldn't open {name}: {e}", name, converted.error());
         } else if (*converted && pending.after_command) {

@@ -157,11 +157,9 @@ TEST(OpeningFiles, RefusedInputsEndInOneNotice) {
     const std::vector<Case> cases = {
         {(dir / "missing.pdf").string(), "Couldn't read missing.pdf: "},
         {text, "Couldn't open notes.pdf: the file is not a readable PDF"},
-        // Pictures and text files are told apart and meant for conversion.
+        // A damaged picture is converted and refused by its reader.
         {testing::write_file(dir / "photo.png", "\x89PNG\r\n\x1A\n rest"),
-         "Couldn't open photo.png: images and text files can't be converted to PDF"},
-        {testing::write_file(dir / "notes.txt", "just some words\n"),
-         "Couldn't open notes.txt: images and text files can't be converted to PDF"},
+         "Couldn't open photo.png: photo.png: "},
         {huge, "Couldn't read huge.pdf: "},
         {fifo, "Couldn't read pipe.pdf: "},
         {dir.string(), "Couldn't read "},

@@ -6,6 +6,7 @@
 #include "ui/editing/closing.hpp"
 #include "ui/editing/saving.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/files/new_documents.hpp"
 #include "ui/files/office_export.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/home/pinning.hpp"
@@ -24,6 +25,13 @@ bool open_dialog(App& app, Dialog kind, std::uint8_t payload = 0) {
 template <auto Operation>
 bool call(App& app, const TargetPages&) {
     Operation(app);
+    return true;
+}
+
+// A new document made with the engine, its failures in the notice.
+template <auto Operation>
+bool made_with_records(App& app, const TargetPages&) {
+    Operation(app, app.documents.engine, app.notice);
     return true;
 }
 
@@ -90,11 +98,11 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"file.open_recent", open_recent},
     {"file.clear_recent", clear_recent},
     {"file.pin_folder", call<pick_folder_to_pin>},
-    {"create.blank", call<create_blank_pdf>},
+    {"create.blank", made_with_records<create_blank_pdf>},
     {"create.multiple", pick_files<5>},
     {"create.multiple_separate", pick_files<6>},
     {"create.images", call<pick_images_for_new_pdf>},
-    {"create.clipboard", call<create_pdf_from_clipboard>},
+    {"create.clipboard", made_with_records<create_pdf_from_clipboard>},
     {"page.combine", combine},
     {"file.save", save<false>},
     {"file.save_as", save<true>},

@@ -26,6 +26,7 @@
 #include "ui/files/extract_pages.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/files/new_documents.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/files/rotate_pages.hpp"
 #include "ui/files/split_files.hpp"
@@ -238,7 +239,8 @@ void images_outcome(App& app, bool confirmed, DialogKind shown) {
     if (confirmed) {
         std::optional<std::vector<ChosenFile>> files = take(dialog.image_files);
         if (!files) return;
-        run_create_pdf_from_images(app, std::move(*files), images_fixed_dpi(dialog));
+        run_create_pdf_from_images(app, app.documents.engine, app.notice, std::move(*files),
+                                   images_fixed_dpi(dialog));
         return;
     }
     // A cancelled dialog forgets its images.

@@ -166,8 +166,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          nothing,
          [](DialogOutcome& o) { o.summarize_confirmed = o.close_requested = true; },
          {},
-         // The summary's text pages wait for PDFs made from text.
-         "Couldn't summarize comments: making PDFs from text is not available yet",
+         "Created a comment summary",
          true},
         {"9 optimizer",
          {Dialog::Optimize, 0},
@@ -377,10 +376,11 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"30 images",
          {Dialog::CreateImages, 0},
+         // An empty list of images makes nothing and says nothing.
          [](App& app) { app.dialogs.tool_dialogs.images_to_pdf.image_files.emplace(); },
          [](DialogOutcome& o) { o.create_images_confirmed = o.close_requested = true; },
          {},
-         stand_in("Creating a PDF from images"),
+         {},
          true},
         {"31 recognize text",
          {Dialog::RecognizeText, 0},

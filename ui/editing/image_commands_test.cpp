@@ -152,12 +152,13 @@ TEST_F(ImageCommands, AStaleSelectionRefusesWithTheNotice) {
 
 TEST_F(ImageCommands, ACutWhoseCopyFailsKeepsTheImage) {
     open(one_image_file());
+    clipboard->refusal = ClipboardError{ClipboardFailure::Occupied, {}};
     const std::uint64_t edits = session().edit_count;
     cut_image(app, 0, 0);
     EXPECT_EQ(notice().rfind("Couldn't copy the image: ", 0), 0u) << notice();
     EXPECT_EQ(images().size(), 1u);
     EXPECT_EQ(session().edit_count, edits);
-    EXPECT_EQ(clipboard->calls, 0);
+    EXPECT_EQ(clipboard->calls, 1);
 }
 
 TEST_F(ImageCommands, CopyingRefusedByTheDocumentsPermissions) {

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "base/utf8.hpp"
+#include "create/text_decode.hpp"
 #include "edit/page_fonts.hpp"
-#include "engine/adapters/create.hpp"
 #include "redact/text_search.hpp"
 #include "ui/app/app.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -72,7 +72,7 @@ void load_font(App& app, std::uint64_t page, ReadFile file) {
 
 void load_word_list(App& app, const ReadFile& file) {
     if (too_large_word_list(app.notice, file.name, file.bytes.size())) return;
-    const std::string text = engine::decode_text_file(file.bytes);
+    const std::string text = create::decode_text_file(file.bytes);
     std::string joined;
     for (const std::string& word : redact::parse_search_terms(text)) {
         if (!joined.empty()) joined += '\n';

@@ -38,7 +38,7 @@ std::optional<std::string> convert_one(engine::Engine& engine, Input input,
     auto bytes = std::make_shared<const cos::Bytes>(std::move(*input.bytes));
     auto pdf = engine::load_file_as_pdf(engine, input.name, bytes);
     if (!pdf) return pdf.error().message();
-    if (pdf->first == engine::InputKind::Pdf) return std::string(tr("already a PDF"));
+    if (pdf->first == create::InputKind::Pdf) return std::string(tr("already a PDF"));
     const std::string base = base_for(input.name);
     if (!folder) {
         if (!first_unused_candidate(base, used)) return std::string(tr("no unused output name"));

@@ -229,6 +229,7 @@ TEST(DataMerge, TwoFilledFormsMakeAHeaderAndTwoRows) {
 TEST(CommentSummary, AFailedSummaryLeavesTheTabsAndSaysWhy) {
     Exchange x;
     x.open_form("minutes.pdf");
+    x.app.documents.tabs[0].document_id = 999;  // its session is gone
     create_comment_summary(x.app);
     ASSERT_EQ(x.app.documents.tabs.size(), 1u);
     EXPECT_TRUE(x.notice().starts_with("Couldn't summarize comments: ")) << x.notice();

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "base/thread_name.hpp"
+#include "create/input_kind.hpp"
 #include "engine/clock.hpp"
 #include "engine/file_spec.hpp"
-#include "engine/input_kind.hpp"
 #include "engine/local_path.hpp"
 #include "ui/open_worker/opening.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -61,9 +61,9 @@ OpenMessage answer_job(const OpenHooks& hooks, const OpenJob& job) {
         bytes = std::get<open_source::Bytes>(job.source).bytes;
     }
     // The content and the name decide, never where the bytes came from.
-    const engine::InputKind kind =
-        bytes ? engine::classify_input_file(job.name, *bytes) : engine::InputKind::Unknown;
-    if (kind == engine::InputKind::Image || kind == engine::InputKind::Text)
+    const create::InputKind kind =
+        bytes ? create::classify_input_file(job.name, *bytes) : create::InputKind::Unknown;
+    if (kind == create::InputKind::Image || kind == create::InputKind::Text)
         return {open_message::Convert{std::move(bytes)}, job.id};
     OpenOutcome outcome = run_open_job(hooks, job, bytes);
     return {open_message::Opened{std::move(bytes), std::move(outcome)}, job.id};

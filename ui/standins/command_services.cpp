@@ -7,11 +7,6 @@
 
 namespace ts::ui {
 
-void create_blank_pdf(App& app) { not_built(app.notice, "New blank PDF"); }
-void pick_images_for_new_pdf(App& app) { not_built(app.notice, "Creating PDFs from images"); }
-void create_pdf_from_clipboard(App& app) {
-    not_built(app.notice, "Creating PDFs from the clipboard");
-}
 void start_reduce_file_size(App& app) { not_built(app.notice, "Reducing the file size"); }
 void open_print_dialog(App& app) { not_built(app.notice, "Printing"); }
 

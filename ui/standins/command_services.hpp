@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the services the command handlers call until their features
-// land: creation and optimizing (Files and Home page), printing, the update
-// check and the tool commands. Each leaves the App as it was or says so in
+// land: optimizing (Files and Home page), printing, the update check and the
+// tool commands. Each leaves the App as it was or says so in
 // the notice; none leaves the window modal.
 #include <cstdint>
 #include <optional>
@@ -13,9 +13,6 @@ namespace ts::ui {
 
 struct App;
 
-void create_blank_pdf(App& app);
-void pick_images_for_new_pdf(App& app);
-void create_pdf_from_clipboard(App& app);
 void start_reduce_file_size(App& app);
 void open_print_dialog(App& app);
 

@@ -19,8 +19,5 @@ std::uint64_t mark_search_results_for_redaction(App& app) {
     not_built(app.notice, "Marking search results for redaction");
     return 0;
 }
-void run_create_pdf_from_images(App& app, std::vector<ChosenFile>, std::optional<double>) {
-    not_built(app.notice, "Creating a PDF from images");
-}
 
 }  // namespace ts::ui

@@ -25,6 +25,4 @@ void run_compare(App& app);
 void mark_pages_for_redaction(App& app);
 // The number of matches marked.
 std::uint64_t mark_search_results_for_redaction(App& app);
-void run_create_pdf_from_images(App& app, std::vector<ChosenFile> files,
-                                std::optional<double> fixed_dpi);
 }  // namespace ts::ui

@@ -14,12 +14,6 @@ void not_yet(std::string_view what, std::size_t count) {
 
 }  // namespace
 
-std::expected<bool, std::string> open_file_converting_to_pdf(App&, const std::string&,
-                                                             const cos::SharedBytes&) {
-    return std::unexpected(
-        std::string("images and text files can't be converted to PDF in this version"));
-}
-
 void add_combine_files(App&, std::vector<CombineFileEntry> entries) {
     not_yet("the Combine files tool", entries.size());
 }

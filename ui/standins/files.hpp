@@ -1,8 +1,8 @@
 #pragma once
 // Stand-ins for the file actions that later features finish: the Combine
 // files tool and text recognition of files, the text-edit session's use of
-// a loaded font, converting opened files to new PDFs. Each takes what it is
-// given and says in the log that nothing is made of it yet.
+// a loaded font. Each takes what it is given and says in the log that
+// nothing is made of it yet.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -17,12 +17,6 @@
 namespace ts::ui {
 
 struct App;
-
-// An image or text file turned into a new unsaved PDF in a tab of its own:
-// true when opened, false when the bytes are neither, or the error text.
-// No conversion is built yet: every such file gets the error.
-std::expected<bool, std::string> open_file_converting_to_pdf(App& app, const std::string& name,
-                                                             const cos::SharedBytes& bytes);
 
 // A new entry of the Combine files tool.
 struct CombineFileEntry {

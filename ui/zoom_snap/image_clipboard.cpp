@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
+#include "create/image_export.hpp"
 #include "ui/chrome/reveal.hpp"
 #include "ui/process/child_program.hpp"
-#include "ui/zoom_snap/png_encode.hpp"
 
 namespace ts::ui {
 
@@ -28,7 +28,9 @@ class ProgramClipboard final : public ImageClipboard {
   public:
     std::expected<void, ClipboardError> put_image(std::uint32_t width, std::uint32_t height,
                                                   std::span<const render::Rgba> pixels) override {
-        const auto png = encode_png(width, height, pixels);
+        const auto png = create::write_rgba_png(
+            width, height,
+            {reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size() * 4});
         if (!png) return std::unexpected(ClipboardError{ClipboardFailure::ConversionFailed, {}});
         return run("image/png", *png);
     }

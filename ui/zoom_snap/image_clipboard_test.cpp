@@ -9,7 +9,6 @@
 #include <iterator>
 
 #include "ui/testing/test_folder.hpp"
-#include "ui/zoom_snap/png_encode.hpp"
 
 namespace ts::ui {
 namespace {
@@ -46,19 +45,6 @@ std::vector<render::Rgba> decode(const std::vector<std::uint8_t>& png, std::uint
     w = image.width;
     h = image.height;
     return pixels;
-}
-
-TEST(PngEncode, RoundTripsAndRefusesShortPixels) {
-    const std::vector<render::Rgba> pixels{{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0},
-                                           {1, 2, 3, 4},     {5, 6, 7, 8},     {9, 10, 11, 12}};
-    const auto png = encode_png(3, 2, pixels);
-    ASSERT_TRUE(png.has_value());
-    std::uint32_t w = 0, h = 0;
-    EXPECT_EQ(decode(*png, w, h), pixels);
-    EXPECT_EQ(w, 3u);
-    EXPECT_EQ(h, 2u);
-    EXPECT_FALSE(encode_png(3, 3, pixels).has_value());
-    EXPECT_FALSE(encode_png(0, 2, pixels).has_value());
 }
 
 // The environment of one test: a display, and a PATH of one folder that may

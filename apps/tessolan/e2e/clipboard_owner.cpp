@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "create/image_export.hpp"
 #include "ui/app/x11_clipboard.hpp"
-#include "ui/zoom_snap/png_encode.hpp"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
             p = {static_cast<std::uint8_t>(state >> 24), static_cast<std::uint8_t>(state >> 16),
                  static_cast<std::uint8_t>(state >> 8), 255};
         }
-        const auto png = ts::ui::encode_png(w, h, pixels);
+        const auto png = ts::create::write_rgba_png(
+            w, h, {reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size() * 4});
         if (!png) return 1;
         std::ofstream(args[3], std::ios::binary)
             .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));

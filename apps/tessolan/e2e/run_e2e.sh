@@ -3013,6 +3013,24 @@ check_watermark() {
     fail "the saved file still holds the watermark or its wrapper"
 }
 
+# An image and a text file named at start-up open as new PDFs named after
+# them; "New blank PDF" and "Create PDF from clipboard" (a PNG another
+# program put there) from the palette open new unsaved tabs.
+check_create() {
+  convert -size 300x200 gradient:red-blue "$work/scan.png" || fail "no scan.png"
+  printf 'Notes for the check\nsecond line\n' >"$work/notes.txt"
+  start_with "$work/scan.png" "$work/notes.txt"
+  wait_for_title "$app" "notes.pdf - Tessolan Local"
+  run_palette "New blank PDF"
+  wait_for_title "$app" "Untitled.pdf - Tessolan Local"
+  start_clipboard_owner png 240 160 "$work/offered.png"
+  run_palette "Create PDF from clipboard"
+  wait_for_title "$app" "Clipboard.pdf - Tessolan Local"
+  import -window root "$work/shot.png" || fail "no screenshot"
+  keep_shot create
+  stop_clipboard_owner
+}
+
 check_autotag() {
   mkdir -p "$work/docs"
   write_pdf "$work/docs/text.pdf" 600 800 \
@@ -4404,6 +4422,7 @@ case $check in
   image_clipboard) check_image_clipboard ;;
   image_menu) check_image_menu ;;
   vulkan) check_vulkan ;;
+  create) check_create ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

@@ -7,11 +7,6 @@
 
 namespace ts::engine {
 
-std::expected<ExportedImage, std::string> export_image_xobject(const cos::Document&,
-                                                               cos::Reference) {
-    return std::unexpected("exporting images is not available yet");
-}
-
 std::expected<cos::SharedBytes, EngineError> export_document(const Session&, std::uint8_t format) {
     constexpr std::array<std::string_view, 4> kNames = {"Word", "PowerPoint", "HTML", "RTF"};
     const std::string_view name = format < kNames.size() ? kNames[format] : "this format";

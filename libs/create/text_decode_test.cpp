@@ -1,10 +1,10 @@
-#include "engine/adapters/create.hpp"
+#include "create/text_decode.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace ts::engine {
+namespace ts::create {
 namespace {
 
 std::string decoded(std::string_view bytes) {
@@ -33,4 +33,4 @@ TEST(DecodeTextFile, TheMarkOrTheBytesDecide) {
 }
 
 }  // namespace
-}  // namespace ts::engine
+}  // namespace ts::create

@@ -1,19 +1,10 @@
-#include "engine/adapters/create.hpp"
+#include "create/text_decode.hpp"
+
+#include <string_view>
 
 #include "base/utf8.hpp"
 
-namespace ts::engine {
-
-std::expected<ImportedImage, std::string> image_file_to_pdf(cos::Document&, std::string_view,
-                                                            const cos::Bytes&) {
-    return std::unexpected("reading pictures is not available yet");
-}
-
-std::expected<cos::Document, CreateError> create_pdf_from_images(
-    const std::vector<std::pair<std::string, cos::Bytes>>&) {
-    return std::unexpected(
-        CreateError{std::nullopt, "making PDFs from pictures is not available yet"});
-}
+namespace ts::create {
 
 namespace {
 
@@ -98,14 +89,4 @@ std::string decode_text_file(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-std::expected<cos::Document, CreateError> text_file_to_pdf(std::string_view, std::string_view,
-                                                           double, double, double) {
-    return std::unexpected(CreateError{std::nullopt, "making PDFs from text is not available yet"});
-}
-
-std::expected<cos::Document, CreateError> text_to_pdf(std::string_view, std::string_view, double,
-                                                      double, double) {
-    return std::unexpected(CreateError{std::nullopt, "making PDFs from text is not available yet"});
-}
-
-}  // namespace ts::engine
+}  // namespace ts::create

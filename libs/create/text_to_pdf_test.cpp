@@ -1,0 +1,129 @@
+#include "create/text_to_pdf.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "create/testing/pdf_checks.hpp"
+
+namespace ts::create {
+namespace {
+
+std::vector<std::string> contents_of(const cos::Document& document) {
+    std::vector<std::string> contents;
+    for (const cos::PageEntry& page : cos::collect_pages(document))
+        contents.push_back(testing::page_content(document, page));
+    return contents;
+}
+
+// How many lines each page shows.
+std::vector<std::size_t> lines_per_page(const cos::Document& document) {
+    std::vector<std::size_t> counts;
+    for (const std::string& content : contents_of(document)) {
+        std::size_t lines = 0;
+        for (std::size_t at = content.find(" Tj T*"); at != std::string::npos;
+             at = content.find(" Tj T*", at + 1))
+            ++lines;
+        counts.push_back(lines);
+    }
+    return counts;
+}
+
+cos::Document laid_out(const std::string& text, double width = 612, double height = 792,
+                       double size = 11) {
+    auto document = build_text_pages("t", text, width, height, size);
+    EXPECT_TRUE(document) << document.error().display();
+    return document ? std::move(*document) : cos::Document{};
+}
+
+TEST(BuildTextPages, EmptyTextIsOnePageOfOneEmptyLine) {
+    const cos::Document document = laid_out("");
+    EXPECT_EQ(contents_of(document),
+              std::vector<std::string>{"BT /F1 11 Tf 13.750 TL 72 709.000 Td\n() Tj T*\nET\n"});
+    const cos::PageEntry page = cos::collect_pages(document)[0];
+    const cos::Dictionary& resources = *cos::dict_get(page.dict, "Resources")->as_dict();
+    const cos::Reference font =
+        *cos::dict_get(*cos::dict_get(resources, "Font")->as_dict(), "F1")->as_ref();
+    EXPECT_EQ(cos::testing::written(*cos::get_object(document, font.number)),
+              "<</Type /Font/Subtype /Type1/BaseFont /Helvetica/Encoding /WinAnsiEncoding>>");
+}
+
+TEST(BuildTextPages, PagesAndBreaks) {
+    std::string lines48;
+    for (int i = 0; i < 48; ++i) lines48 += (i ? "\n" : "") + std::to_string(i);
+    struct Case {
+        std::string text;
+        std::vector<std::size_t> lines;
+    };
+    const Case cases[] = {
+        {lines48, {47, 1}},    {"a\fb", {1, 1}}, {"\fa", {1, 1}},    {"a\f", {1, 1}},
+        {"a\f\fb", {1, 1, 1}}, {"a\n", {2}},     {"a\r\nb\rc", {3}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lines_per_page(laid_out(c.text)), c.lines) << c.text;
+}
+
+TEST(BuildTextPages, SizesTabsAndEscapes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double size;
+        std::string head;
+    };
+    const Case cases[] = {
+        {0, "BT /F1 11 Tf 13.750 TL"},   {-3, "BT /F1 11 Tf 13.750 TL"},
+        {nan, "BT /F1 11 Tf 13.750 TL"}, {2, "BT /F1 4 Tf 5.000 TL"},
+        {100, "BT /F1 72 Tf 90.000 TL"}, {10.5, "BT /F1 10.5 Tf 13.125 TL"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(contents_of(laid_out("x", 612, 792, c.size))[0].starts_with(c.head)) << c.size;
+    EXPECT_EQ(contents_of(laid_out("a\tb (c) \\d"))[0],
+              "BT /F1 11 Tf 13.750 TL 72 709.000 Td\n(a    b \\(c\\) \\\\d) Tj T*\nET\n");
+    // A page 100 points high still holds a line; 100 points wide wraps at 36.
+    EXPECT_EQ(lines_per_page(laid_out("a\nb", 612, 100)), (std::vector<std::size_t>{1, 1}));
+    EXPECT_EQ(lines_per_page(laid_out("mmm mmm", 100, 792)), (std::vector<std::size_t>{2}));
+}
+
+TEST(TextFileToPdf, RefusesWhatHelveticaCannotDraw) {
+    struct Case {
+        std::string text;
+        std::string refusal;  // empty: made
+    };
+    const Case cases[] = {
+        {"price \u20ac5", ""},
+        {"a\fb\tc\r\n", ""},
+        {"one\ntwo\nthree \u03a9",
+         "the standard fonts can't draw \"\u03a9\" (U+03A9) in the text (line 3); only Western "
+         "European characters can be written there for now"},
+        {"tab\vbad",
+         "the standard fonts can't draw \"\\u{b}\" (U+000B) in the text (line 1); only Western "
+         "European characters can be written there for now"},
+    };
+    for (const Case& c : cases) {
+        auto document = text_file_to_pdf("notes", c.text, 612, 792, 11);
+        EXPECT_EQ(document ? "" : document.error().display(), c.refusal) << c.text;
+    }
+}
+
+TEST(TextToPdf, CodePointsUnderANote) {
+    auto made = text_to_pdf("Report", "snow \u2603", 612, 792, 11);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->second, 1u);
+    EXPECT_EQ(contents_of(made->first)[0],
+              "BT /F1 11 Tf 13.750 TL 72 709.000 Td\n(Characters Helvetica can't draw are written "
+              "as [U+XXXX] code points.) Tj T*\n() Tj T*\n(snow [U+2603]) Tj T*\nET\n");
+    auto plain = text_to_pdf("Report", "caf\u00e9 \U0001F600\x01", 612, 792, 11);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->second, 2u);
+    // An independent reader finds the text and the title.
+    const cos::Bytes pdf = testing::saved(plain->first);
+    EXPECT_QPDF_ACCEPTS(pdf);
+    const std::string text = testing::tool_output("pdftotext -enc UTF-8", pdf, " -");
+    EXPECT_NE(text.find("caf\u00e9 [U+1F600][U+0001]"), std::string::npos) << text;
+    EXPECT_NE(testing::tool_output("pdfinfo", pdf).find("Title:           Report"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace ts::create
