@@ -136,7 +136,8 @@ void pick_images_for_new_pdf(App& app) {
     request.options.filters = {
         {std::string(tr("Images")),
          {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
-    start_file_dialog(app, std::move(request), false, read_images_for_new_pdf);
+    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
+                      read_images_for_new_pdf);
 }
 
 void run_create_pdf_from_images(App& app, engine::Engine& engine, NoticeState& notice,
