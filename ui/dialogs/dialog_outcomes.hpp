@@ -1,8 +1,7 @@
 #pragma once
-// The outcome step: right after the dialog window, the frame's record is
-// acted on in a fixed order (edits, jobs, saves, file choices, notices),
-// then the dialog closes or takes the kind it asked for, and what must run
-// after it closed (a command, a revision, later jobs) runs.
+// What the outcome step reads from the dialogs' records: the hidden
+// information to remove, the names a save or an export suggests and the
+// resolution of new pages from images.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,17 +11,6 @@
 #include "ui/dialogs/dialog_records.hpp"
 
 namespace ts::ui {
-
-struct App;
-
-// Only while a dialog is open; `close_test` is the modal window's own close
-// request (Escape, a click beside it).
-void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test);
-
-// "Save anyway" and "Save as…" of "Save over the changed file?": each takes
-// the pending save out of the App.
-void save_pending_anyway(App& app);
-void save_pending_elsewhere(App& app);
 
 // Remove hidden information: the ticked kinds found, in list order, and
 // the number of the ticked items.

@@ -14,13 +14,13 @@ namespace ts::ui {
 
 namespace {
 
-constexpr float kRowHeight = 32.0f;
+constexpr float kLayerRowHeight = 32.0f;
 
 void layer_row(const ThemePalette& palette, const inspect::LayerEntry& layer, std::size_t index,
                std::optional<LayerSlot>& request) {
     const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);
     ImGui::PushID(static_cast<int>(index));
-    const Response r = interact("layer-row", ImVec2(width, kRowHeight));
+    const Response r = interact("layer-row", ImVec2(width, kLayerRowHeight));
     ImGui::PopID();
     const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), r);
     ImDrawList* list = ImGui::GetWindowDrawList();
@@ -29,7 +29,7 @@ void layer_row(const ThemePalette& palette, const inspect::LayerEntry& layer, st
     const float y = r.rect.Min.y + anim.down;
     icon_image(ImRect(ImVec2(x + 4.0f, y + 7.0f), ImVec2(x + 22.0f, y + 25.0f)),
                layer.visible ? "eye" : "eye-off", 16.0f, palette.icon);
-    elide_text(list, ImVec2(x + 32.0f, y + kRowHeight / 2), layer.name, {13.0f},
+    elide_text(list, ImVec2(x + 32.0f, y + kLayerRowHeight / 2), layer.name, {13.0f},
                layer.visible ? palette.text_primary : palette.text_muted,
                std::max(0.0f, r.rect.GetWidth() - 40.0f));
     if (r.hovered) {

@@ -9,6 +9,7 @@
 
 #include "engine/engine.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
