@@ -28,6 +28,7 @@
 #include "ui/files/comment_summary.hpp"
 #include "ui/files/extract_pages.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/files/export_names.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/files/rotate_pages.hpp"

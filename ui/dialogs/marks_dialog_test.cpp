@@ -9,6 +9,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/dialogs/mark_checks.hpp"
+#include "ui/editing/undrawable_text.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 

@@ -17,7 +17,7 @@
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
-#include "ui/dialogs/mark_checks.hpp"
+#include "ui/editing/undrawable_text.hpp"
 #include "ui/editing/edit_copies.hpp"
 #include "ui/editing/edit_redraw.hpp"
 #include "ui/editing/text_box_commit.hpp"
