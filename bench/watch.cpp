@@ -10,6 +10,7 @@
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/watched_files.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/testing/test_folder.hpp"
 

@@ -13,13 +13,6 @@ Session* find_session(Engine& engine, DocumentId id) {
     return nullptr;
 }
 
-const Session* find_session(const Engine& engine, DocumentId id) {
-    for (const Session& session : engine.sessions) {
-        if (session.id == id) return &session;
-    }
-    return nullptr;
-}
-
 DocumentId add_session(Engine& engine, Session session) {
     engine.last_id += 1;
     session.id = engine.last_id;

@@ -109,7 +109,6 @@ struct Engine {
 
 // The first session with the id, or null.
 Session* find_session(Engine& engine, DocumentId id);
-const Session* find_session(const Engine& engine, DocumentId id);
 
 // Gives the session the next id and appends it.
 DocumentId add_session(Engine& engine, Session session);

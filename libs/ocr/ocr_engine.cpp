@@ -110,6 +110,21 @@ struct Picture {
     std::uint32_t channels = 1;
 };
 
+// A picture whose three channels agree at every pixel (a page rendered or
+// scanned in grey) goes to the runtime as one channel: given three, it
+// thresholds each and turns them to grey itself, with the same result and
+// nearly a fifth of a page's time.
+void keep_one_channel_when_grey(Picture& picture) {
+    if (picture.channels != 3) return;
+    std::vector<std::uint8_t>& s = picture.samples;
+    for (std::size_t i = 0; i < s.size(); i += 3) {
+        if (s[i] != s[i + 1] || s[i] != s[i + 2]) return;
+    }
+    for (std::size_t from = 0, to = 0; from < s.size(); from += 3, ++to) s[to] = s[from];
+    s.resize(s.size() / 3);
+    picture.channels = 1;
+}
+
 // A quarter turn clockwise.
 Picture turned_clockwise(const Picture& in) {
     Picture out{std::vector<std::uint8_t>(in.samples.size()), in.height, in.width, in.channels};
@@ -327,10 +342,13 @@ std::expected<OcrLines, OcrError> recognize_text(const OcrEngine& engine,
     if (width > kMaxPictureSide || height > kMaxPictureSide || area > kMaxPicturePixels) {
         return recognition_failed("the picture is too large to recognize");
     }
+    keep_one_channel_when_grey(picture);
     // The runtime's worker threads spin while they wait: on a busy machine,
     // or with several recognitions at once, a fixed team slows everything
-    // down many times over. A dynamic team takes only the idle processors.
-    omp_set_dynamic(1);
+    // down many times over. A dynamic team takes only the idle processors,
+    // but sizing it reads the system's load at every parallel step, a sixth
+    // of a page's time; a process held to one thread has no team to size.
+    omp_set_dynamic(omp_get_thread_limit() > 1);
     auto pair = take_pair(engine.state());
     if (!pair) return recognition_failed(pair.error());
     // The runtime's own range of believable resolutions.

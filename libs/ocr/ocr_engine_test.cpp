@@ -29,12 +29,14 @@ struct Rendered {
 };
 
 // The lines drawn in Helvetica 24 on a 400 × 220 point page (rotated by
-// `rotate`), rendered at 200 dots per inch.
-Rendered rendered_text(const std::vector<std::string>& lines, int rotate = 0) {
+// `rotate`), rendered at 200 dots per inch; `paint` comes first in the
+// page's content (a background, the text's colour).
+Rendered rendered_text(const std::vector<std::string>& lines, int rotate = 0,
+                       const std::string& paint = "") {
     render::fixtures::TestPage page;
     page.entries = "/MediaBox [0 0 400 220] /Rotate " + std::to_string(rotate);
     page.resources = "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
-    page.content = "BT /F1 24 Tf 40 160 Td";
+    page.content = paint + " BT /F1 24 Tf 40 160 Td";
     for (const std::string& line : lines) page.content += " (" + line + ") Tj 0 -50 Td";
     page.content += " ET";
     auto renderer = render::new_page_renderer(
@@ -114,6 +116,49 @@ TEST(OcrEngine, ReadsRenderedTextWhereItIs) {
     EXPECT_EQ(words[2].text, "Total");
     EXPECT_NEAR(words[2].y1 / k, 110, 3);
     EXPECT_EQ(words[3].text, "118.50");
+}
+
+// A grey picture goes to the runtime as one channel however many it came
+// with, and is read exactly alike; a coloured one keeps its colours and is
+// still read.
+TEST(OcrEngine, PicturesAreReadAlikeInEveryChannelLayout) {
+    ASSERT_TRUE(engine());
+    const Rendered black = rendered_text({"Invoice 2024", "Total 118.50"});
+    const auto expected = recognize_text(*engine(), black.rgba, black.width, black.height, 200);
+    ASSERT_TRUE(expected) << ocr_error_text(expected.error());
+    const std::vector<OcrWord> expected_words = words_of(*expected);
+    ASSERT_EQ(expected_words.size(), 4u);
+    const auto channels = [](const std::vector<std::uint8_t>& rgba, std::size_t keep) {
+        std::vector<std::uint8_t> out;
+        for (std::size_t i = 0; i < rgba.size(); i += 4) {
+            out.insert(out.end(), rgba.begin() + static_cast<std::ptrdiff_t>(i),
+                       rgba.begin() + static_cast<std::ptrdiff_t>(i + keep));
+        }
+        return out;
+    };
+    const Rendered coloured = rendered_text({"Invoice 2024", "Total 118.50"}, 0,
+                                            "1 1 0.7 rg 0 0 400 220 re f 0.5 0 0.1 rg");
+    struct Case {
+        std::string name;
+        std::vector<std::uint8_t> pixels;
+        bool grey;
+    };
+    for (const Case& c : std::vector<Case>{{"grey", channels(black.rgba, 1), true},
+                                           {"grey as RGB", channels(black.rgba, 3), true},
+                                           {"coloured RGBA", coloured.rgba, false},
+                                           {"coloured RGB", channels(coloured.rgba, 3), false}}) {
+        const auto lines = recognize_text(*engine(), c.pixels, black.width, black.height, 200);
+        ASSERT_TRUE(lines) << c.name;
+        const std::vector<OcrWord> words = words_of(*lines);
+        if (c.grey) {
+            EXPECT_EQ(words, expected_words) << c.name;
+            continue;
+        }
+        ASSERT_EQ(words.size(), expected_words.size()) << c.name;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            EXPECT_EQ(words[i].text, expected_words[i].text) << c.name;
+        }
+    }
 }
 
 // Enough text for the orientation model to be sure of its answer.

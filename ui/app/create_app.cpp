@@ -41,8 +41,7 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
     app->list_store_ids = true;
     if (context.clipboard) app->snapshots.image_clipboard = context.clipboard;
 
-    if (auto folder = recovery_folder_path())
-        load_recovery_candidates(*app, RecoveryStore{*folder});
+    if (auto folder = recovery_folder_path()) offer_recovery(*app, RecoveryStore{*folder});
 
     if (context.gpu_renderer) {
         base::logf(base::LogLevel::info, kTarget, "renderer: GPU on {}", context.renderer_name);

@@ -289,7 +289,7 @@ void apply_recovery_choice(App& app, RecoveryChoice choice) {
     if (choice == RecoveryChoice::Recover) {
         recover_chosen_documents(app, keys);
     } else {
-        discard_all_recovery_snapshots(app, keys);
+        discard_all_recovery_snapshots(app.recovery, keys);
     }
 }
 

@@ -6,26 +6,18 @@
 
 namespace ts::ui {
 
-engine::Session* session_of(App& app, DocumentId id) {
-    return engine::find_session(app.documents.engine, id);
-}
+engine::Session* session_of(App& app, DocumentId id) { return session_of(app.documents, id); }
 
 const engine::Session* session_of(const App& app, DocumentId id) {
-    for (const engine::Session& session : app.documents.engine.sessions)
-        if (session.id == id) return &session;
-    return nullptr;
+    return session_of(app.documents, id);
 }
 
 std::optional<std::size_t> tab_of_document(const App& app, DocumentId id) {
-    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
-        if (app.documents.tabs[i].document_id == id) return i;
-    }
-    return std::nullopt;
+    return tab_of_document(app.documents, id);
 }
 
 const engine::Session* tab_session(const App& app, std::size_t tab_index) {
-    if (tab_index >= app.documents.tabs.size()) return nullptr;
-    return session_of(app, app.documents.tabs[tab_index].document_id);
+    return tab_session(app.documents, tab_index);
 }
 
 void open_revision(App& app, std::uint64_t revision) {

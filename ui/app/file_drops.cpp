@@ -124,7 +124,8 @@ void open_dropped(App& app, const std::string& path) {
         OpenRequest request;
         request.name = name;
         request.source = open_source::Bytes{*bytes};
-        error = submit_open_job(app, std::move(request));
+        error = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                std::move(request));
     }
     if (error) notice(app, "Couldn't open {name}: {e}", name, *error);
 }

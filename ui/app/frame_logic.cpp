@@ -38,7 +38,9 @@ void step_dialog_counter(App& app, ShellContext&) {
 
 void step_language(App& app, ShellContext&) { apply_interface_language(app); }
 
-void step_open_worker(App& app, ShellContext& context) { set_open_worker_context(app, context); }
+void step_open_worker(App& app, ShellContext& context) {
+    set_open_worker_context(app.opening, context);
+}
 
 void step_open_results(App& app, ShellContext& context) {
     take_open_results(app);
@@ -72,7 +74,7 @@ void step_timers(App& app, ShellContext& context) {
 }
 
 void step_updates_and_printing(App& app, ShellContext&) {
-    poll_update_check(app);
+    poll_update_check(app.updates);
     poll_printing(app);
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ui/app/app.hpp"
+#include "ui/app/watched_files.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -13,7 +14,7 @@ namespace ts::ui {
 void run_timers_and_autosave(App& app, double input_time) {
     if (input_time - app.recovery.last_autosave_time >= kAutosaveInterval) {
         app.recovery.last_autosave_time = input_time;
-        autosave_dirty_documents(app);
+        autosave_dirty_documents(app.recovery, app.documents.engine);
     }
     sync_file_watch(app);
 }

@@ -47,7 +47,8 @@ void reopen_through_worker(App& app, const std::vector<SessionFile>& files,
         request.stamp = read_path_stamp(file.path);
         request.activate = !active_reopened || file.path == active;
         request.page = file.page;
-        if (auto refusal = submit_open_job(app, std::move(request)))
+        if (auto refusal = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                           std::move(request)))
             set_status_message(app.notice, "Couldn't open {name}: {e}",
                                {{"name", display_name(file.path)}, {"e", *refusal}});
     }

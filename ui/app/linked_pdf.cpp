@@ -54,7 +54,8 @@ void follow_linked_pdf(App& app, const std::string& path, LinkedDestination dest
     request.stamp = read_path_stamp(path);
     request.destination = std::move(destination);
     app.look.content_shown = true;
-    if (auto refusal = submit_open_job(app, std::move(request)))
+    if (auto refusal = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                       std::move(request)))
         set_status_message(app.notice, "Couldn't follow linked PDF: {reason}",
                            {{"reason", *refusal}});
 }

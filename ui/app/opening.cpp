@@ -83,7 +83,7 @@ void after_document_opened(App& app, DocumentId id, const LinkedDestination& des
         for (DocumentTab& tab : app.documents.tabs)
             if (tab.document_id == id) go_to_page(tab.view, *page);
     }
-    if (recovery) record_recovery_entry(app, id, *recovery);
+    if (recovery) record_recovery_entry(app.recovery, app.documents.engine, id, *recovery);
     if (after_command) invoke_command(app, *after_command);
 }
 
@@ -241,7 +241,8 @@ void open_paths(App& app, const std::string& path, std::optional<std::string> af
     request.source = open_source::LocalFile{path};
     request.after_command = std::move(after_command);
     request.stamp = read_path_stamp(path);
-    if (auto refusal = submit_open_job(app, std::move(request)))
+    if (auto refusal = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                       std::move(request)))
         notice(app, "Couldn't open {name}: {e}", name, *refusal);
 }
 
@@ -282,7 +283,8 @@ std::optional<std::string> open_with_password(App& app, const std::string& name,
         request.source = open_source::Bytes{bytes};
         request.activate = activate;
         request.stamp = stamp;
-        return submit_open_job(app, std::move(request));
+        return submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                               std::move(request));
     }
     PasswordRequest request;
     request.name = name;
@@ -331,7 +333,8 @@ void submit_password_prompt(App& app, std::optional<std::string> password) {
     retry.recovery = request.recovery;
     retry.destination = request.destination;
     retry.page = request.page;
-    if (auto refusal = submit_open_job(app, std::move(retry))) {
+    if (auto refusal = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                       std::move(retry))) {
         request.password.clear();
         request.message = *refusal;
         app.requests.password_request = std::move(request);
@@ -345,7 +348,8 @@ void recover_document(App& app, const RecoveryStore& store, RecoveryMeta meta) {
     request.source = open_source::RecoverySnapshot{store, meta.key};
     request.recovery = std::move(meta);
     app.look.content_shown = true;
-    if (auto refusal = submit_open_job(app, std::move(request)))
+    if (auto refusal = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                       std::move(request)))
         notice(app, "Couldn't recover {name}: {e}", name, *refusal);
 }
 
@@ -404,6 +408,16 @@ void lift_restrictions(App& app, std::optional<std::string> password) {
         return;
     }
     notice(app, "Couldn't unlock {name}: {e}", request->name, unlocked.error().message());
+}
+
+void offer_recovery(App& app, RecoveryStore store) {
+    load_recovery_candidates(app.recovery, std::move(store));
+    if (!app.recovery.candidates.empty()) app.requests.dialog = DialogKind{Dialog::Recovery, 0};
+}
+
+void recover_chosen_documents(App& app, const std::vector<std::string>& keys) {
+    for (RecoveryMeta& meta : take_chosen_candidates(app.recovery, keys))
+        recover_document(app, *app.recovery.store, std::move(meta));
 }
 
 }  // namespace ts::ui

@@ -4,6 +4,7 @@
 // and the open-password prompt's answers.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cos/document.hpp"
 #include "ui/file_watch/file_stamp.hpp"
@@ -32,6 +33,13 @@ std::optional<std::string> open_with_password(App& app, const std::string& name,
 // Opens a crash-recovery snapshot through the open worker as an unsaved
 // document named by `meta`; it joins the autosave table once it opened.
 void recover_document(App& app, const RecoveryStore& store, RecoveryMeta meta);
+
+// Loads the recovery folder's snapshots and offers them through the
+// Recovery dialog.
+void offer_recovery(App& app, RecoveryStore store);
+
+// The Recovery dialog's "Recover": opens the candidates with these keys.
+void recover_chosen_documents(App& app, const std::vector<std::string>& keys);
 
 // The prompt's OK (with the typed password) or Cancel (none).
 void submit_password_prompt(App& app, std::optional<std::string> password);

@@ -84,7 +84,7 @@ void show_update_window(App& app, ShellContext& context, bool top_most) {
         close = true;
         download.reset();
     }
-    finish_update_card(app, download, close);
+    finish_update_card(app.updates, app.notice, download, close);
 }
 
 void save_prompt_step(App& app, ShellContext& context, bool top_most) {

@@ -111,7 +111,7 @@ void close_tab(App& app, std::size_t index) {
             app.documents.closed_tabs.erase(app.documents.closed_tabs.begin());
         app.documents.closed_tabs.push_back(*session->file_path);
     }
-    discard_recovery_snapshot(app, tab.document_id);
+    discard_recovery_snapshot(app.recovery, tab.document_id);
     while (engine::close_session(app.documents.engine, tab.document_id)) {
     }
 

@@ -38,4 +38,13 @@ struct Documents {
 DocumentTab* active_document_tab(Documents& documents);
 const DocumentTab* active_document_tab(const Documents& documents);
 
+engine::Session* session_of(Documents& documents, DocumentId id);
+const engine::Session* session_of(const Documents& documents, DocumentId id);
+
+// The first tab showing the document.
+std::optional<std::size_t> tab_of_document(const Documents& documents, DocumentId id);
+
+// The document of the tab, or null.
+const engine::Session* tab_session(const Documents& documents, std::size_t tab_index);
+
 }  // namespace ts::ui

@@ -22,7 +22,7 @@ bool no_external_links(App& app, const TargetPages&) {
 }
 
 bool check_updates(App& app, const TargetPages&) {
-    start_update_check(app);
+    start_update_check(app.updates, app.notice, app.gui_context);
     return true;
 }
 

@@ -178,7 +178,7 @@ void handle_quit_and_close(App& app, ShellContext& context) {
         app.requests.pending_close = PendingClose{PendingClose::Target::Window, 0};
         return;
     }
-    clear_recovery_when_clean(app);
+    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app));
 }
 
 void handle_keyboard(App& app, ShellContext& context) {

@@ -224,8 +224,7 @@ void comment_props_body(Documents& documents, Dialogs& dialogs, DialogOutcome& o
     CommentPropsState& state = *dialogs.comment_props;
     static const std::vector<annot::CommentRecord> kNone;
     DocumentTab* tab = active_document_tab(documents);
-    const engine::Session* session =
-        tab ? engine::find_session(documents.engine, tab->document_id) : nullptr;
+    const engine::Session* session = tab ? session_of(documents, tab->document_id) : nullptr;
     const std::vector<annot::CommentRecord>& records =
         session ? refresh_comment_records(tab->comment_layer, session) : kNone;
     const CommentLookup lookup = look_up_comment(records, state);

@@ -23,8 +23,7 @@ const FontId kText{13.0f};
 const std::vector<forms::DocumentScript>& listed_scripts(const Documents& documents,
                                                          DocumentJsState& state) {
     const DocumentTab* tab = active_document_tab(documents);
-    const engine::Session* session =
-        tab ? engine::find_session(documents.engine, tab->document_id) : nullptr;
+    const engine::Session* session = tab ? session_of(documents, tab->document_id) : nullptr;
     if (session == nullptr || !session->document) {
         state.scripts.clear();
         state.listed_for.reset();

@@ -40,8 +40,7 @@ std::string extract_base_name(const std::string& file_name) {
 
 void open_extract_pages_dialog(const Documents& documents, Dialogs& dialogs, Requests& requests) {
     const DocumentTab* tab = active_document_tab(documents);
-    const engine::Session* session =
-        tab ? engine::find_session(documents.engine, tab->document_id) : nullptr;
+    const engine::Session* session = tab ? session_of(documents, tab->document_id) : nullptr;
     dialogs.dialog_states.extract.extract_base_name =
         session ? extract_base_name(session->file_name) : std::string();
     requests.dialog = DialogKind{Dialog::Extract, 0};

@@ -47,12 +47,10 @@ void overwrite_changed_footer(DialogOutcome& outcome) {
 void revert_dialog_body(const Documents& documents, DialogOutcome& outcome,
                         const ThemePalette& palette) {
     const DocumentTab* tab = active_document_tab(documents);
-    confirmation(
-        "Revert",
-        "Revert to the previously saved version of “{name}”? Changes since then can't "
-        "be undone afterwards.",
-        file_name_of(tab ? engine::find_session(documents.engine, tab->document_id) : nullptr),
-        palette);
+    confirmation("Revert",
+                 "Revert to the previously saved version of “{name}”? Changes since then can't "
+                 "be undone afterwards.",
+                 file_name_of(tab ? session_of(documents, tab->document_id) : nullptr), palette);
     revert_footer(outcome);
 }
 
@@ -62,9 +60,8 @@ void overwrite_changed_body(const Documents& documents, const Requests& requests
         "Save over the changed file?",
         "“{name}” changed on disk after it was opened or last saved. Saving now "
         "replaces that newer version with this one.",
-        file_name_of(requests.pending_save
-                         ? engine::find_session(documents.engine, requests.pending_save->document)
-                         : nullptr),
+        file_name_of(requests.pending_save ? session_of(documents, requests.pending_save->document)
+                                           : nullptr),
         palette);
     overwrite_changed_footer(outcome);
 }

@@ -29,7 +29,7 @@ void draw_full_screen_prompt(PromptChoice& answer) {
 void show_full_screen_prompt(Documents& documents, Chrome& chrome, ShellContext& context,
                              bool top_most) {
     if (!documents.full_screen_request) return;
-    if (engine::find_session(documents.engine, *documents.full_screen_request) == nullptr) {
+    if (session_of(documents, *documents.full_screen_request) == nullptr) {
         documents.full_screen_request.reset();
         return;
     }
@@ -41,9 +41,7 @@ void show_full_screen_prompt(Documents& documents, Chrome& chrome, ShellContext&
         answer = PromptChoice::Decline;
     if (answer == PromptChoice::Unanswered) return;
     const DocumentId document = *std::exchange(documents.full_screen_request, std::nullopt);
-    if (answer != PromptChoice::Accept ||
-        engine::find_session(documents.engine, document) == nullptr)
-        return;
+    if (answer != PromptChoice::Accept || session_of(documents, document) == nullptr) return;
     chrome.full_screen = true;
     context.send(command::SetFullscreen{true});
 }

@@ -38,8 +38,7 @@ std::vector<HiddenItem> found_rows(const HiddenScanAnswer& answer) {
 void scan_hidden_information(const Documents& documents, Dialogs& dialogs, Requests& requests,
                              std::weak_ptr<ShellContext> shell) {
     const DocumentTab* tab = active_document_tab(documents);
-    const engine::Session* session =
-        tab ? engine::find_session(documents.engine, tab->document_id) : nullptr;
+    const engine::Session* session = tab ? session_of(documents, tab->document_id) : nullptr;
     if (!session) return;
     HiddenScan& scan = dialogs.tool_dialogs.hidden_scan;
     std::vector<HiddenItem>& items = dialogs.tool_dialogs.hidden_items;

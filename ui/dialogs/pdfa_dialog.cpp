@@ -24,7 +24,7 @@ const FontId kSmall{11.5f};
 
 const engine::Session* active_session(const Documents& documents) {
     const DocumentTab* tab = active_document_tab(documents);
-    return tab ? engine::find_session(documents.engine, tab->document_id) : nullptr;
+    return tab ? session_of(documents, tab->document_id) : nullptr;
 }
 
 const preflight::DeclaredConformance& declared_of(const Documents& documents,

@@ -38,7 +38,7 @@ constexpr std::array<std::string_view, 5> kTabs{"Description", "Initial View", "
 
 const engine::Session* active_properties_session(const Documents& documents) {
     const DocumentTab* tab = active_document_tab(documents);
-    return tab ? engine::find_session(documents.engine, tab->document_id) : nullptr;
+    return tab ? session_of(documents, tab->document_id) : nullptr;
 }
 
 std::string info_value(const engine::Session& session, std::string_view key) {
@@ -218,7 +218,7 @@ void prepare_properties_buffers(Documents& documents, PropertyDialogStates& stat
     if (!tab) return;
     if (requests.dialog && requests.dialog->payload == kFontsTab)
         engine::refresh_structure_summary(documents.engine, tab->document_id);
-    const engine::Session* session = engine::find_session(documents.engine, tab->document_id);
+    const engine::Session* session = session_of(documents, tab->document_id);
     if (!session) return;
     if (!states.description_edits || states.description_edits->document != session->id) {
         DescriptionEdits edits{session->id, {}};
@@ -252,8 +252,7 @@ std::vector<engine::DocumentEdit> pending_properties_edits(const Documents& docu
                                                            const PropertyDialogStates& states) {
     std::vector<engine::DocumentEdit> edits;
     if (!states.description_edits) return edits;
-    const engine::Session* session =
-        engine::find_session(documents.engine, states.description_edits->document);
+    const engine::Session* session = session_of(documents, states.description_edits->document);
     if (!session) return edits;
     for (std::size_t i = 0; i < kDescriptionKeys.size(); ++i) {
         const std::string& typed = states.description_edits->values[i];

@@ -147,7 +147,7 @@ bool handle_close_request(App& app, ShellContext& context) {
         context.request_repaint();
         return false;
     }
-    clear_recovery_when_clean(app);
+    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app));
     app.documents.quit_confirmed = true;
     context.send(command::Close{});
     return true;

@@ -121,7 +121,7 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
                            {{"e", reloaded.error().message()}});
         return false;
     }
-    discard_recovery_snapshot(app, document);
+    discard_recovery_snapshot(app.recovery, document);
     if (const auto tab = tab_of_document(app, document)) {
         if (const engine::Session* saved = session_of(app, document))
             refresh_tab_after_edit(app.documents.tabs[*tab], session_pages(*saved));

@@ -1,7 +1,7 @@
 #pragma once
 // The interface side of the file watcher: the version of each open
-// document's file the App knows, the watch list handed to the watcher once
-// per frame, and the reloads of documents whose files changed on disk.
+// document's file the program knows, the watch list handed to the watcher,
+// and the tab rebuilt after a reload.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -16,7 +16,6 @@
 
 namespace ts::ui {
 
-struct App;
 struct DocumentTab;
 
 struct FileWatcher {
@@ -34,18 +33,16 @@ struct FileWatcher {
 std::uint64_t watch_document_file(FileWatcher& watcher, engine::DocumentId document,
                                   const std::optional<FileStamp>& stamp);
 
+// The watch generation of the document, 0 before its first.
+std::uint64_t watch_generation(const FileWatcher& watcher, engine::DocumentId document);
+
+// The version of the document's file last seen.
+std::optional<FileStamp> known_stamp(const FileWatcher& watcher, engine::DocumentId document);
+
 // True only when the file at the path is no longer the version the App last
 // opened, saved or reloaded.
 bool file_changed_on_disk(const FileWatcher& watcher, engine::DocumentId document,
                           const std::string& path);
-
-std::optional<WatchRequest> watch_request_for(const App& app, engine::DocumentId document);
-
-// Once per frame: the reload request, the watch list, and the reports.
-void sync_file_watch(App& app);
-
-// Replaces the tab's document by the new bytes of its file.
-void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes bytes);
 
 // A fresh tab for the reloaded session, keeping where the user was and how
 // the pages were shown.

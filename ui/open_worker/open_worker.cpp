@@ -10,7 +10,7 @@
 #include "engine/file_spec.hpp"
 #include "engine/input_kind.hpp"
 #include "engine/local_path.hpp"
-#include "ui/app/app.hpp"
+#include "ui/open_worker/opening.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
@@ -138,17 +138,18 @@ OpenWorkerThread::~OpenWorkerThread() {
     // The jthreads join here, once their cancelled jobs have answered.
 }
 
-std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
-    if (!app.opening.open_worker) {
+std::optional<std::string> submit_open_job(Opening& opening, const engine::Engine& engine,
+                                           ShellContext* context, OpenRequest request) {
+    if (!opening.open_worker) {
         auto started = OpenWorkerThread::start(default_open_hooks());
         if (!started)
             return fmt::format("couldn't start the document-open worker: {}", started.error());
-        app.opening.open_worker = std::move(*started);
+        opening.open_worker = std::move(*started);
     }
-    if (app.gui_context) set_open_worker_context(app, *app.gui_context);
+    if (context) set_open_worker_context(opening, *context);
 
     OpenJob job;
-    job.context = open_context(app.documents.engine);
+    job.context = open_context(engine);
     job.context.cancel = job.cancel;
     // A recovery snapshot is the program's own file, read up to 1 GiB.
     if (request.recovery) job.context.size_limit = kSnapshotLimit;
@@ -158,9 +159,9 @@ std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
     job.path = request.path;
     job.password = std::move(request.password);
     job.source = std::move(request.source);
-    job.id = app.opening.last_open_job_id + 1;
+    job.id = opening.last_open_job_id + 1;
 
-    OpenWorker& worker = app.opening.open_worker->worker();
+    OpenWorker& worker = opening.open_worker->worker();
     {
         std::lock_guard guard(worker.lock);
         if (worker.stopped) return "the document-open worker has stopped";
@@ -169,14 +170,14 @@ std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
         worker.queue.push_back(std::move(job));
         worker.wake.notify_one();
     }
-    app.opening.last_open_job_id += 1;
-    PendingOpen& pending = app.opening.pending_opens.emplace_back();
+    opening.last_open_job_id += 1;
+    PendingOpen& pending = opening.pending_opens.emplace_back();
     pending.reply = std::move(reply);
     pending.name = std::move(request.name);
     pending.path = std::move(request.path);
     pending.after_command = std::move(request.after_command);
     pending.activate = request.activate;
-    pending.job_id = app.opening.last_open_job_id;
+    pending.job_id = opening.last_open_job_id;
     pending.stamp = request.stamp;
     pending.recovery = std::move(request.recovery);
     pending.destination = std::move(request.destination);
@@ -185,9 +186,9 @@ std::optional<std::string> submit_open_job(App& app, OpenRequest request) {
     return std::nullopt;
 }
 
-void set_open_worker_context(App& app, ShellContext& context) {
-    if (!app.opening.open_worker) return;
-    OpenWorker& worker = app.opening.open_worker->worker();
+void set_open_worker_context(Opening& opening, ShellContext& context) {
+    if (!opening.open_worker) return;
+    OpenWorker& worker = opening.open_worker->worker();
     std::lock_guard guard(worker.lock);
     worker.context = context.shared_from_this();
 }

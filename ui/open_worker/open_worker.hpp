@@ -32,7 +32,6 @@
 
 namespace ts::ui {
 
-struct App;
 class ShellContext;
 
 inline constexpr std::size_t kMaxWaitingOpenJobs = 16;
@@ -200,13 +199,6 @@ class OpenWorkerThread {
     std::shared_ptr<OpenWorker> worker_;
     std::vector<std::jthread> threads_;
 };
-
-// Queues the request, starting the worker first when the App has none;
-// returns the refusal text. The request is consumed either way.
-std::optional<std::string> submit_open_job(App& app, OpenRequest request);
-
-// Gives the worker the window to repaint after each answer.
-void set_open_worker_context(App& app, ShellContext& context);
 
 void open_worker_loop(OpenWorker& worker);
 

@@ -77,7 +77,9 @@ bool wait_until(const std::function<bool()>& done) {
 // Submits one job per worker and waits until they all run.
 void occupy_every_worker(App& app, GatedOpens& opens) {
     for (std::size_t i = 0; i < kOpenWorkerThreads; ++i)
-        ASSERT_EQ(submit_open_job(app, bytes_request("running.pdf")), std::nullopt);
+        ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                  bytes_request("running.pdf")),
+                  std::nullopt);
     ASSERT_TRUE(wait_until([&] { return opens.started == int{kOpenWorkerThreads}; }));
 }
 
@@ -87,8 +89,12 @@ TEST(OpenWorker, SixteenWaitBehindTheRunningJobsAndTheNextIsRefused) {
     start_worker(app, opens.hooks());
     occupy_every_worker(app, opens);
     for (int i = 0; i < 16; ++i)
-        ASSERT_EQ(submit_open_job(app, bytes_request("waiting.pdf")), std::nullopt) << i;
-    EXPECT_EQ(submit_open_job(app, bytes_request("one-too-many.pdf")),
+        ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                  bytes_request("waiting.pdf")),
+                  std::nullopt)
+            << i;
+    EXPECT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                              bytes_request("one-too-many.pdf")),
               "too many documents are waiting to open");
     const std::size_t accepted = kOpenWorkerThreads + 16;
     ASSERT_EQ(app.opening.pending_opens.size(), accepted);
@@ -103,9 +109,12 @@ TEST(OpenWorker, AStoppedWorkerRefusesAndItsQueuedJobsReportTheStop) {
     App app = default_app();
     start_worker(app, opens.hooks());
     occupy_every_worker(app, opens);
-    ASSERT_EQ(submit_open_job(app, bytes_request("queued.pdf")), std::nullopt);
+    ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                              bytes_request("queued.pdf")),
+              std::nullopt);
     stop_open_worker(app.opening.open_worker->worker());
-    EXPECT_EQ(submit_open_job(app, bytes_request("late.pdf")),
+    EXPECT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                              bytes_request("late.pdf")),
               "the document-open worker has stopped");
     const std::size_t accepted = kOpenWorkerThreads + 1;
     EXPECT_EQ(app.opening.pending_opens.size(), accepted) << "a refused job leaves no pending open";
@@ -178,7 +187,9 @@ TEST(OpenWorker, FaultsBecomeTheirTexts) {
         request.name = "a.pdf";
         request.path = "/nowhere/a.pdf";
         request.source = open_source::LocalFile{"/nowhere/a.pdf"};
-        ASSERT_EQ(submit_open_job(app, std::move(request)), std::nullopt);
+        ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                  std::move(request)),
+                  std::nullopt);
         ASSERT_TRUE(
             testing::take_results_until(app, [&] { return app.opening.pending_opens.empty(); }));
         ASSERT_TRUE(app.notice.notice);
@@ -191,7 +202,9 @@ TEST(OpenWorker, ADroppedPendingOpenIsCancelledAndItsAnswerGoesNowhere) {
     GatedOpens opens;
     App app = default_app();
     start_worker(app, opens.hooks());
-    ASSERT_EQ(submit_open_job(app, bytes_request("dropped.pdf")), std::nullopt);
+    ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                              bytes_request("dropped.pdf")),
+              std::nullopt);
     ASSERT_TRUE(wait_until([&] { return opens.started == 1; }));
     // Moving a pending open hands on its duty to cancel; only the drop cancels.
     std::vector<PendingOpen> moved = std::move(app.opening.pending_opens);
@@ -222,11 +235,15 @@ TEST(OpenWorker, ASlowOpenDoesNotHoldBackTheFilesNamedAfterIt) {
     OpenRequest slow;
     slow.name = "slow.pdf";
     slow.source = open_source::Bytes{cos::share_bytes(testing::pdf_bytes())};
-    ASSERT_EQ(submit_open_job(app, std::move(slow)), std::nullopt);
+    ASSERT_EQ(
+        submit_open_job(app.opening, app.documents.engine, app.gui_context.get(), std::move(slow)),
+        std::nullopt);
     OpenRequest normal;
     normal.name = "normal.pdf";
     normal.source = open_source::Bytes{cos::share_bytes(testing::pdf_bytes())};
-    ASSERT_EQ(submit_open_job(app, std::move(normal)), std::nullopt);
+    ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                              std::move(normal)),
+              std::nullopt);
     ASSERT_TRUE(testing::take_results_until(app, [&] { return app.documents.tabs.size() == 1; }));
     EXPECT_EQ(testing::active_file_name(app), "normal.pdf");
     ASSERT_EQ(app.opening.pending_opens.size(), 1u) << "the slow file still opens";
@@ -268,7 +285,9 @@ TEST(OpenWorker, QuittingDuringASlowOpenEndsPromptly) {
     OpenRequest request;
     request.name = "slow.pdf";
     request.source = open_source::Bytes{slow};
-    ASSERT_EQ(submit_open_job(*app, std::move(request)), std::nullopt);
+    ASSERT_EQ(submit_open_job(app->opening, app->documents.engine, app->gui_context.get(),
+                              std::move(request)),
+              std::nullopt);
     ASSERT_TRUE(wait_until([&] {
         OpenWorker& worker = app->opening.open_worker->worker();
         std::lock_guard guard(worker.lock);
@@ -304,7 +323,9 @@ TEST(OpenWorker, TheWorkerThreadIsNamed) {
         return std::unexpected(render::PdfOpenError::other("named"));
     };
     start_worker(app, hooks);
-    ASSERT_EQ(submit_open_job(app, bytes_request("a.pdf")), std::nullopt);
+    ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                              bytes_request("a.pdf")),
+              std::nullopt);
     ASSERT_TRUE(wait_until([&] { return done.load(); }));
     EXPECT_EQ(name, "tessolan-open");
 }

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/engine.hpp"
 #include "ui/open_worker/open_worker.hpp"
 
 namespace ts::ui {
@@ -19,5 +21,15 @@ struct Opening {
     std::unique_ptr<OpenWorkerThread> open_worker;
     std::optional<double> open_progress_since;  // input time the waiting began
 };
+
+class ShellContext;
+
+// Queues the request, starting the worker first when none runs; returns the
+// refusal text. The request is consumed either way.
+std::optional<std::string> submit_open_job(Opening& opening, const engine::Engine& engine,
+                                           ShellContext* context, OpenRequest request);
+
+// Gives the worker the window to repaint after each answer.
+void set_open_worker_context(Opening& opening, ShellContext& context);
 
 }  // namespace ts::ui

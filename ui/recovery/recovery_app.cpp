@@ -7,10 +7,8 @@
 #include <chrono>
 
 #include "base/log.hpp"
+#include "engine/engine.hpp"
 #include "engine/revert.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
-#include "ui/editing/closing.hpp"
 
 namespace ts::ui {
 
@@ -27,8 +25,8 @@ std::uint64_t now_seconds() {
 // The engine counts a document as snapshotted when it hands it out; a write
 // that failed must be tried again at the next autosave, not after the next
 // edit, or the newest changes are in no snapshot.
-void mark_unwritten(App& app, engine::DocumentId id) {
-    if (engine::Session* session = engine::find_session(app.documents.engine, id))
+void mark_unwritten(engine::Engine& engine, engine::DocumentId id) {
+    if (engine::Session* session = engine::find_session(engine, id))
         session->recovery_count = session->edit_count - 1;
 }
 
@@ -36,28 +34,26 @@ bool listed(const std::vector<std::string>& keys, const std::string& key) {
     return std::ranges::find(keys, key) != keys.end();
 }
 
-void drop_candidates(App& app, const std::vector<std::string>& keys) {
-    std::erase_if(app.recovery.candidates,
+void drop_candidates(RecoveryState& recovery, const std::vector<std::string>& keys) {
+    std::erase_if(recovery.candidates,
                   [&](const RecoveryMeta& meta) { return listed(keys, meta.key); });
 }
 
 }  // namespace
 
-void load_recovery_candidates(App& app, RecoveryStore store) {
+void load_recovery_candidates(RecoveryState& recovery, RecoveryStore store) {
     // Our own lock exists before the folder is read.
     store.lock_name();
-    app.recovery.candidates = scan_recovery_folder(store);
-    for (const RecoveryMeta& meta : app.recovery.candidates)
+    recovery.candidates = scan_recovery_folder(store);
+    for (const RecoveryMeta& meta : recovery.candidates)
         base::logf(base::LogLevel::info, kTarget, "recovery snapshot of {} found", meta.name);
-    if (!app.recovery.candidates.empty()) app.requests.dialog = DialogKind{Dialog::Recovery, 0};
-    app.recovery.store = std::move(store);
+    recovery.store = std::move(store);
 }
 
-void autosave_dirty_documents(App& app) {
-    if (!app.recovery.store) return;
-    const RecoveryStore& store = *app.recovery.store;
-    for (const engine::RecoveryCandidate& document :
-         engine::take_recovery_candidates(app.documents.engine)) {
+void autosave_dirty_documents(RecoveryState& recovery, engine::Engine& engine) {
+    if (!recovery.store) return;
+    const RecoveryStore& store = *recovery.store;
+    for (const engine::RecoveryCandidate& document : engine::take_recovery_candidates(engine)) {
         const std::size_t size = document.bytes ? document.bytes->size() : 0;
         if (size > kSnapshotLimit) {
             // It could never be read back; the next change tries again.
@@ -66,7 +62,7 @@ void autosave_dirty_documents(App& app) {
                        document.file_name, size);
             continue;
         }
-        auto [entry, added] = app.recovery.keys.try_emplace(document.id);
+        auto [entry, added] = recovery.keys.try_emplace(document.id);
         if (added) entry->second = fmt::format("{}-{}-{}", now_seconds(), ::getpid(), document.id);
         const RecoveryMeta meta{entry->second, document.file_name, document.file_path,
                                 now_seconds(), document.encrypted, store.lock_name()};
@@ -75,7 +71,7 @@ void autosave_dirty_documents(App& app) {
         if (auto written = write_recovery_snapshot(store, meta, bytes); !written) {
             base::logf(base::LogLevel::warn, kTarget, "autosave of {} failed: {}",
                        document.file_name, written.error());
-            mark_unwritten(app, document.id);
+            mark_unwritten(engine, document.id);
         } else {
             base::logf(base::LogLevel::info, kTarget, "recovery snapshot of {} written ({} bytes)",
                        document.file_name, bytes.size());
@@ -83,9 +79,10 @@ void autosave_dirty_documents(App& app) {
     }
 }
 
-void record_recovery_entry(App& app, std::uint64_t document, const RecoveryMeta& meta) {
+void record_recovery_entry(RecoveryState& recovery, engine::Engine& engine, std::uint64_t document,
+                           const RecoveryMeta& meta) {
     RecoveryMeta kept = meta;
-    if (engine::Session* session = engine::find_session(app.documents.engine, document)) {
+    if (engine::Session* session = engine::find_session(engine, document)) {
         session->file_path = meta.path;
         session->dirty = true;
         session->edit_count += 1;
@@ -94,48 +91,47 @@ void record_recovery_entry(App& app, std::uint64_t document, const RecoveryMeta&
         kept.encrypted = session->structure.inspected.encrypted ||
                          (session->document && session->document->security != nullptr);
     }
-    app.recovery.keys.insert_or_assign(document, meta.key);
-    if (app.recovery.store) write_recovery_metadata(*app.recovery.store, kept);
+    recovery.keys.insert_or_assign(document, meta.key);
+    if (recovery.store) write_recovery_metadata(*recovery.store, kept);
 }
 
-void discard_recovery_snapshot(App& app, std::uint64_t document) {
-    const auto entry = app.recovery.keys.find(document);
-    if (entry == app.recovery.keys.end()) return;
+void discard_recovery_snapshot(RecoveryState& recovery, std::uint64_t document) {
+    const auto entry = recovery.keys.find(document);
+    if (entry == recovery.keys.end()) return;
     const std::string key = entry->second;
-    app.recovery.keys.erase(entry);
-    if (app.recovery.store) remove_recovery_files(*app.recovery.store, key);
+    recovery.keys.erase(entry);
+    if (recovery.store) remove_recovery_files(*recovery.store, key);
 }
 
-void clear_recovery_when_clean(App& app) {
-    if (any_tab_unsaved(app)) return;
-    if (!app.recovery.store || app.recovery.keys.empty()) return;
-    for (const auto& [document, key] : app.recovery.keys)
-        remove_recovery_files(*app.recovery.store, key);
-    app.recovery.keys.clear();
+void clear_recovery_when_clean(RecoveryState& recovery, bool any_tab_unsaved) {
+    if (any_tab_unsaved) return;
+    if (!recovery.store || recovery.keys.empty()) return;
+    for (const auto& [document, key] : recovery.keys) remove_recovery_files(*recovery.store, key);
+    recovery.keys.clear();
 }
 
-void recover_chosen_documents(App& app, const std::vector<std::string>& keys) {
-    if (!app.recovery.store) return;
+std::vector<RecoveryMeta> take_chosen_candidates(RecoveryState& recovery,
+                                                 const std::vector<std::string>& keys) {
+    if (!recovery.store) return {};
     std::vector<RecoveryMeta> chosen;
     for (const std::string& key : keys) {
-        const auto found = std::ranges::find(app.recovery.candidates, key, &RecoveryMeta::key);
-        if (found != app.recovery.candidates.end()) chosen.push_back(*found);
+        const auto found = std::ranges::find(recovery.candidates, key, &RecoveryMeta::key);
+        if (found != recovery.candidates.end()) chosen.push_back(*found);
     }
-    drop_candidates(app, keys);
-    for (RecoveryMeta& meta : chosen) {
+    drop_candidates(recovery, keys);
+    for (const RecoveryMeta& meta : chosen)
         base::logf(base::LogLevel::info, kTarget, "recovering {} from its snapshot", meta.name);
-        recover_document(app, *app.recovery.store, std::move(meta));
-    }
+    return chosen;
 }
 
-void discard_all_recovery_snapshots(App& app, const std::vector<std::string>& keys) {
-    for (const RecoveryMeta& meta : app.recovery.candidates)
+void discard_all_recovery_snapshots(RecoveryState& recovery, const std::vector<std::string>& keys) {
+    for (const RecoveryMeta& meta : recovery.candidates)
         if (listed(keys, meta.key))
             base::logf(base::LogLevel::info, kTarget, "recovery snapshot of {} discarded",
                        meta.name);
-    if (app.recovery.store)
-        for (const std::string& key : keys) remove_recovery_files(*app.recovery.store, key);
-    drop_candidates(app, keys);
+    if (recovery.store)
+        for (const std::string& key : keys) remove_recovery_files(*recovery.store, key);
+    drop_candidates(recovery, keys);
 }
 
 }  // namespace ts::ui

@@ -1,37 +1,40 @@
 #pragma once
-// What the application does with the recovery folder: the start-up offer,
-// the autosave of changed documents once a minute, and forgetting snapshots
+// What the program does with the recovery folder: the start-up offer, the
+// autosave of changed documents once a minute, and forgetting snapshots
 // when their documents are saved, closed or reloaded.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/engine.hpp"
 #include "ui/recovery/recovery_meta.hpp"
+#include "ui/recovery/recovery_state.hpp"
 #include "ui/recovery/recovery_store.hpp"
 
 namespace ts::ui {
 
-struct App;
-
-// Claims this instance's lock, then offers the snapshots no live instance
-// owns through the Recovery dialog; the store becomes the App's.
-void load_recovery_candidates(App& app, RecoveryStore store);
+// Claims this instance's lock, then takes as candidates the snapshots no
+// live instance owns; the store becomes the program's.
+void load_recovery_candidates(RecoveryState& recovery, RecoveryStore store);
 
 // Snapshots every document changed since its last snapshot.
-void autosave_dirty_documents(App& app);
+void autosave_dirty_documents(RecoveryState& recovery, engine::Engine& engine);
 
 // A snapshot opened as `document`: it keeps its key and its file, and counts
 // as changed but already snapshotted.
-void record_recovery_entry(App& app, std::uint64_t document, const RecoveryMeta& meta);
+void record_recovery_entry(RecoveryState& recovery, engine::Engine& engine, std::uint64_t document,
+                           const RecoveryMeta& meta);
 
 // The document was saved, closed or reloaded: its snapshot goes.
-void discard_recovery_snapshot(App& app, std::uint64_t document);
+void discard_recovery_snapshot(RecoveryState& recovery, std::uint64_t document);
 
 // On the way out with nothing unsaved: every snapshot of this run goes.
-void clear_recovery_when_clean(App& app);
+void clear_recovery_when_clean(RecoveryState& recovery, bool any_tab_unsaved);
 
-// The Recovery dialog's two answers, for the candidates with these keys.
-void recover_chosen_documents(App& app, const std::vector<std::string>& keys);
-void discard_all_recovery_snapshots(App& app, const std::vector<std::string>& keys);
+// The Recovery dialog's two answers, for the candidates with these keys: the
+// chosen candidates leave the offer, to be opened by the caller.
+std::vector<RecoveryMeta> take_chosen_candidates(RecoveryState& recovery,
+                                                 const std::vector<std::string>& keys);
+void discard_all_recovery_snapshots(RecoveryState& recovery, const std::vector<std::string>& keys);
 
 }  // namespace ts::ui

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "ui/app/app.hpp"
 #include "ui/dialogs/link_prompts.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -13,6 +12,7 @@
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/updates/updates_state.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/spinner.hpp"
@@ -151,12 +151,13 @@ void show_update_card(Color32 muted, Color32 accent, const UpdateState& state,
                   ImRect(card.Min.x - 20, card.Min.y - 16, card.Max.x + 20, card.Max.y + 16));
 }
 
-void finish_update_card(App& app, std::optional<std::string>& download, bool close) {
+void finish_update_card(Updates& updates, NoticeState& notice, std::optional<std::string>& download,
+                        bool close) {
     if (!close) return;
-    app.updates.show = false;
+    updates.show = false;
     if (download) {
         download.reset();
-        set_notice_text(app.notice, std::string(kLinksDisabled));
+        set_notice_text(notice, std::string(kLinksDisabled));
     }
 }
 

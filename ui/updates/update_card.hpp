@@ -13,6 +13,9 @@
 
 namespace ts::ui {
 
+struct NoticeState;
+struct Updates;
+
 inline constexpr float kUpdateCardWidth = 420.0f;
 
 // What the card says about the check's state, before it is drawn.
@@ -40,6 +43,7 @@ void show_update_card(Color32 muted, Color32 accent, const UpdateState& state,
 
 // Closing the card: a set close flag clears the window's flag; an address
 // left for downloading only shows that external links are disabled.
-void finish_update_card(App& app, std::optional<std::string>& download, bool close);
+void finish_update_card(Updates& updates, NoticeState& notice, std::optional<std::string>& download,
+                        bool close);
 
 }  // namespace ts::ui

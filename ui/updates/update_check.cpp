@@ -7,9 +7,9 @@
 
 #include "base/thread_name.hpp"
 #include "base/white_space.hpp"
-#include "ui/app/app.hpp"
 #include "ui/dialogs/link_prompts.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/updates/updates_state.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -26,26 +26,26 @@ std::optional<std::uint64_t> decimal(std::string_view piece) {
 
 }  // namespace
 
-void start_update_check(App& app) {
-    if (!app.updates.checker) {
-        set_notice_text(app.notice, std::string(kLinksDisabled));
+void start_update_check(Updates& updates, NoticeState& notice,
+                        const std::shared_ptr<ShellContext>& shell) {
+    if (!updates.checker) {
+        set_notice_text(notice, std::string(kLinksDisabled));
         return;
     }
-    app.updates.show = true;
-    if (std::holds_alternative<UpdateState::Checking>(app.updates.state.value)) return;
+    updates.show = true;
+    if (std::holds_alternative<UpdateState::Checking>(updates.state.value)) return;
     std::promise<UpdateAnswer> promise;
     std::future<UpdateAnswer> answer = promise.get_future();
     try {
         // Detached: closing the program never waits for a checker that blocks.
-        std::thread(update_check_thread_main, app.updates.checker, std::move(promise),
-                    std::weak_ptr<ShellContext>(app.gui_context))
+        std::thread(update_check_thread_main, updates.checker, std::move(promise),
+                    std::weak_ptr<ShellContext>(shell))
             .detach();
     } catch (const std::system_error&) {
-        app.updates.state.value =
-            UpdateState::Finished{std::unexpected(std::string(kUpdateStopped))};
+        updates.state.value = UpdateState::Finished{std::unexpected(std::string(kUpdateStopped))};
         return;
     }
-    app.updates.state.value = UpdateState::Checking{std::move(answer)};
+    updates.state.value = UpdateState::Checking{std::move(answer)};
 }
 
 void update_check_thread_main(std::shared_ptr<UpdateChecker> checker,
@@ -60,8 +60,8 @@ void update_check_thread_main(std::shared_ptr<UpdateChecker> checker,
     if (const std::shared_ptr<ShellContext> shell = repaint.lock()) shell->request_repaint();
 }
 
-void poll_update_check(App& app) {
-    auto* checking = std::get_if<UpdateState::Checking>(&app.updates.state.value);
+void poll_update_check(Updates& updates) {
+    auto* checking = std::get_if<UpdateState::Checking>(&updates.state.value);
     if (!checking) return;
     if (checking->answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     UpdateAnswer answer = std::unexpected(std::string(kUpdateStopped));
@@ -70,7 +70,7 @@ void poll_update_check(App& app) {
     } catch (const std::future_error&) {
         // Broken promise: the worker ended without an answer.
     }
-    app.updates.state.value = UpdateState::Finished{std::move(answer)};
+    updates.state.value = UpdateState::Finished{std::move(answer)};
 }
 
 std::optional<VersionTriple> parse_version(std::string_view text) {

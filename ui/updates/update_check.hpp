@@ -16,7 +16,8 @@
 namespace ts::ui {
 
 class ShellContext;
-struct App;
+struct NoticeState;
+struct Updates;
 
 struct ReleaseInfo {
     std::string version;  // as the release names it, e.g. with a leading "v"
@@ -48,7 +49,8 @@ struct UpdateState {
 inline constexpr std::string_view kUpdateStopped = "the update check stopped unexpectedly";
 
 // The command "help.check_updates".
-void start_update_check(App& app);
+void start_update_check(Updates& updates, NoticeState& notice,
+                        const std::shared_ptr<ShellContext>& shell);
 
 // The worker's body: asks the checker, sends the answer and wakes the
 // interface. A checker that throws sends nothing, which the poll reports.
@@ -57,7 +59,7 @@ void update_check_thread_main(std::shared_ptr<UpdateChecker> checker,
                               std::weak_ptr<ShellContext> repaint);
 
 // Once per frame; never blocks.
-void poll_update_check(App& app);
+void poll_update_check(Updates& updates);
 
 using VersionTriple = std::array<std::uint64_t, 3>;
 

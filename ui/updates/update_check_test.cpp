@@ -59,7 +59,7 @@ class GatedChecker : public UpdateChecker {
 // Polls until the check has finished (at most 10 s).
 const UpdateAnswer* finished_answer(App& app) {
     for (int i = 0; i < 10000; ++i) {
-        poll_update_check(app);
+        poll_update_check(app.updates);
         if (const auto* done = std::get_if<UpdateState::Finished>(&app.updates.state.value)) {
             return &done->answer;
         }
@@ -70,7 +70,7 @@ const UpdateAnswer* finished_answer(App& app) {
 
 TEST(UpdateCheck, WithoutACheckerOnlyTheNotice) {
     App app = default_app();
-    start_update_check(app);
+    start_update_check(app.updates, app.notice, app.gui_context);
     EXPECT_EQ(app.notice.notice, "External links are disabled in Tessolan Local");
     EXPECT_FALSE(app.updates.show);
     EXPECT_TRUE(std::holds_alternative<UpdateState::Idle>(app.updates.state.value));
@@ -82,13 +82,13 @@ TEST(UpdateCheck, OneWorkerAtATimeAndItsAnswer) {
         return UpdateAnswer(ReleaseInfo{"v2.4.0", "https://example.org/r"});
     });
     app.updates.checker = checker;
-    start_update_check(app);
+    start_update_check(app.updates, app.notice, app.gui_context);
     EXPECT_TRUE(app.updates.show);
     ASSERT_TRUE(std::holds_alternative<UpdateState::Checking>(app.updates.state.value));
     app.updates.show = false;
-    start_update_check(app);
+    start_update_check(app.updates, app.notice, app.gui_context);
     EXPECT_TRUE(app.updates.show) << "the card opens again on the running check";
-    poll_update_check(app);
+    poll_update_check(app.updates);
     EXPECT_TRUE(std::holds_alternative<UpdateState::Checking>(app.updates.state.value));
     checker->released = true;
     const UpdateAnswer* answer = finished_answer(app);
@@ -108,7 +108,7 @@ TEST(UpdateCheck, ErrorsAndAStoppedWorker) {
         const auto checker = std::make_shared<GatedChecker>(answers[i]);
         checker->released = true;
         app.updates.checker = checker;
-        start_update_check(app);
+        start_update_check(app.updates, app.notice, app.gui_context);
         const UpdateAnswer* answer = finished_answer(app);
         ASSERT_NE(answer, nullptr);
         ASSERT_FALSE(answer->has_value());
@@ -198,9 +198,9 @@ TEST(UpdateCard, ClosingWithAnAddressOnlyShowsThatLinksAreDisabled) {
     App app = default_app();
     app.updates.show = true;
     std::optional<std::string> download = "https://x.example/";
-    finish_update_card(app, download, false);
+    finish_update_card(app.updates, app.notice, download, false);
     EXPECT_TRUE(app.updates.show) << "not closed yet";
-    finish_update_card(app, download, true);
+    finish_update_card(app.updates, app.notice, download, true);
     EXPECT_FALSE(app.updates.show);
     EXPECT_FALSE(download);
     EXPECT_EQ(app.notice.notice, "External links are disabled in Tessolan Local");
@@ -208,7 +208,7 @@ TEST(UpdateCard, ClosingWithAnAddressOnlyShowsThatLinksAreDisabled) {
     app.updates.show = true;
     app.notice.notice.reset();
     std::optional<std::string> dropped;
-    finish_update_card(app, dropped, true);
+    finish_update_card(app.updates, app.notice, dropped, true);
     EXPECT_FALSE(app.updates.show);
     EXPECT_TRUE(!app.notice.notice) << "Later, Escape or a click outside: no notice";
 }

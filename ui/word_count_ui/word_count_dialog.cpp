@@ -8,7 +8,7 @@
 
 #include "base/thread_name.hpp"
 #include "engine/permission_queries.hpp"
-#include "ui/app/app.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/dialogs/shared_footer.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -128,15 +128,16 @@ void word_count_totals_grid(const WordCountResult& result) {
     }
 }
 
-void word_count_body(App& app, DialogOutcome& outcome, ShellContext& context) {
+void word_count_body(WordCount& word_count, Documents& documents, DialogOutcome& outcome,
+                     ShellContext& context) {
     const ThemePalette palette = theme_palette(context.imgui());
-    WordCountRequest& request = app.word_count.request;
-    WordCountOptions& options = app.word_count.options;
+    WordCountRequest& request = word_count.request;
+    WordCountOptions& options = word_count.options;
     card_text(tr("Word count"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(8.0f);
-    const DocumentTab* tab = active_document_tab(app.documents);
+    const DocumentTab* tab = active_document_tab(documents);
     const engine::Session* session =
-        tab ? engine::find_session(app.documents.engine, tab->document_id) : nullptr;
+        tab ? engine::find_session(documents.engine, tab->document_id) : nullptr;
     if (session == nullptr) {
         outcome.close_requested = true;
     } else if (const auto allowed = engine::check_copy_permission(*session); !allowed) {

@@ -7,13 +7,14 @@
 
 namespace ts::ui {
 
-struct App;
+struct Documents;
 class ShellContext;
 
 inline constexpr const char* kWordCountStopped = "Word counting stopped unexpectedly.";
 
 // The body, drawn every frame the dialog is open.
-void word_count_body(App& app, DialogOutcome& outcome, ShellContext& context);
+void word_count_body(WordCount& word_count, Documents& documents, DialogOutcome& outcome,
+                     ShellContext& context);
 
 // While another dialog or none is open: the running count is cancelled
 // (and still waited for), and the key and answer are forgotten.

@@ -14,6 +14,7 @@
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/closing.hpp"
 #include "ui/editing/saving.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
@@ -40,7 +41,7 @@ struct Autosave : ::testing::Test {
     void SetUp() override {
         open_paths(app, write_pdf(folder.path() / "a.pdf", 2));
         ASSERT_EQ(app.documents.tabs.size(), 1u);
-        load_recovery_candidates(app, RecoveryStore{recovery});
+        offer_recovery(app, RecoveryStore{recovery});
         ASSERT_TRUE(app.recovery.store);
         ASSERT_FALSE(app.requests.dialog) << "nothing to offer";
     }
@@ -58,11 +59,11 @@ struct Autosave : ::testing::Test {
 
 TEST_F(Autosave, SnapshotsHoldTheSessionsBytesOncePerChange) {
     testing::LogLines log;
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     EXPECT_TRUE(app.recovery.keys.empty()) << "an unchanged document is not written";
 
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     ASSERT_EQ(app.recovery.keys.size(), 1u);
     EXPECT_EQ(file_bytes(snapshot(".pdf")), *session().file_bytes);
     const auto meta = recovery_meta_from_json([&] {
@@ -79,29 +80,29 @@ TEST_F(Autosave, SnapshotsHoldTheSessionsBytesOncePerChange) {
     EXPECT_TRUE(written[0].starts_with("info tessolan::recovery: ")) << written[0];
 
     fs::remove(snapshot(".pdf"));
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     EXPECT_FALSE(fs::exists(snapshot(".pdf"))) << "no rewrite without a change";
 
     const std::string key = app.recovery.keys.begin()->second;
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     EXPECT_EQ(app.recovery.keys.begin()->second, key) << "later changes keep the key";
     EXPECT_EQ(file_bytes(snapshot(".pdf")), *session().file_bytes);
 }
 
 TEST_F(Autosave, AFailedWriteIsRetriedOnceTheFolderIsBack) {
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     const fs::path lock = recovery / *app.recovery.store->lock_name();
     fs::rename(recovery, folder.path() / "aside");
     std::ofstream(recovery) << "a file where the folder was";
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     EXPECT_TRUE(fs::is_regular_file(recovery)) << "the write failed";
 
     fs::remove(recovery);
     fs::rename(folder.path() / "aside", recovery);
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     EXPECT_EQ(file_bytes(snapshot(".pdf")), *session().file_bytes)
         << "the newest changes are in the snapshot without another edit";
     EXPECT_TRUE(fs::exists(lock));
@@ -109,9 +110,9 @@ TEST_F(Autosave, AFailedWriteIsRetriedOnceTheFolderIsBack) {
 
 TEST_F(Autosave, SavesClosesAndACleanQuitRemoveTheSnapshots) {
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     const fs::path pdf = snapshot(".pdf"), json = snapshot(".json");
-    clear_recovery_when_clean(app);
+    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app));
     EXPECT_TRUE(fs::exists(pdf)) << "a tab still has unsaved changes";
 
     ASSERT_TRUE(save_tab_command(app, 0, false));
@@ -120,15 +121,15 @@ TEST_F(Autosave, SavesClosesAndACleanQuitRemoveTheSnapshots) {
     EXPECT_TRUE(app.recovery.keys.empty());
 
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     const fs::path again = snapshot(".pdf");
     session().dirty = false;
-    clear_recovery_when_clean(app);
+    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app));
     EXPECT_FALSE(fs::exists(again));
     EXPECT_TRUE(app.recovery.keys.empty());
 
     ASSERT_TRUE(rotate());
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     const fs::path closed = snapshot(".pdf");
     close_tab(app, 0);
     EXPECT_FALSE(fs::exists(closed));
@@ -175,7 +176,7 @@ TEST(Recovering, ALargeDocumentComesBackThroughRecover) {
         session.file_bytes = std::make_shared<const cos::Bytes>(bytes);
         session.dirty = true;
         session.edit_count = 1;
-        autosave_dirty_documents(crashed);
+        autosave_dirty_documents(crashed.recovery, crashed.documents.engine);
         ASSERT_EQ(crashed.recovery.keys.size(), 1u);
         // Ends without the clean quit, as a crash would.
         crashed.recovery.keys.clear();
@@ -185,7 +186,7 @@ TEST(Recovering, ALargeDocumentComesBackThroughRecover) {
     App app = default_app();
     app.gui_context = shell.context().shared_from_this();
     testing::LogLines log(base::LogLevel::info);
-    load_recovery_candidates(app, RecoveryStore{recovery});
+    offer_recovery(app, RecoveryStore{recovery});
     ASSERT_EQ(app.recovery.candidates.size(), 1u);
     ASSERT_TRUE(app.requests.dialog);
     EXPECT_EQ(app.requests.dialog->kind, Dialog::Recovery);
@@ -210,7 +211,7 @@ TEST(Recovering, ALargeDocumentComesBackThroughRecover) {
     EXPECT_TRUE(session->dirty);
     EXPECT_EQ(app.recovery.keys.at(app.documents.tabs[0].document_id), offered.key);
 
-    autosave_dirty_documents(app);
+    autosave_dirty_documents(app.recovery, app.documents.engine);
     EXPECT_EQ(fs::file_size(recovery / (offered.key + ".pdf")), bytes.size())
         << "the recovered bytes are not written again";
 }
@@ -222,7 +223,7 @@ TEST(Recovering, DiscardRemovesTheOfferedFiles) {
     for (const char* key : {"1-1-1", "2-2-2"})
         ASSERT_TRUE(write_recovery_snapshot(store, {key, "D.pdf", {}, 9, false, {}}, bytes));
     App app = default_app();
-    load_recovery_candidates(app, RecoveryStore{folder.path()});
+    offer_recovery(app, RecoveryStore{folder.path()});
     ASSERT_EQ(app.recovery.candidates.size(), 2u);
     testing::LogLines log(base::LogLevel::info);
     apply_recovery_choice(app, RecoveryChoice::Discard);

@@ -1,0 +1,176 @@
+#include "ui/app/watched_files.hpp"
+
+#include <set>
+#include <utility>
+
+#include "base/log.hpp"
+#include "engine/save_session.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/canvas/document_view.hpp"
+#include "ui/editing/closing.hpp"
+#include "ui/js_ui/script_requests.hpp"
+#include "ui/local_file/local_file.hpp"
+#include "ui/recovery/recovery_app.hpp"
+#include "ui/shell/shell_context.hpp"
+#include "ui/widgets/notice.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+std::optional<std::size_t> tab_of(const App& app, engine::DocumentId document) {
+    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i)
+        if (app.documents.tabs[i].document_id == document) return i;
+    return std::nullopt;
+}
+
+void take_reload_request(App& app) {
+    const auto document = app.file_watcher.reload_request;
+    app.file_watcher.reload_request.reset();
+    if (!document) return;
+    const auto tab = tab_of(app, *document);
+    const engine::Session* session = session_of(app, *document);
+    if (!tab || !session || !session->file_path) return;
+    const std::string path = *session->file_path;
+    const auto stamp = read_path_stamp(path);
+    auto read = read_local_file(path);
+    if (!read) {
+        set_status_message(app.notice, "Couldn't read {name}: {e}",
+                           {{"name", session->file_name}, {"e", read.error()}});
+        return;
+    }
+    watch_document_file(app.file_watcher, *document, stamp);
+    reload_tab_from_bytes(app, *tab, std::make_shared<const cos::Bytes>(std::move(*read)));
+}
+
+std::vector<WatchRequest> wanted_list(const App& app) {
+    std::vector<WatchRequest> wanted;
+    if (!app.user_settings.reload_changed_files) return wanted;
+    for (const DocumentTab& tab : app.documents.tabs)
+        if (auto request = watch_request_for(app, tab.document_id))
+            wanted.push_back(std::move(*request));
+    return wanted;
+}
+
+void forget_closed_documents(App& app) {
+    std::set<engine::DocumentId> shown;
+    for (const DocumentTab& tab : app.documents.tabs) shown.insert(tab.document_id);
+    FileWatcher& watcher = app.file_watcher;
+    for (auto* map : {&watcher.known_stamps, &watcher.saved_stamps})
+        std::erase_if(*map, [&](const auto& entry) { return !shown.contains(entry.first); });
+    std::erase_if(watcher.generations,
+                  [&](const auto& entry) { return !shown.contains(entry.first); });
+}
+
+void start_watcher(App& app) {
+    std::weak_ptr<ShellContext> context = app.gui_context;
+    auto started = WatchThread::start({nullptr,
+                                       app.file_watcher.reports,
+                                       [context] {
+                                           if (auto shell = context.lock())
+                                               shell->request_repaint();
+                                       },
+                                       {}});
+    if (started) app.file_watcher.thread = std::move(*started);
+}
+
+void hand_over(App& app, std::vector<WatchRequest> wanted) {
+    FileWatcher& watcher = app.file_watcher;
+    if (app.synchronous_work) {
+        rebuild_watch_list(watcher.synchronous_entries, wanted);
+        watcher.current_list = std::move(wanted);
+        return;
+    }
+    if (!watcher.thread) {
+        if (wanted.empty()) {
+            watcher.current_list = std::move(wanted);
+            return;
+        }
+        if (!app.gui_context) return;
+        start_watcher(app);
+        if (!watcher.thread) return;
+    }
+    if (watcher.thread->send(wanted)) {
+        watcher.current_list = std::move(wanted);
+    } else {
+        watcher.thread.reset();
+    }
+}
+
+void apply_report(App& app, ChangedFile& report) {
+    const auto tab = tab_of(app, report.document);
+    const engine::Session* session = session_of(app, report.document);
+    if (!tab || !session || !session->file_path || *session->file_path != report.path) return;
+    FileWatcher& watcher = app.file_watcher;
+    if (report.generation != watch_generation(watcher, report.document)) return;
+    const auto known = known_stamp(watcher, report.document);
+    if (known && *known == report.stamp) return;
+    watcher.known_stamps[report.document] = report.stamp;
+    if (tab_has_unsaved_changes(app, *tab)) {
+        app.documents.tabs[*tab].changed_on_disk = true;
+        return;
+    }
+    reload_tab_from_bytes(app, *tab, std::move(report.bytes));
+}
+
+std::vector<ChangedFile> take_reports(ChangedFileList& list) {
+    const std::lock_guard lock(list.lock);
+    return std::exchange(list.files, {});
+}
+
+}  // namespace
+
+std::optional<WatchRequest> watch_request_for(const App& app, engine::DocumentId document) {
+    const engine::Session* session = session_of(app, document);
+    if (!session || !session->file_path) return std::nullopt;
+    return WatchRequest{*session->file_path, known_stamp(app.file_watcher, document), document,
+                        watch_generation(app.file_watcher, document)};
+}
+
+void sync_file_watch(App& app) {
+    take_reload_request(app);
+    std::vector<WatchRequest> wanted = wanted_list(app);
+    FileWatcher& watcher = app.file_watcher;
+    if (wanted != watcher.current_list) {
+        forget_closed_documents(app);
+        hand_over(app, std::move(wanted));
+    }
+    if (app.synchronous_work) {
+        WatchPoll poll = check_watched_files(watcher.synchronous_entries);
+        const std::lock_guard lock(watcher.reports->lock);
+        for (ChangedFile& file : poll.changed) watcher.reports->files.push_back(std::move(file));
+    }
+    for (ChangedFile& report : take_reports(*watcher.reports)) apply_report(app, report);
+}
+
+void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes bytes) {
+    if (tab_index >= app.documents.tabs.size()) return;
+    const engine::DocumentId document = app.documents.tabs[tab_index].document_id;
+    if (auto reloaded =
+            engine::reload_changed_file(app.documents.engine, document, std::move(bytes));
+        !reloaded) {
+        const engine::Session* session = session_of(app, document);
+        base::logf(base::LogLevel::info, "tessolan::files", "couldn't reload {}: {}",
+                   session ? session->file_name : std::string(), reloaded.error().message());
+        set_status_message(app.notice, "Couldn't reload {name}: {e}",
+                           {{"name", session ? session->file_name : std::string()},
+                            {"e", reloaded.error().message()}});
+        return;
+    }
+    discard_recovery_snapshot(app.recovery, document);
+    DocumentTab& tab = app.documents.tabs[tab_index];
+    if (app.gui_context) {
+        ShellTextures textures(*app.gui_context);
+        drop_page_images(tab.caches, textures);
+    }
+    if (const engine::Session* session = session_of(app, document)) {
+        base::logf(base::LogLevel::info, "tessolan::files", "reloaded {}, changed on disk",
+                   session->file_path.value_or(session->file_name));
+        rebuild_tab_after_reload(tab, *session);
+    }
+    handle_document_script_requests(app, document,
+                                    engine::take_script_requests(app.documents.engine, document));
+}
+
+}  // namespace ts::ui

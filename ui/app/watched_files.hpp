@@ -1,0 +1,23 @@
+#pragma once
+// The file watch in the frame: the watch list handed over, the reports
+// applied, and the reloads of documents whose files changed on disk.
+#include <cstddef>
+#include <optional>
+
+#include "cos/document.hpp"
+#include "engine/engine.hpp"
+#include "ui/file_watch/file_watcher.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+std::optional<WatchRequest> watch_request_for(const App& app, engine::DocumentId document);
+
+// Once per frame: the reload request, the watch list, and the reports.
+void sync_file_watch(App& app);
+
+// Replaces the tab's document by the new bytes of its file.
+void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes bytes);
+
+}  // namespace ts::ui
