@@ -6,3 +6,5 @@ ts_add_benchmark(xfa_store ${CMAKE_CURRENT_SOURCE_DIR}/xfa_store.cpp
                  LIBS ts_xfa PkgConfig::EXPAT PkgConfig::ZLIB)
 # The script object tree of a 20,000-field form beside parsing its template.
 ts_add_benchmark(xfa_script_tree ${CMAKE_CURRENT_SOURCE_DIR}/xfa_script_tree.cpp LIBS ts_xfa)
+# A 100-page form laid out beside parsing its template.
+ts_add_benchmark(xfa_layout ${CMAKE_CURRENT_SOURCE_DIR}/xfa_layout.cpp LIBS ts_xfa)

@@ -12,3 +12,7 @@ ts_add_fuzzer(xfa_export ${CMAKE_CURRENT_SOURCE_DIR}/xfa_export.cpp LIBS ts_xfa)
 ts_add_fuzzer(xfa_data_import ${CMAKE_CURRENT_SOURCE_DIR}/xfa_data_import.cpp LIBS ts_xfa)
 # Overrides read from arbitrary files, applied, written and read back.
 ts_add_fuzzer(xfa_overrides ${CMAKE_CURRENT_SOURCE_DIR}/xfa_overrides.cpp LIBS ts_xfa)
+# Arbitrary bytes read as a form picture: header sizes and PNG and GIF decoding.
+ts_add_fuzzer(xfa_picture ${CMAKE_CURRENT_SOURCE_DIR}/xfa_picture.cpp LIBS ts_xfa)
+# An arbitrary template and datasets text laid out into pages within the limits.
+ts_add_fuzzer(xfa_layout ${CMAKE_CURRENT_SOURCE_DIR}/xfa_layout.cpp LIBS ts_xfa)

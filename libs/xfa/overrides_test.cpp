@@ -6,6 +6,7 @@
 #include "cos/full_save.hpp"
 #include "cos/object_dictionary.hpp"
 #include "cos/testing/save_oracle.hpp"
+#include "xfa/form_access.hpp"
 #include "xfa/template_parser.hpp"
 #include "xfa/testing/xfa_documents.hpp"
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "xfa/field_values.hpp"
+#include "xfa/layout_style.hpp"
 #include "xfa/sibling_indices.hpp"
 #include "xfa/som_path.hpp"
 #include "xfa/template_reading.hpp"
@@ -28,14 +29,6 @@ bool any_script(const std::vector<XfaScript>& events) {
 bool field_has_scripts(const XfaField& field) {
     return any_script(field.events) || (field.calculate && has_text(field.calculate->source)) ||
            (field.validate && has_text(field.validate->source));
-}
-
-std::string value_text(const XfaValue& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) return *text;
-    if (const auto* rich = std::get_if<std::vector<RichParagraph>>(&value)) {
-        return plain_text_of_paragraphs(*rich);
-    }
-    return {};
 }
 
 js::ScriptNode make_node(std::uint8_t kind, std::string name, std::string path) {
@@ -161,7 +154,7 @@ class ScriptTreeBuilder {
                   const std::string& parent, std::uint64_t index, std::size_t) {
         std::string path = som_child_path(parent, draw.props.name, index);
         js::ScriptNode node = make_node(script_kind::kDraw, draw.props.name.value_or("draw"), path);
-        node.value = value_text(draw.value);
+        node.value = value_text(draw.value).value_or("");
         node.presence = presence_text(overrides_, path, draw.props.presence);
         node.instance_index = index;
         nodes.push_back(std::move(node));
@@ -236,7 +229,7 @@ std::string field_value_from_data(const XfaField& field, const std::string& path
             return choice_values_to_save(field, trimmed(node->text));
         }
     }
-    return choice_values_to_save(field, trimmed(value_text(field.value)));
+    return choice_values_to_save(field, trimmed(value_text(field.value).value_or("")));
 }
 
 ScriptTree build_script_nodes(const XfaTemplate& form_template, const XfaDataNode* data,

@@ -83,37 +83,40 @@ const XfaNode* SomPathResolver::find_named_child(const std::vector<XfaNode>& chi
 }
 
 std::vector<SomSegment> SomPathResolver::resolve(std::string_view reference) {
-    std::vector<SomSegment> steps = split_som_path(reference);
-    std::vector<SomSegment> path;
-    const std::vector<XfaNode>* current = nullptr;
-    bool left = false;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        SomSegment& step = steps[i];
-        if (current == nullptr) {
-            if (i == 0 && !left && root_ != nullptr && root_->props.name == step.name) {
-                current = &root_->children;
-            } else {
-                left = true;
-            }
-            path.push_back(std::move(step));
-            continue;
+    return resolve_partial(reference).path;
+}
+
+SomPathResolver::Resolution SomPathResolver::resolve_partial(std::string_view reference) {
+    Resolution resolution;
+    for (SomSegment& step : split_som_path(reference)) advance(resolution, std::move(step));
+    return resolution;
+}
+
+void SomPathResolver::advance(Resolution& r, SomSegment step) {
+    const std::size_t i = r.steps++;
+    if (r.current == nullptr) {
+        if (i == 0 && !r.left && root_ != nullptr && root_->props.name == step.name) {
+            r.current = &root_->children;
+        } else {
+            r.left = true;
         }
-        const ListIndex& index = index_of(*current);
-        const auto named = index.first_named.find(step.name);
-        const XfaNode* found = named != index.first_named.end()
-                                   ? named->second
-                                   : find_named_child(*current, step.name, 0);
-        if (found != nullptr && found->kind() == XfaNodeKind::Area) {
-            current = container_children(*found);
-            continue;
-        }
-        current = found != nullptr && found->kind() == XfaNodeKind::Subform
-                      ? container_children(*found)
-                      : nullptr;
-        if (current == nullptr) left = true;
-        path.push_back(std::move(step));
+        r.path.push_back(std::move(step));
+        return;
     }
-    return path;
+    const ListIndex& index = index_of(*r.current);
+    const auto named = index.first_named.find(step.name);
+    const XfaNode* found = named != index.first_named.end()
+                               ? named->second
+                               : find_named_child(*r.current, step.name, 0);
+    if (found != nullptr && found->kind() == XfaNodeKind::Area) {
+        r.current = container_children(*found);
+        return;
+    }
+    r.current = found != nullptr && found->kind() == XfaNodeKind::Subform
+                    ? container_children(*found)
+                    : nullptr;
+    if (r.current == nullptr) r.left = true;
+    r.path.push_back(std::move(step));
 }
 
 const XfaNode* find_named_child(const std::vector<XfaNode>& children, std::string_view name,

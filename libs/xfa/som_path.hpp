@@ -35,6 +35,18 @@ class SomPathResolver {
     SomPathResolver() = default;
 
     std::vector<SomSegment> resolve(std::string_view reference);
+
+    // A resolution in progress, so that the paths of many children of one
+    // container are resolved from the container's without starting again.
+    struct Resolution {
+        std::vector<SomSegment> path;
+        const std::vector<XfaNode>* current = nullptr;
+        bool left = false;
+        std::size_t steps = 0;
+    };
+    Resolution resolve_partial(std::string_view reference);
+    // The same as resolving the reference with one more step at its end.
+    void advance(Resolution& resolution, SomSegment step);
     const XfaNode* find_named_child(const std::vector<XfaNode>& children, std::string_view name,
                                     std::size_t depth);
 

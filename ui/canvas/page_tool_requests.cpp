@@ -37,8 +37,9 @@ void take_snapshot_area(App& app, std::size_t tab_index) {
     const AreaResult area = *std::exchange(tab.page_tools.area_result, std::nullopt);
     const ViewRect& r = area.page_units;
     if (!(r.width() >= kMinSnapshotSide && r.height() >= kMinSnapshotSide)) return;
-    const auto copied =
-        copy_snapshot_to_clipboard(app, tab_index, area.page, {r.min_x, r.min_y, r.max_x, r.max_y});
+    const auto copied = copy_snapshot_to_clipboard(
+        app.documents, app.snapshots, app.chrome.retired_render_threads, app.gui_context.get(),
+        tab_index, area.page, {r.min_x, r.min_y, r.max_x, r.max_y});
     std::string notice =
         copied ? fill_placeholders(
                      tr("The selected area has been copied ({w} × {h} pixels)"),

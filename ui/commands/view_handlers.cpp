@@ -108,7 +108,8 @@ bool fit(App& app, const TargetPages&) {
 
 bool fit_visible(App& app, const TargetPages&) {
     if (!active_document_tab(app.documents)) return true;
-    if (auto error = fit_visible_content_zoom(app, *app.documents.active_tab)) {
+    if (auto error = fit_visible_content_zoom(app.documents, app.chrome.retired_render_threads,
+                                              *app.documents.active_tab)) {
         set_status_message(app.notice, "Couldn't fit the visible content: {e}", {{"e", *error}});
     }
     return true;

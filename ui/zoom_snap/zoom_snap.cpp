@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/zoom_snap/content_box.hpp"
 #include "ui/zoom_snap/one_off_render.hpp"
+#include "ui/zoom_snap/snapshots.hpp"
 
 namespace ts::ui {
 
@@ -28,21 +28,21 @@ renderpool::RenderOptions one_off_options(const engine::Session& session) {
     return options;
 }
 
-// Renders on a pool of its own; the pool's threads go with the App's
-// retired ones.
-renderpool::RenderResult render_for(App& app, const engine::Session& session,
+// Renders on a pool of its own; the pool's threads go with the retired ones.
+renderpool::RenderResult render_for(std::vector<renderpool::WorkerThread>& retired_threads,
+                                    const engine::Session& session,
                                     const renderpool::RenderRequest& request,
                                     renderpool::RenderPoolHooks hooks) {
     OneOffRender done =
         render_one_off(session.render_source, one_off_options(session), request, std::move(hooks));
     for (renderpool::WorkerThread& thread : done.workers)
-        app.chrome.retired_render_threads.push_back(std::move(thread));
+        retired_threads.push_back(std::move(thread));
     return std::move(done.result);
 }
 
-std::optional<float> pixels_per_point(const App& app) {
-    if (!app.gui_context || !app.gui_context->imgui()) return std::nullopt;
-    return app.gui_context->imgui()->IO.DisplayFramebufferScale.y;
+std::optional<float> pixels_per_point(const ShellContext* shell) {
+    if (!shell || !shell->imgui()) return std::nullopt;
+    return shell->imgui()->IO.DisplayFramebufferScale.y;
 }
 
 std::uint32_t saturating_u32(double value) {
@@ -81,10 +81,11 @@ PixelWindow snapshot_pixel_window(const SnapshotArea& area, float scale) {
             std::max(saturating_u32(std::ceil((double(area.bottom) - area.top) * s - 0.01)), 1u)};
 }
 
-std::optional<std::string> fit_visible_content_zoom(App& app, std::size_t tab_index,
-                                                    renderpool::RenderPoolHooks hooks) {
-    DocumentTab& tab = app.documents.tabs.at(tab_index);
-    const engine::Session* session = session_of(app, tab.document_id);
+std::optional<std::string> fit_visible_content_zoom(
+    Documents& documents, std::vector<renderpool::WorkerThread>& retired_threads,
+    std::size_t tab_index, renderpool::RenderPoolHooks hooks) {
+    DocumentTab& tab = documents.tabs.at(tab_index);
+    const engine::Session* session = session_of(documents, tab.document_id);
     if (!session) return std::string(kNoDocument);
     ViewState& view = tab.view;
     const std::uint64_t page = view.current_page;
@@ -97,8 +98,9 @@ std::optional<std::string> fit_visible_content_zoom(App& app, std::size_t tab_in
         if (std::isnan(long_side)) long_side = 792.0f;
     }
     const float scale = std::clamp(kFitVisibleLongSide / long_side, 0.1f, 4.0f);
-    const renderpool::RenderResult raster = render_for(
-        app, *session, {page, 0, render::WholePage{}, scale, false, false}, std::move(hooks));
+    const renderpool::RenderResult raster =
+        render_for(retired_threads, *session, {page, 0, render::WholePage{}, scale, false, false},
+                   std::move(hooks));
     if (raster.error) return *raster.error;
 
     const std::optional<PixelBox> box =
@@ -126,34 +128,36 @@ std::optional<std::string> fit_visible_content_zoom(App& app, std::size_t tab_in
 }
 
 std::expected<SnapshotSize, std::string> copy_snapshot_to_clipboard(
-    App& app, std::size_t tab_index, std::uint64_t page, const SnapshotArea& area,
+    Documents& documents, Snapshots& snapshots,
+    std::vector<renderpool::WorkerThread>& retired_threads, const ShellContext* shell,
+    std::size_t tab_index, std::uint64_t page, const SnapshotArea& area,
     renderpool::RenderPoolHooks hooks) {
-    const DocumentTab& tab = app.documents.tabs.at(tab_index);
-    const engine::Session* session = session_of(app, tab.document_id);
+    const DocumentTab& tab = documents.tabs.at(tab_index);
+    const engine::Session* session = session_of(documents, tab.document_id);
     if (!session) return std::unexpected(std::string(kNoDocument));
-    const float scale = snapshot_scale(pixels_per_point(app), tab.view.zoom);
+    const float scale = snapshot_scale(pixels_per_point(shell), tab.view.zoom);
     const PixelWindow window = snapshot_pixel_window(area, scale);
     if (std::uint64_t{window.width} * window.height > kMaxSnapshotPixels)
         return std::unexpected(std::string(kAreaTooLarge));
 
     renderpool::RenderResult raster =
-        render_for(app, *session,
+        render_for(retired_threads, *session,
                    {page, 0, render::PageRegion{window.x, window.y, window.width, window.height},
                     scale, false, false},
                    std::move(hooks));
     if (raster.error) return std::unexpected(*raster.error);
-    if (app.snapshots.system_clipboard && app.snapshots.image_clipboard) {
-        if (auto put = app.snapshots.image_clipboard->put_image(raster.width, raster.height,
-                                                                raster.pixels);
+    if (snapshots.system_clipboard && snapshots.image_clipboard) {
+        if (auto put =
+                snapshots.image_clipboard->put_image(raster.width, raster.height, raster.pixels);
             !put)
             return std::unexpected(put.error().message());
     }
     // A plain copy: the raster's own buffer belongs to the render worker's
     // memory and goes back to it.
-    app.snapshots.last_snapshot = {
+    snapshots.last_snapshot = {
         raster.width, raster.height,
         std::vector<render::Rgba>(raster.pixels.begin(), raster.pixels.end())};
-    return SnapshotSize{app.snapshots.last_snapshot.width, app.snapshots.last_snapshot.height};
+    return SnapshotSize{snapshots.last_snapshot.width, snapshots.last_snapshot.height};
 }
 
 }  // namespace ts::ui

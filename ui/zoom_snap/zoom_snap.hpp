@@ -13,10 +13,13 @@
 
 #include "render/colour.hpp"
 #include "renderpool/render_pool.hpp"
+#include "renderpool/worker_thread.hpp"
 
 namespace ts::ui {
 
-struct App;
+class ShellContext;
+struct Documents;
+struct Snapshots;
 
 inline constexpr float kFitVisibleLongSide = 800.0f;  // pixels of the scanned picture
 inline constexpr std::uint64_t kMaxSnapshotPixels = 64'000'000;
@@ -63,14 +66,17 @@ PixelWindow snapshot_pixel_window(const SnapshotArea& area, float scale);
 // Zooms the tab so the visible content of its current page fills the view's
 // width, its top-left corner near the view's; fit width when the page shows
 // nothing. The error text of a failed render otherwise.
-std::optional<std::string> fit_visible_content_zoom(App& app, std::size_t tab_index,
-                                                    renderpool::RenderPoolHooks hooks = {});
+std::optional<std::string> fit_visible_content_zoom(
+    Documents& documents, std::vector<renderpool::WorkerThread>& retired_threads,
+    std::size_t tab_index, renderpool::RenderPoolHooks hooks = {});
 
 // Renders the area at its sharpness on screen, puts it on the clipboard
-// (when the App uses the system clipboard) and keeps it as the last
+// (when the program uses the system clipboard) and keeps it as the last
 // snapshot; its size in pixels, or why not.
 std::expected<SnapshotSize, std::string> copy_snapshot_to_clipboard(
-    App& app, std::size_t tab_index, std::uint64_t page, const SnapshotArea& area,
+    Documents& documents, Snapshots& snapshots,
+    std::vector<renderpool::WorkerThread>& retired_threads, const ShellContext* shell,
+    std::size_t tab_index, std::uint64_t page, const SnapshotArea& area,
     renderpool::RenderPoolHooks hooks = {});
 
 }  // namespace ts::ui

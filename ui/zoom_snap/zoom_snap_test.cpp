@@ -49,7 +49,8 @@ TEST_F(SnapFixture, BlankPageFallsBackToFitWidth) {
     open(800, "");
     view().zoom_mode = ZoomMode::Custom;
     view().zoom = 2.5f;
-    EXPECT_EQ(fit_visible_content_zoom(app, 0), std::nullopt);
+    EXPECT_EQ(fit_visible_content_zoom(app.documents, app.chrome.retired_render_threads, 0),
+              std::nullopt);
     EXPECT_EQ(view().zoom_mode, ZoomMode::FitWidth);
     EXPECT_EQ(view().zoom, 2.5f);
     EXPECT_FALSE(view().pending_position.has_value());
@@ -57,7 +58,8 @@ TEST_F(SnapFixture, BlankPageFallsBackToFitWidth) {
 
 TEST_F(SnapFixture, OneDarkPixelZoomsToTheLimitAtMost) {
     open(800, "0 0 0 rg 799 0 1 1 re f");  // the bottom-right pixel at scale 1
-    EXPECT_EQ(fit_visible_content_zoom(app, 0), std::nullopt);
+    EXPECT_EQ(fit_visible_content_zoom(app.documents, app.chrome.retired_render_threads, 0),
+              std::nullopt);
     EXPECT_EQ(view().zoom_mode, ZoomMode::Custom);
     EXPECT_EQ(view().zoom, kMaxZoom);
     ASSERT_TRUE(view().pending_position.has_value());
@@ -69,14 +71,16 @@ TEST_F(SnapFixture, OneDarkPixelZoomsToTheLimitAtMost) {
 TEST_F(SnapFixture, ContentFillsTheViewWidthAndTurnsWithTheView) {
     // A band over the top 40 points of the page, three quarters wide.
     open(800, "0 0 0 rg 0 760 600 40 re f");
-    EXPECT_EQ(fit_visible_content_zoom(app, 0), std::nullopt);
+    EXPECT_EQ(fit_visible_content_zoom(app.documents, app.chrome.retired_render_threads, 0),
+              std::nullopt);
     // 600 of 800 points wide on screen: 1000 - 32 points available.
     EXPECT_NEAR(view().zoom, 968.0f / 600, 1e-3);
     EXPECT_NEAR(*view().pending_position->x, 0.0f, 1e-4);
 
     view().zoom = 1;
     view().view_rotation = 90;
-    EXPECT_EQ(fit_visible_content_zoom(app, 0), std::nullopt);
+    EXPECT_EQ(fit_visible_content_zoom(app.documents, app.chrome.retired_render_threads, 0),
+              std::nullopt);
     // Turned a quarter: the top strip is the right strip, 0.05 wide.
     EXPECT_NEAR(*view().pending_position->x, 0.95f, 1e-3);
     EXPECT_NEAR(*view().pending_position->y, 0.0f, 1e-3);
@@ -86,8 +90,13 @@ TEST_F(SnapFixture, ContentFillsTheViewWidthAndTurnsWithTheView) {
 TEST_F(SnapFixture, WithoutTheDocumentBothReportNoDocument) {
     open(100, "");
     app.documents.tabs[0].document_id = 999;
-    EXPECT_EQ(fit_visible_content_zoom(app, 0), std::string("no document"));
-    EXPECT_EQ(copy_snapshot_to_clipboard(app, 0, 0, {0, 0, 10, 10}).error(), "no document");
+    EXPECT_EQ(fit_visible_content_zoom(app.documents, app.chrome.retired_render_threads, 0),
+              std::string("no document"));
+    EXPECT_EQ(
+        copy_snapshot_to_clipboard(app.documents, app.snapshots, app.chrome.retired_render_threads,
+                                   app.gui_context.get(), 0, 0, {0, 0, 10, 10})
+            .error(),
+        "no document");
 }
 
 TEST(SnapshotWindow, ScaleAndPixelWindow) {
@@ -107,13 +116,17 @@ TEST(SnapshotWindow, ScaleAndPixelWindow) {
 TEST_F(SnapFixture, SnapshotLimitIsSixtyFourMillionPixels) {
     open(1100, "1 0 0 rg 0 0 1100 1100 re f");
     view().zoom = 3;  // with 2 pixels per point: scale 8 (6 × 4/3)
-    const auto refused = copy_snapshot_to_clipboard(app, 0, 0, {0, 0, 1000.2f, 1000});
+    const auto refused =
+        copy_snapshot_to_clipboard(app.documents, app.snapshots, app.chrome.retired_render_threads,
+                                   app.gui_context.get(), 0, 0, {0, 0, 1000.2f, 1000});
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), "the area is too large at this zoom");
     EXPECT_EQ(clipboard->calls, 0);
     EXPECT_EQ(app.snapshots.last_snapshot.width, 0u);
 
-    const auto accepted = copy_snapshot_to_clipboard(app, 0, 0, {0, 0, 1000, 1000});
+    const auto accepted =
+        copy_snapshot_to_clipboard(app.documents, app.snapshots, app.chrome.retired_render_threads,
+                                   app.gui_context.get(), 0, 0, {0, 0, 1000, 1000});
     ASSERT_TRUE(accepted.has_value()) << accepted.error();
     // The renderer keeps a window within 4096 pixels a side.
     EXPECT_EQ(accepted->width, 4096u);
@@ -127,7 +140,9 @@ TEST_F(SnapFixture, SnapshotLimitIsSixtyFourMillionPixels) {
 TEST_F(SnapFixture, EmptyAreaRendersOnePixelAndTheFlagKeepsTheClipboardOut) {
     open(200, "0 0 1 rg 0 0 200 200 re f");
     app.snapshots.system_clipboard = false;
-    const auto copied = copy_snapshot_to_clipboard(app, 0, 0, {10, 10, 10, 10});
+    const auto copied =
+        copy_snapshot_to_clipboard(app.documents, app.snapshots, app.chrome.retired_render_threads,
+                                   app.gui_context.get(), 0, 0, {10, 10, 10, 10});
     ASSERT_TRUE(copied.has_value()) << copied.error();
     EXPECT_EQ(copied->width, 1u);
     EXPECT_EQ(copied->height, 1u);
@@ -140,7 +155,9 @@ TEST_F(SnapFixture, RefusedClipboardKeepsTheLastSnapshot) {
     open(200, "");
     app.snapshots.last_snapshot = {1, 1, {render::Rgba{1, 2, 3, 4}}};
     clipboard->refusal = ClipboardError{ClipboardFailure::Occupied, {}};
-    const auto copied = copy_snapshot_to_clipboard(app, 0, 0, {0, 0, 20, 20});
+    const auto copied =
+        copy_snapshot_to_clipboard(app.documents, app.snapshots, app.chrome.retired_render_threads,
+                                   app.gui_context.get(), 0, 0, {0, 0, 20, 20});
     ASSERT_FALSE(copied.has_value());
     EXPECT_EQ(copied.error(),
               "The native clipboard is not accessible due to being held by another party.");
@@ -162,7 +179,9 @@ TEST_F(SnapFixture, SlowPageGivesTheOverrunTextWithinTheLimit) {
     hooks.time_limit = std::chrono::milliseconds(100);
     view().zoom = 3;
     const auto start = std::chrono::steady_clock::now();
-    const auto copied = copy_snapshot_to_clipboard(app, 0, 0, {0, 0, 800, 800}, hooks);
+    const auto copied =
+        copy_snapshot_to_clipboard(app.documents, app.snapshots, app.chrome.retired_render_threads,
+                                   app.gui_context.get(), 0, 0, {0, 0, 800, 800}, hooks);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(copied.has_value());
     EXPECT_NE(copied.error().find("took longer than"), std::string::npos) << copied.error();
@@ -170,7 +189,8 @@ TEST_F(SnapFixture, SlowPageGivesTheOverrunTextWithinTheLimit) {
     EXPECT_EQ(clipboard->calls, 0);
 
     const auto start_fit = std::chrono::steady_clock::now();
-    const auto fitted = fit_visible_content_zoom(app, 0, hooks);
+    const auto fitted =
+        fit_visible_content_zoom(app.documents, app.chrome.retired_render_threads, 0, hooks);
     ASSERT_TRUE(fitted.has_value());
     EXPECT_NE(fitted->find("took longer than"), std::string::npos) << *fitted;
     EXPECT_LT(std::chrono::steady_clock::now() - start_fit,
