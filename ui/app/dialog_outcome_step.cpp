@@ -12,6 +12,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/copying.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/opening.hpp"
 #include "ui/app/property_outcome_step.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
