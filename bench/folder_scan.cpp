@@ -14,7 +14,7 @@
 #include <string>
 
 #include "ui/app/app.hpp"
-#include "ui/home/home_page.hpp"
+#include "ui/app/home_requests.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"
 

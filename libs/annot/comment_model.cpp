@@ -24,7 +24,8 @@ std::string trimmed_text(std::string text) {
     std::size_t begin = text.find_first_not_of('\0');
     if (begin == std::string::npos) return {};
     std::size_t end = text.find_last_not_of('\0');
-    return std::string(base::trim_white_space(std::string_view(text).substr(begin, end - begin + 1)));
+    return std::string(
+        base::trim_white_space(std::string_view(text).substr(begin, end - begin + 1)));
 }
 
 std::int64_t flags_value(const cos::Document& document, const cos::Dictionary& dict) {
@@ -50,9 +51,10 @@ AnnotResult<std::vector<cos::PageEntry>> page_entries(const cos::Document& docum
 }
 
 AnnotResult<std::vector<cos::Reference>> page_object_ids(const cos::Document& document) {
-    auto pages = page_entries(document);
-    if (!pages) return std::unexpected(pages.error());
+    if (!pages_reference(document)) return std::unexpected(AnnotError{AnnotError::NoPageTree{}});
+    const std::shared_ptr<const std::vector<cos::PageEntry>> pages = cos::shared_pages(document);
     std::vector<cos::Reference> ids;
+    ids.reserve(pages->size());
     for (const cos::PageEntry& page : *pages) {
         ids.push_back(cos::Reference{page.number, page.generation});
     }

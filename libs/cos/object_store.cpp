@@ -8,6 +8,7 @@
 #include "cos/document.hpp"
 #include "cos/filter_entries.hpp"
 #include "cos/parser.hpp"
+#include "cos/resolve_in_place.hpp"
 #include "cos/saturating.hpp"
 #include "cos/stream.hpp"
 
@@ -199,6 +200,13 @@ SharedObject get_object(const Document& document, std::uint32_t number) {
 SharedObject resolve_object(const Document& document, const Object& object) {
     if (const Reference* ref = object.as_ref()) return get_object(document, ref->number);
     return std::make_shared<const Object>(clone_object(object));
+}
+
+const Object& resolve_in_place(const Document& document, const Object& object, SharedObject& held) {
+    const Reference* ref = object.as_ref();
+    if (!ref) return object;
+    held = get_object(document, ref->number);
+    return *held;
 }
 
 std::optional<Dictionary> resolve_dict(const Document& document, const Object& object) {

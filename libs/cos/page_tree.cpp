@@ -84,6 +84,17 @@ std::optional<Reference> pages_root(const Document& document) {
 
 }  // namespace
 
+// Outside the anonymous namespace: the document's page walk holds these.
+// One object a walk read, as the document's changes held it: none (read
+// from the file), set to `change`, or deleted.
+struct PageWalkRead {
+    std::uint32_t number = 0;
+    SharedObject change;
+    bool deleted = false;
+
+    friend bool operator==(const PageWalkRead&, const PageWalkRead&) = default;
+};
+
 namespace {
 
 // The walk itself; every object it reads comes through `read`.
@@ -152,16 +163,6 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
     }
     return pages;
 }
-
-// One object a walk read, as the document's changes held it: none (read
-// from the file), set to `change`, or deleted.
-struct PageWalkRead {
-    std::uint32_t number = 0;
-    SharedObject change;
-    bool deleted = false;
-
-    friend bool operator==(const PageWalkRead&, const PageWalkRead&) = default;
-};
 
 PageWalkRead read_as_changed(const Document& document, std::uint32_t number) {
     const auto it = document.changed_objects.find(number);

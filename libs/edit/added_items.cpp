@@ -6,22 +6,13 @@
 #include "base/utf8.hpp"
 #include "cos/object_dictionary.hpp"
 #include "cos/page_tree.hpp"
+#include "cos/resolve_in_place.hpp"
 #include "cos/stream.hpp"
 
 namespace ts::edit {
 namespace {
 
 constexpr double kMaxUserUnit = 75000;
-
-// `object` itself, or the object it refers to (kept alive by `held`): direct
-// values are read in place, not copied.
-const cos::Object& looked_up(const cos::Document& document, const cos::Object& object,
-                             cos::SharedObject& held) {
-    const cos::Reference* reference = object.as_ref();
-    if (!reference) return object;
-    held = cos::get_object(document, reference->number);
-    return *held;
-}
 
 std::optional<std::array<double, 4>> four(const std::vector<double>& numbers) {
     if (numbers.size() != 4) return std::nullopt;
@@ -137,7 +128,7 @@ void scan_content_stream(const cos::Document& document, const cos::Object& eleme
     const cos::Object* description = cos::dict_get(*dict, "TSAdded");
     if (!description) return;
     cos::SharedObject held;
-    const cos::Dictionary* d = dictionary_of(looked_up(document, *description, held));
+    const cos::Dictionary* d = dictionary_of(cos::resolve_in_place(document, *description, held));
     if (!d) return;
     if (auto head = item_head(document, *d)) on_item(*element.as_ref(), *d, *head);
 }
@@ -148,12 +139,13 @@ void scan_page_contents(const cos::Document& document, const cos::Dictionary& pa
     const cos::Object* contents = cos::dict_get(page, "Contents");
     if (!contents) return;
     cos::SharedObject held;
-    const cos::Object& value = looked_up(document, *contents, held);
+    const cos::Object& value = cos::resolve_in_place(document, *contents, held);
     if (const cos::Array* array = value.as_array()) {
         for (const cos::Object& element : *array) {
             cos::SharedObject held_element;
-            scan_content_stream(document, element, looked_up(document, element, held_element),
-                                on_item, on_decoration);
+            scan_content_stream(document, element,
+                                cos::resolve_in_place(document, element, held_element), on_item,
+                                on_decoration);
         }
         return;
     }
@@ -180,7 +172,8 @@ void scan_page_items(const cos::Document& document, std::uint64_t page_index,
 
 AddedItems list_added_items(const cos::Document& document) {
     AddedItems out;
-    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    const std::shared_ptr<const std::vector<cos::PageEntry>> shared = cos::shared_pages(document);
+    const std::vector<cos::PageEntry>& pages = *shared;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         scan_page_items(document, i, pages[i].dict, out);
     }
@@ -193,13 +186,15 @@ std::vector<AddedItem> added_items(const cos::Document& document) {
 
 std::vector<AddedItem> page_added_items(const cos::Document& document, std::uint64_t page) {
     AddedItems out;
-    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    const std::shared_ptr<const std::vector<cos::PageEntry>> shared = cos::shared_pages(document);
+    const std::vector<cos::PageEntry>& pages = *shared;
     if (page < pages.size()) scan_page_items(document, page, pages[page].dict, out);
     return std::move(out.items);
 }
 
 std::size_t page_added_item_count(const cos::Document& document, std::uint64_t page) {
-    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    const std::shared_ptr<const std::vector<cos::PageEntry>> shared = cos::shared_pages(document);
+    const std::vector<cos::PageEntry>& pages = *shared;
     if (page >= pages.size()) return 0;
     std::size_t count = 0;
     scan_page_contents(
@@ -212,7 +207,7 @@ std::size_t page_added_item_count(const cos::Document& document, std::uint64_t p
 std::vector<double> read_numbers(const cos::Document& document, const cos::Object* object) {
     if (!object) return {};
     cos::SharedObject held;
-    const cos::Array* array = looked_up(document, *object, held).as_array();
+    const cos::Array* array = cos::resolve_in_place(document, *object, held).as_array();
     if (!array) return {};
     std::vector<double> numbers;
     for (const cos::Object& element : *array) {
@@ -224,7 +219,7 @@ std::vector<double> read_numbers(const cos::Document& document, const cos::Objec
 std::optional<std::string> read_text_string(const cos::Document& document,
                                             const cos::Object& object) {
     cos::SharedObject held;
-    const cos::PdfString* string = looked_up(document, object, held).as_string();
+    const cos::PdfString* string = cos::resolve_in_place(document, object, held).as_string();
     if (!string) return std::nullopt;
     return cos::decode_text_string(string->bytes);
 }

@@ -317,7 +317,7 @@ Result remove_decoration(cos::Document& document, const edits::RemoveDecoration&
     if (edit.which > static_cast<std::uint8_t>(edit::DecorationKind::Background)) {
         return fail(Kind::Edit, "there is nothing to remove");
     }
-    const std::size_t count = cos::collect_pages(document).size();
+    const std::size_t count = cos::shared_pages(document)->size();
     std::vector<std::uint64_t> pages(count);
     for (std::size_t i = 0; i < count; ++i) pages[i] = i;
     auto removed = edit::remove_page_decorations(document, pages,
@@ -336,7 +336,7 @@ Result flatten(cos::Document& document, edit::CommentScope comments, bool form_f
     if (Result settled = settle_flattened_xfa(document, xfa_flags, context); !settled) {
         return settled;
     }
-    std::vector<std::uint64_t> pages(cos::collect_pages(document).size());
+    std::vector<std::uint64_t> pages(cos::shared_pages(document)->size());
     for (std::size_t i = 0; i < pages.size(); ++i) pages[i] = i;
     auto flattened = edit::flatten_pages(document, pages, comments, form_fields);
     if (!flattened) return fail(Kind::Edit, flattened.error().message());

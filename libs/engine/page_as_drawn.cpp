@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "cos/page_tree.hpp"
+#include "cos/resolve_in_place.hpp"
 
 namespace ts::engine {
 
@@ -14,14 +15,15 @@ namespace {
 // The number as MuPDF reads it: 0 for anything else; none past its range.
 std::optional<double> number_as_drawn(const cos::Document& document, const cos::Object* value) {
     if (!value) return 0.0;
-    const cos::SharedObject resolved = cos::resolve_object(document, *value);
-    if (const std::int64_t* integer = resolved->as_int()) {
+    cos::SharedObject held;
+    const cos::Object& resolved = cos::resolve_in_place(document, *value, held);
+    if (const std::int64_t* integer = resolved.as_int()) {
         if (*integer < std::numeric_limits<std::int32_t>::min() ||
             *integer > std::numeric_limits<std::int32_t>::max())
             return std::nullopt;
         return static_cast<double>(static_cast<float>(*integer));
     }
-    if (const double* real = resolved->as_real()) {
+    if (const double* real = resolved.as_real()) {
         if (!(std::abs(*real) < 2147483648.0)) return std::nullopt;
         return static_cast<double>(static_cast<float>(*real));
     }
@@ -32,8 +34,8 @@ std::optional<double> number_as_drawn(const cos::Document& document, const cos::
 // empty box when the value is no array.
 std::optional<std::array<double, 4>> box_as_drawn(const cos::Document& document,
                                                   const cos::Object& value) {
-    const cos::SharedObject resolved = cos::resolve_object(document, value);
-    const cos::Array* array = resolved->as_array();
+    cos::SharedObject held;
+    const cos::Array* array = cos::resolve_in_place(document, value, held).as_array();
     if (!array) return std::array<double, 4>{0, 0, 0, 0};
     std::array<double, 4> r{};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -47,7 +49,8 @@ std::optional<std::array<double, 4>> box_as_drawn(const cos::Document& document,
 }
 
 bool is_array(const cos::Document& document, const cos::Object* value) {
-    return value && cos::resolve_object(document, *value)->as_array();
+    cos::SharedObject held;
+    return value && cos::resolve_in_place(document, *value, held).as_array();
 }
 
 }  // namespace
@@ -72,7 +75,8 @@ std::optional<render::PageEntry> entry_as_drawn(const cos::Document& document,
         entry.crop = entry.media;
     }
     const cos::Object* unit = cos::dict_get(page.dict, "UserUnit");
-    if (unit && cos::resolve_object(document, *unit)->as_number()) {
+    cos::SharedObject unit_held;
+    if (unit && cos::resolve_in_place(document, *unit, unit_held).as_number()) {
         const std::optional<double> value = number_as_drawn(document, unit);
         if (!value) return std::nullopt;
         entry.user_unit = static_cast<float>(*value);

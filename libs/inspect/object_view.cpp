@@ -9,6 +9,8 @@ extern "C" {
 #include <cstring>
 #include <string>
 
+#include "render/known_names.hpp"
+
 namespace ts::inspect {
 
 std::string_view kind_name(ObjectKind kind) {
@@ -105,7 +107,12 @@ ObjectView array_element(fz_context* ctx, ObjectView array, std::size_t index) {
 
 std::optional<ObjectView> dict_get(fz_context* ctx, ObjectView dict, std::string_view key) {
     if (dict.kind != ObjectKind::Dictionary) return std::nullopt;
-    // MuPDF compares keys as C strings. The keys are short: a plain loop
+    if (pdf_obj* name = render::known_pdf_name(key)) {
+        pdf_obj* value = pdf_dict_get(ctx, dict.raw, name);
+        if (!value) return std::nullopt;
+        return view_of(ctx, value);
+    }
+    // MuPDF compares other keys as C strings. The keys are short: a plain loop
     // finds a zero byte faster than a call out to the C library.
     if (std::find(key.begin(), key.end(), '\0') != key.end()) return std::nullopt;
     const std::string terminated(key);

@@ -162,7 +162,7 @@ OrganizeResult<std::vector<PageRef>> collect_page_refs(const cos::Document& docu
 
 OrganizeResult<std::uint64_t> count_pages(const cos::Document& document) {
     if (auto root = page_tree_root(document); !root) return std::unexpected(root.error());
-    return cos::collect_pages(document).size();
+    return cos::shared_pages(document)->size();
 }
 
 OrganizeResult<void> check_page_indices(std::span<const std::uint64_t> indices,

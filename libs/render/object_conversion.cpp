@@ -17,6 +17,8 @@ extern "C" {
 #include <utility>
 #include <vector>
 
+#include "render/known_names.hpp"
+
 namespace ts::render {
 
 namespace {
@@ -71,6 +73,11 @@ struct Build {
     fz_throw(build.ctx, FZ_ERROR_GENERIC, "nesting depth");
 }
 
+pdf_obj* new_name(fz_context* ctx, const char* text) {
+    if (pdf_obj* known = known_pdf_name(text)) return known;
+    return pdf_new_name(ctx, text);
+}
+
 // Text, names and numbers; a new reference for the caller.
 pdf_obj* new_scalar(Build& build, const cos::Object& object) {
     fz_context* ctx = build.ctx;
@@ -96,7 +103,7 @@ pdf_obj* new_scalar(Build& build, const cos::Object& object) {
         }
         case cos::ObjectKind::Name:
             // MuPDF's names end at a zero byte.
-            return pdf_new_name(ctx, object.as_name()->bytes.c_str());
+            return new_name(ctx, object.as_name()->bytes.c_str());
         case cos::ObjectKind::Reference: {
             const cos::Reference ref = *object.as_ref();
             if (ref.number > PDF_MAX_OBJECT_NUMBER) {
@@ -127,7 +134,7 @@ void attach(Build& build, pdf_obj* parent, const char* key, pdf_obj* value) {
     fz_var(name);
     // A name that occurs again replaces the earlier value in place.
     fz_try(ctx) {
-        name = pdf_new_name(ctx, key);
+        name = new_name(ctx, key);
         pdf_dict_put(ctx, parent, name, value);
     }
     fz_always(ctx) {

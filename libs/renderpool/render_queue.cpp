@@ -23,9 +23,10 @@ std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
 }
 
 // Each table draws its own key, so that hostile requests cannot aim at one
-// known hash function.
+// known hash function. Setting up the device costs more than a small
+// document's whole queue, so each thread sets up one and keeps it.
 RenderRequestHash fresh_hash() {
-    std::random_device device;
+    thread_local std::random_device device;
     return RenderRequestHash{(std::uint64_t{device()} << 32) ^ device()};
 }
 

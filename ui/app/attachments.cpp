@@ -23,7 +23,8 @@ void save_attachment(App& app, const std::string& name, cos::SharedBytes bytes) 
     };
     FileDialogOptions options;
     options.suggested_name = name;
-    start_file_dialog(app, {FileDialogKind::SaveFile, std::move(options)}, false, std::move(write));
+    start_file_dialog(app.transfers, app.notice, app.gui_context,
+                      {FileDialogKind::SaveFile, std::move(options)}, {}, std::move(write));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/documents.hpp"

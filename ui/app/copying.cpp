@@ -2,23 +2,13 @@
 
 #include <imgui.h>
 
-#include "crypt/security_handler.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/canvas/text_selection.hpp"
+#include "ui/editing/copy_permission.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
-
-bool check_copy_allowed(App& app, DocumentId id) {
-    const engine::Session* session = session_of(app, id);
-    if (!session || !session->document || !session->document->security) return true;
-    const crypt::Permissions permissions = crypt::permission_bits(*session->document->security);
-    if (permissions.full_access || (permissions.bits & crypt::kPermCopy) != 0) return true;
-    set_status_message(app.notice,
-                       "The document's security settings don't allow copying text and images", {});
-    return false;
-}
 
 bool copy_selected_text(App& app, std::size_t tab_index) {
     if (tab_index >= app.documents.tabs.size()) return false;
@@ -28,7 +18,7 @@ bool copy_selected_text(App& app, std::size_t tab_index) {
     if (text == tab.caches.page_texts.end() || !text->second) return false;
     const auto selected = selection_text(*tab.view.text_selection, *text->second);
     if (!selected || selected->empty()) return false;
-    if (!check_copy_allowed(app, tab.document_id)) return false;
+    if (!check_copy_allowed(app.documents, app.notice, tab.document_id)) return false;
     // The window shell's clipboard: GLFW's, through the toolkit.
     ImGui::SetClipboardText(selected->c_str());
     return true;

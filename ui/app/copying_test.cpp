@@ -1,5 +1,4 @@
-// Copying is refused only by a document whose permissions forbid it and
-// that was not opened with its owner password.
+// The Copy of the selected text: nothing selected copies nothing.
 #include "ui/app/copying.hpp"
 
 #include <gtest/gtest.h>
@@ -11,44 +10,6 @@
 
 namespace ts::ui {
 namespace {
-
-TEST(Copying, PermissionsDecide) {
-    TestFolder folder;
-    struct Case {
-        const char* what;
-        std::string user;
-        std::optional<std::string> typed;  // into the prompt
-        std::string restrictions;
-        bool allowed;
-    };
-    const std::vector<Case> cases = {
-        {"no copying, opened without a password", "", std::nullopt, "--extract=n", false},
-        {"no copying, opened with the owner password", "u", "owner", "--extract=n", true},
-        {"no copying, opened with the user password", "u", "u", "--extract=n", false},
-        {"copying allowed", "", std::nullopt, "--print=none", true},
-        {"no security handler", "", std::nullopt, "", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        App app = default_app();
-        const auto path = folder.path() / "p.pdf";
-        if (c.restrictions.empty())
-            testing::write_pdf(path);
-        else
-            testing::write_protected_pdf(path, c.user, "owner", c.restrictions);
-        open_paths(app, path.string());
-        if (c.typed) submit_password_prompt(app, *c.typed);
-        ASSERT_EQ(app.documents.tabs.size(), 1u);
-        EXPECT_EQ(check_copy_allowed(app, app.documents.tabs[0].document_id), c.allowed);
-        if (c.allowed) {
-            EXPECT_FALSE(app.notice.notice);
-        } else {
-            ASSERT_TRUE(app.notice.notice);
-            EXPECT_EQ((*app.notice.notice),
-                      "The document's security settings don't allow copying text and images");
-        }
-    }
-}
 
 TEST(Copying, NothingSelectedCopiesNothingAndSaysNothing) {
     TestFolder folder;

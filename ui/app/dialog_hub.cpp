@@ -149,7 +149,7 @@ void page_boxes_dialog(App& app, DialogOutcome& outcome, const ThemePalette& pal
 // dialog, still open.
 void pick_mark_source(App& app) {
     const std::uint64_t generation = app.requests.dialog_changes;
-    start_file_dialog(app, mark_source_request(), false,
+    start_file_dialog(app.transfers, app.notice, app.gui_context, mark_source_request(), {},
                       [generation](App& app, const std::vector<std::string>& paths) {
                           if (!paths.empty())
                               take_picked_mark_source(app.requests, app.dialogs.tool_dialogs.marks,
@@ -214,7 +214,8 @@ void framed_tool_body(App& app, Dialog kind, DialogOutcome& outcome, const Theme
     } else if (kind == Dialog::LinkProps && states.link_props) {
         const LinkDialogAnswer answer =
             link_properties_dialog(*states.link_props, active_page_count(app), palette);
-        if (answer.ok) outcome.link_edit = confirmed_link_edit(app, *states.link_props);
+        if (answer.ok)
+            outcome.link_edit = confirmed_link_edit(app.documents, app.notice, *states.link_props);
         outcome.close_requested = answer.ok || answer.cancel;
     } else {
         outcome.close_requested = true;

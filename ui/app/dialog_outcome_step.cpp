@@ -10,7 +10,6 @@
 #include "base/white_space.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/copying.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/property_outcome_step.hpp"
@@ -25,6 +24,7 @@
 #include "ui/dialogs/secret_text.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/closing.hpp"
+#include "ui/editing/copy_permission.hpp"
 #include "ui/editing/saving.hpp"
 #include "ui/files/comment_summary.hpp"
 #include "ui/files/export_names.hpp"
@@ -54,7 +54,7 @@ std::optional<T> take(std::optional<T>& slot) {
 void replace_pages_outcome(App& app) {
     const std::optional<ReplacePagesState> record = take(app.dialogs.tool_dialogs.replace_pages);
     if (!record) return;
-    if (!binding_passes(app, record->binding)) {
+    if (!binding_passes(app.documents, record->binding)) {
         set_status_message(app.notice, kDocumentChangedNotice, {});
         return;
     }
@@ -141,7 +141,7 @@ void protect_outcome(App& app) {
 void export_outcome(App& app, std::uint8_t format) {
     if (!commit_pending_text_edit(app)) return;
     const DocumentTab* tab = active_document_tab(app.documents);
-    if (!tab || !check_copy_allowed(app, tab->document_id)) return;
+    if (!tab || !check_copy_allowed(app.documents, app.notice, tab->document_id)) return;
     const engine::Session* session = session_of(app, tab->document_id);
     if (!session) return;
     const ExportDialogState& settings = app.dialogs.dialog_states.export_settings;
@@ -155,7 +155,7 @@ void export_outcome(App& app, std::uint8_t format) {
     request.format = format;
     FileDialogRequest folder{FileDialogKind::PickFolder, {}};
     folder.options.title = std::string(tr("Choose a folder for the exported files"));
-    start_file_dialog(app, std::move(folder), false,
+    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(folder), {},
                       [request](App& app, const std::vector<std::string>& paths) {
                           if (!paths.empty()) start_export(app, request, paths.front());
                       });

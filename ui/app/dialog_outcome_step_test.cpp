@@ -127,7 +127,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          {Dialog::ReplacePages, 0},
          [&](App& app) {
              replace_record({0}, false)(app);
-             app.dialogs.tool_dialogs.replace_pages->binding = binding_for_active_document(app);
+             app.dialogs.tool_dialogs.replace_pages->binding =
+                 binding_for_active_document(app.documents);
              apply_edit(app, engine::edits::SetInfo{"Title", "moved on"});
              app.notice.notice.reset();
          },

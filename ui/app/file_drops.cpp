@@ -219,7 +219,7 @@ void take_open_requests(App& app) {
 
 void take_creation_picks(App& app) {
     for (CreationPick& pick : app.transfers.file_lists->creation_picks.take()) {
-        if (!binding_passes(app, pick.binding)) {
+        if (!binding_passes(app.documents, pick.binding)) {
             set_status_message(app.notice, kDocumentChangedNotice, {});
             continue;
         }

@@ -42,7 +42,7 @@ struct DropFrames {
 
 TEST(CreationPicks, APickForADocumentClosedMeanwhileIsDropped) {
     DropFrames d;
-    const PickBinding binding = binding_for_active_document(d.app);
+    const PickBinding binding = binding_for_active_document(d.app.documents);
     close_tab(d.app, 0);
     d.app.transfers.file_lists->creation_picks.push({binding, {}});
     d.frames.frame();

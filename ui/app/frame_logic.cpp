@@ -5,6 +5,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/app/file_drops.hpp"
+#include "ui/app/file_pick_runs.hpp"
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/opening.hpp"
@@ -12,6 +13,7 @@
 #include "ui/commands/keyboard.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/i18n/languages.hpp"
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/workspace_panels.hpp"
@@ -36,7 +38,9 @@ void step_dialog_counter(App& app, ShellContext&) {
     ++app.requests.dialog_changes;
 }
 
-void step_language(App& app, ShellContext&) { apply_interface_language(app); }
+void step_language(App& app, ShellContext&) {
+    apply_interface_language(app.user_settings.language);
+}
 
 void step_open_worker(App& app, ShellContext& context) {
     set_open_worker_context(app.opening, context);

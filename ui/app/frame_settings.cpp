@@ -62,10 +62,6 @@ void update_content_shown(App& app) {
 
 }  // namespace
 
-void apply_interface_language(const App& app) {
-    set_current_language(language_or_detected(app.user_settings.language));
-}
-
 float wanted_ui_scale(const App& app, const ShellContext& context) {
     if (!app.settings.ui_scale.factor) {
         return usable_text_scale(app.settings.system_text_scale);

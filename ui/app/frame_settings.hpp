@@ -10,10 +10,6 @@ namespace ts::ui {
 
 struct App;
 
-// Makes the catalog of `app.user_settings.language` current (the detected language's
-// when no row has that code).
-void apply_interface_language(const App& app);
-
 // The scale handed to apply_ui_scale.
 float wanted_ui_scale(const App& app, const ShellContext& context);
 void apply_ui_scale(ShellContext& context, float scale, std::optional<float>& last_applied);

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
+#include "ui/app/dock_frame.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/home_requests.hpp"
 #include "ui/app/panel_layout.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/chrome/side_rail.hpp"
-#include "ui/docking/dock_layout.hpp"
-#include "ui/home/home_page.hpp"
 #include "ui/panels/inspector_panel.hpp"
 #include "ui/standins/workspace_panels.hpp"
 #include "ui/theme/palette.hpp"

@@ -89,7 +89,8 @@ void show_update_window(App& app, ShellContext& context, bool top_most) {
 
 void save_prompt_step(App& app, ShellContext& context, bool top_most) {
     if (!app.requests.pending_close) return;
-    const std::optional<std::size_t> tab = pending_close_tab(app, *app.requests.pending_close);
+    const std::optional<std::size_t> tab =
+        pending_close_tab(app.documents, *app.requests.pending_close);
     const engine::Session* session = tab ? tab_session(app, *tab) : nullptr;
     if (const std::optional<SaveAnswer> answer = show_save_prompt(session, context, top_most))
         finish_pending_close(app, context, static_cast<std::uint8_t>(*answer));

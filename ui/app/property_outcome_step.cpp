@@ -68,7 +68,7 @@ void apply_comment_properties_outcome(App& app) {
     if (!state) return;
     // The comment is named by its place: after a reload that place may
     // hold another comment.
-    if (!binding_passes(app, state->binding)) {
+    if (!binding_passes(app.documents, state->binding)) {
         set_status_message(app.notice, kDialogDocumentChanged, {});
         return;
     }
@@ -93,7 +93,7 @@ void apply_alt_text_outcome(App& app) {
     const PickBinding binding{PickBinding::Tag::Bound, state.document, state.edit_counter};
     std::vector<engine::DocumentEdit> list = alt_text_edits(state);
     if (list.empty()) return;
-    if (!binding_passes(app, binding)) {
+    if (!binding_passes(app.documents, binding)) {
         set_status_message(app.notice, kDialogDocumentChanged, {});
         return;
     }

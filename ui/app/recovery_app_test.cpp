@@ -112,7 +112,7 @@ TEST_F(Autosave, SavesClosesAndACleanQuitRemoveTheSnapshots) {
     ASSERT_TRUE(rotate());
     autosave_dirty_documents(app.recovery, app.documents.engine);
     const fs::path pdf = snapshot(".pdf"), json = snapshot(".json");
-    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app));
+    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app.documents));
     EXPECT_TRUE(fs::exists(pdf)) << "a tab still has unsaved changes";
 
     ASSERT_TRUE(save_tab_command(app, 0, false));
@@ -124,7 +124,7 @@ TEST_F(Autosave, SavesClosesAndACleanQuitRemoveTheSnapshots) {
     autosave_dirty_documents(app.recovery, app.documents.engine);
     const fs::path again = snapshot(".pdf");
     session().dirty = false;
-    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app));
+    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app.documents));
     EXPECT_FALSE(fs::exists(again));
     EXPECT_TRUE(app.recovery.keys.empty());
 

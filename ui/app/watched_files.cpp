@@ -107,7 +107,7 @@ void apply_report(App& app, ChangedFile& report) {
     const auto known = known_stamp(watcher, report.document);
     if (known && *known == report.stamp) return;
     watcher.known_stamps[report.document] = report.stamp;
-    if (tab_has_unsaved_changes(app, *tab)) {
+    if (tab_has_unsaved_changes(app.documents, *tab)) {
         app.documents.tabs[*tab].changed_on_disk = true;
         return;
     }

@@ -54,7 +54,7 @@ void take_page_overlay_outputs(App& app, DocumentTab& tab) {
     if (const auto* notice = std::get_if<DisplayText>(&outcome)) {
         set_notice_text(app.notice, shown_text(*notice));
     } else if (const auto* uri = std::get_if<LinkAction::Uri>(&outcome)) {
-        check_document_address(app, uri->address, LinkSource::Link);
+        check_document_address(app.requests, app.notice, uri->address, LinkSource::Link);
     } else if (const auto* file = std::get_if<LinkAction::GoToFile>(&outcome)) {
         follow_file_link(app, tab, *file);
     } else if (std::holds_alternative<LinkAction::SetLayers>(outcome)) {

@@ -171,7 +171,8 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
     take_marquee_area(app, app.documents.tabs[tab_index]);
     if (auto link =
             std::exchange(app.documents.tabs[tab_index].page_tools.link_request, std::nullopt))
-        take_link_tool_request(app, *link);
+        take_link_tool_request(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
+                               app.notice, *link);
 }
 
 }  // namespace ts::ui

@@ -111,7 +111,8 @@ void ask_for_file_then_run(App& app, const CommandEntry& entry) {
     FileDialogOptions options;
     options.filters = open_dialog_filters();
     options.title = without_trailing_ellipsis(tr_command_label(entry.id, entry.label));
-    start_file_dialog(app, {FileDialogKind::OpenFile, std::move(options)}, false,
+    start_file_dialog(app.transfers, app.notice, app.gui_context,
+                      {FileDialogKind::OpenFile, std::move(options)}, {},
                       open_picked_file_then_run(std::string(entry.id)));
 }
 

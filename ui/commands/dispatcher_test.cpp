@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "ui/app/app.hpp"
+#include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/commands/command_table.hpp"
 #include "ui/commands/invoke.hpp"

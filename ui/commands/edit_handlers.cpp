@@ -45,7 +45,8 @@ bool advanced_search(App& app, const TargetPages&) {
 bool copy(App& app, const TargetPages&) {
     if (!app.gui_context || !active_document_tab(app.documents)) return false;
     // A selected image is copied as a file; else the selected text.
-    return copy_selected_image_file(app) || copy_selected_text(app, *app.documents.active_tab);
+    return copy_selected_image_file(app.documents, app.workspace, app.notice, app.snapshots) ||
+           copy_selected_text(app, *app.documents.active_tab);
 }
 
 template <PageTool Tool>

@@ -171,14 +171,14 @@ void handle_quit_and_close(App& app, ShellContext& context) {
                    GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SHIFT)) {
         handle_close_request(app, context);
     }
-    app.documents.unsaved_flag->store(any_tab_unsaved(app));
+    app.documents.unsaved_flag->store(any_tab_unsaved(app.documents));
     if (!context.viewport().close_requested) return;
-    if (!app.documents.quit_confirmed && any_tab_unsaved(app)) {
+    if (!app.documents.quit_confirmed && any_tab_unsaved(app.documents)) {
         context.send(command::CancelClose{});
         app.requests.pending_close = PendingClose{PendingClose::Target::Window, 0};
         return;
     }
-    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app));
+    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app.documents));
 }
 
 void handle_keyboard(App& app, ShellContext& context) {
@@ -219,7 +219,8 @@ void handle_keyboard(App& app, ShellContext& context) {
         if (ctrl_press(GLFW_KEY_V)) tab->queued_action = QueuedTabAction{7, 0, false, {}};
     } else if (!typing && ctrl_press(GLFW_KEY_C)) {
         // A selected image is copied as a file; else the selected text.
-        if (!copy_selected_image_file(app)) copy_selected_text(app, *app.documents.active_tab);
+        if (!copy_selected_image_file(app.documents, app.workspace, app.notice, app.snapshots))
+            copy_selected_text(app, *app.documents.active_tab);
     }
     if (!typing && tab->frame.area.selected_image && take_press(keys, GLFW_KEY_ESCAPE, 0))
         tab->frame.area.selected_image.reset();

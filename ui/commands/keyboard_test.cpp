@@ -151,7 +151,7 @@ TEST_F(Keyboard, TheCloseButtonWaitsForTheSavePrompt) {
     frames.shell.context().viewport().close_requested = false;
     press(GLFW_KEY_ENTER, 0);  // save: it is written, so the window may close
     EXPECT_FALSE(app.requests.pending_close);
-    EXPECT_FALSE(tab_has_unsaved_changes(app, 0));
+    EXPECT_FALSE(tab_has_unsaved_changes(app.documents, 0));
     EXPECT_TRUE(sent_close());
 }
 
@@ -174,10 +174,10 @@ TEST_F(Keyboard, ATextFieldKeepsUndoButNotSave) {
     frames.shell.press_shortcut(GLFW_KEY_Z, GLFW_MOD_CONTROL);
     frame_with_field();
     EXPECT_FALSE(app.notice.notice) << "Ctrl+Z belongs to the field";
-    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+    EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
     frames.shell.press_shortcut(GLFW_KEY_S, GLFW_MOD_CONTROL);
     frame_with_field();
-    EXPECT_FALSE(tab_has_unsaved_changes(app, 0)) << "Ctrl+S still saves";
+    EXPECT_FALSE(tab_has_unsaved_changes(app.documents, 0)) << "Ctrl+S still saves";
 }
 
 TEST_F(Keyboard, ShortcutsWhileATextEditIsOpenRunInTheNextFrameOnThatDocument) {

@@ -7,6 +7,7 @@
 #include "ui/comments/tool_state.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/files/file_picks.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
@@ -33,7 +34,8 @@ void attach_file_comment(App& app, std::uint64_t page, PdfPoint point) {
     request.kind = FileDialogKind::OpenFile;
     request.options.title = std::string(tr(kAttachDialogTitle));
     const AttachPickContext context{point, page};
-    start_file_dialog(app, std::move(request), true,
+    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request),
+                      binding_for_active_document(app.documents),
                       [context](App& picked, const std::vector<std::string>& paths) {
                           attach_picked_file(context, picked, paths);
                       });

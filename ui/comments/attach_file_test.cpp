@@ -14,6 +14,7 @@
 #include "crypt/digest.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/page_tool_requests.hpp"
 #include "ui/comments/comment_records.hpp"

@@ -104,7 +104,8 @@ void pick_stamp_file(App& app) {
     request.kind = FileDialogKind::OpenFile;
     request.options.title = std::string(tr(kStampDialogTitle));
     request.options.filters = stamp_file_filters();
-    start_file_dialog(app, std::move(request), false, on_stamp_file_chosen);
+    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
+                      on_stamp_file_chosen);
 }
 
 void on_stamp_file_chosen(App& app, const std::vector<std::string>& paths) {

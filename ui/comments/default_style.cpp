@@ -79,8 +79,8 @@ void open_comment_properties(App& app, std::uint64_t page, std::uint64_t index) 
     if (!session) return;
     const auto style = annot::read_comment_style(*session->document, page, index);
     if (!style) return;
-    app.dialogs.comment_props =
-        CommentPropsState{*style, *style, page, index, false, 0, binding_for_active_document(app)};
+    app.dialogs.comment_props = CommentPropsState{
+        *style, *style, page, index, false, 0, binding_for_active_document(app.documents)};
     app.requests.dialog = DialogKind{Dialog::CommentProps, 0};
 }
 

@@ -40,7 +40,8 @@ void export_measurements(App& app) {
     FileDialogOptions options;
     options.suggested_name = std::string(kMeasurementsFile);
     options.filters = {{"CSV", {"csv"}}};
-    start_file_dialog(app, {FileDialogKind::SaveFile, std::move(options)}, false,
+    start_file_dialog(app.transfers, app.notice, app.gui_context,
+                      {FileDialogKind::SaveFile, std::move(options)}, {},
                       [csv = std::move(csv)](App& into, const std::vector<std::string>& paths) {
                           finish_measurements_export(csv, into, paths);
                       });

@@ -9,6 +9,7 @@
 #include "base/replace_file.hpp"
 #include "engine/save_session.hpp"
 #include "measure/measure_page.hpp"
+#include "ui/app/file_pick_runs.hpp"
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/testing/comment_app.hpp"
 #include "ui/editing/apply_edit.hpp"

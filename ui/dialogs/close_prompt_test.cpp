@@ -58,7 +58,7 @@ TEST(ClosePrompt, WindowCloseAsksPerChangedTabAndCancelKeepsTheRest) {
     ASSERT_TRUE(app.requests.pending_close);
     EXPECT_EQ(app.requests.pending_close->target, PendingClose::Target::Window);
     ASSERT_NE(testing::modal_window(frames, "save_prompt"), nullptr);
-    EXPECT_EQ(pending_close_tab(app, *app.requests.pending_close), 1u)
+    EXPECT_EQ(pending_close_tab(app.documents, *app.requests.pending_close), 1u)
         << "the second tab is asked first";
 
     const std::string save(tr("Save")), cancel(tr("Cancel")), dont_save(tr("Don't save"));
@@ -67,7 +67,7 @@ TEST(ClosePrompt, WindowCloseAsksPerChangedTabAndCancelKeepsTheRest) {
     ASSERT_EQ(app.documents.tabs.size(), 2u) << "Don't save closes the second tab only";
     EXPECT_EQ(testing::active_file_name(app) == "second.pdf", false);
     ASSERT_TRUE(app.requests.pending_close) << "and asks about the third";
-    EXPECT_EQ(pending_close_tab(app, *app.requests.pending_close), 1u);
+    EXPECT_EQ(pending_close_tab(app.documents, *app.requests.pending_close), 1u);
     EXPECT_EQ(tab_session(app, 1)->file_name, "third.pdf");
     ASSERT_NE(testing::modal_window(frames, "save_prompt"), nullptr);
 
@@ -76,7 +76,7 @@ TEST(ClosePrompt, WindowCloseAsksPerChangedTabAndCancelKeepsTheRest) {
     ASSERT_EQ(app.documents.tabs.size(), 2u) << "Cancel keeps the first and the third";
     EXPECT_EQ(tab_session(app, 0)->file_name, "first.pdf");
     EXPECT_EQ(tab_session(app, 1)->file_name, "third.pdf");
-    EXPECT_TRUE(tab_has_unsaved_changes(app, 1));
+    EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 1));
     EXPECT_FALSE(close_sent(frames)) << "the window stays open";
     EXPECT_FALSE(app.documents.quit_confirmed);
     for (std::size_t i = 0; i < paths.size(); ++i)

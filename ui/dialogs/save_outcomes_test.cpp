@@ -12,6 +12,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/closing.hpp"
@@ -145,7 +146,7 @@ TEST_F(ChangedOnDisk, EscapeWhileClosingKeepsTheDocumentOpenAndUnsaved) {
     EXPECT_FALSE(app.requests.pending_save);
     EXPECT_FALSE(app.requests.pending_close);
     ASSERT_EQ(app.documents.tabs.size(), 1u) << "the close waited for the save";
-    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+    EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
     EXPECT_EQ(read_all(path), theirs);
 }
 

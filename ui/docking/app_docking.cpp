@@ -7,8 +7,8 @@
 
 namespace ts::ui {
 
-void activate_requested_panels(App& app, DockState& state) {
-    const std::vector<PanelId> requested = std::exchange(app.workspace.panel_reveal_queue, {});
+void activate_requested_panels(Workspace& workspace, DockState& state) {
+    const std::vector<PanelId> requested = std::exchange(workspace.panel_reveal_queue, {});
     for (PanelId panel : requested) {
         if (!panel_shown(state, panel)) continue;
         (void)run_dock_operation(state, dock::DockOperation{dock::DockOperation::Activate{panel}});
@@ -25,31 +25,29 @@ void sync_panel_flags(App& app, const DockState& state) {
     }
 }
 
-DockOutcome apply_panel_flags(const App& app, DockState& state) {
-    if (auto tools = set_panel_open(state, PanelId::Tools, app.workspace.tools_panel_open);
-        !tools) {
+DockOutcome apply_panel_flags(const Workspace& workspace, DockState& state) {
+    if (auto tools = set_panel_open(state, PanelId::Tools, workspace.tools_panel_open); !tools) {
         return tools;
     }
-    return set_panel_open(state, PanelId::Inspector, app.workspace.side_panel != kNoSidePanel);
+    return set_panel_open(state, PanelId::Inspector, workspace.side_panel != kNoSidePanel);
 }
 
-DockState take_dock_state(App& app) {
-    DockState state = std::exchange(app.docking, default_dock_layout());
+DockState take_dock_state(DockState& docking, const Workspace& workspace, NoticeState& notice) {
+    DockState state = std::exchange(docking, default_dock_layout());
     DockOutcome checked = validate_dock_layout(state);
-    if (checked) checked = apply_panel_flags(app, state);
+    if (checked) checked = apply_panel_flags(workspace, state);
     if (!checked) {
-        set_notice_text(app.notice,
-                        fill_placeholders(tr("Panel layout could not be restored: {error}"),
-                                          {{"error", checked.error()}}));
+        set_notice_text(notice, fill_placeholders(tr("Panel layout could not be restored: {error}"),
+                                                  {{"error", checked.error()}}));
         state = default_dock_layout();
-        (void)apply_panel_flags(app, state);
+        (void)apply_panel_flags(workspace, state);
     }
     return state;
 }
 
 void return_dock_state(App& app, DockState state) {
-    (void)apply_panel_flags(app, state);
-    activate_requested_panels(app, state);
+    (void)apply_panel_flags(app.workspace, state);
+    activate_requested_panels(app.workspace, state);
     sync_panel_flags(app, state);
     app.docking = std::move(state);
 }

@@ -37,7 +37,7 @@ TEST(AppDocking, RequestedPanelsComeForward) {
                                       T, I, dock::DockPlacement{dock::DockPlacement::Tab{}}}}));
     ASSERT_TRUE(run_dock_operation(state, dock::DockOperation{dock::DockOperation::Activate{I}}));
     app.workspace.panel_reveal_queue = {T, PanelId::Canvas};
-    activate_requested_panels(app, state);
+    activate_requested_panels(app.workspace, state);
     EXPECT_TRUE(app.workspace.panel_reveal_queue.empty());
     const dock::DockNode* group = dock::find_group(*state.layout.root, T);
     EXPECT_EQ(std::get<dock::DockNode::Tabs>(group->value).active, 1u);
@@ -45,7 +45,7 @@ TEST(AppDocking, RequestedPanelsComeForward) {
     ASSERT_TRUE(set_panel_open(state, T, false));
     const DockState before = state;
     app.workspace.panel_reveal_queue = {T};
-    activate_requested_panels(app, state);
+    activate_requested_panels(app.workspace, state);
     EXPECT_EQ(state, before);
     EXPECT_TRUE(app.workspace.panel_reveal_queue.empty());
 }
@@ -54,14 +54,14 @@ TEST(AppDocking, TakingAndReturningFollowsFlagsAndReplacesABrokenState) {
     App app = default_app();
     app.workspace.tools_panel_open = false;
     app.workspace.side_panel = 4;
-    return_dock_state(app, take_dock_state(app));
+    return_dock_state(app, take_dock_state(app.docking, app.workspace, app.notice));
     EXPECT_FALSE(panel_shown(app.docking, T));
     EXPECT_TRUE(panel_shown(app.docking, I));
     EXPECT_FALSE(app.notice.notice);
 
     app.docking.layout.root = dock::tabs_node({PanelId::Canvas, T});
     app.workspace.tools_panel_open = true;
-    return_dock_state(app, take_dock_state(app));
+    return_dock_state(app, take_dock_state(app.docking, app.workspace, app.notice));
     EXPECT_EQ(app.docking, default_dock_layout());
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(*app.notice.notice,

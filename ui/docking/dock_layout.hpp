@@ -1,8 +1,7 @@
 #pragma once
-// The once-per-frame driver of the main window's docked panels: takes the
-// App's docking state out, checks it against the panel flags, draws a
-// display copy through the dock area, puts the state back and then applies
-// each operation the user made as a docking request.
+// The pieces of the main window's docked panels that each frame uses: the
+// dock area's ids, its style, and the stored form of a split resized in the
+// copy shown without the inspector.
 #include <imgui.h>
 
 #include <optional>
@@ -12,18 +11,12 @@
 
 namespace ts::ui {
 
-struct App;
 struct ThemePalette;
 struct DockStyle;
 
-void show_dock_layout(App& app);
-
-// Applies the frame's operations one at a time as docking requests; a
-// refusal becomes the notice "Panel move was not applied: {error}" and the
-// next one is still applied. Without a document tab a split resize is
-// moved from the display copy's path to the stored tree's, or dropped.
-void apply_frame_operations(App& app, const dock::Layout& display,
-                            std::vector<dock::DockOperation> operations);
+// Closes the inspector where the layout shows it (the copy shown without a
+// document tab).
+void close_inspector(dock::Layout& layout);
 
 // The id every id of the dock area derives from.
 ImGuiID dock_id();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "ui/app/dock_frame.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/docking/dock_area.hpp"
 #include "ui/docking/dock_json.hpp"

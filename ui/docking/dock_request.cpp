@@ -280,7 +280,7 @@ std::expected<nlohmann::json, std::string> apply_dock_request_json(App& app, boo
             return fail(std::move(shown.error()));
         }
     } else {
-        DockOutcome ran = apply_panel_flags(app, copy);
+        DockOutcome ran = apply_panel_flags(app.workspace, copy);
         if (ran) ran = validate_dock_layout(copy);
         if (ran) ran = run_request(copy, request);
         if (!ran) return fail(std::move(ran.error()));

@@ -9,7 +9,7 @@
 
 #include "edit/added_items.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/commands/session_queries.hpp"
 #include "ui/editing/format_text_panel.hpp"
@@ -72,7 +72,7 @@ std::optional<std::pair<std::uint64_t, TextBoxSpec>> box_under(const engine::Ses
 
 // A click with the add-text tool opens the box under it, or starts a new
 // box with its top-left corner at the click.
-void start_box(App& app, DocumentTab& tab, const engine::Session& session) {
+void start_box(const TextBoxSpec& new_format, DocumentTab& tab, const engine::Session& session) {
     const PointerFacts& f = tab.page_tools.facts;
     if (tab.page_tools.facts_frame != ImGui::GetFrameCount() || !f.primary_click || !f.over_area)
         return;
@@ -88,7 +88,7 @@ void start_box(App& app, DocumentTab& tab, const engine::Session& session) {
     } else {
         const ViewPoint at = screen_to_page_units(shown->geometry, f.position);
         const double height = tab.pages[shown->page].height;
-        draft.spec = app.panels.new_text_format;
+        draft.spec = new_format;
         draft.spec.text.clear();
         const double top = height - at.y;
         draft.spec.rect = {at.x, top - draft.spec.size * 1.25, at.x + kNewBoxWidth, top};
@@ -251,7 +251,7 @@ void draw_editor(App& app, std::size_t tab_index) {
 void added_text_overlay(App& app, std::size_t tab_index) {
     if (tab_index >= app.documents.tabs.size()) return;
     DocumentTab& tab = app.documents.tabs[tab_index];
-    const engine::Session* session = session_of(app, tab.document_id);
+    const engine::Session* session = session_of(app.documents, tab.document_id);
     if (!session || !session->document) return;
     select_new_item(tab, *session);
     const bool pointer_read = tab.page_tools.facts_frame == ImGui::GetFrameCount();
@@ -264,7 +264,7 @@ void added_text_overlay(App& app, std::size_t tab_index) {
         start_item_drag(tab, *session);
     if (tab.added_text.item_drag) return;
     if (!tab.added_text.draft && app.workspace.page_tool == PageTool::AddText && tab.takes_input)
-        start_box(app, tab, *session);
+        start_box(app.panels.new_text_format, tab, *session);
     if (tab.added_text.draft) draw_editor(app, tab_index);
 }
 

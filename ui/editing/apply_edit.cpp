@@ -13,8 +13,8 @@
 #include "engine/edit_history.hpp"
 #include "engine/history_label.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/canvas/document_view.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/edit_copies.hpp"
@@ -241,13 +241,13 @@ bool finish_edit(App& app, RunningEdit& running) {
     const std::size_t detected = running.work->prepared.context.detected_fields.size();
     const auto applied =
         engine::finish_prepared_edit(app.documents.engine, std::move(running.work->prepared));
-    const std::optional<std::size_t> index = tab_of_document(app, id);
+    const std::optional<std::size_t> index = tab_of_document(app.documents, id);
     if (!index) return applied.has_value();
     DocumentTab& tab = app.documents.tabs[*index];
     const engine::DocumentEdit& edit = *running.edit;
     if (!applied) return refuse_edit(app, tab, edit, running.label, applied.error());
     settle_drawn_shapes(tab, edit, true);
-    const engine::Session* session = session_of(app, id);
+    const engine::Session* session = session_of(app.documents, id);
     if (!session) return true;
     settle_comment_drag(tab, edit);
     if (app.gui_context) {
@@ -291,7 +291,7 @@ bool apply_edit(App& app, const engine::DocumentEdit& edit) {
     const std::size_t index = *app.documents.active_tab;
     const DocumentId id = app.documents.tabs[index].document_id;
     EditBefore before;
-    if (const engine::Session* session = session_of(app, id)) {
+    if (const engine::Session* session = session_of(app.documents, id)) {
         before = {session->form_fields, session_pages(*session).size(),
                   session->xfa_layout.has_value()};
     }
@@ -318,7 +318,7 @@ void poll_running_edit(App& app) {
                         (running_edit_notice(running, std::chrono::steady_clock::now()) &&
                          named_key_pressed(ImGuiKey_Escape));
     if (cancel) {
-        if (const auto index = tab_of_document(app, running.document)) {
+        if (const auto index = tab_of_document(app.documents, running.document)) {
             settle_drawn_shapes(app.documents.tabs[*index], *running.edit, false);
             app.documents.tabs[*index].one_shot_tool = false;
         }
@@ -394,7 +394,7 @@ bool apply_pending_edit(App& app, std::size_t tab_index) {
     const bool same_field = fill && staged && staged->field_name == fill->name;
     const bool applied = apply_edit(app, *edit);
     DocumentTab& after = app.documents.tabs[tab_index];
-    const engine::Session* session = session_of(app, after.document_id);
+    const engine::Session* session = session_of(app.documents, after.document_id);
     if (applied && same_field && after.field_draft && after.field_draft->keep_open &&
         after.field_draft->field_name == fill->name && session) {
         // The editor still open on the field now compares with the stored value.
@@ -423,7 +423,7 @@ bool commit_pending_text_edit(App& app) {
         if (!commit_text_box(app, *app.documents.active_tab)) return false;
         tab = active_document_tab(app.documents);
     }
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     if (!tab->field_draft || !session) return true;
     FieldDraft typed = clone_text_edit_draft(*tab->field_draft);
     auto edit = field_fill_edit(typed, *session->form_fields);
@@ -472,7 +472,7 @@ engine::DocumentEdit fill_sign_text_edit(const CommentToolState& tools, const Fi
 
 bool commit_pending_edits(App& app, DocumentId document) {
     const EditsWaitedFor waited(app);
-    const std::optional<std::size_t> index = tab_of_document(app, document);
+    const std::optional<std::size_t> index = tab_of_document(app.documents, document);
     if (!index) return true;
     const DocumentTab& tab = app.documents.tabs[*index];
     const bool active = app.documents.active_tab == *index;

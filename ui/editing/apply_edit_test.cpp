@@ -83,7 +83,7 @@ TEST_F(Editing, ARefusalNamesTheStepAndDropsOnlyShapesNotYetAdded) {
     EXPECT_TRUE(app.notice.notice->starts_with(label + " failed: ")) << *app.notice.notice;
     ASSERT_EQ(tab().comment_layer.recent_shapes.size(), 1u);
     EXPECT_TRUE(tab().comment_layer.recent_shapes[0].applied);
-    EXPECT_FALSE(tab_has_unsaved_changes(app, 0));
+    EXPECT_FALSE(tab_has_unsaved_changes(app.documents, 0));
 
     ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
     EXPECT_TRUE(tab().comment_layer.recent_shapes.empty()) << "another edit makes them stale";

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/initial_view.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 
 namespace ts::ui {
@@ -16,14 +16,15 @@ namespace {
 namespace edits = engine::edits;
 using Kind = BookmarkOp::Kind;
 
-const std::vector<inspect::OutlineNode>& outline_of(const App& app, const DocumentTab& tab) {
+const std::vector<inspect::OutlineNode>& outline_of(const Documents& documents,
+                                                    const DocumentTab& tab) {
     static const std::vector<inspect::OutlineNode> kNone;
-    const engine::Session* session = session_of(app, tab.document_id);
+    const engine::Session* session = session_of(documents, tab.document_id);
     return session ? session->structure.inspected.outline : kNone;
 }
 
-std::uint64_t edit_count(const App& app, const DocumentTab& tab) {
-    const engine::Session* session = session_of(app, tab.document_id);
+std::uint64_t edit_count(const Documents& documents, const DocumentTab& tab) {
+    const engine::Session* session = session_of(documents, tab.document_id);
     return session ? session->edit_count : 0;
 }
 
@@ -78,18 +79,19 @@ void apply_bookmark_edit(App& app, const BookmarkOp& op) {
     const std::uint64_t page = tab->view.current_page;
     switch (op.kind) {
         case Kind::NewBookmark: {
-            const std::uint64_t index = outline_of(app, *tab).size();
+            const std::uint64_t index = outline_of(app.documents, *tab).size();
             const bool added = apply_edit(app, edits::AddBookmark{{}, "Untitled", index, page});
             app.workspace.side_panel = kBookmarksPanel;
             // A refused bookmark has nothing to rename.
             if (added)
                 app.panels.bookmark_rename =
-                    BookmarkRename{{index}, "Untitled", edit_count(app, *tab)};
+                    BookmarkRename{{index}, "Untitled", edit_count(app.documents, *tab)};
             return;
         }
         case Kind::StartRename:
-            app.panels.bookmark_rename = BookmarkRename{
-                op.path, title_at(outline_of(app, *tab), op.path), edit_count(app, *tab)};
+            app.panels.bookmark_rename =
+                BookmarkRename{op.path, title_at(outline_of(app.documents, *tab), op.path),
+                               edit_count(app.documents, *tab)};
             return;
         case Kind::Rename:
             apply_edit(app, edits::RenameBookmark{op.path, op.title});

@@ -4,15 +4,16 @@
 
 #include "engine/revert.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/last_session.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/saving.hpp"
 #include "ui/forms/field_draft.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/requests/file_lists.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -20,25 +21,26 @@ namespace ts::ui {
 
 namespace {
 
-void close_window(App& app, ShellContext& context) {
-    app.documents.closing = true;
-    app.documents.quit_confirmed = true;
+void close_window(Documents& documents, ShellContext& context) {
+    documents.closing = true;
+    documents.quit_confirmed = true;
     context.send(command::Close{});
 }
 
-void forget_closing_session(App& app) {
-    app.documents.closing_session.reset();
-    app.documents.closing = false;
+void forget_closing_session(Documents& documents) {
+    documents.closing_session.reset();
+    documents.closing = false;
 }
 
 // After one tab of a close went: ask about the next changed tab, or close
 // the window once none is left.
-void continue_pending_close(App& app, const PendingClose& close, ShellContext* context) {
-    if (app.requests.pending_close || close.target == PendingClose::Target::Tab) return;
-    if (any_tab_unsaved(app)) {
-        app.requests.pending_close = close;
+void continue_pending_close(Documents& documents, Requests& requests, const PendingClose& close,
+                            ShellContext* context) {
+    if (requests.pending_close || close.target == PendingClose::Target::Tab) return;
+    if (any_tab_unsaved(documents)) {
+        requests.pending_close = close;
     } else if (close.target == PendingClose::Target::Window && context != nullptr) {
-        close_window(app, *context);
+        close_window(documents, *context);
     }
 }
 
@@ -48,26 +50,26 @@ bool field_draft_changes(const DocumentTab& tab, const engine::Session& session)
 
 }  // namespace
 
-bool tab_has_unsaved_changes(const App& app, std::size_t tab_index) {
-    const engine::Session* session = tab_session(app, tab_index);
+bool tab_has_unsaved_changes(const Documents& documents, std::size_t tab_index) {
+    const engine::Session* session = tab_session(documents, tab_index);
     if (!session) return false;
-    const DocumentTab& tab = app.documents.tabs[tab_index];
+    const DocumentTab& tab = documents.tabs[tab_index];
     return session->dirty || tab.pending_edit || text_box_draft_unsaved(tab) ||
            field_draft_changes(tab, *session) ||
            (tab.fill_sign_input && !trimmed_fill_sign_text(*tab.fill_sign_input).empty()) ||
            (tab.text_edit && tab.text_edit->text != tab.text_edit->baseline_text);
 }
 
-bool any_tab_unsaved(const App& app) {
-    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
-        if (tab_has_unsaved_changes(app, i)) return true;
+bool any_tab_unsaved(const Documents& documents) {
+    for (std::size_t i = 0; i < documents.tabs.size(); ++i) {
+        if (tab_has_unsaved_changes(documents, i)) return true;
     }
     return false;
 }
 
 void request_close_tab(App& app, std::size_t tab_index) {
     if (tab_index >= app.documents.tabs.size()) return;
-    if (!tab_has_unsaved_changes(app, tab_index)) {
+    if (!tab_has_unsaved_changes(app.documents, tab_index)) {
         close_tab(app, tab_index);
         return;
     }
@@ -77,23 +79,25 @@ void request_close_tab(App& app, std::size_t tab_index) {
 
 void request_close_all_tabs(App& app) {
     for (std::size_t i = app.documents.tabs.size(); i-- > 0;) {
-        if (!tab_has_unsaved_changes(app, i)) close_tab(app, i);
+        if (!tab_has_unsaved_changes(app.documents, i)) close_tab(app, i);
     }
-    if (any_tab_unsaved(app))
+    if (any_tab_unsaved(app.documents))
         app.requests.pending_close = PendingClose{PendingClose::Target::AllTabs, 0};
 }
 
-std::optional<std::size_t> pending_close_tab(const App& app, const PendingClose& close) {
-    if (close.target == PendingClose::Target::Tab) return tab_of_document(app, close.document);
-    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
-        if (tab_has_unsaved_changes(app, i)) return i;
+std::optional<std::size_t> pending_close_tab(const Documents& documents,
+                                             const PendingClose& close) {
+    if (close.target == PendingClose::Target::Tab)
+        return tab_of_document(documents, close.document);
+    for (std::size_t i = 0; i < documents.tabs.size(); ++i) {
+        if (tab_has_unsaved_changes(documents, i)) return i;
     }
     return std::nullopt;
 }
 
 void close_after_save(const PendingClose& close, App& app) {
-    if (const auto done = tab_of_document(app, close.document)) close_tab(app, *done);
-    continue_pending_close(app, close, app.gui_context.get());
+    if (const auto done = tab_of_document(app.documents, close.document)) close_tab(app, *done);
+    continue_pending_close(app.documents, app.requests, close, app.gui_context.get());
 }
 
 void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer) {
@@ -101,13 +105,13 @@ void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer) 
     const PendingClose close = *app.requests.pending_close;
     app.requests.pending_close.reset();
     const bool window = close.target == PendingClose::Target::Window;
-    const std::optional<std::size_t> tab = pending_close_tab(app, close);
+    const std::optional<std::size_t> tab = pending_close_tab(app.documents, close);
     if (!tab) {
-        if (window) close_window(app, context);
+        if (window) close_window(app.documents, context);
         return;
     }
     if (answer == 2) {
-        if (window) forget_closing_session(app);
+        if (window) forget_closing_session(app.documents);
         return;
     }
     // The tabs about to close one by one are still the session to reopen.
@@ -123,7 +127,7 @@ void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer) 
         SaveCompletion follow_up = [subject](App& app) { close_after_save(subject, app); };
         bool saved = false;
         if (commit_pending_edits(app, subject.document)) {
-            const engine::Session* session = session_of(app, subject.document);
+            const engine::Session* session = session_of(app.documents, subject.document);
             // A copy: the save replaces the session's record of its file.
             const std::optional<std::string> path = session ? session->file_path : std::nullopt;
             if (path && !is_mail_attachment_temp_path(*path))
@@ -134,20 +138,20 @@ void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer) 
         }
         const bool waiting =
             app.requests.pending_save || app.transfers.file_lists->file_dialog_open.load();
-        if (window && !saved && !waiting) forget_closing_session(app);
+        if (window && !saved && !waiting) forget_closing_session(app.documents);
         return;
     }
     close_tab(app, *tab);
-    continue_pending_close(app, close, &context);
+    continue_pending_close(app.documents, app.requests, close, &context);
 }
 
 bool handle_close_request(App& app, ShellContext& context) {
-    if (any_tab_unsaved(app)) {
+    if (any_tab_unsaved(app.documents)) {
         app.requests.pending_close = PendingClose{PendingClose::Target::Window, 0};
         context.request_repaint();
         return false;
     }
-    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app));
+    clear_recovery_when_clean(app.recovery, any_tab_unsaved(app.documents));
     app.documents.quit_confirmed = true;
     context.send(command::Close{});
     return true;
@@ -161,7 +165,7 @@ void revert_to_saved(App& app) {
         set_notice_text(app.notice, reverted.error().message());
         return;
     }
-    if (const engine::Session* session = session_of(app, tab->document_id))
+    if (const engine::Session* session = session_of(app.documents, tab->document_id))
         refresh_tab_after_edit(*tab, session_pages(*session));
     tab->field_draft.reset();
     tab->last_committed_draft.reset();

@@ -11,18 +11,19 @@
 namespace ts::ui {
 
 struct App;
+struct Documents;
 class ShellContext;
 
 // The document differs from its saved state, or text typed on its pages
 // would still change it.
-bool tab_has_unsaved_changes(const App& app, std::size_t tab_index);
-bool any_tab_unsaved(const App& app);
+bool tab_has_unsaved_changes(const Documents& documents, std::size_t tab_index);
+bool any_tab_unsaved(const Documents& documents);
 
 void request_close_tab(App& app, std::size_t tab_index);
 void request_close_all_tabs(App& app);
 // The tab the close asks about: its document's tab, or for all tabs and
 // the window the first tab with unsaved changes.
-std::optional<std::size_t> pending_close_tab(const App& app, const PendingClose& close);
+std::optional<std::size_t> pending_close_tab(const Documents& documents, const PendingClose& close);
 // The save prompt's answer for that one tab: 0 don't save (it closes), 1
 // save (it closes once saved), 2 cancel (the whole close is dropped). A
 // close of all tabs or of the window then asks about the next changed tab;

@@ -10,6 +10,7 @@
 
 #include "engine/document_edit.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/file_pick_runs.hpp"
 #include "ui/app/last_session.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -75,7 +76,7 @@ TEST_F(Closing, CloseAllAsksPerChangedTabAndCancelStopsIt) {
     request_close_all_tabs(app);
     EXPECT_EQ(open_names(), (std::vector<std::string>{"b.pdf", "c.pdf"})) << "a closes at once";
     ASSERT_TRUE(app.requests.pending_close);
-    EXPECT_EQ(pending_close_tab(app, *app.requests.pending_close), 0u);
+    EXPECT_EQ(pending_close_tab(app.documents, *app.requests.pending_close), 0u);
     answer(kCancel);
     EXPECT_FALSE(app.requests.pending_close);
     EXPECT_EQ(open_names(), (std::vector<std::string>{"b.pdf", "c.pdf"}));
@@ -125,18 +126,19 @@ TEST_F(Closing, CancellingThePickerForANeverSavedDocumentEndsTheClose) {
     run_file_picks(app);
     EXPECT_EQ(open_names(), (std::vector<std::string>{"Combined.pdf"})) << "it stays open";
     EXPECT_FALSE(app.requests.pending_close) << "and nothing more is asked";
-    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+    EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
 }
 
 TEST_F(Closing, TypedTextCountsOnlyWhenItWouldChangeTheDocument) {
     open({});
     DocumentTab& tab = app.documents.tabs[0];
-    EXPECT_FALSE(tab_has_unsaved_changes(app, 0));
+    EXPECT_FALSE(tab_has_unsaved_changes(app.documents, 0));
     tab.field_draft = FieldDraft{"missing", "typed", {}, 0, {}};
-    EXPECT_FALSE(tab_has_unsaved_changes(app, 0)) << "a draft for no field changes nothing";
+    EXPECT_FALSE(tab_has_unsaved_changes(app.documents, 0))
+        << "a draft for no field changes nothing";
     tab.field_draft.reset();
     tab.pending_edit = engine::edits::RotatePages{{0}, 90};
-    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+    EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
     request_close_tab(app, 0);
     ASSERT_TRUE(app.requests.pending_close);
     EXPECT_EQ(app.requests.pending_close->target, PendingClose::Target::Tab);
@@ -200,7 +202,7 @@ TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
         app.documents.tabs[0] = new_tab(app.documents.tabs[0].document_id,
                                         app.documents.tabs[0].pages, app.documents.default_view);
         c.input(app.documents.tabs[0]);
-        EXPECT_EQ(tab_has_unsaved_changes(app, 0), c.unsaved) << c.what;
+        EXPECT_EQ(tab_has_unsaved_changes(app.documents, 0), c.unsaved) << c.what;
     }
     request_close_tab(app, 0);
     EXPECT_TRUE(app.requests.pending_close) << "the changed paragraph asks first";
@@ -223,7 +225,7 @@ TEST_F(Closing, ACloseRequestOverAChangedTabLeavesTheWindowCloseToThePrompt) {
     EXPECT_FALSE(close_sent(frames));
     ASSERT_TRUE(app.requests.pending_close);
     EXPECT_EQ(app.requests.pending_close->target, PendingClose::Target::Window);
-    EXPECT_EQ(pending_close_tab(app, *app.requests.pending_close), 1u);
+    EXPECT_EQ(pending_close_tab(app.documents, *app.requests.pending_close), 1u);
 }
 
 TEST_F(Closing, RevertDropsEditsAndWaitingInput) {
@@ -232,7 +234,7 @@ TEST_F(Closing, RevertDropsEditsAndWaitingInput) {
     app.documents.tabs[0].pending_edit = engine::edits::RotatePages{{0}, 90};
     revert_to_saved(app);
     EXPECT_FALSE(app.documents.tabs[0].pending_edit);
-    EXPECT_FALSE(tab_has_unsaved_changes(app, 0));
+    EXPECT_FALSE(tab_has_unsaved_changes(app.documents, 0));
     EXPECT_EQ(app.notice.notice, "Reverted to the last saved version");
 }
 

@@ -9,9 +9,9 @@
 #include "engine/page_pictures.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/copying.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/copy_permission.hpp"
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/files/image_pickers.hpp"
 #include "ui/files/result_files.hpp"
@@ -20,6 +20,7 @@
 #include "ui/standins/protect_tools.hpp"
 #include "ui/standins/redaction.hpp"
 #include "ui/widgets/notice.hpp"
+#include "ui/zoom_snap/snapshots.hpp"
 
 namespace ts::ui {
 
@@ -27,56 +28,57 @@ namespace {
 
 // The active tab's session once copying from it is allowed (the refusal
 // shows its own notice).
-const engine::Session* copyable_session(App& app) {
-    const DocumentTab* tab = active_document_tab(app.documents);
-    if (!tab || !check_copy_allowed(app, tab->document_id)) return nullptr;
-    return session_of(app, tab->document_id);
+const engine::Session* copyable_session(const Documents& documents, NoticeState& notice) {
+    const DocumentTab* tab = active_document_tab(documents);
+    if (!tab || !check_copy_allowed(documents, notice, tab->document_id)) return nullptr;
+    return session_of(documents, tab->document_id);
 }
 
-void image_failed(App& app, std::string_view english, const std::string& text) {
-    set_status_message(app.notice, english, {{"e", text}});
+void image_failed(NoticeState& notice, std::string_view english, const std::string& text) {
+    set_status_message(notice, english, {{"e", text}});
 }
 
 }  // namespace
 
-bool copy_image(App& app, std::uint64_t page, std::uint64_t image) {
-    const engine::Session* session = copyable_session(app);
+bool copy_image(const Documents& documents, NoticeState& notice, const Snapshots& snapshots,
+                std::uint64_t page, std::uint64_t image) {
+    const engine::Session* session = copyable_session(documents, notice);
     if (!session) return false;
     const auto pixels = engine::image_for_clipboard(*session, page, image);
     if (!pixels) {
-        image_failed(app, "Couldn't copy the image: {e}", pixels.error());
+        image_failed(notice, "Couldn't copy the image: {e}", pixels.error());
         return false;
     }
     const std::size_t count = std::size_t{pixels->width} * pixels->height;
     if (pixels->pixels.size() < count * 4) {
-        image_failed(app, "Couldn't copy the image: {e}", "the image is empty");
+        image_failed(notice, "Couldn't copy the image: {e}", "the image is empty");
         return false;
     }
     std::vector<render::Rgba> rgba(count);
     for (std::size_t i = 0; i < count; ++i)
         rgba[i] = {pixels->pixels[4 * i], pixels->pixels[4 * i + 1], pixels->pixels[4 * i + 2],
                    pixels->pixels[4 * i + 3]};
-    if (auto put = app.snapshots.image_clipboard->put_image(pixels->width, pixels->height, rgba);
+    if (auto put = snapshots.image_clipboard->put_image(pixels->width, pixels->height, rgba);
         !put) {
-        image_failed(app, "Couldn't copy the image: {e}", put.error().message());
+        image_failed(notice, "Couldn't copy the image: {e}", put.error().message());
         return false;
     }
     set_status_message(
-        app.notice, "The image has been copied ({w} \u00d7 {h} pixels)",
+        notice, "The image has been copied ({w} \u00d7 {h} pixels)",
         {{"w", std::to_string(pixels->width)}, {"h", std::to_string(pixels->height)}});
     return true;
 }
 
 void cut_image(App& app, std::uint64_t page, std::uint64_t image) {
-    if (!copy_image(app, page, image)) return;
+    if (!copy_image(app.documents, app.notice, app.snapshots, page, image)) return;
     apply_edit(app, engine::edits::ImageOperation{engine::edits::ImageDelete{}, page, image});
 }
 
 void save_image_as_dialog(App& app, std::uint64_t page, std::uint64_t image) {
-    const engine::Session* session = copyable_session(app);
+    const engine::Session* session = copyable_session(app.documents, app.notice);
     if (!session) return;
     auto file = engine::save_image_as(*session, page, image);
-    if (!file) return image_failed(app, "Couldn't save the image: {e}", file.error());
+    if (!file) return image_failed(app.notice, "Couldn't save the image: {e}", file.error());
     if (!file->bytes || file->bytes->empty()) return;
     const std::string name = "Image page " + std::to_string(page + 1) + " #" +
                              std::to_string(image + 1) + "." + file->extension;
@@ -84,10 +86,11 @@ void save_image_as_dialog(App& app, std::uint64_t page, std::uint64_t image) {
                          std::string(tr("Save image")));
 }
 
-std::optional<cos::Rect> image_page_rect(const App& app, std::uint64_t page, std::uint64_t image) {
-    const DocumentTab* tab = active_document_tab(app.documents);
+std::optional<cos::Rect> image_page_rect(const Documents& documents, std::uint64_t page,
+                                         std::uint64_t image) {
+    const DocumentTab* tab = active_document_tab(documents);
     if (!tab) return std::nullopt;
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(documents, tab->document_id);
     if (!session) return std::nullopt;
     const auto images = engine::page_images(*session, page);
     if (image >= images.size()) return std::nullopt;
@@ -95,7 +98,7 @@ std::optional<cos::Rect> image_page_rect(const App& app, std::uint64_t page, std
 }
 
 void mark_image_for_redaction(App& app, std::uint64_t page, std::uint64_t image) {
-    const std::optional<cos::Rect> r = image_page_rect(app, page, image);
+    const std::optional<cos::Rect> r = image_page_rect(app.documents, page, image);
     if (!r) return;
     const double x0 = std::min(r->x0, r->x1), x1 = std::max(r->x0, r->x1);
     const double y0 = std::min(r->y0, r->y1), y1 = std::max(r->y0, r->y1);
@@ -106,14 +109,15 @@ void mark_image_for_redaction(App& app, std::uint64_t page, std::uint64_t image)
 }
 
 void create_link_on_image(App& app, std::uint64_t page, std::uint64_t image) {
-    if (const std::optional<cos::Rect> r = image_page_rect(app, page, image))
-        open_link_dialog(app, page, *r, false, 0);
+    if (const std::optional<cos::Rect> r = image_page_rect(app.documents, page, image))
+        open_link_dialog(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
+                         app.notice, page, *r, false, 0);
 }
 
 void add_picked_image(App& app, const std::string& name, cos::SharedBytes bytes) {
     DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     const std::uint64_t page = tab->view.current_page;
     const std::uint64_t count =
         session && session->document ? edit::page_added_item_count(*session->document, page) : 0;
@@ -132,10 +136,11 @@ void carry_out_image_menu_action(App& app, const ImageMenuAction& action) {
         case ImageMenuActionKind::SaveAs:
             return save_image_as_dialog(app, action.page, action.image);
         case ImageMenuActionKind::Copy:
-            copy_image(app, action.page, action.image);
+            copy_image(app.documents, app.notice, app.snapshots, action.page, action.image);
             return;
         case ImageMenuActionKind::CopyOriginal:
-            return copy_image_file_to_clipboard(app, action.page, action.image);
+            return copy_image_file_to_clipboard(app.documents, app.notice, app.snapshots,
+                                                action.page, action.image);
         case ImageMenuActionKind::Cut:
             return cut_image(app, action.page, action.image);
         case ImageMenuActionKind::Redact:

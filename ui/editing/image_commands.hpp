@@ -13,6 +13,9 @@
 namespace ts::ui {
 
 struct App;
+struct Documents;
+struct NoticeState;
+struct Snapshots;
 
 // What the image menu hands back for the document view to carry out.
 enum class ImageMenuActionKind : std::uint8_t {
@@ -38,7 +41,8 @@ inline constexpr std::string_view kImageMarked =
 
 // Puts the image's pixels on the clipboard; true when it did (the notice
 // says so, or why not).
-bool copy_image(App& app, std::uint64_t page, std::uint64_t image);
+bool copy_image(const Documents& documents, NoticeState& notice, const Snapshots& snapshots,
+                std::uint64_t page, std::uint64_t image);
 // Copies the image, and only then deletes it.
 void cut_image(App& app, std::uint64_t page, std::uint64_t image);
 // Offers the image's file, "Image page {n} #{m}.{ext}", for a folder.
@@ -46,7 +50,8 @@ void save_image_as_dialog(App& app, std::uint64_t page, std::uint64_t image);
 void mark_image_for_redaction(App& app, std::uint64_t page, std::uint64_t image);
 void create_link_on_image(App& app, std::uint64_t page, std::uint64_t image);
 // The image's visible rectangle, else its full one, on the active document.
-std::optional<cos::Rect> image_page_rect(const App& app, std::uint64_t page, std::uint64_t image);
+std::optional<cos::Rect> image_page_rect(const Documents& documents, std::uint64_t page,
+                                         std::uint64_t image);
 // Adds the picked image file to the current page and selects it once the
 // engine lists it.
 void add_picked_image(App& app, const std::string& name, cos::SharedBytes bytes);

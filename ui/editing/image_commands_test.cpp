@@ -141,11 +141,11 @@ TEST_F(ImageCommands, MovedCroppedAndDeletedImagesAsSavedAndDrawn) {
 TEST_F(ImageCommands, AStaleSelectionRefusesWithTheNotice) {
     open(one_image_file());
     select(0);
-    ASSERT_TRUE(image_selection_current(app, app.documents.tabs[0]));
+    ASSERT_TRUE(image_selection_current(app.documents, app.notice, app.documents.tabs[0]));
     ASSERT_TRUE(apply(engine::edits::ImageMove{{50, 110, 90, 170}}));
     select(0);  // selected at its new place
     undo(app);  // the image goes back under the selection
-    EXPECT_FALSE(image_selection_current(app, app.documents.tabs[0]));
+    EXPECT_FALSE(image_selection_current(app.documents, app.notice, app.documents.tabs[0]));
     EXPECT_EQ(notice(), "The page has changed; select the image again");
     EXPECT_EQ(app.documents.tabs[0].image_selection.mode, ImageMode::NothingSelected);
 }
@@ -164,23 +164,23 @@ TEST_F(ImageCommands, CopyingRefusedByTheDocumentsPermissions) {
     open(engine::testing::qpdf_copy(one_image_file(), "--encrypt '' owner 256 --extract=n --"));
     const std::string refusal =
         "The document's security settings don't allow copying text and images";
-    EXPECT_FALSE(copy_image(app, 0, 0));
+    EXPECT_FALSE(copy_image(app.documents, app.notice, app.snapshots, 0, 0));
     EXPECT_EQ(notice(), refusal);
     app.notice = {};
     cut_image(app, 0, 0);
     EXPECT_EQ(notice(), refusal);
     EXPECT_EQ(images().size(), 1u) << "a refused cut deletes nothing";
     app.notice = {};
-    copy_image_file_to_clipboard(app, 0, 0);
+    copy_image_file_to_clipboard(app.documents, app.notice, app.snapshots, 0, 0);
     EXPECT_EQ(notice(), refusal);
     EXPECT_EQ(clipboard->calls, 0);
 }
 
 TEST_F(ImageCommands, AnImageTheEngineCannotExportIsNotCopied) {
     open(one_image_file());
-    EXPECT_FALSE(copy_image(app, 0, 5));
+    EXPECT_FALSE(copy_image(app.documents, app.notice, app.snapshots, 0, 5));
     EXPECT_EQ(notice(), "Couldn't copy the image: page 1 has no image 6");
-    copy_image_file_to_clipboard(app, 0, 5);
+    copy_image_file_to_clipboard(app.documents, app.notice, app.snapshots, 0, 5);
     EXPECT_EQ(notice(), "Couldn't copy the image: page 1 has no image 6");
     EXPECT_EQ(clipboard->calls, 0);
 }
@@ -188,10 +188,10 @@ TEST_F(ImageCommands, AnImageTheEngineCannotExportIsNotCopied) {
 TEST_F(ImageCommands, RedactionMarkAndLinkOverTheShownRectangle) {
     // Clipped to its left half: the visible rectangle is (20, 120)–(40, 180).
     open(edit::testing::one_image_pdf("q 20 120 20 60 re W n 40 0 0 60 20 120 cm /Im1 Do Q"));
-    const auto shown = image_page_rect(app, 0, 0);
+    const auto shown = image_page_rect(app.documents, 0, 0);
     ASSERT_TRUE(shown);
     EXPECT_NEAR(shown->x1, 40, 0.01);
-    EXPECT_FALSE(image_page_rect(app, 0, 1));
+    EXPECT_FALSE(image_page_rect(app.documents, 0, 1));
     mark_image_for_redaction(app, 0, 0);
     EXPECT_EQ(notice(), "The image is marked for redaction. Apply it with Redact a PDF");
     EXPECT_EQ(engine::count_redaction_marks(session()), 1u);

@@ -12,12 +12,13 @@
 #include "base/utf8.hpp"
 #include "engine/page_pictures.hpp"
 #include "engine/session_queries.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/copying.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/canvas/workspace.hpp"
+#include "ui/editing/copy_permission.hpp"
 #include "ui/editing/image_overlay.hpp"
 #include "ui/portable/portable.hpp"
 #include "ui/widgets/notice.hpp"
+#include "ui/zoom_snap/snapshots.hpp"
 
 namespace ts::ui {
 
@@ -73,8 +74,8 @@ void remove_old_copies(const std::filesystem::path& folder) {
 }
 
 // A copy's failure as the notice gives it.
-void copy_failed(App& app, const std::string& text) {
-    set_status_message(app.notice, "Couldn't copy the image: {e}", {{"e", text}});
+void copy_failed(NoticeState& notice, const std::string& text) {
+    set_status_message(notice, "Couldn't copy the image: {e}", {{"e", text}});
 }
 
 }  // namespace
@@ -182,56 +183,60 @@ std::optional<cos::Rect> page_image_bounds(const engine::Session& session, std::
     return images[image].bounds;
 }
 
-void copy_image_file_to_clipboard(App& app, std::uint64_t page, std::uint64_t image) {
-    const DocumentTab* tab = active_document_tab(app.documents);
+void copy_image_file_to_clipboard(const Documents& documents, NoticeState& notice,
+                                  const Snapshots& snapshots, std::uint64_t page,
+                                  std::uint64_t image) {
+    const DocumentTab* tab = active_document_tab(documents);
     if (!tab) return;
-    const engine::Session* session = session_of(app, tab->document_id);
-    if (!session || !check_copy_allowed(app, tab->document_id)) return;
+    const engine::Session* session = session_of(documents, tab->document_id);
+    if (!session || !check_copy_allowed(documents, notice, tab->document_id)) return;
     const std::string stem = clipboard_file_stem(session->file_name);
     const auto data = engine::page_image_data(*session, page, image);
-    if (!data) return copy_failed(app, data.error());
+    if (!data) return copy_failed(notice, data.error());
     const auto folder = clipboard_folder(portable_data_folder(), [](const char* name) {
         const char* value = std::getenv(name);
         return value ? std::optional<std::string>(value) : std::nullopt;
     });
-    if (!folder) return copy_failed(app, folder.error());
+    if (!folder) return copy_failed(notice, folder.error());
     static const std::vector<std::uint8_t> kNoBytes;
     const std::vector<std::uint8_t>& bytes = data->bytes ? *data->bytes : kNoBytes;
     const auto written = write_clipboard_file(
         *folder, clipboard_file_name(stem, page, image, data->extension), bytes);
-    if (!written) return copy_failed(app, written.error());
+    if (!written) return copy_failed(notice, written.error());
     std::error_code error;
     const std::filesystem::path resolved = std::filesystem::canonical(*written, error);
     if (error)
-        return copy_failed(app, ClipboardError{ClipboardFailure::ConversionFailed, {}}.message());
-    if (auto put = app.snapshots.image_clipboard->put_file(resolved.string()); !put)
-        return copy_failed(app, put.error().message());
-    set_status_message(app.notice, "The image has been copied as a {ext} file",
+        return copy_failed(notice,
+                           ClipboardError{ClipboardFailure::ConversionFailed, {}}.message());
+    if (auto put = snapshots.image_clipboard->put_file(resolved.string()); !put)
+        return copy_failed(notice, put.error().message());
+    set_status_message(notice, "The image has been copied as a {ext} file",
                        {{"ext", data->extension}});
 }
 
-bool copy_selected_image_file(App& app) {
-    DocumentTab* tab = active_document_tab(app.documents);
+bool copy_selected_image_file(Documents& documents, const Workspace& workspace, NoticeState& notice,
+                              const Snapshots& snapshots) {
+    DocumentTab* tab = active_document_tab(documents);
     if (!tab) return false;
     if (tab->image_selection.mode == ImageMode::Selected &&
-        app.workspace.page_tool == PageTool::EditText) {
-        if (image_selection_current(app, *tab))
-            copy_image_file_to_clipboard(app, tab->image_selection.page,
+        workspace.page_tool == PageTool::EditText) {
+        if (image_selection_current(documents, notice, *tab))
+            copy_image_file_to_clipboard(documents, notice, snapshots, tab->image_selection.page,
                                          tab->image_selection.image);
         return true;
     }
     std::optional<SelectedImage>& picked = tab->frame.area.selected_image;
     if (!picked) return false;
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(documents, tab->document_id);
     const std::optional<cos::Rect> bounds =
         session ? page_image_bounds(*session, picked->page, picked->image) : std::nullopt;
     const auto& b = picked->box;
     if (!bounds || *bounds != cos::Rect{b[0], b[1], b[2], b[3]}) {
         picked.reset();
-        set_status_message(app.notice, kPageChanged, {});
+        set_status_message(notice, kPageChanged, {});
         return true;
     }
-    copy_image_file_to_clipboard(app, picked->page, picked->image);
+    copy_image_file_to_clipboard(documents, notice, snapshots, picked->page, picked->image);
     return true;
 }
 

@@ -16,7 +16,10 @@
 
 namespace ts::ui {
 
-struct App;
+struct Documents;
+struct NoticeState;
+struct Snapshots;
+struct Workspace;
 
 inline constexpr std::size_t kClipboardStemLength = 80;  // characters
 inline constexpr std::string_view kNoClipboardFolder = "there is no folder for the copied file";
@@ -54,12 +57,15 @@ std::optional<cos::Rect> page_image_bounds(const engine::Session& session, std::
 
 // Copies that image of the active document as a file; the outcome is the
 // notice.
-void copy_image_file_to_clipboard(App& app, std::uint64_t page, std::uint64_t image);
+void copy_image_file_to_clipboard(const Documents& documents, NoticeState& notice,
+                                  const Snapshots& snapshots, std::uint64_t page,
+                                  std::uint64_t image);
 
 // The copy shortcut with an image selected on the active tab: the image as
 // a file, once it is seen to lie where it was selected (else the notice
 // asks to select it again and the selection goes). False when no image is
 // selected.
-bool copy_selected_image_file(App& app);
+bool copy_selected_image_file(Documents& documents, const Workspace& workspace, NoticeState& notice,
+                              const Snapshots& snapshots);
 
 }  // namespace ts::ui

@@ -7,7 +7,7 @@
 
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/page_point.hpp"
 #include "ui/editing/image_file_copy.hpp"
@@ -523,21 +523,21 @@ ImTextureID page_texture(const DocumentTab& tab, std::uint64_t page) {
     return image == tab.caches.page_images.end() ? nullptr : image->second.texture;
 }
 
-bool image_selection_current(App& app, DocumentTab& tab) {
-    const engine::Session* session = session_of(app, tab.document_id);
+bool image_selection_current(const Documents& documents, NoticeState& notice, DocumentTab& tab) {
+    const engine::Session* session = session_of(documents, tab.document_id);
     const ImageSelection& s = tab.image_selection;
     const std::optional<cos::Rect> bounds =
         session ? page_image_bounds(*session, s.page, s.image) : std::nullopt;
     if (bounds && *bounds == s.bounds_at_selection) return true;
     tab.image_selection = ImageSelection{};
-    set_status_message(app.notice, kPageChanged, {});
+    set_status_message(notice, kPageChanged, {});
     return false;
 }
 
 void image_overlay(App& app, std::size_t tab_index) {
     if (tab_index >= app.documents.tabs.size()) return;
     DocumentTab& tab = app.documents.tabs[tab_index];
-    const engine::Session* session = session_of(app, tab.document_id);
+    const engine::Session* session = session_of(app.documents, tab.document_id);
     ImageSelection& s = tab.image_selection;
     if (!session || !session->document || app.workspace.page_tool != PageTool::EditText) {
         s.drag = ImageDragKind::None;
@@ -607,7 +607,7 @@ void image_overlay(App& app, std::size_t tab_index) {
             ImGui::GetID("pdf-ai-image"),
             reinterpret_cast<void*>(static_cast<std::uintptr_t>(tab.document_id)));
     if (!out.edit && !out.action) return;
-    if (!image_selection_current(app, tab)) return;
+    if (!image_selection_current(app.documents, app.notice, tab)) return;
     if (out.edit) {
         const auto* operation = std::get_if<engine::edits::ImageOperation>(&out.edit->kind);
         if (operation && !std::holds_alternative<engine::edits::ImageDelete>(operation->operation))

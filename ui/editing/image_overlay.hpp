@@ -22,7 +22,9 @@
 namespace ts::ui {
 
 struct App;
+struct Documents;
 struct DocumentTab;
+struct NoticeState;
 
 inline constexpr ImU32 kSelectionRed = IM_COL32(198, 40, 40, 255);
 inline constexpr std::size_t kMaxOutlinedImages = 250;
@@ -80,7 +82,7 @@ ImTextureID page_texture(const DocumentTab& tab, std::uint64_t page);
 
 // Whether the selected image still lies where it lay when selected; when
 // not, says so and clears the selection.
-bool image_selection_current(App& app, DocumentTab& tab);
+bool image_selection_current(const Documents& documents, NoticeState& notice, DocumentTab& tab);
 
 // Called by the document view after the pages are painted.
 void image_overlay(App& app, std::size_t tab_index);

@@ -7,7 +7,7 @@
 
 #include "engine/source_documents.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -37,7 +37,7 @@ void copy_or_cut_pages(App& app, bool cut) {
     if (!commit_pending_text_edit(app)) return;
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     if (!session) return;
     std::vector<std::uint64_t> pages = selected_or_current_pages(*tab);
     if (cut && pages.size() >= session->structure.inspected.pages.size()) {

@@ -11,7 +11,7 @@
 #include "engine/edit_history.hpp"
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/file_watch/file_stamp.hpp"
@@ -33,8 +33,8 @@ bool has_signed_field(const engine::Session& session) {
 
 // A save that stops before writing says so in the log as well, with the
 // document's name and the reason the notice gives.
-void log_refused_save(const App& app, DocumentId document, std::string_view why) {
-    const engine::Session* session = session_of(app, document);
+void log_refused_save(const Documents& documents, DocumentId document, std::string_view why) {
+    const engine::Session* session = session_of(documents, document);
     base::logf(base::LogLevel::warn, "tessolan::files", "save of {} refused: {}",
                session ? std::string_view(session->file_name) : std::string_view("a closed tab"),
                why);
@@ -43,31 +43,33 @@ void log_refused_save(const App& app, DocumentId document, std::string_view why)
 // The pending edits committed before a save; a refusal is logged.
 bool commit_before_saving(App& app, DocumentId document) {
     if (commit_pending_edits(app, document)) return true;
-    log_refused_save(app, document, app.notice.notice.value_or("the pending edits were kept"));
+    log_refused_save(app.documents, document,
+                     app.notice.notice.value_or("the pending edits were kept"));
     return false;
 }
 
 // Fill & Sign items become page content as one undoable step before saving.
-bool flatten_fill_sign_items(App& app, DocumentId document) {
-    const engine::Session* session = session_of(app, document);
-    if (!app.user_settings.flatten_fill_sign || !session) return true;
+bool flatten_fill_sign_items(Documents& documents, NoticeState& notice, bool flatten,
+                             DocumentId document) {
+    const engine::Session* session = session_of(documents, document);
+    if (!flatten || !session) return true;
     const std::uint64_t before = session->edit_count;
-    if (const auto flattened = engine::apply_to_document(app.documents.engine, document,
-                                                         engine::edits::FlattenFillSign{});
+    if (const auto flattened =
+            engine::apply_to_document(documents.engine, document, engine::edits::FlattenFillSign{});
         !flattened) {
-        log_refused_save(app, document, flattened.error().message());
-        set_notice_text(app.notice, flattened.error().message());
+        log_refused_save(documents, document, flattened.error().message());
+        set_notice_text(notice, flattened.error().message());
         return false;
     }
-    const engine::Session* after = session_of(app, document);
-    const auto tab = tab_of_document(app, document);
+    const engine::Session* after = session_of(documents, document);
+    const auto tab = tab_of_document(documents, document);
     if (after && tab && after->edit_count != before)
-        refresh_tab_after_edit(app.documents.tabs[*tab], session_pages(*after));
+        refresh_tab_after_edit(documents.tabs[*tab], session_pages(*after));
     return true;
 }
 
-void saved_notice(App& app, const std::string& path) {
-    set_status_message(app.notice, "Saved {name}", {{"name", path_to_string_lossy(path)}});
+void saved_notice(NoticeState& notice, const std::string& path) {
+    set_status_message(notice, "Saved {name}", {{"name", path_to_string_lossy(path)}});
 }
 
 }  // namespace
@@ -79,9 +81,11 @@ bool save_rewrites(const engine::Session& session, const std::string& path, bool
 }
 
 bool save_tab(App& app, DocumentId document, const std::string& path, bool may_rewrite) {
-    if (!commit_before_saving(app, document) || !flatten_fill_sign_items(app, document))
+    if (!commit_before_saving(app, document) ||
+        !flatten_fill_sign_items(app.documents, app.notice, app.user_settings.flatten_fill_sign,
+                                 document))
         return false;
-    const engine::Session* session = session_of(app, document);
+    const engine::Session* session = session_of(app.documents, document);
     if (!session) {
         set_status_message(app.notice, "The document was closed before it could be saved.", {});
         return false;
@@ -96,7 +100,7 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
             bytes = std::unexpected(verified.error());
     }
     if (!bytes) {
-        log_refused_save(app, document, bytes.error().message());
+        log_refused_save(app.documents, document, bytes.error().message());
         set_status_message(app.notice, "Couldn't save {name}: {e}",
                            {{"name", name}, {"e", bytes.error().message()}});
         return false;
@@ -122,18 +126,18 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
         return false;
     }
     discard_recovery_snapshot(app.recovery, document);
-    if (const auto tab = tab_of_document(app, document)) {
-        if (const engine::Session* saved = session_of(app, document))
+    if (const auto tab = tab_of_document(app.documents, document)) {
+        if (const engine::Session* saved = session_of(app.documents, document))
             refresh_tab_after_edit(app.documents.tabs[*tab], session_pages(*saved));
         app.documents.tabs[*tab].changed_on_disk = false;
     }
-    saved_notice(app, path);
+    saved_notice(app.notice, path);
     return true;
 }
 
 bool save_with_change_check(App& app, DocumentId document, const std::string& path,
                             bool may_rewrite, SaveCompletion on_saved) {
-    const engine::Session* session = session_of(app, document);
+    const engine::Session* session = session_of(app.documents, document);
     if (session && session->file_path && same_file_path(*session->file_path, path) &&
         file_changed_on_disk(app.file_watcher, document, path)) {
         app.requests.pending_save = PendingSave{path, std::move(on_saved), document, may_rewrite};
@@ -146,12 +150,12 @@ bool save_with_change_check(App& app, DocumentId document, const std::string& pa
 }
 
 void save_to_chosen_path(App& app, DocumentId document, bool may_rewrite, SaveCompletion on_saved) {
-    const engine::Session* session = session_of(app, document);
+    const engine::Session* session = session_of(app.documents, document);
     if (!session) return;
     FileDialogRequest request{FileDialogKind::SaveFile, {}};
     request.options.filters = {FileFilter{"PDF", {"pdf"}}};
     request.options.suggested_name = suggested_pdf_name(session->file_name);
-    start_file_dialog(app, std::move(request), false,
+    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
                       [document, may_rewrite, on_saved = std::move(on_saved)](
                           App& app, const std::vector<std::string>& paths) {
                           save_as_pick_continuation(app, paths, document, may_rewrite, on_saved);
@@ -168,7 +172,7 @@ bool save_tab_command(App& app, std::size_t tab_index, bool save_as, SaveComplet
     if (tab_index >= app.documents.tabs.size()) return false;
     const DocumentId id = app.documents.tabs[tab_index].document_id;
     if (!commit_before_saving(app, id)) return false;
-    const engine::Session* session = session_of(app, id);
+    const engine::Session* session = session_of(app.documents, id);
     if (!session) return false;
     if (save_as || !session->file_path || is_mail_attachment_temp_path(*session->file_path)) {
         save_to_chosen_path(app, id, save_as, std::move(on_saved));

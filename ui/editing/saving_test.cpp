@@ -14,6 +14,7 @@
 #include "engine/document_edit.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/closing.hpp"
@@ -61,14 +62,14 @@ class Saving : public ::testing::Test {
 TEST_F(Saving, EditUndoRedoThenSaveAppendsAnUpdate) {
     ASSERT_TRUE(apply_edit(app, engine::edits::SetInfo{"Title", "Changed"}));
     EXPECT_TRUE(session()->dirty);
-    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+    EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
     undo(app);
     EXPECT_FALSE(session()->dirty);
     redo(app);
     EXPECT_TRUE(session()->dirty);
 
     ASSERT_TRUE(save_tab_command(app, 0, false));
-    EXPECT_FALSE(tab_has_unsaved_changes(app, 0));
+    EXPECT_FALSE(tab_has_unsaved_changes(app.documents, 0));
     const std::string saved = read_all(path);
     EXPECT_TRUE(starts_with_bytes(saved, original)) << "an update is appended to the old bytes";
     EXPECT_NE(saved.find("Changed"), std::string::npos);
@@ -108,7 +109,7 @@ TEST_F(Saving, FlatteningFillAndSignWithNothingToFlattenStillSaves) {
 TEST_F(Saving, FillAndSignTextTypedIsPlacedThenFlattenedAsOneStep) {
     app.user_settings.flatten_fill_sign = true;
     app.documents.tabs[0].fill_sign_input = FillSignInput{"  Jane Roe ", 1, {20, 80}, 14};
-    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+    EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
     ASSERT_TRUE(save_tab_command(app, 0, false)) << *app.notice.notice;
     EXPECT_FALSE(app.documents.tabs[0].fill_sign_input) << "the typed text became an item";
     ASSERT_EQ(session()->undo.size(), 2u);
@@ -125,7 +126,7 @@ TEST_F(Saving, FillAndSignTextTypedIsPlacedThenFlattenedAsOneStep) {
 
 TEST_F(Saving, FillAndSignSpacesAreDroppedWithoutAnEdit) {
     app.documents.tabs[0].fill_sign_input = FillSignInput{" \t ", 0, {10, 10}, 12};
-    EXPECT_FALSE(tab_has_unsaved_changes(app, 0));
+    EXPECT_FALSE(tab_has_unsaved_changes(app.documents, 0));
     EXPECT_TRUE(commit_pending_edits(app, app.documents.tabs[0].document_id));
     EXPECT_FALSE(app.documents.tabs[0].fill_sign_input);
     EXPECT_TRUE(session()->undo.empty());
@@ -140,7 +141,7 @@ TEST_F(Saving, AnUndrawableCharacterInATextBoxStopsTheSaveOnItsPage) {
     draft.spec.rect = {20, 20, 180, 80};
     draft.spec.size = 12;
     app.documents.tabs[0].added_text.draft = draft;
-    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+    EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
     EXPECT_FALSE(save_tab_command(app, 0, false));
     EXPECT_EQ(app.notice.notice,
               "The PDF text fonts can't draw \u201c\u4e2d\u201d (U+4E2D). Choose supported text.");
@@ -197,7 +198,7 @@ TEST_F(Saving, AFailedWriteKeepsTheOldFileAndTheChanges) {
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't save " + path + ": "))
         << *app.notice.notice;
     EXPECT_EQ(read_all(path), original);
-    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+    EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
     EXPECT_EQ(log.with("warn tessolan::files: couldn't save " + path + ": ").size(), 1u);
 
     if (geteuid() != 0) {
@@ -212,7 +213,7 @@ TEST_F(Saving, AFailedWriteKeepsTheOldFileAndTheChanges) {
     EXPECT_FALSE(save_tab(app, app.documents.tabs[0].document_id, missing, true));
     EXPECT_TRUE(app.notice.notice->starts_with("Couldn't save " + missing + ": "));
     EXPECT_FALSE(std::filesystem::exists(missing));
-    EXPECT_TRUE(tab_has_unsaved_changes(app, 0));
+    EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
 }
 
 TEST_F(Saving, ANameThatIsNotUtf8IsWrittenUnderItsOwnBytes) {

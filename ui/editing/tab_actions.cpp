@@ -7,7 +7,7 @@
 #include "engine/adapters/camera.hpp"
 #include "engine/edit_history.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
@@ -26,14 +26,14 @@ constexpr std::uint8_t kCleanupOff = 4;
 constexpr std::string_view kEnhanceLabel = "Enhance camera image";
 constexpr std::string_view kRotateLabel = "Rotate page";
 
-void refresh_from_session(App& app, std::size_t tab_index) {
-    DocumentTab& tab = app.documents.tabs[tab_index];
-    if (const engine::Session* session = session_of(app, tab.document_id))
+void refresh_from_session(Documents& documents, std::size_t tab_index) {
+    DocumentTab& tab = documents.tabs[tab_index];
+    if (const engine::Session* session = session_of(documents, tab.document_id))
         refresh_tab_after_edit(tab, session_pages(*session));
 }
 
-void enhance_refused(App& app, const engine::EngineError& error) {
-    set_status_message(app.notice, "{label} failed: {e}",
+void enhance_refused(NoticeState& notice, const engine::EngineError& error) {
+    set_status_message(notice, "{label} failed: {e}",
                        {{"label", tr_action_label(kEnhanceLabel)}, {"e", error.message()}});
 }
 
@@ -59,11 +59,11 @@ std::array<double, 2> to_page_space(ViewPoint corner, const PageInfo& page) {
     return {page.x0 + a * (page.x1 - page.x0), page.y1 - b * (page.y1 - page.y0)};
 }
 
-void end_camera_mode(App& app, DocumentTab& tab) {
+void end_camera_mode(Workspace& workspace, DocumentTab& tab) {
     tab.page_tools.camera_corners = CameraCorners{};
     tab.camera_cleanup.mode = kCleanupOff;
-    if (app.workspace.page_tool.kind == PageToolKind::EnhanceCamera)
-        app.workspace.page_tool = PageTool::Select;
+    if (workspace.page_tool.kind == PageToolKind::EnhanceCamera)
+        workspace.page_tool = PageTool::Select;
 }
 
 void turn_cleanup_page(App& app, std::size_t tab_index, bool clockwise) {
@@ -77,8 +77,8 @@ void turn_cleanup_page(App& app, std::size_t tab_index, bool clockwise) {
     after.steps += 1;
 }
 
-bool newest_step_is(const App& app, DocumentId id, std::string_view label) {
-    const engine::Session* session = session_of(app, id);
+bool newest_step_is(const Documents& documents, DocumentId id, std::string_view label) {
+    const engine::Session* session = session_of(documents, id);
     return session && !session->undo.empty() && session->undo.back().label.text == label;
 }
 
@@ -114,7 +114,7 @@ void run_queued(App& app, std::size_t tab_index, const QueuedTabAction& action) 
             start_camera_cleanup(app, tab_index);
             break;
         case 9:
-            end_camera_mode(app, tab);
+            end_camera_mode(app.workspace, tab);
             break;
         case 10:
             if (cleanup_on) turn_cleanup_page(app, tab_index, action.flag);
@@ -123,7 +123,7 @@ void run_queued(App& app, std::size_t tab_index, const QueuedTabAction& action) 
             if (cleanup_on) reapply_camera_cleanup(app, tab_index);
             break;
         case 12:
-            end_camera_mode(app, tab);
+            end_camera_mode(app.workspace, tab);
             invoke_command(app, action.command);
             break;
         default:
@@ -162,10 +162,10 @@ void start_camera_cleanup(App& app, std::size_t tab_index) {
     const auto enhanced =
         engine::enhance_camera_page(app.documents.engine, tab.document_id, page, corners, 1, 50);
     if (!enhanced) {
-        enhance_refused(app, enhanced.error());
+        enhance_refused(app.notice, enhanced.error());
         return;
     }
-    refresh_from_session(app, tab_index);
+    refresh_from_session(app.documents, tab_index);
     DocumentTab& after = app.documents.tabs[tab_index];
     after.page_tools.camera_corners = CameraCorners{};
     after.camera_cleanup = CameraCleanup{corners, page, 0, 1, 1, 50, 1, 50};
@@ -180,7 +180,7 @@ void reapply_camera_cleanup(App& app, std::size_t tab_index) {
     std::uint64_t undone = 0;
     while (undone < kept.steps) {
         const bool last = undone + 1 == kept.steps;
-        if (!newest_step_is(app, id, last ? kEnhanceLabel : kRotateLabel)) break;
+        if (!newest_step_is(app.documents, id, last ? kEnhanceLabel : kRotateLabel)) break;
         if (!engine::undo_edit(app.documents.engine, id)) break;
         ++undone;
     }
@@ -193,7 +193,7 @@ void reapply_camera_cleanup(App& app, std::size_t tab_index) {
         redo_undone();
         cleanup.mode = cleanup.applied_mode;
         cleanup.strength = cleanup.applied_strength;
-        if (undone > 0) refresh_from_session(app, tab_index);
+        if (undone > 0) refresh_from_session(app.documents, tab_index);
         return;
     }
     const auto enhanced = engine::enhance_camera_page(app.documents.engine, id, kept.page,
@@ -207,7 +207,7 @@ void reapply_camera_cleanup(App& app, std::size_t tab_index) {
         engine::apply_to_document(app.documents.engine, id,
                                   engine::edits::RotatePages{{kept.page}, turn}))
         steps = 2;
-    refresh_from_session(app, tab_index);
+    refresh_from_session(app.documents, tab_index);
     CameraCleanup& after = app.documents.tabs[tab_index].camera_cleanup;
     if (after.mode != kCleanupOff) {
         if (enhanced) {
@@ -219,7 +219,7 @@ void reapply_camera_cleanup(App& app, std::size_t tab_index) {
             after.strength = after.applied_strength;
         }
     }
-    if (!enhanced) enhance_refused(app, enhanced.error());
+    if (!enhanced) enhance_refused(app.notice, enhanced.error());
 }
 
 }  // namespace ts::ui

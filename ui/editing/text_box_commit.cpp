@@ -4,7 +4,7 @@
 
 #include "edit/added_items.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -26,7 +26,8 @@ bool commit_text_box(App& app, std::size_t tab_index) {
     if (tab_index >= app.documents.tabs.size()) return true;
     AddedTextState& state = app.documents.tabs[tab_index].added_text;
     if (!state.draft) return true;
-    const engine::Session* session = session_of(app, app.documents.tabs[tab_index].document_id);
+    const engine::Session* session =
+        session_of(app.documents, app.documents.tabs[tab_index].document_id);
     if (!session || !session->document) {
         state.draft.reset();
         return true;

@@ -4,10 +4,11 @@
 
 #include "engine/edit_history.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/standins/combine.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -30,9 +31,9 @@ bool remove_last_vertex(DocumentTab& tab) {
     return true;
 }
 
-bool combine_shown(const App& app) {
-    return !active_document_tab(app.documents) && app.documents.combine_tab_open &&
-           app.documents.combine_tab_selected;
+bool combine_shown(const Documents& documents) {
+    return !active_document_tab(documents) && documents.combine_tab_open &&
+           documents.combine_tab_selected;
 }
 
 CombineSnapshot snapshot_of(const CombineState& combine) {
@@ -44,17 +45,18 @@ CombineSnapshot snapshot_of(const CombineState& combine) {
 void undo(App& app) {
     DocumentTab* tab = active_document_tab(app.documents);
     if (tab && remove_last_vertex(*tab)) return;
-    if (combine_shown(app)) return combine_undo_redo(app, true);
+    if (combine_shown(app.documents))
+        return combine_undo_redo(app.combine, app.gui_context.get(), true);
     undo_redo_step(app, true);
 }
 
 void redo(App& app) {
-    if (combine_shown(app)) return combine_undo_redo(app, false);
+    if (combine_shown(app.documents))
+        return combine_undo_redo(app.combine, app.gui_context.get(), false);
     undo_redo_step(app, false);
 }
 
-void combine_undo_redo(App& app, bool undo) {
-    CombineState& combine = app.combine;
+void combine_undo_redo(CombineState& combine, ShellContext* shell, bool undo) {
     if (combine.dragging) return;
     std::vector<CombineSnapshot>& from = undo ? combine.undo_stack : combine.redo_stack;
     std::vector<CombineSnapshot>& to = undo ? combine.redo_stack : combine.undo_stack;
@@ -68,7 +70,7 @@ void combine_undo_redo(App& app, bool undo) {
     combine.sort_column = taken.sort_column;
     combine.sort_direction = taken.sort_direction;
     ++combine.list_changes;
-    if (app.gui_context) app.gui_context->request_repaint();
+    if (shell) shell->request_repaint();
 }
 
 void undo_redo_step(App& app, bool undo) {
@@ -79,7 +81,7 @@ void undo_redo_step(App& app, bool undo) {
     const auto step = undo ? engine::undo_edit(app.documents.engine, tab->document_id)
                            : engine::redo_edit(app.documents.engine, tab->document_id);
     if (!step) return set_notice_text(app.notice, step.error().message());
-    if (const engine::Session* session = session_of(app, tab->document_id))
+    if (const engine::Session* session = session_of(app.documents, tab->document_id))
         refresh_tab_after_edit(*tab, session_pages(*session));
     tab->comments_panel.selected.reset();
     // An empty note field may stand on a comment the step took away; it

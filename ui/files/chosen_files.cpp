@@ -58,9 +58,9 @@ std::expected<cos::Bytes, std::string> read_for(FilePickPurpose purpose, const s
     return read_prefix(file->get(), kFontReadBytes);
 }
 
-bool too_large_word_list(App& app, const std::string& name, std::uint64_t size) {
+bool too_large_word_list(NoticeState& notice, const std::string& name, std::uint64_t size) {
     if (size <= kMaxWordListBytes) return false;
-    set_status_message(app.notice, kWordListTooLarge, {{"name", name}});
+    set_status_message(notice, kWordListTooLarge, {{"name", name}});
     return true;
 }
 
@@ -71,7 +71,7 @@ void load_font(App& app, std::uint64_t page, ReadFile file) {
 }
 
 void load_word_list(App& app, const ReadFile& file) {
-    if (too_large_word_list(app, file.name, file.bytes.size())) return;
+    if (too_large_word_list(app.notice, file.name, file.bytes.size())) return;
     const std::string text = engine::decode_text_file(file.bytes);
     std::string joined;
     for (const std::string& word : redact::parse_search_terms(text)) {
@@ -130,7 +130,8 @@ void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t pay
         if (paths.empty()) return;
         FileDialogOptions options;
         options.title = std::string(tr("Choose a folder for the exported files"));
-        start_file_dialog(app, {FileDialogKind::PickFolder, std::move(options)}, false,
+        start_file_dialog(app.transfers, app.notice, app.gui_context,
+                          {FileDialogKind::PickFolder, std::move(options)}, {},
                           on_conversion_folder_chosen(std::move(paths)));
         return;
     }
@@ -141,7 +142,7 @@ void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t pay
         if (purpose == FilePickPurpose::LoadWordList) {
             std::error_code error;
             const std::uintmax_t size = std::filesystem::file_size(path, error);
-            if (!error && too_large_word_list(app, name, size)) return;
+            if (!error && too_large_word_list(app.notice, name, size)) return;
         }
         auto bytes = read_for(purpose, path);
         if (!bytes) {
@@ -182,7 +183,7 @@ void apply_read_files(App& app, std::uint8_t purpose, std::uint64_t payload,
             create_combined_pdf(app, std::move(files));
             return;
         case FilePickPurpose::CreateSeparate:
-            convert_read_files_without_folder(app, std::move(files));
+            convert_read_files_without_folder(app.documents, app.notice, std::move(files));
             return;
         case FilePickPurpose::LoadWordList:
             load_word_list(app, files.front());

@@ -4,7 +4,7 @@
 
 #include "engine/derived_documents.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/files/export_names.hpp"
 #include "ui/files/generated_document.hpp"
 #include "ui/i18n/translate.hpp"
@@ -15,7 +15,7 @@ namespace ts::ui {
 void create_comment_summary(App& app) {
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     const std::string name = summary_document_name(session ? session->file_name : "");
     const auto order = static_cast<engine::CommentSummaryOrder>(
         std::min<std::uint8_t>(app.dialogs.tool_dialogs.summary_sort, 3));

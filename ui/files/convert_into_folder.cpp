@@ -31,12 +31,12 @@ std::string base_for(std::string_view name) {
 }
 
 // The reason the file was not written, or nothing once it was.
-std::optional<std::string> convert_one(App& app, Input input,
+std::optional<std::string> convert_one(engine::Engine& engine, Input input,
                                        const std::optional<std::string>& folder,
                                        std::set<std::string>& used) {
     if (!input.bytes) return std::move(input.bytes.error());
     auto bytes = std::make_shared<const cos::Bytes>(std::move(*input.bytes));
-    auto pdf = engine::load_file_as_pdf(app.documents.engine, input.name, bytes);
+    auto pdf = engine::load_file_as_pdf(engine, input.name, bytes);
     if (!pdf) return pdf.error().message();
     if (pdf->first == engine::InputKind::Pdf) return std::string(tr("already a PDF"));
     const std::string base = base_for(input.name);
@@ -50,7 +50,8 @@ std::optional<std::string> convert_one(App& app, Input input,
     return std::move(written.error().text);
 }
 
-void convert_all(App& app, std::size_t count, const std::function<Input(std::size_t)>& input,
+void convert_all(Documents& documents, NoticeState& notice, std::size_t count,
+                 const std::function<Input(std::size_t)>& input,
                  const std::optional<std::string>& folder) {
     std::set<std::string> used;
     std::string left_out;
@@ -58,17 +59,17 @@ void convert_all(App& app, std::size_t count, const std::function<Input(std::siz
     for (std::size_t i = 0; i < count; ++i) {
         Input next = input(i);
         const std::string name = next.name;
-        if (auto reason = convert_one(app, std::move(next), folder, used)) {
+        if (auto reason = convert_one(documents.engine, std::move(next), folder, used)) {
             left_out += (left_out.empty() ? "" : ", ") + name + " (" + *reason + ")";
         } else {
             ++written;
         }
     }
     if (!left_out.empty()) {
-        set_status_message(app.notice, "Left out: {names}", {{"names", left_out}});
+        set_status_message(notice, "Left out: {names}", {{"names", left_out}});
     } else if (written > 0) {
         set_status_message(
-            app.notice, "Wrote {n} files to {dir}",
+            notice, "Wrote {n} files to {dir}",
             {{"n", std::to_string(written)}, {"dir", base::utf8_lossy(folder.value_or(""))}});
     }
 }
@@ -78,7 +79,7 @@ void convert_all(App& app, std::size_t count, const std::function<Input(std::siz
 void convert_files_into_folder(App& app, std::vector<std::string> paths,
                                const std::string& folder) {
     convert_all(
-        app, paths.size(),
+        app.documents, app.notice, paths.size(),
         [&paths](std::size_t i) {
             ChosenRead read = read_chosen_file(paths[i]);
             return Input{std::move(read.name), std::move(read.bytes)};
@@ -86,9 +87,10 @@ void convert_files_into_folder(App& app, std::vector<std::string> paths,
         folder);
 }
 
-void convert_read_files_without_folder(App& app, std::vector<ReadFile> files) {
+void convert_read_files_without_folder(Documents& documents, NoticeState& notice,
+                                       std::vector<ReadFile> files) {
     convert_all(
-        app, files.size(),
+        documents, notice, files.size(),
         [&files](std::size_t i) {
             return Input{std::move(files[i].name), std::move(files[i].bytes)};
         },

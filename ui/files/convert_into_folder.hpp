@@ -11,11 +11,14 @@
 namespace ts::ui {
 
 struct App;
+struct Documents;
+struct NoticeState;
 
 void convert_files_into_folder(App& app, std::vector<std::string> paths, const std::string& folder);
 
 // Files already in memory have no folder to go to: nothing is written, and
 // each is listed with its reason.
-void convert_read_files_without_folder(App& app, std::vector<ReadFile> files);
+void convert_read_files_without_folder(Documents& documents, NoticeState& notice,
+                                       std::vector<ReadFile> files);
 
 }  // namespace ts::ui

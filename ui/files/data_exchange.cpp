@@ -3,7 +3,7 @@
 #include "base/utf8.hpp"
 #include "engine/form_data_export.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/export_names.hpp"
@@ -41,12 +41,12 @@ FileDialogRequest data_import_dialog() {
 void export_comment_or_form_data(App& app, bool comments, bool form_data) {
     if (!commit_pending_text_edit(app)) return;
     const DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
+    const engine::Session* session = tab ? session_of(app.documents, tab->document_id) : nullptr;
     if (!session) return;
-    start_file_dialog(app,
+    start_file_dialog(app.transfers, app.notice, app.gui_context,
                       data_export_dialog(export_base_name(session->file_name), comments,
                                          engine::is_xfa_form(*session)),
-                      false, on_data_export_path_chosen({session->id, comments, form_data}));
+                      {}, on_data_export_path_chosen({session->id, comments, form_data}));
 }
 
 void export_data_to_path(App& app, const DataExport& request, const std::string& path) {
@@ -63,7 +63,8 @@ void export_data_to_path(App& app, const DataExport& request, const std::string&
 
 void pick_data_to_import(App& app) {
     // Unbound: the data goes into whichever tab is active when a file is chosen.
-    start_file_dialog(app, data_import_dialog(), false, on_data_to_import_chosen());
+    start_file_dialog(app.transfers, app.notice, app.gui_context, data_import_dialog(), {},
+                      on_data_to_import_chosen());
 }
 
 void import_data_from_path(App& app, const std::string& path) {

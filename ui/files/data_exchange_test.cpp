@@ -16,6 +16,7 @@
 #include "forms/testing/form_pdf.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/files/comment_summary.hpp"
 #include "ui/files/data_merge.hpp"

@@ -29,7 +29,7 @@ FileDialogRequest spreadsheet_dialog() {
 }
 
 void pick_data_files_to_merge(App& app) {
-    start_file_dialog(app, merge_files_dialog(), false,
+    start_file_dialog(app.transfers, app.notice, app.gui_context, merge_files_dialog(), {},
                       [](App& into, const std::vector<std::string>& paths) {
                           read_data_files_to_merge(into, paths);
                       });
@@ -44,7 +44,7 @@ void save_spreadsheet(App& app, std::vector<ReadFile> files) {
         set_notice_text(app.notice, std::move(table.error()));
         return;
     }
-    start_file_dialog(app, spreadsheet_dialog(), false,
+    start_file_dialog(app.transfers, app.notice, app.gui_context, spreadsheet_dialog(), {},
                       on_merged_data_path_chosen({std::move(*table), sources.size()}));
 }
 

@@ -4,8 +4,8 @@
 
 #include "engine/derived_documents.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/workspace_mode.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_names.hpp"
@@ -21,8 +21,8 @@ namespace ts::ui {
 
 namespace {
 
-void extract_failed(App& app, const engine::EngineError& error) {
-    set_status_message(app.notice, "Couldn't extract pages: {e}", {{"e", error.message()}});
+void extract_failed(NoticeState& notice, const engine::EngineError& error) {
+    set_status_message(notice, "Couldn't extract pages: {e}", {{"e", error.message()}});
 }
 
 std::string extracted_notice(std::size_t pages) {
@@ -36,7 +36,7 @@ void extract_as_one_document(App& app, std::size_t source_tab, const ExtractName
                              OpenGenerated open) {
     const engine::DocumentId id = app.documents.tabs[source_tab].document_id;
     auto bytes = engine::extract_pages_as_document(app.documents.engine, id, pages);
-    if (!bytes) return extract_failed(app, bytes.error());
+    if (!bytes) return extract_failed(app.notice, bytes.error());
     const std::string file = name.custom ? fitted_file_name(name.base, ".pdf")
                                          : fitted_file_name(document_name, " (extract).pdf");
     // The pages go only once their copy is safely open in its own tab.
@@ -52,22 +52,22 @@ void extract_as_separate_files(App& app, engine::DocumentId id, const ExtractNam
     ExtractedFiles extracted;
     for (const std::uint64_t page : pages) {
         auto bytes = engine::extract_pages_as_document(app.documents.engine, id, {page});
-        if (!bytes) return extract_failed(app, bytes.error());
+        if (!bytes) return extract_failed(app.notice, bytes.error());
         const std::string file =
             name.custom && pages.size() == 1
                 ? fitted_file_name(name.base, ".pdf")
                 : fitted_file_name(name.base, " (page " + std::to_string(page + 1) + ").pdf");
         extracted.files.push_back({file, *bytes});
     }
-    const engine::Session* session = session_of(app, id);
+    const engine::Session* session = session_of(app.documents, id);
     extracted.source = id;
     extracted.edit_count = session ? std::optional(session->edit_count) : std::nullopt;
     extracted.pages = pages;
     extracted.delete_pages = delete_pages;
-    if (!names_are_plain(app, extracted.files)) return;
+    if (!names_are_plain(app.notice, extracted.files)) return;
     FileDialogRequest request{FileDialogKind::PickFolder, {}};
     request.options.title = std::string(tr("Choose a folder for the extracted pages"));
-    start_file_dialog(app, std::move(request), false,
+    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
                       on_extract_folder_chosen(std::move(extracted)));
 }
 
@@ -86,7 +86,7 @@ void run_extract_pages(App& app, OpenGenerated open) {
     if (!tab) return;
     std::vector<std::uint64_t> pages(tab->selected_pages.begin(), tab->selected_pages.end());
     if (pages.empty()) pages.push_back(tab->view.current_page);
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     const std::string document_name = session ? extract_base_name(session->file_name) : "";
     const ExtractDialogState& state = app.dialogs.dialog_states.extract;
     const ExtractName name = extract_name(state.extract_base_name, document_name);

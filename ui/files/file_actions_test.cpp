@@ -13,6 +13,7 @@
 #include "engine/source_documents.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/file_pick_runs.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/create_combined.hpp"
 #include "ui/files/file_picks.hpp"

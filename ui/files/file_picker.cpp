@@ -119,23 +119,25 @@ std::vector<std::string> picked_paths(FileDialogKind kind, std::string output) {
     return paths;
 }
 
-void start_file_dialog(App& app, FileDialogRequest request, bool bound, PickContinuation then) {
-    const std::shared_ptr<FileLists> lists = app.transfers.file_lists;
+void start_file_dialog(FileTransfers& transfers, NoticeState& notice,
+                       std::weak_ptr<ShellContext> shell, FileDialogRequest request,
+                       PickBinding binding, PickContinuation then) {
+    const std::shared_ptr<FileLists> lists = transfers.file_lists;
     if (lists->file_dialog_open.exchange(true)) {
-        set_status_message(app.notice, kAnotherDialogOpen, {});
+        set_status_message(notice, kAnotherDialogOpen, {});
         return;
     }
-    FilePick pick{bound ? binding_for_active_document(app) : PickBinding{}, {}, std::move(then)};
-    if (app.transfers.preset_file_answer) {
+    FilePick pick{binding, {}, std::move(then)};
+    if (transfers.preset_file_answer) {
         // Picked at once; the flag stays up until the next frame takes it.
-        pick.paths = *app.transfers.preset_file_answer;
+        pick.paths = *transfers.preset_file_answer;
         queue_file_pick(*lists, std::move(pick));
         return;
     }
     PickerThread& state = picker();
     const std::lock_guard guard(state.lock);
     if (state.thread.joinable()) state.thread.join();  // the last dialog has ended
-    const std::weak_ptr<ShellContext> context = app.gui_context;
+    const std::weak_ptr<ShellContext> context = std::move(shell);
     try {
         state.thread =
             std::jthread([lists, context, pick = std::move(pick), request = std::move(request),
@@ -154,7 +156,7 @@ void start_file_dialog(App& app, FileDialogRequest request, bool bound, PickCont
             });
     } catch (const std::system_error&) {
         lists->file_dialog_open = false;
-        set_status_message(app.notice, kPickerFailed, {});
+        set_status_message(notice, kPickerFailed, {});
     }
 }
 
@@ -168,8 +170,10 @@ void show_file_picker(App& app, std::uint8_t purpose, std::uint64_t target,
         apply_chosen_files(into, purpose, target, paths);
     };
     start_file_dialog(
-        app, {several ? FileDialogKind::OpenFiles : FileDialogKind::OpenFile, std::move(options)},
-        binds(purpose), std::move(then));
+        app.transfers, app.notice, app.gui_context,
+        {several ? FileDialogKind::OpenFiles : FileDialogKind::OpenFile, std::move(options)},
+        binds(purpose) ? binding_for_active_document(app.documents) : PickBinding{},
+        std::move(then));
 }
 
 std::vector<FileFilter> open_dialog_filters() {

@@ -4,6 +4,7 @@
 // The chosen paths come back as a FilePick on the App's shared list, and the
 // next frame's run_file_picks hands them to the caller's continuation.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@
 namespace ts::ui {
 
 struct App;
+struct FileTransfers;
+struct NoticeState;
+class ShellContext;
 
 inline constexpr std::string_view kAnotherDialogOpen =
     "Another file dialog is still open. Finish with it first.";
@@ -52,11 +56,14 @@ std::vector<std::string> picked_paths(FileDialogKind kind, std::string output);
 
 // Starts the dialog unless one is open ("Another file dialog is still
 // open..." then) or its thread cannot start ("Couldn't show the file
-// picker..."); in both cases the continuation is dropped unrun. `bound`
-// ties the pick to the active tab's document as it is now, so a pick that
-// arrives after an edit or a tab switch is refused. With a preset answer in
-// the App no dialog shows: the preset paths are picked at once.
-void start_file_dialog(App& app, FileDialogRequest request, bool bound, PickContinuation then);
+// picker..."); in both cases the continuation is dropped unrun. A
+// `binding` from binding_for_active_document ties the pick to the active
+// tab's document as it is now, so a pick that arrives after an edit or a tab
+// switch is refused. With a preset answer in `transfers` no dialog shows: the
+// preset paths are picked at once.
+void start_file_dialog(FileTransfers& transfers, NoticeState& notice,
+                       std::weak_ptr<ShellContext> shell, FileDialogRequest request,
+                       PickBinding binding, PickContinuation then);
 
 // The dialog of a purpose: several files or one; purposes 0, 2 and 3 are
 // bound to the active document. Purpose 8's paths are opened, the others go

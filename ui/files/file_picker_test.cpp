@@ -103,10 +103,12 @@ TEST(FilePicker, ChosenPathsReachTheContinuationOneDialogAtATime) {
     frames.start();
     std::vector<std::string> chosen;
     auto keep = [&](App&, const std::vector<std::string>& paths) { chosen = paths; };
-    start_file_dialog(frames.app, {FileDialogKind::OpenFiles, {}}, false, keep);
+    start_file_dialog(frames.app.transfers, frames.app.notice, frames.app.gui_context,
+                      {FileDialogKind::OpenFiles, {}}, {}, keep);
     EXPECT_TRUE(frames.app.transfers.file_lists->file_dialog_open);
     EXPECT_FALSE(frames.app.notice.notice);
-    start_file_dialog(frames.app, {FileDialogKind::OpenFiles, {}}, false, keep);
+    start_file_dialog(frames.app.transfers, frames.app.notice, frames.app.gui_context,
+                      {FileDialogKind::OpenFiles, {}}, {}, keep);
     EXPECT_EQ(frames.app.notice.notice, std::string(kAnotherDialogOpen));
     frames_until_closed(frames);
     EXPECT_EQ(chosen, (std::vector<std::string>{"/tmp/a b.pdf", "/tmp/c.pdf"}));
@@ -117,7 +119,7 @@ TEST(FilePicker, ChosenPathsReachTheContinuationOneDialogAtATime) {
 int continuations_of_one_dialog(AppFrames& frames) {
     frames.start();
     int calls = 0;
-    start_file_dialog(frames.app, {}, false,
+    start_file_dialog(frames.app.transfers, frames.app.notice, frames.app.gui_context, {}, {},
                       [&](App&, const std::vector<std::string>&) { ++calls; });
     frames_until_closed(frames);
     return calls;

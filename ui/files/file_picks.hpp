@@ -1,7 +1,7 @@
 #pragma once
 // Finished file dialogs on their way to the interface thread: the busy
-// guard a dialog's thread holds, the shared list of picks, the binding of a
-// pick to the document it is meant for, and the frame step that runs them.
+// guard a dialog's thread holds, the shared list of picks and the binding of
+// a pick to the document it is meant for.
 #include <memory>
 #include <string_view>
 
@@ -9,7 +9,7 @@
 
 namespace ts::ui {
 
-struct App;
+struct Documents;
 class ShellContext;
 
 inline constexpr std::string_view kDocumentChangedNotice =
@@ -41,15 +41,11 @@ void queue_file_pick(FileLists& lists, FilePick pick);
 
 // The binding of a pick started now: the active tab's document with its
 // edit counter, or Unbound when no tab is active.
-PickBinding binding_for_active_document(const App& app);
+PickBinding binding_for_active_document(const Documents& documents);
 
 // Whether a pick so bound may still act: Unbound always; otherwise the
 // active tab shows the document and its session (or the lack of one) is as
 // it was, with the same edit counter.
-bool binding_passes(const App& app, const PickBinding& binding);
-
-// Once a frame: takes every finished pick and runs its continuation, or
-// drops it (cancelled: silently; binding failed: with the notice above).
-void run_file_picks(App& app);
+bool binding_passes(const Documents& documents, const PickBinding& binding);
 
 }  // namespace ts::ui

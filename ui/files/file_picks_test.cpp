@@ -44,7 +44,7 @@ struct PickFrames {
 
 TEST(FilePicks, TheBindingDecides) {
     PickFrames d;
-    const PickBinding active = binding_for_active_document(d.app);
+    const PickBinding active = binding_for_active_document(d.app.documents);
     EXPECT_EQ(active.tag, PickBinding::Tag::Bound);
     const struct {
         const char* name;
@@ -74,8 +74,9 @@ TEST(FilePicks, TheBindingDecides) {
 TEST(FilePicks, TwoRequestsInOneFrameOpenOneDialog) {
     PickFrames d;
     int second_calls = 0;
-    start_file_dialog(d.app, {}, false, d.keep());
-    start_file_dialog(d.app, {}, false, [&](App&, const auto&) { ++second_calls; });
+    start_file_dialog(d.app.transfers, d.app.notice, d.app.gui_context, {}, {}, d.keep());
+    start_file_dialog(d.app.transfers, d.app.notice, d.app.gui_context, {}, {},
+                      [&](App&, const auto&) { ++second_calls; });
     EXPECT_EQ(d.notice(), kAnotherDialogOpen);
     EXPECT_TRUE(d.busy());
     d.frames.frame();
@@ -88,13 +89,14 @@ TEST(FilePicks, TwoRequestsInOneFrameOpenOneDialog) {
 TEST(FilePicks, ACancelDoesNothingVisibleAndFreesTheNextDialog) {
     PickFrames d;
     d.app.transfers.preset_file_answer = std::vector<std::string>{};
-    start_file_dialog(d.app, {FileDialogKind::SaveFile, {}}, false, d.keep());
+    start_file_dialog(d.app.transfers, d.app.notice, d.app.gui_context,
+                      {FileDialogKind::SaveFile, {}}, {}, d.keep());
     d.frames.frame();
     EXPECT_EQ(d.calls, 0);
     EXPECT_EQ(d.notice(), "");
     EXPECT_FALSE(d.busy());
     d.app.transfers.preset_file_answer = std::vector<std::string>{"/next.pdf"};
-    start_file_dialog(d.app, {}, false, d.keep());
+    start_file_dialog(d.app.transfers, d.app.notice, d.app.gui_context, {}, {}, d.keep());
     d.frames.frame();
     EXPECT_EQ(d.chosen, std::vector<std::string>{"/next.pdf"});
 }
@@ -126,7 +128,9 @@ TEST(FilePicks, OnlyBoundPicksAreRefusedAfterAnEditOrATabSwitch) {
         for (const bool bound : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (bound ? ", bound" : ", unbound"));
             PickFrames d;
-            start_file_dialog(d.app, {}, bound, d.keep());
+            start_file_dialog(d.app.transfers, d.app.notice, d.app.gui_context, {},
+                              bound ? binding_for_active_document(d.app.documents) : PickBinding{},
+                              d.keep());
             c.meanwhile(d);
             d.frames.frame();
             const bool passes = !bound || c.bound_passes;
@@ -154,9 +158,11 @@ TEST(FilePicks, AContinuationMayOpenTheNextDialog) {
     PickFrames d;
     auto ask_again = [&](App& app, const std::vector<std::string>&) {
         app.transfers.preset_file_answer = std::vector<std::string>{"/folder"};
-        start_file_dialog(app, {FileDialogKind::PickFolder, {}}, false, d.keep());
+        start_file_dialog(app.transfers, app.notice, app.gui_context,
+                          {FileDialogKind::PickFolder, {}}, {}, d.keep());
     };
-    start_file_dialog(d.app, {FileDialogKind::OpenFiles, {}}, false, ask_again);
+    start_file_dialog(d.app.transfers, d.app.notice, d.app.gui_context,
+                      {FileDialogKind::OpenFiles, {}}, {}, ask_again);
     d.frames.frame();
     EXPECT_EQ(d.notice(), "");
     EXPECT_TRUE(d.busy()) << "the second dialog is open";

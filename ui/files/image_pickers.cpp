@@ -7,6 +7,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/image_commands.hpp"
 #include "ui/files/chosen_files.hpp"
+#include "ui/files/file_picks.hpp"
 #include "ui/files/pick_continuations.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
@@ -20,14 +21,16 @@ void pick_image(App& app, std::string_view title, PickContinuation then) {
     FileDialogOptions options;
     options.filters = {image_filter()};
     options.title = std::string(tr(title));
-    start_file_dialog(app, {FileDialogKind::OpenFile, std::move(options)}, true, std::move(then));
+    start_file_dialog(app.transfers, app.notice, app.gui_context,
+                      {FileDialogKind::OpenFile, std::move(options)},
+                      binding_for_active_document(app.documents), std::move(then));
 }
 
 // The chosen file as a shared buffer, or null after its notice.
-cos::SharedBytes read_image(App& app, const std::string& path) {
+cos::SharedBytes read_image(NoticeState& notice, const std::string& path) {
     auto bytes = read_local_file(path);
     if (!bytes) {
-        set_status_message(app.notice, kCouldNotRead,
+        set_status_message(notice, kCouldNotRead,
                            {{"name", base::utf8_lossy(path)}, {"e", bytes.error()}});
         return nullptr;
     }
@@ -56,23 +59,23 @@ void pick_replacement_image_on_page(App& app, PageImageTarget target) {
 }
 
 void read_image_to_add(App& app, const std::string& path) {
-    if (cos::SharedBytes bytes = read_image(app, path))
+    if (cos::SharedBytes bytes = read_image(app.notice, path))
         add_picked_image(app, path_file_name(path, ""), std::move(bytes));
 }
 
 void read_button_icon(App& app, const std::string& field_name, const std::string& path) {
-    if (cos::SharedBytes bytes = read_image(app, path))
+    if (cos::SharedBytes bytes = read_image(app.notice, path))
         apply_edit(app, engine::edits::SetFieldImage{field_name, std::move(bytes)});
 }
 
 void read_replacement_image(App& app, AddedImageTarget target, const std::string& path) {
-    if (cos::SharedBytes bytes = read_image(app, path))
+    if (cos::SharedBytes bytes = read_image(app.notice, path))
         apply_edit(app, engine::edits::ReplaceAddedImage{path_file_name(path, ""), std::move(bytes),
                                                          target.page, target.item_index});
 }
 
 void read_replacement_image_on_page(App& app, PageImageTarget target, const std::string& path) {
-    if (cos::SharedBytes bytes = read_image(app, path))
+    if (cos::SharedBytes bytes = read_image(app.notice, path))
         apply_edit(app, engine::edits::ImageOperation{
                             engine::edits::ImageReplace{std::move(bytes), path_file_name(path, "")},
                             target.page, target.image});

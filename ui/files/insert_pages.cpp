@@ -7,7 +7,7 @@
 #include "engine/source_documents.hpp"
 #include "organize/page_refs.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/chosen_files.hpp"
@@ -25,9 +25,9 @@ constexpr std::string_view kOpenFirst = "Open a document first";
 constexpr auto kInsertFiles = static_cast<std::uint8_t>(FilePickPurpose::InsertFiles);
 constexpr auto kReplaceFromFile = static_cast<std::uint8_t>(FilePickPurpose::ReplaceFromFile);
 
-bool needs_tab(App& app) {
-    if (active_document_tab(app.documents)) return true;
-    set_status_message(app.notice, kOpenFirst, {});
+bool needs_tab(const Documents& documents, NoticeState& notice) {
+    if (active_document_tab(documents)) return true;
+    set_status_message(notice, kOpenFirst, {});
     return false;
 }
 
@@ -39,31 +39,32 @@ std::uint64_t saturating_sum(std::uint64_t a, std::uint64_t b) {
 
 // The file as PDF bytes with their page count, or a notice.
 std::optional<std::pair<cos::SharedBytes, std::uint64_t>> source_pdf(
-    App& app, const std::string& name, const cos::SharedBytes& bytes) {
-    auto pdf = engine::load_file_as_pdf(app.documents.engine, name, bytes);
+    engine::Engine& engine, NoticeState& notice, const std::string& name,
+    const cos::SharedBytes& bytes) {
+    auto pdf = engine::load_file_as_pdf(engine, name, bytes);
     if (!pdf) {
-        set_notice_display(app.notice, pdf.error());
+        set_notice_display(notice, pdf.error());
         return std::nullopt;
     }
     auto source = engine::open_source_bytes(name, pdf->second, std::nullopt);
     if (!source) {
-        set_notice_display(app.notice, source.error());
+        set_notice_display(notice, source.error());
         return std::nullopt;
     }
     auto count = organize::count_pages(*source);
     if (!count) {
-        set_notice_text(app.notice, count.error().message());
+        set_notice_text(notice, count.error().message());
         return std::nullopt;
     }
     return std::pair{std::move(pdf->second), *count};
 }
 
 // The file's bytes: read from its path, or those it came with.
-std::optional<cos::SharedBytes> chosen_bytes(App& app, const ChosenFile& file) {
+std::optional<cos::SharedBytes> chosen_bytes(NoticeState& notice, const ChosenFile& file) {
     if (!file.path) return file.bytes ? file.bytes : std::make_shared<const cos::Bytes>();
     auto read = read_local_file(*file.path);
     if (!read) {
-        set_status_message(app.notice, kCouldNotRead, {{"name", file.name}, {"e", read.error()}});
+        set_status_message(notice, kCouldNotRead, {{"name", file.name}, {"e", read.error()}});
         return std::nullopt;
     }
     return std::make_shared<const cos::Bytes>(std::move(*read));
@@ -75,14 +76,14 @@ void insert_files(App& app, std::vector<ChosenFile> files) {
     if (!tab) return;
     const std::optional<std::uint64_t> remembered = std::exchange(tab->pending_insert_position, {});
     const std::uint64_t fallback = position_after_selection(*tab);
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     const std::uint64_t page_count = session ? session->structure.inspected.pages.size() : 0;
     const std::uint64_t start = std::min(remembered.value_or(fallback), page_count);
     std::uint64_t position = start;
     for (const ChosenFile& file : files) {
-        const std::optional<cos::SharedBytes> bytes = chosen_bytes(app, file);
+        const std::optional<cos::SharedBytes> bytes = chosen_bytes(app.notice, file);
         if (!bytes) continue;
-        const auto source = source_pdf(app, file.name, *bytes);
+        const auto source = source_pdf(app.documents.engine, app.notice, file.name, *bytes);
         if (!source) continue;
         if (apply_edit(app, engine::edits::InsertPagesFrom{file.name, std::nullopt, source->first,
                                                            position, false, nullptr}))
@@ -100,7 +101,7 @@ void insert_files(App& app, std::vector<ChosenFile> files) {
 }  // namespace
 
 void pick_files_to_insert_at(App& app, std::optional<std::uint64_t> position) {
-    if (!needs_tab(app)) return;
+    if (!needs_tab(app.documents, app.notice)) return;
     active_document_tab(app.documents)->pending_insert_position = position;
     pick_files_for_purpose(app, kInsertFiles, true);
 }
@@ -108,7 +109,7 @@ void pick_files_to_insert_at(App& app, std::optional<std::uint64_t> position) {
 void pick_files_to_insert(App& app) { pick_files_to_insert_at(app, std::nullopt); }
 
 void pick_replacement_pages(App& app) {
-    if (!needs_tab(app)) return;
+    if (!needs_tab(app.documents, app.notice)) return;
     // The purpose's filters are the single "PDF" one.
     pick_files_for_purpose(app, kReplaceFromFile, false);
 }
@@ -154,7 +155,7 @@ void use_as_replacement_source(App& app, ReadFile file) {
     state.replace_start = 1;
     state.replace_range_edited = false;
     state.replacement = std::move(bytes);
-    state.binding = binding_for_active_document(app);
+    state.binding = binding_for_active_document(app.documents);
     app.dialogs.tool_dialogs.replace_pages = std::move(state);
     app.requests.dialog = DialogKind{Dialog::ReplacePages, 0};
 }

@@ -5,9 +5,9 @@
 #include "base/utf8.hpp"
 #include "engine/adapters/export.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/copying.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/copy_permission.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/export_names.hpp"
 #include "ui/files/pick_continuations.hpp"
@@ -41,16 +41,17 @@ void export_document_as(App& app, std::uint8_t format) {
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const engine::DocumentId id = tab->document_id;
-    if (!check_copy_allowed(app, id)) return;
-    const engine::Session* session = session_of(app, id);
+    if (!check_copy_allowed(app.documents, app.notice, id)) return;
+    const engine::Session* session = session_of(app.documents, id);
     if (!session) return;
     auto exported = engine::export_document(*session, format);
     if (!exported) {
         set_notice_display(app.notice, exported.error());
         return;
     }
-    start_file_dialog(app, office_export_dialog(export_base_name(session->file_name), format),
-                      false, on_export_path_chosen(std::move(*exported)));
+    start_file_dialog(app.transfers, app.notice, app.gui_context,
+                      office_export_dialog(export_base_name(session->file_name), format), {},
+                      on_export_path_chosen(std::move(*exported)));
 }
 
 void write_exported_file(App& app, std::span<const std::uint8_t> bytes, const std::string& path) {

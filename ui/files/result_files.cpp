@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_names.hpp"
@@ -42,8 +42,8 @@ std::string stem_of(std::string name) {
     return name;
 }
 
-void could_not_write(App& app, const std::string& name, const std::string& error) {
-    set_status_message(app.notice, kCouldNotWrite, {{"name", name}, {"e", error}});
+void could_not_write(NoticeState& notice, const std::string& name, const std::string& error) {
+    set_status_message(notice, kCouldNotWrite, {{"name", name}, {"e", error}});
 }
 
 // The name for try k: the name itself, then "{stem} ({k}).pdf".
@@ -75,10 +75,10 @@ std::string fitted_file_name(std::string_view base, std::string_view suffix) {
     return std::string(cut_at_character(base, keep)) + std::string(suffix);
 }
 
-bool names_are_plain(App& app, const std::vector<ResultFile>& files) {
+bool names_are_plain(NoticeState& notice, const std::vector<ResultFile>& files) {
     for (const ResultFile& file : files) {
         if (is_plain_file_name(file.name) && file.name.size() <= kMaxFileNameBytes) continue;
-        could_not_write(app, file.name, std::string(tr("the name is not a plain file name")));
+        could_not_write(notice, file.name, std::string(tr("the name is not a plain file name")));
         return false;
     }
     return true;
@@ -86,17 +86,18 @@ bool names_are_plain(App& app, const std::vector<ResultFile>& files) {
 
 void save_files_to_folder(App& app, std::vector<ResultFile> files, const std::string& title) {
     // Nothing to write asks for no folder.
-    if (files.empty() || !names_are_plain(app, files)) return;
+    if (files.empty() || !names_are_plain(app.notice, files)) return;
     FileDialogRequest request{FileDialogKind::PickFolder, {}};
     request.options.title = title;
-    start_file_dialog(app, std::move(request), false, on_files_folder_chosen(std::move(files)));
+    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
+                      on_files_folder_chosen(std::move(files)));
 }
 
 bool write_files_to_folder(App& app, const std::vector<ResultFile>& files,
                            const std::string& folder) {
     for (const ResultFile& file : files) {
         if (const auto error = write_without_replacing(folder, file)) {
-            could_not_write(app, file.name, *error);
+            could_not_write(app.notice, file.name, *error);
             return false;
         }
     }
@@ -111,7 +112,7 @@ bool write_files_to_folder(App& app, const std::vector<ResultFile>& files,
 void write_extracted_files_to_folder(App& app, const ExtractedFiles& extracted,
                                      const std::string& folder) {
     if (!write_files_to_folder(app, extracted.files, folder) || !extracted.delete_pages) return;
-    const engine::Session* session = session_of(app, extracted.source);
+    const engine::Session* session = session_of(app.documents, extracted.source);
     const std::optional<std::uint64_t> now =
         session ? std::optional(session->edit_count) : std::nullopt;
     const DocumentTab* tab = active_document_tab(app.documents);

@@ -16,6 +16,7 @@
 namespace ts::ui {
 
 struct App;
+struct NoticeState;
 
 struct ResultFile {
     std::string name;
@@ -42,7 +43,7 @@ std::string fitted_file_name(std::string_view base, std::string_view suffix);
 void save_files_to_folder(App& app, std::vector<ResultFile> files, const std::string& title);
 
 // The first name that is not a plain file name, with its notice shown.
-bool names_are_plain(App& app, const std::vector<ResultFile>& files);
+bool names_are_plain(NoticeState& notice, const std::vector<ResultFile>& files);
 
 // Each file under its name, or the first free "{stem} ({k}).pdf" for
 // k = 2 … 9999 when that is taken; true when every file was written.

@@ -4,7 +4,7 @@
 
 #include "engine/page_display.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -43,7 +43,7 @@ std::vector<std::uint64_t> pages_to_rotate(const RotatePagesState& state,
 
 void apply_page_subset_choice(App& app) {
     const DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
+    const engine::Session* session = tab ? session_of(app.documents, tab->document_id) : nullptr;
     if (!session) return;
     const RotatePagesState& state = app.dialogs.dialog_states.rotate_pages;
     std::vector<std::uint64_t> pages = pages_to_rotate(

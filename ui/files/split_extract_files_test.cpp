@@ -13,6 +13,7 @@
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/file_pick_runs.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/extract_pages.hpp"

@@ -8,8 +8,8 @@
 #include "base/utf8.hpp"
 #include "engine/derived_documents.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/workspace_mode.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/result_files.hpp"
@@ -94,7 +94,7 @@ void run_split(App& app, const SplitRequest& request) {
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const engine::DocumentId id = tab->document_id;
-    const engine::Session* session = session_of(app, id);
+    const engine::Session* session = session_of(app.documents, id);
     const std::string base = session ? extract_base_name(session->file_name) : "document";
     std::vector<std::pair<std::uint64_t, std::string>> bookmarks;
     std::expected<std::vector<engine::SplitPart>, engine::EngineError> parts;

@@ -80,7 +80,9 @@ void run_button_action(App& app, std::size_t tab_index, std::string_view field,
                 tab.pending_edit = engine::edits::ClearForm{std::move(names)};
             },
             [&](const B::Named& named) { run_named(app, tab, named.name); },
-            [&](const B::Uri& uri) { check_document_address(app, uri.uri, LinkSource::Button); },
+            [&](const B::Uri& uri) {
+                check_document_address(app.requests, app.notice, uri.uri, LinkSource::Button);
+            },
             [&](const B::GoToPage& go) {
                 if (go.page < tab.view.page_count) go_to_page(tab.view, go.page);
             },

@@ -11,7 +11,7 @@
 
 #include "base/thread_name.hpp"
 #include "base/utf8.hpp"
-#include "ui/app/app.hpp"
+#include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
 
@@ -109,12 +109,12 @@ void scan_pinned_folders_thread_main(FolderScanJob job) {
     if (const auto shell = job.shell.lock()) shell->request_repaint();
 }
 
-void take_folder_scan_results(App& app) {
-    if (!app.home.folder_scan) return;
-    FolderScanSlot& slot = *app.home.folder_scan;
+void take_folder_scan_results(HomeState& home) {
+    if (!home.folder_scan) return;
+    FolderScanSlot& slot = *home.folder_scan;
     // The count is read before the take: a result stored after the take
     // would otherwise be dropped with a worker that had already gone.
-    const bool worker_gone = app.home.folder_scan.use_count() == 1;
+    const bool worker_gone = home.folder_scan.use_count() == 1;
     std::atomic_thread_fence(std::memory_order_acquire);
     if (slot.before_take) slot.before_take();
     std::optional<std::vector<FolderListing>> result;
@@ -123,31 +123,31 @@ void take_folder_scan_results(App& app) {
         result = std::exchange(slot.result, std::nullopt);
     }
     if (!result) {
-        if (worker_gone) app.home.folder_scan.reset();
+        if (worker_gone) home.folder_scan.reset();
         return;
     }
-    app.home.folder_scan.reset();
+    home.folder_scan.reset();
     std::erase_if(*result, [&](const FolderListing& listing) {
-        return std::find(app.home.pinned_folders.begin(), app.home.pinned_folders.end(),
-                         listing.folder) == app.home.pinned_folders.end();
+        return std::find(home.pinned_folders.begin(), home.pinned_folders.end(), listing.folder) ==
+               home.pinned_folders.end();
     });
-    app.home.folder_listings = std::move(*result);
+    home.folder_listings = std::move(*result);
 }
 
-void start_pinned_folder_scan(App& app, double now) {
-    take_folder_scan_results(app);
-    if (app.home.folder_scan) return;
-    if (app.home.pinned_folders.empty()) {
-        app.home.folder_listings.clear();
+void start_pinned_folder_scan(HomeState& home, std::weak_ptr<ShellContext> shell, double now) {
+    take_folder_scan_results(home);
+    if (home.folder_scan) return;
+    if (home.pinned_folders.empty()) {
+        home.folder_listings.clear();
         return;
     }
-    if (!app.home.folder_rescan_requested && app.home.last_folder_scan &&
-        now >= *app.home.last_folder_scan && now - *app.home.last_folder_scan < kRescanSeconds) {
+    if (!home.folder_rescan_requested && home.last_folder_scan && now >= *home.last_folder_scan &&
+        now - *home.last_folder_scan < kRescanSeconds) {
         return;
     }
-    app.home.folder_rescan_requested = false;
-    app.home.last_folder_scan = now;
-    FolderScanJob job{app.home.pinned_folders, std::make_shared<FolderScanSlot>(), app.gui_context};
+    home.folder_rescan_requested = false;
+    home.last_folder_scan = now;
+    FolderScanJob job{home.pinned_folders, std::make_shared<FolderScanSlot>(), std::move(shell)};
     std::shared_ptr<FolderScanSlot> slot = job.slot;
     try {
         // Detached: the worker owns its job, and closing must not wait on a
@@ -159,8 +159,8 @@ void start_pinned_folder_scan(App& app, double now) {
     } catch (const std::system_error&) {
         return;  // no scan now; the next start follows the 5-second rule
     }
-    app.home.folder_scan = std::move(slot);
-    take_folder_scan_results(app);
+    home.folder_scan = std::move(slot);
+    take_folder_scan_results(home);
 }
 
 }  // namespace ts::ui

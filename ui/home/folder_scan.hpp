@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "ui/home/folder_listing.hpp"
+#include "ui/home/home_state.hpp"
 
 namespace ts::ui {
 
-struct App;
 class ShellContext;
 
 inline constexpr std::size_t kMaxListedPdfs = 100;
@@ -34,12 +34,12 @@ struct FolderScanJob {
 // a repaint.
 void scan_pinned_folders_thread_main(FolderScanJob job);
 
-// Moves a finished scan's listings (of folders still pinned) into the App.
-void take_folder_scan_results(App& app);
+// Moves a finished scan's listings (of folders still pinned) into the record.
+void take_folder_scan_results(HomeState& home);
 
 // Once per Home page frame: takes a result, then starts a scan when folders
 // are pinned, none runs, and a rescan was asked for or `now` (input time in
 // seconds) is 5 seconds past the last start or before it.
-void start_pinned_folder_scan(App& app, double now);
+void start_pinned_folder_scan(HomeState& home, std::weak_ptr<ShellContext> shell, double now);
 
 }  // namespace ts::ui

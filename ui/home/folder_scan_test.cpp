@@ -130,10 +130,10 @@ TEST(ListNewestPdfs, LooksAtTwentyThousandEntriesAtMost) {
 
 // Frames of the scan without drawing: start, wait for the worker, take.
 FolderListing scanned(App& app, double& now) {
-    start_pinned_folder_scan(app, now);
+    start_pinned_folder_scan(app.home, app.gui_context, now);
     for (int i = 0; i < 500 && app.home.folder_scan; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        take_folder_scan_results(app);
+        take_folder_scan_results(app.home);
     }
     EXPECT_FALSE(app.home.folder_scan) << "the scan finished";
     return app.home.folder_listings.empty() ? FolderListing{} : app.home.folder_listings.front();
@@ -144,15 +144,15 @@ TEST(FolderScan, StartsOnRequestAndEveryFiveSeconds) {
     write_file(folder.path() / "a.pdf");
     App app;
     double now = 100.0;
-    start_pinned_folder_scan(app, now);
+    start_pinned_folder_scan(app.home, app.gui_context, now);
     EXPECT_FALSE(app.home.folder_scan) << "nothing pinned, no scan";
-    ASSERT_TRUE(pin_folder(app, folder.path().string()));
+    ASSERT_TRUE(pin_folder(app.home, app.notice, folder.path().string()));
     EXPECT_EQ(scanned(app, now).files.size(), 1u);
     write_file(folder.path() / "b.pdf");
-    start_pinned_folder_scan(app, now + 4.9);
+    start_pinned_folder_scan(app.home, app.gui_context, now + 4.9);
     EXPECT_FALSE(app.home.folder_scan) << "under 5 seconds";
     EXPECT_EQ(app.home.last_folder_scan, 100.0);
-    start_pinned_folder_scan(app, now - 1.0);
+    start_pinned_folder_scan(app.home, app.gui_context, now - 1.0);
     EXPECT_EQ(app.home.last_folder_scan, now - 1.0) << "a clock that went back starts a scan";
     now = 200.0;
     EXPECT_EQ(scanned(app, now).files.size(), 2u);
@@ -166,8 +166,8 @@ TEST(FolderScan, ResultOfAFolderUnpinnedMeanwhileIsDropped) {
     app.home.folder_scan = std::make_shared<FolderScanSlot>();
     app.home.folder_scan->result = std::vector<FolderListing>{list_newest_pdfs(a.path().string()),
                                                               list_newest_pdfs(b.path().string())};
-    unpin_folder(app, a.path().string());
-    take_folder_scan_results(app);
+    unpin_folder(app.home, a.path().string());
+    take_folder_scan_results(app.home);
     ASSERT_EQ(app.home.folder_listings.size(), 1u);
     EXPECT_EQ(app.home.folder_listings[0].folder, b.path().string());
 }
@@ -186,7 +186,7 @@ TEST(FolderScan, ResultStoredBetweenCountAndTakeIsKept) {
         worker.reset();
     };
     app.home.folder_scan = std::move(slot);
-    take_folder_scan_results(app);
+    take_folder_scan_results(app.home);
     EXPECT_FALSE(app.home.folder_scan);
     ASSERT_EQ(app.home.folder_listings.size(), 1u);
     EXPECT_TRUE(app.home.folder_listings[0].unavailable);
@@ -197,10 +197,10 @@ TEST(FolderScan, WorkerGoneWithoutAResultFreesTheSlot) {
     app.home.pinned_folders = {"/nowhere"};
     auto slot = std::make_shared<FolderScanSlot>();
     app.home.folder_scan = slot;
-    take_folder_scan_results(app);
+    take_folder_scan_results(app.home);
     EXPECT_TRUE(app.home.folder_scan) << "the worker still holds its share";
     slot.reset();
-    take_folder_scan_results(app);
+    take_folder_scan_results(app.home);
     EXPECT_FALSE(app.home.folder_scan);
 }
 
@@ -224,7 +224,7 @@ TEST(PinFolder, NoticesAndTheLimitOfEight) {
         {"/s/f9", false, "You can pin up to 8 folders. Unpin one first."},
     };
     for (const auto& step : steps) {
-        EXPECT_EQ(pin_folder(app, step.text), step.pinned) << step.text;
+        EXPECT_EQ(pin_folder(app.home, app.notice, step.text), step.pinned) << step.text;
         EXPECT_EQ(app.notice.notice.value_or(""), step.notice) << step.text;
     }
     EXPECT_EQ(app.home.pinned_folders.size(), 8u);
@@ -248,7 +248,7 @@ TEST(UnpinFolder, CleansEveryList) {
     app.home.pinned_folders = {"/a", "/b"};
     app.home.folder_listings = {{"/a", {}, 0, false}, {"/b", {}, 0, false}};
     app.home.expanded_folders = {"/a", "/b", "/a"};
-    unpin_folder(app, "/a");
+    unpin_folder(app.home, "/a");
     EXPECT_EQ(app.home.pinned_folders, std::vector<std::string>{"/b"});
     ASSERT_EQ(app.home.folder_listings.size(), 1u);
     EXPECT_EQ(app.home.expanded_folders, std::vector<std::string>{"/b"});

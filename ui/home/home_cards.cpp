@@ -6,10 +6,6 @@
 #include <array>
 
 #include "engine/tool_catalog.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/workspace_mode.hpp"
-#include "ui/commands/invoke.hpp"
-#include "ui/files/file_picker.hpp"
 #include "ui/home/home_text.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/chrome_button.hpp"
@@ -161,21 +157,25 @@ void edition_summary(Color32 secondary_text) {
     ImGui::EndGroup();
 }
 
-void start_card(Color32 secondary_text, App& app) {
+void start_card(Color32 secondary_text, std::optional<std::string_view>& command_request) {
     ImGui::PushItemWidth(-FLT_MIN);
     edition_summary(secondary_text);
     ImGui::Dummy(ImVec2(0.0f, 8.0f));
-    if (const auto command = help_link_row()) invoke_command(app, *command);
+    if (const auto command = help_link_row()) command_request = command;
     ImGui::PopItemWidth();
 }
 
-void recommended_tools_card(const ThemePalette& palette, App& app) {
+void recommended_tools_card(const ThemePalette& palette,
+                            std::optional<std::string_view>& tool_group_request,
+                            bool& open_file_request) {
     home_label(tr("Recommended tools"), semibold_font(15.0f), palette.text_primary);
     ImGui::Dummy(ImVec2(0.0f, 10.0f));
-    tool_group_tiles(palette, app);
+    tool_group_tiles(palette, tool_group_request, open_file_request);
 }
 
-void tool_group_tiles(const ThemePalette& palette, App& app) {
+void tool_group_tiles(const ThemePalette& palette,
+                      std::optional<std::string_view>& tool_group_request,
+                      bool& open_file_request) {
     float row_left = 0.0f;
     bool first = true;
     std::optional<std::string_view> clicked;
@@ -186,8 +186,8 @@ void tool_group_tiles(const ThemePalette& palette, App& app) {
     }
     next_tile_place(kOpenTile, row_left, first);
     const bool open_clicked = open_file_tile(palette);
-    if (clicked) open_tools_pane(app, *clicked);
-    if (open_clicked) show_open_dialog(app);
+    if (clicked) tool_group_request = clicked;
+    if (open_clicked) open_file_request = true;
 }
 
 void clear_recent_button(bool& clear_requested) {

@@ -1,6 +1,7 @@
 #pragma once
 // The Home page's start card, its Recommended tools card and the Recent
 // header row.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +10,6 @@
 
 namespace ts::ui {
 
-struct App;
 struct RecentFile;
 
 // One recommended tool group as its tile shows it.
@@ -25,10 +25,15 @@ struct ToolTile {
 // catalog holds, in that order.
 std::vector<ToolTile> recommended_tool_tiles();
 
-void start_card(Color32 secondary_text, App& app);
+// The cards collect their clicks: a help link's command, a tile's tool
+// group and the Open file tile.
+void start_card(Color32 secondary_text, std::optional<std::string_view>& command_request);
 void edition_summary(Color32 secondary_text);
-void recommended_tools_card(const ThemePalette& palette, App& app);
-void tool_group_tiles(const ThemePalette& palette, App& app);
+void recommended_tools_card(const ThemePalette& palette,
+                            std::optional<std::string_view>& tool_group_request,
+                            bool& open_file_request);
+void tool_group_tiles(const ThemePalette& palette,
+                      std::optional<std::string_view>& tool_group_request, bool& open_file_request);
 void recent_header(const std::vector<RecentFile>& recent, bool& clear_requested);
 void clear_recent_button(bool& clear_requested);
 

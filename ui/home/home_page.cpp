@@ -6,10 +6,7 @@
 #include <algorithm>
 
 #include "base/utf8.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/bidi/bidi.hpp"
-#include "ui/commands/invoke.hpp"
 #include "ui/home/folder_card.hpp"
 #include "ui/home/folder_path.hpp"
 #include "ui/home/folder_scan.hpp"
@@ -17,6 +14,8 @@
 #include "ui/home/home_text.hpp"
 #include "ui/home/pinning.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/settings/user_settings.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
@@ -99,15 +98,14 @@ void folder_file_row(const ThemePalette& palette, const PdfFileEntry& file,
     if (r.clicked) open_request = file.path;
 }
 
-void folder_block(const ThemePalette& palette, App& app, const std::string& folder,
+void folder_block(const ThemePalette& palette, const HomeState& home, const std::string& folder,
                   HomeRequests& requests) {
     const std::string name = folder_display_name(folder);
     gap(6.0f);
     pinned_folder_header(palette, name, folder, requests.unpin);
-    const auto listing =
-        std::find_if(app.home.folder_listings.begin(), app.home.folder_listings.end(),
-                     [&](const FolderListing& l) { return l.folder == folder; });
-    if (listing == app.home.folder_listings.end()) {
+    const auto listing = std::find_if(home.folder_listings.begin(), home.folder_listings.end(),
+                                      [&](const FolderListing& l) { return l.folder == folder; });
+    if (listing == home.folder_listings.end()) {
         home_status_line(palette.text_secondary, tr("Looking for PDFs…"));
         return;
     }
@@ -122,7 +120,7 @@ void folder_block(const ThemePalette& palette, App& app, const std::string& fold
         return;
     }
     const bool expanded =
-        std::ranges::find(app.home.expanded_folders, folder) != app.home.expanded_folders.end();
+        std::ranges::find(home.expanded_folders, folder) != home.expanded_folders.end();
     const std::size_t shown = shown_rows(expanded, listing->files.size());
     for (std::size_t i = 0; i < shown; ++i) {
         folder_file_row(palette, listing->files[i], requests.open_folder_file);
@@ -192,58 +190,50 @@ void recent_row(const ThemePalette& palette, const RecentFile& file, HomeRequest
 
 }  // namespace
 
-void apply_folder_requests(App& app, HomeRequests& requests) {
-    if (requests.pin) pick_folder_to_pin(app);
-    if (requests.unpin) unpin_folder(app, *requests.unpin);
-    if (requests.toggle_expanded) {
-        const std::string& folder = *requests.toggle_expanded;
-        if (std::erase(app.home.expanded_folders, folder) == 0)
-            app.home.expanded_folders.push_back(folder);
-    }
-    if (requests.open_folder_file) open_paths(app, *requests.open_folder_file);
+void toggle_expanded_folder(HomeState& home, const std::string& folder) {
+    if (std::erase(home.expanded_folders, folder) == 0) home.expanded_folders.push_back(folder);
 }
 
-void apply_recent_requests(App& app, HomeRequests& requests) {
-    if (requests.open_recent) open_paths(app, *requests.open_recent);
-    if (requests.remove_recent) {
-        std::erase_if(app.user_settings.recent_files,
-                      [&](const RecentFile& f) { return f.path == *requests.remove_recent; });
-    }
-    if (requests.clear_recent) invoke_command(app, "file.clear_recent");
-}
-
-void show_home_page(const ThemePalette& palette, App& app) {
-    HomeRequests requests;
+void draw_home_cards(const ThemePalette& palette, HomeRequests& requests) {
     home_label(tr("Welcome to Tessolan"), semibold_font(24.0f), palette.text_primary);
     home_label(tr("An open-source PDF workbench - local, private, and scriptable."), FontId{14.0f},
                palette.text_secondary);
     gap(14.0f);
-    card(palette, 14.0f, [&] { start_card(palette.text_secondary, app); });
+    card(palette, 14.0f, [&] { start_card(palette.text_secondary, requests.command); });
     gap(22.0f);
-    card(palette, 18.0f, [&] { recommended_tools_card(palette, app); });
+    card(palette, 18.0f,
+         [&] { recommended_tools_card(palette, requests.tool_group, requests.open_file); });
     gap(26.0f);
-    start_pinned_folder_scan(app, ImGui::GetTime());
+}
+
+void draw_pinned_folders(const ThemePalette& palette, HomeState& home,
+                         std::weak_ptr<ShellContext> shell, HomeRequests& requests) {
+    start_pinned_folder_scan(home, std::move(shell), ImGui::GetTime());
     folders_header(requests.pin);
     gap(4.0f);
-    if (app.home.pinned_folders.empty()) {
+    if (home.pinned_folders.empty()) {
         home_label(tr("Pin a folder to list its newest PDFs here, such as where your scanner or a "
                       "synced cloud drive saves them."),
                    FontId{}, palette.text_secondary);
     }
-    for (const std::string& folder : app.home.pinned_folders) {
-        folder_block(palette, app, folder, requests);
+    for (const std::string& folder : home.pinned_folders) {
+        folder_block(palette, home, folder, requests);
     }
-    apply_folder_requests(app, requests);
+}
+
+void draw_recent_files(const ThemePalette& palette, const std::vector<RecentFile>& recent,
+                       HomeRequests& requests) {
     gap(26.0f);
-    recent_header(app.user_settings.recent_files, requests.clear_recent);
+    recent_header(recent, requests.clear_recent);
     gap(8.0f);
-    if (app.user_settings.recent_files.empty()) {
+    if (recent.empty()) {
         home_label(tr("Files you open in Tessolan appear here. Drop a PDF anywhere to open it."),
                    FontId{}, palette.text_secondary);
     }
-    for (const RecentFile& file : app.user_settings.recent_files)
-        recent_row(palette, file, requests);
-    apply_recent_requests(app, requests);
+    for (const RecentFile& file : recent) recent_row(palette, file, requests);
+}
+
+void draw_privacy_note(const ThemePalette& palette) {
     gap(20.0f);
     section_heading("Privacy");
     home_label(tr("Tessolan works offline. No telemetry, no account, and no cloud processing "

@@ -1,18 +1,27 @@
 #pragma once
 // The Home page: welcome, start card, Recommended tools, pinned folders with
 // their newest PDFs, recent files and the privacy note. Clicks are collected
-// while drawing and carried out after the lists.
+// while drawing and carried out (by the composing layer) after each part.
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/home/home_state.hpp"
 
 namespace ts::ui {
 
-struct App;
+class ShellContext;
+struct RecentFile;
 struct ThemePalette;
 
 // One frame of clicks, each kind at most once (a later click replaces an
 // earlier one).
 struct HomeRequests {
+    std::optional<std::string_view> command;     // a help link's
+    std::optional<std::string_view> tool_group;  // a Recommended tools tile's
+    bool open_file = false;
     bool pin = false;
     std::optional<std::string> unpin;
     std::optional<std::string> toggle_expanded;
@@ -22,9 +31,16 @@ struct HomeRequests {
     bool clear_recent = false;
 };
 
-void apply_folder_requests(App& app, HomeRequests& requests);
-void apply_recent_requests(App& app, HomeRequests& requests);
+// The welcome, the start card and the Recommended tools card.
+void draw_home_cards(const ThemePalette& palette, HomeRequests& requests);
+// Takes or starts the folder scan, then draws the pinned folders.
+void draw_pinned_folders(const ThemePalette& palette, HomeState& home,
+                         std::weak_ptr<ShellContext> shell, HomeRequests& requests);
+void draw_recent_files(const ThemePalette& palette, const std::vector<RecentFile>& recent,
+                       HomeRequests& requests);
+void draw_privacy_note(const ThemePalette& palette);
 
-void show_home_page(const ThemePalette& palette, App& app);
+// Shows a pinned folder's whole list, or its first rows again.
+void toggle_expanded_folder(HomeState& home, const std::string& folder);
 
 }  // namespace ts::ui

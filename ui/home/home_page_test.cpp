@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ui/app/app.hpp"
+#include "ui/app/home_requests.hpp"
 #include "ui/home/folder_card.hpp"
 #include "ui/home/home_cards.hpp"
 #include "ui/home/home_text.hpp"
@@ -84,7 +85,7 @@ TEST(HomePage, FolderUnpinnedDuringAScanLosesItsListing) {
     home.app.home.folder_scan = worker;
     home.frame();
     EXPECT_EQ(home.count("Looking for PDFs…"), 2u);
-    unpin_folder(home.app, "/a");  // what the Unpin button's request does
+    unpin_folder(home.app.home, "/a");  // what the Unpin button's request does
     worker->result = std::vector<FolderListing>{listing_of("/a", 2, 2), listing_of("/b", 1, 1)};
     worker.reset();
     home.frame();

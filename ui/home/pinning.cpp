@@ -10,45 +10,46 @@
 
 namespace ts::ui {
 
-bool pin_folder(App& app, std::string_view text) {
+bool pin_folder(HomeState& home, NoticeState& notice, std::string_view text) {
     const std::optional<std::string> folder = validated_folder_path(text);
     if (!folder) {
-        set_status_message(app.notice, "Choose a folder on this computer to pin", {});
+        set_status_message(notice, "Choose a folder on this computer to pin", {});
         return false;
     }
     const std::string name = folder_display_name(*folder);
-    if (std::find(app.home.pinned_folders.begin(), app.home.pinned_folders.end(), *folder) !=
-        app.home.pinned_folders.end()) {
-        set_status_message(app.notice, "{folder} is already pinned to Home", {{"folder", name}});
+    if (std::find(home.pinned_folders.begin(), home.pinned_folders.end(), *folder) !=
+        home.pinned_folders.end()) {
+        set_status_message(notice, "{folder} is already pinned to Home", {{"folder", name}});
         return true;
     }
-    if (app.home.pinned_folders.size() >= kMaxPinnedFolders) {
-        set_status_message(app.notice, "You can pin up to {n} folders. Unpin one first.",
+    if (home.pinned_folders.size() >= kMaxPinnedFolders) {
+        set_status_message(notice, "You can pin up to {n} folders. Unpin one first.",
                            {{"n", std::to_string(kMaxPinnedFolders)}});
         return false;
     }
-    app.home.pinned_folders.push_back(*folder);
-    app.home.folder_rescan_requested = true;
-    set_status_message(app.notice, "Pinned {folder} to Home", {{"folder", name}});
+    home.pinned_folders.push_back(*folder);
+    home.folder_rescan_requested = true;
+    set_status_message(notice, "Pinned {folder} to Home", {{"folder", name}});
     return true;
 }
 
-void unpin_folder(App& app, std::string_view folder) {
-    std::erase(app.home.pinned_folders, folder);
-    std::erase_if(app.home.folder_listings,
+void unpin_folder(HomeState& home, std::string_view folder) {
+    std::erase(home.pinned_folders, folder);
+    std::erase_if(home.folder_listings,
                   [&](const FolderListing& listing) { return listing.folder == folder; });
-    std::erase(app.home.expanded_folders, folder);
+    std::erase(home.expanded_folders, folder);
 }
 
 void pick_folder_to_pin(App& app) {
     FileDialogRequest request{FileDialogKind::PickFolder, {}};
     request.options.title = std::string(tr("Pin a folder to Home"));
-    start_file_dialog(app, std::move(request), false, on_folder_to_pin_chosen);
+    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
+                      on_folder_to_pin_chosen);
 }
 
 void on_folder_to_pin_chosen(App& app, const std::vector<std::string>& chosen_paths) {
     if (chosen_paths.empty()) return;
-    pin_folder(app, chosen_paths.front());
+    pin_folder(app.home, app.notice, chosen_paths.front());
 }
 
 }  // namespace ts::ui

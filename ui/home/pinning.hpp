@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/home/home_state.hpp"
+#include "ui/widgets/notice.hpp"
+
 namespace ts::ui {
 
 struct App;
@@ -12,11 +15,11 @@ struct App;
 inline constexpr std::size_t kMaxPinnedFolders = 8;
 
 // Whether the folder is pinned afterwards; sets the notice in every case.
-bool pin_folder(App& app, std::string_view text);
+bool pin_folder(HomeState& home, NoticeState& notice, std::string_view text);
 
 // Removes the folder from the pinned list, the listings and the expanded
 // set. No notice.
-void unpin_folder(App& app, std::string_view folder);
+void unpin_folder(HomeState& home, std::string_view folder);
 
 // Asks for a folder in the folder dialog "Pin a folder to Home".
 void pick_folder_to_pin(App& app);

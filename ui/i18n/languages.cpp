@@ -242,4 +242,8 @@ const Language& current_language() { return *CURRENT_LANGUAGE; }
 
 void set_current_language(const Language& language) { CURRENT_LANGUAGE = &language; }
 
+void apply_interface_language(std::string_view setting) {
+    set_current_language(language_or_detected(setting));
+}
+
 }  // namespace ts::ui

@@ -65,5 +65,8 @@ const Language& language_or_detected(std::string_view setting);
 // The interface language of the calling thread; English until set.
 const Language& current_language();
 void set_current_language(const Language& language);
+// Makes the catalog of the language setting current (the detected
+// language's when no row has that code).
+void apply_interface_language(std::string_view setting);
 
 }  // namespace ts::ui

@@ -57,7 +57,8 @@ void act_on(App& app, engine::DocumentId document, DocumentTab* tab, const Scrip
                        if (tab) go_to_requested_page(*tab, go.page);
                    },
                    [&](const ScriptRequest::OpenAddress& open) {
-                       check_document_address(app, open.address, LinkSource::Script);
+                       check_document_address(app.requests, app.notice, open.address,
+                                              LinkSource::Script);
                    },
                    [&](const ScriptRequest::SubmitForm& submit) {
                        set_status_message(app.notice,

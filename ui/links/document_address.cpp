@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/link_address.hpp"
-#include "ui/app/app.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -32,7 +31,8 @@ std::string_view who_asks(LinkSource who) {
     return "A link";
 }
 
-void check_document_address(App& app, std::string_view address, LinkSource who) {
+void check_document_address(Requests& requests, NoticeState& notice, std::string_view address,
+                            LinkSource who) {
     auto checked = engine::check_web_link_address(address);
     if (!checked) {
         const std::string_view refusal =
@@ -41,12 +41,12 @@ void check_document_address(App& app, std::string_view address, LinkSource who) 
                 : "{who} in this document tried to open an address Tessolan won't open: {e}. "
                   "Only web (http, https) and email (mailto) links open from documents.";
         set_status_message(
-            app.notice, refusal,
+            notice, refusal,
             {{"who", std::string(tr(who_asks(who)))}, {"e", checked.error().message()}});
         return;
     }
-    if (app.requests.pending_external_link || app.requests.pending_linked_pdf) return;
-    app.requests.pending_external_link = ExternalLinkRequest{std::move(*checked), who};
+    if (requests.pending_external_link || requests.pending_linked_pdf) return;
+    requests.pending_external_link = ExternalLinkRequest{std::move(*checked), who};
 }
 
 }  // namespace ts::ui

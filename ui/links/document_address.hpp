@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "ui/requests/prompt_records.hpp"
+#include "ui/requests/requests.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 // "A link", "A button" or "A script", untranslated.
 std::string_view who_asks(LinkSource who);
@@ -15,6 +15,7 @@ std::string_view who_asks(LinkSource who);
 // Only complete web (http, https) and e-mail (mailto) addresses are held,
 // trimmed, and only while neither link prompt waits (a later one is dropped
 // unseen); the rest are refused with a notice naming who asked.
-void check_document_address(App& app, std::string_view address, LinkSource who);
+void check_document_address(Requests& requests, NoticeState& notice, std::string_view address,
+                            LinkSource who);
 
 }  // namespace ts::ui

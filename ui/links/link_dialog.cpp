@@ -6,8 +6,6 @@
 
 #include "base/white_space.hpp"
 #include "engine/web_links.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_rows.hpp"
@@ -59,10 +57,12 @@ void action_section(LinkDialogState& state, std::uint64_t page_count, const Them
 
 }  // namespace
 
-void open_link_dialog(App& app, std::uint64_t page, std::optional<engine::Rect> area, bool edit,
-                      std::uint64_t annotation_index) {
-    const DocumentTab* tab = active_document_tab(app.documents);
-    engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
+void open_link_dialog(Documents& documents, std::optional<LinkDialogState>& link_props,
+                      Requests& requests, NoticeState& notice, std::uint64_t page,
+                      std::optional<engine::Rect> area, bool edit, std::uint64_t annotation_index) {
+    const DocumentTab* tab = active_document_tab(documents);
+    engine::Session* session =
+        tab ? engine::find_session(documents.engine, tab->document_id) : nullptr;
     if (!session) return;
     LinkDialogState state;
     state.page = page;
@@ -71,15 +71,15 @@ void open_link_dialog(App& app, std::uint64_t page, std::optional<engine::Rect> 
     if (edit) {
         const annot::LinkInfo* link = find_link(*session, page, annotation_index);
         if (!link) {
-            set_status_message(app.notice, kLinkGone, {});
+            set_status_message(notice, kLinkGone, {});
             return;
         }
         fill_from_link(state, *link);
     } else {
         state.area = area.value_or(engine::Rect{});
     }
-    app.dialogs.property_dialogs.link_props = std::move(state);
-    app.requests.dialog = DialogKind{Dialog::LinkProps, 0};
+    link_props = std::move(state);
+    requests.dialog = DialogKind{Dialog::LinkProps, 0};
 }
 
 bool link_ok_allowed(const LinkDialogState& state) {
@@ -131,12 +131,14 @@ engine::DocumentEdit link_dialog_command(const LinkDialogState& state) {
                                    *state.link_index};
 }
 
-std::optional<engine::DocumentEdit> confirmed_link_edit(App& app, const LinkDialogState& state) {
+std::optional<engine::DocumentEdit> confirmed_link_edit(Documents& documents, NoticeState& notice,
+                                                        const LinkDialogState& state) {
     if (state.link_index) {
-        const DocumentTab* tab = active_document_tab(app.documents);
-        const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
+        const DocumentTab* tab = active_document_tab(documents);
+        const engine::Session* session =
+            tab ? engine::find_session(documents.engine, tab->document_id) : nullptr;
         if (!session || session->id != state.document || session->edit_count != state.edit_count) {
-            set_status_message(app.notice, kLinkGone, {});
+            set_status_message(notice, kLinkGone, {});
             return std::nullopt;
         }
     }

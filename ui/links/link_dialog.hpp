@@ -8,11 +8,12 @@
 
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 struct LinkDialogState {
     std::optional<std::uint64_t> link_index;  // present: the link being changed
@@ -35,8 +36,9 @@ inline constexpr std::string_view kLinkGone = "The link is no longer in the docu
 
 // Fills the state for the active tab and opens the dialog. A change of a
 // link that the document no longer lists says so and opens nothing.
-void open_link_dialog(App& app, std::uint64_t page, std::optional<engine::Rect> area, bool edit,
-                      std::uint64_t annotation_index);
+void open_link_dialog(Documents& documents, std::optional<LinkDialogState>& link_props,
+                      Requests& requests, NoticeState& notice, std::uint64_t page,
+                      std::optional<engine::Rect> area, bool edit, std::uint64_t annotation_index);
 
 // OK is allowed for a kept action, a page target, or an address of at least
 // 4 bytes after trimming that is not just "https://".
@@ -55,6 +57,7 @@ engine::DocumentEdit link_dialog_command(const LinkDialogState& state);
 
 // The edit to apply on OK: none, with the notice, when the document is no
 // longer the one the dialog was filled from.
-std::optional<engine::DocumentEdit> confirmed_link_edit(App& app, const LinkDialogState& state);
+std::optional<engine::DocumentEdit> confirmed_link_edit(Documents& documents, NoticeState& notice,
+                                                        const LinkDialogState& state);
 
 }  // namespace ts::ui

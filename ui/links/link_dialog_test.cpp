@@ -141,7 +141,8 @@ TEST(LinkDialogRules, ScreenCornersOfARotatedPageAtEachViewRotation) {
 TEST_F(LinkDialog, DrawsBothFormsAndOkAppliesTheLink) {
     frames.start();
     const engine::DocumentId id = open(engine::testing::text_pages(2));
-    open_link_dialog(app, 1, engine::Rect{20, 20, 120, 60}, false, 0);
+    open_link_dialog(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
+                     app.notice, 1, engine::Rect{20, 20, 120, 60}, false, 0);
     ASSERT_TRUE(app.requests.dialog);
     ASSERT_EQ(app.requests.dialog->kind, Dialog::LinkProps);
     ASSERT_TRUE(app.dialogs.property_dialogs.link_props);
@@ -162,7 +163,8 @@ TEST_F(LinkDialog, DrawsBothFormsAndOkAppliesTheLink) {
     EXPECT_EQ(session(id).undo.back().label.text, "Add link");
 
     // A double-click of the link tool inside the new link opens its form.
-    take_link_tool_request(app, {1, {70, 40, 70, 40}, true});
+    take_link_tool_request(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
+                           app.notice, {1, {70, 40, 70, 40}, true});
     ASSERT_TRUE(app.dialogs.property_dialogs.link_props);
     const LinkDialogState& state = *app.dialogs.property_dialogs.link_props;
     ASSERT_TRUE(state.link_index);
@@ -203,16 +205,18 @@ TEST_F(LinkDialog, AChangeOfALinkGoneOrReloadedUnderTheDialogChangesNothing) {
         engine::edits::AddLink{
             engine::LinkTarget{engine::LinkTarget::Page{0}}, {}, 0, engine::Rect{20, 50, 80, 70}}));
 
-    open_link_dialog(app, 0, std::nullopt, true, 7);
+    open_link_dialog(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
+                     app.notice, 0, std::nullopt, true, 7);
     EXPECT_FALSE(app.requests.dialog) << "no all-zero Create Link for a link not listed";
     EXPECT_EQ(app.notice.notice, kLinkGone);
 
-    open_link_dialog(app, 0, std::nullopt, true, 1);
+    open_link_dialog(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
+                     app.notice, 0, std::nullopt, true, 1);
     ASSERT_TRUE(app.dialogs.property_dialogs.link_props);
     LinkDialogState state = *app.dialogs.property_dialogs.link_props;
     EXPECT_FALSE(state.open_web_page);
     EXPECT_EQ(state.target_page, 1u);
-    ASSERT_TRUE(confirmed_link_edit(app, state)) << "nothing changed yet";
+    ASSERT_TRUE(confirmed_link_edit(app.documents, app.notice, state)) << "nothing changed yet";
 
     // The file watcher's reload of the same bytes: no edit, but the indices
     // may name other links now.
@@ -220,12 +224,12 @@ TEST_F(LinkDialog, AChangeOfALinkGoneOrReloadedUnderTheDialogChangesNothing) {
     const auto bytes = engine::save_rewritten(app.documents.engine, id);
     ASSERT_TRUE(bytes);
     ASSERT_TRUE(engine::reload_from_bytes(app.documents.engine, id, *bytes, std::nullopt));
-    EXPECT_FALSE(confirmed_link_edit(app, state));
+    EXPECT_FALSE(confirmed_link_edit(app.documents, app.notice, state));
     EXPECT_EQ(app.notice.notice, kLinkGone);
     const std::size_t steps = session(id).undo.size();
     state.document = id + 1;
     state.edit_count = session(id).edit_count;
-    EXPECT_FALSE(confirmed_link_edit(app, state)) << "another document";
+    EXPECT_FALSE(confirmed_link_edit(app.documents, app.notice, state)) << "another document";
     EXPECT_EQ(session(id).undo.size(), steps);
 }
 

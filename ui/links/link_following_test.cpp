@@ -57,7 +57,7 @@ TEST_F(LinkFollowing, RefusedAddressesSayWhoAskedAndWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address.substr(0, 40));
         app.notice.notice.reset();
-        check_document_address(app, c.address, c.who);
+        check_document_address(app.requests, app.notice, c.address, c.who);
         EXPECT_FALSE(app.requests.pending_external_link);
         const std::string text = notice();
         EXPECT_EQ(text.rfind(std::string(who_asks(c.who)) + std::string(kLong), 0), 0u) << text;
@@ -71,11 +71,11 @@ TEST_F(LinkFollowing, RefusedAddressesSayWhoAskedAndWhy) {
 
 TEST_F(LinkFollowing, OneRequestWaitsAtATimeAndAcceptingOpensNothing) {
     const DocumentTab& tab = tab_for((folder.path() / "a.pdf").string());
-    check_document_address(app, "  https://example.org/a  ", LinkSource::Link);
+    check_document_address(app.requests, app.notice, "  https://example.org/a  ", LinkSource::Link);
     ASSERT_TRUE(app.requests.pending_external_link);
     EXPECT_EQ(app.requests.pending_external_link->address, "https://example.org/a") << "trimmed";
     // A second request in the same frame, of either kind, is dropped unseen.
-    check_document_address(app, "mailto:x@example.org", LinkSource::Script);
+    check_document_address(app.requests, app.notice, "mailto:x@example.org", LinkSource::Script);
     follow_file_link(app, tab, {"/elsewhere/b.pdf", {}});
     EXPECT_EQ(app.requests.pending_external_link->address, "https://example.org/a");
     EXPECT_FALSE(app.requests.pending_linked_pdf);
@@ -84,7 +84,7 @@ TEST_F(LinkFollowing, OneRequestWaitsAtATimeAndAcceptingOpensNothing) {
     answer_external_link_prompt(app.requests, app.notice, PromptChoice::Decline);
     EXPECT_FALSE(app.requests.pending_external_link);
     EXPECT_FALSE(app.notice.notice) << "declining shows nothing";
-    check_document_address(app, "MAILTO:x@example.org", LinkSource::Button);
+    check_document_address(app.requests, app.notice, "MAILTO:x@example.org", LinkSource::Button);
     answer_external_link_prompt(app.requests, app.notice, PromptChoice::Accept);
     EXPECT_EQ(notice(), "External links are disabled in Tessolan Local");
     EXPECT_TRUE(app.opening.pending_opens.empty());
@@ -100,7 +100,7 @@ TEST_F(LinkFollowing, AnAbsoluteLinkAsksFirstAndIsDroppedWhenItsSourceClosed) {
     EXPECT_EQ(app.requests.pending_linked_pdf->path, target);
     EXPECT_EQ(app.requests.pending_linked_pdf->source, source);
     EXPECT_TRUE(app.opening.pending_opens.empty()) << "nothing opens before the answer";
-    check_document_address(app, "https://example.org", LinkSource::Link);
+    check_document_address(app.requests, app.notice, "https://example.org", LinkSource::Link);
     EXPECT_FALSE(app.requests.pending_external_link) << "a linked PDF waits already";
 
     engine::close_session(app.documents.engine, source);

@@ -11,6 +11,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/attachments.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/file_pick_runs.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/panels/testing/panel_files.hpp"
 #include "ui/testing/documents.hpp"

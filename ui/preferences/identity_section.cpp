@@ -6,7 +6,6 @@
 #include <array>
 
 #include "engine/date_formats.hpp"
-#include "ui/app/app.hpp"
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
@@ -35,17 +34,17 @@ std::string_view current_format(const engine::Engine& engine) {
     return engine.date_format ? std::string_view(*engine.date_format) : engine::kDefaultDateFormat;
 }
 
-void preset_row(App& app) {
+void preset_row(engine::Engine& engine, std::optional<std::string>& draft) {
     ControlRow row = row_label(tr("Fill & Sign dates"));
-    const std::string_view current = current_format(app.documents.engine);
+    const std::string_view current = current_format(engine);
     const bool preset = std::ranges::find(kDatePresets, current) != kDatePresets.end();
     const std::string shown =
-        preset ? date_format_preview(app.documents.engine, current) : std::string(tr("Custom"));
+        preset ? date_format_preview(engine, current) : std::string(tr("Custom"));
     if (!begin_combo(row, "##date-format", shown, kDateComboWidth)) return;
     for (const std::string_view pattern : kDatePresets) {
         ImGui::PushID(pattern.data(), pattern.data() + pattern.size());
-        if (combo_entry(date_format_preview(app.documents.engine, pattern), pattern == current) &&
-            pick_date_preset(app.documents.engine, app.dialogs.date_format_draft, pattern)) {
+        if (combo_entry(date_format_preview(engine, pattern), pattern == current) &&
+            pick_date_preset(engine, draft, pattern)) {
             ImGui::CloseCurrentPopup();
         }
         ImGui::PopID();
@@ -53,16 +52,16 @@ void preset_row(App& app) {
     ImGui::EndCombo();
 }
 
-void pattern_row(App& app, const ThemePalette& palette) {
+void pattern_row(engine::Engine& engine, std::optional<std::string>& draft,
+                 const ThemePalette& palette) {
     ControlRow row = row_label(tr("Pattern"));
-    std::string text = pattern_field_text(app.documents.engine, app.dialogs.date_format_draft);
+    std::string text = pattern_field_text(engine, draft);
     row.place(kPatternWidth);
     const bool edited =
         limited_text_field("##date-pattern", text, kMaxDatePatternCharacters, kPatternWidth);
-    pattern_field_step(app.documents.engine, app.dialogs.date_format_draft, text, edited,
-                       ImGui::IsItemActive());
-    const auto today = engine::format_current_date(app.documents.engine, std::string_view(text),
-                                                   dialog_date_language(app.documents.engine));
+    pattern_field_step(engine, draft, text, edited, ImGui::IsItemActive());
+    const auto today =
+        engine::format_current_date(engine, std::string_view(text), dialog_date_language(engine));
     if (today) {
         colored_text(row, fill_placeholders(tr("Today: {date}"), {{"date", *today}}),
                      palette.text_secondary);
@@ -71,8 +70,8 @@ void pattern_row(App& app, const ThemePalette& palette) {
     }
 }
 
-void western_warning(const App& app) {
-    const std::string chars = unwritable_date_characters(app.documents.engine);
+void western_warning(const engine::Engine& engine) {
+    const std::string chars = unwritable_date_characters(engine);
     if (chars.empty()) return;
     card_text(fill_placeholders(tr("{chars} can't be written into the PDF yet: Fill & Sign text is "
                                    "Western European only. Pick a numeric format such as "
@@ -81,17 +80,15 @@ void western_warning(const App& app) {
               FontId{13.0f}, kDialogErrorColor);
 }
 
-void date_language_row(App& app) {
+void date_language_row(engine::Engine& engine) {
     ControlRow row = row_label(tr("Language"));
     const std::string same = fill_placeholders(tr("Same as interface ({language})"),
                                                {{"language", current_language().native_name}});
     const engine::DateLanguage* chosen =
-        app.documents.engine.date_language
-            ? engine::match_date_language(*app.documents.engine.date_language)
-            : nullptr;
+        engine.date_language ? engine::match_date_language(*engine.date_language) : nullptr;
     if (begin_combo(row, "##date-language", chosen ? chosen->native_name : std::string_view(same),
                     kDateComboWidth)) {
-        date_language_choices(app.documents.engine, same);
+        date_language_choices(engine, same);
         ImGui::EndCombo();
     }
 }
@@ -129,29 +126,30 @@ std::string pattern_field_text(const engine::Engine& engine,
     return draft ? *draft : std::string(current_format(engine));
 }
 
-void identity_section(App& app, const ThemePalette& palette) {
+void identity_section(CommentToolState& comment_tools, const ThemePalette& palette) {
     section_heading(tr("Identity"), palette);
     ControlRow row = row_label_for_field(tr("Name on new comments"), kAuthorMinHeight);
     row.place(kAuthorWidth, kAuthorMinHeight);
-    limited_text_field("##author", app.comment_tools.author, kMaxAuthorFieldCharacters,
-                       kAuthorWidth, kAuthorMinHeight);
+    limited_text_field("##author", comment_tools.author, kMaxAuthorFieldCharacters, kAuthorWidth,
+                       kAuthorMinHeight);
     add_themed_checkbox(tr("Hide hover previews for highlights without comment text"),
-                        app.comment_tools.hide_empty_highlight_hover);
+                        comment_tools.hide_empty_highlight_hover);
 }
 
-void fill_sign_section(App& app, const ThemePalette& palette) {
+void fill_sign_section(UserSettings& user_settings, const ThemePalette& palette) {
     section_heading(tr("Fill & Sign"), palette);
-    add_themed_checkbox(tr("Flatten Fill & Sign when saving"), app.user_settings.flatten_fill_sign);
+    add_themed_checkbox(tr("Flatten Fill & Sign when saving"), user_settings.flatten_fill_sign);
     hint(tr("Text, marks and signatures become part of the page. Other comments stay editable."),
          palette);
 }
 
-void date_format_section(App& app, const ThemePalette& palette) {
+void date_format_section(engine::Engine& engine, std::optional<std::string>& draft,
+                         const ThemePalette& palette) {
     section_heading(tr("Date format"), palette);
-    preset_row(app);
-    pattern_row(app, palette);
-    western_warning(app);
-    date_language_row(app);
+    preset_row(engine, draft);
+    pattern_row(engine, draft, palette);
+    western_warning(engine);
+    date_language_row(engine);
     hint(fill_placeholders(
              tr("yyyy or yy year · m or mm month · mmm or mmmm month name · d or dd day · ddd or "
                 "dddd weekday. H, h, M, s and t are time letters and can't be used on their own: "

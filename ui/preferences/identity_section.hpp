@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "engine/engine.hpp"
+#include "ui/comments/tool_state.hpp"
+#include "ui/settings/user_settings.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 inline constexpr std::size_t kMaxAuthorFieldCharacters = 200;
 inline constexpr std::size_t kMaxDatePatternCharacters = 64;
@@ -42,9 +42,10 @@ std::string unwritable_date_characters(const engine::Engine& engine);
 bool pick_date_preset(engine::Engine& engine, std::optional<std::string>& draft,
                       std::string_view pattern);
 
-void identity_section(App& app, const ThemePalette& palette);
-void fill_sign_section(App& app, const ThemePalette& palette);
-void date_format_section(App& app, const ThemePalette& palette);
+void identity_section(CommentToolState& comment_tools, const ThemePalette& palette);
+void fill_sign_section(UserSettings& user_settings, const ThemePalette& palette);
+void date_format_section(engine::Engine& engine, std::optional<std::string>& draft,
+                         const ThemePalette& palette);
 void javascript_section(const ThemePalette& palette);
 
 }  // namespace ts::ui

@@ -5,8 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include "ui/app/app.hpp"
-#include "ui/app/frame_settings.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preference_rows.hpp"
@@ -76,54 +74,54 @@ void interface_size_menu(std::string_view auto_entry, std::optional<float>& ui_s
     }
 }
 
-void interface_language_row(App& app) {
+void interface_language_row(UserSettings& user_settings) {
     ControlRow row = row_label(tr("Interface language"));
-    const std::string before = app.user_settings.language;
-    const Language* chosen = find_language(app.user_settings.language);
+    const std::string before = user_settings.language;
+    const Language* chosen = find_language(user_settings.language);
     // Only an exact code names a language here; "auto" and unknown codes
     // show Auto.
-    if (chosen != nullptr && chosen->code != app.user_settings.language) chosen = nullptr;
+    if (chosen != nullptr && chosen->code != user_settings.language) chosen = nullptr;
     const std::string_view shown = chosen != nullptr ? chosen->native_name : tr("Auto");
     if (begin_combo(row, "##interface-language", shown)) {
-        if (combo_entry(tr("Auto"), app.user_settings.language == "auto")) {
-            app.user_settings.language = "auto";
+        if (combo_entry(tr("Auto"), user_settings.language == "auto")) {
+            user_settings.language = "auto";
             ImGui::CloseCurrentPopup();
         }
         for (const Language& language : LANGUAGES) {
-            if (combo_entry(language.native_name, app.user_settings.language == language.code)) {
-                app.user_settings.language = std::string(language.code);
+            if (combo_entry(language.native_name, user_settings.language == language.code)) {
+                user_settings.language = std::string(language.code);
                 ImGui::CloseCurrentPopup();
             }
         }
         ImGui::EndCombo();
     }
     // The rest of this frame is drawn in the new language.
-    if (app.user_settings.language != before) apply_interface_language(app);
+    if (user_settings.language != before) apply_interface_language(user_settings.language);
 }
 
-void interface_size_row(App& app) {
+void interface_size_row(HeldSettings& settings, const std::shared_ptr<ShellContext>& shell) {
     ControlRow row = row_label(tr("Interface size"));
     std::optional<float> native;
-    if (app.gui_context) native = app.gui_context->viewport().native_pixels_per_point;
+    if (shell) native = shell->viewport().native_pixels_per_point;
     const std::string auto_entry = fill_placeholders(
         tr("Auto ({percent}%)"),
-        {{"percent", std::to_string(auto_size_percent(native, app.settings.system_text_scale))}});
+        {{"percent", std::to_string(auto_size_percent(native, settings.system_text_scale))}});
     if (begin_combo(row, "##interface-size",
-                    interface_size_label(app.settings.ui_scale.factor, auto_entry))) {
-        interface_size_menu(auto_entry, app.settings.ui_scale.factor);
+                    interface_size_label(settings.ui_scale.factor, auto_entry))) {
+        interface_size_menu(auto_entry, settings.ui_scale.factor);
         ImGui::EndCombo();
     }
 }
 
-void tools_panel_side_row(App& app) {
+void tools_panel_side_row(DockState& docking, NoticeState& notice) {
     ControlRow row = row_label(tr("Tools panel side"));
-    const bool right = tools_panel_side(app.docking);
+    const bool right = tools_panel_side(docking);
     std::optional<bool> picked;
     if (side_choice(row, tr("Left"), !right)) picked = false;
     if (side_choice(row, tr("Right"), right)) picked = true;
     if (!picked) return;
-    if (auto moved = set_tools_panel_side(app.docking, *picked); !moved) {
-        set_notice_text(app.notice, moved.error());
+    if (auto moved = set_tools_panel_side(docking, *picked); !moved) {
+        set_notice_text(notice, moved.error());
     }
 }
 

@@ -2,13 +2,19 @@
 // The three general rows at the top of the Preferences dialog: interface
 // language, interface size and the side of the tools panel.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "ui/docking/dock_state.hpp"
+#include "ui/settings/held_settings.hpp"
+#include "ui/settings/user_settings.hpp"
+#include "ui/widgets/notice.hpp"
+
 namespace ts::ui {
 
-struct App;
+class ShellContext;
 
 // A scale as a whole percentage: times 100, rounded half away from zero,
 // kept within 0..1000 (NaN gives 0).
@@ -30,8 +36,8 @@ std::string interface_size_label(std::optional<float> ui_scale, std::string_view
 // Picking writes `ui_scale` and closes the pop-up.
 void interface_size_menu(std::string_view auto_entry, std::optional<float>& ui_scale);
 
-void interface_language_row(App& app);
-void interface_size_row(App& app);
-void tools_panel_side_row(App& app);
+void interface_language_row(UserSettings& user_settings);
+void interface_size_row(HeldSettings& settings, const std::shared_ptr<ShellContext>& shell);
+void tools_panel_side_row(DockState& docking, NoticeState& notice);
 
 }  // namespace ts::ui

@@ -22,24 +22,25 @@ constexpr float kFooterGap = 10.0f;
 
 bool show_preferences_dialog(App& app, const ThemePalette& palette) {
     dialog_heading(tr("Preferences"), palette);
-    interface_language_row(app);
-    interface_size_row(app);
+    interface_language_row(app.user_settings);
+    interface_size_row(app.settings, app.gui_context);
     hint(tr("Auto follows the system's text size. Pages always render at the display's full "
             "resolution."),
          palette);
-    tools_panel_side_row(app);
+    tools_panel_side_row(app.docking, app.notice);
     vertical_gap(kSectionGap);
     appearance_section(app, palette);
     vertical_gap(kSectionGap);
-    documents_and_view_section(app, palette);
+    documents_and_view_section(app.workspace, app.documents.default_view, app.settings,
+                               app.user_settings, app.chrome, palette);
     vertical_gap(kSectionGap);
-    reading_colours_section(app, palette);
+    reading_colours_section(app.documents, app.user_settings, palette);
     vertical_gap(kSectionGap);
-    identity_section(app, palette);
+    identity_section(app.comment_tools, palette);
     vertical_gap(kSectionGap);
-    fill_sign_section(app, palette);
+    fill_sign_section(app.user_settings, palette);
     vertical_gap(kSectionGap);
-    date_format_section(app, palette);
+    date_format_section(app.documents.engine, app.dialogs.date_format_draft, palette);
     vertical_gap(kSectionGap);
     javascript_section(palette);
     vertical_gap(kFooterGap);

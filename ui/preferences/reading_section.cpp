@@ -4,10 +4,9 @@
 
 #include <algorithm>
 
-#include "ui/app/app.hpp"
-#include "ui/app/reading_colors.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preference_rows.hpp"
+#include "ui/preferences/reading_colors.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
@@ -56,8 +55,8 @@ void store_pace(ImGuiStorage& storage, ImGuiID last_id, ImGuiID pending_id,
     storage.SetBool(pending_id, pace.pending);
 }
 
-void colour_controls(App& app) {
-    render::ReadingParams& params = *app.user_settings.reading_params;
+void colour_controls(Documents& documents, UserSettings& user_settings) {
+    render::ReadingParams& params = *user_settings.reading_params;
     ControlRow row = row_label(tr("Text"));
     const ColourEdit text = colour_button(row, "##reading-text", params.text);
     row_text(row, tr("Page background"));
@@ -76,7 +75,7 @@ void colour_controls(App& app) {
     const bool due = reading_apply_due(pace, text.changed || background.changed || flags_changed,
                                        text.dragging || background.dragging, ImGui::GetTime());
     store_pace(storage, last_id, pending_id, pace);
-    if (due) apply_reading_params(app);
+    if (due) apply_reading_params(documents, user_settings);
 }
 
 }  // namespace
@@ -93,18 +92,19 @@ bool reading_apply_due(ReadingApplyPace& pace, bool changed, bool dragging, doub
     return true;
 }
 
-void reading_colours_section(App& app, const ThemePalette& palette) {
+void reading_colours_section(Documents& documents, UserSettings& user_settings,
+                             const ThemePalette& palette) {
     section_heading(tr("Reading colours"), palette);
     ControlRow row = row_label(tr("Replace document colours"));
-    const std::string_view key = reading_color_key(app.user_settings.reading_params);
+    const std::string_view key = reading_color_key(user_settings.reading_params);
     std::string_view shown;
     for (const ReadingColorChoice& choice : kReadingColorChoices)
         if (choice.key == key) shown = tr(choice.label);
     if (begin_combo(row, "##reading-colors", shown)) {
-        reading_color_choices(key, app);
+        reading_color_choices(key, documents, user_settings);
         ImGui::EndCombo();
     }
-    if (app.user_settings.reading_params) colour_controls(app);
+    if (user_settings.reading_params) colour_controls(documents, user_settings);
     hint(tr("Colours are remapped while rendering; the document itself never changes."), palette);
 }
 

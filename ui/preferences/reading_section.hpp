@@ -3,11 +3,11 @@
 // of every open document while it is rendered.
 #include <optional>
 
+#include "ui/canvas/documents.hpp"
+#include "ui/settings/user_settings.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 // A colour dragged in its picker changes every frame, and every change
 // restarts the rendering of each open document: while dragging, changes
@@ -24,6 +24,7 @@ struct ReadingApplyPace {
 // is still being dragged, `now` the input time in seconds.
 bool reading_apply_due(ReadingApplyPace& pace, bool changed, bool dragging, double now);
 
-void reading_colours_section(App& app, const ThemePalette& palette);
+void reading_colours_section(Documents& documents, UserSettings& user_settings,
+                             const ThemePalette& palette);
 
 }  // namespace ts::ui

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/app/app.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preference_rows.hpp"
 #include "ui/toolkit/text.hpp"
@@ -39,15 +38,15 @@ void radio_row(ControlRow& row, const std::array<Choice, N>& choices, std::uint8
     }
 }
 
-void workspace_mode_row(App& app) {
+void workspace_mode_row(Workspace& workspace) {
     static constexpr std::array<Choice, 5> kModes{
         {{"All tools", 0}, {"Read", 1}, {"Edit", 2}, {"Convert", 3}, {"E-Sign", 4}}};
     ControlRow row = row_label(tr("Default workspace mode"));
-    auto value = static_cast<std::uint8_t>(app.workspace.default_mode);
+    auto value = static_cast<std::uint8_t>(workspace.default_mode);
     ImGui::PushID("workspace-mode");
     radio_row(row, kModes, value);
     ImGui::PopID();
-    app.workspace.default_mode = static_cast<WorkspaceMode>(value);
+    workspace.default_mode = static_cast<WorkspaceMode>(value);
 }
 
 void page_display_row(ViewDefaults& view) {
@@ -81,29 +80,29 @@ void zoom_row(ViewDefaults& view) {
     }
 }
 
-void units_row(App& app) {
+void units_row(HeldSettings& settings) {
     // Unit abbreviations stay untranslated.
     static constexpr std::array<std::pair<const char*, std::uint8_t>, 4> kUnits{
         {{"mm", 1}, {"cm", 2}, {"in", 0}, {"pt", 3}}};
     ControlRow row = row_label(tr("Units"));
     for (std::size_t i = 0; i < kUnits.size(); ++i) {
         place_themed(row, kUnits[i].first);
-        if (themed_radio_button(kUnits[i].first, app.settings.units == kUnits[i].second).clicked)
-            app.settings.units = kUnits[i].second;
+        if (themed_radio_button(kUnits[i].first, settings.units == kUnits[i].second).clicked)
+            settings.units = kUnits[i].second;
     }
 }
 
-void motion_rows(App& app) {
+void motion_rows(HeldSettings& settings) {
     static constexpr std::array<Choice, 3> kSpeeds{{{"Slow", 0}, {"Normal", 1}, {"Fast", 2}}};
     static constexpr std::array<Choice, 3> kEffects{
         {{"Use system setting", 0}, {"On", 1}, {"Off", 2}}};
     ControlRow speed = row_label(tr("Scroll speed (mouse wheel and arrow keys)"));
     ImGui::PushID("scroll-speed");
-    radio_row(speed, kSpeeds, app.settings.scroll_speed, "scroll speed");
+    radio_row(speed, kSpeeds, settings.scroll_speed, "scroll speed");
     ImGui::PopID();
     ControlRow effects = row_label(tr("Animation effects"));
     ImGui::PushID("animation-effects");
-    radio_row(effects, kEffects, app.settings.animation_effects, "animation effects");
+    radio_row(effects, kEffects, settings.animation_effects, "animation effects");
     ImGui::PopID();
 }
 
@@ -115,26 +114,28 @@ void set_custom_default_zoom(ViewDefaults& defaults, float percent) {
     defaults.zoom = std::clamp(percent, kMinDefaultZoomPercent, kMaxDefaultZoomPercent) / 100.0f;
 }
 
-void documents_and_view_section(App& app, const ThemePalette& palette) {
+void documents_and_view_section(Workspace& workspace, ViewDefaults& default_view,
+                                HeldSettings& settings, UserSettings& user_settings, Chrome& chrome,
+                                const ThemePalette& palette) {
     section_heading(tr("Documents and view"), palette);
-    workspace_mode_row(app);
+    workspace_mode_row(workspace);
     hint(tr("Used when opening PDFs. An explicit launch or control mode takes precedence for the "
             "session."),
          palette);
-    page_display_row(app.documents.default_view);
-    zoom_row(app.documents.default_view);
+    page_display_row(default_view);
+    zoom_row(default_view);
     hint(tr("Used when a PDF doesn't ask for a layout or zoom. Continuous scrolling never snaps "
             "between pages."),
          palette);
-    units_row(app);
+    units_row(settings);
     hint(tr("For page sizes and margins."), palette);
     add_themed_checkbox(tr("Reopen the files that were open when Tessolan last closed"),
-                        app.settings.reopen_last_session);
+                        settings.reopen_last_session);
     add_themed_checkbox(tr("Reload documents when their files change on disk"),
-                        app.user_settings.reload_changed_files);
-    motion_rows(app);
-    if (app.chrome.title_bar_texts) {
-        if (add_themed_checkbox(tr("Use system title bar"), app.chrome.system_title_bar).hovered) {
+                        user_settings.reload_changed_files);
+    motion_rows(settings);
+    if (chrome.title_bar_texts) {
+        if (add_themed_checkbox(tr("Use system title bar"), chrome.system_title_bar).hovered) {
             ImGui::SetTooltip("%s", std::string(tr("Show a basic title bar for the window buttons "
                                                    "instead of the tab strip. GNOME doesn't draw "
                                                    "title bars for apps, so this one doesn't "

@@ -1,11 +1,10 @@
-#include "ui/app/reading_colors.hpp"
+#include "ui/preferences/reading_colors.hpp"
 
 #include <imgui.h>
 
 #include <string>
 
 #include "engine/render_settings.hpp"
-#include "ui/app/app.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/i18n/translate.hpp"
 
@@ -30,34 +29,36 @@ std::string_view reading_color_key(const std::optional<render::ReadingParams>& p
     return "custom";
 }
 
-void choose_reading_colors(App& app, std::string_view key) {
+void choose_reading_colors(Documents& documents, UserSettings& user_settings,
+                           std::string_view key) {
     if (key == "off") {
-        app.user_settings.reading_params.reset();
+        user_settings.reading_params.reset();
     } else if (key == "custom") {
-        if (!app.user_settings.reading_params) app.user_settings.reading_params = kDefaultCustom;
+        if (!user_settings.reading_params) user_settings.reading_params = kDefaultCustom;
     } else {
         auto parsed =
             render::parse_reading_mode(key, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         if (!parsed) return;
-        app.user_settings.reading_params = *parsed;
+        user_settings.reading_params = *parsed;
     }
-    apply_reading_params(app);
+    apply_reading_params(documents, user_settings);
 }
 
-void reading_color_choices(std::string_view current_key, App& app) {
+void reading_color_choices(std::string_view current_key, Documents& documents,
+                           UserSettings& user_settings) {
     for (const ReadingColorChoice& choice : kReadingColorChoices) {
         const std::string label(tr(choice.label));
         if (ImGui::Selectable(label.c_str(), choice.key == current_key)) {
-            choose_reading_colors(app, choice.key);
+            choose_reading_colors(documents, user_settings, choice.key);
             ImGui::CloseCurrentPopup();
         }
     }
 }
 
-void apply_reading_params(App& app) {
-    for (DocumentTab& tab : app.documents.tabs)
-        if (engine::set_reading_params(app.documents.engine, tab.document_id,
-                                       app.user_settings.reading_params))
+void apply_reading_params(Documents& documents, const UserSettings& user_settings) {
+    for (DocumentTab& tab : documents.tabs)
+        if (engine::set_reading_params(documents.engine, tab.document_id,
+                                       user_settings.reading_params))
             invalidate_page_images(tab);
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 // The reading-colour chooser of the Preferences dialog: its six entries,
-// and handing the App's reading colours to every open document.
+// and handing the reading colours to every open document.
 #include <array>
 #include <optional>
 #include <string_view>
 
 #include "render/reading_mode.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/settings/user_settings.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 struct ReadingColorChoice {
     std::string_view key;
@@ -29,13 +29,14 @@ inline constexpr std::array<ReadingColorChoice, 6> kReadingColorChoices{{
 std::string_view reading_color_key(const std::optional<render::ReadingParams>& params);
 
 // Carries out the choice of an entry by key.
-void choose_reading_colors(App& app, std::string_view key);
+void choose_reading_colors(Documents& documents, UserSettings& user_settings, std::string_view key);
 
 // The popup's entries; a click carries out its choice and closes the popup.
-void reading_color_choices(std::string_view current_key, App& app);
+void reading_color_choices(std::string_view current_key, Documents& documents,
+                           UserSettings& user_settings);
 
-// Hands the App's reading colours to every tab's document; the tabs whose
+// Hands the settings' reading colours to every tab's document; the tabs whose
 // document changed drop their page images.
-void apply_reading_params(App& app);
+void apply_reading_params(Documents& documents, const UserSettings& user_settings);
 
 }  // namespace ts::ui

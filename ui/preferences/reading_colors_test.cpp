@@ -1,4 +1,4 @@
-#include "ui/app/reading_colors.hpp"
+#include "ui/preferences/reading_colors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -81,11 +81,11 @@ TEST(ReadingColors, ChoicesSetTheValueAndOnlyChangedDocumentsRenderAgain) {
     EXPECT_EQ(*corner_before, (render::Rgba{255, 255, 255, 255}));
 
     c.hold_images();
-    choose_reading_colors(c.app, "off");
+    choose_reading_colors(c.app.documents, c.app.user_settings, "off");
     EXPECT_FALSE(c.app.user_settings.reading_params);
     EXPECT_TRUE(c.holds_image(0) && c.holds_image(1)) << "off while off changes nothing";
 
-    choose_reading_colors(c.app, "white-on-black");
+    choose_reading_colors(c.app.documents, c.app.user_settings, "white-on-black");
     EXPECT_EQ(c.app.user_settings.reading_params,
               (ReadingParams{{255, 255, 255}, {0, 0, 0}, false, true}));
     EXPECT_FALSE(c.holds_image(0) || c.holds_image(1));
@@ -93,7 +93,7 @@ TEST(ReadingColors, ChoicesSetTheValueAndOnlyChangedDocumentsRenderAgain) {
 
     // Custom keeps a colour entry's value: nothing renders again.
     c.hold_images();
-    choose_reading_colors(c.app, "custom");
+    choose_reading_colors(c.app.documents, c.app.user_settings, "custom");
     EXPECT_EQ(reading_color_key(c.app.user_settings.reading_params), "white-on-black");
     EXPECT_TRUE(c.holds_image(0) && c.holds_image(1));
 
@@ -101,13 +101,13 @@ TEST(ReadingColors, ChoicesSetTheValueAndOnlyChangedDocumentsRenderAgain) {
     engine::set_reading_params(c.app.documents.engine, c.app.documents.tabs[1].document_id,
                                ReadingParams{{255, 255, 0}, {0, 0, 0}, false, true});
     c.hold_images();
-    choose_reading_colors(c.app, "yellow-on-black");
+    choose_reading_colors(c.app.documents, c.app.user_settings, "yellow-on-black");
     EXPECT_FALSE(c.holds_image(0));
     EXPECT_TRUE(c.holds_image(1));
 
     // Custom while off gives black on white.
-    choose_reading_colors(c.app, "off");
-    choose_reading_colors(c.app, "custom");
+    choose_reading_colors(c.app.documents, c.app.user_settings, "off");
+    choose_reading_colors(c.app.documents, c.app.user_settings, "custom");
     EXPECT_EQ(reading_color_key(c.app.user_settings.reading_params), "black-on-white");
 }
 
@@ -115,7 +115,7 @@ TEST(ReadingColors, TabsAddedLaterTakeTheValue) {
     TestFolder folder;
     App app = default_app();
     app.synchronous_work = true;
-    choose_reading_colors(app, "green-on-black");
+    choose_reading_colors(app.documents, app.user_settings, "green-on-black");
     open_paths(app, testing::write_pdf(folder.path() / "a.pdf"));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     EXPECT_EQ(tab_session(app, 0)->render_options.reading_params, app.user_settings.reading_params);

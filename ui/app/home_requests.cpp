@@ -1,0 +1,47 @@
+#include "ui/app/home_requests.hpp"
+
+#include <algorithm>
+
+#include "ui/app/app.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/app/workspace_mode.hpp"
+#include "ui/commands/invoke.hpp"
+#include "ui/files/file_picker.hpp"
+#include "ui/home/pinning.hpp"
+
+namespace ts::ui {
+
+void apply_card_requests(App& app, HomeRequests& requests) {
+    if (requests.command) invoke_command(app, *requests.command);
+    if (requests.tool_group) open_tools_pane(app, *requests.tool_group);
+    if (requests.open_file) show_open_dialog(app);
+}
+
+void apply_folder_requests(App& app, HomeRequests& requests) {
+    if (requests.pin) pick_folder_to_pin(app);
+    if (requests.unpin) unpin_folder(app.home, *requests.unpin);
+    if (requests.toggle_expanded) toggle_expanded_folder(app.home, *requests.toggle_expanded);
+    if (requests.open_folder_file) open_paths(app, *requests.open_folder_file);
+}
+
+void apply_recent_requests(App& app, HomeRequests& requests) {
+    if (requests.open_recent) open_paths(app, *requests.open_recent);
+    if (requests.remove_recent) {
+        std::erase_if(app.user_settings.recent_files,
+                      [&](const RecentFile& f) { return f.path == *requests.remove_recent; });
+    }
+    if (requests.clear_recent) invoke_command(app, "file.clear_recent");
+}
+
+void show_home_page(const ThemePalette& palette, App& app) {
+    HomeRequests requests;
+    draw_home_cards(palette, requests);
+    apply_card_requests(app, requests);
+    draw_pinned_folders(palette, app.home, app.gui_context, requests);
+    apply_folder_requests(app, requests);
+    draw_recent_files(palette, app.user_settings.recent_files, requests);
+    apply_recent_requests(app, requests);
+    draw_privacy_note(palette);
+}
+
+}  // namespace ts::ui
