@@ -10,12 +10,13 @@
 
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/document_frame.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/panel_layout.hpp"
 #include "ui/app/prompt_pass.hpp"
-#include "ui/canvas/document_view.hpp"
+#include "ui/app/tab_strip.hpp"
+#include "ui/app/workspace_mode.hpp"
 #include "ui/chrome/chrome_frame.hpp"
-#include "ui/chrome/tab_strip.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/mode_bar.hpp"
 #include "ui/commands/palette_list.hpp"
@@ -226,7 +227,7 @@ void frame_ui(App& app, ShellContext& context) {
 
     const ThemePalette palette = theme_palette(context.imgui());
     PanelLayout layout(screen_rect(context));
-    draw_window_frame(app, context);
+    draw_window_frame(app.chrome, app.notice, context);
     layout.begin_top("tab_strip", kTabStripHeight,
                      {8, 10, 0, 0, to_imgui(palette.chrome_bg), std::nullopt});
     tab_strip_body(app, context, palette);

@@ -4,11 +4,12 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/dock_frame.hpp"
+#include "ui/app/document_frame.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/home_requests.hpp"
 #include "ui/app/panel_layout.hpp"
-#include "ui/canvas/document_view.hpp"
 #include "ui/chrome/side_rail.hpp"
+#include "ui/commands/invoke.hpp"
 #include "ui/panels/inspector_panel.hpp"
 #include "ui/standins/workspace_panels.hpp"
 #include "ui/theme/palette.hpp"
@@ -76,7 +77,8 @@ std::optional<RailFacts> rail_facts(App& app, const ThemePalette& palette) {
     if (!session) return std::nullopt;
     const inspect::StructureSummary& summary = session->structure.inspected;
     RailFacts facts;
-    facts.app = &app;
+    facts.workspace = &app.workspace;
+    facts.side_panel_docked = panel_shown(app.docking, PanelId::Inspector);
     facts.colours = {palette.border, palette.text_secondary, palette.accent, palette.field_bg};
     facts.has_comments = !summary.comments.empty();
     facts.has_bookmarks = !summary.outline.empty();
@@ -87,7 +89,7 @@ std::optional<RailFacts> rail_facts(App& app, const ThemePalette& palette) {
         *session->signatures, [](const sign::SignatureInfo& info) { return info.is_signed; });
     facts.has_accessibility_report = app.panels.accessibility_report.exists &&
                                      app.panels.accessibility_report.document == session->id;
-    facts.active_tab = active;
+    facts.tab = &app.documents.tabs[active];
     facts.page_count = summary.pages.size();
     facts.pages = app.documents.tabs[active].pages;
     return facts;
@@ -116,7 +118,7 @@ void show_main_area(App& app, const ThemePalette& palette, PanelLayout& layout) 
     if (auto facts = rail_facts(app, palette)) {
         layout.begin_right("rail", kRailWidth,
                            {6, 6, 8, 8, std::nullopt, to_imgui(palette.separator)});
-        side_rail(*facts);
+        if (auto command = side_rail(*facts)) invoke_command(app, *command);
         layout.end();
     }
     if (app.documents.active_tab && app.workspace.mode == WorkspaceMode::Read &&

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/canvas/page_info.hpp"
+#include "ui/chrome/side_rail.hpp"
 #include "ui/toolkit/color.hpp"
 
 namespace ts::ui {
@@ -17,23 +18,6 @@ namespace ts::ui {
 struct App;
 struct ThemePalette;
 class PanelLayout;
-
-// What the tool rail shows, from the active tab and its session.
-struct RailFacts {
-    App* app = nullptr;
-    // Border, secondary text, accent and field background.
-    std::array<Color32, 4> colours{};
-    bool has_comments = false;
-    bool has_bookmarks = false;
-    bool has_form_fields = false;
-    bool has_layers = false;
-    bool has_attachments = false;
-    bool is_signed = false;
-    bool has_accessibility_report = false;
-    std::size_t active_tab = 0;
-    std::size_t page_count = 0;
-    std::span<const PageInfo> pages;  // the active tab's, for their labels
-};
 
 // None when no tab is active or its document is not in the engine.
 std::optional<RailFacts> rail_facts(App& app, const ThemePalette& palette);

@@ -6,6 +6,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/initial_view.hpp"
+#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/file_watch/file_stamp.hpp"

@@ -6,7 +6,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/canvas/page_tool_requests.hpp"
+#include "ui/app/page_tool_requests.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/settings/json_tree.hpp"
 #include "ui/standins/redaction.hpp"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/link_action.hpp"
+#include "ui/canvas/page_tool.hpp"
 #include "ui/canvas/view_geometry.hpp"
 #include "ui/canvas/view_state.hpp"
 #include "ui/toolkit/color.hpp"

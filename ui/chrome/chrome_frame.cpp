@@ -1,8 +1,8 @@
 #include "ui/chrome/chrome_frame.hpp"
 
-#include "ui/app/app.hpp"
 #include "ui/chrome/tab_actions.hpp"
 #include "ui/chrome/window_frame.hpp"
+#include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
 
@@ -13,13 +13,13 @@ constexpr std::uint8_t kSystemFrame = 2;
 
 }  // namespace
 
-void draw_window_frame(App& app, ShellContext& context) {
-    reap_chrome_work(app);
-    if (!app.chrome.window_controls) return;
-    const std::uint8_t wanted = app.chrome.system_title_bar ? kSystemFrame : kOwnFrame;
-    if (app.chrome.decorations_applied != wanted) {
+void draw_window_frame(Chrome& chrome, NoticeState& notice, ShellContext& context) {
+    reap_chrome_work(chrome, notice);
+    if (!chrome.window_controls) return;
+    const std::uint8_t wanted = chrome.system_title_bar ? kSystemFrame : kOwnFrame;
+    if (chrome.decorations_applied != wanted) {
         context.send(command::SetDecorations{wanted == kSystemFrame});
-        app.chrome.decorations_applied = wanted;
+        chrome.decorations_applied = wanted;
     }
     if (wanted == kOwnFrame) window_frame(context);
 }

@@ -16,7 +16,7 @@ void menu_bar(App& app, Color32 caption_colour) {
                                                             "Help"};
     reserve_content_width(kMenuBarMinWidth);
     for (std::string_view menu : kMenus) {
-        if (!begin_list_menu(app, menu)) continue;
+        if (!begin_list_menu(app.gui_context.get(), menu)) continue;
         if (menu == "View") {
             view_menu(app, caption_colour);
         } else {

@@ -7,9 +7,9 @@
 #include <cfloat>
 #include <string>
 
-#include "ui/app/app.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
@@ -46,18 +46,18 @@ void reserve_content_width(float width) {
         std::max(window->DC.CursorMaxPos.x, window->DC.CursorStartPos.x + width);
 }
 
-float menu_list_max_height(const App& app) {
-    const bool known = app.gui_context && app.gui_context->viewport().inner_rect;
+float menu_list_max_height(const ShellContext* context) {
+    const bool known = context && context->viewport().inner_rect;
     const float content =
-        known ? app.gui_context->viewport().inner_rect->height() : ImGui::GetIO().DisplaySize.y;
+        known ? context->viewport().inner_rect->height() : ImGui::GetIO().DisplaySize.y;
     return recent_files_height(content);
 }
 
-bool begin_list_menu(const App& app, std::string_view title) {
+bool begin_list_menu(const ShellContext* context, std::string_view title) {
     // The popup's padding lies outside the scrolled list.
     const float padding = 2.0f * ImGui::GetStyle().WindowPadding.y;
     ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
-                                        ImVec2(FLT_MAX, menu_list_max_height(app) + padding));
+                                        ImVec2(FLT_MAX, menu_list_max_height(context) + padding));
     std::string storage;
     const std::string shown(text_for_imgui(tr(title), storage));
     return ImGui::BeginMenu(shown.c_str());

@@ -9,7 +9,7 @@
 
 namespace ts::ui {
 
-struct App;
+class ShellContext;
 
 // One entry: the label, a stretching gap and the hint in the weak text
 // colour (nothing when empty). The menu stays open; the caller closes it
@@ -23,12 +23,12 @@ void font_label(FontId font, Color32 colour, std::string_view text);
 // a row.
 void reserve_content_width(float width);
 
-// The list wrapper's maximum height: the window's content height less 24,
-// at least 40.
-float menu_list_max_height(const App& app);
+// The list wrapper's maximum height: the window's content height (the
+// display's without a window) less 24, at least 40.
+float menu_list_max_height(const ShellContext* context);
 
 // Opens a submenu whose list scrolls beyond menu_list_max_height; call
 // ImGui::EndMenu when it returns true.
-bool begin_list_menu(const App& app, std::string_view title);
+bool begin_list_menu(const ShellContext* context, std::string_view title);
 
 }  // namespace ts::ui

@@ -65,10 +65,10 @@ TEST(QuickBar, TheFrameRunsTheViewKeysOncePerFrame) {
 
 TEST(QuickBar, TheHandKeyMovesTheSelectionToTheHandButton) {
     DocumentFrames frames;
-    EXPECT_EQ(active_tool(frames.app), ActiveTool::Select);
+    EXPECT_EQ(active_tool(frames.app.workspace), ActiveTool::Select);
     frames.shell.press_shortcut(GLFW_KEY_H, 0);
     frames.frame();
-    EXPECT_EQ(active_tool(frames.app), ActiveTool::Hand);
+    EXPECT_EQ(active_tool(frames.app.workspace), ActiveTool::Hand);
 }
 
 }  // namespace

@@ -8,20 +8,19 @@
 
 namespace ts::ui {
 
-struct App;
-
 inline constexpr float kRailButtonSize = 34.0f;
 inline constexpr float kRailDotRadius = 3.0f;
 inline constexpr float kRailDotInset = 8.0f;  // from the right and top edges
 
-// Selected: `section` is the chosen panel and the side panel is shown.
-bool rail_button_selected(const App& app, SidePanel section);
+// Selected: `section` is the chosen panel and the side panel is shown
+// (`docked`: the docking layout shows it).
+bool rail_button_selected(const Workspace& workspace, bool docked, SidePanel section);
 
 // A click on the button of `section`, selected or not.
-void rail_button_click(App& app, SidePanel section, bool selected);
+void rail_button_click(Workspace& workspace, SidePanel section, bool selected);
 
 // Draws the button (its label translated as tooltip) and handles its click.
-void rail_button(App& app, Color32 dot_colour, SidePanel section, std::string_view icon,
-                 std::string_view label, bool has_content);
+void rail_button(Workspace& workspace, bool docked, Color32 dot_colour, SidePanel section,
+                 std::string_view icon, std::string_view label, bool has_content);
 
 }  // namespace ts::ui

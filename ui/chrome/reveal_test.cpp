@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "ui/app/app.hpp"
+#include "ui/app/tab_row.hpp"
 #include "ui/chrome/tab_actions.hpp"
 #include "ui/testing/test_folder.hpp"
 

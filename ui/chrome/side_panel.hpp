@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace ts::ui {
+#include "ui/canvas/workspace.hpp"
 
-struct App;
+namespace ts::ui {
 
 // The App keeps the choice as one byte; kNoSidePanel (11) is none.
 enum class SidePanel : std::uint8_t {
@@ -28,20 +28,22 @@ inline constexpr std::size_t kSidePanelCount = 11;
 // The names the settings store ("Comments" .. "Compare").
 std::string_view side_panel_name(SidePanel panel);
 
-// Whether the docking layout shows the side panel ("inspector").
-bool side_panel_dock_shown(const App& app);
-
 // Whether the side panel counts as shown: always in Read mode, else when
-// the docking layout shows it.
-bool side_panel_shown(const App& app);
+// the docking layout shows it ("inspector", `docked`).
+bool side_panel_shown(const Workspace& workspace, bool docked);
 
 // Chooses `panel` from the rail or the menu: forgets the panel saved for
 // leaving Read mode, clears the closed-by-user flags it concerns and asks
 // the docking layout to show the side panel.
-void choose_side_panel(App& app, SidePanel panel);
+void choose_side_panel(Workspace& workspace, SidePanel panel);
 
 // Closes the chosen panel from the rail: sets the closed-by-user flags
 // (Comments also its own) and queues nothing.
-void close_side_panel(App& app);
+void close_side_panel(Workspace& workspace);
+
+// Shows the side panel numbered `panel` (kNoSidePanel closes it): forgets
+// the panel saved for leaving Read mode, keeps the closed-by-user flags and
+// asks the docking layout to show the side panel.
+void show_side_panel(Workspace& workspace, std::uint8_t panel);
 
 }  // namespace ts::ui

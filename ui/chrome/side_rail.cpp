@@ -4,11 +4,8 @@
 
 #include <array>
 
-#include "ui/app/app.hpp"
-#include "ui/app/main_area.hpp"
 #include "ui/chrome/rail_button.hpp"
 #include "ui/chrome/view_bar.hpp"
-#include "ui/commands/invoke.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -60,33 +57,34 @@ bool has_content(const RailFacts& facts, SidePanel panel) {
 
 }  // namespace
 
-void side_rail(const RailFacts& facts) {
-    App& app = *facts.app;
+std::optional<std::string> side_rail(const RailFacts& facts) {
+    Workspace& workspace = *facts.workspace;
     const auto [border, text_secondary, accent, field_bg] = facts.colours;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing,
                         ImVec2(ImGui::GetStyle().ItemSpacing.x, kRailSpacing));
     for (const RailRow& row : kRailRows) {
         if (row.panel == SidePanel::Accessibility && !facts.has_accessibility_report) continue;
-        rail_button(app, accent, row.panel, row.icon, row.label, has_content(facts, row.panel));
+        rail_button(workspace, facts.side_panel_docked, accent, row.panel, row.icon, row.label,
+                    has_content(facts, row.panel));
     }
     ImGui::PopStyleVar();
 
-    if (facts.active_tab >= app.documents.tabs.size()) return;
+    if (!facts.tab) return std::nullopt;
     std::optional<std::string> command;
     ImGui::BeginChild("view-bar", ImGui::GetContentRegionAvail(), false,
                       ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar);
-    view_bar(ViewBarInputs{app.documents.tabs[facts.active_tab], command, border, text_secondary,
-                           field_bg, facts.page_count, facts.pages});
+    view_bar(ViewBarInputs{*facts.tab, command, border, text_secondary, field_bg, facts.page_count,
+                           facts.pages});
     ImGui::EndChild();
-    if (command) invoke_command(app, *command);
+    return command;
 }
 
-void side_panels_menu(App& app) {
+void side_panels_menu(Workspace& workspace) {
     for (std::size_t i = 0; i < kSidePanelCount; ++i) {
         const auto panel = static_cast<SidePanel>(i);
         ImGui::PushID(static_cast<int>(i));
-        if (themed_radio_button(tr(kMenuLabels[i]), app.workspace.side_panel == i).clicked) {
-            choose_side_panel(app, panel);
+        if (themed_radio_button(tr(kMenuLabels[i]), workspace.side_panel == i).clicked) {
+            choose_side_panel(workspace, panel);
         }
         ImGui::PopID();
     }

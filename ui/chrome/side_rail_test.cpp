@@ -32,9 +32,9 @@ class Rail : public ::testing::Test {
     Rail() {
         const std::size_t tab = frames.add_document("a.pdf");
         app.documents.active_tab = tab;
-        facts.app = &app;
+        facts.workspace = &app.workspace;
         facts.colours = {Color32{}, Color32{}, kDot, Color32{}};
-        facts.active_tab = tab;
+        facts.tab = &app.documents.tabs[tab];
     }
 
     void frame() {
@@ -44,6 +44,7 @@ class Rail : public ::testing::Test {
             ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, kTop));
             ImGui::Begin("rail", nullptr, ImGuiWindowFlags_NoDecoration);
             ImGui::PopStyleVar();
+            facts.side_panel_docked = panel_shown(app.docking, PanelId::Inspector);
             side_rail(facts);
             dot_drawn = false;
             const ImU32 dot = styled(kDot);
@@ -53,7 +54,7 @@ class Rail : public ::testing::Test {
 
             if (menu_open) ImGui::OpenPopup("host");
             if (ImGui::BeginPopup("host")) {
-                side_panels_menu(app);
+                side_panels_menu(app.workspace);
                 if (menu_choice) {
                     ImGui::PushID(static_cast<int>(*menu_choice_index));
                     ImGui::ActivateItem(ImGui::GetID(menu_choice->c_str()));
@@ -151,7 +152,8 @@ TEST_F(Rail, ReadModeCountsAsShownAndAChoiceThereIsKept) {
     app.workspace.read_mode_side_panel = 0;  // Comments, saved on entering Read mode
     click_slot(1);
     EXPECT_EQ(app.workspace.side_panel, 1);
-    EXPECT_TRUE(rail_button_selected(app, SidePanel::Bookmarks));
+    EXPECT_TRUE(rail_button_selected(app.workspace, panel_shown(app.docking, PanelId::Inspector),
+                                     SidePanel::Bookmarks));
     EXPECT_EQ(app.workspace.read_mode_side_panel, kNone) << "leaving Read mode keeps Bookmarks";
 }
 
@@ -165,7 +167,8 @@ TEST_F(Rail, TheDotShowsContentOnlyOnUnselectedButtons) {
     reset(1, WorkspaceMode::All);
     frame();
     EXPECT_FALSE(dot_drawn) << "never on the selected button";
-    EXPECT_TRUE(rail_button_selected(app, SidePanel::Bookmarks));
+    EXPECT_TRUE(rail_button_selected(app.workspace, panel_shown(app.docking, PanelId::Inspector),
+                                     SidePanel::Bookmarks));
 }
 
 TEST_F(Rail, TheAccessibilityButtonNeedsAReportForThisDocument) {
@@ -186,7 +189,9 @@ TEST_F(Rail, TheMenuChoosesEveryPanelAndNeverClosesOne) {
     EXPECT_TRUE(app.workspace.comments_panel_closed) << "only choosing Comments clears its flag";
     EXPECT_EQ(app.workspace.panel_reveal_queue, std::vector<PanelId>{PanelId::Inspector});
     for (std::uint8_t panel = 0; panel < 9; ++panel) {
-        EXPECT_FALSE(rail_button_selected(app, static_cast<SidePanel>(panel)))
+        EXPECT_FALSE(rail_button_selected(app.workspace,
+                                          panel_shown(app.docking, PanelId::Inspector),
+                                          static_cast<SidePanel>(panel)))
             << "no rail button for Search";
     }
     choose_in_menu(0, "Comments");

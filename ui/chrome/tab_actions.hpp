@@ -1,18 +1,23 @@
 #pragma once
-// What a tab row decides and carries out after the row is drawn: the tab
-// context menu's entries, closing, reopening and revealing, and closing
+// What a tab row decides after the row is drawn: the tab context menu's
+// entries, the frame's one action, revealing a document's file, and closing
 // the Combine files tab.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ui/canvas/documents.hpp"
+#include "ui/chrome/chrome_state.hpp"
 #include "ui/chrome/document_tab.hpp"
+#include "ui/standins/combine.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
-struct App;
+class ShellContext;
 
 struct TabMenuEntry {
     std::string_view label;  // English source
@@ -33,20 +38,25 @@ void tab_context_menu(std::optional<TabAction>& action, std::uint64_t document_i
 // request past the end does nothing.
 std::optional<TabAction> frame_tab_action(const std::optional<TabAction>& menu_action,
                                           std::optional<std::uint64_t> close_request,
-                                          const App& app);
+                                          const Documents& documents);
 
-// Carries out the frame's tab action.
-void run_tab_action(App& app, const TabAction& action);
+// Asks the file manager to show the document's file; a file that cannot
+// even be tried becomes the notice. `context` is asked for a frame when the
+// file manager has answered.
+void reveal_document(const Documents& documents, Chrome& chrome, NoticeState& notice,
+                     const std::weak_ptr<ShellContext>& context, DocumentId id);
 
 // The notice for revealing `path` (made absolute first) when it cannot even
 // be tried; none when the file manager may be asked.
 std::optional<std::string> reveal_precheck(const std::string& path, std::string& absolute);
 
 // Closes the Combine files tab and starts its tool afresh.
-void close_combine_tab(App& app);
+// Its thumbnails go back to `context` (when there is one).
+void close_combine_tab(Documents& documents, CombineState& combine, Chrome& chrome,
+                       ShellContext* context);
 
 // Joins the retired render threads that have finished and takes the file
 // manager's failure texts as the notice.
-void reap_chrome_work(App& app);
+void reap_chrome_work(Chrome& chrome, NoticeState& notice);
 
 }  // namespace ts::ui

@@ -111,10 +111,10 @@ bool menu_row(std::string_view command, std::string_view icon, std::string_view 
 
 std::optional<std::string_view> comment_group(std::uint8_t group, App& app,
                                               const ThemePalette& palette) {
-    const ToolRow& slot =
-        comment_tools()[std::min<std::size_t>(comment_slot(app, group), kCommentToolCount - 1)];
-    const bool selected = active_tool(app) == ActiveTool::Comment &&
-                          comment_tool_group(active_tool_kind(app)) == group;
+    const ToolRow& slot = comment_tools()[std::min<std::size_t>(
+        comment_slot(app.comment_tools.group_tools, group), kCommentToolCount - 1)];
+    const bool selected = active_tool(app.workspace) == ActiveTool::Comment &&
+                          comment_tool_group(active_tool_kind(app.workspace)) == group;
     ImGui::PushID(group);
     const Response button = icon_button(slot.icon, kToolButtonSize, selected, tr(slot.label));
     menu_corner(button.rect, selected ? palette.accent : palette.text_muted);
@@ -129,25 +129,27 @@ std::optional<std::string_view> comment_group(std::uint8_t group, App& app,
 }
 
 void edit_text_button(App& app) {
-    if (app.workspace.mode != WorkspaceMode::Edit && active_tool(app) != ActiveTool::EditText)
+    if (app.workspace.mode != WorkspaceMode::Edit &&
+        active_tool(app.workspace) != ActiveTool::EditText)
         return;
-    const bool on = active_tool(app) == ActiveTool::EditText;
+    const bool on = active_tool(app.workspace) == ActiveTool::EditText;
     if (!icon_button("text-cursor-input", kToolButtonSize, on, tr("Edit text & images")).clicked)
         return;
     if (!on) {
-        set_active_tool(app, ActiveTool::EditText);
+        set_active_tool(app.workspace, ActiveTool::EditText);
         return;
     }
-    set_active_tool(app, ActiveTool::Select);
+    set_active_tool(app.workspace, ActiveTool::Select);
     if (app.documents.active_tab) commit_text_box(app, *app.documents.active_tab);
 }
 
 std::optional<std::string_view> fill_sign_button(App& app, const ThemePalette& palette,
                                                  std::uint8_t current) {
-    const bool selected = active_tool(app) == ActiveTool::FillSign;
+    const bool selected = active_tool(app.workspace) == ActiveTool::FillSign;
     ImGui::PushID("fill-sign");
-    const Response button = icon_button(fill_sign_icon(active_tool(app), active_tool_kind(app)),
-                                        kToolButtonSize, selected, tr("Fill & Sign"));
+    const Response button =
+        icon_button(fill_sign_icon(active_tool(app.workspace), active_tool_kind(app.workspace)),
+                    kToolButtonSize, selected, tr("Fill & Sign"));
     menu_corner(button.rect, selected ? palette.accent : palette.text_muted);
     std::optional<std::string_view> chosen;
     if (button.clicked && current == kNoFillSignTool) chosen = fill_sign_tools()[0].command;
@@ -187,11 +189,11 @@ std::string_view fill_sign_icon(ActiveTool tool, std::uint8_t kind) {
 
 std::optional<std::string_view> comment_group_menu(std::uint8_t group, App& app,
                                                    const ThemePalette& palette) {
-    const bool comment = active_tool(app) == ActiveTool::Comment;
+    const bool comment = active_tool(app.workspace) == ActiveTool::Comment;
     std::optional<std::string_view> chosen;
     for (const std::uint8_t tool : comment_group_menu_order(group)) {
         const ToolRow& row = comment_tools()[tool];
-        const bool current = comment && active_tool_kind(app) == tool;
+        const bool current = comment && active_tool_kind(app.workspace) == tool;
         if (menu_row(row.command, row.icon, tr(row.label), current, palette))
             choose(chosen, row.command);
     }
@@ -213,25 +215,27 @@ std::optional<std::string_view> fill_sign_menu(std::uint8_t current, const Theme
 
 std::optional<std::string_view> tool_bar_column(App& app, const ThemePalette& palette) {
     std::optional<std::string_view> chosen;
-    if (icon_button("mouse-pointer-2", kToolButtonSize, active_tool(app) == ActiveTool::Select,
-                    tr("Select (V)"))
+    if (icon_button("mouse-pointer-2", kToolButtonSize,
+                    active_tool(app.workspace) == ActiveTool::Select, tr("Select (V)"))
             .clicked)
-        set_active_tool(app, ActiveTool::Select);
-    if (icon_button("hand", kToolButtonSize, active_tool(app) == ActiveTool::Hand, tr("Hand (H)"))
+        set_active_tool(app.workspace, ActiveTool::Select);
+    if (icon_button("hand", kToolButtonSize, active_tool(app.workspace) == ActiveTool::Hand,
+                    tr("Hand (H)"))
             .clicked)
-        set_active_tool(app, ActiveTool::Hand);
+        set_active_tool(app.workspace, ActiveTool::Hand);
     for (std::uint8_t group = 0; group < 3; ++group)
         choose(chosen, comment_group(group, app, palette));
     edit_text_button(app);
 
-    const std::uint8_t fill_sign =
-        active_tool(app) == ActiveTool::FillSign ? active_tool_kind(app) : kNoFillSignTool;
+    const std::uint8_t fill_sign = active_tool(app.workspace) == ActiveTool::FillSign
+                                       ? active_tool_kind(app.workspace)
+                                       : kNoFillSignTool;
     choose(chosen, fill_sign_button(app, palette, fill_sign));
     if (fill_sign == 0 || fill_sign == 5) text_size_field(app);
 
-    if (active_tool(app) == ActiveTool::Comment) {
+    if (active_tool(app.workspace) == ActiveTool::Comment) {
         properties_separator(palette);
-        const std::uint8_t tool = active_tool_kind(app);
+        const std::uint8_t tool = active_tool_kind(app.workspace);
         if (tool < kCommentKindCount) {
             const auto kind = static_cast<CommentKind>(tool);
             if (const auto colour = comment_tool_properties(kind, app.comment_tools)) {

@@ -74,18 +74,18 @@ class ToolBar : public ::testing::Test {
 
 TEST_F(ToolBar, SelectAndHandSetTheTool) {
     EXPECT_FALSE(click(button(1)).has_value());
-    EXPECT_EQ(active_tool(app), ActiveTool::Hand);
+    EXPECT_EQ(active_tool(app.workspace), ActiveTool::Hand);
     click(button(0));
-    EXPECT_EQ(active_tool(app), ActiveTool::Select);
+    EXPECT_EQ(active_tool(app.workspace), ActiveTool::Select);
 }
 
 TEST_F(ToolBar, AGroupButtonRunsItsSlotThenOpensItsMenu) {
-    set_comment_slot(app, 0, 14);
-    set_comment_slot(app, 2, 8);
+    set_comment_slot(app.comment_tools.group_tools, 0, 14);
+    set_comment_slot(app.comment_tools.group_tools, 2, 8);
     EXPECT_EQ(click(button(4)), std::optional<std::string_view>("comment.arrow"));
     EXPECT_FALSE(menu_open());
     // What the command's handler does.
-    set_active_tool(app, ActiveTool::Comment, 8);
+    set_active_tool(app.workspace, ActiveTool::Comment, 8);
     EXPECT_FALSE(click(button(4)).has_value());
     ASSERT_TRUE(menu_open());
     // Group 2's menu: ink, line, arrow, ...; choosing closes it.
@@ -96,14 +96,14 @@ TEST_F(ToolBar, AGroupButtonRunsItsSlotThenOpensItsMenu) {
 TEST_F(ToolBar, RightClickOpensTheMenuWithoutChangingTheTool) {
     EXPECT_FALSE(click(button(2), 1).has_value());
     EXPECT_TRUE(menu_open());
-    EXPECT_EQ(active_tool(app), ActiveTool::Select);
+    EXPECT_EQ(active_tool(app.workspace), ActiveTool::Select);
     EXPECT_EQ(click(menu_row(2)), std::optional<std::string_view>("comment.callout"));
 }
 
 TEST_F(ToolBar, FillAndSignStartsAddTextThenOffersItsMenu) {
-    set_active_tool(app, ActiveTool::Hand);
+    set_active_tool(app.workspace, ActiveTool::Hand);
     EXPECT_EQ(click(button(5)), std::optional<std::string_view>("sign.fill.text"));
-    set_active_tool(app, ActiveTool::FillSign, 3);
+    set_active_tool(app.workspace, ActiveTool::FillSign, 3);
     frame();
     EXPECT_FALSE(click(button(5)).has_value());
     ASSERT_TRUE(menu_open());
@@ -114,7 +114,7 @@ TEST_F(ToolBar, FillAndSignStartsAddTextThenOffersItsMenu) {
 TEST_F(ToolBar, TheTextSizeFieldShowsForAddTextAndDateOnly) {
     std::vector<float> heights;
     for (const std::uint8_t kind : {0, 1, 5, 6}) {
-        set_active_tool(app, ActiveTool::FillSign, kind);
+        set_active_tool(app.workspace, ActiveTool::FillSign, kind);
         frame();
         heights.push_back(bottom - top.y);
     }
@@ -139,10 +139,10 @@ TEST_F(ToolBar, EditTextOffFinishesThePendingEditAndOnLeavesTheTab) {
     app.documents.tabs[0].added_text.draft = TextBoxDraft{};
     app.documents.tabs[0].added_text.draft->spec.text = "typed";
     click(button(5));
-    EXPECT_EQ(active_tool(app), ActiveTool::EditText);
+    EXPECT_EQ(active_tool(app.workspace), ActiveTool::EditText);
     EXPECT_TRUE(app.documents.tabs[0].added_text.draft.has_value());
     click(button(5));
-    EXPECT_EQ(active_tool(app), ActiveTool::Select);
+    EXPECT_EQ(active_tool(app.workspace), ActiveTool::Select);
     EXPECT_FALSE(app.documents.tabs[0].added_text.draft.has_value());
 }
 

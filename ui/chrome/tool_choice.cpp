@@ -1,7 +1,5 @@
 #include "ui/chrome/tool_choice.hpp"
 
-#include "ui/app/app.hpp"
-
 namespace ts::ui {
 
 // The tool bar's values are the page tool kinds' own numbers.
@@ -12,8 +10,8 @@ static_assert(int(ActiveTool::Select) == int(PageToolKind::Select) &&
               int(ActiveTool::EditText) == int(PageToolKind::EditText) &&
               int(ActiveTool::Stamp) == int(PageToolKind::Stamp));
 
-ActiveTool active_tool(const App& app) {
-    switch (app.workspace.page_tool.kind) {
+ActiveTool active_tool(const Workspace& workspace) {
+    switch (workspace.page_tool.kind) {
         case PageToolKind::Select:
             return ActiveTool::Select;
         case PageToolKind::Hand:
@@ -31,19 +29,20 @@ ActiveTool active_tool(const App& app) {
     }
 }
 
-std::uint8_t active_tool_kind(const App& app) { return app.workspace.page_tool.sub; }
+std::uint8_t active_tool_kind(const Workspace& workspace) { return workspace.page_tool.sub; }
 
-void set_active_tool(App& app, ActiveTool tool, std::uint8_t kind) {
+void set_active_tool(Workspace& workspace, ActiveTool tool, std::uint8_t kind) {
     if (tool == ActiveTool::Other) return;
-    app.workspace.page_tool = PageTool{static_cast<PageToolKind>(tool), kind, 0};
+    workspace.page_tool = PageTool{static_cast<PageToolKind>(tool), kind, 0};
 }
 
-std::uint8_t comment_slot(const App& app, std::uint8_t group) {
-    return group < app.comment_tools.group_tools.size() ? app.comment_tools.group_tools[group] : 0;
+std::uint8_t comment_slot(const std::array<std::uint8_t, 3>& group_tools, std::uint8_t group) {
+    return group < group_tools.size() ? group_tools[group] : 0;
 }
 
-void set_comment_slot(App& app, std::uint8_t group, std::uint8_t tool) {
-    if (group < app.comment_tools.group_tools.size()) app.comment_tools.group_tools[group] = tool;
+void set_comment_slot(std::array<std::uint8_t, 3>& group_tools, std::uint8_t group,
+                      std::uint8_t tool) {
+    if (group < group_tools.size()) group_tools[group] = tool;
 }
 
 }  // namespace ts::ui

@@ -2,11 +2,12 @@
 // The active tool as the tool bar, the stamp list and the tool keys see it:
 // the tool and, for comments, Fill & Sign and stamps, which one; and the
 // comment tool each comment group of the tool bar last used.
+#include <array>
 #include <cstdint>
 
-namespace ts::ui {
+#include "ui/canvas/workspace.hpp"
 
-struct App;
+namespace ts::ui {
 
 // The tool values the tool bar tells apart; every other tool is Other.
 enum class ActiveTool : std::uint8_t {
@@ -19,13 +20,14 @@ enum class ActiveTool : std::uint8_t {
     Other = 255,
 };
 
-ActiveTool active_tool(const App& app);
+ActiveTool active_tool(const Workspace& workspace);
 // The comment tool, Fill & Sign tool or stamp kind of the active tool.
-std::uint8_t active_tool_kind(const App& app);
-void set_active_tool(App& app, ActiveTool tool, std::uint8_t kind = 0);
+std::uint8_t active_tool_kind(const Workspace& workspace);
+void set_active_tool(Workspace& workspace, ActiveTool tool, std::uint8_t kind = 0);
 
 // The comment tool last chosen in a comment group (0, 1 or 2).
-std::uint8_t comment_slot(const App& app, std::uint8_t group);
-void set_comment_slot(App& app, std::uint8_t group, std::uint8_t tool);
+std::uint8_t comment_slot(const std::array<std::uint8_t, 3>& group_tools, std::uint8_t group);
+void set_comment_slot(std::array<std::uint8_t, 3>& group_tools, std::uint8_t group,
+                      std::uint8_t tool);
 
 }  // namespace ts::ui

@@ -70,7 +70,7 @@ bool tab_entries(App& app, DocumentTab& tab, Color32 caption_colour) {
 }
 
 void submenu(std::string_view title, App& app, void (*body)(App&)) {
-    if (!begin_list_menu(app, title)) return;
+    if (!begin_list_menu(app.gui_context.get(), title)) return;
     body(app);
     ImGui::EndMenu();
 }
@@ -88,7 +88,7 @@ void view_menu(App& app, Color32 caption_colour) {
     }
     command_menu(app, "View");
     submenu("Display theme", app, appearance_menu);
-    submenu("Side panels", app, side_panels_menu);
+    submenu("Side panels", app, [](App& menu_app) { side_panels_menu(menu_app.workspace); });
 }
 
 }  // namespace ts::ui

@@ -57,7 +57,7 @@ bool reset_dock(App& app, const TargetPages&) {
 
 template <std::uint8_t Panel>
 bool side_panel(App& app, const TargetPages&) {
-    show_side_panel(app, Panel);
+    show_side_panel(app.workspace, Panel);
     return true;
 }
 

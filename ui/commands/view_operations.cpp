@@ -43,25 +43,6 @@ void set_workspace_mode(App& app, WorkspaceMode mode, bool full_switch) {
     }
 }
 
-void show_side_panel(App& app, std::uint8_t panel) {
-    if (app.workspace.mode == WorkspaceMode::Read)
-        app.workspace.read_mode_side_panel = kNoSidePanel;
-    if (panel >= kNoSidePanel) {
-        if (app.workspace.side_panel == kCommentsPanel) {
-            app.workspace.comments_panel_closed = true;
-            app.workspace.right_panel_closed = true;
-        } else if (app.workspace.side_panel != kNoSidePanel) {
-            app.workspace.right_panel_closed = true;
-        }
-        app.workspace.side_panel = kNoSidePanel;
-        return;
-    }
-    app.workspace.right_panel_closed = false;
-    if (panel == kCommentsPanel) app.workspace.comments_panel_closed = false;
-    app.workspace.side_panel = panel;
-    app.workspace.panel_reveal_queue.push_back(PanelId::Inspector);
-}
-
 void reveal_tools_pane(App& app) {
     app.workspace.tools_panel_open = true;
     app.workspace.panel_reveal_queue.push_back(PanelId::Tools);

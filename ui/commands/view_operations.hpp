@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
+#include "engine/engine.hpp"
 #include "ui/app/side_panels.hpp"
 #include "ui/app/workspace_mode.hpp"
-#include "engine/engine.hpp"
+#include "ui/chrome/side_panel.hpp"
 
 namespace ts::ui {
 
@@ -17,7 +18,6 @@ struct DocumentTab;
 // Sets the mode (through the full switch when `full_switch`), then sets
 // aside or brings back the side panel around Read mode.
 void set_workspace_mode(App& app, WorkspaceMode mode, bool full_switch);
-void show_side_panel(App& app, std::uint8_t panel);
 void reveal_tools_pane(App& app);
 // Back (forward = false) or forward through the tab's page history; false
 // when that list is empty.

@@ -16,7 +16,7 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/canvas/page_tool_requests.hpp"
+#include "ui/app/page_tool_requests.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/editing/apply_edit.hpp"

@@ -134,13 +134,14 @@ Response stamp_row(App& app, std::uint8_t kind) {
     const std::string id = "stamp-" + std::to_string(kind);
     const Response r =
         interact(id.c_str(), ImVec2(ImGui::GetContentRegionAvail().x, kStampRowHeight));
-    const bool selected = active_tool(app) == ActiveTool::Stamp && active_tool_kind(app) == kind;
+    const bool selected =
+        active_tool(app.workspace) == ActiveTool::Stamp && active_tool_kind(app.workspace) == kind;
     const ButtonAnim anim = chrome_button_anim(context, r);
     ImDrawList* list = ImGui::GetWindowDrawList();
     blend_theme_colors(list, palette, anim.hover, anim.down, r.rect, 6, selected);
     paint_preview(list, kStamps[kind], kind, stamp_preview_box(r.rect));
     if (r.hovered) set_pointer_shape(context, PointerShape::PointingHand);
-    if (r.clicked) set_active_tool(app, ActiveTool::Stamp, kind);
+    if (r.clicked) set_active_tool(app.workspace, ActiveTool::Stamp, kind);
     return r;
 }
 

@@ -70,7 +70,7 @@ class StampRows : public ::testing::Test {
 };
 
 TEST_F(StampRows, OnlyTheChosenKindIsDrawnSelected) {
-    set_active_tool(app, ActiveTool::Stamp, 15);
+    set_active_tool(app.workspace, ActiveTool::Stamp, 15);
     ImGui::GetIO().MousePos = ImVec2(-100, -100);
     frame();
     frame();
@@ -88,10 +88,10 @@ TEST_F(StampRows, OnlyTheChosenKindIsDrawnSelected) {
 TEST_F(StampRows, AClickSelectsThatRowsKindOnly) {
     frame();
     click(rows[17].GetCenter());
-    EXPECT_EQ(active_tool(app), ActiveTool::Stamp);
-    EXPECT_EQ(active_tool_kind(app), 17);
+    EXPECT_EQ(active_tool(app.workspace), ActiveTool::Stamp);
+    EXPECT_EQ(active_tool_kind(app.workspace), 17);
     click(rows[0].GetCenter());
-    EXPECT_EQ(active_tool_kind(app), 0);
+    EXPECT_EQ(active_tool_kind(app.workspace), 0);
 }
 
 TEST_F(StampRows, ThePreviewIsPaintedInTheStampsColour) {

@@ -183,7 +183,7 @@ TEST(ToolProperties, PickingRedRecolorsTheSelectedHighlightInOneStep) {
         click(ImVec2(first.x + 2 * 28.0f + 11.0f, first.y + 11.0f));
     };
 
-    set_active_tool(f.app, ActiveTool::Comment, static_cast<std::uint8_t>(K::Highlight));
+    set_active_tool(f.app.workspace, ActiveTool::Comment, static_cast<std::uint8_t>(K::Highlight));
     f.app.documents.tabs[0].comments_panel.selected = {0, highlight};
     pick_red();
     ASSERT_EQ(f.session().undo.size(), steps + 1);

@@ -19,9 +19,9 @@ void sync_panel_flags(App& app, const DockState& state) {
     app.workspace.tools_panel_open = panel_shown(state, PanelId::Tools);
     const bool inspector = panel_shown(state, PanelId::Inspector);
     if (!inspector && app.workspace.side_panel != kNoSidePanel) {
-        close_side_panel(app);
+        close_side_panel(app.workspace);
     } else if (inspector && app.workspace.side_panel == kNoSidePanel) {
-        choose_side_panel(app, SidePanel::Comments);
+        choose_side_panel(app.workspace, SidePanel::Comments);
     }
 }
 

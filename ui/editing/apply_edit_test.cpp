@@ -13,7 +13,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/canvas/page_tool_requests.hpp"
+#include "ui/app/page_tool_requests.hpp"
 #include "ui/comments/testing/fake_textures.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/editing/closing.hpp"

@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "base/white_space.hpp"
-#include "ui/app/app.hpp"
 #include "ui/canvas/view_session_areas.hpp"
 #include "ui/comments/comment_filter_menu.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -377,7 +376,7 @@ bool bookmark_row(const inspect::OutlineNode& node, const engine::OutlinePath& p
 void show_bookmarks_tab(PanelContext& context, const BookmarkMatchSet& matches,
                         std::string_view key) {
     const inspect::StructureSummary& summary = context.session.structure.inspected;
-    std::optional<BookmarkRename>& rename = context.app.panels.bookmark_rename;
+    std::optional<BookmarkRename>& rename = context.panels.bookmark_rename;
     // A box whose bookmark is gone, or that opened before the document
     // changed, no longer names what the user meant to rename.
     if (rename && (!node_at(summary.outline, rename->path) ||
@@ -408,7 +407,7 @@ void show_bookmarks_tab(PanelContext& context, const BookmarkMatchSet& matches,
         summary.pages,
         context.palette,
         memory_id(std::to_string(context.document), memory_id("bookmark_open")),
-        &context.app.panels.dragged_bookmark,
+        &context.panels.dragged_bookmark,
         {}};
     bookmark_tree(rows, summary.outline,
                   BookmarkRowsSource{summary.outline.data(), summary.outline.size(),

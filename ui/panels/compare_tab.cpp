@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include "ui/app/app.hpp"
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/panel_label.hpp"
@@ -85,7 +84,7 @@ std::string change_row_text(const engine::TextChange& change) {
 }
 
 void show_compare_tab(PanelContext& context) {
-    const CompareState& state = context.app.panels.compare;
+    const CompareState& state = context.panels.compare;
     if (!state.has_result || state.newer != context.document) {
         ImGui::PushTextWrapPos(0.0f);
         panel_label({13.0f}, context.palette.text_secondary,

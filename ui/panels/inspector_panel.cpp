@@ -9,11 +9,11 @@
 #include "ui/app/app.hpp"
 #include "ui/app/attachments.hpp"
 #include "ui/app/documents.hpp"
-#include "ui/canvas/comment_requests.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/commands/dispatcher.hpp"
+#include "ui/comments/comment_requests.hpp"
 #include "ui/comments/default_style.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -241,7 +241,10 @@ void show_inspector_panel(App& app) {
     engine::Session* session = session_of(app, tab->document_id);
     if (!session) return;
     InspectorRequests requests;
-    PanelContext context{app,
+    PanelContext context{app.panels,
+                         app.comment_tools,
+                         app.documents.engine,
+                         app.gui_context.get(),
                          static_cast<SidePanel>(app.workspace.side_panel),
                          *tab,
                          tab->document_id,
@@ -257,7 +260,7 @@ void show_inspector_panel(App& app) {
 }
 
 void carry_out_inspector_requests(App& app, DocumentId document, InspectorRequests requests) {
-    if (requests.close_panel) close_side_panel(app);
+    if (requests.close_panel) close_side_panel(app.workspace);
     if (requests.document_edit && tab_of(app, document)) apply_edit(app, *requests.document_edit);
     if (requests.field_properties)
         open_field_properties(app.dialogs, app.requests, requests.field_properties->first,

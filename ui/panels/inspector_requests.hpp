@@ -16,14 +16,15 @@
 #include "ui/canvas/destination.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/comments/tool_state.hpp"
 #include "ui/panels/bookmark_op.hpp"
+#include "ui/panels/panels_state.hpp"
 #include "ui/standins/tags_panel_state.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 
-struct App;
-struct CompareState;
+class ShellContext;
 
 // A rectangle in page space: left, bottom, right, top.
 using PageRectangle = std::array<float, 4>;
@@ -140,7 +141,10 @@ struct InspectorRequests {
 
 // Built anew every frame; every reference is borrowed for the drawing.
 struct PanelContext {
-    App& app;  // the records the tabs keep between frames
+    Panels& panels;  // what the tabs keep between frames
+    const CommentToolState& comment_tools;
+    const engine::Engine& engine;
+    ShellContext* shell;  // none in headless frames
     SidePanel panel;
     DocumentTab& tab;
     DocumentId document = 0;

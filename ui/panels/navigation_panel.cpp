@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/permission_queries.hpp"
-#include "ui/app/app.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/comments_panel.hpp"
 #include "ui/i18n/translate.hpp"
@@ -18,6 +17,7 @@
 #include "ui/panels/panel_label.hpp"
 #include "ui/panels/search_tab.hpp"
 #include "ui/panels/signatures_tab.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/standins/inspector_tabs.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/text.hpp"
@@ -28,9 +28,9 @@ namespace {
 
 constexpr float kHeaderHeight = 26.0f;
 
-FrameKeys& frame_keys(App& app) {
+FrameKeys& frame_keys(ShellContext* shell) {
     static FrameKeys none;
-    if (app.gui_context) return app.gui_context->keys();
+    if (shell) return shell->keys();
     none = FrameKeys{};
     return none;
 }
@@ -48,7 +48,7 @@ void header_row(PanelContext& context) {
     };
     label({15.5f, FontFamily::SemiBold}, context.palette.text_primary,
           tr(side_panel_title(context.panel)));
-    const CompareState& compare = context.app.panels.compare;
+    const CompareState& compare = context.panels.compare;
     if (const auto count =
             side_panel_count(context.panel, context.session, compare, context.document))
         label({13.0f, FontFamily::Medium}, context.palette.text_muted, std::to_string(*count));
@@ -71,12 +71,12 @@ void comments_body(PanelContext& context) {
     CommentsPanelInputs in{context.palette,
                            document,
                            tab.comments_panel,
-                           context.app.comment_tools,
-                           frame_keys(context.app),
+                           context.comment_tools,
+                           frame_keys(context.shell),
                            view_request,
                            tab.attachment_request,
                            context.can_comment,
-                           comment_date_style(context.app.documents.engine)};
+                           comment_date_style(context.engine)};
     if (auto edit = comments_panel(in)) context.requests.document_edit = std::move(*edit);
     if (view_request) context.requests.navigate = nav::Page{view_request->page};
 }
@@ -89,7 +89,7 @@ bool tags_editable(const engine::Session& session) {
 }
 
 void tags_body(PanelContext& context) {
-    TagsPanelState& state = context.app.panels.tags_panel;
+    TagsPanelState& state = context.panels.tags_panel;
     const std::shared_ptr<const TagTree> tree = cached_tag_tree(state, context.session);
     const SharedTaggedContent content =
         tags_panel_content(state, context.session, context.document);
@@ -201,7 +201,7 @@ void show_navigation_panel(PanelContext& context, const BookmarkMatchSet& matche
             return;
         case SidePanel::Accessibility:
             if (auto request = show_accessibility_panel(
-                    context.palette, context.app.panels.accessibility_report, context.document))
+                    context.palette, context.panels.accessibility_report, context.document))
                 requests.accessibility = std::move(*request);
             return;
         case SidePanel::Tags:

@@ -167,11 +167,19 @@ TEST(CompareTab, ListsTheFirstTwoThousandChangesAndCountsAll) {
     app.panels.compare.changes.resize(2'500);
     for (auto& change : app.panels.compare.changes) change.new_side.text = "w";
     InspectorRequests requests;
-    PanelContext context{app,     SidePanel::Compare,
-                         tab,     1,
-                         session, theme_palette(f.ui.context()),
-                         false,   false,
-                         false,   false,
+    PanelContext context{app.panels,
+                         app.comment_tools,
+                         app.documents.engine,
+                         app.gui_context.get(),
+                         SidePanel::Compare,
+                         tab,
+                         1,
+                         session,
+                         theme_palette(f.ui.context()),
+                         false,
+                         false,
+                         false,
+                         false,
                          requests};
     f.frame([&] { show_compare_tab(context); });
     // Each row's card is labelled with its kind and page.

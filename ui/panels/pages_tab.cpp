@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/app/app.hpp"
 #include "ui/canvas/page_previews.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/memory.hpp"
@@ -218,7 +218,7 @@ void drag_handling(CellFrame& f, bool pointer_known, ImVec2 pointer) {
             ImGui::SetScrollY(ImGui::GetScrollY() - kScrollStep);
         else if (pointer.y > f.visible.Max.y - kScrollEdge)
             ImGui::SetScrollY(ImGui::GetScrollY() + kScrollStep);
-        if (f.context.app.gui_context) f.context.app.gui_context->request_repaint();
+        if (f.context.shell) f.context.shell->request_repaint();
     }
     if (!f.drag_stopped) return;
     const std::vector<std::uint64_t> dragged = std::move(*tab.dragged_pages);
@@ -227,8 +227,8 @@ void drag_handling(CellFrame& f, bool pointer_known, ImVec2 pointer) {
     if (pointer_known && !f.column.tops.empty()) drop_dragged_pages(tab, dragged, index);
 }
 
-bool files_hovering(const App& app) {
-    return app.gui_context && !app.gui_context->frame_input().hovered_files.empty();
+bool files_hovering(ShellContext* shell) {
+    return shell && !shell->frame_input().hovered_files.empty();
 }
 
 void outside_drop_indication(CellFrame& f, bool pointer_in, ImVec2 pointer) {
@@ -240,7 +240,7 @@ void outside_drop_indication(CellFrame& f, bool pointer_in, ImVec2 pointer) {
     tab.drop_positions[1] = std::nullopt;
     if (pointer_in && !tab.dragged_pages)
         tab.drop_positions[1] = page_drop_index(f.column, pointer.y - f.origin.y);
-    if (!files_hovering(context.app)) return;
+    if (!files_hovering(context.shell)) return;
     ImDrawList* list = ImGui::GetWindowDrawList();
     list->AddRect(ImVec2(f.visible.Min.x + 2.0f, f.visible.Min.y + 2.0f),
                   ImVec2(f.visible.Max.x - 2.0f, f.visible.Max.y - 2.0f),

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "ui/app/app.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/panel_label.hpp"
 #include "ui/panels/vertical_gap.hpp"
@@ -111,7 +110,7 @@ void show_signatures_tab(PanelContext& context) {
     if (signatures.empty()) {
         no_signatures(context.palette);
     } else {
-        std::vector<std::string>& expanded = context.app.panels.expanded_signatures;
+        std::vector<std::string>& expanded = context.panels.expanded_signatures;
         int row = 0;
         for (const sign::SignatureInfo* signature : signature_rows(signatures)) {
             ImGui::PushID(row++);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/app/workspace_mode.hpp"
+#include "ui/settings/workspace_modes.hpp"
 
 namespace ts::engine {
 struct ToolGroup;

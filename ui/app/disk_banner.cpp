@@ -1,4 +1,4 @@
-#include "ui/canvas/disk_banner.hpp"
+#include "ui/app/disk_banner.hpp"
 
 #include <imgui.h>
 

@@ -1,4 +1,4 @@
-#include "ui/canvas/info_banner.hpp"
+#include "ui/app/info_banner.hpp"
 
 #include <imgui.h>
 

@@ -1,4 +1,4 @@
-#include "ui/chrome/tab_strip.hpp"
+#include "ui/app/tab_strip.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

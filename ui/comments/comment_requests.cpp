@@ -1,10 +1,10 @@
-#include "ui/canvas/comment_requests.hpp"
+#include "ui/comments/comment_requests.hpp"
 
 #include <utility>
 
 #include "ui/app/app.hpp"
 #include "ui/app/attachments.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/comments/default_style.hpp"
 
 namespace ts::ui {
@@ -12,7 +12,7 @@ namespace ts::ui {
 namespace {
 
 void open_or_save_attachment(App& app, DocumentId document, const AttachmentRequest& request) {
-    const engine::Session* session = session_of(app, document);
+    const engine::Session* session = session_of(app.documents, document);
     if (!session) return;
     const auto& attachments = session->structure.inspected.attachments;
     for (std::size_t i = 0; i < attachments.size(); ++i) {
@@ -29,7 +29,7 @@ void open_or_save_attachment(App& app, DocumentId document, const AttachmentRequ
 }  // namespace
 
 void carry_out_comment_requests(App& app, DocumentId document) {
-    const auto index = tab_of_document(app, document);
+    const auto index = tab_of_document(app.documents, document);
     if (!index) return;
     DocumentTab* tab = &app.documents.tabs[*index];
     const auto style = std::exchange(tab->comments_panel.default_style_request, std::nullopt);

@@ -1,12 +1,12 @@
-#include "ui/chrome/tab_row.hpp"
+#include "ui/app/tab_row.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/app/tab_strip.hpp"
 #include "ui/chrome/tab_actions.hpp"
-#include "ui/chrome/tab_strip.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"
 
@@ -174,13 +174,13 @@ TEST(FrameTabAction, MenuBeatsCloseAndBadIndexesDoNothing) {
     App app = default_app();
     app.documents.tabs.push_back(new_tab(7, {}, app.documents.default_view));
     const TabAction reopen{TabAction::Kind::ReopenClosed, 0};
-    EXPECT_EQ(frame_tab_action(reopen, 0, app)->kind, TabAction::Kind::ReopenClosed);
-    const auto close = frame_tab_action(std::nullopt, 0, app);
+    EXPECT_EQ(frame_tab_action(reopen, 0, app.documents)->kind, TabAction::Kind::ReopenClosed);
+    const auto close = frame_tab_action(std::nullopt, 0, app.documents);
     ASSERT_TRUE(close.has_value());
     EXPECT_EQ(close->kind, TabAction::Kind::Close);
     EXPECT_EQ(close->document_id, 7u);
-    EXPECT_FALSE(frame_tab_action(std::nullopt, 1, app).has_value());
-    EXPECT_FALSE(frame_tab_action(std::nullopt, std::nullopt, app).has_value());
+    EXPECT_FALSE(frame_tab_action(std::nullopt, 1, app.documents).has_value());
+    EXPECT_FALSE(frame_tab_action(std::nullopt, std::nullopt, app.documents).has_value());
 }
 
 TEST(TabMenuEntries, EnabledStates) {

@@ -1,4 +1,4 @@
-#include "ui/canvas/document_overlays.hpp"
+#include "ui/app/document_overlays.hpp"
 
 #include <imgui.h>
 

@@ -1,4 +1,4 @@
-#include "ui/chrome/tab_row.hpp"
+#include "ui/app/tab_row.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -8,11 +8,13 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/app/tab_strip.hpp"
 #include "ui/chrome/document_tab.hpp"
 #include "ui/chrome/tab_actions.hpp"
 #include "ui/chrome/tab_layout.hpp"
-#include "ui/chrome/tab_strip.hpp"
+#include "ui/editing/closing.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/pointer.hpp"
@@ -20,6 +22,29 @@
 namespace ts::ui {
 
 namespace {
+
+void close_document(App& app, DocumentId id) {
+    // A changed document waits for the save prompt.
+    if (const auto index = tab_of_document(app, id)) request_close_tab(app, *index);
+}
+
+void reopen_closed(App& app) {
+    if (app.documents.closed_tabs.empty()) return;
+    const std::string path = app.documents.closed_tabs.back();
+    for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
+        const engine::Session* session = tab_session(app, i);
+        if (session && session->file_path && *session->file_path == path) {
+            app.documents.active_tab = i;
+            app.documents.closed_tabs.pop_back();
+            return;
+        }
+    }
+    const std::size_t before = app.documents.tabs.size();
+    open_paths(app, path);
+    // A tab from the open worker comes later; the entry stays until then.
+    if (app.documents.tabs.size() > before && !app.documents.closed_tabs.empty())
+        app.documents.closed_tabs.pop_back();
+}
 
 struct DragReport {
     std::size_t tab = 0;
@@ -127,7 +152,8 @@ void combine_tab(App& app, const ThemePalette& palette, const TabRowInput& input
         app.documents.combine_tab_selected = true;
         app.documents.active_tab.reset();
     }
-    if (close_request || r.middle_clicked) close_combine_tab(app);
+    if (close_request || r.middle_clicked)
+        close_combine_tab(app.documents, app.combine, app.chrome, app.gui_context.get());
 }
 
 }  // namespace
@@ -144,12 +170,27 @@ std::optional<float> document_tab_list(App& app, const ThemePalette& palette,
     for (std::size_t k = 0; k < app.documents.tabs.size(); ++k)
         document_tab_at(app, palette, input, k, row);
     drag_tab(app, palette, row);
-    if (auto action = frame_tab_action(row.action, row.close_request, app)) {
+    if (auto action = frame_tab_action(row.action, row.close_request, app.documents)) {
         run_tab_action(app, *action);
     }
     combine_tab(app, palette, input, row.drawn.empty());
     ImGui::PopStyleVar();
     return row.drag_pointer;
+}
+
+void run_tab_action(App& app, const TabAction& action) {
+    switch (action.kind) {
+        case TabAction::Kind::Close:
+            close_document(app, action.document_id);
+            break;
+        case TabAction::Kind::ReopenClosed:
+            reopen_closed(app);
+            break;
+        case TabAction::Kind::Reveal:
+            reveal_document(app.documents, app.chrome, app.notice, app.gui_context,
+                            action.document_id);
+            break;
+    }
 }
 
 }  // namespace ts::ui

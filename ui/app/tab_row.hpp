@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/engine.hpp"
+#include "ui/chrome/document_tab.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -28,5 +29,9 @@ struct TabRowInput {
 // position while a tab is dragged.
 std::optional<float> document_tab_list(App& app, const ThemePalette& palette,
                                        const TabRowInput& input);
+
+// Carries out the frame's tab action: closing (through the save prompt),
+// reopening the last closed tab, revealing in the file manager.
+void run_tab_action(App& app, const TabAction& action);
 
 }  // namespace ts::ui

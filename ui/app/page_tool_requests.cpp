@@ -1,4 +1,4 @@
-#include "ui/canvas/page_tool_requests.hpp"
+#include "ui/app/page_tool_requests.hpp"
 
 #include <fmt/format.h>
 #include <imgui.h>

@@ -1,4 +1,4 @@
-#include "ui/chrome/tab_strip.hpp"
+#include "ui/app/tab_strip.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -8,10 +8,10 @@
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/tab_row.hpp"
 #include "ui/bidi/bidi.hpp"
 #include "ui/chrome/document_tab.hpp"
 #include "ui/chrome/tab_layout.hpp"
-#include "ui/chrome/tab_row.hpp"
 #include "ui/chrome/theme_menu.hpp"
 #include "ui/chrome/window_frame.hpp"
 #include "ui/files/file_picker.hpp"

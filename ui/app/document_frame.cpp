@@ -1,0 +1,149 @@
+#include "ui/app/document_frame.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "ui/app/app.hpp"
+#include "ui/app/copying.hpp"
+#include "ui/app/disk_banner.hpp"
+#include "ui/app/document_overlays.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/info_banner.hpp"
+#include "ui/app/page_tool_requests.hpp"
+#include "ui/canvas/document_view.hpp"
+#include "ui/canvas/find.hpp"
+#include "ui/canvas/find_bar.hpp"
+#include "ui/canvas/page_mapping.hpp"
+#include "ui/canvas/wheel_momentum.hpp"
+#include "ui/chrome/quick_bar.hpp"
+#include "ui/comments/comment_composer.hpp"
+#include "ui/comments/comment_requests.hpp"
+#include "ui/editing/added_text_overlay.hpp"
+#include "ui/editing/image_overlay.hpp"
+#include "ui/forms/field_editor.hpp"
+#include "ui/shell/shell_context.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+bool on_screen(const ViewState& view, std::uint64_t page) {
+    for (const PageScreenRect& shown : view.page_screen_rects)
+        if (shown.page == page) return true;
+    return false;
+}
+
+// A page another part of the window asked to see comes into view unless it
+// shows already.
+void take_show_page_request(DocumentTab& tab) {
+    const std::optional<std::uint64_t> page = std::exchange(tab.show_page_request, std::nullopt);
+    if (!page || *page >= tab.view.page_count || on_screen(tab.view, *page)) return;
+    tab.view.scroll_request = ScrollRequest{*page, 0.0f};
+    tab.view.current_page = *page;
+}
+
+bool comment_waiting(const DocumentTab& tab) {
+    return tab.pending_edit && tab.pending_edit->as<engine::edits::AddComment>();
+}
+
+bool thumbnails_missing(const DocumentTab& tab) {
+    for (const std::size_t page : tab.thumbnail_demand)
+        if (page < tab.view.page_count &&
+            (!tab.caches.thumbnails.contains(page) || tab.caches.stale_thumbnails.contains(page)))
+            return true;
+    return false;
+}
+
+// Where the requested comment's point lies on the screen, once its page
+// was painted this frame.
+std::optional<ViewPoint> composer_anchor(const DocumentTab& tab) {
+    const auto& request = tab.comment_layer.text_request;
+    if (!request || request->page >= tab.pages.size()) return std::nullopt;
+    for (const auto& [page, geometry] : tab.frame.area.page_geometries) {
+        if (page != request->page) continue;
+        const auto x = static_cast<float>(request->point.x);
+        const auto y = static_cast<float>(request->point.y);
+        const ViewRect at = to_page_fraction(geometry, tab.pages[page], {x, y, x, y});
+        return ViewPoint{at.min_x, at.min_y};
+    }
+    return std::nullopt;
+}
+
+std::uint16_t composer_rotation(const DocumentTab& tab) {
+    const auto& request = tab.comment_layer.text_request;
+    return request && request->page < tab.pages.size() ? tab.pages[request->page].rotation : 0;
+}
+
+}  // namespace
+
+void document_view(App& app, std::size_t tab_index) {
+    if (tab_index >= app.documents.tabs.size()) return;
+    changed_on_disk_banner(app, tab_index);
+    show_info_banner(app, tab_index);
+    DocumentTab& tab = app.documents.tabs[tab_index];
+    if (!app.requests.dialog || app.requests.dialog->kind != Dialog::Print)
+        drop_print_pictures(tab.caches);
+    // The Search tab raises the flag in every frame it shows the search.
+    show_find_bar(tab.view, tab.caches.page_texts, std::exchange(tab.search_in_panel, false));
+    take_show_page_request(tab);
+    const engine::Session* session = session_of(app, tab.document_id);
+    if (session) refresh_view_session(tab, *session);
+    std::vector<SignatureMark> signatures;
+    const PageToolInputs tools = page_tool_inputs(app, tab, session, signatures);
+    AreaToolInputs area_tools = area_tool_inputs(app, tab);
+    CommentLayerInputs comment_layer = comment_layer_inputs(app, tab);
+    const bool comment_was_waiting = comment_waiting(tab);
+    page_view_area(tab.view, tab.caches, tab.pages, tab.frame, tools, &area_tools, &comment_layer);
+    comment_composer({tab.comment_layer, tab.pending_edit, app.comment_tools, composer_anchor(tab),
+                      composer_rotation(tab)});
+    // A comment tool is given up after the comment it placed (from a drag or
+    // from the composer), unless kept.
+    if (app.workspace.page_tool.kind == PageToolKind::Comment && !comment_was_waiting &&
+        comment_waiting(tab))
+        tab.one_shot_tool = true;
+    take_page_overlay_outputs(app, tab);
+    if (std::exchange(tab.frame.area.overlays.copy_requested, false))
+        copy_selected_text(app, tab_index);
+    edit_form_fields(app, tab_index);
+    tab.scroll_offset = tab.frame.scroll;
+    tab.drawn = true;
+    quick_bar(app, tab.view.visible_rect);
+    image_overlay(app, tab_index);
+    // Last: an applied edit may change the tab.
+    const DocumentId document = tab.document_id;
+    added_text_overlay(app, tab_index);
+    carry_out_page_tool_requests(app, tab_index);
+    carry_out_comment_requests(app, document);
+}
+
+void drive_page_rendering(App& app, ShellContext& context) {
+    ShellTextures textures(context);
+    for (DocumentTab& tab : app.documents.tabs) {
+        if (!tab.drawn) continue;
+        tab.drawn = false;
+        engine::Session* session = session_of(app, tab.document_id);
+        if (!session || !session->render_pool) continue;
+        RenderPoolQueue queue(*session->render_pool);
+        const PagePaintResult& painted = tab.frame.painted;
+        const ImTextureID previewed_image = stamp_page_texture(tab);
+        for (const auto& [page, wanted] : tab.caches.wanted_pages)
+            if (wanted) tab.thumbnail_demand.push_back(page);
+        // Asked before and after: a frame that took the last wanted page or
+        // thumbnail still needs the next one to show it.
+        const bool was_waiting = waiting_for_pages(tab) || thumbnails_missing(tab);
+        drive_page_rendering(
+            tab.view, tab.caches, tab.pages,
+            {painted.image_wants, visible_span(painted.visible_pages),
+             !painted.visible_pages.empty(), tab.thumbnail_demand, session->file_name},
+            queue, textures);
+        if (drive_tab_stamp_preview(app, tab, textures, previewed_image))
+            context.request_repaint_after(kStampBackgroundRepaint);
+        const bool edge_scrolling = std::exchange(tab.frame.area.repaint_wanted, false);
+        if (was_waiting || waiting_for_pages(tab) || search_incomplete(tab.view) ||
+            thumbnails_missing(tab) || edge_scrolling || gliding(tab.view.scroll_momentum))
+            context.request_repaint();
+    }
+}
+
+}  // namespace ts::ui
