@@ -1,6 +1,9 @@
 #include "ui/app/linked_pdf.hpp"
 
+#include <utility>
+
 #include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/destination.hpp"
 #include "ui/canvas/navigation.hpp"
@@ -55,6 +58,14 @@ void follow_linked_pdf(App& app, const std::string& path, LinkedDestination dest
                                        std::move(request)))
         set_status_message(app.notice, "Couldn't follow linked PDF: {reason}",
                            {{"reason", *refusal}});
+}
+
+void answer_linked_pdf_prompt(App& app, PromptChoice answer) {
+    std::optional<LinkedPdfRequest> prompt =
+        std::exchange(app.requests.pending_linked_pdf, std::nullopt);
+    if (!prompt || answer != PromptChoice::Accept) return;
+    if (session_of(app, prompt->source) == nullptr) return;
+    follow_linked_pdf(app, prompt->path, std::move(prompt->destination));
 }
 
 }  // namespace ts::ui

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/open_worker/open_worker.hpp"
+#include "ui/requests/prompt_records.hpp"
 
 namespace ts::ui {
 
@@ -17,5 +18,9 @@ void apply_linked_pdf_destination(App& app, const LinkedDestination& destination
 // shows the destination; a tab that shows the file already is activated and
 // shown there.
 void follow_linked_pdf(App& app, const std::string& path, LinkedDestination destination);
+
+// The answer of "Open this local PDF?": takes the prompt out of the requests
+// first, and follows the link when it is accepted and its document is open.
+void answer_linked_pdf_prompt(App& app, PromptChoice answer);
 
 }  // namespace ts::ui

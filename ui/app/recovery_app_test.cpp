@@ -9,12 +9,12 @@
 
 #include "engine/engine.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
-#include "ui/editing/closing.hpp"
-#include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/closing.hpp"
 #include "ui/editing/saving.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
@@ -232,23 +232,6 @@ TEST(Recovering, DiscardRemovesTheOfferedFiles) {
     EXPECT_FALSE(fs::exists(folder.path() / "1-1-1.pdf"));
     EXPECT_FALSE(fs::exists(folder.path() / "2-2-2.json"));
     EXPECT_TRUE(app.documents.tabs.empty());
-}
-
-TEST(Recovering, AgeTextsHaveNoUnitPastHours) {
-    const struct {
-        std::uint64_t elapsed;
-        const char* text;
-    } cases[] = {{0, "just now"},   {59, "just now"},  {60, "1 min ago"},      {3599, "59 min ago"},
-                 {3600, "1 h ago"}, {7199, "1 h ago"}, {3 * 86400, "72 h ago"}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(snapshot_age_text(1000000 + c.elapsed, 1000000), c.text) << c.elapsed;
-    }
-    EXPECT_EQ(snapshot_age_text(100, 200), "just now") << "a clock set back";
-    RecoveryMeta meta;
-    meta.saved_at = 400;
-    EXPECT_EQ(recovery_row_age(1000, meta), "10 min ago");
-    meta.encrypted = true;
-    EXPECT_EQ(recovery_row_age(1000, meta), "10 min ago \u00b7 password-protected");
 }
 
 }  // namespace

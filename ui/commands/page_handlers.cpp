@@ -101,6 +101,16 @@ bool call(App& app, const TargetPages&) {
     return true;
 }
 
+bool rotate_dialog(App& app, const TargetPages&) {
+    open_rotate_pages_dialog(app.documents, app.dialogs, app.requests);
+    return true;
+}
+
+bool extract(App& app, const TargetPages&) {
+    open_extract_pages_dialog(app.documents, app.dialogs, app.requests);
+    return true;
+}
+
 bool split(App& app, const TargetPages&) {
     app.requests.dialog = DialogKind{Dialog::Split, 0};
     return true;
@@ -131,12 +141,12 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"page.duplicate", duplicate},
     {"page.reverse", reverse},
     {"page.insert_blank", insert_blank},
-    {"page.rotate_dialog", call<open_rotate_pages_dialog>},
+    {"page.rotate_dialog", rotate_dialog},
     {"page.crop", crop},
     {"page.boxes", page_boxes},
     {"page.insert", insert_from_file},
     {"page.replace", call<pick_replacement_pages>},
-    {"page.extract", call<open_extract_pages_dialog>},
+    {"page.extract", extract},
     {"page.split", split},
     {"page.number", number_pages},
     {"page.copy", copy_pages<false>},

@@ -126,6 +126,11 @@ bool protect_unlock(App& app, const TargetPages&) {
     return true;
 }
 
+bool remove_hidden(App& app, const TargetPages&) {
+    scan_hidden_information(app.documents, app.dialogs, app.requests, app.gui_context);
+    return true;
+}
+
 template <bool Certify>
 bool sign_tool(App& app, const TargetPages&) {
     app.workspace.page_tool =
@@ -232,7 +237,7 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"redact.apply", redact_apply},
     {"redact.clear", redact_clear},
     {"redact.sanitize", open_dialog<Dialog::Sanitize>},
-    {"protect.remove_hidden", run<scan_hidden_information>},
+    {"protect.remove_hidden", remove_hidden},
     {"protect.password", protect_password},
     {"protect.remove", protect_remove},
     {"protect.unlock", protect_unlock},

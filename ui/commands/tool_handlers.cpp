@@ -162,7 +162,8 @@ bool tab_order(App& app, const TargetPages&) {
 bool field_properties(App& app, const TargetPages&) {
     DocumentTab* tab = active_document_tab(app.documents);
     if (tab && tab->selected_field) {
-        open_field_properties(app, tab->selected_field->first, tab->selected_field->second);
+        open_field_properties(app.dialogs, app.requests, tab->selected_field->first,
+                              tab->selected_field->second);
     }
     return true;
 }

@@ -10,8 +10,6 @@
 
 #include "engine/comment_summary.hpp"
 #include "inspect/value_readers.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/comments/colour_picker.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/tool_state.hpp"
@@ -217,15 +215,16 @@ CommentLookup look_up_comment(const std::vector<annot::CommentRecord>& records,
     return lookup;
 }
 
-void comment_props_body(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    if (!app.dialogs.comment_props) {
+void comment_props_body(Documents& documents, Dialogs& dialogs, DialogOutcome& outcome,
+                        const ThemePalette& palette) {
+    if (!dialogs.comment_props) {
         outcome.close_requested = true;
         return;
     }
-    CommentPropsState& state = *app.dialogs.comment_props;
+    CommentPropsState& state = *dialogs.comment_props;
     static const std::vector<annot::CommentRecord> kNone;
-    DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
+    DocumentTab* tab = active_document_tab(documents);
+    const engine::Session* session = tab ? session_of(documents, tab->document_id) : nullptr;
     const std::vector<annot::CommentRecord>& records =
         session ? refresh_comment_records(tab->comment_layer, session) : kNone;
     const CommentLookup lookup = look_up_comment(records, state);

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "annot/comment_list.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/comments/comment_kind.hpp"
 #include "ui/comments/comment_props_state.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/dialogs.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 struct ReviewEntry {
     std::string state;
@@ -33,6 +33,7 @@ CommentLookup look_up_comment(const std::vector<annot::CommentRecord>& records,
                               const CommentPropsState& state);
 
 // The window; closes at once without a state.
-void comment_props_body(App& app, DialogOutcome& outcome, const ThemePalette& palette);
+void comment_props_body(Documents& documents, Dialogs& dialogs, DialogOutcome& outcome,
+                        const ThemePalette& palette);
 
 }  // namespace ts::ui

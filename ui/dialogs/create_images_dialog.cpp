@@ -6,7 +6,6 @@
 #include <cmath>
 #include <memory>
 
-#include "ui/app/app.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -30,16 +29,16 @@ void create_images_footer(DialogOutcome& outcome) {
 
 }  // namespace
 
-void open_create_images_dialog(App& app, std::vector<ReadFile> images) {
+void open_create_images_dialog(Dialogs& dialogs, Requests& requests, std::vector<ReadFile> images) {
     if (images.empty()) return;
-    ImagesToPdfDialog& dialog = app.dialogs.tool_dialogs.images_to_pdf;
+    ImagesToPdfDialog& dialog = dialogs.tool_dialogs.images_to_pdf;
     dialog.image_files.emplace();
     for (ReadFile& image : images)
         dialog.image_files->push_back({std::move(image.name), std::nullopt,
                                        std::make_shared<const cos::Bytes>(std::move(image.bytes))});
     dialog.custom_dpi = 300.0;
     dialog.resolution_mode = 0;
-    app.requests.dialog = DialogKind{Dialog::CreateImages, 0};
+    requests.dialog = DialogKind{Dialog::CreateImages, 0};
 }
 
 void create_images_body(ImagesToPdfDialog& dialog, DialogOutcome& outcome) {

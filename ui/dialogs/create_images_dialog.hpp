@@ -6,16 +6,16 @@
 
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialog_records.hpp"
+#include "ui/dialogs/dialogs.hpp"
 #include "ui/files/read_file.hpp"
 #include "ui/requests/file_lists.hpp"
+#include "ui/requests/requests.hpp"
 
 namespace ts::ui {
 
-struct App;
-
 // A non-empty pick replaces the images and opens the dialog at the image
 // resolution and 300 DPI; an empty one changes nothing.
-void open_create_images_dialog(App& app, std::vector<ReadFile> images);
+void open_create_images_dialog(Dialogs& dialogs, Requests& requests, std::vector<ReadFile> images);
 
 void create_images_body(ImagesToPdfDialog& dialog, DialogOutcome& outcome);
 

@@ -24,11 +24,12 @@ struct DialogOutcome {
     std::optional<RecoveryChoice> recovery_choice;
     std::optional<SplitRequest> split_candidate;
     std::optional<SplitRequest> split_request;
-    // The three edit slots: an edit left unapplied is dropped with the record.
+    // The edit slots: an edit left unapplied is dropped with the record.
     std::optional<engine::DocumentEdit> number_pages_edit;
     bool number_pages_confirmed = false;
     std::optional<engine::DocumentEdit> duplicate_field_edit;
     std::optional<engine::DocumentEdit> link_edit;
+    std::optional<engine::edits::SetDocumentJavaScript> document_js_edit;  // no script: delete
     bool properties_confirmed = false;
     bool protect_confirmed = false;
     bool page_boxes_confirmed = false;
@@ -52,6 +53,7 @@ struct DialogOutcome {
     bool recognize_confirmed = false;
     bool compare_confirmed = false;
     bool accessibility_confirmed = false;
+    bool pdfa_convert_confirmed = false;
 };
 
 // The record of a frame in which `open` is the open dialog.

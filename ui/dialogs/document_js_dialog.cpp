@@ -6,8 +6,7 @@
 #include <array>
 
 #include "base/white_space.hpp"
-#include "ui/app/app.hpp"
-#include "ui/editing/apply_edit.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/footer_button_row.hpp"
 #include "ui/widgets/inset_frame.hpp"
@@ -21,10 +20,10 @@ namespace {
 const FontId kText{13.0f};
 
 // The active document's scripts; none without an editable document.
-const std::vector<forms::DocumentScript>& listed_scripts(App& app, DocumentJsState& state) {
-    const DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session =
-        tab ? engine::find_session(app.documents.engine, tab->document_id) : nullptr;
+const std::vector<forms::DocumentScript>& listed_scripts(const Documents& documents,
+                                                         DocumentJsState& state) {
+    const DocumentTab* tab = active_document_tab(documents);
+    const engine::Session* session = tab ? session_of(documents, tab->document_id) : nullptr;
     if (session == nullptr || !session->document) {
         state.scripts.clear();
         state.listed_for.reset();
@@ -74,13 +73,13 @@ void doc_js_list(const std::vector<forms::DocumentScript>& scripts, const ThemeP
     }
 }
 
-void document_js_body(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    DocumentJsState& state = app.dialogs.tool_dialogs.document_js;
+void document_js_body(const Documents& documents, DocumentJsState& state, DialogOutcome& outcome,
+                      const ThemePalette& palette) {
     card_text(tr("Document JavaScripts"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(6.0f);
     // An edit below changes the document, not this list: the next frame
     // lists the scripts again.
-    const std::vector<forms::DocumentScript>& scripts = listed_scripts(app, state);
+    const std::vector<forms::DocumentScript>& scripts = listed_scripts(documents, state);
     doc_js_name_row(state.name);
     vertical_gap(4.0f);
     doc_js_list(scripts, palette, state);
@@ -91,12 +90,9 @@ void document_js_body(App& app, DialogOutcome& outcome, const ThemePalette& pale
     constexpr std::array<std::string_view, 2> kFurther{"Close", "Delete"};
     const std::optional<std::string_view> clicked = footer_button_row("Save", kFurther);
     if (clicked == "Save" && !name.empty()) {
-        apply_edit(app, engine::edits::SetDocumentJavaScript{name, state.source});
+        outcome.document_js_edit = engine::edits::SetDocumentJavaScript{name, state.source};
     } else if (clicked == "Delete" && lists_name(scripts, name)) {
-        if (apply_edit(app, engine::edits::SetDocumentJavaScript{name, std::nullopt})) {
-            state.name.clear();
-            state.source.clear();
-        }
+        outcome.document_js_edit = engine::edits::SetDocumentJavaScript{name, std::nullopt};
     } else if (clicked == "Close") {
         outcome.close_requested = true;
     }

@@ -15,7 +15,7 @@
 
 namespace ts::ui {
 
-struct App;
+struct Documents;
 
 struct DocumentJsState {
     std::string name;
@@ -26,7 +26,9 @@ struct DocumentJsState {
     std::optional<std::pair<engine::DocumentId, std::uint64_t>> listed_for;
 };
 
-void document_js_body(App& app, DialogOutcome& outcome, const ThemePalette& palette);
+// Save and Delete only record the edit; the outcome step applies it.
+void document_js_body(const Documents& documents, DocumentJsState& state, DialogOutcome& outcome,
+                      const ThemePalette& palette);
 
 // The label "Script Name:" and the box "doc-js-name", 240 points wide.
 void doc_js_name_row(std::string& name);

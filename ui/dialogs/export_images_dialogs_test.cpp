@@ -73,12 +73,13 @@ TEST(ExportDialog, OkOnlyWhenTheRangeSelectsAPage) {
 
 TEST(CreateImagesDialog, OpeningStartsAgainAndAnEmptyPickChangesNothing) {
     App app = default_app();
-    open_create_images_dialog(app, {});
+    open_create_images_dialog(app.dialogs, app.requests, {});
     EXPECT_FALSE(app.requests.dialog);
     EXPECT_FALSE(app.dialogs.tool_dialogs.images_to_pdf.image_files);
     app.dialogs.tool_dialogs.images_to_pdf.resolution_mode = 2;
     app.dialogs.tool_dialogs.images_to_pdf.custom_dpi = 96;
-    open_create_images_dialog(app, {ReadFile{"a.png", {1, 2}}, ReadFile{"b.jpg", {3}}});
+    open_create_images_dialog(app.dialogs, app.requests,
+                              {ReadFile{"a.png", {1, 2}}, ReadFile{"b.jpg", {3}}});
     ASSERT_EQ(app.requests.dialog, (DialogKind{Dialog::CreateImages, 0}));
     const ImagesToPdfDialog& dialog = app.dialogs.tool_dialogs.images_to_pdf;
     ASSERT_TRUE(dialog.image_files);
@@ -93,7 +94,7 @@ TEST(CreateImagesDialog, TheDpiStaysWithinItsLimitsAndOutlivesAnotherChoice) {
     AppFrames frames;
     frames.start();
     App& app = frames.app;
-    open_create_images_dialog(app, {ReadFile{"a.png", {1}}});
+    open_create_images_dialog(app.dialogs, app.requests, {ReadFile{"a.png", {1}}});
     ImagesToPdfDialog& dialog = app.dialogs.tool_dialogs.images_to_pdf;
     dialog.resolution_mode = 2;
     for (const auto& [typed, kept] : {std::pair{0.2, 1.0}, {5000.0, 1200.0}, {150.0, 150.0}}) {

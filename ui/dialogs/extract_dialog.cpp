@@ -3,8 +3,6 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
-#include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -40,12 +38,12 @@ std::string extract_base_name(const std::string& file_name) {
     return file_name;
 }
 
-void open_extract_pages_dialog(App& app) {
-    const DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
-    app.dialogs.dialog_states.extract.extract_base_name =
+void open_extract_pages_dialog(const Documents& documents, Dialogs& dialogs, Requests& requests) {
+    const DocumentTab* tab = active_document_tab(documents);
+    const engine::Session* session = tab ? session_of(documents, tab->document_id) : nullptr;
+    dialogs.dialog_states.extract.extract_base_name =
         session ? extract_base_name(session->file_name) : std::string();
-    app.requests.dialog = DialogKind{Dialog::Extract, 0};
+    requests.dialog = DialogKind{Dialog::Extract, 0};
 }
 
 std::string pages_selected_text(std::uint64_t count) {

@@ -5,19 +5,20 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/canvas/documents.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialog_settings.hpp"
+#include "ui/dialogs/dialogs.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 // The document's name less a final ".pdf" or ".PDF" (".Pdf" stays).
 std::string extract_base_name(const std::string& file_name);
 
 // Names the extract after the active document and opens the dialog.
-void open_extract_pages_dialog(App& app);
+void open_extract_pages_dialog(const Documents& documents, Dialogs& dialogs, Requests& requests);
 
 // "1 page selected." or "{n} pages selected.".
 std::string pages_selected_text(std::uint64_t count);

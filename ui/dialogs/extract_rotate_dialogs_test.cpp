@@ -78,7 +78,7 @@ TEST(ExtractDialog, OpeningNamesItAfterTheDocumentAndExtractHandsOverTheChoice) 
     App& app = doc.frames.app;
     app.dialogs.dialog_states.extract.extract_base_name = "typed before";
     app.dialogs.dialog_states.extract.extract_separate = true;
-    open_extract_pages_dialog(app);
+    open_extract_pages_dialog(app.documents, app.dialogs, app.requests);
     ASSERT_EQ(app.requests.dialog, (DialogKind{Dialog::Extract, 0}));
     EXPECT_EQ(app.dialogs.dialog_states.extract.extract_base_name, "Report");
     EXPECT_TRUE(app.dialogs.dialog_states.extract.extract_separate) << "the options are kept";
@@ -95,7 +95,7 @@ TEST(ExtractDialog, OpeningNamesItAfterTheDocumentAndExtractHandsOverTheChoice) 
 
     App empty = default_app();
     empty.dialogs.dialog_states.extract.extract_base_name = "left over";
-    open_extract_pages_dialog(empty);
+    open_extract_pages_dialog(empty.documents, empty.dialogs, empty.requests);
     EXPECT_EQ(empty.dialogs.dialog_states.extract.extract_base_name, "");
 }
 
@@ -114,13 +114,13 @@ TEST(RotateDialog, DirectionTextsAndTheRangeKeptInOrder) {
     App& app = doc.frames.app;
     RotatePagesState& state = app.dialogs.dialog_states.rotate_pages;
     state = {90, 0, 4, 3, 1, 2};  // as left after a 3-page document
-    open_rotate_pages_dialog(app);
+    open_rotate_pages_dialog(app.documents, app.dialogs, app.requests);
     EXPECT_EQ(state.rotate_to, 12u);
     EXPECT_EQ(state.rotate_from, 4u) << "the start is kept";
     EXPECT_EQ(state.rotate_page_choice, 0);
     EXPECT_EQ(state.rotate_parity, 1) << "the filters are kept";
     app.documents.tabs[0].selected_pages = {1};
-    open_rotate_pages_dialog(app);
+    open_rotate_pages_dialog(app.documents, app.dialogs, app.requests);
     EXPECT_EQ(state.rotate_page_choice, 1);
 
     state.rotate_from = 7;

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -46,23 +44,25 @@ void overwrite_changed_footer(DialogOutcome& outcome) {
     }
 }
 
-void revert_dialog_body(const App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    const DocumentTab* tab = active_document_tab(app.documents);
+void revert_dialog_body(const Documents& documents, DialogOutcome& outcome,
+                        const ThemePalette& palette) {
+    const DocumentTab* tab = active_document_tab(documents);
     confirmation("Revert",
                  "Revert to the previously saved version of “{name}”? Changes since then can't "
                  "be undone afterwards.",
-                 file_name_of(tab ? session_of(app, tab->document_id) : nullptr), palette);
+                 file_name_of(tab ? session_of(documents, tab->document_id) : nullptr), palette);
     revert_footer(outcome);
 }
 
-void overwrite_changed_body(const App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    confirmation("Save over the changed file?",
-                 "“{name}” changed on disk after it was opened or last saved. Saving now "
-                 "replaces that newer version with this one.",
-                 file_name_of(app.requests.pending_save
-                                  ? session_of(app, app.requests.pending_save->document)
-                                  : nullptr),
-                 palette);
+void overwrite_changed_body(const Documents& documents, const Requests& requests,
+                            DialogOutcome& outcome, const ThemePalette& palette) {
+    confirmation(
+        "Save over the changed file?",
+        "“{name}” changed on disk after it was opened or last saved. Saving now "
+        "replaces that newer version with this one.",
+        file_name_of(requests.pending_save ? session_of(documents, requests.pending_save->document)
+                                           : nullptr),
+        palette);
     overwrite_changed_footer(outcome);
 }
 

@@ -2,10 +2,9 @@
 
 #include <imgui.h>
 
-#include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
 
@@ -27,10 +26,11 @@ void draw_full_screen_prompt(PromptChoice& answer) {
     }
 }
 
-void show_full_screen_prompt(App& app, ShellContext& context, bool top_most) {
-    if (!app.documents.full_screen_request) return;
-    if (session_of(app, *app.documents.full_screen_request) == nullptr) {
-        app.documents.full_screen_request.reset();
+void show_full_screen_prompt(Documents& documents, Chrome& chrome, ShellContext& context,
+                             bool top_most) {
+    if (!documents.full_screen_request) return;
+    if (session_of(documents, *documents.full_screen_request) == nullptr) {
+        documents.full_screen_request.reset();
         return;
     }
     PromptChoice answer = PromptChoice::Unanswered;
@@ -40,9 +40,9 @@ void show_full_screen_prompt(App& app, ShellContext& context, bool top_most) {
     if (answer == PromptChoice::Unanswered && modal_close_requested("full_screen_prompt", top_most))
         answer = PromptChoice::Decline;
     if (answer == PromptChoice::Unanswered) return;
-    const DocumentId document = *std::exchange(app.documents.full_screen_request, std::nullopt);
-    if (answer != PromptChoice::Accept || session_of(app, document) == nullptr) return;
-    app.chrome.full_screen = true;
+    const DocumentId document = *std::exchange(documents.full_screen_request, std::nullopt);
+    if (answer != PromptChoice::Accept || session_of(documents, document) == nullptr) return;
+    chrome.full_screen = true;
     context.send(command::SetFullscreen{true});
 }
 

@@ -8,8 +8,6 @@
 
 #include "base/thread_name.hpp"
 #include "redact/hidden_inventory.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/panel_label.hpp"
 #include "ui/theme/styled_color.hpp"
@@ -37,15 +35,16 @@ std::vector<HiddenItem> found_rows(const HiddenScanAnswer& answer) {
 
 }  // namespace
 
-void scan_hidden_information(App& app) {
-    const DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
+void scan_hidden_information(const Documents& documents, Dialogs& dialogs, Requests& requests,
+                             std::weak_ptr<ShellContext> shell) {
+    const DocumentTab* tab = active_document_tab(documents);
+    const engine::Session* session = tab ? session_of(documents, tab->document_id) : nullptr;
     if (!session) return;
-    HiddenScan& scan = app.dialogs.tool_dialogs.hidden_scan;
-    std::vector<HiddenItem>& items = app.dialogs.tool_dialogs.hidden_items;
+    HiddenScan& scan = dialogs.tool_dialogs.hidden_scan;
+    std::vector<HiddenItem>& items = dialogs.tool_dialogs.hidden_items;
     scan.worker.reset();
     items.clear();
-    app.requests.dialog = DialogKind{Dialog::RemoveHidden, 0};
+    requests.dialog = DialogKind{Dialog::RemoveHidden, 0};
     if (!session->document) {
         // Nothing can be read, so nothing can be removed: every kind at 0.
         for (const redact::HiddenInfoKind kind : redact::kAllHiddenInfoKinds)
@@ -54,7 +53,6 @@ void scan_hidden_information(App& app) {
     }
     auto [sender, receiver] = js::make_channel<HiddenScanAnswer>();
     auto worker = std::make_unique<RunningHiddenScan>(std::move(receiver));
-    std::weak_ptr<ShellContext> shell = app.gui_context;
     try {
         worker->thread = std::jthread([body = scan.body, document = *session->document,
                                        sender = std::move(sender), shell = std::move(shell)] {

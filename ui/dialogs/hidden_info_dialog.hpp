@@ -2,21 +2,25 @@
 // Remove hidden information (one row per kind the scan found, the ticked
 // ones removed) and Sanitize document (every kind at once): both only
 // record the confirmation for the outcome step.
+#include <memory>
 #include <vector>
 
+#include "ui/canvas/documents.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialog_records.hpp"
+#include "ui/dialogs/dialogs.hpp"
 #include "ui/dialogs/hidden_info_scan.hpp"
+#include "ui/requests/requests.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 
-struct App;
-
 // "protect.remove_hidden": opens the dialog and starts counting the active
 // document's hidden information on a worker; the rows (kinds found ticked)
 // arrive in a later frame.
-void scan_hidden_information(App& app);
+void scan_hidden_information(const Documents& documents, Dialogs& dialogs, Requests& requests,
+                             std::weak_ptr<ShellContext> shell);
 
 // The running scan's answer, when it has come, becomes the rows; true while
 // the scan still runs.

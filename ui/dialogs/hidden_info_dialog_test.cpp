@@ -64,7 +64,7 @@ class RemoveHidden : public ::testing::Test {
         return true;
     }
     void scanned() {
-        scan_hidden_information(app);
+        scan_hidden_information(app.documents, app.dialogs, app.requests, app.gui_context);
         ASSERT_TRUE(scan_answered());
     }
     // The dialog's text as one frame draws it (the second frame of the
@@ -175,7 +175,7 @@ TEST_F(RemoveHidden, TheScanRunsOffTheInterfaceThreadWhileFramesGoOn) {
         std::shared_ptr<Gate> gate;
         ~Release() { gate->release(); }
     } release_at_end{gate};
-    scan_hidden_information(app);
+    scan_hidden_information(app.documents, app.dialogs, app.requests, app.gui_context);
     ASSERT_EQ(app.requests.dialog, (DialogKind{Dialog::RemoveHidden, 0}))
         << "the dialog opens at once";
     ASSERT_TRUE(scan().worker);
@@ -216,7 +216,7 @@ TEST_F(RemoveHidden, ClosingMidScanAndScanningAgainShowsTheNewAnswer) {
         gate->changed.wait(lock, [&] { return gate->open; });
         return HiddenScanAnswer{{Kind::Metadata, 7}};
     };
-    scan_hidden_information(app);
+    scan_hidden_information(app.documents, app.dialogs, app.requests, app.gui_context);
     app.requests.dialog.reset();
     frames.frame();
     gate->release();

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "ui/app/app.hpp"
+#include "ui/dialogs/dialogs.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/widgets/footer_button_row.hpp"
@@ -31,22 +31,24 @@ void js_console_log_view(const std::vector<std::string>& lines, const ThemePalet
     for (const std::string& line : lines) card_label(line, kMono, palette.text_primary);
 }
 
-void js_console_body(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
+void js_console_body(const Documents& documents, Dialogs& dialogs, DialogOutcome& outcome,
+                     const ThemePalette& palette) {
     card_text(tr("JavaScript Console"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(6.0f);
     card_text(tr("JavaScript is turned off (Preferences \xE2\x96\xB8 JavaScript)."), kText,
               palette.text_secondary);
-    js_console_log_view(app.dialogs.console_log, palette);
+    js_console_log_view(dialogs.console_log, palette);
     vertical_gap(6.0f);
     const MultilineBox input =
-        multiline_box("##js-console-input", app.dialogs.console_input, 4,
+        multiline_box("##js-console-input", dialogs.console_input, 4,
                       tr("JavaScript, e.g. getField(\"total\").value"), palette);
     vertical_gap(8.0f);
     constexpr std::array<std::string_view, 2> kFurther{"Close", "Clear"};
     const std::optional<std::string_view> clicked = footer_button_row("Run", kFurther);
     // A click on Run and Ctrl+Enter in one frame run the input once.
-    if (input.ctrl_enter || clicked == "Run") run_js_console_input(app);
-    if (clicked == "Clear") app.dialogs.console_log.clear();
+    if (input.ctrl_enter || clicked == "Run")
+        run_js_console_input(documents, dialogs.console_input, dialogs.console_log);
+    if (clicked == "Clear") dialogs.console_log.clear();
     if (clicked == "Close") outcome.close_requested = true;
 }
 

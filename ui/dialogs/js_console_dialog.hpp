@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "ui/canvas/documents.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 
-struct App;
+struct Dialogs;
 
-void js_console_body(App& app, DialogOutcome& outcome, const ThemePalette& palette);
+void js_console_body(const Documents& documents, Dialogs& dialogs, DialogOutcome& outcome,
+                     const ThemePalette& palette);
 
 // The log lines in the monospace face, or the placeholder, in an inset
 // frame at most 220 points high.

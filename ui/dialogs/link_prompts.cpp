@@ -7,9 +7,6 @@
 
 #include "base/utf8.hpp"
 #include "engine/link_address.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
-#include "ui/app/linked_pdf.hpp"
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/document_address.hpp"
@@ -117,22 +114,14 @@ void draw_linked_pdf_prompt(const LinkedPdfRequest& prompt, PromptChoice& answer
     link_choice_buttons(tr("Allow"), answer);
 }
 
-void answer_external_link_prompt(App& app, PromptChoice answer) {
-    if (!std::exchange(app.requests.pending_external_link, std::nullopt)) return;
-    if (answer == PromptChoice::Accept) set_notice_text(app.notice, std::string(kLinksDisabled));
+void answer_external_link_prompt(Requests& requests, NoticeState& notice, PromptChoice answer) {
+    if (!std::exchange(requests.pending_external_link, std::nullopt)) return;
+    if (answer == PromptChoice::Accept) set_notice_text(notice, std::string(kLinksDisabled));
 }
 
-void answer_linked_pdf_prompt(App& app, PromptChoice answer) {
-    std::optional<LinkedPdfRequest> prompt =
-        std::exchange(app.requests.pending_linked_pdf, std::nullopt);
-    if (!prompt || answer != PromptChoice::Accept) return;
-    if (session_of(app, prompt->source) == nullptr) return;
-    follow_linked_pdf(app, prompt->path, std::move(prompt->destination));
-}
-
-void show_external_link_prompt(App& app, bool top_most) {
-    if (!app.requests.pending_external_link) return;
-    const ExternalLinkRequest prompt = *app.requests.pending_external_link;
+void show_external_link_prompt(Requests& requests, NoticeState& notice, bool top_most) {
+    if (!requests.pending_external_link) return;
+    const ExternalLinkRequest prompt = *requests.pending_external_link;
     const bool email = is_email_address(prompt.address);
     const std::string title(tr(email ? "Write this email?" : "Open this web page?"));
     const std::string confirm(tr(email ? "Open email app" : "Open link"));
@@ -143,19 +132,19 @@ void show_external_link_prompt(App& app, bool top_most) {
     window.end();
     if (answer == PromptChoice::Unanswered && modal_close_requested("link_prompt", top_most))
         answer = PromptChoice::Decline;
-    if (answer != PromptChoice::Unanswered) answer_external_link_prompt(app, answer);
+    if (answer != PromptChoice::Unanswered) answer_external_link_prompt(requests, notice, answer);
 }
 
-void show_linked_pdf_prompt(App& app, bool top_most) {
-    if (!app.requests.pending_linked_pdf) return;
-    const LinkedPdfRequest prompt = *app.requests.pending_linked_pdf;
+PromptChoice show_linked_pdf_prompt(const Requests& requests, bool top_most) {
+    if (!requests.pending_linked_pdf) return PromptChoice::Unanswered;
+    const LinkedPdfRequest prompt = *requests.pending_linked_pdf;
     PromptChoice answer = PromptChoice::Unanswered;
     PromptWindow window = prompt_window(ImGui::GetCurrentContext(), "remote_link_prompt");
     if (window.begin(kLinkCardWidth)) draw_linked_pdf_prompt(prompt, answer);
     window.end();
     if (answer == PromptChoice::Unanswered && modal_close_requested("remote_link_prompt", top_most))
         answer = PromptChoice::Decline;
-    if (answer != PromptChoice::Unanswered) answer_linked_pdf_prompt(app, answer);
+    return answer;
 }
 
 }  // namespace ts::ui

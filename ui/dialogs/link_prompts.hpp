@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "ui/requests/prompt_records.hpp"
+#include "ui/requests/requests.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 inline constexpr float kLinkCardWidth = 460.0f;
 inline constexpr std::string_view kLinksDisabled = "External links are disabled in Tessolan Local";
@@ -25,12 +25,12 @@ void draw_link_prompt(std::string_view title, std::string_view confirm_label, bo
                       std::string_view address, LinkSource source, PromptChoice& answer);
 void draw_linked_pdf_prompt(const LinkedPdfRequest& prompt, PromptChoice& answer);
 
-// The answers: each takes its prompt out of the App first.
-void answer_external_link_prompt(App& app, PromptChoice answer);
-void answer_linked_pdf_prompt(App& app, PromptChoice answer);
+// The answer: takes the prompt out of the requests first.
+void answer_external_link_prompt(Requests& requests, NoticeState& notice, PromptChoice answer);
 
-// The steps of the prompt pass.
-void show_external_link_prompt(App& app, bool top_most);
-void show_linked_pdf_prompt(App& app, bool top_most);
+// The steps of the prompt pass. The linked-PDF prompt only tells its answer
+// (Unanswered while there is none).
+void show_external_link_prompt(Requests& requests, NoticeState& notice, bool top_most);
+PromptChoice show_linked_pdf_prompt(const Requests& requests, bool top_most);
 
 }  // namespace ts::ui

@@ -1,13 +1,9 @@
 #include "ui/dialogs/mark_checks.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
-#include "base/utf8.hpp"
 #include "edit/header_footer.hpp"
-#include "ui/i18n/placeholders.hpp"
-#include "ui/i18n/translate.hpp"
+#include "ui/editing/undrawable_text.hpp"
 
 namespace ts::ui {
 
@@ -37,23 +33,11 @@ bool has_content(const MarksDialogState& marks, std::uint8_t kind) {
 
 }  // namespace
 
-std::string code_point_text(char32_t c) {
-    return fmt::format("U+{:04X}", static_cast<std::uint32_t>(c));
-}
-
 std::optional<std::string> undrawable_text_message(const MarksDialogState& marks,
                                                    std::uint8_t kind) {
     const std::optional<char32_t> c = first_undrawable(marks, kind);
     if (!c) return std::nullopt;
     return undrawable_char_notice(*c);
-}
-
-std::string undrawable_char_notice(char32_t c) {
-    std::string shown;
-    base::append_utf8(shown, c);
-    return fill_placeholders(
-        tr("The PDF text fonts can't draw \u201c{c}\u201d ({code}). Choose supported text."),
-        {{"c", shown}, {"code", code_point_text(c)}});
 }
 
 bool mark_ok_enabled(const MarksDialogState& marks, std::uint8_t kind, std::uint64_t page_count) {

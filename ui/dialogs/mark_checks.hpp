@@ -9,12 +9,6 @@
 
 namespace ts::ui {
 
-// "U+" and at least four upper-case hexadecimal digits.
-std::string code_point_text(char32_t c);
-
-// "The PDF text fonts can't draw “{c}” ({code}). Choose supported text."
-std::string undrawable_char_notice(char32_t c);
-
 // The red line naming the first undrawable character of the kind's texts
 // (0 header and footer, 1 watermark from text); none for backgrounds and
 // file watermarks.

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <memory>
 
-#include "ui/app/app.hpp"
 #include "ui/canvas/page_previews.hpp"
 #include "ui/dialogs/mark_checks.hpp"
 #include "ui/editing/dialog_pieces.hpp"
@@ -183,30 +182,25 @@ std::vector<std::string> mark_preview_captions(const MarksDialogState& marks,
     return captions;
 }
 
-void pick_mark_source(App& app) {
+FileDialogRequest mark_source_request() {
     FileDialogRequest request{FileDialogKind::OpenFile, {}};
     request.options.filters.push_back(
         {std::string(tr("PDF or image")),
          {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}});
-    const std::uint64_t generation = app.requests.dialog_changes;
-    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
-                      [generation](App& app, const std::vector<std::string>& paths) {
-                          if (!paths.empty())
-                              take_picked_mark_source(app, generation, paths.front());
-                      });
+    return request;
 }
 
-void take_picked_mark_source(App& app, std::uint64_t generation, const std::string& path) {
-    if (generation != app.requests.dialog_changes || !app.requests.dialog ||
-        app.requests.dialog->kind != Dialog::Marks)
+void take_picked_mark_source(const Requests& requests, MarksDialogState& marks, NoticeState& notice,
+                             std::uint64_t generation, const std::string& path) {
+    if (generation != requests.dialog_changes || !requests.dialog ||
+        requests.dialog->kind != Dialog::Marks)
         return;
     auto bytes = read_local_file(path);
     if (!bytes) {
-        set_status_message(app.notice, kCouldNotRead,
+        set_status_message(notice, kCouldNotRead,
                            {{"name", path_file_name(path, "")}, {"e", bytes.error()}});
         return;
     }
-    MarksDialogState& marks = app.dialogs.tool_dialogs.marks;
     marks.source = engine::PictureSource{path_file_name(path, ""),
                                          std::make_shared<const cos::Bytes>(std::move(*bytes)), 0};
 }

@@ -8,11 +8,13 @@
 
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/tool_states.hpp"
+#include "ui/files/file_picker.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
-struct App;
 struct DocumentTab;
 
 // "{verb} Header and Footer", "{verb} Watermark" or "{verb} Background",
@@ -25,13 +27,14 @@ std::vector<std::string> mark_preview_captions(const MarksDialogState& marks,
                                                std::uint64_t current_page,
                                                std::uint64_t page_count);
 
-// Asks for the source file of the open marks dialog. The file is read and
-// kept only when the pick comes back to the same dialog, still open.
-void pick_mark_source(App& app);
+// The file dialog that asks for the source file of the open marks dialog.
+FileDialogRequest mark_source_request();
 
-// Takes a picked file for the dialog opened at `generation` (the App's
-// dialog counter when the pick started).
-void take_picked_mark_source(App& app, std::uint64_t generation, const std::string& path);
+// Takes a picked file for the dialog opened at `generation` (the requests'
+// dialog counter when the pick started): the file is read and kept only
+// when the pick comes back to the same dialog, still open.
+void take_picked_mark_source(const Requests& requests, MarksDialogState& marks, NoticeState& notice,
+                             std::uint64_t generation, const std::string& path);
 
 // The rows of a watermark (kind 1) or background (2); true when
 // "Browse…" was pressed.

@@ -9,6 +9,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/dialogs/mark_checks.hpp"
+#include "ui/editing/undrawable_text.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -98,20 +99,23 @@ TEST(MarksDialog, APickedFileIsKeptOnlyForTheDialogThatAsked) {
     const std::uint64_t asked = app.requests.dialog_changes;
 
     ++app.requests.dialog_changes;  // another dialog opened meanwhile
-    take_picked_mark_source(app, asked, pdf);
+    take_picked_mark_source(app.requests, app.dialogs.tool_dialogs.marks, app.notice, asked, pdf);
     EXPECT_FALSE(app.dialogs.tool_dialogs.marks.source);
 
     app.requests.dialog.reset();
-    take_picked_mark_source(app, app.requests.dialog_changes, pdf);
+    take_picked_mark_source(app.requests, app.dialogs.tool_dialogs.marks, app.notice,
+                            app.requests.dialog_changes, pdf);
     EXPECT_FALSE(app.dialogs.tool_dialogs.marks.source) << "the dialog closed";
 
     app.requests.dialog = DialogKind{Dialog::Marks, 1};
-    take_picked_mark_source(app, app.requests.dialog_changes, folder.path().string());
+    take_picked_mark_source(app.requests, app.dialogs.tool_dialogs.marks, app.notice,
+                            app.requests.dialog_changes, folder.path().string());
     EXPECT_FALSE(app.dialogs.tool_dialogs.marks.source) << "a folder is refused";
     ASSERT_TRUE(app.notice.notice);
     EXPECT_NE(app.notice.notice->find("Couldn't read"), std::string::npos) << *app.notice.notice;
 
-    take_picked_mark_source(app, app.requests.dialog_changes, pdf);
+    take_picked_mark_source(app.requests, app.dialogs.tool_dialogs.marks, app.notice,
+                            app.requests.dialog_changes, pdf);
     ASSERT_TRUE(app.dialogs.tool_dialogs.marks.source);
     EXPECT_EQ(app.dialogs.tool_dialogs.marks.source->name, "mark.pdf");
     EXPECT_EQ(app.dialogs.tool_dialogs.marks.source->bytes->size(),

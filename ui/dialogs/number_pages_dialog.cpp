@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "ui/comments/page_label_rows.hpp"
-#include "ui/dialogs/dialog_hub.hpp"
+#include "ui/dialogs/shared_footer.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/prompt_card.hpp"

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -37,12 +35,13 @@ bool ok_cancel(bool ok_enabled, DialogOutcome& outcome) {
 
 }  // namespace
 
-void open_duplicate_field(App& app, std::string field_name) {
-    const DocumentTab* tab = active_document_tab(app.documents);
-    DuplicateFieldState& state = app.dialogs.property_dialogs.duplicate_field;
+void open_duplicate_field(const Documents& documents, Dialogs& dialogs, Requests& requests,
+                          std::string field_name) {
+    const DocumentTab* tab = active_document_tab(documents);
+    DuplicateFieldState& state = dialogs.property_dialogs.duplicate_field;
     state = DuplicateFieldState{std::move(field_name), 1, 1,
                                 std::max<std::uint64_t>(tab ? tab->pages.size() : 1, 1)};
-    app.requests.dialog = DialogKind{Dialog::DuplicateField, 0};
+    requests.dialog = DialogKind{Dialog::DuplicateField, 0};
 }
 
 std::vector<std::uint64_t> duplicate_field_pages(const DuplicateFieldState& state,

@@ -7,17 +7,19 @@
 #include <vector>
 
 #include "engine/document_edit.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialog_records.hpp"
+#include "ui/dialogs/dialogs.hpp"
 #include "ui/dialogs/property_states.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 
-struct App;
-
 // The field context action's opener: all pages, the range 1 to the count.
-void open_duplicate_field(App& app, std::string field_name);
+void open_duplicate_field(const Documents& documents, Dialogs& dialogs, Requests& requests,
+                          std::string field_name);
 
 // 0-based pages: all of them, or from − 1 up to min(to, page count) − 1.
 std::vector<std::uint64_t> duplicate_field_pages(const DuplicateFieldState& state,

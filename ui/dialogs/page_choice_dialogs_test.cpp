@@ -95,7 +95,7 @@ class PageChoiceDialogs : public ::testing::Test {
 };
 
 TEST_F(PageChoiceDialogs, DuplicateFieldCopiesOntoEveryPageAsOneStep) {
-    open_duplicate_field(app, "Name");
+    open_duplicate_field(app.documents, app.dialogs, app.requests, "Name");
     EXPECT_EQ(app.dialogs.property_dialogs.duplicate_field.to, 3u);
     show();
     click(0);
@@ -106,7 +106,7 @@ TEST_F(PageChoiceDialogs, DuplicateFieldCopiesOntoEveryPageAsOneStep) {
 }
 
 TEST_F(PageChoiceDialogs, ALeftOverRangeIsPulledIntoTheDocument) {
-    open_duplicate_field(app, "Name");
+    open_duplicate_field(app.documents, app.dialogs, app.requests, "Name");
     app.dialogs.property_dialogs.duplicate_field.all = 0;
     app.dialogs.property_dialogs.duplicate_field.from = 7;  // left over from a longer document
     app.dialogs.property_dialogs.duplicate_field.to = 9;
@@ -128,7 +128,7 @@ TEST_F(PageChoiceDialogs, WithNoPageToCopyOntoOkStaysDisabled) {
 }
 
 TEST_F(PageChoiceDialogs, AFieldRemovedMeanwhileGivesTheRefusalAndChangesNothing) {
-    open_duplicate_field(app, "Gone");
+    open_duplicate_field(app.documents, app.dialogs, app.requests, "Gone");
     show();
     click(0);
     EXPECT_FALSE(app.requests.dialog);

@@ -3,8 +3,6 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
-#include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/dialogs/secret_text.hpp"
 #include "ui/i18n/translate.hpp"
@@ -87,37 +85,37 @@ PromptResult modal_prompt_window(std::string_view id, bool top_most, std::string
     return result;
 }
 
-void show_open_password_prompt(App& app, bool top_most) {
-    if (!app.requests.password_request) return;
-    PasswordRequest& request = *app.requests.password_request;
+std::optional<PasswordAnswer> show_open_password_prompt(Requests& requests, bool top_most) {
+    if (!requests.password_request) return std::nullopt;
+    PasswordRequest& request = *requests.password_request;
     const std::string message = fill_placeholders(
         tr("“{name}” is protected. Enter a password to open it."), {{"name", request.name}});
     const PromptResult result =
         modal_prompt_window("password", top_most, tr("Password required"), message,
                             request.password, request.message, tr("Open"));
-    if (result == PromptResult::Confirm) {
-        submit_password_prompt(app, take_typed(request.password));
-    } else if (result == PromptResult::Cancel) {
+    if (result == PromptResult::Confirm) return PasswordAnswer{take_typed(request.password)};
+    if (result == PromptResult::Cancel) {
         wipe_text(request.password);
-        submit_password_prompt(app, std::nullopt);
+        return PasswordAnswer{};
     }
+    return std::nullopt;
 }
 
-void show_unlock_prompt(App& app, bool top_most) {
-    if (!app.requests.permissions_request) return;
-    PermissionsRequest& request = *app.requests.permissions_request;
+std::optional<PasswordAnswer> show_unlock_prompt(Requests& requests, bool top_most) {
+    if (!requests.permissions_request) return std::nullopt;
+    PermissionsRequest& request = *requests.permissions_request;
     const std::string message = fill_placeholders(
         tr("“{name}” has security restrictions. Enter its permissions password to lift them."),
         {{"name", request.name}});
     const PromptResult result =
         modal_prompt_window("unlock", top_most, tr("Permissions password"), message,
                             request.password, request.message, tr("Unlock"));
-    if (result == PromptResult::Confirm) {
-        lift_restrictions(app, take_typed(request.password));
-    } else if (result == PromptResult::Cancel) {
+    if (result == PromptResult::Confirm) return PasswordAnswer{take_typed(request.password)};
+    if (result == PromptResult::Cancel) {
         wipe_text(request.password);
-        lift_restrictions(app, std::nullopt);
+        return PasswordAnswer{};
     }
+    return std::nullopt;
 }
 
 }  // namespace ts::ui

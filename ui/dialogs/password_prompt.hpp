@@ -6,10 +6,9 @@
 #include <string_view>
 
 #include "ui/requests/prompt_records.hpp"
+#include "ui/requests/requests.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 inline constexpr float kPasswordCardWidth = 400.0f;
 
@@ -28,9 +27,14 @@ PromptResult modal_prompt_window(std::string_view id, bool top_most, std::string
                                  const std::optional<std::string>& error,
                                  std::string_view confirm_label);
 
-// The steps of the prompt pass. The typed text is handed on as a copy and
-// the prompt's own buffers are wiped once answered.
-void show_open_password_prompt(App& app, bool top_most);
-void show_unlock_prompt(App& app, bool top_most);
+// A password prompt's answer: the typed text, or none for Cancel.
+struct PasswordAnswer {
+    std::optional<std::string> password;
+};
+
+// The steps of the prompt pass; an answer once the prompt is answered. The
+// typed text is handed on as a copy and the prompt's own buffers are wiped.
+std::optional<PasswordAnswer> show_open_password_prompt(Requests& requests, bool top_most);
+std::optional<PasswordAnswer> show_unlock_prompt(Requests& requests, bool top_most);
 
 }  // namespace ts::ui

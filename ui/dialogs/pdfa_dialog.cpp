@@ -7,8 +7,7 @@
 #include <cctype>
 
 #include "preflight/pdfa_check.hpp"
-#include "ui/app/app.hpp"
-#include "ui/editing/apply_edit.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/footer_button_row.hpp"
@@ -23,13 +22,14 @@ namespace {
 const FontId kText{13.0f};
 const FontId kSmall{11.5f};
 
-const engine::Session* active_session(App& app) {
-    const DocumentTab* tab = active_document_tab(app.documents);
-    return tab ? engine::find_session(app.documents.engine, tab->document_id) : nullptr;
+const engine::Session* active_session(const Documents& documents) {
+    const DocumentTab* tab = active_document_tab(documents);
+    return tab ? session_of(documents, tab->document_id) : nullptr;
 }
 
-const preflight::DeclaredConformance& declared_of(App& app, PdfaDialogState& state) {
-    const engine::Session* session = active_session(app);
+const preflight::DeclaredConformance& declared_of(const Documents& documents,
+                                                  PdfaDialogState& state) {
+    const engine::Session* session = active_session(documents);
     if (session == nullptr || !session->document) {
         state.declared = {};
         state.declared_for.reset();
@@ -112,10 +112,9 @@ std::string declared_conformance_text(const preflight::DeclaredConformance& decl
     return joined(shown);
 }
 
-void verify_pdfa(App& app) {
-    if (active_document_tab(app.documents) == nullptr) return;
-    PdfaDialogState& state = app.dialogs.tool_dialogs.pdfa;
-    const engine::Session* session = active_session(app);
+void verify_pdfa(const Documents& documents, PdfaDialogState& state) {
+    if (active_document_tab(documents) == nullptr) return;
+    const engine::Session* session = active_session(documents);
     state.findings.emplace();
     if (session != nullptr && session->document) {
         *state.findings =
@@ -125,13 +124,12 @@ void verify_pdfa(App& app) {
     state.notes.clear();
 }
 
-void convert_to_pdfa(App& app) {
-    PdfaDialogState& state = app.dialogs.tool_dialogs.pdfa;
-    if (!apply_edit(app, engine::edits::SaveAsPdfA{state.level == 1})) return;
-    verify_pdfa(app);
+void verify_converted_pdfa(const Documents& documents, PdfaDialogState& state,
+                           NoticeState& notice) {
+    verify_pdfa(documents, state);
     const std::string level(pdfa_level_name(state.level));
     if (!state.findings || state.findings->empty()) {
-        set_notice_text(app.notice,
+        set_notice_text(notice,
                         fill_placeholders(tr("The document now conforms to {level}; save it "
                                              "to keep the changes"),
                                           {{"level", level}}));
@@ -144,23 +142,23 @@ void convert_to_pdfa(App& app) {
             return finding.template_text != preflight::kUnidentifiedTemplate;
         }));
     if (remaining <= 1) {
-        set_notice_text(app.notice,
+        set_notice_text(notice,
                         fill_placeholders(tr("Fixed what could be fixed; 1 problem remains, "
                                              "so the file does not claim {level}"),
                                           {{"level", level}}));
     } else {
-        set_notice_text(app.notice,
+        set_notice_text(notice,
                         fill_placeholders(tr("Fixed what could be fixed; {n} problems remain, "
                                              "so the file does not claim {level}"),
                                           {{"n", std::to_string(remaining)}, {"level", level}}));
     }
 }
 
-void pdfa_body(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    PdfaDialogState& state = app.dialogs.tool_dialogs.pdfa;
+void pdfa_body(const Documents& documents, PdfaDialogState& state, DialogOutcome& outcome,
+               const ThemePalette& palette) {
     card_text("PDF/A", semibold_font(18.0f), palette.text_primary);
     vertical_gap(6.0f);
-    const preflight::DeclaredConformance& declared = declared_of(app, state);
+    const preflight::DeclaredConformance& declared = declared_of(documents, state);
     std::string shown = declared_conformance_text(declared);
     if (shown.empty()) shown = tr("none");
     card_text(fill_placeholders(tr("Declared conformance: {shown}"), {{"shown", shown}}), kText,
@@ -179,8 +177,8 @@ void pdfa_body(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
     vertical_gap(10.0f);
     constexpr std::array<std::string_view, 2> kFurther{"Verify", "Close"};
     const std::optional<std::string_view> clicked = footer_button_row("Save as PDF/A", kFurther);
-    if (clicked == "Verify") verify_pdfa(app);
-    if (clicked == "Save as PDF/A") convert_to_pdfa(app);
+    if (clicked == "Verify") verify_pdfa(documents, state);
+    if (clicked == "Save as PDF/A") outcome.pdfa_convert_confirmed = true;
     if (clicked == "Close") outcome.close_requested = true;
 }
 

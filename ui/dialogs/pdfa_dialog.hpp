@@ -12,10 +12,11 @@
 #include "preflight/pdfa_finding.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
-struct App;
+struct Documents;
 
 struct PdfaDialogState {
     std::uint8_t level = 0;  // 0 PDF/A-2b, 1 PDF/A-3b
@@ -36,11 +37,14 @@ std::string declared_conformance_text(const preflight::DeclaredConformance& decl
 
 // With a document tab: the findings of the active document at the level
 // (none listed without an editable document); the notes are emptied.
-void verify_pdfa(App& app);
-// The conversion edit at the level, then a verification and the notice of
-// what remains; a refused edit stops after the refusal's notice.
-void convert_to_pdfa(App& app);
+void verify_pdfa(const Documents& documents, PdfaDialogState& state);
+// After the conversion edit at the level: a verification and the notice of
+// what remains.
+void verify_converted_pdfa(const Documents& documents, PdfaDialogState& state, NoticeState& notice);
 
-void pdfa_body(App& app, DialogOutcome& outcome, const ThemePalette& palette);
+// "Save as PDF/A" only records the choice; the outcome step runs the
+// conversion edit (a refused edit stops after the refusal's notice).
+void pdfa_body(const Documents& documents, PdfaDialogState& state, DialogOutcome& outcome,
+               const ThemePalette& palette);
 
 }  // namespace ts::ui

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/documents.hpp"
+#include "ui/app/prompt_pass.hpp"
 #include "ui/dialogs/link_prompts.hpp"
-#include "ui/dialogs/prompt_pass.hpp"
 #include "ui/dialogs/save_prompt.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/documents.hpp"

@@ -13,12 +13,10 @@
 #include "engine/save_session.hpp"
 #include "engine/session_queries.hpp"
 #include "organize/document_info.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/bidi/bidi.hpp"
-#include "ui/dialogs/dialog_hub.hpp"
 #include "ui/dialogs/initial_view_tab.hpp"
 #include "ui/dialogs/security_tab.hpp"
+#include "ui/dialogs/shared_footer.hpp"
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -38,9 +36,9 @@ constexpr std::size_t kMostRevisionButtons = 12;
 constexpr std::array<std::string_view, 5> kTabs{"Description", "Initial View", "Security", "Fonts",
                                                 "Advanced"};
 
-const engine::Session* active_properties_session(const App& app) {
-    const DocumentTab* tab = active_document_tab(app.documents);
-    return tab ? session_of(app, tab->document_id) : nullptr;
+const engine::Session* active_properties_session(const Documents& documents) {
+    const DocumentTab* tab = active_document_tab(documents);
+    return tab ? session_of(documents, tab->document_id) : nullptr;
 }
 
 std::string info_value(const engine::Session& session, std::string_view key) {
@@ -141,16 +139,16 @@ void revisions_row(const engine::Session& session, Color32 colour, DialogOutcome
     }
 }
 
-void advanced_tab(const App& app, const engine::Session& session, InitialViewEdits* view,
+void advanced_tab(std::uint8_t units, const engine::Session& session, InitialViewEdits* view,
                   Color32 colour, DialogOutcome& outcome) {
     const inspect::StructureSummary& summary = session.structure.inspected;
     property_row(colour, "PDF version", summary.version);
     property_row(colour, "Location", shown(session.file_path.value_or(std::string())));
     property_row(colour, "File size", file_size_text(summary.file_size));
     if (!summary.pages.empty()) {
-        property_row(colour, "Page size",
-                     page_size_text(summary.pages.front().size[0], summary.pages.front().size[1],
-                                    app.settings.units));
+        property_row(
+            colour, "Page size",
+            page_size_text(summary.pages.front().size[0], summary.pages.front().size[1], units));
     }
     property_row(colour, "Number of pages", fmt::to_string(summary.pages.size()));
     property_row(colour, "Tagged PDF", yes_no_text(summary.marked));
@@ -180,9 +178,8 @@ void advanced_tab(const App& app, const engine::Session& session, InitialViewEdi
 }
 
 // True when Return was pressed in a description field.
-bool tab_rows(App& app, const engine::Session& session, std::uint8_t tab,
-              const ThemePalette& palette, DialogOutcome& outcome) {
-    PropertyDialogStates& states = app.dialogs.property_dialogs;
+bool tab_rows(PropertyDialogStates& states, std::uint8_t units, const engine::Session& session,
+              std::uint8_t tab, const ThemePalette& palette, DialogOutcome& outcome) {
     DescriptionEdits* description =
         states.description_edits && states.description_edits->document == session.id
             ? &*states.description_edits
@@ -207,7 +204,7 @@ bool tab_rows(App& app, const engine::Session& session, std::uint8_t tab,
             fonts_tab(session, colour);
             break;
         default:
-            advanced_tab(app, session, view, colour, outcome);
+            advanced_tab(units, session, view, colour, outcome);
             break;
     }
     return false;
@@ -215,14 +212,14 @@ bool tab_rows(App& app, const engine::Session& session, std::uint8_t tab,
 
 }  // namespace
 
-void prepare_properties_buffers(App& app) {
-    const DocumentTab* tab = active_document_tab(app.documents);
+void prepare_properties_buffers(Documents& documents, PropertyDialogStates& states,
+                                const Requests& requests) {
+    const DocumentTab* tab = active_document_tab(documents);
     if (!tab) return;
-    if (app.requests.dialog && app.requests.dialog->payload == kFontsTab)
-        engine::refresh_structure_summary(app.documents.engine, tab->document_id);
-    const engine::Session* session = session_of(app, tab->document_id);
+    if (requests.dialog && requests.dialog->payload == kFontsTab)
+        engine::refresh_structure_summary(documents.engine, tab->document_id);
+    const engine::Session* session = session_of(documents, tab->document_id);
     if (!session) return;
-    PropertyDialogStates& states = app.dialogs.property_dialogs;
     if (!states.description_edits || states.description_edits->document != session->id) {
         DescriptionEdits edits{session->id, {}};
         for (std::size_t i = 0; i < kDescriptionKeys.size(); ++i)
@@ -233,9 +230,9 @@ void prepare_properties_buffers(App& app) {
         states.initial_view_edits = InitialViewEdits{session->id, session_view(*session)};
 }
 
-void drop_properties_buffers(App& app) {
-    app.dialogs.property_dialogs.description_edits.reset();
-    app.dialogs.property_dialogs.initial_view_edits.reset();
+void drop_properties_buffers(PropertyDialogStates& states) {
+    states.description_edits.reset();
+    states.initial_view_edits.reset();
 }
 
 bool same_initial_view(const organize::InitialView& a, const organize::InitialView& b) {
@@ -251,11 +248,11 @@ bool same_initial_view(const organize::InitialView& a, const organize::InitialVi
            a.lang == b.lang;
 }
 
-std::vector<engine::DocumentEdit> pending_properties_edits(const App& app) {
+std::vector<engine::DocumentEdit> pending_properties_edits(const Documents& documents,
+                                                           const PropertyDialogStates& states) {
     std::vector<engine::DocumentEdit> edits;
-    const PropertyDialogStates& states = app.dialogs.property_dialogs;
     if (!states.description_edits) return edits;
-    const engine::Session* session = session_of(app, states.description_edits->document);
+    const engine::Session* session = session_of(documents, states.description_edits->document);
     if (!session) return edits;
     for (std::size_t i = 0; i < kDescriptionKeys.size(); ++i) {
         const std::string& typed = states.description_edits->values[i];
@@ -314,13 +311,15 @@ std::string page_size_text(double width, double height, std::uint8_t units) {
     }
 }
 
-void document_properties_body(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    const std::uint8_t tab = app.requests.dialog ? app.requests.dialog->payload : 0;
+void document_properties_body(const Documents& documents, PropertyDialogStates& states,
+                              const Requests& requests, std::uint8_t units, DialogOutcome& outcome,
+                              const ThemePalette& palette) {
+    const std::uint8_t tab = requests.dialog ? requests.dialog->payload : 0;
     card_text(tr("Document Properties"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(8.0f);
     properties_tab_row(tab, outcome.kind_after);
     ImGui::Separator();
-    const engine::Session* session = active_properties_session(app);
+    const engine::Session* session = active_properties_session(documents);
     if (!session) return;
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID height_id = ImGui::GetID("props-height");
@@ -331,7 +330,7 @@ void document_properties_body(App& app, DialogOutcome& outcome, const ThemePalet
         if (ImGui::BeginTable("props", 2, ImGuiTableFlags_SizingFixedFit)) {
             ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed, 140.0f);
             ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
-            entered = tab_rows(app, *session, tab, palette, outcome);
+            entered = tab_rows(states, units, *session, tab, palette, outcome);
             ImGui::EndTable();
         }
         ImGui::PopStyleVar();
@@ -339,7 +338,7 @@ void document_properties_body(App& app, DialogOutcome& outcome, const ThemePalet
     }
     ImGui::EndChild();
     vertical_gap(16.0f);
-    const bool changed = !pending_properties_edits(app).empty();
+    const bool changed = !pending_properties_edits(documents, states).empty();
     shared_dialog_footer(Dialog::Properties, outcome, changed);
     if (entered && changed) outcome.properties_confirmed = outcome.close_requested = true;
 }

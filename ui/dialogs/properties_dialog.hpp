@@ -9,24 +9,27 @@
 
 #include "engine/document_edit.hpp"
 #include "organize/initial_view.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/property_states.hpp"
 #include "ui/requests/dialog_kind.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 
-struct App;
-
 // Every frame the dialog is Properties, before the window: buffers that
 // are missing or belong to another document are filled from the active
 // one; on the Fonts tab the structure summary is refreshed first.
-void prepare_properties_buffers(App& app);
+void prepare_properties_buffers(Documents& documents, PropertyDialogStates& states,
+                                const Requests& requests);
 // The buffers live only while a dialog is open.
-void drop_properties_buffers(App& app);
+void drop_properties_buffers(PropertyDialogStates& states);
 
 // The description edits in key order, then one initial-view edit; empty
 // without buffers or when nothing differs.
-std::vector<engine::DocumentEdit> pending_properties_edits(const App& app);
+std::vector<engine::DocumentEdit> pending_properties_edits(const Documents& documents,
+                                                           const PropertyDialogStates& states);
 
 // Field by field; the zoom only for a custom magnification (a NaN never
 // equals), the language absent only equal to absent.
@@ -46,7 +49,9 @@ std::string file_size_text(std::uint64_t bytes);
 // The first page's size in the unit setting (0 in, 1 mm, 2 cm, 3 pt).
 std::string page_size_text(double width, double height, std::uint8_t units);
 
-// The whole window: title, tabs, grid and footer.
-void document_properties_body(App& app, DialogOutcome& outcome, const ThemePalette& palette);
+// The whole window: title, tabs, grid and footer; page sizes in `units`.
+void document_properties_body(const Documents& documents, PropertyDialogStates& states,
+                              const Requests& requests, std::uint8_t units, DialogOutcome& outcome,
+                              const ThemePalette& palette);
 
 }  // namespace ts::ui

@@ -13,7 +13,7 @@
 #include "engine/edit_history.hpp"
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
-#include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/app/dialog_outcome_step.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
 
@@ -59,7 +59,8 @@ TEST_F(PropertiesDialog, BuffersFollowTheActiveDocumentAndTheFooterTheDifference
     ASSERT_TRUE(app.dialogs.property_dialogs.description_edits) << "filled even from another tab";
     EXPECT_EQ(title(), "Report");
     EXPECT_EQ(app.dialogs.property_dialogs.description_edits->values[1], "Ann");
-    EXPECT_TRUE(pending_properties_edits(app).empty()) << "nothing typed yet";
+    EXPECT_TRUE(pending_properties_edits(app.documents, app.dialogs.property_dialogs).empty())
+        << "nothing typed yet";
 
     struct Case {
         const char* typed;
@@ -67,7 +68,7 @@ TEST_F(PropertiesDialog, BuffersFollowTheActiveDocumentAndTheFooterTheDifference
     } cases[] = {{"Report ", false}, {"  Report", false}, {"Reports", true}, {"", true}};
     for (const Case& c : cases) {
         title() = c.typed;
-        const auto edits = pending_properties_edits(app);
+        const auto edits = pending_properties_edits(app.documents, app.dialogs.property_dialogs);
         ASSERT_EQ(edits.size(), c.differs ? 1u : 0u) << c.typed;
         if (!c.differs) continue;
         const auto* info = edits.front().as<engine::edits::SetInfo>();
@@ -99,7 +100,7 @@ TEST_F(PropertiesDialog, EveryTabDrawsAndLooksChangeNothing) {
         ASSERT_TRUE(app.requests.dialog);
         EXPECT_EQ(app.requests.dialog->payload, tab);
     }
-    EXPECT_TRUE(pending_properties_edits(app).empty());
+    EXPECT_TRUE(pending_properties_edits(app.documents, app.dialogs.property_dialogs).empty());
     EXPECT_TRUE(session().undo.empty());
 }
 
@@ -107,11 +108,12 @@ TEST_F(PropertiesDialog, OnlyTheInitialViewChangedIsExactlyOneEdit) {
     open(1);
     organize::InitialView& view = app.dialogs.property_dialogs.initial_view_edits->view;
     view.page_layout = PageLayout::TwoColumnLeft;
-    const auto edits = pending_properties_edits(app);
+    const auto edits = pending_properties_edits(app.documents, app.dialogs.property_dialogs);
     ASSERT_EQ(edits.size(), 1u);
     ASSERT_NE(edits.front().as<engine::edits::SetInitialView>(), nullptr);
     view.page_layout = PageLayout::Default;
-    EXPECT_TRUE(pending_properties_edits(app).empty()) << "back to the document's value";
+    EXPECT_TRUE(pending_properties_edits(app.documents, app.dialogs.property_dialogs).empty())
+        << "back to the document's value";
 }
 
 TEST(InitialViewComparison, ZoomOnlyForCustomAndLanguageAbsentOnlyEqualsAbsent) {

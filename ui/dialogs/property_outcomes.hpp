@@ -1,8 +1,7 @@
 #pragma once
-// The outcome steps that change the properties of things in the active
-// document: shared field properties, field properties, comment properties,
-// document properties and alternate text. Each confirmation is one undo
-// step.
+// What the dialogs that change properties ask of the active document: the
+// comment and alternate-text edits from their states, the renamed field,
+// and the opener of Field Properties.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -10,11 +9,11 @@
 #include "engine/document_edit.hpp"
 #include "ui/comments/comment_props_state.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/dialogs.hpp"
 #include "ui/dialogs/property_states.hpp"
+#include "ui/requests/requests.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 // The notice when the document a dialog read from changed before its OK.
 inline constexpr std::string_view kDialogDocumentChanged =
@@ -22,13 +21,8 @@ inline constexpr std::string_view kDialogDocumentChanged =
 
 // Opens the Field Properties dialog on the widget (its number among the
 // field's widgets) of the field named in full.
-void open_field_properties(App& app, std::string_view field, std::uint32_t widget);
-
-void apply_shared_field_properties_outcome(App& app, DialogOutcome& outcome);
-void apply_field_properties_outcome(App& app);
-void apply_comment_properties_outcome(App& app);
-void apply_document_properties_outcome(App& app);
-void apply_alt_text_outcome(App& app);
+void open_field_properties(Dialogs& dialogs, Requests& requests, std::string_view field,
+                           std::uint32_t widget);
 
 // The comment edits in their order: unlock, appearance, fill, font size,
 // author/subject/icon, lock.

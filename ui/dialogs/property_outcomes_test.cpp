@@ -7,9 +7,9 @@
 
 #include "annot/comment_style.hpp"
 #include "engine/save_session.hpp"
+#include "ui/app/dialog_outcome_step.hpp"
 #include "ui/comments/default_style.hpp"
 #include "ui/comments/testing/comment_app.hpp"
-#include "ui/dialogs/dialog_outcomes.hpp"
 
 namespace ts::ui {
 namespace {

@@ -6,11 +6,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/recovery/recovery_app.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
@@ -37,10 +34,10 @@ void recovery_heading(const ThemePalette& palette) {
     card_title("clock-3", tr("Recover unsaved documents?"), 18.0f, tinted);
 }
 
-void recovery_rows(const App& app, std::uint64_t now, const ThemePalette& palette) {
+void recovery_rows(const RecoveryState& recovery, std::uint64_t now, const ThemePalette& palette) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9.0f, 3.0f));
     if (ImGui::BeginTable("recoverable", 2, ImGuiTableFlags_SizingFixedFit)) {
-        for (const RecoveryMeta& meta : app.recovery.candidates) {
+        for (const RecoveryMeta& meta : recovery.candidates) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             card_label(meta.name, FontId{13.0f, FontFamily::Medium}, palette.text_primary);
@@ -52,7 +49,7 @@ void recovery_rows(const App& app, std::uint64_t now, const ThemePalette& palett
     ImGui::PopStyleVar();
 }
 
-void recovery_prompt_body(const App& app, const ThemePalette& palette) {
+void recovery_prompt_body(const RecoveryState& recovery, const ThemePalette& palette) {
     recovery_heading(palette);
     vertical_gap(6.0f);
     card_text(tr("Tessolan didn't shut down normally. These documents had changes that were "
@@ -62,18 +59,8 @@ void recovery_prompt_body(const App& app, const ThemePalette& palette) {
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-    recovery_rows(app, now < 0 ? 0 : static_cast<std::uint64_t>(now), palette);
+    recovery_rows(recovery, now < 0 ? 0 : static_cast<std::uint64_t>(now), palette);
     vertical_gap(16.0f);
-}
-
-void apply_recovery_choice(App& app, RecoveryChoice choice) {
-    std::vector<std::string> keys;
-    for (const RecoveryMeta& meta : app.recovery.candidates) keys.push_back(meta.key);
-    if (choice == RecoveryChoice::Recover) {
-        recover_chosen_documents(app, keys);
-    } else {
-        discard_all_recovery_snapshots(app.recovery, keys);
-    }
 }
 
 }  // namespace ts::ui

@@ -6,11 +6,10 @@
 
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/recovery/recovery_meta.hpp"
+#include "ui/recovery/recovery_state.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 // "just now", "{n} min ago" or "{n} h ago", translated; a time ahead of
 // the clock reads "just now".
@@ -20,11 +19,8 @@ std::string recovery_row_age(std::uint64_t now, const RecoveryMeta& meta);
 
 void recovery_heading(const ThemePalette& palette);
 // The grid "recoverable": name and age of each snapshot on offer.
-void recovery_rows(const App& app, std::uint64_t now, const ThemePalette& palette);
+void recovery_rows(const RecoveryState& recovery, std::uint64_t now, const ThemePalette& palette);
 
-void recovery_prompt_body(const App& app, const ThemePalette& palette);
-
-// Recover or Discard, for every snapshot on offer.
-void apply_recovery_choice(App& app, RecoveryChoice choice);
+void recovery_prompt_body(const RecoveryState& recovery, const ThemePalette& palette);
 
 }  // namespace ts::ui

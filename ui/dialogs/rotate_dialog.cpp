@@ -6,8 +6,6 @@
 #include <array>
 #include <string_view>
 
-#include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/comments/page_label_rows.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/labels.hpp"
@@ -96,13 +94,13 @@ std::string rotate_direction_text(std::int64_t degrees) {
     return std::string(tr("Clockwise 90 degrees"));
 }
 
-void open_rotate_pages_dialog(App& app) {
-    const DocumentTab* tab = active_document_tab(app.documents);
+void open_rotate_pages_dialog(const Documents& documents, Dialogs& dialogs, Requests& requests) {
+    const DocumentTab* tab = active_document_tab(documents);
     if (!tab) return;
-    RotatePagesState& state = app.dialogs.dialog_states.rotate_pages;
+    RotatePagesState& state = dialogs.dialog_states.rotate_pages;
     state.rotate_to = std::max<std::uint64_t>(tab->view.page_count, 1);
     state.rotate_page_choice = tab->selected_pages.empty() ? 0 : 1;
-    app.requests.dialog = DialogKind{Dialog::RotatePages, 0};
+    requests.dialog = DialogKind{Dialog::RotatePages, 0};
 }
 
 void rotate_body(RotatePagesState& state, std::uint64_t page_count, DialogOutcome& outcome,

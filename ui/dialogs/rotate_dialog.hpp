@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/canvas/documents.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialog_settings.hpp"
+#include "ui/dialogs/dialogs.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 // What the direction shows: 180 and 270 by name, anything else as
 // "Clockwise 90 degrees".
@@ -19,7 +20,7 @@ std::string rotate_direction_text(std::int64_t degrees);
 
 // The range end set to the page count, the choice to the selection when
 // there is one (else all pages), then the dialog opened.
-void open_rotate_pages_dialog(App& app);
+void open_rotate_pages_dialog(const Documents& documents, Dialogs& dialogs, Requests& requests);
 
 // `page_count` at least 1.
 void rotate_body(RotatePagesState& state, std::uint64_t page_count, DialogOutcome& outcome,

@@ -4,11 +4,9 @@
 
 #include <vector>
 
-#include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/dialogs/modal_close.hpp"
-#include "ui/editing/closing.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
@@ -62,15 +60,9 @@ void draw_save_prompt(std::string_view shown_name, std::string_view full_name, S
     }
 }
 
-void show_save_prompt(App& app, ShellContext& context, bool top_most) {
-    if (!app.requests.pending_close) return;
-    const std::optional<std::size_t> tab =
-        pending_close_tab(app.documents, *app.requests.pending_close);
-    const engine::Session* session = tab ? tab_session(app, *tab) : nullptr;
-    if (session == nullptr) {
-        finish_pending_close(app, context, static_cast<std::uint8_t>(SaveAnswer::DontSave));
-        return;
-    }
+std::optional<SaveAnswer> show_save_prompt(const engine::Session* session, ShellContext& context,
+                                           bool top_most) {
+    if (session == nullptr) return SaveAnswer::DontSave;
     const std::string full_name = session->file_name;
     const std::string shown = shortened_name(full_name);
     SaveAnswer answer = SaveAnswer::Unanswered;
@@ -80,9 +72,8 @@ void show_save_prompt(App& app, ShellContext& context, bool top_most) {
     if (answer == SaveAnswer::Unanswered && modal_close_requested("save_prompt", top_most)) {
         answer = SaveAnswer::Cancel;
     }
-    if (answer != SaveAnswer::Unanswered) {
-        finish_pending_close(app, context, static_cast<std::uint8_t>(answer));
-    }
+    if (answer == SaveAnswer::Unanswered) return std::nullopt;
+    return answer;
 }
 
 }  // namespace ts::ui

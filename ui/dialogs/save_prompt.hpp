@@ -1,14 +1,15 @@
 #pragma once
 // The save prompt of a pending close: asks about one changed tab at a time
 // and hands the answer to finish_pending_close.
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/engine.hpp"
 #include "ui/requests/prompt_records.hpp"
 
 namespace ts::ui {
 
-struct App;
 class ShellContext;
 
 inline constexpr float kSaveCardWidth = 420.0f;
@@ -20,8 +21,10 @@ std::string shortened_name(std::string_view name);
 // The card; writes the answer of the button clicked.
 void draw_save_prompt(std::string_view shown_name, std::string_view full_name, SaveAnswer& answer);
 
-// The step of the prompt pass. A close with nothing left to ask about goes
-// on as "Don't save" without showing anything.
-void show_save_prompt(App& app, ShellContext& context, bool top_most);
+// The step of the prompt pass for the tab `session` shows; the answer once
+// given. A close with nothing left to ask about (no session) goes on as
+// "Don't save" without showing anything.
+std::optional<SaveAnswer> show_save_prompt(const engine::Session* session, ShellContext& context,
+                                           bool top_most);
 
 }  // namespace ts::ui

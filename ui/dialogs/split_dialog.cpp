@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "organize/derived_document.hpp"
-#include "ui/dialogs/dialog_hub.hpp"
+#include "ui/dialogs/shared_footer.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/number_fields.hpp"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/white_space.hpp"
-#include "ui/app/app.hpp"
 #include "ui/comments/custom_stamps.hpp"
+#include "ui/dialogs/dialog_records.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/labels.hpp"
@@ -41,9 +41,9 @@ bool stamp_creation_possible(const PendingStamp& pending) {
            !base::trim_white_space(pending.name).empty();
 }
 
-void create_stamp_body(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
-    PendingStamp& pending = app.dialogs.tool_dialogs.pending_stamp;
-    const std::vector<std::string> categories = stamp_categories(app.user_settings.custom_stamps);
+void create_stamp_body(PendingStamp& pending, const std::vector<CustomStamp>& custom_stamps,
+                       DialogOutcome& outcome, const ThemePalette& palette) {
+    const std::vector<std::string> categories = stamp_categories(custom_stamps);
     card_text(tr("Create Custom Stamp"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(8.0f);
     card_text(fill_placeholders(tr("From {file}"), {{"file", pending.file}}), FontId{},

@@ -13,7 +13,6 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
-#include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/file_watch/file_watcher.hpp"
@@ -181,6 +180,14 @@ bool save_tab_command(App& app, std::size_t tab_index, bool save_as, SaveComplet
     }
     const std::string path = *session->file_path;
     return save_with_change_check(app, id, path, false, std::move(on_saved));
+}
+
+std::string suggested_pdf_name(std::string file_name) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    std::string tail = file_name.size() >= 4 ? file_name.substr(file_name.size() - 4) : "";
+    std::ranges::transform(tail, tail.begin(), lower);
+    if (tail != ".pdf") file_name += ".pdf";
+    return file_name;
 }
 
 bool is_mail_attachment_temp_path(std::string_view path) {

@@ -39,6 +39,10 @@ void save_as_pick_continuation(App& app, const std::vector<std::string>& paths,
 // "Save" and "Save as…": true when the document was written now.
 bool save_tab_command(App& app, std::size_t tab_index, bool save_as, SaveCompletion on_saved = {});
 
+// The name a save dialog suggests: the file name when it ends in ".pdf" in
+// any letter case, else the name with ".pdf" appended.
+std::string suggested_pdf_name(std::string file_name);
+
 // A file a mail program keeps for an open attachment: saving there would be
 // lost, so Save asks for a place.
 bool is_mail_attachment_temp_path(std::string_view path);

@@ -99,7 +99,7 @@ void run_queued(App& app, std::size_t tab_index, const QueuedTabAction& action) 
             save_tab_command(app, tab_index, false);
             break;
         case 4:
-            open_extract_pages_dialog(app);
+            open_extract_pages_dialog(app.documents, app.dialogs, app.requests);
             break;
         case 5:
             app.requests.dialog = DialogKind{Dialog::Split, 0};

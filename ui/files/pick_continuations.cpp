@@ -120,7 +120,7 @@ PickContinuation on_extract_folder_chosen(ExtractedFiles extracted) {
 void read_images_for_new_pdf(App& app, const std::vector<std::string>& paths) {
     auto files =
         read_all(app, paths, [](const std::string& path) { return base::utf8_lossy(path); });
-    if (files) open_create_images_dialog(app, std::move(*files));
+    if (files) open_create_images_dialog(app.dialogs, app.requests, std::move(*files));
 }
 
 void read_data_files_to_merge(App& app, const std::vector<std::string>& paths) {

@@ -95,12 +95,13 @@ void handle_document_script_requests(App& app, engine::DocumentId document,
     if (!effects.messages.empty()) set_notice_text(app.notice, std::move(effects.messages.back()));
 }
 
-void run_js_console_input(App& app) {
-    if (!app.documents.active_tab) return;
-    const std::string_view input = base::trim_white_space(app.dialogs.console_input);
-    if (input.empty()) return;
-    app.dialogs.console_log.push_back("> " + std::string(input));
-    app.dialogs.console_log.push_back("Error: " + std::string(kScriptsOffText));
+void run_js_console_input(const Documents& documents, const std::string& input,
+                          std::vector<std::string>& console_log) {
+    if (!documents.active_tab) return;
+    const std::string_view trimmed = base::trim_white_space(input);
+    if (trimmed.empty()) return;
+    console_log.push_back("> " + std::string(trimmed));
+    console_log.push_back("Error: " + std::string(kScriptsOffText));
 }
 
 void run_field_script_action(App& app, engine::DocumentId, std::string_view field) {

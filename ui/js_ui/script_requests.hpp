@@ -2,10 +2,13 @@
 // What a document's scripts leave for the interface (messages, console
 // lines, requests, errors), the JavaScript entry points, which answer that
 // scripts are off, and the command that detects form fields.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "engine/session_records.hpp"
+#include "ui/canvas/documents.hpp"
 
 namespace ts::ui {
 
@@ -19,7 +22,8 @@ void handle_document_script_requests(App& app, engine::DocumentId document,
                                      engine::ScriptEffects effects);
 
 // The console's Run: echoes the trimmed input and answers that scripts are off.
-void run_js_console_input(App& app);
+void run_js_console_input(const Documents& documents, const std::string& input,
+                          std::vector<std::string>& console_log);
 
 // A form field's JavaScript action, activated on the page.
 void run_field_script_action(App& app, engine::DocumentId document, std::string_view field);

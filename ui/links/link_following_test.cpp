@@ -3,6 +3,7 @@
 // resolved beside the document that holds the link.
 #include <gtest/gtest.h>
 
+#include "ui/app/linked_pdf.hpp"
 #include "ui/dialogs/link_prompts.hpp"
 #include "ui/links/document_address.hpp"
 #include "ui/links/file_links.hpp"
@@ -80,11 +81,11 @@ TEST_F(LinkFollowing, OneRequestWaitsAtATimeAndAcceptingOpensNothing) {
     EXPECT_FALSE(app.requests.pending_linked_pdf);
     EXPECT_FALSE(app.notice.notice);
 
-    answer_external_link_prompt(app, PromptChoice::Decline);
+    answer_external_link_prompt(app.requests, app.notice, PromptChoice::Decline);
     EXPECT_FALSE(app.requests.pending_external_link);
     EXPECT_FALSE(app.notice.notice) << "declining shows nothing";
     check_document_address(app.requests, app.notice, "MAILTO:x@example.org", LinkSource::Button);
-    answer_external_link_prompt(app, PromptChoice::Accept);
+    answer_external_link_prompt(app.requests, app.notice, PromptChoice::Accept);
     EXPECT_EQ(notice(), "External links are disabled in Tessolan Local");
     EXPECT_TRUE(app.opening.pending_opens.empty());
     EXPECT_EQ(app.documents.tabs.size(), 1u);

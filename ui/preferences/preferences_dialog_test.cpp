@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "engine/date_formats.hpp"
+#include "ui/app/dialog_hub.hpp"
+#include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/theme_preference.hpp"
-#include "ui/dialogs/dialog_hub.hpp"
-#include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/docking/dock_state.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"

@@ -9,7 +9,7 @@
 #include "base/thread_name.hpp"
 #include "engine/permission_queries.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/dialogs/dialog_hub.hpp"
+#include "ui/dialogs/shared_footer.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/palette.hpp"

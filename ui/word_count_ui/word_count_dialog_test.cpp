@@ -13,8 +13,8 @@
 
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/dialog_hub.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/dialogs/dialog_hub.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"

@@ -1,17 +1,22 @@
-#include "ui/dialogs/prompt_pass.hpp"
+#include "ui/app/prompt_pass.hpp"
 
 #include <imgui.h>
 
 #include <array>
+#include <utility>
 
 #include "engine/version_text.hpp"
 #include "ui/app/app.hpp"
-#include "ui/dialogs/dialog_hub.hpp"
+#include "ui/app/dialog_hub.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/linked_pdf.hpp"
+#include "ui/app/opening.hpp"
 #include "ui/dialogs/full_screen_prompt.hpp"
 #include "ui/dialogs/link_prompts.hpp"
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/dialogs/password_prompt.hpp"
 #include "ui/dialogs/save_prompt.hpp"
+#include "ui/editing/closing.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/updates/update_card.hpp"
 #include "ui/widgets/notice.hpp"
@@ -82,16 +87,27 @@ void show_update_window(App& app, ShellContext& context, bool top_most) {
     finish_update_card(app.updates, app.notice, download, close);
 }
 
+void save_prompt_step(App& app, ShellContext& context, bool top_most) {
+    if (!app.requests.pending_close) return;
+    const std::optional<std::size_t> tab =
+        pending_close_tab(app.documents, *app.requests.pending_close);
+    const engine::Session* session = tab ? tab_session(app, *tab) : nullptr;
+    if (const std::optional<SaveAnswer> answer = show_save_prompt(session, context, top_most))
+        finish_pending_close(app, context, static_cast<std::uint8_t>(*answer));
+}
+
 }  // namespace
 
 void show_pending_prompts(App& app, ShellContext& context) {
     const std::optional<Step> top = top_most_step(app);
     const auto on_top = [&](Step step) { return top == step; };
-    show_open_password_prompt(app, on_top(Step::Password));
-    show_save_prompt(app, context, on_top(Step::Save));
-    show_external_link_prompt(app, on_top(Step::Link));
-    show_linked_pdf_prompt(app, on_top(Step::LinkedPdf));
-    show_full_screen_prompt(app, context, on_top(Step::FullScreen));
+    if (auto answer = show_open_password_prompt(app.requests, on_top(Step::Password)))
+        submit_password_prompt(app, std::move(answer->password));
+    save_prompt_step(app, context, on_top(Step::Save));
+    show_external_link_prompt(app.requests, app.notice, on_top(Step::Link));
+    const PromptChoice linked_pdf = show_linked_pdf_prompt(app.requests, on_top(Step::LinkedPdf));
+    if (linked_pdf != PromptChoice::Unanswered) answer_linked_pdf_prompt(app, linked_pdf);
+    show_full_screen_prompt(app.documents, app.chrome, context, on_top(Step::FullScreen));
     show_update_window(app, context, on_top(Step::Updates));
     show_dialog_window(app, context, on_top(Step::Dialog));
 }
@@ -99,7 +115,8 @@ void show_pending_prompts(App& app, ShellContext& context) {
 void show_permissions_password_prompt(App& app, ShellContext& context) {
     const bool unlock_on_top = top_most_step(app) == Step::Unlock;
     show_pending_prompts(app, context);
-    show_unlock_prompt(app, unlock_on_top);
+    if (auto answer = show_unlock_prompt(app.requests, unlock_on_top))
+        lift_restrictions(app, std::move(answer->password));
 }
 
 }  // namespace ts::ui

@@ -1,14 +1,14 @@
 // The dialog window over real frames: its fixed widths, the close test,
 // the outcome record and the decision after the window.
-#include "ui/dialogs/dialog_hub.hpp"
+#include "ui/app/dialog_hub.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "ui/app/app.hpp"
+#include "ui/app/dialog_outcome_step.hpp"
 #include "ui/dialogs/about_dialog.hpp"
-#include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/widgets/prompt_window.hpp"

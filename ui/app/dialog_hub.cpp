@@ -1,4 +1,4 @@
-#include "ui/dialogs/dialog_hub.hpp"
+#include "ui/app/dialog_hub.hpp"
 
 #include <imgui.h>
 
@@ -9,11 +9,11 @@
 #include "engine/save_session.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/comment_props_dialog.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
-#include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/dialogs/document_js_dialog.hpp"
 #include "ui/dialogs/export_dialog.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
@@ -31,10 +31,12 @@
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/dialogs/rotate_dialog.hpp"
+#include "ui/dialogs/shared_footer.hpp"
 #include "ui/dialogs/shortcuts_dialog.hpp"
 #include "ui/dialogs/split_dialog.hpp"
 #include "ui/dialogs/stamp_dialog.hpp"
 #include "ui/dialogs/summarize_dialog.hpp"
+#include "ui/files/file_picker.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_dialog.hpp"
 #include "ui/preferences/preferences_dialog.hpp"
@@ -143,6 +145,18 @@ void page_boxes_dialog(App& app, DialogOutcome& outcome, const ThemePalette& pal
                     tab->view.current_page, engine::page_boxes(*session), outcome, palette);
 }
 
+// The file is read and kept only when the pick comes back to the same
+// dialog, still open.
+void pick_mark_source(App& app) {
+    const std::uint64_t generation = app.requests.dialog_changes;
+    start_file_dialog(app.transfers, app.notice, app.gui_context, mark_source_request(), {},
+                      [generation](App& app, const std::vector<std::string>& paths) {
+                          if (!paths.empty())
+                              take_picked_mark_source(app.requests, app.dialogs.tool_dialogs.marks,
+                                                      app.notice, generation, paths.front());
+                      });
+}
+
 void marks_dialog(App& app, DialogOutcome& outcome, const ThemePalette& palette) {
     const auto [tab, session] = active_document(app);
     if (!session) {
@@ -243,55 +257,6 @@ float dialog_width(Dialog kind) {
     }
 }
 
-void shared_dialog_footer(Dialog kind, DialogOutcome& outcome, bool properties_changed) {
-    switch (kind) {
-        case Dialog::Split: {
-            const std::string split(tr("Split")), cancel(tr("Cancel"));
-            const RowButton buttons[] = {{split, true, 0.0f, outcome.split_candidate.has_value()},
-                                         {cancel, false}};
-            if (const auto clicked = right_to_left_buttons(buttons)) {
-                if (*clicked == 0) outcome.split_request = outcome.split_candidate;
-                outcome.close_requested = true;
-            }
-            return;
-        }
-        case Dialog::NumberPages: {
-            const std::string ok(tr("OK")), cancel(tr("Cancel"));
-            const RowButton buttons[] = {{ok, true}, {cancel, false}};
-            if (const auto clicked = right_to_left_buttons(buttons)) {
-                outcome.number_pages_confirmed = *clicked == 0;
-                outcome.close_requested = true;
-            }
-            return;
-        }
-        case Dialog::Recovery: {
-            const std::string recover(tr("Recover")), discard(tr("Discard"));
-            const RowButton buttons[] = {{recover, true}, {discard, false}};
-            if (const auto clicked = right_to_left_buttons(buttons)) {
-                outcome.recovery_choice =
-                    *clicked == 0 ? RecoveryChoice::Recover : RecoveryChoice::Discard;
-                outcome.close_requested = true;
-            }
-            return;
-        }
-        default: {
-            if (properties_changed) {
-                const std::string ok(tr("OK")), cancel(tr("Cancel"));
-                const RowButton buttons[] = {{ok, true}, {cancel, false}};
-                if (const auto clicked = right_to_left_buttons(buttons)) {
-                    outcome.properties_confirmed = *clicked == 0;
-                    outcome.close_requested = true;
-                }
-                return;
-            }
-            const std::string close(tr("Close"));
-            const RowButton buttons[] = {{close, true}};
-            if (right_to_left_buttons(buttons)) outcome.close_requested = true;
-            return;
-        }
-    }
-}
-
 void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) {
     if (!app.requests.dialog) return;
     const Dialog kind = app.requests.dialog->kind;
@@ -302,13 +267,14 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             word_count_body(app.word_count, app.documents, outcome, context);
             return;
         case Dialog::JsConsole:
-            js_console_body(app, outcome, theme_palette(imgui));
+            js_console_body(app.documents, app.dialogs, outcome, theme_palette(imgui));
             return;
         case Dialog::DocumentJs:
-            document_js_body(app, outcome, theme_palette(imgui));
+            document_js_body(app.documents, app.dialogs.tool_dialogs.document_js, outcome,
+                             theme_palette(imgui));
             return;
         case Dialog::PdfA:
-            pdfa_body(app, outcome, theme_palette(imgui));
+            pdfa_body(app.documents, app.dialogs.tool_dialogs.pdfa, outcome, theme_palette(imgui));
             return;
         case Dialog::SummarizeComments:
             summarize_body(app.dialogs.tool_dialogs.summary_sort, outcome, theme_palette(imgui));
@@ -340,17 +306,17 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             outcome.close_requested = certificate_viewer_ui(app, theme_palette(imgui));
             return;
         case Dialog::Recovery:
-            recovery_prompt_body(app, theme_palette(imgui));
+            recovery_prompt_body(app.recovery, theme_palette(imgui));
             shared_dialog_footer(kind, outcome);
             return;
         case Dialog::Protect:
             protect_dialog_body(app.dialogs.tool_dialogs.protect, outcome, theme_palette(imgui));
             return;
         case Dialog::Revert:
-            revert_dialog_body(app, outcome, theme_palette(imgui));
+            revert_dialog_body(app.documents, outcome, theme_palette(imgui));
             return;
         case Dialog::OverwriteChanged:
-            overwrite_changed_body(app, outcome, theme_palette(imgui));
+            overwrite_changed_body(app.documents, app.requests, outcome, theme_palette(imgui));
             return;
         case Dialog::NumberPages:
             heading("Number pages", palette);
@@ -384,10 +350,11 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             create_images_body(app.dialogs.tool_dialogs.images_to_pdf, outcome);
             return;
         case Dialog::Properties:
-            document_properties_body(app, outcome, theme_palette(imgui));
+            document_properties_body(app.documents, app.dialogs.property_dialogs, app.requests,
+                                     app.settings.units, outcome, theme_palette(imgui));
             return;
         case Dialog::CommentProps:
-            comment_props_body(app, outcome, theme_palette(imgui));
+            comment_props_body(app.documents, app.dialogs, outcome, theme_palette(imgui));
             return;
         case Dialog::DuplicateField:
             duplicate_field_body(app.dialogs.property_dialogs.duplicate_field,
@@ -417,7 +384,8 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::Marks:
             return marks_dialog(app, outcome, palette);
         case Dialog::CreateStamp:
-            create_stamp_body(app, outcome, palette);
+            create_stamp_body(app.dialogs.tool_dialogs.pending_stamp,
+                              app.user_settings.custom_stamps, outcome, palette);
             return;
         default:
             break;
@@ -447,10 +415,11 @@ void show_dialog_window(App& app, ShellContext& context, bool top_most) {
     if (!app.requests.dialog || app.requests.dialog->kind != Dialog::WordCount)
         forget_word_count(app.word_count.request);
     if (!app.requests.dialog) {
-        drop_properties_buffers(app);
+        drop_properties_buffers(app.dialogs.property_dialogs);
         return;
     }
-    if (app.requests.dialog->kind == Dialog::Properties) prepare_properties_buffers(app);
+    if (app.requests.dialog->kind == Dialog::Properties)
+        prepare_properties_buffers(app.documents, app.dialogs.property_dialogs, app.requests);
     DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
     PromptWindow window = prompt_window(context.imgui(), "dialog");
     if (window.begin(dialog_width(app.requests.dialog->kind)))

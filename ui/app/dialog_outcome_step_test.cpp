@@ -1,7 +1,7 @@
 // The outcome step over a real document: one row per step, each a crafted
 // record and dialog state in, and out the edit it applied (its history
 // label), the notice and whether the dialog closed.
-#include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/app/dialog_outcome_step.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,11 @@
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/saving.hpp"
 #include "ui/editing/undo_redo.hpp"
+#include "ui/files/export_names.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/standins/not_built.hpp"
 #include "ui/testing/documents.hpp"

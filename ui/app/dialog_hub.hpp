@@ -2,8 +2,6 @@
 // The dialog hub: the one open dialog drawn in the modal window "dialog"
 // at its kind's fixed width, its body reporting into the frame's outcome
 // record, and the decision after the window whether it closes.
-#include <string_view>
-
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/requests/dialog_kind.hpp"
 
@@ -22,12 +20,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context);
 // then the window's outer rectangle stored under "card" in the toolkit's
 // per-frame memory.
 void dialog_content_style(App& app, DialogOutcome& outcome, ShellContext& context);
-
-// The footer shared by Word count, Document Properties, About, Shortcuts,
-// Split, Number pages and Recovery.
-// Document Properties shows "OK" and "Cancel" while `properties_changed`,
-// else a single "Close".
-void shared_dialog_footer(Dialog kind, DialogOutcome& outcome, bool properties_changed = false);
 
 // The step of the prompt pass: the state tidying that must not outlive a
 // dialog, then the window and the close decision.

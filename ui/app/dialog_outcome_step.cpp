@@ -1,0 +1,374 @@
+#include "ui/app/dialog_outcome_step.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "base/white_space.hpp"
+#include "engine/session_queries.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/app/property_outcome_step.hpp"
+#include "ui/commands/invoke.hpp"
+#include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/dialogs/document_js_dialog.hpp"
+#include "ui/dialogs/header_footer_dialog.hpp"
+#include "ui/dialogs/pdfa_dialog.hpp"
+#include "ui/dialogs/properties_dialog.hpp"
+#include "ui/dialogs/property_outcomes.hpp"
+#include "ui/dialogs/protect_dialog.hpp"
+#include "ui/dialogs/secret_text.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/editing/closing.hpp"
+#include "ui/editing/copy_permission.hpp"
+#include "ui/editing/saving.hpp"
+#include "ui/files/comment_summary.hpp"
+#include "ui/files/export_names.hpp"
+#include "ui/files/extract_pages.hpp"
+#include "ui/files/new_documents.hpp"
+#include "ui/files/file_picker.hpp"
+#include "ui/files/file_picks.hpp"
+#include "ui/files/pick_purposes.hpp"
+#include "ui/files/rotate_pages.hpp"
+#include "ui/files/split_files.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/recovery/recovery_app.hpp"
+#include "ui/standins/command_services.hpp"
+#include "ui/standins/dialog_jobs.hpp"
+#include "ui/standins/protect_tools.hpp"
+#include "ui/widgets/notice.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+template <class T>
+std::optional<T> take(std::optional<T>& slot) {
+    return std::exchange(slot, std::nullopt);
+}
+
+void replace_pages_outcome(App& app) {
+    const std::optional<ReplacePagesState> record = take(app.dialogs.tool_dialogs.replace_pages);
+    if (!record) return;
+    if (!binding_passes(app.documents, record->binding)) {
+        set_status_message(app.notice, kDocumentChangedNotice, {});
+        return;
+    }
+    engine::edits::ReplacePages edit;
+    // A dialog opened without a selection shows (and so replaces) its range.
+    if (record->replace_range_edited || record->target_pages.empty()) {
+        for (std::uint64_t page = record->replace_from; page >= 1 && page <= record->replace_to;
+             ++page)
+            edit.pages.push_back(page - 1);
+    } else {
+        edit.pages = record->target_pages;
+    }
+    const std::uint64_t first = record->replace_start > 0 ? record->replace_start - 1 : 0;
+    for (std::uint64_t i = 0; i < edit.pages.size(); ++i) edit.source_pages.push_back(first + i);
+    edit.source_name = record->replacement_name;
+    edit.source = record->replacement;
+    apply_edit(app, std::move(edit));
+}
+
+void plural_notice(App& app, std::string_view one, std::string_view many, std::uint64_t n) {
+    if (n == 1) return set_status_message(app.notice, one, {});
+    set_notice_text(app.notice, fill_placeholders(tr(many), {{"n", fmt::to_string(n)}}));
+}
+
+void apply_redactions_outcome(App& app) {
+    const DocumentTab* tab = active_document_tab(app.documents);
+    const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
+    const std::uint64_t marks = session ? engine::count_redaction_marks(*session) : 0;
+    // Nothing to apply: an empty edit would still be an undo step and a
+    // claim that something was redacted.
+    if (marks == 0) {
+        set_status_message(app.notice, "There are no redaction marks to apply", {});
+        return;
+    }
+    if (!apply_edit(app, engine::edits::ApplyRedactions{})) return;
+    plural_notice(app, "Applied 1 redaction mark. Save to remove the content from the file.",
+                  "Applied {n} redaction marks. Save to remove the content from the file.", marks);
+}
+
+void remove_hidden_outcome(App& app) {
+    HiddenRemoval removal = hidden_information_removal(app.dialogs.tool_dialogs.hidden_items);
+    if (!apply_edit(app, std::move(removal.edit))) return;
+    plural_notice(app, "Removed 1 hidden item. Save to remove them from the file.",
+                  "Removed {n} hidden items. Save to remove them from the file.", removal.total);
+}
+
+void confirmed_kind_outcome(App& app, DialogKind kind) {
+    switch (kind.kind) {
+        case Dialog::RedactPages:
+            mark_pages_for_redaction(app);
+            return;
+        case Dialog::RedactSearch: {
+            const std::uint64_t marked = mark_search_results_for_redaction(app);
+            app.dialogs.tool_dialogs.redact_search_result = fill_placeholders(
+                tr("{n} match(es) marked for redaction."), {{"n", fmt::to_string(marked)}});
+            return;
+        }
+        case Dialog::RedactApply:
+            return apply_redactions_outcome(app);
+        case Dialog::RemoveHidden:
+            return remove_hidden_outcome(app);
+        case Dialog::Sanitize:
+            if (apply_edit(app, engine::edits::SanitizeDocument{}))
+                set_status_message(
+                    app.notice,
+                    "Document sanitized. Save to finish: saving rewrites the whole file.", {});
+            return;
+        default:
+            return;
+    }
+}
+
+void protect_outcome(App& app) {
+    ProtectDialogState& state = app.dialogs.tool_dialogs.protect;
+    // A refused edit keeps what was typed, so the user can try again.
+    if (!apply_edit(app, password_protection_command(state))) return;
+    // The passwords now live in the edit; the dialog's copies are wiped.
+    wipe_text(state.password);
+    wipe_text(state.password_again);
+    state = ProtectDialogState{};
+    set_status_message(app.notice, "Password protection will be applied when you save", {});
+}
+
+void export_outcome(App& app, std::uint8_t format) {
+    if (!commit_pending_text_edit(app)) return;
+    const DocumentTab* tab = active_document_tab(app.documents);
+    if (!tab || !check_copy_allowed(app.documents, app.notice, tab->document_id)) return;
+    const engine::Session* session = session_of(app, tab->document_id);
+    if (!session) return;
+    const ExportDialogState& settings = app.dialogs.dialog_states.export_settings;
+    ExportRequest request;
+    request.options = session->render_options;
+    request.base_name = export_base_name(session->file_name);
+    request.pages = pages_in_range_subset(settings.export_range, session_pages(*session).size());
+    request.progress = std::make_shared<ExportProgress>();
+    request.progress->total = request.pages.size();
+    request.settings = settings;
+    request.format = format;
+    FileDialogRequest folder{FileDialogKind::PickFolder, {}};
+    folder.options.title = std::string(tr("Choose a folder for the exported files"));
+    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(folder), {},
+                      [request](App& app, const std::vector<std::string>& paths) {
+                          if (!paths.empty()) start_export(app, request, paths.front());
+                      });
+}
+
+// Header & footer (0), watermark (1) or background (2) from the marks
+// settings, over the marks' page range.
+void marks_outcome(App& app, std::uint8_t kind) {
+    const DocumentTab* tab = active_document_tab(app.documents);
+    if (!tab) return;
+    const MarksDialogState& marks = app.dialogs.tool_dialogs.marks;
+    const engine::Session* session = session_of(app, tab->document_id);
+    const std::uint64_t page_count = session ? session_pages(*session).size() : 0;
+    engine::Pages pages = pages_in_range_subset(marks.pages, page_count);
+    const std::optional<engine::PictureSource> picture =
+        marks.from_file ? marks.source : std::nullopt;
+    if (kind == 0) {
+        apply_edit(app, header_footer_edit(marks, page_count));
+    } else if (kind == 1) {
+        apply_edit(app, engine::edits::AddWatermark{std::move(pages), marks.watermark, picture,
+                                                    marks.update});
+    } else if (kind == 2) {
+        apply_edit(app, engine::edits::AddBackground{std::move(pages), picture, marks.background,
+                                                     marks.update});
+    }
+}
+
+// The pages a page choice names: 0 all, 1 the current page, 2 the range
+// clamped to the document.
+std::vector<std::uint64_t> selected_page_indices(std::uint8_t choice, std::uint64_t from,
+                                                 std::uint64_t to, std::uint64_t current,
+                                                 std::uint64_t page_count) {
+    std::vector<std::uint64_t> pages;
+    if (choice == 1) {
+        if (current < page_count) pages.push_back(current);
+        return pages;
+    }
+    std::uint64_t first = 1, last = page_count;
+    if (choice == 2) {
+        last = std::clamp<std::uint64_t>(to, 1, std::max<std::uint64_t>(page_count, 1));
+        first = std::clamp<std::uint64_t>(from, 1, last);
+    }
+    for (std::uint64_t page = first; page <= last && page <= page_count; ++page)
+        pages.push_back(page - 1);
+    return pages;
+}
+
+void page_boxes_outcome(App& app) {
+    const DocumentTab* tab = active_document_tab(app.documents);
+    if (!tab) return;
+    PageBoxesDialogState& boxes = app.dialogs.dialog_states.page_boxes;
+    const engine::Session* session = session_of(app, tab->document_id);
+    const std::uint64_t page_count = session ? session_pages(*session).size() : 0;
+    engine::edits::SetPageBoxes edit;
+    edit.pages = selected_page_indices(boxes.boxes_pages, boxes.boxes_from, boxes.boxes_to,
+                                       tab->view.current_page, page_count);
+    edit.box = static_cast<organize::BoxKind>(std::min<std::uint8_t>(boxes.boxes_kind, 4));
+    const bool zero = std::ranges::all_of(boxes.boxes_margins, [](double m) { return m == 0.0; });
+    // No margins take the box away, except the media box, which every page
+    // must keep.
+    if (zero && edit.box != organize::BoxKind::MediaBox) {
+        edit.change.kind = organize::BoxChange::Kind::Remove;
+    } else {
+        edit.change.kind = organize::BoxChange::Kind::Margins;
+        edit.change.values = boxes.boxes_margins;
+    }
+    apply_edit(app, std::move(edit));
+    boxes.boxes_loaded_kind = 5;
+}
+
+void custom_stamp_outcome(App& app) {
+    PendingStamp pending = std::exchange(app.dialogs.tool_dialogs.pending_stamp, PendingStamp{});
+    const auto trimmed = [](const std::string& text) {
+        return std::string(base::trim_white_space(text));
+    };
+    app.user_settings.custom_stamps.push_back(
+        CustomStamp{trimmed(pending.category), trimmed(pending.name), pending.file, 0,
+                    std::vector<std::uint8_t>(pending.data->begin(), pending.data->end())});
+    app.workspace.page_tool =
+        PageTool{PageToolKind::CustomStamp, 0,
+                 static_cast<std::uint32_t>(app.user_settings.custom_stamps.size() - 1)};
+}
+
+void images_outcome(App& app, bool confirmed, DialogKind shown) {
+    ImagesToPdfDialog& dialog = app.dialogs.tool_dialogs.images_to_pdf;
+    if (confirmed) {
+        std::optional<std::vector<ChosenFile>> files = take(dialog.image_files);
+        if (!files) return;
+        run_create_pdf_from_images(app, app.documents.engine, app.notice, std::move(*files),
+                                   images_fixed_dpi(dialog));
+        return;
+    }
+    // A cancelled dialog forgets its images.
+    if (shown.kind == Dialog::CreateImages && app.requests.dialog != shown)
+        dialog.image_files.reset();
+}
+
+void close_decision(App& app, const DialogOutcome& outcome, bool close_test) {
+    const bool protect_command = outcome.command_id && outcome.command_id->starts_with("protect.");
+    if (protect_command || outcome.revision_to_open || close_test || outcome.close_requested) {
+        app.requests.dialog.reset();
+        // The states that live only while their dialog is open.
+        drop_properties_buffers(app.dialogs.property_dialogs);
+        app.dialogs.property_dialogs.bulk_field_props.reset();
+        app.dialogs.property_dialogs.field_props.reset();
+        app.dialogs.property_dialogs.link_props.reset();
+    } else {
+        app.requests.dialog = outcome.kind_after;
+    }
+}
+
+// A deleted script's name and text go from the dialog once the edit ran.
+void apply_document_js_edit(App& app, engine::edits::SetDocumentJavaScript edit) {
+    const bool deletes = !edit.script;
+    if (apply_edit(app, std::move(edit)) && deletes) {
+        DocumentJsState& state = app.dialogs.tool_dialogs.document_js;
+        state.name.clear();
+        state.source.clear();
+    }
+}
+
+void convert_to_pdfa(App& app) {
+    PdfaDialogState& state = app.dialogs.tool_dialogs.pdfa;
+    if (!apply_edit(app, engine::edits::SaveAsPdfA{state.level == 1})) return;
+    verify_converted_pdfa(app.documents, state, app.notice);
+}
+
+}  // namespace
+
+void apply_recovery_choice(App& app, RecoveryChoice choice) {
+    std::vector<std::string> keys;
+    for (const RecoveryMeta& meta : app.recovery.candidates) keys.push_back(meta.key);
+    if (choice == RecoveryChoice::Recover) {
+        recover_chosen_documents(app, keys);
+    } else {
+        discard_all_recovery_snapshots(app.recovery, keys);
+    }
+}
+
+void save_pending_anyway(App& app) {
+    std::optional<PendingSave> pending = take(app.requests.pending_save);
+    if (!pending) return;
+    if (save_tab(app, pending->document, pending->path, pending->save_as) && pending->on_saved)
+        pending->on_saved(app);
+}
+
+void save_pending_elsewhere(App& app) {
+    std::optional<PendingSave> pending = take(app.requests.pending_save);
+    if (!pending || !tab_of_document(app, pending->document)) return;
+    if (!commit_pending_edits(app, pending->document) || !session_of(app, pending->document))
+        return;
+    save_to_chosen_path(app, pending->document, true, std::move(pending->on_saved));
+}
+
+void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
+    if (!app.requests.dialog) return;
+    const DialogKind shown = *app.requests.dialog;
+    if (outcome.recovery_choice) apply_recovery_choice(app, *outcome.recovery_choice);
+    if (outcome.replace_confirmed) replace_pages_outcome(app);
+    if (outcome.print_confirmed && !start_printing(app)) outcome.close_requested = false;
+    if (outcome.revert_confirmed) revert_to_saved(app);
+    if (outcome.save_over_confirmed) save_pending_anyway(app);
+    if (outcome.save_as_confirmed) save_pending_elsewhere(app);
+    // Cancel, Escape or a click beside it: the save and what waited for it
+    // are dropped.
+    if (shown.kind == Dialog::OverwriteChanged && (close_test || outcome.close_requested))
+        app.requests.pending_save.reset();
+    if (outcome.summarize_confirmed) create_comment_summary(app);
+    if (outcome.optimize_confirmed) start_optimization(app);
+    if (auto edit = take(outcome.duplicate_field_edit)) {
+        app.dialogs.property_dialogs.duplicate_field.name.reset();
+        apply_edit(app, std::move(*edit));
+    }
+    if (outcome.extract_confirmed) run_extract_pages(app);
+    if (auto edit = take(outcome.link_edit)) {
+        apply_edit(app, std::move(*edit));
+        app.dialogs.property_dialogs.link_props.reset();
+    }
+    if (auto edit = take(outcome.document_js_edit)) apply_document_js_edit(app, std::move(*edit));
+    if (outcome.pdfa_convert_confirmed) convert_to_pdfa(app);
+    if (outcome.rotate_confirmed) apply_page_subset_choice(app);
+    if (outcome.word_list_import)
+        pick_files_for_purpose(app, static_cast<std::uint8_t>(FilePickPurpose::LoadWordList),
+                               false);
+    if (outcome.confirmed_kind) confirmed_kind_outcome(app, *outcome.confirmed_kind);
+    if (outcome.bulk_field_props_confirmed) apply_shared_field_properties_outcome(app, outcome);
+    if (outcome.field_props_confirmed) apply_field_properties_outcome(app);
+    if (outcome.comment_props_confirmed) apply_comment_properties_outcome(app);
+    if (shown.kind == Dialog::Export && outcome.export_confirmed) {
+        export_outcome(app, shown.payload);
+    } else if (outcome.marks_confirmed && shown.kind == Dialog::Marks &&
+               active_document_tab(app.documents)) {
+        marks_outcome(app, shown.payload);
+    }
+    if (outcome.page_boxes_confirmed) page_boxes_outcome(app);
+    if (outcome.protect_confirmed) protect_outcome(app);
+    if (outcome.number_pages_confirmed) {
+        if (auto edit = take(outcome.number_pages_edit)) apply_edit(app, std::move(*edit));
+    }
+    if (auto split = take(outcome.split_request)) run_split(app, *split);
+    if (outcome.properties_confirmed) apply_document_properties_outcome(app);
+    close_decision(app, outcome, close_test);
+    if (outcome.command_id) invoke_command(app, *outcome.command_id);
+    if (outcome.revision_to_open) open_revision(app, *outcome.revision_to_open);
+    if (outcome.alt_text_confirmed) apply_alt_text_outcome(app);
+    if (outcome.stamp_confirmed) custom_stamp_outcome(app);
+    images_outcome(app, outcome.create_images_confirmed, shown);
+    if (outcome.recognize_confirmed) start_text_recognition(app);
+    if (outcome.compare_confirmed) run_compare(app);
+    if (outcome.accessibility_confirmed) run_accessibility_check(app);
+    // An edit prepared every frame and not confirmed goes with the record.
+    outcome.number_pages_edit.reset();
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,103 @@
+#include "ui/app/property_outcome_step.hpp"
+
+#include <utility>
+
+#include "ui/app/app.hpp"
+#include "ui/app/documents.hpp"
+#include "ui/comments/default_style.hpp"
+#include "ui/dialogs/properties_dialog.hpp"
+#include "ui/dialogs/property_outcomes.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/files/file_picks.hpp"
+#include "ui/widgets/notice.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+namespace edits = engine::edits;
+
+// Applies one edit by itself, several as one batch under `label`.
+bool apply_as_one_step(App& app, std::vector<engine::DocumentEdit> list, std::string label) {
+    if (list.size() == 1) return apply_edit(app, std::move(list.front()));
+    return apply_edit(app, edits::Batch{std::move(label), std::move(list)});
+}
+
+}  // namespace
+
+void apply_shared_field_properties_outcome(App& app, DialogOutcome& outcome) {
+    std::optional<SharedFieldPropertiesState>& state =
+        app.dialogs.property_dialogs.bulk_field_props;
+    if (!state) {
+        outcome.close_requested = false;
+        return;
+    }
+    const auto message = [&]() -> std::optional<std::string> {
+        const DocumentTab* tab = active_document_tab(app.documents);
+        if (!tab || tab->document_id != state->document)
+            return "The document changed while you were editing field properties.";
+        const engine::Session* session = session_of(app, state->document);
+        if (!session) return "The document is no longer open.";
+        auto list = apply_shared_field_properties(*state, *session);
+        if (!list) return list.error();
+        if (list->empty()) return std::nullopt;
+        if (apply_edit(app, edits::Batch{"Change field properties", std::move(*list)}))
+            return std::nullopt;
+        return app.notice.notice.value_or("The field properties could not be changed.");
+    }();
+    outcome.close_requested = !message.has_value();
+    if (message) state->error = *message;
+}
+
+void apply_field_properties_outcome(App& app) {
+    const std::optional<FieldPropertiesState> state =
+        std::exchange(app.dialogs.property_dialogs.field_props, std::nullopt);
+    if (!state) return;
+    std::optional<forms::FieldPropertyChanges> changes = field_properties_command(*state);
+    if (!changes) return;
+    const std::string new_name =
+        changes->name ? renamed_field(state->full_name, *changes->name) : state->full_name;
+    if (!apply_edit(app, edits::SetFieldProperties{state->full_name, std::move(*changes)})) return;
+    if (DocumentTab* tab = active_document_tab(app.documents))
+        tab->selected_field = std::pair(new_name, state->widget);
+}
+
+void apply_comment_properties_outcome(App& app) {
+    const std::optional<CommentPropsState> state =
+        std::exchange(app.dialogs.comment_props, std::nullopt);
+    if (!state) return;
+    // The comment is named by its place: after a reload that place may
+    // hold another comment.
+    if (!binding_passes(app.documents, state->binding)) {
+        set_status_message(app.notice, kDialogDocumentChanged, {});
+        return;
+    }
+    std::vector<engine::DocumentEdit> list = comment_property_edits(*state);
+    if (!list.empty() && !apply_as_one_step(app, std::move(list), "Change comment properties"))
+        return;
+    if (state->make_default && state->original.can_restyle)
+        set_default_comment_style(app, state->page, state->index, state->edited);
+}
+
+void apply_document_properties_outcome(App& app) {
+    std::vector<engine::DocumentEdit> list =
+        pending_properties_edits(app.documents, app.dialogs.property_dialogs);
+    if (list.empty()) return;
+    // A batch even for one change, so the step has the dialog's name.
+    apply_edit(app, edits::Batch{"Change document properties", std::move(list)});
+}
+
+void apply_alt_text_outcome(App& app) {
+    const AltTextState state = std::exchange(app.dialogs.property_dialogs.alt_text, AltTextState{});
+    if (!state.active) return;
+    const PickBinding binding{PickBinding::Tag::Bound, state.document, state.edit_counter};
+    std::vector<engine::DocumentEdit> list = alt_text_edits(state);
+    if (list.empty()) return;
+    if (!binding_passes(app.documents, binding)) {
+        set_status_message(app.notice, kDialogDocumentChanged, {});
+        return;
+    }
+    apply_edit(app, edits::Batch{"Set alternate text", std::move(list)});
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,14 @@
+#pragma once
+// The footer that several dialogs share, each kind with its own buttons.
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/requests/dialog_kind.hpp"
+
+namespace ts::ui {
+
+// The footer shared by Word count, Document Properties, About, Shortcuts,
+// Split, Number pages and Recovery.
+// Document Properties shows "OK" and "Cancel" while `properties_changed`,
+// else a single "Close".
+void shared_dialog_footer(Dialog kind, DialogOutcome& outcome, bool properties_changed = false);
+
+}  // namespace ts::ui
