@@ -8,8 +8,8 @@
 
 #include <deque>
 
+#include "ui/app/dialog_hub.hpp"
 #include "ui/dialogs/about_dialog.hpp"
-#include "ui/dialogs/dialog_hub.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/widgets/prompt_window.hpp"
 

@@ -65,7 +65,7 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
 
     if (request.create_images) {
         if (auto images = convert_launch_inputs(request.files))
-            open_create_images_dialog(*app, std::move(*images));
+            open_create_images_dialog(app->dialogs, app->requests, std::move(*images));
         else
             set_notice_text(app->notice, std::move(images.error()));
         defer_startup_opening(*app, {}, request.launch_options, false);
