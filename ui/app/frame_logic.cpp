@@ -9,7 +9,7 @@
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/startup_opening.hpp"
-#include "ui/commands/keyboard.hpp"
+#include "ui/app/keyboard.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/i18n/languages.hpp"

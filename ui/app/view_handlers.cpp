@@ -39,7 +39,7 @@ bool read_mode(App& app, const TargetPages&) {
 
 template <bool Forward>
 bool next_tab(App& app, const TargetPages&) {
-    cycle_tab(app, Forward);
+    cycle_tab(app.documents, Forward);
     return true;
 }
 
