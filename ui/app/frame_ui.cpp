@@ -126,7 +126,8 @@ void show_palette(App& app, ShellContext& context) {
         return;
     }
     const std::string query_key = palette_query_key(app.chrome.palette_query);
-    const std::vector<PaletteEntry> entries = collect_palette_entries(app.documents, app.combine, query_key);
+    const std::vector<PaletteEntry> entries =
+        collect_palette_entries(app.documents, app.combine, query_key);
 
     const std::size_t last = entries.empty() ? 0 : entries.size() - 1;
     std::size_t index = 0;

@@ -107,7 +107,8 @@ TEST_F(MenuBar, UndoNamesTheNewestStep) {
     engine::HistoryStep step;
     step.label.text = "Fill in Name";
     session.undo.push_back(step);
-    const std::vector<MenuRow> edit = menu_rows(app.documents, app.combine, app.user_settings, "Edit");
+    const std::vector<MenuRow> edit =
+        menu_rows(app.documents, app.combine, app.user_settings, "Edit");
     ASSERT_FALSE(edit.empty());
     EXPECT_EQ(edit.front().id, "edit.undo");
     EXPECT_EQ(edit.front().label, "Undo Fill in Name");

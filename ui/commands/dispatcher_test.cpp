@@ -41,7 +41,9 @@ class Dispatching : public ::testing::Test {
         ASSERT_TRUE(app.requests.password_request);
         submit_password_prompt(app, "owner");
     }
-    bool available(std::string_view id) { return can_run_command(app.documents, app.combine, *find_command(id)); }
+    bool available(std::string_view id) {
+        return can_run_command(app.documents, app.combine, *find_command(id));
+    }
     std::string refusal(std::string_view id) {
         app.notice.notice.reset();
         EXPECT_FALSE(run_command(app, id)) << id;

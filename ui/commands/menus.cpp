@@ -41,12 +41,12 @@ std::vector<MenuRow> menu_rows(const Documents& documents, const CombineState& c
     std::vector<MenuRow> rows;
     for (const CommandEntry& entry : command_table()) {
         if (entry.menu != menu) continue;
-        MenuRow row{entry.id,
-                    imgui_text(tr_command_label(entry.id,
-                                                menu_label(entry, documents.engine, document))),
-                    {},
-                    true,
-                    false};
+        MenuRow row{
+            entry.id,
+            imgui_text(tr_command_label(entry.id, menu_label(entry, documents.engine, document))),
+            {},
+            true,
+            false};
         if (entry.id == "file.open_recent") {
             row.submenu = !user_settings.recent_files.empty();
             row.enabled = row.submenu;

@@ -111,7 +111,8 @@ void add_commands(const Documents& documents, const CombineState& combine, std::
         if (!score) score = plus(match_command_query(entry.id, query), kIdMatchPenalty);
         if (!score) continue;
         entries.push_back({*score, std::move(label), command_hint(context, entry), entry.icon,
-                           std::nullopt, std::string(entry.id), can_run_command(documents, combine, entry)});
+                           std::nullopt, std::string(entry.id),
+                           can_run_command(documents, combine, entry)});
     }
 }
 

@@ -54,7 +54,8 @@ TEST(MatchCommandQuery, WordsMatchOnTheirOwnOnlyInRightToLeftLanguages) {
 TEST(CollectPaletteEntries, EmptyQueryListsTwelveEnabledEntriesFirst) {
     AppFrames frames;
     frames.start();
-    const std::vector<PaletteEntry> entries = collect_palette_entries(frames.app.documents, frames.app.combine, "");
+    const std::vector<PaletteEntry> entries =
+        collect_palette_entries(frames.app.documents, frames.app.combine, "");
     ASSERT_EQ(entries.size(), kPaletteRows);
     bool disabled_seen = false;
     for (const PaletteEntry& entry : entries) {
@@ -92,7 +93,8 @@ TEST(CollectPaletteEntries, RankingAndSources) {
         groups, [](const PaletteEntry& entry) { return entry.group == "redact" && !entry.item; });
     EXPECT_NE(group, groups.end());
 
-    EXPECT_TRUE(collect_palette_entries(frames.app.documents, frames.app.combine, "qqqqqq").empty());
+    EXPECT_TRUE(
+        collect_palette_entries(frames.app.documents, frames.app.combine, "qqqqqq").empty());
 }
 
 TEST(PaletteRows, LabelNeverRunsIntoTheHint) {
