@@ -38,7 +38,7 @@ bool advanced_search(App& app, const TargetPages&) {
     if (!tab) return true;
     open_find_bar(tab->view);
     tab->advanced_search = true;
-    show_side_panel(app, kSearchPanel);
+    show_side_panel(app.workspace, kSearchPanel);
     return true;
 }
 

@@ -16,7 +16,7 @@
 #include "ui/chrome/chrome_frame.hpp"
 #include "ui/chrome/tab_strip.hpp"
 #include "ui/commands/dispatcher.hpp"
-#include "ui/commands/mode_bar.hpp"
+#include "ui/app/mode_bar.hpp"
 #include "ui/commands/palette_list.hpp"
 #include "ui/dialogs/prompt_pass.hpp"
 #include "ui/editing/tab_actions.hpp"

@@ -154,7 +154,7 @@ TEST_F(Handlers, FindOpensAnEmptyBarOnceAndAdvancedShowsTheSearchPanel) {
 
 TEST_F(Handlers, ReadModeSetsThePanelAsideAndBringsItBack) {
     add_tab("a.pdf");
-    show_side_panel(app, kCommentsPanel);
+    show_side_panel(app.workspace, kCommentsPanel);
     app.workspace.panel_reveal_queue.clear();
     app.workspace.page_tool = PageTool::Comment;
     EXPECT_TRUE(run_command(app, "view.read_mode"));
@@ -168,12 +168,12 @@ TEST_F(Handlers, ReadModeSetsThePanelAsideAndBringsItBack) {
 }
 
 TEST_F(Handlers, HidingTheCommentsPanelMarksItClosed) {
-    show_side_panel(app, kCommentsPanel);
+    show_side_panel(app.workspace, kCommentsPanel);
     EXPECT_FALSE(app.workspace.comments_panel_closed);
-    show_side_panel(app, kNoSidePanel);
+    show_side_panel(app.workspace, kNoSidePanel);
     EXPECT_TRUE(app.workspace.comments_panel_closed);
     EXPECT_TRUE(app.workspace.right_panel_closed);
-    show_side_panel(app, kFieldsPanel);
+    show_side_panel(app.workspace, kFieldsPanel);
     EXPECT_FALSE(app.workspace.right_panel_closed);
     EXPECT_TRUE(app.workspace.comments_panel_closed) << "only showing comments reopens them";
 }

@@ -141,7 +141,7 @@ bool certify_invisible(App& app, const TargetPages&) {
 
 bool validate(App& app, const TargetPages&) {
     apply_trusted_certificates(app);
-    show_side_panel(app, kSignaturesPanel);
+    show_side_panel(app.workspace, kSignaturesPanel);
     return true;
 }
 
@@ -184,12 +184,12 @@ bool accessibility_check(App& app, const TargetPages&) {
 }
 
 bool autotag(App& app, const TargetPages&) {
-    if (apply_edit(app, engine::edits::AutoTagText{})) show_side_panel(app, kTagsPanel);
+    if (apply_edit(app, engine::edits::AutoTagText{})) show_side_panel(app.workspace, kTagsPanel);
     return true;
 }
 
 bool tags(App& app, const TargetPages&) {
-    show_side_panel(app, kTagsPanel);
+    show_side_panel(app.workspace, kTagsPanel);
     return true;
 }
 

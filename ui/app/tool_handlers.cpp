@@ -46,7 +46,7 @@ void choose_comment_tool(App& app, std::uint8_t tool) {
     app.comment_tools.group_tools[comment_tool_group(tool)] = tool;
     app.workspace.page_tool = comment_page_tool(tool);
     if (app.workspace.side_panel == kNoSidePanel && !app.workspace.comments_panel_closed) {
-        show_side_panel(app, kCommentsPanel);
+        show_side_panel(app.workspace, kCommentsPanel);
     }
     if (!is_text_markup_tool(static_cast<CommentKind>(tool))) return;
     auto selection = take_selection(app);
@@ -140,7 +140,7 @@ bool flatten_fields(App& app, const TargetPages&) {
 
 bool prepare_form(App& app, const TargetPages&) {
     open_tools_pane(app, "form");
-    show_side_panel(app, kFieldsPanel);
+    show_side_panel(app.workspace, kFieldsPanel);
     const engine::Session* session = active_session(app.documents);
     if (session && session->document && session->form_fields->empty()) {
         detect_form_fields_command(app);

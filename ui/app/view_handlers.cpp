@@ -2,6 +2,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/theme_preference.hpp"
+#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
@@ -44,7 +45,7 @@ bool next_tab(App& app, const TargetPages&) {
 }
 
 bool go_to_page(App& app, const TargetPages&) {
-    focus_page_input(app);
+    focus_page_input(app.documents, app.gui_context != nullptr);
     return true;
 }
 
@@ -57,7 +58,7 @@ bool reset_dock(App& app, const TargetPages&) {
 
 template <std::uint8_t Panel>
 bool side_panel(App& app, const TargetPages&) {
-    show_side_panel(app, Panel);
+    show_side_panel(app.workspace, Panel);
     return true;
 }
 

@@ -20,9 +20,9 @@ bool side_panel_shown(const App& app) {
 }
 
 void choose_side_panel(App& app, SidePanel panel) {
-    show_side_panel(app, static_cast<std::uint8_t>(panel));
+    show_side_panel(app.workspace, static_cast<std::uint8_t>(panel));
 }
 
-void close_side_panel(App& app) { show_side_panel(app, kNoSidePanel); }
+void close_side_panel(App& app) { show_side_panel(app.workspace, kNoSidePanel); }
 
 }  // namespace ts::ui
