@@ -45,7 +45,8 @@ void js_console_body(App& app, DialogOutcome& outcome, const ThemePalette& palet
     constexpr std::array<std::string_view, 2> kFurther{"Close", "Clear"};
     const std::optional<std::string_view> clicked = footer_button_row("Run", kFurther);
     // A click on Run and Ctrl+Enter in one frame run the input once.
-    if (input.ctrl_enter || clicked == "Run") run_js_console_input(app);
+    if (input.ctrl_enter || clicked == "Run")
+        run_js_console_input(app.documents, app.dialogs.console_input, app.dialogs.console_log);
     if (clicked == "Clear") app.dialogs.console_log.clear();
     if (clicked == "Close") outcome.close_requested = true;
 }

@@ -2,7 +2,9 @@
 // What a document's scripts leave for the interface (messages, console
 // lines, requests, errors), the JavaScript entry points, which answer that
 // scripts are off, and the command that detects form fields.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "engine/session_records.hpp"
@@ -10,6 +12,8 @@
 namespace ts::ui {
 
 struct App;
+struct Documents;
+struct NoticeState;
 
 inline constexpr std::string_view kScriptsOffText =
     "JavaScript is turned off (Preferences \xE2\x96\xB8 JavaScript)";
@@ -19,7 +23,8 @@ void handle_document_script_requests(App& app, engine::DocumentId document,
                                      engine::ScriptEffects effects);
 
 // The console's Run: echoes the trimmed input and answers that scripts are off.
-void run_js_console_input(App& app);
+void run_js_console_input(const Documents& documents, std::string_view console_input,
+                          std::vector<std::string>& console_log);
 
 // A form field's JavaScript action, activated on the page.
 void run_field_script_action(App& app, engine::DocumentId document, std::string_view field);
@@ -29,6 +34,6 @@ void run_field_script_action(App& app, engine::DocumentId document, std::string_
 void detect_form_fields_command(App& app);
 
 // What a detection that has ended found, shown in the notice.
-void show_detected_fields_notice(App& app, std::size_t count);
+void show_detected_fields_notice(NoticeState& notice, std::size_t count);
 
 }  // namespace ts::ui

@@ -173,13 +173,15 @@ TEST(ScriptConsole, EchoesTheTrimmedInputAndAnswersScriptsAreOff) {
            {"> 1+1", "Error: JavaScript is turned off (Preferences \xE2\x96\xB8 JavaScript)"}}}) {
         ScriptApp s;
         s.app.dialogs.console_input = input;
-        run_js_console_input(s.app);
+        run_js_console_input(s.app.documents, s.app.dialogs.console_input,
+                             s.app.dialogs.console_log);
         EXPECT_EQ(s.app.dialogs.console_log, expected) << '"' << input << '"';
         EXPECT_EQ(s.app.dialogs.console_input, input) << "the input stays";
     }
     App without_tabs = default_app();
     without_tabs.dialogs.console_input = "1";
-    run_js_console_input(without_tabs);
+    run_js_console_input(without_tabs.documents, without_tabs.dialogs.console_input,
+                         without_tabs.dialogs.console_log);
     EXPECT_TRUE(without_tabs.dialogs.console_log.empty());
 }
 
