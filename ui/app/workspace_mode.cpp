@@ -106,5 +106,4 @@ void set_workspace_mode(App& app, WorkspaceMode mode, bool full_switch) {
     }
 }
 
-
 }  // namespace ts::ui

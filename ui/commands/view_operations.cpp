@@ -9,8 +9,7 @@
 namespace ts::ui {
 
 void show_side_panel(Workspace& workspace, std::uint8_t panel) {
-    if (workspace.mode == WorkspaceMode::Read)
-        workspace.read_mode_side_panel = kNoSidePanel;
+    if (workspace.mode == WorkspaceMode::Read) workspace.read_mode_side_panel = kNoSidePanel;
     if (panel >= kNoSidePanel) {
         if (workspace.side_panel == kCommentsPanel) {
             workspace.comments_panel_closed = true;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "ui/app/side_panels.hpp"
 #include "engine/engine.hpp"
+#include "ui/app/side_panels.hpp"
 
 namespace ts::ui {
 
