@@ -12,13 +12,13 @@
 #include "ui/app/app.hpp"
 #include "ui/app/document_frame.hpp"
 #include "ui/app/main_area.hpp"
+#include "ui/app/mode_bar.hpp"
 #include "ui/app/panel_layout.hpp"
 #include "ui/app/prompt_pass.hpp"
 #include "ui/app/tab_strip.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/chrome/chrome_frame.hpp"
 #include "ui/commands/dispatcher.hpp"
-#include "ui/commands/mode_bar.hpp"
 #include "ui/commands/palette_list.hpp"
 #include "ui/editing/tab_actions.hpp"
 #include "ui/i18n/languages.hpp"
@@ -127,7 +127,8 @@ void show_palette(App& app, ShellContext& context) {
         return;
     }
     const std::string query_key = palette_query_key(app.chrome.palette_query);
-    const std::vector<PaletteEntry> entries = collect_palette_entries(app, query_key);
+    const std::vector<PaletteEntry> entries =
+        collect_palette_entries(app.documents, app.combine, query_key);
 
     const std::size_t last = entries.empty() ? 0 : entries.size() - 1;
     std::size_t index = 0;

@@ -62,7 +62,7 @@ void apply_banner_requests(App& app, std::size_t tab_index, const BannerRequests
         ++tab.banner_details_shown;
     }
     if (requests.console) app.requests.dialog = DialogKind{Dialog::JsConsole, 0};
-    if (requests.unlock) ask_permissions_password(app, std::nullopt);
+    if (requests.unlock) ask_permissions_password(app.documents, app.requests, std::nullopt);
 }
 
 void show_info_banner(App& app, std::size_t tab_index) {

@@ -15,6 +15,7 @@
 #include "ui/app/page_ranges.hpp"
 #include "ui/app/quick_tool.hpp"
 #include "ui/app/theme_preference.hpp"
+#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/navigation.hpp"

@@ -3,6 +3,7 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/text_box_commit.hpp"
 
 namespace ts::ui {
 
@@ -70,6 +71,39 @@ bool prepare_form_active(const App& app) {
     if (app.workspace.form_preview) return false;
     return (app.workspace.tools_panel_open && app.workspace.tools_pane == "form") ||
            app.workspace.page_tool.kind == PageToolKind::FormField;
+}
+
+namespace {
+
+// The text box typed with the add-text or edit-text tool becomes an edit.
+void commit_typed_text(App& app) {
+    if (app.documents.active_tab) commit_text_box(app, *app.documents.active_tab);
+}
+
+}  // namespace
+
+void set_workspace_mode(App& app, WorkspaceMode mode, bool full_switch) {
+    const bool was_read = app.workspace.mode == WorkspaceMode::Read;
+    if (full_switch) {
+        enter_workspace_mode(app, mode);
+    } else {
+        app.workspace.mode = mode;
+    }
+    const bool is_read = mode == WorkspaceMode::Read;
+    if (is_read && !was_read) {
+        app.workspace.read_mode_side_panel = app.workspace.side_panel;
+        app.workspace.side_panel = kNoSidePanel;
+        const PageTool dropped = app.workspace.page_tool;
+        app.workspace.page_tool = PageTool::None;
+        if (dropped == PageTool::AddText || dropped == PageTool::EditText) commit_typed_text(app);
+    } else if (!is_read && was_read) {
+        const std::optional<std::uint8_t> remembered = app.workspace.read_mode_side_panel;
+        app.workspace.read_mode_side_panel.reset();
+        if (app.workspace.side_panel == kNoSidePanel && remembered)
+            app.workspace.side_panel = *remembered;
+        if (app.workspace.side_panel != kNoSidePanel)
+            app.workspace.panel_reveal_queue.push_back(PanelId::Inspector);
+    }
 }
 
 }  // namespace ts::ui

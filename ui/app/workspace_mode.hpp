@@ -19,6 +19,9 @@ std::string_view workspace_mode_name(WorkspaceMode mode);
 using dock::PanelId;
 
 void enter_workspace_mode(App& app, WorkspaceMode mode);
+// Sets the mode (through the full switch when `full_switch`), then sets
+// aside or brings back the side panel around Read mode.
+void set_workspace_mode(App& app, WorkspaceMode mode, bool full_switch);
 void open_tools_pane(App& app, std::string_view pane_id);
 // Whether the form-authoring keys apply.
 bool prepare_form_active(const App& app);

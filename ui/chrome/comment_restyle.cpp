@@ -28,7 +28,7 @@ std::optional<engine::DocumentEdit> comment_style_edit(
 void restyle_selected_comment(App& app, CommentKind tool, const CommentStyleChange& change) {
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab || !tab->comments_panel.selected) return;
-    const engine::Session* session = active_session(app);
+    const engine::Session* session = active_session(app.documents);
     if (!session) return;
     const std::vector<annot::CommentRecord> records = session_comment_records(*session);
     if (auto edit = comment_style_edit(engine::permission_state(*session), records,

@@ -89,7 +89,7 @@ TEST_F(MenuBar, ListsScrollBeyondTheWindowLessTwentyFourPoints) {
 
 TEST_F(MenuBar, WithoutATabOnlyAlwaysAvailableRowsAreEnabled) {
     for (const std::string_view menu : {"File", "Edit", "Pages", "View", "Help"}) {
-        for (const MenuRow& row : menu_rows(app, menu)) {
+        for (const MenuRow& row : menu_rows(app.documents, app.combine, app.user_settings, menu)) {
             const CommandEntry* entry = find_command(row.id);
             ASSERT_NE(entry, nullptr);
             const bool always =
@@ -107,7 +107,8 @@ TEST_F(MenuBar, UndoNamesTheNewestStep) {
     engine::HistoryStep step;
     step.label.text = "Fill in Name";
     session.undo.push_back(step);
-    const std::vector<MenuRow> edit = menu_rows(app, "Edit");
+    const std::vector<MenuRow> edit =
+        menu_rows(app.documents, app.combine, app.user_settings, "Edit");
     ASSERT_FALSE(edit.empty());
     EXPECT_EQ(edit.front().id, "edit.undo");
     EXPECT_EQ(edit.front().label, "Undo Fill in Name");

@@ -42,7 +42,9 @@ class Dispatching : public ::testing::Test {
         ASSERT_TRUE(app.requests.password_request);
         submit_password_prompt(app, "owner");
     }
-    bool available(std::string_view id) { return can_run_command(app, *find_command(id)); }
+    bool available(std::string_view id) {
+        return can_run_command(app.documents, app.combine, *find_command(id));
+    }
     std::string refusal(std::string_view id) {
         app.notice.notice.reset();
         EXPECT_FALSE(run_command(app, id)) << id;
@@ -60,7 +62,7 @@ TEST_F(Dispatching, AnUnknownIdDoesNothing) {
 TEST_F(Dispatching, WithoutADocumentOnlyAlwaysRowsRun) {
     for (const CommandEntry& entry : command_table()) {
         const bool always = entry.requirement == Requirement::Always;
-        EXPECT_EQ(can_run_command(app, entry), always) << entry.id;
+        EXPECT_EQ(can_run_command(app.documents, app.combine, entry), always) << entry.id;
         if (always) continue;
         app.notice.notice.reset();
         EXPECT_FALSE(run_command(app, entry.id));
@@ -158,12 +160,12 @@ TEST_F(Dispatching, CombineToolAnswersForUndoAndRedo) {
 }
 
 TEST_F(Dispatching, TargetPagesAreTheSelectionInOrderElseTheCurrentPage) {
-    EXPECT_TRUE(target_pages(app).empty());
+    EXPECT_TRUE(target_pages(app.documents).empty());
     open_plain();
     app.documents.tabs[0].view.current_page = 2;
-    EXPECT_EQ(target_pages(app), (std::vector<std::uint64_t>{2}));
+    EXPECT_EQ(target_pages(app.documents), (std::vector<std::uint64_t>{2}));
     app.documents.tabs[0].selected_pages = {4, 1, 8};
-    EXPECT_EQ(target_pages(app), (std::vector<std::uint64_t>{1, 4, 8}));
+    EXPECT_EQ(target_pages(app.documents), (std::vector<std::uint64_t>{1, 4, 8}));
 }
 
 TEST_F(Dispatching, AFaultInsideACommandBecomesTheNotice) {
@@ -179,10 +181,10 @@ TEST_F(Dispatching, AFaultInsideACommandBecomesTheNotice) {
 }
 
 TEST_F(Dispatching, PermissionsPasswordRequestForTheActiveDocument) {
-    ask_permissions_password(app, "protect.remove");
+    ask_permissions_password(app.documents, app.requests, "protect.remove");
     EXPECT_FALSE(app.requests.permissions_request) << "no document, no request";
     open_restricted();
-    ask_permissions_password(app, "protect.remove");
+    ask_permissions_password(app.documents, app.requests, "protect.remove");
     ASSERT_TRUE(app.requests.permissions_request);
     EXPECT_EQ(app.requests.permissions_request->name, "locked.pdf");
     EXPECT_EQ(app.requests.permissions_request->document, app.documents.tabs[0].document_id);

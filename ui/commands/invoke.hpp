@@ -7,6 +7,7 @@
 namespace ts::ui {
 
 struct App;
+struct Documents;
 
 // Runs the command through the dispatcher and gives its result. A fault
 // inside the command does not escape: it becomes the notice "That didn't
@@ -16,6 +17,6 @@ bool invoke_command(App& app, std::string_view id);
 
 // Selects the neighbouring tab; the Home page, when open as a tab, is one
 // more position after the last document tab. Wraps around at both ends.
-void cycle_tab(App& app, bool forward);
+void cycle_tab(Documents& documents, bool forward);
 
 }  // namespace ts::ui

@@ -10,6 +10,9 @@
 namespace ts::ui {
 
 struct App;
+struct CombineState;
+struct Documents;
+struct UserSettings;
 
 // One entry of a menu as it is drawn.
 struct MenuRow {
@@ -22,7 +25,8 @@ struct MenuRow {
 
 // The entries of `menu`, in table order; "Open Recent" is a disabled entry
 // while the recent list is empty.
-std::vector<MenuRow> menu_rows(const App& app, std::string_view menu);
+std::vector<MenuRow> menu_rows(const Documents& documents, const CombineState& combine,
+                               const UserSettings& user_settings, std::string_view menu);
 
 // Draws, in table order, every row whose menu is `menu`; runs a clicked
 // entry and closes the menu. "Open Recent" is a submenu of recent files.

@@ -49,7 +49,8 @@ class Menus : public ::testing::Test {
 };
 
 TEST_F(Menus, EveryRowIsListedAndUnavailableOnesAreGreyedOut) {
-    const std::vector<MenuRow> file = menu_rows(app, "File");
+    const std::vector<MenuRow> file =
+        menu_rows(app.documents, app.combine, app.user_settings, "File");
     ASSERT_EQ(file.size(), 30u);
     EXPECT_EQ(file.front().label, "Open…");
     EXPECT_EQ(file.front().shortcut, "Ctrl+O");
@@ -61,17 +62,21 @@ TEST_F(Menus, EveryRowIsListedAndUnavailableOnesAreGreyedOut) {
     EXPECT_FALSE(recent->submenu);
 
     open("a.pdf");
-    const std::vector<MenuRow> edit = menu_rows(app, "Edit");
+    const std::vector<MenuRow> edit =
+        menu_rows(app.documents, app.combine, app.user_settings, "Edit");
     ASSERT_EQ(edit.size(), 9u);
     EXPECT_EQ(row_of(edit, "edit.copy")->shortcut, "Ctrl+C") << "the copy key beside Copy";
     EXPECT_FALSE(row_of(edit, "edit.copy")->enabled) << "no text selected";
     EXPECT_EQ(row_of(edit, "edit.undo")->label, "Undo");
     EXPECT_FALSE(row_of(edit, "edit.undo")->enabled);
-    EXPECT_TRUE(row_of(menu_rows(app, "File"), "file.save")->enabled);
-    EXPECT_EQ(menu_rows(app, "Pages").size(), 17u);
-    EXPECT_EQ(menu_rows(app, "View").size(), 11u);
-    EXPECT_EQ(menu_rows(app, "Help").size(), 7u);
-    EXPECT_TRUE(menu_rows(app, "file").empty()) << "menu names compare exactly";
+    EXPECT_TRUE(
+        row_of(menu_rows(app.documents, app.combine, app.user_settings, "File"), "file.save")
+            ->enabled);
+    EXPECT_EQ(menu_rows(app.documents, app.combine, app.user_settings, "Pages").size(), 17u);
+    EXPECT_EQ(menu_rows(app.documents, app.combine, app.user_settings, "View").size(), 11u);
+    EXPECT_EQ(menu_rows(app.documents, app.combine, app.user_settings, "Help").size(), 7u);
+    EXPECT_TRUE(menu_rows(app.documents, app.combine, app.user_settings, "file").empty())
+        << "menu names compare exactly";
 }
 
 TEST_F(Menus, AClickedEntryRunsItsCommandAndClosesTheMenu) {
@@ -127,7 +132,9 @@ TEST_F(Menus, RecentEntriesSwitchToAnOpenTabOrOpenTheFile) {
     const std::string a = open("a.pdf");
     open("b.pdf");
     app.user_settings.recent_files = {{"a.pdf", a, 2, 1}};
-    EXPECT_TRUE(row_of(menu_rows(app, "File"), "file.open_recent")->submenu);
+    EXPECT_TRUE(
+        row_of(menu_rows(app.documents, app.combine, app.user_settings, "File"), "file.open_recent")
+            ->submenu);
     ASSERT_EQ(app.documents.active_tab, 1u);
     open_recent_file(app, (folder.path() / "." / "a.pdf").string());
     EXPECT_EQ(app.documents.active_tab, 0u);

@@ -6,13 +6,14 @@
 #include "base/white_space.hpp"
 #include "engine/tool_catalog.hpp"
 #include "text/text_queries.hpp"
-#include "ui/app/app.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/commands/command_table.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/session_queries.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/standins/combine.hpp"
 
 namespace ts::ui {
 
@@ -97,19 +98,21 @@ std::string command_hint(ImGuiContext* context, const CommandEntry& entry) {
     return std::string(tr("Command"));
 }
 
-void add_commands(const App& app, std::string_view query, std::vector<PaletteEntry>& entries) {
-    const DocumentTab* tab = active_document_tab(app.documents);
+void add_commands(const Documents& documents, const CombineState& combine, std::string_view query,
+                  std::vector<PaletteEntry>& entries) {
+    const DocumentTab* tab = active_document_tab(documents);
     const std::optional<engine::DocumentId> document =
         tab ? std::optional(tab->document_id) : std::nullopt;
     ImGuiContext* context = ImGui::GetCurrentContext();
     for (const CommandEntry& entry : command_table()) {
-        const std::string english = menu_label(entry, app.documents.engine, document);
+        const std::string english = menu_label(entry, documents.engine, document);
         std::string label = tr_command_label(entry.id, english);
         auto score = first_match(query, label, english);
         if (!score) score = plus(match_command_query(entry.id, query), kIdMatchPenalty);
         if (!score) continue;
         entries.push_back({*score, std::move(label), command_hint(context, entry), entry.icon,
-                           std::nullopt, std::string(entry.id), can_run_command(app, entry)});
+                           std::nullopt, std::string(entry.id),
+                           can_run_command(documents, combine, entry)});
     }
 }
 
@@ -156,9 +159,11 @@ std::optional<std::uint64_t> match_command_query(std::string_view text, std::str
     return std::nullopt;
 }
 
-std::vector<PaletteEntry> collect_palette_entries(const App& app, std::string_view query) {
+std::vector<PaletteEntry> collect_palette_entries(const Documents& documents,
+                                                  const CombineState& combine,
+                                                  std::string_view query) {
     std::vector<PaletteEntry> entries;
-    add_commands(app, query, entries);
+    add_commands(documents, combine, query, entries);
     add_tools(query, entries);
     std::stable_sort(entries.begin(), entries.end(),
                      [](const PaletteEntry& a, const PaletteEntry& b) {

@@ -9,7 +9,8 @@
 
 namespace ts::ui {
 
-struct App;
+struct CombineState;
+struct Documents;
 
 inline constexpr std::size_t kPaletteRows = 12;
 
@@ -39,6 +40,8 @@ std::string palette_query_key(std::string_view query);
 // word of the query may match on its own.
 std::optional<std::uint64_t> match_command_query(std::string_view text, std::string_view query);
 
-std::vector<PaletteEntry> collect_palette_entries(const App& app, std::string_view query);
+std::vector<PaletteEntry> collect_palette_entries(const Documents& documents,
+                                                  const CombineState& combine,
+                                                  std::string_view query);
 
 }  // namespace ts::ui

@@ -54,7 +54,8 @@ TEST(MatchCommandQuery, WordsMatchOnTheirOwnOnlyInRightToLeftLanguages) {
 TEST(CollectPaletteEntries, EmptyQueryListsTwelveEnabledEntriesFirst) {
     AppFrames frames;
     frames.start();
-    const std::vector<PaletteEntry> entries = collect_palette_entries(frames.app, "");
+    const std::vector<PaletteEntry> entries =
+        collect_palette_entries(frames.app.documents, frames.app.combine, "");
     ASSERT_EQ(entries.size(), kPaletteRows);
     bool disabled_seen = false;
     for (const PaletteEntry& entry : entries) {
@@ -69,7 +70,7 @@ TEST(CollectPaletteEntries, RankingAndSources) {
     frames.add_document("a.pdf");
     frames.app.documents.active_tab = 0;
     frames.start();
-    const auto rot = collect_palette_entries(frames.app, "rot");
+    const auto rot = collect_palette_entries(frames.app.documents, frames.app.combine, "rot");
     ASSERT_FALSE(rot.empty());
     EXPECT_EQ(rot.front().label, "Rotate pages clockwise");
     EXPECT_EQ(rot.front().item, "page.rotate");
@@ -81,18 +82,19 @@ TEST(CollectPaletteEntries, RankingAndSources) {
     EXPECT_EQ(rotate_rows, 1u) << "a tool that is a command is listed once";
 
     // Found only in an id: 50 plus the offset there.
-    const auto ids = collect_palette_entries(frames.app, "file.");
+    const auto ids = collect_palette_entries(frames.app.documents, frames.app.combine, "file.");
     ASSERT_FALSE(ids.empty());
     EXPECT_EQ(ids.front().score, 50u);
     for (std::size_t at = 1; at < ids.size(); ++at) EXPECT_LE(ids[at - 1].score, ids[at].score);
 
     // Tool groups carry their id and no item.
-    const auto groups = collect_palette_entries(frames.app, "redact");
+    const auto groups = collect_palette_entries(frames.app.documents, frames.app.combine, "redact");
     const auto group = std::ranges::find_if(
         groups, [](const PaletteEntry& entry) { return entry.group == "redact" && !entry.item; });
     EXPECT_NE(group, groups.end());
 
-    EXPECT_TRUE(collect_palette_entries(frames.app, "qqqqqq").empty());
+    EXPECT_TRUE(
+        collect_palette_entries(frames.app.documents, frames.app.combine, "qqqqqq").empty());
 }
 
 TEST(PaletteRows, LabelNeverRunsIntoTheHint) {

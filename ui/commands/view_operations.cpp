@@ -2,51 +2,11 @@
 
 #include <imgui_internal.h>
 
-#include "ui/app/app.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
-#include "ui/commands/dispatcher.hpp"
-#include "ui/editing/apply_edit.hpp"
-#include "ui/editing/text_box_commit.hpp"
+#include "ui/canvas/workspace.hpp"
 
 namespace ts::ui {
-
-namespace {
-
-// The text box typed with the add-text or edit-text tool becomes an edit.
-void commit_typed_text(App& app) {
-    if (app.documents.active_tab) commit_text_box(app, *app.documents.active_tab);
-}
-
-}  // namespace
-
-void set_workspace_mode(App& app, WorkspaceMode mode, bool full_switch) {
-    const bool was_read = app.workspace.mode == WorkspaceMode::Read;
-    if (full_switch) {
-        enter_workspace_mode(app, mode);
-    } else {
-        app.workspace.mode = mode;
-    }
-    const bool is_read = mode == WorkspaceMode::Read;
-    if (is_read && !was_read) {
-        app.workspace.read_mode_side_panel = app.workspace.side_panel;
-        app.workspace.side_panel = kNoSidePanel;
-        const PageTool dropped = app.workspace.page_tool;
-        app.workspace.page_tool = PageTool::None;
-        if (dropped == PageTool::AddText || dropped == PageTool::EditText) commit_typed_text(app);
-    } else if (!is_read && was_read) {
-        const std::optional<std::uint8_t> remembered = app.workspace.read_mode_side_panel;
-        app.workspace.read_mode_side_panel.reset();
-        if (app.workspace.side_panel == kNoSidePanel && remembered)
-            app.workspace.side_panel = *remembered;
-        if (app.workspace.side_panel != kNoSidePanel)
-            app.workspace.panel_reveal_queue.push_back(PanelId::Inspector);
-    }
-}
-
-void reveal_tools_pane(App& app) {
-    app.workspace.tools_panel_open = true;
-    app.workspace.panel_reveal_queue.push_back(PanelId::Tools);
-}
 
 bool step_view_history(DocumentTab& tab, bool forward) {
     const auto& from = forward ? tab.view.forward_history : tab.view.back_history;
@@ -59,9 +19,9 @@ ImGuiID page_input_id(engine::DocumentId document) {
     return ImHashData(&document, sizeof document, ImHashStr("page-input"));
 }
 
-void focus_page_input(App& app) {
-    if (!app.gui_context) return;
-    DocumentTab* tab = active_document_tab(app.documents);
+void focus_page_input(Documents& documents, bool has_window) {
+    if (!has_window) return;
+    DocumentTab* tab = active_document_tab(documents);
     if (!tab) return;
     const ImGuiID id = page_input_id(tab->document_id);
     ImGuiContext& g = *GImGui;

@@ -28,7 +28,7 @@ bool has_arrow_ending(const annot::CommentStyle& style) {
 
 // The active tab's session when it has an editable document.
 engine::Session* editable_session(App& app) {
-    engine::Session* session = active_session(app);
+    engine::Session* session = active_session(app.documents);
     return session && session->document ? session : nullptr;
 }
 
@@ -54,7 +54,7 @@ std::optional<DefaultStyle> default_style_from_comment(const CommentToolState& s
 
 void set_default_comment_style(App& app, std::uint64_t page, std::uint64_t index,
                                const annot::CommentStyle& style) {
-    const engine::Session* session = active_session(app);
+    const engine::Session* session = active_session(app.documents);
     if (!session) return;
     const std::vector<annot::CommentRecord> records = session_comment_records(*session);
     const annot::CommentRecord* comment = find_top_level_comment(records, page, index);

@@ -264,7 +264,8 @@ bool finish_edit(App& app, RunningEdit& running) {
         app.workspace.page_tool = PageTool::Select;
     show_glyph_warning(app, *session);
     show_refused_imports(app, *session);
-    if (edit.as<engine::edits::DetectFormFields>()) show_detected_fields_notice(app, detected);
+    if (edit.as<engine::edits::DetectFormFields>())
+        show_detected_fields_notice(app.notice, detected);
     // What the document's scripts asked for while the edit ran.
     handle_document_script_requests(app, id,
                                     engine::take_script_requests(app.documents.engine, id));

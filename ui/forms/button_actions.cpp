@@ -7,7 +7,7 @@
 #include "base/overloaded.hpp"
 #include "engine/document_edit.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/links/document_address.hpp"
@@ -68,7 +68,7 @@ void run_button_action(App& app, std::size_t tab_index, std::string_view field,
                        const forms::ButtonAction& action) {
     if (tab_index >= app.documents.tabs.size()) return;
     DocumentTab& tab = app.documents.tabs[tab_index];
-    const engine::Session* session = session_of(app, tab.document_id);
+    const engine::Session* session = session_of(app.documents, tab.document_id);
     using B = forms::ButtonAction;
     std::visit(
         base::Overloaded{

@@ -12,8 +12,8 @@
 #include "base/overloaded.hpp"
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/forms/button_actions.hpp"
 #include "ui/forms/date_picker.hpp"
@@ -264,7 +264,7 @@ void activate(App& app, std::size_t tab_index, const FieldStop& stop,
     if (!leave_open_editors(app, tab_index)) return;
     DocumentTab& tab = app.documents.tabs[tab_index];
     tab.field_focus = stop;
-    const auto fields = fields_of(session_of(app, tab.document_id));
+    const auto fields = fields_of(session_of(app.documents, tab.document_id));
     const forms::FormField* field = field_named(fields, stop.field);
     if (!field) return;
     std::visit(base::Overloaded{
@@ -296,13 +296,13 @@ FieldClickOutcome keyboard_outcome(const forms::FormField& field, const FieldSto
 
 void move_focus(App& app, std::size_t tab_index, bool forward) {
     DocumentTab& tab = app.documents.tabs[tab_index];
-    const engine::Session* session = session_of(app, tab.document_id);
+    const engine::Session* session = session_of(app.documents, tab.document_id);
     const auto fields = fields_of(session);
     const std::vector<FieldStop> stops = tab_stops(fields);
     const std::optional<FieldStop> next = next_stop(stops, current_stop(tab, fields), forward);
     if (!next || !leave_open_editors(app, tab_index)) return;
     DocumentTab& after = app.documents.tabs[tab_index];
-    const engine::Session* now = session_of(app, after.document_id);
+    const engine::Session* now = session_of(app.documents, after.document_id);
     const forms::FormField* field = field_named(fields_of(now), next->field);
     if (!field) return;
     after.field_focus = *next;
@@ -325,7 +325,7 @@ void take_keys(App& app, std::size_t tab_index, bool allowed) {
     DocumentTab& tab = app.documents.tabs[tab_index];
     const ImGuiIO& io = ImGui::GetIO();
     if (io.WantTextInput || ImGui::IsAnyItemActive()) return;
-    const auto fields = fields_of(session_of(app, tab.document_id));
+    const auto fields = fields_of(session_of(app.documents, tab.document_id));
     if (tab_pressed()) {
         move_focus(app, tab_index, !io.KeyShift);
         return;
@@ -355,7 +355,8 @@ CalendarDate local_today() {
 
 void edit_form_fields(App& app, std::size_t tab_index) {
     if (tab_index >= app.documents.tabs.size()) return;
-    const engine::Session* session = session_of(app, app.documents.tabs[tab_index].document_id);
+    const engine::Session* session =
+        session_of(app.documents, app.documents.tabs[tab_index].document_id);
     const auto fields = fields_of(session);
     if (fields.empty()) return;
     const bool allowed = fill_allowed(*session);
@@ -387,7 +388,7 @@ void edit_form_fields(App& app, std::size_t tab_index) {
         }
     }
     DocumentTab& tab = app.documents.tabs[tab_index];
-    const auto now = fields_of(session_of(app, tab.document_id));
+    const auto now = fields_of(session_of(app.documents, tab.document_id));
     draw_focus_frame(tab, now);
     if (tab.open_choices) {
         const auto placed = placed_stop(tab, now, *tab.open_choices);

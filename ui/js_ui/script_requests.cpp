@@ -6,8 +6,7 @@
 #include "base/white_space.hpp"
 #include "engine/field_detection_job.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
-#include "ui/app/workspace_mode.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/commands/dispatcher.hpp"
@@ -25,7 +24,7 @@ using engine::ScriptRequest;
 
 void show_timed_out_notice_once(App& app, DocumentTab* tab, engine::DocumentId document) {
     if (!tab || tab->scripts_off_notice_shown) return;
-    const engine::Session* session = session_of(app, document);
+    const engine::Session* session = session_of(app.documents, document);
     if (!session || !session->scripts_off) return;
     tab->notice_hidden = false;
     tab->scripts_off_notice_shown = true;
@@ -44,7 +43,7 @@ void go_to_requested_page(DocumentTab& tab, std::uint64_t page) {
 // The Print dialog works on the active tab, so the requesting document's
 // tab is made active first; without one the request is passed over.
 void print_document(App& app, engine::DocumentId document) {
-    const std::optional<std::size_t> index = tab_of_document(app, document);
+    const std::optional<std::size_t> index = tab_of_document(app.documents, document);
     if (!index) return;
     app.documents.active_tab = *index;
     open_print_dialog(app);
@@ -78,7 +77,7 @@ void act_on(App& app, engine::DocumentId document, DocumentTab* tab, const Scrip
 
 void handle_document_script_requests(App& app, engine::DocumentId document,
                                      engine::ScriptEffects effects) {
-    const std::optional<std::size_t> index = tab_of_document(app, document);
+    const std::optional<std::size_t> index = tab_of_document(app.documents, document);
     DocumentTab* tab = index ? &app.documents.tabs[*index] : nullptr;
     show_timed_out_notice_once(app, tab, document);
     if (effects.empty()) return;
@@ -89,7 +88,7 @@ void handle_document_script_requests(App& app, engine::DocumentId document,
     for (const ScriptRequest& request : effects.requests) {
         // A request may open a dialog or switch tabs; the tab is looked up
         // again so that it never dangles.
-        const std::optional<std::size_t> current = tab_of_document(app, document);
+        const std::optional<std::size_t> current = tab_of_document(app.documents, document);
         act_on(app, document, current ? &app.documents.tabs[*current] : nullptr, request);
     }
     if (!effects.messages.empty()) set_notice_text(app.notice, std::move(effects.messages.back()));
@@ -114,20 +113,20 @@ void detect_form_fields_command(App& app) {
     settle_running_edit(app);
     if (!app.documents.active_tab) return;
     const engine::Session* session =
-        session_of(app, app.documents.tabs[*app.documents.active_tab].document_id);
+        session_of(app.documents, app.documents.tabs[*app.documents.active_tab].document_id);
     if (!session) return;
     // It runs as an edit: on the edit worker, with its progress box and
     // Cancel; show_detected_fields_notice tells what it found.
     apply_edit(app, engine::detect_form_fields_edit(*session, {}));
 }
 
-void show_detected_fields_notice(App& app, std::size_t count) {
+void show_detected_fields_notice(NoticeState& notice, std::size_t count) {
     if (count == 0) {
-        set_notice_text(app.notice, std::string(tr("No form fields were detected")));
+        set_notice_text(notice, std::string(tr("No form fields were detected")));
     } else if (count == 1) {
-        set_notice_text(app.notice, std::string(tr("Detected 1 form field")));
+        set_notice_text(notice, std::string(tr("Detected 1 form field")));
     } else {
-        set_status_message(app.notice, "Detected {n} form fields", {{"n", std::to_string(count)}});
+        set_status_message(notice, "Detected {n} form fields", {{"n", std::to_string(count)}});
     }
 }
 

@@ -151,7 +151,8 @@ std::vector<VariantEntry> variant_entries(std::span<const std::string_view> ids,
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const CommandEntry* entry = find_command(ids[i]);
         if (!entry) continue;
-        const bool enabled = (i == 0 && !app.documents.active_tab) || can_run_command(app, *entry);
+        const bool enabled = (i == 0 && !app.documents.active_tab) ||
+                             can_run_command(app.documents, app.combine, *entry);
         entries.push_back({ids[i], tr_command_label(entry->id, entry->label), enabled});
     }
     return entries;

@@ -75,7 +75,7 @@ std::optional<std::string_view> group_body(App& app, const ThemePalette& palette
 // The added item the tab's selection holds, while the document still lists it.
 std::optional<edit::AddedContent> selected_item(App& app) {
     const DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = active_session(app);
+    const engine::Session* session = active_session(app.documents);
     if (!tab || !tab->selected_added_item || !session || !session->document) return std::nullopt;
     const AddedItemRef& item = *tab->selected_added_item;
     auto items = edit::page_added_items(*session->document, item.page);
@@ -139,7 +139,7 @@ void edit_sections(App& app, const ThemePalette& palette) {
 }
 
 std::uint64_t active_mark_count(App& app) {
-    const engine::Session* session = active_session(app);
+    const engine::Session* session = active_session(app.documents);
     return session ? engine::count_redaction_marks(*session) : 0;
 }
 

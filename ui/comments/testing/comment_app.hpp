@@ -24,7 +24,7 @@ struct CommentApp {
         app.documents.active_tab = 0;
     }
 
-    engine::Session& session() { return *active_session(app); }
+    engine::Session& session() { return *active_session(app.documents); }
 
     // Adds a comment on page 0 with the given look; its /Annots index.
     std::uint64_t add(annot::NewCommentKind kind, annot::Rgb colour = {0, 0, 1},

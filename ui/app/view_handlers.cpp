@@ -2,6 +2,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/theme_preference.hpp"
+#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
@@ -39,12 +40,12 @@ bool read_mode(App& app, const TargetPages&) {
 
 template <bool Forward>
 bool next_tab(App& app, const TargetPages&) {
-    cycle_tab(app, Forward);
+    cycle_tab(app.documents, Forward);
     return true;
 }
 
 bool go_to_page(App& app, const TargetPages&) {
-    focus_page_input(app);
+    focus_page_input(app.documents, app.gui_context != nullptr);
     return true;
 }
 

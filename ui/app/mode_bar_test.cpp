@@ -1,6 +1,6 @@
 // The mode bar in real frames: clicks found by sweeping the pointer across
 // the bar, so the tests do not depend on the exact widths of texts.
-#include "ui/commands/mode_bar.hpp"
+#include "ui/app/mode_bar.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>

@@ -8,7 +8,7 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/commands/camera_corners.hpp"
 #include "ui/commands/dispatcher.hpp"
-#include "ui/commands/tool_handlers.hpp"
+#include "ui/app/tool_handlers.hpp"
 #include "ui/commands/view_operations.hpp"
 #include "ui/dialogs/hidden_info_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -40,7 +40,7 @@ std::uint64_t current_page(const App& app) {
 }
 
 bool restricted(App& app) {
-    const engine::Session* session = active_session(app);
+    const engine::Session* session = active_session(app.documents);
     return session && engine::has_permission_restrictions(*session);
 }
 
@@ -50,7 +50,7 @@ bool mark_redaction(App& app, const TargetPages&) {
     app.workspace.page_tool = PageTool::Redact;
     open_tools_pane(app, "redact");
     DocumentTab* tab = active_document_tab(app.documents);
-    if (!tab || !active_session(app)) return true;
+    if (!tab || !active_session(app.documents)) return true;
     auto selection = selection_quads(*tab, tab->pages);
     if (!selection) return true;
     tab->view.text_selection.reset();
@@ -61,7 +61,7 @@ bool mark_redaction(App& app, const TargetPages&) {
 
 bool redact_pages(App& app, const TargetPages&) {
     if (const DocumentTab* tab = active_document_tab(app.documents)) {
-        const engine::Session* session = active_session(app);
+        const engine::Session* session = active_session(app.documents);
         RedactPagesState& state = app.dialogs.tool_dialogs.redact_pages;
         state.first_page = tab->view.current_page + 1;
         state.last_page = session ? std::max<std::uint64_t>(tab->pages.size(), 1) : 1;
@@ -84,7 +84,7 @@ bool redact_properties(App& app, const TargetPages&) {
 }
 
 bool redact_apply(App& app, const TargetPages&) {
-    const engine::Session* session = active_session(app);
+    const engine::Session* session = active_session(app.documents);
     if (session && engine::count_redaction_marks(*session) > 0) {
         app.requests.dialog = DialogKind{Dialog::RedactApply, 0};
     } else {
@@ -102,7 +102,7 @@ bool redact_clear(App& app, const TargetPages&) {
 
 bool protect_password(App& app, const TargetPages&) {
     if (restricted(app)) {
-        ask_permissions_password(app, "protect.password");
+        ask_permissions_password(app.documents, app.requests, "protect.password");
         return true;
     }
     app.dialogs.tool_dialogs.protect = ProtectDialogState{};
@@ -112,7 +112,7 @@ bool protect_password(App& app, const TargetPages&) {
 
 bool protect_remove(App& app, const TargetPages&) {
     if (restricted(app)) {
-        ask_permissions_password(app, "protect.remove");
+        ask_permissions_password(app.documents, app.requests, "protect.remove");
         return true;
     }
     if (apply_edit(app, engine::edits::RemoveSecurity{})) {
@@ -122,7 +122,7 @@ bool protect_remove(App& app, const TargetPages&) {
 }
 
 bool protect_unlock(App& app, const TargetPages&) {
-    ask_permissions_password(app, std::nullopt);
+    ask_permissions_password(app.documents, app.requests, std::nullopt);
     return true;
 }
 
@@ -160,7 +160,7 @@ bool recognize_batch(App& app, const TargetPages&) {
 bool enhance_camera(App& app, const TargetPages&) {
     app.workspace.page_tool = PageTool::EnhanceCamera;
     DocumentTab* tab = active_document_tab(app.documents);
-    if (tab && active_session(app) && tab->view.current_page < tab->pages.size()) {
+    if (tab && active_session(app.documents) && tab->view.current_page < tab->pages.size()) {
         const std::uint64_t current = tab->view.current_page;
         const PageInfo& page = tab->pages[current];
         // Unplaced corners are set 5 % inside the page by the tool itself.

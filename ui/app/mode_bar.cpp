@@ -1,4 +1,4 @@
-#include "ui/commands/mode_bar.hpp"
+#include "ui/app/mode_bar.hpp"
 
 #include <imgui_internal.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/app/app.hpp"
+#include "ui/app/workspace_mode.hpp"
 #include "ui/chrome/menu_bar.hpp"
 #include "ui/commands/command_table.hpp"
 #include "ui/commands/dispatcher.hpp"

@@ -179,22 +179,22 @@ TEST_F(Handlers, HidingTheCommentsPanelMarksItClosed) {
 }
 
 TEST_F(Handlers, CyclingTabsWrapsAndCountsTheHomePage) {
-    cycle_tab(app, true);
+    cycle_tab(app.documents, true);
     EXPECT_FALSE(app.documents.active_tab) << "no position at all";
     add_tab("a.pdf");
-    cycle_tab(app, true);
+    cycle_tab(app.documents, true);
     EXPECT_EQ(app.documents.active_tab, 0u) << "one tab stays";
-    cycle_tab(app, false);
+    cycle_tab(app.documents, false);
     EXPECT_EQ(app.documents.active_tab, 0u);
     add_tab("b.pdf");
     app.documents.home_tab_open = true;
     app.documents.active_tab.reset();
-    cycle_tab(app, true);
+    cycle_tab(app.documents, true);
     EXPECT_EQ(app.documents.active_tab, 0u);
     app.documents.active_tab.reset();
-    cycle_tab(app, false);
+    cycle_tab(app.documents, false);
     EXPECT_EQ(app.documents.active_tab, 1u);
-    cycle_tab(app, true);
+    cycle_tab(app.documents, true);
     EXPECT_FALSE(app.documents.active_tab) << "after the last document comes the Home page";
     EXPECT_TRUE(app.documents.home_tab_open);
 }

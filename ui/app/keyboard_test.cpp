@@ -1,6 +1,6 @@
 // Shortcuts, the quit key, the save prompt's keys, the close button and the
 // tool keys, on key presses injected into real frames.
-#include "ui/commands/keyboard.hpp"
+#include "ui/app/keyboard.hpp"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>

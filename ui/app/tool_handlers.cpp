@@ -1,6 +1,6 @@
 // The handlers of the tool commands: comments, forms, Fill & Sign and
 // page-content editing (the protect and other tools are beside it).
-#include "ui/commands/tool_handlers.hpp"
+#include "ui/app/tool_handlers.hpp"
 
 #include <algorithm>
 #include <array>
@@ -36,7 +36,7 @@ namespace {
 // The selection's page and quadrilaterals, taken off the tab; none without one.
 std::optional<std::pair<std::uint64_t, std::vector<Quad>>> take_selection(App& app) {
     DocumentTab* tab = active_document_tab(app.documents);
-    if (!tab || !active_session(app)) return std::nullopt;
+    if (!tab || !active_session(app.documents)) return std::nullopt;
     auto selection = selection_quads(*tab, tab->pages);
     if (selection) tab->view.text_selection.reset();
     return selection;
@@ -105,7 +105,7 @@ bool export_data(App& app, const TargetPages&) {
 
 bool hide_comments(App& app, const TargetPages&) {
     DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = active_session(app);
+    const engine::Session* session = active_session(app.documents);
     if (!tab || !session) return true;
     const bool hidden = session->render_options.hide_comments;
     if (engine::set_comments_hidden(app.documents.engine, tab->document_id, !hidden)) {
@@ -141,7 +141,7 @@ bool flatten_fields(App& app, const TargetPages&) {
 bool prepare_form(App& app, const TargetPages&) {
     open_tools_pane(app, "form");
     show_side_panel(app.workspace, kFieldsPanel);
-    const engine::Session* session = active_session(app);
+    const engine::Session* session = active_session(app.documents);
     if (session && session->document && session->form_fields->empty()) {
         detect_form_fields_command(app);
     }
@@ -151,7 +151,7 @@ bool prepare_form(App& app, const TargetPages&) {
 template <std::uint8_t Order>
 bool tab_order(App& app, const TargetPages&) {
     engine::Pages pages;
-    if (active_session(app)) {
+    if (active_session(app.documents)) {
         const DocumentTab* tab = active_document_tab(app.documents);
         for (std::uint64_t page = 0; page < tab->pages.size(); ++page) pages.push_back(page);
     }

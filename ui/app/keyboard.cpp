@@ -1,4 +1,4 @@
-#include "ui/commands/keyboard.hpp"
+#include "ui/app/keyboard.hpp"
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
@@ -86,7 +86,7 @@ void run_shortcuts(App& app, ShellContext& context) {
     const bool text_edit_open = tab && tab->added_text.draft.has_value();
     for (const CommandEntry* entry : shortcut_rows()) {
         if ((entry->id == "view.next_view" || entry->id == "view.previous_view") &&
-            !can_run_command(app, *entry)) {
+            !can_run_command(app.documents, app.combine, *entry)) {
             continue;
         }
         if (typing && !entry->while_typing) continue;

@@ -1,0 +1,114 @@
+// The road every command takes: the dispatcher's checks, then the handler
+// of its id, with the App that the handlers compose.
+#include "ui/commands/handlers.hpp"
+
+#include <array>
+#include <exception>
+#include <string>
+
+#include "base/log.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/tool_handlers.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/commands/catalog_lookup.hpp"
+#include "ui/commands/command_table.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/commands/invoke.hpp"
+#include "ui/files/file_picker.hpp"
+#include "ui/i18n/labels.hpp"
+#include "ui/standins/command_services.hpp"
+#include "ui/widgets/notice.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+bool needs_document(Requirement requirement) {
+    return requirement != Requirement::Always && requirement != Requirement::CanUndo &&
+           requirement != Requirement::CanRedo;
+}
+
+std::string without_trailing_ellipsis(std::string text) {
+    static constexpr std::string_view kEllipsis = "…";
+    while (text.ends_with(kEllipsis)) text.resize(text.size() - kEllipsis.size());
+    return text;
+}
+
+void ask_for_file_then_run(App& app, const CommandEntry& entry) {
+    app.requests.open_requested = true;
+    FileDialogOptions options;
+    options.filters = open_dialog_filters();
+    options.title = without_trailing_ellipsis(tr_command_label(entry.id, entry.label));
+    start_file_dialog(app, {FileDialogKind::OpenFile, std::move(options)}, false,
+                      open_picked_file_then_run(std::string(entry.id)));
+}
+
+void report_command_fault(App& app, std::string_view message) {
+    base::logf(base::LogLevel::error, "tessolan::commands", "command failed: {}", message);
+    set_status_message(app.notice,
+                       "That didn't work: an internal error stopped it ({m}). Your documents "
+                       "are unchanged.",
+                       {{"m", message}});
+}
+
+}  // namespace
+
+bool run_command(App& app, std::string_view id) {
+    const CommandEntry* entry = find_command(id);
+    if (!entry) return false;
+    if (!can_run_command(app.documents, app.combine, *entry)) {
+        set_notice_text(app.notice, command_refusal(app.documents, entry->requirement));
+        return false;
+    }
+    const std::vector<std::uint64_t> pages = target_pages(app.documents);
+    return run_handler(app, entry->id, pages);
+}
+
+void explain_command(App& app, std::string_view id) {
+    const CommandEntry* entry = find_command(id);
+    if (!entry) {
+        set_status_message(app.notice, "`{command}` {when}",
+                           {{"command", id}, {"when", catalog_availability_text(id)}});
+        return;
+    }
+    const bool document_needed = needs_document(entry->requirement);
+    if (!catalog_has_command(*entry)) {
+        invoke_command(app, entry->id);
+        return;
+    }
+    if (document_needed && !active_document_tab(app.documents) &&
+        !can_run_command(app.documents, app.combine, *entry)) {
+        ask_for_file_then_run(app, *entry);
+        return;
+    }
+    invoke_command(app, entry->id);
+}
+
+bool invoke_command(App& app, std::string_view id) {
+    base::logf(base::LogLevel::debug, "tessolan::commands", "running command {}", id);
+    try {
+        return run_command(app, id);
+    } catch (const std::exception& fault) {
+        report_command_fault(app, fault.what());
+    } catch (...) {
+        report_command_fault(app, "unknown error");
+    }
+    return true;
+}
+
+bool run_handler(App& app, std::string_view id, const TargetPages& pages) {
+    const std::array groups{file_handlers(),  edit_handlers(), view_handlers(),
+                            page_handlers(),  help_handlers(), tool_handlers(),
+                            protect_tool_handlers()};
+    for (const std::span<const Handler> group : groups) {
+        for (const Handler& handler : group) {
+            if (handler.id == id) return handler.run(app, pages);
+        }
+    }
+    if (!run_tool_command(app, id)) {
+        base::logf(base::LogLevel::warn, "tessolan::commands", "no handler for {}", id);
+    }
+    return true;
+}
+
+}  // namespace ts::ui
