@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/commands/keyboard.hpp"
+#include "ui/app/keyboard.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/testing/app_frames.hpp"
 

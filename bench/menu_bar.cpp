@@ -25,7 +25,9 @@ void in_open_popup(const std::function<void()>& body) {
 std::vector<std::string> menu_labels(const ts::ui::App& app) {
     std::vector<std::string> labels;
     for (const std::string_view menu : {"Edit", "View"}) {
-        for (const ts::ui::MenuRow& row : ts::ui::menu_rows(app, menu)) labels.push_back(row.label);
+        for (const ts::ui::MenuRow& row :
+             ts::ui::menu_rows(app.documents, app.combine, app.user_settings, menu))
+            labels.push_back(row.label);
     }
     for (const char* label :
          {"Actual size", "Zoom to page level", "Fit to width", "Fit to height", "Fit visible",

@@ -29,7 +29,8 @@ void BM_CollectPaletteEntries(benchmark::State& state) {
     std::size_t rows = 0;
     frames.shell.frame([&](ts::ui::ShellContext&) {
         for (auto _ : state) {
-            const auto entries = ts::ui::collect_palette_entries(frames.app, query);
+            const auto entries =
+                ts::ui::collect_palette_entries(frames.app.documents, frames.app.combine, query);
             rows = entries.size();
             benchmark::DoNotOptimize(entries.data());
         }

@@ -5,7 +5,7 @@
 #include "base/utf8.hpp"
 #include "inspect/attachments.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/open_file.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/files/file_picker.hpp"
@@ -41,7 +41,7 @@ void finish_attachment_save(cos::SharedBytes bytes, App& app,
 }
 
 void open_attachment(App& app, DocumentId document, std::size_t index, bool open) {
-    const engine::Session* session = session_of(app, document);
+    const engine::Session* session = session_of(app.documents, document);
     if (!session || index >= session->structure.inspected.attachments.size()) return;
     const inspect::AttachmentEntry entry = session->structure.inspected.attachments[index];
     auto read = inspect::read_attachment(session->file_bytes, session->password, entry);

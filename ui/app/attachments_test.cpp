@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -54,10 +54,10 @@ struct Attachments : ::testing::Test {
         open_paths(app, testing::write_file(folder.path() / "outer.pdf", pdf_with_attachments()));
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         document = app.documents.tabs[0].document_id;
-        ASSERT_EQ(session_of(app, document)->structure.inspected.attachments.size(), 2u);
+        ASSERT_EQ(session_of(app.documents, document)->structure.inspected.attachments.size(), 2u);
     }
     std::size_t index_of(const std::string& name) const {
-        const auto& list = session_of(app, document)->structure.inspected.attachments;
+        const auto& list = session_of(app.documents, document)->structure.inspected.attachments;
         for (std::size_t i = 0; i < list.size(); ++i)
             if (list[i].name == name) return i;
         ADD_FAILURE() << name << " is not listed";
@@ -68,7 +68,7 @@ struct Attachments : ::testing::Test {
 TEST_F(Attachments, OpeningMakesAnUnsavedTabNamedAfterTheAttachment) {
     open_attachment(app, document, index_of("inner.pdf"), true);
     ASSERT_EQ(app.documents.tabs.size(), 2u);
-    const engine::Session* opened = tab_session(app, 1);
+    const engine::Session* opened = tab_session(app.documents, 1);
     EXPECT_EQ(opened->file_name, "inner.pdf");
     EXPECT_FALSE(opened->file_path) << "nothing is written to disk";
     EXPECT_EQ(app.documents.tabs[1].view.page_count, 3u);
@@ -81,7 +81,7 @@ TEST_F(Attachments, OpeningMakesAnUnsavedTabNamedAfterTheAttachment) {
     open_attachment(app, document, index_of("notes.txt"), true);
     EXPECT_FALSE(app.notice.notice) << *app.notice.notice;
     ASSERT_EQ(app.documents.tabs.size(), 3u);
-    EXPECT_EQ(tab_session(app, 2)->file_name, "notes.pdf");
+    EXPECT_EQ(tab_session(app.documents, 2)->file_name, "notes.pdf");
 }
 
 TEST_F(Attachments, UnknownDocumentsAndIndicesDoNothing) {

@@ -3,7 +3,7 @@
 #include <imgui.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/text_selection.hpp"
 #include "ui/editing/copy_permission.hpp"
 #include "ui/widgets/notice.hpp"

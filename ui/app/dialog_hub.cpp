@@ -10,7 +10,7 @@
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/comment_props_dialog.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
@@ -117,7 +117,7 @@ void heading(std::string_view title, const ThemePalette& palette) {
 // The active tab and its session, both or neither.
 std::pair<DocumentTab*, const engine::Session*> active_document(App& app) {
     DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
+    const engine::Session* session = tab ? session_of(app.documents, tab->document_id) : nullptr;
     return session ? std::pair{tab, session} : std::pair<DocumentTab*, const engine::Session*>{};
 }
 

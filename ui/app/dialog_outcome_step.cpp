@@ -82,7 +82,7 @@ void plural_notice(App& app, std::string_view one, std::string_view many, std::u
 
 void apply_redactions_outcome(App& app) {
     const DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
+    const engine::Session* session = tab ? session_of(app.documents, tab->document_id) : nullptr;
     const std::uint64_t marks = session ? engine::count_redaction_marks(*session) : 0;
     // Nothing to apply: an empty edit would still be an undo step and a
     // claim that something was redacted.
@@ -143,7 +143,7 @@ void export_outcome(App& app, std::uint8_t format) {
     if (!commit_pending_text_edit(app)) return;
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab || !check_copy_allowed(app.documents, app.notice, tab->document_id)) return;
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     if (!session) return;
     const ExportDialogState& settings = app.dialogs.dialog_states.export_settings;
     ExportRequest request;
@@ -168,7 +168,7 @@ void marks_outcome(App& app, std::uint8_t kind) {
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const MarksDialogState& marks = app.dialogs.tool_dialogs.marks;
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     const std::uint64_t page_count = session ? session_pages(*session).size() : 0;
     engine::Pages pages = pages_in_range_subset(marks.pages, page_count);
     const std::optional<engine::PictureSource> picture =
@@ -208,7 +208,7 @@ void page_boxes_outcome(App& app) {
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     PageBoxesDialogState& boxes = app.dialogs.dialog_states.page_boxes;
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     const std::uint64_t page_count = session ? session_pages(*session).size() : 0;
     engine::edits::SetPageBoxes edit;
     edit.pages = selected_page_indices(boxes.boxes_pages, boxes.boxes_from, boxes.boxes_to,
@@ -305,8 +305,9 @@ void save_pending_anyway(App& app) {
 
 void save_pending_elsewhere(App& app) {
     std::optional<PendingSave> pending = take(app.requests.pending_save);
-    if (!pending || !tab_of_document(app, pending->document)) return;
-    if (!commit_pending_edits(app, pending->document) || !session_of(app, pending->document))
+    if (!pending || !tab_of_document(app.documents, pending->document)) return;
+    if (!commit_pending_edits(app, pending->document) ||
+        !session_of(app.documents, pending->document))
         return;
     save_to_chosen_path(app, pending->document, true, std::move(pending->on_saved));
 }

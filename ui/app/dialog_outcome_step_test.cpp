@@ -14,8 +14,8 @@
 #include "engine/session_queries.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/saving.hpp"
@@ -414,13 +414,13 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         open_paths(app, write_document(folder.path() / "doc.pdf", 0));
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         row.setup(app);
-        const engine::Session* session = tab_session(app, 0);
+        const engine::Session* session = tab_session(app.documents, 0);
         const std::size_t steps = session ? session->undo.size() : 0;
         app.requests.dialog = row.shown;
         DialogOutcome outcome = fresh_outcome(row.shown);
         row.fill(outcome);
         apply_dialog_outcome(app, outcome, false);
-        session = tab_session(app, 0);
+        session = tab_session(app.documents, 0);
         ASSERT_NE(session, nullptr);
         if (row.label) {
             EXPECT_EQ(session->undo.size(), steps + 1);
@@ -460,7 +460,7 @@ TEST(DialogOutcomes, PageBoxesNameThePagesChosenAndAskToReload) {
         DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
         outcome.page_boxes_confirmed = outcome.close_requested = true;
         apply_dialog_outcome(app, outcome, false);
-        const engine::Session* session = tab_session(app, 0);
+        const engine::Session* session = tab_session(app.documents, 0);
         ASSERT_EQ(session->undo.size(), 1u);
         EXPECT_EQ(session->undo.back().label.text, "Set page boxes");
         EXPECT_EQ(boxes.boxes_loaded_kind, 5) << "the dialog reloads the margins next time";
@@ -525,7 +525,7 @@ TEST(DialogOutcomes, RedactionNoticesCountTheMarksAndNoMarkAppliesNothing) {
         outcome.confirmed_kind = DialogKind{Dialog::RedactApply, 0};
         outcome.close_requested = true;
         apply_dialog_outcome(app, outcome, false);
-        const engine::Session* session = tab_session(app, 0);
+        const engine::Session* session = tab_session(app.documents, 0);
         ASSERT_NE(session, nullptr);
         EXPECT_EQ(session->undo.size(), c.label ? 1u : 0u);
         if (c.label && !session->undo.empty()) {
@@ -556,8 +556,8 @@ TEST(DialogOutcomes, HiddenInformationRemovesTheTickedKindsFoundAndCountsTheTick
     outcome.confirmed_kind = *app.requests.dialog;
     outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
-    ASSERT_EQ(tab_session(app, 0)->undo.size(), 1u);
-    EXPECT_EQ(tab_session(app, 0)->undo.back().label.text, "Remove hidden information");
+    ASSERT_EQ(tab_session(app.documents, 0)->undo.size(), 1u);
+    EXPECT_EQ(tab_session(app.documents, 0)->undo.back().label.text, "Remove hidden information");
     EXPECT_EQ(app.notice.notice, "Removed 3 hidden items. Save to remove them from the file.");
 }
 
@@ -593,7 +593,7 @@ TEST(DialogOutcomes, CommandsAndRevisionsRunAfterTheDialogClosed) {
     EXPECT_FALSE(app.requests.dialog);
     ASSERT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_EQ(app.documents.active_tab, 1u);
-    EXPECT_EQ(tab_session(app, 1)->file_name, "doc (revision 1).pdf");
+    EXPECT_EQ(tab_session(app.documents, 1)->file_name, "doc (revision 1).pdf");
 }
 
 TEST(DialogOutcomes, ACustomStampJoinsTheListAndBecomesTheTool) {

@@ -8,10 +8,10 @@
 #include "ui/app/copying.hpp"
 #include "ui/app/disk_banner.hpp"
 #include "ui/app/document_overlays.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/info_banner.hpp"
 #include "ui/app/page_tool_requests.hpp"
 #include "ui/canvas/document_view.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/page_mapping.hpp"
@@ -87,7 +87,7 @@ void document_view(App& app, std::size_t tab_index) {
     // The Search tab raises the flag in every frame it shows the search.
     show_find_bar(tab.view, tab.caches.page_texts, std::exchange(tab.search_in_panel, false));
     take_show_page_request(tab);
-    const engine::Session* session = session_of(app, tab.document_id);
+    const engine::Session* session = session_of(app.documents, tab.document_id);
     if (session) refresh_view_session(tab, *session);
     std::vector<SignatureMark> signatures;
     const PageToolInputs tools = page_tool_inputs(app, tab, session, signatures);
@@ -122,7 +122,7 @@ void drive_page_rendering(App& app, ShellContext& context) {
     for (DocumentTab& tab : app.documents.tabs) {
         if (!tab.drawn) continue;
         tab.drawn = false;
-        engine::Session* session = session_of(app, tab.document_id);
+        engine::Session* session = session_of(app.documents, tab.document_id);
         if (!session || !session->render_pool) continue;
         RenderPoolQueue queue(*session->render_pool);
         const PagePaintResult& painted = tab.frame.painted;

@@ -6,26 +6,12 @@
 
 namespace ts::ui {
 
-engine::Session* session_of(App& app, DocumentId id) { return session_of(app.documents, id); }
-
-const engine::Session* session_of(const App& app, DocumentId id) {
-    return session_of(app.documents, id);
-}
-
-std::optional<std::size_t> tab_of_document(const App& app, DocumentId id) {
-    return tab_of_document(app.documents, id);
-}
-
-const engine::Session* tab_session(const App& app, std::size_t tab_index) {
-    return tab_session(app.documents, tab_index);
-}
-
 void open_revision(App& app, std::uint64_t revision) {
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const auto opened =
         engine::open_revision_document(app.documents.engine, tab->document_id, revision);
-    const engine::Session* session = opened ? session_of(app, *opened) : nullptr;
+    const engine::Session* session = opened ? session_of(app.documents, *opened) : nullptr;
     if (!session) {
         set_status_message(app.notice, "Couldn't open revision {n}: {e}",
                            {{"n", std::to_string(revision)},

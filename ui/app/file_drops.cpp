@@ -6,9 +6,9 @@
 
 #include "crypt/security_handler.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/run_guarded.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/open_file.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picks.hpp"
@@ -61,7 +61,7 @@ struct InsertionTarget {
 std::optional<InsertionTarget> insertion_target(const App& app) {
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab || dialog_open(app)) return std::nullopt;
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     if (!session || !can_organize_pages(*session)) return std::nullopt;
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     if (const auto& zone = tab->page_drop_zone;
@@ -170,7 +170,8 @@ void take_pending_page_insertion(App& app, double input_time) {
     if (app.transfers.pending_page_insertion) {
         const PendingPageInsertion& pending = *app.transfers.pending_page_insertion;
         const DocumentTab* tab = active_document_tab(app.documents);
-        const engine::Session* session = tab ? session_of(app, tab->document_id) : nullptr;
+        const engine::Session* session =
+            tab ? session_of(app.documents, tab->document_id) : nullptr;
         const bool proceeds = !dialog_open(app) && tab && tab->document_id == pending.target &&
                               session && can_organize_pages(*session) &&
                               (pending.source == 1 || organizes_pages(app));

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
@@ -37,7 +37,9 @@ struct DropFrames {
         frames.frame();
     }
     std::string notice() const { return app.notice.notice.value_or(""); }
-    engine::Session& session() { return *session_of(app, app.documents.tabs.at(0).document_id); }
+    engine::Session& session() {
+        return *session_of(app.documents, app.documents.tabs.at(0).document_id);
+    }
 };
 
 TEST(CreationPicks, APickForADocumentClosedMeanwhileIsDropped) {

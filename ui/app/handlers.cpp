@@ -39,7 +39,8 @@ void ask_for_file_then_run(App& app, const CommandEntry& entry) {
     FileDialogOptions options;
     options.filters = open_dialog_filters();
     options.title = without_trailing_ellipsis(tr_command_label(entry.id, entry.label));
-    start_file_dialog(app, {FileDialogKind::OpenFile, std::move(options)}, false,
+    start_file_dialog(app.transfers, app.notice, app.gui_context,
+                      {FileDialogKind::OpenFile, std::move(options)}, {},
                       open_picked_file_then_run(std::string(entry.id)));
 }
 
@@ -97,8 +98,8 @@ bool invoke_command(App& app, std::string_view id) {
 }
 
 bool run_handler(App& app, std::string_view id, const TargetPages& pages) {
-    const std::array groups{file_handlers(),  edit_handlers(), view_handlers(),
-                            page_handlers(),  help_handlers(), tool_handlers(),
+    const std::array groups{file_handlers(),        edit_handlers(), view_handlers(),
+                            page_handlers(),        help_handlers(), tool_handlers(),
                             protect_tool_handlers()};
     for (const std::span<const Handler> group : groups) {
         for (const Handler& handler : group) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/banner_actions.hpp"
@@ -68,7 +68,7 @@ void apply_banner_requests(App& app, std::size_t tab_index, const BannerRequests
 void show_info_banner(App& app, std::size_t tab_index) {
     if (tab_index >= app.documents.tabs.size()) return;
     DocumentTab& tab = app.documents.tabs[tab_index];
-    const engine::Session* session = tab_session(app, tab_index);
+    const engine::Session* session = tab_session(app.documents, tab_index);
     if (!session || tab.banner_dismissed) return;
     const BannerFacts facts = banner_facts(*session);
     const std::optional<BannerMessage> message = banner_message(facts);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -39,7 +39,7 @@ TEST(InfoBanner, FactsOfRealFiles) {
     const auto facts_of = [&](const std::string& path) {
         open_paths(app, path);
         EXPECT_FALSE(app.documents.tabs.empty()) << path;
-        const engine::Session* session = tab_session(app, app.documents.tabs.size() - 1);
+        const engine::Session* session = tab_session(app.documents, app.documents.tabs.size() - 1);
         return session ? banner_facts(*session) : BannerFacts{};
     };
     const BannerFacts plain = facts_of(testing::write_pdf(folder.path() / "plain.pdf"));

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/testing/text_pdf.hpp"
 #include "ui/commands/command_table.hpp"
@@ -60,7 +60,7 @@ class Keyboard : public ::testing::Test {
         frames.frame();
     }
     void mark_unsaved(std::size_t tab) {
-        session_of(app, app.documents.tabs[tab].document_id)->dirty = true;
+        session_of(app.documents, app.documents.tabs[tab].document_id)->dirty = true;
     }
     bool sent_close() {
         for (const ViewportCommand& command : frames.shell.sent()) {

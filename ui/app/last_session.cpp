@@ -6,8 +6,8 @@
 
 #include "base/utf8.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -25,7 +25,7 @@ bool reopenable(const std::string& path) {
 
 bool open_in_a_tab(const App& app, const std::string& text) {
     for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
-        const engine::Session* session = tab_session(app, i);
+        const engine::Session* session = tab_session(app.documents, i);
         if (session && session->file_path && path_text(*session->file_path) == text) return true;
     }
     return false;
@@ -68,13 +68,13 @@ LastSession collect_session(const App& app) {
     LastSession session;
     for (std::size_t i = 0;
          i < app.documents.tabs.size() && session.files.size() < kMaxSessionFiles; ++i) {
-        const engine::Session* document = tab_session(app, i);
+        const engine::Session* document = tab_session(app.documents, i);
         if (!document || !document->file_path) continue;
         session.files.push_back(
             {path_text(*document->file_path), app.documents.tabs[i].view.current_page});
     }
     if (app.documents.active_tab) {
-        const engine::Session* active = tab_session(app, *app.documents.active_tab);
+        const engine::Session* active = tab_session(app.documents, *app.documents.active_tab);
         if (active && active->file_path) session.active = path_text(*active->file_path);
     }
     return session;

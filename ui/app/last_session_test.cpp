@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -65,7 +65,7 @@ struct Reopening : ::testing::Test {
     std::vector<std::string> opened() const {
         std::vector<std::string> names;
         for (std::size_t i = 0; i < app.documents.tabs.size(); ++i)
-            names.push_back(tab_session(app, i)->file_name);
+            names.push_back(tab_session(app.documents, i)->file_name);
         return names;
     }
 };
@@ -125,7 +125,7 @@ TEST_F(Reopening, OnlyOnePasswordPromptAtStart) {
         ASSERT_TRUE(started.requests.password_request);
         EXPECT_EQ(started.requests.password_request->name, c.shown);
         ASSERT_EQ(started.documents.tabs.size(), 1u);
-        EXPECT_EQ(tab_session(started, 0)->file_name, "b.pdf");
+        EXPECT_EQ(tab_session(started.documents, 0)->file_name, "b.pdf");
         EXPECT_TRUE(started.opening.pending_opens.empty()) << "second.pdf is not opened";
         EXPECT_FALSE(started.notice.notice);
     }

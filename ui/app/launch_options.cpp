@@ -9,13 +9,13 @@
 #include "engine/render_settings.hpp"
 #include "engine/tool_catalog.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/launch_dialogs.hpp"
 #include "ui/app/number_text.hpp"
 #include "ui/app/page_ranges.hpp"
 #include "ui/app/quick_tool.hpp"
 #include "ui/app/theme_preference.hpp"
 #include "ui/app/workspace_mode.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/find.hpp"
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/navigation.hpp"
@@ -190,7 +190,7 @@ Refusal layer_option(App& app, std::string_view value) {
     DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return refuse("`layer` needs an open document");
     const std::string_view name = value.substr(0, equals);
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     const auto* layers = session ? &session->structure.inspected.layers : nullptr;
     std::optional<std::size_t> found;
     for (std::size_t at = 0; layers && at < layers->size(); ++at) {

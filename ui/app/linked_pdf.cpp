@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/destination.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -64,7 +64,7 @@ void answer_linked_pdf_prompt(App& app, PromptChoice answer) {
     std::optional<LinkedPdfRequest> prompt =
         std::exchange(app.requests.pending_linked_pdf, std::nullopt);
     if (!prompt || answer != PromptChoice::Accept) return;
-    if (session_of(app, prompt->source) == nullptr) return;
+    if (session_of(app.documents, prompt->source) == nullptr) return;
     follow_linked_pdf(app, prompt->path, std::move(prompt->destination));
 }
 

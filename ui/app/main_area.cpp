@@ -5,9 +5,9 @@
 #include "ui/app/app.hpp"
 #include "ui/app/dock_frame.hpp"
 #include "ui/app/document_frame.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/home_requests.hpp"
 #include "ui/app/panel_layout.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/chrome/side_rail.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/panels/inspector_panel.hpp"
@@ -73,7 +73,7 @@ std::optional<RailFacts> rail_facts(App& app, const ThemePalette& palette) {
     if (!app.documents.active_tab || *app.documents.active_tab >= app.documents.tabs.size())
         return std::nullopt;
     const std::size_t active = *app.documents.active_tab;
-    const engine::Session* session = tab_session(app, active);
+    const engine::Session* session = tab_session(app.documents, active);
     if (!session) return std::nullopt;
     const inspect::StructureSummary& summary = session->structure.inspected;
     RailFacts facts;

@@ -11,18 +11,18 @@
 #include "engine/revert.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/convert_input.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/linked_pdf.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/secret_text.hpp"
 #include "ui/file_watch/file_stamp.hpp"
+#include "ui/files/new_documents.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
 #include "ui/recovery/recovery_app.hpp"
-#include "ui/files/new_documents.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -157,7 +157,8 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
         }
         notice(app, "Couldn't open {name}: {e}", name, pdf_error_text(error));
     } else if (auto* convert = std::get_if<open_message::Convert>(&message.payload)) {
-        const auto converted = open_file_converting_to_pdf(app, app.documents.engine, name, convert->bytes);
+        const auto converted =
+            open_file_converting_to_pdf(app, app.documents.engine, name, convert->bytes);
         if (!converted) {
             notice(app, "Couldn't open {name}: {e}", name, converted.error());
         } else if (*converted && pending.after_command) {
@@ -205,7 +206,7 @@ bool passes_prompt(const PendingOpen& entry) {
 
 std::optional<std::size_t> tab_showing(const App& app, const std::string& path) {
     for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
-        const engine::Session* session = tab_session(app, i);
+        const engine::Session* session = tab_session(app.documents, i);
         if (session && session->file_path && same_file_path(*session->file_path, path)) return i;
     }
     return std::nullopt;

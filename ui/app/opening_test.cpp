@@ -9,9 +9,9 @@
 
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/linked_pdf.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -65,7 +65,7 @@ TEST(OpeningFiles, ProtectedCopies) {
         EXPECT_FALSE(app.requests.password_request);
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         EXPECT_EQ(active_file_name(app), "p.pdf");
-        const engine::Session* session = tab_session(app, 0);
+        const engine::Session* session = tab_session(app.documents, 0);
         ASSERT_TRUE(session);
         EXPECT_EQ(session->file_path, path);
         EXPECT_EQ(app.documents.tabs[0].view.page_count, 1u);
@@ -204,8 +204,8 @@ TEST_F(QueuedOpening, ResultsWaitBehindADialogThenArriveInOrder) {
     app.requests.dialog.reset();
     take_open_results(app);
     ASSERT_EQ(app.documents.tabs.size(), 2u);
-    EXPECT_EQ(tab_session(app, 0)->file_name, "a.pdf");
-    EXPECT_EQ(tab_session(app, 1)->file_name, "b.pdf");
+    EXPECT_EQ(tab_session(app.documents, 0)->file_name, "a.pdf");
+    EXPECT_EQ(tab_session(app.documents, 1)->file_name, "b.pdf");
     EXPECT_EQ(app.documents.tabs[1].view.page_count, 3u);
     EXPECT_EQ(app.documents.active_tab, 1u);
     EXPECT_TRUE(app.opening.pending_opens.empty());
@@ -226,7 +226,7 @@ TEST_F(QueuedOpening, APasswordRetryGoesThroughTheWorker) {
     submit_password_prompt(app, "u");
     ASSERT_TRUE(take_results_until(app, [&] { return !app.documents.tabs.empty(); }));
     EXPECT_EQ(active_file_name(app), "p.pdf");
-    EXPECT_EQ(tab_session(app, 0)->file_path, (folder.path() / "p.pdf").string());
+    EXPECT_EQ(tab_session(app.documents, 0)->file_path, (folder.path() / "p.pdf").string());
 }
 
 TEST_F(QueuedOpening, TheAfterOpenCommandRunsOnTheOpenedTab) {
@@ -253,7 +253,7 @@ TEST_F(QueuedOpening, ARecoveredSnapshotOpensUnsavedAndIsRecorded) {
     const RecoveryMeta entry{"k1", "Report.pdf", "/gone/Report.pdf", 5, false, std::nullopt};
     recover_document(app, store, entry);
     ASSERT_TRUE(take_results_until(app, [&] { return !app.documents.tabs.empty(); }));
-    const engine::Session* session = tab_session(app, 0);
+    const engine::Session* session = tab_session(app.documents, 0);
     EXPECT_EQ(session->file_name, "Report.pdf");
     EXPECT_EQ(session->file_path, "/gone/Report.pdf") << "it keeps the file it came from";
     EXPECT_TRUE(session->dirty) << "and opens unsaved";
@@ -356,7 +356,8 @@ TEST(LiftingRestrictions, WrongPasswordAsksAgainOwnerPasswordLiftsThem) {
                write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--modify=none"));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     const DocumentId id = app.documents.tabs[0].document_id;
-    ASSERT_TRUE(engine::has_permission_restrictions(*tab_session(app, 0))) << "opened restricted";
+    ASSERT_TRUE(engine::has_permission_restrictions(*tab_session(app.documents, 0)))
+        << "opened restricted";
 
     lift_restrictions(app, "owner");
     EXPECT_FALSE(app.notice.notice) << "no request, nothing happens";
@@ -372,7 +373,7 @@ TEST(LiftingRestrictions, WrongPasswordAsksAgainOwnerPasswordLiftsThem) {
     lift_restrictions(app, "owner");
     EXPECT_FALSE(app.requests.permissions_request);
     EXPECT_EQ(app.notice.notice, "Restrictions lifted");
-    EXPECT_TRUE(engine::has_full_permissions(*tab_session(app, 0)))
+    EXPECT_TRUE(engine::has_full_permissions(*tab_session(app.documents, 0)))
         << "the document may be changed now";
 }
 
@@ -387,7 +388,7 @@ TEST(LiftingRestrictions, CancelDropsTheRequestAndChangesNothing) {
     lift_restrictions(app, std::nullopt);
     EXPECT_FALSE(app.requests.permissions_request);
     EXPECT_FALSE(app.notice.notice);
-    EXPECT_TRUE(engine::has_permission_restrictions(*tab_session(app, 0)));
+    EXPECT_TRUE(engine::has_permission_restrictions(*tab_session(app.documents, 0)));
 }
 
 }  // namespace

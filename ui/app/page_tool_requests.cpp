@@ -8,7 +8,7 @@
 #include "base/log.hpp"
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/view_requests.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/chrome/zoom_steps.hpp"
@@ -83,7 +83,7 @@ void take_marked_area(App& app, DocumentTab& tab) {
 AreaToolInputs area_tool_inputs(App& app, DocumentTab& tab) {
     AreaToolInputs inputs{tab.page_tools, tab.pending_edit};
     inputs.tool = app.workspace.page_tool;
-    const engine::Session* session = session_of(app, tab.document_id);
+    const engine::Session* session = session_of(app.documents, tab.document_id);
     const bool changeable = session && session->document && session_has_full_permissions(*session);
     inputs.placement_enabled = changeable;
     inputs.crop_allowed = changeable;
@@ -106,7 +106,7 @@ CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab) {
     inputs.measure = &tab.measure;
     inputs.units = app.settings.units;
     inputs.redact_preview = redact_hover_colour(app.redact_prefs);
-    const engine::Session* session = session_of(app, tab.document_id);
+    const engine::Session* session = session_of(app.documents, tab.document_id);
     inputs.session = session;
     refresh_comment_records(tab.comment_layer, session);
     if (!session) return inputs;
@@ -130,7 +130,7 @@ bool drive_tab_stamp_preview(App& app, DocumentTab& tab, TextureStore& textures,
     StampDragPreview& preview = tab.stamp_preview;
     if (const ImTextureID image = stamp_page_texture(tab); image && image != image_before)
         stamp_preview_page_image(preview, preview.key->page);
-    const engine::Session* session = session_of(app, tab.document_id);
+    const engine::Session* session = session_of(app.documents, tab.document_id);
     StampPreviewInputs in;
     in.tool = app.workspace.page_tool;
     in.selected = tab.comments_panel.selected;
@@ -164,7 +164,7 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
         tab.stamp_preview.key ? tab.pending_edit : std::nullopt;
     if (apply_pending_edit(app, tab_index) && seen && !app.documents.tabs[tab_index].pending_edit) {
         DocumentTab& edited = app.documents.tabs[tab_index];
-        if (const engine::Session* session = session_of(app, edited.document_id))
+        if (const engine::Session* session = session_of(app.documents, edited.document_id))
             stamp_preview_after_edit(edited.stamp_preview, *seen, session->edit_count);
     }
     take_snapshot_area(app, tab_index);

@@ -5,8 +5,8 @@
 #include <imgui_internal.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -72,7 +72,7 @@ TEST(PaletteRuns, AClickOnARowRunsIt) {
     frames.frame();
     frames.shell.move_pointer(row);
     frames.frame();
-    const engine::Session* session = session_of(frames.app, id);
+    const engine::Session* session = session_of(frames.app.documents, id);
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->undo.size(), 1u) << "the pages were rotated";
     EXPECT_FALSE(frames.app.chrome.palette_open);

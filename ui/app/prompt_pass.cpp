@@ -8,9 +8,9 @@
 #include "engine/version_text.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_hub.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/linked_pdf.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/dialogs/full_screen_prompt.hpp"
 #include "ui/dialogs/link_prompts.hpp"
 #include "ui/dialogs/modal_close.hpp"
@@ -91,7 +91,7 @@ void save_prompt_step(App& app, ShellContext& context, bool top_most) {
     if (!app.requests.pending_close) return;
     const std::optional<std::size_t> tab =
         pending_close_tab(app.documents, *app.requests.pending_close);
-    const engine::Session* session = tab ? tab_session(app, *tab) : nullptr;
+    const engine::Session* session = tab ? tab_session(app.documents, *tab) : nullptr;
     if (const std::optional<SaveAnswer> answer = show_save_prompt(session, context, top_most))
         finish_pending_close(app, context, static_cast<std::uint8_t>(*answer));
 }

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/comments/default_style.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
@@ -36,7 +36,7 @@ void apply_shared_field_properties_outcome(App& app, DialogOutcome& outcome) {
         const DocumentTab* tab = active_document_tab(app.documents);
         if (!tab || tab->document_id != state->document)
             return "The document changed while you were editing field properties.";
-        const engine::Session* session = session_of(app, state->document);
+        const engine::Session* session = session_of(app.documents, state->document);
         if (!session) return "The document is no longer open.";
         auto list = apply_shared_field_properties(*state, *session);
         if (!list) return list.error();

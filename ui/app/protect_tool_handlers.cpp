@@ -9,6 +9,7 @@
 #include "ui/commands/camera_corners.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/app/tool_handlers.hpp"
+#include "ui/app/workspace_mode.hpp"
 #include "ui/commands/view_operations.hpp"
 #include "ui/dialogs/hidden_info_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"

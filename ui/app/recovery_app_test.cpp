@@ -10,9 +10,9 @@
 #include "engine/engine.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/closing.hpp"
 #include "ui/editing/saving.hpp"
@@ -201,7 +201,7 @@ TEST(Recovering, ALargeDocumentComesBackThroughRecover) {
     EXPECT_TRUE(app.recovery.candidates.empty());
     ASSERT_TRUE(take_results_until(app, [&] { return !app.documents.tabs.empty(); }))
         << app.notice.notice.value_or("");
-    const engine::Session* session = tab_session(app, 0);
+    const engine::Session* session = tab_session(app.documents, 0);
     ASSERT_TRUE(session);
     EXPECT_EQ(session->file_bytes->size(), bytes.size());
     EXPECT_EQ(log.with("tessolan::recovery"),

@@ -9,8 +9,8 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/create_app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -105,7 +105,7 @@ TEST_F(StartupOpeningTest, TheLastSessionReopensOnTheWorkerAtItsPages) {
         ASSERT_TRUE(frames_until(app, [&] { return !app.startup_opening; }));
         ASSERT_EQ(app.documents.tabs.size(), test.tabs.size());
         for (std::size_t i = 0; i < test.tabs.size(); ++i)
-            EXPECT_EQ(tab_session(app, i)->file_name, test.tabs[i]);
+            EXPECT_EQ(tab_session(app.documents, i)->file_name, test.tabs[i]);
         EXPECT_EQ(app.documents.tabs[0].view.current_page, 3u);
         EXPECT_EQ(app.documents.tabs[1].view.current_page, 2u);
         EXPECT_EQ(active_file_name(app), test.active);

@@ -4,10 +4,10 @@
 
 #include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/initial_view.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/document_view.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/js_ui/script_requests.hpp"
@@ -72,7 +72,7 @@ std::expected<engine::DocumentId, std::string> add_document_tab(
     engine::Session session, bool activate, std::optional<FileStamp> stamp) {
     drop_own_password_request(app, session);
     const engine::DocumentId id = engine::add_session(app.documents.engine, std::move(session));
-    const engine::Session* added = session_of(app, id);
+    const engine::Session* added = session_of(app.documents, id);
     if (!added) return std::unexpected(std::string("the document could not be opened"));
     engine::set_reading_params(app.documents.engine, id, app.user_settings.reading_params);
     if (!stamp && path) stamp = read_path_stamp(*path);
@@ -106,7 +106,7 @@ void close_tab(App& app, std::size_t index) {
         ShellTextures textures(*app.gui_context);
         drop_page_images(tab.caches, textures);
     }
-    if (const engine::Session* session = session_of(app, tab.document_id);
+    if (const engine::Session* session = session_of(app.documents, tab.document_id);
         session && session->file_path) {
         if (app.documents.closed_tabs.size() >= kMaxClosedTabs)
             app.documents.closed_tabs.erase(app.documents.closed_tabs.begin());

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/testing/documents.hpp"
 
 namespace ts::ui {
@@ -27,7 +27,7 @@ App app_with_tabs(std::size_t n) {
 std::string order(const App& app) {
     std::string out;
     for (std::size_t i = 0; i < app.documents.tabs.size(); ++i)
-        out += *tab_session(app, i)->file_path;
+        out += *tab_session(app.documents, i)->file_path;
     return out;
 }
 
@@ -194,7 +194,7 @@ TEST(TabList, ScriptRequestsAreTakenOnlyByAnActivatedTab) {
         const auto id =
             add_document_tab(app, "form.pdf", "/form.pdf", 1, std::move(session), activate);
         ASSERT_TRUE(id);
-        EXPECT_EQ(session_of(app, *id)->script_requests,
+        EXPECT_EQ(session_of(app.documents, *id)->script_requests,
                   activate ? engine::ScriptEffects{} : asked);
     }
 }

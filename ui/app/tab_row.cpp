@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/app/tab_strip.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/chrome/document_tab.hpp"
 #include "ui/chrome/tab_actions.hpp"
 #include "ui/chrome/tab_layout.hpp"
@@ -25,14 +25,14 @@ namespace {
 
 void close_document(App& app, DocumentId id) {
     // A changed document waits for the save prompt.
-    if (const auto index = tab_of_document(app, id)) request_close_tab(app, *index);
+    if (const auto index = tab_of_document(app.documents, id)) request_close_tab(app, *index);
 }
 
 void reopen_closed(App& app) {
     if (app.documents.closed_tabs.empty()) return;
     const std::string path = app.documents.closed_tabs.back();
     for (std::size_t i = 0; i < app.documents.tabs.size(); ++i) {
-        const engine::Session* session = tab_session(app, i);
+        const engine::Session* session = tab_session(app.documents, i);
         if (session && session->file_path && *session->file_path == path) {
             app.documents.active_tab = i;
             app.documents.closed_tabs.pop_back();
@@ -82,7 +82,7 @@ void forget_closed_tabs(const App& app) {
 
 void document_tab_at(App& app, const ThemePalette& palette, const TabRowInput& input, std::size_t k,
                      RowFrame& row) {
-    const engine::Session* session = tab_session(app, k);
+    const engine::Session* session = tab_session(app.documents, k);
     if (!session) return;
     const std::optional<std::string> title = tab_title(app, k);
     if (!title) return;

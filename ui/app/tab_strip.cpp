@@ -7,9 +7,9 @@
 
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/tab_row.hpp"
 #include "ui/bidi/bidi.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/chrome/document_tab.hpp"
 #include "ui/chrome/tab_layout.hpp"
 #include "ui/chrome/theme_menu.hpp"
@@ -226,7 +226,7 @@ void tab_strip_body(App& app, ShellContext& context, const ThemePalette& palette
 }
 
 std::optional<std::string> tab_title(const App& app, std::size_t tab_index) {
-    const engine::Session* session = tab_session(app, tab_index);
+    const engine::Session* session = tab_session(app.documents, tab_index);
     if (!session) return std::nullopt;
     return engine::document_title(*session);
 }

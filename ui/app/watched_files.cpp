@@ -6,8 +6,8 @@
 #include "base/log.hpp"
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/canvas/document_view.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/closing.hpp"
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/local_file/local_file.hpp"
@@ -30,7 +30,7 @@ void take_reload_request(App& app) {
     app.file_watcher.reload_request.reset();
     if (!document) return;
     const auto tab = tab_of(app, *document);
-    const engine::Session* session = session_of(app, *document);
+    const engine::Session* session = session_of(app.documents, *document);
     if (!tab || !session || !session->file_path) return;
     const std::string path = *session->file_path;
     const auto stamp = read_path_stamp(path);
@@ -100,7 +100,7 @@ void hand_over(App& app, std::vector<WatchRequest> wanted) {
 
 void apply_report(App& app, ChangedFile& report) {
     const auto tab = tab_of(app, report.document);
-    const engine::Session* session = session_of(app, report.document);
+    const engine::Session* session = session_of(app.documents, report.document);
     if (!tab || !session || !session->file_path || *session->file_path != report.path) return;
     FileWatcher& watcher = app.file_watcher;
     if (report.generation != watch_generation(watcher, report.document)) return;
@@ -122,7 +122,7 @@ std::vector<ChangedFile> take_reports(ChangedFileList& list) {
 }  // namespace
 
 std::optional<WatchRequest> watch_request_for(const App& app, engine::DocumentId document) {
-    const engine::Session* session = session_of(app, document);
+    const engine::Session* session = session_of(app.documents, document);
     if (!session || !session->file_path) return std::nullopt;
     return WatchRequest{*session->file_path, known_stamp(app.file_watcher, document), document,
                         watch_generation(app.file_watcher, document)};
@@ -150,7 +150,7 @@ void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes byt
     if (auto reloaded =
             engine::reload_changed_file(app.documents.engine, document, std::move(bytes));
         !reloaded) {
-        const engine::Session* session = session_of(app, document);
+        const engine::Session* session = session_of(app.documents, document);
         base::logf(base::LogLevel::info, "tessolan::files", "couldn't reload {}: {}",
                    session ? session->file_name : std::string(), reloaded.error().message());
         set_status_message(app.notice, "Couldn't reload {name}: {e}",
@@ -164,7 +164,7 @@ void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes byt
         ShellTextures textures(*app.gui_context);
         drop_page_images(tab.caches, textures);
     }
-    if (const engine::Session* session = session_of(app, document)) {
+    if (const engine::Session* session = session_of(app.documents, document)) {
         base::logf(base::LogLevel::info, "tessolan::files", "reloaded {}, changed on disk",
                    session->file_path.value_or(session->file_name));
         rebuild_tab_after_reload(tab, *session);

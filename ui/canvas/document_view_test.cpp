@@ -12,10 +12,10 @@
 #include "annot/comment_list.hpp"
 #include "cos/full_save.hpp"
 #include "cos/testing/save_oracle.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/initial_view.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -162,7 +162,7 @@ std::vector<annot::CommentRecord> click_with_custom_stamp(AppFrames& frames, std
     frames.frame();
     for (int i = 0; i < 3; ++i) frames.frame();
     EXPECT_FALSE(tab.pending_edit.has_value());
-    return annot::read_comment_list(*session_of(app, tab.document_id)->document);
+    return annot::read_comment_list(*session_of(app.documents, tab.document_id)->document);
 }
 
 TEST(DocumentView, TheCustomStampToolPlacesItsPictureWhereThePageIsClicked) {
@@ -181,7 +181,7 @@ TEST(DocumentView, TheCustomStampToolPlacesItsPictureWhereThePageIsClicked) {
         << "the stamp tool stays, as the standard stamps do";
 
     const engine::Session& session =
-        *session_of(frames.app, frames.app.documents.tabs[0].document_id);
+        *session_of(frames.app.documents, frames.app.documents.tabs[0].document_id);
     const auto bytes = cos::save_document(*session.document, cos::SaveOptions{});
     ASSERT_TRUE(bytes);
     cos::testing::TempFile file(*bytes);

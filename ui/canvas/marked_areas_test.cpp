@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/page_tool_requests.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/settings/json_tree.hpp"
 #include "ui/standins/redaction.hpp"
@@ -38,7 +38,7 @@ TEST(MarkedAreas, BecomeRedactionMarksOrAHighlightByTheTool) {
         carry_out_page_tool_requests(app, 0);
         EXPECT_FALSE(app.documents.tabs[0].page_tools.marked_area) << "taken";
         const auto& records = refresh_comment_records(app.documents.tabs[0].comment_layer,
-                                                      session_of(app, tab.document_id));
+                                                      session_of(app.documents, tab.document_id));
         if (!c.subtype) {
             EXPECT_TRUE(records.empty());
             continue;

@@ -13,10 +13,10 @@
 
 #include "crypt/digest.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/page_tool_requests.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -76,7 +76,9 @@ struct AttachFile : ::testing::Test {
         ASSERT_EQ(app.documents.tabs.size(), 1u);
         app.comment_tools.author = "Ann";
     }
-    const engine::Session* session() { return session_of(app, app.documents.tabs[0].document_id); }
+    const engine::Session* session() {
+        return session_of(app.documents, app.documents.tabs[0].document_id);
+    }
     // The attach tool's click on page 0, answered by the paths.
     void attach(std::vector<std::string> paths, PdfPoint at = {50, 40}) {
         app.workspace.page_tool =

@@ -6,7 +6,7 @@
 #include "engine/session_queries.hpp"
 #include "measure/measurements_csv.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/local_file/save_bytes.hpp"
 #include "ui/widgets/notice.hpp"
@@ -16,7 +16,7 @@ namespace ts::ui {
 void export_measurements(App& app) {
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
-    const engine::Session* session = session_of(app, tab->document_id);
+    const engine::Session* session = session_of(app.documents, tab->document_id);
     if (!session) {
         set_notice_text(app.notice, "no such document");
         return;

@@ -12,7 +12,7 @@
 #include "engine/session_queries.hpp"
 #include "measure/measure_page.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/comments/measure_export.hpp"
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/measure_units.hpp"
@@ -304,7 +304,7 @@ void show_measure_tool(App& app) {
     MeasureToolState& state = tab.measure;
     PanelChoices choices;
     kind_row(app, choices);
-    const engine::Session* session = session_of(app, tab.document_id);
+    const engine::Session* session = session_of(app.documents, tab.document_id);
     if (session) {
         refresh_saved(state, *session);
         fill_scale_fields(state, *session, tab.view.current_page, app.settings.units);

@@ -51,7 +51,7 @@ std::string_view measure_unit_label(std::uint8_t unit) { return unit_row(unit).l
 
 double measure_units_per_point(std::uint8_t unit) { return unit_row(unit).per_point; }
 
-MeasureUnit regional_measure_units(const EnvironmentReader& environment) {
+MeasureUnit regional_measure_units(const UnitEnvironmentReader& environment) {
     for (const std::string_view name : {"LC_ALL", "LC_MEASUREMENT", "LANG"}) {
         const std::optional<std::string> value = environment(name);
         if (!value || !base::is_valid_utf8(*value)) continue;

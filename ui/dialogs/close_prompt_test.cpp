@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "engine/document_edit.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/closing.hpp"
 #include "ui/i18n/translate.hpp"
@@ -68,14 +68,14 @@ TEST(ClosePrompt, WindowCloseAsksPerChangedTabAndCancelKeepsTheRest) {
     EXPECT_EQ(testing::active_file_name(app) == "second.pdf", false);
     ASSERT_TRUE(app.requests.pending_close) << "and asks about the third";
     EXPECT_EQ(pending_close_tab(app.documents, *app.requests.pending_close), 1u);
-    EXPECT_EQ(tab_session(app, 1)->file_name, "third.pdf");
+    EXPECT_EQ(tab_session(app.documents, 1)->file_name, "third.pdf");
     ASSERT_NE(testing::modal_window(frames, "save_prompt"), nullptr);
 
     testing::click_at(frames, testing::row_button_centre(frames, "save_prompt", row, 1));
     EXPECT_FALSE(app.requests.pending_close);
     ASSERT_EQ(app.documents.tabs.size(), 2u) << "Cancel keeps the first and the third";
-    EXPECT_EQ(tab_session(app, 0)->file_name, "first.pdf");
-    EXPECT_EQ(tab_session(app, 1)->file_name, "third.pdf");
+    EXPECT_EQ(tab_session(app.documents, 0)->file_name, "first.pdf");
+    EXPECT_EQ(tab_session(app.documents, 1)->file_name, "third.pdf");
     EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 1));
     EXPECT_FALSE(close_sent(frames)) << "the window stays open";
     EXPECT_FALSE(app.documents.quit_confirmed);
@@ -88,7 +88,7 @@ TEST(ClosePrompt, AllTabsClosesTheCleanOnesAndEndsWithTheLastAnswer) {
     App& app = frames.app;
     frames.start();
     for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) frames.add_document(name);
-    engine::Session* changed = session_of(app, app.documents.tabs[1].document_id);
+    engine::Session* changed = session_of(app.documents, app.documents.tabs[1].document_id);
     changed->dirty = true;
     request_close_all_tabs(app);
     ASSERT_EQ(app.documents.tabs.size(), 1u) << "the tabs without changes close at once";

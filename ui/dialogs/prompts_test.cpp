@@ -2,8 +2,8 @@
 // which one Escape and a backdrop click reach, and what each answer does.
 #include <gtest/gtest.h>
 
-#include "ui/app/documents.hpp"
 #include "ui/app/prompt_pass.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/dialogs/link_prompts.hpp"
 #include "ui/dialogs/save_prompt.hpp"
 #include "ui/i18n/translate.hpp"

@@ -9,8 +9,8 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/saving.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"

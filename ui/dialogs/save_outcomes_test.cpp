@@ -11,9 +11,9 @@
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/closing.hpp"
 #include "ui/editing/saving.hpp"
@@ -112,7 +112,8 @@ TEST_F(ChangedOnDisk, SaveAsWritesOnlyTheChosenPath) {
     EXPECT_EQ(read_all(path), theirs);
     const std::string pages = qpdf_pages(chosen);
     EXPECT_NE(pages.find("/Rotate 90"), std::string::npos) << pages;
-    EXPECT_EQ(tab_session(app, 0)->file_path, chosen) << "the tab continues from the new file";
+    EXPECT_EQ(tab_session(app.documents, 0)->file_path, chosen)
+        << "the tab continues from the new file";
 }
 
 TEST_F(ChangedOnDisk, SaveAsWithAnotherFileDialogOpenForgetsWhatWaited) {
@@ -176,7 +177,7 @@ TEST(Revert, GivesTheSavedVersionBack) {
     apply_dialog_outcome(app, outcome, false);
     EXPECT_FALSE(app.requests.dialog);
     EXPECT_EQ(app.notice.notice, "Reverted to the last saved version");
-    const engine::Session* session = tab_session(app, 0);
+    const engine::Session* session = tab_session(app.documents, 0);
     ASSERT_NE(session, nullptr);
     EXPECT_FALSE(session->dirty);
     EXPECT_TRUE(session->undo.empty()) << "the history starts afresh";

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "edit/added_items.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
@@ -27,7 +27,7 @@ TEST(AddedTextOverlay, ADragOnABoxMovesItAndKeepsItsSize) {
     const DocumentId document = app.documents.tabs[0].document_id;
     const auto listed = [&] {
         const std::vector<edit::AddedItem> items =
-            edit::page_added_items(*session_of(app, document)->document, 0);
+            edit::page_added_items(*session_of(app.documents, document)->document, 0);
         EXPECT_EQ(items.size(), 1u);
         return items.empty() ? edit::AddedText{} : std::get<edit::AddedText>(items[0].content);
     };

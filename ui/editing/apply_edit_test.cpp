@@ -11,9 +11,9 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "forms/testing/page_form.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/page_tool_requests.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/comments/testing/fake_textures.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/editing/closing.hpp"
@@ -41,11 +41,11 @@ class Editing : public ::testing::Test {
         const DocumentId id = engine::testing::open_in(
             app.documents.engine, engine::testing::shared(form.pdf().finish()));
         app.documents.tabs.push_back(
-            new_tab(id, session_pages(*session_of(app, id)), app.documents.default_view));
+            new_tab(id, session_pages(*session_of(app.documents, id)), app.documents.default_view));
         app.documents.active_tab = 0;
     }
     DocumentTab& tab() { return app.documents.tabs[0]; }
-    const engine::Session& session() { return *tab_session(app, 0); }
+    const engine::Session& session() { return *tab_session(app.documents, 0); }
     engine::DocumentEdit note(std::uint64_t page) {
         return new_comment_edit(page, app.comment_tools, CommentKind::Note,
                                 annot::kinds::StickyNote{annot::NoteIcon::Comment, {50, 50}},
@@ -151,17 +151,18 @@ TEST_F(Editing, UndoTakesBackAVertexBeforeTheDocumentsLastStep) {
     undo(app);
     ASSERT_TRUE(std::holds_alternative<CommentTrail>(tab().comment_layer.drag));
     EXPECT_EQ(std::get<CommentTrail>(tab().comment_layer.drag).points.size(), 2u);
-    EXPECT_TRUE(tab_session(app, 0)->dirty) << "the rotation is not undone";
+    EXPECT_TRUE(tab_session(app.documents, 0)->dirty) << "the rotation is not undone";
     undo(app);
     undo(app);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(tab().comment_layer.drag))
         << "the last vertex ends the drawing";
-    EXPECT_TRUE(tab_session(app, 0)->dirty);
+    EXPECT_TRUE(tab_session(app.documents, 0)->dirty);
 
     tab().comment_layer.drag = CommentTrail{CommentKind::Drawing, 0, {{1, 1}, {2, 2}}};
     tab().comments_panel.selected = std::pair<std::uint64_t, std::uint64_t>{0, 0};
     undo(app);
-    EXPECT_FALSE(tab_session(app, 0)->dirty) << "a freehand stroke leaves undo to the document";
+    EXPECT_FALSE(tab_session(app.documents, 0)->dirty)
+        << "a freehand stroke leaves undo to the document";
     EXPECT_FALSE(tab().comments_panel.selected);
     EXPECT_EQ(app.notice.notice, "Undid Rotate page");
     redo(app);

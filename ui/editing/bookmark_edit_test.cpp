@@ -9,9 +9,9 @@
 
 #include "engine/edit_history.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/initial_view.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -48,7 +48,9 @@ class Bookmarks : public ::testing::Test {
         };
         for (const auto& add : adds) ASSERT_TRUE(apply_edit(app, add)) << *app.notice.notice;
     }
-    std::string outline() { return shape(tab_session(app, 0)->structure.inspected.outline); }
+    std::string outline() {
+        return shape(tab_session(app.documents, 0)->structure.inspected.outline);
+    }
     std::string notice() { return app.notice.notice.value_or(""); }
 
     TestFolder folder;
@@ -62,7 +64,7 @@ TEST_F(Bookmarks, ANewBookmarkGoesLastAndOpensTheRenameBox) {
     apply_bookmark_edit(app, {Kind::NewBookmark, {}, {}});
     EXPECT_EQ(outline(), "a[a0 a1 a2] b[b0] c d[d0[d00]] Untitled");
     EXPECT_EQ(app.panels.bookmark_rename,
-              (BookmarkRename{{4}, "Untitled", tab_session(app, 0)->edit_count}))
+              (BookmarkRename{{4}, "Untitled", tab_session(app.documents, 0)->edit_count}))
         << "the box remembers the document as the new bookmark left it";
     EXPECT_EQ(app.workspace.side_panel, kBookmarksPanel);
 }
@@ -118,20 +120,20 @@ TEST_F(Bookmarks, IndentOfAFirstChildIsTheEnginesRefusal) {
 TEST_F(Bookmarks, StartRenameTakesTheTitleOrNothingForAMissingPath) {
     add_tree();
     apply_bookmark_edit(app, {Kind::StartRename, {3, 0, 0}, {}});
-    const std::uint64_t edits = tab_session(app, 0)->edit_count;
+    const std::uint64_t edits = tab_session(app.documents, 0)->edit_count;
     EXPECT_EQ(app.panels.bookmark_rename, (BookmarkRename{{3, 0, 0}, "d00", edits}));
     apply_bookmark_edit(app, {Kind::StartRename, {7, 1}, {}});
     EXPECT_EQ(app.panels.bookmark_rename, (BookmarkRename{{7, 1}, "", edits}));
-    EXPECT_EQ(tab_session(app, 0)->undo.size(), 10u) << "no edit was made";
+    EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 10u) << "no edit was made";
 }
 
 TEST_F(Bookmarks, SetDestinationTakesTheCurrentPageAndStructureShowsThePanel) {
     add_tree();
     app.documents.tabs[0].view.current_page = 2;
     apply_bookmark_edit(app, {Kind::SetDestination, {0}, {}});
-    const auto& first = tab_session(app, 0)->structure.inspected.outline.front();
+    const auto& first = tab_session(app.documents, 0)->structure.inspected.outline.front();
     ASSERT_TRUE(first.destination);
-    EXPECT_EQ(tab_session(app, 0)->undo.back().label.text, "Set bookmark destination");
+    EXPECT_EQ(tab_session(app.documents, 0)->undo.back().label.text, "Set bookmark destination");
 
     app.workspace.side_panel = kNoSidePanel;
     apply_bookmark_edit(app, {Kind::FromStructure, {}, {}});

@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "engine/document_edit.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/last_session.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -61,7 +61,7 @@ class Closing : public ::testing::Test {
     std::vector<std::string> open_names() const {
         std::vector<std::string> names;
         for (std::size_t i = 0; i < app.documents.tabs.size(); ++i)
-            names.push_back(tab_session(app, i)->file_name);
+            names.push_back(tab_session(app.documents, i)->file_name);
         return names;
     }
 
@@ -118,7 +118,7 @@ TEST_F(Closing, WindowCloseWithTwoChangedDocumentsRemembersBoth) {
 TEST_F(Closing, CancellingThePickerForANeverSavedDocumentEndsTheClose) {
     open({});
     const std::size_t unsaved = frames.add_document("Combined.pdf");
-    session_of(app, app.documents.tabs[unsaved].document_id)->dirty = true;
+    session_of(app.documents, app.documents.tabs[unsaved].document_id)->dirty = true;
     request_close_all_tabs(app);
     ASSERT_EQ(open_names(), (std::vector<std::string>{"Combined.pdf"}));
     app.transfers.preset_file_answer = std::vector<std::string>{};

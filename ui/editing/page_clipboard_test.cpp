@@ -13,9 +13,9 @@
 
 #include "render/testing/mupdf_reference.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/saving.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/testing/documents.hpp"
@@ -51,7 +51,8 @@ class PageClipboardTest : public ::testing::Test {
     }
     DocumentTab& tab() { return *active_document_tab(app.documents); }
     std::uint64_t page_count() {
-        return tab_session(app, *app.documents.active_tab)->structure.inspected.pages.size();
+        return tab_session(app.documents, *app.documents.active_tab)
+            ->structure.inspected.pages.size();
     }
     std::string notice() { return app.notice.notice.value_or(""); }
 
@@ -67,7 +68,7 @@ TEST_F(PageClipboardTest, WithNothingSelectedTheCurrentPageIsCopied) {
     EXPECT_EQ(app.editing.page_clipboard.pages, (std::vector<std::uint64_t>{1}));
     EXPECT_EQ(app.editing.page_clipboard.source_name, "a.pdf");
     EXPECT_EQ(app.editing.page_clipboard.source_document, tab().document_id);
-    EXPECT_EQ(app.editing.page_clipboard.source_bytes, tab_session(app, 0)->file_bytes)
+    EXPECT_EQ(app.editing.page_clipboard.source_bytes, tab_session(app.documents, 0)->file_bytes)
         << "the session's bytes are shared, not copied";
 }
 
@@ -113,7 +114,7 @@ TEST_F(PageClipboardTest, PastesLandAfterTheHighestSelectedPageAndEachIsOneStep)
     EXPECT_EQ(page_count(), 10u);
     EXPECT_EQ(tab().selected_pages, (Pages{7, 8}));
     EXPECT_FALSE(app.editing.page_clipboard.pages.empty()) << "the clipboard stays filled";
-    EXPECT_EQ(tab_session(app, *app.documents.active_tab)->undo.size(), 2u);
+    EXPECT_EQ(tab_session(app.documents, *app.documents.active_tab)->undo.size(), 2u);
     undo(app);
     EXPECT_EQ(page_count(), 8u);
     undo(app);

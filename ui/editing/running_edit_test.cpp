@@ -10,8 +10,8 @@
 #include <latch>
 
 #include "engine/history_label.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
@@ -54,7 +54,7 @@ class HeldEdit : public ::testing::Test {
         }
         return false;
     }
-    const engine::Session& session() { return *tab_session(frames.app, 0); }
+    const engine::Session& session() { return *tab_session(frames.app.documents, 0); }
     const engine::DocumentEdit title = engine::edits::SetInfo{"Title", "Held"};
 
     TestFolder folder;

@@ -13,9 +13,9 @@
 #include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/closing.hpp"
 #include "ui/editing/undo_redo.hpp"
@@ -51,7 +51,7 @@ class Saving : public ::testing::Test {
         open_paths(app, path);
         ASSERT_EQ(app.documents.tabs.size(), 1u);
     }
-    const engine::Session* session() const { return tab_session(app, 0); }
+    const engine::Session* session() const { return tab_session(app.documents, 0); }
 
     TestFolder folder;
     App app = default_app();
@@ -102,7 +102,7 @@ TEST_F(Saving, FlatteningFillAndSignWithNothingToFlattenStillSaves) {
     app.user_settings.flatten_fill_sign = true;
     ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
     ASSERT_TRUE(save_tab_command(app, 0, false)) << *app.notice.notice;
-    EXPECT_EQ(tab_session(app, 0)->undo.size(), 1u) << "no flattening step without items";
+    EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 1u) << "no flattening step without items";
     EXPECT_TRUE(qpdf_check_passes(path));
 }
 

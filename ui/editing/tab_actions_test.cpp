@@ -7,8 +7,8 @@
 
 #include "engine/edit_history.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -23,7 +23,7 @@ class TabActions : public ::testing::Test {
     }
     DocumentTab& tab(std::size_t i) { return app.documents.tabs[i]; }
     std::uint64_t page_count(std::size_t i) {
-        return tab_session(app, i)->structure.inspected.pages.size();
+        return tab_session(app.documents, i)->structure.inspected.pages.size();
     }
     std::string notice() { return app.notice.notice.value_or(""); }
 
@@ -80,7 +80,7 @@ TEST_F(TabActions, EndingTheCameraModeRunsTheCommandAfter) {
     run_pending_tab_action(app);
     EXPECT_EQ(app.workspace.page_tool, PageTool::Select);
     EXPECT_EQ(tab(0).page_tools.camera_corners.phase, CameraCorners::Unplaced);
-    EXPECT_EQ(tab_session(app, 0)->undo.back().label.text, "Rotate page");
+    EXPECT_EQ(tab_session(app.documents, 0)->undo.back().label.text, "Rotate page");
 }
 
 TEST_F(TabActions, AStartedCleanUpIsRefusedAndThePickStaysOpen) {
@@ -92,7 +92,7 @@ TEST_F(TabActions, AStartedCleanUpIsRefusedAndThePickStaysOpen) {
     EXPECT_EQ(notice(), "Enhance camera image failed: Enhance camera image is not available yet");
     EXPECT_EQ(pick.phase, CameraCorners::Idle);
     EXPECT_EQ(tab(0).camera_cleanup.mode, 4) << "the clean-up stays off";
-    EXPECT_TRUE(tab_session(app, 0)->undo.empty());
+    EXPECT_TRUE(tab_session(app.documents, 0)->undo.empty());
 }
 
 TEST_F(TabActions, TurningAndReapplyingDoNothingWhileTheCleanUpIsOff) {
@@ -101,7 +101,7 @@ TEST_F(TabActions, TurningAndReapplyingDoNothingWhileTheCleanUpIsOff) {
         tab(0).queued_action = QueuedTabAction{code, 0, true, {}};
         run_pending_tab_action(app);
     }
-    EXPECT_TRUE(tab_session(app, 0)->undo.empty());
+    EXPECT_TRUE(tab_session(app.documents, 0)->undo.empty());
     EXPECT_FALSE(app.notice.notice);
 }
 
@@ -112,8 +112,8 @@ TEST_F(TabActions, ReapplyingAfterSomeoneElsesStepChangesNothing) {
     CameraCleanup& cleanup = tab(0).camera_cleanup;
     cleanup = CameraCleanup{{}, 0, 90, 2, 3, 70, 1, 50};
     reapply_camera_cleanup(app, 0);
-    EXPECT_EQ(tab_session(app, 0)->undo.size(), 2u);
-    EXPECT_EQ(tab_session(app, 0)->undo.back().label.text, "Change Title");
+    EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 2u);
+    EXPECT_EQ(tab_session(app.documents, 0)->undo.back().label.text, "Change Title");
     EXPECT_EQ(cleanup.mode, 1) << "the bar shows the applied mode again";
     EXPECT_EQ(cleanup.strength, 50);
     EXPECT_FALSE(app.notice.notice);
@@ -126,8 +126,9 @@ TEST_F(TabActions, ABlockBrokenHalfWayIsRedone) {
     CameraCleanup& cleanup = tab(0).camera_cleanup;
     cleanup = CameraCleanup{{}, 0, 90, 2, 2, 60, 1, 50};
     reapply_camera_cleanup(app, 0);
-    EXPECT_EQ(tab_session(app, 0)->undo.size(), 2u) << "the newest rotation was undone and redone";
-    EXPECT_TRUE(tab_session(app, 0)->redo.empty());
+    EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 2u)
+        << "the newest rotation was undone and redone";
+    EXPECT_TRUE(tab_session(app.documents, 0)->redo.empty());
     EXPECT_EQ(cleanup.mode, 1);
 }
 
@@ -141,7 +142,7 @@ TEST_F(TabActions, ARefusedReapplicationKeepsTheLastCleanUp) {
     cleanup = CameraCleanup{{}, 0, 0, 1, 2, 60, 1, 50};
     reapply_camera_cleanup(app, 0);
     EXPECT_EQ(notice(), "Enhance camera image failed: Enhance camera image is not available yet");
-    EXPECT_EQ(tab_session(app, 0)->undo.size(), 1u) << "the step was put back";
+    EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 1u) << "the step was put back";
     EXPECT_EQ(tab(0).pages[0].rotation, 90);
     EXPECT_EQ(cleanup.mode, 1);
     EXPECT_EQ(cleanup.strength, 50);

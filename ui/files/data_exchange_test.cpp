@@ -15,9 +15,9 @@
 #include "engine/save_session.hpp"
 #include "forms/testing/form_pdf.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/files/comment_summary.hpp"
 #include "ui/files/data_merge.hpp"
 #include "ui/files/file_picks.hpp"
@@ -100,7 +100,7 @@ TEST(DataExchange, ExportedValuesComeBackAsOneUndoStepOfTheImport) {
 
     const engine::DocumentId copy = x.open_form("cleared.pdf", "", "");
     x.answered({xfdf}, [&] { pick_data_to_import(x.app); });
-    const engine::Session& session = *session_of(x.app, copy);
+    const engine::Session& session = *session_of(x.app.documents, copy);
     ASSERT_EQ(session.undo.size(), 1u) << x.notice();
     EXPECT_EQ(session.undo.back().label.text, "Import form.xfdf");
     auto saved = engine::save_rewritten(x.app.documents.engine, copy);
@@ -160,7 +160,7 @@ TEST(DataExchange, RefusalsWriteNothing) {
     x.answered({x.path("absent.xfdf").string()}, [&] { pick_data_to_import(x.app); });
     EXPECT_TRUE(x.notice().starts_with("Couldn't read " + x.path("absent.xfdf").string() + ": "))
         << x.notice();
-    EXPECT_TRUE(session_of(x.app, x.app.documents.tabs[0].document_id)->undo.empty());
+    EXPECT_TRUE(session_of(x.app.documents, x.app.documents.tabs[0].document_id)->undo.empty());
 }
 
 TEST(DataExchange, ASecondExportWhileADialogIsOpenIsRefused) {

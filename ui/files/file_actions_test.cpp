@@ -60,7 +60,8 @@ void pick_with_answer(App& app, std::uint8_t purpose, std::vector<std::string> p
 std::string notice_of(const App& app) { return app.notice.notice.value_or(""); }
 
 const engine::Session* active_session(const App& app) {
-    return app.documents.active_tab ? tab_session(app, *app.documents.active_tab) : nullptr;
+    return app.documents.active_tab ? tab_session(app.documents, *app.documents.active_tab)
+                                    : nullptr;
 }
 
 TEST(GeneratedDocuments, OpenAsUnsavedTabsWithConsecutiveIds) {
@@ -223,7 +224,8 @@ TEST(ImagePickers, APickAfterAnEditIsRefused) {
     app.transfers.preset_file_answer =
         std::vector<std::string>{testing::write_pdf(folder.path() / "i.png")};
     pick_image_to_add(app);
-    session_of(app, app.documents.tabs[0].document_id)->edit_count += 1;  // an edit meanwhile
+    session_of(app.documents, app.documents.tabs[0].document_id)->edit_count +=
+        1;  // an edit meanwhile
     run_file_picks(app);
     EXPECT_EQ(notice_of(app), kDocumentChangedNotice);
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/testing/app_frames.hpp"
 
@@ -38,7 +38,7 @@ struct PickFrames {
     bool busy() const { return app.transfers.file_lists->file_dialog_open; }
     std::string notice() const { return app.notice.notice.value_or(""); }
     engine::Session& session(std::size_t tab) {
-        return *session_of(app, app.documents.tabs.at(tab).document_id);
+        return *session_of(app.documents, app.documents.tabs.at(tab).document_id);
     }
 };
 

@@ -11,7 +11,7 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/saving.hpp"
 #include "ui/panels/pages_tab.hpp"
@@ -49,11 +49,11 @@ struct InsertApp {
         const DocumentId id =
             engine::testing::open_in(app.documents.engine, engine::testing::shared(bytes));
         app.documents.tabs.push_back(
-            new_tab(id, session_pages(*session_of(app, id)), app.documents.default_view));
+            new_tab(id, session_pages(*session_of(app.documents, id)), app.documents.default_view));
         app.documents.active_tab = 0;
     }
     DocumentTab& tab() { return app.documents.tabs[0]; }
-    const engine::Session& session() { return *session_of(app, tab().document_id); }
+    const engine::Session& session() { return *session_of(app.documents, tab().document_id); }
     std::vector<int> widths() {
         std::vector<int> out;
         for (const auto& page : session().structure.inspected.pages)

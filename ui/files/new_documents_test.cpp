@@ -8,7 +8,7 @@
 #include "cos/page_tree.hpp"
 #include "create/image_export.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -25,7 +25,7 @@ cos::SharedBytes made_grey_png(std::uint32_t width, std::uint32_t height) {
 std::vector<std::string> made_tab_names(const App& app) {
     std::vector<std::string> names;
     for (const DocumentTab& tab : app.documents.tabs) {
-        const engine::Session* session = session_of(app, tab.document_id);
+        const engine::Session* session = session_of(app.documents, tab.document_id);
         names.push_back(session ? session->file_name : "?");
     }
     return names;
@@ -38,7 +38,7 @@ TEST(NewDocuments, BlankPdfTwiceGivesTwoUnsavedTabs) {
     EXPECT_EQ(made_tab_names(app), (std::vector<std::string>{"Untitled.pdf", "Untitled.pdf"}));
     EXPECT_NE(app.documents.tabs[0].document_id, app.documents.tabs[1].document_id);
     for (const DocumentTab& tab : app.documents.tabs) {
-        const engine::Session* session = session_of(app, tab.document_id);
+        const engine::Session* session = session_of(app.documents, tab.document_id);
         ASSERT_NE(session, nullptr);
         EXPECT_TRUE(session->dirty);
         ASSERT_TRUE(session->document);
@@ -89,7 +89,7 @@ TEST(NewDocuments, OpenedImagesAndTextsAreConverted) {
     EXPECT_TRUE(
         *open_file_converting_to_pdf(app, app.documents.engine, "scan.png", made_grey_png(4, 4)));
     EXPECT_EQ(made_tab_names(app), (std::vector<std::string>{"notes.pdf", "scan.pdf"}));
-    EXPECT_TRUE(session_of(app, app.documents.tabs[0].document_id)->dirty);
+    EXPECT_TRUE(session_of(app.documents, app.documents.tabs[0].document_id)->dirty);
     const auto pdf = testing::pdf_bytes(1);
     EXPECT_FALSE(*open_file_converting_to_pdf(app, app.documents.engine, "a.pdf",
                                               cos::share_bytes({pdf.begin(), pdf.end()})));

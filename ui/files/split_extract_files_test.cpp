@@ -12,9 +12,9 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/frame_logic.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/extract_pages.hpp"
 #include "ui/files/file_picks.hpp"
@@ -327,7 +327,7 @@ TEST(ExtractFiles, OneDocumentWithDeletionOpensTheCopyThenDeletes) {
     ASSERT_EQ(c.app.documents.tabs.size(), 2u);
     EXPECT_EQ(c.app.documents.active_tab, 0u) << "the source is active again";
     EXPECT_EQ(c.pages(), 8u);
-    const engine::Session* copy = tab_session(c.app, 1);
+    const engine::Session* copy = tab_session(c.app.documents, 1);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->file_name, "Report (extract).pdf");
     EXPECT_EQ(session_pages(*copy).size(), 2u);

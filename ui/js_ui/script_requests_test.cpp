@@ -154,7 +154,7 @@ TEST(ScriptRequests, PrintShowsTheRequestingDocumentFirst) {
 
 TEST(ScriptRequests, TheTimeOutNoticeShowsOncePerTab) {
     ScriptApp s;
-    session_of(s.app, s.a)->scripts_off = true;
+    session_of(s.app.documents, s.a)->scripts_off = true;
     s.tab_a().notice_hidden = true;
     handle_document_script_requests(s.app, s.a, {});
     EXPECT_EQ(s.app.notice.notice,

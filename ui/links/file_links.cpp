@@ -4,8 +4,8 @@
 
 #include "engine/file_spec.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/linked_pdf.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -22,7 +22,7 @@ bool names_absolute_path(const std::string& spec) {
 }  // namespace
 
 void follow_file_link(App& app, const DocumentTab& tab, const LinkAction::GoToFile& link) {
-    const engine::Session* session = session_of(app, tab.document_id);
+    const engine::Session* session = session_of(app.documents, tab.document_id);
     const std::string source = session && session->file_path ? *session->file_path : "";
     auto path = engine::resolve_file_spec(source, link.file);
     if (!path) {

@@ -4,7 +4,7 @@
 
 #include "engine/web_links.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/links/link_dialog.hpp"
 #include "ui/widgets/notice.hpp"
@@ -41,7 +41,7 @@ void create_links_from_urls(App& app) {
 void remove_links(App& app) {
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
-    engine::Session* session = session_of(app, tab->document_id);
+    engine::Session* session = session_of(app.documents, tab->document_id);
     const std::size_t count = session ? engine::session_links(*session).size() : 0;
     if (count == 0) {
         set_status_message(app.notice, "No links to remove", {});

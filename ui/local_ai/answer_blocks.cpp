@@ -79,7 +79,7 @@ struct AnswerSpanLook {
 class AnswerLineBuilder {
   public:
     AnswerLineBuilder(std::vector<AnswerSpanLook> looks, float wrap_width,
-                      const MeasureText& measure, bool keep_leading_space)
+                      const MeasureAnswerText& measure, bool keep_leading_space)
         : looks_(std::move(looks)),
           wrap_width_(std::max(wrap_width, 1.0f)),
           measure_(measure),
@@ -211,7 +211,7 @@ class AnswerLineBuilder {
 
     std::vector<AnswerSpanLook> looks_;
     float wrap_width_;
-    const MeasureText& measure_;
+    const MeasureAnswerText& measure_;
     bool keep_leading_space_;
     bool hard_line_start_ = true;
     std::size_t last_style_ = static_cast<std::size_t>(-1);
@@ -224,7 +224,7 @@ class AnswerLineBuilder {
 
 LaidOutText layout_spans(const AnswerFonts& fonts, std::span<const AnswerSpan> spans, TextKind kind,
                          std::uint8_t level, bool strong, float wrap_width,
-                         const MeasureText& measure) {
+                         const MeasureAnswerText& measure) {
     const float factor = answer_heading_factor(kind, level);
     std::vector<AnswerSpanLook> looks;
     looks.reserve(spans.size());

@@ -44,7 +44,7 @@ AnswerLook current_answer_look(ImGuiContext* context);
 
 // The width of a text drawn in a font; the drawing passes the toolkit's
 // measure, tests a fixed one.
-using MeasureText = std::function<float(FontId, std::string_view)>;
+using MeasureAnswerText = std::function<float(FontId, std::string_view)>;
 
 // One run of one span's text on one line.
 struct LaidOutPiece {
@@ -80,7 +80,7 @@ struct LaidOutText {
 // size and, outside a code block, gets a background.
 LaidOutText layout_spans(const AnswerFonts& fonts, std::span<const local_ai::AnswerSpan> spans,
                          local_ai::TextKind kind, std::uint8_t level, bool strong, float wrap_width,
-                         const MeasureText& measure);
+                         const MeasureAnswerText& measure);
 
 // ImGui tables take at most 64 columns; a row with more cells continues on
 // the next grid line.

@@ -254,8 +254,8 @@ TEST(OpenWorker, ASlowOpenDoesNotHoldBackTheFilesNamedAfterIt) {
     ASSERT_EQ(app.documents.tabs.size(), 2u);
     EXPECT_EQ(testing::active_file_name(app), "normal.pdf")
         << "the file named last stays shown when an earlier one opens after it";
-    const engine::Session* first = tab_session(app, 0);
-    const engine::Session* second = tab_session(app, 1);
+    const engine::Session* first = tab_session(app.documents, 0);
+    const engine::Session* second = tab_session(app.documents, 1);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->file_name, "slow.pdf") << "the tabs keep the order the files were named in";
     EXPECT_EQ(second->file_name, "normal.pdf");

@@ -10,7 +10,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/panels/inspector_panel.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/toolkit/memory.hpp"
@@ -124,11 +124,11 @@ struct BookmarkFrames {
         id =
             engine::testing::open_in(app.documents.engine, engine::testing::shared(outlined_pdf()));
         app.documents.tabs.push_back(
-            new_tab(id, session_pages(*session_of(app, id)), app.documents.default_view));
+            new_tab(id, session_pages(*session_of(app.documents, id)), app.documents.default_view));
         app.documents.active_tab = 0;
         app.workspace.side_panel = static_cast<std::uint8_t>(SidePanel::Bookmarks);
     }
-    engine::Session& session() { return *session_of(app, id); }
+    engine::Session& session() { return *session_of(app.documents, id); }
     void frame() {
         ui.frame([&] { texts = logged_text([&] { show_inspector_panel(app); }); });
     }

@@ -8,7 +8,7 @@
 #include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/attachments.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/side_panel.hpp"
@@ -76,7 +76,7 @@ void navigate(App& app, DocumentTab& tab, const NavRequest& request) {
     if (const auto* page = std::get_if<nav::Page>(&request)) {
         go_to_page(tab.view, page->page);
     } else if (const auto* destination = std::get_if<nav::Destination>(&request)) {
-        if (session_of(app, tab.document_id))
+        if (session_of(app.documents, tab.document_id))
             go_to_destination(tab.view, destination->page, destination->destination, tab.pages);
         else
             go_to_page(tab.view, destination->page);
@@ -113,7 +113,7 @@ void carry_out_accessibility(App& app, DocumentTab& tab, const AccessibilityRequ
             } else if constexpr (std::is_same_v<R, access::GoToFinding>) {
                 go_to_finding(tab, r.page, r.rect);
             } else if constexpr (std::is_same_v<R, access::SelectTag>) {
-                const engine::Session* session = session_of(app, tab.document_id);
+                const engine::Session* session = session_of(app.documents, tab.document_id);
                 if (!session) return;
                 const auto tree = cached_tag_tree(app.panels.tags_panel, *session);
                 const bool known = std::ranges::find(tree->tags, r.tag) != tree->tags.end();
@@ -142,7 +142,7 @@ void carry_out_comparison(App& app, DocumentTab& tab, const CompareRequest& requ
             set_notice_display(app.notice, added.error());
             return;
         }
-        if (const engine::Session* session = session_of(app, compare.newer))
+        if (const engine::Session* session = session_of(app.documents, compare.newer))
             refresh_tab_after_edit(tab, session_pages(*session));
         set_notice_text(app.notice, added_comments_text(*added));
     } else if (std::holds_alternative<comparing::OpenReport>(request)) {
@@ -188,7 +188,7 @@ void carry_out_signature(App& app, DocumentTab& tab, SignatureRequest& request) 
 }
 
 void carry_out_layer(App& app, DocumentId document, const LayerSlot& request) {
-    engine::Session* session = session_of(app, document);
+    engine::Session* session = session_of(app.documents, document);
     DocumentTab* tab = tab_of(app, document);
     if (!session || !tab) return;
     auto& layers = session->structure.inspected.layers;
@@ -238,7 +238,7 @@ void show_inspector_panel(App& app) {
     const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
     DocumentTab* tab = active_document_tab(app.documents);
     if (!tab || app.workspace.side_panel >= kNoSidePanel) return;
-    engine::Session* session = session_of(app, tab->document_id);
+    engine::Session* session = session_of(app.documents, tab->document_id);
     if (!session) return;
     InspectorRequests requests;
     PanelContext context{app.panels,
@@ -277,7 +277,7 @@ void carry_out_inspector_requests(App& app, DocumentId document, InspectorReques
             carry_out_signature(app, *tab, *requests.signature);
     carry_out_comment_requests(app, document);
     if (requests.bookmark) apply_bookmark_edit(app, *requests.bookmark);
-    if (requests.attachment && session_of(app, document))
+    if (requests.attachment && session_of(app.documents, document))
         open_attachment(app, document, requests.attachment->index, requests.attachment->mode == 1);
     if (requests.layer) carry_out_layer(app, document, *requests.layer);
     if (requests.navigate)

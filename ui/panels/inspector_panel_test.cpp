@@ -10,8 +10,8 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/attachments.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/file_pick_runs.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/panels/testing/panel_files.hpp"
 #include "ui/testing/documents.hpp"
@@ -31,7 +31,7 @@ struct InspectorFrames {
     DocumentId open(const std::string& bytes, const std::string& name = "a.pdf") {
         const DocumentId id =
             engine::testing::open_in(app.documents.engine, engine::testing::shared(bytes), name);
-        const engine::Session* session = session_of(app, id);
+        const engine::Session* session = session_of(app.documents, id);
         app.documents.tabs.push_back(
             new_tab(id, session ? session_pages(*session) : std::vector<PageInfo>{},
                     app.documents.default_view));
@@ -39,7 +39,7 @@ struct InspectorFrames {
         return id;
     }
     DocumentTab& tab() { return app.documents.tabs.at(*app.documents.active_tab); }
-    engine::Session& session() { return *session_of(app, tab().document_id); }
+    engine::Session& session() { return *session_of(app.documents, tab().document_id); }
     void frame() {
         ui.frame([&] { texts = logged_text([&] { show_inspector_panel(app); }); });
     }

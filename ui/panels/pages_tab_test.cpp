@@ -6,7 +6,7 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/panels/inspector_panel.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"
@@ -196,7 +196,7 @@ struct PagesFrames {
         const DocumentId id =
             engine::testing::open_in(app.documents.engine, engine::testing::shared(bytes));
         app.documents.tabs.push_back(
-            new_tab(id, session_pages(*session_of(app, id)), app.documents.default_view));
+            new_tab(id, session_pages(*session_of(app.documents, id)), app.documents.default_view));
         app.documents.active_tab = 0;
         app.workspace.side_panel = static_cast<std::uint8_t>(SidePanel::Pages);
     }

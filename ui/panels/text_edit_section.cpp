@@ -6,7 +6,7 @@
 #include "edit/text_regions.hpp"
 #include "engine/edit_previews.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/format_text_panel.hpp"
 #include "ui/files/chosen_files.hpp"
@@ -167,7 +167,7 @@ void commit_text_edit_session(App& app, std::size_t tab_index, TextEditSession s
         reset_text_edit_baseline(state);
         const engine::Session* session =
             tab_index < app.documents.tabs.size()
-                ? session_of(app, app.documents.tabs[tab_index].document_id)
+                ? session_of(app.documents, app.documents.tabs[tab_index].document_id)
                 : nullptr;
         if (session && session->document) {
             auto regions = edit::read_text_regions(*session->document, state.page);
@@ -190,7 +190,7 @@ void commit_text_edit_session(App& app, std::size_t tab_index, TextEditSession s
 void show_text_edit_section(App& app, std::size_t tab_index) {
     DocumentTab& tab = app.documents.tabs[tab_index];
     TextEditSession state = clone_text_edit_session(*tab.text_edit);
-    const engine::Session* session = session_of(app, tab.document_id);
+    const engine::Session* session = session_of(app.documents, tab.document_id);
     const std::vector<edit::PageFont> fonts =
         session ? engine::page_fonts(*session, state.page) : std::vector<edit::PageFont>{};
     bool changed = false;

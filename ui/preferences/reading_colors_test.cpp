@@ -9,7 +9,7 @@
 #include "renderpool/poll_render_pool.hpp"
 #include "renderpool/render_pool.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -43,7 +43,7 @@ struct ColouredApp {
 
 // The colour of the page's top-left corner, rendered by the session's pool.
 std::optional<render::Rgba> corner_colour(App& app, std::size_t tab) {
-    engine::Session* session = session_of(app, app.documents.tabs[tab].document_id);
+    engine::Session* session = session_of(app.documents, app.documents.tabs[tab].document_id);
     if (!session || !session->render_pool) return std::nullopt;
     renderpool::queue_render_requests(*session->render_pool, {render::RenderRequest{}});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -118,7 +118,8 @@ TEST(ReadingColors, TabsAddedLaterTakeTheValue) {
     choose_reading_colors(app.documents, app.user_settings, "green-on-black");
     open_paths(app, testing::write_pdf(folder.path() / "a.pdf"));
     ASSERT_EQ(app.documents.tabs.size(), 1u);
-    EXPECT_EQ(tab_session(app, 0)->render_options.reading_params, app.user_settings.reading_params);
+    EXPECT_EQ(tab_session(app.documents, 0)->render_options.reading_params,
+              app.user_settings.reading_params);
     EXPECT_EQ(corner_colour(app, 0), (render::Rgba{0, 0, 0, 255}));
 }
 

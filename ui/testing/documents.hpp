@@ -12,8 +12,8 @@
 
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
 
 namespace ts::ui::testing {
 
@@ -77,7 +77,7 @@ bool take_results_until(
 // The file name of the active tab's document ("" without one).
 inline std::string active_file_name(const App& app) {
     if (!app.documents.active_tab) return "";
-    const engine::Session* session = tab_session(app, *app.documents.active_tab);
+    const engine::Session* session = tab_session(app.documents, *app.documents.active_tab);
     return session ? session->file_name : "";
 }
 

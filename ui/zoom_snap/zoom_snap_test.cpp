@@ -10,7 +10,7 @@
 #include "render/testing/pdf_builder.hpp"
 #include "renderpool/time_limits.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/zoom_snap/testing/fake_clipboard.hpp"
 
 namespace ts::ui {
@@ -35,7 +35,7 @@ struct SnapFixture : ::testing::Test {
         const auto id = engine::open_session_guarded(app.documents.engine, "t.pdf", std::nullopt,
                                                      bytes, std::nullopt);
         ASSERT_TRUE(id.has_value());
-        DocumentTab tab = new_tab(*id, session_pages(*session_of(app, *id)), {});
+        DocumentTab tab = new_tab(*id, session_pages(*session_of(app.documents, *id)), {});
         tab.frame.layout.page_rects = {ViewRect{0, 0, side, side}};
         tab.view.visible_rect = {0, 0, 1000, 700};
         app.documents.tabs.push_back(std::move(tab));

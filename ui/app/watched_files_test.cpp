@@ -6,9 +6,9 @@
 
 #include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/documents.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/app/watched_files.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -40,7 +40,7 @@ struct WatchedApp {
         open_paths(app, path.string());
     }
     DocumentTab& tab() { return app.documents.tabs.at(0); }
-    engine::Session& session() { return *session_of(app, tab().document_id); }
+    engine::Session& session() { return *session_of(app.documents, tab().document_id); }
     // Frames until the change has been confirmed and applied.
     void frames(int count = 3) {
         for (int i = 0; i < count; ++i) sync_file_watch(app);
