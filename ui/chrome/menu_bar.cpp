@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "ui/app/app.hpp"
 #include "ui/chrome/menu_items.hpp"
 #include "ui/chrome/view_menu.hpp"
 #include "ui/commands/menus.hpp"

@@ -5,6 +5,7 @@
 
 #include "base/utf8.hpp"
 #include "engine/source_documents.hpp"
+#include "ui/app/app.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/pick_continuations.hpp"
 #include "ui/i18n/translate.hpp"

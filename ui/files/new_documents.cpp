@@ -14,6 +14,7 @@
 #include "create/text_to_pdf.hpp"
 #include "engine/derived_documents.hpp"
 #include "render/picture_decoder.hpp"
+#include "ui/app/app.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/generated_document.hpp"
 #include "ui/files/pick_continuations.hpp"

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/utf8.hpp"
+#include "ui/app/app.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/convert_into_folder.hpp"

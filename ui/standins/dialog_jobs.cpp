@@ -1,5 +1,6 @@
 #include "ui/standins/dialog_jobs.hpp"
 
+#include "ui/app/app.hpp"
 #include "ui/standins/not_built.hpp"
 
 namespace ts::ui {
