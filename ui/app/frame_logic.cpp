@@ -13,6 +13,7 @@
 #include "ui/app/startup_opening.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/files/new_documents.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/standins/app_shell.hpp"
@@ -91,6 +92,7 @@ void step_tab_interactions(App& app, ShellContext& context) {
 void step_tool_polls(App& app, ShellContext&) {
     poll_running_edit(app);
     poll_export_progress(app);
+    poll_image_pdf_jobs(app);
     poll_text_recognition(app);
     poll_optimization(app);
     poll_action_run(app);

@@ -92,6 +92,10 @@ void draw_overlays(App& app, ShellContext& context) {
         progress_notice_bar(running_edit_notice(running, std::chrono::steady_clock::now()),
                             &running.work->cancel_button, repaint);
     }
+    if (!app.transfers.image_pdf_jobs.empty()) {
+        ProgressNotice making{std::string(tr("Creating PDF from images…")), 0.0f, false, true};
+        progress_notice_bar(making, nullptr, repaint);
+    }
     notice_toast(app.notice, app.progress_notice.has_value(), repaint);
     drive_page_rendering(app, context);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/files/export_progress.hpp"
+#include "ui/files/image_pdf_job.hpp"
 #include "ui/requests/file_lists.hpp"
 
 namespace ts::ui {
@@ -16,6 +17,7 @@ struct FileTransfers {
     std::shared_ptr<FileLists> file_lists = std::make_shared<FileLists>();
     std::optional<PendingPageInsertion> pending_page_insertion;
     std::shared_ptr<ExportProgress> export_progress;
+    std::vector<ImagePdfJob> image_pdf_jobs;
     // Stands in for what a file dialog would answer.
     std::optional<std::vector<std::string>> preset_file_answer;
     // A folder that exports write into without asking.

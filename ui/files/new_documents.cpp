@@ -3,8 +3,11 @@
 #include <imgui.h>
 
 #include <chrono>
+#include <system_error>
+#include <thread>
 #include <variant>
 
+#include "base/thread_name.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "create/document_skeleton.hpp"
@@ -21,6 +24,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
 #include "ui/process/child_program.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/zoom_snap/image_clipboard.hpp"
 
@@ -147,6 +151,32 @@ void run_create_pdf_from_images(App& app, engine::Engine& engine, NoticeState& n
     const std::string name = files.size() == 1
                                  ? before_last_dot(last_component(files.front().name)) + ".pdf"
                                  : "Images.pdf";
+    if (app.gui_context && !app.synchronous_work) {
+        // Twenty large scans take seconds: they are read on a thread of
+        // their own, which owns the files, and the frame opens the result.
+        auto slot = std::make_shared<ImagePdfSlot>();
+        std::weak_ptr<ShellContext> shell = app.gui_context;
+        try {
+            std::thread([files = std::move(files), fixed_dpi, slot, shell] {
+                base::set_thread_name("tessolan-images");
+                std::vector<create::ImageInput> inputs;
+                static const cos::Bytes kNothing;
+                for (const ChosenFile& file : files)
+                    inputs.push_back({file.name, file.bytes ? *file.bytes : kNothing});
+                auto made = create::create_pdf_from_images(inputs, fixed_dpi.has_value(),
+                                                           fixed_dpi.value_or(72));
+                {
+                    const std::lock_guard guard(slot->lock);
+                    slot->result = std::move(made);
+                }
+                if (const auto context = shell.lock()) context->request_repaint();
+            }).detach();
+        } catch (const std::system_error& e) {
+            return creation_failed(notice, e.what());
+        }
+        app.transfers.image_pdf_jobs.push_back({name, std::move(slot)});
+        return;
+    }
     std::vector<create::ImageInput> inputs;
     static const cos::Bytes kNothing;
     for (const ChosenFile& file : files)
@@ -155,6 +185,35 @@ void run_create_pdf_from_images(App& app, engine::Engine& engine, NoticeState& n
                                                fixed_dpi.value_or(72));
     if (!made) return creation_failed(notice, made.error().message());
     open_made(app, notice, name, std::move(*made));
+}
+
+void poll_image_pdf_jobs(App& app) {
+    auto& jobs = app.transfers.image_pdf_jobs;
+    for (std::size_t i = 0; i < jobs.size();) {
+        std::optional<std::expected<cos::Document, create::CreateError>> result;
+        {
+            const std::lock_guard guard(jobs[i].slot->lock);
+            result = std::exchange(jobs[i].slot->result, std::nullopt);
+        }
+        if (!result) {
+            ++i;
+            continue;
+        }
+        const ImagePdfJob job = jobs[i];
+        jobs.erase(jobs.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!*result) {
+            const create::CreateError& error = result->error();
+            creation_failed(app.notice,
+                            engine::EngineError::other(error.file, error.text).message());
+            continue;
+        }
+        auto prepared = engine::prepare_source_document(app.documents.engine, **result);
+        if (!prepared) {
+            creation_failed(app.notice, prepared.error().message());
+            continue;
+        }
+        open_made(app, app.notice, job.name, std::move(*prepared));
+    }
 }
 
 std::expected<bool, std::string> open_file_converting_to_pdf(App& app, engine::Engine& engine,

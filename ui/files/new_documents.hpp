@@ -31,9 +31,14 @@ void create_pdf_from_clipboard(App& app, engine::Engine& engine, NoticeState& no
 void pick_images_for_new_pdf(App& app);
 
 // One page per image in list order, at each image's own resolution or at
-// `fixed_dpi`; "{name}.pdf" for one image, "Images.pdf" for several.
+// `fixed_dpi`; "{name}.pdf" for one image, "Images.pdf" for several. With a
+// window the images are read on a thread of their own.
 void run_create_pdf_from_images(App& app, engine::Engine& engine, NoticeState& notice,
                                 std::vector<ChosenFile> files, std::optional<double> fixed_dpi);
+
+// Once per frame: each PDF made from images on its thread opens as a tab, or
+// its failure shows.
+void poll_image_pdf_jobs(App& app);
 
 // An image or text file made into a new unsaved PDF named after it: true
 // when opened, false when the bytes are neither, or the error text.

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "cos/page_tree.hpp"
 #include "create/image_export.hpp"
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -75,6 +78,42 @@ TEST(NewDocuments, ImagesNamedAfterTheirOneFileOrImages) {
                                 {"b.png", std::nullopt, cos::share_bytes({1, 2, 3})}},
                                std::nullopt);
     EXPECT_TRUE(app.documents.tabs.empty());
+    EXPECT_EQ(made_notice(app),
+              "Couldn't create a PDF: b.png: use a PNG, JPEG, JPEG 2000, TIFF, GIF or BMP image");
+}
+
+// With a window, the images are read on a thread of their own: nothing
+// opens until a frame takes the result, then the tab or the failure shows.
+TEST(NewDocuments, ImagesWithAWindowAreMadeOffTheFrame) {
+    FakeShell shell;
+    App app = default_app();
+    app.gui_context = shell.context().shared_from_this();
+    const auto finished = [&app] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!app.transfers.image_pdf_jobs.empty() &&
+               std::chrono::steady_clock::now() < deadline) {
+            poll_image_pdf_jobs(app);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return app.transfers.image_pdf_jobs.empty();
+    };
+    run_create_pdf_from_images(app, app.documents.engine, app.notice,
+                               {{"a.png", std::nullopt, made_grey_png(30, 20)},
+                                {"b.png", std::nullopt, made_grey_png(20, 30)}},
+                               std::nullopt);
+    EXPECT_TRUE(app.documents.tabs.empty()) << "the frame has not taken the result yet";
+    ASSERT_EQ(app.transfers.image_pdf_jobs.size(), 1u);
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(made_tab_names(app), std::vector<std::string>{"Images.pdf"}) << made_notice(app);
+    const engine::Session* session = session_of(app.documents, app.documents.tabs[0].document_id);
+    ASSERT_TRUE(session && session->document);
+    EXPECT_EQ(cos::collect_pages(*session->document).size(), 2u);
+
+    run_create_pdf_from_images(app, app.documents.engine, app.notice,
+                               {{"b.png", std::nullopt, cos::share_bytes({1, 2, 3})}},
+                               std::nullopt);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(app.documents.tabs.size(), 1u);
     EXPECT_EQ(made_notice(app),
               "Couldn't create a PDF: b.png: use a PNG, JPEG, JPEG 2000, TIFF, GIF or BMP image");
 }
