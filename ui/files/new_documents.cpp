@@ -111,6 +111,15 @@ std::expected<cos::SharedBytes, std::string> clipboard_image_pdf(engine::Engine&
     return std::move(*bytes);
 }
 
+// The chosen files as the creation library reads them; they stay the caller's.
+std::vector<create::ImageInput> image_inputs(const std::vector<ChosenFile>& files) {
+    static const cos::Bytes kNothing;
+    std::vector<create::ImageInput> inputs;
+    for (const ChosenFile& file : files)
+        inputs.push_back({file.name, file.bytes ? *file.bytes : kNothing});
+    return inputs;
+}
+
 }  // namespace
 
 void create_blank_pdf(App& app, engine::Engine& engine, NoticeState& notice) {
@@ -159,12 +168,8 @@ void run_create_pdf_from_images(App& app, engine::Engine& engine, NoticeState& n
         try {
             std::thread([files = std::move(files), fixed_dpi, slot, shell] {
                 base::set_thread_name("tessolan-images");
-                std::vector<create::ImageInput> inputs;
-                static const cos::Bytes kNothing;
-                for (const ChosenFile& file : files)
-                    inputs.push_back({file.name, file.bytes ? *file.bytes : kNothing});
-                auto made = create::create_pdf_from_images(inputs, fixed_dpi.has_value(),
-                                                           fixed_dpi.value_or(72));
+                auto made = create::create_pdf_from_images(
+                    image_inputs(files), fixed_dpi.has_value(), fixed_dpi.value_or(72));
                 {
                     const std::lock_guard guard(slot->lock);
                     slot->result = std::move(made);
@@ -177,11 +182,7 @@ void run_create_pdf_from_images(App& app, engine::Engine& engine, NoticeState& n
         app.transfers.image_pdf_jobs.push_back({name, std::move(slot)});
         return;
     }
-    std::vector<create::ImageInput> inputs;
-    static const cos::Bytes kNothing;
-    for (const ChosenFile& file : files)
-        inputs.push_back({file.name, file.bytes ? *file.bytes : kNothing});
-    auto made = engine::create_source_document(engine, inputs, fixed_dpi.has_value(),
+    auto made = engine::create_source_document(engine, image_inputs(files), fixed_dpi.has_value(),
                                                fixed_dpi.value_or(72));
     if (!made) return creation_failed(notice, made.error().message());
     open_made(app, notice, name, std::move(*made));
