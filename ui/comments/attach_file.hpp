@@ -12,13 +12,13 @@
 #include "engine/document_edit.hpp"
 #include "ui/canvas/page_point.hpp"
 #include "ui/canvas/page_tool_state.hpp"
+#include "ui/files/chosen_files.hpp"
 
 namespace ts::ui {
 
 struct App;
 
 inline constexpr std::string_view kAttachDialogTitle = "Attach a file";
-inline constexpr std::string_view kCouldNotRead = "Couldn't read {name}: {e}";
 
 // Where the attachment goes, kept with the dialog until its answer.
 struct AttachPickContext {

@@ -1,7 +1,8 @@
 #pragma once
-// Acting on chosen files: the two dispatchers that hand paths, or files
-// already read, to the routine of their pick purpose, and the readers that
-// turn paths into ReadFiles.
+// Reading chosen files: the readers that turn paths into ReadFiles, as a
+// pick purpose reads them, and the loading of a chosen font. The
+// dispatchers that hand them to their purpose's routine are
+// ui/app/chosen_file_actions.hpp.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -10,11 +11,12 @@
 #include <vector>
 
 #include "cos/document.hpp"
-#include "ui/files/read_file.hpp"
+#include "ui/requests/read_file.hpp"
 
 namespace ts::ui {
 
 struct App;
+struct NoticeState;
 
 // Notices shared with the readers of the image and data picks and the
 // writers of result files and exports.
@@ -43,15 +45,19 @@ ChosenRead read_chosen_file(const std::string& path);
 std::expected<std::vector<ReadFile>, std::string> read_launch_files(
     const std::vector<std::string>& paths);
 
-// Paths of a pick (never OpenFiles): read here and acted on, or handed to
-// the purpose's routine. The first failure stops everything; unknown
-// purposes do nothing.
-void apply_chosen_files(App& app, std::uint8_t purpose, std::uint64_t payload,
-                        std::vector<std::string> paths);
+// The chosen file's bytes as its pick purpose reads them: a font only as
+// far as kFontReadBytes, anything else whole.
+std::expected<cos::Bytes, std::string> read_for_purpose(std::uint8_t purpose,
+                                                        const std::string& path);
 
-// Files already in memory, by purpose 0 to 7; others do nothing.
-void apply_read_files(App& app, std::uint8_t purpose, std::uint64_t payload,
-                      std::vector<ReadFile> files);
+// "Load document font": the font becomes a font of the page as one edit,
+// then the open text edit of that page takes it. The App is only handed to
+// the edit and the text-edit session.
+void load_document_font(App& app, std::uint64_t page, ReadFile file);
+// The same for a font file on disk; a file that cannot be read says so in
+// `notice`.
+void load_font_from_path(App& app, NoticeState& notice, std::uint64_t page,
+                         const std::string& path);
 
 // The resource name under which a loaded font program became a font of the
 // page: the first whose embedded program equals it, skipping the built-in

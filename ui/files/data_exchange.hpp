@@ -11,8 +11,6 @@
 
 namespace ts::ui {
 
-struct App;
-
 // What a data export carries through its save dialog.
 struct DataExport {
     engine::DocumentId document = 0;
@@ -25,10 +23,5 @@ struct DataExport {
 FileDialogRequest data_export_dialog(std::string_view base, bool comments, bool xfa_form);
 // The open dialog of an import: one file of any data format.
 FileDialogRequest data_import_dialog();
-
-void export_comment_or_form_data(App& app, bool comments, bool form_data);
-void export_data_to_path(App& app, const DataExport& request, const std::string& path);
-void pick_data_to_import(App& app);
-void import_data_from_path(App& app, const std::string& path);
 
 }  // namespace ts::ui

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "ui/files/file_picker.hpp"
-#include "ui/files/read_file.hpp"
 
 namespace ts::ui {
 
-struct App;
+struct NoticeState;
 
 // The table made from the chosen files, waiting for its save dialog.
 struct MergedData {
@@ -22,9 +21,6 @@ struct MergedData {
 FileDialogRequest merge_files_dialog();
 FileDialogRequest spreadsheet_dialog();
 
-void pick_data_files_to_merge(App& app);
-// Called with every chosen file read.
-void save_spreadsheet(App& app, std::vector<ReadFile> files);
-void write_spreadsheet(App& app, const MergedData& merged, const std::string& path);
+void write_spreadsheet(NoticeState& notice, const MergedData& merged, const std::string& path);
 
 }  // namespace ts::ui

@@ -4,7 +4,8 @@
 // then, when asked, deleted from the source.
 #include <string>
 
-#include "ui/files/generated_document.hpp"
+#include "ui/app/generated_document.hpp"
+#include "ui/files/result_files.hpp"
 
 namespace ts::ui {
 
@@ -20,5 +21,10 @@ ExtractName extract_name(const std::string& typed, const std::string& document_n
 
 // The one-document route opens its copy through `open`.
 void run_extract_pages(App& app, OpenGenerated open = open_generated_document);
+
+// The separate files written into the chosen folder, then the pages deleted
+// when asked and the source unchanged.
+void write_extracted_files_to_folder(App& app, const ExtractedFiles& extracted,
+                                     const std::string& folder);
 
 }  // namespace ts::ui

@@ -12,15 +12,17 @@
 #include "edit/page_fonts.hpp"
 #include "engine/source_documents.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/chosen_file_actions.hpp"
+#include "ui/app/create_combined.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/file_pick_runs.hpp"
+#include "ui/app/generated_document.hpp"
+#include "ui/app/image_picks.hpp"
+#include "ui/app/pick_continuations.hpp"
 #include "ui/files/chosen_files.hpp"
-#include "ui/files/create_combined.hpp"
 #include "ui/files/file_picks.hpp"
-#include "ui/files/generated_document.hpp"
 #include "ui/files/image_pickers.hpp"
 #include "ui/files/output_names.hpp"
-#include "ui/files/pick_continuations.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -53,7 +55,8 @@ cos::SharedBytes shared(std::vector<std::uint8_t> bytes) {
 // The purpose's open dialog answered with `paths`, taken by the frame step.
 void pick_with_answer(App& app, std::uint8_t purpose, std::vector<std::string> paths) {
     app.transfers.preset_file_answer = std::move(paths);
-    pick_files_for_purpose(app, purpose, true);
+    pick_files_for_purpose(app.transfers, app.notice, app.gui_context, app.documents, purpose,
+                           true);
     run_file_picks(app);
 }
 
@@ -231,7 +234,7 @@ TEST(ImagePickers, APickAfterAnEditIsRefused) {
 
     // Only one dialog at a time.
     pick_button_icon(app, "field");
-    pick_replacement_image(app, {});
+    pick_replacement_image(app.transfers, app.notice, app.gui_context, app.documents, {});
     EXPECT_EQ(notice_of(app), kAnotherDialogOpen);
     run_file_picks(app);
 }
