@@ -2,8 +2,12 @@
 // Extract pages: the chosen pages copied into one new document that opens
 // in a tab, or into one file per page written into a chosen folder, and
 // then, when asked, deleted from the source.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/engine.hpp"
 #include "ui/app/generated_document.hpp"
 #include "ui/files/result_files.hpp"
 
@@ -18,6 +22,15 @@ struct ExtractName {
     bool custom = false;
 };
 ExtractName extract_name(const std::string& typed, const std::string& document_name);
+
+// Extracted pages waiting for their folder, and what is deleted after.
+struct ExtractedFiles {
+    std::vector<ResultFile> files;
+    engine::DocumentId source = 0;
+    std::optional<std::uint64_t> edit_count;  // the source's when the dialog opened
+    std::vector<std::uint64_t> pages;         // 0-based
+    bool delete_pages = false;
+};
 
 // The one-document route opens its copy through `open`.
 void run_extract_pages(App& app, OpenGenerated open = open_generated_document);

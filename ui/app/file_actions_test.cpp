@@ -22,7 +22,6 @@
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/image_pickers.hpp"
-#include "ui/files/output_names.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -134,32 +133,6 @@ TEST(CreateCombined, NothingUsableOrAnUnreadablePathMakesNoTab) {
         EXPECT_TRUE(app.documents.tabs.empty());
         EXPECT_TRUE(notice_of(app).starts_with(c.notice_start)) << notice_of(app);
     }
-}
-
-TEST(FreeOutputNames, TakeTheNextNumberAndNeverReplaceARival) {
-    const TestFolder folder;
-    const fs::path dir = folder.path();
-    write_bytes(dir / "photo.pdf", 1, 'x');
-    write_bytes(dir / "photo (2).pdf", 1, 'y');
-    const std::vector<std::uint8_t> bytes{'n', 'e', 'w'};
-    std::set<std::string> used;
-    EXPECT_EQ(write_to_free_name(dir.string(), "photo", bytes, used).value(), "photo (3).pdf");
-
-    // A file that appears between the test and the write survives; the
-    // output goes to the next free name.
-    const auto rival = [](const std::string& path) {
-        if (path.ends_with("photo (4).pdf")) testing::write_file(path, "rival");
-    };
-    EXPECT_EQ(write_to_free_name(dir.string(), "photo", bytes, used, rival).value(),
-              "photo (5).pdf");
-    std::ifstream in(dir / "photo (4).pdf");
-    std::string kept;
-    in >> kept;
-    EXPECT_EQ(kept, "rival");
-
-    std::set<std::string> in_memory;
-    EXPECT_EQ(first_unused_candidate("photo", in_memory), "photo.pdf");
-    EXPECT_EQ(first_unused_candidate("photo", in_memory), "photo (2).pdf");
 }
 
 TEST(ChosenFiles, ReadingStopsAtTheFirstFailureAndActsOnNone) {

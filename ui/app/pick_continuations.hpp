@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "ui/app/extract_pages.hpp"
 #include "ui/files/data_exchange.hpp"
 #include "ui/files/data_merge.hpp"
-#include "ui/files/result_files.hpp"
 #include "ui/requests/pick_actions.hpp"
 
 namespace ts::ui {

@@ -1,8 +1,7 @@
 #pragma once
-// Comments and form field values moved between the active document and
-// data files: the export asks where to save and writes what the engine
-// made in the chosen file's format; the import reads a chosen file into
-// the document as one undoable edit.
+// The file dialogs that move comments and form field values between the
+// active document and data files, and what an export carries through its
+// dialog; ui/app/export_actions.hpp runs the export and the import.
 #include <string>
 #include <string_view>
 

@@ -2,6 +2,8 @@
 // Export to office formats: the engine writes the active document as a
 // Word, PowerPoint, HTML or RTF file before anything is asked, and the
 // bytes wait in the save dialog's continuation until a path comes back.
+// Here: the dialog and the writing of a made file; the export itself is
+// ui/app/export_actions.hpp.
 #include <cstdint>
 #include <span>
 #include <string>

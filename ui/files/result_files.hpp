@@ -1,18 +1,13 @@
 #pragma once
 // Several result files (split parts, pages extracted one per file) written
 // into a folder the user chooses: every name checked before the dialog,
-// each file written without replacing anything already there, one notice
-// for the outcome, and for extracted pages the deletion that waits for the
-// folder.
-#include <cstdint>
+// each file written without replacing anything already there, and one
+// notice for the outcome.
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cos/document.hpp"
-#include "engine/engine.hpp"
 #include "ui/requests/pick_actions.hpp"
 
 namespace ts::ui {
@@ -20,15 +15,6 @@ namespace ts::ui {
 struct FileTransfers;
 struct NoticeState;
 class ShellContext;
-
-// Extracted pages waiting for their folder, and what is deleted after.
-struct ExtractedFiles {
-    std::vector<ResultFile> files;
-    engine::DocumentId source = 0;
-    std::optional<std::uint64_t> edit_count;  // the source's when the dialog opened
-    std::vector<std::uint64_t> pages;         // 0-based
-    bool delete_pages = false;
-};
 
 inline constexpr std::size_t kMaxFileNameBytes = 255;
 
