@@ -11,6 +11,7 @@
 #include "ui/app/opening.hpp"
 #include "ui/app/page_insertion.hpp"
 #include "ui/app/pick_continuations.hpp"
+#include "ui/editing/loaded_font.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/convert_into_folder.hpp"
 #include "ui/files/file_picker.hpp"
@@ -23,7 +24,6 @@ namespace ts::ui {
 
 namespace {
 
-constexpr std::string_view kNoLastComponent = "file.pdf";
 constexpr std::uint8_t kMultipleWords = 1;
 
 std::optional<std::int64_t> modified_seconds(const std::string& path) {
@@ -84,7 +84,7 @@ void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t pay
     std::vector<ReadFile> files;
     std::vector<std::optional<std::int64_t>> modified;
     for (const std::string& path : paths) {
-        const std::string name = path_file_name(path, kNoLastComponent);
+        const std::string name = path_file_name(path, kUnnamedChosenFile);
         if (purpose == FilePickPurpose::LoadWordList) {
             std::error_code error;
             const std::uintmax_t size = std::filesystem::file_size(path, error);

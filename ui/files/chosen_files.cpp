@@ -6,17 +6,13 @@
 
 #include "base/utf8.hpp"
 #include "edit/page_fonts.hpp"
-#include "ui/editing/apply_edit.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/local_file/local_file.hpp"
-#include "ui/standins/files.hpp"
-#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
 namespace {
 
-constexpr std::string_view kNoLastComponent = "file.pdf";
 constexpr std::string_view kApprovedPrefix = "TSApproved";
 
 // Reads at most `limit` bytes from the start of the open file.
@@ -42,7 +38,7 @@ std::string path_file_name(const std::string& path, std::string_view fallback) {
 }
 
 ChosenRead read_chosen_file(const std::string& path) {
-    return {path_file_name(path, kNoLastComponent), read_local_file(path)};
+    return {path_file_name(path, kUnnamedChosenFile), read_local_file(path)};
 }
 
 std::expected<std::vector<ReadFile>, std::string> read_launch_files(
@@ -65,23 +61,6 @@ std::expected<cos::Bytes, std::string> read_for_purpose(std::uint8_t purpose,
     auto file = open_local_file(path);
     if (!file) return std::unexpected(file.error().text);
     return read_prefix(file->get(), kFontReadBytes);
-}
-
-void load_document_font(App& app, std::uint64_t page, ReadFile file) {
-    auto font = std::make_shared<const cos::Bytes>(std::move(file.bytes));
-    if (!apply_edit(app, engine::edits::LoadDocumentFont{font, page})) return;
-    continue_text_edit_with_font(app, page, *font);
-}
-
-void load_font_from_path(App& app, NoticeState& notice, std::uint64_t page,
-                         const std::string& path) {
-    const std::string name = path_file_name(path, kNoLastComponent);
-    auto bytes = read_for_purpose(static_cast<std::uint8_t>(FilePickPurpose::LoadFont), path);
-    if (!bytes) {
-        set_status_message(notice, kCouldNotRead, {{"name", name}, {"e", bytes.error()}});
-        return;
-    }
-    load_document_font(app, page, {name, std::move(*bytes)});
 }
 
 std::optional<std::string> find_loaded_font(const cos::Document& document, std::size_t page,

@@ -1,8 +1,7 @@
 #pragma once
 // Reading chosen files: the readers that turn paths into ReadFiles, as a
-// pick purpose reads them, and the loading of a chosen font. The
-// dispatchers that hand them to their purpose's routine are
-// ui/app/chosen_file_actions.hpp.
+// pick purpose reads them. The dispatchers that hand them to their
+// purpose's routine are ui/app/chosen_file_actions.hpp.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -15,15 +14,15 @@
 
 namespace ts::ui {
 
-struct App;
-struct NoticeState;
-
 // Notices shared with the readers of the image and data picks and the
 // writers of result files and exports.
 inline constexpr std::string_view kCouldNotRead = "Couldn't read {name}: {e}";
 inline constexpr std::string_view kCouldNotWrite = "Couldn't write {name}: {e}";
 inline constexpr std::string_view kWordListTooLarge =
     "{name} is too large for a word list (at most 1 MB).";
+
+// The name of a chosen path without a last component.
+inline constexpr std::string_view kUnnamedChosenFile = "file.pdf";
 
 inline constexpr std::size_t kMaxWordListBytes = 1'048'576;
 // One byte past the engine's font limit, so an oversized font is refused by
@@ -35,7 +34,7 @@ inline constexpr std::size_t kFontReadBytes = 16'777'217;
 std::string path_file_name(const std::string& path, std::string_view fallback);
 
 struct ChosenRead {
-    std::string name;  // "file.pdf" for a path without a last component
+    std::string name;  // kUnnamedChosenFile for a path without a last component
     std::expected<cos::Bytes, std::string> bytes;
 };
 ChosenRead read_chosen_file(const std::string& path);
@@ -49,15 +48,6 @@ std::expected<std::vector<ReadFile>, std::string> read_launch_files(
 // far as kFontReadBytes, anything else whole.
 std::expected<cos::Bytes, std::string> read_for_purpose(std::uint8_t purpose,
                                                         const std::string& path);
-
-// "Load document font": the font becomes a font of the page as one edit,
-// then the open text edit of that page takes it. The App is only handed to
-// the edit and the text-edit session.
-void load_document_font(App& app, std::uint64_t page, ReadFile file);
-// The same for a font file on disk; a file that cannot be read says so in
-// `notice`.
-void load_font_from_path(App& app, NoticeState& notice, std::uint64_t page,
-                         const std::string& path);
 
 // The resource name under which a loaded font program became a font of the
 // page: the first whose embedded program equals it, skipping the built-in

@@ -9,7 +9,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/format_text_panel.hpp"
-#include "ui/files/chosen_files.hpp"
+#include "ui/editing/loaded_font.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/translate.hpp"
