@@ -8,6 +8,8 @@
 
 namespace ts::ui {
 
+struct App;
+
 // Nothing without an active tab, a chosen side panel or the tab's session.
 void show_inspector_panel(App& app);
 
