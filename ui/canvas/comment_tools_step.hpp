@@ -15,8 +15,8 @@
 #include "inspect/summary.hpp"
 #include "ui/canvas/page_steps.hpp"
 #include "ui/canvas/view_session.hpp"
-#include "ui/comments/attachment_request.hpp"
-#include "ui/comments/comment_drag_state.hpp"
+#include "ui/canvas/attachment_request.hpp"
+#include "ui/canvas/comment_drag_state.hpp"
 #include "ui/comments/comment_layer.hpp"
 #include "ui/comments/tool_state.hpp"
 
