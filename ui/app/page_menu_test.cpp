@@ -3,7 +3,7 @@
 // change, delete or open it, its Copy and markup entries act on the text
 // selection, and with the Prepare Form tool its arrangement submenus act on
 // the selected field widgets.
-#include "ui/canvas/page_menu.hpp"
+#include "ui/app/page_menu.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
