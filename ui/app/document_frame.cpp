@@ -9,7 +9,7 @@
 #include "ui/app/disk_banner.hpp"
 #include "ui/app/document_overlays.hpp"
 #include "ui/app/info_banner.hpp"
-#include "ui/app/page_steps.hpp"
+#include "ui/app/page_step_table.hpp"
 #include "ui/app/page_tool_requests.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"

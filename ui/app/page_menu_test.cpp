@@ -11,6 +11,7 @@
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/overlay_frames.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
+#include "ui/comments/tool_state.hpp"
 
 namespace ts::ui {
 namespace {

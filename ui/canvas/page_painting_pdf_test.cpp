@@ -13,7 +13,7 @@
 #include "engine/open_session.hpp"
 #include "render/page_renderer.hpp"
 #include "render/testing/pdf_builder.hpp"
-#include "ui/app/page_steps.hpp"
+#include "ui/app/page_step_table.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_rendering.hpp"
 #include "ui/canvas/page_view_area.hpp"

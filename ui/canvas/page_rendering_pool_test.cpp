@@ -9,7 +9,7 @@
 
 #include "render/testing/pdf_builder.hpp"
 #include "renderpool/render_pool.hpp"
-#include "ui/app/page_steps.hpp"
+#include "ui/app/page_step_table.hpp"
 #include "ui/canvas/page_layout.hpp"
 #include "ui/canvas/page_rendering.hpp"
 #include "ui/canvas/page_view_area.hpp"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "ui/app/page_steps.hpp"
+#include "ui/app/page_step_table.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
 #include "ui/toolkit/style.hpp"

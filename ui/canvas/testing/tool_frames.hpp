@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/app/page_steps.hpp"
+#include "ui/app/page_step_table.hpp"
 #include "ui/canvas/comment_layer_inputs.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"

@@ -1,4 +1,4 @@
-#include "ui/app/page_steps.hpp"
+#include "ui/app/page_step_table.hpp"
 
 #include <array>
 
