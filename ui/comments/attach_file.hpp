@@ -12,6 +12,7 @@
 #include "engine/document_edit.hpp"
 #include "ui/canvas/page_point.hpp"
 #include "ui/canvas/page_tool_state.hpp"
+#include "ui/files/chosen_files.hpp"
 
 namespace ts::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/files/split_files.hpp"
+#include "ui/app/split_files.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -121,7 +121,8 @@ void run_split(App& app, const SplitRequest& request) {
         base, ranges, bookmarks, std::holds_alternative<split_request::AtBookmarks>(request));
     std::vector<ResultFile> files;
     for (std::size_t i = 0; i < names.size(); ++i) files.push_back({names[i], (*parts)[i].bytes});
-    save_files_to_folder(app, std::move(files), "Choose a folder for the split files");
+    save_files_to_folder(app.transfers, app.notice, app.gui_context, std::move(files),
+                         "Choose a folder for the split files");
 }
 
 }  // namespace ts::ui

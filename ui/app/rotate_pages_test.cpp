@@ -1,5 +1,5 @@
 // The pages the Rotate Pages choice names, and the notice when none match.
-#include "ui/files/rotate_pages.hpp"
+#include "ui/app/rotate_pages.hpp"
 
 #include <gtest/gtest.h>
 

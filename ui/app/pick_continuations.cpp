@@ -1,9 +1,12 @@
-#include "ui/files/pick_continuations.hpp"
+#include "ui/app/pick_continuations.hpp"
 
 #include <memory>
 
 #include "base/utf8.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/export_actions.hpp"
+#include "ui/app/extract_pages.hpp"
+#include "ui/app/image_picks.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/convert_into_folder.hpp"
@@ -48,18 +51,6 @@ std::optional<std::vector<ReadFile>> read_all(App& app, const std::vector<std::s
 
 }  // namespace
 
-PickContinuation on_page_image_replacement_chosen(PageImageTarget target) {
-    return first_path(target, [](App& app, PageImageTarget t, const std::string& path) {
-        read_replacement_image_on_page(app, t, path);
-    });
-}
-
-PickContinuation on_replacement_image_chosen(AddedImageTarget target) {
-    return first_path(target, [](App& app, AddedImageTarget t, const std::string& path) {
-        read_replacement_image(app, t, path);
-    });
-}
-
 PickContinuation on_button_icon_chosen(std::string field_name) {
     return first_path(std::move(field_name),
                       [](App& app, std::string name, const std::string& path) {
@@ -75,15 +66,8 @@ PickContinuation on_image_to_add_chosen() {
 
 PickContinuation on_merged_data_path_chosen(MergedData merged) {
     return first_path(std::move(merged), [](App& app, MergedData m, const std::string& path) {
-        write_spreadsheet(app, m, path);
+        write_spreadsheet(app.notice, m, path);
     });
-}
-
-PickContinuation on_files_folder_chosen(std::vector<ResultFile> files) {
-    return first_path(std::move(files),
-                      [](App& app, std::vector<ResultFile> f, const std::string& folder) {
-                          write_files_to_folder(app, std::move(f), folder);
-                      });
 }
 
 PickContinuation on_data_to_import_chosen() {
@@ -99,15 +83,15 @@ PickContinuation on_data_export_path_chosen(DataExport what) {
 }
 
 PickContinuation on_conversion_folder_chosen(std::vector<std::string> paths) {
-    return first_path(std::move(paths),
-                      [](App& app, std::vector<std::string> p, const std::string& folder) {
-                          convert_files_into_folder(app, std::move(p), folder);
-                      });
+    return first_path(
+        std::move(paths), [](App& app, std::vector<std::string> p, const std::string& folder) {
+            convert_files_into_folder(app.documents, app.notice, std::move(p), folder);
+        });
 }
 
 PickContinuation on_export_path_chosen(cos::SharedBytes bytes) {
     return first_path(std::move(bytes), [](App& app, cos::SharedBytes b, const std::string& path) {
-        if (b) write_exported_file(app, *b, path);
+        if (b) write_exported_file(app.notice, *b, path);
     });
 }
 

@@ -1,7 +1,7 @@
 // The exports and imports of data files, the spreadsheet merge, the office
 // exports and the comment summary on real files, with answers preset in
 // place of the file dialogs and taken as the next frame takes them.
-#include "ui/files/data_exchange.hpp"
+#include "ui/app/export_actions.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,14 +15,15 @@
 #include "engine/save_session.hpp"
 #include "forms/testing/form_pdf.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/comment_summary.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/pick_continuations.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/files/comment_summary.hpp"
+#include "ui/files/data_exchange.hpp"
 #include "ui/files/data_merge.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/office_export.hpp"
-#include "ui/files/pick_continuations.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -222,7 +223,7 @@ TEST(DataMerge, TwoFilledFormsMakeAHeaderAndTwoRows) {
     EXPECT_EQ(x.notice().rfind("Couldn't read absent.xfdf: ", 0), 0u) << x.notice();
     EXPECT_FALSE(x.dialog_open());
 
-    write_spreadsheet(x.app, {"x\n", 1}, csv);
+    write_spreadsheet(x.app.notice, {"x\n", 1}, csv);
     EXPECT_EQ(x.notice(), "Merged 1 file into " + csv);
 }
 

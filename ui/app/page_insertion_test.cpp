@@ -1,6 +1,6 @@
 // Inserting pages from chosen and dropped files, the replacement pick, and
 // the result on disk as qpdf reads it.
-#include "ui/files/insert_pages.hpp"
+#include "ui/app/page_insertion.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/saving.hpp"
+#include "ui/files/insert_pages.hpp"
 #include "ui/panels/pages_tab.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -144,8 +145,13 @@ TEST(InsertPages, NothingWithoutATabAndPicksSaySo) {
     EXPECT_FALSE(app.notice.notice);
     EXPECT_FALSE(app.requests.dialog);
     for (const auto pick :
-         {+[](App& a) { pick_files_to_insert(a); }, +[](App& a) { pick_files_to_insert_at(a, 3); },
-          +[](App& a) { pick_replacement_pages(a); }}) {
+         {+[](App& a) { pick_files_to_insert(a.transfers, a.notice, a.gui_context, a.documents); },
+          +[](App& a) {
+              pick_files_to_insert_at(a.transfers, a.notice, a.gui_context, a.documents, 3);
+          },
+          +[](App& a) {
+              pick_replacement_pages(a.transfers, a.notice, a.gui_context, a.documents);
+          }}) {
         App empty = default_app();
         pick(empty);
         EXPECT_EQ(empty.notice.notice.value_or(""), "Open a document first");
@@ -155,9 +161,9 @@ TEST(InsertPages, NothingWithoutATabAndPicksSaySo) {
 TEST(InsertPages, ThePickRemembersOrClearsThePosition) {
     InsertApp a(pdf_of_width(3, 200));
     a.app.transfers.preset_file_answer = std::vector<std::string>{};
-    pick_files_to_insert_at(a.app, 2);
+    pick_files_to_insert_at(a.app.transfers, a.app.notice, a.app.gui_context, a.app.documents, 2);
     EXPECT_EQ(a.tab().pending_insert_position, 2u);
-    pick_files_to_insert(a.app);
+    pick_files_to_insert(a.app.transfers, a.app.notice, a.app.gui_context, a.app.documents);
     EXPECT_FALSE(a.tab().pending_insert_position);
 }
 

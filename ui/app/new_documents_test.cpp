@@ -1,4 +1,4 @@
-#include "ui/files/new_documents.hpp"
+#include "ui/app/new_documents.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui.h>

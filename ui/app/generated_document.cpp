@@ -1,4 +1,4 @@
-#include "ui/files/generated_document.hpp"
+#include "ui/app/generated_document.hpp"
 
 #include "ui/app/app.hpp"
 #include "ui/app/tab_list.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/files/read_file.hpp"
+#include "ui/requests/read_file.hpp"
 
 namespace ts::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/files/new_documents.hpp"
+#include "ui/app/new_documents.hpp"
 
 #include <imgui.h>
 
@@ -18,9 +18,9 @@
 #include "engine/derived_documents.hpp"
 #include "render/picture_decoder.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/generated_document.hpp"
+#include "ui/app/pick_continuations.hpp"
 #include "ui/files/file_picker.hpp"
-#include "ui/files/generated_document.hpp"
-#include "ui/files/pick_continuations.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
 #include "ui/process/child_program.hpp"

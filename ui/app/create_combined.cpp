@@ -1,4 +1,4 @@
-#include "ui/files/create_combined.hpp"
+#include "ui/app/create_combined.hpp"
 
 #include <expected>
 #include <functional>
@@ -8,9 +8,9 @@
 #include "engine/source_documents.hpp"
 #include "organize/combine.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/generated_document.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/files/chosen_files.hpp"
-#include "ui/files/generated_document.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/notice.hpp"

@@ -3,24 +3,22 @@
 // chosen path, with the data their command prepared, to the command's
 // finishing step; two read every chosen file first and stop at the first
 // that cannot be read. A dialog that was cancelled, or whose document
-// changed, never runs its continuation (run_file_picks drops it).
+// changed, never runs its continuation (run_file_picks drops it). The picks
+// that lower areas start carry a record instead (pick_actions.hpp).
 #include <string>
 #include <vector>
 
+#include "cos/document.hpp"
+#include "ui/app/extract_pages.hpp"
 #include "ui/files/data_exchange.hpp"
 #include "ui/files/data_merge.hpp"
-#include "ui/files/image_pickers.hpp"
-#include "ui/files/result_files.hpp"
-#include "ui/requests/file_lists.hpp"
+#include "ui/requests/pick_actions.hpp"
 
 namespace ts::ui {
 
-PickContinuation on_page_image_replacement_chosen(PageImageTarget target);
-PickContinuation on_replacement_image_chosen(AddedImageTarget target);
 PickContinuation on_button_icon_chosen(std::string field_name);
 PickContinuation on_image_to_add_chosen();
 PickContinuation on_merged_data_path_chosen(MergedData merged);
-PickContinuation on_files_folder_chosen(std::vector<ResultFile> files);
 PickContinuation on_data_to_import_chosen();
 PickContinuation on_data_export_path_chosen(DataExport what);
 PickContinuation on_conversion_folder_chosen(std::vector<std::string> paths);

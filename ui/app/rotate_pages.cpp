@@ -1,4 +1,4 @@
-#include "ui/files/rotate_pages.hpp"
+#include "ui/app/rotate_pages.hpp"
 
 #include <algorithm>
 

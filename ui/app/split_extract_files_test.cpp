@@ -12,14 +12,14 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/extract_pages.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/frame_logic.hpp"
+#include "ui/app/split_files.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/files/extract_pages.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/result_files.hpp"
-#include "ui/files/split_files.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -194,7 +194,8 @@ TEST(SplitFiles, ABadNameStopsBeforeTheFolderIsAsked) {
     App app = default_app();
     app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
     const auto bytes = std::make_shared<const cos::Bytes>(cos::Bytes{'x'});
-    save_files_to_folder(app, {{"good.pdf", bytes}, {"a/b.pdf", bytes}, {"..", bytes}}, "t");
+    save_files_to_folder(app.transfers, app.notice, app.gui_context,
+                         {{"good.pdf", bytes}, {"a/b.pdf", bytes}, {"..", bytes}}, "t");
     run_file_picks(app);
     EXPECT_TRUE(files_in(folder.path()).empty());
     EXPECT_EQ(*app.notice.notice, "Couldn't write a/b.pdf: the name is not a plain file name");
@@ -204,7 +205,8 @@ TEST(SplitFiles, NoPartsAskForNoFolderAndWriteNothing) {
     TestFolder folder;
     App app = default_app();
     app.transfers.preset_file_answer = std::vector<std::string>{folder.path().string()};
-    save_files_to_folder(app, {}, "Choose a folder for the split files");
+    save_files_to_folder(app.transfers, app.notice, app.gui_context, {},
+                         "Choose a folder for the split files");
     EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
     run_file_picks(app);
     EXPECT_TRUE(files_in(folder.path()).empty());

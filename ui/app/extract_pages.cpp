@@ -1,17 +1,17 @@
-#include "ui/files/extract_pages.hpp"
+#include "ui/app/extract_pages.hpp"
 
 #include <vector>
 
 #include "engine/derived_documents.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/generated_document.hpp"
+#include "ui/app/pick_continuations.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/files/file_picker.hpp"
-#include "ui/files/generated_document.hpp"
-#include "ui/files/pick_continuations.hpp"
 #include "ui/files/result_files.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -95,6 +95,24 @@ void run_extract_pages(App& app, OpenGenerated open) {
     else
         extract_as_one_document(app, source_tab, name, document_name, pages, state.extract_delete,
                                 open);
+}
+
+void write_extracted_files_to_folder(App& app, const ExtractedFiles& extracted,
+                                     const std::string& folder) {
+    if (!write_files_to_folder(app.notice, extracted.files, folder) || !extracted.delete_pages)
+        return;
+    const engine::Session* session = session_of(app.documents, extracted.source);
+    const std::optional<std::uint64_t> now =
+        session ? std::optional(session->edit_count) : std::nullopt;
+    const DocumentTab* tab = active_document_tab(app.documents);
+    if (now != extracted.edit_count || !tab || tab->document_id != extracted.source) {
+        set_status_message(app.notice,
+                           "The pages were extracted but not deleted, because the document "
+                           "changed while you were choosing a folder.",
+                           {});
+        return;
+    }
+    apply_edit(app, engine::edits::DeletePages{extracted.pages});
 }
 
 }  // namespace ts::ui

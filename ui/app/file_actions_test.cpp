@@ -12,15 +12,16 @@
 #include "edit/page_fonts.hpp"
 #include "engine/source_documents.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/chosen_file_actions.hpp"
+#include "ui/app/create_combined.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/file_pick_runs.hpp"
+#include "ui/app/generated_document.hpp"
+#include "ui/app/image_picks.hpp"
+#include "ui/app/pick_continuations.hpp"
 #include "ui/files/chosen_files.hpp"
-#include "ui/files/create_combined.hpp"
 #include "ui/files/file_picks.hpp"
-#include "ui/files/generated_document.hpp"
 #include "ui/files/image_pickers.hpp"
-#include "ui/files/output_names.hpp"
-#include "ui/files/pick_continuations.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -53,7 +54,8 @@ cos::SharedBytes shared(std::vector<std::uint8_t> bytes) {
 // The purpose's open dialog answered with `paths`, taken by the frame step.
 void pick_with_answer(App& app, std::uint8_t purpose, std::vector<std::string> paths) {
     app.transfers.preset_file_answer = std::move(paths);
-    pick_files_for_purpose(app, purpose, true);
+    pick_files_for_purpose(app.transfers, app.notice, app.gui_context, app.documents, purpose,
+                           true);
     run_file_picks(app);
 }
 
@@ -133,32 +135,6 @@ TEST(CreateCombined, NothingUsableOrAnUnreadablePathMakesNoTab) {
     }
 }
 
-TEST(FreeOutputNames, TakeTheNextNumberAndNeverReplaceARival) {
-    const TestFolder folder;
-    const fs::path dir = folder.path();
-    write_bytes(dir / "photo.pdf", 1, 'x');
-    write_bytes(dir / "photo (2).pdf", 1, 'y');
-    const std::vector<std::uint8_t> bytes{'n', 'e', 'w'};
-    std::set<std::string> used;
-    EXPECT_EQ(write_to_free_name(dir.string(), "photo", bytes, used).value(), "photo (3).pdf");
-
-    // A file that appears between the test and the write survives; the
-    // output goes to the next free name.
-    const auto rival = [](const std::string& path) {
-        if (path.ends_with("photo (4).pdf")) testing::write_file(path, "rival");
-    };
-    EXPECT_EQ(write_to_free_name(dir.string(), "photo", bytes, used, rival).value(),
-              "photo (5).pdf");
-    std::ifstream in(dir / "photo (4).pdf");
-    std::string kept;
-    in >> kept;
-    EXPECT_EQ(kept, "rival");
-
-    std::set<std::string> in_memory;
-    EXPECT_EQ(first_unused_candidate("photo", in_memory), "photo.pdf");
-    EXPECT_EQ(first_unused_candidate("photo", in_memory), "photo (2).pdf");
-}
-
 TEST(ChosenFiles, ReadingStopsAtTheFirstFailureAndActsOnNone) {
     const TestFolder folder;
     App app = default_app();
@@ -231,7 +207,7 @@ TEST(ImagePickers, APickAfterAnEditIsRefused) {
 
     // Only one dialog at a time.
     pick_button_icon(app, "field");
-    pick_replacement_image(app, {});
+    pick_replacement_image(app.transfers, app.notice, app.gui_context, app.documents, {});
     EXPECT_EQ(notice_of(app), kAnotherDialogOpen);
     run_file_picks(app);
 }

@@ -1,12 +1,12 @@
-#include "ui/files/comment_summary.hpp"
+#include "ui/app/comment_summary.hpp"
 
 #include <algorithm>
 
 #include "engine/derived_documents.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/generated_document.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/export_names.hpp"
-#include "ui/files/generated_document.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/notice.hpp"
 
