@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/canvas/comment_tools_step.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/page_painting.hpp"
+#include "ui/comments/comment_tools_step.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 
 namespace ts::ui {

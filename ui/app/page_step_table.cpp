@@ -1,16 +1,17 @@
-#include "ui/canvas/page_steps.hpp"
+#include "ui/app/page_step_table.hpp"
 
 #include <array>
 
+#include "ui/app/page_menu.hpp"
 #include "ui/canvas/area_marking.hpp"
 #include "ui/canvas/area_tools.hpp"
-#include "ui/canvas/comment_tools_step.hpp"
 #include "ui/canvas/image_pick_step.hpp"
 #include "ui/canvas/link_tips.hpp"
-#include "ui/canvas/measure_step.hpp"
 #include "ui/canvas/page_marks.hpp"
-#include "ui/canvas/selection_tools_step.hpp"
 #include "ui/canvas/text_selection_step.hpp"
+#include "ui/comments/comment_tools_step.hpp"
+#include "ui/comments/measure_step.hpp"
+#include "ui/comments/selection_tools_step.hpp"
 #include "ui/crop/camera_overlay.hpp"
 #include "ui/crop/crop_tool.hpp"
 
@@ -39,6 +40,6 @@ constexpr auto kSteps = std::to_array<PageStep>({
 
 }  // namespace
 
-std::span<const PageStep> page_steps() { return kSteps; }
+PageStepTable page_step_table() { return {kSteps, page_context_menu}; }
 
 }  // namespace ts::ui

@@ -1,17 +1,17 @@
-#include "ui/canvas/page_menu.hpp"
+#include "ui/app/page_menu.hpp"
 
 #include <imgui.h>
 
 #include <span>
 #include <string>
 
-#include "ui/canvas/arrange_entries.hpp"
-#include "ui/canvas/comment_tools_step.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/comments/comment_menu.hpp"
 #include "ui/comments/comment_records.hpp"
+#include "ui/comments/comment_tools_step.hpp"
 #include "ui/comments/text_markups.hpp"
+#include "ui/forms/arrange_entries.hpp"
 #include "ui/i18n/translate.hpp"
 
 namespace ts::ui {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/comments/comment_key.hpp"
+#include "ui/canvas/comment_key.hpp"
 
 namespace ts::ui {
 

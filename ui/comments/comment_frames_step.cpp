@@ -1,9 +1,9 @@
 // The comment layer's feedback over a page; it only paints.
 #include <imgui.h>
 
-#include "ui/canvas/comment_tools_step.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/comments/comment_drawing.hpp"
+#include "ui/comments/comment_tools_step.hpp"
 #include "ui/toolkit/painter.hpp"
 
 namespace ts::ui {

@@ -1,10 +1,11 @@
-#include "ui/canvas/arrange_entries.hpp"
+#include "ui/forms/arrange_entries.hpp"
 
 #include <imgui.h>
 
 #include <string>
 
 #include "ui/i18n/translate.hpp"
+#include "ui/standins/prepare_form.hpp"
 
 namespace ts::ui {
 

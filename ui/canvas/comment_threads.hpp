@@ -45,6 +45,15 @@ std::span<const std::size_t> comment_replies(const CommentsDocument& document,
 // "Unmarked"; none when no reply does.
 std::optional<std::string_view> comment_review_status(const CommentsDocument& document,
                                                       const annot::CommentRecord& record);
+
+// The review status and checkmark of a comment from its replies
+// (positions in `records`), as comment_review_status and comment_checked
+// give them, for callers that already hold the replies.
+std::optional<std::string_view> review_status_of(std::span<const annot::CommentRecord> records,
+                                                 std::span<const std::size_t> replies);
+bool checked_of(std::span<const annot::CommentRecord> records,
+                std::span<const std::size_t> replies);
+
 // The review status, "None" without one.
 std::string_view comment_status_text(const CommentsDocument& document,
                                      const annot::CommentRecord& record);

@@ -1,4 +1,4 @@
-#include "ui/canvas/measure_step.hpp"
+#include "ui/comments/measure_step.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/canvas/measure_step.hpp"
+#include "ui/comments/measure_step.hpp"
 
 #include <imgui.h>
 
@@ -7,8 +7,8 @@
 #include "engine/permission_queries.hpp"
 #include "engine/session_queries.hpp"
 #include "measure/measure_page.hpp"
-#include "ui/canvas/comment_tools_step.hpp"
 #include "ui/canvas/page_painting.hpp"
+#include "ui/comments/comment_tools_step.hpp"
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/measure_units.hpp"
 #include "ui/toolkit/named_keys.hpp"

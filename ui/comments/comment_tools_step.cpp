@@ -1,4 +1,4 @@
-#include "ui/canvas/comment_tools_step.hpp"
+#include "ui/comments/comment_tools_step.hpp"
 
 #include <imgui.h>
 

@@ -1,8 +1,6 @@
-#include "ui/comments/comment_threads.hpp"
+#include "ui/canvas/comment_threads.hpp"
 
 #include <atomic>
-
-#include "ui/comments/comment_filters.hpp"
 
 namespace ts::ui {
 

@@ -1,14 +1,14 @@
-#include "ui/canvas/selection_tools_step.hpp"
+#include "ui/comments/selection_tools_step.hpp"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "ui/canvas/comment_tools_step.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/comments/comment_layer.hpp"
+#include "ui/comments/comment_tools_step.hpp"
 #include "ui/comments/text_markups.hpp"
 #include "ui/toolkit/painter.hpp"
 

@@ -13,8 +13,8 @@
 #include "annot/new_comment.hpp"
 #include "ui/canvas/page_point.hpp"
 #include "ui/canvas/view_geometry.hpp"
-#include "ui/comments/comment_kind.hpp"
-#include "ui/comments/comment_threads.hpp"
+#include "ui/canvas/comment_kind.hpp"
+#include "ui/canvas/comment_threads.hpp"
 
 namespace ts::ui {
 

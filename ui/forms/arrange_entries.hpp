@@ -10,7 +10,7 @@
 
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
-#include "ui/standins/prepare_form.hpp"
+#include "ui/canvas/selected_widget.hpp"
 
 namespace ts::ui {
 

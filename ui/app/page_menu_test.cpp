@@ -3,7 +3,7 @@
 // change, delete or open it, its Copy and markup entries act on the text
 // selection, and with the Prepare Form tool its arrangement submenus act on
 // the selected field widgets.
-#include "ui/canvas/page_menu.hpp"
+#include "ui/app/page_menu.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
@@ -11,6 +11,7 @@
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/overlay_frames.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
+#include "ui/comments/tool_state.hpp"
 
 namespace ts::ui {
 namespace {

@@ -1,9 +1,5 @@
 #pragma once
-// The comment layer's steps of each painted page: the comment tools (select,
-// move and resize; new notes, text boxes, drawings, shapes, callouts,
-// carets, attachments; the eraser), and after the text selection the
-// feedback over the page (hover outline, selection frame and handles, the
-// shapes just drawn, the shape in progress).
+// What the document view hands the comment layer's page steps each frame.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,22 +9,16 @@
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "inspect/summary.hpp"
-#include "ui/canvas/page_steps.hpp"
+#include "ui/canvas/attachment_request.hpp"
+#include "ui/canvas/comment_drag_state.hpp"
+#include "ui/canvas/page_tool.hpp"
 #include "ui/canvas/view_session.hpp"
-#include "ui/comments/attachment_request.hpp"
-#include "ui/comments/comment_drag_state.hpp"
-#include "ui/comments/comment_layer.hpp"
-#include "ui/comments/tool_state.hpp"
 
 namespace ts::ui {
 
+struct CommentToolState;
 struct StampDragPreview;
 struct MeasureToolState;
-
-inline constexpr float kInkStep = 1.5f;           // screen points between ink points
-inline constexpr float kVertexCloseReach = 6.0f;  // screen points around the first vertex
-inline constexpr float kVertexRepeat = 2.0f;      // screen points: a click on the last vertex
-inline constexpr double kMinCallout = 8.0;        // page units
 
 // What the document view hands the comment layer each frame.
 struct CommentLayerInputs {
@@ -62,13 +52,5 @@ struct CommentLayerInputs {
     // alpha in 0..1 (alpha 0: nothing shows).
     std::array<double, 4> redact_preview{};
 };
-
-// The layer of the step's page.
-CommentLayer page_comment_layer(const PageStepContext& step, const CommentLayerInputs& in);
-
-void comment_tools_step(PageStepContext& step);
-void comment_frames_step(PageStepContext& step);
-// A stamp moved or resized over its page rendered without it.
-void stamp_preview_step(PageStepContext& step);
 
 }  // namespace ts::ui
