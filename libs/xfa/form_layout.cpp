@@ -52,20 +52,24 @@ std::expected<LaidOutForm, XfaError> paginate(const cos::Document& document,
     return lay_out_xfa_pages(applied, data ? &*data : nullptr);
 }
 
+bool made_by_a_layout(const cos::Document& document, const cos::Object& item) {
+    const cos::Reference* ref = item.as_ref();
+    if (ref == nullptr) return false;
+    const cos::SharedObject object = cos::get_object(document, ref->number);
+    const cos::Dictionary* dict = cos::dictionary_of(*object);
+    return dict != nullptr && cos::dict_contains(*dict, "TSSom");
+}
+
 // /Fields without the fields an earlier layout made (those with /TSSom).
 std::expected<void, XfaError> drop_laid_out_fields(cos::Document& document) {
     std::optional<AcroFormRef> form = acroform_dictionary(document);
     if (!form) return {};
     cos::Array kept;
     if (const cos::Object* fields = cos::dict_get(form->dictionary, "Fields")) {
-        if (const cos::Array* items = cos::resolve_object(document, *fields)->as_array()) {
-            for (const cos::Object& item : *items) {
-                const cos::Reference* ref = item.as_ref();
-                const cos::Dictionary* dict =
-                    ref != nullptr ? cos::dictionary_of(*cos::get_object(document, ref->number))
-                                   : nullptr;
-                if (dict != nullptr && cos::dict_contains(*dict, "TSSom")) continue;
-                kept.push_back(item);
+        const cos::SharedObject items = cos::resolve_object(document, *fields);
+        if (const cos::Array* array = items->as_array()) {
+            for (const cos::Object& item : *array) {
+                if (!made_by_a_layout(document, item)) kept.push_back(item);
             }
         }
     }

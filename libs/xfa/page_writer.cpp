@@ -161,8 +161,8 @@ std::expected<XfaLayoutInfo, XfaError> write_xfa_layout(cos::Document& document,
 
     cos::Array fields;
     if (const cos::Object* stored = cos::dict_get(acroform, "Fields")) {
-        if (const cos::Array* array = cos::resolve_object(document, *stored)->as_array())
-            fields = *array;
+        const cos::SharedObject resolved = cos::resolve_object(document, *stored);
+        if (const cos::Array* array = resolved->as_array()) fields = *array;
     }
     fields.insert(fields.end(), state.fields.begin(), state.fields.end());
     cos::dict_set(acroform, "Fields", std::move(fields));

@@ -15,8 +15,8 @@ constexpr const char* kNotAvailable = "not available yet";
 // A signature's appearance belongs to its signer.
 bool is_signed_signature(const cos::Document& document, const forms::FormField& field) {
     if (field.kind != forms::FieldKind::Signature) return false;
-    const cos::Dictionary* dict =
-        cos::dictionary_of(*cos::get_object(document, field.object.number));
+    const cos::SharedObject object = cos::get_object(document, field.object.number);
+    const cos::Dictionary* dict = cos::dictionary_of(*object);
     const cos::Object* value = dict != nullptr ? cos::dict_get(*dict, "V") : nullptr;
     return value != nullptr &&
            cos::dictionary_of(*cos::resolve_object(document, *value)) != nullptr;
