@@ -95,6 +95,25 @@ TEST(LayOutXfaForm, IndependentReadersSeeTheLaidOutPagesAndFields) {
     EXPECT_EQ(text.find("Please wait"), std::string::npos) << text;
 }
 
+TEST(LayOutXfaForm, EqualWarningsInARowAreGivenOnce) {
+    // A PNG whose header reads but whose pixels don't: the layout places it,
+    // the page writer leaves it out with a warning, once for each of the two.
+    const std::string broken_png =
+        "iVBORw0KGgoAAAANSUhEUgAAAAMAAAACCAIAAAASFvFNAAAACElEQVRnYXJiYWdlISZe+ewAAAAASUVORK5CYII=";
+    std::string pictures;
+    for (int i = 0; i < 2; ++i) {
+        pictures += "<draw w=\"30pt\" h=\"20pt\"><value><image contentType=\"image/png\">" +
+                    broken_png + "</image></value></draw>";
+    }
+    cos::Document document = open_objects(dynamic_form_objects(pictures, ""));
+    auto info = lay_out_xfa_form(document);
+    ASSERT_TRUE(info.has_value()) << info.error().message();
+    ASSERT_EQ(info->warnings.size(), 1u);
+    EXPECT_EQ(info->warnings[0],
+              "an image could not be decoded and is left out: IDAT: incorrect header check");
+    EXPECT_EQ(read_xfa_layout_warnings(document)->warnings.size(), 2u);
+}
+
 TEST(RelayoutXfaForm, KeepsTheDocumentsOwnFieldsFirstAndReusesPictures) {
     // A picture the template draws, so that the second layout finds it.
     // A 3 by 2 RGB PNG.
