@@ -3743,6 +3743,75 @@ check_form_fill() {
   expect_eq "the red Ada after Ctrl+Z" "$box" "$shown"
 }
 
+# A dynamic XFA form as a viewer that cannot lay it out finds it: the draw
+# "Hello XFA", a yellow field Name with a caption, the data Ada, and a
+# placeholder page saying "Please wait": make_xfa_form_pdf <file>
+make_xfa_form_pdf() {
+  local xdp wait="BT /F1 24 Tf 72 700 Td (Please wait) Tj ET"
+  xdp="<xdp:xdp xmlns:xdp='http://ns.adobe.com/xdp/'><template xmlns='http://www.xfa.org/schema/xfa-template/3.3/'>"
+  xdp+="<subform name='form1' layout='tb'><draw name='hello' w='200pt' h='20pt'><value><text>Hello XFA</text></value></draw>"
+  xdp+="<field name='Name' w='300pt' h='24pt'><caption reserve='80pt'><value><text>Your name</text></value></caption>"
+  xdp+="<ui><textEdit/></ui><border><fill><color value='255,255,0'/></fill></border><font size='14pt'/></field>"
+  xdp+="</subform></template><xfa:datasets xmlns:xfa='http://www.xfa.org/schema/xfa-data/1.0/'><xfa:data>"
+  xdp+="<form1><Name>Ada</Name></form1></xfa:data></xfa:datasets></xdp:xdp>"
+  {
+    printf '%%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R /NeedsRendering true >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 6 0 R /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >> endobj\n'
+    printf '4 0 obj << /Fields [] /XFA 5 0 R >> endobj\n'
+    printf '5 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#xdp}" "$xdp"
+    printf '6 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#wait}" "$wait"
+    printf 'trailer << /Size 7 /Root 1 0 R >>\n%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the XFA form"
+}
+
+# The field's yellow box once its text has settled; sets box: xfa_field_box <shot name>
+xfa_field_box() {
+  wait_for_colour "#FFFF00" shown "$1"
+  [[ -n $box ]] || fail "the XFA field's yellow box is not shown"
+  wait_settled "the XFA field" $box
+  box=$(colour_box "#FFFF00")
+}
+
+check_xfa() {
+  mkdir -p "$work/docs"
+  make_xfa_form_pdf "$work/docs/x.pdf"
+  start_with "$work/docs/x.pdf"
+  wait_for_title "$app" "x.pdf - Tessolan Local"
+  xfa_field_box xfa-opened
+  local x y w h
+  read -r x y w h <<<"$box"
+  (( $(dark_pixels "$w" "$h" "$x" "$y") > 20 )) || fail "the field's box shows no value"
+  convert "$work/shot.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/ada.png"
+
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  xdotool key --window "$window" ctrl+a
+  xdotool type --window "$window" --delay 120 "Bo"
+  xdotool mousemove $((x + w / 2)) $((y + h + 200)) click 1  # the page below the field
+  save_and_wait "saved $work/docs/x.pdf"
+  quit_with_ctrl_q "$app"
+
+  qpdf --check "$work/docs/x.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  qpdf --json=2 --json-key=acroform "$work/docs/x.pdf" >"$work/fields.json" || fail "qpdf --json failed"
+  grep -q '"fullname": "Name"' "$work/fields.json" || fail "no field Name: $(head -c 400 "$work/fields.json")"
+  grep -q '"value": "u:Bo"' "$work/fields.json" || fail "the field Name does not hold Bo: $(grep '"value"' "$work/fields.json")"
+  mutool draw -q -F txt -o "$work/x.txt" "$work/docs/x.pdf" 1 || fail "mutool could not draw the saved form"
+  grep -q "Hello XFA" "$work/x.txt" || fail "the saved page has no Hello XFA: $(cat "$work/x.txt")"
+  grep -q "Please wait" "$work/x.txt" && fail "the saved page still shows the placeholder"
+
+  # Opened again, the form keeps its pages and shows Bo, not the data's Ada.
+  start_with "$work/docs/x.pdf"
+  wait_for_title "$app" "x.pdf - Tessolan Local"
+  xfa_field_box xfa-reopened
+  expect_eq "the field's box when reopened" "$box" "$x $y $w $h"
+  convert "$work/shot.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/bo.png"
+  local differing
+  differing=$(compare -metric AE -fuzz 10% "$work/bo.png" "$work/ada.png" null: 2>&1 | cut -d' ' -f1)
+  (( differing > 20 )) || fail "the reopened field looks as it did with Ada ($differing pixels differ)"
+  quit_with_ctrl_q "$app"
+}
+
 # A form of three text fields (the first carrying a red appearance that
 # shows where the form lies on the screen), a check box whose off state is
 # drawn green, and a list box of three colours: make_tab_form_pdf <file>
@@ -4400,6 +4469,7 @@ case $check in
   form_clear) check_form_clear ;;
   form_scan) check_form_scan ;;
   form_fill) check_form_fill ;;
+  xfa) check_xfa ;;
   form_tabs) check_form_tabs ;;
   preferences) check_preferences ;;
   flatten) check_flatten ;;
