@@ -28,8 +28,8 @@ struct TiffMemoryFile {
 tmsize_t tiff_memory_read(thandle_t handle, void* to, tmsize_t size) {
     auto* file = static_cast<TiffMemoryFile*>(handle);
     if (size < 0 || file->at >= file->bytes.size()) return 0;
-    const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(size),
-                                                    file->bytes.size() - file->at);
+    const std::uint64_t n =
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(size), file->bytes.size() - file->at);
     std::memcpy(to, file->bytes.data() + file->at, n);
     file->at += n;
     return static_cast<tmsize_t>(n);
@@ -56,7 +56,9 @@ toff_t tiff_memory_seek(thandle_t handle, toff_t offset, int whence) {
 
 int tiff_memory_close(thandle_t) { return 0; }
 
-toff_t tiff_memory_size(thandle_t handle) { return static_cast<TiffMemoryFile*>(handle)->bytes.size(); }
+toff_t tiff_memory_size(thandle_t handle) {
+    return static_cast<TiffMemoryFile*>(handle)->bytes.size();
+}
 
 int tiff_memory_map(thandle_t, void**, toff_t*) { return 0; }
 
@@ -154,10 +156,9 @@ std::expected<cos::Bytes, std::string> encode_tiff(std::uint32_t width, std::uin
         return std::unexpected("the picture is smaller than its size");
     const cos::Bytes rgb = rgb_over_white(pixels.first(std::size_t{width} * height));
     TiffMemoryFile file;
-    std::unique_ptr<TIFF, TiffClose> tiff(
-        TIFFClientOpen("page.tif", "wl", &file, tiff_memory_read, tiff_memory_write,
-                       tiff_memory_seek, tiff_memory_close, tiff_memory_size, tiff_memory_map,
-                       tiff_memory_unmap));
+    std::unique_ptr<TIFF, TiffClose> tiff(TIFFClientOpen(
+        "page.tif", "wl", &file, tiff_memory_read, tiff_memory_write, tiff_memory_seek,
+        tiff_memory_close, tiff_memory_size, tiff_memory_map, tiff_memory_unmap));
     if (!tiff) return std::unexpected("the TIFF writer could not start");
     const std::uint32_t rows_per_strip =
         width > 333'333 ? 1 : static_cast<std::uint32_t>((1'000'000 + 3 * width - 1) / (3 * width));

@@ -46,20 +46,21 @@ TEST(PictureCodecs, PremultipliedPixelsAreUndoneOrLaidOverWhite) {
     for (const Case& c : cases) {
         const auto pixels = flat(16 * 16, c.pixel);
         oracle.file("p.png", encode_png(16, 16, pixels).value());
-        const auto png = PrintOracle::run(
-            "convert " + oracle.quoted("p.png") +
-            " -format '%[fx:int(255*p{0,0}.r+0.5)] %[fx:int(255*p{0,0}.g+0.5)] "
-            "%[fx:int(255*p{0,0}.b+0.5)] %[fx:int(255*p{0,0}.a+0.5)]' info:");
+        const auto png =
+            PrintOracle::run("convert " + oracle.quoted("p.png") +
+                             " -format '%[fx:int(255*p{0,0}.r+0.5)] %[fx:int(255*p{0,0}.g+0.5)] "
+                             "%[fx:int(255*p{0,0}.b+0.5)] %[fx:int(255*p{0,0}.a+0.5)]' info:");
         EXPECT_EQ(png.out, fmt::format("{} {} {} {}", c.png[0], c.png[1], c.png[2], c.png[3]));
-        const std::array<int, 4> jpeg = first_pixel(decoded(encode_jpeg(16, 16, pixels, 100, 72).value()));
+        const std::array<int, 4> jpeg =
+            first_pixel(decoded(encode_jpeg(16, 16, pixels, 100, 72).value()));
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(jpeg[i], c.over_white[i], 2);
         oracle.file("p.tif", encode_tiff(16, 16, pixels, 72).value());
         const auto tiff = PrintOracle::run("convert " + oracle.quoted("p.tif") +
                                            " -format '%[fx:int(255*p{0,0}.r+0.5)] "
                                            "%[fx:int(255*p{0,0}.g+0.5)] "
                                            "%[fx:int(255*p{0,0}.b+0.5)]' info:");
-        EXPECT_EQ(tiff.out, fmt::format("{} {} {}", c.over_white[0], c.over_white[1],
-                                        c.over_white[2]));
+        EXPECT_EQ(tiff.out,
+                  fmt::format("{} {} {}", c.over_white[0], c.over_white[1], c.over_white[2]));
     }
 }
 
@@ -96,11 +97,32 @@ TEST(PictureCodecs, ShortPixelsAreRefused) {
 cos::Bytes jpeg_with_orientation(const cos::Bytes& rgb, std::uint32_t width, std::uint32_t height,
                                  std::uint16_t orientation) {
     cos::Bytes jpeg = filters::encode_jpeg_samples(rgb, 3, width, height, 95).value();
-    const cos::Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0,  // header, first directory at 8
-                             1, 0,                          // one entry
-                             0x12, 0x01, 3, 0, 1, 0, 0, 0,  // Orientation, SHORT, count 1
-                             static_cast<std::uint8_t>(orientation), 0, 0, 0,
-                             0, 0, 0, 0};
+    const cos::Bytes tiff = {'I',
+                             'I',
+                             42,
+                             0,
+                             8,
+                             0,
+                             0,
+                             0,  // header, first directory at 8
+                             1,
+                             0,  // one entry
+                             0x12,
+                             0x01,
+                             3,
+                             0,
+                             1,
+                             0,
+                             0,
+                             0,  // Orientation, SHORT, count 1
+                             static_cast<std::uint8_t>(orientation),
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0};
     cos::Bytes segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
     segment.insert(segment.end(), tiff.begin(), tiff.end());
     const std::size_t length = segment.size() - 2;
@@ -126,8 +148,10 @@ TEST(PictureCodecs, OrientationTagTurnsThePictureUpright) {
         bool red_first;  // the first pixel (top left) is red
         bool red_last;   // the last pixel (bottom right) is red
     };
-    const Case cases[] = {{1, 32, 16, true, false}, {6, 16, 32, true, false},
-                          {8, 16, 32, false, true}, {3, 32, 16, false, true},
+    const Case cases[] = {{1, 32, 16, true, false},
+                          {6, 16, 32, true, false},
+                          {8, 16, 32, false, true},
+                          {3, 32, 16, false, true},
                           {2, 32, 16, false, true}};
     for (const Case& c : cases) {
         const render::DecodedPicture upright =
