@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "filters/jpeg_encode.hpp"
+#include "engine/testing/picture_files.hpp"
 #include "print/testing/print_oracle.hpp"
 #include "render/picture_decoder.hpp"
 
@@ -93,45 +93,6 @@ TEST(PictureCodecs, ShortPixelsAreRefused) {
     EXPECT_FALSE(encode_tiff(0, 4, pixels, 72));
 }
 
-// A JPEG whose EXIF segment carries the orientation tag.
-cos::Bytes jpeg_with_orientation(const cos::Bytes& rgb, std::uint32_t width, std::uint32_t height,
-                                 std::uint16_t orientation) {
-    cos::Bytes jpeg = filters::encode_jpeg_samples(rgb, 3, width, height, 95).value();
-    const cos::Bytes tiff = {'I',
-                             'I',
-                             42,
-                             0,
-                             8,
-                             0,
-                             0,
-                             0,  // header, first directory at 8
-                             1,
-                             0,  // one entry
-                             0x12,
-                             0x01,
-                             3,
-                             0,
-                             1,
-                             0,
-                             0,
-                             0,  // Orientation, SHORT, count 1
-                             static_cast<std::uint8_t>(orientation),
-                             0,
-                             0,
-                             0,
-                             0,
-                             0,
-                             0,
-                             0};
-    cos::Bytes segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
-    segment.insert(segment.end(), tiff.begin(), tiff.end());
-    const std::size_t length = segment.size() - 2;
-    segment[2] = static_cast<std::uint8_t>(length >> 8);
-    segment[3] = static_cast<std::uint8_t>(length);
-    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
-    return jpeg;
-}
-
 // A 32 × 16 picture, red on the left half and blue on the right: EXIF 6
 // (turn a quarter clockwise to view) puts red on top, 8 puts red below,
 // 3 puts red on the right and 2 (mirrored) too.
@@ -155,7 +116,7 @@ TEST(PictureCodecs, OrientationTagTurnsThePictureUpright) {
                           {2, 32, 16, false, true}};
     for (const Case& c : cases) {
         const render::DecodedPicture upright =
-            upright_picture(decoded(jpeg_with_orientation(rgb, 32, 16, c.exif)));
+            upright_picture(decoded(testing::jpeg_with_orientation(rgb, 32, 16, c.exif)));
         EXPECT_EQ(upright.width, c.width) << c.exif;
         EXPECT_EQ(upright.height, c.height) << c.exif;
         ASSERT_EQ(upright.rgba.size(), std::size_t{32} * 16 * 4);
