@@ -26,11 +26,11 @@ double stamp_image_side(const cos::Dictionary& image, std::string_view key) {
     return 0;
 }
 
-std::expected<std::optional<PictureStampDrag>, std::string> prepare_drag(const Session& session,
-                                                                         std::uint64_t page,
-                                                                         std::uint64_t index) {
-    if (!session.document) return std::unexpected("the document can't be read");
-    const cos::Document& document = *session.document;
+std::expected<std::optional<PictureStampDrag>, std::string> prepare_drag(
+    const std::optional<cos::Document>& session_document, const render::RenderOptions& options,
+    std::uint64_t page, std::uint64_t index) {
+    if (!session_document) return std::unexpected("the document can't be read");
+    const cos::Document& document = *session_document;
     auto picture = annot::read_picture_stamp(document, page, index);
     if (!picture) return std::unexpected(annot_error_message(std::move(picture.error())));
     if (!*picture) return std::nullopt;
@@ -61,7 +61,7 @@ std::expected<std::optional<PictureStampDrag>, std::string> prepare_drag(const S
     cos::PdfResult<cos::Bytes> written = cos::save_update(without, refresh_save_options());
     if (!written) return std::unexpected(pdf_error_message(std::move(written.error())));
     drag.background = cos::share_bytes(std::move(*written));
-    drag.options = session.render_options;
+    drag.options = options;
     return drag;
 }
 
@@ -69,8 +69,14 @@ std::expected<std::optional<PictureStampDrag>, std::string> prepare_drag(const S
 
 std::expected<std::optional<PictureStampDrag>, std::string> begin_picture_stamp_drag(
     const Session& session, std::uint64_t page, std::uint64_t index) {
+    return begin_picture_stamp_drag(session.document, session.render_options, page, index);
+}
+
+std::expected<std::optional<PictureStampDrag>, std::string> begin_picture_stamp_drag(
+    const std::optional<cos::Document>& document, const render::RenderOptions& options,
+    std::uint64_t page, std::uint64_t index) {
     try {
-        return prepare_drag(session, page, index);
+        return prepare_drag(document, options, page, index);
     } catch (...) {
         std::string text = render::panic_message(std::current_exception());
         return std::unexpected(text == "unknown panic" ? "unknown error" : text);

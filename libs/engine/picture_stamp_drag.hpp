@@ -30,6 +30,12 @@ struct PictureStampDrag {
 // picture or the background cannot be made.
 std::expected<std::optional<PictureStampDrag>, std::string> begin_picture_stamp_drag(
     const Session& session, std::uint64_t page, std::uint64_t index);
+// The same from a copy of the session's document (none: view-only) and its
+// render settings, so that a worker can prepare the drag while the session
+// goes on.
+std::expected<std::optional<PictureStampDrag>, std::string> begin_picture_stamp_drag(
+    const std::optional<cos::Document>& document, const render::RenderOptions& options,
+    std::uint64_t page, std::uint64_t index);
 
 // One worker over the background, with the session's render settings.
 renderpool::RenderPool preview_render_pool(const PictureStampDrag& drag);
