@@ -11,7 +11,7 @@
 namespace ts::engine {
 namespace {
 
-using Kind = SignatureImageError::Kind;
+using ImageKind = SignatureImageError::Kind;
 
 cos::Bytes grey_rgb(std::uint32_t width, std::uint32_t height, std::uint8_t value = 90) {
     return cos::Bytes(std::size_t{width} * height * 3, value);
@@ -21,7 +21,7 @@ cos::Bytes jpeg(std::uint32_t width, std::uint32_t height) {
     return filters::encode_jpeg_samples(grey_rgb(width, height), 3, width, height, 80).value();
 }
 
-std::optional<Kind> refusal(const cos::Bytes& file) {
+std::optional<ImageKind> refusal(const cos::Bytes& file) {
     const auto image = decode_signature_image(file);
     if (image) return std::nullopt;
     return image.error().kind;
@@ -35,24 +35,24 @@ TEST(SignatureImage, FilesOutsideTheLimitsAreRefusedBeforeDecoding) {
     struct Case {
         const char* name;
         cos::Bytes file;
-        std::optional<Kind> kind;
+        std::optional<ImageKind> kind;
     };
     const Case cases[] = {
-        {"gif", gif, Kind::UnsupportedType},
-        {"bmp", bmp, Kind::UnsupportedType},
-        {"text", cos::Bytes{'h', 'i'}, Kind::UnsupportedType},
-        {"4 MiB + 1", big_png, Kind::TooLarge},
+        {"gif", gif, ImageKind::UnsupportedType},
+        {"bmp", bmp, ImageKind::UnsupportedType},
+        {"text", cos::Bytes{'h', 'i'}, ImageKind::UnsupportedType},
+        {"4 MiB + 1", big_png, ImageKind::TooLarge},
         {"9000 wide", testing::jpeg_claiming_size(grey_rgb(16, 16), 16, 16, 9000, 16),
-         Kind::TooLarge},
+         ImageKind::TooLarge},
         {"6000 square", testing::jpeg_claiming_size(grey_rgb(16, 16), 16, 16, 6000, 6000),
-         Kind::TooLarge},
-        {"damaged", cos::Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 1}, Kind::Decode},
+         ImageKind::TooLarge},
+        {"damaged", cos::Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 1}, ImageKind::Decode},
         {"small", jpeg(40, 30), std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(refusal(c.file), c.kind) << c.name;
-    EXPECT_EQ(signature_image_error_text({Kind::UnsupportedType, {}}),
+    EXPECT_EQ(signature_image_error_text({ImageKind::UnsupportedType, {}}),
               "Choose a PNG or JPEG image.");
-    EXPECT_EQ(signature_image_error_message({Kind::TooLarge, {}}),
+    EXPECT_EQ(signature_image_error_message({ImageKind::TooLarge, {}}),
               "Choose an image smaller than 4 MiB and 32 megapixels (at most 8192 pixels per "
               "side).");
 }
@@ -79,7 +79,7 @@ TEST(SignatureImage, APngOverTheLimitIsRefused) {
     for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(random());
     const cos::Bytes file = filters::encode_jpeg_samples(noise, 3, 2048, 2048, 40).value();
     ASSERT_LE(file.size(), kMaxSignatureFileBytes);
-    EXPECT_EQ(refusal(file), Kind::TooLarge);
+    EXPECT_EQ(refusal(file), ImageKind::TooLarge);
 }
 
 TEST(SignatureImage, LightPaperBecomesTransparent) {
@@ -112,7 +112,7 @@ TEST(SignatureImage, LightPaperBecomesTransparent) {
     SignatureImage short_pixels;
     short_pixels.width = 4;
     short_pixels.height = 4;
-    EXPECT_EQ(make_background_transparent(short_pixels, 245, 35).error().kind, Kind::TooLarge);
+    EXPECT_EQ(make_background_transparent(short_pixels, 245, 35).error().kind, ImageKind::TooLarge);
 }
 
 }  // namespace
