@@ -159,6 +159,24 @@ TEST(SignatureCapture, SpecksAreDroppedByTheirStrongPixels) {
     EXPECT_GT(alpha_at(many, 1000, 502, 502), 0);
 }
 
+// Ink over a whole 4096 x 2048 photo: the picture cut out is scaled down to
+// 4,194,304 pixels.
+TEST(SignatureCapture, TheCutOutPictureKeepsThePixelLimit) {
+    RgbPicture grid{4096, 2048, cos::Bytes(std::size_t{4096} * 2048 * 3, 220)};
+    for (std::uint32_t y = 40; y < 2008; ++y) {
+        for (std::uint32_t x = 40; x < 4056; ++x) {
+            if (x % 64 > 3 && y % 64 > 3) continue;
+            for (int c = 0; c < 3; ++c) grid.rgb[(std::size_t{y} * 4096 + x) * 3 + c] = 30;
+        }
+    }
+    const auto image = scan_signature_from_image(grid, {0, 0, 4096, 2048}, 50, 4096);
+    ASSERT_TRUE(image) << signature_scan_error_text(image.error());
+    EXPECT_LE(image->width, 4096u);
+    EXPECT_LE(std::uint64_t{image->width} * image->height, 4'194'304u);
+    EXPECT_GT(std::uint64_t{image->width} * image->height, 4'000'000u);
+    EXPECT_NEAR(static_cast<double>(image->width) / image->height, 2.0, 0.05);
+}
+
 TEST(SignatureCapture, QuarterTurnsGoBackAndForth) {
     RgbPicture p{3, 2, {}};
     for (int i = 0; i < 18; ++i) p.rgb.push_back(static_cast<std::uint8_t>(i));
