@@ -3205,6 +3205,59 @@ check_stamp() {
   awk "BEGIN { exit !($green < 0.0005) }" || fail "the stamp stayed after undo (share $green)"
 }
 
+# A placed signature picture (blue) dragged with the pointer held: once its
+# preview is ready, the stamp's blue is under the pointer and the page shows
+# none at its old place.
+check_stamp_drag() {
+  local form='q 96 0 0 32 0 0 cm /Im Do Q'
+  {
+    printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 300] /Annots [4 0 R] >> endobj\n'
+    printf '4 0 obj << /Type /Annot /Subtype /Stamp /Name /TSCustomSignature /TSPictureImage true /TSPicture 5 0 R /Rect [100 130 196 162] /F 4 /AP << /N 6 0 R >> >> endobj\n'
+    printf '5 0 obj << /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length 12 >> stream\n'
+    printf '\x00\x00\xff\x00\x00\xff\x00\x00\xff\x00\x00\xff\nendstream endobj\n'
+    printf '6 0 obj << /Type /XObject /Subtype /Form /BBox [0 0 96 32] /Resources << /XObject << /Im 5 0 R >> >> /Length %d >> stream\n%s\nendstream endobj\n' "${#form}" "$form"
+    printf 'trailer << /Size 7 /Root 1 0 R >>\n%%%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$work/signed.pdf" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+  start_with "$work/signed.pdf"
+  wait_for_title "$app" "signed.pdf - Tessolan Local"
+  local box="" x y w h
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    box=$(colour_box "#0000FF")
+    [[ -n $box ]] && break
+    sleep 0.5
+  done
+  [[ -n $box ]] || fail "the signature stamp never showed"
+  read -r x y w h <<<"$box"
+  local cx=$((x + w / 2)) cy=$((y + h / 2)) to_x=$((x + w / 2 + 2 * w)) moved=""
+  click_at "$cx" "$cy"  # selects the stamp; its drag is prepared meanwhile
+  xdotool mousemove "$cx" "$cy"; sleep 0.3
+  xdotool mousedown 1; sleep 0.3
+  local step
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((cx + (to_x - cx) * step / 6)) "$cy"; sleep 0.1
+  done
+  # Held: wait for the preview, nudging the pointer so that frames are drawn.
+  for step in $(seq 60); do
+    xdotool mousemove $((to_x + step % 2)) "$cy"
+    import -window root "$work/shot.png" || fail "no screenshot"
+    moved=$(colour_box "#0000FF")
+    if [[ -n $moved ]]; then
+      read -r mx my mw mh <<<"$moved"
+      # All the blue lies to the right of the old place, around the pointer.
+      ((mx > x + w && mx < to_x && mx + mw > to_x)) && break
+    fi
+    moved=""
+    sleep 0.3
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-stamp-drag.png"
+  xdotool mouseup 1
+  [[ -n $moved ]] || fail "mid-drag the stamp's blue was not under the pointer alone (blue at '$(colour_box "#0000FF")', was '$box')"
+}
+
 check_comments() {
   printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
 2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
@@ -4449,6 +4502,7 @@ case $check in
   comments) check_comments ;;
   markup) check_markup ;;
   stamp) check_stamp ;;
+  stamp_drag) check_stamp_drag ;;
   organize) check_organize ;;
   page_clipboard) check_page_clipboard ;;
   pages) check_pages ;;
