@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

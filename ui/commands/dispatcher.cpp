@@ -83,11 +83,6 @@ std::string refusal_with_tab(Documents& documents, Requirement requirement) {
 
 }  // namespace
 
-engine::Session* active_session(Documents& documents) {
-    DocumentTab* tab = active_document_tab(documents);
-    return tab ? session_of(documents, tab->document_id) : nullptr;
-}
-
 bool can_run_command(const Documents& documents, const CombineState& combine,
                      const CommandEntry& entry) {
     if (combine_tool_selected(documents)) {

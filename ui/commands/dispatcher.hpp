@@ -19,9 +19,6 @@ struct DocumentTab;
 struct Requests;
 enum class Requirement : std::uint8_t;
 
-// The active document tab's engine session, when one has the tab's document id.
-engine::Session* active_session(Documents& documents);
-
 // Whether the row may run now.
 bool can_run_command(const Documents& documents, const CombineState& combine,
                      const CommandEntry& entry);
