@@ -22,11 +22,6 @@ const engine::Session* session_of(const Documents& documents, DocumentId id) {
     return nullptr;
 }
 
-engine::Session* active_session(Documents& documents) {
-    DocumentTab* tab = active_document_tab(documents);
-    return tab ? session_of(documents, tab->document_id) : nullptr;
-}
-
 std::optional<std::size_t> tab_of_document(const Documents& documents, DocumentId id) {
     for (std::size_t i = 0; i < documents.tabs.size(); ++i) {
         if (documents.tabs[i].document_id == id) return i;

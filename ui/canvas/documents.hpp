@@ -41,9 +41,6 @@ const DocumentTab* active_document_tab(const Documents& documents);
 engine::Session* session_of(Documents& documents, DocumentId id);
 const engine::Session* session_of(const Documents& documents, DocumentId id);
 
-// The active document tab's engine session, when one has the tab's document id.
-engine::Session* active_session(Documents& documents);
-
 // The first tab showing the document.
 std::optional<std::size_t> tab_of_document(const Documents& documents, DocumentId id);
 

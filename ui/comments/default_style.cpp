@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/command_rules/availability.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/i18n/labels.hpp"
