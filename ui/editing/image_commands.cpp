@@ -154,7 +154,7 @@ void carry_out_image_menu_action(App& app, const ImageMenuAction& action) {
         case ImageMenuActionKind::CreateLink:
             return create_link_on_image(app, action.page, action.image);
         case ImageMenuActionKind::RecognizeText:
-            return open_recognize_text_dialog(app, action.page + 1, action.page + 1);
+            return open_recognize_text_dialog(app.requests, action.page + 1, action.page + 1);
     }
 }
 
