@@ -16,12 +16,12 @@ namespace ts::ui {
 namespace {
 
 bool run_undo(App& app, const TargetPages&) {
-    undo(app);
+    undo(edit_scope(app), app.combine);
     return true;
 }
 
 bool run_redo(App& app, const TargetPages&) {
-    redo(app);
+    redo(edit_scope(app), app.combine);
     return true;
 }
 
@@ -65,7 +65,7 @@ bool clear_form(App& app, const TargetPages&) {
     DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return true;
     tab->field_draft.reset();
-    apply_edit(app, engine::edits::ClearForm{});
+    apply_edit(edit_scope(app), engine::edits::ClearForm{});
     return true;
 }
 

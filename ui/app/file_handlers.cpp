@@ -1,10 +1,10 @@
 #include <array>
 
 #include "ui/app/app.hpp"
+#include "ui/app/closing.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/saving.hpp"
 #include "ui/commands/handlers.hpp"
-#include "ui/editing/closing.hpp"
-#include "ui/editing/saving.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/new_documents.hpp"
 #include "ui/files/office_export.hpp"

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "ui/app/app.hpp"
+#include "ui/app/closing.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
@@ -18,7 +19,6 @@
 #include "ui/canvas/testing/text_pdf.hpp"
 #include "ui/commands/command_table.hpp"
 #include "ui/commands/view_operations.hpp"
-#include "ui/editing/closing.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/engine.hpp"
-#include "ui/app/side_panels.hpp"
+#include "ui/canvas/side_panels.hpp"
 #include "ui/chrome/side_panel.hpp"
 
 namespace ts::ui {

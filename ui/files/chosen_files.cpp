@@ -66,7 +66,7 @@ bool too_large_word_list(NoticeState& notice, const std::string& name, std::uint
 
 void load_font(App& app, std::uint64_t page, ReadFile file) {
     auto font = std::make_shared<const cos::Bytes>(std::move(file.bytes));
-    if (!apply_edit(app, engine::edits::LoadDocumentFont{font, page})) return;
+    if (!apply_edit(edit_scope(app), engine::edits::LoadDocumentFont{font, page})) return;
     continue_text_edit_with_font(app, page, *font);
 }
 

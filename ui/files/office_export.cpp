@@ -37,7 +37,7 @@ FileDialogRequest office_export_dialog(std::string_view base, std::uint8_t forma
 }
 
 void export_document_as(App& app, std::uint8_t format) {
-    if (format >= kExtensions.size() || !commit_pending_text_edit(app)) return;
+    if (format >= kExtensions.size() || !commit_pending_text_edit(edit_scope(app))) return;
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const engine::DocumentId id = tab->document_id;

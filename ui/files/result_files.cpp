@@ -123,7 +123,7 @@ void write_extracted_files_to_folder(App& app, const ExtractedFiles& extracted,
                            {});
         return;
     }
-    apply_edit(app, engine::edits::DeletePages{extracted.pages});
+    apply_edit(edit_scope(app), engine::edits::DeletePages{extracted.pages});
 }
 
 }  // namespace ts::ui
