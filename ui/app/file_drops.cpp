@@ -6,10 +6,10 @@
 
 #include "crypt/security_handler.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/open_file.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/run_guarded.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/editing/open_file.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/insert_pages.hpp"
