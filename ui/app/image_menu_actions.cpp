@@ -16,7 +16,8 @@ namespace ts::ui {
 void save_image_as_dialog(App& app, std::uint64_t page, std::uint64_t image) {
     auto file = image_file_to_save(app.documents, app.notice, page, image);
     if (!file) return;
-    save_files_to_folder(app, {ResultFile{std::move(file->name), std::move(file->bytes)}},
+    save_files_to_folder(app.transfers, app.notice, app.gui_context,
+                         {ResultFile{std::move(file->name), std::move(file->bytes)}},
                          std::string(tr("Save image")));
 }
 
@@ -29,7 +30,8 @@ void create_link_on_image(App& app, std::uint64_t page, std::uint64_t image) {
 void carry_out_image_menu_action(App& app, const ImageMenuAction& action) {
     switch (action.kind) {
         case ImageMenuActionKind::Replace:
-            return pick_replacement_image_on_page(app, {action.page, action.image});
+            return pick_replacement_image_on_page(app.transfers, app.notice, app.gui_context,
+                                                  app.documents, {action.page, action.image});
         case ImageMenuActionKind::SaveAs:
             return save_image_as_dialog(app, action.page, action.image);
         case ImageMenuActionKind::Copy:

@@ -18,7 +18,7 @@
 #include "renderpool/render_pool.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_tool.hpp"
-#include "ui/comments/comment_drag_state.hpp"
+#include "ui/canvas/comment_drag_state.hpp"
 #include "ui/standins/comments.hpp"
 
 namespace ts::ui {

@@ -22,7 +22,7 @@
 #include "ui/editing/editing_state.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/editing/undrawable_text.hpp"
-#include "ui/forms/field_draft.hpp"
+#include "ui/canvas/field_draft.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ui/app/app.hpp"
+#include "ui/app/open_dialog.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/test_folder.hpp"
 
