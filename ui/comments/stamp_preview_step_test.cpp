@@ -26,12 +26,14 @@ bool frame_draws(ImTextureID texture) {
     return false;
 }
 
-StampPreviewSource page_without_stamp() {
-    StampPreviewSource s;
-    s.width = 2;
-    s.height = 2;
-    s.pixels.assign(4, render::Rgba{200, 0, 0, 255});
-    s.document = std::make_shared<const std::vector<std::uint8_t>>(render::fixtures::make_pdf(
+// A red 2 x 2 picture over a blank page.
+engine::PictureStampDrag page_without_stamp() {
+    engine::PictureStampDrag s;
+    s.picture.width = 2;
+    s.picture.height = 2;
+    s.picture.rgba = std::make_shared<const cos::Bytes>(
+        cos::Bytes{200, 0, 0, 255, 200, 0, 0, 255, 200, 0, 0, 255, 200, 0, 0, 255});
+    s.background = std::make_shared<const std::vector<std::uint8_t>>(render::fixtures::make_pdf(
         {render::fixtures::TestPage{"/MediaBox [0 0 200 300]", "<< >>", ""}}));
     return s;
 }
@@ -71,7 +73,9 @@ struct StampFrames : ::testing::Test {
 };
 
 TEST_F(StampFrames, WithoutASourceTheStampDragsAsAFrame) {
-    drive_until_background([](std::uint64_t, std::uint64_t) { return std::nullopt; });
+    drive_until_background([](std::uint64_t, std::uint64_t) -> StampPreparation {
+        return [] { return std::optional<engine::PictureStampDrag>(); };
+    });
     EXPECT_FALSE(preview.preview);
     f.press_and_move({70, 120}, {90, 130});
     EXPECT_TRUE(std::holds_alternative<CommentMove>(state.drag));
@@ -83,7 +87,9 @@ TEST_F(StampFrames, WithoutASourceTheStampDragsAsAFrame) {
 }
 
 TEST_F(StampFrames, DraggedStampIsPaintedOverTheBackgroundUntilTheNewImage) {
-    drive_until_background([](std::uint64_t, std::uint64_t) { return page_without_stamp(); });
+    drive_until_background([](std::uint64_t, std::uint64_t) -> StampPreparation {
+        return [] { return std::optional(page_without_stamp()); };
+    });
     ASSERT_TRUE(preview.preview);
     EXPECT_EQ(preview.requested, std::optional<std::uint64_t>(1000));
     ASSERT_EQ(preview.background, std::optional(CountingTextures::nth(2)));

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "ui/app/app.hpp"
-#include "ui/app/open_dialog.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -145,18 +144,6 @@ TEST(FilePicker, CancelledOrMissingDialogs) {
         EXPECT_TRUE(frames.app.notice.notice->starts_with("Couldn't open the file dialog: "))
             << *frames.app.notice.notice;
     }
-}
-
-TEST(FilePicker, APickForACommandOpensTheFirstFileThenRunsIt) {
-    TestFolder folder;
-    const std::string path = (folder.path() / "a.pdf").string();
-    std::ofstream(path) << "%PDF-1.4\n%%EOF\n";
-    AppFrames frames;
-    frames.start();
-    open_picked_file_then_run("view.zoom_in")(frames.app, {path, "/other.pdf"});
-    ASSERT_EQ(frames.app.opening.pending_opens.size(), 1u);
-    EXPECT_EQ(frames.app.opening.pending_opens[0].path, path);
-    EXPECT_EQ(frames.app.opening.pending_opens[0].after_command, "view.zoom_in");
 }
 
 }  // namespace
