@@ -1,5 +1,7 @@
 #include "ui/app/app.hpp"
 
+#include "ui/js_ui/script_requests.hpp"
+
 namespace ts::ui {
 
 App default_app() {
@@ -7,6 +9,19 @@ App default_app() {
     app.comment_tools = default_comment_tool_state();
     app.docking = default_dock_layout();
     return app;
+}
+
+EditScope edit_scope(App& app) {
+    return {app.documents,
+            app.editing,
+            app.workspace,
+            app.notice,
+            app.gui_context,
+            app.comment_tools.author,
+            app.comment_tools.keep_tool_selected,
+            [&app](engine::DocumentId document, engine::ScriptEffects effects) {
+                handle_document_script_requests(app, document, std::move(effects));
+            }};
 }
 
 bool dialog_open(const App& app) { return app.requests.dialog.has_value(); }

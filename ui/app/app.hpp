@@ -12,6 +12,7 @@
 #include "ui/comments/tool_state.hpp"
 #include "ui/dialogs/dialogs.hpp"
 #include "ui/docking/dock_state.hpp"
+#include "ui/editing/edit_scope.hpp"
 #include "ui/editing/editing_state.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/files/file_transfers.hpp"
@@ -76,6 +77,10 @@ struct App {
 
 // The App with its defaults.
 App default_app();
+
+// The records an edit of the app's documents works on; what the documents'
+// scripts ask for during an edit is handled at once.
+EditScope edit_scope(App& app);
 
 // The modal tests of the per-frame steps (each step tests its own set).
 bool dialog_open(const App& app);

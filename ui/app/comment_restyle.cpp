@@ -33,7 +33,7 @@ void restyle_selected_comment(App& app, CommentKind tool, const CommentStyleChan
     const std::vector<annot::CommentRecord> records = session_comment_records(*session);
     if (auto edit = comment_style_edit(engine::permission_state(*session), records,
                                        *tab->comments_panel.selected, tool, change))
-        apply_edit(app, *edit);
+        apply_edit(edit_scope(app), *edit);
 }
 
 }  // namespace ts::ui

@@ -10,12 +10,14 @@
 #include "base/white_space.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/closing.hpp"
 #include "ui/app/comment_summary.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/extract_pages.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/property_outcome_step.hpp"
+#include "ui/app/saving.hpp"
 #include "ui/app/rotate_pages.hpp"
 #include "ui/app/split_files.hpp"
 #include "ui/commands/invoke.hpp"
@@ -28,9 +30,7 @@
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/secret_text.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/editing/closing.hpp"
 #include "ui/editing/copy_permission.hpp"
-#include "ui/editing/saving.hpp"
 #include "ui/files/export_names.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/file_picks.hpp"
@@ -72,7 +72,7 @@ void replace_pages_outcome(App& app) {
     for (std::uint64_t i = 0; i < edit.pages.size(); ++i) edit.source_pages.push_back(first + i);
     edit.source_name = record->replacement_name;
     edit.source = record->replacement;
-    apply_edit(app, std::move(edit));
+    apply_edit(edit_scope(app), std::move(edit));
 }
 
 void plural_notice(App& app, std::string_view one, std::string_view many, std::uint64_t n) {
@@ -90,14 +90,14 @@ void apply_redactions_outcome(App& app) {
         set_status_message(app.notice, "There are no redaction marks to apply", {});
         return;
     }
-    if (!apply_edit(app, engine::edits::ApplyRedactions{})) return;
+    if (!apply_edit(edit_scope(app), engine::edits::ApplyRedactions{})) return;
     plural_notice(app, "Applied 1 redaction mark. Save to remove the content from the file.",
                   "Applied {n} redaction marks. Save to remove the content from the file.", marks);
 }
 
 void remove_hidden_outcome(App& app) {
     HiddenRemoval removal = hidden_information_removal(app.dialogs.tool_dialogs.hidden_items);
-    if (!apply_edit(app, std::move(removal.edit))) return;
+    if (!apply_edit(edit_scope(app), std::move(removal.edit))) return;
     plural_notice(app, "Removed 1 hidden item. Save to remove them from the file.",
                   "Removed {n} hidden items. Save to remove them from the file.", removal.total);
 }
@@ -118,7 +118,7 @@ void confirmed_kind_outcome(App& app, DialogKind kind) {
         case Dialog::RemoveHidden:
             return remove_hidden_outcome(app);
         case Dialog::Sanitize:
-            if (apply_edit(app, engine::edits::SanitizeDocument{}))
+            if (apply_edit(edit_scope(app), engine::edits::SanitizeDocument{}))
                 set_status_message(
                     app.notice,
                     "Document sanitized. Save to finish: saving rewrites the whole file.", {});
@@ -131,7 +131,7 @@ void confirmed_kind_outcome(App& app, DialogKind kind) {
 void protect_outcome(App& app) {
     ProtectDialogState& state = app.dialogs.tool_dialogs.protect;
     // A refused edit keeps what was typed, so the user can try again.
-    if (!apply_edit(app, password_protection_command(state))) return;
+    if (!apply_edit(edit_scope(app), password_protection_command(state))) return;
     // The passwords now live in the edit; the dialog's copies are wiped.
     wipe_text(state.password);
     wipe_text(state.password_again);
@@ -140,7 +140,7 @@ void protect_outcome(App& app) {
 }
 
 void export_outcome(App& app, std::uint8_t format) {
-    if (!commit_pending_text_edit(app)) return;
+    if (!commit_pending_text_edit(edit_scope(app))) return;
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab || !check_copy_allowed(app.documents, app.notice, tab->document_id)) return;
     const engine::Session* session = session_of(app.documents, tab->document_id);
@@ -174,13 +174,13 @@ void marks_outcome(App& app, std::uint8_t kind) {
     const std::optional<engine::PictureSource> picture =
         marks.from_file ? marks.source : std::nullopt;
     if (kind == 0) {
-        apply_edit(app, header_footer_edit(marks, page_count));
+        apply_edit(edit_scope(app), header_footer_edit(marks, page_count));
     } else if (kind == 1) {
-        apply_edit(app, engine::edits::AddWatermark{std::move(pages), marks.watermark, picture,
-                                                    marks.update});
+        apply_edit(edit_scope(app), engine::edits::AddWatermark{std::move(pages), marks.watermark,
+                                                                picture, marks.update});
     } else if (kind == 2) {
-        apply_edit(app, engine::edits::AddBackground{std::move(pages), picture, marks.background,
-                                                     marks.update});
+        apply_edit(edit_scope(app), engine::edits::AddBackground{std::move(pages), picture,
+                                                                 marks.background, marks.update});
     }
 }
 
@@ -223,7 +223,7 @@ void page_boxes_outcome(App& app) {
         edit.change.kind = organize::BoxChange::Kind::Margins;
         edit.change.values = boxes.boxes_margins;
     }
-    apply_edit(app, std::move(edit));
+    apply_edit(edit_scope(app), std::move(edit));
     boxes.boxes_loaded_kind = 5;
 }
 
@@ -271,7 +271,7 @@ void close_decision(App& app, const DialogOutcome& outcome, bool close_test) {
 // A deleted script's name and text go from the dialog once the edit ran.
 void apply_document_js_edit(App& app, engine::edits::SetDocumentJavaScript edit) {
     const bool deletes = !edit.script;
-    if (apply_edit(app, std::move(edit)) && deletes) {
+    if (apply_edit(edit_scope(app), std::move(edit)) && deletes) {
         DocumentJsState& state = app.dialogs.tool_dialogs.document_js;
         state.name.clear();
         state.source.clear();
@@ -280,7 +280,7 @@ void apply_document_js_edit(App& app, engine::edits::SetDocumentJavaScript edit)
 
 void convert_to_pdfa(App& app) {
     PdfaDialogState& state = app.dialogs.tool_dialogs.pdfa;
-    if (!apply_edit(app, engine::edits::SaveAsPdfA{state.level == 1})) return;
+    if (!apply_edit(edit_scope(app), engine::edits::SaveAsPdfA{state.level == 1})) return;
     verify_converted_pdfa(app.documents, state, app.notice);
 }
 
@@ -306,7 +306,7 @@ void save_pending_anyway(App& app) {
 void save_pending_elsewhere(App& app) {
     std::optional<PendingSave> pending = take(app.requests.pending_save);
     if (!pending || !tab_of_document(app.documents, pending->document)) return;
-    if (!commit_pending_edits(app, pending->document) ||
+    if (!commit_pending_edits(edit_scope(app), pending->document) ||
         !session_of(app.documents, pending->document))
         return;
     save_to_chosen_path(app, pending->document, true, std::move(pending->on_saved));
@@ -329,11 +329,11 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (outcome.optimize_confirmed) start_optimization(app.notice);
     if (auto edit = take(outcome.duplicate_field_edit)) {
         app.dialogs.property_dialogs.duplicate_field.name.reset();
-        apply_edit(app, std::move(*edit));
+        apply_edit(edit_scope(app), std::move(*edit));
     }
     if (outcome.extract_confirmed) run_extract_pages(app);
     if (auto edit = take(outcome.link_edit)) {
-        apply_edit(app, std::move(*edit));
+        apply_edit(edit_scope(app), std::move(*edit));
         app.dialogs.property_dialogs.link_props.reset();
     }
     if (auto edit = take(outcome.document_js_edit)) apply_document_js_edit(app, std::move(*edit));
@@ -355,7 +355,8 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (outcome.page_boxes_confirmed) page_boxes_outcome(app);
     if (outcome.protect_confirmed) protect_outcome(app);
     if (outcome.number_pages_confirmed) {
-        if (auto edit = take(outcome.number_pages_edit)) apply_edit(app, std::move(*edit));
+        if (auto edit = take(outcome.number_pages_edit))
+            apply_edit(edit_scope(app), std::move(*edit));
     }
     if (auto split = take(outcome.split_request)) run_split(app, *split);
     if (outcome.properties_confirmed) apply_document_properties_outcome(app);

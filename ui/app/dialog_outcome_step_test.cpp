@@ -15,10 +15,10 @@
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/editing/saving.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/export_names.hpp"
 #include "ui/files/file_picks.hpp"
@@ -129,7 +129,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
              replace_record({0}, false)(app);
              app.dialogs.tool_dialogs.replace_pages->binding =
                  binding_for_active_document(app.documents);
-             apply_edit(app, engine::edits::SetInfo{"Title", "moved on"});
+             apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "moved on"});
              app.notice.notice.reset();
          },
          [](DialogOutcome& o) { o.replace_confirmed = o.close_requested = true; },
@@ -471,7 +471,7 @@ TEST(DialogOutcomes, PageBoxesNameThePagesChosenAndAskToReload) {
             const cos::Rect trimmed{1, 2, 197, 96};
             EXPECT_EQ(read[page].trim == trimmed, chosen) << "page " << page;
         }
-        undo(app);
+        undo(edit_scope(app), app.combine);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ui/app/app.hpp"
-#include "ui/editing/saving.hpp"
+#include "ui/app/saving.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/buttons.hpp"
 

@@ -8,6 +8,7 @@
 #include "ui/app/copying.hpp"
 #include "ui/app/disk_banner.hpp"
 #include "ui/app/document_overlays.hpp"
+#include "ui/app/image_menu_actions.hpp"
 #include "ui/app/info_banner.hpp"
 #include "ui/app/page_step_table.hpp"
 #include "ui/app/page_tool_requests.hpp"
@@ -111,10 +112,12 @@ void document_view(App& app, std::size_t tab_index) {
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;
     quick_bar(app, tab.view.visible_rect);
-    image_overlay(app, tab_index);
+    if (const auto action =
+            image_overlay(app.documents, app.workspace, app.requests, app.notice, tab_index))
+        carry_out_image_menu_action(app, *action);
     // Last: an applied edit may change the tab.
     const DocumentId document = tab.document_id;
-    added_text_overlay(app, tab_index);
+    added_text_overlay(edit_scope(app), app.panels.new_text_format, tab_index);
     carry_out_page_tool_requests(app, tab_index);
     carry_out_comment_requests(app, document);
 }

@@ -2,8 +2,8 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/copying.hpp"
-#include "ui/app/side_panels.hpp"
 #include "ui/canvas/find_bar.hpp"
+#include "ui/canvas/side_panels.hpp"
 #include "ui/chrome/view_operations.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
@@ -17,12 +17,12 @@ namespace ts::ui {
 namespace {
 
 bool run_undo(App& app, const TargetPages&) {
-    undo(app);
+    undo(edit_scope(app), app.combine);
     return true;
 }
 
 bool run_redo(App& app, const TargetPages&) {
-    redo(app);
+    redo(edit_scope(app), app.combine);
     return true;
 }
 
@@ -66,7 +66,7 @@ bool clear_form(App& app, const TargetPages&) {
     DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return true;
     tab->field_draft.reset();
-    apply_edit(app, engine::edits::ClearForm{});
+    apply_edit(edit_scope(app), engine::edits::ClearForm{});
     return true;
 }
 

@@ -20,7 +20,7 @@
 namespace ts::ui {
 
 void export_document_as(App& app, std::uint8_t format) {
-    if (office_extension(format).empty() || !commit_pending_text_edit(app)) return;
+    if (office_extension(format).empty() || !commit_pending_text_edit(edit_scope(app))) return;
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const engine::DocumentId id = tab->document_id;
@@ -38,7 +38,7 @@ void export_document_as(App& app, std::uint8_t format) {
 }
 
 void export_comment_or_form_data(App& app, bool comments, bool form_data) {
-    if (!commit_pending_text_edit(app)) return;
+    if (!commit_pending_text_edit(edit_scope(app))) return;
     const DocumentTab* tab = active_document_tab(app.documents);
     const engine::Session* session = tab ? session_of(app.documents, tab->document_id) : nullptr;
     if (!session) return;
@@ -49,7 +49,7 @@ void export_comment_or_form_data(App& app, bool comments, bool form_data) {
 }
 
 void export_data_to_path(App& app, const DataExport& request, const std::string& path) {
-    if (!commit_pending_edits(app, request.document)) return;
+    if (!commit_pending_edits(edit_scope(app), request.document)) return;
     auto exported =
         engine::export_form_data(app.documents.engine, request.document, chosen_data_format(path),
                                  request.comments, request.form_data);
@@ -73,7 +73,7 @@ void import_data_from_path(App& app, const std::string& path) {
                            {{"name", base::utf8_lossy(path)}, {"e", bytes.error()}});
         return;
     }
-    apply_edit(app, engine::edits::ImportData{path_file_name(path, ""),
+    apply_edit(edit_scope(app), engine::edits::ImportData{path_file_name(path, ""),
                                               cos::share_bytes(std::move(*bytes))});
 }
 

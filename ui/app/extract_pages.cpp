@@ -44,7 +44,7 @@ void extract_as_one_document(App& app, std::size_t source_tab, const ExtractName
     if (source_tab >= app.documents.tabs.size() || app.documents.tabs[source_tab].document_id != id)
         return;
     app.documents.active_tab = source_tab;
-    apply_edit(app, engine::edits::DeletePages{pages});
+    apply_edit(edit_scope(app), engine::edits::DeletePages{pages});
 }
 
 void extract_as_separate_files(App& app, engine::DocumentId id, const ExtractName& name,
@@ -80,7 +80,7 @@ ExtractName extract_name(const std::string& typed, const std::string& document_n
 }
 
 void run_extract_pages(App& app, OpenGenerated open) {
-    if (!commit_pending_text_edit(app) || !app.documents.active_tab) return;
+    if (!commit_pending_text_edit(edit_scope(app)) || !app.documents.active_tab) return;
     const std::size_t source_tab = *app.documents.active_tab;
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
@@ -112,7 +112,7 @@ void write_extracted_files_to_folder(App& app, const ExtractedFiles& extracted,
                            {});
         return;
     }
-    apply_edit(app, engine::edits::DeletePages{extracted.pages});
+    apply_edit(edit_scope(app), engine::edits::DeletePages{extracted.pages});
 }
 
 }  // namespace ts::ui

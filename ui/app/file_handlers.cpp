@@ -1,14 +1,14 @@
 #include <array>
 
 #include "ui/app/app.hpp"
+#include "ui/app/closing.hpp"
 #include "ui/app/export_actions.hpp"
 #include "ui/app/home_requests.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/open_dialog.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/saving.hpp"
 #include "ui/commands/handlers.hpp"
-#include "ui/editing/closing.hpp"
-#include "ui/editing/saving.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/standins/command_services.hpp"

@@ -90,7 +90,7 @@ void step_tab_interactions(App& app, ShellContext& context) {
 }
 
 void step_tool_polls(App& app, ShellContext&) {
-    poll_running_edit(app);
+    poll_running_edit(edit_scope(app));
     poll_export_progress(app);
     poll_image_pdf_jobs(app);
     poll_text_recognition(app);

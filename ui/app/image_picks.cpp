@@ -21,23 +21,23 @@ void pick_button_icon(App& app, std::string field_name) {
 
 void read_image_to_add(App& app, const std::string& path) {
     if (cos::SharedBytes bytes = read_picked_image(app.notice, path))
-        add_picked_image(app, path_file_name(path, ""), std::move(bytes));
+        add_picked_image(edit_scope(app), path_file_name(path, ""), std::move(bytes));
 }
 
 void read_button_icon(App& app, const std::string& field_name, const std::string& path) {
     if (cos::SharedBytes bytes = read_picked_image(app.notice, path))
-        apply_edit(app, engine::edits::SetFieldImage{field_name, std::move(bytes)});
+        apply_edit(edit_scope(app), engine::edits::SetFieldImage{field_name, std::move(bytes)});
 }
 
 void read_replacement_image(App& app, AddedImageTarget target, const std::string& path) {
     if (cos::SharedBytes bytes = read_picked_image(app.notice, path))
-        apply_edit(app, engine::edits::ReplaceAddedImage{path_file_name(path, ""), std::move(bytes),
+        apply_edit(edit_scope(app), engine::edits::ReplaceAddedImage{path_file_name(path, ""), std::move(bytes),
                                                          target.page, target.item_index});
 }
 
 void read_replacement_image_on_page(App& app, PageImageTarget target, const std::string& path) {
     if (cos::SharedBytes bytes = read_picked_image(app.notice, path))
-        apply_edit(app, engine::edits::ImageOperation{
+        apply_edit(edit_scope(app), engine::edits::ImageOperation{
                             engine::edits::ImageReplace{std::move(bytes), path_file_name(path, "")},
                             target.page, target.image});
 }

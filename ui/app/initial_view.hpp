@@ -6,7 +6,7 @@
 
 #include "engine/engine.hpp"
 #include "organize/initial_view.hpp"
-#include "ui/app/side_panels.hpp"
+#include "ui/canvas/side_panels.hpp"
 
 namespace ts::ui {
 

@@ -8,6 +8,7 @@
 #include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/attachments.hpp"
+#include "ui/app/open_file.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
@@ -18,9 +19,8 @@
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/dialogs/sign_request.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/editing/bookmark_edit.hpp"
-#include "ui/editing/open_file.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/panels/bookmark_edit.hpp"
 #include "ui/panels/navigation_panel.hpp"
 #include "ui/standins/inspector_tabs.hpp"
 #include "ui/standins/protect_tools.hpp"
@@ -263,7 +263,8 @@ void show_inspector_panel(App& app) {
 
 void carry_out_inspector_requests(App& app, DocumentId document, InspectorRequests requests) {
     if (requests.close_panel) close_side_panel(app.workspace);
-    if (requests.document_edit && tab_of(app, document)) apply_edit(app, *requests.document_edit);
+    if (requests.document_edit && tab_of(app, document))
+        apply_edit(edit_scope(app), *requests.document_edit);
     if (requests.field_properties)
         open_field_properties(app.dialogs, app.requests, requests.field_properties->first,
                               requests.field_properties->second);
@@ -278,7 +279,7 @@ void carry_out_inspector_requests(App& app, DocumentId document, InspectorReques
         if (DocumentTab* tab = tab_of(app, document))
             carry_out_signature(app, *tab, *requests.signature);
     carry_out_comment_requests(app, document);
-    if (requests.bookmark) apply_bookmark_edit(app, *requests.bookmark);
+    if (requests.bookmark) apply_bookmark_edit(edit_scope(app), app.panels, *requests.bookmark);
     if (requests.attachment && session_of(app.documents, document))
         open_attachment(app, document, requests.attachment->index, requests.attachment->mode == 1);
     if (requests.layer) carry_out_layer(app, document, *requests.layer);

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
+#include "ui/app/closing.hpp"
 #include "ui/app/copying.hpp"
+#include "ui/app/queued_tab_actions.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/view_keys.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
-#include "ui/editing/closing.hpp"
 #include "ui/editing/image_file_copy.hpp"
-#include "ui/editing/tab_actions.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/command_services.hpp"

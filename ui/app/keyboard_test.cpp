@@ -11,15 +11,15 @@
 #include <thread>
 
 #include "ui/app/app.hpp"
+#include "ui/app/closing.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/app/side_panels.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/canvas/side_panels.hpp"
 #include "ui/canvas/testing/text_pdf.hpp"
 #include "ui/chrome/view_operations.hpp"
 #include "ui/command_table/command_table.hpp"
-#include "ui/editing/closing.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"

@@ -35,7 +35,8 @@ void create_links_from_urls(App& app) {
     const std::size_t count = found.size();
     // New links look as a link made in the dialog starts out.
     const engine::edits::CreateLinks edit{std::move(found), LinkDialogState{}.appearance};
-    if (apply_edit(app, edit)) count_notice(app, count, "Created 1 link", "Created {n} links");
+    if (apply_edit(edit_scope(app), edit))
+        count_notice(app, count, "Created 1 link", "Created {n} links");
 }
 
 void remove_links(App& app) {
@@ -47,7 +48,7 @@ void remove_links(App& app) {
         set_status_message(app.notice, "No links to remove", {});
         return;
     }
-    if (apply_edit(app, engine::edits::RemoveAllLinks{}))
+    if (apply_edit(edit_scope(app), engine::edits::RemoveAllLinks{}))
         count_notice(app, count, "Removed 1 link", "Removed {n} links");
 }
 

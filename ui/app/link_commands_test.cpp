@@ -85,8 +85,8 @@ TEST_F(LinkCommands, TheDialogsWebAndPageLinksAsSaved) {
     page.target_page = 1;
     page.appearance.visible = true;
     page.appearance.width = 2;
-    ASSERT_TRUE(apply_edit(app, link_dialog_command(web)));
-    ASSERT_TRUE(apply_edit(app, link_dialog_command(page)));
+    ASSERT_TRUE(apply_edit(edit_scope(app), link_dialog_command(web)));
+    ASSERT_TRUE(apply_edit(edit_scope(app), link_dialog_command(page)));
 
     const std::string json = saved_json();
     EXPECT_EQ(count_of(json, R"("/Subtype":"/Link")"), 2u) << json;
@@ -138,7 +138,7 @@ TEST_F(LinkCommands, RemoveAllLinksIsOneStepThatUndoBringsBack) {
     EXPECT_EQ(app.notice.notice, "Removed 3 links") << "counted before the removal";
     EXPECT_EQ(links(), 0u);
     EXPECT_EQ(count_of(saved_json(), R"("/Subtype":"/Link")"), 0u);
-    undo(app);
+    undo(edit_scope(app), app.combine);
     EXPECT_EQ(links(), 3u);
     EXPECT_EQ(count_of(saved_json(), R"("/Subtype":"/Link")"), 3u);
 }

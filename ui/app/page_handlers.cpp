@@ -9,10 +9,10 @@
 #include "ui/dialogs/extract_dialog.hpp"
 #include "ui/dialogs/rotate_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/editing/bookmark_edit.hpp"
 #include "ui/editing/page_clipboard.hpp"
 #include "ui/files/insert_pages.hpp"
 #include "ui/organize/page_operations.hpp"
+#include "ui/panels/bookmark_edit.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -34,36 +34,36 @@ bool organize(App& app, const TargetPages&) {
 
 template <BookmarkOp::Kind Kind>
 bool bookmark(App& app, const TargetPages&) {
-    apply_bookmark_edit(app, BookmarkOp{Kind, {}, {}});
+    apply_bookmark_edit(edit_scope(app), app.panels, BookmarkOp{Kind, {}, {}});
     return true;
 }
 
 template <std::int64_t Degrees>
 bool rotate(App& app, const TargetPages& pages) {
-    apply_edit(app, edits::RotatePages{pages, Degrees});
+    apply_edit(edit_scope(app), edits::RotatePages{pages, Degrees});
     return true;
 }
 
 bool delete_pages(App& app, const TargetPages& pages) {
-    apply_edit(app, edits::DeletePages{pages});
+    apply_edit(edit_scope(app), edits::DeletePages{pages});
     return true;
 }
 
 bool duplicate(App& app, const TargetPages& pages) {
-    apply_edit(app, edits::DuplicatePages{std::nullopt, pages});
+    apply_edit(edit_scope(app), edits::DuplicatePages{std::nullopt, pages});
     return true;
 }
 
 bool reverse(App& app, const TargetPages& pages) {
     if (pages.size() >= 2) {
-        apply_edit(app, edits::ReversePages{pages});
+        apply_edit(edit_scope(app), edits::ReversePages{pages});
         return true;
     }
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return true;
     TargetPages every(tab->view.page_count);
     for (std::uint64_t i = 0; i < every.size(); ++i) every[i] = i;
-    apply_edit(app, edits::ReversePages{every});
+    apply_edit(edit_scope(app), edits::ReversePages{every});
     return true;
 }
 
@@ -72,7 +72,7 @@ bool insert_blank(App& app, const TargetPages& pages) {
     if (!tab || pages.empty()) return true;
     const std::uint64_t last = pages.back();
     if (last >= tab->view.page_count || last >= tab->pages.size()) return true;
-    apply_edit(app, blank_page_after(tab->pages, last));
+    apply_edit(edit_scope(app), blank_page_after(tab->pages, last));
     return true;
 }
 
@@ -132,7 +132,12 @@ bool number_pages(App& app, const TargetPages& pages) {
 
 template <bool Cut>
 bool copy_pages(App& app, const TargetPages&) {
-    copy_or_cut_pages(app, Cut);
+    copy_or_cut_pages(edit_scope(app), Cut);
+    return true;
+}
+
+bool paste(App& app, const TargetPages&) {
+    paste_pages(edit_scope(app));
     return true;
 }
 
@@ -156,7 +161,7 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"page.number", number_pages},
     {"page.copy", copy_pages<false>},
     {"page.cut", copy_pages<true>},
-    {"page.paste", call<paste_pages>},
+    {"page.paste", paste},
 });
 
 }  // namespace

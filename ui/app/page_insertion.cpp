@@ -74,7 +74,7 @@ void insert_files(App& app, std::vector<ChosenFile> files) {
         if (!bytes) continue;
         const auto source = source_pdf(app.documents.engine, app.notice, file.name, *bytes);
         if (!source) continue;
-        if (apply_edit(app, engine::edits::InsertPagesFrom{file.name, std::nullopt, source->first,
+        if (apply_edit(edit_scope(app), engine::edits::InsertPagesFrom{file.name, std::nullopt, source->first,
                                                            position, false, nullptr}))
             position = saturating_sum(position, source->second);
     }

@@ -11,9 +11,9 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/editing/saving.hpp"
 #include "ui/files/insert_pages.hpp"
 #include "ui/panels/pages_tab.hpp"
 #include "ui/testing/documents.hpp"
@@ -254,7 +254,7 @@ TEST(InsertPages, DroppedFilesAndADraggedPageSaveAsQpdfReadsThem) {
     a.tab().view.current_page = 0;
     start_page_drag(a.tab(), 3, 15);
     drop_dragged_pages(a.tab(), *a.tab().dragged_pages, 5);
-    ASSERT_TRUE(apply_pending_edit(a.app, 0)) << a.notice();
+    ASSERT_TRUE(apply_pending_edit(edit_scope(a.app), 0)) << a.notice();
     const std::string moved = (dir / "moved.pdf").string();
     ASSERT_TRUE(save_tab(a.app, a.tab().document_id, moved, true)) << a.notice();
     EXPECT_EQ(std::system(("qpdf --check '" + moved + "' >/dev/null").c_str()), 0);

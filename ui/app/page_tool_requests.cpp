@@ -171,7 +171,8 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
     // The stamp preview follows the edit that moved its stamp.
     const std::optional<engine::DocumentEdit> seen =
         tab.stamp_preview.key ? tab.pending_edit : std::nullopt;
-    if (apply_pending_edit(app, tab_index) && seen && !app.documents.tabs[tab_index].pending_edit) {
+    if (apply_pending_edit(edit_scope(app), tab_index) && seen &&
+        !app.documents.tabs[tab_index].pending_edit) {
         DocumentTab& edited = app.documents.tabs[tab_index];
         if (const engine::Session* session = session_of(app.documents, edited.document_id))
             stamp_preview_after_edit(edited.stamp_preview, *seen, session->edit_count);

@@ -7,6 +7,7 @@
 
 #include "engine/version_text.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/closing.hpp"
 #include "ui/app/dialog_hub.hpp"
 #include "ui/app/linked_pdf.hpp"
 #include "ui/app/opening.hpp"
@@ -16,7 +17,6 @@
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/dialogs/password_prompt.hpp"
 #include "ui/dialogs/save_prompt.hpp"
-#include "ui/editing/closing.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/updates/update_card.hpp"
 #include "ui/widgets/notice.hpp"

@@ -19,8 +19,8 @@ namespace edits = engine::edits;
 
 // Applies one edit by itself, several as one batch under `label`.
 bool apply_as_one_step(App& app, std::vector<engine::DocumentEdit> list, std::string label) {
-    if (list.size() == 1) return apply_edit(app, std::move(list.front()));
-    return apply_edit(app, edits::Batch{std::move(label), std::move(list)});
+    if (list.size() == 1) return apply_edit(edit_scope(app), std::move(list.front()));
+    return apply_edit(edit_scope(app), edits::Batch{std::move(label), std::move(list)});
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ void apply_shared_field_properties_outcome(App& app, DialogOutcome& outcome) {
         auto list = apply_shared_field_properties(*state, *session);
         if (!list) return list.error();
         if (list->empty()) return std::nullopt;
-        if (apply_edit(app, edits::Batch{"Change field properties", std::move(*list)}))
+        if (apply_edit(edit_scope(app), edits::Batch{"Change field properties", std::move(*list)}))
             return std::nullopt;
         return app.notice.notice.value_or("The field properties could not be changed.");
     }();
@@ -57,7 +57,9 @@ void apply_field_properties_outcome(App& app) {
     if (!changes) return;
     const std::string new_name =
         changes->name ? renamed_field(state->full_name, *changes->name) : state->full_name;
-    if (!apply_edit(app, edits::SetFieldProperties{state->full_name, std::move(*changes)})) return;
+    if (!apply_edit(edit_scope(app),
+                    edits::SetFieldProperties{state->full_name, std::move(*changes)}))
+        return;
     if (DocumentTab* tab = active_document_tab(app.documents))
         tab->selected_field = std::pair(new_name, state->widget);
 }
@@ -85,7 +87,7 @@ void apply_document_properties_outcome(App& app) {
         pending_properties_edits(app.documents, app.dialogs.property_dialogs);
     if (list.empty()) return;
     // A batch even for one change, so the step has the dialog's name.
-    apply_edit(app, edits::Batch{"Change document properties", std::move(list)});
+    apply_edit(edit_scope(app), edits::Batch{"Change document properties", std::move(list)});
 }
 
 void apply_alt_text_outcome(App& app) {
@@ -98,7 +100,7 @@ void apply_alt_text_outcome(App& app) {
         set_status_message(app.notice, kDialogDocumentChanged, {});
         return;
     }
-    apply_edit(app, edits::Batch{"Set alternate text", std::move(list)});
+    apply_edit(edit_scope(app), edits::Batch{"Set alternate text", std::move(list)});
 }
 
 }  // namespace ts::ui

@@ -5,11 +5,11 @@
 #include "engine/permission_queries.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
-#include "ui/app/side_panels.hpp"
 #include "ui/app/tool_handlers.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/camera_corners.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/canvas/side_panels.hpp"
 #include "ui/chrome/view_operations.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/dialogs/hidden_info_dialog.hpp"
@@ -57,8 +57,8 @@ bool mark_redaction(App& app, const TargetPages&) {
     auto selection = selection_quads(*tab, tab->pages);
     if (!selection) return true;
     tab->view.text_selection.reset();
-    apply_edit(app, redaction_marks_edit(selection->first, std::move(selection->second),
-                                         app.comment_tools.author));
+    apply_edit(edit_scope(app), redaction_marks_edit(selection->first, std::move(selection->second),
+                                                     app.comment_tools.author));
     return true;
 }
 
@@ -97,7 +97,7 @@ bool redact_apply(App& app, const TargetPages&) {
 }
 
 bool redact_clear(App& app, const TargetPages&) {
-    apply_edit(app, engine::edits::RemoveRedactionMarks{});
+    apply_edit(edit_scope(app), engine::edits::RemoveRedactionMarks{});
     return true;
 }
 
@@ -118,7 +118,7 @@ bool protect_remove(App& app, const TargetPages&) {
         ask_permissions_password(app.documents, app.requests, "protect.remove");
         return true;
     }
-    if (apply_edit(app, engine::edits::RemoveSecurity{})) {
+    if (apply_edit(edit_scope(app), engine::edits::RemoveSecurity{})) {
         set_status_message(app.notice, "Security will be removed when you save", {});
     }
     return true;
@@ -193,7 +193,8 @@ bool accessibility_check(App& app, const TargetPages&) {
 }
 
 bool autotag(App& app, const TargetPages&) {
-    if (apply_edit(app, engine::edits::AutoTagText{})) show_side_panel(app.workspace, kTagsPanel);
+    if (apply_edit(edit_scope(app), engine::edits::AutoTagText{}))
+        show_side_panel(app.workspace, kTagsPanel);
     return true;
 }
 

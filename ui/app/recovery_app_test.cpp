@@ -9,13 +9,13 @@
 
 #include "engine/engine.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/closing.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/saving.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/editing/closing.hpp"
-#include "ui/editing/saving.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/log_lines.hpp"
@@ -49,7 +49,8 @@ struct Autosave : ::testing::Test {
         return *engine::find_session(app.documents.engine, app.documents.tabs[0].document_id);
     }
     bool rotate() {
-        return apply_edit(app, engine::DocumentEdit{engine::edits::RotatePages{{0}, 90}});
+        return apply_edit(edit_scope(app),
+                          engine::DocumentEdit{engine::edits::RotatePages{{0}, 90}});
     }
     fs::path snapshot(std::string_view extension) {
         return recovery /

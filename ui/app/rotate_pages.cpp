@@ -52,7 +52,7 @@ void apply_page_subset_choice(App& app) {
         set_status_message(app.notice, "No pages match those choices", {});
         return;
     }
-    apply_edit(app, engine::edits::RotatePages{std::move(pages), state.rotate_degrees});
+    apply_edit(edit_scope(app), engine::edits::RotatePages{std::move(pages), state.rotate_degrees});
 }
 
 }  // namespace ts::ui

@@ -271,7 +271,7 @@ TEST(ExtractFiles, AnEditWhileTheFolderIsChosenKeepsThePages) {
     ExtractCase c;
     run_extract_pages(c.app);
     // The preset answer is taken on the next run of the picks: edit first.
-    ASSERT_TRUE(apply_edit(c.app, engine::edits::RotatePages{{0}, 90}));
+    ASSERT_TRUE(apply_edit(edit_scope(c.app), engine::edits::RotatePages{{0}, 90}));
     run_file_picks(c.app);
     EXPECT_EQ(files_in(c.folder.path()).size(), 2u);
     EXPECT_EQ(c.pages(), 10u);

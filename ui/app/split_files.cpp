@@ -90,7 +90,7 @@ std::vector<std::string> split_part_names(
 }
 
 void run_split(App& app, const SplitRequest& request) {
-    if (!commit_pending_text_edit(app)) return;
+    if (!commit_pending_text_edit(edit_scope(app))) return;
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     const engine::DocumentId id = tab->document_id;

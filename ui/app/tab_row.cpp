@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
+#include "ui/app/closing.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/app/tab_strip.hpp"
@@ -14,7 +15,6 @@
 #include "ui/chrome/document_tab.hpp"
 #include "ui/chrome/tab_actions.hpp"
 #include "ui/chrome/tab_layout.hpp"
-#include "ui/editing/closing.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/pointer.hpp"

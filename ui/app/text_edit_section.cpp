@@ -159,9 +159,9 @@ FieldChange horizontal_scale_row(double& value) {
 }
 
 void commit_text_edit_session(App& app, std::size_t tab_index, TextEditSession state) {
-    const bool applied =
-        apply_edit(app, engine::edits::EditParagraphText{current_text_format(state), state.text,
-                                                         state.page, state.paragraph});
+    const bool applied = apply_edit(
+        edit_scope(app), engine::edits::EditParagraphText{current_text_format(state), state.text,
+                                                          state.page, state.paragraph});
     if (applied) {
         reset_text_edit_baseline(state);
         const engine::Session* session =
@@ -244,7 +244,8 @@ void show_added_text_section(App& app, const AddedItemRef& item, const TextBoxSp
         style.text.clear();
         style.rect = {};
         app.panels.new_text_format = std::move(style);
-        apply_edit(app, engine::edits::EditAddedItem{*restyled, item.page, item.item_index});
+        apply_edit(edit_scope(app),
+                   engine::edits::EditAddedItem{*restyled, item.page, item.item_index});
     }
     ImGui::Dummy(ImVec2(0.0f, 6.0f));
     ImGui::Separator();

@@ -134,7 +134,7 @@ TEST(TextEditSection, RestylingASelectedBoxRestylesItAndTheNextBox) {
     draft.spec.text = "Styled";
     draft.spec.rect = {10, 60, 190, 90};
     app.documents.tabs[0].added_text.draft = draft;
-    ASSERT_TRUE(commit_text_box(app, 0));
+    ASSERT_TRUE(commit_text_box(edit_scope(app), 0));
     testing::WidgetFrame ui(false, ImVec2(420, 420));
     const AddedItemRef item{0, 0};
     const auto listed = [&] {

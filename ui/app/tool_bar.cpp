@@ -140,7 +140,7 @@ void edit_text_button(App& app) {
         return;
     }
     set_active_tool(app.workspace, ActiveTool::Select);
-    if (app.documents.active_tab) commit_text_box(app, *app.documents.active_tab);
+    if (app.documents.active_tab) commit_text_box(edit_scope(app), *app.documents.active_tab);
 }
 
 std::optional<std::string_view> fill_sign_button(App& app, const ThemePalette& palette,

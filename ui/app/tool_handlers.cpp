@@ -12,8 +12,8 @@
 #include "ui/app/image_picks.hpp"
 #include "ui/app/link_commands.hpp"
 #include "ui/app/measure_commands.hpp"
-#include "ui/app/side_panels.hpp"
 #include "ui/app/workspace_mode.hpp"
+#include "ui/canvas/side_panels.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/view_operations.hpp"
@@ -52,8 +52,9 @@ void choose_comment_tool(App& app, std::uint8_t tool) {
     if (!is_text_markup_tool(static_cast<CommentKind>(tool))) return;
     auto selection = take_selection(app);
     if (!selection) return;
-    apply_edit(app, text_markup_edit(selection->first, std::move(selection->second),
-                                     static_cast<CommentKind>(tool), app.comment_tools));
+    apply_edit(edit_scope(app),
+               text_markup_edit(selection->first, std::move(selection->second),
+                                static_cast<CommentKind>(tool), app.comment_tools));
 }
 
 void choose_form_field_tool(App& app, std::uint8_t kind) {
@@ -89,7 +90,7 @@ bool stamp(App& app, const TargetPages&) {
 
 template <bool Comments>
 bool flatten(App& app, const TargetPages&) {
-    apply_edit(app, engine::edits::Flatten{Comments, !Comments});
+    apply_edit(edit_scope(app), engine::edits::Flatten{Comments, !Comments});
     return true;
 }
 
@@ -135,7 +136,8 @@ bool merge_data(App& app, const TargetPages&) {
 
 bool flatten_fields(App& app, const TargetPages&) {
     // What was typed goes in before the fields turn into page content.
-    if (commit_pending_text_edit(app)) apply_edit(app, engine::edits::Flatten{false, true});
+    if (commit_pending_text_edit(edit_scope(app)))
+        apply_edit(edit_scope(app), engine::edits::Flatten{false, true});
     return true;
 }
 
@@ -156,7 +158,7 @@ bool tab_order(App& app, const TargetPages&) {
         const DocumentTab* tab = active_document_tab(app.documents);
         for (std::uint64_t page = 0; page < tab->pages.size(); ++page) pages.push_back(page);
     }
-    apply_edit(app, engine::edits::SetPagesTabOrder{std::move(pages), Order});
+    apply_edit(edit_scope(app), engine::edits::SetPagesTabOrder{std::move(pages), Order});
     return true;
 }
 
@@ -224,7 +226,7 @@ bool marks_dialog(App& app, const TargetPages&) {
 
 template <std::uint8_t Kind>
 bool remove_marks(App& app, const TargetPages&) {
-    apply_edit(app, engine::edits::RemoveDecoration{Kind});
+    apply_edit(edit_scope(app), engine::edits::RemoveDecoration{Kind});
     return true;
 }
 

@@ -1,10 +1,10 @@
 #include <array>
 
 #include "ui/app/app.hpp"
-#include "ui/app/side_panels.hpp"
 #include "ui/app/theme_preference.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/canvas/side_panels.hpp"
 #include "ui/chrome/view_operations.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"

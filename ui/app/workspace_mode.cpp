@@ -51,7 +51,7 @@ void enter_workspace_mode(App& app, WorkspaceMode mode) {
     if (app.workspace.page_tool == PageTool::AddText ||
         app.workspace.page_tool == PageTool::EditText) {
         app.workspace.page_tool = PageTool::Select;
-        commit_pending_text_edit(app);
+        commit_pending_text_edit(edit_scope(app));
     }
     if (mode == WorkspaceMode::Read) app.workspace.page_tool = PageTool::Select;
 }
@@ -77,7 +77,7 @@ namespace {
 
 // The text box typed with the add-text or edit-text tool becomes an edit.
 void commit_typed_text(App& app) {
-    if (app.documents.active_tab) commit_text_box(app, *app.documents.active_tab);
+    if (app.documents.active_tab) commit_text_box(edit_scope(app), *app.documents.active_tab);
 }
 
 }  // namespace

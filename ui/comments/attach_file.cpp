@@ -51,7 +51,7 @@ void add_file_attachment_comment(App& app, std::uint64_t page, PdfPoint point, s
                          attachment_kind(point, std::move(name), std::move(contents)), {});
     // The attachment tool is given up once it placed its comment, unless kept.
     if (DocumentTab* tab = active_document_tab(app.documents)) tab->one_shot_tool = true;
-    apply_edit(app, edit);
+    apply_edit(edit_scope(app), edit);
 }
 
 }  // namespace ts::ui

@@ -16,11 +16,11 @@
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/page_tool_requests.hpp"
+#include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/editing/saving.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -162,7 +162,7 @@ TEST_F(AttachFile, AnAnswerForADocumentEditedMeanwhileIsDropped) {
     const std::string file = testing::write_file(folder.path() / "a.txt", "a");
     app.transfers.preset_file_answer = std::vector<std::string>{file};
     attach_file_comment(app, 0, {10, 10});
-    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     const std::uint64_t edits = session()->edit_count;
     run_file_picks(app);
     EXPECT_EQ(app.notice.notice, std::string(kDocumentChangedNotice));

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "ui/chrome/menu_items.hpp"
-#include "ui/comments/colour_values.hpp"
+#include "ui/colour_choice/colour_values.hpp"
 #include "ui/comments/comment_names.hpp"
 #include "ui/comments/comment_sort_menu.hpp"
 #include "ui/i18n/translate.hpp"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "ui/comments/colour_picker.hpp"
+#include "ui/colour_choice/colour_picker.hpp"
 #include "ui/i18n/translate.hpp"
 
 namespace ts::ui {

@@ -189,7 +189,7 @@ TEST(CommentToolsFile, DrawMoveResizeSaveAndRead) {
     const double h = tab.pages[0].height;  // a 200 x 100 page
     auto apply = [&] {
         ASSERT_TRUE(f.pending_edit);
-        EXPECT_TRUE(apply_edit(app.app, *f.pending_edit));
+        EXPECT_TRUE(apply_edit(edit_scope(app.app), *f.pending_edit));
         f.pending_edit.reset();
         tab.comment_layer.records = session_comment_records(app.session());
     };

@@ -541,7 +541,7 @@ TEST(CommentsPanelFile, ReplyStatusAndCheckmarkAreSavedAndReadBack) {
     const std::optional<engine::DocumentEdit> edits[] = {
         reply, status_edit(square.page, square.index, "Me", 2), checkmark_edit(square, "Me", true)};
     for (const auto& edit : edits) {
-        ASSERT_TRUE(apply_edit(app.app, *edit)) << app.app.notice.notice.value_or("");
+        ASSERT_TRUE(apply_edit(edit_scope(app.app), *edit)) << app.app.notice.notice.value_or("");
     }
 
     const auto bytes = cos::save_document(*app.session().document, cos::SaveOptions{});

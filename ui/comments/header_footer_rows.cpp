@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "ui/comments/colour_picker.hpp"
+#include "ui/colour_choice/colour_picker.hpp"
 #include "ui/i18n/translate.hpp"
 
 namespace ts::ui {

@@ -40,7 +40,7 @@ void measure(CommentApp& f, MeasureKind kind, std::vector<measure::Point> points
     tab.measure.label = std::move(label);
     finish_measurement(tab.measure, tab.pending_edit, f.session(), 0, kind, "Ann");
     ASSERT_TRUE(tab.pending_edit);
-    apply_edit(f.app, *std::exchange(tab.pending_edit, std::nullopt));
+    apply_edit(edit_scope(f.app), *std::exchange(tab.pending_edit, std::nullopt));
     ASSERT_FALSE(f.session().edit_error) << *f.session().edit_error;
 }
 

@@ -97,7 +97,8 @@ TEST(MeasurePanel, ApplyScaleMakesSeventyTwoPointsMeasureTheRealDistance) {
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->name, "Drawing scale");
     EXPECT_EQ(edit->area, (cos::Rect{0, 0, 200, 100})) << "the entire page";
-    apply_edit(f.app, *std::exchange(f.app.documents.tabs[0].pending_edit, std::nullopt));
+    apply_edit(edit_scope(f.app),
+               *std::exchange(f.app.documents.tabs[0].pending_edit, std::nullopt));
     ASSERT_FALSE(f.session().edit_error);
     EXPECT_NEAR(measured_inch(f.session(), 1.0 / 72, "in"), 2, 1e-9);
     panel.frame();
@@ -170,7 +171,7 @@ TEST(MeasurePanel, SavedMeasurementsFollowTheRevisionAndAreChosen) {
     add.points = {{10, 10}, {82, 10}};
     add.scale = measure::scale_at_point(*f.session().document, 0, {0, 0}, 1.0 / 72, "in").value();
     add.label = "door";
-    ASSERT_TRUE(apply_edit(f.app, add));
+    ASSERT_TRUE(apply_edit(edit_scope(f.app), add));
     panel.frame();
     list = std::get_if<measure::MeasurementList>(&f.app.documents.tabs[0].measure.saved.list);
     ASSERT_TRUE(list);

@@ -49,7 +49,7 @@ TEST(MeasureStep, TwoClicksSeventyTwoPointsApartMeasureOneInch) {
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->points.size(), 2u);
     EXPECT_TRUE(m.state().vertices.empty()) << "a distance ends at its second vertex";
-    apply_edit(m.f.app, *std::exchange(m.pending(), std::nullopt));
+    apply_edit(edit_scope(m.f.app), *std::exchange(m.pending(), std::nullopt));
     const auto list = measure::list_measurements(*m.f.session().document);
     ASSERT_EQ(list.measurements.size(), 1u);
     EXPECT_EQ(list.measurements[0].result.text, "1.00 in");

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "render/testing/pdf_builder.hpp"
-#include "ui/comments/testing/fake_textures.hpp"
+#include "ui/canvas/testing/fake_textures.hpp"
 
 namespace ts::ui {
 namespace {

@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "render/testing/pdf_builder.hpp"
+#include "ui/canvas/testing/fake_textures.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
 #include "ui/comments/comment_tools_step.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
-#include "ui/comments/testing/fake_textures.hpp"
 
 namespace ts::ui {
 namespace {

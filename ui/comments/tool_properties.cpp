@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "ui/comments/colour_values.hpp"
+#include "ui/colour_choice/colour_values.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/font_id.hpp"

@@ -5,7 +5,7 @@
 // that the tool bar can recolour the selected comment too.
 #include <optional>
 
-#include "ui/comments/colour_picker.hpp"
+#include "ui/colour_choice/colour_picker.hpp"
 #include "ui/canvas/comment_kind.hpp"
 #include "ui/comments/tool_state.hpp"
 

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "engine/document_edit.hpp"
+#include "ui/app/closing.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/editing/closing.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/modal_windows.hpp"
@@ -46,7 +46,7 @@ TEST(ClosePrompt, WindowCloseAsksPerChangedTabAndCancelKeepsTheRest) {
     ASSERT_EQ(app.documents.tabs.size(), 3u);
     for (std::size_t tab : {1u, 2u}) {
         app.documents.active_tab = tab;
-        ASSERT_TRUE(apply_edit(app, engine::edits::SetInfo{"Title", "Changed"}));
+        ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "Changed"}));
     }
     app.documents.active_tab = 0;
     frames.frame();

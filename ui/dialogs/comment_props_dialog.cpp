@@ -10,7 +10,7 @@
 
 #include "engine/comment_summary.hpp"
 #include "inspect/value_readers.hpp"
-#include "ui/comments/colour_picker.hpp"
+#include "ui/colour_choice/colour_picker.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/i18n/placeholders.hpp"

@@ -75,7 +75,7 @@ TEST(CommentPropsWindow, ShowsTheCommentAndOkLeavesTheConfirmation) {
     app.documents.active_tab = 0;
     annot::NewComment rectangle;
     rectangle.kind = annot::kinds::Rectangle{{10, 10}, {80, 60}};
-    ASSERT_TRUE(apply_edit(app, engine::edits::AddComment{rectangle}));
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::AddComment{rectangle}));
     open_comment_properties(app.documents, app.dialogs.comment_props, app.requests, 0, 0);
     ASSERT_TRUE(app.dialogs.comment_props);
     for (std::uint8_t tab : {0, 1, 2}) {

@@ -76,7 +76,7 @@ class PageChoiceDialogs : public ::testing::Test {
                     app.documents.default_view));
         app.documents.active_tab = 0;
         ASSERT_TRUE(apply_edit(
-            app,
+            edit_scope(app),
             engine::edits::AddField{"Name", {forms::NewFieldKind::Text{}}, 0, {10, 10, 90, 30}}));
     }
     void click(std::size_t button) {

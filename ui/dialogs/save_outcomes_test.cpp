@@ -10,13 +10,13 @@
 #include "engine/document_edit.hpp"
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/closing.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/editing/closing.hpp"
-#include "ui/editing/saving.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
@@ -50,7 +50,7 @@ class ChangedOnDisk : public ::testing::Test {
         path = testing::write_pdf(folder.path() / "doc.pdf", 2);
         open_paths(app, path);
         ASSERT_EQ(app.documents.tabs.size(), 1u);
-        ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
+        ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
         // Someone else writes the file: another size, so its stamp differs
         // whatever the clock's resolution.
         theirs = read_all(testing::write_pdf(folder.path() / "theirs.pdf", 3));
@@ -96,7 +96,7 @@ TEST_F(ChangedOnDisk, SaveAnywayWritesOursAndRunsWhatWaited) {
     EXPECT_NE(pages.find("/Rotate 90"), std::string::npos) << pages;
     EXPECT_EQ(pages.find("/Count 3"), std::string::npos) << "their three pages are gone";
     // The saved file is now the one the document knows: no question.
-    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{1}, 90}));
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{1}, 90}));
     EXPECT_TRUE(save_tab_command(app, 0, false));
     EXPECT_FALSE(app.requests.pending_save);
 }
@@ -170,7 +170,7 @@ TEST(Revert, GivesTheSavedVersionBack) {
     App app = default_app();
     open_paths(app, path);
     ASSERT_EQ(app.documents.tabs.size(), 1u);
-    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0, 1}, 90}));
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0, 1}, 90}));
     app.requests.dialog = DialogKind{Dialog::Revert, 0};
     DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
     outcome.revert_confirmed = outcome.close_requested = true;

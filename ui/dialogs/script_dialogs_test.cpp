@@ -148,7 +148,7 @@ TEST(DocumentScripts, SaveTrimsTheNameAndDeleteNeedsTheExactName) {
     EXPECT_TRUE(frames.scripts().empty());
     EXPECT_EQ(state.name, "");
     EXPECT_EQ(state.source, "");
-    undo(app);
+    undo(edit_scope(app), app.combine);
     frames.frame();
     EXPECT_EQ(state.scripts.size(), 1u) << "undo brings it back, and the list follows";
 }

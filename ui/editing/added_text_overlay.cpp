@@ -8,10 +8,10 @@
 #include <tuple>
 
 #include "edit/added_items.hpp"
-#include "ui/app/app.hpp"
+#include "engine/permission_queries.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_geometry.hpp"
-#include "ui/command_rules/session_queries.hpp"
+#include "ui/canvas/workspace.hpp"
 #include "ui/editing/format_text_panel.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/toolkit/color.hpp"
@@ -200,8 +200,8 @@ void select_new_item(DocumentTab& tab, const engine::Session& session) {
     tab.added_text.item_to_select.reset();
 }
 
-void draw_editor(App& app, std::size_t tab_index) {
-    DocumentTab& tab = app.documents.tabs[tab_index];
+void draw_editor(const EditScope& scope, std::size_t tab_index) {
+    DocumentTab& tab = scope.documents.tabs[tab_index];
     TextBoxDraft& draft = *tab.added_text.draft;
     const auto shown = page_on_screen(tab, draft.page);
     if (!shown) return;
@@ -243,15 +243,16 @@ void draw_editor(App& app, std::size_t tab_index) {
         return;
     }
     // While a character can't be drawn the box stays open with its warning.
-    if (values.commit && !blocked) commit_text_box(app, tab_index);
+    if (values.commit && !blocked) commit_text_box(scope, tab_index);
 }
 
 }  // namespace
 
-void added_text_overlay(App& app, std::size_t tab_index) {
-    if (tab_index >= app.documents.tabs.size()) return;
-    DocumentTab& tab = app.documents.tabs[tab_index];
-    const engine::Session* session = session_of(app.documents, tab.document_id);
+void added_text_overlay(const EditScope& scope, const TextBoxSpec& new_format,
+                        std::size_t tab_index) {
+    if (tab_index >= scope.documents.tabs.size()) return;
+    DocumentTab& tab = scope.documents.tabs[tab_index];
+    const engine::Session* session = session_of(scope.documents, tab.document_id);
     if (!session || !session->document) return;
     select_new_item(tab, *session);
     const bool pointer_read = tab.page_tools.facts_frame == ImGui::GetFrameCount();
@@ -259,13 +260,13 @@ void added_text_overlay(App& app, std::size_t tab_index) {
         follow_item_drag(tab, *session);
         return;
     }
-    if (!tab.added_text.draft && app.workspace.page_tool == PageTool::AddText && tab.takes_input &&
-        pointer_read && session_has_full_permissions(*session))
+    if (!tab.added_text.draft && scope.workspace.page_tool == PageTool::AddText &&
+        tab.takes_input && pointer_read && engine::has_full_permissions(*session))
         start_item_drag(tab, *session);
     if (tab.added_text.item_drag) return;
-    if (!tab.added_text.draft && app.workspace.page_tool == PageTool::AddText && tab.takes_input)
-        start_box(app.panels.new_text_format, tab, *session);
-    if (tab.added_text.draft) draw_editor(app, tab_index);
+    if (!tab.added_text.draft && scope.workspace.page_tool == PageTool::AddText && tab.takes_input)
+        start_box(new_format, tab, *session);
+    if (tab.added_text.draft) draw_editor(scope, tab_index);
 }
 
 }  // namespace ts::ui

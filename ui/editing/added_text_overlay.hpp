@@ -4,11 +4,14 @@
 // page each frame, and finishing turns it into its edit.
 #include <cstddef>
 
+#include "ui/editing/added_text.hpp"
+#include "ui/editing/edit_scope.hpp"
+
 namespace ts::ui {
 
-struct App;
-
-// Called by the document view after the pages are painted.
-void added_text_overlay(App& app, std::size_t tab_index);
+// Called by the document view after the pages are painted; a new box
+// takes `new_format`, the format the tools panel chose.
+void added_text_overlay(const EditScope& scope, const TextBoxSpec& new_format,
+                        std::size_t tab_index);
 
 }  // namespace ts::ui

@@ -23,7 +23,7 @@ TEST(AddedTextOverlay, ADragOnABoxMovesItAndKeepsItsSize) {
     edit::AddedText box;
     box.text = "box";
     box.rect = {20, 50, 120, 80};  // on a 200 x 100 point page
-    ASSERT_TRUE(apply_edit(app, engine::edits::AddText{box, 0}));
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::AddText{box, 0}));
     const DocumentId document = app.documents.tabs[0].document_id;
     const auto listed = [&] {
         const std::vector<edit::AddedItem> items =

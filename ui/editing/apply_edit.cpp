@@ -12,19 +12,20 @@
 #include "edit/line_breaking.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/history_label.hpp"
-#include "ui/app/app.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/canvas/workspace.hpp"
 #include "ui/editing/edit_copies.hpp"
 #include "ui/editing/edit_redraw.hpp"
+#include "ui/editing/editing_state.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/editing/undrawable_text.hpp"
 #include "ui/canvas/field_draft.hpp"
 #include "ui/i18n/labels.hpp"
+#include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/js_ui/script_requests.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/widgets/notice.hpp"
@@ -94,13 +95,13 @@ std::optional<CommentKey> newest_top_comment(const engine::Session& session, std
 
 // A comment just added becomes the selected one; a drawing made while the
 // drawing tool stays in use selects nothing, so the next stroke can follow.
-void select_added_comment(App& app, DocumentTab& tab, const engine::edits::AddComment& add,
-                          const engine::Session& session) {
+void select_added_comment(const EditScope& scope, DocumentTab& tab,
+                          const engine::edits::AddComment& add, const engine::Session& session) {
     CommentsPanelState& panel = tab.comments_panel;
     const bool drawing = std::holds_alternative<annot::kinds::Drawing>(add.comment.kind);
     const PageTool drawing_tool{PageToolKind::Comment,
                                 static_cast<std::uint8_t>(CommentKind::Drawing)};
-    if (drawing && app.workspace.page_tool == drawing_tool) {
+    if (drawing && scope.workspace.page_tool == drawing_tool) {
         panel.selected.reset();
         return;
     }
@@ -161,7 +162,7 @@ void redraw_after_edit(DocumentTab& tab, const engine::DocumentEdit& edit, const
 
 // A character the fonts the edit wrote with can't draw shows as "?"; the
 // notice says so, in the field's words when a field's font lacks it.
-void show_glyph_warning(App& app, const engine::Session& session) {
+void show_glyph_warning(const EditScope& scope, const engine::Session& session) {
     if (session.undrawn_widgets.empty()) return;
     const engine::UndrawnWidget& first = session.undrawn_widgets.front();
     std::string shown;
@@ -169,13 +170,13 @@ void show_glyph_warning(App& app, const engine::Session& session) {
     const std::string code = code_point_text(first.undrawn);
     const std::vector<PlaceholderValue> values{{"c", shown}, {"code", code}};
     if (first.field_name) {
-        set_status_message(app.notice,
+        set_status_message(scope.notice,
                            "This field's font can't draw \u201c{c}\u201d ({code}), so Tessolan "
                            "shows ? in its place. The value is saved, and other PDF viewers "
                            "redraw the field from it.",
                            values);
     } else {
-        set_status_message(app.notice,
+        set_status_message(scope.notice,
                            "The fonts Tessolan writes with can't draw \u201c{c}\u201d ({code}), "
                            "so it shows as ? in every PDF viewer. The text is saved.",
                            values);
@@ -184,7 +185,7 @@ void show_glyph_warning(App& app, const engine::Session& session) {
 
 // An import that set some values and not others says which fields refused
 // theirs, so a partial import never reads as a whole one.
-void show_refused_imports(App& app, const engine::Session& session) {
+void show_refused_imports(const EditScope& scope, const engine::Session& session) {
     constexpr std::size_t kNamesShown = 5;
     const std::vector<std::string>& names = session.refused_imports;
     if (names.empty()) return;
@@ -194,12 +195,23 @@ void show_refused_imports(App& app, const engine::Session& session) {
         shown += names[i];
     }
     if (names.size() <= kNamesShown) {
-        set_status_message(app.notice, "These fields refused their imported values: {names}",
+        set_status_message(scope.notice, "These fields refused their imported values: {names}",
                            {{"names", shown}});
     } else {
-        set_status_message(app.notice,
+        set_status_message(scope.notice,
                            "These fields refused their imported values: {names} and {n} more",
                            {{"names", shown}, {"n", std::to_string(names.size() - kNamesShown)}});
+    }
+}
+
+// What a detection that has ended found.
+void show_detected_fields_notice(NoticeState& notice, std::size_t count) {
+    if (count == 0) {
+        set_notice_text(notice, std::string(tr("No form fields were detected")));
+    } else if (count == 1) {
+        set_notice_text(notice, std::string(tr("Detected 1 form field")));
+    } else {
+        set_status_message(notice, "Detected {n} form fields", {{"n", std::to_string(count)}});
     }
 }
 
@@ -222,36 +234,36 @@ std::string refused_edit_text(const engine::DocumentEdit& edit, const std::strin
 
 namespace {
 
-bool refuse_edit(App& app, DocumentTab& tab, const engine::DocumentEdit& edit,
+bool refuse_edit(const EditScope& scope, DocumentTab& tab, const engine::DocumentEdit& edit,
                  const engine::HistoryLabel& label, const engine::EngineError& error) {
     settle_drawn_shapes(tab, edit, false);
     // The tool's one use did not happen: it stays, and a later edit of
     // another kind does not give it up.
     tab.one_shot_tool = false;
     set_status_message(
-        app.notice, "{label} failed: {e}",
+        scope.notice, "{label} failed: {e}",
         {{"label", tr_step_label(label)}, {"e", refused_edit_text(edit, error.message())}});
     return false;
 }
 
 // The steps after an edit that has ended on its worker: the engine makes it
 // the document's step, and the tab follows what it changed.
-bool finish_edit(App& app, RunningEdit& running) {
+bool finish_edit(const EditScope& scope, RunningEdit& running) {
     const engine::DocumentId id = running.document;
     const std::size_t detected = running.work->prepared.context.detected_fields.size();
     const auto applied =
-        engine::finish_prepared_edit(app.documents.engine, std::move(running.work->prepared));
-    const std::optional<std::size_t> index = tab_of_document(app.documents, id);
+        engine::finish_prepared_edit(scope.documents.engine, std::move(running.work->prepared));
+    const std::optional<std::size_t> index = tab_of_document(scope.documents, id);
     if (!index) return applied.has_value();
-    DocumentTab& tab = app.documents.tabs[*index];
+    DocumentTab& tab = scope.documents.tabs[*index];
     const engine::DocumentEdit& edit = *running.edit;
-    if (!applied) return refuse_edit(app, tab, edit, running.label, applied.error());
+    if (!applied) return refuse_edit(scope, tab, edit, running.label, applied.error());
     settle_drawn_shapes(tab, edit, true);
-    const engine::Session* session = session_of(app.documents, id);
+    const engine::Session* session = session_of(scope.documents, id);
     if (!session) return true;
     settle_comment_drag(tab, edit);
-    if (app.gui_context) {
-        ShellTextures textures(*app.gui_context);
+    if (scope.shell) {
+        ShellTextures textures(*scope.shell);
         settle_added_item_edit(tab.added_item_edit, edit, session->edit_count, &textures);
     } else {
         settle_added_item_edit(tab.added_item_edit, edit, session->edit_count, nullptr);
@@ -259,97 +271,97 @@ bool finish_edit(App& app, RunningEdit& running) {
     redraw_after_edit(tab, edit, running.before, *session);
     select_after_page_edit(tab, edit);
     if (const auto* add = edit.as<engine::edits::AddComment>())
-        select_added_comment(app, tab, *add, *session);
-    if (std::exchange(tab.one_shot_tool, false) && !app.comment_tools.keep_tool_selected)
-        app.workspace.page_tool = PageTool::Select;
-    show_glyph_warning(app, *session);
-    show_refused_imports(app, *session);
+        select_added_comment(scope, tab, *add, *session);
+    if (std::exchange(tab.one_shot_tool, false) && !scope.keep_tool_selected)
+        scope.workspace.page_tool = PageTool::Select;
+    show_glyph_warning(scope, *session);
+    show_refused_imports(scope, *session);
     if (edit.as<engine::edits::DetectFormFields>())
-        show_detected_fields_notice(app.notice, detected);
+        show_detected_fields_notice(scope.notice, detected);
     // What the document's scripts asked for while the edit ran.
-    handle_document_script_requests(app, id,
-                                    engine::take_script_requests(app.documents.engine, id));
+    if (scope.script_effects)
+        scope.script_effects(id, engine::take_script_requests(scope.documents.engine, id));
     return true;
 }
 
-std::function<void()> repaint_from_worker(const App& app) {
-    if (!app.gui_context) return {};
-    return [shell = std::weak_ptr<ShellContext>(app.gui_context)] {
+std::function<void()> repaint_from_worker(const EditScope& scope) {
+    if (!scope.shell) return {};
+    return [shell = std::weak_ptr<ShellContext>(scope.shell)] {
         if (const auto alive = shell.lock()) alive->request_repaint();
     };
 }
 
 }  // namespace
 
-bool apply_edit(App& app, const engine::DocumentEdit& edit) {
-    if (!app.documents.active_tab || *app.documents.active_tab >= app.documents.tabs.size())
+bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit) {
+    if (!scope.documents.active_tab || *scope.documents.active_tab >= scope.documents.tabs.size())
         return false;
     // Edits apply one after another: this one starts from what the running
     // one leaves.
-    settle_running_edit(app);
-    if (!app.documents.active_tab || *app.documents.active_tab >= app.documents.tabs.size())
+    settle_running_edit(scope);
+    if (!scope.documents.active_tab || *scope.documents.active_tab >= scope.documents.tabs.size())
         return false;
-    const std::size_t index = *app.documents.active_tab;
-    const DocumentId id = app.documents.tabs[index].document_id;
+    const std::size_t index = *scope.documents.active_tab;
+    const DocumentId id = scope.documents.tabs[index].document_id;
     EditBefore before;
-    if (const engine::Session* session = session_of(app.documents, id)) {
+    if (const engine::Session* session = session_of(scope.documents, id)) {
         before = {session->form_fields, session_pages(*session).size(),
                   session->xfa_layout.has_value()};
     }
-    auto prepared = engine::prepare_edit(app.documents.engine, id, clone_document_edit(edit));
+    auto prepared = engine::prepare_edit(scope.documents.engine, id, clone_document_edit(edit));
     if (!prepared) {
-        return refuse_edit(app, app.documents.tabs[index], edit, engine::history_label(edit),
+        return refuse_edit(scope, scope.documents.tabs[index], edit, engine::history_label(edit),
                            prepared.error());
     }
     RunningEdit running = start_running_edit(id, clone_document_edit(edit), std::move(*prepared),
-                                             repaint_from_worker(app));
+                                             repaint_from_worker(scope));
     running.before = std::move(before);
-    if (wait_for_edit(running, app.editing.edit_frame_wait)) return finish_edit(app, running);
+    if (wait_for_edit(running, scope.editing.edit_frame_wait)) return finish_edit(scope, running);
     // Still running: the frame goes on, and the edit is finished by the
     // frame that finds it ended.
-    app.editing.running_edit = std::move(running);
+    scope.editing.running_edit = std::move(running);
     return true;
 }
 
-void poll_running_edit(App& app) {
-    reap_cancelled_edits(app.editing.cancelled_edits);
-    if (!app.editing.running_edit) return;
-    RunningEdit& running = *app.editing.running_edit;
+void poll_running_edit(const EditScope& scope) {
+    reap_cancelled_edits(scope.editing.cancelled_edits);
+    if (!scope.editing.running_edit) return;
+    RunningEdit& running = *scope.editing.running_edit;
     const bool cancel = running.work->cancel_button.cancel_requested ||
                         (running_edit_notice(running, std::chrono::steady_clock::now()) &&
                          named_key_pressed(ImGuiKey_Escape));
     if (cancel) {
-        if (const auto index = tab_of_document(app.documents, running.document)) {
-            settle_drawn_shapes(app.documents.tabs[*index], *running.edit, false);
-            app.documents.tabs[*index].one_shot_tool = false;
+        if (const auto index = tab_of_document(scope.documents, running.document)) {
+            settle_drawn_shapes(scope.documents.tabs[*index], *running.edit, false);
+            scope.documents.tabs[*index].one_shot_tool = false;
         }
         const engine::HistoryLabel label = running.label;
-        cancel_running_edit(app.editing.cancelled_edits, std::move(running));
-        app.editing.running_edit.reset();
-        set_status_message(app.notice, "{label} was cancelled; the document is unchanged",
+        cancel_running_edit(scope.editing.cancelled_edits, std::move(running));
+        scope.editing.running_edit.reset();
+        set_status_message(scope.notice, "{label} was cancelled; the document is unchanged",
                            {{"label", tr_step_label(label)}});
         return;
     }
     if (wait_for_edit(running, std::chrono::milliseconds(0))) {
         RunningEdit ended = std::move(running);
-        app.editing.running_edit.reset();
-        finish_edit(app, ended);
+        scope.editing.running_edit.reset();
+        finish_edit(scope, ended);
         return;
     }
-    if (app.gui_context) {
+    if (scope.shell) {
         const auto shown_at = running.started + kEditProgressDelay;
         const auto now = std::chrono::steady_clock::now();
-        app.gui_context->request_repaint_after(
+        scope.shell->request_repaint_after(
             now < shown_at ? std::chrono::duration<double>(shown_at - now).count() : 0.1);
     }
 }
 
-void settle_running_edit(App& app) {
-    if (!app.editing.running_edit) return;
-    RunningEdit running = std::move(*app.editing.running_edit);
-    app.editing.running_edit.reset();
+void settle_running_edit(const EditScope& scope) {
+    if (!scope.editing.running_edit) return;
+    RunningEdit running = std::move(*scope.editing.running_edit);
+    scope.editing.running_edit.reset();
     wait_for_edit(running, std::nullopt);
-    finish_edit(app, running);
+    finish_edit(scope, running);
 }
 
 namespace {
@@ -359,16 +371,17 @@ namespace {
 // these lives, apply_edit waits for each edit to end.
 class EditsWaitedFor {
   public:
-    explicit EditsWaitedFor(App& app)
-        : app_(app), saved_(std::exchange(app.editing.edit_frame_wait, std::nullopt)) {
-        settle_running_edit(app);
+    explicit EditsWaitedFor(const EditScope& scope)
+        : editing_(scope.editing),
+          saved_(std::exchange(scope.editing.edit_frame_wait, std::nullopt)) {
+        settle_running_edit(scope);
     }
-    ~EditsWaitedFor() { app_.editing.edit_frame_wait = saved_; }
+    ~EditsWaitedFor() { editing_.edit_frame_wait = saved_; }
     EditsWaitedFor(const EditsWaitedFor&) = delete;
     EditsWaitedFor& operator=(const EditsWaitedFor&) = delete;
 
   private:
-    App& app_;
+    Editing& editing_;
     std::optional<std::chrono::milliseconds> saved_;
 };
 
@@ -380,12 +393,12 @@ const forms::FormField* find_field_by_name(std::string_view name,
     return found == fields.end() ? nullptr : &*found;
 }
 
-bool apply_pending_edit(App& app, std::size_t tab_index) {
-    if (tab_index >= app.documents.tabs.size() || app.documents.active_tab != tab_index)
+bool apply_pending_edit(const EditScope& scope, std::size_t tab_index) {
+    if (tab_index >= scope.documents.tabs.size() || scope.documents.active_tab != tab_index)
         return true;
-    if (!app.documents.tabs[tab_index].pending_edit) return true;
-    const EditsWaitedFor waited(app);
-    DocumentTab& tab = app.documents.tabs[tab_index];
+    if (!scope.documents.tabs[tab_index].pending_edit) return true;
+    const EditsWaitedFor waited(scope);
+    DocumentTab& tab = scope.documents.tabs[tab_index];
     std::optional<engine::DocumentEdit> edit = std::exchange(tab.pending_edit, std::nullopt);
     if (!edit) return true;
     const std::optional<std::uint64_t> select_page =
@@ -393,9 +406,9 @@ bool apply_pending_edit(App& app, std::size_t tab_index) {
     std::optional<FieldDraft> staged = std::exchange(tab.last_committed_draft, std::nullopt);
     const auto* fill = edit->as<engine::edits::FillField>();
     const bool same_field = fill && staged && staged->field_name == fill->name;
-    const bool applied = apply_edit(app, *edit);
-    DocumentTab& after = app.documents.tabs[tab_index];
-    const engine::Session* session = session_of(app.documents, after.document_id);
+    const bool applied = apply_edit(scope, *edit);
+    DocumentTab& after = scope.documents.tabs[tab_index];
+    const engine::Session* session = session_of(scope.documents, after.document_id);
     if (applied && same_field && after.field_draft && after.field_draft->keep_open &&
         after.field_draft->field_name == fill->name && session) {
         // The editor still open on the field now compares with the stored value.
@@ -405,7 +418,7 @@ bool apply_pending_edit(App& app, std::size_t tab_index) {
     if (applied && select_page && session) {
         after.comments_panel.selected = newest_top_comment(*session, *select_page);
         after.comments_panel.reveal_selected = true;
-        app.workspace.page_tool = PageTool::Select;
+        scope.workspace.page_tool = PageTool::Select;
     }
     if (!applied && same_field) {
         after.field_draft = std::move(staged);
@@ -414,26 +427,26 @@ bool apply_pending_edit(App& app, std::size_t tab_index) {
     return applied;
 }
 
-bool commit_pending_text_edit(App& app) {
-    const EditsWaitedFor waited(app);
-    if (!app.documents.active_tab) return true;
-    if (!apply_pending_edit(app, *app.documents.active_tab)) return false;
-    DocumentTab* tab = active_document_tab(app.documents);
+bool commit_pending_text_edit(const EditScope& scope) {
+    const EditsWaitedFor waited(scope);
+    if (!scope.documents.active_tab) return true;
+    if (!apply_pending_edit(scope, *scope.documents.active_tab)) return false;
+    DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return true;
     if (tab->added_text.draft) {
-        if (!commit_text_box(app, *app.documents.active_tab)) return false;
-        tab = active_document_tab(app.documents);
+        if (!commit_text_box(scope, *scope.documents.active_tab)) return false;
+        tab = active_document_tab(scope.documents);
     }
-    const engine::Session* session = session_of(app.documents, tab->document_id);
+    const engine::Session* session = session_of(scope.documents, tab->document_id);
     if (!tab->field_draft || !session) return true;
     FieldDraft typed = clone_text_edit_draft(*tab->field_draft);
     auto edit = field_fill_edit(typed, *session->form_fields);
     if (!edit) return true;
     tab->field_draft.reset();
-    if (apply_edit(app, *edit)) return true;
+    if (apply_edit(scope, *edit)) return true;
     // The typed text stays open for correction.
     typed.keep_open = true;
-    active_document_tab(app.documents)->field_draft = std::move(typed);
+    active_document_tab(scope.documents)->field_draft = std::move(typed);
     return false;
 }
 
@@ -454,7 +467,7 @@ namespace {
 
 // The typed Fill & Sign text as a typewriter item whose top left corner is
 // the input's position, in black; its box is sized from the text's length.
-engine::DocumentEdit fill_sign_text_edit(const CommentToolState& tools, const FillSignInput& input,
+engine::DocumentEdit fill_sign_text_edit(std::string_view author, const FillSignInput& input,
                                          const std::string& text) {
     const double size = input.font_size;
     const double width = 0.6 * size * static_cast<double>(base::code_points(text).size()) + 4;
@@ -463,7 +476,7 @@ engine::DocumentEdit fill_sign_text_edit(const CommentToolState& tools, const Fi
     annot::NewComment comment;
     comment.colour = {0, 0, 0};
     comment.contents = text;
-    comment.author = tools.author;
+    comment.author = author;
     comment.kind = annot::kinds::Typewriter{size, {x, y - height}, {x + width, y}};
     comment.page = static_cast<std::size_t>(input.page);
     return engine::edits::AddComment{std::move(comment)};
@@ -471,19 +484,19 @@ engine::DocumentEdit fill_sign_text_edit(const CommentToolState& tools, const Fi
 
 }  // namespace
 
-bool commit_pending_edits(App& app, DocumentId document) {
-    const EditsWaitedFor waited(app);
-    const std::optional<std::size_t> index = tab_of_document(app.documents, document);
+bool commit_pending_edits(const EditScope& scope, DocumentId document) {
+    const EditsWaitedFor waited(scope);
+    const std::optional<std::size_t> index = tab_of_document(scope.documents, document);
     if (!index) return true;
-    const DocumentTab& tab = app.documents.tabs[*index];
-    const bool active = app.documents.active_tab == *index;
+    const DocumentTab& tab = scope.documents.tabs[*index];
+    const bool active = scope.documents.active_tab == *index;
     if (!tab.pending_edit && !tab.added_text.draft && !tab.field_draft) {
         if (!tab.fill_sign_input) return true;
         if (!active && trimmed_fill_sign_text(*tab.fill_sign_input).empty()) return true;
     }
-    app.documents.active_tab = *index;
-    if (!commit_pending_text_edit(app)) return false;
-    DocumentTab& shown = app.documents.tabs[*index];
+    scope.documents.active_tab = *index;
+    if (!commit_pending_text_edit(scope)) return false;
+    DocumentTab& shown = scope.documents.tabs[*index];
     if (!shown.fill_sign_input) return true;
     const FillSignInput input = *shown.fill_sign_input;
     const std::string text = trimmed_fill_sign_text(input);
@@ -491,8 +504,8 @@ bool commit_pending_edits(App& app, DocumentId document) {
         shown.fill_sign_input.reset();
         return true;
     }
-    if (!apply_edit(app, fill_sign_text_edit(app.comment_tools, input, text))) return false;
-    app.documents.tabs[*index].fill_sign_input.reset();
+    if (!apply_edit(scope, fill_sign_text_edit(scope.author, input, text))) return false;
+    scope.documents.tabs[*index].fill_sign_input.reset();
     return true;
 }
 

@@ -11,24 +11,24 @@
 #include "engine/engine.hpp"
 #include "engine/session_records.hpp"
 #include "forms/field_model.hpp"
+#include "ui/editing/edit_scope.hpp"
 
 namespace ts::ui {
 
-struct App;
 struct DocumentTab;
 struct FillSignInput;
 
 // Applies one edit to the active document as an undoable step; false when
 // there is no active tab or the engine refused (one notice says why).
-bool apply_edit(App& app, const engine::DocumentEdit& edit);
+bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit);
 
 // The running edit's Cancel (the progress box's button, or Escape), and
 // the finish of one that has ended; called once a frame.
-void poll_running_edit(App& app);
+void poll_running_edit(const EditScope& scope);
 
 // Waits for the running edit, if any, and finishes it: what an action that
 // needs the document as the edits leave it does first.
-void settle_running_edit(App& app);
+void settle_running_edit(const EditScope& scope);
 
 // An undo step's label in the interface language.
 std::string tr_step_label(const engine::HistoryLabel& label);
@@ -40,14 +40,14 @@ std::string refused_edit_text(const engine::DocumentEdit& edit, const std::strin
 // Applies the tab's waiting edit, if any (only while the tab is the active
 // one); true when there was none or it applied. A refused "Fill in" of the
 // draft just committed reopens that draft with its typed text.
-bool apply_pending_edit(App& app, std::size_t tab_index);
+bool apply_pending_edit(const EditScope& scope, std::size_t tab_index);
 
 // Applies the active tab's text typed on a page and not yet applied; true
 // when the caller may go on.
-bool commit_pending_text_edit(App& app);
+bool commit_pending_text_edit(const EditScope& scope);
 // The commit path for the tab showing the document; false stops the action
 // that asked (true when no tab shows it).
-bool commit_pending_edits(App& app, engine::DocumentId document);
+bool commit_pending_edits(const EditScope& scope, engine::DocumentId document);
 
 // True when the tab's open text box holds what a close would lose: a
 // character the text fonts can't draw (it blocks the commit), or text typed

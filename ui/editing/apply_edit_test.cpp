@@ -7,22 +7,32 @@
 #include <set>
 #include <variant>
 
+#include "annot/new_comment.hpp"
 #include "engine/history_label.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "forms/testing/page_form.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/closing.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/page_tool_requests.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/comments/testing/fake_textures.hpp"
-#include "ui/comments/tool_state.hpp"
-#include "ui/editing/closing.hpp"
+#include "ui/canvas/testing/fake_textures.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
 namespace {
+
+// The edit that adds a comment of the default look on the page.
+engine::DocumentEdit added_comment(std::uint64_t page, annot::NewCommentKind kind,
+                                   std::string contents) {
+    annot::NewComment comment;
+    comment.contents = std::move(contents);
+    comment.kind = std::move(kind);
+    comment.page = static_cast<std::size_t>(page);
+    return engine::edits::AddComment{std::move(comment)};
+}
 
 class Editing : public ::testing::Test {
   protected:
@@ -47,9 +57,8 @@ class Editing : public ::testing::Test {
     DocumentTab& tab() { return app.documents.tabs[0]; }
     const engine::Session& session() { return *tab_session(app.documents, 0); }
     engine::DocumentEdit note(std::uint64_t page) {
-        return new_comment_edit(page, app.comment_tools, CommentKind::Note,
-                                annot::kinds::StickyNote{annot::NoteIcon::Comment, {50, 50}},
-                                "hello");
+        return added_comment(page, annot::kinds::StickyNote{annot::NoteIcon::Comment, {50, 50}},
+                             "hello");
     }
     // Every page holds a fresh image; the tab's whole-refresh mark is off.
     void hold_fresh_images() {
@@ -69,7 +78,7 @@ class Editing : public ::testing::Test {
 };
 
 TEST_F(Editing, WithoutATabNothingIsAppliedOrShown) {
-    EXPECT_FALSE(apply_edit(app, engine::edits::SetInfo{"Title", "x"}));
+    EXPECT_FALSE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "x"}));
     EXPECT_FALSE(app.notice.notice);
 }
 
@@ -77,7 +86,7 @@ TEST_F(Editing, ARefusalNamesTheStepAndDropsOnlyShapesNotYetAdded) {
     open(1);
     tab().comment_layer.recent_shapes = {DrawnShape{{}, 0, 0, true}, DrawnShape{{}, 0, 0, false}};
     const engine::DocumentEdit refused = engine::edits::SetInfo{"", "x"};
-    EXPECT_FALSE(apply_edit(app, refused));
+    EXPECT_FALSE(apply_edit(edit_scope(app), refused));
     ASSERT_TRUE(app.notice.notice);
     const std::string label = tr_step_label(engine::history_label(refused));
     EXPECT_TRUE(app.notice.notice->starts_with(label + " failed: ")) << *app.notice.notice;
@@ -85,7 +94,7 @@ TEST_F(Editing, ARefusalNamesTheStepAndDropsOnlyShapesNotYetAdded) {
     EXPECT_TRUE(tab().comment_layer.recent_shapes[0].applied);
     EXPECT_FALSE(tab_has_unsaved_changes(app.documents, 0));
 
-    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     EXPECT_TRUE(tab().comment_layer.recent_shapes.empty()) << "another edit makes them stale";
 }
 
@@ -95,12 +104,12 @@ TEST_F(Editing, ARefusedFillOfTheCommittedDraftReopensItsText) {
     tab().last_committed_draft = typed;
     tab().pending_edit =
         engine::edits::FillField{"missing", forms::FieldValue{forms::FieldValue::Text{"typed"}}};
-    EXPECT_FALSE(apply_pending_edit(app, 0));
+    EXPECT_FALSE(apply_pending_edit(edit_scope(app), 0));
     EXPECT_FALSE(tab().pending_edit);
     ASSERT_TRUE(tab().field_draft) << "the typed text stays open for correction";
     EXPECT_EQ(tab().field_draft->text, "typed");
     EXPECT_TRUE(tab().field_draft->keep_open);
-    EXPECT_TRUE(apply_pending_edit(app, 0)) << "nothing waits any more";
+    EXPECT_TRUE(apply_pending_edit(edit_scope(app), 0)) << "nothing waits any more";
     EXPECT_FALSE(tab().last_committed_draft);
 }
 
@@ -139,36 +148,36 @@ TEST_F(Editing, PageEditsMoveTheSelectionWithThePages) {
     };
     for (const auto& c : cases) {
         tab().selected_pages = {4};
-        ASSERT_TRUE(apply_edit(app, c.edit)) << c.what << ": " << *app.notice.notice;
+        ASSERT_TRUE(apply_edit(edit_scope(app), c.edit)) << c.what << ": " << *app.notice.notice;
         EXPECT_EQ(tab().selected_pages, c.selected) << c.what;
     }
 }
 
 TEST_F(Editing, UndoTakesBackAVertexBeforeTheDocumentsLastStep) {
     open(1);
-    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     tab().comment_layer.drag = CommentTrail{CommentKind::Cloud, 0, {{1, 1}, {2, 2}, {3, 3}}};
-    undo(app);
+    undo(edit_scope(app), app.combine);
     ASSERT_TRUE(std::holds_alternative<CommentTrail>(tab().comment_layer.drag));
     EXPECT_EQ(std::get<CommentTrail>(tab().comment_layer.drag).points.size(), 2u);
     EXPECT_TRUE(tab_session(app.documents, 0)->dirty) << "the rotation is not undone";
-    undo(app);
-    undo(app);
+    undo(edit_scope(app), app.combine);
+    undo(edit_scope(app), app.combine);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(tab().comment_layer.drag))
         << "the last vertex ends the drawing";
     EXPECT_TRUE(tab_session(app.documents, 0)->dirty);
 
     tab().comment_layer.drag = CommentTrail{CommentKind::Drawing, 0, {{1, 1}, {2, 2}}};
     tab().comments_panel.selected = std::pair<std::uint64_t, std::uint64_t>{0, 0};
-    undo(app);
+    undo(edit_scope(app), app.combine);
     EXPECT_FALSE(tab_session(app.documents, 0)->dirty)
         << "a freehand stroke leaves undo to the document";
     EXPECT_FALSE(tab().comments_panel.selected);
     EXPECT_EQ(app.notice.notice, "Undid Rotate page");
-    redo(app);
+    redo(edit_scope(app), app.combine);
     EXPECT_EQ(app.notice.notice, "Redid Rotate page");
-    undo(app);
-    undo(app);
+    undo(edit_scope(app), app.combine);
+    undo(edit_scope(app), app.combine);
     EXPECT_EQ(app.notice.notice, "nothing to undo");
 }
 
@@ -185,10 +194,10 @@ TEST_F(Editing, AnEditRedrawsOnlyWhatItTouched) {
         {"a page rotated", engine::edits::RotatePages{{0}, 90}, {0, 1, 2}, true},
         {"the title", engine::edits::SetInfo{"Title", "x"}, {0, 1, 2}, true},
     };
-    ASSERT_TRUE(apply_edit(app, note(2)));
+    ASSERT_TRUE(apply_edit(edit_scope(app), note(2)));
     for (const auto& c : cases) {
         hold_fresh_images();
-        ASSERT_TRUE(apply_edit(app, c.edit)) << c.what << ": " << *app.notice.notice;
+        ASSERT_TRUE(apply_edit(edit_scope(app), c.edit)) << c.what << ": " << *app.notice.notice;
         EXPECT_EQ(stale_pages(), c.stale) << c.what;
         EXPECT_EQ(tab().document_changed, c.whole_tab) << c.what;
     }
@@ -198,7 +207,8 @@ TEST_F(Editing, AFieldFillRedrawsTheFieldsPageAndNamesTheField) {
     open_form();
     hold_fresh_images();
     ASSERT_TRUE(apply_edit(
-        app, engine::edits::FillField{"name", forms::FieldValue{forms::FieldValue::Text{"new"}}}));
+        edit_scope(app),
+        engine::edits::FillField{"name", forms::FieldValue{forms::FieldValue::Text{"new"}}}));
     EXPECT_EQ(stale_pages(), (std::set<std::uint64_t>{0}));
     EXPECT_FALSE(tab().document_changed) << "not a whole-tab refresh";
     EXPECT_EQ(tab().changed_field_names, (std::set<std::string>{"name"}));
@@ -208,8 +218,9 @@ TEST_F(Editing, AFieldFillRedrawsTheFieldsPageAndNamesTheField) {
 
 TEST_F(Editing, AFieldFontWithoutTheCharacterIsExplained) {
     open_form();
-    ASSERT_TRUE(apply_edit(app, engine::edits::FillField{
-                                    "name", forms::FieldValue{forms::FieldValue::Text{"\u4e2d"}}}));
+    ASSERT_TRUE(apply_edit(
+        edit_scope(app),
+        engine::edits::FillField{"name", forms::FieldValue{forms::FieldValue::Text{"\u4e2d"}}}));
     ASSERT_FALSE(session().undrawn_widgets.empty());
     EXPECT_EQ(app.notice.notice,
               "This field's font can't draw \u201c\u4e2d\u201d (U+4E2D), so Tessolan shows ? in "
@@ -224,7 +235,7 @@ TEST_F(Editing, AFillOfTheOpenFieldUpdatesItsEditorOnlyWhenKeptOpen) {
         tab().last_committed_draft = tab().field_draft;
         tab().pending_edit =
             engine::edits::FillField{"name", forms::FieldValue{forms::FieldValue::Text{value}}};
-        ASSERT_TRUE(apply_pending_edit(app, 0)) << *app.notice.notice;
+        ASSERT_TRUE(apply_pending_edit(edit_scope(app), 0)) << *app.notice.notice;
         const std::vector<std::string> expected =
             keep_open ? std::vector<std::string>{value} : std::vector<std::string>{"old"};
         EXPECT_EQ(tab().field_draft->values_at_open, expected) << keep_open;
@@ -233,19 +244,19 @@ TEST_F(Editing, AFillOfTheOpenFieldUpdatesItsEditorOnlyWhenKeptOpen) {
 
 TEST_F(Editing, AnAddedCommentIsSelectedUnlessTheDrawingToolGoesOn) {
     open(2);
-    ASSERT_TRUE(apply_edit(app, note(1)));
-    ASSERT_TRUE(apply_edit(app, note(1)));
+    ASSERT_TRUE(apply_edit(edit_scope(app), note(1)));
+    ASSERT_TRUE(apply_edit(edit_scope(app), note(1)));
     const std::optional<CommentKey> second = tab().comments_panel.selected;
     ASSERT_TRUE(second);
     EXPECT_EQ(second->first, 1u);
     EXPECT_TRUE(tab().comments_panel.reveal_selected);
     EXPECT_FALSE(tab().comments_panel.edit_target) << "a note has its text";
 
-    ASSERT_TRUE(apply_edit(
-        app, new_comment_edit(0, app.comment_tools, CommentKind::Highlight,
-                              annot::kinds::TextMarkup{annot::MarkupStyle::Highlight,
-                                                       {{20, 60, 120, 60, 20, 40, 120, 40}}},
-                              "")));
+    ASSERT_TRUE(apply_edit(edit_scope(app), added_comment(0,
+                                                          annot::kinds::TextMarkup{
+                                                              annot::MarkupStyle::Highlight,
+                                                              {{20, 60, 120, 60, 20, 40, 120, 40}}},
+                                                          "")));
     ASSERT_TRUE(tab().comments_panel.selected);
     EXPECT_EQ(tab().comments_panel.selected->first, 0u);
     ASSERT_TRUE(tab().comments_panel.edit_target) << "a bare highlight opens its note";
@@ -257,9 +268,8 @@ TEST_F(Editing, AnAddedCommentIsSelectedUnlessTheDrawingToolGoesOn) {
 
     app.workspace.page_tool =
         PageTool{PageToolKind::Comment, static_cast<std::uint8_t>(CommentKind::Drawing)};
-    ASSERT_TRUE(
-        apply_edit(app, new_comment_edit(0, app.comment_tools, CommentKind::Drawing,
-                                         annot::kinds::Drawing{{{{10, 10}, {50, 50}}}}, "")));
+    ASSERT_TRUE(apply_edit(edit_scope(app),
+                           added_comment(0, annot::kinds::Drawing{{{{10, 10}, {50, 50}}}}, "")));
     EXPECT_FALSE(tab().comments_panel.selected) << "the next stroke may follow";
 }
 
@@ -269,7 +279,7 @@ TEST_F(Editing, AWaitingCommentIsSelectedAndItsOneShotToolLeft) {
     app.workspace.page_tool = note_tool;
     tab().pending_edit = note(2);
     tab().select_after_pending = 2;
-    ASSERT_TRUE(apply_pending_edit(app, 0));
+    ASSERT_TRUE(apply_pending_edit(edit_scope(app), 0));
     ASSERT_TRUE(tab().comments_panel.selected);
     EXPECT_EQ(tab().comments_panel.selected->first, 2u);
     EXPECT_FALSE(tab().select_after_pending);
@@ -279,15 +289,15 @@ TEST_F(Editing, AWaitingCommentIsSelectedAndItsOneShotToolLeft) {
         app.workspace.page_tool = note_tool;
         app.comment_tools.keep_tool_selected = keep;
         tab().one_shot_tool = true;
-        ASSERT_TRUE(apply_edit(app, note(0)));
+        ASSERT_TRUE(apply_edit(edit_scope(app), note(0)));
         EXPECT_FALSE(tab().one_shot_tool);
         EXPECT_EQ(app.workspace.page_tool, keep ? note_tool : PageTool::Select) << keep;
     }
 }
 
-engine::DocumentEdit bare_highlight(App& app, double top) {
-    return new_comment_edit(
-        0, app.comment_tools, CommentKind::Highlight,
+engine::DocumentEdit bare_highlight(double top) {
+    return added_comment(
+        0,
         annot::kinds::TextMarkup{annot::MarkupStyle::Highlight,
                                  {{20, top, 120, top, 20, top - 20, 120, top - 20}}},
         "");
@@ -295,28 +305,28 @@ engine::DocumentEdit bare_highlight(App& app, double top) {
 
 TEST_F(Editing, AHighlightsNoteWaitsWhileANoteIsTypedAndUndoClosesAnEmptyOne) {
     open(1);
-    ASSERT_TRUE(apply_edit(app, bare_highlight(app, 60)));
+    ASSERT_TRUE(apply_edit(edit_scope(app), bare_highlight(60)));
     ASSERT_TRUE(tab().comments_panel.edit_target);
     const std::uint64_t first = tab().comments_panel.edit_target->index;
     tab().comments_panel.edit_target->text = "typed";
-    ASSERT_TRUE(apply_edit(app, bare_highlight(app, 120)));
+    ASSERT_TRUE(apply_edit(edit_scope(app), bare_highlight(120)));
     EXPECT_EQ(tab().comments_panel.edit_target->index, first) << "the typed note stays";
     EXPECT_EQ(tab().comments_panel.edit_target->text, "typed");
 
     tab().comments_panel.edit_target->text = "";
-    ASSERT_TRUE(apply_edit(app, bare_highlight(app, 180)));
+    ASSERT_TRUE(apply_edit(edit_scope(app), bare_highlight(180)));
     EXPECT_NE(tab().comments_panel.edit_target->index, first) << "an empty note moves on";
-    undo(app);
+    undo(edit_scope(app), app.combine);
     EXPECT_FALSE(tab().comments_panel.edit_target) << "its highlight is gone";
     EXPECT_EQ(app.notice.notice, "Undid Add highlight");
 
-    ASSERT_TRUE(apply_edit(app, bare_highlight(app, 180)));
+    ASSERT_TRUE(apply_edit(edit_scope(app), bare_highlight(180)));
     tab().comments_panel.edit_target->text = "kept";
-    undo(app);
+    undo(edit_scope(app), app.combine);
     ASSERT_TRUE(tab().comments_panel.edit_target) << "typed text is never dropped";
     EXPECT_EQ(tab().comments_panel.edit_target->text, "kept");
 
-    ASSERT_TRUE(apply_edit(app, note(0)));
+    ASSERT_TRUE(apply_edit(edit_scope(app), note(0)));
     EXPECT_EQ(tab().comments_panel.edit_target->text, "kept") << "a note has its own text";
 }
 
@@ -340,9 +350,9 @@ TEST_F(Editing, ARefusedCommentKeepsItsToolForTheNextTry) {
     const PageTool note_tool{PageToolKind::Comment, static_cast<std::uint8_t>(CommentKind::Note)};
     app.workspace.page_tool = note_tool;
     tab().one_shot_tool = true;
-    EXPECT_FALSE(apply_edit(app, note(7)));
+    EXPECT_FALSE(apply_edit(edit_scope(app), note(7)));
     EXPECT_FALSE(tab().one_shot_tool);
-    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     EXPECT_EQ(app.workspace.page_tool, note_tool) << "another edit does not give the tool up";
 }
 
@@ -351,7 +361,7 @@ TEST_F(Editing, TheMovedItemKeepsItsEditOnlyThroughItsOwnChange) {
     edit::AddedText box;
     box.text = "box";
     box.rect = {20, 40, 120, 60};
-    ASSERT_TRUE(apply_edit(app, engine::edits::AddText{box, 1})) << *app.notice.notice;
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::AddText{box, 1})) << *app.notice.notice;
     const auto item_edit = [&](std::uint64_t ordinal, bool with_preview) {
         AddedItemEdit e{1, ordinal, session().edit_count, box.rect, false, std::nullopt};
         if (with_preview) e.preview = testing::CountingTextures::nth(5);
@@ -361,7 +371,8 @@ TEST_F(Editing, TheMovedItemKeepsItsEditOnlyThroughItsOwnChange) {
     moved.rect = {30, 50, 130, 70};
 
     tab().added_item_edit = item_edit(0, true);
-    ASSERT_TRUE(apply_edit(app, engine::edits::EditAddedItem{moved, 1, 0})) << *app.notice.notice;
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::EditAddedItem{moved, 1, 0}))
+        << *app.notice.notice;
     ASSERT_TRUE(tab().added_item_edit);
     EXPECT_EQ(tab().added_item_edit->edit_counter, session().edit_count);
     EXPECT_EQ(tab().added_item_edit->rect, moved.rect);
@@ -379,7 +390,7 @@ TEST_F(Editing, TheMovedItemKeepsItsEditOnlyThroughItsOwnChange) {
     };
     for (const auto& c : ended) {
         tab().added_item_edit = c.held;
-        ASSERT_TRUE(apply_edit(app, c.edit)) << c.what << ": " << *app.notice.notice;
+        ASSERT_TRUE(apply_edit(edit_scope(app), c.edit)) << c.what << ": " << *app.notice.notice;
         EXPECT_FALSE(tab().added_item_edit) << c.what;
     }
 }
@@ -415,12 +426,13 @@ TEST(AddedItemEdit, EndingItFreesThePageRenderedWithoutTheItem) {
 
 TEST_F(Editing, ACommentDragEndsWithAnyEditButItsOwn) {
     open(1);
-    ASSERT_TRUE(apply_edit(app, note(0)));
+    ASSERT_TRUE(apply_edit(edit_scope(app), note(0)));
     const CommentKey added = *tab().comments_panel.selected;
     tab().comment_layer.drag = CommentMove{added.first, added.second, {}};
-    ASSERT_TRUE(apply_edit(app, engine::edits::MoveComment{added.first, added.second, 5, 5}));
+    ASSERT_TRUE(
+        apply_edit(edit_scope(app), engine::edits::MoveComment{added.first, added.second, 5, 5}));
     EXPECT_TRUE(std::holds_alternative<CommentMove>(tab().comment_layer.drag));
-    ASSERT_TRUE(apply_edit(app, engine::edits::SetInfo{"Title", "x"}));
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "x"}));
     EXPECT_TRUE(std::holds_alternative<std::monostate>(tab().comment_layer.drag));
 }
 
@@ -428,23 +440,23 @@ TEST_F(Editing, UndoAndRedoOnTheCombineTabStepThroughItsFileList) {
     EXPECT_FALSE(app.documents.active_tab);
     app.combine.files = {{"a.pdf"}, {"b.pdf"}};
     app.combine.undo_stack.push_back({{{"a.pdf"}}, {0}, 1, 1});
-    undo(app);
+    undo(edit_scope(app), app.combine);
     EXPECT_EQ(app.combine.files.size(), 2u) << "the Combine tab is closed";
     EXPECT_FALSE(app.notice.notice);
 
     app.documents.combine_tab_open = app.documents.combine_tab_selected = true;
     app.combine.dragging = true;
-    undo(app);
+    undo(edit_scope(app), app.combine);
     EXPECT_EQ(app.combine.files.size(), 2u) << "not while a row is dragged";
     app.combine.dragging = false;
-    undo(app);
+    undo(edit_scope(app), app.combine);
     ASSERT_EQ(app.combine.files.size(), 1u);
     EXPECT_EQ(app.combine.selected, (std::set<std::size_t>{0}));
     EXPECT_EQ(app.combine.sort_column, 1);
     EXPECT_EQ(app.combine.list_changes, 1u);
-    undo(app);
+    undo(edit_scope(app), app.combine);
     EXPECT_EQ(app.combine.files.size(), 1u) << "an empty history is silent";
-    redo(app);
+    redo(edit_scope(app), app.combine);
     ASSERT_EQ(app.combine.files.size(), 2u);
     EXPECT_EQ(app.combine.files[1].path, "b.pdf");
     EXPECT_TRUE(app.combine.selected.empty());

@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/date_formats.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/preferences/preference_rows.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -63,21 +61,6 @@ void property_value_cell(CellAlign align, std::string_view value, Color32 placeh
     ImGui::PopTextWrapPos();
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     window->DC.CursorMaxPos.x = std::max(window->DC.CursorMaxPos.x, x1);
-}
-
-void date_language_choices(engine::Engine& engine, std::string_view same_as_interface) {
-    if (combo_entry(same_as_interface, !engine.date_language) &&
-        engine::find_date_language(engine, std::nullopt)) {
-        ImGui::CloseCurrentPopup();
-    }
-    for (const engine::DateLanguage& language : engine::date_languages()) {
-        ImGui::PushID(language.code.data(), language.code.data() + language.code.size());
-        if (combo_entry(language.native_name, engine.date_language == language.code) &&
-            engine::find_date_language(engine, language.code)) {
-            ImGui::CloseCurrentPopup();
-        }
-        ImGui::PopID();
-    }
 }
 
 std::string difference_card_label(std::uint8_t kind, std::uint64_t page_index) {

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces that dialogs and panels draw inside themselves: the OK of a
-// dialog footer, the value cell of a properties row, the entries of the
-// date-language list and one card of the comparison's text differences.
+// dialog footer, the value cell of a properties row and one card of the
+// comparison's text differences.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "engine/adapters/compare.hpp"
-#include "engine/engine.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/response.hpp"
 
@@ -29,11 +28,6 @@ std::array<float, 2> property_value_column(float left, float right, CellAlign al
 // The value, or "-" in the placeholder colour when it is empty; the
 // window's used region grows to the column.
 void property_value_cell(CellAlign align, std::string_view value, Color32 placeholder);
-
-// The entries of the date-language list: the caller's "Same as interface
-// (…)" first, then the engine's languages by their own names. A pick sets
-// the engine's date language and closes the list.
-void date_language_choices(engine::Engine& engine, std::string_view same_as_interface);
 
 // "{kind} · page {p}" with the kind 0 Inserted, 1 Deleted, 2 Replaced and
 // the page counted from 1.

@@ -5,7 +5,6 @@
 
 #include <functional>
 
-#include "engine/date_formats.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -82,22 +81,6 @@ TEST_F(Pieces, AComparisonRowReportsAClickOnItsCard) {
     EXPECT_EQ(change_kind_colour(engine::ChangeKind::Inserted), rgb_color(0x33bf4c));
     EXPECT_EQ(change_kind_colour(engine::ChangeKind::Deleted), rgb_color(0xe53f3f));
     EXPECT_EQ(change_kind_colour(engine::ChangeKind::Replaced), rgb_color(0x3372f2));
-}
-
-TEST_F(Pieces, TheFirstDateLanguageEntryStandsForNoLanguage) {
-    engine::Engine& engine = frames.app.documents.engine;
-    ASSERT_TRUE(engine::find_date_language(engine, "de"));
-    ASSERT_TRUE(engine.date_language);
-    ImVec2 first;
-    const auto list = [&] {
-        first = ImGui::GetCursorScreenPos();
-        date_language_choices(engine, "Same as interface (English)");
-    };
-    draw(list);
-    frames.shell.click(ImVec2(first.x + 20, first.y + 6));
-    draw(list);
-    draw(list);
-    EXPECT_FALSE(engine.date_language) << "the dates follow the interface again";
 }
 
 TEST(PropertyValueColumn, StandsWhereTheRowAlignsItOn32ndsOfAPoint) {

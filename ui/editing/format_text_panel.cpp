@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-#include "ui/comments/colour_picker.hpp"
+#include "ui/colour_choice/colour_picker.hpp"
 #include "ui/editing/overlay_rows.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"

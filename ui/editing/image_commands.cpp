@@ -8,16 +8,10 @@
 #include "edit/added_items.hpp"
 #include "engine/page_pictures.hpp"
 #include "engine/session_queries.hpp"
-#include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/workspace.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/copy_permission.hpp"
-#include "ui/editing/image_file_copy.hpp"
-#include "ui/files/image_pickers.hpp"
-#include "ui/files/result_files.hpp"
-#include "ui/i18n/translate.hpp"
-#include "ui/links/link_dialog.hpp"
-#include "ui/standins/protect_tools.hpp"
 #include "ui/standins/redaction.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/zoom_snap/snapshots.hpp"
@@ -74,21 +68,25 @@ bool copy_image(const Documents& documents, NoticeState& notice, const Snapshots
     return true;
 }
 
-void cut_image(App& app, std::uint64_t page, std::uint64_t image) {
-    if (!copy_image(app.documents, app.notice, app.snapshots, page, image)) return;
-    apply_edit(app, engine::edits::ImageOperation{engine::edits::ImageDelete{}, page, image});
+void cut_image(const EditScope& scope, const Snapshots& snapshots, std::uint64_t page,
+               std::uint64_t image) {
+    if (!copy_image(scope.documents, scope.notice, snapshots, page, image)) return;
+    apply_edit(scope, engine::edits::ImageOperation{engine::edits::ImageDelete{}, page, image});
 }
 
-void save_image_as_dialog(App& app, std::uint64_t page, std::uint64_t image) {
-    const engine::Session* session = copyable_session(app.documents, app.notice);
-    if (!session) return;
+std::optional<ImageFileToSave> image_file_to_save(const Documents& documents, NoticeState& notice,
+                                                  std::uint64_t page, std::uint64_t image) {
+    const engine::Session* session = copyable_session(documents, notice);
+    if (!session) return std::nullopt;
     auto file = engine::save_image_as(*session, page, image);
-    if (!file) return image_failed(app.notice, "Couldn't save the image: {e}", file.error());
-    if (!file->bytes || file->bytes->empty()) return;
-    const std::string name = "Image page " + std::to_string(page + 1) + " #" +
-                             std::to_string(image + 1) + "." + file->extension;
-    save_files_to_folder(app.transfers, app.notice, app.gui_context,
-                         {ResultFile{name, std::move(file->bytes)}}, std::string(tr("Save image")));
+    if (!file) {
+        image_failed(notice, "Couldn't save the image: {e}", file.error());
+        return std::nullopt;
+    }
+    if (!file->bytes || file->bytes->empty()) return std::nullopt;
+    return ImageFileToSave{"Image page " + std::to_string(page + 1) + " #" +
+                               std::to_string(image + 1) + "." + file->extension,
+                           std::move(file->bytes)};
 }
 
 std::optional<cos::Rect> image_page_rect(const Documents& documents, std::uint64_t page,
@@ -102,59 +100,29 @@ std::optional<cos::Rect> image_page_rect(const Documents& documents, std::uint64
     return images[image].visible_box.value_or(images[image].bounds);
 }
 
-void mark_image_for_redaction(App& app, std::uint64_t page, std::uint64_t image) {
-    const std::optional<cos::Rect> r = image_page_rect(app.documents, page, image);
+void mark_image_for_redaction(const EditScope& scope, std::uint64_t page, std::uint64_t image) {
+    const std::optional<cos::Rect> r = image_page_rect(scope.documents, page, image);
     if (!r) return;
     const double x0 = std::min(r->x0, r->x1), x1 = std::max(r->x0, r->x1);
     const double y0 = std::min(r->y0, r->y1), y1 = std::max(r->y0, r->y1);
     // The PDF QuadPoints order: top left, top right, bottom left, bottom right.
     const annot::Quad quad{x0, y1, x1, y1, x0, y0, x1, y0};
-    if (apply_edit(app, redaction_marks_edit(page, {quad}, app.comment_tools.author)))
-        set_status_message(app.notice, kImageMarked, {});
+    if (apply_edit(scope, redaction_marks_edit(page, {quad}, scope.author)))
+        set_status_message(scope.notice, kImageMarked, {});
 }
 
-void create_link_on_image(App& app, std::uint64_t page, std::uint64_t image) {
-    if (const std::optional<cos::Rect> r = image_page_rect(app.documents, page, image))
-        open_link_dialog(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
-                         app.notice, page, *r, false, 0);
-}
-
-void add_picked_image(App& app, const std::string& name, cos::SharedBytes bytes) {
-    DocumentTab* tab = active_document_tab(app.documents);
+void add_picked_image(const EditScope& scope, const std::string& name, cos::SharedBytes bytes) {
+    DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return;
-    const engine::Session* session = session_of(app.documents, tab->document_id);
+    const engine::Session* session = session_of(scope.documents, tab->document_id);
     const std::uint64_t page = tab->view.current_page;
     const std::uint64_t count =
         session && session->document ? edit::page_added_item_count(*session->document, page) : 0;
-    if (!apply_edit(app, engine::edits::AddImage{std::nullopt, name, std::move(bytes), page}))
+    if (!apply_edit(scope, engine::edits::AddImage{std::nullopt, name, std::move(bytes), page}))
         return;
-    if (DocumentTab* applied = active_document_tab(app.documents)) {
+    if (DocumentTab* applied = active_document_tab(scope.documents)) {
         applied->added_text.item_to_select = std::pair{page, count};
-        app.workspace.tools_pane = "edit";
-    }
-}
-
-void carry_out_image_menu_action(App& app, const ImageMenuAction& action) {
-    switch (action.kind) {
-        case ImageMenuActionKind::Replace:
-            return pick_replacement_image_on_page(app.transfers, app.notice, app.gui_context,
-                                                  app.documents, {action.page, action.image});
-        case ImageMenuActionKind::SaveAs:
-            return save_image_as_dialog(app, action.page, action.image);
-        case ImageMenuActionKind::Copy:
-            copy_image(app.documents, app.notice, app.snapshots, action.page, action.image);
-            return;
-        case ImageMenuActionKind::CopyOriginal:
-            return copy_image_file_to_clipboard(app.documents, app.notice, app.snapshots,
-                                                action.page, action.image);
-        case ImageMenuActionKind::Cut:
-            return cut_image(app, action.page, action.image);
-        case ImageMenuActionKind::Redact:
-            return mark_image_for_redaction(app, action.page, action.image);
-        case ImageMenuActionKind::CreateLink:
-            return create_link_on_image(app, action.page, action.image);
-        case ImageMenuActionKind::RecognizeText:
-            return open_recognize_text_dialog(app.requests, action.page + 1, action.page + 1);
+        scope.workspace.tools_pane = "edit";
     }
 }
 

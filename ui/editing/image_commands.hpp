@@ -9,10 +9,10 @@
 
 #include "cos/document.hpp"
 #include "cos/geometry.hpp"
+#include "ui/editing/edit_scope.hpp"
 
 namespace ts::ui {
 
-struct App;
 struct Documents;
 struct NoticeState;
 struct Snapshots;
@@ -44,19 +44,24 @@ inline constexpr std::string_view kImageMarked =
 bool copy_image(const Documents& documents, NoticeState& notice, const Snapshots& snapshots,
                 std::uint64_t page, std::uint64_t image);
 // Copies the image, and only then deletes it.
-void cut_image(App& app, std::uint64_t page, std::uint64_t image);
-// Offers the image's file, "Image page {n} #{m}.{ext}", for a folder.
-void save_image_as_dialog(App& app, std::uint64_t page, std::uint64_t image);
-void mark_image_for_redaction(App& app, std::uint64_t page, std::uint64_t image);
-void create_link_on_image(App& app, std::uint64_t page, std::uint64_t image);
+void cut_image(const EditScope& scope, const Snapshots& snapshots, std::uint64_t page,
+               std::uint64_t image);
+void mark_image_for_redaction(const EditScope& scope, std::uint64_t page, std::uint64_t image);
+
+// The image's file to save, named "Image page {n} #{m}.{ext}"; none when the
+// document forbids copying or the engine can't give it (the notice says
+// why), or when it holds no bytes.
+struct ImageFileToSave {
+    std::string name;
+    cos::SharedBytes bytes;
+};
+std::optional<ImageFileToSave> image_file_to_save(const Documents& documents, NoticeState& notice,
+                                                  std::uint64_t page, std::uint64_t image);
 // The image's visible rectangle, else its full one, on the active document.
 std::optional<cos::Rect> image_page_rect(const Documents& documents, std::uint64_t page,
                                          std::uint64_t image);
 // Adds the picked image file to the current page and selects it once the
 // engine lists it.
-void add_picked_image(App& app, const std::string& name, cos::SharedBytes bytes);
-
-// Carries out the menu's action for the active tab.
-void carry_out_image_menu_action(App& app, const ImageMenuAction& action);
+void add_picked_image(const EditScope& scope, const std::string& name, cos::SharedBytes bytes);
 
 }  // namespace ts::ui

@@ -15,6 +15,7 @@
 #include "engine/testing/session_files.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/mupdf_reference.hpp"
+#include "ui/app/image_menu_actions.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/editing/image_overlay.hpp"
@@ -58,7 +59,7 @@ struct ImageCommands : ::testing::Test {
         s.bounds_at_selection = images().at(image).bounds;
     }
     bool apply(engine::edits::ImageOp op) {
-        return apply_edit(app, engine::edits::ImageOperation{std::move(op), 0, 0});
+        return apply_edit(edit_scope(app), engine::edits::ImageOperation{std::move(op), 0, 0});
     }
     std::vector<std::uint8_t> saved() {
         const auto bytes = engine::save_rewritten(app.documents.engine, id);
@@ -144,7 +145,7 @@ TEST_F(ImageCommands, AStaleSelectionRefusesWithTheNotice) {
     ASSERT_TRUE(image_selection_current(app.documents, app.notice, app.documents.tabs[0]));
     ASSERT_TRUE(apply(engine::edits::ImageMove{{50, 110, 90, 170}}));
     select(0);  // selected at its new place
-    undo(app);  // the image goes back under the selection
+    undo(edit_scope(app), app.combine);  // the image goes back under the selection
     EXPECT_FALSE(image_selection_current(app.documents, app.notice, app.documents.tabs[0]));
     EXPECT_EQ(notice(), "The page has changed; select the image again");
     EXPECT_EQ(app.documents.tabs[0].image_selection.mode, ImageMode::NothingSelected);
@@ -154,7 +155,7 @@ TEST_F(ImageCommands, ACutWhoseCopyFailsKeepsTheImage) {
     open(one_image_file());
     clipboard->refusal = ClipboardError{ClipboardFailure::Occupied, {}};
     const std::uint64_t edits = session().edit_count;
-    cut_image(app, 0, 0);
+    cut_image(edit_scope(app), app.snapshots, 0, 0);
     EXPECT_EQ(notice().rfind("Couldn't copy the image: ", 0), 0u) << notice();
     EXPECT_EQ(images().size(), 1u);
     EXPECT_EQ(session().edit_count, edits);
@@ -168,7 +169,7 @@ TEST_F(ImageCommands, CopyingRefusedByTheDocumentsPermissions) {
     EXPECT_FALSE(copy_image(app.documents, app.notice, app.snapshots, 0, 0));
     EXPECT_EQ(notice(), refusal);
     app.notice = {};
-    cut_image(app, 0, 0);
+    cut_image(edit_scope(app), app.snapshots, 0, 0);
     EXPECT_EQ(notice(), refusal);
     EXPECT_EQ(images().size(), 1u) << "a refused cut deletes nothing";
     app.notice = {};
@@ -193,7 +194,7 @@ TEST_F(ImageCommands, RedactionMarkAndLinkOverTheShownRectangle) {
     ASSERT_TRUE(shown);
     EXPECT_NEAR(shown->x1, 40, 0.01);
     EXPECT_FALSE(image_page_rect(app.documents, 0, 1));
-    mark_image_for_redaction(app, 0, 0);
+    mark_image_for_redaction(edit_scope(app), 0, 0);
     EXPECT_EQ(notice(), "The image is marked for redaction. Apply it with Redact a PDF");
     EXPECT_EQ(engine::count_redaction_marks(session()), 1u);
     const auto saved_file = saved();

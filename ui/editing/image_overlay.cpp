@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "engine/session_queries.hpp"
-#include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/page_point.hpp"
+#include "ui/canvas/workspace.hpp"
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/widgets/notice.hpp"
@@ -534,15 +535,17 @@ bool image_selection_current(const Documents& documents, NoticeState& notice, Do
     return false;
 }
 
-void image_overlay(App& app, std::size_t tab_index) {
-    if (tab_index >= app.documents.tabs.size()) return;
-    DocumentTab& tab = app.documents.tabs[tab_index];
-    const engine::Session* session = session_of(app.documents, tab.document_id);
+std::optional<ImageMenuAction> image_overlay(Documents& documents, const Workspace& workspace,
+                                             const Requests& requests, NoticeState& notice,
+                                             std::size_t tab_index) {
+    if (tab_index >= documents.tabs.size()) return std::nullopt;
+    DocumentTab& tab = documents.tabs[tab_index];
+    const engine::Session* session = session_of(documents, tab.document_id);
     ImageSelection& s = tab.image_selection;
-    if (!session || !session->document || app.workspace.page_tool != PageTool::EditText) {
+    if (!session || !session->document || workspace.page_tool != PageTool::EditText) {
         s.drag = ImageDragKind::None;
         if (s.mode == ImageMode::DraggingCropHandle) s.mode = ImageMode::Cropping;
-        return;
+        return std::nullopt;
     }
     PageImageLists& lists = tab.image_lists;
     if (lists.document != tab.document_id || lists.edit_count != session->edit_count)
@@ -562,7 +565,7 @@ void image_overlay(App& app, std::size_t tab_index) {
     // over the pages, with no window or pop-up in between.
     const bool over_view =
         tab.page_tools.facts_frame == ImGui::GetFrameCount() && tab.page_tools.facts.over_area;
-    const bool may_react = tab.takes_input && !app.requests.dialog && over_view;
+    const bool may_react = tab.takes_input && !requests.dialog && over_view;
 
     // A child over the page view, drawn above the page area's own child
     // window; it takes no input, so the pointer still reaches the pages.
@@ -606,18 +609,17 @@ void image_overlay(App& app, std::size_t tab_index) {
         ImGui::GetStateStorage()->SetVoidPtr(
             ImGui::GetID("pdf-ai-image"),
             reinterpret_cast<void*>(static_cast<std::uintptr_t>(tab.document_id)));
-    if (!out.edit && !out.action) return;
-    if (!image_selection_current(app.documents, app.notice, tab)) return;
+    if (!out.edit && !out.action) return std::nullopt;
+    if (!image_selection_current(documents, notice, tab)) return std::nullopt;
     if (out.edit) {
         const auto* operation = std::get_if<engine::edits::ImageOperation>(&out.edit->kind);
         if (operation && !std::holds_alternative<engine::edits::ImageDelete>(operation->operation))
             s.refresh_after = session->edit_count;
         tab.pending_edit = std::move(out.edit);
     }
-    if (out.action) {
-        if (out.action->kind == ImageMenuActionKind::Cut) s.mode = ImageMode::NothingSelected;
-        carry_out_image_menu_action(app, *out.action);
-    }
+    if (out.action && out.action->kind == ImageMenuActionKind::Cut)
+        s.mode = ImageMode::NothingSelected;
+    return out.action;
 }
 
 }  // namespace ts::ui

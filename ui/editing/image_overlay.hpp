@@ -21,10 +21,11 @@
 
 namespace ts::ui {
 
-struct App;
 struct Documents;
 struct DocumentTab;
 struct NoticeState;
+struct Requests;
+struct Workspace;
 
 inline constexpr ImU32 kSelectionRed = IM_COL32(198, 40, 40, 255);
 inline constexpr std::size_t kMaxOutlinedImages = 250;
@@ -84,7 +85,10 @@ ImTextureID page_texture(const DocumentTab& tab, std::uint64_t page);
 // not, says so and clears the selection.
 bool image_selection_current(const Documents& documents, NoticeState& notice, DocumentTab& tab);
 
-// Called by the document view after the pages are painted.
-void image_overlay(App& app, std::size_t tab_index);
+// Called by the document view after the pages are painted; the menu's
+// action chosen this frame, for the caller to carry out at once.
+std::optional<ImageMenuAction> image_overlay(Documents& documents, const Workspace& workspace,
+                                             const Requests& requests, NoticeState& notice,
+                                             std::size_t tab_index);
 
 }  // namespace ts::ui

@@ -12,7 +12,7 @@ namespace ts::ui {
 
 void load_document_font(App& app, std::uint64_t page, ReadFile file) {
     auto font = std::make_shared<const cos::Bytes>(std::move(file.bytes));
-    if (!apply_edit(app, engine::edits::LoadDocumentFont{font, page})) return;
+    if (!apply_edit(edit_scope(app), engine::edits::LoadDocumentFont{font, page})) return;
     continue_text_edit_with_font(app, page, *font);
 }
 

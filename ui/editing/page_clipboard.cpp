@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "engine/source_documents.hpp"
-#include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/editing_state.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/notice.hpp"
@@ -33,15 +33,15 @@ std::shared_ptr<const cos::Document> protected_source(const engine::Session& ses
 
 }  // namespace
 
-void copy_or_cut_pages(App& app, bool cut) {
-    if (!commit_pending_text_edit(app)) return;
-    const DocumentTab* tab = active_document_tab(app.documents);
+void copy_or_cut_pages(const EditScope& scope, bool cut) {
+    if (!commit_pending_text_edit(scope)) return;
+    const DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return;
-    const engine::Session* session = session_of(app.documents, tab->document_id);
+    const engine::Session* session = session_of(scope.documents, tab->document_id);
     if (!session) return;
     std::vector<std::uint64_t> pages = selected_or_current_pages(*tab);
     if (cut && pages.size() >= session->structure.inspected.pages.size()) {
-        set_status_message(app.notice, "A document needs at least one page: copy instead", {});
+        set_status_message(scope.notice, "A document needs at least one page: copy instead", {});
         return;
     }
     PageClipboard taken{session->file_name, session->file_bytes, pages, tab->document_id,
@@ -49,33 +49,34 @@ void copy_or_cut_pages(App& app, bool cut) {
     if (taken.read_source) {
         if (auto usable = engine::check_read_source(taken.source_name, *taken.read_source);
             !usable) {
-            set_notice_display(app.notice, usable.error());
+            set_notice_display(scope.notice, usable.error());
             return;
         }
     }
-    app.editing.page_clipboard = std::move(taken);
-    if (cut && !apply_edit(app, engine::edits::DeletePages{pages})) return;
-    set_status_message(app.notice, cut ? "Cut {what}" : "Copied {what}",
+    scope.editing.page_clipboard = std::move(taken);
+    if (cut && !apply_edit(scope, engine::edits::DeletePages{pages})) return;
+    set_status_message(scope.notice, cut ? "Cut {what}" : "Copied {what}",
                        {{"what", page_count_text(pages.size())}});
 }
 
-void paste_pages(App& app) {
-    const PageClipboard& clipboard = app.editing.page_clipboard;
+void paste_pages(const EditScope& scope) {
+    const PageClipboard& clipboard = scope.editing.page_clipboard;
     if (clipboard.pages.empty()) {
-        set_status_message(app.notice, "Copy or cut pages first", {});
+        set_status_message(scope.notice, "Copy or cut pages first", {});
         return;
     }
-    const DocumentTab* tab = active_document_tab(app.documents);
+    const DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return;
     const std::uint64_t at = position_after_selection(*tab);
     const bool same_document = clipboard.source_document == tab->document_id;
-    if (!apply_edit(app, engine::edits::InsertPagesFrom{clipboard.source_name, clipboard.pages,
-                                                        clipboard.source_bytes, at, same_document,
-                                                        clipboard.read_source}))
+    if (!apply_edit(scope, engine::edits::InsertPagesFrom{clipboard.source_name, clipboard.pages,
+                                                          clipboard.source_bytes, at, same_document,
+                                                          clipboard.read_source}))
         return;
     std::vector<std::uint64_t> pasted(clipboard.pages.size());
     for (std::size_t i = 0; i < pasted.size(); ++i) pasted[i] = at + i;
-    if (DocumentTab* after = active_document_tab(app.documents)) set_page_selection(*after, pasted);
+    if (DocumentTab* after = active_document_tab(scope.documents))
+        set_page_selection(*after, pasted);
 }
 
 }  // namespace ts::ui

@@ -9,10 +9,9 @@
 
 #include "cos/object.hpp"
 #include "engine/engine.hpp"
+#include "ui/editing/edit_scope.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 struct PageClipboard {
     std::string source_name;
@@ -29,10 +28,10 @@ struct PageClipboard {
 // deletes them, refused when no page would be left. Pages the clipboard
 // could not paste (a source whose security forbids taking its pages) are
 // neither taken nor cut.
-void copy_or_cut_pages(App& app, bool cut);
+void copy_or_cut_pages(const EditScope& scope, bool cut);
 
 // Inserts the clipboard's pages after the highest selected page (else after
 // the current one) and selects them; the clipboard stays filled.
-void paste_pages(App& app);
+void paste_pages(const EditScope& scope);
 
 }  // namespace ts::ui

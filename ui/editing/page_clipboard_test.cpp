@@ -14,9 +14,9 @@
 #include "render/testing/mupdf_reference.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/saving.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/editing/saving.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -63,7 +63,7 @@ class PageClipboardTest : public ::testing::Test {
 TEST_F(PageClipboardTest, WithNothingSelectedTheCurrentPageIsCopied) {
     open("a.pdf", 3);
     tab().view.current_page = 1;
-    copy_or_cut_pages(app, false);
+    copy_or_cut_pages(edit_scope(app), false);
     EXPECT_EQ(notice(), "Copied 1 page");
     EXPECT_EQ(app.editing.page_clipboard.pages, (std::vector<std::uint64_t>{1}));
     EXPECT_EQ(app.editing.page_clipboard.source_name, "a.pdf");
@@ -75,11 +75,11 @@ TEST_F(PageClipboardTest, WithNothingSelectedTheCurrentPageIsCopied) {
 TEST_F(PageClipboardTest, ACutThatWouldLeaveNoPageIsRefusedAndCopyingWorks) {
     open("a.pdf", 3);
     tab().selected_pages = {0, 1, 2};
-    copy_or_cut_pages(app, true);
+    copy_or_cut_pages(edit_scope(app), true);
     EXPECT_EQ(notice(), "A document needs at least one page: copy instead");
     EXPECT_TRUE(app.editing.page_clipboard.pages.empty()) << "the clipboard is unchanged";
     EXPECT_EQ(page_count(), 3u);
-    copy_or_cut_pages(app, false);
+    copy_or_cut_pages(edit_scope(app), false);
     EXPECT_EQ(notice(), "Copied 3 pages");
     EXPECT_EQ(app.editing.page_clipboard.pages, (std::vector<std::uint64_t>{0, 1, 2}));
 }
@@ -87,7 +87,7 @@ TEST_F(PageClipboardTest, ACutThatWouldLeaveNoPageIsRefusedAndCopyingWorks) {
 TEST_F(PageClipboardTest, ACutDeletesThePagesItTook) {
     open("a.pdf", 3);
     tab().selected_pages = {0, 2};
-    copy_or_cut_pages(app, true);
+    copy_or_cut_pages(edit_scope(app), true);
     EXPECT_EQ(notice(), "Cut 2 pages");
     EXPECT_EQ(page_count(), 1u);
     EXPECT_EQ(app.editing.page_clipboard.pages, (std::vector<std::uint64_t>{0, 2}));
@@ -95,7 +95,7 @@ TEST_F(PageClipboardTest, ACutDeletesThePagesItTook) {
 
 TEST_F(PageClipboardTest, PastingWithoutACopyAsksForOne) {
     open("a.pdf", 2);
-    paste_pages(app);
+    paste_pages(edit_scope(app));
     EXPECT_EQ(notice(), "Copy or cut pages first");
     EXPECT_EQ(page_count(), 2u);
 }
@@ -103,31 +103,31 @@ TEST_F(PageClipboardTest, PastingWithoutACopyAsksForOne) {
 TEST_F(PageClipboardTest, PastesLandAfterTheHighestSelectedPageAndEachIsOneStep) {
     open("a.pdf", 2);
     tab().selected_pages = {0, 1};
-    copy_or_cut_pages(app, false);
+    copy_or_cut_pages(edit_scope(app), false);
     open("b.pdf", 6);
     tab().selected_pages = {1, 4};  // pages 2 and 5
     tab().view.current_page = 0;
-    paste_pages(app);
+    paste_pages(edit_scope(app));
     EXPECT_EQ(page_count(), 8u) << notice();
     EXPECT_EQ(tab().selected_pages, (Pages{5, 6})) << "inserted at position 5";
-    paste_pages(app);
+    paste_pages(edit_scope(app));
     EXPECT_EQ(page_count(), 10u);
     EXPECT_EQ(tab().selected_pages, (Pages{7, 8}));
     EXPECT_FALSE(app.editing.page_clipboard.pages.empty()) << "the clipboard stays filled";
     EXPECT_EQ(tab_session(app.documents, *app.documents.active_tab)->undo.size(), 2u);
-    undo(app);
+    undo(edit_scope(app), app.combine);
     EXPECT_EQ(page_count(), 8u);
-    undo(app);
+    undo(edit_scope(app), app.combine);
     EXPECT_EQ(page_count(), 6u);
 }
 
 TEST_F(PageClipboardTest, APasteWorksAfterTheSourceTabClosed) {
     const std::size_t source = open("a.pdf", 3);
-    copy_or_cut_pages(app, false);
+    copy_or_cut_pages(edit_scope(app), false);
     open("b.pdf", 1);
     close_tab(app, source);
     ASSERT_EQ(app.documents.tabs.size(), 1u);
-    paste_pages(app);
+    paste_pages(edit_scope(app));
     EXPECT_EQ(page_count(), 2u) << notice();
 }
 
@@ -141,7 +141,7 @@ TEST_F(PageClipboardTest, SourceBytesThatNoLongerParseGiveTheEditsNotice) {
                       0,
                       nullptr};
     tab().selected_pages = {0};
-    paste_pages(app);
+    paste_pages(edit_scope(app));
     EXPECT_TRUE(notice().starts_with("Insert pages from gone.pdf failed: ")) << notice();
     EXPECT_EQ(page_count(), 2u);
     EXPECT_EQ(tab().selected_pages, (Pages{0})) << "the selection stays";
@@ -151,10 +151,10 @@ TEST_F(PageClipboardTest, PastedPagesSaveAndRenderAsTheSourcesPages) {
     const std::vector<std::uint8_t> a = coloured_pdf({"1 0 0", "0 1 0", "0 0 1", "1 1 0"});
     open_paths(app, write_bytes(folder.path() / "a.pdf", a));
     tab().selected_pages = {1, 2};
-    copy_or_cut_pages(app, false);
+    copy_or_cut_pages(edit_scope(app), false);
     const std::string b_path = write_bytes(folder.path() / "b.pdf", coloured_pdf({"0 0 0"}));
     open_paths(app, b_path);
-    paste_pages(app);
+    paste_pages(edit_scope(app));
     ASSERT_EQ(page_count(), 3u) << notice();
     ASSERT_TRUE(save_tab_command(app, *app.documents.active_tab, false)) << notice();
 
@@ -192,7 +192,7 @@ TEST_F(PageClipboardTest, PagesOfADocumentOpenedWithItsPasswordPasteAfterACopyAn
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     const std::size_t locked = *app.documents.active_tab;
     tab().view.current_page = 1;
-    copy_or_cut_pages(app, false);
+    copy_or_cut_pages(edit_scope(app), false);
     EXPECT_EQ(notice(), "Copied 1 page");
     const std::weak_ptr<const cos::Document> copied = app.editing.page_clipboard.read_source;
     EXPECT_FALSE(copied.expired()) << "the clipboard keeps the session's reading";
@@ -200,19 +200,19 @@ TEST_F(PageClipboardTest, PagesOfADocumentOpenedWithItsPasswordPasteAfterACopyAn
     const std::string b_path = write_bytes(folder.path() / "b.pdf", coloured_pdf({"0 0 0"}));
     open_paths(app, b_path);
     const std::size_t b = *app.documents.active_tab;
-    paste_pages(app);
+    paste_pages(edit_scope(app));
     ASSERT_EQ(page_count(), 2u) << notice();
 
     app.documents.active_tab = locked;
     tab().selected_pages = {0};
-    copy_or_cut_pages(app, true);
+    copy_or_cut_pages(edit_scope(app), true);
     EXPECT_EQ(notice(), "Cut 1 page");
     EXPECT_EQ(page_count(), 2u);
     EXPECT_TRUE(copied.expired()) << "the replaced clipboard lets the first reading go";
     const std::weak_ptr<const cos::Document> cut = app.editing.page_clipboard.read_source;
 
     app.documents.active_tab = b;
-    paste_pages(app);
+    paste_pages(edit_scope(app));
     ASSERT_EQ(page_count(), 3u) << notice();
     ASSERT_TRUE(save_tab_command(app, *app.documents.active_tab, false)) << notice();
     const std::string check = "qpdf --check '" + b_path + "' > /dev/null";
@@ -227,7 +227,7 @@ TEST_F(PageClipboardTest, PagesOfADocumentOpenedWithItsPasswordPasteAfterACopyAn
     }
 
     tab().view.current_page = 0;
-    copy_or_cut_pages(app, false);
+    copy_or_cut_pages(edit_scope(app), false);
     EXPECT_EQ(app.editing.page_clipboard.read_source, nullptr)
         << "a plain file needs no reading kept";
     EXPECT_TRUE(cut.expired());
@@ -239,7 +239,7 @@ TEST_F(PageClipboardTest, PagesWhoseSecurityForbidsTakingThemAreNeitherCopiedNor
     submit_password_prompt(app, "open-secret");
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     for (const bool cut : {false, true}) {
-        copy_or_cut_pages(app, cut);
+        copy_or_cut_pages(edit_scope(app), cut);
         EXPECT_EQ(notice(),
                   "couldn't use locked.pdf: its security settings don't allow copying pages");
         EXPECT_TRUE(app.editing.page_clipboard.pages.empty());

@@ -65,7 +65,7 @@ class HeldEdit : public ::testing::Test {
 };
 
 TEST_F(HeldEdit, FramesGoOnAndEscapeCancelsLeavingTheDocument) {
-    ASSERT_TRUE(apply_edit(frames.app, title));
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app), title));
     held.wait();
     ASSERT_TRUE(frames.app.editing.running_edit);
     EXPECT_FALSE(frame());  // not before the delay
@@ -92,7 +92,7 @@ TEST_F(HeldEdit, FramesGoOnAndEscapeCancelsLeavingTheDocument) {
 }
 
 TEST_F(HeldEdit, AnEditLetGoBecomesTheUndoStep) {
-    ASSERT_TRUE(apply_edit(frames.app, title));
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app), title));
     held.wait();
     frame();
     EXPECT_TRUE(session().undo.empty());
@@ -105,13 +105,13 @@ TEST_F(HeldEdit, AnEditLetGoBecomesTheUndoStep) {
 
 // The next edit starts from what the running one leaves: it waits for it.
 TEST_F(HeldEdit, TheNextEditWaitsForTheRunningOne) {
-    ASSERT_TRUE(apply_edit(frames.app, title));
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app), title));
     held.wait();
     frames.app.documents.engine.edit_run_hook = {};
     frames.app.editing.edit_frame_wait.reset();
     let_go();
     const engine::DocumentEdit author = engine::edits::SetInfo{"Author", "Ada"};
-    ASSERT_TRUE(apply_edit(frames.app, author));
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app), author));
     EXPECT_FALSE(frames.app.editing.running_edit);
     ASSERT_EQ(session().undo.size(), 2u);
     EXPECT_EQ(session().undo[0].label.text, engine::history_label(title).text);

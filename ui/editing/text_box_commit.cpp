@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "edit/added_items.hpp"
-#include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/widgets/notice.hpp"
@@ -22,21 +21,21 @@ void fit_height(TextBoxSpec& spec) {
 
 }  // namespace
 
-bool commit_text_box(App& app, std::size_t tab_index) {
-    if (tab_index >= app.documents.tabs.size()) return true;
-    AddedTextState& state = app.documents.tabs[tab_index].added_text;
+bool commit_text_box(const EditScope& scope, std::size_t tab_index) {
+    if (tab_index >= scope.documents.tabs.size()) return true;
+    AddedTextState& state = scope.documents.tabs[tab_index].added_text;
     if (!state.draft) return true;
     const engine::Session* session =
-        session_of(app.documents, app.documents.tabs[tab_index].document_id);
+        session_of(scope.documents, scope.documents.tabs[tab_index].document_id);
     if (!session || !session->document) {
         state.draft.reset();
         return true;
     }
-    app.documents.active_tab = tab_index;
+    scope.documents.active_tab = tab_index;
     if (const auto c = first_undrawable_char(*state.draft, state.undrawable_cache)) {
         state.warning = undrawable_char_notice(*c);
-        app.documents.tabs[tab_index].show_page_request = state.draft->page;
-        set_notice_text(app.notice, *state.warning);
+        scope.documents.tabs[tab_index].show_page_request = state.draft->page;
+        set_notice_text(scope.notice, *state.warning);
         return false;
     }
     if (!state.draft->existing) fit_height(state.draft->spec);
@@ -44,9 +43,9 @@ bool commit_text_box(App& app, std::size_t tab_index) {
     const std::vector<edit::AddedItem> items = edit::added_items(*session->document);
     const auto edit = take_text_run_edit(state, items, session->edit_count);
     if (state.draft) return false;
-    if (!edit || apply_edit(app, *edit)) return true;
+    if (!edit || apply_edit(scope, *edit)) return true;
     // The engine refused (its notice says why): the typed text stays.
-    AddedTextState& after = app.documents.tabs[tab_index].added_text;
+    AddedTextState& after = scope.documents.tabs[tab_index].added_text;
     after.draft = open;
     after.item_to_select.reset();
     return false;

@@ -3,14 +3,14 @@
 // edit through apply_edit, and the box kept open when it can't be written.
 #include <cstddef>
 
-namespace ts::ui {
+#include "ui/editing/edit_scope.hpp"
 
-struct App;
+namespace ts::ui {
 
 // Commits the open box of the tab (made the active one); true when the
 // tab has no box open afterwards. A text the PDF text fonts can't draw
 // goes to the box's page with the notice; a box changed under the draft
 // and a refused edit keep the draft open.
-bool commit_text_box(App& app, std::size_t tab_index);
+bool commit_text_box(const EditScope& scope, std::size_t tab_index);
 
 }  // namespace ts::ui

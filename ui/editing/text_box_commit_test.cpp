@@ -7,15 +7,36 @@
 #include "cos/full_save.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "edit/added_items.hpp"
-#include "ui/comments/testing/comment_app.hpp"
+#include "engine/testing/session_fixtures.hpp"
+#include "ui/app/app.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/undo_redo.hpp"
 
 namespace ts::ui {
 namespace {
 
+// An App with one tab on a real one-page document.
+struct OnePageApp {
+    App app = default_app();
+
+    OnePageApp() {
+        const engine::DocumentId id = engine::testing::open_in(
+            app.documents.engine, engine::testing::shared(engine::testing::text_pages(1)));
+        const engine::Session* session = engine::find_session(app.documents.engine, id);
+        app.documents.tabs.push_back(
+            new_tab(id, session ? session_pages(*session) : std::vector<PageInfo>{},
+                    app.documents.default_view));
+        app.documents.active_tab = 0;
+    }
+
+    engine::Session& session() {
+        return *session_of(app.documents, app.documents.tabs[0].document_id);
+    }
+};
+
 // One 200 × 100 page with a real document behind it.
 struct TextBoxes : ::testing::Test {
-    testing::CommentApp doc;
+    OnePageApp doc;
     App& app = doc.app;
 
     TextBoxDraft draft(std::string text, edit::StandardFamily family, double top,
@@ -31,7 +52,7 @@ struct TextBoxes : ::testing::Test {
     }
     bool commit(TextBoxDraft d) {
         app.documents.tabs[0].added_text.draft = std::move(d);
-        return commit_text_box(app, 0);
+        return commit_text_box(edit_scope(app), 0);
     }
     std::vector<edit::AddedItem> items() { return edit::added_items(*doc.session().document); }
     TextBoxSpec listed(std::uint64_t ordinal) {
@@ -62,7 +83,7 @@ TEST_F(TextBoxes, TwoFamiliesSaveTheirTextsAndAnUndoneEditSavesTheSameFile) {
 
     ASSERT_TRUE(commit(draft("Changed", edit::StandardFamily::Courier, 50, 1)));
     EXPECT_EQ(listed(1).text, "Changed");
-    undo_redo_step(app, true);
+    undo_redo_step(edit_scope(app), true);
     EXPECT_EQ(listed(1).text, "Hello Courier");
     EXPECT_EQ(saved(), first);
 }
@@ -116,7 +137,7 @@ TEST_F(TextBoxes, UndrawableTextGoesToItsPageWithTheNotice) {
 TEST_F(TextBoxes, ADraftWhoseBoxAnUndoReplacedWritesNothing) {
     ASSERT_TRUE(commit(draft("A", edit::StandardFamily::Helvetica, 90)));
     const TextBoxDraft open = draft("typed over A", edit::StandardFamily::Helvetica, 90, 0);
-    undo_redo_step(app, true);
+    undo_redo_step(edit_scope(app), true);
     ASSERT_TRUE(commit(draft("C", edit::StandardFamily::Courier, 50)));
     ASSERT_EQ(items().size(), 1u);  // ordinal 0 is now "C"
     EXPECT_FALSE(commit(open));

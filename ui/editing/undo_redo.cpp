@@ -3,7 +3,6 @@
 #include <variant>
 
 #include "engine/edit_history.hpp"
-#include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -42,18 +41,16 @@ CombineSnapshot snapshot_of(const CombineState& combine) {
 
 }  // namespace
 
-void undo(App& app) {
-    DocumentTab* tab = active_document_tab(app.documents);
+void undo(const EditScope& scope, CombineState& combine) {
+    DocumentTab* tab = active_document_tab(scope.documents);
     if (tab && remove_last_vertex(*tab)) return;
-    if (combine_shown(app.documents))
-        return combine_undo_redo(app.combine, app.gui_context.get(), true);
-    undo_redo_step(app, true);
+    if (combine_shown(scope.documents)) return combine_undo_redo(combine, scope.shell.get(), true);
+    undo_redo_step(scope, true);
 }
 
-void redo(App& app) {
-    if (combine_shown(app.documents))
-        return combine_undo_redo(app.combine, app.gui_context.get(), false);
-    undo_redo_step(app, false);
+void redo(const EditScope& scope, CombineState& combine) {
+    if (combine_shown(scope.documents)) return combine_undo_redo(combine, scope.shell.get(), false);
+    undo_redo_step(scope, false);
 }
 
 void combine_undo_redo(CombineState& combine, ShellContext* shell, bool undo) {
@@ -73,22 +70,22 @@ void combine_undo_redo(CombineState& combine, ShellContext* shell, bool undo) {
     if (shell) shell->request_repaint();
 }
 
-void undo_redo_step(App& app, bool undo) {
+void undo_redo_step(const EditScope& scope, bool undo) {
     // The step to take back is the running edit's once it has ended.
-    settle_running_edit(app);
-    DocumentTab* tab = active_document_tab(app.documents);
+    settle_running_edit(scope);
+    DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return;
-    const auto step = undo ? engine::undo_edit(app.documents.engine, tab->document_id)
-                           : engine::redo_edit(app.documents.engine, tab->document_id);
-    if (!step) return set_notice_text(app.notice, step.error().message());
-    if (const engine::Session* session = session_of(app.documents, tab->document_id))
+    const auto step = undo ? engine::undo_edit(scope.documents.engine, tab->document_id)
+                           : engine::redo_edit(scope.documents.engine, tab->document_id);
+    if (!step) return set_notice_text(scope.notice, step.error().message());
+    if (const engine::Session* session = session_of(scope.documents, tab->document_id))
         refresh_tab_after_edit(*tab, session_pages(*session));
     tab->comments_panel.selected.reset();
     // An empty note field may stand on a comment the step took away; it
     // holds nothing to lose.
     std::optional<CommentEditTarget>& note = tab->comments_panel.edit_target;
     if (note && note->text && note->text->empty()) note.reset();
-    set_status_message(app.notice, undo ? "Undid {label}" : "Redid {label}",
+    set_status_message(scope.notice, undo ? "Undid {label}" : "Redid {label}",
                        {{"label", tr_step_label(*step)}});
 }
 

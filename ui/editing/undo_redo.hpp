@@ -4,18 +4,19 @@
 // with no document shown the Combine files tool's own history.
 #include <cstddef>
 
+#include "ui/editing/edit_scope.hpp"
+
 namespace ts::ui {
 
 inline constexpr std::size_t kCombineHistorySteps = 100;
 
-struct App;
 struct CombineState;
 class ShellContext;
 
-void undo(App& app);
-void redo(App& app);
+void undo(const EditScope& scope, CombineState& combine);
+void redo(const EditScope& scope, CombineState& combine);
 // One step of the active document's history back (`undo`) or forward.
-void undo_redo_step(App& app, bool undo);
+void undo_redo_step(const EditScope& scope, bool undo);
 // One step of the Combine file list's history (nothing while a row is
 // dragged or the history is empty); `shell`, when there is one, repaints.
 void combine_undo_redo(CombineState& combine, ShellContext* shell, bool undo);

@@ -244,7 +244,7 @@ FieldClick click_of(const PagePointer& pointer, const PlacedWidget& placed) {
 // typed text was refused (its editor stays open).
 bool leave_open_editors(App& app, std::size_t tab_index) {
     app.documents.tabs[tab_index].open_choices.reset();
-    if (!commit_pending_text_edit(app)) return false;
+    if (!commit_pending_text_edit(edit_scope(app))) return false;
     // A draft that changed nothing stays open there.
     app.documents.tabs[tab_index].field_draft.reset();
     return true;

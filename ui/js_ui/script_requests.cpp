@@ -104,30 +104,20 @@ void run_js_console_input(const Documents& documents, const std::string& input,
 }
 
 void run_field_script_action(App& app, engine::DocumentId, std::string_view field) {
-    if (!commit_pending_text_edit(app)) return;
+    if (!commit_pending_text_edit(edit_scope(app))) return;
     set_status_message(app.notice, "{field}: {e}", {{"field", field}, {"e", kScriptsOffText}});
 }
 
 void detect_form_fields_command(App& app) {
     // Detection starts from what a running edit leaves.
-    settle_running_edit(app);
+    settle_running_edit(edit_scope(app));
     if (!app.documents.active_tab) return;
     const engine::Session* session =
         session_of(app.documents, app.documents.tabs[*app.documents.active_tab].document_id);
     if (!session) return;
     // It runs as an edit: on the edit worker, with its progress box and
-    // Cancel; show_detected_fields_notice tells what it found.
-    apply_edit(app, engine::detect_form_fields_edit(*session, {}));
-}
-
-void show_detected_fields_notice(NoticeState& notice, std::size_t count) {
-    if (count == 0) {
-        set_notice_text(notice, std::string(tr("No form fields were detected")));
-    } else if (count == 1) {
-        set_notice_text(notice, std::string(tr("Detected 1 form field")));
-    } else {
-        set_status_message(notice, "Detected {n} form fields", {{"n", std::to_string(count)}});
-    }
+    // Cancel; its finish tells what it found.
+    apply_edit(edit_scope(app), engine::detect_form_fields_edit(*session, {}));
 }
 
 }  // namespace ts::ui

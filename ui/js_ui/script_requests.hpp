@@ -14,7 +14,6 @@ namespace ts::ui {
 
 struct App;
 struct Documents;
-struct NoticeState;
 
 inline constexpr std::string_view kScriptsOffText =
     "JavaScript is turned off (Preferences \xE2\x96\xB8 JavaScript)";
@@ -33,8 +32,5 @@ void run_field_script_action(App& app, engine::DocumentId document, std::string_
 // The command "form.detect": detection runs as an edit off the interface
 // thread.
 void detect_form_fields_command(App& app);
-
-// What a detection that has ended found, shown in the notice.
-void show_detected_fields_notice(NoticeState& notice, std::size_t count);
 
 }  // namespace ts::ui

@@ -197,11 +197,11 @@ TEST_F(LinkDialog, AChangeOfALinkGoneOrReloadedUnderTheDialogChangesNothing) {
     frames.start();
     const engine::DocumentId id = open(engine::testing::text_pages(1));
     ASSERT_TRUE(apply_edit(
-        app,
+        edit_scope(app),
         engine::edits::AddLink{
             engine::LinkTarget{engine::LinkTarget::Page{0}}, {}, 0, engine::Rect{20, 20, 80, 40}}));
     ASSERT_TRUE(apply_edit(
-        app,
+        edit_scope(app),
         engine::edits::AddLink{
             engine::LinkTarget{engine::LinkTarget::Page{0}}, {}, 0, engine::Rect{20, 50, 80, 70}}));
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "ui/comments/colour_picker.hpp"
+#include "ui/colour_choice/colour_picker.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/labels.hpp"

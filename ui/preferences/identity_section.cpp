@@ -6,7 +6,6 @@
 #include <array>
 
 #include "engine/date_formats.hpp"
-#include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/preferences/preference_rows.hpp"

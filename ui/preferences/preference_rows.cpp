@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/date_formats.hpp"
 #include "ui/settings/text_trim.hpp"
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/text.hpp"
@@ -100,6 +101,21 @@ bool combo_entry(std::string_view label, bool selected) {
     const bool picked = ImGui::Selectable(shown.c_str(), selected);
     if (selected) ImGui::SetItemDefaultFocus();
     return picked;
+}
+
+void date_language_choices(engine::Engine& engine, std::string_view same_as_interface) {
+    if (combo_entry(same_as_interface, !engine.date_language) &&
+        engine::find_date_language(engine, std::nullopt)) {
+        ImGui::CloseCurrentPopup();
+    }
+    for (const engine::DateLanguage& language : engine::date_languages()) {
+        ImGui::PushID(language.code.data(), language.code.data() + language.code.size());
+        if (combo_entry(language.native_name, engine.date_language == language.code) &&
+            engine::find_date_language(engine, language.code)) {
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::PopID();
+    }
 }
 
 bool limited_text_field(const char* id, std::string& text, std::size_t max_chars, float width,

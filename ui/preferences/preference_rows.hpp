@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/font_id.hpp"
@@ -44,6 +45,11 @@ void colored_text(ControlRow& row, std::string_view text, Color32 color);
 bool begin_combo(ControlRow& row, const char* id, std::string_view shown, float width = 0.0f);
 // One entry of a combo's pop-up; true when picked.
 bool combo_entry(std::string_view label, bool selected);
+
+// The entries of the date-language list: the caller's "Same as interface
+// (…)" first, then the engine's languages by their own names. A pick sets
+// the engine's date language and closes the list.
+void date_language_choices(engine::Engine& engine, std::string_view same_as_interface);
 
 // A one-line text field of `width` points holding at most `max_chars`
 // characters, at least `min_height` high; true when the text changed.

@@ -36,7 +36,7 @@ struct CommentApp {
         comment.opacity = opacity;
         comment.width = width;
         comment.kind = std::move(kind);
-        apply_edit(app, engine::edits::AddComment{std::move(comment)});
+        apply_edit(edit_scope(app), engine::edits::AddComment{std::move(comment)});
         EXPECT_FALSE(session().edit_error.has_value()) << session().edit_error.value_or("");
         return added++;
     }

@@ -1,13 +1,14 @@
-#include "ui/editing/bookmark_edit.hpp"
+#include "ui/panels/bookmark_edit.hpp"
 
 #include <limits>
 #include <optional>
 #include <string>
 
-#include "ui/app/app.hpp"
-#include "ui/app/initial_view.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/side_panels.hpp"
+#include "ui/canvas/workspace.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/panels/panels_state.hpp"
 
 namespace ts::ui {
 
@@ -73,47 +74,47 @@ std::optional<edits::MoveBookmark> move_for(Kind kind, const engine::OutlinePath
 
 }  // namespace
 
-void apply_bookmark_edit(App& app, const BookmarkOp& op) {
-    const DocumentTab* tab = active_document_tab(app.documents);
+void apply_bookmark_edit(const EditScope& scope, Panels& panels, const BookmarkOp& op) {
+    const DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return;
     const std::uint64_t page = tab->view.current_page;
     switch (op.kind) {
         case Kind::NewBookmark: {
-            const std::uint64_t index = outline_of(app.documents, *tab).size();
-            const bool added = apply_edit(app, edits::AddBookmark{{}, "Untitled", index, page});
-            app.workspace.side_panel = kBookmarksPanel;
+            const std::uint64_t index = outline_of(scope.documents, *tab).size();
+            const bool added = apply_edit(scope, edits::AddBookmark{{}, "Untitled", index, page});
+            scope.workspace.side_panel = kBookmarksPanel;
             // A refused bookmark has nothing to rename.
             if (added)
-                app.panels.bookmark_rename =
-                    BookmarkRename{{index}, "Untitled", edit_count(app.documents, *tab)};
+                panels.bookmark_rename =
+                    BookmarkRename{{index}, "Untitled", edit_count(scope.documents, *tab)};
             return;
         }
         case Kind::StartRename:
-            app.panels.bookmark_rename =
-                BookmarkRename{op.path, title_at(outline_of(app.documents, *tab), op.path),
-                               edit_count(app.documents, *tab)};
+            panels.bookmark_rename =
+                BookmarkRename{op.path, title_at(outline_of(scope.documents, *tab), op.path),
+                               edit_count(scope.documents, *tab)};
             return;
         case Kind::Rename:
-            apply_edit(app, edits::RenameBookmark{op.path, op.title});
+            apply_edit(scope, edits::RenameBookmark{op.path, op.title});
             return;
         case Kind::SetDestination:
-            apply_edit(app, edits::SetBookmarkDestination{op.path, page});
+            apply_edit(scope, edits::SetBookmarkDestination{op.path, page});
             return;
         case Kind::Delete:
-            apply_edit(app, edits::DeleteBookmark{op.path});
+            apply_edit(scope, edits::DeleteBookmark{op.path});
             return;
         case Kind::FromStructure:
-            app.workspace.side_panel = kBookmarksPanel;
-            apply_edit(app, edits::BookmarksFromStructure{});
+            scope.workspace.side_panel = kBookmarksPanel;
+            apply_edit(scope, edits::BookmarksFromStructure{});
             return;
         case Kind::Move:
-            apply_edit(app, edits::MoveBookmark{op.path, op.to_parent, op.index});
+            apply_edit(scope, edits::MoveBookmark{op.path, op.to_parent, op.index});
             return;
         case Kind::MoveUp:
         case Kind::MoveDown:
         case Kind::Indent:
         case Kind::Outdent:
-            if (const auto move = move_for(op.kind, op.path)) apply_edit(app, *move);
+            if (const auto move = move_for(op.kind, op.path)) apply_edit(scope, *move);
             return;
     }
 }

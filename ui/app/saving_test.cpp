@@ -1,6 +1,6 @@
 // Saving over real files: an update or a whole rewrite, checked by qpdf and
 // by reopening, and the failures that leave the old file as it was.
-#include "ui/editing/saving.hpp"
+#include "ui/app/saving.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,11 +13,11 @@
 #include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/closing.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/editing/closing.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/documents.hpp"
@@ -60,12 +60,12 @@ class Saving : public ::testing::Test {
 };
 
 TEST_F(Saving, EditUndoRedoThenSaveAppendsAnUpdate) {
-    ASSERT_TRUE(apply_edit(app, engine::edits::SetInfo{"Title", "Changed"}));
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "Changed"}));
     EXPECT_TRUE(session()->dirty);
     EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
-    undo(app);
+    undo(edit_scope(app), app.combine);
     EXPECT_FALSE(session()->dirty);
-    redo(app);
+    redo(edit_scope(app), app.combine);
     EXPECT_TRUE(session()->dirty);
 
     ASSERT_TRUE(save_tab_command(app, 0, false));
@@ -78,7 +78,7 @@ TEST_F(Saving, EditUndoRedoThenSaveAppendsAnUpdate) {
 }
 
 TEST_F(Saving, SaveAsToANewPathRewritesAndToTheOwnPathUpdates) {
-    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     const std::string copy = (folder.path() / "copy.pdf").string();
     app.transfers.preset_file_answer = std::vector<std::string>{copy};
     EXPECT_FALSE(save_tab_command(app, 0, true)) << "the pick arrives later";
@@ -89,7 +89,7 @@ TEST_F(Saving, SaveAsToANewPathRewritesAndToTheOwnPathUpdates) {
     EXPECT_EQ(session()->file_path, copy) << "the document now belongs to the new file";
     EXPECT_EQ(read_all(path), original) << "the old file is untouched";
 
-    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{1}, 90}));
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{1}, 90}));
     app.transfers.preset_file_answer = std::vector<std::string>{copy};
     save_tab_command(app, 0, true);
     run_file_picks(app);
@@ -100,7 +100,7 @@ TEST_F(Saving, SaveAsToANewPathRewritesAndToTheOwnPathUpdates) {
 
 TEST_F(Saving, FlatteningFillAndSignWithNothingToFlattenStillSaves) {
     app.user_settings.flatten_fill_sign = true;
-    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     ASSERT_TRUE(save_tab_command(app, 0, false)) << *app.notice.notice;
     EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 1u) << "no flattening step without items";
     EXPECT_TRUE(qpdf_check_passes(path));
@@ -127,7 +127,7 @@ TEST_F(Saving, FillAndSignTextTypedIsPlacedThenFlattenedAsOneStep) {
 TEST_F(Saving, FillAndSignSpacesAreDroppedWithoutAnEdit) {
     app.documents.tabs[0].fill_sign_input = FillSignInput{" \t ", 0, {10, 10}, 12};
     EXPECT_FALSE(tab_has_unsaved_changes(app.documents, 0));
-    EXPECT_TRUE(commit_pending_edits(app, app.documents.tabs[0].document_id));
+    EXPECT_TRUE(commit_pending_edits(edit_scope(app), app.documents.tabs[0].document_id));
     EXPECT_FALSE(app.documents.tabs[0].fill_sign_input);
     EXPECT_TRUE(session()->undo.empty());
     EXPECT_FALSE(session()->dirty);
@@ -188,7 +188,7 @@ TEST(SaveRewrites, OnlyAnotherFileOfAnEditableUnsignedDocumentIsRewritten) {
 
 TEST_F(Saving, AFailedWriteKeepsTheOldFileAndTheChanges) {
     testing::LogLines log;
-    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     // A file without write bits is refused even to root, who could write
     // into a read-only folder.
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
@@ -217,7 +217,7 @@ TEST_F(Saving, AFailedWriteKeepsTheOldFileAndTheChanges) {
 }
 
 TEST_F(Saving, ANameThatIsNotUtf8IsWrittenUnderItsOwnBytes) {
-    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     const std::string target = (folder.path() / "caf\xE9.pdf").string();
     ASSERT_TRUE(save_tab(app, app.documents.tabs[0].document_id, target, true));
     EXPECT_TRUE(qpdf_check_passes(target));

@@ -1,5 +1,5 @@
 #pragma once
-// The side panels by their stored number; kNoSidePanel (11, in app.hpp)
+// The side panels by their stored number; kNoSidePanel (11, in workspace.hpp)
 // hides the panel.
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Queued tab actions on real sessions: each runs once for the active tab,
-// a refused pending edit drops the frame's commands, and the camera
-// clean-up's refusals and history checks leave the document as it was.
-#include "ui/editing/tab_actions.hpp"
+// a refused pending edit drops the frame's commands, and a camera clean-up
+// that is refused or off leaves the document as it was.
+#include "ui/app/queued_tab_actions.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/editing/apply_edit.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -103,49 +102,6 @@ TEST_F(TabActions, TurningAndReapplyingDoNothingWhileTheCleanUpIsOff) {
     }
     EXPECT_TRUE(tab_session(app.documents, 0)->undo.empty());
     EXPECT_FALSE(app.notice.notice);
-}
-
-TEST_F(TabActions, ReapplyingAfterSomeoneElsesStepChangesNothing) {
-    open("a.pdf", 1);
-    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
-    ASSERT_TRUE(apply_edit(app, engine::edits::SetInfo{"Title", "later"}));
-    CameraCleanup& cleanup = tab(0).camera_cleanup;
-    cleanup = CameraCleanup{{}, 0, 90, 2, 3, 70, 1, 50};
-    reapply_camera_cleanup(app, 0);
-    EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 2u);
-    EXPECT_EQ(tab_session(app.documents, 0)->undo.back().label.text, "Change Title");
-    EXPECT_EQ(cleanup.mode, 1) << "the bar shows the applied mode again";
-    EXPECT_EQ(cleanup.strength, 50);
-    EXPECT_FALSE(app.notice.notice);
-}
-
-TEST_F(TabActions, ABlockBrokenHalfWayIsRedone) {
-    open("a.pdf", 1);
-    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
-    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
-    CameraCleanup& cleanup = tab(0).camera_cleanup;
-    cleanup = CameraCleanup{{}, 0, 90, 2, 2, 60, 1, 50};
-    reapply_camera_cleanup(app, 0);
-    EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 2u)
-        << "the newest rotation was undone and redone";
-    EXPECT_TRUE(tab_session(app.documents, 0)->redo.empty());
-    EXPECT_EQ(cleanup.mode, 1);
-}
-
-TEST_F(TabActions, ARefusedReapplicationKeepsTheLastCleanUp) {
-    open("a.pdf", 1);
-    // A rotation labelled as the clean-up's own enhancement heads its block.
-    ASSERT_TRUE(apply_edit(app, engine::edits::RotatePages{{0}, 90}));
-    engine::find_session(app.documents.engine, tab(0).document_id)->undo.back().label.text =
-        "Enhance camera image";
-    CameraCleanup& cleanup = tab(0).camera_cleanup;
-    cleanup = CameraCleanup{{}, 0, 0, 1, 2, 60, 1, 50};
-    reapply_camera_cleanup(app, 0);
-    EXPECT_EQ(notice(), "Enhance camera image failed: Enhance camera image is not available yet");
-    EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 1u) << "the step was put back";
-    EXPECT_EQ(tab(0).pages[0].rotation, 90);
-    EXPECT_EQ(cleanup.mode, 1);
-    EXPECT_EQ(cleanup.strength, 50);
 }
 
 }  // namespace

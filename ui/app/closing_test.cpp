@@ -1,6 +1,6 @@
 // Closes that meet changed documents, answered one document at a time,
 // over real files.
-#include "ui/editing/closing.hpp"
+#include "ui/app/closing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ class Closing : public ::testing::Test {
         ASSERT_EQ(app.documents.tabs.size(), 3u);
         for (std::size_t tab : changed) {
             app.documents.active_tab = tab;
-            ASSERT_TRUE(apply_edit(app, engine::edits::SetInfo{"Title", "Changed"}));
+            ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "Changed"}));
         }
     }
     void answer(std::uint8_t value) {

@@ -1,4 +1,4 @@
-#include "ui/editing/open_file.hpp"
+#include "ui/app/open_file.hpp"
 
 #include <utility>
 

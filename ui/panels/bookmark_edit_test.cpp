@@ -1,6 +1,6 @@
 // Bookmark operations on a real session: the outline edits they make, the
 // rename box, and the refusals the engine reports.
-#include "ui/editing/bookmark_edit.hpp"
+#include "ui/panels/bookmark_edit.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,8 @@ class Bookmarks : public ::testing::Test {
             {{}, "b", 1, 1},   {{1}, "b0", 0, 1},     {{}, "c", 2, 2},   {{}, "d", 3, 2},
             {{3}, "d0", 0, 2}, {{3, 0}, "d00", 0, 2},
         };
-        for (const auto& add : adds) ASSERT_TRUE(apply_edit(app, add)) << *app.notice.notice;
+        for (const auto& add : adds)
+            ASSERT_TRUE(apply_edit(edit_scope(app), add)) << *app.notice.notice;
     }
     std::string outline() {
         return shape(tab_session(app.documents, 0)->structure.inspected.outline);
@@ -61,7 +62,7 @@ TEST_F(Bookmarks, ANewBookmarkGoesLastAndOpensTheRenameBox) {
     add_tree();
     app.workspace.side_panel = kNoSidePanel;
     app.documents.tabs[0].view.current_page = 2;
-    apply_bookmark_edit(app, {Kind::NewBookmark, {}, {}});
+    apply_bookmark_edit(edit_scope(app), app.panels, {Kind::NewBookmark, {}, {}});
     EXPECT_EQ(outline(), "a[a0 a1 a2] b[b0] c d[d0[d00]] Untitled");
     EXPECT_EQ(app.panels.bookmark_rename,
               (BookmarkRename{{4}, "Untitled", tab_session(app.documents, 0)->edit_count}))
@@ -74,7 +75,7 @@ TEST_F(Bookmarks, ARefusedNewBookmarkOpensNoRenameBox) {
     const DocumentId id = engine::add_session(app.documents.engine, std::move(view_only));
     app.documents.tabs.push_back(new_tab(id, {}, app.documents.default_view));
     app.documents.active_tab = 1;
-    apply_bookmark_edit(app, {Kind::NewBookmark, {}, {}});
+    apply_bookmark_edit(edit_scope(app), app.panels, {Kind::NewBookmark, {}, {}});
     EXPECT_TRUE(notice().starts_with("Add bookmark failed: ")) << notice();
     EXPECT_FALSE(app.panels.bookmark_rename);
 }
@@ -105,24 +106,24 @@ TEST_F(Bookmarks, OperationsMakeTheirOutlineEdits) {
         app = default_app();
         SetUp();
         add_tree();
-        apply_bookmark_edit(app, c.op);
+        apply_bookmark_edit(edit_scope(app), app.panels, c.op);
         EXPECT_EQ(outline(), c.outline) << notice();
     }
 }
 
 TEST_F(Bookmarks, IndentOfAFirstChildIsTheEnginesRefusal) {
     add_tree();
-    apply_bookmark_edit(app, {Kind::Indent, {0, 0}, {}});
+    apply_bookmark_edit(edit_scope(app), app.panels, {Kind::Indent, {0, 0}, {}});
     EXPECT_EQ(notice(), "Move bookmark failed: a bookmark cannot be moved inside itself");
     EXPECT_EQ(outline(), "a[a0 a1 a2] b[b0] c d[d0[d00]]");
 }
 
 TEST_F(Bookmarks, StartRenameTakesTheTitleOrNothingForAMissingPath) {
     add_tree();
-    apply_bookmark_edit(app, {Kind::StartRename, {3, 0, 0}, {}});
+    apply_bookmark_edit(edit_scope(app), app.panels, {Kind::StartRename, {3, 0, 0}, {}});
     const std::uint64_t edits = tab_session(app.documents, 0)->edit_count;
     EXPECT_EQ(app.panels.bookmark_rename, (BookmarkRename{{3, 0, 0}, "d00", edits}));
-    apply_bookmark_edit(app, {Kind::StartRename, {7, 1}, {}});
+    apply_bookmark_edit(edit_scope(app), app.panels, {Kind::StartRename, {7, 1}, {}});
     EXPECT_EQ(app.panels.bookmark_rename, (BookmarkRename{{7, 1}, "", edits}));
     EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 10u) << "no edit was made";
 }
@@ -130,20 +131,20 @@ TEST_F(Bookmarks, StartRenameTakesTheTitleOrNothingForAMissingPath) {
 TEST_F(Bookmarks, SetDestinationTakesTheCurrentPageAndStructureShowsThePanel) {
     add_tree();
     app.documents.tabs[0].view.current_page = 2;
-    apply_bookmark_edit(app, {Kind::SetDestination, {0}, {}});
+    apply_bookmark_edit(edit_scope(app), app.panels, {Kind::SetDestination, {0}, {}});
     const auto& first = tab_session(app.documents, 0)->structure.inspected.outline.front();
     ASSERT_TRUE(first.destination);
     EXPECT_EQ(tab_session(app.documents, 0)->undo.back().label.text, "Set bookmark destination");
 
     app.workspace.side_panel = kNoSidePanel;
-    apply_bookmark_edit(app, {Kind::FromStructure, {}, {}});
+    apply_bookmark_edit(edit_scope(app), app.panels, {Kind::FromStructure, {}, {}});
     EXPECT_EQ(app.workspace.side_panel, kBookmarksPanel);
     EXPECT_TRUE(notice().starts_with("New bookmarks from structure failed: ")) << notice();
 }
 
 TEST(BookmarkEdit, WithoutATabNothingHappens) {
     App app = default_app();
-    apply_bookmark_edit(app, {Kind::NewBookmark, {}, {}});
+    apply_bookmark_edit(edit_scope(app), app.panels, {Kind::NewBookmark, {}, {}});
     EXPECT_FALSE(app.notice.notice);
     EXPECT_FALSE(app.panels.bookmark_rename);
 }

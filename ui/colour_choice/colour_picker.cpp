@@ -1,4 +1,4 @@
-#include "ui/comments/colour_picker.hpp"
+#include "ui/colour_choice/colour_picker.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "ui/comments/colour_values.hpp"
+#include "ui/colour_choice/colour_values.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/memory.hpp"
@@ -23,7 +23,7 @@ constexpr float kRingRadius = 11.0f;
 constexpr float kRingStroke = 1.5f;
 constexpr ImU32 kRingColour = IM_COL32(198, 40, 40, 255);
 constexpr ImU32 kSwatchOutline = IM_COL32(0, 0, 0, 40);
-constexpr float kGap = 6.0f;
+constexpr float kSwatchGap = 6.0f;
 
 using Rgba8 = std::array<std::uint8_t, 4>;
 
@@ -108,15 +108,15 @@ std::optional<Rgb01> colour_picker(const std::optional<Rgb01>& current) {
     };
 
     std::optional<Rgb01> chosen;
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kGap, kGap));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kSwatchGap, kSwatchGap));
     ImGui::PushID("swatches");
     for (std::size_t at = 0; at < kColourSwatches.size(); ++at) {
         const NamedColour& swatch = kColourSwatches[at];
-        if (at % 5 != 0) ImGui::SameLine(0.0f, kGap);
+        if (at % 5 != 0) ImGui::SameLine(0.0f, kSwatchGap);
         if (colour_swatch(swatch.colour, selected(swatch.colour), tr(swatch.name)).clicked)
             chosen = swatch.colour;
         if (at == 4) {
-            ImGui::SameLine(0.0f, kGap);
+            ImGui::SameLine(0.0f, kSwatchGap);
             if (other_colour_cell(open)) {
                 open = !open;
                 memory_insert(context, value_id, seed_value(current));
@@ -130,7 +130,7 @@ std::optional<Rgb01> colour_picker(const std::optional<Rgb01>& current) {
         ImGui::TextUnformatted(std::string(tr("Recent colours")).c_str());
         ImGui::PushID("recent");
         for (std::size_t at = 0; at < recent.size(); ++at) {
-            if (at > 0) ImGui::SameLine(0.0f, kGap);
+            if (at > 0) ImGui::SameLine(0.0f, kSwatchGap);
             ImGui::PushID(static_cast<int>(at));
             if (colour_swatch(recent[at], selected(recent[at]), colour_hex(recent[at])).clicked)
                 chosen = recent[at];

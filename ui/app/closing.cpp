@@ -1,15 +1,15 @@
-#include "ui/editing/closing.hpp"
+#include "ui/app/closing.hpp"
 
 #include <string>
 
 #include "engine/revert.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/last_session.hpp"
+#include "ui/app/saving.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/editing/saving.hpp"
 #include "ui/canvas/field_draft.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/requests/file_lists.hpp"
@@ -126,7 +126,7 @@ void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer) 
         subject.document = app.documents.tabs[*tab].document_id;
         SaveCompletion follow_up = [subject](App& app) { close_after_save(subject, app); };
         bool saved = false;
-        if (commit_pending_edits(app, subject.document)) {
+        if (commit_pending_edits(edit_scope(app), subject.document)) {
             const engine::Session* session = session_of(app.documents, subject.document);
             // A copy: the save replaces the session's record of its file.
             const std::optional<std::string> path = session ? session->file_path : std::nullopt;

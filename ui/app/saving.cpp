@@ -1,4 +1,4 @@
-#include "ui/editing/saving.hpp"
+#include "ui/app/saving.hpp"
 
 #include <algorithm>
 #include <array>
@@ -42,7 +42,7 @@ void log_refused_save(const Documents& documents, DocumentId document, std::stri
 
 // The pending edits committed before a save; a refusal is logged.
 bool commit_before_saving(App& app, DocumentId document) {
-    if (commit_pending_edits(app, document)) return true;
+    if (commit_pending_edits(edit_scope(app), document)) return true;
     log_refused_save(app.documents, document,
                      app.notice.notice.value_or("the pending edits were kept"));
     return false;

@@ -1,11 +1,11 @@
-#include "ui/comments/colour_picker.hpp"
+#include "ui/colour_choice/colour_picker.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "ui/comments/colour_values.hpp"
+#include "ui/colour_choice/colour_values.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {

@@ -1,4 +1,4 @@
-#include "ui/comments/colour_values.hpp"
+#include "ui/colour_choice/colour_values.hpp"
 
 #include <fmt/format.h>
 

@@ -1,0 +1,37 @@
+#pragma once
+// What an edit of a document reads and changes besides the document: the
+// documents and their tabs, the edit running on its worker, the page tool an
+// edit may give back, the notice, the shell that repaints, the comment
+// tools' choices an edit follows, and where the requests a document's
+// scripts made while the edit ran are handed on. The program builds one
+// for each call; it only refers to records the program owns.
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "engine/engine.hpp"
+#include "engine/session_records.hpp"
+
+namespace ts::ui {
+
+struct Documents;
+struct Editing;
+struct NoticeState;
+struct Workspace;
+class ShellContext;
+
+// Takes what a document's scripts asked for while an edit ran.
+using ScriptEffectsHandoff = std::function<void(engine::DocumentId, engine::ScriptEffects)>;
+
+struct EditScope {
+    Documents& documents;
+    Editing& editing;
+    Workspace& workspace;
+    NoticeState& notice;
+    const std::shared_ptr<ShellContext>& shell;  // null in headless runs
+    std::string_view author;                     // written into the comments an edit adds
+    bool keep_tool_selected = false;             // a one-use tool stays after its use
+    ScriptEffectsHandoff script_effects;
+};
+
+}  // namespace ts::ui
