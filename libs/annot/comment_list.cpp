@@ -96,8 +96,8 @@ std::vector<CommentRecord> read_comment_list(const cos::Document& document) {
     std::vector<CommentRecord> records;
     const auto pages = page_entries(document);
     if (!pages) return records;
-    for (std::size_t page = 0; page < pages->size(); ++page) {
-        const PageAnnots annots = page_annots(document, (*pages)[page].dict);
+    for (std::size_t page = 0; page < (*pages)->size(); ++page) {
+        const PageAnnots annots = page_annots(document, (**pages)[page].dict);
         for (std::size_t index = 0; index < annots.size(); ++index) {
             const cos::SharedObject annot = cos::resolve_object(document, annots[index]);
             const cos::Dictionary* dict = dictionary_of(*annot);

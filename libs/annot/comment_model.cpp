@@ -45,9 +45,9 @@ bool followed_true(const cos::Document& document, const cos::Dictionary& dict,
 
 }  // namespace
 
-AnnotResult<std::vector<cos::PageEntry>> page_entries(const cos::Document& document) {
+AnnotResult<SharedPageEntries> page_entries(const cos::Document& document) {
     if (!pages_reference(document)) return std::unexpected(AnnotError{AnnotError::NoPageTree{}});
-    return cos::collect_pages(document);
+    return cos::shared_pages(document);
 }
 
 AnnotResult<std::vector<cos::Reference>> page_object_ids(const cos::Document& document) {
@@ -236,7 +236,7 @@ bool is_fill_sign_item(const cos::Document& document, const cos::Dictionary& ann
 bool has_visible_fill_sign_items(const cos::Document& document) {
     const auto pages = page_entries(document);
     if (!pages) return false;
-    for (const cos::PageEntry& page : *pages) {
+    for (const cos::PageEntry& page : **pages) {
         for (const cos::Object& element : page_annots(document, page.dict)) {
             const cos::SharedObject annot = cos::resolve_object(document, element);
             const cos::Dictionary* dict = dictionary_of(*annot);

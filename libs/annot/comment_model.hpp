@@ -4,6 +4,7 @@
 // page's annotation list, plus the small readers every operation shares.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,8 +23,10 @@ namespace ts::annot {
 // directly into /Kids has number 0 here until an operation that writes to
 // it gives it an object of its own.
 AnnotResult<std::vector<cos::Reference>> page_object_ids(const cos::Document& document);
-// The same pages with their dictionaries, for readers; fails as above.
-AnnotResult<std::vector<cos::PageEntry>> page_entries(const cos::Document& document);
+// The same pages with their dictionaries, for readers; fails as above. The
+// list is the document's shared one, not a copy.
+using SharedPageEntries = std::shared_ptr<const std::vector<cos::PageEntry>>;
+AnnotResult<SharedPageEntries> page_entries(const cos::Document& document);
 // The same for an operation that stores into the chosen pages: a chosen
 // page written into /Kids is given an object of its own first.
 AnnotResult<std::vector<cos::PageEntry>> page_entries_for_writing(

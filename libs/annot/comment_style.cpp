@@ -109,9 +109,9 @@ NoteIcon note_icon_of(const cos::Dictionary& annot) {
 
 std::optional<CommentStyle> read_comment_style(const cos::Document& document, std::size_t page,
                                                std::size_t index) {
-    auto pages = page_entries(document);
-    if (!pages || page >= pages->size()) return std::nullopt;
-    const PageAnnots annots = page_annots(document, (*pages)[page].dict);
+    const auto pages = page_entries(document);
+    if (!pages || page >= (*pages)->size()) return std::nullopt;
+    const PageAnnots annots = page_annots(document, (**pages)[page].dict);
     if (index >= annots.size()) return std::nullopt;
     const cos::SharedObject element = cos::resolve_object(document, annots[index]);
     const cos::Dictionary* found = dictionary_of(*element);

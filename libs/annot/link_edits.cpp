@@ -183,9 +183,9 @@ AnnotResult<std::size_t> remove_page_links(cos::Document& document,
     // Only the pages that lose a link are written (a page written into /Kids
     // is given an object of its own for it).
     std::vector<std::uint64_t> chosen;
-    for (std::size_t p = 0; p < listed->size(); ++p) {
+    for (std::size_t p = 0; p < (*listed)->size(); ++p) {
         if (pages && std::find(pages->begin(), pages->end(), p) == pages->end()) continue;
-        const PageAnnots annots = page_annots(document, (*listed)[p].dict);
+        const PageAnnots annots = page_annots(document, (**listed)[p].dict);
         const bool has_link = std::any_of(annots.begin(), annots.end(), [&](const cos::Object& e) {
             return !non_link_annot(document, e);
         });

@@ -145,9 +145,9 @@ std::vector<LinkInfo> read_links(const cos::Document& document) {
     std::vector<LinkInfo> links;
     const auto pages = page_entries(document);
     if (!pages) return links;
-    const PageIndex page_index = index_pages(*pages);
-    for (std::size_t p = 0; p < pages->size(); ++p) {
-        const PageAnnots annots = page_annots(document, (*pages)[p].dict);
+    const PageIndex page_index = index_pages(**pages);
+    for (std::size_t p = 0; p < (*pages)->size(); ++p) {
+        const PageAnnots annots = page_annots(document, (**pages)[p].dict);
         for (std::size_t i = 0; i < annots.size(); ++i) {
             const cos::Object& element = annots[i];
             const cos::SharedObject object = cos::resolve_object(document, element);

@@ -14,8 +14,8 @@ AnnotResult<cos::SharedObject> element_at(const cos::Document& document, std::si
     auto ids = page_object_ids(document);
     if (!ids) return std::unexpected(ids.error());
     if (page >= ids->size()) return std::unexpected(AnnotError{AnnotError::NoSuchPage{page}});
-    auto pages = page_entries(document);
-    const PageAnnots annots = page_annots(document, (*pages)[page].dict);
+    const auto pages = page_entries(document);
+    const PageAnnots annots = page_annots(document, (**pages)[page].dict);
     if (index >= annots.size()) {
         return std::unexpected(AnnotError{AnnotError::NoSuchComment{page, index}});
     }

@@ -174,7 +174,7 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
     // once: a file repeating one reference would otherwise store one stream
     // per listing.
     std::unordered_set<std::uint64_t> seen;
-    for (const cos::PageEntry& page : *pages) {
+    for (const cos::PageEntry& page : **pages) {
         for (const cos::Object& element : page_annots(document, page.dict)) {
             const cos::Reference* id = element.as_ref();
             if (!id || !seen.insert(cache_key(*id)).second) continue;

@@ -160,6 +160,26 @@ std::optional<XrefEntry> table_entry_at(FileSpan file, std::uint64_t position) {
     return std::nullopt;
 }
 
+// The entry at row `k` of one subsection.
+std::optional<XrefEntry> subsection_entry(const XrefSectionPart& part, const XrefSubsection& sub,
+                                          std::uint64_t k, FileSpan file) {
+    if (k >= sub.count) return std::nullopt;
+    if (sub.stride != 0 && k > (UINT64_MAX - sub.position) / sub.stride) return std::nullopt;
+    std::uint64_t position = sub.position + k * sub.stride;
+    if (part.data) return stream_row_entry(part, position);
+    return table_entry_at(file, position);
+}
+
+// How many rows of a subsection a part lists: for a stream, only the rows
+// lying inside its decoded data.
+std::uint64_t listed_rows(const XrefSectionPart& part, const XrefSubsection& sub) {
+    if (!part.data) return sub.count;
+    std::uint64_t size = part.data->size();
+    std::uint64_t rows =
+        sub.position <= size && sub.stride != 0 ? (size - sub.position) / sub.stride : 0;
+    return std::min<std::uint64_t>(sub.count, rows);
+}
+
 }  // namespace
 
 std::optional<XrefEntry> lookup_xref_stream_entry(const XrefSectionPart& part,
@@ -169,12 +189,7 @@ std::optional<XrefEntry> lookup_xref_stream_entry(const XrefSectionPart& part,
                                [](std::uint32_t n, const XrefSubsection& s) { return n < s.first; });
     if (it == subs.begin()) return std::nullopt;
     const XrefSubsection& sub = *std::prev(it);
-    std::uint64_t k = number - sub.first;
-    if (k >= sub.count) return std::nullopt;
-    if (sub.stride != 0 && k > (UINT64_MAX - sub.position) / sub.stride) return std::nullopt;
-    std::uint64_t position = sub.position + k * sub.stride;
-    if (part.data) return stream_row_entry(part, position);
-    return table_entry_at(file, position);
+    return subsection_entry(part, sub, number - sub.first, file);
 }
 
 std::optional<XrefEntry> xref_entry(const XrefIndex& index, std::uint32_t number, FileSpan file) {
@@ -193,20 +208,35 @@ std::optional<XrefEntry> xref_entry(const XrefIndex& index, std::uint32_t number
 
 void listed_numbers(const XrefSectionPart& part, std::vector<std::uint32_t>& out) {
     for (const XrefSubsection& sub : part.subsections) {
-        std::uint64_t count = sub.count;
-        if (part.data) {
-            // Only rows lying inside the decoded data count.
-            std::uint64_t size = part.data->size();
-            std::uint64_t rows = sub.position <= size && sub.stride != 0
-                                     ? (size - sub.position) / sub.stride
-                                     : 0;
-            count = std::min(count, rows);
-        }
+        const std::uint64_t count = listed_rows(part, sub);
         for (std::uint64_t i = 0; i < count; ++i) {
             out.push_back(static_cast<std::uint32_t>(sub.first + i));
         }
     }
 }
+
+namespace {
+
+// A lone table or stream is in force for every number it lists: its rows
+// are read in order, each once, rather than looked up number by number.
+std::vector<std::uint32_t> lone_part_numbers(const XrefIndex& index, const XrefSectionPart& part,
+                                             FileSpan file) {
+    std::vector<std::uint32_t> numbers;
+    for (const XrefSubsection& sub : part.subsections) {
+        const std::uint64_t count = listed_rows(part, sub);
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const auto number = static_cast<std::uint32_t>(sub.first + i);
+            // A number past 32 bits wraps: the entry in force is the wrapped one's.
+            const std::optional<XrefEntry> entry = sub.first + i <= UINT32_MAX
+                                                       ? subsection_entry(part, sub, i, file)
+                                                       : xref_entry(index, number, file);
+            if (entry && entry->kind != XrefEntry::Kind::Free) numbers.push_back(number);
+        }
+    }
+    return numbers;
+}
+
+}  // namespace
 
 std::vector<std::uint32_t> xref_object_numbers(const XrefIndex& index, FileSpan file) {
     std::vector<std::uint32_t> numbers;
@@ -218,6 +248,8 @@ std::vector<std::uint32_t> xref_object_numbers(const XrefIndex& index, FileSpan 
         return numbers;
     }
     const auto& sections = std::get<XrefSections>(index).sections;
+    if (sections.size() == 1 && !sections.front().hybrid)
+        return lone_part_numbers(index, sections.front().primary, file);
     for (const XrefSection& section : sections) {
         listed_numbers(section.primary, numbers);
         if (section.hybrid) listed_numbers(*section.hybrid, numbers);

@@ -423,6 +423,36 @@ TEST(Xref, SizeMustExceedEveryListedNumberForTheLazyForm) {
     }
 }
 
+// A lone table or stream lists its own live rows: free rows and numbers
+// between its subsections are left out, compressed ones kept, in order.
+TEST(Xref, ObjectNumbersOfALoneSectionSkipFreeRowsAndGaps) {
+    for (const bool stream : {false, true}) {
+        PdfBuilder pdf;
+        testing::write_page_tree(pdf, 1);
+        Entries entries = pdf.all_objects();
+        entries.emplace_back(5, XrefEntry::free(2));
+        // A table has no compressed rows.
+        entries.emplace_back(
+            6, stream ? XrefEntry::compressed(3, 0) : XrefEntry::in_use(pdf.offset_of(2), 0));
+        entries.emplace_back(9, XrefEntry::in_use(pdf.offset_of(3), 0));
+        entries.emplace_back(10, XrefEntry::free(0));
+        std::uint64_t at = pdf.size();
+        if (stream) {
+            entries.emplace_back(11, XrefEntry::in_use(at, 0));
+            pdf.xref_stream(11, entries, "/Size 12 /Root 1 0 R");
+        } else {
+            pdf.table(entries, "/Size 11 /Root 1 0 R");
+        }
+        pdf.startxref(at);
+        ReadResult r = read(pdf.str());
+        ASSERT_TRUE(r.xref) << stream;
+        ASSERT_TRUE(r.lazy()) << stream;
+        std::vector<std::uint32_t> expected{1, 2, 3, 4, 6, 9};
+        if (stream) expected.push_back(11);
+        EXPECT_EQ(xref_object_numbers(r.xref->index, *r.bytes), expected) << stream;
+    }
+}
+
 TEST(Xref, ObjectNumbersFollowTheNewestSection) {
     PdfBuilder pdf;
     testing::write_page_tree(pdf, 1);

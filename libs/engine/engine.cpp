@@ -40,7 +40,10 @@ std::uint64_t render_worker_count(unsigned processors) {
 }
 
 std::uint64_t render_worker_count() {
-    return render_worker_count(std::thread::hardware_concurrency());
+    // Asked once: the count is read from a system file, a cost each open
+    // would otherwise pay again.
+    static const unsigned processors = std::thread::hardware_concurrency();
+    return render_worker_count(processors);
 }
 
 void restart_render_pool(Session& session) {

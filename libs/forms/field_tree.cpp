@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 
 #include "base/cancel_scope.hpp"
@@ -372,7 +373,8 @@ Inherited root_state(const std::optional<cos::Dictionary>& acroform) {
 
 void map_pages(Reading& reading) {
     const cos::Document& document = reading.document;
-    const std::vector<cos::PageEntry> pages = cos::collect_pages(document);
+    const std::shared_ptr<const std::vector<cos::PageEntry>> shared = cos::shared_pages(document);
+    const std::vector<cos::PageEntry>& pages = *shared;
     reading.pages.reserve(pages.size());
     for (std::size_t p = 0; p < pages.size(); ++p) {
         const cos::Dictionary& page = pages[p].dict;

@@ -1,6 +1,7 @@
 #include "forms/read_helpers.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "cos/page_tree.hpp"
 #include "forms/names.hpp"
@@ -60,7 +61,9 @@ std::optional<cos::Dictionary> find_acroform(const cos::Document& document) {
 
 std::vector<cos::Reference> page_ref_list(const cos::Document& document) {
     std::vector<cos::Reference> refs;
-    for (const cos::PageEntry& page : cos::collect_pages(document)) {
+    const std::shared_ptr<const std::vector<cos::PageEntry>> pages = cos::shared_pages(document);
+    refs.reserve(pages->size());
+    for (const cos::PageEntry& page : *pages) {
         refs.push_back({page.number, page.generation});
     }
     return refs;
