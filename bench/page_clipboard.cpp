@@ -49,10 +49,10 @@ void BM_PastePages(benchmark::State& state) {
         ts::ui::open_paths(*app, (folder() / "source.pdf").string());
         for (std::uint64_t i = 0; i < kCopied; ++i)
             app->documents.tabs.back().selected_pages.insert(i);
-        ts::ui::copy_or_cut_pages(*app, false);
+        ts::ui::copy_or_cut_pages(ts::ui::edit_scope(*app), false);
         ts::ui::open_paths(*app, (folder() / "target.pdf").string());
         state.ResumeTiming();
-        ts::ui::paste_pages(*app);
+        ts::ui::paste_pages(ts::ui::edit_scope(*app));
         state.PauseTiming();
         if (app->documents.tabs.back().view.page_count != kCopied + 1)
             state.SkipWithError(app->notice.notice.value_or("nothing pasted").c_str());

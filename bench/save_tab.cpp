@@ -16,7 +16,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/editing/saving.hpp"
+#include "ui/app/saving.hpp"
 
 namespace {
 
@@ -49,7 +49,7 @@ void save_rounds(benchmark::State& state, bool rewrite) {
     const std::string target = rewrite ? (folder() / "rewritten.pdf").string() : own;
     for (auto _ : state) {
         state.PauseTiming();
-        ui::apply_edit(app, engine::edits::RotatePages{{0}, 90});
+        ui::apply_edit(ui::edit_scope(app), engine::edits::RotatePages{{0}, 90});
         state.ResumeTiming();
         if (!ui::save_tab(app, app.documents.tabs[0].document_id, target, rewrite)) {
             state.SkipWithError("save failed");
