@@ -21,8 +21,8 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/bookmark_edit.hpp"
+#include "ui/panels/inspector_tabs.hpp"
 #include "ui/panels/navigation_panel.hpp"
-#include "ui/standins/inspector_tabs.hpp"
 #include "ui/standins/protect_tools.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/widgets/notice.hpp"
@@ -176,14 +176,14 @@ void carry_out_signature(App& app, DocumentTab& tab, SignatureRequest& request) 
             } else if constexpr (std::is_same_v<R, signing::TrustCertificate>) {
                 apply_trusted_certificates(app.documents);
             } else if constexpr (std::is_same_v<R, signing::OpenSignedVersion>) {
-                open_signed_version(app, r.field);
+                open_signed_version(app.notice, r.field);
             } else if constexpr (std::is_same_v<R, signing::SignField>) {
                 refresh_digital_ids(app.dialogs.tool_dialogs, app.requests, tab.view.current_page,
                                     false);
             } else if constexpr (std::is_same_v<R, signing::ExportCertificate>) {
-                export_certificate(app, r.certificate);
+                export_certificate(app.notice, r.certificate);
             } else if constexpr (std::is_same_v<R, signing::ViewCertificates>) {
-                view_certificates(app, std::move(r.certificates));
+                view_certificates(app.requests, std::move(r.certificates));
             }
         },
         request);

@@ -13,12 +13,12 @@
 #include "ui/panels/attachments_tab.hpp"
 #include "ui/panels/bookmarks_tab.hpp"
 #include "ui/panels/compare_tab.hpp"
+#include "ui/panels/inspector_tabs.hpp"
 #include "ui/panels/layers_tab.hpp"
 #include "ui/panels/pages_tab.hpp"
 #include "ui/panels/search_tab.hpp"
 #include "ui/panels/signatures_tab.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/standins/inspector_tabs.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/text.hpp"
 

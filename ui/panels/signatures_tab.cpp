@@ -6,8 +6,8 @@
 
 #include "ui/chrome/panel_label.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/panels/inspector_tabs.hpp"
 #include "ui/panels/vertical_gap.hpp"
-#include "ui/standins/inspector_tabs.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"

@@ -1,10 +1,12 @@
-#include "ui/standins/inspector_tabs.hpp"
+#include "ui/panels/inspector_tabs.hpp"
 
 #include <imgui.h>
 
 #include "ui/chrome/menu_items.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/standins/not_built.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -42,14 +44,14 @@ void signature_details(const sign::SignatureInfo& signature, std::optional<Signa
                                  {{"field", signature.field_name}, {"p", page}}));
 }
 
-void open_signed_version(App& app, std::string_view) {
-    not_built(app.notice, "Opening a signed version");
+void open_signed_version(NoticeState& notice, std::string_view) {
+    not_built(notice, "Opening a signed version");
 }
-void export_certificate(App& app, const sign::Certificate&) {
-    not_built(app.notice, "Exporting certificates");
+void export_certificate(NoticeState& notice, const sign::Certificate&) {
+    not_built(notice, "Exporting certificates");
 }
-void view_certificates(App& app, std::vector<sign::Certificate>) {
-    app.requests.dialog = DialogKind{Dialog::CertificateViewer, 0};
+void view_certificates(Requests& requests, std::vector<sign::Certificate>) {
+    requests.dialog = DialogKind{Dialog::CertificateViewer, 0};
 }
 
 }  // namespace ts::ui

@@ -17,11 +17,14 @@
 #include "engine/engine.hpp"
 #include "forms/field_model.hpp"
 #include "sign/signature_info.hpp"
-#include "ui/app/app.hpp"
+#include "ui/canvas/document_tab.hpp"
 #include "ui/panels/inspector_requests.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
+
+struct NoticeState;
+struct Requests;
 
 // The form fields panel; the field (full name, widget) whose properties
 // are asked for.
@@ -55,8 +58,8 @@ void signature_details(const sign::SignatureInfo& signature,
                        std::optional<SignatureRequest>& request, const ThemePalette& palette);
 
 // Actions of the signing tools the Signatures tab asks for.
-void open_signed_version(App& app, std::string_view field);
-void export_certificate(App& app, const sign::Certificate& certificate);
-void view_certificates(App& app, std::vector<sign::Certificate> certificates);
+void open_signed_version(NoticeState& notice, std::string_view field);
+void export_certificate(NoticeState& notice, const sign::Certificate& certificate);
+void view_certificates(Requests& requests, std::vector<sign::Certificate> certificates);
 
 }  // namespace ts::ui
