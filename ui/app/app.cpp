@@ -1,6 +1,6 @@
 #include "ui/app/app.hpp"
 
-#include "ui/js_ui/script_requests.hpp"
+#include "ui/app/document_script_requests.hpp"
 
 namespace ts::ui {
 

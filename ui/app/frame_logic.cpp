@@ -4,6 +4,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
+#include "ui/app/document_script_requests.hpp"
 #include "ui/app/file_drops.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/frame_polls.hpp"
@@ -15,7 +16,6 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/i18n/languages.hpp"
-#include "ui/js_ui/script_requests.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/workspace_panels.hpp"
 #include "ui/updates/update_check.hpp"

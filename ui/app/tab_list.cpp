@@ -4,13 +4,13 @@
 
 #include "engine/render_settings.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/document_script_requests.hpp"
 #include "ui/app/initial_view.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/file_watch/file_stamp.hpp"
-#include "ui/js_ui/script_requests.hpp"
 #include "ui/recovery/recovery_app.hpp"
 
 namespace ts::ui {

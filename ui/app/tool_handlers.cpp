@@ -125,7 +125,7 @@ bool open_dialog(App& app, const TargetPages&) {
 // ---- Forms ----
 
 bool detect_fields(App& app, const TargetPages&) {
-    detect_form_fields_command(app);
+    detect_form_fields_command(edit_scope(app));
     return true;
 }
 
@@ -146,7 +146,7 @@ bool prepare_form(App& app, const TargetPages&) {
     show_side_panel(app.workspace, kFieldsPanel);
     const engine::Session* session = active_session(app.documents);
     if (session && session->document && session->form_fields->empty()) {
-        detect_form_fields_command(app);
+        detect_form_fields_command(edit_scope(app));
     }
     return true;
 }

@@ -6,11 +6,12 @@
 #include "base/log.hpp"
 #include "base/overloaded.hpp"
 #include "engine/document_edit.hpp"
-#include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/editing/edit_scope.hpp"
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/links/document_address.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -32,7 +33,7 @@ bool names_field(std::string_view name, std::string_view full) {
     return false;
 }
 
-void run_named(App& app, DocumentTab& tab, std::string_view name) {
+void run_named(NoticeState& notice, DocumentTab& tab, std::string_view name) {
     const std::uint64_t count = tab.view.page_count;
     if (name == "NextPage") {
         step_page(tab.view, true);
@@ -43,7 +44,7 @@ void run_named(App& app, DocumentTab& tab, std::string_view name) {
     } else if (name == "LastPage") {
         if (count > 0) go_to_page(tab.view, count - 1);
     } else if (name == "Print") {
-        open_print_dialog(app.notice);
+        open_print_dialog(notice);
     } else {
         base::logf(base::LogLevel::debug, "forms", "button named action {} not run", name);
     }
@@ -64,11 +65,11 @@ std::optional<std::vector<std::string>> reset_form_names(
     return names;
 }
 
-void run_button_action(App& app, std::size_t tab_index, std::string_view field,
-                       const forms::ButtonAction& action) {
-    if (tab_index >= app.documents.tabs.size()) return;
-    DocumentTab& tab = app.documents.tabs[tab_index];
-    const engine::Session* session = session_of(app.documents, tab.document_id);
+void run_button_action(const EditScope& scope, Requests& requests, std::size_t tab_index,
+                       std::string_view field, const forms::ButtonAction& action) {
+    if (tab_index >= scope.documents.tabs.size()) return;
+    DocumentTab& tab = scope.documents.tabs[tab_index];
+    const engine::Session* session = session_of(scope.documents, tab.document_id);
     using B = forms::ButtonAction;
     std::visit(
         base::Overloaded{
@@ -79,21 +80,21 @@ void run_button_action(App& app, std::size_t tab_index, std::string_view field,
                 if (names && names->empty()) return;
                 tab.pending_edit = engine::edits::ClearForm{std::move(names)};
             },
-            [&](const B::Named& named) { run_named(app, tab, named.name); },
+            [&](const B::Named& named) { run_named(scope.notice, tab, named.name); },
             [&](const B::Uri& uri) {
-                check_document_address(app.requests, app.notice, uri.uri, LinkSource::Button);
+                check_document_address(requests, scope.notice, uri.uri, LinkSource::Button);
             },
             [&](const B::GoToPage& go) {
                 if (go.page < tab.view.page_count) go_to_page(tab.view, go.page);
             },
-            [&](const B::Alert& alert) { set_notice_text(app.notice, alert.message); },
+            [&](const B::Alert& alert) { set_notice_text(scope.notice, alert.message); },
             [&](const B::SubmitForm& submit) {
-                set_status_message(app.notice,
+                set_status_message(scope.notice,
                                    "The form asks to be submitted to {u}; Tessolan doesn't "
                                    "send form data. Save the document to keep your entries.",
                                    {{"u", submit.target}});
             },
-            [&](const B::JavaScript&) { run_field_script_action(app, tab.document_id, field); },
+            [&](const B::JavaScript&) { run_field_script_action(scope, tab.document_id, field); },
             [&](const auto&) {
                 // Showing and hiding fields, layers and button pictures have
                 // no road from the page yet.

@@ -12,11 +12,12 @@
 
 namespace ts::ui {
 
-struct App;
+struct EditScope;
+struct Requests;
 
 // Runs the action of the button `field` in tab `tab_index`.
-void run_button_action(App& app, std::size_t tab_index, std::string_view field,
-                       const forms::ButtonAction& action);
+void run_button_action(const EditScope& scope, Requests& requests, std::size_t tab_index,
+                       std::string_view field, const forms::ButtonAction& action);
 
 // The full names a reset-form action clears: none means every field.
 std::optional<std::vector<std::string>> reset_form_names(

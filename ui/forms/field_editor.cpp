@@ -11,16 +11,18 @@
 
 #include "base/overloaded.hpp"
 #include "engine/permission_queries.hpp"
-#include "ui/app/app.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/field_draft.hpp"
+#include "ui/canvas/workspace.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/edit_scope.hpp"
 #include "ui/forms/button_actions.hpp"
 #include "ui/forms/date_picker.hpp"
 #include "ui/forms/field_clicks.hpp"
-#include "ui/canvas/field_draft.hpp"
 #include "ui/forms/field_font_size.hpp"
 #include "ui/forms/placed_widgets.hpp"
+#include "ui/requests/requests.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -242,29 +244,29 @@ FieldClick click_of(const PagePointer& pointer, const PlacedWidget& placed) {
 
 // Commits the text typed and closes an open list of choices; false when the
 // typed text was refused (its editor stays open).
-bool leave_open_editors(App& app, std::size_t tab_index) {
-    app.documents.tabs[tab_index].open_choices.reset();
-    if (!commit_pending_text_edit(edit_scope(app))) return false;
+bool leave_open_editors(const EditScope& scope, std::size_t tab_index) {
+    scope.documents.tabs[tab_index].open_choices.reset();
+    if (!commit_pending_text_edit(scope)) return false;
     // A draft that changed nothing stays open there.
-    app.documents.tabs[tab_index].field_draft.reset();
+    scope.documents.tabs[tab_index].field_draft.reset();
     return true;
 }
 
 // Carries out what activating the widget `stop` came to. The edits applied
 // on the way may read the form afresh: nothing of the old field is used
 // after leave_open_editors.
-void activate(App& app, std::size_t tab_index, const FieldStop& stop,
-              const FieldClickOutcome& outcome) {
+void activate(const EditScope& scope, Requests& requests, std::size_t tab_index,
+              const FieldStop& stop, const FieldClickOutcome& outcome) {
     using O = FieldClickOutcome;
     if (std::holds_alternative<O::Notice>(outcome.value)) {
-        set_status_message(app.notice, std::get<O::Notice>(outcome.value).text,
+        set_status_message(scope.notice, std::get<O::Notice>(outcome.value).text,
                            {{"name", stop.field}});
         return;
     }
-    if (!leave_open_editors(app, tab_index)) return;
-    DocumentTab& tab = app.documents.tabs[tab_index];
+    if (!leave_open_editors(scope, tab_index)) return;
+    DocumentTab& tab = scope.documents.tabs[tab_index];
     tab.field_focus = stop;
-    const auto fields = fields_of(session_of(app.documents, tab.document_id));
+    const auto fields = fields_of(session_of(scope.documents, tab.document_id));
     const forms::FormField* field = field_named(fields, stop.field);
     if (!field) return;
     std::visit(base::Overloaded{
@@ -276,7 +278,7 @@ void activate(App& app, std::size_t tab_index, const FieldStop& stop,
                    },
                    [&](const O::OpenChoices&) { tab.open_choices = stop; },
                    [&](const O::RunButton& run) {
-                       run_button_action(app, tab_index, stop.field, run.action);
+                       run_button_action(scope, requests, tab_index, stop.field, run.action);
                    },
                    [](const auto&) {},
                },
@@ -294,15 +296,15 @@ FieldClickOutcome keyboard_outcome(const forms::FormField& field, const FieldSto
     return {FieldClickOutcome::Nothing{}};
 }
 
-void move_focus(App& app, std::size_t tab_index, bool forward) {
-    DocumentTab& tab = app.documents.tabs[tab_index];
-    const engine::Session* session = session_of(app.documents, tab.document_id);
+void move_focus(const EditScope& scope, std::size_t tab_index, bool forward) {
+    DocumentTab& tab = scope.documents.tabs[tab_index];
+    const engine::Session* session = session_of(scope.documents, tab.document_id);
     const auto fields = fields_of(session);
     const std::vector<FieldStop> stops = tab_stops(fields);
     const std::optional<FieldStop> next = next_stop(stops, current_stop(tab, fields), forward);
-    if (!next || !leave_open_editors(app, tab_index)) return;
-    DocumentTab& after = app.documents.tabs[tab_index];
-    const engine::Session* now = session_of(app.documents, after.document_id);
+    if (!next || !leave_open_editors(scope, tab_index)) return;
+    DocumentTab& after = scope.documents.tabs[tab_index];
+    const engine::Session* now = session_of(scope.documents, after.document_id);
     const forms::FormField* field = field_named(fields_of(now), next->field);
     if (!field) return;
     after.field_focus = *next;
@@ -321,13 +323,13 @@ void draw_focus_frame(const DocumentTab& tab, std::span<const forms::FormField> 
                                             IM_COL32(20, 115, 230, 255), 2.0f, 0, 1.5f);
 }
 
-void take_keys(App& app, std::size_t tab_index, bool allowed) {
-    DocumentTab& tab = app.documents.tabs[tab_index];
+void take_keys(const EditScope& scope, Requests& requests, std::size_t tab_index, bool allowed) {
+    DocumentTab& tab = scope.documents.tabs[tab_index];
     const ImGuiIO& io = ImGui::GetIO();
     if (io.WantTextInput || ImGui::IsAnyItemActive()) return;
-    const auto fields = fields_of(session_of(app.documents, tab.document_id));
+    const auto fields = fields_of(session_of(scope.documents, tab.document_id));
     if (tab_pressed()) {
-        move_focus(app, tab_index, !io.KeyShift);
+        move_focus(scope, tab_index, !io.KeyShift);
         return;
     }
     if (!tab.field_focus) return;
@@ -341,7 +343,7 @@ void take_keys(App& app, std::size_t tab_index, bool allowed) {
     const forms::FormField* field = field_named(fields, tab.field_focus->field);
     if (!field) return;
     const FieldStop stop = *tab.field_focus;
-    activate(app, tab_index, stop, keyboard_outcome(*field, stop, allowed, enter));
+    activate(scope, requests, tab_index, stop, keyboard_outcome(*field, stop, allowed, enter));
 }
 
 }  // namespace
@@ -353,20 +355,20 @@ CalendarDate local_today() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-void edit_form_fields(App& app, std::size_t tab_index) {
-    if (tab_index >= app.documents.tabs.size()) return;
+void edit_form_fields(const EditScope& scope, Requests& requests, std::size_t tab_index) {
+    if (tab_index >= scope.documents.tabs.size()) return;
     const engine::Session* session =
-        session_of(app.documents, app.documents.tabs[tab_index].document_id);
+        session_of(scope.documents, scope.documents.tabs[tab_index].document_id);
     const auto fields = fields_of(session);
     if (fields.empty()) return;
     const bool allowed = fill_allowed(*session);
     {
-        DocumentTab& tab = app.documents.tabs[tab_index];
+        DocumentTab& tab = scope.documents.tabs[tab_index];
         const PagePointer& pointer = tab.frame.area.overlays.pointer;
-        const bool reading_tool = app.workspace.page_tool == PageTool::Select ||
-                                  app.workspace.page_tool == PageTool::Hand;
+        const bool reading_tool = scope.workspace.page_tool == PageTool::Select ||
+                                  scope.workspace.page_tool == PageTool::Hand;
         const bool takes_pointer = tab.takes_input && reading_tool &&
-                                   app.documents.active_tab == tab_index && pointer.latest;
+                                   scope.documents.active_tab == tab_index && pointer.latest;
         const auto hit = takes_pointer && pointer.hovered ? widget_at(tab, fields, *pointer.latest)
                                                           : std::nullopt;
         const std::optional<FieldStop> typing =
@@ -379,16 +381,16 @@ void edit_form_fields(App& app, std::size_t tab_index) {
             !(tab.open_choices && stop_of(*hit) == *tab.open_choices)) {
             const FieldStop stop = stop_of(*hit);
             // An editor it opens shows in this frame, to take the typing of the next.
-            activate(app, tab_index, stop,
+            activate(scope, requests, tab_index, stop,
                      field_click(*hit->field, hit->widget_index, allowed, click_of(pointer, *hit)));
         } else {
             if (pointer.clicked && !hit) tab.field_focus.reset();
-            if (app.documents.active_tab == tab_index && tab.takes_input)
-                take_keys(app, tab_index, allowed);
+            if (scope.documents.active_tab == tab_index && tab.takes_input)
+                take_keys(scope, requests, tab_index, allowed);
         }
     }
-    DocumentTab& tab = app.documents.tabs[tab_index];
-    const auto now = fields_of(session_of(app.documents, tab.document_id));
+    DocumentTab& tab = scope.documents.tabs[tab_index];
+    const auto now = fields_of(session_of(scope.documents, tab.document_id));
     draw_focus_frame(tab, now);
     if (tab.open_choices) {
         const auto placed = placed_stop(tab, now, *tab.open_choices);
@@ -422,7 +424,7 @@ void edit_form_fields(App& app, std::size_t tab_index) {
         }
     }
     if (keys.tab_forward) {
-        move_focus(app, tab_index, *keys.tab_forward);
+        move_focus(scope, tab_index, *keys.tab_forward);
         return;
     }
     if (commit && !opened) commit_field_draft(tab, now);

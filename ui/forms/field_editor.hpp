@@ -13,13 +13,14 @@
 
 namespace ts::ui {
 
-struct App;
+struct EditScope;
+struct Requests;
 
 // Today in local time.
 CalendarDate local_today();
 
 // After the pages of tab `tab_index` are painted, before its pending edit is
 // applied.
-void edit_form_fields(App& app, std::size_t tab_index);
+void edit_form_fields(const EditScope& scope, Requests& requests, std::size_t tab_index);
 
 }  // namespace ts::ui

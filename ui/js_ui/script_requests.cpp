@@ -2,97 +2,14 @@
 
 #include <string>
 
-#include "base/overloaded.hpp"
 #include "base/white_space.hpp"
 #include "engine/field_detection_job.hpp"
-#include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/canvas/navigation.hpp"
-#include "ui/canvas/page_selection.hpp"
-#include "ui/commands/dispatcher.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/i18n/translate.hpp"
-#include "ui/links/document_address.hpp"
-#include "ui/standins/command_services.hpp"
+#include "ui/editing/edit_scope.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
-
-namespace {
-
-using engine::ScriptRequest;
-
-void show_timed_out_notice_once(App& app, DocumentTab* tab, engine::DocumentId document) {
-    if (!tab || tab->scripts_off_notice_shown) return;
-    const engine::Session* session = session_of(app.documents, document);
-    if (!session || !session->scripts_off) return;
-    tab->notice_hidden = false;
-    tab->scripts_off_notice_shown = true;
-    set_notice_text(app.notice,
-                    std::string(tr("This form's scripts are turned off because one ran too "
-                                   "long. Reopen the document to run them again.")));
-}
-
-void go_to_requested_page(DocumentTab& tab, std::uint64_t page) {
-    go_to_page(tab.view, page);
-    tab.view.pending_position.reset();
-    tab.view.zoom_anchor.reset();
-    tab.view.pending_scroll_y = 0;
-}
-
-// The Print dialog works on the active tab, so the requesting document's
-// tab is made active first; without one the request is passed over.
-void print_document(App& app, engine::DocumentId document) {
-    const std::optional<std::size_t> index = tab_of_document(app.documents, document);
-    if (!index) return;
-    app.documents.active_tab = *index;
-    open_print_dialog(app.notice);
-}
-
-void act_on(App& app, engine::DocumentId document, DocumentTab* tab, const ScriptRequest& request) {
-    std::visit(base::Overloaded{
-                   [&](const ScriptRequest::Print&) { print_document(app, document); },
-                   [&](const ScriptRequest::GoToPage& go) {
-                       if (tab) go_to_requested_page(*tab, go.page);
-                   },
-                   [&](const ScriptRequest::OpenAddress& open) {
-                       check_document_address(app.requests, app.notice, open.address,
-                                              LinkSource::Script);
-                   },
-                   [&](const ScriptRequest::SubmitForm& submit) {
-                       set_status_message(app.notice,
-                                          "The form asks to be submitted to {u}; Tessolan doesn't "
-                                          "send form data. Save the document to keep your entries.",
-                                          {{"u", submit.address}});
-                   },
-                   [&](const ScriptRequest::Save&) { explain_command(app, "file.save_as"); },
-                   [](const ScriptRequest::NameList&) {},
-                   [](const ScriptRequest::SetFocus&) {},
-                   [](const ScriptRequest::Beep&) {},
-               },
-               request.value);
-}
-
-}  // namespace
-
-void handle_document_script_requests(App& app, engine::DocumentId document,
-                                     engine::ScriptEffects effects) {
-    const std::optional<std::size_t> index = tab_of_document(app.documents, document);
-    DocumentTab* tab = index ? &app.documents.tabs[*index] : nullptr;
-    show_timed_out_notice_once(app, tab, document);
-    if (effects.empty()) return;
-    for (std::string& line : effects.console_lines)
-        app.dialogs.console_log.push_back(std::move(line));
-    for (const std::string& error : effects.errors)
-        app.dialogs.console_log.push_back("Error: " + error);
-    for (const ScriptRequest& request : effects.requests) {
-        // A request may open a dialog or switch tabs; the tab is looked up
-        // again so that it never dangles.
-        const std::optional<std::size_t> current = tab_of_document(app.documents, document);
-        act_on(app, document, current ? &app.documents.tabs[*current] : nullptr, request);
-    }
-    if (!effects.messages.empty()) set_notice_text(app.notice, std::move(effects.messages.back()));
-}
 
 void run_js_console_input(const Documents& documents, const std::string& input,
                           std::vector<std::string>& console_log) {
@@ -103,21 +20,21 @@ void run_js_console_input(const Documents& documents, const std::string& input,
     console_log.push_back("Error: " + std::string(kScriptsOffText));
 }
 
-void run_field_script_action(App& app, engine::DocumentId, std::string_view field) {
-    if (!commit_pending_text_edit(edit_scope(app))) return;
-    set_status_message(app.notice, "{field}: {e}", {{"field", field}, {"e", kScriptsOffText}});
+void run_field_script_action(const EditScope& scope, engine::DocumentId, std::string_view field) {
+    if (!commit_pending_text_edit(scope)) return;
+    set_status_message(scope.notice, "{field}: {e}", {{"field", field}, {"e", kScriptsOffText}});
 }
 
-void detect_form_fields_command(App& app) {
+void detect_form_fields_command(const EditScope& scope) {
     // Detection starts from what a running edit leaves.
-    settle_running_edit(edit_scope(app));
-    if (!app.documents.active_tab) return;
+    settle_running_edit(scope);
+    if (!scope.documents.active_tab) return;
     const engine::Session* session =
-        session_of(app.documents, app.documents.tabs[*app.documents.active_tab].document_id);
+        session_of(scope.documents, scope.documents.tabs[*scope.documents.active_tab].document_id);
     if (!session) return;
     // It runs as an edit: on the edit worker, with its progress box and
     // Cancel; its finish tells what it found.
-    apply_edit(edit_scope(app), engine::detect_form_fields_edit(*session, {}));
+    apply_edit(scope, engine::detect_form_fields_edit(*session, {}));
 }
 
 }  // namespace ts::ui

@@ -1,7 +1,6 @@
 #pragma once
-// What a document's scripts leave for the interface (messages, console
-// lines, requests, errors), the JavaScript entry points, which answer that
-// scripts are off, and the command that detects form fields.
+// The JavaScript entry points, which answer that scripts are off, and the
+// command that detects form fields.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,25 +11,22 @@
 
 namespace ts::ui {
 
-struct App;
 struct Documents;
+struct EditScope;
 
 inline constexpr std::string_view kScriptsOffText =
     "JavaScript is turned off (Preferences \xE2\x96\xB8 JavaScript)";
-
-// Consumes the effects taken out of the document's session.
-void handle_document_script_requests(App& app, engine::DocumentId document,
-                                     engine::ScriptEffects effects);
 
 // The console's Run: echoes the trimmed input and answers that scripts are off.
 void run_js_console_input(const Documents& documents, const std::string& input,
                           std::vector<std::string>& console_log);
 
 // A form field's JavaScript action, activated on the page.
-void run_field_script_action(App& app, engine::DocumentId document, std::string_view field);
+void run_field_script_action(const EditScope& scope, engine::DocumentId document,
+                             std::string_view field);
 
 // The command "form.detect": detection runs as an edit off the interface
 // thread.
-void detect_form_fields_command(App& app);
+void detect_form_fields_command(const EditScope& scope);
 
 }  // namespace ts::ui

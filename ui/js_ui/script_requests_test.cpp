@@ -20,9 +20,6 @@
 namespace ts::ui {
 namespace {
 
-using engine::ScriptEffects;
-using engine::ScriptRequest;
-
 // An App with a tab per document ("a.pdf" of `pages` pages, then "b.pdf"),
 // the first one active.
 struct ScriptApp {
@@ -34,137 +31,7 @@ struct ScriptApp {
     App app = default_app();
     engine::DocumentId a = 0;
     engine::DocumentId b = 0;
-    DocumentTab& tab_a() { return app.documents.tabs[0]; }
 };
-
-TEST(ScriptRequests, WhatTheInterfaceDoesWithEachEffect) {
-    struct Case {
-        const char* name;
-        std::function<void(ScriptApp&)> prepare;
-        ScriptEffects effects;
-        std::function<void(ScriptApp&)> check;
-    };
-    const auto go = [](std::uint64_t page) { return ScriptRequest{ScriptRequest::GoToPage{page}}; };
-    const auto submit = [](std::string url) {
-        return ScriptRequest{ScriptRequest::SubmitForm{std::move(url)}};
-    };
-    const Case cases[] = {
-        {"console lines, then errors",
-         {},
-         {{}, {"one", "two"}, {}, {"bad"}},
-         [](ScriptApp& s) {
-             EXPECT_EQ(s.app.dialogs.console_log,
-                       (std::vector<std::string>{"one", "two", "Error: bad"}));
-             EXPECT_TRUE(!s.app.notice.notice);
-         }},
-        {"the last message wins",
-         {},
-         {{"first", "last"}, {}, {}, {}},
-         [](ScriptApp& s) { EXPECT_EQ(s.app.notice.notice, "last"); }},
-        {"GoToPage 0 on page 0 scrolls without history",
-         {},
-         {{}, {}, {go(0)}, {}},
-         [](ScriptApp& s) {
-             EXPECT_TRUE(s.tab_a().view.back_history.empty());
-             EXPECT_EQ(s.tab_a().view.scroll_request, (ScrollRequest{0, 0}));
-         }},
-        {"GoToPage past the end goes to the last page",
-         {},
-         {{}, {}, {go(500)}, {}},
-         [](ScriptApp& s) {
-             EXPECT_EQ(s.tab_a().view.current_page, 9u);
-             EXPECT_EQ(s.tab_a().view.back_history, (std::vector<std::uint64_t>{0}));
-         }},
-        {"a full history drops its oldest entry",
-         [](ScriptApp& s) {
-             s.tab_a().view.back_history.assign(200, 7);
-             s.tab_a().view.back_history.front() = 3;
-             s.tab_a().view.forward_history = {5};
-             s.tab_a().view.pending_position = PagePosition{2, 0.5f, 0.5f, {}};
-         },
-         {{}, {}, {go(4)}, {}},
-         [](ScriptApp& s) {
-             const ViewState& view = s.tab_a().view;
-             ASSERT_EQ(view.back_history.size(), 200u);
-             EXPECT_EQ(view.back_history.front(), 7u);
-             EXPECT_EQ(view.back_history.back(), 0u);
-             EXPECT_TRUE(view.forward_history.empty());
-             EXPECT_FALSE(view.pending_position) << "other view requests are cleared";
-             EXPECT_EQ(view.current_page, 4u);
-         }},
-        {"two submissions then a message: the message shows",
-         {},
-         {{"Thanks"}, {}, {submit("https://a.example/"), submit("https://b.example/")}, {}},
-         [](ScriptApp& s) { EXPECT_EQ(s.app.notice.notice, "Thanks"); }},
-        {"a submission says nothing is sent",
-         {},
-         {{}, {}, {submit("https://a.example/")}, {}},
-         [](ScriptApp& s) {
-             EXPECT_EQ(s.app.notice.notice,
-                       "The form asks to be submitted to https://a.example/; Tessolan doesn't "
-                       "send form data. Save the document to keep your entries.");
-         }},
-        {"an address goes through the address check",
-         {},
-         {{}, {}, {{ScriptRequest::OpenAddress{"https://example.org/"}}}, {}},
-         [](ScriptApp& s) {
-             ASSERT_TRUE(s.app.requests.pending_external_link);
-             EXPECT_EQ(s.app.requests.pending_external_link->address, "https://example.org/");
-             EXPECT_EQ(s.app.requests.pending_external_link->who, LinkSource::Script);
-         }},
-        {"names, focus and beeps are passed over",
-         {},
-         {{},
-          {},
-          {{ScriptRequest::NameList{{"x"}}},
-           {ScriptRequest::SetFocus{"f"}},
-           {ScriptRequest::Beep{}}},
-          {}},
-         [](ScriptApp& s) {
-             EXPECT_TRUE(!s.app.notice.notice);
-             EXPECT_TRUE(s.app.dialogs.console_log.empty());
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScriptApp s;
-        if (c.prepare) c.prepare(s);
-        handle_document_script_requests(s.app, s.a, c.effects);
-        c.check(s);
-    }
-}
-
-TEST(ScriptRequests, RequestsOfADocumentWithoutATab) {
-    ScriptApp s;
-    handle_document_script_requests(
-        s.app, 999,
-        {{"shown"}, {"line"}, {{ScriptRequest::GoToPage{3}}, {ScriptRequest::Print{}}}, {}});
-    EXPECT_EQ(s.tab_a().view.current_page, 0u) << "no tab to move";
-    EXPECT_EQ(s.app.documents.active_tab, 0u) << "nothing to print";
-    EXPECT_EQ(s.app.dialogs.console_log, (std::vector<std::string>{"line"}));
-    EXPECT_EQ(s.app.notice.notice, "shown");
-}
-
-TEST(ScriptRequests, PrintShowsTheRequestingDocumentFirst) {
-    ScriptApp s;
-    ASSERT_EQ(s.app.documents.active_tab, 0u);
-    handle_document_script_requests(s.app, s.b, {{}, {}, {{ScriptRequest::Print{}}}, {}});
-    EXPECT_EQ(s.app.documents.active_tab, 1u) << "the Print dialog works on the active tab";
-}
-
-TEST(ScriptRequests, TheTimeOutNoticeShowsOncePerTab) {
-    ScriptApp s;
-    session_of(s.app.documents, s.a)->scripts_off = true;
-    s.tab_a().notice_hidden = true;
-    handle_document_script_requests(s.app, s.a, {});
-    EXPECT_EQ(s.app.notice.notice,
-              "This form's scripts are turned off because one ran too long. Reopen the document "
-              "to run them again.");
-    EXPECT_FALSE(s.tab_a().notice_hidden);
-    s.app.notice.notice.reset();
-    handle_document_script_requests(s.app, s.a, {});
-    EXPECT_TRUE(!s.app.notice.notice) << "not again for the same tab";
-}
 
 TEST(ScriptConsole, EchoesTheTrimmedInputAndAnswersScriptsAreOff) {
     for (const auto& [input, expected] :
@@ -187,7 +54,7 @@ TEST(ScriptConsole, EchoesTheTrimmedInputAndAnswersScriptsAreOff) {
 
 TEST(ScriptConsole, AFieldActionAnswersScriptsAreOff) {
     ScriptApp s;
-    run_field_script_action(s.app, s.a, "total");
+    run_field_script_action(edit_scope(s.app), s.a, "total");
     EXPECT_EQ(s.app.notice.notice,
               "total: JavaScript is turned off (Preferences \xE2\x96\xB8 JavaScript)");
 }
@@ -228,7 +95,7 @@ TEST(FormDetection, NoticesForFoundAndMissingFields) {
         const auto id =
             add_document_tab(app, "boxes.pdf", std::nullopt, 0, std::move(*session), true);
         ASSERT_TRUE(id);
-        detect_form_fields_command(app);
+        detect_form_fields_command(edit_scope(app));
         EXPECT_EQ(app.notice.notice, c.notice);
         std::vector<std::string> names;
         for (const forms::FormField& field :
@@ -239,7 +106,7 @@ TEST(FormDetection, NoticesForFoundAndMissingFields) {
     }
     // A session without a document behind it can't take new fields.
     ScriptApp s;
-    detect_form_fields_command(s.app);
+    detect_form_fields_command(edit_scope(s.app));
     EXPECT_TRUE(s.app.notice.notice);
     EXPECT_NE(s.app.notice.notice, "No form fields were detected");
 }
@@ -289,7 +156,7 @@ TEST(FormDetection, RunsOffTheFramesAndCancelLeavesTheDocument) {
         return false;
     };
 
-    detect_form_fields_command(frames.app);
+    detect_form_fields_command(edit_scope(frames.app));
     ASSERT_FALSE(ran_in_frame) << "detection ran inside the frame";
     held.wait();
     ASSERT_TRUE(frames.app.editing.running_edit);
@@ -307,7 +174,7 @@ TEST(FormDetection, RunsOffTheFramesAndCancelLeavesTheDocument) {
     EXPECT_TRUE(session().form_fields->empty());
 
     frames.app.documents.engine.edit_run_hook = {};
-    detect_form_fields_command(frames.app);
+    detect_form_fields_command(edit_scope(frames.app));
     ASSERT_TRUE(frames_until([&] { return !frames.app.editing.running_edit; }));
     EXPECT_EQ(frames.app.notice.notice, "Detected 3 form fields");
     ASSERT_EQ(session().undo.size(), 1u);
