@@ -78,6 +78,12 @@ double body_font_size(std::span<const ExportPage> pages);
 
 PageTables detect_tables(std::span<const ExportRun> runs);
 
+// The left edges of the runs that can sit in a table (text that is not
+// blank, in a box no taller than five times its size), clustered: each next
+// edge within 4 points of a cluster's running mean joins it. Clusters of
+// one run are dropped.
+ColumnAnchors column_anchors(std::span<const ExportRun> runs);
+
 // The anchors' x of the rows' anchor-member runs, sorted, each kept only
 // more than kColumnTolerance from the last kept one.
 std::vector<double> column_positions(const ColumnAnchors& anchors,

@@ -30,6 +30,12 @@ bool is_candidate(const ExportRun& r) {
     return !base::trim_white_space(r.text).empty() && 5 * r.font_size >= height_of(r);
 }
 
+std::vector<bool> candidates_of(std::span<const ExportRun> runs) {
+    std::vector<bool> candidate(runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) candidate[i] = is_candidate(runs[i]);
+    return candidate;
+}
+
 ColumnAnchors find_anchors(std::span<const ExportRun> runs, const std::vector<bool>& candidate) {
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < runs.size(); ++i)
@@ -268,11 +274,14 @@ std::vector<double> column_positions(const ColumnAnchors& anchors,
     return merge_positions(std::move(xs));
 }
 
+ColumnAnchors column_anchors(std::span<const ExportRun> runs) {
+    return find_anchors(runs, candidates_of(runs));
+}
+
 PageTables detect_tables(std::span<const ExportRun> runs) {
     PageTables result;
     result.in_table.assign(runs.size(), false);
-    std::vector<bool> candidate(runs.size());
-    for (std::size_t i = 0; i < runs.size(); ++i) candidate[i] = is_candidate(runs[i]);
+    const std::vector<bool> candidate = candidates_of(runs);
     const ColumnAnchors anchors = find_anchors(runs, candidate);
     if (anchors.x.size() < 2) return result;
 
