@@ -135,7 +135,11 @@ void append_docx_table(std::string& out, const LayoutTable& table) {
     out += "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblBorders>";
     for (const std::string_view side : {"top", "left", "bottom", "right", "insideH", "insideV"})
         fmt::format_to(std::back_inserter(out), "<w:{} w:val=\"nil\"/>", side);
-    out += "</w:tblBorders></w:tblPr><w:tblGrid>";
+    // No cell margins: a column is only 4 points wider than its widest text,
+    // and Word's default margins would wrap that text mid-word.
+    out +=
+        "</w:tblBorders><w:tblCellMar><w:left w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"0\" "
+        "w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:tblGrid>";
     for (const std::int64_t w : widths)
         fmt::format_to(std::back_inserter(out), "<w:gridCol w:w=\"{}\"/>", w);
     out += "</w:tblGrid>";

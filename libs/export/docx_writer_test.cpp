@@ -144,6 +144,11 @@ TEST(ExportDocx, TablesGridSpansAndSpacers) {
                                  "<w:gridCol w:w=\"2200\"/></w:tblGrid>"),
               std::string::npos)
         << docx.document;
+    // Cells without margins, as the page had none: a column is only 4 points
+    // wider than its widest text.
+    EXPECT_NE(docx.document.find("</w:tblBorders><w:tblCellMar><w:left w:w=\"0\" w:type=\"dxa\"/>"
+                                 "<w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr>"),
+              std::string::npos);
     EXPECT_NE(docx.document.find("<w:tcW w:w=\"4200\" w:type=\"dxa\"/><w:gridSpan w:val=\"2\"/>"),
               std::string::npos);
     EXPECT_NE(docx.document.find("<w:tcW w:w=\"4560\" w:type=\"dxa\"/><w:gridSpan w:val=\"2\"/>"),

@@ -34,8 +34,12 @@ constexpr std::int64_t kGapAfterShape = 152400;  // 12 pt
 constexpr std::int64_t kTableRowHeight = 304800;
 constexpr std::int64_t kMinTableColumn = 127000;
 
+// A column is only 4 points wider than its widest text: the cell's text
+// starts 2 points in and ends at the column's edge, where PowerPoint's
+// default insets would wrap the text mid-word.
 constexpr std::string_view kCellBorders =
-    "<a:tcPr><a:lnL w=\"12700\" cmpd=\"s\"><a:solidFill><a:srgbClr val=\"999999\"/>"
+    "<a:tcPr marL=\"25400\" marR=\"0\"><a:lnL w=\"12700\" cmpd=\"s\"><a:solidFill><a:srgbClr "
+    "val=\"999999\"/>"
     "</a:solidFill></a:lnL><a:lnR w=\"12700\" cmpd=\"s\"><a:solidFill><a:srgbClr "
     "val=\"999999\"/></a:solidFill></a:lnR><a:lnT w=\"12700\" cmpd=\"s\"><a:solidFill>"
     "<a:srgbClr val=\"999999\"/></a:solidFill></a:lnT><a:lnB w=\"12700\" cmpd=\"s\">"

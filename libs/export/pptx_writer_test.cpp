@@ -157,6 +157,7 @@ TEST(ExportPptx, TablesWithSpansAndFillers) {
                          "<a:rPr sz=\"1100\"></a:rPr><a:t>across</a:t>"),
               std::string::npos);
     EXPECT_EQ(count_of(slide, "<a:tc hMerge=\"1\">"), 2u);
+    EXPECT_EQ(count_of(slide, "<a:tcPr marL=\"25400\" marR=\"0\"><a:lnL w=\"12700\""), 15u);
     // Three rows of five cells each (a spanning cell and its two covered ones,
     // then two fillers).
     EXPECT_EQ(count_of(slide, "<a:tc>"), 12u);

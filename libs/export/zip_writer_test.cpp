@@ -95,7 +95,7 @@ TEST(ZipWriter, IndependentReadersTestIt) {
     EXPECT_EQ(unzip.exit_code, 0) << unzip.output;
     EXPECT_NE(unzip.output.find("No errors detected"), std::string::npos) << unzip.output;
     const testing::ProgramResult python = testing::run_program(
-        "python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+        "/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
         "print(z.testzip(), len(z.infolist()), z.namelist()[1])\" " +
         path);
     EXPECT_EQ(python.exit_code, 0) << python.output;

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "base/utf8.hpp"
-#include "engine/adapters/export.hpp"
+#include "engine/office_export.hpp"
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -44,7 +44,7 @@ void export_document_as(App& app, std::uint8_t format) {
     if (!check_copy_allowed(app.documents, app.notice, id)) return;
     const engine::Session* session = session_of(app.documents, id);
     if (!session) return;
-    auto exported = engine::export_document(*session, format);
+    auto exported = engine::export_document(*session, engine::export_format(format));
     if (!exported) {
         set_notice_display(app.notice, exported.error());
         return;
