@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/chrome/view_menu.hpp"
+#include "ui/app/view_menu.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/testing/app_frames.hpp"
 

@@ -10,7 +10,7 @@
 
 #include "engine/tool_catalog.hpp"
 #include "text/text_queries.hpp"
-#include "ui/commands/command_table.hpp"
+#include "ui/command_table/command_table.hpp"
 #include "ui/testing/app_frames.hpp"
 
 namespace {

@@ -1,11 +1,12 @@
 // The view keys run every frame: their cost with no key pressed and with
 // one key that is not theirs. The tool bar's column (six icon buttons with
 // animation, corner marks and tooltips) beside six ImGui::ImageButton.
-#include <benchmark/benchmark.h>
+#include "ui/app/tool_bar.hpp"
+
 #include <GLFW/glfw3.h>
+#include <benchmark/benchmark.h>
 
 #include "ui/app/app.hpp"
-#include "ui/chrome/tool_bar.hpp"
 #include "ui/chrome/view_keys.hpp"
 #include "ui/theme/apply_theme.hpp"
 #include "ui/theme/icon_textures.hpp"

@@ -6,6 +6,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/chrome/menu_items.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/file_watch/file_stamp.hpp"

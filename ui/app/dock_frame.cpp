@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/app/app.hpp"
+#include "ui/app/panel_body.hpp"
 #include "ui/docking/app_docking.hpp"
 #include "ui/docking/dock_area.hpp"
 #include "ui/docking/dock_layout.hpp"
@@ -11,7 +12,6 @@
 #include "ui/docking/panel_table.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/panels/panel_body.hpp"
 #include "ui/settings/json_tree.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/widgets/notice.hpp"

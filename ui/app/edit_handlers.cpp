@@ -2,10 +2,11 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/copying.hpp"
+#include "ui/app/side_panels.hpp"
 #include "ui/canvas/find_bar.hpp"
+#include "ui/chrome/view_operations.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
-#include "ui/commands/view_operations.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/editing/undo_redo.hpp"

@@ -7,9 +7,10 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/side_panels.hpp"
+#include "ui/chrome/view_operations.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
-#include "ui/commands/view_operations.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"

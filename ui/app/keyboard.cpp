@@ -12,7 +12,7 @@
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/view_keys.hpp"
-#include "ui/commands/command_table.hpp"
+#include "ui/command_table/command_table.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/editing/closing.hpp"

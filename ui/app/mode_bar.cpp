@@ -7,12 +7,13 @@
 #include <string>
 
 #include "ui/app/app.hpp"
+#include "ui/app/menu_bar.hpp"
 #include "ui/app/workspace_mode.hpp"
-#include "ui/chrome/menu_bar.hpp"
-#include "ui/commands/command_table.hpp"
+#include "ui/chrome/menu_items.hpp"
+#include "ui/chrome/view_operations.hpp"
+#include "ui/command_table/command_table.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/menus.hpp"
-#include "ui/commands/view_operations.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/standins/protect_tools.hpp"
 #include "ui/theme/chrome_button.hpp"

@@ -12,7 +12,7 @@
 #include "ui/canvas/view_requests.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/chrome/zoom_steps.hpp"
-#include "ui/commands/session_queries.hpp"
+#include "ui/command_rules/session_queries.hpp"
 #include "ui/comments/attach_file.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/text_markups.hpp"

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "ui/app/theme_menu.hpp"
 #include "ui/chrome/tab_layout.hpp"
-#include "ui/chrome/theme_menu.hpp"
 #include "ui/testing/app_frames.hpp"
 
 namespace ts::ui {

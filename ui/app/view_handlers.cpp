@@ -1,13 +1,14 @@
 #include <array>
 
 #include "ui/app/app.hpp"
+#include "ui/app/side_panels.hpp"
 #include "ui/app/theme_preference.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/chrome/view_operations.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/commands/invoke.hpp"
-#include "ui/commands/view_operations.hpp"
 #include "ui/docking/dock_request.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/widgets/notice.hpp"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "renderpool/worker_thread.hpp"
-#include "ui/chrome/reveal.hpp"
 #include "ui/chrome/window_frame.hpp"
+#include "ui/process/reveal.hpp"
 
 namespace ts::ui {
 

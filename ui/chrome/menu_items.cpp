@@ -7,7 +7,6 @@
 #include <cfloat>
 #include <string>
 
-#include "ui/commands/menus.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/text.hpp"
@@ -45,6 +44,8 @@ void reserve_content_width(float width) {
     window->DC.CursorMaxPos.x =
         std::max(window->DC.CursorMaxPos.x, window->DC.CursorStartPos.x + width);
 }
+
+float recent_files_height(float content_height) { return std::max(content_height - 24.0f, 40.0f); }
 
 float menu_list_max_height(const ShellContext* context) {
     const bool known = context && context->viewport().inner_rect;

@@ -23,6 +23,10 @@ void font_label(FontId font, Color32 colour, std::string_view text);
 // a row.
 void reserve_content_width(float width);
 
+// The scroll height of a menu's list: the window's content height less 24
+// points, at least 40 points.
+float recent_files_height(float content_height);
+
 // The list wrapper's maximum height: the window's content height (the
 // display's without a window) less 24, at least 40.
 float menu_list_max_height(const ShellContext* context);

@@ -1,7 +1,7 @@
 #include "ui/commands/catalog_lookup.hpp"
 
 #include "engine/tool_catalog.hpp"
-#include "ui/commands/command_table.hpp"
+#include "ui/command_table/command_table.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 

@@ -10,7 +10,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
-#include "ui/commands/command_table.hpp"
+#include "ui/command_table/command_table.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/documents.hpp"

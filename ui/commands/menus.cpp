@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "ui/canvas/documents.hpp"
-#include "ui/commands/command_table.hpp"
+#include "ui/command_rules/session_queries.hpp"
+#include "ui/command_table/command_table.hpp"
 #include "ui/commands/dispatcher.hpp"
-#include "ui/commands/session_queries.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/settings/user_settings.hpp"
@@ -31,8 +31,6 @@ std::optional<engine::DocumentId> menu_document(const Documents& documents) {
 }
 
 }  // namespace
-
-float recent_files_height(float content_height) { return std::max(content_height - 24.0f, 40.0f); }
 
 std::vector<MenuRow> menu_rows(const Documents& documents, const CombineState& combine,
                                const UserSettings& user_settings, std::string_view menu) {

@@ -41,8 +41,4 @@ void recent_files_menu(const std::vector<RecentFile>& recent_files,
 // A picked recent file: switches to the tab that shows it, else opens it.
 void open_recent_file(App& app, const std::string& path);
 
-// The submenu's scroll height: the window's content height less 24 points,
-// at least 40 points.
-float recent_files_height(float content_height);
-
 }  // namespace ts::ui

@@ -122,12 +122,6 @@ TEST_F(Menus, RecentFilesSubmenuPicksAndClears) {
     EXPECT_FALSE(clear);
 }
 
-TEST(RecentFilesHeight, ContentLessTwentyFourButAtLeastForty) {
-    EXPECT_EQ(recent_files_height(900), 876);
-    EXPECT_EQ(recent_files_height(60), 40);
-    EXPECT_EQ(recent_files_height(0), 40);
-}
-
 TEST_F(Menus, RecentEntriesSwitchToAnOpenTabOrOpenTheFile) {
     const std::string a = open("a.pdf");
     open("b.pdf");

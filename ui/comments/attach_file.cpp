@@ -6,6 +6,7 @@
 #include "ui/app/app.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/i18n/placeholders.hpp"

@@ -18,7 +18,6 @@ namespace ts::ui {
 struct App;
 
 inline constexpr std::string_view kAttachDialogTitle = "Attach a file";
-inline constexpr std::string_view kCouldNotRead = "Couldn't read {name}: {e}";
 
 // Where the attachment goes, kept with the dialog until its answer.
 struct AttachPickContext {

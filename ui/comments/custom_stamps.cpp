@@ -10,6 +10,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/comments/attach_file.hpp"
+#include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"

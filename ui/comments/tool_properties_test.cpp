@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "ui/app/tool_bar.hpp"
 #include "ui/canvas/page_tool.hpp"
-#include "ui/chrome/tool_bar.hpp"
 #include "ui/chrome/tool_choice.hpp"
 #include "ui/comments/testing/comment_app.hpp"
 #include "ui/theme/palette.hpp"

@@ -8,8 +8,8 @@
 
 #include "base/thread_name.hpp"
 #include "redact/hidden_inventory.hpp"
+#include "ui/chrome/panel_label.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/panels/panel_label.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/spinner.hpp"

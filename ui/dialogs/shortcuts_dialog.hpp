@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/commands/command_table.hpp"
+#include "ui/command_table/command_table.hpp"
 
 namespace ts::ui {
 

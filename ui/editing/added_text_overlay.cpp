@@ -11,7 +11,7 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_geometry.hpp"
-#include "ui/commands/session_queries.hpp"
+#include "ui/command_rules/session_queries.hpp"
 #include "ui/editing/format_text_panel.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/toolkit/color.hpp"

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ui/chrome/panel_label.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/empty_state.hpp"
-#include "ui/panels/panel_label.hpp"
 #include "ui/panels/vertical_gap.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/widgets/text_fit.hpp"

@@ -11,12 +11,12 @@
 
 #include "base/white_space.hpp"
 #include "ui/canvas/view_session_areas.hpp"
+#include "ui/chrome/panel_label.hpp"
 #include "ui/comments/comment_filter_menu.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/empty_state.hpp"
 #include "ui/panels/field_outline.hpp"
-#include "ui/panels/panel_label.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 
+#include "ui/chrome/panel_label.hpp"
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/panels/panel_label.hpp"
 #include "ui/panels/vertical_gap.hpp"
 #include "ui/widgets/buttons.hpp"
 

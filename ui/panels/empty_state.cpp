@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "ui/chrome/panel_label.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/panels/panel_label.hpp"
 #include "ui/panels/vertical_gap.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/permission_queries.hpp"
+#include "ui/chrome/panel_label.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/comments_panel.hpp"
 #include "ui/i18n/translate.hpp"
@@ -14,7 +15,6 @@
 #include "ui/panels/compare_tab.hpp"
 #include "ui/panels/layers_tab.hpp"
 #include "ui/panels/pages_tab.hpp"
-#include "ui/panels/panel_label.hpp"
 #include "ui/panels/search_tab.hpp"
 #include "ui/panels/signatures_tab.hpp"
 #include "ui/shell/shell_context.hpp"

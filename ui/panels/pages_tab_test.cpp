@@ -6,8 +6,8 @@
 
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/inspector_panel.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/panels/inspector_panel.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "ui/chrome/panel_label.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/panels/panel_label.hpp"
 #include "ui/panels/vertical_gap.hpp"
 #include "ui/standins/inspector_tabs.hpp"
 #include "ui/theme/icons.hpp"

@@ -6,12 +6,12 @@
 #include <algorithm>
 
 #include "engine/tool_catalog.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/workspace_mode.hpp"
-#include "ui/commands/command_table.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/command_rules/availability.hpp"
+#include "ui/command_table/command_table.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/standins/combine.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
@@ -123,19 +123,16 @@ std::string catalog_hover_text(const engine::ToolGroup& group, bool title_cut) {
     return text;
 }
 
-void show_tool_catalog(App& app, const ThemePalette& palette) {
+std::optional<std::string_view> show_tool_catalog(bool& expanded, const ThemePalette& palette) {
     const auto groups = engine::tool_groups();
-    const std::size_t shown =
-        app.panels.tool_lists_expanded ? groups.size() : std::min(kCollapsedGroups, groups.size());
+    const std::size_t shown = expanded ? groups.size() : std::min(kCollapsedGroups, groups.size());
     std::optional<std::string_view> opened;
     for (std::size_t i = 0; i < shown; ++i) {
         if (catalog_row(groups[i], palette)) opened = groups[i].id;
     }
     ImGui::Dummy(ImVec2(0.0f, 4.0f));
-    if (view_more_link(app.panels.tool_lists_expanded, palette)) {
-        app.panels.tool_lists_expanded = !app.panels.tool_lists_expanded;
-    }
-    if (opened) open_tools_pane(app, *opened);
+    if (view_more_link(expanded, palette)) expanded = !expanded;
+    return opened;
 }
 
 void milestone_notice(std::string_view milestone, const ThemePalette& palette) {
@@ -146,22 +143,23 @@ void milestone_notice(std::string_view milestone, const ThemePalette& palette) {
     ImGui::PopStyleColor();
 }
 
-std::vector<VariantEntry> variant_entries(std::span<const std::string_view> ids, const App& app) {
+std::vector<VariantEntry> variant_entries(std::span<const std::string_view> ids,
+                                          const Documents& documents, const CombineState& combine) {
     std::vector<VariantEntry> entries;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const CommandEntry* entry = find_command(ids[i]);
         if (!entry) continue;
-        const bool enabled = (i == 0 && !app.documents.active_tab) ||
-                             can_run_command(app.documents, app.combine, *entry);
+        const bool enabled =
+            (i == 0 && !documents.active_tab) || can_run_command(documents, combine, *entry);
         entries.push_back({ids[i], tr_command_label(entry->id, entry->label), enabled});
     }
     return entries;
 }
 
-void command_variant_menu(std::span<const std::string_view> ids, const App& app,
-                          std::optional<std::string_view>& chosen) {
+void command_variant_menu(std::span<const std::string_view> ids, const Documents& documents,
+                          const CombineState& combine, std::optional<std::string_view>& chosen) {
     ImGui::Dummy(ImVec2(180.0f, 0.0f));
-    for (const VariantEntry& entry : variant_entries(ids, app)) {
+    for (const VariantEntry& entry : variant_entries(ids, documents, combine)) {
         if (ImGui::MenuItem(entry.label.c_str(), nullptr, false, entry.enabled)) {
             chosen = entry.id;
             ImGui::CloseCurrentPopup();

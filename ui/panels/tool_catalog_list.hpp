@@ -14,15 +14,17 @@ struct ToolGroup;
 
 namespace ts::ui {
 
-struct App;
+struct CombineState;
+struct Documents;
 struct ThemePalette;
 
 // Groups shown collapsed; all of them when expanded.
 inline constexpr std::size_t kCollapsedGroups = 14;
 
-// The list rows, "View more" / "View less" under them. A click opens the
-// group (open_tools_pane).
-void show_tool_catalog(App& app, const ThemePalette& palette);
+// The list rows, "View more" / "View less" under them, which flips
+// `expanded`. The id of the group a click chose, for the caller to open
+// (open_tools_pane).
+std::optional<std::string_view> show_tool_catalog(bool& expanded, const ThemePalette& palette);
 
 // "Planned · M7".
 std::string planned_pill_text(std::string_view milestone);
@@ -39,9 +41,10 @@ struct VariantEntry {
 };
 // The entries of a tool's menu: ids without a command row are left out; the
 // first id is enabled without an active tab, the rest as the command allows.
-std::vector<VariantEntry> variant_entries(std::span<const std::string_view> ids, const App& app);
+std::vector<VariantEntry> variant_entries(std::span<const std::string_view> ids,
+                                          const Documents& documents, const CombineState& combine);
 // The menu body; a click writes the id into `chosen` and closes the menu.
-void command_variant_menu(std::span<const std::string_view> ids, const App& app,
-                          std::optional<std::string_view>& chosen);
+void command_variant_menu(std::span<const std::string_view> ids, const Documents& documents,
+                          const CombineState& combine, std::optional<std::string_view>& chosen);
 
 }  // namespace ts::ui

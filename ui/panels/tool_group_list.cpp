@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/tool_catalog.hpp"
-#include "ui/app/app.hpp"
-#include "ui/chrome/tool_bar_standins.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/tool_catalog_list.hpp"
+#include "ui/standins/combine.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
@@ -33,7 +33,8 @@ const FontId kBadgeFont = semibold_font(9.5f);
 constexpr FontId kLabelFont{13.0f, FontFamily::Proportional};
 
 void tool_row(const engine::Tool& tool, const engine::ToolGroup& group, const ThemePalette& palette,
-              std::optional<std::string_view>& chosen, const App& app) {
+              std::optional<std::string_view>& chosen, const Documents& documents,
+              const CombineState& combine) {
     const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);
     const Response r = interact("tool-row", ImVec2(width, kRowHeight));
     const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), r);
@@ -78,7 +79,7 @@ void tool_row(const engine::Tool& tool, const engine::ToolGroup& group, const Th
     if (ImGui::BeginPopup("variants")) {
         std::vector<std::string_view> ids{tool.command};
         ids.insert(ids.end(), tool.related_commands.begin(), tool.related_commands.end());
-        command_variant_menu(ids, app, chosen);
+        command_variant_menu(ids, documents, combine, chosen);
         ImGui::EndPopup();
     }
 }
@@ -104,20 +105,19 @@ ToolBadge tool_badge(const engine::Tool& tool, const ThemePalette& palette) {
 }
 
 void show_tool_group_list(const engine::ToolGroup& group, const ThemePalette& palette,
-                          std::optional<std::string_view>& chosen, App& app) {
+                          std::optional<std::string_view>& chosen, const Documents& documents,
+                          const CombineState& combine) {
     int row = 0;
     for (const engine::ToolSection& section : group.sections) {
         section_heading(section.title);
         for (const engine::Tool& tool : section.tools) {
             if (rail_only_tool(group.id, tool)) continue;
             ImGui::PushID(row++);
-            tool_row(tool, group, palette, chosen, app);
+            tool_row(tool, group, palette, chosen, documents, combine);
             ImGui::PopID();
         }
     }
-    if (group.id != "fill_sign") return;
-    section_heading("Sign yourself");
-    if (const auto command = fill_sign_rail_ui(app, palette)) chosen = *command;
+    if (group.id == "fill_sign") section_heading("Sign yourself");
 }
 
 void form_preview_toggle(PageTool& page_tool, bool& form_preview) {

@@ -15,7 +15,8 @@ struct Tool;
 
 namespace ts::ui {
 
-struct App;
+struct CombineState;
+struct Documents;
 struct ThemePalette;
 
 // The Fill & Sign rows that only the signature rail offers.
@@ -29,9 +30,12 @@ struct ToolBadge {
 ToolBadge tool_badge(const engine::Tool& tool, const ThemePalette& palette);
 
 // Writes the clicked row's command (or a chosen variant) into `chosen`; a
-// later write in the frame replaces an earlier one.
+// later write in the frame replaces an earlier one. The Fill & Sign group
+// ends with the "Sign yourself" heading, under which the caller draws the
+// signature rail's entries.
 void show_tool_group_list(const engine::ToolGroup& group, const ThemePalette& palette,
-                          std::optional<std::string_view>& chosen, App& app);
+                          std::optional<std::string_view>& chosen, const Documents& documents,
+                          const CombineState& combine);
 
 // "Preview" / "Edit fields"; starting the preview also picks the select tool.
 void form_preview_toggle(PageTool& page_tool, bool& form_preview);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/commands/command_table.hpp"
+#include "ui/command_table/command_table.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/style.hpp"
 

@@ -1,15 +1,15 @@
 #include "ui/zoom_snap/image_clipboard.hpp"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 
-#include <fmt/format.h>
-
 #include "create/image_export.hpp"
-#include "ui/chrome/reveal.hpp"
 #include "ui/process/child_program.hpp"
+#include "ui/process/reveal.hpp"
 
 namespace ts::ui {
 

@@ -1,0 +1,287 @@
+#include "ui/app/inspector_panel.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "engine/adapters/compare.hpp"
+#include "engine/permission_queries.hpp"
+#include "engine/render_settings.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/attachments.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/canvas/navigation.hpp"
+#include "ui/canvas/page_selection.hpp"
+#include "ui/chrome/side_panel.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/comments/comment_requests.hpp"
+#include "ui/comments/default_style.hpp"
+#include "ui/dialogs/property_outcomes.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/editing/bookmark_edit.hpp"
+#include "ui/editing/open_file.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/panels/navigation_panel.hpp"
+#include "ui/standins/inspector_tabs.hpp"
+#include "ui/standins/protect_tools.hpp"
+#include "ui/theme/styled_color.hpp"
+#include "ui/widgets/notice.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+// Inner margins of the frame: left, right, top, bottom.
+constexpr float kLeft = 14.0f;
+constexpr float kRight = 12.0f;
+constexpr float kTop = 12.0f;
+constexpr float kBottom = 8.0f;
+
+// The accessibility rule of the document language, whose fix needs text
+// from the user: it opens the Advanced tab of Properties.
+constexpr std::uint32_t kLanguageRule = 4;
+
+DocumentTab* tab_of(App& app, DocumentId document) {
+    for (DocumentTab& tab : app.documents.tabs)
+        if (tab.document_id == document) return &tab;
+    return nullptr;
+}
+
+bool form_editing(const App& app) {
+    const bool form_pane = app.workspace.tools_panel_open && app.workspace.tools_pane == "form";
+    return (form_pane || app.workspace.page_tool.kind == PageToolKind::FormField) &&
+           !app.workspace.form_preview;
+}
+
+// Shows the rectangle (page space, y upward) near the top of the view.
+void reveal_rect(DocumentTab& tab, std::uint64_t page, const PageRectangle& rect) {
+    go_to_page(tab.view, page);
+    if (!tab.view.scroll_request || page >= tab.pages.size()) return;
+    const PageInfo& info = tab.pages[page];
+    const float height = usable_side(info.y1 - info.y0);
+    tab.view.scroll_request->fraction = std::clamp((info.y1 - rect[3]) / height, 0.0f, 1.0f);
+}
+
+PageRectangle to_page_rect(const std::optional<std::array<double, 4>>& rect) {
+    if (!rect) return {};
+    return {static_cast<float>((*rect)[0]), static_cast<float>((*rect)[1]),
+            static_cast<float>((*rect)[2]), static_cast<float>((*rect)[3])};
+}
+
+PageRectangle change_rect(const engine::ChangeSide& side) {
+    if (!side.rects.empty()) return to_page_rect(side.rects.front());
+    return to_page_rect(side.rect);
+}
+
+void navigate(App& app, DocumentTab& tab, const NavRequest& request) {
+    if (const auto* page = std::get_if<nav::Page>(&request)) {
+        go_to_page(tab.view, page->page);
+    } else if (const auto* destination = std::get_if<nav::Destination>(&request)) {
+        if (session_of(app.documents, tab.document_id))
+            go_to_destination(tab.view, destination->page, destination->destination, tab.pages);
+        else
+            go_to_page(tab.view, destination->page);
+    } else if (const auto* rect = std::get_if<nav::PageRect>(&request)) {
+        reveal_rect(tab, rect->page, rect->rect);
+    }
+}
+
+void go_to_finding(DocumentTab& tab, std::uint64_t page,
+                   const std::optional<std::array<double, 4>>& rect) {
+    if (rect)
+        reveal_rect(tab, page, to_page_rect(rect));
+    else
+        go_to_page(tab.view, page);
+}
+
+// Other rules are fixed by an edit of the checker's, which offers none yet.
+void fix_finding(App& app, std::uint32_t kind) {
+    if (kind == kLanguageRule) app.requests.dialog = DialogKind{Dialog::Properties, 4};
+}
+
+void carry_out_accessibility(App& app, DocumentTab& tab, const AccessibilityRequest& request) {
+    std::visit(
+        [&](const auto& r) {
+            using R = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<R, access::FixFinding>) {
+                fix_finding(app, r.kind);
+            } else if constexpr (std::is_same_v<R, access::RunCheck>) {
+                run_accessibility_check(app);
+            } else if constexpr (std::is_same_v<R, access::OpenReport>) {
+                open_accessibility_report(app);
+            } else if constexpr (std::is_same_v<R, access::OpenOptions>) {
+                app.requests.dialog = DialogKind{Dialog::AccessibilityOptions, 0};
+            } else if constexpr (std::is_same_v<R, access::GoToFinding>) {
+                go_to_finding(tab, r.page, r.rect);
+            } else if constexpr (std::is_same_v<R, access::SelectTag>) {
+                const engine::Session* session = session_of(app.documents, tab.document_id);
+                if (!session) return;
+                const auto tree = cached_tag_tree(app.panels.tags_panel, *session);
+                const bool known = std::ranges::find(tree->tags, r.tag) != tree->tags.end();
+                if (known) app.workspace.side_panel = static_cast<std::uint8_t>(SidePanel::Tags);
+                if (r.go_to_page) go_to_finding(tab, r.page, r.rect);
+            }
+            // IgnoreRule acts only on check results, which no check makes yet.
+        },
+        request);
+}
+
+void carry_out_comparison(App& app, DocumentTab& tab, const CompareRequest& request) {
+    CompareState& compare = app.panels.compare;
+    if (!compare.has_result) return;
+    if (const auto* select = std::get_if<comparing::SelectChange>(&request)) {
+        compare.selected_change = select->index;
+        if (select->index >= compare.changes.size()) return;
+        const engine::TextChange& change = compare.changes[select->index];
+        reveal_rect(tab, change.new_side.page, change_rect(change.new_side));
+        if (DocumentTab* older = tab_of(app, compare.older))
+            reveal_rect(*older, change.old_side.page, change_rect(change.old_side));
+    } else if (std::holds_alternative<comparing::MarkDifferences>(request)) {
+        const auto added =
+            engine::mark_differences(app.documents.engine, compare.older, compare.newer);
+        if (!added) {
+            set_notice_display(app.notice, added.error());
+            return;
+        }
+        if (const engine::Session* session = session_of(app.documents, compare.newer))
+            refresh_tab_after_edit(tab, session_pages(*session));
+        set_notice_text(app.notice, added_comments_text(*added));
+    } else if (std::holds_alternative<comparing::OpenReport>(request)) {
+        const auto report =
+            engine::compare_report_document(app.documents.engine, compare.older, compare.newer);
+        if (!report) {
+            set_notice_display(app.notice, report.error());
+            return;
+        }
+        if (auto error = open_file_path(app, "Compare Report.pdf", std::nullopt, std::nullopt,
+                                        *report, true))
+            set_notice_text(app.notice, std::move(*error));
+    } else if (std::holds_alternative<comparing::EndComparison>(request)) {
+        compare = CompareState{};
+        app.workspace.side_panel = kNoSidePanel;
+    } else if (const auto* view = std::get_if<comparing::SetView>(&request)) {
+        compare.view = view->view;
+        compare.view_set = true;
+    }
+}
+
+void carry_out_signature(App& app, DocumentTab& tab, SignatureRequest& request) {
+    std::visit(
+        [&](auto& r) {
+            using R = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<R, signing::ValidateAll>) {
+                explain_command(app, "sign.validate");
+            } else if constexpr (std::is_same_v<R, signing::GoToPage>) {
+                go_to_page(tab.view, r.page);
+            } else if constexpr (std::is_same_v<R, signing::TrustCertificate>) {
+                apply_trusted_certificates(app);
+            } else if constexpr (std::is_same_v<R, signing::OpenSignedVersion>) {
+                open_signed_version(app, r.field);
+            } else if constexpr (std::is_same_v<R, signing::SignField>) {
+                refresh_digital_ids(app, tab.view.current_page, false);
+            } else if constexpr (std::is_same_v<R, signing::ExportCertificate>) {
+                export_certificate(app, r.certificate);
+            } else if constexpr (std::is_same_v<R, signing::ViewCertificates>) {
+                view_certificates(app, std::move(r.certificates));
+            }
+        },
+        request);
+}
+
+void carry_out_layer(App& app, DocumentId document, const LayerSlot& request) {
+    engine::Session* session = session_of(app.documents, document);
+    DocumentTab* tab = tab_of(app, document);
+    if (!session || !tab) return;
+    auto& layers = session->structure.inspected.layers;
+    if (request.index >= layers.size() || layers[request.index].visible == request.visible) return;
+    layers[request.index].visible = request.visible;
+    engine::apply_layer_visibility(*session);
+    invalidate_page_images(*tab);
+}
+
+void draw_frame(PanelContext& context) {
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    const ImRect rect(min, ImVec2(min.x + avail.x, min.y + avail.y));
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    list->AddRectFilled(rect.Min, rect.Max, styled(context.palette.panel_bg));
+    list->AddRect(rect.Min, rect.Max, styled(context.palette.border), 0.0f, 0, 1.0f);
+    const ImVec2 inner(std::max(1.0f, rect.GetWidth() - kLeft - kRight),
+                       std::max(1.0f, rect.GetHeight() - kTop - kBottom));
+    ImGui::SetCursorScreenPos(ImVec2(rect.Min.x + kLeft, rect.Min.y + kTop));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    if (ImGui::BeginChild("inspector-panel", inner, false,
+                          ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar |
+                              ImGuiWindowFlags_NoScrollWithMouse))
+        side_panel_switcher(context);
+    ImGui::EndChild();
+    ImGui::PopStyleVar();
+}
+
+}  // namespace
+
+std::string added_comments_text(std::uint64_t n) {
+    if (n == 1) return std::string(tr("Added 1 comment"));
+    return fill_placeholders(tr("Added {n} comments"), {{"n", std::to_string(n)}});
+}
+
+bool panel_can_edit(const engine::Session& session) {
+    const engine::PermissionState state = engine::permission_state(session);
+    return state.editable && !session.edit_error && state.allows_any(0x8 | 0x400);
+}
+
+bool panel_can_comment(const engine::Session& session) {
+    const engine::PermissionState state = engine::permission_state(session);
+    return state.editable && state.allows_any(0x20);
+}
+
+void show_inspector_panel(App& app) {
+    const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
+    DocumentTab* tab = active_document_tab(app.documents);
+    if (!tab || app.workspace.side_panel >= kNoSidePanel) return;
+    engine::Session* session = session_of(app.documents, tab->document_id);
+    if (!session) return;
+    InspectorRequests requests;
+    PanelContext context{app.panels,
+                         app.comment_tools,
+                         app.documents.engine,
+                         app.gui_context.get(),
+                         static_cast<SidePanel>(app.workspace.side_panel),
+                         *tab,
+                         tab->document_id,
+                         *session,
+                         palette,
+                         panel_can_edit(*session),
+                         panel_can_comment(*session),
+                         form_editing(app),
+                         dialog_open(app) || app.chrome.palette_open,
+                         requests};
+    draw_frame(context);
+    carry_out_inspector_requests(app, tab->document_id, std::move(requests));
+}
+
+void carry_out_inspector_requests(App& app, DocumentId document, InspectorRequests requests) {
+    if (requests.close_panel) close_side_panel(app.workspace);
+    if (requests.document_edit && tab_of(app, document)) apply_edit(app, *requests.document_edit);
+    if (requests.field_properties)
+        open_field_properties(app.dialogs, app.requests, requests.field_properties->first,
+                              requests.field_properties->second);
+    if (requests.command) explain_command(app, *requests.command);
+    if (requests.accessibility)
+        if (DocumentTab* tab = tab_of(app, document))
+            carry_out_accessibility(app, *tab, *requests.accessibility);
+    if (requests.comparison)
+        if (DocumentTab* tab = tab_of(app, document))
+            carry_out_comparison(app, *tab, *requests.comparison);
+    if (requests.signature)
+        if (DocumentTab* tab = tab_of(app, document))
+            carry_out_signature(app, *tab, *requests.signature);
+    carry_out_comment_requests(app, document);
+    if (requests.bookmark) apply_bookmark_edit(app, *requests.bookmark);
+    if (requests.attachment && session_of(app.documents, document))
+        open_attachment(app, document, requests.attachment->index, requests.attachment->mode == 1);
+    if (requests.layer) carry_out_layer(app, document, *requests.layer);
+    if (requests.navigate)
+        if (DocumentTab* tab = tab_of(app, document)) navigate(app, *tab, *requests.navigate);
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,31 @@
+#pragma once
+// The inspector panel: the frame of the side panel's document tabs. It
+// draws the navigation panel for the active document, then carries out the
+// requests its tabs raised, in a fixed order.
+#include <string>
+
+#include "ui/panels/inspector_requests.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+// Nothing without an active tab, a chosen side panel or the tab's session.
+void show_inspector_panel(App& app);
+
+// Carries out the requests raised for the document's tab: closing the panel,
+// the edit, field properties, the command, accessibility, comparison and
+// signature requests, what the document view left in the tab, the bookmark,
+// attachment, layer and navigation requests. A request for a tab or
+// document that has gone, or for an index out of range, is skipped.
+void carry_out_inspector_requests(App& app, DocumentId document, InspectorRequests requests);
+
+// "Added 1 comment", else "Added {n} comments".
+std::string added_comments_text(std::uint64_t n);
+
+// Whether the session's document may be edited, or commented on, under its
+// protection.
+bool panel_can_edit(const engine::Session& session);
+bool panel_can_comment(const engine::Session& session);
+
+}  // namespace ts::ui

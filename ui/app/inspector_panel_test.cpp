@@ -1,0 +1,292 @@
+#include "ui/app/inspector_panel.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/open_session.hpp"
+#include "engine/testing/session_fixtures.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/attachments.hpp"
+#include "ui/app/file_pick_runs.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/files/file_picks.hpp"
+#include "ui/panels/testing/panel_files.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/logged_text.hpp"
+#include "ui/testing/test_folder.hpp"
+#include "ui/widgets/testing/widget_frame.hpp"
+
+namespace ts::ui {
+namespace {
+
+// Frames of the inspector panel over documents opened into the App's engine.
+struct InspectorFrames {
+    testing::WidgetFrame ui{false, ImVec2(360.0f, 800.0f)};
+    App app = default_app();
+    std::string texts;
+
+    DocumentId open(const std::string& bytes, const std::string& name = "a.pdf") {
+        const DocumentId id =
+            engine::testing::open_in(app.documents.engine, engine::testing::shared(bytes), name);
+        const engine::Session* session = session_of(app.documents, id);
+        app.documents.tabs.push_back(
+            new_tab(id, session ? session_pages(*session) : std::vector<PageInfo>{},
+                    app.documents.default_view));
+        app.documents.active_tab = app.documents.tabs.size() - 1;
+        return id;
+    }
+    DocumentTab& tab() { return app.documents.tabs.at(*app.documents.active_tab); }
+    engine::Session& session() { return *session_of(app.documents, tab().document_id); }
+    void frame() {
+        ui.frame([&] { texts = logged_text([&] { show_inspector_panel(app); }); });
+    }
+    bool shows(std::string_view text) const { return texts.find(text) != std::string::npos; }
+    void show(SidePanel panel) { app.workspace.side_panel = static_cast<std::uint8_t>(panel); }
+    // Carries out the requests `fill` writes.
+    template <typename Fill>
+    void request(Fill fill) {
+        InspectorRequests requests;
+        fill(requests);
+        carry_out_inspector_requests(app, tab().document_id, std::move(requests));
+    }
+};
+
+std::string pdf_text(std::size_t pages) {
+    const auto bytes = testing::pdf_bytes(pages);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(InspectorPanel, WithoutAPanelOrATabNothingIsDrawnOrRun) {
+    InspectorFrames f;
+    f.show(SidePanel::Layers);
+    f.frame();
+    EXPECT_EQ(f.texts, "") << "no tab";
+
+    f.open(pdf_text(1));
+    f.tab().comments_panel.properties_request = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    f.app.workspace.side_panel = kNoSidePanel;
+    f.frame();
+    EXPECT_EQ(f.texts, "") << "no panel";
+    EXPECT_TRUE(f.tab().comments_panel.properties_request) << "the view's request waits";
+
+    f.app.documents.active_tab = 5;
+    f.show(SidePanel::Layers);
+    f.frame();
+    EXPECT_EQ(f.texts, "") << "the active tab index out of range";
+}
+
+TEST(InspectorPanel, PageRequestsClampAndKeepTwoHundredHistoryEntries) {
+    InspectorFrames f;
+    f.open(pdf_text(3));
+    f.request([&](InspectorRequests& r) { r.navigate = nav::Page{99}; });
+    EXPECT_EQ(f.tab().view.current_page, 2u) << "past the end lands on the last page";
+    EXPECT_EQ(f.tab().view.back_history, std::vector<std::uint64_t>{0});
+    f.request([&](InspectorRequests& r) { r.navigate = nav::Page{2}; });
+    EXPECT_EQ(f.tab().view.back_history.size(), 1u) << "the current page records nothing";
+
+    for (int i = 0; i < 201; ++i)
+        f.request([&](InspectorRequests& r) {
+            r.navigate = nav::Page{static_cast<std::uint64_t>(i % 2)};
+        });
+    const std::vector<std::uint64_t>& history = f.tab().view.back_history;
+    EXPECT_EQ(history.size(), 200u);
+    EXPECT_EQ(history.back(), 1u) << "the newest entry is the page left last";
+}
+
+TEST(InspectorPanel, ClosingSetsTheClosedFlagsOfTheTab) {
+    const struct {
+        SidePanel panel;
+        bool comments_closed;
+    } cases[] = {{SidePanel::Comments, true}, {SidePanel::Layers, false}};
+    for (const auto& c : cases) {
+        InspectorFrames f;
+        f.open(pdf_text(1));
+        f.show(c.panel);
+        f.request([&](InspectorRequests& r) { r.close_panel = true; });
+        EXPECT_EQ(f.app.workspace.comments_panel_closed, c.comments_closed)
+            << side_panel_name(c.panel);
+        EXPECT_TRUE(f.app.workspace.right_panel_closed);
+        EXPECT_EQ(f.app.workspace.side_panel, kNoSidePanel);
+    }
+}
+
+TEST(InspectorPanel, HeaderCountsAndEmptyStates) {
+    InspectorFrames f;
+    f.open(pdf_text(3));
+    f.show(SidePanel::Layers);
+    f.frame();
+    EXPECT_TRUE(f.shows("Layers")) << f.texts;
+    EXPECT_TRUE(f.shows("0")) << f.texts;
+    EXPECT_TRUE(f.shows("This document has no layers.")) << f.texts;
+
+    f.show(SidePanel::Attachments);
+    f.frame();
+    EXPECT_TRUE(f.shows("This document has no attachments.")) << f.texts;
+
+    f.show(SidePanel::Pages);
+    f.tab().selected_pages = {1};
+    f.frame();
+    EXPECT_TRUE(f.shows("3")) << f.texts;
+    EXPECT_FALSE(f.shows("pages selected")) << "one selected page shows nothing";
+    f.tab().selected_pages = {0, 2};
+    f.frame();
+    EXPECT_TRUE(f.shows("2 pages selected")) << f.texts;
+
+    f.show(SidePanel::Compare);
+    f.frame();
+    EXPECT_TRUE(f.shows("Compare this file with an older version")) << f.texts;
+    f.show(SidePanel::Accessibility);
+    f.frame();
+    EXPECT_TRUE(f.shows("Accessibility Checker")) << f.texts;
+}
+
+TEST(InspectorPanel, ALayerClickHidesItAndRendersAgainWithoutEditingTheDocument) {
+    InspectorFrames f;
+    f.open(testing::layered_pdf(), "layers.pdf");
+    f.show(SidePanel::Layers);
+    f.frame();
+    EXPECT_TRUE(f.shows("Layers 2")) << f.texts;
+    const std::uint64_t edits = f.session().edit_count;
+    const auto before = f.session().render_options.layers;
+    f.tab().caches.page_texts[0] = std::make_shared<const render::PageText>();
+
+    f.request([&](InspectorRequests& r) { r.layer = LayerSlot{1, false}; });
+    const auto& layers = f.session().structure.inspected.layers;
+    EXPECT_TRUE(layers[0].visible);
+    EXPECT_FALSE(layers[1].visible);
+    ASSERT_TRUE(f.session().render_options.layers);
+    EXPECT_NE(f.session().render_options.layers, before) << "the renderers got the new states";
+    EXPECT_FALSE((*f.session().render_options.layers)[1].visible);
+    EXPECT_TRUE(f.tab().caches.page_texts.empty()) << "the pages are drawn again";
+    EXPECT_EQ(f.session().edit_count, edits);
+    EXPECT_TRUE(f.session().undo.empty());
+    EXPECT_FALSE(f.session().dirty);
+}
+
+TEST(InspectorPanel, ALayerRequestThatChangesNothingRendersNothing) {
+    InspectorFrames f;
+    f.open(testing::layered_pdf(), "layers.pdf");
+    const auto before = f.session().render_options.layers;
+    f.tab().caches.page_texts[0] = std::make_shared<const render::PageText>();
+    for (const LayerSlot request : {LayerSlot{0, true}, LayerSlot{2, false}, LayerSlot{99, true}}) {
+        f.request([&](InspectorRequests& r) { r.layer = request; });
+        EXPECT_EQ(f.session().render_options.layers, before) << request.index;
+        EXPECT_EQ(f.tab().caches.page_texts.size(), 1u) << request.index;
+    }
+}
+
+TEST(InspectorPanel, AttachmentRequestsForIndicesOutOfRangeAreSkipped) {
+    InspectorFrames f;
+    f.open(testing::layered_pdf(), "layers.pdf");
+    f.request([&](InspectorRequests& r) { r.attachment = AttachmentSlot{7, 1}; });
+    EXPECT_EQ(f.app.documents.tabs.size(), 1u);
+    EXPECT_FALSE(f.app.notice.notice);
+}
+
+TEST(InspectorPanel, MarkingDifferencesThatFailsSaysWhy) {
+    InspectorFrames f;
+    const DocumentId older = f.open(pdf_text(1), "old.pdf");
+    const DocumentId newer = f.open(pdf_text(1), "new.pdf");
+    f.app.panels.compare.has_result = true;
+    f.app.panels.compare.older = older;
+    f.app.panels.compare.newer = newer;
+    f.request([&](InspectorRequests& r) { r.comparison = comparing::MarkDifferences{}; });
+    ASSERT_TRUE(f.app.notice.notice);
+    EXPECT_EQ(*f.app.notice.notice, "marking differences is not available yet");
+
+    f.request([&](InspectorRequests& r) { r.comparison = comparing::SetView{0}; });
+    EXPECT_EQ(f.app.panels.compare.view, 0);
+    EXPECT_TRUE(f.app.panels.compare.view_set);
+    f.show(SidePanel::Compare);
+    f.request([&](InspectorRequests& r) { r.comparison = comparing::EndComparison{}; });
+    EXPECT_FALSE(f.app.panels.compare.has_result);
+    EXPECT_EQ(f.app.workspace.side_panel, kNoSidePanel);
+}
+
+TEST(InspectorPanel, TheMarkingNoticeCountsOneOrOther) {
+    EXPECT_EQ(added_comments_text(1), "Added 1 comment");
+    EXPECT_EQ(added_comments_text(0), "Added 0 comments");
+    EXPECT_EQ(added_comments_text(12), "Added 12 comments");
+}
+
+TEST(InspectorPanel, SelectingAChangeShowsItInBothDocuments) {
+    InspectorFrames f;
+    const DocumentId older = f.open(pdf_text(3), "old.pdf");
+    const DocumentId newer = f.open(pdf_text(3), "new.pdf");
+    CompareState& compare = f.app.panels.compare;
+    compare.has_result = true;
+    compare.older = older;
+    compare.newer = newer;
+    engine::TextChange change;
+    change.kind = engine::ChangeKind::Replaced;
+    change.old_side = {1, "old", {}, std::array<double, 4>{10, 10, 50, 50}};
+    change.new_side = {2, "new", {{10, 10, 50, 100}}, std::nullopt};
+    compare.changes = {change};
+    f.request([&](InspectorRequests& r) { r.comparison = comparing::SelectChange{0}; });
+    EXPECT_EQ(compare.selected_change, 0u);
+    EXPECT_EQ(f.tab().view.current_page, 2u);
+    ASSERT_TRUE(f.tab().view.scroll_request);
+    EXPECT_FLOAT_EQ(f.tab().view.scroll_request->fraction, 0.0f) << "its top is the page's top";
+    EXPECT_EQ(f.app.documents.tabs[0].view.current_page, 1u);
+    ASSERT_TRUE(f.app.documents.tabs[0].view.scroll_request);
+    EXPECT_FLOAT_EQ(f.app.documents.tabs[0].view.scroll_request->fraction, 0.5f);
+
+    f.request([&](InspectorRequests& r) { r.comparison = comparing::SelectChange{5}; });
+    EXPECT_EQ(compare.selected_change, 5u) << "kept, though it names no change";
+    EXPECT_EQ(f.tab().view.current_page, 2u);
+}
+
+// Hiding a layer through the panel renders the page as the renderer draws
+// the file whose default configuration turns that group off.
+TEST(InspectorPanel, AHiddenLayerRendersAsTheFileWithTheGroupOff) {
+    InspectorFrames f;
+    f.open(testing::layered_pdf(), "layers.pdf");
+    f.request([&](InspectorRequests& r) { r.layer = LayerSlot{1, false}; });
+    const auto shown = engine::testing::render_first_page(f.session());
+
+    engine::Engine reference;
+    const DocumentId off = engine::testing::open_in(
+        reference, engine::testing::shared(testing::layered_pdf(true)), "off.pdf");
+    const auto expected = engine::testing::render_first_page(*engine::find_session(reference, off));
+    ASSERT_TRUE(shown && expected);
+    ASSERT_FALSE(expected->pixels.empty());
+    EXPECT_TRUE(shown->pixels == expected->pixels);
+
+    engine::Engine plain;
+    const DocumentId on =
+        engine::testing::open_in(plain, engine::testing::shared(testing::layered_pdf()), "on.pdf");
+    const auto all = engine::testing::render_first_page(*engine::find_session(plain, on));
+    ASSERT_TRUE(all);
+    EXPECT_FALSE(all->pixels == expected->pixels) << "the blue square is drawn";
+}
+
+TEST(InspectorPanel, SavingAnAttachmentWritesTheBytesQpdfReads) {
+    TestFolder folder;
+    InspectorFrames f;
+    const std::string file =
+        testing::write_file(folder.path() / "layers.pdf", testing::layered_pdf());
+    f.open(testing::layered_pdf(), "layers.pdf");
+    const std::filesystem::path target = folder.path() / "saved.txt";
+    f.app.transfers.preset_file_answer = std::vector<std::string>{target.string()};
+    f.request([&](InspectorRequests& r) { r.attachment = AttachmentSlot{0, 0}; });
+    run_file_picks(f.app);
+
+    const std::filesystem::path shown = folder.path() / "qpdf.txt";
+    const std::string command =
+        "qpdf --show-attachment=notes.txt '" + file + "' > '" + shown.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    EXPECT_EQ(read(target), read(shown));
+    EXPECT_EQ(read(target), testing::kNotesText);
+}
+
+}  // namespace
+}  // namespace ts::ui
