@@ -20,7 +20,7 @@
 #include "cos/testing/save_oracle.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/comments/comment_rows.hpp"
-#include "ui/comments/comment_threads.hpp"
+#include "ui/canvas/comment_threads.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/widgets/testing/widget_frame.hpp"
 

@@ -8,3 +8,6 @@ ts_add_benchmark(xfa_store ${CMAKE_CURRENT_SOURCE_DIR}/xfa_store.cpp
 ts_add_benchmark(xfa_script_tree ${CMAKE_CURRENT_SOURCE_DIR}/xfa_script_tree.cpp LIBS ts_xfa)
 # A 100-page form laid out beside parsing its template.
 ts_add_benchmark(xfa_layout ${CMAKE_CURRENT_SOURCE_DIR}/xfa_layout.cpp LIBS ts_xfa)
+# The large form's pages written and saved beside MuPDF loading and running
+# the written pages.
+ts_add_benchmark(xfa_write ${CMAKE_CURRENT_SOURCE_DIR}/xfa_write.cpp LIBS ts_xfa ts_mupdf_static)

@@ -16,3 +16,5 @@ ts_add_fuzzer(xfa_overrides ${CMAKE_CURRENT_SOURCE_DIR}/xfa_overrides.cpp LIBS t
 ts_add_fuzzer(xfa_picture ${CMAKE_CURRENT_SOURCE_DIR}/xfa_picture.cpp LIBS ts_xfa)
 # An arbitrary template and datasets text laid out into pages within the limits.
 ts_add_fuzzer(xfa_layout ${CMAKE_CURRENT_SOURCE_DIR}/xfa_layout.cpp LIBS ts_xfa)
+# Arbitrary files given their first XFA layout and saved: what was saved loads.
+ts_add_fuzzer(xfa_first_layout ${CMAKE_CURRENT_SOURCE_DIR}/xfa_first_layout.cpp LIBS ts_xfa)

@@ -10,21 +10,15 @@ bool is_white_space(char32_t c) {
            c == 0x205F || c == 0x3000;
 }
 
-std::string_view trim_white_space(std::string_view text) {
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t next = begin;
-        if (!is_white_space(next_code_point(text, next))) break;
-        begin = next;
-    }
+std::string_view trim_white_space_end(std::string_view text) {
     // From the end backwards, so that a long text costs only its trailing
     // white space. White space is always a whole, valid sequence, and an
     // invalid one never runs over a byte that is not a continuation byte, so
     // the last code point starts at the last such byte.
     std::size_t end = text.size();
-    while (end > begin) {
+    while (end > 0) {
         std::size_t start = end - 1;
-        while (start > begin && end - start < 4 &&
+        while (start > 0 && end - start < 4 &&
                (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
             --start;
         std::size_t next = start;
@@ -32,7 +26,17 @@ std::string_view trim_white_space(std::string_view text) {
         if (next != end || !is_white_space(c)) break;
         end = start;
     }
-    return text.substr(begin, end - begin);
+    return text.substr(0, end);
+}
+
+std::string_view trim_white_space(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t next = begin;
+        if (!is_white_space(next_code_point(text, next))) break;
+        begin = next;
+    }
+    return trim_white_space_end(text.substr(begin));
 }
 
 std::vector<std::string_view> split_white_space(std::string_view text) {

@@ -75,6 +75,11 @@ std::expected<ImageColourSpace, std::string> image_colour_space(const cos::Docum
 std::optional<cos::Bytes> read_soft_mask(const cos::Document& document, const cos::Stream& mask,
                                          std::uint32_t width, std::uint32_t height);
 
+// One plane of bytes resampled to a new size with a triangle (linear)
+// filter, widened by the scale when shrinking.
+cos::Bytes resample_triangle(const cos::Bytes& plane, std::size_t width, std::size_t height,
+                             std::size_t new_width, std::size_t new_height);
+
 // Samples of 1, 2, 4, 8 or 16 bits as one byte each (16-bit ones keep their
 // high byte); nothing when the data are shorter than the size says.
 std::optional<cos::Bytes> unpack_samples(std::span<const std::uint8_t> data, std::uint64_t width,
@@ -95,8 +100,10 @@ std::expected<cos::Bytes, std::string> write_png(
     std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> rgb,
     std::optional<std::span<const std::uint8_t>> alpha);
 
-// An 8-bit RGBA PNG of the pixels, rows from the top.
+// An 8-bit RGBA PNG of the pixels, rows from the top, deflated at `level`
+// (1 fastest … 9 smallest).
 std::expected<cos::Bytes, std::string> write_rgba_png(std::uint32_t width, std::uint32_t height,
-                                                      std::span<const std::uint8_t> rgba);
+                                                      std::span<const std::uint8_t> rgba,
+                                                      int level = 6);
 
 }  // namespace ts::create

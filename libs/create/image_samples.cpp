@@ -53,6 +53,8 @@ TriangleTaps triangle_taps(std::size_t from, std::size_t to) {
     return taps;
 }
 
+}  // namespace
+
 // One plane of bytes resampled to a new size; the pass order keeps the
 // intermediate plane the smaller of the two possible.
 cos::Bytes resample_triangle(const cos::Bytes& plane, std::size_t width, std::size_t height,
@@ -106,8 +108,6 @@ cos::Bytes resample_triangle(const cos::Bytes& plane, std::size_t width, std::si
     }
     return out;
 }
-
-}  // namespace
 
 std::int64_t export_integral(const cos::Dictionary& dict, std::string_view key) {
     const cos::Object* value = cos::dict_get(dict, key);

@@ -30,7 +30,7 @@ void png_chunk(cos::Bytes& out, const char (&type)[5], std::span<const std::uint
 // row is stored unfiltered.
 std::expected<cos::Bytes, std::string> encode_png_rows(std::uint32_t width, std::uint32_t height,
                                                        const std::uint8_t* pixels,
-                                                       std::size_t channels) {
+                                                       std::size_t channels, int level) {
     if (width == 0 || height == 0 || width > kMaxPngSide || height > kMaxPngSide)
         return std::unexpected("the picture has no size PNG can hold");
     const std::size_t row = std::size_t{width} * channels;
@@ -50,7 +50,7 @@ std::expected<cos::Bytes, std::string> encode_png_rows(std::uint32_t width, std:
         for (std::size_t i = 0; i < row; ++i)
             to[1 + i] = static_cast<std::uint8_t>(from[i] - above[i]);
     }
-    const cos::Bytes compressed = filters::flate_encode(filtered, 6);
+    const cos::Bytes compressed = filters::flate_encode(filtered, level);
     filtered = cos::Bytes();
     cos::Bytes out{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     out.reserve(compressed.size() + 64);
@@ -84,7 +84,7 @@ std::expected<cos::Bytes, std::string> write_png(
     if (!alpha) {
         if (!png_size_fits(width, height, rgb.size(), 3))
             return std::unexpected("the picture is smaller than its size");
-        return encode_png_rows(width, height, rgb.data(), 3);
+        return encode_png_rows(width, height, rgb.data(), 3, 6);
     }
     const std::size_t pixels = std::min(rgb.size() / 3, alpha->size());
     cos::Bytes rgba(pixels * 4);
@@ -96,10 +96,11 @@ std::expected<cos::Bytes, std::string> write_png(
 }
 
 std::expected<cos::Bytes, std::string> write_rgba_png(std::uint32_t width, std::uint32_t height,
-                                                      std::span<const std::uint8_t> rgba) {
+                                                      std::span<const std::uint8_t> rgba,
+                                                      int level) {
     if (!png_size_fits(width, height, rgba.size(), 4))
         return std::unexpected("the picture is smaller than its size");
-    return encode_png_rows(width, height, rgba.data(), 4);
+    return encode_png_rows(width, height, rgba.data(), 4, level);
 }
 
 }  // namespace ts::create

@@ -13,6 +13,7 @@
 #include "render/testing/mupdf_reference.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "renderpool/poll_render_pool.hpp"
+#include "xfa/testing/dynamic_forms.hpp"
 #include "xfa/testing/xfa_documents.hpp"
 
 namespace ts::engine {
@@ -344,7 +345,9 @@ TEST(OpenSession, XfaFormsGetTheirNotes) {
          false},
         {"dynamic",
          xfa + ">> /NeedsRendering true",
-         {"This dynamic XFA form could not be laid out: not available yet"},
+         {"This dynamic XFA form could not be laid out: the XFA template could not be read: the "
+          "XFA "
+          "packets hold no template"},
          false},
         {"dynamic with a stored layout",
          xfa + "/TSXfaLayout << /Warnings [(page overflow)] >> >> /NeedsRendering true",
@@ -365,6 +368,25 @@ TEST(OpenSession, XfaFormsGetTheirNotes) {
         }
         EXPECT_EQ(session->script_session, nullptr);
     }
+}
+
+TEST(OpenSession, ADynamicXfaFormOpensAsItsLaidOutPages) {
+    const auto session = open_session(OpenContext{}, "x.pdf", std::nullopt,
+                                      shared(xfa::testing::dynamic_form_pdf()), std::nullopt);
+    ASSERT_TRUE(session.has_value()) << session.error().message();
+    EXPECT_TRUE(session->xfa_notes.empty()) << session->xfa_notes.front();
+    ASSERT_TRUE(session->xfa_layout.has_value());
+    EXPECT_EQ(session->xfa_layout->pages, 1u);
+    EXPECT_EQ(session->xfa_layout->fields, 1u);
+    ASSERT_EQ(session->form_fields->size(), 1u);
+    const forms::FormField& name = session->form_fields->front();
+    EXPECT_EQ(name.name, "Name");
+    EXPECT_EQ(name.value, std::vector<std::string>{"Ada"});
+    // The field's appearance is drawn, so every reader shows the value.
+    const std::string text = render::fixtures::mupdf_page_text(*session->file_bytes, 0, true);
+    EXPECT_NE(text.find("Hello XFA"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ada"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Please wait"), std::string::npos) << text;
 }
 
 TEST(OpenSession, SummaryRecordsPagesCommentsLayersAndInfo) {

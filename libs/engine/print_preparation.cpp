@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cos/open.hpp"
-#include "engine/adapters/jobs.hpp"
+#include "engine/page_picture_export.hpp"
 #include "engine/permission_queries.hpp"
 #include "print/print_ready_pdf.hpp"
 

@@ -133,15 +133,19 @@ TEST(PrintPreparation, ProtectionThatForbidsPrintingRefusesBothPaths) {
     EXPECT_EQ(oracle.page_text(*printed, 1), "Page 1");
 }
 
-TEST(PrintPreparation, PicturePrintingWaitsForPagePictures) {
+TEST(PrintPreparation, PicturePrintingPrintsEveryPageAsOnePicture) {
     Engine engine;
     const DocumentId id = testing::open_in(engine, testing::shared(testing::text_pages(2)));
     print::PrintJobSettings settings = pages_job({1, 0});
-    settings.as_image = print::ImagePrint{300, true};
+    settings.as_image = print::ImagePrint{150, true};
     const auto printed = prepare_for_printing(engine, id, settings);
-    ASSERT_FALSE(printed);
-    EXPECT_EQ(printed.error().kind(), EngineError::Kind::Failed);
-    EXPECT_EQ(printed.error().message(), "printing as an image isn't available yet");
+    ASSERT_TRUE(printed) << printed.error().message();
+    PrintOracle oracle;
+    EXPECT_TRUE(oracle.qpdf_check(*printed));
+    // Pictures only: no text is left to extract.
+    EXPECT_EQ(oracle.page_text(*printed, 1), "");
+    const ToolRun images = PrintOracle::run("pdfimages -list " + oracle.file("p.pdf", *printed));
+    EXPECT_NE(images.out.find("\n   1     0 image"), std::string::npos) << images.out;
 }
 
 TEST(PrintPreparation, PicturesArePlacedAsTheirPagesWere) {

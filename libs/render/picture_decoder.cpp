@@ -4,6 +4,8 @@ extern "C" {
 #include <mupdf/fitz.h>
 }
 
+#include <utility>
+
 #include "render/decoder_context.hpp"
 
 namespace ts::render {
@@ -34,7 +36,7 @@ DecodedPicture rgba_pixels(const fz_pixmap* pixmap) {
 }  // namespace
 
 PictureDecode decode_picture(std::span<const std::uint8_t> file, std::uint64_t max_pixels,
-                             std::size_t heap_limit) {
+                             std::size_t heap_limit, std::uint64_t max_side) {
     mupdf::DecoderContext context(heap_limit);
     fz_context* ctx = context.get();
     if (!ctx) return PictureUnreadable{"the image decoder could not start"};
@@ -54,7 +56,7 @@ PictureDecode decode_picture(std::span<const std::uint8_t> file, std::uint64_t m
         const std::uint64_t h = image->h > 0 ? static_cast<std::uint64_t>(image->h) : 0;
         if (w == 0 || h == 0) {
             result = PictureEmpty{};
-        } else if (w * h > max_pixels) {
+        } else if (w * h > max_pixels || w > max_side || h > max_side) {
             result = PictureTooLarge{w, h};
         } else {
             decoded = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
@@ -65,7 +67,9 @@ PictureDecode decode_picture(std::span<const std::uint8_t> file, std::uint64_t m
                 rgb = fz_convert_pixmap(ctx, decoded, fz_device_rgb(ctx), nullptr, nullptr,
                                         fz_default_color_params, 1);
             }
-            result = rgba_pixels(rgb ? rgb : decoded);
+            DecodedPicture picture = rgba_pixels(rgb ? rgb : decoded);
+            picture.orientation = fz_image_orientation(ctx, image);
+            result = std::move(picture);
         }
     }
     fz_always(ctx) {

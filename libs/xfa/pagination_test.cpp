@@ -122,7 +122,7 @@ TEST(CollectFieldDefaults, LaterIdsWinAndUnnamedFieldsAreLeftOut) {
     EXPECT_EQ(defaults["img"], std::nullopt);
 }
 
-std::vector<std::uint8_t> png_header(std::uint32_t width, std::uint32_t height) {
+std::vector<std::uint8_t> placed_png_header(std::uint32_t width, std::uint32_t height) {
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
                                      0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (const std::uint32_t v : {width, height}) {
@@ -134,7 +134,7 @@ std::vector<std::uint8_t> png_header(std::uint32_t width, std::uint32_t height) 
 
 TEST(PlacePicture, KeepsTheAspectRatioInTheTopLeftCorner) {
     StartedLayout layout({default_page_area()});
-    const auto wide = png_header(200, 100);
+    const auto wide = placed_png_header(200, 100);
     ASSERT_TRUE(place_picture(layout.state, wide, nullptr, "image/png", {10, 20, 100, 100}));
     std::vector<std::uint8_t> unknown = {1, 2, 3};
     ASSERT_TRUE(place_picture(layout.state, unknown, nullptr, "", {10, 20, 100, 100}));

@@ -10,7 +10,7 @@
 #include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/permission_queries.hpp"
-#include "ui/comments/comment_kind.hpp"
+#include "ui/canvas/comment_kind.hpp"
 
 namespace ts::ui {
 

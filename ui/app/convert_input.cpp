@@ -2,7 +2,7 @@
 
 #include "create/input_kind.hpp"
 #include "ui/app/app.hpp"
-#include "ui/files/new_documents.hpp"
+#include "ui/app/new_documents.hpp"
 
 namespace ts::ui {
 

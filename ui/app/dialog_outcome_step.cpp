@@ -10,9 +10,14 @@
 #include "base/white_space.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/comment_summary.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/extract_pages.hpp"
+#include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/property_outcome_step.hpp"
+#include "ui/app/rotate_pages.hpp"
+#include "ui/app/split_files.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/dialogs/document_js_dialog.hpp"
@@ -26,15 +31,10 @@
 #include "ui/editing/closing.hpp"
 #include "ui/editing/copy_permission.hpp"
 #include "ui/editing/saving.hpp"
-#include "ui/files/comment_summary.hpp"
 #include "ui/files/export_names.hpp"
-#include "ui/files/extract_pages.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/file_picks.hpp"
-#include "ui/files/new_documents.hpp"
 #include "ui/files/pick_purposes.hpp"
-#include "ui/files/rotate_pages.hpp"
-#include "ui/files/split_files.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/recovery/recovery_app.hpp"
@@ -340,8 +340,8 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (outcome.pdfa_convert_confirmed) convert_to_pdfa(app);
     if (outcome.rotate_confirmed) apply_page_subset_choice(app);
     if (outcome.word_list_import)
-        pick_files_for_purpose(app, static_cast<std::uint8_t>(FilePickPurpose::LoadWordList),
-                               false);
+        pick_files_for_purpose(app.transfers, app.notice, app.gui_context, app.documents,
+                               static_cast<std::uint8_t>(FilePickPurpose::LoadWordList), false);
     if (outcome.confirmed_kind) confirmed_kind_outcome(app, *outcome.confirmed_kind);
     if (outcome.bulk_field_props_confirmed) apply_shared_field_properties_outcome(app, outcome);
     if (outcome.field_props_confirmed) apply_field_properties_outcome(app);

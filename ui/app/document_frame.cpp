@@ -9,6 +9,7 @@
 #include "ui/app/disk_banner.hpp"
 #include "ui/app/document_overlays.hpp"
 #include "ui/app/info_banner.hpp"
+#include "ui/app/page_step_table.hpp"
 #include "ui/app/page_tool_requests.hpp"
 #include "ui/app/quick_bar.hpp"
 #include "ui/canvas/document_view.hpp"
@@ -94,7 +95,8 @@ void document_view(App& app, std::size_t tab_index) {
     AreaToolInputs area_tools = area_tool_inputs(app, tab);
     CommentLayerInputs comment_layer = comment_layer_inputs(app, tab);
     const bool comment_was_waiting = comment_waiting(tab);
-    page_view_area(tab.view, tab.caches, tab.pages, tab.frame, tools, &area_tools, &comment_layer);
+    page_view_area(tab.view, tab.caches, tab.pages, tab.frame, tools, &area_tools, &comment_layer,
+                   page_step_table());
     comment_composer({tab.comment_layer, tab.pending_edit, app.comment_tools, composer_anchor(tab),
                       composer_rotation(tab)});
     // A comment tool is given up after the comment it placed (from a drag or

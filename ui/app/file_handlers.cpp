@@ -1,13 +1,14 @@
 #include <array>
 
 #include "ui/app/app.hpp"
+#include "ui/app/export_actions.hpp"
+#include "ui/app/new_documents.hpp"
+#include "ui/app/open_dialog.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/editing/closing.hpp"
 #include "ui/editing/saving.hpp"
 #include "ui/files/file_picker.hpp"
-#include "ui/files/new_documents.hpp"
-#include "ui/files/office_export.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/home/pinning.hpp"
 #include "ui/standins/command_services.hpp"
@@ -37,7 +38,8 @@ bool made_with_records(App& app, const TargetPages&) {
 
 template <std::uint8_t Purpose>
 bool pick_files(App& app, const TargetPages&) {
-    pick_files_for_purpose(app, Purpose, true);
+    pick_files_for_purpose(app.transfers, app.notice, app.gui_context, app.documents, Purpose,
+                           true);
     return true;
 }
 

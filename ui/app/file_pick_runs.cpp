@@ -1,12 +1,41 @@
 #include "ui/app/file_pick_runs.hpp"
 
+#include <variant>
+
 #include "ui/app/app.hpp"
+#include "ui/app/chosen_file_actions.hpp"
+#include "ui/app/image_picks.hpp"
 #include "ui/app/run_guarded.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/files/result_files.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
+
+namespace {
+
+// The routine a pick's action names, with the chosen paths (never none).
+struct PickRunner {
+    App& app;
+    const std::vector<std::string>& paths;
+
+    void operator()(const PickContinuation& then) const {
+        if (then) then(app, paths);
+    }
+    void operator()(const PurposePick& pick) const { run_purpose_pick(app, pick, paths); }
+    void operator()(const ReplaceAddedImage& pick) const {
+        read_replacement_image(app, pick.target, paths.front());
+    }
+    void operator()(const ReplacePageImage& pick) const {
+        read_replacement_image_on_page(app, pick.target, paths.front());
+    }
+    void operator()(const SaveResultFiles& pick) const {
+        write_files_to_folder(app.notice, pick.files, paths.front());
+    }
+};
+
+}  // namespace
 
 void run_file_picks(App& app) {
     // Taken before any continuation runs, so one may open the next dialog.
@@ -18,7 +47,7 @@ void run_file_picks(App& app) {
             set_status_message(app.notice, kDocumentChangedNotice, {});
             continue;
         }
-        if (pick.then) run_guarded(app, [&] { pick.then(app, pick.paths); });
+        run_guarded(app, [&] { std::visit(PickRunner{app, pick.paths}, pick.then); });
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/open_dialog.hpp"
 #include "ui/app/tool_handlers.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/command_table/command_table.hpp"

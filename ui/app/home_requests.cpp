@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
+#include "ui/app/open_dialog.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/commands/invoke.hpp"

@@ -122,7 +122,8 @@ void show_added_image_section(App& app, const AddedItemRef& item, const AddedIma
     if (const auto* update = std::get_if<image_request::Update>(&request)) {
         apply_edit(app, engine::edits::EditAddedItem{update->state, item.page, item.item_index});
     } else if (std::holds_alternative<image_request::Replace>(request)) {
-        pick_replacement_image(app, {item.page, item.item_index});
+        pick_replacement_image(app.transfers, app.notice, app.gui_context, app.documents,
+                               {item.page, item.item_index});
     }
     ImGui::Dummy(ImVec2(0.0f, 6.0f));
     ImGui::Separator();

@@ -91,7 +91,12 @@ bool page_boxes(App& app, const TargetPages&) {
 }
 
 bool insert_from_file(App& app, const TargetPages&) {
-    pick_files_to_insert(app);
+    pick_files_to_insert(app.transfers, app.notice, app.gui_context, app.documents);
+    return true;
+}
+
+bool replace_from_file(App& app, const TargetPages&) {
+    pick_replacement_pages(app.transfers, app.notice, app.gui_context, app.documents);
     return true;
 }
 
@@ -145,7 +150,7 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"page.crop", crop},
     {"page.boxes", page_boxes},
     {"page.insert", insert_from_file},
-    {"page.replace", call<pick_replacement_pages>},
+    {"page.replace", replace_from_file},
     {"page.extract", extract},
     {"page.split", split},
     {"page.number", number_pages},

@@ -7,6 +7,7 @@
 
 #include "base/log.hpp"
 #include "engine/permission_queries.hpp"
+#include "engine/picture_stamp_drag.hpp"
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/view_requests.hpp"
@@ -15,12 +16,12 @@
 #include "ui/command_rules/session_queries.hpp"
 #include "ui/comments/attach_file.hpp"
 #include "ui/comments/comment_records.hpp"
+#include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/comments/text_markups.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_tool.hpp"
-#include "ui/standins/comments.hpp"
 #include "ui/standins/redaction.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/zoom_snap/zoom_snap.hpp"
@@ -143,8 +144,16 @@ bool drive_tab_stamp_preview(App& app, DocumentTab& tab, TextureStore& textures,
     } else {
         in.selected.reset();
     }
-    const auto source = [session](std::uint64_t page, std::uint64_t index) {
-        return signature_item_from_file(*session, page, index);
+    // The worker takes copies: the session goes on changing meanwhile.
+    const auto source = [session](std::uint64_t page, std::uint64_t index) -> StampPreparation {
+        return [document = session->document, options = session->render_options, page,
+                index]() -> std::optional<engine::PictureStampDrag> {
+            auto drag = engine::begin_picture_stamp_drag(document, options, page, index);
+            // Why a drag could not be prepared is not shown: the stamp then
+            // drags as a frame.
+            if (!drag) return std::nullopt;
+            return std::move(*drag);
+        };
     };
     return drive_stamp_preview(preview, in, source, textures);
 }

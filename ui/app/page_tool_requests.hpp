@@ -4,9 +4,9 @@
 // edit, snapshot and marquee areas, the Set Page Boxes request).
 #include <cstddef>
 
-#include "ui/canvas/comment_tools_step.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_tool_state.hpp"
+#include "ui/comments/comment_tools_step.hpp"
 
 namespace ts::ui {
 

@@ -155,7 +155,8 @@ bool validate(App& app, const TargetPages&) {
 // ---- Recognition, accessibility and other tools ----
 
 bool recognize_batch(App& app, const TargetPages&) {
-    pick_files_for_purpose(app, static_cast<std::uint8_t>(FilePickPurpose::RecognizeFiles), true);
+    pick_files_for_purpose(app.transfers, app.notice, app.gui_context, app.documents,
+                           static_cast<std::uint8_t>(FilePickPurpose::RecognizeFiles), true);
     return true;
 }
 

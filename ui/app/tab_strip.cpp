@@ -7,6 +7,7 @@
 
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/open_dialog.hpp"
 #include "ui/app/tab_row.hpp"
 #include "ui/app/theme_menu.hpp"
 #include "ui/bidi/bidi.hpp"

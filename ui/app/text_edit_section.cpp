@@ -9,7 +9,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/format_text_panel.hpp"
-#include "ui/files/chosen_files.hpp"
+#include "ui/editing/loaded_font.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/translate.hpp"
@@ -121,8 +121,7 @@ void installed_font_choices(App& app, std::uint64_t page,
         ImGui::PushID(static_cast<int>(i));
         const std::string& name = font.family.empty() ? font.postscript_name : font.family;
         if (ImGui::Button(name.c_str())) {
-            apply_chosen_files(app, static_cast<std::uint8_t>(FilePickPurpose::LoadFont), page,
-                               {font.path.string()});
+            load_font_from_path(app, app.notice, page, font.path.string());
             ImGui::CloseCurrentPopup();
         }
         ImGui::PopID();
@@ -205,7 +204,8 @@ void show_text_edit_section(App& app, std::size_t tab_index) {
     if (ImGui::Button(std::string(tr("Load font…")).c_str())) {
         FileDialogOptions options;
         options.filters = {{std::string(tr("TrueType / OpenType font")), {"ttf", "otf"}}};
-        show_file_picker(app, static_cast<std::uint8_t>(FilePickPurpose::LoadFont), state.page,
+        show_file_picker(app.transfers, app.notice, app.gui_context, app.documents,
+                         static_cast<std::uint8_t>(FilePickPurpose::LoadFont), state.page,
                          std::move(options), false);
     }
     ImGui::SameLine();

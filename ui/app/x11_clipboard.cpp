@@ -17,7 +17,7 @@
 
 #include "base/log.hpp"
 #include "base/thread_name.hpp"
-#include "create/image_export.hpp"
+#include "engine/picture_codecs.hpp"
 
 // GLFW's X11 access (see ui/shell/window_moves.cpp).
 extern "C" {
@@ -340,9 +340,8 @@ class X11Clipboard final : public ImageClipboard {
 
     std::expected<void, ClipboardError> put_image(std::uint32_t width, std::uint32_t height,
                                                   std::span<const render::Rgba> pixels) override {
-        auto png = create::write_rgba_png(
-            width, height,
-            {reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size() * 4});
+        // Rendered pixels are premultiplied; the PNG holds them straight.
+        auto png = engine::encode_png(width, height, pixels);
         if (!png) return std::unexpected(ClipboardError{ClipboardFailure::ConversionFailed, {}});
         return selection_->offer(
             {{"image/png", std::make_shared<const std::vector<std::uint8_t>>(std::move(*png))}});

@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "annot/stamps.hpp"
+#include "ui/canvas/attachment_edit.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/page_point.hpp"
 #include "ui/canvas/pointer_facts.hpp"
-#include "ui/comments/attach_file.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/pointer.hpp"
 

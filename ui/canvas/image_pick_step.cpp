@@ -6,7 +6,7 @@
 
 #include "engine/page_pictures.hpp"
 #include "engine/session_queries.hpp"
-#include "ui/canvas/comment_tools_step.hpp"
+#include "ui/canvas/comment_layer_inputs.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/page_point.hpp"
 #include "ui/toolkit/painter.hpp"

@@ -8,7 +8,6 @@
 
 #include "base/log.hpp"
 #include "ui/canvas/page_geometry.hpp"
-#include "ui/canvas/page_menu.hpp"
 #include "ui/canvas/page_operations.hpp"
 #include "ui/canvas/page_steps.hpp"
 #include "ui/canvas/page_tiles.hpp"
@@ -333,7 +332,7 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
 
         paint_page(frame, page, geometry, on_screen);
         PageStepContext step{in, page, geometry, on_screen, {}};
-        for (const PageStep run : page_steps()) run(step);
+        for (const PageStep run : in.steps.steps) run(step);
     }
 
     const ScrollCorrection& correction = in.scroll_correction;
@@ -362,7 +361,7 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
     // have the theme's.
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {kMenuPadding, kMenuPadding});
     if (ImGui::BeginPopup(kMenuId)) {
-        page_context_menu(in);
+        if (in.steps.context_menu) in.steps.context_menu(in);
         ImGui::EndPopup();
     }
     ImGui::PopStyleVar();

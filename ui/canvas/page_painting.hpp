@@ -22,6 +22,7 @@
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_overlays.hpp"
 #include "ui/canvas/page_requests.hpp"
+#include "ui/canvas/page_steps.hpp"
 #include "ui/canvas/page_tool_state.hpp"
 #include "ui/canvas/scroll_follow_up.hpp"
 #include "ui/canvas/view_state.hpp"
@@ -95,6 +96,8 @@ struct PagePaintInputs {
     AreaToolInputs* area_tools = nullptr;
     // The comment layer; none: comments are not touched on the pages.
     CommentLayerInputs* comment_layer = nullptr;
+    // What the tools do on each page and the page area's context menu.
+    PageStepTable steps{};
 };
 
 struct PagePaintResult {

@@ -13,6 +13,7 @@
 #include "engine/open_session.hpp"
 #include "render/page_renderer.hpp"
 #include "render/testing/pdf_builder.hpp"
+#include "ui/app/page_step_table.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_rendering.hpp"
 #include "ui/canvas/page_view_area.hpp"
@@ -92,7 +93,9 @@ struct PooledView {
     ~PooledView() { drop_page_images(caches, textures); }
 
     void frame() {
-        gui.run([&](ImDrawList&) { page_view_area(view, caches, pages, area); });
+        gui.run([&](ImDrawList&) {
+            page_view_area(view, caches, pages, area, {}, nullptr, nullptr, page_step_table());
+        });
     }
     // The page area draws into its scroll area's own list.
     const ImDrawList& page_list() const {

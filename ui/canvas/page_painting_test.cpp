@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <functional>
 
+#include "ui/app/page_step_table.hpp"
 #include "ui/canvas/page_layout.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
@@ -81,6 +82,7 @@ struct PaintFixture : ::testing::Test {
             in.view_rect = {origin.x, origin.y, origin.x + viewport.width(),
                             origin.y + viewport.height()};
             in.edge_scroll_allowed = edge_scroll_allowed;
+            in.steps = page_step_table();
             result = paint_document_pages(in, viewport);
             after_paint();
         });

@@ -9,6 +9,7 @@
 
 #include "render/testing/pdf_builder.hpp"
 #include "renderpool/render_pool.hpp"
+#include "ui/app/page_step_table.hpp"
 #include "ui/canvas/page_layout.hpp"
 #include "ui/canvas/page_rendering.hpp"
 #include "ui/canvas/page_view_area.hpp"
@@ -85,7 +86,9 @@ TEST(PageRenderingWithAPool, VisiblePagesArriveAndTheDamagedOneFails) {
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done() && std::chrono::steady_clock::now() < deadline) {
-        frame.run([&](ImDrawList&) { page_view_area(view, caches, pages, area); });
+        frame.run([&](ImDrawList&) {
+            page_view_area(view, caches, pages, area, {}, nullptr, nullptr, page_step_table());
+        });
         const PagePaintResult& painted = area.painted;
         drive_page_rendering(view, caches, pages,
                              {painted.image_wants, visible_span(painted.visible_pages),

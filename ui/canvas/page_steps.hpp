@@ -1,13 +1,8 @@
 #pragma once
-// The on-page steps that follow the painting of each page, in their fixed
-// order: measuring; placement clicks and area drags; Fill & Sign; crop and
-// camera corners; Prepare Form gestures or else pointer ownership and form
-// filling; area marking; object selection; added items; text regions; the
-// links tool; comment tools; the stamp preview; text selection and its
-// consumers; then the frames and marks drawn over the page (comments, added
-// items and objects, camera corners, links, Prepare Form, form filling),
-// link hover and clicks, and compare marks, flash frame and signature
-// badges. Each page tool adds its step at its place as it arrives.
+// What a step run on each painted page gets and reports: its page, the
+// page's geometry, and what the steps before it did on the page in this
+// frame. The areas above the document view hand the view their steps in
+// order, with the page area's context menu.
 #include <cstdint>
 #include <span>
 
@@ -34,7 +29,12 @@ struct PageStepContext {
 
 using PageStep = void (*)(PageStepContext&);
 
-// The steps in order.
-std::span<const PageStep> page_steps();
+// The steps run on each painted page in order, and the entries of the page
+// area's context menu, drawn while it is open; none: the pages are only
+// painted.
+struct PageStepTable {
+    std::span<const PageStep> steps;
+    void (*context_menu)(PagePaintInputs&) = nullptr;
+};
 
 }  // namespace ts::ui

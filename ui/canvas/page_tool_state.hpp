@@ -13,9 +13,9 @@
 #include "cos/object.hpp"
 #include "engine/document_edit.hpp"
 #include "ui/canvas/page_tool.hpp"
+#include "ui/canvas/selected_widget.hpp"
 #include "ui/canvas/view_geometry.hpp"
 #include "ui/settings/records.hpp"
-#include "ui/standins/prepare_form.hpp"
 
 namespace ts::ui {
 

@@ -42,8 +42,8 @@ void stop_glide_at_the_ends(WheelMomentum& momentum, float scroll_y, float max_y
 }  // namespace
 
 void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
-                    PageViewFrame& frame, const PageToolInputs& tools,
-                    AreaToolInputs* area_tools, CommentLayerInputs* comment_layer) {
+                    PageViewFrame& frame, const PageToolInputs& tools, AreaToolInputs* area_tools,
+                    CommentLayerInputs* comment_layer, PageStepTable steps) {
     // The scroll bars float over the pages, so the space for pages does not
     // depend on the zoom.
     const ImVec2 avail = ImGui::GetContentRegionAvail();
@@ -115,6 +115,7 @@ void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInf
     inputs.tools = tools;
     inputs.area_tools = area_tools;
     inputs.comment_layer = comment_layer;
+    inputs.steps = steps;
     frame.painted =
         paint_document_pages(inputs, {before.x, before.y, before.x + view.viewport_size.width,
                                       before.y + view.viewport_size.height});

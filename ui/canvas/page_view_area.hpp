@@ -24,10 +24,10 @@ struct PageViewFrame {
 
 // Draws the area "page-view-scope" over the rest of the current window.
 // `frame` keeps its storage from one frame to the next; `tools` is what the
-// page overlays read.
+// page overlays read; `steps` what the tools do on each page.
 void page_view_area(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
                     PageViewFrame& frame, const PageToolInputs& tools = {},
                     AreaToolInputs* area_tools = nullptr,
-                    CommentLayerInputs* comment_layer = nullptr);
+                    CommentLayerInputs* comment_layer = nullptr, PageStepTable steps = {});
 
 }  // namespace ts::ui

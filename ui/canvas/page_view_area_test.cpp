@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "ui/app/page_step_table.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
 #include "ui/toolkit/style.hpp"
@@ -21,7 +22,9 @@ struct PageViewFixture : ::testing::Test {
     PageViewFrame frame;
 
     void draw() {
-        gui.run([&](ImDrawList&) { page_view_area(view, caches, pages, frame); });
+        gui.run([&](ImDrawList&) {
+            page_view_area(view, caches, pages, frame, {}, nullptr, nullptr, page_step_table());
+        });
     }
     ViewRect on_screen(std::uint64_t page) const {
         for (const PageScreenRect& r : view.page_screen_rects)
@@ -136,7 +139,10 @@ TEST_F(PageViewFixture, TheHandAndTheMiddleButtonDragThePage) {
         PageToolInputs tools;
         tools.tool = c.tool;
         const auto frame_with = [&] {
-            gui.run([&](ImDrawList&) { page_view_area(view, caches, pages, frame, tools); });
+            gui.run([&](ImDrawList&) {
+                page_view_area(view, caches, pages, frame, tools, nullptr, nullptr,
+                               page_step_table());
+            });
         };
         io.MousePos = {400, 400};
         frame_with();
@@ -165,7 +171,9 @@ TEST_F(PageViewFixture, DraggingTheFloatingScrollBarScrollsByTheBarNotByHand) {
     PageToolInputs tools;
     tools.tool = PageTool::Hand;
     const auto frame_with = [&] {
-        gui.run([&](ImDrawList&) { page_view_area(view, caches, pages, frame, tools); });
+        gui.run([&](ImDrawList&) {
+            page_view_area(view, caches, pages, frame, tools, nullptr, nullptr, page_step_table());
+        });
     };
     view.scroll_request = ScrollRequest{3, 0.0f};
     frame_with();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/app/app.hpp"
+#include "ui/canvas/attachment_edit.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/chosen_files.hpp"
@@ -15,20 +16,6 @@
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
-
-namespace {
-
-annot::kinds::FileAttachment attachment_kind(PdfPoint point, std::string name,
-                                             cos::SharedBytes contents) {
-    annot::kinds::FileAttachment file;
-    file.icon = annot::AttachmentIcon::Paperclip;
-    file.position = {point.x, point.y};
-    file.file_name = std::move(name);
-    if (contents) file.data = std::move(contents);
-    return file;
-}
-
-}  // namespace
 
 void attach_file_comment(App& app, std::uint64_t page, PdfPoint point) {
     FileDialogRequest request;
@@ -65,16 +52,6 @@ void add_file_attachment_comment(App& app, std::uint64_t page, PdfPoint point, s
     // The attachment tool is given up once it placed its comment, unless kept.
     if (DocumentTab* tab = active_document_tab(app.documents)) tab->one_shot_tool = true;
     apply_edit(app, edit);
-}
-
-engine::DocumentEdit attach_file_edit(const PendingAttachment& attachment, std::string_view author,
-                                      std::uint64_t page, double x, double y) {
-    annot::NewComment comment;
-    comment.author = std::string(author);
-    comment.contents = attachment.description;
-    comment.page = page;
-    comment.kind = attachment_kind({x, y}, attachment.name, attachment.data);
-    return engine::edits::AddComment{std::move(comment)};
 }
 
 }  // namespace ts::ui

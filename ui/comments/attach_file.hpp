@@ -12,6 +12,7 @@
 #include "engine/document_edit.hpp"
 #include "ui/canvas/page_point.hpp"
 #include "ui/canvas/page_tool_state.hpp"
+#include "ui/files/chosen_files.hpp"
 
 namespace ts::ui {
 
@@ -38,9 +39,5 @@ void attach_picked_file(const AttachPickContext& context, App& app,
 // unless the tool is to stay selected.
 void add_file_attachment_comment(App& app, std::uint64_t page, PdfPoint point, std::string name,
                                  cos::SharedBytes contents);
-
-// The edit that places a file chosen beforehand at the PDF point of the page.
-engine::DocumentEdit attach_file_edit(const PendingAttachment& attachment, std::string_view author,
-                                      std::uint64_t page, double x, double y);
 
 }  // namespace ts::ui

@@ -9,7 +9,7 @@
 #include "ui/bidi/bidi.hpp"
 #include "ui/chrome/menu_items.hpp"
 #include "ui/comments/card_pieces.hpp"
-#include "ui/comments/comment_kind.hpp"
+#include "ui/canvas/comment_kind.hpp"
 #include "ui/comments/comment_menu.hpp"
 #include "ui/comments/comment_names.hpp"
 #include "ui/comments/comment_replies.hpp"

@@ -11,7 +11,7 @@
 
 #include "engine/document_edit.hpp"
 #include "ui/canvas/view_geometry.hpp"
-#include "ui/comments/comment_drag_state.hpp"
+#include "ui/canvas/comment_drag_state.hpp"
 #include "ui/comments/tool_state.hpp"
 
 namespace ts::ui {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/document_edit.hpp"
-#include "ui/comments/comment_drag_state.hpp"
+#include "ui/canvas/comment_drag_state.hpp"
 #include "ui/comments/comment_layer.hpp"
 
 namespace ts::ui {

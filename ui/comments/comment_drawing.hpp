@@ -16,7 +16,7 @@
 #include "annot/new_comment.hpp"
 #include "engine/document_edit.hpp"
 #include "text/page_text.hpp"
-#include "ui/comments/comment_drag_state.hpp"
+#include "ui/canvas/comment_drag_state.hpp"
 #include "ui/comments/comment_layer.hpp"
 
 namespace ts::ui {

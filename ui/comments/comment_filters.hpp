@@ -9,18 +9,10 @@
 #include <vector>
 
 #include "annot/comment_list.hpp"
-#include "ui/comments/comment_threads.hpp"
-#include "ui/comments/comments_panel_state.hpp"
+#include "ui/canvas/comment_threads.hpp"
+#include "ui/canvas/comments_panel_state.hpp"
 
 namespace ts::ui {
-
-// The review status and checkmark of a comment from its replies
-// (positions in `records`), as comment_review_status and comment_checked
-// give them, for callers that already hold the replies.
-std::optional<std::string_view> review_status_of(std::span<const annot::CommentRecord> records,
-                                                 std::span<const std::size_t> replies);
-bool checked_of(std::span<const annot::CommentRecord> records,
-                std::span<const std::size_t> replies);
 
 // The folded query occurs in the folded author, contents or kind name.
 bool comment_matches_search(const annot::CommentRecord& record, std::string_view query);

@@ -1,4 +1,4 @@
-#include "ui/comments/comment_kind.hpp"
+#include "ui/canvas/comment_kind.hpp"
 
 #include <gtest/gtest.h>
 

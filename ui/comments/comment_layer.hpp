@@ -15,8 +15,8 @@
 #include "ui/canvas/page_point.hpp"
 #include "ui/canvas/page_tool.hpp"
 #include "ui/canvas/view_session.hpp"
-#include "ui/comments/comment_drag_state.hpp"
-#include "ui/comments/comment_kind.hpp"
+#include "ui/canvas/comment_drag_state.hpp"
+#include "ui/canvas/comment_kind.hpp"
 #include "ui/comments/tool_state.hpp"
 
 namespace ts::ui {

@@ -1,6 +1,6 @@
 #include "ui/comments/comment_records.hpp"
 
-#include "ui/comments/comment_drag_state.hpp"
+#include "ui/canvas/comment_drag_state.hpp"
 
 namespace ts::ui {
 

@@ -8,7 +8,7 @@
 
 #include "annot/comment_list.hpp"
 #include "engine/engine.hpp"
-#include "ui/comments/comment_drag_state.hpp"
+#include "ui/canvas/comment_drag_state.hpp"
 
 namespace ts::ui {
 

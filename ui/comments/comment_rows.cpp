@@ -6,9 +6,9 @@
 
 #include "ui/comments/comment_card.hpp"
 #include "ui/comments/comment_names.hpp"
-#include "ui/comments/comment_threads.hpp"
+#include "ui/canvas/comment_threads.hpp"
 #include "ui/comments/comments_panel.hpp"
-#include "ui/comments/comments_panel_state.hpp"
+#include "ui/canvas/comments_panel_state.hpp"
 
 namespace ts::ui {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "annot/comment_list.hpp"
-#include "ui/comments/comment_key.hpp"
+#include "ui/canvas/comment_key.hpp"
 #include "ui/toolkit/row_column.hpp"
 
 namespace ts::ui {

@@ -9,7 +9,7 @@
 
 #include "annot/comment_list.hpp"
 #include "ui/canvas/page_info.hpp"
-#include "ui/comments/comments_panel_state.hpp"
+#include "ui/canvas/comments_panel_state.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {

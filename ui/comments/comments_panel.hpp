@@ -10,10 +10,10 @@
 
 #include "annot/appearance_writer.hpp"
 #include "engine/document_edit.hpp"
-#include "ui/comments/attachment_request.hpp"
+#include "ui/canvas/attachment_request.hpp"
 #include "ui/comments/comment_card.hpp"
-#include "ui/comments/comment_threads.hpp"
-#include "ui/comments/comments_panel_state.hpp"
+#include "ui/canvas/comment_threads.hpp"
+#include "ui/canvas/comments_panel_state.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/key_events.hpp"

@@ -7,6 +7,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/comments/measure_export.hpp"
+#include "ui/comments/tool_commands.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 

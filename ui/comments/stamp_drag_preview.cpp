@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <system_error>
 #include <utility>
 
+#include "base/thread_name.hpp"
 #include "renderpool/poll_render_pool.hpp"
 #include "ui/canvas/page_rendering.hpp"
 
@@ -45,27 +47,27 @@ void drop_stamp_preview(StampDragPreview& preview, TextureStore& textures) {
     if (preview.preview && preview.preview->stamp) textures.release(preview.preview->stamp);
     preview.background.reset();
     preview.preview.reset();
+    preview.preparing.reset();
     preview.requested.reset();
     preview.received.reset();
     preview.hold = false;
 }
 
-void start_stamp_preview(StampDragPreview& preview, StampPreviewSource source,
+void start_stamp_preview(StampDragPreview& preview, engine::PictureStampDrag drag,
                          std::int64_t page_rotate, TextureStore& textures) {
     drop_stamp_preview(preview, textures);
-    if (source.width == 0 || source.height == 0) return;
-    preview.aspect =
-        stamp_preview_aspect(source.width, source.height, page_rotate, source.rotation);
+    const std::uint32_t width = drag.picture.width, height = drag.picture.height;
+    if (width == 0 || height == 0 || drag.picture.rgba->size() / 4 / width < height) return;
+    preview.aspect = stamp_preview_aspect(width, height, page_rotate, drag.picture_rotation);
     render::RenderResult picture;
-    picture.width = source.width;
-    picture.height = source.height;
-    picture.pixels = std::move(source.pixels);
+    picture.width = width;
+    picture.height = height;
+    const auto* pixels = reinterpret_cast<const render::Rgba*>(drag.picture.rgba->data());
+    picture.pixels.assign(pixels, pixels + std::size_t{width} * height);
     const ImTextureID stamp = textures.upload(picture);
-    preview.preview.emplace(
-        StampPreviewImages{stamp, renderpool::start_render_pool(std::move(source.document), 1,
-                                                                std::move(source.options), false)});
-    preview.rotation = source.rotation;
-    preview.opacity = source.opacity;
+    preview.preview.emplace(StampPreviewImages{stamp, engine::preview_render_pool(drag)});
+    preview.rotation = drag.picture_rotation;
+    preview.opacity = drag.opacity;
 }
 
 bool advance_stamp_background(StampDragPreview& preview, std::uint64_t page,
@@ -108,6 +110,24 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> moved_comment(
     if (const auto* resize = edit.as<engine::edits::ResizeComment>())
         return std::pair{resize->page, resize->index};
     return std::nullopt;
+}
+
+// Runs the work on a worker of its own; without a thread it runs here.
+void start_stamp_preparation(StampDragPreview& preview, StampPreparation work) {
+    auto [sender, receiver] = js::make_channel<std::optional<engine::PictureStampDrag>>();
+    auto preparing = std::make_unique<PreparingStampPreview>(std::move(receiver));
+    try {
+        preparing->thread = std::jthread([work, sender = std::move(sender)] {
+            base::set_thread_name("tessolan-stamp-drag");
+            sender.send(work());
+        });
+    } catch (const std::system_error&) {
+        auto [inline_sender, inline_receiver] =
+            js::make_channel<std::optional<engine::PictureStampDrag>>();
+        inline_sender.send(work());
+        preparing = std::make_unique<PreparingStampPreview>(std::move(inline_receiver));
+    }
+    preview.preparing = std::move(preparing);
 }
 
 }  // namespace
@@ -156,18 +176,25 @@ bool drive_stamp_preview(StampDragPreview& preview, const StampPreviewInputs& in
     const bool changed = replace_stamp_key(preview, stamp_preview_key(in));
     // Without a key nothing is previewed; an edit may have taken the key away.
     if (changed || !preview.key) drop_stamp_preview(preview, textures);
-    if (changed) {
-        if (preview.key && preview.key->page < in.pages.size()) {
-            const StampPreviewKey key = *preview.key;
-            const auto stamp = std::ranges::find_if(in.records, [&](const annot::CommentRecord& r) {
-                return r.page == key.page && r.index == key.index && r.subtype == "Stamp";
-            });
-            if (stamp != in.records.end()) {
-                if (auto found = source(key.page, key.index))
-                    start_stamp_preview(preview, std::move(*found), in.pages[key.page].rotation,
-                                        textures);
-            }
+    if (changed && preview.key && preview.key->page < in.pages.size()) {
+        const StampPreviewKey key = *preview.key;
+        const auto stamp = std::ranges::find_if(in.records, [&](const annot::CommentRecord& r) {
+            return r.page == key.page && r.index == key.index && r.subtype == "Stamp";
+        });
+        if (stamp != in.records.end()) {
+            if (StampPreparation work = source(key.page, key.index))
+                start_stamp_preparation(preview, std::move(work));
         }
+    }
+    if (preview.preparing) {
+        std::optional<std::optional<engine::PictureStampDrag>> answer;
+        if (preview.preparing->receiver.receive(std::chrono::steady_clock::now(), answer) ==
+            js::ReceiveStatus::TimedOut)
+            return true;
+        preview.preparing.reset();
+        if (answer && *answer && preview.key && preview.key->page < in.pages.size())
+            start_stamp_preview(preview, std::move(**answer), in.pages[preview.key->page].rotation,
+                                textures);
     }
     if (!preview.preview || !preview.key || preview.key->page >= in.pages.size()) return false;
     const PageInfo& page = in.pages[preview.key->page];

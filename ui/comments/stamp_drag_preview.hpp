@@ -1,25 +1,30 @@
 #pragma once
 // Dragging a stamp over a page that does not show it twice: while a stamp is
-// selected, its page is rendered once more, on a pool of its own, from a copy
-// of the document without the stamp; during the move or resize, and until the
-// page image shows the result, the page is painted from that background with
-// the stamp's picture on top at its new place.
+// selected, a worker takes its picture and a copy of the document without
+// it, and the page is rendered once more from that copy on a pool of its
+// own; during the move or resize, and until the page image shows the
+// result, the page is painted from that background with the stamp's picture
+// on top at its new place. Until the worker is done the stamp drags as a
+// frame.
 #include <imgui.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
+#include <thread>
 #include <utility>
 
 #include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
+#include "engine/picture_stamp_drag.hpp"
+#include "js/script_channel.hpp"
 #include "render/render_request.hpp"
 #include "renderpool/render_pool.hpp"
+#include "ui/canvas/comment_drag_state.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_tool.hpp"
-#include "ui/comments/comment_drag_state.hpp"
-#include "ui/standins/comments.hpp"
 
 namespace ts::ui {
 
@@ -40,8 +45,20 @@ struct StampPreviewImages {
     renderpool::RenderPool pool;  // one worker, over the document without the stamp
 };
 
+// The work that takes a stamp's picture and the document without it; it
+// runs on a worker and must hold copies of what it reads. Empty: the stamp
+// has nothing to prepare.
+using StampPreparation = std::function<std::optional<engine::PictureStampDrag>()>;
+
+// The worker running a preparation; dropping it waits for the worker.
+struct PreparingStampPreview {
+    js::ChannelReceiver<std::optional<engine::PictureStampDrag>> receiver;
+    std::jthread thread;  // declared last: joined before the rest goes
+};
+
 struct StampDragPreview {
     std::optional<StampPreviewKey> key;
+    std::unique_ptr<PreparingStampPreview> preparing;
     std::optional<StampPreviewImages> preview;
     std::optional<std::uint64_t> requested;  // scale key of the last background request
     std::optional<std::uint64_t> received;   // scale key of the background held
@@ -69,9 +86,10 @@ float stamp_preview_aspect(std::uint32_t width, std::uint32_t height, std::int64
 // aspect. True when the key changed, so that a new preview may be made.
 bool replace_stamp_key(StampDragPreview& preview, std::optional<StampPreviewKey> key);
 
-// Makes the preview from a source: the picture's texture, a one-worker pool
-// over the document without the stamp, nothing requested yet.
-void start_stamp_preview(StampDragPreview& preview, StampPreviewSource source,
+// Makes the preview from a prepared drag: the picture's texture, a
+// one-worker pool over the document without the stamp, nothing requested
+// yet.
+void start_stamp_preview(StampDragPreview& preview, engine::PictureStampDrag drag,
                          std::int64_t page_rotate, TextureStore& textures);
 
 // Asks the pool for the background at `scale` unless it was asked already,
@@ -95,9 +113,10 @@ void stamp_preview_after_edit(StampDragPreview& preview, const engine::DocumentE
 // A new image of `page` arrived: the held preview gives way to it.
 void stamp_preview_page_image(StampDragPreview& preview, std::uint64_t page);
 
-// Where a stamp's picture and the document without it come from.
-using StampSource =
-    std::function<std::optional<StampPreviewSource>(std::uint64_t page, std::uint64_t index)>;
+// Where a stamp's picture and the document without it come from: called on
+// the interface thread once per selected stamp, it gives the work for the
+// worker.
+using StampSource = std::function<StampPreparation(std::uint64_t page, std::uint64_t index)>;
 
 struct StampPreviewInputs {
     PageTool tool = PageTool::Select;
@@ -112,8 +131,9 @@ struct StampPreviewInputs {
 // The key under the select or Fill & Sign tool with a comment selected.
 std::optional<StampPreviewKey> stamp_preview_key(const StampPreviewInputs& in);
 
-// One frame of a tab: follows the selection, makes the preview of a selected
-// stamp, asks for its background and takes it. True while the background is
+// One frame of a tab: follows the selection, starts the preparation of a
+// selected stamp and makes its preview when it is done, asks for its
+// background and takes it. True while the preparation or the background is
 // awaited.
 bool drive_stamp_preview(StampDragPreview& preview, const StampPreviewInputs& in,
                          const StampSource& source, TextureStore& textures);

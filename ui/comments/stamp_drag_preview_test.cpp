@@ -111,16 +111,18 @@ TEST(StampPreviewHold, MovedStampHoldsUntilItsPageHasANewImage) {
     EXPECT_FALSE(p.key) << "a move of another comment lets the preview go";
 }
 
-// A one-page document and a 4 x 2 picture as the stamp's source.
-StampPreviewSource test_source() {
+// A one-page document and a 4 x 2 picture as a prepared stamp.
+engine::PictureStampDrag test_source() {
     using render::fixtures::TestPage;
-    StampPreviewSource s;
-    s.width = 4;
-    s.height = 2;
-    s.pixels.assign(8, render::Rgba{10, 20, 30, 255});
-    s.rotation = 90;
+    engine::PictureStampDrag s;
+    s.picture.width = 4;
+    s.picture.height = 2;
+    s.picture.rgba = std::make_shared<const cos::Bytes>(
+        cos::Bytes{10, 20, 30, 255, 10, 20, 30, 255, 10, 20, 30, 255, 10, 20, 30, 255,
+                   10, 20, 30, 255, 10, 20, 30, 255, 10, 20, 30, 255, 10, 20, 30, 255});
+    s.picture_rotation = 90;
     s.opacity = 0.5f;
-    s.document = std::make_shared<const std::vector<std::uint8_t>>(render::fixtures::make_pdf(
+    s.background = std::make_shared<const std::vector<std::uint8_t>>(render::fixtures::make_pdf(
         {TestPage{"/MediaBox [0 0 200 300]", "<< >>", "0 0 1 rg 10 10 50 50 re f"}}));
     return s;
 }
@@ -147,16 +149,30 @@ struct StampDrive : ::testing::Test {
         in.edit_counter = 1;
         in.selected = std::pair<std::uint64_t, std::uint64_t>{0, 3};
     }
+    // The preparation runs on its worker; `asked` counts the stamps the
+    // interface thread asked for.
     StampSource answering(bool with_document) {
-        return [this, with_document](std::uint64_t, std::uint64_t) {
+        return [this, with_document](std::uint64_t, std::uint64_t) -> StampPreparation {
             ++asked;
-            return with_document ? std::optional(test_source()) : std::nullopt;
+            return [with_document]() -> std::optional<engine::PictureStampDrag> {
+                if (!with_document) return std::nullopt;
+                return test_source();
+            };
         };
+    }
+    // Frames until the worker's preparation is taken in (or 30 s passed).
+    void drive_until_prepared(const StampSource& source) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        drive_stamp_preview(preview, in, source, textures);
+        while (preview.preparing && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            drive_stamp_preview(preview, in, source, textures);
+        }
     }
 };
 
 TEST_F(StampDrive, WithoutASourceTheStampHasNoPreview) {
-    EXPECT_FALSE(drive_stamp_preview(preview, in, answering(false), textures));
+    drive_until_prepared(answering(false));
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(preview.preview);
     EXPECT_TRUE(textures.sizes.empty());
@@ -178,9 +194,9 @@ TEST_F(StampDrive, OnlyASelectedStampUnderSelectOrFillSignIsAskedFor) {
 }
 
 TEST_F(StampDrive, BackgroundIsAskedOnceAndHeldUntilReplaced) {
-    // The first frame makes the preview and asks for its background, which
-    // may already come in that frame.
-    drive_stamp_preview(preview, in, answering(true), textures);
+    // The frame that takes the prepared stamp makes the preview and asks for
+    // its background, which may already come in that frame.
+    drive_until_prepared(answering(true));
     ASSERT_TRUE(preview.preview);
     EXPECT_EQ(preview.preview->stamp, CountingTextures::nth(1));
     ASSERT_TRUE(preview.aspect);

@@ -11,7 +11,7 @@
 
 #include "annot/new_comment.hpp"
 #include "engine/document_edit.hpp"
-#include "ui/comments/comment_kind.hpp"
+#include "ui/canvas/comment_kind.hpp"
 #include "ui/comments/tool_state.hpp"
 
 namespace ts::ui {

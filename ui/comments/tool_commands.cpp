@@ -1,6 +1,6 @@
 #include "ui/comments/tool_commands.hpp"
 
-#include "ui/comments/comment_kind.hpp"
+#include "ui/canvas/comment_kind.hpp"
 
 namespace ts::ui {
 

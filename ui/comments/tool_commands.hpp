@@ -5,20 +5,14 @@
 #include <optional>
 #include <string_view>
 
+#include "ui/canvas/measure_kind.hpp"
+
 namespace ts::ui {
 
 // The comment tool of a command id (its CommentKind's value), compared byte
 // for byte; none for the comment commands that choose no tool
 // and for every other id.
 std::optional<std::uint8_t> comment_tool_for_command(std::string_view id);
-
-enum class MeasureKind : std::uint8_t {
-    Distance = 0,
-    Perimeter = 1,
-    Area = 2,
-    Calibrate = 3,
-    None = 4,
-};
 
 // "distance", "perimeter", "area" or "calibrate"; none for any other text.
 std::optional<MeasureKind> measure_kind_from_name(std::string_view name);

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "ui/comments/colour_picker.hpp"
-#include "ui/comments/comment_kind.hpp"
+#include "ui/canvas/comment_kind.hpp"
 #include "ui/comments/tool_state.hpp"
 
 namespace ts::ui {

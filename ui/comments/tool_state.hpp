@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/document_edit.hpp"
-#include "ui/comments/comment_kind.hpp"
+#include "ui/canvas/comment_kind.hpp"
 #include "ui/settings/records.hpp"
 
 namespace ts::ui {

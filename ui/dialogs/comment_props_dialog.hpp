@@ -8,7 +8,7 @@
 
 #include "annot/comment_list.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/comments/comment_kind.hpp"
+#include "ui/canvas/comment_kind.hpp"
 #include "ui/comments/comment_props_state.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialogs.hpp"

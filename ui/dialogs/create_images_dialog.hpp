@@ -7,8 +7,8 @@
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialog_records.hpp"
 #include "ui/dialogs/dialogs.hpp"
-#include "ui/files/read_file.hpp"
 #include "ui/requests/file_lists.hpp"
+#include "ui/requests/read_file.hpp"
 #include "ui/requests/requests.hpp"
 
 namespace ts::ui {

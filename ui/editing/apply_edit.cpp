@@ -21,7 +21,7 @@
 #include "ui/editing/edit_redraw.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/editing/undrawable_text.hpp"
-#include "ui/forms/field_draft.hpp"
+#include "ui/canvas/field_draft.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/js_ui/script_requests.hpp"

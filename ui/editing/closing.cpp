@@ -10,7 +10,7 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/saving.hpp"
-#include "ui/forms/field_draft.hpp"
+#include "ui/canvas/field_draft.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/requests/file_lists.hpp"
 #include "ui/requests/requests.hpp"

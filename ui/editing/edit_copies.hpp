@@ -4,7 +4,7 @@
 // (pictures, other documents, fonts, imported data, stream data) are shared
 // by reference count, never duplicated.
 #include "engine/document_edit.hpp"
-#include "ui/forms/field_draft.hpp"
+#include "ui/canvas/field_draft.hpp"
 
 namespace ts::ui {
 

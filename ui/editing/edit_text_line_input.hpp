@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/editing/text_edit_session.hpp"
+#include "ui/canvas/text_edit_session.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/font_id.hpp"
 

@@ -82,8 +82,8 @@ void save_image_as_dialog(App& app, std::uint64_t page, std::uint64_t image) {
     if (!file->bytes || file->bytes->empty()) return;
     const std::string name = "Image page " + std::to_string(page + 1) + " #" +
                              std::to_string(image + 1) + "." + file->extension;
-    save_files_to_folder(app, {ResultFile{name, std::move(file->bytes)}},
-                         std::string(tr("Save image")));
+    save_files_to_folder(app.transfers, app.notice, app.gui_context,
+                         {ResultFile{name, std::move(file->bytes)}}, std::string(tr("Save image")));
 }
 
 std::optional<cos::Rect> image_page_rect(const Documents& documents, std::uint64_t page,
@@ -132,7 +132,8 @@ void add_picked_image(App& app, const std::string& name, cos::SharedBytes bytes)
 void carry_out_image_menu_action(App& app, const ImageMenuAction& action) {
     switch (action.kind) {
         case ImageMenuActionKind::Replace:
-            return pick_replacement_image_on_page(app, {action.page, action.image});
+            return pick_replacement_image_on_page(app.transfers, app.notice, app.gui_context,
+                                                  app.documents, {action.page, action.image});
         case ImageMenuActionKind::SaveAs:
             return save_image_as_dialog(app, action.page, action.image);
         case ImageMenuActionKind::Copy:

@@ -87,13 +87,14 @@ void run_queued(App& app, std::size_t tab_index, const QueuedTabAction& action) 
     const bool cleanup_on = tab.camera_cleanup.mode != kCleanupOff;
     switch (action.code) {
         case 0:
-            pick_files_to_insert(app);
+            pick_files_to_insert(app.transfers, app.notice, app.gui_context, app.documents);
             break;
         case 1:
-            pick_files_to_insert_at(app, action.argument);
+            pick_files_to_insert_at(app.transfers, app.notice, app.gui_context, app.documents,
+                                    action.argument);
             break;
         case 2:
-            pick_replacement_pages(app);
+            pick_replacement_pages(app.transfers, app.notice, app.gui_context, app.documents);
             break;
         case 3:
             save_tab_command(app, tab_index, false);

@@ -1,7 +1,7 @@
 #pragma once
-// Acting on chosen files: the two dispatchers that hand paths, or files
-// already read, to the routine of their pick purpose, and the readers that
-// turn paths into ReadFiles.
+// Reading chosen files: the readers that turn paths into ReadFiles, as a
+// pick purpose reads them. The dispatchers that hand them to their
+// purpose's routine are ui/app/chosen_file_actions.hpp.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "cos/document.hpp"
-#include "ui/files/read_file.hpp"
+#include "ui/requests/read_file.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 // Notices shared with the readers of the image and data picks and the
 // writers of result files and exports.
@@ -22,6 +20,9 @@ inline constexpr std::string_view kCouldNotRead = "Couldn't read {name}: {e}";
 inline constexpr std::string_view kCouldNotWrite = "Couldn't write {name}: {e}";
 inline constexpr std::string_view kWordListTooLarge =
     "{name} is too large for a word list (at most 1 MB).";
+
+// The name of a chosen path without a last component.
+inline constexpr std::string_view kUnnamedChosenFile = "file.pdf";
 
 inline constexpr std::size_t kMaxWordListBytes = 1'048'576;
 // One byte past the engine's font limit, so an oversized font is refused by
@@ -33,7 +34,7 @@ inline constexpr std::size_t kFontReadBytes = 16'777'217;
 std::string path_file_name(const std::string& path, std::string_view fallback);
 
 struct ChosenRead {
-    std::string name;  // "file.pdf" for a path without a last component
+    std::string name;  // kUnnamedChosenFile for a path without a last component
     std::expected<cos::Bytes, std::string> bytes;
 };
 ChosenRead read_chosen_file(const std::string& path);
@@ -43,15 +44,10 @@ ChosenRead read_chosen_file(const std::string& path);
 std::expected<std::vector<ReadFile>, std::string> read_launch_files(
     const std::vector<std::string>& paths);
 
-// Paths of a pick (never OpenFiles): read here and acted on, or handed to
-// the purpose's routine. The first failure stops everything; unknown
-// purposes do nothing.
-void apply_chosen_files(App& app, std::uint8_t purpose, std::uint64_t payload,
-                        std::vector<std::string> paths);
-
-// Files already in memory, by purpose 0 to 7; others do nothing.
-void apply_read_files(App& app, std::uint8_t purpose, std::uint64_t payload,
-                      std::vector<ReadFile> files);
+// The chosen file's bytes as its pick purpose reads them: a font only as
+// far as kFontReadBytes, anything else whole.
+std::expected<cos::Bytes, std::string> read_for_purpose(std::uint8_t purpose,
+                                                        const std::string& path);
 
 // The resource name under which a loaded font program became a font of the
 // page: the first whose embedded program equals it, skipping the built-in

@@ -7,7 +7,7 @@
 
 #include "base/utf8.hpp"
 #include "engine/derived_documents.hpp"
-#include "ui/app/app.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/files/output_names.hpp"
@@ -76,10 +76,10 @@ void convert_all(Documents& documents, NoticeState& notice, std::size_t count,
 
 }  // namespace
 
-void convert_files_into_folder(App& app, std::vector<std::string> paths,
-                               const std::string& folder) {
+void convert_files_into_folder(Documents& documents, NoticeState& notice,
+                               std::vector<std::string> paths, const std::string& folder) {
     convert_all(
-        app.documents, app.notice, paths.size(),
+        documents, notice, paths.size(),
         [&paths](std::size_t i) {
             ChosenRead read = read_chosen_file(paths[i]);
             return Input{std::move(read.name), std::move(read.bytes)};

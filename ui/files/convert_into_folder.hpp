@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "ui/files/read_file.hpp"
+#include "ui/requests/read_file.hpp"
 
 namespace ts::ui {
 
-struct App;
 struct Documents;
 struct NoticeState;
 
-void convert_files_into_folder(App& app, std::vector<std::string> paths, const std::string& folder);
+void convert_files_into_folder(Documents& documents, NoticeState& notice,
+                               std::vector<std::string> paths, const std::string& folder);
 
 // Files already in memory have no folder to go to: nothing is written, and
 // each is listed with its reason.

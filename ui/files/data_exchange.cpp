@@ -1,17 +1,6 @@
 #include "ui/files/data_exchange.hpp"
 
-#include "base/utf8.hpp"
-#include "engine/form_data_export.hpp"
-#include "ui/app/app.hpp"
-#include "ui/canvas/documents.hpp"
-#include "ui/editing/apply_edit.hpp"
-#include "ui/files/chosen_files.hpp"
-#include "ui/files/export_names.hpp"
-#include "ui/files/office_export.hpp"
-#include "ui/files/pick_continuations.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/local_file/local_file.hpp"
-#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -36,46 +25,6 @@ FileDialogRequest data_import_dialog() {
     options.filters = {
         {std::string(tr("Comment and form data")), {"xfdf", "fdf", "xml", "xdp", "csv", "txt"}}};
     return {FileDialogKind::OpenFile, std::move(options)};
-}
-
-void export_comment_or_form_data(App& app, bool comments, bool form_data) {
-    if (!commit_pending_text_edit(app)) return;
-    const DocumentTab* tab = active_document_tab(app.documents);
-    const engine::Session* session = tab ? session_of(app.documents, tab->document_id) : nullptr;
-    if (!session) return;
-    start_file_dialog(app.transfers, app.notice, app.gui_context,
-                      data_export_dialog(export_base_name(session->file_name), comments,
-                                         engine::is_xfa_form(*session)),
-                      {}, on_data_export_path_chosen({session->id, comments, form_data}));
-}
-
-void export_data_to_path(App& app, const DataExport& request, const std::string& path) {
-    if (!commit_pending_edits(app, request.document)) return;
-    auto exported =
-        engine::export_form_data(app.documents.engine, request.document, chosen_data_format(path),
-                                 request.comments, request.form_data);
-    if (!exported) {
-        set_notice_display(app.notice, exported.error());
-        return;
-    }
-    write_exported_file(app, *exported, path);
-}
-
-void pick_data_to_import(App& app) {
-    // Unbound: the data goes into whichever tab is active when a file is chosen.
-    start_file_dialog(app.transfers, app.notice, app.gui_context, data_import_dialog(), {},
-                      on_data_to_import_chosen());
-}
-
-void import_data_from_path(App& app, const std::string& path) {
-    auto bytes = read_local_file(path);
-    if (!bytes) {
-        set_status_message(app.notice, kCouldNotRead,
-                           {{"name", base::utf8_lossy(path)}, {"e", bytes.error()}});
-        return;
-    }
-    apply_edit(app, engine::edits::ImportData{path_file_name(path, ""),
-                                              cos::share_bytes(std::move(*bytes))});
 }
 
 }  // namespace ts::ui

@@ -1,8 +1,7 @@
 #pragma once
-// Comments and form field values moved between the active document and
-// data files: the export asks where to save and writes what the engine
-// made in the chosen file's format; the import reads a chosen file into
-// the document as one undoable edit.
+// The file dialogs that move comments and form field values between the
+// active document and data files, and what an export carries through its
+// dialog; ui/app/export_actions.hpp runs the export and the import.
 #include <string>
 #include <string_view>
 
@@ -10,8 +9,6 @@
 #include "ui/files/file_picker.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 // What a data export carries through its save dialog.
 struct DataExport {
@@ -25,10 +22,5 @@ struct DataExport {
 FileDialogRequest data_export_dialog(std::string_view base, bool comments, bool xfa_form);
 // The open dialog of an import: one file of any data format.
 FileDialogRequest data_import_dialog();
-
-void export_comment_or_form_data(App& app, bool comments, bool form_data);
-void export_data_to_path(App& app, const DataExport& request, const std::string& path);
-void pick_data_to_import(App& app);
-void import_data_from_path(App& app, const std::string& path);
 
 }  // namespace ts::ui

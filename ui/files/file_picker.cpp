@@ -9,10 +9,8 @@
 #include <thread>
 
 #include "base/thread_name.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/opening.hpp"
-#include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/files/file_transfers.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/process/child_program.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -43,7 +41,6 @@ PickerThread& picker() {
 }
 
 constexpr std::size_t kMaxPickerOutput = 1 << 20;
-constexpr std::uint8_t kOpenPurpose = 8;
 
 // Runs the dialog program and waits for it: its paths (none when cancelled),
 // or the errno of a program that could not start.
@@ -121,7 +118,7 @@ std::vector<std::string> picked_paths(FileDialogKind kind, std::string output) {
 
 void start_file_dialog(FileTransfers& transfers, NoticeState& notice,
                        std::weak_ptr<ShellContext> shell, FileDialogRequest request,
-                       PickBinding binding, PickContinuation then) {
+                       PickBinding binding, PickAction then) {
     const std::shared_ptr<FileLists> lists = transfers.file_lists;
     if (lists->file_dialog_open.exchange(true)) {
         set_status_message(notice, kAnotherDialogOpen, {});
@@ -160,20 +157,15 @@ void start_file_dialog(FileTransfers& transfers, NoticeState& notice,
     }
 }
 
-void show_file_picker(App& app, std::uint8_t purpose, std::uint64_t target,
-                      FileDialogOptions options, bool several) {
-    auto then = [purpose, target](App& into, const std::vector<std::string>& paths) {
-        if (purpose == kOpenPurpose) {
-            for (const std::string& path : paths) open_paths(into, path);
-            return;
-        }
-        apply_chosen_files(into, purpose, target, paths);
-    };
+void show_file_picker(FileTransfers& transfers, NoticeState& notice,
+                      std::weak_ptr<ShellContext> shell, const Documents& documents,
+                      std::uint8_t purpose, std::uint64_t target, FileDialogOptions options,
+                      bool several) {
     start_file_dialog(
-        app.transfers, app.notice, app.gui_context,
+        transfers, notice, std::move(shell),
         {several ? FileDialogKind::OpenFiles : FileDialogKind::OpenFile, std::move(options)},
-        binds(purpose) ? binding_for_active_document(app.documents) : PickBinding{},
-        std::move(then));
+        binds(purpose) ? binding_for_active_document(documents) : PickBinding{},
+        PurposePick{purpose, target});
 }
 
 std::vector<FileFilter> open_dialog_filters() {
@@ -181,19 +173,6 @@ std::vector<FileFilter> open_dialog_filters() {
         {"PDF", {"pdf"}},
         {std::string(tr("Images and text (converted to PDF)")),
          {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt", "text"}}};
-}
-
-void show_open_dialog(App& app) {
-    app.look.content_shown = true;
-    FileDialogOptions options;
-    options.filters = open_dialog_filters();
-    show_file_picker(app, kOpenPurpose, 0, std::move(options), true);
-}
-
-PickContinuation open_picked_file_then_run(std::string command_id) {
-    return [command_id = std::move(command_id)](App& app, const std::vector<std::string>& paths) {
-        if (!paths.empty()) open_paths(app, paths.front(), command_id);
-    };
 }
 
 void close_file_picker() { picker().close(); }

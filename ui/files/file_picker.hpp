@@ -14,7 +14,7 @@
 
 namespace ts::ui {
 
-struct App;
+struct Documents;
 struct FileTransfers;
 struct NoticeState;
 class ShellContext;
@@ -63,23 +63,18 @@ std::vector<std::string> picked_paths(FileDialogKind kind, std::string output);
 // preset paths are picked at once.
 void start_file_dialog(FileTransfers& transfers, NoticeState& notice,
                        std::weak_ptr<ShellContext> shell, FileDialogRequest request,
-                       PickBinding binding, PickContinuation then);
+                       PickBinding binding, PickAction then);
 
 // The dialog of a purpose: several files or one; purposes 0, 2 and 3 are
-// bound to the active document. Purpose 8's paths are opened, the others go
-// to apply_chosen_files with the purpose and `target`.
-void show_file_picker(App& app, std::uint8_t purpose, std::uint64_t target,
-                      FileDialogOptions options, bool several);
+// bound to the active document. The pick carries the purpose and `target`:
+// purpose 8's paths are opened, the others go to apply_chosen_files.
+void show_file_picker(FileTransfers& transfers, NoticeState& notice,
+                      std::weak_ptr<ShellContext> shell, const Documents& documents,
+                      std::uint8_t purpose, std::uint64_t target, FileDialogOptions options,
+                      bool several);
 
 // The Open dialog's filters: PDF, and the images and texts converted to PDF.
 std::vector<FileFilter> open_dialog_filters();
-
-// The Open dialog: every chosen file is opened.
-void show_open_dialog(App& app);
-
-// The Open dialog's continuation for a command that needs a document: opens
-// the first chosen file, then runs the command.
-PickContinuation open_picked_file_then_run(std::string command_id);
 
 // Ends a dialog still open (at exit) and waits for its thread.
 void close_file_picker();

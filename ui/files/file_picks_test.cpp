@@ -145,7 +145,8 @@ TEST(FilePicks, PurposesBindAsTheirUseSays) {
     for (const std::uint8_t purpose : {0, 1, 2, 3, 4, 7, 8}) {
         PickFrames d;
         d.app.transfers.preset_file_answer = std::vector<std::string>{"/missing.pdf"};
-        show_file_picker(d.app, purpose, 0, {}, false);
+        show_file_picker(d.app.transfers, d.app.notice, d.app.gui_context, d.app.documents, purpose,
+                         0, {}, false);
         ++d.session(0).edit_count;
         d.frames.frame();
         const bool bound = purpose == 0 || purpose == 2 || purpose == 3;

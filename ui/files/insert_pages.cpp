@@ -1,20 +1,8 @@
 #include "ui/files/insert_pages.hpp"
 
-#include <limits>
-#include <string>
-
-#include "engine/derived_documents.hpp"
-#include "engine/source_documents.hpp"
-#include "organize/page_refs.hpp"
-#include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/canvas/page_selection.hpp"
-#include "ui/editing/apply_edit.hpp"
-#include "ui/files/chosen_files.hpp"
-#include "ui/files/file_picks.hpp"
+#include "ui/files/file_transfers.hpp"
 #include "ui/files/pick_purposes.hpp"
-#include "ui/i18n/translate.hpp"
-#include "ui/local_file/local_file.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -31,133 +19,26 @@ bool needs_tab(const Documents& documents, NoticeState& notice) {
     return false;
 }
 
-std::uint64_t saturating_sum(std::uint64_t a, std::uint64_t b) {
-    return b > std::numeric_limits<std::uint64_t>::max() - a
-               ? std::numeric_limits<std::uint64_t>::max()
-               : a + b;
-}
-
-// The file as PDF bytes with their page count, or a notice.
-std::optional<std::pair<cos::SharedBytes, std::uint64_t>> source_pdf(
-    engine::Engine& engine, NoticeState& notice, const std::string& name,
-    const cos::SharedBytes& bytes) {
-    auto pdf = engine::load_file_as_pdf(engine, name, bytes);
-    if (!pdf) {
-        set_notice_display(notice, pdf.error());
-        return std::nullopt;
-    }
-    auto source = engine::open_source_bytes(name, pdf->second, std::nullopt);
-    if (!source) {
-        set_notice_display(notice, source.error());
-        return std::nullopt;
-    }
-    auto count = organize::count_pages(*source);
-    if (!count) {
-        set_notice_text(notice, count.error().message());
-        return std::nullopt;
-    }
-    return std::pair{std::move(pdf->second), *count};
-}
-
-// The file's bytes: read from its path, or those it came with.
-std::optional<cos::SharedBytes> chosen_bytes(NoticeState& notice, const ChosenFile& file) {
-    if (!file.path) return file.bytes ? file.bytes : std::make_shared<const cos::Bytes>();
-    auto read = read_local_file(*file.path);
-    if (!read) {
-        set_status_message(notice, kCouldNotRead, {{"name", file.name}, {"e", read.error()}});
-        return std::nullopt;
-    }
-    return std::make_shared<const cos::Bytes>(std::move(*read));
-}
-
-// The one insertion both routes take.
-void insert_files(App& app, std::vector<ChosenFile> files) {
-    DocumentTab* tab = active_document_tab(app.documents);
-    if (!tab) return;
-    const std::optional<std::uint64_t> remembered = std::exchange(tab->pending_insert_position, {});
-    const std::uint64_t fallback = position_after_selection(*tab);
-    const engine::Session* session = session_of(app.documents, tab->document_id);
-    const std::uint64_t page_count = session ? session->structure.inspected.pages.size() : 0;
-    const std::uint64_t start = std::min(remembered.value_or(fallback), page_count);
-    std::uint64_t position = start;
-    for (const ChosenFile& file : files) {
-        const std::optional<cos::SharedBytes> bytes = chosen_bytes(app.notice, file);
-        if (!bytes) continue;
-        const auto source = source_pdf(app.documents.engine, app.notice, file.name, *bytes);
-        if (!source) continue;
-        if (apply_edit(app, engine::edits::InsertPagesFrom{file.name, std::nullopt, source->first,
-                                                           position, false, nullptr}))
-            position = saturating_sum(position, source->second);
-    }
-    if (position <= start) return;
-    DocumentTab* after = active_document_tab(app.documents);
-    if (!after) return;
-    std::vector<std::uint64_t> inserted;
-    for (std::uint64_t page = start; page < position && page < after->view.page_count; ++page)
-        inserted.push_back(page);
-    set_page_selection(*after, inserted);
-}
-
 }  // namespace
 
-void pick_files_to_insert_at(App& app, std::optional<std::uint64_t> position) {
-    if (!needs_tab(app.documents, app.notice)) return;
-    active_document_tab(app.documents)->pending_insert_position = position;
-    pick_files_for_purpose(app, kInsertFiles, true);
+void pick_files_to_insert_at(FileTransfers& transfers, NoticeState& notice,
+                             std::weak_ptr<ShellContext> shell, Documents& documents,
+                             std::optional<std::uint64_t> position) {
+    if (!needs_tab(documents, notice)) return;
+    active_document_tab(documents)->pending_insert_position = position;
+    pick_files_for_purpose(transfers, notice, std::move(shell), documents, kInsertFiles, true);
 }
 
-void pick_files_to_insert(App& app) { pick_files_to_insert_at(app, std::nullopt); }
+void pick_files_to_insert(FileTransfers& transfers, NoticeState& notice,
+                          std::weak_ptr<ShellContext> shell, Documents& documents) {
+    pick_files_to_insert_at(transfers, notice, std::move(shell), documents, std::nullopt);
+}
 
-void pick_replacement_pages(App& app) {
-    if (!needs_tab(app.documents, app.notice)) return;
+void pick_replacement_pages(FileTransfers& transfers, NoticeState& notice,
+                            std::weak_ptr<ShellContext> shell, const Documents& documents) {
+    if (!needs_tab(documents, notice)) return;
     // The purpose's filters are the single "PDF" one.
-    pick_files_for_purpose(app, kReplaceFromFile, false);
-}
-
-void insert_files_at_position(App& app, std::vector<ReadFile> files) {
-    std::vector<ChosenFile> chosen;
-    chosen.reserve(files.size());
-    for (ReadFile& file : files)
-        chosen.push_back({std::move(file.name), std::nullopt,
-                          std::make_shared<const cos::Bytes>(std::move(file.bytes))});
-    insert_files(app, std::move(chosen));
-}
-
-void insert_pages_from_chosen_file(App& app, std::vector<ChosenFile> files) {
-    insert_files(app, std::move(files));
-}
-
-void use_as_replacement_source(App& app, ReadFile file) {
-    const DocumentTab* tab = active_document_tab(app.documents);
-    if (!tab) return;
-    auto bytes = std::make_shared<const cos::Bytes>(std::move(file.bytes));
-    std::string reason;
-    std::uint64_t count = 0;
-    if (auto source = engine::open_source_bytes(file.name, bytes, std::nullopt); !source) {
-        reason = engine::engine_error_text(source.error());
-    } else if (auto counted = organize::count_pages(*source); !counted) {
-        reason = counted.error().message();
-    } else {
-        count = *counted;
-    }
-    if (!reason.empty()) {
-        set_status_message(app.notice, "Couldn't use {name}: {e}",
-                           {{"name", file.name}, {"e", reason}});
-        return;
-    }
-    const std::vector<std::uint64_t> targets = selected_or_current_pages(*tab);
-    ReplacePagesState state;
-    state.replacement_name = std::move(file.name);
-    state.target_pages = targets;
-    state.replacement_page_count = count;
-    state.replace_from = targets.front() + 1;
-    state.replace_to = targets.back() + 1;
-    state.replace_start = 1;
-    state.replace_range_edited = false;
-    state.replacement = std::move(bytes);
-    state.binding = binding_for_active_document(app.documents);
-    app.dialogs.tool_dialogs.replace_pages = std::move(state);
-    app.requests.dialog = DialogKind{Dialog::ReplacePages, 0};
+    pick_files_for_purpose(transfers, notice, std::move(shell), documents, kReplaceFromFile, false);
 }
 
 }  // namespace ts::ui

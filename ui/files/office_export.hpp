@@ -2,6 +2,8 @@
 // Export to office formats: the engine writes the active document as a
 // Word, PowerPoint, HTML or RTF file before anything is asked, and the
 // bytes wait in the save dialog's continuation until a path comes back.
+// Here: the dialog and the writing of a made file; the export itself is
+// ui/app/export_actions.hpp.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,7 +13,7 @@
 
 namespace ts::ui {
 
-struct App;
+struct NoticeState;
 
 // The extension of export format 0 docx, 1 pptx, 2 html, 3 rtf.
 std::string_view office_extension(std::uint8_t format);
@@ -20,11 +22,9 @@ std::string_view office_extension(std::uint8_t format);
 // the base name with that extension.
 FileDialogRequest office_export_dialog(std::string_view base, std::uint8_t format);
 
-// Format 0 to 3; anything else is ignored.
-void export_document_as(App& app, std::uint8_t format);
-
 // Writes a made file to the chosen path and says where it went, or why it
 // did not; every export ends here.
-void write_exported_file(App& app, std::span<const std::uint8_t> bytes, const std::string& path);
+void write_exported_file(NoticeState& notice, std::span<const std::uint8_t> bytes,
+                         const std::string& path);
 
 }  // namespace ts::ui

@@ -24,10 +24,13 @@ std::vector<FileFilter> purpose_filters(std::uint8_t purpose) {
     }
 }
 
-void pick_files_for_purpose(App& app, std::uint8_t purpose, bool multiple) {
+void pick_files_for_purpose(FileTransfers& transfers, NoticeState& notice,
+                            std::weak_ptr<ShellContext> shell, const Documents& documents,
+                            std::uint8_t purpose, bool multiple) {
     FileDialogOptions options;
     options.filters = purpose_filters(purpose);
-    show_file_picker(app, purpose, 0, std::move(options), multiple);
+    show_file_picker(transfers, notice, std::move(shell), documents, purpose, 0, std::move(options),
+                     multiple);
 }
 
 }  // namespace ts::ui

@@ -2,13 +2,12 @@
 // What a pick from the open dialog is for. The numbers travel with the
 // pick and the dispatchers switch on them, so they never change.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ui/files/file_picker.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 enum class FilePickPurpose : std::uint8_t {
     LoadFont = 0,
@@ -27,6 +26,8 @@ enum class FilePickPurpose : std::uint8_t {
 std::vector<FileFilter> purpose_filters(std::uint8_t purpose);
 
 // The open dialog of the purpose with its filters only, payload 0.
-void pick_files_for_purpose(App& app, std::uint8_t purpose, bool multiple);
+void pick_files_for_purpose(FileTransfers& transfers, NoticeState& notice,
+                            std::weak_ptr<ShellContext> shell, const Documents& documents,
+                            std::uint8_t purpose, bool multiple);
 
 }  // namespace ts::ui

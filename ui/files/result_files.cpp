@@ -3,13 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "ui/app/app.hpp"
-#include "ui/canvas/documents.hpp"
-#include "ui/editing/apply_edit.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/files/file_picker.hpp"
-#include "ui/files/pick_continuations.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/save_bytes.hpp"
@@ -84,46 +80,31 @@ bool names_are_plain(NoticeState& notice, const std::vector<ResultFile>& files) 
     return true;
 }
 
-void save_files_to_folder(App& app, std::vector<ResultFile> files, const std::string& title) {
+void save_files_to_folder(FileTransfers& transfers, NoticeState& notice,
+                          std::weak_ptr<ShellContext> shell, std::vector<ResultFile> files,
+                          const std::string& title) {
     // Nothing to write asks for no folder.
-    if (files.empty() || !names_are_plain(app.notice, files)) return;
+    if (files.empty() || !names_are_plain(notice, files)) return;
     FileDialogRequest request{FileDialogKind::PickFolder, {}};
     request.options.title = title;
-    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
-                      on_files_folder_chosen(std::move(files)));
+    start_file_dialog(transfers, notice, std::move(shell), std::move(request), {},
+                      SaveResultFiles{std::move(files)});
 }
 
-bool write_files_to_folder(App& app, const std::vector<ResultFile>& files,
+bool write_files_to_folder(NoticeState& notice, const std::vector<ResultFile>& files,
                            const std::string& folder) {
     for (const ResultFile& file : files) {
         if (const auto error = write_without_replacing(folder, file)) {
-            could_not_write(app.notice, file.name, *error);
+            could_not_write(notice, file.name, *error);
             return false;
         }
     }
     if (files.size() == 1)
-        set_status_message(app.notice, "Wrote 1 file to {dir}", {{"dir", folder}});
+        set_status_message(notice, "Wrote 1 file to {dir}", {{"dir", folder}});
     else
-        set_status_message(app.notice, "Wrote {n} files to {dir}",
+        set_status_message(notice, "Wrote {n} files to {dir}",
                            {{"n", std::to_string(files.size())}, {"dir", folder}});
     return true;
-}
-
-void write_extracted_files_to_folder(App& app, const ExtractedFiles& extracted,
-                                     const std::string& folder) {
-    if (!write_files_to_folder(app, extracted.files, folder) || !extracted.delete_pages) return;
-    const engine::Session* session = session_of(app.documents, extracted.source);
-    const std::optional<std::uint64_t> now =
-        session ? std::optional(session->edit_count) : std::nullopt;
-    const DocumentTab* tab = active_document_tab(app.documents);
-    if (now != extracted.edit_count || !tab || tab->document_id != extracted.source) {
-        set_status_message(app.notice,
-                           "The pages were extracted but not deleted, because the document "
-                           "changed while you were choosing a folder.",
-                           {});
-        return;
-    }
-    apply_edit(app, engine::edits::DeletePages{extracted.pages});
 }
 
 }  // namespace ts::ui

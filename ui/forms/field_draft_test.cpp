@@ -1,4 +1,4 @@
-#include "ui/forms/field_draft.hpp"
+#include "ui/canvas/field_draft.hpp"
 
 #include <gtest/gtest.h>
 

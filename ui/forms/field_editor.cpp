@@ -18,7 +18,7 @@
 #include "ui/forms/button_actions.hpp"
 #include "ui/forms/date_picker.hpp"
 #include "ui/forms/field_clicks.hpp"
-#include "ui/forms/field_draft.hpp"
+#include "ui/canvas/field_draft.hpp"
 #include "ui/forms/field_font_size.hpp"
 #include "ui/forms/placed_widgets.hpp"
 #include "ui/toolkit/named_keys.hpp"

@@ -9,7 +9,7 @@
 
 #include "forms/field_model.hpp"
 #include "ui/canvas/view_geometry.hpp"
-#include "ui/forms/field_draft.hpp"
+#include "ui/canvas/field_draft.hpp"
 
 namespace ts::ui {
 

@@ -4,7 +4,6 @@
 // on, queued opens, and a page insertion waiting for its drop position.
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,10 +13,9 @@
 #include "cos/document.hpp"
 #include "engine/engine.hpp"
 #include "ui/open_worker/open_worker.hpp"
+#include "ui/requests/pick_actions.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 // A file chosen or dropped: by path, or by its bytes.
 struct ChosenFile {
@@ -36,12 +34,10 @@ struct PickBinding {
     std::uint64_t edit_counter = 0;
 };
 
-using PickContinuation = std::function<void(App&, const std::vector<std::string>& paths)>;
-
 struct FilePick {
     PickBinding binding;
     std::vector<std::string> paths;  // empty: cancelled
-    PickContinuation then;
+    PickAction then;
 };
 
 struct CreationPick {

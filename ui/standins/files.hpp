@@ -11,8 +11,8 @@
 
 #include "cos/object.hpp"
 #include "engine/engine.hpp"
-#include "ui/files/read_file.hpp"
 #include "ui/requests/file_lists.hpp"
+#include "ui/requests/read_file.hpp"
 
 namespace ts::ui {
 

@@ -5,19 +5,12 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
+#include "ui/canvas/selected_widget.hpp"
 
 namespace ts::ui {
-
-// A selected widget of a form field: the field's full name and the widget's
-// number among its widgets.
-struct SelectedWidget {
-    std::string field;
-    std::uint32_t widget = 0;
-};
 
 // The edit that aligns, distributes or sizes the widgets (the primary one
 // first) by the operation code 0 to 10; none when the fields are gone.

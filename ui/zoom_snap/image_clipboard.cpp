@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "create/image_export.hpp"
+#include "engine/picture_codecs.hpp"
 #include "ui/process/child_program.hpp"
 #include "ui/process/reveal.hpp"
 
@@ -28,9 +28,8 @@ class ProgramClipboard final : public ImageClipboard {
   public:
     std::expected<void, ClipboardError> put_image(std::uint32_t width, std::uint32_t height,
                                                   std::span<const render::Rgba> pixels) override {
-        const auto png = create::write_rgba_png(
-            width, height,
-            {reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size() * 4});
+        // Rendered pixels are premultiplied; the PNG holds them straight.
+        const auto png = engine::encode_png(width, height, pixels);
         if (!png) return std::unexpected(ClipboardError{ClipboardFailure::ConversionFailed, {}});
         return run("image/png", *png);
     }

@@ -3210,6 +3210,59 @@ check_stamp() {
   awk "BEGIN { exit !($green < 0.0005) }" || fail "the stamp stayed after undo (share $green)"
 }
 
+# A placed signature picture (blue) dragged with the pointer held: once its
+# preview is ready, the stamp's blue is under the pointer and the page shows
+# none at its old place.
+check_stamp_drag() {
+  local form='q 96 0 0 32 0 0 cm /Im Do Q'
+  {
+    printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 300] /Annots [4 0 R] >> endobj\n'
+    printf '4 0 obj << /Type /Annot /Subtype /Stamp /Name /TSCustomSignature /TSPictureImage true /TSPicture 5 0 R /Rect [100 130 196 162] /F 4 /AP << /N 6 0 R >> >> endobj\n'
+    printf '5 0 obj << /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length 12 >> stream\n'
+    printf '\x00\x00\xff\x00\x00\xff\x00\x00\xff\x00\x00\xff\nendstream endobj\n'
+    printf '6 0 obj << /Type /XObject /Subtype /Form /BBox [0 0 96 32] /Resources << /XObject << /Im 5 0 R >> >> /Length %d >> stream\n%s\nendstream endobj\n' "${#form}" "$form"
+    printf 'trailer << /Size 7 /Root 1 0 R >>\n%%%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$work/signed.pdf" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+  start_with "$work/signed.pdf"
+  wait_for_title "$app" "signed.pdf - Tessolan Local"
+  local box="" x y w h
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    box=$(colour_box "#0000FF")
+    [[ -n $box ]] && break
+    sleep 0.5
+  done
+  [[ -n $box ]] || fail "the signature stamp never showed"
+  read -r x y w h <<<"$box"
+  local cx=$((x + w / 2)) cy=$((y + h / 2)) to_x=$((x + w / 2 + 2 * w)) moved=""
+  click_at "$cx" "$cy"  # selects the stamp; its drag is prepared meanwhile
+  xdotool mousemove "$cx" "$cy"; sleep 0.3
+  xdotool mousedown 1; sleep 0.3
+  local step
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((cx + (to_x - cx) * step / 6)) "$cy"; sleep 0.1
+  done
+  # Held: wait for the preview, nudging the pointer so that frames are drawn.
+  for step in $(seq 60); do
+    xdotool mousemove $((to_x + step % 2)) "$cy"
+    import -window root "$work/shot.png" || fail "no screenshot"
+    moved=$(colour_box "#0000FF")
+    if [[ -n $moved ]]; then
+      read -r mx my mw mh <<<"$moved"
+      # All the blue lies to the right of the old place, around the pointer.
+      ((mx > x + w && mx < to_x && mx + mw > to_x)) && break
+    fi
+    moved=""
+    sleep 0.3
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-stamp-drag.png"
+  xdotool mouseup 1
+  [[ -n $moved ]] || fail "mid-drag the stamp's blue was not under the pointer alone (blue at '$(colour_box "#0000FF")', was '$box')"
+}
+
 check_comments() {
   printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
 2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
@@ -3784,6 +3837,75 @@ check_form_fill() {
     sleep 0.2
   done
   expect_eq "the red Ada after Ctrl+Z" "$box" "$shown"
+}
+
+# A dynamic XFA form as a viewer that cannot lay it out finds it: the draw
+# "Hello XFA", a yellow field Name with a caption, the data Ada, and a
+# placeholder page saying "Please wait": make_xfa_form_pdf <file>
+make_xfa_form_pdf() {
+  local xdp wait="BT /F1 24 Tf 72 700 Td (Please wait) Tj ET"
+  xdp="<xdp:xdp xmlns:xdp='http://ns.adobe.com/xdp/'><template xmlns='http://www.xfa.org/schema/xfa-template/3.3/'>"
+  xdp+="<subform name='form1' layout='tb'><draw name='hello' w='200pt' h='20pt'><value><text>Hello XFA</text></value></draw>"
+  xdp+="<field name='Name' w='300pt' h='24pt'><caption reserve='80pt'><value><text>Your name</text></value></caption>"
+  xdp+="<ui><textEdit/></ui><border><fill><color value='255,255,0'/></fill></border><font size='14pt'/></field>"
+  xdp+="</subform></template><xfa:datasets xmlns:xfa='http://www.xfa.org/schema/xfa-data/1.0/'><xfa:data>"
+  xdp+="<form1><Name>Ada</Name></form1></xfa:data></xfa:datasets></xdp:xdp>"
+  {
+    printf '%%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R /NeedsRendering true >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 6 0 R /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >> endobj\n'
+    printf '4 0 obj << /Fields [] /XFA 5 0 R >> endobj\n'
+    printf '5 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#xdp}" "$xdp"
+    printf '6 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#wait}" "$wait"
+    printf 'trailer << /Size 7 /Root 1 0 R >>\n%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the XFA form"
+}
+
+# The field's yellow box once its text has settled; sets box: xfa_field_box <shot name>
+xfa_field_box() {
+  wait_for_colour "#FFFF00" shown "$1"
+  [[ -n $box ]] || fail "the XFA field's yellow box is not shown"
+  wait_settled "the XFA field" $box
+  box=$(colour_box "#FFFF00")
+}
+
+check_xfa() {
+  mkdir -p "$work/docs"
+  make_xfa_form_pdf "$work/docs/x.pdf"
+  start_with "$work/docs/x.pdf"
+  wait_for_title "$app" "x.pdf - Tessolan Local"
+  xfa_field_box xfa-opened
+  local x y w h
+  read -r x y w h <<<"$box"
+  (( $(dark_pixels "$w" "$h" "$x" "$y") > 20 )) || fail "the field's box shows no value"
+  convert "$work/shot.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/ada.png"
+
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  xdotool key --window "$window" ctrl+a
+  xdotool type --window "$window" --delay 120 "Bo"
+  xdotool mousemove $((x + w / 2)) $((y + h + 200)) click 1  # the page below the field
+  save_and_wait "saved $work/docs/x.pdf"
+  quit_with_ctrl_q "$app"
+
+  qpdf --check "$work/docs/x.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  qpdf --json=2 --json-key=acroform "$work/docs/x.pdf" >"$work/fields.json" || fail "qpdf --json failed"
+  grep -q '"fullname": "Name"' "$work/fields.json" || fail "no field Name: $(head -c 400 "$work/fields.json")"
+  grep -q '"value": "u:Bo"' "$work/fields.json" || fail "the field Name does not hold Bo: $(grep '"value"' "$work/fields.json")"
+  mutool draw -q -F txt -o "$work/x.txt" "$work/docs/x.pdf" 1 || fail "mutool could not draw the saved form"
+  grep -q "Hello XFA" "$work/x.txt" || fail "the saved page has no Hello XFA: $(cat "$work/x.txt")"
+  grep -q "Please wait" "$work/x.txt" && fail "the saved page still shows the placeholder"
+
+  # Opened again, the form keeps its pages and shows Bo, not the data's Ada.
+  start_with "$work/docs/x.pdf"
+  wait_for_title "$app" "x.pdf - Tessolan Local"
+  xfa_field_box xfa-reopened
+  expect_eq "the field's box when reopened" "$box" "$x $y $w $h"
+  convert "$work/shot.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/bo.png"
+  local differing
+  differing=$(compare -metric AE -fuzz 10% "$work/bo.png" "$work/ada.png" null: 2>&1 | cut -d' ' -f1)
+  (( differing > 20 )) || fail "the reopened field looks as it did with Ada ($differing pixels differ)"
+  quit_with_ctrl_q "$app"
 }
 
 # A form of three text fields (the first carrying a red appearance that
@@ -4423,6 +4545,7 @@ case $check in
   comments) check_comments ;;
   markup) check_markup ;;
   stamp) check_stamp ;;
+  stamp_drag) check_stamp_drag ;;
   organize) check_organize ;;
   page_clipboard) check_page_clipboard ;;
   pages) check_pages ;;
@@ -4443,6 +4566,7 @@ case $check in
   form_clear) check_form_clear ;;
   form_scan) check_form_scan ;;
   form_fill) check_form_fill ;;
+  xfa) check_xfa ;;
   form_tabs) check_form_tabs ;;
   preferences) check_preferences ;;
   flatten) check_flatten ;;

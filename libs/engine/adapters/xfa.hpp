@@ -1,7 +1,7 @@
 #pragma once
-// Stand-in for the XFA services not built yet: laying out, applying and
-// writing data, and running scripts. The form's state, stored layout and
-// template come from ts_xfa.
+// The XFA services the engine reaches: the first layout of a dynamic form,
+// and stand-ins for those not built yet (applying and writing data, running
+// scripts). The form's state, stored layout and template come from ts_xfa.
 #include <expected>
 #include <memory>
 #include <optional>
@@ -22,7 +22,9 @@ struct LaidOutForm {
     cos::Document document;
     XfaLayout layout;
 };
-std::expected<LaidOutForm, std::string> lay_out_xfa(const cos::Document& document);
+// The form laid out into pages of `document`, with every field's appearance
+// drawn but those of signed signatures; the failure's text.
+std::expected<LaidOutForm, std::string> lay_out_xfa(cos::Document document);
 
 struct AppliedData {
     cos::Document document;

@@ -12,6 +12,7 @@
 
 #include "text/testing/font_pages.hpp"
 #include "text/testing/text_page_runner.hpp"
+#include "ui/app/page_step_table.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
@@ -131,6 +132,7 @@ class OverlayFrames {
             in.render_scale = 1;
             in.render_scale_key = scale_key(1);
             in.tools = tools;
+            in.steps = page_step_table();
             paint_document_pages(in, {0, 0, 1000, 800});
         });
         shape = frame_pointer_shape(ImGui::GetCurrentContext());

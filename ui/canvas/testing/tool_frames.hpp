@@ -8,7 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "ui/canvas/comment_tools_step.hpp"
+#include "ui/app/page_step_table.hpp"
+#include "ui/canvas/comment_layer_inputs.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
 
@@ -71,6 +72,7 @@ struct ToolFrames {
             tools.custom_stamp = custom_stamp;
             in.area_tools = &tools;
             in.comment_layer = comments;
+            in.steps = page_step_table();
             paint_document_pages(in, viewport);
             click_consumed = tools.click_consumed;
         });

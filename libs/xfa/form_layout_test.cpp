@@ -1,0 +1,170 @@
+#include "xfa/form_layout.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "cos/full_save.hpp"
+#include "cos/object_dictionary.hpp"
+#include "cos/testing/save_oracle.hpp"
+#include "xfa/form_access.hpp"
+#include "xfa/testing/dynamic_forms.hpp"
+
+namespace ts::xfa {
+namespace {
+
+using testing::dynamic_form_objects;
+using testing::open_objects;
+
+cos::Bytes layout_saved(const cos::Document& document) {
+    auto bytes = cos::save_document(document, cos::SaveOptions{});
+    EXPECT_TRUE(bytes.has_value());
+    return bytes ? std::move(*bytes) : cos::Bytes{};
+}
+
+std::string layout_tool_output(const cos::Bytes& pdf, std::string_view command) {
+    cos::testing::TempFile file(pdf);
+    const auto run = cos::testing::run_command(fmt::format("{} {}", command, file.path().string()));
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    return run.output;
+}
+
+std::vector<cos::Reference> field_refs(const cos::Document& document) {
+    const std::optional<AcroFormRef> form = acroform_dictionary(document);
+    std::vector<cos::Reference> refs;
+    if (!form) return refs;
+    const cos::SharedObject fields =
+        cos::resolve_object(document, *cos::dict_get(form->dictionary, "Fields"));
+    for (const cos::Object& item : *fields->as_array()) refs.push_back(*item.as_ref());
+    return refs;
+}
+
+TEST(ShouldLayOutXfa, OnlyFormsWithoutALayoutThatNeedOne) {
+    const auto with = [](std::string_view catalog_rendering, std::string_view form_entries) {
+        auto objects = dynamic_form_objects(testing::kHelloTemplate, testing::kHelloData,
+                                            form_entries, {{9, "<< /T (own) /FT /Tx >>"}});
+        objects[1] =
+            fmt::format("<< /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R {} >>", catalog_rendering);
+        return open_objects(objects);
+    };
+    struct Case {
+        const char* name;
+        cos::Document document;
+        bool answer;
+    };
+    const Case cases[] = {
+        {"dynamic", with("/NeedsRendering true", "/Fields []"), true},
+        {"laid out", with("/NeedsRendering true", "/TSXfaLayout << /Pages 1 >>"), false},
+        {"a record that is a number", with("/NeedsRendering true", "/TSXfaLayout 3"), true},
+        {"static with fields", with("", "/Fields [9 0 R]"), false},
+        {"static with no fields", with("", "/Fields []"), true},
+        {"no XFA", open_objects({{1, "<< /Type /Catalog >>"}}), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(should_lay_out_xfa(c.document), c.answer) << c.name;
+}
+
+TEST(LayOutXfaForm, RefusalsAndMissingTemplates) {
+    cos::Document laid_out = open_objects(
+        dynamic_form_objects(testing::kHelloTemplate, "", "/TSXfaLayout << /Pages 1 >>"));
+    EXPECT_EQ(lay_out_xfa_form(laid_out).error().message(), "the document is not an XFA form");
+    auto objects = dynamic_form_objects();
+    objects[5] = testing::stream_body("", "<xdp:xdp><config/></xdp:xdp>");
+    cos::Document no_template = open_objects(objects);
+    EXPECT_EQ(lay_out_xfa_form(no_template).error().message(),
+              "the XFA template could not be read: the XFA packets hold no template");
+}
+
+TEST(LayOutXfaForm, IndependentReadersSeeTheLaidOutPagesAndFields) {
+    cos::Document document = open_objects(dynamic_form_objects());
+    auto info = lay_out_xfa_form(document);
+    ASSERT_TRUE(info.has_value()) << info.error().message();
+    EXPECT_EQ(info->pages, 1u);
+    EXPECT_EQ(info->fields, 1u);
+    EXPECT_EQ(info->xdp_bytes,
+              testing::xdp_text(testing::kHelloTemplate, testing::kHelloData).size());
+    EXPECT_FALSE(should_lay_out_xfa(document));
+
+    const cos::Bytes saved = layout_saved(document);
+    EXPECT_QPDF_ACCEPTS(saved);
+    const std::string json = layout_tool_output(saved, "qpdf --json=2 --json-key=acroform");
+    EXPECT_NE(json.find("\"fullname\": \"Name\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"value\": \"u:Ada\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"pageposfrom1\": 1"), std::string::npos) << json;
+    const std::string text = layout_tool_output(saved, "mutool draw -q -F txt -o -");
+    EXPECT_NE(text.find("Hello XFA"), std::string::npos) << text;
+    EXPECT_NE(text.find("Your name"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Please wait"), std::string::npos) << text;
+}
+
+TEST(LayOutXfaForm, EqualWarningsInARowAreGivenOnce) {
+    // A PNG whose header reads but whose pixels don't: the layout places it,
+    // the page writer leaves it out with a warning, once for each of the two.
+    const std::string broken_png =
+        "iVBORw0KGgoAAAANSUhEUgAAAAMAAAACCAIAAAASFvFNAAAACElEQVRnYXJiYWdlISZe+ewAAAAASUVORK5CYII=";
+    std::string pictures;
+    for (int i = 0; i < 2; ++i) {
+        pictures += "<draw w=\"30pt\" h=\"20pt\"><value><image contentType=\"image/png\">" +
+                    broken_png + "</image></value></draw>";
+    }
+    cos::Document document = open_objects(dynamic_form_objects(pictures, ""));
+    auto info = lay_out_xfa_form(document);
+    ASSERT_TRUE(info.has_value()) << info.error().message();
+    ASSERT_EQ(info->warnings.size(), 1u);
+    EXPECT_EQ(info->warnings[0],
+              "an image could not be decoded and is left out: IDAT: incorrect header check");
+    EXPECT_EQ(read_xfa_layout_warnings(document)->warnings.size(), 2u);
+}
+
+TEST(RelayoutXfaForm, KeepsTheDocumentsOwnFieldsFirstAndReusesPictures) {
+    // A picture the template draws, so that the second layout finds it.
+    // A 3 by 2 RGB PNG.
+    const std::string png_b64 =
+        "iVBORw0KGgoAAAANSUhEUgAAAAMAAAACCAIAAAASFvFNAAAAEElEQVR4nGNQcDgAQQxwFgA/"
+        "1AbBmdFlFwAAAABJRU5ErkJggg==";
+    const std::string with_picture =
+        std::string(testing::kHelloTemplate) +
+        "<draw name=\"logo\" w=\"30pt\" h=\"20pt\"><value><image contentType=\"image/png\">" +
+        png_b64 + "</image></value></draw>";
+    cos::Document document = open_objects(
+        dynamic_form_objects(with_picture, testing::kHelloData, "/Fields [9 0 R 10 0 R]",
+                             {{9, "<< /T (own) /FT /Tx >>"}, {10, "<< /T (also) /FT /Tx >>"}}));
+    ASSERT_TRUE(lay_out_xfa_form(document).has_value());
+    const std::vector<cos::Reference> first = field_refs(document);
+    ASSERT_EQ(first.size(), 3u);
+    const auto first_xobjects = [&] {
+        const cos::SharedObject tree = cos::get_object(document, 2);
+        const cos::Reference page =
+            *cos::dict_get(*tree->as_dict(), "Kids")->as_array()->at(0).as_ref();
+        const cos::SharedObject page_object = cos::get_object(document, page.number);
+        const cos::Dictionary* resources =
+            cos::dict_get(*page_object->as_dict(), "Resources")->as_dict();
+        const cos::Object* xobjects = cos::dict_get(*resources, "XObject");
+        return xobjects != nullptr ? cos::testing::written(*xobjects) : std::string();
+    };
+    const std::string pictures = first_xobjects();
+    ASSERT_NE(pictures, "");
+
+    auto form_template = read_xfa_template(document);
+    ASSERT_TRUE(form_template.has_value());
+    auto again = relayout_xfa_form(document, *form_template);
+    ASSERT_TRUE(again.has_value()) << again.error().message();
+    const std::vector<cos::Reference> second = field_refs(document);
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(second[0].number, 9u);
+    EXPECT_EQ(second[1].number, 10u);
+    EXPECT_NE(second[2], first[2]);
+    EXPECT_EQ(first_xobjects(), pictures);
+    EXPECT_QPDF_ACCEPTS(layout_saved(document));
+}
+
+TEST(RelayoutXfaForm, AFormWithoutFieldsListsOnlyTheNewOnes) {
+    auto objects = dynamic_form_objects(testing::kHelloTemplate, testing::kHelloData, "");
+    cos::Document document = open_objects(objects);
+    auto form_template = read_xfa_template(document);
+    ASSERT_TRUE(form_template.has_value());
+    auto info = relayout_xfa_form(document, *form_template);
+    ASSERT_TRUE(info.has_value()) << info.error().message();
+    EXPECT_EQ(field_refs(document).size(), 1u);
+}
+
+}  // namespace
+}  // namespace ts::xfa

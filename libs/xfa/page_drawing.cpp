@@ -1,0 +1,151 @@
+#include "xfa/page_drawing.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+
+#include "base/overloaded.hpp"
+#include "content/number_text.hpp"
+#include "cos/object_dictionary.hpp"
+#include "cos/stream.hpp"
+#include "crypt/digest.hpp"
+#include "fonts/font_dictionary.hpp"
+#include "fonts/win_ansi.hpp"
+#include "xfa/form_pictures.hpp"
+#include "xfa/xfa_widgets.hpp"
+
+namespace ts::xfa {
+
+namespace {
+
+constexpr std::string_view kUndrawableText =
+    "some of the form's text has characters the standard fonts can't draw";
+
+std::string number(double value) { return content::format_content_number(value); }
+
+std::string rgb(const XfaColor& colour) {
+    return format_rgb_operands(colour.r, colour.g, colour.b);
+}
+
+// Once per write: the first character met is the one named.
+void warn_of_undrawable_text(XfaWidgetState& state, std::string_view text) {
+    const std::optional<char32_t> undrawable = fonts::first_unencodable_char(text);
+    if (!undrawable) return;
+    if (std::any_of(state.warnings.begin(), state.warnings.end(), [](const std::string& warning) {
+            return warning.starts_with(kUndrawableText);
+        }))
+        return;
+    state.warnings.push_back(fmt::format(
+        "{} (the first is \"{}\" (U+{:04X})); they are shown as ? until Tessolan can embed fonts "
+        "for them",
+        kUndrawableText, fonts::escape_char(*undrawable), static_cast<std::uint32_t>(*undrawable)));
+}
+
+// The image object to draw the picture with, or none after a warning.
+std::optional<cos::Reference> picture_image(XfaWidgetState& state,
+                                            const page_item::Picture& picture) {
+    static const std::vector<std::uint8_t> kNoBytes;
+    const std::vector<std::uint8_t>& bytes = picture.bytes ? *picture.bytes : kNoBytes;
+    const std::string digest = crypt::sha256(
+        {std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
+    if (const auto known = state.images_by_digest.find(digest);
+        known != state.images_by_digest.end()) {
+        const cos::SharedObject object = cos::get_object(state.document, known->second.number);
+        const cos::Stream* stream = object->as_stream();
+        if (stream != nullptr && cos::dict_get_name(stream->dict, "Subtype") == "Image")
+            return known->second;
+    }
+    std::expected<cos::Reference, std::string> stored =
+        store_picture_image(state.document, bytes, picture.content_type);
+    if (!stored) {
+        state.warnings.push_back(std::move(stored.error()));
+        return std::nullopt;
+    }
+    if (state.images_by_digest.size() < kMaxRememberedImages)
+        state.images_by_digest.insert_or_assign(digest, *stored);
+    return *stored;
+}
+
+}  // namespace
+
+std::string format_rgb_operands(double red, double green, double blue) {
+    return number(red) + " " + number(green) + " " + number(blue);
+}
+
+cos::Reference write_xfa_page(XfaWidgetState& state, const LaidOutPage& page,
+                              cos::Reference parent) {
+    const std::uint32_t page_number = cos::add_object(state.document, cos::Dictionary{});
+    const double height = page.height;
+    std::string content;
+    std::map<std::string, std::string_view> fonts;  // resource name to base font
+    cos::Dictionary xobjects;
+    cos::Array annots;
+    for (std::size_t index = 0; index < page.items.size(); ++index) {
+        std::visit(
+            base::Overloaded{
+                [&](const page_item::FilledRect& rect) {
+                    content += fmt::format("{} rg {} {} {} {} re f\n", rgb(rect.colour),
+                                           number(rect.x), number(height - (rect.y + rect.h)),
+                                           number(rect.w), number(rect.h));
+                },
+                [&](const page_item::Line& line) {
+                    content += fmt::format("q {} RG {} w {}{} {} m {} {} l S Q\n", rgb(line.colour),
+                                           number(line.width), line.dashed ? "[2 2] 0 d " : "",
+                                           number(line.x1), number(height - line.y1),
+                                           number(line.x2), number(height - line.y2));
+                },
+                [&](const page_item::Text& text) {
+                    warn_of_undrawable_text(state, text.text);
+                    const StandardFontResource font =
+                        standard_font_resource(text.family, text.bold, text.italic);
+                    fonts.emplace(font.resource_name, font.base_font);
+                    content +=
+                        fmt::format("BT /{} {} Tf {} rg 1 0 0 1 {} {} Tm {} Tj ET\n",
+                                    font.resource_name, number(text.size), rgb(text.colour),
+                                    number(text.x), number(height - text.y),
+                                    fonts::literal_string(fonts::encode_win_ansi(text.text)));
+                },
+                [&](const page_item::Picture& picture) {
+                    const std::optional<cos::Reference> image = picture_image(state, picture);
+                    if (!image) return;
+                    const std::string name = fmt::format("Im{}", index);
+                    cos::dict_set(xobjects, name, *image);
+                    content += fmt::format("q {} 0 0 {} {} {} cm /{} Do Q\n", number(picture.w),
+                                           number(picture.h), number(picture.x),
+                                           number(height - (picture.y + picture.h)), name);
+                },
+                [&](const page_item::Field& field) {
+                    if (field.box)
+                        annots.push_back(build_xfa_widgets(state, *field.box, height, page_number));
+                },
+            },
+            page.items[index]);
+    }
+
+    cos::Dictionary font_resources;
+    for (const auto& [name, base_font] : fonts)
+        cos::dict_set(font_resources, name, fonts::standard_font_dictionary(base_font));
+    cos::Dictionary resources;
+    cos::dict_set(resources, "Font", std::move(font_resources));
+    if (!xobjects.empty()) cos::dict_set(resources, "XObject", std::move(xobjects));
+    const std::uint32_t contents = cos::add_object(
+        state.document,
+        cos::Object(cos::new_flate_stream(
+            cos::Dictionary{},
+            std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()))));
+
+    cos::Dictionary dict;
+    cos::dict_set(dict, "Type", cos::Object::name("Page"));
+    cos::dict_set(dict, "Parent", parent);
+    cos::dict_set(dict, "MediaBox",
+                  cos::Array{cos::Object::real(0), cos::Object::real(0),
+                             cos::Object::real(page.width), cos::Object::real(height)});
+    cos::dict_set(dict, "Resources", std::move(resources));
+    cos::dict_set(dict, "Contents", cos::Reference{contents, 0});
+    if (!annots.empty()) cos::dict_set(dict, "Annots", std::move(annots));
+    cos::set_object(state.document, page_number, 0, cos::Object(std::move(dict)));
+    return {page_number, 0};
+}
+
+}  // namespace ts::xfa

@@ -1,0 +1,100 @@
+#include "ui/app/export_actions.hpp"
+
+#include "base/utf8.hpp"
+#include "engine/form_data_export.hpp"
+#include "engine/office_export.hpp"
+#include "engine/source_documents.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/pick_continuations.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/editing/copy_permission.hpp"
+#include "ui/files/chosen_files.hpp"
+#include "ui/files/data_exchange.hpp"
+#include "ui/files/data_merge.hpp"
+#include "ui/files/export_names.hpp"
+#include "ui/files/office_export.hpp"
+#include "ui/local_file/local_file.hpp"
+#include "ui/widgets/notice.hpp"
+
+namespace ts::ui {
+
+void export_document_as(App& app, std::uint8_t format) {
+    if (office_extension(format).empty() || !commit_pending_text_edit(app)) return;
+    const DocumentTab* tab = active_document_tab(app.documents);
+    if (!tab) return;
+    const engine::DocumentId id = tab->document_id;
+    if (!check_copy_allowed(app.documents, app.notice, id)) return;
+    const engine::Session* session = session_of(app.documents, id);
+    if (!session) return;
+    auto exported = engine::export_document(*session, engine::export_format(format));
+    if (!exported) {
+        set_notice_display(app.notice, exported.error());
+        return;
+    }
+    start_file_dialog(app.transfers, app.notice, app.gui_context,
+                      office_export_dialog(export_base_name(session->file_name), format), {},
+                      on_export_path_chosen(std::move(*exported)));
+}
+
+void export_comment_or_form_data(App& app, bool comments, bool form_data) {
+    if (!commit_pending_text_edit(app)) return;
+    const DocumentTab* tab = active_document_tab(app.documents);
+    const engine::Session* session = tab ? session_of(app.documents, tab->document_id) : nullptr;
+    if (!session) return;
+    start_file_dialog(app.transfers, app.notice, app.gui_context,
+                      data_export_dialog(export_base_name(session->file_name), comments,
+                                         engine::is_xfa_form(*session)),
+                      {}, on_data_export_path_chosen({session->id, comments, form_data}));
+}
+
+void export_data_to_path(App& app, const DataExport& request, const std::string& path) {
+    if (!commit_pending_edits(app, request.document)) return;
+    auto exported =
+        engine::export_form_data(app.documents.engine, request.document, chosen_data_format(path),
+                                 request.comments, request.form_data);
+    if (!exported) {
+        set_notice_display(app.notice, exported.error());
+        return;
+    }
+    write_exported_file(app.notice, *exported, path);
+}
+
+void pick_data_to_import(App& app) {
+    // Unbound: the data goes into whichever tab is active when a file is chosen.
+    start_file_dialog(app.transfers, app.notice, app.gui_context, data_import_dialog(), {},
+                      on_data_to_import_chosen());
+}
+
+void import_data_from_path(App& app, const std::string& path) {
+    auto bytes = read_local_file(path);
+    if (!bytes) {
+        set_status_message(app.notice, kCouldNotRead,
+                           {{"name", base::utf8_lossy(path)}, {"e", bytes.error()}});
+        return;
+    }
+    apply_edit(app, engine::edits::ImportData{path_file_name(path, ""),
+                                              cos::share_bytes(std::move(*bytes))});
+}
+
+void pick_data_files_to_merge(App& app) {
+    start_file_dialog(app.transfers, app.notice, app.gui_context, merge_files_dialog(), {},
+                      [](App& into, const std::vector<std::string>& paths) {
+                          read_data_files_to_merge(into, paths);
+                      });
+}
+
+void save_spreadsheet(App& app, std::vector<ReadFile> files) {
+    std::vector<std::pair<std::string, cos::SharedBytes>> sources;
+    for (ReadFile& file : files)
+        sources.emplace_back(std::move(file.name), cos::share_bytes(std::move(file.bytes)));
+    auto table = engine::form_data_to_csv(sources);
+    if (!table) {
+        set_notice_text(app.notice, std::move(table.error()));
+        return;
+    }
+    start_file_dialog(app.transfers, app.notice, app.gui_context, spreadsheet_dialog(), {},
+                      on_merged_data_path_chosen({std::move(*table), sources.size()}));
+}
+
+}  // namespace ts::ui

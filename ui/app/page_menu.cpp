@@ -1,0 +1,88 @@
+#include "ui/app/page_menu.hpp"
+
+#include <imgui.h>
+
+#include <span>
+#include <string>
+
+#include "ui/canvas/page_painting.hpp"
+#include "ui/canvas/page_selection.hpp"
+#include "ui/comments/comment_menu.hpp"
+#include "ui/comments/comment_records.hpp"
+#include "ui/comments/comment_tools_step.hpp"
+#include "ui/comments/text_markups.hpp"
+#include "ui/forms/arrange_entries.hpp"
+#include "ui/i18n/translate.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+void selection_entries(PagePaintInputs& in) {
+    const auto selection = selection_quads(in.view, in.caches, in.pages);
+    const bool selected = selection && !selection->second.empty();
+    if (ImGui::MenuItem(std::string(tr("Copy")).c_str(), "Ctrl+C", false, selected))
+        in.area.overlays.copy_requested = true;
+    CommentLayerInputs* layer = in.comment_layer;
+    const bool markups = selected && layer && layer->editing_allowed && layer->tools;
+    if (!ImGui::BeginMenu(std::string(tr(kMarkupSubmenu)).c_str(), markups)) return;
+    text_markup_choice_menu(
+        {in.view, in.area.overlays, in.caches, in.pages, layer->pending_edit, *layer->tools});
+    ImGui::EndMenu();
+}
+
+// The selected comment of the page the menu was opened on: its attachment
+// entries, "Set status", "Colour", "Properties…" and "Delete".
+void comment_entries(CommentLayerInputs& layer) {
+    const auto& anchor = layer.state.menu_anchor;
+    if (!layer.selected || !anchor || layer.selected->first != anchor->first) return;
+    const auto [page, index] = *layer.selected;
+    const annot::CommentRecord* record = find_top_level_comment(layer.state.records, page, index);
+    if (!record) return;
+    if (layer.attachment_request)
+        attachment_menu(*layer.attachment_request, layer.attachments, page, index);
+    if (layer.editing_allowed && layer.tools)
+        comment_menu(layer.pending_edit, page, index, layer.tools->author, *record);
+    if (layer.properties_request && ImGui::MenuItem(std::string(tr("Properties…")).c_str(), nullptr,
+                                                    false, layer.editing_allowed))
+        *layer.properties_request = std::pair{page, index};
+    if (ImGui::MenuItem(std::string(tr("Delete")).c_str(), nullptr, false,
+                        layer.editing_allowed && !record->locked)) {
+        layer.pending_edit = engine::edits::DeleteComment{page, index};
+        layer.selected.reset();
+    }
+    ImGui::Separator();
+}
+
+void arrange_submenu(std::string_view label, std::span<const ArrangeEntry> entries,
+                     const ArrangeEntryContext& context) {
+    if (!ImGui::BeginMenu(std::string(tr(label)).c_str())) return;
+    for (const ArrangeEntry& entry : entries)
+        translated_check_menu_item(context, entry.operation, entry.label);
+    ImGui::EndMenu();
+}
+
+void prepare_form_entries(AreaToolInputs& tools, const engine::Session* session) {
+    const std::vector<SelectedWidget>& selection = tools.state.field_selection;
+    const bool changeable = tools.modify_allowed && session;
+    ArrangeEntryContext context{changeable && selection.size() >= 2, tools.pending_edit, session,
+                                selection};
+    ImGui::Separator();
+    arrange_submenu(kAlignSubmenu, kAlignEntries, context);
+    context.enabled = changeable && selection.size() >= 3;
+    arrange_submenu(kDistributeSubmenu, kDistributeEntries, context);
+    context.enabled = changeable && selection.size() >= 2;
+    arrange_submenu(kSameSizeSubmenu, kSameSizeEntries, context);
+}
+
+}  // namespace
+
+void page_context_menu(PagePaintInputs& in) {
+    if (in.comment_layer) comment_entries(*in.comment_layer);
+    selection_entries(in);
+    if (in.area_tools && in.area_tools->tool.kind == PageToolKind::FormField)
+        prepare_form_entries(*in.area_tools,
+                             in.comment_layer ? in.comment_layer->session : nullptr);
+}
+
+}  // namespace ts::ui

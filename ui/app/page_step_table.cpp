@@ -1,0 +1,45 @@
+#include "ui/app/page_step_table.hpp"
+
+#include <array>
+
+#include "ui/app/page_menu.hpp"
+#include "ui/canvas/area_marking.hpp"
+#include "ui/canvas/area_tools.hpp"
+#include "ui/canvas/image_pick_step.hpp"
+#include "ui/canvas/link_tips.hpp"
+#include "ui/canvas/page_marks.hpp"
+#include "ui/canvas/text_selection_step.hpp"
+#include "ui/comments/comment_tools_step.hpp"
+#include "ui/comments/measure_step.hpp"
+#include "ui/comments/selection_tools_step.hpp"
+#include "ui/crop/camera_overlay.hpp"
+#include "ui/crop/crop_tool.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+// The tools that take the pointer come first, so that a click one of them
+// used leaves the text selection and the link under it alone.
+constexpr auto kSteps = std::to_array<PageStep>({
+    measure_step,
+    placement_and_area_drags,
+    crop_and_camera_corners,
+    area_marking_step,
+    comment_tools_step,
+    stamp_preview_step,
+    text_selection_step,
+    image_pick_step,
+    selection_tools_step,
+    comment_frames_step,
+    link_and_comment_tips_step,
+    page_marks_step,
+    camera_corners_overlay,
+    tip_merge_step,
+});
+
+}  // namespace
+
+PageStepTable page_step_table() { return {kSteps, page_context_menu}; }
+
+}  // namespace ts::ui

@@ -1,0 +1,59 @@
+#pragma once
+// What a finished file dialog does with its answer. Most dialogs carry a
+// continuation; the file actions that lower areas start carry a record of
+// what the pick is for instead, and the composing layer runs the routine
+// that finishes it, at the same point a continuation would run.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cos/document.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+using PickContinuation = std::function<void(App&, const std::vector<std::string>& paths)>;
+
+// The chosen files go to the routine of a pick purpose (FilePickPurpose),
+// with the target that purpose names (a page, say).
+struct PurposePick {
+    std::uint8_t purpose = 0;
+    std::uint64_t target = 0;
+};
+
+// An image added with the Add image tool, as the tools pane names it.
+struct AddedImageTarget {
+    std::uint64_t page = 0;
+    std::uint64_t item_index = 0;
+};
+// An image of the page's content, as the page's image menu names it.
+struct PageImageTarget {
+    std::uint64_t page = 0;
+    std::uint64_t image = 0;
+};
+
+// A made file waiting for the folder it is written into.
+struct ResultFile {
+    std::string name;
+    cos::SharedBytes bytes;
+};
+
+// The first chosen file replaces the image.
+struct ReplaceAddedImage {
+    AddedImageTarget target;
+};
+struct ReplacePageImage {
+    PageImageTarget target;
+};
+// The files go into the chosen folder.
+struct SaveResultFiles {
+    std::vector<ResultFile> files;
+};
+
+using PickAction = std::variant<PickContinuation, PurposePick, ReplaceAddedImage, ReplacePageImage,
+                                SaveResultFiles>;
+
+}  // namespace ts::ui
