@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 #include "ui/toolkit/memory.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
 
 namespace {
 

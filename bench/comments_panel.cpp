@@ -22,7 +22,7 @@
 #include "ui/comments/comment_rows.hpp"
 #include "ui/canvas/comment_threads.hpp"
 #include "ui/theme/palette.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // multiple files" makes it (reading the sources, appending their pages,
 // writing the result and opening it as a tab), beside qpdf joining the same
 // ten files on disk into one.
-#include "ui/files/create_combined.hpp"
+#include "ui/app/create_combined.hpp"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

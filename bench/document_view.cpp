@@ -9,7 +9,7 @@
 #include "ui/canvas/page_view_area.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
 #include "ui/theme/icon_textures.hpp"
-#include "ui/widgets/testing/software_frame.hpp"
+#include "ui/theme/testing/software_frame.hpp"
 
 namespace {
 

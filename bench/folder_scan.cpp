@@ -16,7 +16,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/home_requests.hpp"
 #include "ui/testing/test_folder.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace {
 

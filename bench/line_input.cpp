@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ui/editing/edit_text_line_input.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace {
 

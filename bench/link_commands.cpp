@@ -13,7 +13,7 @@ extern "C" {
 #include "engine/testing/session_fixtures.hpp"
 #include "engine/web_links.hpp"
 #include "ui/app/app.hpp"
-#include "ui/links/link_commands.hpp"
+#include "ui/app/link_commands.hpp"
 
 namespace {
 

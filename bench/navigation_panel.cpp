@@ -10,7 +10,7 @@
 #include "ui/app/app.hpp"
 #include "ui/panels/bookmark_matches.hpp"
 #include "ui/panels/search_tab.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace {
 

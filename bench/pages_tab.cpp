@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ui/app/app.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace {
 

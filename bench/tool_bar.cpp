@@ -9,11 +9,12 @@
 #include "ui/app/app.hpp"
 #include "ui/chrome/view_keys.hpp"
 #include "ui/theme/apply_theme.hpp"
+#include "ui/theme/fonts.hpp"
 #include "ui/theme/icon_textures.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/theme/testing/software_frame.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
 #include "ui/toolkit/key_events.hpp"
-#include "ui/widgets/testing/software_frame.hpp"
 
 namespace {
 
@@ -55,7 +56,7 @@ BENCHMARK(BM_ViewShortcutsOtherKey);
 
 struct Column {
     ts::ui::testing::KeepingUploader uploader;
-    ts::ui::testing::HeadlessImGui imgui{true, ImVec2(800.0f, 600.0f)};
+    ts::ui::testing::HeadlessImGui imgui{ts::ui::install_fonts(0), ImVec2(800.0f, 600.0f)};
     Column() {
         apply_theme(imgui.context(), false);
         set_texture_uploader(imgui.context(), &uploader);

@@ -9,7 +9,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/theme/palette.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace {
 

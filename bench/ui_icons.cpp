@@ -8,9 +8,9 @@
 
 #include "ui/theme/icons.hpp"
 #include "ui/theme/svg_raster.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/rtl_label.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "base/testing/heap_meter.hpp"
 #include "ui/theme/apply_theme.hpp"
 #include "ui/theme/chrome_button.hpp"
+#include "ui/theme/fonts.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
 #include "ui/toolkit/memory.hpp"
@@ -57,7 +58,7 @@ void custom_button(ImGuiContext* context, const ThemePalette& palette, const std
 }
 
 void BM_CustomButtons(benchmark::State& state) {
-    testing::HeadlessImGui imgui(true, ImVec2(1600.0f, 1200.0f));
+    testing::HeadlessImGui imgui(ts::ui::install_fonts(0), ImVec2(1600.0f, 1200.0f));
     apply_theme(imgui.context(), false);
     for (auto _ : state) {
         imgui.frame([&] {
@@ -74,7 +75,7 @@ void BM_CustomButtons(benchmark::State& state) {
 BENCHMARK(BM_CustomButtons)->Unit(benchmark::kMicrosecond);
 
 void BM_ImGuiButtons(benchmark::State& state) {
-    testing::HeadlessImGui imgui(true, ImVec2(1600.0f, 1200.0f));
+    testing::HeadlessImGui imgui(ts::ui::install_fonts(0), ImVec2(1600.0f, 1200.0f));
     apply_theme(imgui.context(), false);
     for (auto _ : state) {
         imgui.frame([&] {

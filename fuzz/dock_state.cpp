@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool tools = app.workspace.tools_panel_open;
         const std::uint8_t side = app.workspace.side_panel;
         const bool reset = line == "{\"reset\":true}";
-        const auto result = ts::ui::apply_dock_request_json(app, reset, *request);
+        const auto result =
+            ts::ui::apply_dock_request_json(app.workspace, app.docking, reset, *request);
         if (!result) {
             if (!(app.docking == before) || app.workspace.tools_panel_open != tools ||
                 app.workspace.side_panel != side) {

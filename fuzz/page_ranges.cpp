@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "print/page_range.hpp"
-#include "ui/app/page_ranges.hpp"
+#include "ui/organize/page_ranges.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;

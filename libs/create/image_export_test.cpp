@@ -5,12 +5,14 @@
 #include <png.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "cos/open.hpp"
 #include "cos/testing/pdf_builder.hpp"
 #include "create/testing/image_files.hpp"
 #include "create/testing/pdf_checks.hpp"
+#include "render/picture_decoder.hpp"
 
 namespace ts::create {
 namespace {
@@ -363,6 +365,23 @@ TEST(WritePng, RgbOrRgbaWithTheShorterPlane) {
     EXPECT_EQ(straight.height, 2u);
     EXPECT_FALSE(write_rgba_png(3, 3, rgba));
     EXPECT_FALSE(write_rgba_png(0, 2, rgba));
+}
+
+// The picture decoder gives colours as the file holds them, not multiplied
+// by their alpha (MuPDF's own form), so a half-transparent picture made into
+// a PDF or put on the clipboard keeps its colours.
+TEST(DecodePicture, HalfTransparentColoursComeBackStraight) {
+    const Bytes rgba{200, 100, 50, 128, 10, 20, 30, 255, 90, 80, 70, 0, 255, 255, 255, 1};
+    const Bytes png = write_rgba_png(4, 1, rgba).value();
+    const render::PictureDecode decoded = render::decode_picture(png, 16, 1 << 24);
+    const auto* picture = std::get_if<render::DecodedPicture>(&decoded);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->rgba.size(), rgba.size());
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_NEAR(picture->rgba[i], rgba[i], 1) << "sample " << i;
+    }
+    EXPECT_EQ(picture->rgba[11], 0);  // fully transparent stays transparent
+    EXPECT_EQ(picture->rgba[15], 1);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ inline constexpr std::size_t kFormPictureDepth = 12;
 struct ClipboardImage {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::vector<std::uint8_t> pixels;  // RGBA, rows from the top
+    std::vector<std::uint8_t> pixels;  // straight RGBA, rows from the top
 };
 
 struct PagePicture {

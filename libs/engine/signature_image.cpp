@@ -31,13 +31,6 @@ SignatureImageError image_error(SignatureImageError::Kind kind, std::string deta
     return {kind, std::move(detail)};
 }
 
-render::DecodedPicture straight_alpha(render::DecodedPicture picture) {
-    const std::span<const render::Rgba> pixels(
-        reinterpret_cast<const render::Rgba*>(picture.rgba.data()), picture.rgba.size() / 4);
-    picture.rgba = unpremultiplied_rgba(pixels);
-    return picture;
-}
-
 render::DecodedPicture shrunk(const render::DecodedPicture& picture, std::uint32_t width,
                               std::uint32_t height) {
     const std::size_t count = std::size_t{picture.width} * picture.height;
@@ -111,7 +104,7 @@ std::expected<render::DecodedPicture, SignatureImageError> decode_limited_pictur
     }
     auto* picture = std::get_if<render::DecodedPicture>(&decoded);
     if (!picture) return std::unexpected(image_error(Kind::TooLarge));
-    render::DecodedPicture upright = upright_picture(straight_alpha(std::move(*picture)));
+    render::DecodedPicture upright = upright_picture(std::move(*picture));
     const double w = upright.width, h = upright.height;
     const double k = std::min(kMaxSignatureSide / std::max(w, h),
                               std::sqrt(static_cast<double>(kMaxSignaturePixels) / (w * h)));

@@ -4,6 +4,7 @@ extern "C" {
 #include <mupdf/fitz.h>
 }
 
+#include <algorithm>
 #include <utility>
 
 #include "render/decoder_context.hpp"
@@ -28,6 +29,12 @@ DecodedPicture rgba_pixels(const fz_pixmap* pixmap) {
             to[1] = grey ? from[0] : from[1];
             to[2] = grey ? from[0] : from[2];
             to[3] = pixmap->alpha ? from[n - 1] : 255;
+            // MuPDF keeps colours premultiplied by alpha; the callers want
+            // them straight, as the file holds them.
+            if (const unsigned a = to[3]; a != 0 && a != 255) {
+                for (int c = 0; c < 3; ++c)
+                    to[c] = static_cast<std::uint8_t>(std::min(255u, (to[c] * 255u + a / 2) / a));
+            }
         }
     }
     return out;

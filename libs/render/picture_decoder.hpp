@@ -14,7 +14,7 @@ namespace ts::render {
 struct DecodedPicture {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::vector<std::uint8_t> rgba;  // rows from the top
+    std::vector<std::uint8_t> rgba;  // straight (not premultiplied), rows from the top
     // The file's orientation tag in MuPDF's numbering (0 none, 1 upright,
     // 2..4 turned 90, 180, 270 degrees counter-clockwise, 5..8 mirrored on
     // x and then turned as 1..4); the pixels are as stored.

@@ -296,14 +296,13 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         }
         case Dialog::Sign:
-            if (digital_id_setup_dialog_ui(app, theme_palette(imgui)))
-                outcome.close_requested = true;
+            if (digital_id_setup_dialog_ui(theme_palette(imgui))) outcome.close_requested = true;
             return;
         case Dialog::Preferences:
             preferences_body(app, outcome, context);
             return;
         case Dialog::CertificateViewer:
-            outcome.close_requested = certificate_viewer_ui(app, theme_palette(imgui));
+            outcome.close_requested = certificate_viewer_ui(theme_palette(imgui));
             return;
         case Dialog::Recovery:
             recovery_prompt_body(app.recovery, theme_palette(imgui));

@@ -105,10 +105,10 @@ void remove_hidden_outcome(App& app) {
 void confirmed_kind_outcome(App& app, DialogKind kind) {
     switch (kind.kind) {
         case Dialog::RedactPages:
-            mark_pages_for_redaction(app);
+            mark_pages_for_redaction(app.notice);
             return;
         case Dialog::RedactSearch: {
-            const std::uint64_t marked = mark_search_results_for_redaction(app);
+            const std::uint64_t marked = mark_search_results_for_redaction(app.notice);
             app.dialogs.tool_dialogs.redact_search_result = fill_placeholders(
                 tr("{n} match(es) marked for redaction."), {{"n", fmt::to_string(marked)}});
             return;
@@ -158,7 +158,7 @@ void export_outcome(App& app, std::uint8_t format) {
     folder.options.title = std::string(tr("Choose a folder for the exported files"));
     start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(folder), {},
                       [request](App& app, const std::vector<std::string>& paths) {
-                          if (!paths.empty()) start_export(app, request, paths.front());
+                          if (!paths.empty()) start_export(app.notice, request, paths.front());
                       });
 }
 
@@ -317,7 +317,7 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     const DialogKind shown = *app.requests.dialog;
     if (outcome.recovery_choice) apply_recovery_choice(app, *outcome.recovery_choice);
     if (outcome.replace_confirmed) replace_pages_outcome(app);
-    if (outcome.print_confirmed && !start_printing(app)) outcome.close_requested = false;
+    if (outcome.print_confirmed && !start_printing(app.notice)) outcome.close_requested = false;
     if (outcome.revert_confirmed) revert_to_saved(app);
     if (outcome.save_over_confirmed) save_pending_anyway(app);
     if (outcome.save_as_confirmed) save_pending_elsewhere(app);
@@ -326,7 +326,7 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (shown.kind == Dialog::OverwriteChanged && (close_test || outcome.close_requested))
         app.requests.pending_save.reset();
     if (outcome.summarize_confirmed) create_comment_summary(app);
-    if (outcome.optimize_confirmed) start_optimization(app);
+    if (outcome.optimize_confirmed) start_optimization(app.notice);
     if (auto edit = take(outcome.duplicate_field_edit)) {
         app.dialogs.property_dialogs.duplicate_field.name.reset();
         apply_edit(app, std::move(*edit));
@@ -365,9 +365,9 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (outcome.alt_text_confirmed) apply_alt_text_outcome(app);
     if (outcome.stamp_confirmed) custom_stamp_outcome(app);
     images_outcome(app, outcome.create_images_confirmed, shown);
-    if (outcome.recognize_confirmed) start_text_recognition(app);
-    if (outcome.compare_confirmed) run_compare(app);
-    if (outcome.accessibility_confirmed) run_accessibility_check(app);
+    if (outcome.recognize_confirmed) start_text_recognition(app.notice);
+    if (outcome.compare_confirmed) run_compare(app.notice);
+    if (outcome.accessibility_confirmed) run_accessibility_check(app.notice);
     // An edit prepared every frame and not confirmed goes with the record.
     outcome.number_pages_edit.reset();
 }

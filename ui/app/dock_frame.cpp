@@ -44,7 +44,8 @@ void apply_dock_operation(App& app, const DockOperation& operation) {
         dock_move_failed_notice(app, request.error().detail);
         return;
     }
-    if (auto applied = apply_dock_request_json(app, false, *request); !applied) {
+    if (auto applied = apply_dock_request_json(app.workspace, app.docking, false, *request);
+        !applied) {
         dock_move_failed_notice(app, applied.error());
     }
 }
@@ -79,7 +80,7 @@ void show_dock_layout(App& app) {
     std::vector<DockOperation> operations =
         show_dock_area(dock_id(), display, style, callbacks, viewer);
 
-    return_dock_state(app, std::move(state));
+    return_dock_state(app.workspace, app.docking, std::move(state));
 
     apply_frame_operations(app, display, std::move(operations));
 }

@@ -7,11 +7,11 @@
 #include "base/log.hpp"
 #include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/linked_pdf.hpp"
 #include "ui/canvas/link_tips.hpp"
 #include "ui/canvas/signature_marks.hpp"
 #include "ui/canvas/view_session_areas.hpp"
 #include "ui/links/document_address.hpp"
-#include "ui/links/file_links.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {

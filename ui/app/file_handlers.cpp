@@ -2,6 +2,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/export_actions.hpp"
+#include "ui/app/home_requests.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/open_dialog.hpp"
 #include "ui/app/opening.hpp"
@@ -10,7 +11,6 @@
 #include "ui/editing/saving.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_purposes.hpp"
-#include "ui/home/pinning.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -26,6 +26,13 @@ bool open_dialog(App& app, Dialog kind, std::uint8_t payload = 0) {
 template <auto Operation>
 bool call(App& app, const TargetPages&) {
     Operation(app);
+    return true;
+}
+
+// A stand-in that only answers in the notice.
+template <auto Operation>
+bool answered_in_notice(App& app, const TargetPages&) {
+    Operation(app.notice);
     return true;
 }
 
@@ -111,7 +118,7 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"file.close", close_file},
     {"file.close_all", call<request_close_all_tabs>},
     {"file.revert", dialog<Dialog::Revert>},
-    {"print.dialog", call<open_print_dialog>},
+    {"print.dialog", answered_in_notice<open_print_dialog>},
     {"file.properties", dialog<Dialog::Properties, 0>},
     {"protect.properties", dialog<Dialog::Properties, 2>},
     {"file.word_count", dialog<Dialog::WordCount>},
@@ -122,7 +129,7 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"export.pptx", export_as<1>},
     {"export.html", export_as<2>},
     {"export.rtf", export_as<3>},
-    {"optimize.reduce", call<start_reduce_file_size>},
+    {"optimize.reduce", answered_in_notice<start_reduce_file_size>},
     {"optimize.advanced", dialog<Dialog::Optimize>},
 });
 

@@ -9,8 +9,21 @@
 #include "ui/commands/invoke.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/home/pinning.hpp"
+#include "ui/i18n/translate.hpp"
 
 namespace ts::ui {
+
+void pick_folder_to_pin(App& app) {
+    FileDialogRequest request{FileDialogKind::PickFolder, {}};
+    request.options.title = std::string(tr("Pin a folder to Home"));
+    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
+                      on_folder_to_pin_chosen);
+}
+
+void on_folder_to_pin_chosen(App& app, const std::vector<std::string>& chosen_paths) {
+    if (chosen_paths.empty()) return;
+    pin_folder(app.home, app.notice, chosen_paths.front());
+}
 
 void apply_card_requests(App& app, HomeRequests& requests) {
     if (requests.command) invoke_command(app, *requests.command);

@@ -16,6 +16,7 @@
 #include "ui/comments/comment_requests.hpp"
 #include "ui/comments/default_style.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
+#include "ui/dialogs/sign_request.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/bookmark_edit.hpp"
 #include "ui/editing/open_file.hpp"
@@ -105,9 +106,9 @@ void carry_out_accessibility(App& app, DocumentTab& tab, const AccessibilityRequ
             if constexpr (std::is_same_v<R, access::FixFinding>) {
                 fix_finding(app, r.kind);
             } else if constexpr (std::is_same_v<R, access::RunCheck>) {
-                run_accessibility_check(app);
+                run_accessibility_check(app.notice);
             } else if constexpr (std::is_same_v<R, access::OpenReport>) {
-                open_accessibility_report(app);
+                open_accessibility_report(app.notice);
             } else if constexpr (std::is_same_v<R, access::OpenOptions>) {
                 app.requests.dialog = DialogKind{Dialog::AccessibilityOptions, 0};
             } else if constexpr (std::is_same_v<R, access::GoToFinding>) {
@@ -173,11 +174,12 @@ void carry_out_signature(App& app, DocumentTab& tab, SignatureRequest& request) 
             } else if constexpr (std::is_same_v<R, signing::GoToPage>) {
                 go_to_page(tab.view, r.page);
             } else if constexpr (std::is_same_v<R, signing::TrustCertificate>) {
-                apply_trusted_certificates(app);
+                apply_trusted_certificates(app.documents);
             } else if constexpr (std::is_same_v<R, signing::OpenSignedVersion>) {
                 open_signed_version(app, r.field);
             } else if constexpr (std::is_same_v<R, signing::SignField>) {
-                refresh_digital_ids(app, tab.view.current_page, false);
+                refresh_digital_ids(app.dialogs.tool_dialogs, app.requests, tab.view.current_page,
+                                    false);
             } else if constexpr (std::is_same_v<R, signing::ExportCertificate>) {
                 export_certificate(app, r.certificate);
             } else if constexpr (std::is_same_v<R, signing::ViewCertificates>) {

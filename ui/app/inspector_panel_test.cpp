@@ -17,7 +17,7 @@
 #include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/test_folder.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

@@ -6,6 +6,7 @@
 #include "ui/app/app.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/dialogs/sign_request.hpp"
 #include "ui/standins/protect_tools.hpp"
 
 namespace ts::ui {
@@ -53,7 +54,8 @@ void open_launch_dialog(App& app, std::string_view name) {
         return;
     }
     if (name == "sign" || name == "certify") {
-        refresh_digital_ids(app, current_page(app), name == "certify");
+        refresh_digital_ids(app.dialogs.tool_dialogs, app.requests, current_page(app),
+                            name == "certify");
         return;
     }
     if (name == "number-pages") {

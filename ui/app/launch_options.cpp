@@ -11,7 +11,6 @@
 #include "ui/app/app.hpp"
 #include "ui/app/launch_dialogs.hpp"
 #include "ui/app/number_text.hpp"
-#include "ui/app/page_ranges.hpp"
 #include "ui/app/quick_tool.hpp"
 #include "ui/app/theme_preference.hpp"
 #include "ui/app/workspace_mode.hpp"
@@ -27,6 +26,7 @@
 #include "ui/docking/dock_state.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/motion/motion.hpp"
+#include "ui/organize/page_ranges.hpp"
 #include "ui/shell/text_util.hpp"
 #include "ui/standins/protect_tools.hpp"
 

@@ -1,7 +1,9 @@
 #include "ui/app/linked_pdf.hpp"
 
+#include <string>
 #include <utility>
 
+#include "engine/file_spec.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/destination.hpp"
@@ -32,6 +34,13 @@ void show_destination(App& app, DocumentTab& tab, const LinkedDestination& desti
         set_status_message(app.notice,
                            "The linked PDF opened, but its named destination was not applied.", {});
     }
+}
+
+// A specification that names its file on its own, wherever the document
+// holding the link lies; only such a link asks before it opens.
+bool names_absolute_path(const std::string& spec) {
+    const auto alone = engine::convert_file_spec(spec, "");
+    return alone && alone->starts_with('/');
 }
 
 }  // namespace
@@ -66,6 +75,24 @@ void answer_linked_pdf_prompt(App& app, PromptChoice answer) {
     if (!prompt || answer != PromptChoice::Accept) return;
     if (session_of(app.documents, prompt->source) == nullptr) return;
     follow_linked_pdf(app, prompt->path, std::move(prompt->destination));
+}
+
+void follow_file_link(App& app, const DocumentTab& tab, const LinkAction::GoToFile& link) {
+    const engine::Session* session = session_of(app.documents, tab.document_id);
+    const std::string source = session && session->file_path ? *session->file_path : "";
+    auto path = engine::resolve_file_spec(source, link.file);
+    if (!path) {
+        set_status_message(app.notice, "Couldn't follow linked PDF: {reason}",
+                           {{"reason", path.error().message()}});
+        return;
+    }
+    if (!names_absolute_path(link.file)) {
+        follow_linked_pdf(app, *path, link.destination);
+        return;
+    }
+    if (app.requests.pending_external_link || app.requests.pending_linked_pdf) return;
+    app.requests.pending_linked_pdf =
+        LinkedPdfRequest{std::move(*path), link.destination, tab.document_id};
 }
 
 }  // namespace ts::ui

@@ -2,6 +2,8 @@
 // Opening a linked PDF at the place its link names.
 #include <string>
 
+#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/link_action.hpp"
 #include "ui/open_worker/open_worker.hpp"
 #include "ui/requests/prompt_records.hpp"
 
@@ -18,6 +20,13 @@ void apply_linked_pdf_destination(App& app, const LinkedDestination& destination
 // shows the destination; a tab that shows the file already is activated and
 // shown there.
 void follow_linked_pdf(App& app, const std::string& path, LinkedDestination destination);
+
+// A link to another PDF file, resolved against the folder of the document
+// holding it. A relative specification opens at once; an absolute one
+// waits for the user's yes while no other link request waits (else it is
+// dropped); one that names no local PDF path gives "Couldn't follow linked
+// PDF: …".
+void follow_file_link(App& app, const DocumentTab& tab, const LinkAction::GoToFile& link);
 
 // The answer of "Open this local PDF?": takes the prompt out of the requests
 // first, and follows the link when it is accepted and its document is open.

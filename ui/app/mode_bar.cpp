@@ -86,7 +86,7 @@ float ask_ai_button(App& app, float right, float centre_y) {
     const ImVec2 text = ImGui::CalcTextSize(label.c_str());
     const ImVec2 size(text.x + padding.x * 2.0f, text.y + padding.y * 2.0f);
     ImGui::SetCursorScreenPos(ImVec2(right - size.x, centre_y - size.y * 0.5f));
-    if (ImGui::Button(label.c_str())) toggle_local_ai_window(app);
+    if (ImGui::Button(label.c_str())) toggle_local_ai_window(app.notice);
     return right - size.x;
 }
 

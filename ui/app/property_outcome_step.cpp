@@ -76,7 +76,8 @@ void apply_comment_properties_outcome(App& app) {
     if (!list.empty() && !apply_as_one_step(app, std::move(list), "Change comment properties"))
         return;
     if (state->make_default && state->original.can_restyle)
-        set_default_comment_style(app, state->page, state->index, state->edited);
+        set_default_comment_style(app.documents, app.comment_tools, app.notice, state->page,
+                                  state->index, state->edited);
 }
 
 void apply_document_properties_outcome(App& app) {

@@ -8,11 +8,12 @@
 #include "ui/app/side_panels.hpp"
 #include "ui/app/tool_handlers.hpp"
 #include "ui/app/workspace_mode.hpp"
+#include "ui/canvas/camera_corners.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/view_operations.hpp"
-#include "ui/commands/camera_corners.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/dialogs/hidden_info_dialog.hpp"
+#include "ui/dialogs/sign_request.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/standins/command_services.hpp"
@@ -30,9 +31,9 @@ bool open_dialog(App& app, const TargetPages&) {
     return true;
 }
 
-template <void (*Operation)(App&)>
+template <void (*Operation)(NoticeState&)>
 bool run(App& app, const TargetPages&) {
-    Operation(app);
+    Operation(app.notice);
     return true;
 }
 
@@ -142,12 +143,12 @@ bool sign_tool(App& app, const TargetPages&) {
 }
 
 bool certify_invisible(App& app, const TargetPages&) {
-    refresh_digital_ids(app, current_page(app), true);
+    refresh_digital_ids(app.dialogs.tool_dialogs, app.requests, current_page(app), true);
     return true;
 }
 
 bool validate(App& app, const TargetPages&) {
-    apply_trusted_certificates(app);
+    apply_trusted_certificates(app.documents);
     show_side_panel(app.workspace, kSignaturesPanel);
     return true;
 }
@@ -169,7 +170,7 @@ bool enhance_camera(App& app, const TargetPages&) {
         // Unplaced corners are set 5 % inside the page by the tool itself.
         CameraCorners& handles = tab->page_tools.camera_corners;
         handles = CameraCorners{CameraCorners::Unplaced, 0, current, {}};
-        if (const auto corners = detect_camera_corners(app, current)) {
+        if (const auto corners = detect_camera_corners(app.documents, current)) {
             const CornerPoints in_page =
                 camera_corners_to_view(*corners, page, page.width, page.height);
             handles.phase = CameraCorners::Idle;
@@ -186,7 +187,7 @@ bool accessibility_check(App& app, const TargetPages&) {
     if (app.dialogs.tool_dialogs.checker_shows_options) {
         app.requests.dialog = DialogKind{Dialog::AccessibilityOptions, 0};
     } else {
-        run_accessibility_check(app);
+        run_accessibility_check(app.notice);
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "ui/app/command_line.hpp"
 #include "ui/app/create_app.hpp"
 #include "ui/app/file_logger.hpp"
+#include "ui/app/x11_clipboard.hpp"
 #include "ui/portable/portable.hpp"
 
 namespace ts::ui {
@@ -23,6 +24,14 @@ CreateApp creation_callback(const StartupRequest& request) {
         if (app) app->editing.edit_frame_wait = kEditFrameWait;
         return std::make_unique<AppSlots>(std::move(app));
     };
+}
+
+// The shell opens the window system's own clipboard once the window exists.
+NativeOptions window_options(bool use_gpu_renderer,
+                             const std::optional<std::filesystem::path>& profile_folder) {
+    NativeOptions options = native_options(use_gpu_renderer, profile_folder);
+    options.window_clipboard = glfw_x11_clipboard;
+    return options;
 }
 
 }  // namespace
@@ -53,7 +62,7 @@ int run_tessolan(const StartupEnvironment& environment, const ShellRunner& run_s
     request.create_images = line.create_images;
 
     const RendererChoice choice = renderer_choice(environment.renderer_variable);
-    auto result = run_shell(kAppName, native_options(choice != RendererChoice::OpenGl, profile),
+    auto result = run_shell(kAppName, window_options(choice != RendererChoice::OpenGl, profile),
                             creation_callback(request));
     if (!result && result.error().gpu_renderer && choice == RendererChoice::Automatic &&
         !request.app_started->load()) {
@@ -61,7 +70,7 @@ int run_tessolan(const StartupEnvironment& environment, const ShellRunner& run_s
                    "the GPU renderer didn't start: {}. Starting with OpenGL instead; set "
                    "TESSOLAN_RENDERER=gl to skip the GPU renderer",
                    result.error().message());
-        result = run_shell(kAppName, native_options(false, profile), creation_callback(request));
+        result = run_shell(kAppName, window_options(false, profile), creation_callback(request));
     }
     if (!result) {
         err << "Error: " << result.error().message() << '\n' << std::flush;

@@ -7,8 +7,8 @@
 #include "ui/app/tab_list.hpp"
 #include "ui/app/tab_strip.hpp"
 #include "ui/chrome/tab_actions.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 #include "ui/toolkit/memory.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include "ui/chrome/tool_choice.hpp"
 #include "ui/chrome/tool_tables.hpp"
 #include "ui/theme/palette.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

@@ -10,6 +10,8 @@
 #include "ui/app/app.hpp"
 #include "ui/app/export_actions.hpp"
 #include "ui/app/image_picks.hpp"
+#include "ui/app/link_commands.hpp"
+#include "ui/app/measure_commands.hpp"
 #include "ui/app/side_panels.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
@@ -26,7 +28,6 @@
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/js_ui/script_requests.hpp"
-#include "ui/links/link_commands.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {

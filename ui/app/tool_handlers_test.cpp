@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ui/app/opening.hpp"
-#include "ui/commands/camera_corners.hpp"
+#include "ui/canvas/camera_corners.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/comments/tool_commands.hpp"

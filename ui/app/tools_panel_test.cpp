@@ -15,9 +15,9 @@
 #include "ui/panels/tool_group_list.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/widgets/buttons.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

@@ -51,7 +51,8 @@ bool go_to_page(App& app, const TargetPages&) {
 }
 
 bool reset_dock(App& app, const TargetPages&) {
-    if (auto reset = apply_dock_request_json(app, true, JsonValue{}); !reset) {
+    if (auto reset = apply_dock_request_json(app.workspace, app.docking, true, JsonValue{});
+        !reset) {
         set_notice_text(app.notice, reset.error());
     }
     return true;

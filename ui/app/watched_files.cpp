@@ -8,6 +8,7 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/reloaded_tab.hpp"
 #include "ui/editing/closing.hpp"
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/local_file/local_file.hpp"

@@ -13,7 +13,7 @@
 #include "ui/canvas/testing/headless_frame.hpp"
 #include "ui/canvas/testing/textured_quads.hpp"
 #include "ui/theme/icon_textures.hpp"
-#include "ui/widgets/testing/software_frame.hpp"
+#include "ui/theme/testing/software_frame.hpp"
 
 namespace ts::ui {
 namespace {

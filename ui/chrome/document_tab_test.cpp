@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {

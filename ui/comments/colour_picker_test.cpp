@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "ui/comments/colour_values.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

@@ -36,9 +36,13 @@ void carry_out_comment_requests(App& app, DocumentId document) {
     const auto attachment = std::exchange(tab->attachment_request, std::nullopt);
     const auto properties = std::exchange(tab->comments_panel.properties_request, std::nullopt);
     // Opening an attachment may add a tab: the tab is not looked at again.
-    if (style) use_comment_style_as_default(app, style->first, style->second);
+    if (style)
+        use_comment_style_as_default(app.documents, app.comment_tools, app.notice, style->first,
+                                     style->second);
     if (attachment) open_or_save_attachment(app, document, *attachment);
-    if (properties) open_comment_properties(app, properties->first, properties->second);
+    if (properties)
+        open_comment_properties(app.documents, app.dialogs.comment_props, app.requests,
+                                properties->first, properties->second);
 }
 
 }  // namespace ts::ui

@@ -15,8 +15,8 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/shell/glfw_key_map.hpp"
 #include "ui/testing/logged_text.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 #include "ui/widgets/rtl_label.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/app/app.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/command_rules/availability.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/i18n/labels.hpp"
@@ -27,8 +26,8 @@ bool has_arrow_ending(const annot::CommentStyle& style) {
 }
 
 // The active tab's session when it has an editable document.
-engine::Session* editable_session(App& app) {
-    engine::Session* session = active_session(app.documents);
+const engine::Session* editable_session(Documents& documents) {
+    const engine::Session* session = active_session(documents);
     return session && session->document ? session : nullptr;
 }
 
@@ -52,36 +51,38 @@ std::optional<DefaultStyle> default_style_from_comment(const CommentToolState& s
     return DefaultStyle{*kind, look};
 }
 
-void set_default_comment_style(App& app, std::uint64_t page, std::uint64_t index,
+void set_default_comment_style(Documents& documents, CommentToolState& comment_tools,
+                               NoticeState& notice, std::uint64_t page, std::uint64_t index,
                                const annot::CommentStyle& style) {
-    const engine::Session* session = active_session(app.documents);
+    const engine::Session* session = active_session(documents);
     if (!session) return;
     const std::vector<annot::CommentRecord> records = session_comment_records(*session);
     const annot::CommentRecord* comment = find_top_level_comment(records, page, index);
     if (!comment) return;
-    const auto chosen = default_style_from_comment(app.comment_tools, *comment, style);
+    const auto chosen = default_style_from_comment(comment_tools, *comment, style);
     if (!chosen) return;
-    if (ToolStyle* entry = tool_style_entry(app.comment_tools, chosen->kind))
-        *entry = chosen->style;
+    if (ToolStyle* entry = tool_style_entry(comment_tools, chosen->kind)) *entry = chosen->style;
     const std::string tool = lower_for_language(tr(comment_kind_label(chosen->kind)));
-    set_status_message(app.notice, "New {tool} comments will look like this one", {{"tool", tool}});
+    set_status_message(notice, "New {tool} comments will look like this one", {{"tool", tool}});
 }
 
-void use_comment_style_as_default(App& app, std::uint64_t page, std::uint64_t index) {
-    const engine::Session* session = editable_session(app);
+void use_comment_style_as_default(Documents& documents, CommentToolState& comment_tools,
+                                  NoticeState& notice, std::uint64_t page, std::uint64_t index) {
+    const engine::Session* session = editable_session(documents);
     if (!session) return;
     const auto style = annot::read_comment_style(*session->document, page, index);
-    if (style) set_default_comment_style(app, page, index, *style);
+    if (style) set_default_comment_style(documents, comment_tools, notice, page, index, *style);
 }
 
-void open_comment_properties(App& app, std::uint64_t page, std::uint64_t index) {
-    const engine::Session* session = editable_session(app);
+void open_comment_properties(Documents& documents, std::optional<CommentPropsState>& comment_props,
+                             Requests& requests, std::uint64_t page, std::uint64_t index) {
+    const engine::Session* session = editable_session(documents);
     if (!session) return;
     const auto style = annot::read_comment_style(*session->document, page, index);
     if (!style) return;
-    app.dialogs.comment_props = CommentPropsState{
-        *style, *style, page, index, false, 0, binding_for_active_document(app.documents)};
-    app.requests.dialog = DialogKind{Dialog::CommentProps, 0};
+    comment_props = CommentPropsState{
+        *style, *style, page, index, false, 0, binding_for_active_document(documents)};
+    requests.dialog = DialogKind{Dialog::CommentProps, 0};
 }
 
 }  // namespace ts::ui

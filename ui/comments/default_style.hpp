@@ -6,11 +6,13 @@
 
 #include "annot/comment_list.hpp"
 #include "annot/comment_style.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/comments/comment_props_state.hpp"
 #include "ui/comments/tool_state.hpp"
+#include "ui/requests/requests.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 struct DefaultStyle {
     CommentKind kind;
@@ -27,15 +29,18 @@ std::optional<DefaultStyle> default_style_from_comment(const CommentToolState& s
 // Stores the look of the active document's comment (page, index) as its
 // tool's default and says so in the notice; nothing when the comment is
 // not found or is of no tool kind.
-void set_default_comment_style(App& app, std::uint64_t page, std::uint64_t index,
+void set_default_comment_style(Documents& documents, CommentToolState& comment_tools,
+                               NoticeState& notice, std::uint64_t page, std::uint64_t index,
                                const annot::CommentStyle& style);
 
 // "Make Current Properties Default": the comment's own look, read from the
 // document; nothing when it cannot be read.
-void use_comment_style_as_default(App& app, std::uint64_t page, std::uint64_t index);
+void use_comment_style_as_default(Documents& documents, CommentToolState& comment_tools,
+                                  NoticeState& notice, std::uint64_t page, std::uint64_t index);
 
 // Opens the comment properties dialog on the comment; nothing when it
 // cannot be read.
-void open_comment_properties(App& app, std::uint64_t page, std::uint64_t index);
+void open_comment_properties(Documents& documents, std::optional<CommentPropsState>& comment_props,
+                             Requests& requests, std::uint64_t page, std::uint64_t index);
 
 }  // namespace ts::ui

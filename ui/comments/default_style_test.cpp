@@ -101,7 +101,7 @@ TEST(DefaultStyle, MakeCurrentPropertiesDefaultOnTheDocument) {
     const std::uint64_t rectangle =
         f.add(annot::kinds::Rectangle{{10, 200}, {80, 260}}, {0, 0, 1}, annot::Rgb{1, 1, 0});
 
-    use_comment_style_as_default(f.app, 0, line);
+    use_comment_style_as_default(f.app.documents, f.app.comment_tools, f.app.notice, 0, line);
     const ToolStyle arrow = tool_style(f.app.comment_tools, K::Arrow);
     EXPECT_NEAR(arrow.color[1], 0.5, 0.01);
     EXPECT_NEAR(arrow.opacity, 0.5, 0.01);
@@ -111,14 +111,16 @@ TEST(DefaultStyle, MakeCurrentPropertiesDefaultOnTheDocument) {
     EXPECT_EQ(tool_style(f.app.comment_tools, K::Line),
               tool_style(default_comment_tool_state(), K::Line));
 
-    use_comment_style_as_default(f.app, 0, rectangle);
+    use_comment_style_as_default(f.app.documents, f.app.comment_tools, f.app.notice, 0, rectangle);
     EXPECT_EQ(tool_style(f.app.comment_tools, K::Rectangle).fill, (Rgb01{1, 1, 0}));
     EXPECT_EQ(*f.app.notice.notice, "New rectangle comments will look like this one");
 
     f.app.notice.notice.reset();
     const auto before = f.app.comment_tools.comment_styles;
-    use_comment_style_as_default(f.app, 0, 7);  // no such comment
-    set_default_comment_style(f.app, 3, 0, annot::CommentStyle{});
+    use_comment_style_as_default(f.app.documents, f.app.comment_tools, f.app.notice, 0,
+                                 7);  // no such comment
+    set_default_comment_style(f.app.documents, f.app.comment_tools, f.app.notice, 3, 0,
+                              annot::CommentStyle{});
     EXPECT_EQ(f.app.comment_tools.comment_styles, before);
     EXPECT_FALSE(f.app.notice.notice);
 }
@@ -129,7 +131,7 @@ TEST(DefaultStyle, OpenPropertiesKeepsTheStyleAsReadAndOpensTheDialog) {
     f.app.dialogs.comment_props = CommentPropsState{};
     f.app.dialogs.comment_props->make_default = true;
     f.app.dialogs.comment_props->tab = 2;
-    open_comment_properties(f.app, 0, oval);
+    open_comment_properties(f.app.documents, f.app.dialogs.comment_props, f.app.requests, 0, oval);
     ASSERT_TRUE(f.app.dialogs.comment_props);
     EXPECT_EQ(f.app.dialogs.comment_props->edited.subtype, "Circle");
     EXPECT_EQ(f.app.dialogs.comment_props->original.subtype, "Circle");
@@ -139,7 +141,7 @@ TEST(DefaultStyle, OpenPropertiesKeepsTheStyleAsReadAndOpensTheDialog) {
     EXPECT_EQ(f.app.requests.dialog, (DialogKind{Dialog::CommentProps, 0}));
 
     f.app.requests.dialog.reset();
-    open_comment_properties(f.app, 0, 9);
+    open_comment_properties(f.app.documents, f.app.dialogs.comment_props, f.app.requests, 0, 9);
     EXPECT_FALSE(f.app.requests.dialog) << "an unreadable comment opens nothing";
 }
 

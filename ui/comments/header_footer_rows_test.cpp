@@ -5,7 +5,7 @@
 #include "ui/app/app.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/comments/header_footer_state.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

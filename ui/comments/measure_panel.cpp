@@ -230,7 +230,7 @@ void end_of_frame(App& app, std::size_t tab_index, const engine::Session* sessio
             tab.pending_edit = std::move(*edit);
     }
     if (choices.measurement) choose_saved(app, tab, *choices.measurement);
-    if (choices.kind) choose_measure_kind(app, tab.measure, *choices.kind);
+    if (choices.kind) choose_measure_kind(app.workspace, tab.measure, *choices.kind);
     if (choices.export_csv) export_measurements(app);
 }
 

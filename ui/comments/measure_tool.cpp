@@ -4,18 +4,12 @@
 #include <string>
 
 #include "engine/session_queries.hpp"
-#include "ui/app/app.hpp"
-#include "ui/app/workspace_mode.hpp"
-#include "ui/comments/measure_export.hpp"
-#include "ui/comments/tool_commands.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 
 namespace ts::ui {
 
 namespace {
-
-constexpr std::string_view kCommandPrefix = "measure.";
 
 void calibrate(MeasureToolState& state, const engine::Session& session, std::uint64_t page) {
     if (state.vertices.size() != 2) return;
@@ -73,23 +67,9 @@ void finish_measurement(MeasureToolState& state, std::optional<engine::DocumentE
     reset_measure_tool(state);
 }
 
-void choose_measure_kind(App& app, MeasureToolState& state, MeasureKind kind) {
+void choose_measure_kind(Workspace& workspace, MeasureToolState& state, MeasureKind kind) {
     reset_measure_tool(state);
-    app.workspace.page_tool = PageTool{PageToolKind::Measure, static_cast<std::uint8_t>(kind)};
-}
-
-void run_measure_command(App& app, std::string_view id) {
-    open_tools_pane(app, "measure");
-    if (!id.starts_with(kCommandPrefix)) return;
-    const std::string_view name = id.substr(kCommandPrefix.size());
-    if (name == "export") {
-        export_measurements(app);
-        return;
-    }
-    DocumentTab* tab = active_document_tab(app.documents);
-    if (!tab) return;
-    if (const auto kind = measure_kind_from_name(name))
-        choose_measure_kind(app, tab->measure, *kind);
+    workspace.page_tool = PageTool{PageToolKind::Measure, static_cast<std::uint8_t>(kind)};
 }
 
 }  // namespace ts::ui

@@ -8,10 +8,9 @@
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "ui/canvas/measure_tool_state.hpp"
+#include "ui/canvas/workspace.hpp"
 
 namespace ts::ui {
-
-struct App;
 
 // Calibration points closer than this on the page as shown leave the page
 // distance as it was: the drawing scale would divide by it.
@@ -37,9 +36,6 @@ void finish_measurement(MeasureToolState& state, std::optional<engine::DocumentE
 std::size_t needed_vertices(MeasureKind kind);
 
 // Resets the state and puts the page tool in measure mode with that kind.
-void choose_measure_kind(App& app, MeasureToolState& state, MeasureKind kind);
-
-// Every command id that begins with "measure.".
-void run_measure_command(App& app, std::string_view id);
+void choose_measure_kind(Workspace& workspace, MeasureToolState& state, MeasureKind kind);
 
 }  // namespace ts::ui

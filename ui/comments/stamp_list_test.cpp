@@ -7,7 +7,7 @@
 #include "ui/app/app.hpp"
 #include "ui/chrome/tool_choice.hpp"
 #include "ui/theme/chrome_button.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include "ui/chrome/tool_choice.hpp"
 #include "ui/comments/testing/comment_app.hpp"
 #include "ui/theme/palette.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

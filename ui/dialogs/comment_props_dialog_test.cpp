@@ -76,7 +76,7 @@ TEST(CommentPropsWindow, ShowsTheCommentAndOkLeavesTheConfirmation) {
     annot::NewComment rectangle;
     rectangle.kind = annot::kinds::Rectangle{{10, 10}, {80, 60}};
     ASSERT_TRUE(apply_edit(app, engine::edits::AddComment{rectangle}));
-    open_comment_properties(app, 0, 0);
+    open_comment_properties(app.documents, app.dialogs.comment_props, app.requests, 0, 0);
     ASSERT_TRUE(app.dialogs.comment_props);
     for (std::uint8_t tab : {0, 1, 2}) {
         app.dialogs.comment_props->tab = tab;

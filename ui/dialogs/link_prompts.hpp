@@ -7,12 +7,12 @@
 
 #include "ui/requests/prompt_records.hpp"
 #include "ui/requests/requests.hpp"
+#include "ui/widgets/links_disabled.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
 inline constexpr float kLinkCardWidth = 460.0f;
-inline constexpr std::string_view kLinksDisabled = "External links are disabled in Tessolan Local";
 
 // At least 7 bytes whose first 7 are "mailto:" in any ASCII case.
 bool is_email_address(std::string_view address);

@@ -110,7 +110,8 @@ class CommentPropsOutcome : public ::testing::Test {
   protected:
     void SetUp() override {
         index = f.add(annot::kinds::Rectangle{{10, 10}, {80, 60}});
-        open_comment_properties(f.app, 0, index);
+        open_comment_properties(f.app.documents, f.app.dialogs.comment_props, f.app.requests, 0,
+                                index);
         ASSERT_TRUE(f.app.dialogs.comment_props);
     }
     void confirm() {
@@ -131,7 +132,7 @@ TEST_F(CommentPropsOutcome, OneChangeHasItsOwnLabelAndSeveralAreOneBatch) {
     ASSERT_EQ(f.session().undo.size(), before + 1);
     EXPECT_EQ(f.session().undo.back().label.text, "Lock comment");
 
-    open_comment_properties(f.app, 0, index);
+    open_comment_properties(f.app.documents, f.app.dialogs.comment_props, f.app.requests, 0, index);
     f.app.dialogs.comment_props->edited.locked = false;
     f.app.dialogs.comment_props->edited.colour = annot::Rgb{1, 0, 0};
     confirm();

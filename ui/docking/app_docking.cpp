@@ -1,6 +1,5 @@
 #include "ui/docking/app_docking.hpp"
 
-#include "ui/app/app.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/notice.hpp"
@@ -15,13 +14,13 @@ void activate_requested_panels(Workspace& workspace, DockState& state) {
     }
 }
 
-void sync_panel_flags(App& app, const DockState& state) {
-    app.workspace.tools_panel_open = panel_shown(state, PanelId::Tools);
+void sync_panel_flags(Workspace& workspace, const DockState& state) {
+    workspace.tools_panel_open = panel_shown(state, PanelId::Tools);
     const bool inspector = panel_shown(state, PanelId::Inspector);
-    if (!inspector && app.workspace.side_panel != kNoSidePanel) {
-        close_side_panel(app.workspace);
-    } else if (inspector && app.workspace.side_panel == kNoSidePanel) {
-        choose_side_panel(app.workspace, SidePanel::Comments);
+    if (!inspector && workspace.side_panel != kNoSidePanel) {
+        close_side_panel(workspace);
+    } else if (inspector && workspace.side_panel == kNoSidePanel) {
+        choose_side_panel(workspace, SidePanel::Comments);
     }
 }
 
@@ -45,11 +44,11 @@ DockState take_dock_state(DockState& docking, const Workspace& workspace, Notice
     return state;
 }
 
-void return_dock_state(App& app, DockState state) {
-    (void)apply_panel_flags(app.workspace, state);
-    activate_requested_panels(app.workspace, state);
-    sync_panel_flags(app, state);
-    app.docking = std::move(state);
+void return_dock_state(Workspace& workspace, DockState& docking, DockState state) {
+    (void)apply_panel_flags(workspace, state);
+    activate_requested_panels(workspace, state);
+    sync_panel_flags(workspace, state);
+    docking = std::move(state);
 }
 
 }  // namespace ts::ui

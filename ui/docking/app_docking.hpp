@@ -10,15 +10,13 @@
 
 namespace ts::ui {
 
-struct App;
-
 // Brings forward each queued panel that the layout shows, emptying the
 // queue; failures and panels not shown are dropped.
 void activate_requested_panels(Workspace& workspace, DockState& state);
 
 // The tools flag follows the layout; a side panel is chosen or cleared as
 // the inspector is shown or not.
-void sync_panel_flags(App& app, const DockState& state);
+void sync_panel_flags(Workspace& workspace, const DockState& state);
 
 // Shows or hides the tools pane and the inspector as the flags say.
 DockOutcome apply_panel_flags(const Workspace& workspace, DockState& state);
@@ -29,7 +27,8 @@ DockOutcome apply_panel_flags(const Workspace& workspace, DockState& state);
 // restored: {error}".
 DockState take_dock_state(DockState& docking, const Workspace& workspace, NoticeState& notice);
 // Follows the flags again (panel bodies may have changed them), brings the
-// queued panels forward, sets the flags from the result and puts it back.
-void return_dock_state(App& app, DockState state);
+// queued panels forward, sets the flags from the result and puts it back
+// into `docking`.
+void return_dock_state(Workspace& workspace, DockState& docking, DockState state);
 
 }  // namespace ts::ui

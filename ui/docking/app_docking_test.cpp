@@ -16,14 +16,14 @@ TEST(AppDocking, FlagsFollowTheLayout) {
     EXPECT_TRUE(app.workspace.tools_panel_open) << "a fresh profile shows the tools pane";
     // The inspector shown without a side panel chooses the first one, which
     // queues the inspector.
-    sync_panel_flags(app, default_dock_layout());
+    sync_panel_flags(app.workspace, default_dock_layout());
     EXPECT_EQ(app.workspace.side_panel, 0);
     EXPECT_EQ(app.workspace.panel_reveal_queue, std::vector<PanelId>{I});
     // Hidden while a side panel is chosen: the choice is cleared as closing does.
     DockState state = default_dock_layout();
     ASSERT_TRUE(set_panel_open(state, I, false));
     ASSERT_TRUE(set_panel_open(state, T, false));
-    sync_panel_flags(app, state);
+    sync_panel_flags(app.workspace, state);
     EXPECT_EQ(app.workspace.side_panel, kNoSidePanel);
     EXPECT_TRUE(app.workspace.comments_panel_closed);
     EXPECT_FALSE(app.workspace.tools_panel_open);
@@ -54,14 +54,16 @@ TEST(AppDocking, TakingAndReturningFollowsFlagsAndReplacesABrokenState) {
     App app = default_app();
     app.workspace.tools_panel_open = false;
     app.workspace.side_panel = 4;
-    return_dock_state(app, take_dock_state(app.docking, app.workspace, app.notice));
+    return_dock_state(app.workspace, app.docking,
+                      take_dock_state(app.docking, app.workspace, app.notice));
     EXPECT_FALSE(panel_shown(app.docking, T));
     EXPECT_TRUE(panel_shown(app.docking, I));
     EXPECT_FALSE(app.notice.notice);
 
     app.docking.layout.root = dock::tabs_node({PanelId::Canvas, T});
     app.workspace.tools_panel_open = true;
-    return_dock_state(app, take_dock_state(app.docking, app.workspace, app.notice));
+    return_dock_state(app.workspace, app.docking,
+                      take_dock_state(app.docking, app.workspace, app.notice));
     EXPECT_EQ(app.docking, default_dock_layout());
     ASSERT_TRUE(app.notice.notice);
     EXPECT_EQ(*app.notice.notice,

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "ui/app/app.hpp"
 #include "ui/docking/app_docking.hpp"
 #include "ui/docking/dock_json.hpp"
 #include "ui/docking/json_forms.hpp"
@@ -269,25 +268,26 @@ std::expected<dock::DockOperation, std::string> parse_dock_operation(std::string
     return read_action_body(static_cast<std::size_t>(it - kVariantNames.begin()), *body);
 }
 
-std::expected<nlohmann::json, std::string> apply_dock_request_json(App& app, bool reset,
+std::expected<nlohmann::json, std::string> apply_dock_request_json(Workspace& workspace,
+                                                                   DockState& docking, bool reset,
                                                                    const JsonValue& request) {
-    DockState copy = app.docking;
+    DockState copy = docking;
     if (reset) {
         copy = default_dock_layout();
         if (auto shown =
-                set_panel_open(copy, PanelId::Inspector, app.workspace.side_panel != kNoSidePanel);
+                set_panel_open(copy, PanelId::Inspector, workspace.side_panel != kNoSidePanel);
             !shown) {
             return fail(std::move(shown.error()));
         }
     } else {
-        DockOutcome ran = apply_panel_flags(app.workspace, copy);
+        DockOutcome ran = apply_panel_flags(workspace, copy);
         if (ran) ran = validate_dock_layout(copy);
         if (ran) ran = run_request(copy, request);
         if (!ran) return fail(std::move(ran.error()));
     }
-    sync_panel_flags(app, copy);
-    app.docking = std::move(copy);
-    return nlohmann::json{{"docking", dock_layout_to_json(app.docking)}};
+    sync_panel_flags(workspace, copy);
+    docking = std::move(copy);
+    return nlohmann::json{{"docking", dock_layout_to_json(docking)}};
 }
 
 #undef TS_TAKE

@@ -11,15 +11,16 @@
 #include <string_view>
 
 #include "dock/operation.hpp"
+#include "ui/canvas/workspace.hpp"
+#include "ui/docking/dock_state.hpp"
 #include "ui/settings/json_tree.hpp"
 
 namespace ts::ui {
 
-struct App;
-
 // {"docking": the new state's stored form}, or the error text. With reset
-// the request is not read: the default state replaces the App's.
-std::expected<nlohmann::json, std::string> apply_dock_request_json(App& app, bool reset,
+// the request is not read: the default state replaces `docking`.
+std::expected<nlohmann::json, std::string> apply_dock_request_json(Workspace& workspace,
+                                                                   DockState& docking, bool reset,
                                                                    const JsonValue& request);
 
 // The operation of an "action" request: the variant's name and its body

@@ -24,7 +24,8 @@ App showing_app() {
 std::expected<nlohmann::json, std::string> request(App& app, std::string_view text) {
     const auto parsed = parse_json_tree(text);
     EXPECT_TRUE(parsed) << text;
-    return apply_dock_request_json(app, false, parsed ? *parsed : JsonValue{});
+    return apply_dock_request_json(app.workspace, app.docking, false,
+                                   parsed ? *parsed : JsonValue{});
 }
 
 std::string error_of(App& app, std::string_view text) {
@@ -225,7 +226,7 @@ TEST(DockRequest, FlagsFirstThenReset) {
     app = default_app();
     ASSERT_TRUE(request(app, R"({"operation":"close","panel":"tools"})"));
     EXPECT_FALSE(app.workspace.tools_panel_open);
-    ASSERT_TRUE(apply_dock_request_json(app, true, JsonValue{}));
+    ASSERT_TRUE(apply_dock_request_json(app.workspace, app.docking, true, JsonValue{}));
     EXPECT_TRUE(app.workspace.tools_panel_open);
     EXPECT_FALSE(panel_shown(app.docking, I));
     ASSERT_EQ(app.docking.hidden.size(), 1u);
@@ -233,7 +234,7 @@ TEST(DockRequest, FlagsFirstThenReset) {
     EXPECT_EQ(app.workspace.side_panel, kNoSidePanel);
     // With a side panel chosen the reset gives the default state itself.
     app.workspace.side_panel = 2;
-    ASSERT_TRUE(apply_dock_request_json(app, true, JsonValue{}));
+    ASSERT_TRUE(apply_dock_request_json(app.workspace, app.docking, true, JsonValue{}));
     EXPECT_EQ(app.docking, default_dock_layout());
 }
 

@@ -56,7 +56,7 @@ class RecordingViewer : public DockPanelViewer {
 // The dock area over a whole headless display, with panels that allow
 // everything but the document view, which allows nothing.
 struct DockFrames {
-    explicit DockFrames(ImVec2 display = {1000, 700}) : imgui(false, display) {}
+    explicit DockFrames(ImVec2 display = {1000, 700}) : imgui(std::nullopt, display) {}
     testing::HeadlessImGui imgui;
     DockStyle style;
     RecordingViewer viewer;

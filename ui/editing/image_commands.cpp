@@ -54,10 +54,15 @@ bool copy_image(const Documents& documents, NoticeState& notice, const Snapshots
         image_failed(notice, "Couldn't copy the image: {e}", "the image is empty");
         return false;
     }
+    // The clipboard takes pixels as they are rendered, premultiplied.
     std::vector<render::Rgba> rgba(count);
-    for (std::size_t i = 0; i < count; ++i)
-        rgba[i] = {pixels->pixels[4 * i], pixels->pixels[4 * i + 1], pixels->pixels[4 * i + 2],
-                   pixels->pixels[4 * i + 3]};
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = pixels->pixels.data() + 4 * i;
+        const auto times_alpha = [a = unsigned{p[3]}](std::uint8_t c) {
+            return static_cast<std::uint8_t>((c * a + 127) / 255);
+        };
+        rgba[i] = {times_alpha(p[0]), times_alpha(p[1]), times_alpha(p[2]), p[3]};
+    }
     if (auto put = snapshots.image_clipboard->put_image(pixels->width, pixels->height, rgba);
         !put) {
         image_failed(notice, "Couldn't copy the image: {e}", put.error().message());
@@ -149,7 +154,7 @@ void carry_out_image_menu_action(App& app, const ImageMenuAction& action) {
         case ImageMenuActionKind::CreateLink:
             return create_link_on_image(app, action.page, action.image);
         case ImageMenuActionKind::RecognizeText:
-            return open_recognize_text_dialog(app, action.page + 1, action.page + 1);
+            return open_recognize_text_dialog(app.requests, action.page + 1, action.page + 1);
     }
 }
 

@@ -16,8 +16,6 @@
 
 namespace ts::ui {
 
-struct DocumentTab;
-
 struct FileWatcher {
     std::optional<engine::DocumentId> reload_request;  // the banner's "Reload"
     std::unique_ptr<WatchThread> thread;               // none: not running
@@ -43,9 +41,5 @@ std::optional<FileStamp> known_stamp(const FileWatcher& watcher, engine::Documen
 // opened, saved or reloaded.
 bool file_changed_on_disk(const FileWatcher& watcher, engine::DocumentId document,
                           const std::string& path);
-
-// A fresh tab for the reloaded session, keeping where the user was and how
-// the pages were shown.
-void rebuild_tab_after_reload(DocumentTab& tab, const engine::Session& session);
 
 }  // namespace ts::ui

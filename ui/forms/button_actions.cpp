@@ -43,7 +43,7 @@ void run_named(App& app, DocumentTab& tab, std::string_view name) {
     } else if (name == "LastPage") {
         if (count > 0) go_to_page(tab.view, count - 1);
     } else if (name == "Print") {
-        open_print_dialog(app);
+        open_print_dialog(app.notice);
     } else {
         base::logf(base::LogLevel::debug, "forms", "button named action {} not run", name);
     }

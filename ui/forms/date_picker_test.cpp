@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/canvas/document_tab.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

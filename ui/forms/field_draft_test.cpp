@@ -7,7 +7,7 @@
 
 #include "ui/canvas/document_tab.hpp"
 #include "ui/forms/field_font_size.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

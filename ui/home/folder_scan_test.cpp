@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ui/app/app.hpp"
+#include "ui/app/home_requests.hpp"
 #include "ui/home/pinning.hpp"
 #include "ui/testing/test_folder.hpp"
 

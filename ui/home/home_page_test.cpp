@@ -15,7 +15,7 @@
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/test_folder.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

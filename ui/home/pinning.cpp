@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/app/app.hpp"
-#include "ui/files/file_picker.hpp"
 #include "ui/home/folder_path.hpp"
-#include "ui/i18n/translate.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -38,18 +35,6 @@ void unpin_folder(HomeState& home, std::string_view folder) {
     std::erase_if(home.folder_listings,
                   [&](const FolderListing& listing) { return listing.folder == folder; });
     std::erase(home.expanded_folders, folder);
-}
-
-void pick_folder_to_pin(App& app) {
-    FileDialogRequest request{FileDialogKind::PickFolder, {}};
-    request.options.title = std::string(tr("Pin a folder to Home"));
-    start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(request), {},
-                      on_folder_to_pin_chosen);
-}
-
-void on_folder_to_pin_chosen(App& app, const std::vector<std::string>& chosen_paths) {
-    if (chosen_paths.empty()) return;
-    pin_folder(app.home, app.notice, chosen_paths.front());
 }
 
 }  // namespace ts::ui

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "ui/i18n/languages.hpp"
-#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 namespace {
@@ -121,16 +120,6 @@ TEST(Labels, CaseMapping) {
     }
     LanguageScope greek(kGreek);
     EXPECT_EQ(lower_for_language("\u039F\u0394\u039F\u03A3"), "\u03BF\u03B4\u03BF\u03C2");
-}
-
-TEST(Labels, SetNoticeReplacesAndRestarts) {
-    LanguageScope german(kGerman);
-    NoticeState state;
-    state.notice_shown_at = 12.5;
-    set_notice(state, "Nothing to undo");
-    set_notice(state, "Saved");
-    EXPECT_EQ(state.notice, "Gespeichert");
-    EXPECT_EQ(state.notice_shown_at, 0.0);
 }
 
 }  // namespace

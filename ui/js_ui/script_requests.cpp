@@ -46,7 +46,7 @@ void print_document(App& app, engine::DocumentId document) {
     const std::optional<std::size_t> index = tab_of_document(app.documents, document);
     if (!index) return;
     app.documents.active_tab = *index;
-    open_print_dialog(app);
+    open_print_dialog(app.notice);
 }
 
 void act_on(App& app, engine::DocumentId document, DocumentTab* tab, const ScriptRequest& request) {

@@ -6,7 +6,6 @@
 #include "ui/app/linked_pdf.hpp"
 #include "ui/dialogs/link_prompts.hpp"
 #include "ui/links/document_address.hpp"
-#include "ui/links/file_links.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"

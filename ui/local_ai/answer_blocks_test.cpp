@@ -8,6 +8,7 @@
 
 #include "base/utf8.hpp"
 #include "local_ai/answer_markdown.hpp"
+#include "ui/theme/fonts.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
 
 namespace ts::ui {
@@ -301,7 +302,7 @@ TEST(DrawAnswerBlocks, DrawsEveryKindOfBlockWithinTheWidth) {
     blocks.push_back(table_of({70}));
     ASSERT_GE(blocks.size(), 10u);
 
-    testing::HeadlessImGui imgui(/*interface_fonts=*/true);
+    testing::HeadlessImGui imgui(install_fonts(0));
     constexpr float width = 320.0f;
     for (int frame = 0; frame < 3; ++frame) {  // tables settle their widths over the first frames
         imgui.frame([&] {

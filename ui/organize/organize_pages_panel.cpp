@@ -6,12 +6,12 @@
 #include <string>
 
 #include "print/print_error.hpp"
-#include "ui/app/page_ranges.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/organize/organize_range_row.hpp"
 #include "ui/organize/page_operations.hpp"
+#include "ui/organize/page_ranges.hpp"
 #include "ui/organize/toolbar_button.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/widgets/labels.hpp"

@@ -13,7 +13,7 @@
 #include "ui/organize/page_operations.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/theme/palette.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

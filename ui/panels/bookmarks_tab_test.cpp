@@ -13,9 +13,9 @@
 #include "ui/app/inspector_panel.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/testing/logged_text.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/pointer.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include "ui/panels/search_tab.hpp"
 #include "ui/panels/signatures_tab.hpp"
 #include "ui/testing/logged_text.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include "ui/preferences/reading_section.hpp"
 #include "ui/preferences/theme_preview.hpp"
 #include "ui/preferences/view_section.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "base/log.hpp"
-#include "ui/app/x11_clipboard.hpp"
 #include "ui/shell/close_signals.hpp"
 #include "ui/shell/frame_renderer.hpp"
 #include "ui/shell/gl_renderer.hpp"
@@ -432,8 +431,12 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
     context_->set_system_theme(read_system_theme());
     update_viewport(window_, *context_);
 
-    CreationContext creation{context_,    store_ ? &*store_ : nullptr, facts_.gpu,
-                             facts_.name, glfw_x11_clipboard(),        facts_.cpu_adapter};
+    CreationContext creation{context_,
+                             store_ ? &*store_ : nullptr,
+                             facts_.gpu,
+                             facts_.name,
+                             options_.window_clipboard ? options_.window_clipboard() : nullptr,
+                             facts_.cpu_adapter};
     app_ = create(creation);
     // From the moment the window maps it shows the interface's background,
     // and the first frame follows at once.

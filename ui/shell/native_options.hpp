@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,9 @@ struct NativeOptions {
     // choose its adapter by type alone; unset, it prefers the adapters the
     // desktop lists.
     std::optional<std::string> gpu_power_preference;
+    // Opens the window system's own clipboard once the window exists; none
+    // (or a null answer): the desktop's clipboard programs serve.
+    std::function<std::shared_ptr<ImageClipboard>()> window_clipboard;
 };
 
 inline constexpr std::string_view kAppName = "Tessolan Local";

@@ -1,19 +1,13 @@
 #pragma once
 // Stand-ins for the services the command handlers call until their features
 // land: optimizing (Files and Home page), printing, the update check and the
-// tool commands. Each leaves the App as it was or says so in
-// the notice; none leaves the window modal.
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
+// tool commands. Each says in the notice that the feature is not built;
+// none leaves the window modal.
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
-struct App;
-
-void start_reduce_file_size(App& app);
-void open_print_dialog(App& app);
+void start_reduce_file_size(NoticeState& notice);
+void open_print_dialog(NoticeState& notice);
 
 }  // namespace ts::ui

@@ -4,25 +4,23 @@
 // recognition, comparing and redaction marking. Each says it is not available and changes
 // nothing.
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "ui/dialogs/dialog_outcome.hpp"
-#include "ui/dialogs/dialog_records.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
-struct App;
+struct ExportRequest;
 
 // False: the printing did not start, so the Print dialog stays open.
-bool start_printing(App& app);
-void start_optimization(App& app);
+bool start_printing(NoticeState& notice);
+void start_optimization(NoticeState& notice);
 // Writes the export into the folder on a worker.
-void start_export(App& app, const ExportRequest& request, const std::string& folder);
-void start_text_recognition(App& app);
-void run_compare(App& app);
-void mark_pages_for_redaction(App& app);
+void start_export(NoticeState& notice, const ExportRequest& request, const std::string& folder);
+void start_text_recognition(NoticeState& notice);
+void run_compare(NoticeState& notice);
+void mark_pages_for_redaction(NoticeState& notice);
 // The number of matches marked.
-std::uint64_t mark_search_results_for_redaction(App& app);
+std::uint64_t mark_search_results_for_redaction(NoticeState& notice);
+
 }  // namespace ts::ui

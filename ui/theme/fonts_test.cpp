@@ -54,7 +54,7 @@ TEST(InterfaceFonts, FallbacksAppendedToEveryFamily) {
 }
 
 TEST(InterfaceFonts, ReinstalledOnlyWhenTheChineseVariantChanges) {
-    testing::HeadlessImGui imgui(true);
+    testing::HeadlessImGui imgui(install_fonts(0));
     std::optional<std::uint8_t> installed;
     int installs = 0;
     for (const char* code : {"de", "fr", "zh-hans", "zh-hans", "zh-hant", "ja", "en"}) {
@@ -66,7 +66,7 @@ TEST(InterfaceFonts, ReinstalledOnlyWhenTheChineseVariantChanges) {
 }
 
 TEST(FontAtlas, BakesExactSizesAndScalesOthers) {
-    testing::HeadlessImGui imgui(true);
+    testing::HeadlessImGui imgui(install_fonts(0));
     ImGuiContext* context = imgui.context();
     const FontRef body = font_for(context, {13.0f, FontFamily::Proportional});
     ASSERT_NE(body.font, nullptr);
@@ -88,7 +88,7 @@ TEST(FontAtlas, BakesExactSizesAndScalesOthers) {
 }
 
 TEST(FontAtlas, BakedAtThePixelDensityDrawnInPoints) {
-    testing::HeadlessImGui imgui(true);
+    testing::HeadlessImGui imgui(install_fonts(0));
     ImGuiContext* context = imgui.context();
     imgui.frame([] {});
     const FontId id{13.0f, FontFamily::Proportional};
@@ -121,7 +121,7 @@ int atlas_alpha_sum() {
 }
 
 TEST(FontAtlas, LightGammaAndRuntimeGlyphsRebuild) {
-    testing::HeadlessImGui imgui(true);
+    testing::HeadlessImGui imgui(install_fonts(0));
     ImGuiContext* context = imgui.context();
     EXPECT_FALSE(imgui.upload_fonts());  // nothing changed
     const int plain = atlas_alpha_sum();
@@ -145,7 +145,7 @@ TEST(FontAtlas, LightGammaAndRuntimeGlyphsRebuild) {
 }
 
 TEST(FontAtlas, CatalogCodePointsAreBaked) {
-    testing::HeadlessImGui imgui(true);
+    testing::HeadlessImGui imgui(install_fonts(0));
     const ParsedCatalog parsed =
         parse_catalog("\tNumber\t\u2116\nkey\tEsc\t\u2192\n", plural_one_other, false);
     add_catalog_glyphs(imgui.context(), parsed.catalog);
@@ -164,7 +164,7 @@ TEST(Text, ArabicShapedAndReversedForDrawing) {
     EXPECT_EQ(prepare_for_drawing("\u0644\u0627"), "\uFEFB");
     EXPECT_EQ(prepare_for_drawing("plain"), "plain");
 
-    testing::HeadlessImGui imgui(true);
+    testing::HeadlessImGui imgui(install_fonts(0));
     int vertices = 0;
     imgui.frame([&] {
         ImGui::Begin("w");
@@ -179,7 +179,7 @@ TEST(Text, ArabicShapedAndReversedForDrawing) {
 }
 
 TEST(Text, LetterSpacingWidensGlyphByGlyph) {
-    testing::HeadlessImGui imgui(true);
+    testing::HeadlessImGui imgui(install_fonts(0));
     imgui.frame([&] {
         const FontId id{13.0f, FontFamily::Proportional};
         const float plain = text_size(id, "Tessolan").x;

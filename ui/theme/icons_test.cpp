@@ -9,7 +9,7 @@
 #include "ui/theme/icon_textures.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/svg_raster.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

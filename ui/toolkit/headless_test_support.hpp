@@ -4,17 +4,20 @@
 #include <imgui.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
-#include "ui/theme/fonts.hpp"
+#include "ui/toolkit/font_definitions.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui::testing {
 
 class HeadlessImGui {
   public:
-    // With interface fonts the atlas is built by our FreeType path, else
-    // ImGui's default font serves.
-    explicit HeadlessImGui(bool interface_fonts = false, ImVec2 display = {1000.0f, 700.0f}) {
+    // With fonts (the interface's: install_fonts) the atlas is built by our
+    // FreeType path, else ImGui's default font serves.
+    explicit HeadlessImGui(std::optional<FontDefinitions> fonts = std::nullopt,
+                           ImVec2 display = {1000.0f, 700.0f}) {
         previous_ = ImGui::GetCurrentContext();
         context_ = ImGui::CreateContext();
         ImGui::SetCurrentContext(context_);
@@ -24,8 +27,8 @@ class HeadlessImGui {
         io.DisplaySize = display;
         // As the window's OpenGL renderer: a long draw list is split.
         io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-        if (interface_fonts) {
-            set_font_definitions(context_, install_fonts(0));
+        if (fonts) {
+            set_font_definitions(context_, std::move(*fonts));
         }
         upload_fonts();
     }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "ui/dialogs/link_prompts.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
@@ -13,6 +12,7 @@
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/updates/updates_state.hpp"
+#include "ui/widgets/links_disabled.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/spinner.hpp"

@@ -7,9 +7,9 @@
 
 #include "base/thread_name.hpp"
 #include "base/white_space.hpp"
-#include "ui/dialogs/link_prompts.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/updates/updates_state.hpp"
+#include "ui/widgets/links_disabled.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {

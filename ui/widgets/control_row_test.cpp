@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ui/i18n/languages.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/theme/testing/widget_frame.hpp"
 #include "ui/widgets/buttons.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "ui/theme/icons.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/help_links.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/page_gap.hpp"
 #include "ui/widgets/rtl_label.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
 #include "ui/widgets/text_fit.hpp"
 #include "ui/widgets/theme_card.hpp"
 #include "ui/widgets/themed_controls.hpp"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/theme/testing/widget_frame.hpp"
 #include "ui/widgets/help_links.hpp"
 #include "ui/widgets/page_gap.hpp"
 #include "ui/widgets/prompt_window.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
 #include "ui/widgets/theme_card.hpp"
 
 namespace ts::ui {

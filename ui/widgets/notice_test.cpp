@@ -5,12 +5,37 @@
 
 #include <algorithm>
 
+#include "ui/i18n/languages.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/widgets/notices.hpp"
 
 namespace ts::ui {
 namespace {
+
+struct NoticeLanguageScope {
+    explicit NoticeLanguageScope(const Language& language) { set_current_language(language); }
+    ~NoticeLanguageScope() { set_current_language(LANGUAGES[0]); }
+};
+
+const Language kNoticeGerman{"de",
+                             "Deutsch",
+                             "\tNothing to undo\tNichts\n"
+                             "\tSaved\tGespeichert\n",
+                             plural_one_other,
+                             false,
+                             {},
+                             {}};
+
+TEST(Notice, SetNoticeReplacesAndRestarts) {
+    NoticeLanguageScope german(kNoticeGerman);
+    NoticeState state;
+    state.notice_shown_at = 12.5;
+    set_notice(state, "Nothing to undo");
+    set_notice(state, "Saved");
+    EXPECT_EQ(state.notice, "Gespeichert");
+    EXPECT_EQ(state.notice_shown_at, 0.0);
+}
 
 TEST(Notice, ANewNoticeReplacesTheOldOneWithItsFullTime) {
     App app = default_app();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ui/theme/apply_theme.hpp"
+#include "ui/theme/fonts.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/style.hpp"
@@ -39,7 +40,7 @@ TEST(Notices, BoxColoursInvertTheTheme) {
 }
 
 struct Frames {
-    testing::HeadlessImGui imgui{true};
+    testing::HeadlessImGui imgui{install_fonts(0)};
     std::vector<double> repaints;
     RepaintAfter repaint = [this](double s) { repaints.push_back(s); };
 };

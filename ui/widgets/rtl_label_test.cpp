@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/utf8.hpp"
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
 #include "ui/canvas/document_tab.hpp"
-#include "ui/commands/dispatcher.hpp"
+#include "ui/command_rules/availability.hpp"
 #include "ui/editing/apply_edit.hpp"
 
 namespace ts::ui::testing {

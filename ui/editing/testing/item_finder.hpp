@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/widgets/testing/widget_frame.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui::testing {
 

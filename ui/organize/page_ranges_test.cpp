@@ -1,4 +1,4 @@
-#include "ui/app/page_ranges.hpp"
+#include "ui/organize/page_ranges.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/commands/camera_corners.hpp"
+#include "ui/canvas/camera_corners.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Links written to files: the dialog's web and page links as saved, links
 // made from the addresses in the text, and all links removed and brought
 // back with one undo. The saved files are read by qpdf and mutool.
-#include "ui/links/link_commands.hpp"
+#include "ui/app/link_commands.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,16 +9,17 @@
 #include <vector>
 
 #include "ui/theme/apply_theme.hpp"
+#include "ui/theme/fonts.hpp"
 #include "ui/theme/icon_textures.hpp"
+#include "ui/theme/testing/software_frame.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
-#include "ui/widgets/testing/software_frame.hpp"
 
 namespace ts::ui::testing {
 
 class WidgetFrame {
   public:
     explicit WidgetFrame(bool dark = false, ImVec2 display = {800.0f, 600.0f})
-        : imgui_(true, display) {
+        : imgui_(install_fonts(0), display) {
         apply_theme(imgui_.context(), dark);
         set_texture_uploader(imgui_.context(), &uploader_);
         // Glyphs met in the first frames are baked before the checks.

@@ -1,4 +1,4 @@
-#include "ui/links/link_commands.hpp"
+#include "ui/app/link_commands.hpp"
 
 #include <string>
 
