@@ -1,5 +1,3 @@
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -24,8 +22,7 @@ void png_chunk(cos::Bytes& out, const char (&type)[5], std::span<const std::uint
     const std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    const uLong crc = crc32_z(0, out.data() + start, out.size() - start);
-    png_be32(out, static_cast<std::uint32_t>(crc));
+    png_be32(out, filters::crc32(std::span<const std::uint8_t>(out).subspan(start)));
 }
 
 // Rows of 8-bit samples, each filtered with Up (the previous row

@@ -158,15 +158,25 @@ std::expected<ClipboardImage, std::string> image_for_clipboard(const Session& se
 }
 
 PagePictures::PagePictures(std::vector<edit::ImagePlacement> placements,
-                           const cos::Document& document, const PageGeometry& page, double scale)
-    : placements_(std::move(placements)), document_(document), page_(page), scale_(scale) {}
+                           const cos::Document& document, const PageGeometry& page, double scale,
+                           ExportedPictures& exported)
+    : placements_(std::move(placements)),
+      document_(document),
+      page_(page),
+      scale_(scale),
+      exported_(exported) {}
 
 std::optional<PagePicture> PagePictures::next() {
     while (at_ < placements_.size()) {
         const edit::ImagePlacement& p = placements_[at_++];
         if (!p.object) continue;
-        auto exported = create::export_image_xobject(document_, p.object->number);
-        if (!exported || !exported->bytes || exported->bytes->empty()) continue;
+        auto [known, added] = exported_.try_emplace(p.object->number);
+        if (added) {
+            auto file = create::export_image_xobject(document_, p.object->number);
+            if (file && file->bytes && !file->bytes->empty()) known->second = std::move(*file);
+        }
+        const std::optional<create::ImageFile>& exported = known->second;
+        if (!exported) continue;
         const cos::Rect& b = p.bounds;
         const std::optional<DisplayRect> shown =
             page_rect_to_display(page_, {{{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}}});
@@ -189,8 +199,8 @@ std::optional<PagePicture> PagePictures::next() {
 
 PagePictures page_pictures_for_export(std::vector<edit::ImagePlacement> placements,
                                       const cos::Document& document, const PageGeometry& page,
-                                      double scale) {
-    return PagePictures(std::move(placements), document, page, scale);
+                                      double scale, ExportedPictures& exported) {
+    return PagePictures(std::move(placements), document, page, scale, exported);
 }
 
 }  // namespace ts::engine

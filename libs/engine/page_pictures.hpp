@@ -4,6 +4,7 @@
 // and where every picture of a page lies on the displayed page for export.
 #include <cstdint>
 #include <expected>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,11 +59,16 @@ std::expected<ClipboardImage, std::string> image_for_clipboard(const Session& se
 std::expected<ClipboardImage, std::string> decode_clipboard_picture(
     std::span<const std::uint8_t> file);
 
+// The picture files of the image objects one export has met, by object
+// number (none for an object that gave no picture): an image placed on many
+// pages is encoded once and its bytes shared by every placement.
+using ExportedPictures = std::map<std::uint32_t, std::optional<create::ImageFile>>;
+
 // The exported pictures of a page's placements, made one at a time.
 class PagePictures {
   public:
     PagePictures(std::vector<edit::ImagePlacement> placements, const cos::Document& document,
-                 const PageGeometry& page, double scale);
+                 const PageGeometry& page, double scale, ExportedPictures& exported);
     std::optional<PagePicture> next();
 
   private:
@@ -70,11 +76,13 @@ class PagePictures {
     const cos::Document& document_;
     PageGeometry page_;
     double scale_;
+    ExportedPictures& exported_;
     std::size_t at_ = 0;
 };
 
+// `exported` is shared by the pages of one export.
 PagePictures page_pictures_for_export(std::vector<edit::ImagePlacement> placements,
                                       const cos::Document& document, const PageGeometry& page,
-                                      double scale);
+                                      double scale, ExportedPictures& exported);
 
 }  // namespace ts::engine

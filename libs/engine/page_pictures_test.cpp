@@ -152,8 +152,9 @@ TEST(PagePicturesForExport, ImagesButNeverForms) {
                                          {red_image(), form_body("/BBox [0 0 1 1]", "")}),
                           {});
     const PageGeometry page{0, 0, 200, 200, 200, 200, 0};
+    ExportedPictures exported;
     PagePictures pictures = page_pictures_for_export(
-        edit::find_page_images(*session.document, 0).value(), *session.document, page, 1);
+        edit::find_page_images(*session.document, 0).value(), *session.document, page, 1, exported);
     // The image is exported as a PNG; form artwork is never a picture.
     const std::optional<PagePicture> image = pictures.next();
     ASSERT_TRUE(image.has_value());
@@ -161,7 +162,9 @@ TEST(PagePicturesForExport, ImagesButNeverForms) {
     ASSERT_TRUE(image->bytes);
     EXPECT_EQ(std::string(image->bytes->begin(), image->bytes->begin() + 4), "\x89PNG");
     EXPECT_FALSE(pictures.next());
-    PagePictures none = page_pictures_for_export({}, *session.document, page, 1);
+    // Each object is exported once: the form is remembered as giving none.
+    EXPECT_EQ(exported.size(), 2u);
+    PagePictures none = page_pictures_for_export({}, *session.document, page, 1, exported);
     EXPECT_FALSE(none.next());
 }
 

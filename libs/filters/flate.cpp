@@ -267,6 +267,21 @@ std::optional<Bytes> whole_buffer_zlib_stream(ByteSpan input, int level) {
 
 }  // namespace
 
+std::optional<Bytes> deflate_raw(ByteSpan input, int level) {
+    if (level < 1 || level > kLevels) return std::nullopt;
+    libdeflate_compressor* compressor = reused_compressor(level);
+    if (!compressor) return std::nullopt;
+    Bytes out(libdeflate_deflate_compress_bound(compressor, input.size()));
+    const std::size_t written =
+        libdeflate_deflate_compress(compressor, input.data(), input.size(), out.data(), out.size());
+    if (written == 0) return std::nullopt;
+    out.resize(written);
+    out.shrink_to_fit();
+    return out;
+}
+
+std::uint32_t crc32(ByteSpan data) { return libdeflate_crc32(0, data.data(), data.size()); }
+
 Bytes flate_encode(ByteSpan input, int level) {
     if (input.size() < kStoredBelow) return stored_zlib_stream(input);
     if (input.size() >= kWholeBufferFrom && level >= 1 && level <= kLevels) {

@@ -2,7 +2,9 @@
 // Deflate decoding (zlib-wrapped or raw) with an output cap, and zlib
 // compression for streams we write.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "filters/types.hpp"
 
@@ -27,5 +29,12 @@ inline constexpr int kDefaultFlateLevel = 6;
 // One zlib stream at the zlib compression level (1 fastest, 9 smallest);
 // inputs under 128 bytes, which deflate hardly shortens, in stored blocks.
 Bytes flate_encode(ByteSpan input, int level = kDefaultFlateLevel);
+
+// A raw deflate stream (no zlib or gzip frame) at the level, as ZIP entries
+// hold them; nothing when the compressor cannot be set up or fails.
+std::optional<Bytes> deflate_raw(ByteSpan input, int level = kDefaultFlateLevel);
+
+// The CRC-32 of ZIP and PNG (reflected polynomial 0xEDB88320); 0 for no data.
+std::uint32_t crc32(ByteSpan data);
 
 }  // namespace ts::filters

@@ -116,6 +116,38 @@ TEST(FlateEncode, StoresSmallInputsAndCompressesLargerOnes) {
     }
 }
 
+// zlib, an independent inflater, reads the raw streams back; empty data
+// still makes a (short) stream, and a level outside 1 to 9 makes none.
+TEST(DeflateRaw, ZlibInflatesWhatItWrites) {
+    for (const std::size_t size : {0u, 3u, 1000u, 70000u}) {
+        const Bytes data = sample_data(size, 7);
+        const std::optional<Bytes> packed = deflate_raw(data);
+        ASSERT_TRUE(packed) << size;
+        EXPECT_FALSE(packed->empty());
+        Bytes back(size + 1);
+        z_stream zs{};
+        ASSERT_EQ(inflateInit2(&zs, -MAX_WBITS), Z_OK);
+        zs.next_in = const_cast<Bytef*>(packed->data());
+        zs.avail_in = static_cast<uInt>(packed->size());
+        zs.next_out = back.data();
+        zs.avail_out = static_cast<uInt>(back.size());
+        EXPECT_EQ(inflate(&zs, Z_FINISH), Z_STREAM_END) << size;
+        back.resize(zs.total_out);
+        inflateEnd(&zs);
+        EXPECT_EQ(back, data) << size;
+    }
+    EXPECT_FALSE(deflate_raw(sample_data(10), 0));
+    EXPECT_FALSE(deflate_raw(sample_data(10), 10));
+}
+
+TEST(Crc32, KnownValuesAndZlibsOwn) {
+    EXPECT_EQ(crc32({}), 0u);
+    EXPECT_EQ(crc32(to_bytes("abc")), 0x352441C2u);
+    EXPECT_EQ(crc32(to_bytes("123456789")), 0xCBF43926u);
+    const Bytes data = sample_data(100000, 3);
+    EXPECT_EQ(crc32(data), ::crc32_z(0, data.data(), data.size()));
+}
+
 // What scan_flate hands on, joined, and whether the sink stopped it.
 struct Scanned {
     Bytes bytes;

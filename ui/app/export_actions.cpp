@@ -1,8 +1,8 @@
 #include "ui/app/export_actions.hpp"
 
 #include "base/utf8.hpp"
-#include "engine/adapters/export.hpp"
 #include "engine/form_data_export.hpp"
+#include "engine/office_export.hpp"
 #include "engine/source_documents.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/pick_continuations.hpp"
@@ -27,7 +27,7 @@ void export_document_as(App& app, std::uint8_t format) {
     if (!check_copy_allowed(app.documents, app.notice, id)) return;
     const engine::Session* session = session_of(app.documents, id);
     if (!session) return;
-    auto exported = engine::export_document(*session, format);
+    auto exported = engine::export_document(*session, engine::export_format(format));
     if (!exported) {
         set_notice_display(app.notice, exported.error());
         return;

@@ -178,7 +178,7 @@ TEST(DataExchange, ASecondExportWhileADialogIsOpenIsRefused) {
     EXPECT_FALSE(x.dialog_open());
 }
 
-TEST(OfficeExport, RefusalsOpenNoDialog) {
+TEST(OfficeExport, ARefusalOpensNoDialogAnExportIsWritten) {
     TestFolder folder;
     App app = default_app();
     open_paths(app, testing::write_protected_pdf(folder.path() / "p.pdf", "", "o", "--extract=n"));
@@ -188,9 +188,12 @@ TEST(OfficeExport, RefusalsOpenNoDialog) {
     EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
 
     open_paths(app, testing::write_pdf(folder.path() / "plain.pdf"));
+    const std::string path = (folder.path() / "plain.rtf").string();
+    app.transfers.preset_file_answer = std::vector<std::string>{path};
     export_document_as(app, 3);
-    EXPECT_EQ(app.notice.notice.value_or(""), "Exporting to RTF is not available yet");
-    EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
+    run_file_picks(app);
+    EXPECT_EQ(app.notice.notice.value_or(""), "Exported to " + path);
+    EXPECT_TRUE(read_text(path).starts_with("{\\rtf1\\ansi"));
 }
 
 TEST(DataMerge, TwoFilledFormsMakeAHeaderAndTwoRows) {

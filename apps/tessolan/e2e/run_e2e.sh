@@ -219,6 +219,11 @@
 #             palette, a path ending in .xml typed into the save dialog: the
 #             file is well-formed XML holding both values, and the
 #             screenshot shows the notice "Exported to {path}"
+#   office_export a page with a heading, the blue square and a table of
+#             four rows and three columns: "Export to Word" from the palette,
+#             a path ending in .docx typed into the save dialog: python-docx
+#             reads the table's twelve cells from the file, and the
+#             screenshot shows the notice "Exported to {path}"
 #   image_menu a page whose red square is an image, with the edit tool: a
 #             secondary click opens the image menu beside the pointer; its
 #             last entry, "Delete", takes the image away and Ctrl+Z brings
@@ -3713,6 +3718,44 @@ check_form_export() {
   return 0
 }
 
+check_office_export() {
+  mkdir -p "$work/docs" "$work/out"
+  local table="" r c
+  for r in 0 1 2 3; do
+    for c in 0 1 2; do
+      table+="BT /F1 14 Tf $((120 + 130 * c)) $((260 - 24 * r)) Td (R${r}C${c}) Tj ET "
+    done
+  done
+  write_pdf "$work/docs/report.pdf" 600 800 \
+    "0 0 1 rg 100 300 400 400 re f 0 g BT /F1 24 Tf 100 740 Td (Export check) Tj ET $table"
+  start_with "$work/docs/report.pdf"
+  wait_for_title "$app" "report.pdf - Tessolan Local"
+  wait_for_page "#0000FF" office-export-before
+  cp "$work/shot.png" "$work/before.png"
+  run_palette "export to word"
+  zenity_window
+  local target=$work/out/report.docx
+  xdotool key --window "$box" ctrl+a
+  xdotool type --window "$box" --delay 40 "$target"
+  zenity_settled
+  xdotool key --window "$box" Return
+  for _ in $(seq 600); do
+    [[ -s $target ]] && break
+    sleep 0.1
+  done
+  [[ -s $target ]] || fail "nothing was exported to $target: $(ls "$work/out")"
+  local cells
+  cells=$(/usr/bin/python3 -c 'import sys, docx
+for t in docx.Document(sys.argv[1]).tables:
+    print(";".join("|".join(c.text for c in r.cells) for r in t.rows))' "$target") ||
+    fail "python-docx could not read $target"
+  expect_eq "the table python-docx reads" "$cells" \
+    "R0C0|R0C1|R0C2;R1C0|R1C1|R1C2;R2C0|R2C1|R2C2;R3C0|R3C1|R3C2"
+  shot_until 60 toast_changed || fail "no notice after the export"
+  keep_shot office-export
+  return 0
+}
+
 check_form_clear() {
   mkdir -p "$work/docs"
   make_form_pdf "$work/docs/f.pdf"
@@ -4538,6 +4581,7 @@ case $check in
   tools_panel) check_tools_panel ;;
   history) check_history ;;
   form_export) check_form_export ;;
+  office_export) check_office_export ;;
   text_box) check_text_box ;;
   note_comment) composer_check note Text "A note" ;;
   text_box_comment) composer_check freetext FreeText "A box" ;;

@@ -1,0 +1,397 @@
+#include "engine/office_export.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "engine/testing/session_files.hpp"
+#include "export/testing/export_fixtures.hpp"
+#include "render/testing/pdf_builder.hpp"
+
+namespace ts::engine {
+namespace {
+
+using export_::testing::run_program;
+using export_::testing::TempFolder;
+
+constexpr std::string_view kFonts =
+    "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> "
+    "/F2 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >> "
+    "/F3 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Oblique >> >>";
+
+std::string line(std::string_view font, double size, double x, double y, std::string_view text) {
+    std::ostringstream out;
+    out << "BT /" << font << " " << size << " Tf " << x << " " << y << " Td (" << text
+        << ") Tj ET\n";
+    return out.str();
+}
+
+const std::vector<std::vector<std::string>> kTable = {{"Region", "Units", "Price"},
+                                                      {"North", "120", "4.50"},
+                                                      {"South", "95", "3.75"},
+                                                      {"West", "210", "5.10"}};
+
+// Two Letter pages: a bold heading, body text, an italic line, a table of
+// four rows and three columns and a picture; then a line and a run turned a
+// quarter counter-clockwise. The picture is one object; `pages` more pages
+// each draw it again.
+std::string report_pdf(int more_pages = 0) {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    // 2 x 2 RGB pixels: red, green, blue, white.
+    const int image = pdf.add_stream(
+        "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+        "/BitsPerComponent 8",
+        std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\xFF", 12));
+    const std::string resources =
+        "<< " + std::string(kFonts) + " /XObject << /Im1 " + std::to_string(image) + " 0 R >> >>";
+    std::string first = line("F2", 18, 72, 720, "Quarterly Report") +
+                        line("F1", 11, 72, 690, "Sales grew in every region this quarter.") +
+                        line("F3", 11, 72, 675, "Figures are in thousands.");
+    for (std::size_t r = 0; r < kTable.size(); ++r)
+        for (std::size_t c = 0; c < kTable[r].size(); ++c)
+            first += line("F1", 11, 72 + 130.0 * static_cast<double>(c),
+                          600 - 20.0 * static_cast<double>(r), kTable[r][c]);
+    first += "q 100 0 0 80 72 380 cm /Im1 Do Q\n";
+    const std::string second = line("F1", 12, 72, 720, "Second page closing remarks") +
+                               "BT /F1 14 Tf 0 1 -1 0 300 300 Tm (Turned sideways) Tj ET\n";
+    std::vector<std::string> contents = {first, second};
+    for (int i = 0; i < more_pages; ++i) contents.push_back("q 50 0 0 40 72 100 cm /Im1 Do Q\n");
+    std::string kids;
+    for (const std::string& content : contents) {
+        const int stream = pdf.add_stream("", content);
+        kids += std::to_string(pdf.add("<< /Type /Page /Parent " + std::to_string(tree) +
+                                       " 0 R /MediaBox [0 0 612 792] /Resources " + resources +
+                                       " /Contents " + std::to_string(stream) + " 0 R >>")) +
+                " 0 R ";
+    }
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(contents.size()) +
+                      " >>");
+    const std::vector<std::uint8_t> bytes = pdf.finish(catalog);
+    return {bytes.begin(), bytes.end()};
+}
+
+const export_::ExportRun* run_with(const export_::ExportPage& page, std::string_view text) {
+    for (const export_::ExportRun& run : page.runs)
+        if (run.text == text) return &run;
+    return nullptr;
+}
+
+TEST(ExportPages, RunsByLineWithStylesAndPictures) {
+    const Session session = testing::open_test_session(report_pdf(), std::nullopt, "report.pdf");
+    const std::vector<export_::ExportPage> pages = export_pages(session);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].width, 612);
+    EXPECT_EQ(pages[0].height, 792);
+    const export_::ExportRun* heading = run_with(pages[0], "Quarterly Report");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->bold);
+    EXPECT_FALSE(heading->italic);
+    EXPECT_NEAR(heading->font_size, 18, 1e-9);
+    EXPECT_NEAR(heading->x0, 72, 0.5);
+    EXPECT_GT(heading->y1, 720);
+    EXPECT_LT(heading->y0, 720);
+    const export_::ExportRun* italic = run_with(pages[0], "Figures are in thousands.");
+    ASSERT_NE(italic, nullptr);
+    EXPECT_TRUE(italic->italic);
+    // Every cell of the table is a run of its own, one line each.
+    for (const auto& row : kTable)
+        for (const std::string& cell : row) EXPECT_NE(run_with(pages[0], cell), nullptr) << cell;
+    EXPECT_EQ(pages[0].runs.size(), 3u + 12u);
+    ASSERT_EQ(pages[0].images.size(), 1u);
+    const export_::ExportImage& picture = pages[0].images[0];
+    EXPECT_EQ(picture.extension, "png");
+    EXPECT_NEAR(picture.x0, 72, 0.01);
+    EXPECT_NEAR(picture.y0, 380, 0.01);
+    EXPECT_NEAR(picture.x1, 172, 0.01);
+    EXPECT_NEAR(picture.y1, 460, 0.01);
+    EXPECT_DOUBLE_EQ(picture.shown_width, 100);
+    EXPECT_DOUBLE_EQ(picture.shown_height, 80);
+    ASSERT_TRUE(picture.data);
+    EXPECT_TRUE(export_::testing::text_of(*picture.data).starts_with("\x89PNG"));
+    const export_::ExportRun* turned = run_with(pages[1], "Turned sideways");
+    ASSERT_NE(turned, nullptr);
+    EXPECT_NEAR(turned->rotation, 90, 1e-9);
+    // Turned about its baseline at x = 300: the descent reaches past it.
+    EXPECT_LT(turned->x1, 305);
+    EXPECT_GT(turned->x0, 280);
+    EXPECT_GT(turned->y1 - turned->y0, 50);
+}
+
+TEST(ExportPages, ATurnedPageGivesBlocksWithinItsShownSize) {
+    std::vector<render::fixtures::TestPage> pages(1);
+    pages[0].entries = "/MediaBox [0 0 200 100] /Rotate 90";
+    pages[0].resources = "<< " + std::string(kFonts) + " >>";
+    pages[0].content =
+        line("F1", 10, 20, 60, "Across the long side") + line("F1", 10, 150, 10, "Corner");
+    const std::vector<std::uint8_t> bytes = render::fixtures::make_pdf(pages);
+    const Session session =
+        testing::open_test_session(std::string(bytes.begin(), bytes.end()), std::nullopt);
+    const std::vector<export_::ExportPage> exported = export_pages(session);
+    ASSERT_EQ(exported.size(), 1u);
+    EXPECT_EQ(exported[0].width, 100);
+    EXPECT_EQ(exported[0].height, 200);
+    ASSERT_EQ(exported[0].runs.size(), 2u);
+    for (const export_::ExportRun& run : exported[0].runs) {
+        EXPECT_GE(run.x0, 0) << run.text;
+        EXPECT_LE(run.x1, 100) << run.text;
+        EXPECT_GE(run.y0, 0) << run.text;
+        EXPECT_LE(run.y1, 200) << run.text;
+        EXPECT_NEAR(run.rotation, -90, 1e-9) << run.text;
+        // Upright text on the stored page runs down the page as shown.
+        EXPECT_GT(run.y1 - run.y0, run.x1 - run.x0) << run.text;
+    }
+}
+
+TEST(ExportPages, APictureOnEveryPageIsEncodedOnce) {
+    const Session session = testing::open_test_session(report_pdf(498), std::nullopt);
+    const std::vector<export_::ExportPage> pages = export_pages(session);
+    ASSERT_EQ(pages.size(), 500u);
+    const export_::SharedBytes first = pages[0].images.at(0).data;
+    std::size_t placements = 0;
+    for (const export_::ExportPage& page : pages)
+        for (const export_::ExportImage& image : page.images) {
+            EXPECT_EQ(image.data.get(), first.get());
+            ++placements;
+        }
+    EXPECT_EQ(placements, 499u);
+}
+
+TEST(ExportTitle, TheTitleElseTheFileName) {
+    struct Case {
+        std::string file_name;
+        std::optional<std::string> title;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a.pdf.pdf", std::nullopt, "a"},
+        {"Report.PDF", std::nullopt, "Report.PDF"},
+        {"notes", std::nullopt, "notes"},
+        {"x.pdf", "Annual <Report>", "Annual <Report>"},
+        {"y.pdf", "", "y"},
+    };
+    for (const Case& c : cases) {
+        Session session;
+        session.file_name = c.file_name;
+        session.structure.inspected.title = c.title;
+        EXPECT_EQ(export_title(session), c.expected) << c.file_name;
+    }
+}
+
+TEST(ExportFormat, NumbersAndTheFallback) {
+    EXPECT_EQ(export_format(0), ExportFormat::Docx);
+    EXPECT_EQ(export_format(1), ExportFormat::Pptx);
+    EXPECT_EQ(export_format(2), ExportFormat::Html);
+    EXPECT_EQ(export_format(3), ExportFormat::Rtf);
+    EXPECT_EQ(export_format(4), ExportFormat::Docx);
+    EXPECT_EQ(export_format(255), ExportFormat::Docx);
+}
+
+TEST(ExportDocument, AViewOnlySessionHasNoPages) {
+    const Session session = testing::open_test_session(testing::view_only_file(), std::nullopt);
+    ASSERT_FALSE(session.document.has_value());
+    EXPECT_TRUE(export_pages(session).empty());
+    const auto html = export_document(session, ExportFormat::Html);
+    ASSERT_TRUE(html.has_value());
+    EXPECT_NE(testing::text_of(*html).find("<body>\n</body>"), std::string::npos);
+    const auto docx = export_document(session, ExportFormat::Docx);
+    ASSERT_TRUE(docx.has_value());
+    EXPECT_EQ(export_::testing::read_zip(**docx).size(), 6u);
+}
+
+}  // namespace
+}  // namespace ts::engine
+
+namespace ts::engine {
+namespace {
+
+// The words of a text, each cut of the punctuation around it.
+std::multiset<std::string> words_of(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // LibreOffice's byte-order mark
+    std::multiset<std::string> words;
+    std::istringstream in{std::string(text)};
+    for (std::string word; in >> word;) {
+        const auto is_edge = [](char c) { return std::ispunct(static_cast<unsigned char>(c)); };
+        while (!word.empty() && is_edge(word.back())) word.pop_back();
+        while (!word.empty() && is_edge(word.front())) word.erase(word.begin());
+        if (!word.empty()) words.insert(word);
+    }
+    return words;
+}
+
+// The words of `expected` that `text` lacks.
+std::vector<std::string> missing_words(const std::string& expected, const std::string& text) {
+    const std::multiset<std::string> have = words_of(text);
+    std::vector<std::string> missing;
+    for (const std::string& word : words_of(expected))
+        if (!have.contains(word)) missing.push_back(word);
+    return missing;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Exported {
+    TempFolder folder;
+    std::string pdf;
+    std::string docx, pptx, html, rtf;
+};
+
+// The report's four exports written beside it.
+void write_exports(Exported& out, const std::string& pdf) {
+    const Session session = testing::open_test_session(pdf, std::nullopt, "report.pdf");
+    out.pdf = out.folder.write("report.pdf", cos::Bytes(pdf.begin(), pdf.end()));
+    const auto write = [&](ExportFormat format, const std::string& name) {
+        const auto bytes = export_document(session, format);
+        EXPECT_TRUE(bytes.has_value()) << name;
+        return out.folder.write(name, bytes ? **bytes : cos::Bytes{});
+    };
+    // Names of their own: LibreOffice names what it converts by them.
+    out.docx = write(ExportFormat::Docx, "word.docx");
+    out.pptx = write(ExportFormat::Pptx, "slides.pptx");
+    out.html = write(ExportFormat::Html, "web.html");
+    out.rtf = write(ExportFormat::Rtf, "rich.rtf");
+}
+
+std::string python(const TempFolder& folder, const std::string& script, const std::string& file) {
+    const std::string path = folder.write("check.py", cos::Bytes(script.begin(), script.end()));
+    const export_::testing::ProgramResult result =
+        run_program("/usr/bin/python3 " + path + " " + file);
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    return result.output;
+}
+
+// LibreOffice with a profile of its own in the folder, converting only
+// the exported files.
+export_::testing::ProgramResult soffice(const TempFolder& folder, const std::string& to,
+                                        const std::string& files) {
+    const std::string profile = "file://" + (folder.path() / "profile").string();
+    const std::string out = (folder.path() / "converted").string();
+    return run_program("soffice -env:UserInstallation=" + profile +
+                       " --headless --norestore --convert-to " + to + " --outdir " + out + " " +
+                       files);
+}
+
+class IndependentReaders : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        exported_ = new Exported;
+        write_exports(*exported_, report_pdf());
+        const auto text = run_program("pdftotext " + exported_->pdf + " -");
+        ASSERT_EQ(text.exit_code, 0) << text.output;
+        pdf_words_ = new std::string(text.output);
+    }
+    static void TearDownTestSuite() {
+        delete exported_;
+        delete pdf_words_;
+    }
+    static Exported* exported_;
+    static std::string* pdf_words_;
+};
+Exported* IndependentReaders::exported_ = nullptr;
+std::string* IndependentReaders::pdf_words_ = nullptr;
+
+TEST_F(IndependentReaders, ZipReadersTestThePackages) {
+    for (const std::string& file : {exported_->docx, exported_->pptx}) {
+        const auto unzip = run_program("unzip -t " + file);
+        EXPECT_EQ(unzip.exit_code, 0) << unzip.output;
+        EXPECT_NE(unzip.output.find("No errors detected"), std::string::npos) << unzip.output;
+        EXPECT_EQ(
+            python(exported_->folder,
+                   "import sys, zipfile\nprint(zipfile.ZipFile(sys.argv[1]).testzip())\n", file),
+            "None\n");
+    }
+}
+
+TEST_F(IndependentReaders, PythonDocxReadsParagraphsTableAndSections) {
+    const std::string read =
+        python(exported_->folder,
+               "import sys, docx\n"
+               "d = docx.Document(sys.argv[1])\n"
+               "print('sections', len(d.sections))\n"
+               "for p in d.paragraphs:\n"
+               "    if p.text: print('P', p.style.name, p.text)\n"
+               "for t in d.tables:\n"
+               "    for r in t.rows: print('R', '|'.join(c.text for c in r.cells))\n",
+               exported_->docx);
+    EXPECT_NE(read.find("sections 2\n"), std::string::npos) << read;
+    EXPECT_NE(read.find("P Heading 1 Quarterly Report\n"), std::string::npos) << read;
+    EXPECT_NE(read.find("P Normal Sales grew in every region this quarter.\n"), std::string::npos)
+        << read;
+    EXPECT_NE(
+        read.find("R Region|Units|Price\nR North|120|4.50\nR South|95|3.75\nR West|210|5.10\n"),
+        std::string::npos)
+        << read;
+}
+
+// The text LibreOffice saves of a Word document leaves out its text boxes
+// (the turned page is all text boxes): the words of the flowing first page
+// are read there, every page's words from the PDF LibreOffice prints.
+TEST_F(IndependentReaders, LibreOfficeReadsTheWords) {
+    const std::filesystem::path out = exported_->folder.path() / "converted";
+    const auto text =
+        soffice(exported_->folder, "txt:Text", exported_->docx + " " + exported_->rtf);
+    ASSERT_EQ(text.exit_code, 0) << text.output;
+    const auto first_page = run_program("pdftotext -l 1 " + exported_->pdf + " -");
+    const std::string word_text = read_file(out / "word.txt");
+    EXPECT_EQ(missing_words(first_page.output, word_text), std::vector<std::string>{}) << word_text;
+    const std::string rich_text = read_file(out / "rich.txt");
+    EXPECT_EQ(missing_words(*pdf_words_, rich_text), std::vector<std::string>{}) << rich_text;
+
+    const auto printed = soffice(exported_->folder, "pdf", exported_->docx + " " + exported_->pptx);
+    ASSERT_EQ(printed.exit_code, 0) << printed.output;
+    const auto word_pdf = run_program("pdftotext " + (out / "word.pdf").string() + " -");
+    EXPECT_EQ(missing_words(*pdf_words_, word_pdf.output), std::vector<std::string>{})
+        << word_pdf.output;
+    // A table column is as wide as its text was on the page; drawn in
+    // LibreOffice's stand-in for the theme's font, a word of the last column
+    // may wrap, so the slides' words are looked for in their text without
+    // white space.
+    const auto slides = run_program("pdftotext " + (out / "slides.pdf").string() + " -");
+    std::string joined;
+    for (const char c : slides.output)
+        if (!std::isspace(static_cast<unsigned char>(c))) joined += c;
+    for (const std::string& word : words_of(*pdf_words_))
+        EXPECT_NE(joined.find(word), std::string::npos) << word << " in\n" << slides.output;
+    const auto pages = run_program("pdfinfo " + (out / "word.pdf").string());
+    EXPECT_NE(pages.output.find("Pages:           2\n"), std::string::npos) << pages.output;
+}
+
+TEST_F(IndependentReaders, Html5libParsesTheWordsAndPictures) {
+    const std::string read =
+        python(exported_->folder,
+               "import sys, os, base64, subprocess, html5lib\n"
+               "parser = html5lib.HTMLParser(tree=html5lib.getTreeBuilder('etree'), strict=True,\n"
+               "                             namespaceHTMLElements=False)\n"
+               "doc = parser.parse(open(sys.argv[1], 'rb'))\n"
+               "print('TEXT', ' '.join(doc.find('body').itertext()))\n"
+               "for n, img in enumerate(doc.iter('img')):\n"
+               "    head, data = img.get('src').split(',', 1)\n"
+               "    path = os.path.join(os.path.dirname(sys.argv[1]), 'picture%d' % n)\n"
+               "    open(path, 'wb').write(base64.b64decode(data, validate=True))\n"
+               "    shown = subprocess.run(['identify', '-format', '%m %w %h', path],\n"
+               "                           capture_output=True, text=True, check=True).stdout\n"
+               "    print('IMG', head, shown)\n",
+               exported_->html);
+    const std::size_t pictures = read.find("\nIMG ");
+    ASSERT_NE(pictures, std::string::npos) << read;
+    EXPECT_EQ(missing_words(*pdf_words_, read.substr(0, pictures)), std::vector<std::string>{})
+        << read;
+    EXPECT_EQ(read.substr(pictures), "\nIMG data:image/png;base64 PNG 2 2\n");
+}
+
+TEST_F(IndependentReaders, UnrtfReadsTheWords) {
+    const auto text = run_program("unrtf --text " + exported_->rtf);
+    ASSERT_EQ(text.exit_code, 0) << text.output;
+    EXPECT_EQ(missing_words(*pdf_words_, text.output), std::vector<std::string>{}) << text.output;
+}
+
+}  // namespace
+}  // namespace ts::engine

@@ -1,0 +1,97 @@
+#pragma once
+// The reading-order model the export writers share: tables found among the
+// runs of a page, heading levels against the body size, and one flow of
+// paragraphs, tables, pictures and page breaks.
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "export/export_model.hpp"
+
+namespace ts::export_ {
+
+// Runs whose left edges lie this close (points) share a column.
+inline constexpr double kColumnTolerance = 4;
+
+struct LayoutCell {
+    std::string text;  // trimmed; a second run in the cell follows after one space
+    double font_size = 11;
+    RgbColor color;
+    bool bold = false;
+    bool italic = false;
+    std::size_t span = 1;  // grid columns covered
+};
+
+struct LayoutRow {
+    std::vector<LayoutCell> cells;  // in column order
+};
+
+struct LayoutTable {
+    std::vector<double> columns;  // left x of each column, ascending, 2 to 63 of them
+    std::vector<LayoutRow> rows;  // top to bottom, at least 2
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct PageTables {
+    std::vector<LayoutTable> tables;  // from the top of the page down
+    std::vector<bool> in_table;       // per run: its text went into a cell
+};
+
+// The left-edge clusters of a page's runs: their x values ascending, and for
+// each run the cluster it is a member of.
+struct ColumnAnchors {
+    std::vector<double> x;
+    std::vector<std::optional<std::size_t>> member_of;
+};
+
+// One row of runs on a line: the run indices, each with the anchor its left
+// edge lies at, in the order they joined.
+struct RowEntry {
+    std::size_t anchor = 0;
+    std::size_t run = 0;
+};
+using TableRowEntries = std::vector<RowEntry>;
+
+namespace layout_block {
+struct Paragraph {
+    const ExportRun* run = nullptr;
+    int heading_level = 0;  // 0 body text, 1 or 2 a heading
+};
+struct Table {
+    LayoutTable table;
+};
+struct Image {
+    const ExportImage* image = nullptr;
+};
+struct PageBreak {};
+}  // namespace layout_block
+
+// Paragraphs and images point into the caller's pages.
+using LayoutBlock = std::variant<layout_block::Paragraph, layout_block::Table, layout_block::Image,
+                                 layout_block::PageBreak>;
+
+// The size, to half a point, that carries the most text; 11 without runs.
+double body_font_size(std::span<const ExportPage> pages);
+
+PageTables detect_tables(std::span<const ExportRun> runs);
+
+// The left edges of the runs that can sit in a table (text that is not
+// blank, in a box no taller than five times its size), clustered: each next
+// edge within 4 points of a cluster's running mean joins it. Clusters of
+// one run are dropped.
+ColumnAnchors column_anchors(std::span<const ExportRun> runs);
+
+// The anchors' x of the rows' anchor-member runs, sorted, each kept only
+// more than kColumnTolerance from the last kept one.
+std::vector<double> column_positions(const ColumnAnchors& anchors,
+                                     std::span<const TableRowEntries> rows);
+
+// 0 body text, 1 or 2 a heading, for a run against the body size.
+int heading_level(const ExportRun& run, double body);
+
+std::vector<LayoutBlock> layout_pages(std::span<const ExportPage> pages);
+
+}  // namespace ts::export_

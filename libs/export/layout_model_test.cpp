@@ -1,0 +1,249 @@
+#include "export/layout_model.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "export/export_text.hpp"
+#include "export/testing/export_fixtures.hpp"
+
+namespace ts::export_ {
+namespace {
+
+using testing::grid_runs;
+using testing::letter_page;
+using testing::run_at;
+
+const std::vector<double> kThreeColumns = {72, 200, 300};
+
+std::vector<std::string> cell_texts(const LayoutRow& row) {
+    std::vector<std::string> texts;
+    for (const LayoutCell& cell : row.cells) texts.push_back(cell.text);
+    return texts;
+}
+
+TEST(ColumnAnchors, RunningMeanDecidesWhoJoins) {
+    struct Case {
+        std::vector<double> left_edges;
+        std::vector<double> anchors;
+    };
+    const Case cases[] = {
+        // 3 lies within 4 of 0, 5 within 4 of the mean 1.5.
+        {{0, 3, 5}, {8.0 / 3}},
+        // 6 lies 4.5 from the mean 1.5: an anchor of its own, of one run.
+        {{0, 3, 6}, {1.5}},
+        {{6, 0, 3, 6}, {1.5, 6}},
+    };
+    for (const Case& c : cases) {
+        std::vector<ExportRun> runs;
+        double top = 700;
+        for (const double x : c.left_edges) runs.push_back(run_at("text", x, top -= 20, x + 30));
+        const ColumnAnchors anchors = column_anchors(runs);
+        ASSERT_EQ(anchors.x.size(), c.anchors.size()) << c.left_edges.size();
+        for (std::size_t i = 0; i < c.anchors.size(); ++i)
+            EXPECT_DOUBLE_EQ(anchors.x[i], c.anchors[i]);
+    }
+    // Blank runs, and boxes taller than five times their size, take no part.
+    std::vector<ExportRun> runs = {run_at("  ", 10, 700, 40), run_at("a", 10, 680, 40),
+                                   run_at("b", 10, 660, 40, 2), run_at("c", 10, 640, 40, NAN)};
+    runs[2].y0 = 600;
+    EXPECT_TRUE(column_anchors(runs).x.empty());
+}
+
+TEST(ColumnPositions, MergeWithinFourPoints) {
+    ColumnAnchors anchors;
+    anchors.x = {0, 3, 6};
+    anchors.member_of = {0, 1, 2, std::nullopt};
+    const std::vector<TableRowEntries> rows = {{{0, 0}, {1, 1}}, {{2, 2}, {2, 3}}};
+    EXPECT_EQ(column_positions(anchors, rows), (std::vector<double>{0, 6}));
+    EXPECT_TRUE(column_positions(anchors, std::vector<TableRowEntries>{{{2, 3}}}).empty());
+}
+
+TEST(DetectTables, TwoColumnsNeedThreeRows) {
+    const auto two_rows = grid_runs({{"a", "b"}, {"c", "d"}}, {72, 200}, 700);
+    EXPECT_TRUE(detect_tables(two_rows).tables.empty());
+    EXPECT_EQ(detect_tables(two_rows).in_table, std::vector<bool>(4, false));
+
+    const auto three_rows = grid_runs({{"a", "b"}, {"c", "d"}, {"e", "f"}}, {72, 200}, 700);
+    const PageTables found = detect_tables(three_rows);
+    ASSERT_EQ(found.tables.size(), 1u);
+    const LayoutTable& table = found.tables[0];
+    EXPECT_EQ(table.columns, (std::vector<double>{72, 200}));
+    ASSERT_EQ(table.rows.size(), 3u);
+    EXPECT_EQ(cell_texts(table.rows[2]), (std::vector<std::string>{"e", "f"}));
+    EXPECT_EQ(found.in_table, std::vector<bool>(6, true));
+    EXPECT_DOUBLE_EQ(table.x0, 72);
+    EXPECT_DOUBLE_EQ(table.x1, 244);
+    EXPECT_DOUBLE_EQ(table.y1, 700);
+    EXPECT_DOUBLE_EQ(table.y0, 649);
+}
+
+TEST(DetectTables, AWideLastRowSpansAndLosesItsEmptyTail) {
+    auto runs = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}}, kThreeColumns, 700);
+    // From the first column past the second's position, short of the third's.
+    runs.push_back(run_at("  total  ", 72, 640, 260));
+    const PageTables found = detect_tables(runs);
+    ASSERT_EQ(found.tables.size(), 1u);
+    const LayoutTable& table = found.tables[0];
+    ASSERT_EQ(table.rows.size(), 4u);
+    ASSERT_EQ(table.rows[3].cells.size(), 1u);
+    EXPECT_EQ(table.rows[3].cells[0].text, "total");
+    EXPECT_EQ(table.rows[3].cells[0].span, 2u);
+    EXPECT_TRUE(found.in_table.back());
+    // A full row keeps its empty cells: the missing middle stays.
+    runs = grid_runs({{"a", "b", "c"}, {"d", "", "f"}, {"g", "h", "i"}}, kThreeColumns, 700);
+    const PageTables gap = detect_tables(runs);
+    ASSERT_EQ(gap.tables.size(), 1u);
+    EXPECT_EQ(cell_texts(gap.tables[0].rows[1]), (std::vector<std::string>{"d", "", "f"}));
+    EXPECT_EQ(gap.tables[0].rows[1].cells[1].font_size, 11);
+}
+
+TEST(DetectTables, ATitleAboveIsTheFirstRow) {
+    auto runs = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}}, kThreeColumns, 700);
+    runs.insert(runs.begin(), run_at("Heading across", 72, 720, 330));
+    const PageTables found = detect_tables(runs);
+    ASSERT_EQ(found.tables.size(), 1u);
+    ASSERT_EQ(found.tables[0].rows.size(), 3u);
+    EXPECT_EQ(found.tables[0].rows[0].cells[0].span, 3u);
+    EXPECT_EQ(found.tables[0].rows[0].cells[0].text, "Heading across");
+}
+
+TEST(DetectTables, ALoneRowBetweenTwoTablesGoesToTheFirstOnly) {
+    auto runs = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}}, kThreeColumns, 700);
+    runs.push_back(run_at("between", 72, 640, 260));
+    const auto second =
+        grid_runs({{"j", "k", "l"}, {"m", "n", "o"}, {"p", "q", "r"}}, kThreeColumns, 620);
+    runs.insert(runs.end(), second.begin(), second.end());
+    const PageTables found = detect_tables(runs);
+    ASSERT_EQ(found.tables.size(), 2u);
+    EXPECT_EQ(found.tables[0].rows.size(), 4u);
+    EXPECT_EQ(found.tables[0].rows.back().cells[0].text, "between");
+    ASSERT_EQ(found.tables[1].rows.size(), 3u);
+    EXPECT_EQ(found.tables[1].rows[0].cells[0].text, "j");
+    EXPECT_EQ(found.in_table, std::vector<bool>(runs.size(), true));
+}
+
+TEST(DetectTables, JoinedRunsDoNotMakeARowButTakeTheirCell) {
+    std::vector<ExportRun> runs = {
+        run_at("a", 72, 700, 140),
+        run_at("b", 150, 700, 220),
+        run_at("c", 250, 700, 300),
+        run_at("d", 72, 680, 149.6),
+        run_at("e", 150, 680, 220),
+        run_at("f", 250, 680, 300),
+        run_at("g", 72, 660, 140),
+        run_at("h", 150, 660, 220),
+        run_at("i", 250, 660, 300),
+        // On its own the joined run leaves one column: no table row.
+        run_at("j", 72, 640, 149.6),
+        run_at("k", 150, 640, 200),
+    };
+    const PageTables found = detect_tables(runs);
+    ASSERT_EQ(found.tables.size(), 1u);
+    ASSERT_EQ(found.tables[0].rows.size(), 3u);
+    EXPECT_EQ(cell_texts(found.tables[0].rows[1]), (std::vector<std::string>{"d", "e", "f"}));
+    EXPECT_FALSE(found.in_table[9]);
+    EXPECT_FALSE(found.in_table[10]);
+}
+
+TEST(DetectTables, TwoRunsInOneCellJoinWithASpaceHigherFirst) {
+    std::vector<ExportRun> runs =
+        grid_runs({{"a", "b", "c"}, {"", "e", "f"}, {"g", "h", "i"}}, kThreeColumns, 700);
+    // Two pieces in the first column of the middle row: the second starts
+    // where the first ends, a little higher.
+    runs.push_back(run_at("low", 72, 680, 74.5));
+    runs.push_back(run_at("high", 75, 680.5, 110));
+    const PageTables found = detect_tables(runs);
+    ASSERT_EQ(found.tables.size(), 1u);
+    EXPECT_EQ(found.tables[0].rows[1].cells[0].text, "high low");
+}
+
+TEST(LayoutPages, ReadingOrderAndPageBreaks) {
+    ExportPage first = letter_page({run_at("right", 420, 700, 460), run_at("left", 20, 700, 60)});
+    // Not a table candidate (its box is far taller than its size), at the
+    // table's upper edge and left edge: the paragraph comes first.
+    ExportRun tall = run_at("tall", 72, 600, 110, 1);
+    tall.y0 = 500;
+    first.runs.push_back(tall);
+    const auto table = grid_runs({{"a", "b", "c"}, {"d", "e", "f"}}, kThreeColumns, 600);
+    first.runs.insert(first.runs.end(), table.begin(), table.end());
+    const ExportPage second = letter_page(
+        {}, {testing::image_at(72, 100, 200, 200), testing::image_at(72, 300, 200, 400)});
+    const std::vector<ExportPage> pages = {first, second};
+    const std::vector<LayoutBlock> flow = layout_pages(pages);
+    ASSERT_EQ(flow.size(), 7u);
+    EXPECT_EQ(std::get<layout_block::Paragraph>(flow[0]).run->text, "left");
+    EXPECT_EQ(std::get<layout_block::Paragraph>(flow[1]).run->text, "right");
+    EXPECT_EQ(std::get<layout_block::Paragraph>(flow[2]).run->text, "tall");
+    EXPECT_EQ(std::get<layout_block::Table>(flow[3]).table.rows.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<layout_block::PageBreak>(flow[4]));
+    // A page without runs: its images, the highest first.
+    EXPECT_EQ(std::get<layout_block::Image>(flow[5]).image, &pages[1].images[1]);
+    EXPECT_EQ(std::get<layout_block::Image>(flow[6]).image, &pages[1].images[0]);
+    EXPECT_TRUE(layout_pages({}).empty());
+}
+
+TEST(HeadingLevel, SizeLengthBoldAndFullStop) {
+    struct Case {
+        std::size_t length;
+        double size;
+        bool bold;
+        bool full_stop;
+        int level;
+    };
+    const Case cases[] = {
+        {200, 30, false, false, 0},  {199, 17.6, false, false, 1}, {10, 13.75, false, false, 2},
+        {10, 13.7, false, false, 0}, {79, 11, true, false, 2},     {79, 11, true, true, 0},
+        {80, 11, true, false, 0},    {10, 10.9, true, false, 0},   {10, NAN, true, false, 0},
+        {0, 11, true, false, 2},
+    };
+    for (const Case& c : cases) {
+        ExportRun run = run_at(std::string(c.length, 'x'), 0, 100, 50, c.size);
+        if (c.full_stop) run.text.back() = '.';
+        run.bold = c.bold;
+        EXPECT_EQ(heading_level(run, 11), c.level) << c.length << " " << c.size;
+    }
+}
+
+TEST(BodyFontSize, MostTextToHalfAPoint) {
+    EXPECT_EQ(body_font_size({}), 11);
+    EXPECT_EQ(body_font_size(std::vector<ExportPage>{letter_page()}), 11);
+    const std::vector<ExportPage> one = {letter_page({run_at("x", 0, 100, 10, 12.3)})};
+    EXPECT_EQ(body_font_size(one), 12.5);
+    // Equal totals: the size seen later wins.
+    const std::vector<ExportPage> tie = {
+        letter_page({run_at("ab", 0, 100, 10, 10), run_at("cd", 0, 80, 10, 12)})};
+    EXPECT_EQ(body_font_size(tie), 12);
+    const std::vector<ExportPage> across = {
+        letter_page({run_at("abc", 0, 100, 10, 10)}),
+        letter_page({run_at("de", 0, 100, 10, 12), run_at("f", 0, 80, 10, NAN)})};
+    EXPECT_EQ(body_font_size(across), 10);
+}
+
+TEST(XmlEscape, EntitiesAndCharactersXmlCannotCarry) {
+    EXPECT_EQ(xml_escape("a<b & \"c\" 'd' > e"), "a&lt;b &amp; &quot;c&quot; 'd' &gt; e");
+    EXPECT_EQ(xml_escape(std::string("x\fy\0z\t\n\r", 8)), "xyz\t\n\r");
+    EXPECT_EQ(xml_escape("\x7F\xC2\x85\xEF\xBF\xBE\xEF\xBF\xBF\xE2\x82\xAC"),
+              "\xC2\x85\xE2\x82\xAC");
+    EXPECT_EQ(xml_escape("bad \xFF byte"), "bad \xEF\xBF\xBD byte");
+}
+
+TEST(HexColor, ChannelsRoundedAndClamped) {
+    EXPECT_EQ(hex_color({1, 0.5, 0}), "FF8000");
+    EXPECT_EQ(hex_color({0, 0, 0}), std::nullopt);
+    EXPECT_EQ(hex_color({NAN, 0, 0}), std::nullopt);
+    EXPECT_EQ(hex_color({2, -1, 0}), "FF0000");
+    EXPECT_EQ(hex_color({INFINITY, 0, 1.0 / 255}), "000001");
+}
+
+TEST(RoundSaturating, HalvesAwayNanZeroEndsHeld) {
+    EXPECT_EQ(round_saturating(2.5), 3);
+    EXPECT_EQ(round_saturating(-2.5), -3);
+    EXPECT_EQ(round_saturating(NAN), 0);
+    EXPECT_EQ(round_saturating(1e300), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(round_saturating(-INFINITY), std::numeric_limits<std::int64_t>::min());
+}
+
+}  // namespace
+}  // namespace ts::export_

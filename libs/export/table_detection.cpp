@@ -1,0 +1,326 @@
+// Tables among the runs of one page: left edges that recur down the page
+// make columns, lines whose runs sit on two or more columns make rows, and
+// stretches of such rows make tables.
+#include <algorithm>
+#include <cmath>
+#include <compare>
+#include <numeric>
+
+#include "base/white_space.hpp"
+#include "export/layout_model.hpp"
+
+namespace ts::export_ {
+namespace {
+
+// Looked at, at most, when asking whether a run continues another on its line.
+constexpr std::size_t kJoinLookLimit = 64;
+constexpr std::size_t kMaxColumns = 63;
+
+bool total_less(double a, double b) { return std::strong_order(a, b) < 0; }
+
+double height_of(const ExportRun& r) { return r.y1 - r.y0; }
+
+// The two runs overlap vertically by more than half the smaller height.
+bool share_line(const ExportRun& a, const ExportRun& b) {
+    const double overlap = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+    return overlap > std::min(height_of(a), height_of(b)) / 2;
+}
+
+bool is_candidate(const ExportRun& r) {
+    return !base::trim_white_space(r.text).empty() && 5 * r.font_size >= height_of(r);
+}
+
+std::vector<bool> candidates_of(std::span<const ExportRun> runs) {
+    std::vector<bool> candidate(runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) candidate[i] = is_candidate(runs[i]);
+    return candidate;
+}
+
+ColumnAnchors find_anchors(std::span<const ExportRun> runs, const std::vector<bool>& candidate) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (candidate[i]) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return total_less(runs[a].x0, runs[b].x0);
+    });
+    struct Cluster {
+        double x = 0;
+        std::vector<std::size_t> members;
+    };
+    std::vector<Cluster> clusters;
+    for (const std::size_t i : order) {
+        const double x0 = runs[i].x0;
+        if (!clusters.empty() && std::fabs(x0 - clusters.back().x) <= kColumnTolerance) {
+            Cluster& c = clusters.back();
+            const auto count = static_cast<double>(c.members.size());
+            c.x = (x0 + c.x * count) / (count + 1);
+            c.members.push_back(i);
+        } else {
+            clusters.push_back({x0, {i}});
+        }
+    }
+    ColumnAnchors anchors;
+    anchors.member_of.assign(runs.size(), std::nullopt);
+    for (const Cluster& c : clusters) {
+        if (c.members.size() < 2) continue;
+        for (const std::size_t i : c.members) anchors.member_of[i] = anchors.x.size();
+        anchors.x.push_back(c.x);
+    }
+    return anchors;
+}
+
+// The anchor a left edge lies at: the first whose x is at least x0 - 4,
+// when it lies within 4 of x0.
+std::optional<std::size_t> anchor_at(const std::vector<double>& xs, double x0) {
+    const auto it = std::lower_bound(xs.begin(), xs.end(), x0 - kColumnTolerance);
+    if (it == xs.end() || !(std::fabs(*it - x0) <= kColumnTolerance)) return std::nullopt;
+    return static_cast<std::size_t>(it - xs.begin());
+}
+
+std::vector<TableRowEntries> find_rows(std::span<const ExportRun> runs,
+                                       const std::vector<bool>& candidate,
+                                       const ColumnAnchors& anchors) {
+    std::vector<std::size_t> order(runs.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const auto by_top = std::strong_order(runs[b].y1, runs[a].y1);
+        if (by_top != 0) return by_top < 0;
+        return total_less(runs[a].x0, runs[b].x0);
+    });
+    std::vector<TableRowEntries> rows;
+    for (const std::size_t i : order) {
+        if (!candidate[i]) continue;
+        const std::optional<std::size_t> anchor = anchor_at(anchors.x, runs[i].x0);
+        if (!anchor) continue;
+        if (rows.empty() || !share_line(runs[rows.back().front().run], runs[i]))
+            rows.emplace_back();
+        rows.back().push_back({*anchor, i});
+    }
+    return rows;
+}
+
+// Runs that begin where another run on their line ends: the pieces of one
+// line in several fonts, which do not make columns of their own.
+std::vector<bool> find_joined(std::span<const ExportRun> runs) {
+    std::vector<std::size_t> by_end;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (!std::isnan(runs[i].x1)) by_end.push_back(i);
+    std::stable_sort(by_end.begin(), by_end.end(), [&](std::size_t a, std::size_t b) {
+        return total_less(runs[a].x1, runs[b].x1);
+    });
+    std::vector<bool> joined(runs.size(), false);
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const ExportRun& run = runs[r];
+        const double low = run.x0 - run.font_size / 2;
+        const double high = run.x0 + 1;
+        auto it = std::lower_bound(by_end.begin(), by_end.end(), low,
+                                   [&](std::size_t i, double v) { return runs[i].x1 < v; });
+        for (std::size_t looked = 0; it != by_end.end() && looked < kJoinLookLimit;
+             ++it, ++looked) {
+            const ExportRun& other = runs[*it];
+            if (!(other.x1 <= high)) break;
+            if (*it != r && share_line(other, run)) {
+                joined[r] = true;
+                break;
+            }
+        }
+    }
+    return joined;
+}
+
+bool qualifies(std::span<const ExportRun> runs, const std::vector<bool>& joined,
+               const TableRowEntries& row) {
+    std::vector<RowEntry> own;
+    for (const RowEntry& e : row)
+        if (!joined[e.run]) own.push_back(e);
+    std::vector<std::size_t> anchors;
+    for (const RowEntry& e : own) anchors.push_back(e.anchor);
+    std::sort(anchors.begin(), anchors.end());
+    if (std::unique(anchors.begin(), anchors.end()) - anchors.begin() < 2) return false;
+    std::stable_sort(own.begin(), own.end(), [&](const RowEntry& a, const RowEntry& b) {
+        return total_less(runs[a.run].x0, runs[b.run].x0);
+    });
+    for (std::size_t k = 1; k < own.size(); ++k) {
+        if (!(runs[own[k].run].x0 >= runs[own[k - 1].run].x1 - kColumnTolerance)) return false;
+    }
+    return true;
+}
+
+std::vector<double> merge_positions(std::vector<double> xs) {
+    std::stable_sort(xs.begin(), xs.end(), total_less);
+    std::vector<double> kept;
+    for (const double x : xs) {
+        if (kept.empty() || x - kept.back() > kColumnTolerance) kept.push_back(x);
+    }
+    return kept;
+}
+
+// Later columns whose position lies strictly inside the run, 4 points in
+// from either end.
+std::size_t columns_spanned(const std::vector<double>& columns, std::size_t first,
+                            const ExportRun& run) {
+    std::size_t span = 1;
+    for (std::size_t j = first + 1; j < columns.size(); ++j) {
+        if (columns[j] > run.x0 + kColumnTolerance && columns[j] < run.x1 - kColumnTolerance)
+            ++span;
+    }
+    return span;
+}
+
+// A lone run above or below a stretch of rows that starts at one of its
+// columns and reaches across a column boundary: a title, header or footer row.
+bool spans_a_boundary(const std::vector<double>& positions, const ExportRun& run) {
+    const bool starts_at_column = std::any_of(positions.begin(), positions.end(), [&](double p) {
+        return std::fabs(run.x0 - p) <= kColumnTolerance;
+    });
+    const bool crosses = std::any_of(positions.begin(), positions.end(), [&](double p) {
+        return p > run.x0 + kColumnTolerance && p < run.x1 - kColumnTolerance;
+    });
+    return starts_at_column && crosses;
+}
+
+LayoutCell cell_of(const ExportRun& run, std::size_t span) {
+    LayoutCell cell;
+    cell.text = std::string(base::trim_white_space(run.text));
+    cell.font_size = run.font_size;
+    cell.color = run.color;
+    cell.bold = run.bold;
+    cell.italic = run.italic;
+    cell.span = span;
+    return cell;
+}
+
+LayoutRow row_cells(std::span<const ExportRun> runs, const std::vector<double>& columns,
+                    const TableRowEntries& entries, std::vector<bool>& in_table) {
+    std::vector<std::optional<LayoutCell>> slots(columns.size());
+    for (const RowEntry& e : entries) {
+        const ExportRun& run = runs[e.run];
+        const auto column = std::find_if(columns.begin(), columns.end(), [&](double p) {
+            return std::fabs(p - run.x0) <= kColumnTolerance;
+        });
+        if (column == columns.end()) continue;
+        const auto c = static_cast<std::size_t>(column - columns.begin());
+        if (!slots[c]) {
+            slots[c] = cell_of(run, columns_spanned(columns, c, run));
+        } else {
+            slots[c]->text += ' ';
+            slots[c]->text += base::trim_white_space(run.text);
+        }
+        in_table[e.run] = true;
+    }
+    LayoutRow row;
+    for (std::size_t c = 0; c < columns.size();) {
+        if (!slots[c]) {
+            row.cells.emplace_back();
+            ++c;
+            continue;
+        }
+        LayoutCell cell = std::move(*slots[c]);
+        cell.span = std::max<std::size_t>(1, std::min(cell.span, columns.size() - c));
+        c += cell.span;
+        row.cells.push_back(std::move(cell));
+    }
+    const auto has_span = [&] {
+        return std::any_of(row.cells.begin(), row.cells.end(),
+                           [](const LayoutCell& cell) { return cell.span > 1; });
+    };
+    while (!row.cells.empty() && row.cells.back().text.empty() && has_span()) row.cells.pop_back();
+    return row;
+}
+
+// The table a candidate of rows makes, or none when it has too few columns
+// for its rows.
+std::optional<LayoutTable> table_of(std::span<const ExportRun> runs, const ColumnAnchors& anchors,
+                                    const std::vector<TableRowEntries>& rows,
+                                    std::vector<bool>& in_table) {
+    std::vector<std::size_t> members;
+    for (const TableRowEntries& row : rows)
+        for (const RowEntry& e : row) members.push_back(e.run);
+    std::sort(members.begin(), members.end());
+    members.erase(std::unique(members.begin(), members.end()), members.end());
+
+    std::vector<double> anchor_xs;
+    for (const std::size_t run : members)
+        if (anchors.member_of[run]) anchor_xs.push_back(anchors.x[*anchors.member_of[run]]);
+    LayoutTable table;
+    table.columns = merge_positions(std::move(anchor_xs));
+    const std::size_t n = table.columns.size();
+    if (!((n >= 3 && n <= kMaxColumns) || (n == 2 && rows.size() >= 3))) return std::nullopt;
+
+    for (const TableRowEntries& entries : rows)
+        table.rows.push_back(row_cells(runs, table.columns, entries, in_table));
+    table.x0 = table.columns.front();
+    table.y0 = runs[members.front()].y0;
+    table.y1 = runs[members.front()].y1;
+    double right = runs[members.front()].x1;
+    for (const std::size_t run : members) {
+        table.y0 = std::min(table.y0, runs[run].y0);
+        table.y1 = std::max(table.y1, runs[run].y1);
+        right = std::max(right, runs[run].x1);
+    }
+    table.x1 = right + kColumnTolerance;
+    return table;
+}
+
+}  // namespace
+
+std::vector<double> column_positions(const ColumnAnchors& anchors,
+                                     std::span<const TableRowEntries> rows) {
+    std::vector<double> xs;
+    for (const TableRowEntries& row : rows)
+        for (const RowEntry& e : row)
+            if (e.run < anchors.member_of.size() && anchors.member_of[e.run])
+                xs.push_back(anchors.x[*anchors.member_of[e.run]]);
+    return merge_positions(std::move(xs));
+}
+
+ColumnAnchors column_anchors(std::span<const ExportRun> runs) {
+    return find_anchors(runs, candidates_of(runs));
+}
+
+PageTables detect_tables(std::span<const ExportRun> runs) {
+    PageTables result;
+    result.in_table.assign(runs.size(), false);
+    const std::vector<bool> candidate = candidates_of(runs);
+    const ColumnAnchors anchors = find_anchors(runs, candidate);
+    if (anchors.x.size() < 2) return result;
+
+    const std::vector<TableRowEntries> rows = find_rows(runs, candidate, anchors);
+    const std::vector<bool> joined = find_joined(runs);
+    std::vector<bool> qualifying(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) qualifying[i] = qualifies(runs, joined, rows[i]);
+
+    // A lone row between two stretches would pass as the first table's last
+    // row and the second's first: it goes to the first table only, so its
+    // text is written once.
+    std::optional<std::size_t> taken_by_last_table;
+    for (std::size_t start = 0; start < rows.size();) {
+        if (!qualifying[start]) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start;
+        while (end < rows.size() && qualifying[end]) ++end;
+        const std::span<const TableRowEntries> stretch(rows.data() + start, end - start);
+        const std::vector<double> positions = column_positions(anchors, stretch);
+        const auto lone_fits = [&](std::size_t row) {
+            return rows[row].size() == 1 &&
+                   spans_a_boundary(positions, runs[rows[row].front().run]);
+        };
+        std::vector<TableRowEntries> candidate_rows;
+        const bool leading = start > 0 && taken_by_last_table != start - 1 && lone_fits(start - 1);
+        if (leading) candidate_rows.push_back(rows[start - 1]);
+        candidate_rows.insert(candidate_rows.end(), stretch.begin(), stretch.end());
+        const bool trailing = end < rows.size() && lone_fits(end);
+        if (trailing) candidate_rows.push_back(rows[end]);
+        std::optional<LayoutTable> table;
+        if (candidate_rows.size() >= 2)
+            table = table_of(runs, anchors, candidate_rows, result.in_table);
+        taken_by_last_table = table && trailing ? std::optional<std::size_t>(end) : std::nullopt;
+        if (table) result.tables.push_back(std::move(*table));
+        start = end;
+    }
+    return result;
+}
+
+}  // namespace ts::export_
