@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ui/app/app.hpp"
+#include "ui/app/comment_requests.hpp"
 #include "ui/app/copying.hpp"
 #include "ui/app/disk_banner.hpp"
 #include "ui/app/document_overlays.hpp"
@@ -20,7 +21,7 @@
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/wheel_momentum.hpp"
 #include "ui/comments/comment_composer.hpp"
-#include "ui/comments/comment_requests.hpp"
+#include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/editing/added_text_overlay.hpp"
 #include "ui/editing/image_overlay.hpp"
 #include "ui/forms/field_editor.hpp"

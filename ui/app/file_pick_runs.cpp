@@ -4,8 +4,11 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
+#include "ui/app/custom_stamp_files.hpp"
 #include "ui/app/image_picks.hpp"
 #include "ui/app/run_guarded.hpp"
+#include "ui/comments/attach_file.hpp"
+#include "ui/comments/measure_export.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/result_files.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -32,6 +35,13 @@ struct PickRunner {
     }
     void operator()(const SaveResultFiles& pick) const {
         write_files_to_folder(app.notice, pick.files, paths.front());
+    }
+    void operator()(const AttachFileComment& pick) const {
+        attach_picked_file(pick, edit_scope(app), app.comment_tools, paths);
+    }
+    void operator()(const MakeCustomStamp&) const { on_stamp_file_chosen(app, paths); }
+    void operator()(const SaveMeasurements& pick) const {
+        save_measurements_csv(pick.csv, paths.front(), app.notice);
     }
 };
 

@@ -20,7 +20,7 @@ void run_measure_command(App& app, std::string_view id) {
     if (!id.starts_with(kMeasureCommandPrefix)) return;
     const std::string_view name = id.substr(kMeasureCommandPrefix.size());
     if (name == "export") {
-        export_measurements(app);
+        export_measurements(app.documents, app.transfers, app.notice, app.gui_context);
         return;
     }
     DocumentTab* tab = active_document_tab(app.documents);

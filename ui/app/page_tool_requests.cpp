@@ -167,7 +167,8 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
     }
     take_marked_area(app, tab);
     if (auto at = std::exchange(tab.comment_layer.attach_at, std::nullopt))
-        attach_file_comment(app, at->first, at->second);
+        attach_file_comment(app.transfers, app.notice, app.gui_context, app.documents, at->first,
+                            at->second);
     // The stamp preview follows the edit that moved its stamp.
     const std::optional<engine::DocumentEdit> seen =
         tab.stamp_preview.key ? tab.pending_edit : std::nullopt;

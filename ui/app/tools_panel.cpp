@@ -17,6 +17,7 @@
 #include "ui/app/workspace_mode.hpp"
 #include "ui/chrome/tool_bar_standins.hpp"
 #include "ui/commands/dispatcher.hpp"
+#include "ui/comments/custom_stamps.hpp"
 #include "ui/comments/measure_panel.hpp"
 #include "ui/comments/stamp_list.hpp"
 #include "ui/editing/format_text_panel.hpp"
@@ -221,13 +222,16 @@ void show_tools_pane(App& app, const ThemePalette& palette, const engine::ToolGr
             "%s", std::string(tr("Choose a stamp, then click on the page to place it.")).c_str());
         ImGui::PopStyleColor();
         if (ImGui::BeginChild("stamp-chooser", ImVec2(0.0f, 0.0f), false)) {
-            standard_stamp_list(app);
+            standard_stamp_list({app.workspace, app.user_settings.custom_stamps, app.transfers,
+                                 app.notice, app.gui_context});
         }
         ImGui::EndChild();
         return;
     }
     if (group.id == "measure") {
-        if (ImGui::BeginChild("measure-panel", ImVec2(0.0f, 0.0f), false)) show_measure_tool(app);
+        if (ImGui::BeginChild("measure-panel", ImVec2(0.0f, 0.0f), false))
+            show_measure_tool({app.documents, app.workspace, app.settings.units, app.transfers,
+                               app.notice, app.gui_context});
         ImGui::EndChild();
         return;
     }

@@ -23,10 +23,10 @@
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_tool_state.hpp"
 #include "ui/canvas/page_view_area.hpp"
+#include "ui/canvas/stamp_preview_state.hpp"
 #include "ui/canvas/text_edit_session.hpp"
 #include "ui/canvas/view_session.hpp"
 #include "ui/canvas/view_state.hpp"
-#include "ui/comments/stamp_drag_preview.hpp"
 
 namespace ts::ui {
 

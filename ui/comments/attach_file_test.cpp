@@ -161,7 +161,7 @@ TEST_F(AttachFile, CancelledOrUnreadableAnswersChangeNothing) {
 TEST_F(AttachFile, AnAnswerForADocumentEditedMeanwhileIsDropped) {
     const std::string file = testing::write_file(folder.path() / "a.txt", "a");
     app.transfers.preset_file_answer = std::vector<std::string>{file};
-    attach_file_comment(app, 0, {10, 10});
+    attach_file_comment(app.transfers, app.notice, app.gui_context, app.documents, 0, {10, 10});
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     const std::uint64_t edits = session()->edit_count;
     run_file_picks(app);

@@ -4,6 +4,7 @@
 // making a stamp from a chosen PDF or image file through the Create Custom
 // Stamp dialog.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,11 @@
 
 namespace ts::ui {
 
-struct App;
+struct FileTransfers;
+struct NoticeState;
 struct ThemePalette;
+struct Workspace;
+class ShellContext;
 
 inline constexpr std::string_view kStampDialogTitle = "Select a file for the stamp";
 inline constexpr std::string_view kStampTooLarge =
@@ -28,27 +32,27 @@ std::vector<std::string> stamp_categories(const std::vector<CustomStamp>& stamps
 // ".", or the whole name without one.
 std::string default_stamp_name(std::string_view file);
 
+// What the section reads and changes: the page tool, the user's stamps, and
+// what the file dialog for a new stamp goes through.
+struct StampPaletteScope {
+    Workspace& workspace;
+    std::vector<CustomStamp>& stamps;
+    FileTransfers& transfers;
+    NoticeState& notice;
+    std::weak_ptr<ShellContext> shell;
+};
+
 // Draws the section; a stamp deleted ends the active tool, whatever it was.
-void stamps_palette(App& app, const ThemePalette& palette);
+void stamps_palette(const StampPaletteScope& scope, const ThemePalette& palette);
 
 // Removes the stamp (the later ones move up) and ends the active tool,
 // whatever it was; nothing for an index past the end.
-void delete_custom_stamp(App& app, std::size_t index);
+void delete_custom_stamp(std::vector<CustomStamp>& stamps, Workspace& workspace, std::size_t index);
 
-// Starts the file dialog for a new stamp (one dialog at a time).
-void pick_stamp_file(App& app);
-
-// The dialog's answer: the first path, if any, is read.
-void on_stamp_file_chosen(App& app, const std::vector<std::string>& paths);
-
-// Reads the file and hands it to begin_custom_stamp; a failed read becomes
-// the notice.
-void read_stamp_file(App& app, const std::string& path);
-
-// Opens the Create Custom Stamp dialog for the bytes, with the default
-// category (the last stamp's, else "My stamps") and name; above 4 MiB the
-// notice says the file is too large and nothing else changes.
-void begin_custom_stamp(App& app, std::string file, cos::SharedBytes bytes);
+// Starts the file dialog for a new stamp (one dialog at a time); its answer
+// goes to the Create Custom Stamp dialog (ui/app's on_stamp_file_chosen).
+void pick_stamp_file(FileTransfers& transfers, NoticeState& notice,
+                     std::weak_ptr<ShellContext> shell);
 
 // The dialog's Category row: a text input with the saved categories in a
 // drop-down beside it (none without saved stamps); true when it changed.

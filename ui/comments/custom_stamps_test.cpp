@@ -1,10 +1,8 @@
-// Custom stamps: the pending stamp and dialog made from a chosen file, its
-// default name and category, the categories listed, the stored pictures
-// read back from the settings record, and files that cannot be stamps.
+// Custom stamps: the categories listed, the stored pictures read back from
+// the settings record, deletion and the file dialog for a new stamp.
 #include "ui/comments/custom_stamps.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -13,54 +11,12 @@
 #include "ui/settings/saved_records.hpp"
 #include "ui/settings/stamp_image.hpp"
 #include "ui/testing/documents.hpp"
-#include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
 namespace {
 
 CustomStamp stamp_in(std::string category, std::string name = "s") {
     return CustomStamp{std::move(category), std::move(name), "s.png", 0, {1, 2, 3}};
-}
-
-TEST(BeginCustomStamp, DefaultNamesAndTheSizeLimit) {
-    struct Case {
-        std::string file;
-        std::size_t size;
-        std::optional<std::string> name;  // none: refused as too large
-    };
-    const Case cases[] = {
-        {"scan.final.png", 10, "scan.final"},
-        {"README", 10, "README"},
-        {".png", 10, ""},
-        {"big.png", 4'194'304, "big"},
-        {"big.png", 4'194'305, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file + " " + std::to_string(c.size));
-        App app = default_app();
-        app.dialogs.tool_dialogs.pending_stamp.name = "before";
-        begin_custom_stamp(app, c.file, cos::share_bytes(cos::Bytes(c.size, 7)));
-        if (!c.name) {
-            EXPECT_EQ(app.notice.notice, "big.png is too large for a stamp (at most 4 MB)");
-            EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.name, "before") << "left as it was";
-            EXPECT_FALSE(app.requests.dialog);
-            continue;
-        }
-        EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.name, *c.name);
-        EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.file, c.file);
-        EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.data->size(), c.size);
-        EXPECT_EQ(app.requests.dialog, (DialogKind{Dialog::CreateStamp, 0}));
-        EXPECT_FALSE(app.notice.notice);
-    }
-}
-
-TEST(BeginCustomStamp, TheCategoryDefaultsToTheLastStampsOrMyStamps) {
-    App app = default_app();
-    begin_custom_stamp(app, "a.png", cos::share_bytes({1}));
-    EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.category, "My stamps");
-    app.user_settings.custom_stamps = {stamp_in("Legal"), stamp_in("Office")};
-    begin_custom_stamp(app, "b.png", cos::share_bytes({1}));
-    EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.category, "Office");
 }
 
 TEST(StampCategories, SortedByTheirBytesEachOnce) {
@@ -134,43 +90,17 @@ TEST(StoredStamps, ARefusedPictureDropsItsStampOnlyAndTheListIsCapped) {
     EXPECT_EQ(kept.back().name, std::to_string(kMaxCustomStamps - 1));
 }
 
-TEST(ReadStampFile, FilesThatAreNoRegularFilesGiveTheNotice) {
-    TestFolder folder;
-    const std::string fifo = (folder.path() / "pipe").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string good = testing::write_file(folder.path() / "photo.final.png", "png bytes");
-    for (const std::string& path : {fifo, folder.path().string(), std::string("/dev/null"),
-                                    (folder.path() / "missing.png").string()}) {
-        SCOPED_TRACE(path);
-        App app = default_app();
-        on_stamp_file_chosen(app, {path, good});
-        ASSERT_TRUE(app.notice.notice);
-        EXPECT_EQ(app.notice.notice->rfind("Couldn't read " + path + ": ", 0), 0u)
-            << *app.notice.notice;
-        EXPECT_FALSE(app.requests.dialog);
-    }
-    App app = default_app();
-    on_stamp_file_chosen(app, {good, fifo});
-    EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.name, "photo.final");
-    EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.file, "photo.final.png");
-    EXPECT_EQ(std::string(app.dialogs.tool_dialogs.pending_stamp.data->begin(),
-                          app.dialogs.tool_dialogs.pending_stamp.data->end()),
-              "png bytes");
-    on_stamp_file_chosen(app, {});  // cancelled
-    EXPECT_EQ(app.dialogs.tool_dialogs.pending_stamp.file, "photo.final.png");
-}
-
 TEST(DeleteCustomStamp, RemovesTheStampAndEndsAnyTool) {
     App app = default_app();
     app.user_settings.custom_stamps = {stamp_in("a", "first"), stamp_in("a", "second"),
                                        stamp_in("b", "third")};
     app.workspace.page_tool = PageTool{PageToolKind::Stamp, 3, 0};  // a standard stamp
-    delete_custom_stamp(app, 1);
+    delete_custom_stamp(app.user_settings.custom_stamps, app.workspace, 1);
     ASSERT_EQ(app.user_settings.custom_stamps.size(), 2u);
     EXPECT_EQ(app.user_settings.custom_stamps[1].name, "third");
     EXPECT_EQ(app.workspace.page_tool, PageTool::Select);
     app.workspace.page_tool = PageTool::Hand;
-    delete_custom_stamp(app, 2);
+    delete_custom_stamp(app.user_settings.custom_stamps, app.workspace, 2);
     EXPECT_EQ(app.user_settings.custom_stamps.size(), 2u);
     EXPECT_EQ(app.workspace.page_tool, PageTool::Hand) << "nothing deleted, nothing ended";
 }
@@ -178,7 +108,7 @@ TEST(DeleteCustomStamp, RemovesTheStampAndEndsAnyTool) {
 TEST(PickStampFile, AnotherDialogStillOpenGivesItsNotice) {
     App app = default_app();
     app.transfers.file_lists->file_dialog_open = true;
-    pick_stamp_file(app);
+    pick_stamp_file(app.transfers, app.notice, app.gui_context);
     EXPECT_EQ(app.notice.notice, "Another file dialog is still open. Finish with it first.");
     EXPECT_TRUE(app.transfers.file_lists->file_picks.take().empty());
 }

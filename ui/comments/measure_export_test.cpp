@@ -70,7 +70,7 @@ TEST(MeasurementsExport, ADistanceAndAnAreaAreSavedAndExported) {
     EXPECT_EQ(count_of(described, "\"/Measure\": {"), 2u) << "one measure dictionary each";
 
     f.app.transfers.export_folder = folder.path().string();
-    export_measurements(f.app);
+    export_measurements(f.app.documents, f.app.transfers, f.app.notice, f.app.gui_context);
     EXPECT_EQ(f.app.notice.notice, "Saved measurements.");
     const std::string csv = read_all(folder.path() / "measurements.csv");
     ASSERT_TRUE(csv.starts_with(kHeader)) << csv;
@@ -84,7 +84,7 @@ TEST(MeasurementsExport, ADocumentWithoutMeasurementsWritesTheHeaderOnly) {
     CommentApp f;
     TestFolder folder;
     f.app.transfers.export_folder = folder.path().string();
-    export_measurements(f.app);
+    export_measurements(f.app.documents, f.app.transfers, f.app.notice, f.app.gui_context);
     EXPECT_EQ(read_all(folder.path() / "measurements.csv"), kHeader);
     EXPECT_EQ(f.app.notice.notice, "Saved measurements.");
 }
@@ -106,7 +106,7 @@ TEST(MeasurementsExport, UnsupportedMeasurementsAreCountedThenTheSaveIsReported)
     app.documents.active_tab = 0;
     TestFolder folder;
     app.transfers.preset_file_answer = std::vector<std::string>{(folder.path() / "m.csv").string()};
-    export_measurements(app);
+    export_measurements(app.documents, app.transfers, app.notice, app.gui_context);
     EXPECT_EQ(app.notice.notice, "3 measurements use an unsupported format and are left out.");
     run_file_picks(app);
     EXPECT_EQ(app.notice.notice, "Saved measurements.");
@@ -121,7 +121,7 @@ TEST(MeasurementsExport, APickedReadOnlyFileKeepsItsBytes) {
     std::filesystem::permissions(
         target, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     f.app.transfers.preset_file_answer = std::vector<std::string>{target.string()};
-    export_measurements(f.app);
+    export_measurements(f.app.documents, f.app.transfers, f.app.notice, f.app.gui_context);
     run_file_picks(f.app);
     EXPECT_EQ(read_all(target), "old");
     EXPECT_EQ(f.app.notice.notice, std::string(base::kReadOnlyTargetText));
@@ -135,7 +135,7 @@ TEST(MeasurementsExport, ACancelledPickWritesNothingAndSaysNothing) {
     CommentApp f;
     TestFolder folder;
     f.app.transfers.preset_file_answer = std::vector<std::string>{};
-    export_measurements(f.app);
+    export_measurements(f.app.documents, f.app.transfers, f.app.notice, f.app.gui_context);
     run_file_picks(f.app);
     EXPECT_FALSE(f.app.notice.notice);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -145,7 +145,7 @@ TEST(MeasurementsExport, AnotherOpenDialogOnlyShowsTheBusyNotice) {
     CommentApp f;
     f.app.transfers.preset_file_answer = std::vector<std::string>{"/nonexistent/x.csv"};
     f.app.transfers.file_lists->file_dialog_open = true;
-    export_measurements(f.app);
+    export_measurements(f.app.documents, f.app.transfers, f.app.notice, f.app.gui_context);
     EXPECT_EQ(f.app.notice.notice, "Another file dialog is still open. Finish with it first.");
 }
 

@@ -11,8 +11,8 @@
 #include "engine/permission_queries.hpp"
 #include "engine/session_queries.hpp"
 #include "measure/measure_page.hpp"
-#include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/workspace.hpp"
 #include "ui/comments/measure_export.hpp"
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/measure_units.hpp"
@@ -67,7 +67,7 @@ void number_field(std::string_view id, std::string prefix, double& value, double
     value = std::clamp(value, min, max);
 }
 
-void kind_row(const App& app, PanelChoices& choices) {
+void kind_row(const Workspace& workspace, PanelChoices& choices) {
     static constexpr std::array<std::pair<std::string_view, MeasureKind>, 3> kKinds = {{
         {"Distance", MeasureKind::Distance},
         {"Perimeter", MeasureKind::Perimeter},
@@ -77,8 +77,8 @@ void kind_row(const App& app, PanelChoices& choices) {
     for (const auto& [english, kind] : kKinds) {
         if (!first) ImGui::SameLine();
         first = false;
-        const bool selected = app.workspace.page_tool.kind == PageToolKind::Measure &&
-                              app.workspace.page_tool.sub == static_cast<std::uint8_t>(kind);
+        const bool selected = workspace.page_tool.kind == PageToolKind::Measure &&
+                              workspace.page_tool.sub == static_cast<std::uint8_t>(kind);
         const std::string text(tr(english));
         if (ImGui::Selectable(text.c_str(), selected, 0, ImGui::CalcTextSize(text.c_str())))
             choices.kind = kind;
@@ -211,27 +211,28 @@ void saved_list(const MeasureToolState& state, PanelChoices& choices) {
     ImGui::EndChild();
 }
 
-void choose_saved(App& app, DocumentTab& tab, const measure::Measurement& m) {
+void choose_saved(Workspace& workspace, DocumentTab& tab, const measure::Measurement& m) {
     tab.view.current_page = m.page;
     tab.show_page_request = m.page;
     tab.comments_panel.selected = std::pair{m.page, m.index};
     tab.measure.live_result = m.result;
     tab.measure.scale = m.scale;
-    app.workspace.page_tool = PageTool::Select;
+    workspace.page_tool = PageTool::Select;
 }
 
-void end_of_frame(App& app, std::size_t tab_index, const engine::Session* session,
-                  const PanelChoices& choices) {
-    DocumentTab& tab = app.documents.tabs[tab_index];
+void end_of_frame(const MeasurePanelScope& scope, std::size_t tab_index,
+                  const engine::Session* session, const PanelChoices& choices) {
+    DocumentTab& tab = scope.documents.tabs[tab_index];
     const std::uint64_t page = tab.view.current_page;
     if (choices.apply_scale && session && page < tab.pages.size()) {
         if (auto edit = drawing_scale_edit(tab.measure, *session, page, tab.pages[page].width,
                                            tab.pages[page].height))
             tab.pending_edit = std::move(*edit);
     }
-    if (choices.measurement) choose_saved(app, tab, *choices.measurement);
-    if (choices.kind) choose_measure_kind(app.workspace, tab.measure, *choices.kind);
-    if (choices.export_csv) export_measurements(app);
+    if (choices.measurement) choose_saved(scope.workspace, tab, *choices.measurement);
+    if (choices.kind) choose_measure_kind(scope.workspace, tab.measure, *choices.kind);
+    if (choices.export_csv)
+        export_measurements(scope.documents, scope.transfers, scope.notice, scope.shell);
 }
 
 }  // namespace
@@ -294,20 +295,21 @@ std::optional<engine::DocumentEdit> drawing_scale_edit(MeasureToolState& state,
     return engine::DocumentEdit(std::move(edit));
 }
 
-void show_measure_tool(App& app) {
-    if (!app.documents.active_tab || *app.documents.active_tab >= app.documents.tabs.size()) {
+void show_measure_tool(const MeasurePanelScope& scope) {
+    Documents& documents = scope.documents;
+    if (!documents.active_tab || *documents.active_tab >= documents.tabs.size()) {
         wrapped("Open a PDF to measure it.");
         return;
     }
-    const std::size_t tab_index = *app.documents.active_tab;
-    DocumentTab& tab = app.documents.tabs[tab_index];
+    const std::size_t tab_index = *documents.active_tab;
+    DocumentTab& tab = documents.tabs[tab_index];
     MeasureToolState& state = tab.measure;
     PanelChoices choices;
-    kind_row(app, choices);
-    const engine::Session* session = session_of(app.documents, tab.document_id);
+    kind_row(scope.workspace, choices);
+    const engine::Session* session = session_of(documents, tab.document_id);
     if (session) {
         refresh_saved(state, *session);
-        fill_scale_fields(state, *session, tab.view.current_page, app.settings.units);
+        fill_scale_fields(state, *session, tab.view.current_page, scope.units);
         wrapped(
             "Click vertices. Enter or double-click finishes a perimeter or area. Click the "
             "first point to close an area.");
@@ -320,7 +322,7 @@ void show_measure_tool(App& app) {
         if (ImGui::Button(label_of("Export measurements as CSV", "export").c_str()))
             choices.export_csv = true;
     }
-    end_of_frame(app, tab_index, session, choices);
+    end_of_frame(scope, tab_index, session, choices);
 }
 
 }  // namespace ts::ui

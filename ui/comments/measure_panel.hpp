@@ -3,6 +3,7 @@
 // drawn, the label, snapping, the drawing scale with calibration and
 // "Apply scale", the saved measurements and the CSV export.
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/document_edit.hpp"
@@ -11,10 +12,25 @@
 
 namespace ts::ui {
 
-struct App;
+struct Documents;
+struct FileTransfers;
+struct NoticeState;
+struct Workspace;
+class ShellContext;
+
+// What the panel reads and changes: the tabs, the page tool, the units the
+// scale fields are shown in, and what the CSV export writes through.
+struct MeasurePanelScope {
+    Documents& documents;
+    Workspace& workspace;
+    std::uint8_t units = 0;
+    FileTransfers& transfers;
+    NoticeState& notice;
+    std::weak_ptr<ShellContext> shell;
+};
 
 // Draws the panel for the active tab and carries out what was chosen in it.
-void show_measure_tool(App& app);
+void show_measure_tool(const MeasurePanelScope& scope);
 
 // Fills page distance, real distance, unit and decimals from the scale in
 // force at the page's top-left corner, once per page visit.

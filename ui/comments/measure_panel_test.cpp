@@ -29,7 +29,10 @@ struct PanelFrames {
         io.DeltaTime = 1.0f / 60;
         io.MousePos = pointer;
         io.MouseDown[ImGuiMouseButton_Left] = down;
-        gui.run([&](ImDrawList&) { show_measure_tool(app); });
+        gui.run([&](ImDrawList&) {
+            show_measure_tool({app.documents, app.workspace, app.settings.units, app.transfers,
+                               app.notice, app.gui_context});
+        });
     }
     // The middle of the host window's item `label`, found by moving the
     // pointer down a column until the toolkit reports it hovered.

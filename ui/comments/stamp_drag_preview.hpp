@@ -6,25 +6,20 @@
 // result, the page is painted from that background with the stamp's picture
 // on top at its new place. Until the worker is done the stamp drags as a
 // frame.
-#include <imgui.h>
-
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <span>
-#include <thread>
 #include <utility>
 
 #include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/picture_stamp_drag.hpp"
-#include "js/script_channel.hpp"
 #include "render/render_request.hpp"
-#include "renderpool/render_pool.hpp"
 #include "ui/canvas/comment_drag_state.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_tool.hpp"
+#include "ui/canvas/stamp_preview_state.hpp"
 
 namespace ts::ui {
 
@@ -33,41 +28,10 @@ class TextureStore;
 inline constexpr double kStampBackgroundLongSide = 2048.0;  // pixels
 inline constexpr double kStampBackgroundRepaint = 0.016;    // seconds while it is awaited
 
-struct StampPreviewKey {
-    std::uint64_t edit = 0;  // the session's edit counter
-    std::uint64_t page = 0;
-    std::uint64_t index = 0;  // annotation index
-    friend bool operator==(const StampPreviewKey&, const StampPreviewKey&) = default;
-};
-
-struct StampPreviewImages {
-    ImTextureID stamp = nullptr;  // "signature-drag-image"
-    renderpool::RenderPool pool;  // one worker, over the document without the stamp
-};
-
 // The work that takes a stamp's picture and the document without it; it
 // runs on a worker and must hold copies of what it reads. Empty: the stamp
 // has nothing to prepare.
 using StampPreparation = std::function<std::optional<engine::PictureStampDrag>()>;
-
-// The worker running a preparation; dropping it waits for the worker.
-struct PreparingStampPreview {
-    js::ChannelReceiver<std::optional<engine::PictureStampDrag>> receiver;
-    std::jthread thread;  // declared last: joined before the rest goes
-};
-
-struct StampDragPreview {
-    std::optional<StampPreviewKey> key;
-    std::unique_ptr<PreparingStampPreview> preparing;
-    std::optional<StampPreviewImages> preview;
-    std::optional<std::uint64_t> requested;  // scale key of the last background request
-    std::optional<std::uint64_t> received;   // scale key of the background held
-    std::optional<ImTextureID> background;   // "signature-drag-background"
-    std::uint64_t rotation = 0;
-    float opacity = 1.0f;
-    bool hold = false;            // painted after the edit until a new page image arrives
-    std::optional<float> aspect;  // the picture's width over height on the page
-};
 
 // The background's scale: the render scale, capped so that the page's long
 // side stays within 2048 pixels; the key is the scale in thousandths.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "ui/app/app.hpp"
+#include "ui/canvas/workspace.hpp"
 #include "ui/chrome/tool_choice.hpp"
 #include "ui/comments/custom_stamps.hpp"
 #include "ui/theme/chrome_button.hpp"
@@ -127,7 +127,7 @@ std::string stamp_name_text(std::uint8_t kind, float box_width) {
     return elide_to_width(kStamps[kind].name, kNameFont, box_width - 10.0f);
 }
 
-Response stamp_row(App& app, std::uint8_t kind) {
+Response stamp_row(Workspace& workspace, std::uint8_t kind) {
     if (kind >= kStamps.size()) return {};
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ThemePalette palette = theme_palette(context);
@@ -135,23 +135,23 @@ Response stamp_row(App& app, std::uint8_t kind) {
     const Response r =
         interact(id.c_str(), ImVec2(ImGui::GetContentRegionAvail().x, kStampRowHeight));
     const bool selected =
-        active_tool(app.workspace) == ActiveTool::Stamp && active_tool_kind(app.workspace) == kind;
+        active_tool(workspace) == ActiveTool::Stamp && active_tool_kind(workspace) == kind;
     const ButtonAnim anim = chrome_button_anim(context, r);
     ImDrawList* list = ImGui::GetWindowDrawList();
     blend_theme_colors(list, palette, anim.hover, anim.down, r.rect, 6, selected);
     paint_preview(list, kStamps[kind], kind, stamp_preview_box(r.rect));
     if (r.hovered) set_pointer_shape(context, PointerShape::PointingHand);
-    if (r.clicked) set_active_tool(app.workspace, ActiveTool::Stamp, kind);
+    if (r.clicked) set_active_tool(workspace, ActiveTool::Stamp, kind);
     return r;
 }
 
-void standard_stamp_list(App& app) {
+void standard_stamp_list(const StampPaletteScope& scope) {
     for (const GroupHeading& group : kGroupOrder) {
         section_heading(group.heading);
         for (std::uint8_t kind = 0; kind < kStamps.size(); ++kind)
-            if (kStamps[kind].group == group.group) stamp_row(app, kind);
+            if (kStamps[kind].group == group.group) stamp_row(scope.workspace, kind);
     }
-    stamps_palette(app, theme_palette(ImGui::GetCurrentContext()));
+    stamps_palette(scope, theme_palette(ImGui::GetCurrentContext()));
 }
 
 }  // namespace ts::ui

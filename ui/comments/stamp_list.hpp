@@ -15,7 +15,8 @@
 
 namespace ts::ui {
 
-struct App;
+struct StampPaletteScope;
+struct Workspace;
 
 enum class StampGroup : std::uint8_t { StandardBusiness, SignHere, Dynamic };
 
@@ -38,10 +39,10 @@ ImRect stamp_preview_box(const ImRect& row);
 std::string stamp_name_text(std::uint8_t kind, float box_width);
 
 // One row of the list, in the full available width.
-Response stamp_row(App& app, std::uint8_t kind);
+Response stamp_row(Workspace& workspace, std::uint8_t kind);
 
 // The three groups under their headings ("Dynamic", "Sign Here", "Standard
 // Business"), then the rest of the stamp palette.
-void standard_stamp_list(App& app);
+void standard_stamp_list(const StampPaletteScope& scope);
 
 }  // namespace ts::ui

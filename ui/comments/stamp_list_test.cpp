@@ -54,7 +54,8 @@ class StampRows : public ::testing::Test {
 
     void frame() {
         ui.frame([&] {
-            for (std::uint8_t kind = 0; kind < 22; ++kind) rows[kind] = stamp_row(app, kind).rect;
+            for (std::uint8_t kind = 0; kind < 22; ++kind)
+                rows[kind] = stamp_row(app.workspace, kind).rect;
         });
     }
     void click(ImVec2 at) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
+#include "ui/app/custom_stamp_files.hpp"
 #include "ui/comments/custom_stamps.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"

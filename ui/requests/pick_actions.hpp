@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "ui/canvas/page_point.hpp"
 
 namespace ts::ui {
 
@@ -53,7 +54,20 @@ struct SaveResultFiles {
     std::vector<ResultFile> files;
 };
 
-using PickAction = std::variant<PickContinuation, PurposePick, ReplaceAddedImage, ReplacePageImage,
-                                SaveResultFiles>;
+// The first chosen file becomes a file attachment comment at the point.
+struct AttachFileComment {
+    std::uint64_t page = 0;
+    PdfPoint point;
+};
+// The first chosen file is read for the Create Custom Stamp dialog.
+struct MakeCustomStamp {};
+// The measurements' CSV text is written to the first chosen path.
+struct SaveMeasurements {
+    std::string csv;
+};
+
+using PickAction =
+    std::variant<PickContinuation, PurposePick, ReplaceAddedImage, ReplacePageImage,
+                 SaveResultFiles, AttachFileComment, MakeCustomStamp, SaveMeasurements>;
 
 }  // namespace ts::ui

@@ -1,4 +1,4 @@
-#include "ui/comments/comment_requests.hpp"
+#include "ui/app/comment_requests.hpp"
 
 #include <utility>
 
