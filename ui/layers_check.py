@@ -4,14 +4,11 @@
 The table is read from ui/LAYERS.md: its rows, from the bottom layer up,
 name one folder each. A file may include headers of its own folder and of
 folders listed before it; an include of a folder listed after it runs up the
-table and fails the check, unless an exception of LAYERS.md allows it or it
-is listed in ui/upward_includes_to_remove.txt. That list only shrinks: an
-entry whose include has gone fails the check too, so that it is deleted.
+table and fails the check, unless an exception of LAYERS.md allows it.
 
     layers_check.py UI_DIR            check; exit 1 with one line per fault
     layers_check.py UI_DIR --stats    the figures, and the upward includes
                                       grouped by folder arrow
-    layers_check.py UI_DIR --shrink   delete the gone entries of the list
 """
 import fnmatch
 import os
@@ -19,7 +16,6 @@ import re
 import sys
 
 TABLE_FILE = "LAYERS.md"
-TO_REMOVE_FILE = "upward_includes_to_remove.txt"
 SOURCE_ENDINGS = (".cpp", ".hpp", ".h")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"ui/([^"]+)"')
 FOLDER_ROW = re.compile(r"^\|\s*[^|]*\|\s*`([a-z0-9_]+)`\s*\|")
@@ -51,21 +47,6 @@ def read_table(ui_dir):
     return folders, exceptions, faults
 
 
-def read_to_remove(ui_dir):
-    """The listed upward includes as (file, header) pairs, paths under ui/."""
-    path = os.path.join(ui_dir, TO_REMOVE_FILE)
-    listed = []
-    if not os.path.exists(path):
-        return listed
-    with open(path, encoding="utf-8") as entries:
-        for line in entries:
-            line = line.strip()
-            if line and not line.startswith("#"):
-                source, _, header = line.partition(" -> ")
-                listed.append((source.strip(), header.strip()))
-    return listed
-
-
 def ui_includes(ui_dir):
     """Every (file, header) include of ui/ headers, paths under ui/."""
     found = []
@@ -89,7 +70,7 @@ def folder_of(path):
 
 
 def check(ui_dir):
-    """(faults, upward includes not excepted, listed entries gone)."""
+    """(faults, upward includes not excepted)."""
     folders, exceptions, faults = read_table(ui_dir)
     rank = {folder: index for index, folder in enumerate(folders)}
     for entry in sorted(os.listdir(ui_dir)):
@@ -108,27 +89,10 @@ def check(ui_dir):
                for allowed_from, allowed_to, _ in exceptions):
             continue
         upward.append((source, header))
-    listed = read_to_remove(ui_dir)
-    listed_set = set(listed)
-    upward_set = set(upward)
     for source, header in upward:
-        if (source, header) not in listed_set:
-            faults.append(f"{source} includes ui/{header}: {folder_of(header)}/ is above "
-                          f"{folder_of(source)}/ in {TABLE_FILE}")
-    gone = [entry for entry in listed if entry not in upward_set]
-    for source, header in gone:
-        faults.append(f"{TO_REMOVE_FILE} lists {source} -> {header}, which is no longer an upward "
-                      f"include: delete the line (or run with --shrink)")
-    return faults, upward, gone
-
-
-def shrink(ui_dir, gone):
-    path = os.path.join(ui_dir, TO_REMOVE_FILE)
-    gone_lines = {f"{source} -> {header}" for source, header in gone}
-    with open(path, encoding="utf-8") as entries:
-        kept = [line for line in entries if line.strip() not in gone_lines]
-    with open(path, "w", encoding="utf-8") as entries:
-        entries.writelines(kept)
+        faults.append(f"{source} includes ui/{header}: {folder_of(header)}/ is above "
+                      f"{folder_of(source)}/ in {TABLE_FILE}")
+    return faults, upward
 
 
 def stats(ui_dir, upward):
@@ -149,13 +113,10 @@ def main(arguments):
         print(__doc__, file=sys.stderr)
         return 2
     ui_dir = arguments[1]
-    faults, upward, gone = check(ui_dir)
+    faults, upward = check(ui_dir)
     if "--stats" in arguments:
         stats(ui_dir, upward)
         return 0
-    if "--shrink" in arguments and gone:
-        shrink(ui_dir, gone)
-        faults, upward, gone = check(ui_dir)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

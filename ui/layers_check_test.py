@@ -48,10 +48,6 @@ class SmallTree(unittest.TestCase):
     def table(self, exceptions):
         write(os.path.join(self.ui, "LAYERS.md"), SMALL_TABLE.format(exceptions=exceptions))
 
-    def to_remove(self, *lines):
-        write(os.path.join(self.ui, layers_check.TO_REMOVE_FILE),
-              "# still to remove\n" + "".join(line + "\n" for line in lines))
-
     def faults(self):
         return layers_check.check(self.ui)[0]
 
@@ -77,27 +73,6 @@ class SmallTree(unittest.TestCase):
     def test_folder_missing_from_the_table_fails(self):
         write(os.path.join(self.ui, "other", "e.cpp"), '#include "ui/low/a.hpp"\n')
         self.assertEqual(self.faults(), ["other/ is not in the table of LAYERS.md"])
-
-    def test_listed_upward_include_passes_until_it_goes(self):
-        write(os.path.join(self.ui, "low", "c.cpp"), '#include "ui/high/b.hpp"\n')
-        self.to_remove("low/c.cpp -> high/b.hpp")
-        self.assertEqual(self.faults(), [])
-        write(os.path.join(self.ui, "low", "c.cpp"), "// moved down\n")
-        faults = self.faults()
-        self.assertEqual(len(faults), 1)
-        self.assertIn("lists low/c.cpp -> high/b.hpp, which is no longer an upward include",
-                      faults[0])
-
-    def test_shrink_deletes_only_gone_lines(self):
-        write(os.path.join(self.ui, "low", "c.cpp"), '#include "ui/high/b.hpp"\n')
-        write(os.path.join(self.ui, "low", "d.cpp"), '#include "ui/high/b.hpp"\n')
-        self.to_remove("low/c.cpp -> high/b.hpp", "low/d.cpp -> high/b.hpp")
-        write(os.path.join(self.ui, "low", "c.cpp"), "// moved down\n")
-        write(os.path.join(self.ui, "low", "f.cpp"), '#include "ui/high/b.hpp"\n')
-        self.assertEqual(layers_check.main(["layers_check.py", self.ui, "--shrink"]), 1)
-        self.assertEqual(layers_check.read_to_remove(self.ui), [("low/d.cpp", "high/b.hpp")])
-        self.assertEqual(self.faults(),
-                         ["low/f.cpp includes ui/high/b.hpp: high/ is above low/ in LAYERS.md"])
 
 
 class CopyOfTheRealTree(unittest.TestCase):
