@@ -11,32 +11,14 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/undo_redo.hpp"
+#include "ui/testing/one_page_app.hpp"
 
 namespace ts::ui {
 namespace {
 
-// An App with one tab on a real one-page document.
-struct OnePageApp {
-    App app = default_app();
-
-    OnePageApp() {
-        const engine::DocumentId id = engine::testing::open_in(
-            app.documents.engine, engine::testing::shared(engine::testing::text_pages(1)));
-        const engine::Session* session = engine::find_session(app.documents.engine, id);
-        app.documents.tabs.push_back(
-            new_tab(id, session ? session_pages(*session) : std::vector<PageInfo>{},
-                    app.documents.default_view));
-        app.documents.active_tab = 0;
-    }
-
-    engine::Session& session() {
-        return *session_of(app.documents, app.documents.tabs[0].document_id);
-    }
-};
-
 // One 200 × 100 page with a real document behind it.
 struct TextBoxes : ::testing::Test {
-    OnePageApp doc;
+    testing::OnePageApp doc;
     App& app = doc.app;
 
     TextBoxDraft draft(std::string text, edit::StandardFamily family, double top,

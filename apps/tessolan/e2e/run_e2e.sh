@@ -3001,16 +3001,19 @@ check_watermark() {
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   [[ -n $(colour_box "#00FF00") ]] || fail "the watermark's green bar is not shown"
   run_palette "remove watermark"
-  local bar="x"
+  local bar="x" inside=""
+  # The page is drawn again after the edit: wait until the bar is gone and
+  # the square shows, not for the first frame without the bar.
   for _ in $(seq 50); do
     sleep 0.2
     import -window root "$work/shot.png" || fail "no screenshot"
     bar=$(colour_box "#00FF00")
-    [[ -z $bar ]] && break
+    inside=$(unique_colour $((X + 500)) $((Y + 450)) 400 300)
+    [[ -z $bar && $inside == "#0000FF" ]] && break
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-watermark-removed.png"
   [[ -z $bar ]] || fail "the green bar is still shown after Remove watermark: $bar"
-  expect_eq "inside the blue square" "$(unique_colour $((X + 500)) $((Y + 450)) 400 300)" "#0000FF"
+  expect_eq "inside the blue square" "$inside" "#0000FF"
   save_and_wait "saved $work/docs/w.pdf"
   qpdf --check "$work/docs/w.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
   ! grep -qa -e '/TSMark /Watermark' -e '/TSMark /Wrap' \

@@ -8,22 +8,12 @@
 #include "ui/canvas/document_tab.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/testing/one_page_app.hpp"
 
 namespace ts::ui::testing {
 
-struct CommentApp {
-    App app = default_app();
-
-    CommentApp() {
-        const engine::DocumentId id = engine::testing::open_in(
-            app.documents.engine, engine::testing::shared(engine::testing::text_pages(1)));
-        const engine::Session* session = engine::find_session(app.documents.engine, id);
-        app.documents.tabs.push_back(
-            new_tab(id, session ? session_pages(*session) : std::vector<PageInfo>{},
-                    app.documents.default_view));
-        app.documents.active_tab = 0;
-    }
-
+struct CommentApp : OnePageApp {
+    // The active tab's session, wherever a test has moved the tab.
     engine::Session& session() { return *active_session(app.documents); }
 
     // Adds a comment on page 0 with the given look; its /Annots index.

@@ -1,0 +1,30 @@
+#pragma once
+// Test support: an App with one tab on a real one-page text document, open
+// through the engine as a file would be.
+#include "engine/engine.hpp"
+#include "engine/testing/session_fixtures.hpp"
+#include "ui/app/app.hpp"
+#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/documents.hpp"
+
+namespace ts::ui::testing {
+
+struct OnePageApp {
+    App app = default_app();
+
+    OnePageApp() {
+        const engine::DocumentId id = engine::testing::open_in(
+            app.documents.engine, engine::testing::shared(engine::testing::text_pages(1)));
+        const engine::Session* session = engine::find_session(app.documents.engine, id);
+        app.documents.tabs.push_back(
+            new_tab(id, session ? session_pages(*session) : std::vector<PageInfo>{},
+                    app.documents.default_view));
+        app.documents.active_tab = 0;
+    }
+
+    engine::Session& session() {
+        return *session_of(app.documents, app.documents.tabs[0].document_id);
+    }
+};
+
+}  // namespace ts::ui::testing
