@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_previews.hpp"
 #include "ui/dialogs/mark_checks.hpp"
 #include "ui/editing/dialog_pieces.hpp"

@@ -1,7 +1,8 @@
-#include "ui/editing/loaded_font.hpp"
+#include "ui/app/loaded_font.hpp"
 
 #include <memory>
 
+#include "ui/app/app.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/pick_purposes.hpp"
