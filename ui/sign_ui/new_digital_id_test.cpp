@@ -99,7 +99,8 @@ TEST(NewDigitalId, MadeIdsReadBackWithOpenssl) {
         SCOPED_TRACE(c.key_text);
         TestFolder folder;
         // 2026-03-01 12:00:00 UTC.
-        auto made = make_new_digital_id(filled_form(" Ada Lovelace "), 1772366400, folder.path());
+        auto made = make_new_digital_id(filled_form(" Ada Lovelace ", c.algorithm), 1772366400,
+                                        folder.path());
         ASSERT_TRUE(made.has_value()) << made.error();
         EXPECT_EQ(std::filesystem::path(made->path).filename(), "Ada Lovelace.p12");
         struct stat info {};
@@ -124,7 +125,9 @@ TEST(NewDigitalId, MadeIdsReadBackWithOpenssl) {
             "-in '" +
             made->path + "' -out '" + pem + "' 2>/dev/null");
         const auto x509 = sign::testing::run_command("openssl x509 -noout -text -in '" + pem + "'");
-        EXPECT_NE(x509.output.find("C=US, O=Tessolan Tests, CN=Ada Lovelace"), std::string::npos)
+        EXPECT_NE(x509.output.find("Subject: C = US, O = Tessolan Tests, CN = Ada Lovelace, "
+                                   "emailAddress = ada@example.org"),
+                  std::string::npos)
             << x509.output;
         EXPECT_NE(x509.output.find("E-mail Protection"), std::string::npos);
         EXPECT_NE(x509.output.find("1.2.840.113583.1.1.5"), std::string::npos);
@@ -141,17 +144,17 @@ TEST(NewDigitalId, FailuresAfterTheFormWriteNothing) {
     ASSERT_FALSE(no_folder.has_value());
     EXPECT_EQ(no_folder.error(), "There is no folder to save the digital ID in.");
 
+    // A folder that can't be made (a file stands in its path).
     TestFolder folder;
-    const auto locked = folder.path() / "locked";
-    std::filesystem::create_directories(locked);
-    std::filesystem::permissions(
-        locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (::access(locked.c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
-    auto refused = make_new_digital_id(filled_form("Ada"), 1772366400, locked / "ids");
+    const auto blocker = folder.path() / "ids";
+    std::ofstream(blocker) << "a file";
+    auto refused = make_new_digital_id(filled_form("Ada"), 1772366400, blocker / "more");
     ASSERT_FALSE(refused.has_value());
-    EXPECT_NE(refused.error().find("Permission denied"), std::string::npos) << refused.error();
-    EXPECT_TRUE(std::filesystem::is_empty(locked));
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    EXPECT_NE(refused.error().find("Not a directory"), std::string::npos) << refused.error();
+    EXPECT_TRUE(std::filesystem::is_regular_file(blocker));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(NewDigitalId, SavingAddsTheIdSelectsItAndEmptiesTheForm) {
@@ -161,8 +164,12 @@ TEST(NewDigitalId, SavingAddsTheIdSelectsItAndEmptiesTheForm) {
     app.transfers.export_folder = folder.path().string();
     start_signing(app, 0, {}, std::nullopt, false);
     SignScope scope = sign_scope(app);
-    ASSERT_EQ(create_new_digital_id(scope, filled_form("Team A/B's key")), std::nullopt);
+    app.sign.pending->setup_form = filled_form("Team A/B's key");
+    ASSERT_EQ(create_new_digital_id(scope, app.sign.pending->setup_form), std::nullopt);
     poll_signing(app);
+    EXPECT_TRUE(app.sign.pending->setup_form.name.empty());
+    EXPECT_TRUE(app.sign.pending->setup_form.password.empty());
+    EXPECT_TRUE(app.sign.pending->setup_form.create_new);
     ASSERT_EQ(app.user_settings.digital_ids.size(), 1u);
     EXPECT_EQ(app.user_settings.digital_ids[0].path,
               (folder.path() / "Team A_B_s key.p12").string());
