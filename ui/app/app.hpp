@@ -23,6 +23,7 @@
 #include "ui/requests/requests.hpp"
 #include "ui/settings/held_settings.hpp"
 #include "ui/settings/user_settings.hpp"
+#include "ui/sign_ui/sign_state.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/combine.hpp"
 #include "ui/standins/redaction.hpp"
@@ -52,6 +53,7 @@ struct App {
     WordCount word_count;
     CombineState combine;
     RedactPrefs redact_prefs;
+    SignState sign;
 
     // Settings: the record's values and the parts held as bytes.
     UserSettings user_settings;

@@ -13,6 +13,7 @@
 #include "ui/app/keyboard.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/signing.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
@@ -95,6 +96,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_export_progress(app);
     poll_office_exports(app);
     poll_image_pdf_jobs(app);
+    poll_signing(app);
     poll_text_recognition(app);
     poll_optimization(app);
     poll_action_run(app);

@@ -9,6 +9,7 @@
 #include "engine/permission_queries.hpp"
 #include "engine/picture_stamp_drag.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/signing.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/view_requests.hpp"
 #include "ui/canvas/zoom.hpp"
@@ -61,6 +62,15 @@ void take_marquee_area(App& app, DocumentTab& tab) {
     } else if (const auto zoom = next_zoom_preset(tab.view.zoom, true)) {
         set_zoom_at(tab.view, *zoom, area.centre());
     }
+}
+
+// The rectangle drawn after "sign.digital" or "sign.certify" starts signing
+// into it.
+void take_sign_area(App& app, DocumentTab& tab) {
+    std::optional<SignArea> area = std::exchange(tab.page_tools.sign_area, std::nullopt);
+    if (!area || app.workspace.page_tool.kind != PageToolKind::Sign) return;
+    start_signing(app, area->page, SignaturePlacement{SignaturePlacement::Rectangle{area->rect}},
+                  std::nullopt, app.workspace.page_tool.sub == 1);
 }
 
 // A marked area becomes redaction marks, or a highlight for the highlight
@@ -180,6 +190,7 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
     }
     take_snapshot_area(app, tab_index);
     take_marquee_area(app, app.documents.tabs[tab_index]);
+    take_sign_area(app, app.documents.tabs[tab_index]);
     if (auto link =
             std::exchange(app.documents.tabs[tab_index].page_tools.link_request, std::nullopt))
         take_link_tool_request(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
