@@ -19,6 +19,8 @@
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/comments/text_markups.hpp"
+#include "ui/dialogs/page_choice_dialogs.hpp"
+#include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -87,6 +89,14 @@ void take_marked_area(App& app, DocumentTab& tab) {
                                             CommentKind::Highlight, app.comment_tools);
         tab.one_shot_tool = true;
     }
+}
+
+// "Duplicate…" of the page menu and a double click on a widget.
+void take_prepare_form_requests(App& app, DocumentTab& tab) {
+    if (auto name = std::exchange(tab.prepare.duplicate_request, std::nullopt))
+        open_duplicate_field(app.documents, app.dialogs, app.requests, *name);
+    if (auto widget = std::exchange(tab.prepare.properties_request, std::nullopt))
+        open_field_properties(app.dialogs, app.requests, widget->field, widget->widget);
 }
 
 }  // namespace
@@ -182,12 +192,15 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
     // The stamp preview follows the edit that moved its stamp.
     const std::optional<engine::DocumentEdit> seen =
         tab.stamp_preview.key ? tab.pending_edit : std::nullopt;
-    if (apply_pending_edit(edit_scope(app), tab_index) && seen &&
-        !app.documents.tabs[tab_index].pending_edit) {
+    const bool applied = apply_pending_edit(edit_scope(app), tab_index);
+    // A refused new field selects nothing.
+    if (!applied) app.documents.tabs[tab_index].prepare.pending_field_count.reset();
+    if (applied && seen && !app.documents.tabs[tab_index].pending_edit) {
         DocumentTab& edited = app.documents.tabs[tab_index];
         if (const engine::Session* session = session_of(app.documents, edited.document_id))
             stamp_preview_after_edit(edited.stamp_preview, *seen, session->edit_count);
     }
+    take_prepare_form_requests(app, app.documents.tabs[tab_index]);
     take_snapshot_area(app, tab_index);
     take_marquee_area(app, app.documents.tabs[tab_index]);
     take_sign_area(app, app.documents.tabs[tab_index]);
