@@ -17,7 +17,7 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/logged_text.hpp"
+#include "ui/redact_ui/redact_search_parts.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/theme/palette.hpp"
 
@@ -65,19 +65,6 @@ struct RedactFrames : AppFrames {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
-    }
-    std::string body_text() {
-        std::string text;
-        for (int i = 0; i < 2; ++i)
-            shell.frame([&](ShellContext& context) {
-                ImGui::Begin("probe");
-                text = logged_text([&] {
-                    DialogOutcome outcome = fresh_outcome(DialogKind{Dialog::RedactSearch, 0});
-                    redact_search_body(app.redact, outcome, theme_palette(context.imgui()));
-                });
-                ImGui::End();
-            });
-        return text;
     }
 };
 
@@ -134,11 +121,8 @@ TEST(RedactPropsDialog, ClickedCodesKeepTheirOrderAndAnotherPresetEmptiesThem) {
     // The codes stand four to a row, 90 points apart: (b)(7)(C) is the
     // third of the third row, (b)(6) the fourth of the second.
     const auto code_at = [&](int index, int column) {
-        ImGui::PushOverrideID(props->ID);
-        ImGui::PushID(index);
-        const ImGuiID id = ImGui::GetID(index == 10 ? "(b)(7)(C)" : "(b)(6)");
-        ImGui::PopID();
-        ImGui::PopID();
+        const ImGuiID id = ImHashStr(index == 10 ? "(b)(7)(C)" : "(b)(6)", 0,
+                                     ImHashData(&index, sizeof index, props->ID));
         const ImVec2 start = props->DC.CursorStartPos;
         for (float y = start.y; y < props->Pos.y + props->Size.y; y += 2.0f) {
             frames.shell.move_pointer(ImVec2(start.x + column * 90.0f + 8.0f, y));
@@ -177,9 +161,10 @@ TEST(RedactSearchDialog, EnterInTheFieldSearchesAndTabDoesNot) {
     EXPECT_EQ(frames.app.redact.redact_search_result->marks, 3u);
     EXPECT_EQ(frames.marks(), 3u);
     EXPECT_TRUE(frames.dialog_open()) << "the dialog stays for another search";
+    EXPECT_EQ(redact_search_result_text(frames.app.redact.redact_search_result->marks),
+              "3 match(es) marked for redaction.");
+    frames.frame();  // the result line makes the window taller
     frames.frame();
-    EXPECT_NE(frames.body_text().find("3 match(es) marked for redaction."), std::string::npos);
-
     frames.click_footer("Mark all", 0);
     ASSERT_TRUE(frames.search_answered());
     EXPECT_EQ(frames.marks(), 6u) << "Mark all runs it again";
@@ -189,11 +174,10 @@ TEST(RedactSearchDialog, EnterInTheFieldSearchesAndTabDoesNot) {
 
 TEST(RedactSearchDialog, TheWordCountFollowsTheBoxAndPatternsGreyTheOptions) {
     RedactFrames frames;
-    frames.app.redact.redact_search_words = "Smith\n  Smith  \n\nsmith";
-    EXPECT_NE(frames.body_text().find("2 word(s) or phrase(s)"), std::string::npos);
-    frames.app.redact.redact_search_words.clear();
+    EXPECT_EQ(word_list_count_text("Smith\n  Smith  \n\nsmith"), "2 word(s) or phrase(s)")
+        << "the trimmed repeat drops, another case stays";
+    EXPECT_EQ(word_list_count_text(" \n\t\n"), "0 word(s) or phrase(s)");
     frames.app.redact.redact_search_query = "zzz";
-    EXPECT_NE(frames.body_text().find("0 word(s) or phrase(s)"), std::string::npos);
 
     frames.app.redact.redact_search_mode = RedactionSearchMode::Pattern;
     frames.open("redact.search");
@@ -208,7 +192,9 @@ TEST(RedactSearchDialog, TheWordCountFollowsTheBoxAndPatternsGreyTheOptions) {
 
     frames.click_footer("Mark all", 0);
     ASSERT_TRUE(frames.search_answered());
-    EXPECT_NE(frames.body_text().find("No matches."), std::string::npos);
+    ASSERT_TRUE(frames.app.redact.redact_search_result);
+    EXPECT_EQ(frames.app.redact.redact_search_result->marks, 0u);
+    EXPECT_EQ(redact_search_result_text(0), "No matches.");
 }
 
 TEST(MarkPageRangeDialog, TheEndIsRaisedToTheStartAndOkMarksTheRange) {

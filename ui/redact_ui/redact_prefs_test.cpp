@@ -171,7 +171,7 @@ TEST(RedactionOverlay, TheEditHoldsTheLookAndTheQuads) {
     prefs.font = OverlayFont::TimesRoman;
     const annot::Quad quad{0, 10, 10, 10, 0, 0, 10, 0};
     const engine::DocumentEdit edit = redaction_overlay_text(prefs, 4, {quad}, "Ann");
-    const auto* add = std::get_if<engine::edits::AddComment>(&edit);
+    const auto* add = std::get_if<engine::edits::AddComment>(&edit.kind);
     ASSERT_NE(add, nullptr);
     const annot::NewComment& mark = add->comment;
     EXPECT_EQ(mark.page, 4u);

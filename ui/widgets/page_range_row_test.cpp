@@ -47,12 +47,13 @@ struct RangeRowFrames : AppFrames {
         });
     }
     ImVec2 field(const char* id) {
+        ImGui::SetCurrentContext(shell.context().imgui());
         ImGuiWindow* window = ImGui::FindWindowByName("range-row");
-        ImGui::PushOverrideID(window->ID);
-        ImGui::PushID("page-range-line");
-        const ImGuiID wanted = ImGui::GetID(id);
-        ImGui::PopID();
-        ImGui::PopID();
+        if (window == nullptr) {
+            ADD_FAILURE() << "no row window";
+            return ImVec2(-1, -1);
+        }
+        const ImGuiID wanted = ImHashStr(id, 0, ImHashStr("page-range-line", 0, window->ID));
         for (float x = 0; x < 600; x += 4) {
             shell.move_pointer(ImVec2(x, window->DC.CursorStartPos.y + 8));
             frame();
