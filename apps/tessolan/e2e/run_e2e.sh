@@ -3677,7 +3677,8 @@ check_find_redact() {
   marked=$(log_count "text marked for redaction: ")
   run_palette "find text and redact"
   wait_for_card find-redact-dialog
-  # The field has the focus as the dialog opens.
+  # The field has the focus as the dialog opens. The marks outline in
+  # (0.89, 0.13, 0.13), #E22121 on the screen.
   xdotool type --window "$window" --delay 80 "Smith"
   hold_key Return
   wait_until 60 logged_more "text marked for redaction: " "$marked" ||
@@ -3687,12 +3688,15 @@ check_find_redact() {
   shot_until 30 true
   keep_shot find-redact-count
   hold_key Escape
-  wait_for_colour "#E32121" shown find-redact-marked
+  wait_for_colour "#E22121" shown find-redact-marked
   [[ -n $box ]] || fail "no red mark outline shows round the word"
   run_palette "apply redactions"
   wait_for_card find-redact-apply
   click_card_primary
-  wait_for_colour "#E32121" gone find-redact-applied
+  # The dialog gone, the page shows undimmed again; then the mark is gone.
+  wait_for_colour "#0000FF" shown find-redact-closed
+  [[ -n $box ]] || fail "the Apply redactions dialog stays open"
+  wait_for_colour "#E22121" gone find-redact-applied
   [[ -z $box ]] || fail "the mark's outline still shows after Apply: $box"
   save_and_wait "saved $file"
   local text
