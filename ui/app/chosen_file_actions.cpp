@@ -24,8 +24,6 @@ namespace ts::ui {
 
 namespace {
 
-constexpr std::uint8_t kMultipleWords = 1;
-
 std::optional<std::int64_t> modified_seconds(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
@@ -46,8 +44,8 @@ void load_word_list(App& app, const ReadFile& file) {
         if (!joined.empty()) joined += '\n';
         joined += word;
     }
-    app.dialogs.tool_dialogs.redact_word_list = std::move(joined);
-    app.dialogs.tool_dialogs.redact_search_mode = kMultipleWords;
+    app.redact.redact_search_words = std::move(joined);
+    app.redact.redact_search_mode = RedactionSearchMode::WordList;
 }
 
 // New Combine files entries, without a password; `modified` holds each

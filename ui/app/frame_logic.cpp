@@ -10,6 +10,7 @@
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
+#include "ui/app/redaction_steps.hpp"
 #include "ui/app/keyboard.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
@@ -97,6 +98,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_office_exports(app);
     poll_image_pdf_jobs(app);
     poll_signing(app);
+    finish_redaction_search(app);
     poll_text_recognition(app);
     poll_optimization(app);
     poll_action_run(app);

@@ -25,7 +25,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_tool.hpp"
-#include "ui/standins/redaction.hpp"
+#include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/zoom_snap/zoom_snap.hpp"
 
@@ -82,7 +82,8 @@ void take_marked_area(App& app, DocumentTab& tab) {
     if (!area) return;
     if (app.workspace.page_tool.kind == PageToolKind::Redact)
         tab.pending_edit =
-            redaction_marks_edit(area->page, std::move(area->quads), app.comment_tools.author);
+            redaction_overlay_text(app.current_redact_props, area->page, std::move(area->quads),
+                                   app.comment_tools.author);
     else if (app.workspace.page_tool ==
              comment_page_tool(static_cast<std::uint8_t>(CommentKind::Highlight))) {
         tab.pending_edit = text_markup_edit(area->page, std::move(area->quads),
@@ -126,7 +127,7 @@ CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab) {
     inputs.stamp_preview = &tab.stamp_preview;
     inputs.measure = &tab.measure;
     inputs.units = app.settings.units;
-    inputs.redact_preview = redact_hover_colour(app.redact_prefs);
+    inputs.redact_preview = redact_hover_colour(app.current_redact_props);
     const engine::Session* session = session_of(app.documents, tab.document_id);
     inputs.session = session;
     refresh_comment_records(tab.comment_layer, session);
