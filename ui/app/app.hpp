@@ -24,7 +24,7 @@
 #include "ui/settings/held_settings.hpp"
 #include "ui/settings/user_settings.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/standins/combine.hpp"
+#include "ui/combine_ui/combine_state.hpp"
 #include "ui/standins/redaction.hpp"
 #include "ui/updates/updates_state.hpp"
 #include "ui/widgets/notice.hpp"

@@ -4,6 +4,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
+#include "ui/app/combine_tool.hpp"
 #include "ui/app/document_script_requests.hpp"
 #include "ui/app/file_drops.hpp"
 #include "ui/app/file_pick_runs.hpp"
@@ -93,6 +94,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_running_edit(edit_scope(app));
     poll_export_progress(app);
     poll_image_pdf_jobs(app);
+    poll_combine_job(app);
     poll_text_recognition(app);
     poll_optimization(app);
     poll_action_run(app);
