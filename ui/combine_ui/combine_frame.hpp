@@ -52,6 +52,9 @@ struct CombineAction {
 };
 
 struct CombineFrame {
+    CombineFrame(CombineScope& frame_scope, ThemePalette frame_palette)
+        : scope(frame_scope), palette(frame_palette) {}
+
     CombineScope& scope;
     ThemePalette palette;
     bool grid = true;

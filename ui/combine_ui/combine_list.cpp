@@ -39,9 +39,12 @@ std::optional<std::int64_t> file_modified_seconds(const std::string& path) {
     return static_cast<std::int64_t>(info.st_mtime);
 }
 
-// The engine's conversion error without a leading "{name}: ".
+// The engine's conversion error without a leading "{name}: ": the reason
+// itself where the error wraps one.
 std::string conversion_error_text(const engine::EngineError& error, std::string_view name) {
-    std::string text = error.message();
+    using Kind = engine::EngineError::Kind;
+    const bool wrapped = error.kind() == Kind::Message || error.kind() == Kind::CouldNotUse;
+    std::string text = wrapped && !error.text().empty() ? error.text() : error.message();
     const std::string prefix = std::string(name) + ": ";
     if (text.starts_with(prefix)) text.erase(0, prefix.size());
     return text;

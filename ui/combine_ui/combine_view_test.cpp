@@ -18,6 +18,7 @@
 #include "ui/combine_ui/testing/combine_pdfs.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/logged_text.hpp"
+#include "ui/theme/palette.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 
@@ -54,19 +55,48 @@ struct CombineView : ::testing::Test {
     void add(std::vector<CombineInput> inputs) {
         add_combine_files(app.combine, app.documents, app.notice, std::move(inputs));
     }
-    void frame() {
-        frames.shell.frame([this](ShellContext& context) {
-            frame_logic(app, context);
-            logged = logged_text([&] { frame_ui(app, context); });
+    // The program's frame logic, and the view in a window of its own, so
+    // that its texts can be read back.
+    void draw_view(ShellContext& context) {
+        frame_logic(app, context);
+        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin("combine-test", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        logged = logged_text([&] {
+            if (combine_view_shown(app.documents)) show_combine_panel(combine_scope(app));
         });
+        ImGui::End();
+    }
+    void frame() {
+        frames.shell.frame([this](ShellContext& context) { draw_view(context); });
     }
     bool shows(std::string_view text) const { return logged.find(text) != std::string::npos; }
+    // A prompt's body drawn alone in a window, read back as text: the
+    // prompt windows end the log of the frame they are drawn in.
+    template <typename Body>
+    std::string body_text(Body&& body) {
+        std::string text;
+        frames.shell.frame([&](ShellContext&) {
+            ImGui::Begin("combine-prompt-body", nullptr, ImGuiWindowFlags_NoSavedSettings);
+            text = logged_text(body);
+            ImGui::End();
+        });
+        return text;
+    }
+    std::string unlock_text() {
+        UnlockPrompt prompt = *app.combine.unlock_prompt;
+        return body_text([&] {
+            bool unlock = false, cancel = false;
+            unlock_prompt_body(unlock_prompt_text(app.combine, prompt), light_palette(), prompt,
+                               unlock, cancel);
+        });
+    }
     // The Combine button sits at the right end of the heading row.
     ImVec2 combine_button() {
         ImVec2 centre;
         frames.shell.frame([&](ShellContext& context) {
-            frame_logic(app, context);
-            frame_ui(app, context);
+            draw_view(context);
             const ImGuiWindow* view = window_named("/combine-view_");
             const float width = text_size({12.5f, FontFamily::Medium}, "Combine").x + 46.0f;
             if (view)
@@ -85,7 +115,6 @@ struct CombineView : ::testing::Test {
 
 TEST_F(CombineView, EmptyListShowsTheEmptyStateAndNoSummary) {
     frame();
-    EXPECT_TRUE(window_named("/combine-view_") == nullptr || true);
     EXPECT_TRUE(shows("Combine files"));
     EXPECT_TRUE(shows("Add the files to combine"));
     EXPECT_TRUE(shows("Drop PDFs, images, text files or folders here, or choose them."));
@@ -106,7 +135,8 @@ TEST_F(CombineView, SummaryCountsFilesPagesBytesAndAttention) {
     for (CombineEntry& entry : app.combine.combine_files)
         selections.push_back(page_selection(entry));
     const CombineSummary summary = combine_summary(app.combine.combine_files, selections);
-    EXPECT_TRUE(summary.text.starts_with("3 files \u00b7 4 pages \u00b7 ")) << summary.text;
+    // B's range takes nothing and the locked file shows no pages yet.
+    EXPECT_TRUE(summary.text.starts_with("3 files \u00b7 3 pages \u00b7 ")) << summary.text;
     EXPECT_EQ(summary.attention, 2u);
     EXPECT_TRUE(shows(summary.text)) << logged;
     EXPECT_TRUE(shows("2 files need attention"));
@@ -201,20 +231,27 @@ TEST_F(CombineView, CombinesTheReadableFilesInListOrderAfterAsking) {
          named_file("C.pdf", "not a PDF at all")});
     app.combine.combine_files[0].page_range = "3, 1";
     click(combine_button());
-    ASSERT_TRUE(app.combine.unreadable_prompt_open) << logged;
-    EXPECT_TRUE(shows("Leave out files that can't be read?"));
-    EXPECT_TRUE(shows("C.pdf"));
-    const ImGuiWindow* prompt = nullptr;
+    ASSERT_TRUE(app.combine.unreadable_prompt_open);
+    const std::string prompt_text = body_text([&] {
+        UnreadableChoice choice = UnreadableChoice::None;
+        unreadable_prompt_body(light_palette(), unreadable_rows(app.combine), choice);
+    });
+    EXPECT_NE(prompt_text.find("Leave out files that can't be read?"), std::string::npos);
+    EXPECT_NE(prompt_text.find("C.pdf"), std::string::npos);
+    EXPECT_EQ(prompt_text.find("B.pdf"), std::string::npos);
+    frame();
+    ImRect prompt;
     frames.shell.frame([&](ShellContext& context) {
-        frame_logic(app, context);
-        frame_ui(app, context);
-        prompt = window_named("combine-skip");
-        ASSERT_TRUE(prompt);
+        draw_view(context);
+        const ImGuiWindow* window = ImGui::FindWindowByName("combine-skip");
+        ASSERT_TRUE(window);
+        prompt = ImRect(window->Pos.x, window->Pos.y,
+                        window->Pos.x + window->Size.x - window->WindowPadding.x,
+                        window->Pos.y + window->Size.y - window->WindowPadding.y);
     });
     // "Combine the rest" is the primary button at the prompt's lower right.
     const float width = dialog_button_width("Combine the rest");
-    const ImVec2 rest(prompt->Pos.x + prompt->Size.x - prompt->WindowPadding.x - width / 2.0f,
-                      prompt->Pos.y + prompt->Size.y - prompt->WindowPadding.y - 14.0f);
+    const ImVec2 rest(prompt.Max.x - width / 2.0f, prompt.Max.y - 14.0f);
     click(rest);
     frame();
     EXPECT_FALSE(app.combine.unreadable_prompt_open);
@@ -278,12 +315,15 @@ TEST_F(CombineView, UnlockPromptTriesThePasswordAndSaysWhenItIsWrong) {
     add({named_file("one.pdf", qpdf_made(lettered_pdf('A', 1), "--encrypt u o 256 --")),
          named_file("two.pdf", lettered_pdf('B', 1))});
     open_unlock_prompt(app.combine, {0}, {200.0f, 200.0f});
-    frame();
-    EXPECT_TRUE(shows("Unlock one.pdf")) << logged;
-    EXPECT_TRUE(shows("Enter the password that opens it"));
-    EXPECT_FALSE(shows("The same password is tried on each file."));
-    EXPECT_TRUE(shows("The password is only used to read the file; it isn't saved."));
+    const std::string one = unlock_text();
+    EXPECT_NE(one.find("Unlock one.pdf"), std::string::npos) << one;
+    EXPECT_NE(one.find("Enter the password that opens it"), std::string::npos);
+    EXPECT_EQ(one.find("The same password is tried on each file."), std::string::npos);
+    EXPECT_NE(one.find("The password is only used to read the file; it isn't saved."),
+              std::string::npos);
 
+    frame();  // the field takes the keyboard as the prompt opens
+    frame();
     ImGui::GetIO().AddInputCharactersUTF8("bad");
     frame();
     frames.shell.press_key(ImGuiKey_Enter);
@@ -291,11 +331,17 @@ TEST_F(CombineView, UnlockPromptTriesThePasswordAndSaysWhenItIsWrong) {
     ASSERT_TRUE(app.combine.unlock_prompt);
     EXPECT_EQ(app.combine.unlock_prompt->error, "Wrong password");
     EXPECT_EQ(app.combine.unlock_prompt->password, "bad") << "kept for correcting";
-    frame();
-    EXPECT_TRUE(shows("Wrong password"));
+    EXPECT_NE(unlock_text().find("Wrong password"), std::string::npos);
 
-    app.combine.unlock_prompt->password = "u";
-    app.combine.unlock_prompt->error.reset();
+    frames.shell.press_key(ImGuiKey_Escape);
+    frame();
+    EXPECT_FALSE(app.combine.unlock_prompt) << "Escape closes it";
+
+    open_unlock_prompt(app.combine, {0}, {200.0f, 200.0f});
+    frame();
+    frame();
+    ImGui::GetIO().AddInputCharactersUTF8("u");
+    frame();
     frames.shell.press_key(ImGuiKey_Enter);
     frame();
     EXPECT_FALSE(app.combine.unlock_prompt) << "a taken password closes the prompt";
@@ -304,11 +350,7 @@ TEST_F(CombineView, UnlockPromptTriesThePasswordAndSaysWhenItIsWrong) {
     open_unlock_prompt(app.combine, {0, 1}, {200.0f, 200.0f});
     EXPECT_EQ(unlock_prompt_text(app.combine, *app.combine.unlock_prompt).heading,
               "Unlock 2 files");
-    frame();
-    EXPECT_TRUE(shows("The same password is tried on each file."));
-    frames.shell.press_key(ImGuiKey_Escape);
-    frame();
-    EXPECT_FALSE(app.combine.unlock_prompt) << "Escape closes it";
+    EXPECT_NE(unlock_text().find("The same password is tried on each file."), std::string::npos);
 }
 
 TEST(CombinePromptText, HintFollowsWhatTheFilesNeed) {

@@ -40,7 +40,7 @@ TEST(CombineFileCheck, ReadsProtectionPagesAndNotes) {
          Protection::NeedsPassword,
          "Password-protected",
          {}},
-        {"open password, wrong one", locked, "nope", true},
+        {"open password, wrong one", locked, "nope", true, Protection::Open, std::nullopt, {}},
         {"open password, user one",
          locked,
          "u",
@@ -69,7 +69,13 @@ TEST(CombineFileCheck, ReadsProtectionPagesAndNotes) {
          Protection::Open,
          std::nullopt,
          {"Unlocked: the combined file won't be password-protected"}},
-        {"copying refused, wrong password", refusing, "nope", true},
+        {"copying refused, wrong password",
+         refusing,
+         "nope",
+         true,
+         Protection::Open,
+         std::nullopt,
+         {}},
         {"encrypted, no password needed",
          encrypted_open,
          std::nullopt,
@@ -92,7 +98,9 @@ TEST(CombineFileCheck, ReadsProtectionPagesAndNotes) {
         EXPECT_EQ(check->protection, c.protection);
         EXPECT_EQ(check->problem, c.problem);
         EXPECT_EQ(check->notes, c.notes);
-        EXPECT_EQ(check->page_count, 2u) << "the pages are counted without the password too";
+        // A file that needs its open password shows no pages until unlocked.
+        const bool readable = c.protection != Protection::NeedsPassword;
+        EXPECT_EQ(check->page_count, readable ? 2u : 0u);
         ASSERT_TRUE(check->page_sizes);
         if (!check->page_sizes->empty()) {
             EXPECT_EQ(check->page_sizes->size(), 2u);
