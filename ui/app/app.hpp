@@ -27,7 +27,7 @@
 #include "ui/settings/user_settings.hpp"
 #include "ui/sign_ui/sign_state.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/standins/combine.hpp"
+#include "ui/combine_ui/combine_state.hpp"
 #include "ui/updates/updates_state.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/notices.hpp"

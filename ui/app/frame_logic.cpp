@@ -4,6 +4,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
+#include "ui/app/combine_tool.hpp"
 #include "ui/app/document_script_requests.hpp"
 #include "ui/app/export_actions.hpp"
 #include "ui/app/file_drops.hpp"
@@ -99,6 +100,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_image_pdf_jobs(app);
     poll_signing(app);
     finish_redaction_search(app);
+    poll_combine_job(app);
     poll_text_recognition(app);
     poll_optimization(app);
     poll_action_run(app);
