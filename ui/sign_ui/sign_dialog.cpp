@@ -78,6 +78,7 @@ bool sign_form_grid(SignScope& scope, PendingSignature& pending, const DigitalId
                   FontId{}, palette.text_muted);
     } else {
         grid.row("Digital ID password");
+        if (page_newly_shown(scope.sign, kSignPage)) ImGui::SetKeyboardFocusHere();
         entered = secret_field(scope.sign, "##sign-password", pending.password, 200.0f);
     }
     return entered;
