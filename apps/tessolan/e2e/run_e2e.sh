@@ -122,7 +122,7 @@
 #             on the list takes it, its password and Enter sign, and the save
 #             dialog takes a typed path: the ID file is 0600, pdfsig finds the
 #             signature valid, qpdf the copy sound, and the window is titled
-#             after the signed copy
+#             after the signed copy and draws its page
 #   signature a page signed with a stroke graphic and the signer's name in a
 #             widget below its red bar: dark pixels inside the widget's
 #             rectangle and none in a band around it
@@ -864,7 +864,9 @@ check_sign() {
   xdotool key --window "$box" Return
   wait_until 60 logged "signed copy saved to $copy" || fail "the signed copy was not saved"
   wait_for_title "$app" "contract-signed-copy_signed.pdf - Tessolan Local"
-  shot_until 10 true
+  # The reloaded copy's page is drawn again: its red rectangle shows.
+  red_shown() { (( $(colour_count "#FF0000") > 10000 )); }
+  shot_until 60 red_shown || fail "the signed copy's page is not drawn"
   keep_shot sign-done
   pdfsig "$copy" >"$work/pdfsig.txt" 2>&1
   grep -q "Signature is Valid." "$work/pdfsig.txt" || fail "pdfsig: $(cat "$work/pdfsig.txt")"
