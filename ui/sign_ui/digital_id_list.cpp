@@ -8,6 +8,7 @@
 
 #include "sign/certificate_texts.hpp"
 #include "sign/store_identities.hpp"
+#include "sign/store_texts.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/requests/requests.hpp"

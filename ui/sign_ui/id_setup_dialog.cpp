@@ -276,7 +276,7 @@ std::string id_file_error_text(const sign::SignError& error) {
     return sign_error_text(error);
 }
 
-AddedIdAnswer read_id_file_certificate(const std::string& path, std::string password) {
+AddedIdAnswer read_id_file_certificate(const std::string& path, std::string& password) {
     auto bytes = read_local_file(path);
     if (!bytes) {
         wipe_text(password);
@@ -292,7 +292,7 @@ std::optional<std::string> import_digital_id_file(SignScope& scope,
                                                   const DigitalIdSetupForm& form) {
     auto task = BackgroundTask<AddedIdAnswer>::start(
         [path = form.file_path, password = form.file_password]() mutable {
-            return read_id_file_certificate(path, std::exchange(password, {}));
+            return read_id_file_certificate(path, password);
         },
         scope.repaint, scope.synchronous);
     if (!task) return task.error();
