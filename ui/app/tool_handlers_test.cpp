@@ -193,8 +193,9 @@ TEST_F(ToolCommands, RedactionAndWizardStates) {
 
     app.documents.tabs[*app.documents.active_tab].view.current_page = 1;
     EXPECT_TRUE(run_command(app, "redact.pages"));
-    EXPECT_EQ(app.dialogs.tool_dialogs.redact_pages.first_page, 2u);
-    EXPECT_EQ(app.dialogs.tool_dialogs.redact_pages.last_page, 3u);
+    EXPECT_EQ(app.redact.redact_pages_from, 2u);
+    EXPECT_EQ(app.redact.redact_pages_to, 3u);
+    EXPECT_TRUE(app.redact.redact_pages_current_only);
 
     EXPECT_TRUE(run_command(app, "actions.distribution"));
     EXPECT_TRUE(run_command(app, "actions.wizard"));
