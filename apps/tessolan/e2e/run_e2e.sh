@@ -163,6 +163,12 @@
 #   form_clear a page with a text field showing a red "Ada" (no default
 #             value): "Clear form" from the palette takes the red away from
 #             the field's box, and Ctrl+Z brings it back
+#   prepare_form the text-field tool (--quick field-text) with the form
+#             tools open over the blue square of make_pdf: a click places a
+#             144 x 22 field there, a drag draws a second one, V and a drag
+#             move the first 30 points right; Ctrl+S writes a file qpdf
+#             checks, whose two text fields qpdf lists, the clicked one
+#             144 x 22 where it was moved
 #   form_fill the same field: a click into it, Ctrl+A, "Bo" typed and a click
 #             on the page outside it store the value (the red text changes);
 #             Ctrl+Z brings "Ada" back
@@ -3987,6 +3993,72 @@ check_form_scan() {
     fail "the saved scan has no field Name: $(grep -o '"fullname": "[^"]*"' "$work/scan.json")"
 }
 
+# The box of the selected field's blue frame and handles, once it differs
+# from <box> (empty: any): wait_for_selected_frame <box> <shot name>
+wait_for_selected_frame() {
+  box=""
+  for _ in $(seq 50); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    box=$(colour_box "#1473E6")
+    [[ -n $box && $box != "$1" ]] && break
+    sleep 0.2
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-$2.png"
+  [[ -n $box && $box != "$1" ]] || fail "no new selected field frame ($2): '$box'"
+}
+
+check_prepare_form() {
+  mkdir -p "$work/docs"
+  make_pdf "$work/docs/f.pdf" "0 0 1"
+  start_with --left open --tool form --quick field-text "$work/docs/f.pdf"
+  wait_for_title "$app" "f.pdf - Tessolan Local"
+  wait_for_colour "#0000FF" shown prepare-page
+  [[ -n $box ]] || fail "the blue square is not shown"
+  local sx sy sw sh
+  read -r sx sy sw sh <<<"$box"
+  # The square is 400 points wide: screen pixels per point, in thousandths.
+  local scale=$((sw * 1000 / 400))
+  local cx=$((sx + 40)) cy=$((sy + 40))
+  click_at "$cx" "$cy"
+  wait_for_selected_frame "" prepare-click
+  local first=$box
+  drag 1 $((sx + 60)) $((sy + 200)) 200 40
+  wait_for_selected_frame "$first" prepare-drag
+  xdotool key --window "$window" v
+  # The form's notice above the page has moved it down: the clicked field
+  # lies 40 pixels inside the square's top-left corner. Into it, then 30
+  # pixels to the right.
+  local frame=$box nx ny
+  wait_for_colour "#0000FF" shown prepare-select
+  read -r nx ny _ _ <<<"$box"
+  box=$frame
+  drag 1 $((nx + 60)) $((ny + 48)) 30 0
+  wait_for_selected_frame "$box" prepare-moved
+  save_and_wait "saved $work/docs/f.pdf"
+  qpdf --check "$work/docs/f.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  qpdf --json "$work/docs/f.pdf" >"$work/form.json" || fail "qpdf --json failed"
+  # Where the click was in PDF space (the square's top-left is 100, 700),
+  # moved by 30 pixels.
+  local want_x want_y
+  want_x=$(awk -v c="$cx" -v s="$sx" -v k="$scale" 'BEGIN { printf "%.2f", 100 + (c - s + 30) * 1000 / k }')
+  want_y=$(awk -v c="$cy" -v s="$sy" -v k="$scale" 'BEGIN { printf "%.2f", 700 - (c - s) * 1000 / k }')
+  python3 - "$work/form.json" "$want_x" "$want_y" <<'PY' || fail "the saved fields are not as placed"
+import json, sys
+data = json.load(open(sys.argv[1]))
+want_x, want_y = float(sys.argv[2]), float(sys.argv[3])
+objects = data["qpdf"][1]
+fields = [f for f in data["acroform"]["fields"] if f["fieldtype"] == "/Tx"]
+rects = [objects["obj:" + f["annotation"]["object"]]["value"]["/Rect"] for f in fields]
+print("fields:", [(f["fullname"], r) for f, r in zip(fields, rects)], "want", want_x, want_y)
+assert len(fields) == 2, "two text fields"
+clicked = [r for r in rects if abs(r[2] - r[0] - 144) < 0.01 and abs(r[3] - r[1] - 22) < 0.01]
+assert len(clicked) == 1, "one 144 x 22 field"
+r = clicked[0]
+# Within 2 points: the click lands on whole pixels.
+assert abs(r[0] - want_x) < 2 and abs(r[3] - want_y) < 2, (r, want_x, want_y)
+PY
+}
+
 check_form_fill() {
   mkdir -p "$work/docs"
   make_form_pdf "$work/docs/f.pdf"
@@ -4748,6 +4820,7 @@ case $check in
   form_clear) check_form_clear ;;
   form_scan) check_form_scan ;;
   form_fill) check_form_fill ;;
+  prepare_form) check_prepare_form ;;
   xfa) check_xfa ;;
   form_tabs) check_form_tabs ;;
   preferences) check_preferences ;;
