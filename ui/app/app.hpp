@@ -25,8 +25,9 @@
 #include "ui/requests/requests.hpp"
 #include "ui/settings/held_settings.hpp"
 #include "ui/settings/user_settings.hpp"
+#include "ui/sign_ui/sign_state.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/standins/combine.hpp"
+#include "ui/combine_ui/combine_state.hpp"
 #include "ui/updates/updates_state.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/notices.hpp"
@@ -57,6 +58,7 @@ struct App {
     // dialog is open, what Cancel restores.
     RedactPrefs current_redact_props;
     RedactPrefs redact_prefs;
+    SignState sign;
     std::optional<RedactPrefs> redact_props_backup;
     RedactDialogs redact;
 

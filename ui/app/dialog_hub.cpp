@@ -10,6 +10,7 @@
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
+#include "ui/app/signing.hpp"
 #include "ui/app/preferences_dialog.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/about_dialog.hpp"
@@ -297,7 +298,7 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         }
         case Dialog::Sign:
-            if (digital_id_setup_dialog_ui(theme_palette(imgui))) outcome.close_requested = true;
+            if (sign_dialog_body(app)) outcome.close_requested = true;
             return;
         case Dialog::Preferences:
             preferences_body(app, outcome, context);

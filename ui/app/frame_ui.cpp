@@ -10,6 +10,7 @@
 
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/combine_tool.hpp"
 #include "ui/app/document_frame.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/mode_bar.hpp"
@@ -98,6 +99,7 @@ void draw_overlays(App& app, ShellContext& context) {
         ProgressNotice making{std::string(tr("Creating PDF from images…")), 0.0f, false, true};
         progress_notice_bar(making, nullptr, repaint);
     }
+    progress_notice_bar(combine_progress(app), nullptr, repaint);
     notice_toast(app.notice, app.progress_notice.has_value(), repaint);
     drive_page_rendering(app, context);
 }

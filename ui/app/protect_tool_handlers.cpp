@@ -5,6 +5,7 @@
 #include "engine/permission_queries.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/signing.hpp"
 #include "ui/app/tool_handlers.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/camera_corners.hpp"
@@ -13,7 +14,6 @@
 #include "ui/chrome/view_operations.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/dialogs/hidden_info_dialog.hpp"
-#include "ui/dialogs/sign_request.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/standins/command_services.hpp"
@@ -144,7 +144,7 @@ bool sign_tool(App& app, const TargetPages&) {
 }
 
 bool certify_invisible(App& app, const TargetPages&) {
-    refresh_digital_ids(app.dialogs.tool_dialogs, app.requests, current_page(app), true);
+    start_signing(app, current_page(app), {}, std::nullopt, true);
     return true;
 }
 

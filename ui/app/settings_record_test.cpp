@@ -76,7 +76,7 @@ App full_app(const std::filesystem::path& folder) {
     tool_style_entry(app.comment_tools, CommentKind::Drawing)->fill = Rgb01{0.0, 0.5, 1.0};
     app.user_settings.signature = Strokes{{{1.0f, 2.0f}, {3.5f, 4.0f}}, {}};
     app.user_settings.initials = TypedSignature{"AL"};
-    app.user_settings.sign_graphic = {SignAppearance::Kind::Image, {1, 2, 3}};
+    app.user_settings.sign_graphic = {SignatureGraphicChoice::Kind::Image, {1, 2, 3}};
     app.user_settings.digital_ids = {
         {"/ids/ann.p12", "Ann", "CA", "a@b.c", "2030-01-01", "expired"},
         {"/ids/bob.p12", "Bob", "CA", "b@b.c", "2031-01-01", std::nullopt}};

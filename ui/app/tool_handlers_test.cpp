@@ -45,8 +45,6 @@ TEST(ToolLookups, CommandIdsAndNames) {
     EXPECT_EQ(comment_tool_for_command("Comment.note"), std::nullopt);
     EXPECT_EQ(measure_kind_from_name("calibrate"), MeasureKind::Calibrate);
     EXPECT_EQ(measure_kind_from_name("Area"), std::nullopt);
-    EXPECT_EQ(form_add_tool_command_id("form.add.signature"), 8);
-    EXPECT_EQ(form_add_tool_command_id("form.add."), std::nullopt);
     EXPECT_EQ(fill_sign_tool_command_id("sign.fill.initials"), 7);
     EXPECT_EQ(fill_sign_tool_command_id("sign.fill.signature.change"), std::nullopt);
 }

@@ -75,7 +75,6 @@ struct ToolDialogStates {
     std::string action_preset;              // the preset chosen last
     bool checker_shows_options = true;      // "Show this dialog when the Checker starts"
     std::optional<SignatureCapture> signature_capture;
-    bool sign_certify = false;
 };
 
 }  // namespace ts::ui

@@ -182,6 +182,11 @@
 #   combine   Ctrl+K, "multiple files", Enter starts the open dialog; a PDF
 #             path typed into it makes the unsaved tab "Combined.pdf",
 #             whose page 1 shows the file's blue rectangle
+#   combine_files "Combine files" from the palette shows the empty Combine
+#             view; its "Add files…" picks two PDFs in the file dialog (the
+#             folder typed, Ctrl+A, Return): the summary line counts them; the
+#             red Combine button makes the tab "Combined.pdf", which Save As
+#             writes: qpdf checks it and pdftotext reads A1, A2, B1 in order
 #   home      --home with a profile pinning a folder of three PDFs: the
 #             screenshot shows the welcome, the tiles, the folder and its
 #             three rows (their red file icons); a click on the newest row
@@ -1702,6 +1707,81 @@ check_combine() {
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-combine-page.png"
   expect_eq "inside the rectangle of page 1" "$inside" "#0000FF"
   expect_eq "the margin of page 1" "$margin" "#FFFFFF"
+}
+
+# The middle of the box of the accent red (#C62828) in a band of the last
+# screenshot, left in cx and cy: accent_in_band <top> <height>
+accent_in_band() {
+  local found
+  found=$(convert "$work/shot.png" -crop "${WIDTH}x$2+$X+$1" +repage -fill black +opaque "#C62828" \
+    -fill white -opaque "#C62828" -trim -format '%X %Y %w %h' info: 2>/dev/null | tr -d '+' |
+    awk '$3 > 20 && $4 > 10 { print $1 + int($3 / 2), $2 + int($4 / 2) }')
+  [[ -n $found ]] || return 1
+  read -r cx cy <<<"$found"
+  cx=$((cx + X)); cy=$((cy + $1))
+}
+
+# Waits for the accent red in the band and clicks its middle:
+# click_accent_in_band <top> <height> <what>
+click_accent_in_band() {
+  local cx="" cy=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    accent_in_band "$1" "$2" && break
+    sleep 0.3
+  done
+  [[ -n $cx ]] || fail "no red $3 shown"
+  click_at "$cx" "$cy"
+}
+
+check_combine_files() {
+  mkdir -p "$work/in"
+  write_pdf "$work/in/a.pdf" 400 300 "BT /F1 30 Tf 50 150 Td (A1) Tj ET" "BT /F1 30 Tf 50 150 Td (A2) Tj ET"
+  write_pdf "$work/in/b.pdf" 400 300 "BT /F1 30 Tf 50 150 Td (B1) Tj ET"
+  start_with
+  wait_for_title "$app" "Tessolan Local"
+  run_palette "Combine files"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  # The empty state's primary "Add files…" is the one accent-red control
+  # below the heading row.
+  click_accent_in_band $((Y + 200)) $((HEIGHT - 260)) '"Add files…" button'
+  zenity_window
+  zenity_location
+  xdotool type --window "$box" --delay 40 "$work/in/"
+  zenity_settled
+  xdotool key --window "$box" Return
+  zenity_settled
+  zenity_key ctrl+a "selection of both files"
+  xdotool key --window "$box" Return
+  wait_until 100 logged "added 2 files to the Combine list" || fail "the two files were not added"
+  local summary=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    summary=$(convert "$work/shot.png" -crop "${WIDTH}x70+$X+$((Y + HEIGHT - 110))" +repage \
+      -format '%k' info: 2>/dev/null)
+    (( ${summary:-0} > 2 )) && break
+    sleep 0.3
+  done
+  keep_shot combine-files-listed
+  click_accent_in_band $((Y + 60)) 140 "Combine button"
+  wait_for_title "$app" "Combined.pdf - Tessolan Local"
+  import -window root "$work/shot.png" || true
+  keep_shot combine-files-combined
+  local log=$work/profile/logs/tessolan.log out=$work/combined-out.pdf
+  xdotool key --window "$window" ctrl+shift+s
+  zenity_window
+  xdotool key --window "$box" ctrl+a
+  xdotool type --window "$box" --delay 40 "$out"
+  zenity_settled
+  xdotool key --window "$box" Return
+  for _ in $(seq 600); do
+    grep -qa "saved $out" "$log" 2>/dev/null && break
+    sleep 0.1
+  done
+  [[ -f $out ]] || fail "Save As wrote no combined file"
+  qpdf --check "$out" >/dev/null 2>&1 || fail "qpdf --check fails on the combined file"
+  expect_eq "pages of the combined file" "$(qpdf --show-npages "$out")" 3
+  expect_eq "text of the combined file" "$(pdftotext "$out" - | tr -s ' \n\f' ' ' | sed 's/ *$//')" "A1 A2 B1"
 }
 
 # Width and height of the box of one colour: box_size <hex colour>
@@ -4628,6 +4708,7 @@ case $check in
   layers) check_layers ;;
   recovery) check_recovery ;;
   combine) check_combine ;;
+  combine_files) check_combine_files ;;
   tools_panel) check_tools_panel ;;
   history) check_history ;;
   form_export) check_form_export ;;
