@@ -1748,6 +1748,7 @@ check_combine_files() {
   # The empty state's primary "Add files…" is the one accent-red control
   # below the heading row.
   click_accent_in_band $((Y + 200)) $((HEIGHT - 260)) '"Add files…" button' 200
+  keep_shot combine-files-empty
   zenity_window
   zenity_location
   xdotool type --window "$box" --delay 40 "$work/in/"
