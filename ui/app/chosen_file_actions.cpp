@@ -25,8 +25,6 @@ namespace ts::ui {
 
 namespace {
 
-constexpr std::uint8_t kMultipleWords = 1;
-
 std::optional<std::int64_t> modified_seconds(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
@@ -47,8 +45,8 @@ void load_word_list(App& app, const ReadFile& file) {
         if (!joined.empty()) joined += '\n';
         joined += word;
     }
-    app.dialogs.tool_dialogs.redact_word_list = std::move(joined);
-    app.dialogs.tool_dialogs.redact_search_mode = kMultipleWords;
+    app.redact.redact_search_words = std::move(joined);
+    app.redact.redact_search_mode = RedactionSearchMode::WordList;
 }
 
 // Files for the Combine list; `modified` holds each file's time where it

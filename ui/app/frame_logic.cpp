@@ -11,9 +11,11 @@
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
+#include "ui/app/redaction_steps.hpp"
 #include "ui/app/keyboard.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/signing.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
@@ -96,6 +98,8 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_export_progress(app);
     poll_office_exports(app);
     poll_image_pdf_jobs(app);
+    poll_signing(app);
+    finish_redaction_search(app);
     poll_combine_job(app);
     poll_text_recognition(app);
     poll_optimization(app);

@@ -24,6 +24,7 @@
 #include "ui/commands/palette_list.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/redact_ui/redaction_search_worker.hpp"
 #include "ui/shell/text_util.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/workspace_panels.hpp"
@@ -93,6 +94,7 @@ void draw_overlays(App& app, ShellContext& context) {
         progress_notice_bar(running_edit_notice(running, std::chrono::steady_clock::now()),
                             &running.work->cancel_button, repaint);
     }
+    progress_notice_bar(redaction_search_notice(app.redact), nullptr, repaint);
     if (!app.transfers.image_pdf_jobs.empty()) {
         ProgressNotice making{std::string(tr("Creating PDF from images…")), 0.0f, false, true};
         progress_notice_bar(making, nullptr, repaint);

@@ -117,6 +117,11 @@
 #   redaction a page with two redaction marks whose appearances draw green
 #             boxes: "Clear redaction marks" from the palette takes both
 #             away, and Ctrl+Z brings them back
+#   find_redact "Find text and redact" from the palette over a page of text:
+#             "Smith" typed and Return mark its word (the mark's red outline
+#             shows round it); "Apply redactions", Apply and Ctrl+S: poppler's
+#             pdftotext finds no "Smith" in the saved file and all the other
+#             text, and qpdf finds the file sound
 #   signature a page signed with a stroke graphic and the signer's name in a
 #             widget below its red bar: dark pixels inside the widget's
 #             rectangle and none in a band around it
@@ -3752,6 +3757,47 @@ check_redaction() {
   expect_eq "the marks after Ctrl+Z" "$box" "$shown"
 }
 
+check_find_redact() {
+  mkdir -p "$work/docs"
+  local file=$work/docs/f.pdf log=$work/profile/logs/tessolan.log
+  write_pdf "$file" 600 800 "0 0 1 rg 100 300 400 400 re f 0 g BT /F1 28 Tf 100 730 Td (Agent Smith reports) Tj ET BT /F1 28 Tf 100 250 Td (Public words stay) Tj ET"
+  start_with "$file"
+  wait_for_title "$app" "f.pdf - Tessolan Local"
+  wait_for_colour "#0000FF" shown find-redact-before
+  [[ -n $box ]] || fail "the page's blue square never showed"
+  local marked
+  marked=$(log_count "text marked for redaction: ")
+  run_palette "find text and redact"
+  wait_for_card find-redact-dialog
+  # The field has the focus as the dialog opens. The marks outline in
+  # (0.89, 0.13, 0.13), #E22121 on the screen.
+  xdotool type --window "$window" --delay 80 "Smith"
+  hold_key Return
+  wait_until 60 logged_more "text marked for redaction: " "$marked" ||
+    fail "Enter in the field marked nothing"
+  grep -qa "text marked for redaction: 1 mark(s), 0 page(s) not searched" "$log" ||
+    fail "the search did not mark one match: $(grep -a 'text marked' "$log" | tail -n1)"
+  shot_until 30 true
+  keep_shot find-redact-count
+  hold_key Escape
+  wait_for_colour "#E22121" shown find-redact-marked
+  [[ -n $box ]] || fail "no red mark outline shows round the word"
+  run_palette "apply redactions"
+  wait_for_card find-redact-apply
+  click_card_primary
+  # The dialog gone, the page shows undimmed again; then the mark is gone.
+  wait_for_colour "#0000FF" shown find-redact-closed
+  [[ -n $box ]] || fail "the Apply redactions dialog stays open"
+  wait_for_colour "#E22121" gone find-redact-applied
+  [[ -z $box ]] || fail "the mark's outline still shows after Apply: $box"
+  save_and_wait "saved $file"
+  local text
+  text=$(pdftotext -q "$file" -) || fail "pdftotext could not read the saved file"
+  [[ $text != *Smith* ]] || fail "the saved file still holds Smith: $text"
+  [[ $text == *"Public words stay"* && $text == *Agent* ]] || fail "the other text is gone: $text"
+  qpdf --check "$file" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+}
+
 # The blue square of make_pdf and, above it, a text field holding "Ada"
 # whose appearance draws it in red: make_form_pdf <file>
 make_form_pdf() {
@@ -4645,6 +4691,7 @@ case $check in
   page_clipboard) check_page_clipboard ;;
   pages) check_pages ;;
   redaction) check_redaction ;;
+  find_redact) check_find_redact ;;
   signature) check_signature ;;
   signature_badges) check_signature_badges ;;
   dialogs) check_dialogs ;;
