@@ -1767,7 +1767,9 @@ check_combine() {
 }
 
 # The middle of the box of the accent red (#C62828) in a band of the last
-# screenshot, left in cx and cy: accent_in_band <top> <height>
+# screenshot, left in cx and cy; with a third argument, only a box whose
+# middle lies within that many pixels of the window's middle counts:
+# accent_in_band <top> <height> [<from the middle>]
 accent_in_band() {
   local found
   found=$(convert "$work/shot.png" -crop "${WIDTH}x$2+$X+$1" +repage -fill black +opaque "#C62828" \
@@ -1775,16 +1777,22 @@ accent_in_band() {
     awk '$3 > 20 && $4 > 10 { print $1 + int($3 / 2), $2 + int($4 / 2) }')
   [[ -n $found ]] || return 1
   read -r cx cy <<<"$found"
+  if [[ -n ${3:-} ]]; then
+    local off=$((cx - WIDTH / 2))
+    (( off < 0 )) && off=$((-off))
+    (( off <= $3 )) || { cx=""; return 1; }
+  fi
   cx=$((cx + X)); cy=$((cy + $1))
 }
 
 # Waits for the accent red in the band and clicks its middle:
-# click_accent_in_band <top> <height> <what>
+# click_accent_in_band <top> <height> <what> [<from the middle>]
 click_accent_in_band() {
   local cx="" cy=""
   for _ in $(seq 60); do
     import -window root "$work/shot.png" || fail "no screenshot"
-    accent_in_band "$1" "$2" && break
+    accent_in_band "$1" "$2" "${4:-}" && break
+    cx=""
     sleep 0.3
   done
   [[ -n $cx ]] || fail "no red $3 shown"
@@ -1801,7 +1809,8 @@ check_combine_files() {
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   # The empty state's primary "Add files…" is the one accent-red control
   # below the heading row.
-  click_accent_in_band $((Y + 200)) $((HEIGHT - 260)) '"Add files…" button'
+  click_accent_in_band $((Y + 200)) $((HEIGHT - 260)) '"Add files…" button' 200
+  keep_shot combine-files-empty
   zenity_window
   zenity_location
   xdotool type --window "$box" --delay 40 "$work/in/"
@@ -1820,11 +1829,14 @@ check_combine_files() {
     sleep 0.3
   done
   keep_shot combine-files-listed
-  click_accent_in_band $((Y + 60)) 140 "Combine button"
+  # Below the mode bar, whose active tab is underlined in the same red.
+  click_accent_in_band $((Y + 95)) 90 "Combine button"
   wait_for_title "$app" "Combined.pdf - Tessolan Local"
   import -window root "$work/shot.png" || true
   keep_shot combine-files-combined
   local log=$work/profile/logs/tessolan.log out=$work/combined-out.pdf
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  wait_until 60 has_focus "$window" || fail "the window never took the keyboard back"
   xdotool key --window "$window" ctrl+shift+s
   zenity_window
   xdotool key --window "$box" ctrl+a
