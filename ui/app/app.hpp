@@ -16,6 +16,7 @@
 #include "ui/editing/editing_state.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/files/file_transfers.hpp"
+#include "ui/fill_sign/fill_sign_state.hpp"
 #include "ui/home/home_state.hpp"
 #include "ui/open_worker/opening.hpp"
 #include "ui/panels/panels_state.hpp"
@@ -52,6 +53,7 @@ struct App {
     WordCount word_count;
     CombineState combine;
     RedactPrefs redact_prefs;
+    FillSignState fill_sign;
 
     // Settings: the record's values and the parts held as bytes.
     UserSettings user_settings;

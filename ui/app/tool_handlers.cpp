@@ -24,6 +24,7 @@
 #include "ui/comments/tool_commands.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/fill_sign/fill_sign_state.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
@@ -67,9 +68,9 @@ void choose_form_field_tool(App& app, std::uint8_t kind) {
 }
 
 void open_signature_capture(App& app, bool initials, const std::optional<SignGraphic>& saved) {
-    SignatureCapture capture = typed_signature_from_name(initials, app.comment_tools.author);
-    capture.saved = saved;
-    app.dialogs.tool_dialogs.signature_capture = std::move(capture);
+    open_capture_state(app.fill_sign,
+                       saved ? capture_from_saved_graphic(initials, *saved)
+                             : typed_signature_from_name(initials, app.comment_tools.author));
     app.requests.dialog = DialogKind{Dialog::Signature, 0};
 }
 
