@@ -215,15 +215,15 @@ void restore_signing(App& app, const Record& record) {
         if (!base::trim_white_space(*text).empty())
             app.user_settings.signature = TypedGraphic{*text};
     }
-    if (const JsonValue* image = record["signature_image"]) {
+    if (const JsonValue* image = record["signature_image"]; image && !image->is_null()) {
         auto read = read_signature_graphic(*image);
         if (read && std::holds_alternative<ImageGraphic>(*read))
             app.user_settings.signature = std::move(*read);
         else if (!read)
-            base::logf(base::LogLevel::warn, "settings", "the saved signature picture was skipped: {}",
-                       read.error());
+            base::logf(base::LogLevel::warn, "settings",
+                       "the saved signature picture was skipped: {}", read.error());
     }
-    if (const JsonValue* initials = record["initials"]) {
+    if (const JsonValue* initials = record["initials"]; initials && !initials->is_null()) {
         auto read = read_signature_graphic(*initials);
         if (read)
             app.user_settings.initials = std::move(*read);

@@ -13,8 +13,8 @@
 #include "ui/app/app.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/settings/base64.hpp"
-#include "ui/fill_sign/testing/signature_pictures.hpp"
 #include "ui/settings/sign_graphic_setting.hpp"
+#include "ui/settings/testing/signature_pictures.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -368,9 +368,18 @@ TEST(Settings, SignatureMembersLastReadableOneWins) {
         {"beyond the float range skips the strokes", R"({"signature":[[[1e39,0]]]})", {}, {}},
         {"blank text is skipped", R"({"signature":[[[0,0]]],"signature_text":"   "})", 0, {}},
         {"text after strokes", R"({"signature":[[[0,0]]],"signature_text":"Ann"})", 1, {}},
-        {"a picture after text", R"({"signature_text":"Ann","signature_image":{"Image":")" + png + R"("}})", 2, {}},
-        {"a damaged picture leaves the text", R"({"signature_text":"Ann","signature_image":{"Image":"AQID"}})", 1, {}},
-        {"typed under signature_image is skipped", R"({"signature_image":{"Typed":"Ann"}})", {}, {}},
+        {"a picture after text",
+         R"({"signature_text":"Ann","signature_image":{"Image":")" + png + R"("}})",
+         2,
+         {}},
+        {"a damaged picture leaves the text",
+         R"({"signature_text":"Ann","signature_image":{"Image":"AQID"}})",
+         1,
+         {}},
+        {"typed under signature_image is skipped",
+         R"({"signature_image":{"Typed":"Ann"}})",
+         {},
+         {}},
         {"typed initials", R"({"initials":{"Typed":"AL"}})", {}, 1},
         {"the earlier names are read", R"({"initials":{"Draw":[[[0,0],[1,1]]]}})", {}, 0},
         {"initials beyond the float range", R"({"initials":{"Drawn":[[[1e39,0]]]}})", {}, {}},
@@ -381,7 +390,8 @@ TEST(Settings, SignatureMembersLastReadableOneWins) {
         const App app = restored(c.record);
         const auto& signature = app.user_settings.signature;
         const auto& initials = app.user_settings.initials;
-        EXPECT_EQ(signature ? std::optional(signature->index()) : std::nullopt, c.signature) << c.name;
+        EXPECT_EQ(signature ? std::optional(signature->index()) : std::nullopt, c.signature)
+            << c.name;
         EXPECT_EQ(initials ? std::optional(initials->index()) : std::nullopt, c.initials) << c.name;
     }
     const App spaced = restored(R"({"signature_text":"  Ann Lee "})");

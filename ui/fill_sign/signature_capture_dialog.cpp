@@ -26,7 +26,7 @@ namespace ts::ui {
 
 namespace {
 
-constexpr int kKeyZ = 90;           // GLFW_KEY_Z
+constexpr int kKeyZ = 90;            // GLFW_KEY_Z
 constexpr int kControlModifier = 2;  // GLFW_MOD_CONTROL
 constexpr float kCornerReach = 10.0f;
 constexpr Color32 kScanErrorColour{138, 90, 0, 255};
@@ -91,7 +91,8 @@ void draw_tab(SignatureCaptureState& state, ShellContext& context, const ThemePa
     secondary_label(with_what(state, "Draw your {what} below."), palette);
     if (context.keys().consume(kKeyZ, kControlModifier)) undo_signature_stroke(state.strokes);
     Response pad;
-    const ImRect box = white_box(kSignaturePadWidth, kSignaturePadHeight, "signature-pad", palette, &pad);
+    const ImRect box =
+        white_box(kSignaturePadWidth, kSignaturePadHeight, "signature-pad", palette, &pad);
     ImDrawList* list = ImGui::GetWindowDrawList();
     list->AddLine(ImVec2(box.Min.x + 24, box.Max.y - 34), ImVec2(box.Max.x - 24, box.Max.y - 34),
                   to_imgui(palette.separator), 1.0f);
@@ -125,7 +126,9 @@ bool image_tab(SignatureCaptureState& state, SignatureTextureCache& cache, Shell
 void frame_pointer_shape(const PhotoScan& scan, ImVec2 origin, float s, ImVec2 pointer) {
     const float x0 = origin.x + scan.frame.x * s, y0 = origin.y + scan.frame.y * s;
     const float x1 = x0 + scan.frame.width * s, y1 = y0 + scan.frame.height * s;
-    const auto near = [&](float x, float y) { return std::hypot(pointer.x - x, pointer.y - y) <= kCornerReach; };
+    const auto near = [&](float x, float y) {
+        return std::hypot(pointer.x - x, pointer.y - y) <= kCornerReach;
+    };
     if (near(x0, y0) || near(x1, y1))
         ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeNWSE);
     else if (near(x1, y0) || near(x0, y1))
@@ -146,9 +149,10 @@ void photo_area(SignatureCaptureState& state, PhotoTextureCache& photo_cache, Sh
     if (!state.scan) {
         const std::string text(tr("No photo chosen"));
         const ImVec2 size = text_size(FontId{13.0f}, text);
-        draw_text(list, FontId{13.0f},
-                  ImVec2(area.rect.GetCenter().x - size.x / 2, area.rect.GetCenter().y - size.y / 2),
-                  to_imgui(palette.text_secondary), text);
+        draw_text(
+            list, FontId{13.0f},
+            ImVec2(area.rect.GetCenter().x - size.x / 2, area.rect.GetCenter().y - size.y / 2),
+            to_imgui(palette.text_secondary), text);
         return;
     }
     PhotoScan& scan = *state.scan;
@@ -163,7 +167,8 @@ void photo_area(SignatureCaptureState& state, PhotoTextureCache& photo_cache, Sh
         }
     }
     const ImRect fit = inset(area.rect, 8);
-    const float s = std::min(fit.GetWidth() / scan.photo->width, fit.GetHeight() / scan.photo->height);
+    const float s =
+        std::min(fit.GetWidth() / scan.photo->width, fit.GetHeight() / scan.photo->height);
     const ImVec2 size(scan.photo->width * s, scan.photo->height * s);
     const ImVec2 origin(fit.GetCenter().x - size.x / 2, fit.GetCenter().y - size.y / 2);
     const ImVec2 end(origin.x + size.x, origin.y + size.y);
@@ -239,9 +244,8 @@ std::array<float, 2> pad_point(const ImRect& pad, ImVec2 pointer) {
 }
 
 void extend_stroke(std::vector<std::array<float, 2>>& stroke, std::array<float, 2> point) {
-    if (!stroke.empty() && std::fabs(point[0] - stroke.back()[0]) +
-                                   std::fabs(point[1] - stroke.back()[1]) <
-                               0.002f)
+    if (!stroke.empty() &&
+        std::fabs(point[0] - stroke.back()[0]) + std::fabs(point[1] - stroke.back()[1]) < 0.002f)
         return;
     stroke.push_back(point);
 }
@@ -269,10 +273,8 @@ void start_frame_drag(PhotoScan& scan, ImVec2 origin, float s, ImVec2 pointer) {
     const float x0 = scan.frame.x, y0 = scan.frame.y;
     const float x1 = x0 + scan.frame.width, y1 = y0 + scan.frame.height;
     // Bottom-left, bottom-right, top-left, top-right; each with its opposite.
-    const std::array<std::array<float, 4>, 4> corners{{{x0, y1, x1, y0},
-                                                        {x1, y1, x0, y0},
-                                                        {x0, y0, x1, y1},
-                                                        {x1, y0, x0, y1}}};
+    const std::array<std::array<float, 4>, 4> corners{
+        {{x0, y1, x1, y0}, {x1, y1, x0, y0}, {x0, y0, x1, y1}, {x1, y0, x0, y1}}};
     for (const auto& [cx, cy, fx, fy] : corners) {
         const float dx = origin.x + cx * s - pointer.x, dy = origin.y + cy * s - pointer.y;
         if (std::hypot(dx, dy) <= kCornerReach) {
@@ -317,7 +319,8 @@ bool update_frame_drag(PhotoScan& scan, ImVec2 origin, float s, ImVec2 pointer) 
     return true;
 }
 
-void signature_mode_buttons(SignatureCaptureState& state, const std::weak_ptr<ShellContext>& shell) {
+void signature_mode_buttons(SignatureCaptureState& state,
+                            const std::weak_ptr<ShellContext>& shell) {
     const std::array<std::pair<SignatureCaptureTab, std::string_view>, 4> tabs{
         {{SignatureCaptureTab::Type, tr_ctx("signature pad", "Type")},
          {SignatureCaptureTab::Draw, tr("Draw")},
@@ -325,18 +328,17 @@ void signature_mode_buttons(SignatureCaptureState& state, const std::weak_ptr<Sh
          {SignatureCaptureTab::Scan, tr("Scan")}}};
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         if (i > 0) ImGui::SameLine(0, 8);
-        ImGui::PushID(static_cast<int>(i));
         const auto [tab, label] = tabs[i];
         if (dialog_button(label, state.tab == tab).clicked && state.tab != tab) {
             state.tab = tab;
             if (tab == SignatureCaptureTab::Scan && state.scan)
                 request_signature_scan(state, true, shell);
         }
-        ImGui::PopID();
     }
 }
 
-void ink_sensitivity_slider(SignatureCaptureState& state, const std::weak_ptr<ShellContext>& shell) {
+void ink_sensitivity_slider(SignatureCaptureState& state,
+                            const std::weak_ptr<ShellContext>& shell) {
     if (!state.scan) return;
     std::string storage;
     ImGui::TextUnformatted(std::string(text_for_imgui(tr("Ink sensitivity"), storage)).c_str());
@@ -388,12 +390,9 @@ bool photo_source_buttons(SignatureCaptureState& state, const std::weak_ptr<Shel
     return choose;
 }
 
-SignatureCaptureAnswer signature_capture_dialog_ui(SignatureCaptureState& state,
-                                                   SignatureTextureCache& cache,
-                                                   PhotoTextureCache& photo_cache,
-                                                   ShellContext& context,
-                                                   const std::weak_ptr<ShellContext>& shell,
-                                                   const ThemePalette& palette) {
+SignatureCaptureAnswer signature_capture_dialog_ui(
+    SignatureCaptureState& state, SignatureTextureCache& cache, PhotoTextureCache& photo_cache,
+    ShellContext& context, const std::weak_ptr<ShellContext>& shell, const ThemePalette& palette) {
     poll_signature_scan(state, shell);
     SignatureCaptureAnswer answer;
     card_text(with_what(state, state.changing ? "Change {what}" : "Create {what}"),
