@@ -12,7 +12,8 @@ namespace ts::ui {
 namespace {
 
 void pick_signature_picture(App& app) {
-    const SignaturePick pick = signature_pick_for(*app.fill_sign.capture, app.requests.dialog_changes);
+    const SignaturePick pick =
+        signature_pick_for(*app.fill_sign.capture, app.requests.dialog_changes);
     pick_signature_image(app.transfers, app.notice, app.gui_context, pick,
                          [pick](App& app, const std::vector<std::string>& paths) {
                              signature_picture_picked(pick, app.requests, app.fill_sign, paths,
@@ -29,9 +30,10 @@ void apply_signature_capture(App& app) {
     retire_signature_scan(state, app.fill_sign.retired_scans);
     std::optional<SignGraphic> graphic = captured_signature_graphic(state);
     if (!graphic) return;
-    (state.initials ? app.user_settings.initials : app.user_settings.signature) = std::move(*graphic);
-    app.workspace.page_tool =
-        PageTool{PageToolKind::FillSign, state.initials ? kFillSignInitials : kFillSignSignature, 0};
+    (state.initials ? app.user_settings.initials : app.user_settings.signature) =
+        std::move(*graphic);
+    app.workspace.page_tool = PageTool{PageToolKind::FillSign,
+                                       state.initials ? kFillSignInitials : kFillSignSignature, 0};
     app.notice.notice.reset();
 }
 
@@ -42,10 +44,9 @@ void signature_dialog(App& app, DialogOutcome& outcome, ShellContext& context) {
         outcome.close_requested = true;
         return;
     }
-    const SignatureCaptureAnswer answer =
-        signature_capture_dialog_ui(*fill_sign.capture, fill_sign.dialog_cache,
-                                    fill_sign.photo_cache, context, app.gui_context,
-                                    theme_palette(context.imgui()));
+    const SignatureCaptureAnswer answer = signature_capture_dialog_ui(
+        *fill_sign.capture, fill_sign.dialog_cache, fill_sign.photo_cache, context, app.gui_context,
+        theme_palette(context.imgui()));
     if (answer.pick_image) pick_signature_picture(app);
     if (answer.apply) apply_signature_capture(app);
     outcome.close_requested = answer.apply || answer.cancel;

@@ -47,7 +47,8 @@ void retire_signature_scan(SignatureCaptureState& state, RetiredScans& retired) 
     if (state.scan && state.scan->running) retired.push_back(std::move(state.scan->running));
 }
 
-std::expected<ChosenPhoto, std::string> prepare_signature_photo(std::span<const std::uint8_t> file) {
+std::expected<ChosenPhoto, std::string> prepare_signature_photo(
+    std::span<const std::uint8_t> file) {
     auto photo = engine::signature_image_from_bytes(file);
     if (!photo) return std::unexpected(engine::signature_scan_error_text(photo.error()));
     try {
@@ -61,10 +62,14 @@ std::expected<ChosenPhoto, std::string> prepare_signature_photo(std::span<const 
 
 engine::FrameRect default_signature_frame(std::uint32_t width, std::uint32_t height) {
     const std::uint64_t w = width, h = height;
-    const auto fw = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(5 * w / 7, 1, std::max<std::uint64_t>(w, 1)));
-    const auto fh = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(3 * h / 10, 1, std::max<std::uint64_t>(h, 1)));
-    const auto x = static_cast<std::uint32_t>(std::min<std::uint64_t>(w - std::min<std::uint64_t>(w, fw), w / 7));
-    const auto y = static_cast<std::uint32_t>(std::min<std::uint64_t>(h - std::min<std::uint64_t>(h, fh), 7 * h / 20));
+    const auto fw = static_cast<std::uint32_t>(
+        std::clamp<std::uint64_t>(5 * w / 7, 1, std::max<std::uint64_t>(w, 1)));
+    const auto fh = static_cast<std::uint32_t>(
+        std::clamp<std::uint64_t>(3 * h / 10, 1, std::max<std::uint64_t>(h, 1)));
+    const auto x = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(w - std::min<std::uint64_t>(w, fw), w / 7));
+    const auto y = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(h - std::min<std::uint64_t>(h, fh), 7 * h / 20));
     return {x, y, fw, fh};
 }
 
@@ -113,8 +118,8 @@ bool start_signature_scan_thread(PhotoScan& scan, const ScanSettings& settings,
     auto [sender, receiver] = js::make_channel<ScanOutcome>();
     auto worker = std::make_unique<RunningSignatureScan>(std::move(receiver));
     try {
-        worker->thread = std::jthread(
-            [photo = scan.photo, settings, sender = std::move(sender), shell] {
+        worker->thread =
+            std::jthread([photo = scan.photo, settings, sender = std::move(sender), shell] {
                 base::set_thread_name("signature-scan");
                 sender.send(run_signature_scan(*photo, settings));
                 if (const auto alive = shell.lock()) alive->request_repaint();
@@ -129,9 +134,9 @@ bool start_signature_scan_thread(PhotoScan& scan, const ScanSettings& settings,
 
 ScanOutcome run_signature_scan(const engine::RgbPicture& photo, const ScanSettings& settings) {
     try {
-        auto picture = engine::scan_signature_from_image(
-            photo, settings.frame, settings.sensitivity,
-            settings.full ? kFullScanSize : kQuickScanSize);
+        auto picture =
+            engine::scan_signature_from_image(photo, settings.frame, settings.sensitivity,
+                                              settings.full ? kFullScanSize : kQuickScanSize);
         if (!picture) return std::move(picture.error());
         return std::move(*picture);
     } catch (const std::exception& e) {
@@ -166,8 +171,8 @@ void apply_signature_scan_result(SignatureCaptureState& state, const ScanSetting
                                  ScanOutcome outcome) {
     if (!state.scan) return;
     PhotoScan& scan = *state.scan;
-    scan.result_final = settings.full && settings.frame == scan.frame &&
-                        settings.sensitivity == scan.sensitivity;
+    scan.result_final =
+        settings.full && settings.frame == scan.frame && settings.sensitivity == scan.sensitivity;
     if (auto* picture = std::get_if<engine::SignatureImage>(&outcome)) {
         state.picture = std::move(*picture);
         scan.error.reset();

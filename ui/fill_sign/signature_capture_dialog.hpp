@@ -27,12 +27,9 @@ inline constexpr float kPhotoAreaHeight = 230.0f;
 inline constexpr float kScanResultHeight = 110.0f;
 inline constexpr int kPhotoPreviewSide = 1024;
 
-SignatureCaptureAnswer signature_capture_dialog_ui(SignatureCaptureState& state,
-                                                   SignatureTextureCache& cache,
-                                                   PhotoTextureCache& photo_cache,
-                                                   ShellContext& context,
-                                                   const std::weak_ptr<ShellContext>& shell,
-                                                   const ThemePalette& palette);
+SignatureCaptureAnswer signature_capture_dialog_ui(
+    SignatureCaptureState& state, SignatureTextureCache& cache, PhotoTextureCache& photo_cache,
+    ShellContext& context, const std::weak_ptr<ShellContext>& shell, const ThemePalette& palette);
 
 void signature_mode_buttons(SignatureCaptureState& state, const std::weak_ptr<ShellContext>& shell);
 void ink_sensitivity_slider(SignatureCaptureState& state, const std::weak_ptr<ShellContext>& shell);

@@ -32,8 +32,7 @@ struct ScanSettings {
 
 // One scan's answer: the lifted picture, the engine's refusal, or a failure
 // text.
-using ScanOutcome =
-    std::variant<engine::SignatureImage, engine::SignatureScanError, std::string>;
+using ScanOutcome = std::variant<engine::SignatureImage, engine::SignatureScanError, std::string>;
 
 struct RunningSignatureScan {
     js::ChannelReceiver<ScanOutcome> receiver;

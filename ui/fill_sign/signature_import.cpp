@@ -31,9 +31,11 @@ std::expected<engine::SignatureImage, std::string> load_signature_picture(std::s
         return std::unexpected(engine::signature_image_error_message(
             {engine::SignatureImageError::Kind::Read, file.error().text}));
     auto picture = read_signature_image_file(*file);
-    if (!picture) return std::unexpected(engine::signature_image_error_message(std::move(picture.error())));
+    if (!picture)
+        return std::unexpected(engine::signature_image_error_message(std::move(picture.error())));
     auto clear = engine::make_background_transparent(*picture, kPictureThreshold, kPictureSoftness);
-    if (!clear) return std::unexpected(engine::signature_image_error_message(std::move(clear.error())));
+    if (!clear)
+        return std::unexpected(engine::signature_image_error_message(std::move(clear.error())));
     return std::move(*clear);
 }
 
@@ -76,8 +78,7 @@ void pick_signature_image(FileTransfers& transfers, NoticeState& notice,
     request.kind = FileDialogKind::OpenFile;
     request.options.filters.push_back(
         {std::string(tr(pick.photo ? "Photo" : "Image")), {"png", "jpg", "jpeg"}});
-    start_file_dialog(transfers, notice, std::move(shell), std::move(request), {},
-                      std::move(then));
+    start_file_dialog(transfers, notice, std::move(shell), std::move(request), {}, std::move(then));
 }
 
 void signature_picture_picked(const SignaturePick& recorded, const Requests& requests,
@@ -118,9 +119,9 @@ void poll_signature_picture_load(FillSignState& fill_sign, const Requests& reque
         use_signature_photo(state, fill_sign.retired_scans, std::move(*photo), shell);
         return;
     }
-    import_signature_image(state, notice,
-                           std::get<std::expected<engine::SignatureImage, std::string>>(
-                               std::move(*outcome)));
+    import_signature_image(
+        state, notice,
+        std::get<std::expected<engine::SignatureImage, std::string>>(std::move(*outcome)));
 }
 
 void import_signature_image(SignatureCaptureState& state, NoticeState& notice,

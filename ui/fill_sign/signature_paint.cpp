@@ -107,8 +107,10 @@ std::vector<std::uint8_t> rasterize_typed_signature(std::string_view text, int w
         }
         std::sort(crossings.begin(), crossings.end());
         for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
-            const auto from = static_cast<long>(std::clamp(std::round(crossings[i]), 0.0, double(width)));
-            const auto to = static_cast<long>(std::clamp(std::round(crossings[i + 1]), 0.0, double(width)));
+            const auto from =
+                static_cast<long>(std::clamp(std::round(crossings[i]), 0.0, double(width)));
+            const auto to =
+                static_cast<long>(std::clamp(std::round(crossings[i + 1]), 0.0, double(width)));
             for (long x = from; x < to; ++x)
                 rgba[(static_cast<std::size_t>(row) * width + x) * 4 + 3] = 255;
         }
@@ -125,9 +127,9 @@ std::optional<SignatureTexture> signature_texture(ShellContext& context,
     if (picture.width == 0 || picture.height == 0 ||
         picture.rgba->size() < std::size_t{picture.width} * picture.height * 4)
         return std::nullopt;
-    cache.texture = upload_signature_rgba(context, picture.rgba->data(),
-                                          static_cast<int>(picture.width),
-                                          static_cast<int>(picture.height));
+    cache.texture =
+        upload_signature_rgba(context, picture.rgba->data(), static_cast<int>(picture.width),
+                              static_cast<int>(picture.height));
     if (cache.texture) cache.graphic = wanted;
     return cache.texture;
 }

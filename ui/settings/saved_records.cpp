@@ -84,7 +84,6 @@ Json byte_colour_json(const render::Rgb& colour) {
     return Json::array({colour.r, colour.g, colour.b});
 }
 
-
 // The one member of an externally tagged value: {"Tag": value}.
 const JsonMember* single_member(const JsonValue& value) {
     const auto* members = value.as_object();

@@ -74,7 +74,8 @@ std::expected<engine::SignatureImage, std::string> load_signature_image(const Js
     auto bytes = base64_decode(*text, engine::kMaxSignatureFileBytes);
     if (!bytes) return std::unexpected("a signature image is not valid Base64");
     auto picture = engine::decode_signature_image(*bytes);
-    if (!picture) return std::unexpected(engine::signature_image_error_message(std::move(picture.error())));
+    if (!picture)
+        return std::unexpected(engine::signature_image_error_message(std::move(picture.error())));
     return std::move(*picture);
 }
 

@@ -4,12 +4,11 @@
 // {"Image": Base64 PNG}, and read back with every picture decoded again
 // under the signature picture limits.
 #include <expected>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/signature_image.hpp"
 #include "ui/settings/json_tree.hpp"
