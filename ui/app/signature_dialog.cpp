@@ -1,5 +1,6 @@
 #include "ui/app/signature_dialog.hpp"
 
+#include "base/log.hpp"
 #include "ui/app/app.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/fill_sign/signature_capture_dialog.hpp"
@@ -35,6 +36,18 @@ void apply_signature_capture(App& app) {
     app.workspace.page_tool = PageTool{PageToolKind::FillSign,
                                        state.initials ? kFillSignInitials : kFillSignSignature, 0};
     app.notice.notice.reset();
+    base::logf(base::LogLevel::debug, "tessolan::fill_sign", "saved the {} graphic",
+               state.initials ? "initials" : "signature");
+}
+
+bool take_signature_drop(App& app, const std::vector<std::string>& dropped) {
+    const auto& capture = app.fill_sign.capture;
+    if (!app.requests.dialog || app.requests.dialog->kind != Dialog::Signature || !capture ||
+        (capture->tab != SignatureCaptureTab::Image && capture->tab != SignatureCaptureTab::Scan))
+        return false;
+    signature_picture_picked(signature_pick_for(*capture, app.requests.dialog_changes),
+                             app.requests, app.fill_sign, dropped, app.gui_context);
+    return true;
 }
 
 void signature_dialog(App& app, DialogOutcome& outcome, ShellContext& context) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/log.hpp"
 #include "engine/render_settings.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
@@ -71,6 +72,9 @@ void open_signature_capture(App& app, bool initials, const std::optional<SignGra
     open_capture_state(app.fill_sign,
                        saved ? capture_from_saved_graphic(initials, *saved)
                              : typed_signature_from_name(initials, app.comment_tools.author));
+    base::logf(base::LogLevel::debug, "tessolan::fill_sign", "{} the {} on tab {}",
+               saved ? "changing" : "creating", initials ? "initials" : "signature",
+               static_cast<int>(app.fill_sign.capture->tab));
     app.requests.dialog = DialogKind{Dialog::Signature, 0};
 }
 

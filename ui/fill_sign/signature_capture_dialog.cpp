@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "base/utf8.hpp"
 #include "ui/fill_sign/photo_scan.hpp"
@@ -70,21 +71,25 @@ int limit_typed_characters(ImGuiInputTextCallbackData* data) {
     return utf8_characters(*text) >= kMaxTypedSignatureCharacters ? 1 : 0;
 }
 
-void type_tab(SignatureCaptureState& state, SignatureTextureCache& cache, ShellContext& context,
+// True when Enter was pressed in the name field.
+bool type_tab(SignatureCaptureState& state, SignatureTextureCache& cache, ShellContext& context,
               const ThemePalette& palette) {
     secondary_label(with_what(state, "Type your {what}."), palette);
     ImGui::SetNextItemWidth(kSignaturePadWidth);
     std::string storage;
     const std::string hint(text_for_imgui(tr(state.initials ? "Initials" : "Your name"), storage));
-    ImGui::InputTextWithHint("##signature-text", hint.c_str(), &state.text,
-                             ImGuiInputTextFlags_CallbackCharFilter, limit_typed_characters,
-                             &state.text);
+    if (std::exchange(state.focus_text, false)) ImGui::SetKeyboardFocusHere();
+    const bool entered = ImGui::InputTextWithHint(
+        "##signature-text", hint.c_str(), &state.text,
+        ImGuiInputTextFlags_CallbackCharFilter | ImGuiInputTextFlags_EnterReturnsTrue,
+        limit_typed_characters, &state.text);
     vertical_gap(6.0f);
     const ImRect box = white_box(kSignaturePadWidth, kSignaturePadHeight, "typed-preview", palette);
     if (const auto texture = typed_signature_texture(context, state.text, kTypedPreviewWidth,
                                                      kTypedPreviewHeight, cache))
         ImGui::GetWindowDrawList()->AddImage(imgui_texture(texture->id), inset(box, 4).Min,
                                              inset(box, 4).Max);
+    return entered;
 }
 
 void draw_tab(SignatureCaptureState& state, ShellContext& context, const ThemePalette& palette) {
@@ -400,9 +405,10 @@ SignatureCaptureAnswer signature_capture_dialog_ui(
     vertical_gap(8.0f);
     signature_mode_buttons(state, shell);
     vertical_gap(6.0f);
+    bool entered = false;
     switch (state.tab) {
         case SignatureCaptureTab::Type:
-            type_tab(state, cache, context, palette);
+            entered = type_tab(state, cache, context, palette);
             break;
         case SignatureCaptureTab::Draw:
             draw_tab(state, context, palette);
@@ -415,7 +421,8 @@ SignatureCaptureAnswer signature_capture_dialog_ui(
             break;
     }
     const SignatureFooterAnswer footer = signature_capture_footer(state);
-    answer.apply = footer.apply;
+    // Enter in the name field applies, as the primary button would.
+    answer.apply = footer.apply || (entered && signature_capture_usable(state));
     answer.cancel = footer.cancel;
     return answer;
 }

@@ -107,6 +107,30 @@ TEST_F(CaptureDialog, ATypedNameIsPaintedAndSaved) {
     EXPECT_EQ(write_settings(app).find(R"("signature_text":"Ada")") != std::string::npos, true);
 }
 
+TEST_F(CaptureDialog, TheNameFieldTakesTheKeysAndEnterApplies) {
+    testing::type_text(frames, " L");
+    frames.frame();
+    EXPECT_EQ(capture().text, "Ada L") << "the field has the keyboard from the start";
+    frames.shell.press_key(ImGuiKey_Enter);
+    frames.frame();
+    frames.frame();
+    ASSERT_TRUE(app.user_settings.signature);
+    EXPECT_TRUE(sign_graphic_eq(*app.user_settings.signature, TypedGraphic{"Ada L"}));
+    EXPECT_FALSE(app.requests.dialog);
+}
+
+TEST_F(CaptureDialog, APictureDroppedOnTheImageTabIsImported) {
+    const cos::Bytes png = testing::ink_on_white_png(60, 30);
+    const std::string path =
+        testing::write_file(folder.path() / "drop.png", std::string(png.begin(), png.end()));
+    capture().tab = SignatureCaptureTab::Image;
+    frames.frame();
+    frames.shell.context().frame_input().dropped_files = {path};
+    frames.frame();
+    ASSERT_TRUE(frames_until([&] { return capture().picture.has_value(); }));
+    EXPECT_EQ(capture().picture->width, 60u);
+}
+
 TEST_F(CaptureDialog, StrokesAreDrawnOnThePadAndCtrlZTakesTheLastBack) {
     choose_tab(tr("Draw"));
     ASSERT_EQ(capture().tab, SignatureCaptureTab::Draw);

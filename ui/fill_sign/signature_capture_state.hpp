@@ -66,6 +66,7 @@ struct SignatureCaptureState {
     std::optional<engine::SignatureImage> picture;
     std::optional<PhotoScan> scan;
     std::optional<std::string> message;  // the photo's message line
+    bool focus_text = true;              // the name field takes the keys when first shown
 };
 
 // A new capture: a signature starts as the trimmed name, initials as the

@@ -4227,6 +4227,41 @@ check_signature() {
   expect_eq "dark pixels around the widget" "$around" "0"
 }
 
+check_signature_capture() {
+  # "Signature" from the palette opens the capture dialog on the Type tab
+  # with the name field taking the keys; Enter saves the typed name, the
+  # store holds it after Ctrl+Q, and the next run's "Change signature"
+  # opens the dialog on it again.
+  start_xvfb
+  mkdir -p "$work/profile"
+  write_settings_store '{"author":"Someone"}'
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  run_palette "Signature"
+  wait_until 60 logged "creating the signature on tab 0" || fail "the palette opened no signature capture"
+  wait_for_card signature-create
+  xdotool key --window "$window" ctrl+a
+  xdotool type --window "$window" --delay 80 "Ada"
+  xdotool key --window "$window" Return
+  wait_until 60 logged "saved the signature graphic" || fail "Enter saved no signature"
+  quit_with_ctrl_q "$app"
+  stored_settings_hold '\"signature_text\":\"Ada\"' ||
+    fail "the store holds no typed signature: $(cat "$work/profile/tessolan-store.json")"
+  start_with "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  run_palette "Change signature"
+  wait_until 60 logged "changing the signature on tab 0" || fail "\"Change signature\" opened no dialog on the typed name"
+  wait_for_card signature-change
+  # The typed preview: dark strokes inside the card's white preview box.
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local ink
+  ink=$(dark_pixels 300 80 $((X + WIDTH / 2 - 150)) $((Y + HEIGHT / 2 - 10)))
+  ((ink > 200)) || fail "the preview shows no typed name: $ink dark pixels"
+  quit_with_ctrl_q "$app"
+  stored_settings_hold '\"signature_text\":\"Ada\"' || fail "the second run lost the signature"
+}
+
 # Pixels of exactly one colour in an area of the last screenshot:
 # colour_pixels <hex colour> <w> <h> <x> <y>
 colour_pixels() {
