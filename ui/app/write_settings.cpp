@@ -6,6 +6,7 @@
 #include "ui/app/settings_record.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/docking/dock_json.hpp"
+#include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/json_write.hpp"
 #include "ui/settings/saved_records.hpp"

@@ -113,10 +113,10 @@ bool operator==(const TypedGraphic& a, const TypedGraphic& b);
 bool operator==(const ImageGraphic& a, const ImageGraphic& b);
 
 // The graphic of digital signature appearances.
-struct SignAppearance {
+struct SignatureGraphicChoice {
     enum class Kind : std::uint8_t { Name, FillSign, Image } kind = Kind::Name;
     std::vector<std::uint8_t> picture;  // for Image
-    friend bool operator==(const SignAppearance&, const SignAppearance&) = default;
+    friend bool operator==(const SignatureGraphicChoice&, const SignatureGraphicChoice&) = default;
 };
 
 }  // namespace ts::ui

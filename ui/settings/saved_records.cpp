@@ -388,25 +388,25 @@ Json action_json(const SavedAction& action) {
         {{"name", action.name}, {"description", action.description}, {"steps", std::move(steps)}});
 }
 
-std::optional<SignAppearance> parse_signature_graphic_value(const JsonValue& value) {
+std::optional<SignatureGraphicChoice> parse_signature_graphic_value(const JsonValue& value) {
     constexpr std::array<std::string_view, 2> kUnitKinds = {"Name", "FillSign"};
     if (const auto kind = parse_enum_value(value, kUnitKinds)) {
-        return SignAppearance{static_cast<SignAppearance::Kind>(*kind), {}};
+        return SignatureGraphicChoice{static_cast<SignatureGraphicChoice::Kind>(*kind), {}};
     }
     const JsonMember* member = single_member(value);
     if (!member || member->name != "Image") return std::nullopt;
     auto picture = load_signature_image(member->value);
     if (!picture) return std::nullopt;
-    return SignAppearance{SignAppearance::Kind::Image, *picture->png};
+    return SignatureGraphicChoice{SignatureGraphicChoice::Kind::Image, *picture->png};
 }
 
-Json sign_appearance_json(const SignAppearance& appearance) {
+Json sign_appearance_json(const SignatureGraphicChoice& appearance) {
     switch (appearance.kind) {
-        case SignAppearance::Kind::Name:
+        case SignatureGraphicChoice::Kind::Name:
             return "Name";
-        case SignAppearance::Kind::FillSign:
+        case SignatureGraphicChoice::Kind::FillSign:
             return "FillSign";
-        case SignAppearance::Kind::Image:
+        case SignatureGraphicChoice::Kind::Image:
             break;
     }
     return Json::object({{"Image", bytes_to_base64_setting(appearance.picture)}});

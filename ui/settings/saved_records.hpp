@@ -55,8 +55,8 @@ std::vector<SavedAction> read_actions(const JsonValue* value);
 nlohmann::json action_json(const SavedAction& action);
 
 // "Name", "FillSign" or {"Image": Base64 text}.
-std::optional<SignAppearance> parse_signature_graphic_value(const JsonValue& value);
-nlohmann::json sign_appearance_json(const SignAppearance& appearance);
+std::optional<SignatureGraphicChoice> parse_signature_graphic_value(const JsonValue& value);
+nlohmann::json sign_appearance_json(const SignatureGraphicChoice& appearance);
 
 // The certificates of an array of strings (each PEM or DER text, possibly
 // several certificates); strings the reader refuses are skipped. None when
