@@ -11,6 +11,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/export_actions.hpp"
 #include "ui/app/image_picks.hpp"
+#include "ui/app/signature_dialog.hpp"
 #include "ui/app/link_commands.hpp"
 #include "ui/app/measure_commands.hpp"
 #include "ui/app/workspace_mode.hpp"
@@ -67,16 +68,6 @@ void choose_form_field_tool(App& app, std::uint8_t kind) {
     const std::string name = lower_for_language(tr(kFormFieldKindNames[kind]));
     set_status_message(app.notice, "Click on the page to add a {tool}, or drag to set its size",
                        {{"tool", name}});
-}
-
-void open_signature_capture(App& app, bool initials, const std::optional<SignGraphic>& saved) {
-    open_capture_state(app.fill_sign,
-                       saved ? capture_from_saved_graphic(initials, *saved)
-                             : typed_signature_from_name(initials, app.comment_tools.author));
-    base::logf(base::LogLevel::debug, "tessolan::fill_sign", "{} the {} on tab {}",
-               saved ? "changing" : "creating", initials ? "initials" : "signature",
-               static_cast<int>(app.fill_sign.capture->tab));
-    app.requests.dialog = DialogKind{Dialog::Signature, 0};
 }
 
 void choose_fill_sign_tool(App& app, std::uint8_t tool) {

@@ -359,7 +359,8 @@ void ink_sensitivity_slider(SignatureCaptureState& state,
     if (ImGui::IsItemDeactivated() && !changed) request_signature_scan(state, true, shell);
 }
 
-SignatureFooterAnswer signature_capture_footer(SignatureCaptureState& state) {
+SignatureFooterAnswer signature_capture_footer(SignatureCaptureState& state,
+                                               RetiredScans& retired) {
     SignatureFooterAnswer answer;
     vertical_gap(10.0f);
     if (state.tab == SignatureCaptureTab::Draw) {
@@ -371,7 +372,10 @@ SignatureFooterAnswer signature_capture_footer(SignatureCaptureState& state) {
         state.strokes.clear();
         state.text.clear();
         state.picture.reset();
-        if (state.tab == SignatureCaptureTab::Scan) state.scan.reset();
+        if (state.tab == SignatureCaptureTab::Scan) {
+            retire_signature_scan(state, retired);
+            state.scan.reset();
+        }
     }
     ImGui::SameLine();
     const std::array<RowButton, 2> buttons{
@@ -395,9 +399,12 @@ bool photo_source_buttons(SignatureCaptureState& state, const std::weak_ptr<Shel
     return choose;
 }
 
-SignatureCaptureAnswer signature_capture_dialog_ui(
-    SignatureCaptureState& state, SignatureTextureCache& cache, PhotoTextureCache& photo_cache,
-    ShellContext& context, const std::weak_ptr<ShellContext>& shell, const ThemePalette& palette) {
+SignatureCaptureAnswer signature_capture_dialog_ui(SignatureCaptureState& state,
+                                                   SignatureTextureCache& cache,
+                                                   PhotoTextureCache& photo_cache,
+                                                   RetiredScans& retired, ShellContext& context,
+                                                   const std::weak_ptr<ShellContext>& shell,
+                                                   const ThemePalette& palette) {
     poll_signature_scan(state, shell);
     SignatureCaptureAnswer answer;
     card_text(with_what(state, state.changing ? "Change {what}" : "Create {what}"),
@@ -420,7 +427,7 @@ SignatureCaptureAnswer signature_capture_dialog_ui(
             answer.pick_image = scan_tab(state, cache, photo_cache, context, shell, palette);
             break;
     }
-    const SignatureFooterAnswer footer = signature_capture_footer(state);
+    const SignatureFooterAnswer footer = signature_capture_footer(state, retired);
     // Enter in the name field applies, as the primary button would.
     answer.apply = footer.apply || (entered && signature_capture_usable(state));
     answer.cancel = footer.cancel;

@@ -3,6 +3,7 @@
 // Scan tabs with their pads, previews and photo frame, and the footer.
 #include <memory>
 
+#include "ui/fill_sign/photo_scan.hpp"
 #include "ui/fill_sign/signature_capture_state.hpp"
 #include "ui/fill_sign/signature_paint.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -27,13 +28,17 @@ inline constexpr float kPhotoAreaHeight = 230.0f;
 inline constexpr float kScanResultHeight = 110.0f;
 inline constexpr int kPhotoPreviewSide = 1024;
 
-SignatureCaptureAnswer signature_capture_dialog_ui(
-    SignatureCaptureState& state, SignatureTextureCache& cache, PhotoTextureCache& photo_cache,
-    ShellContext& context, const std::weak_ptr<ShellContext>& shell, const ThemePalette& palette);
+SignatureCaptureAnswer signature_capture_dialog_ui(SignatureCaptureState& state,
+                                                   SignatureTextureCache& cache,
+                                                   PhotoTextureCache& photo_cache,
+                                                   RetiredScans& retired, ShellContext& context,
+                                                   const std::weak_ptr<ShellContext>& shell,
+                                                   const ThemePalette& palette);
 
 void signature_mode_buttons(SignatureCaptureState& state, const std::weak_ptr<ShellContext>& shell);
 void ink_sensitivity_slider(SignatureCaptureState& state, const std::weak_ptr<ShellContext>& shell);
-SignatureFooterAnswer signature_capture_footer(SignatureCaptureState& state);
+// "Clear" on the Scan tab drops the photo; its running scan goes to `retired`.
+SignatureFooterAnswer signature_capture_footer(SignatureCaptureState& state, RetiredScans& retired);
 // The "Choose photo…" button and, with a photo, the two turning buttons;
 // true when the photo picker is asked for.
 bool photo_source_buttons(SignatureCaptureState& state, const std::weak_ptr<ShellContext>& shell);

@@ -10,11 +10,14 @@
 #include <fstream>
 #include <thread>
 
+#include "cos/testing/save_oracle.hpp"
+#include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/settings_record.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/fill_sign/signature_import.hpp"
+#include "ui/fill_sign/signature_stamp.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/settings/testing/signature_pictures.hpp"
@@ -32,7 +35,11 @@ constexpr int kGlfwControl = 2;
 class CaptureDialog : public ::testing::Test {
   protected:
     void SetUp() override {
-        open_paths(app, testing::write_pdf(folder.path() / "a.pdf", 1));
+        // One blank 600 x 800 point page.
+        const cos::Bytes blank = render::fixtures::make_pdf(
+            std::vector<render::fixtures::TestPage>{{"/MediaBox [0 0 600 800]", "<< >>", ""}});
+        open_paths(app, testing::write_file(folder.path() / "a.pdf",
+                                            std::string(blank.begin(), blank.end())));
         frames.start();
         app.comment_tools.author = "Ada";
         ASSERT_TRUE(run_command(app, "sign.fill.signature"));
@@ -108,9 +115,10 @@ TEST_F(CaptureDialog, ATypedNameIsPaintedAndSaved) {
 }
 
 TEST_F(CaptureDialog, TheNameFieldTakesTheKeysAndEnterApplies) {
-    testing::type_text(frames, " L");
+    testing::type_text(frames, "Ada L");
     frames.frame();
-    EXPECT_EQ(capture().text, "Ada L") << "the field has the keyboard from the start";
+    EXPECT_EQ(capture().text, "Ada L")
+        << "the field has the keyboard from the start, the prefilled name selected";
     frames.shell.press_key(ImGuiKey_Enter);
     frames.frame();
     frames.frame();
@@ -243,6 +251,83 @@ TEST_F(CaptureDialog, APickForAnotherDialogIsDropped) {
     EXPECT_FALSE(app.fill_sign.loading) << "a cancelled dialog changes nothing";
     signature_picture_picked(pick, app.requests, app.fill_sign, {path}, app.gui_context);
     EXPECT_TRUE(app.fill_sign.loading) << "the same dialog takes it";
+}
+
+// A rendered page as gray rows: mutool draws the saved file at 72 dpi.
+struct GrayPage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> gray;
+    int dark_in(int x0, int y0, int x1, int y1) const {
+        int count = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x)
+                count += gray[std::size_t(y) * width + x] < 128;
+        return count;
+    }
+};
+
+GrayPage drawn_page(const std::filesystem::path& pdf, const std::filesystem::path& out) {
+    const auto drawn = cos::testing::run_command("mutool draw -q -r 72 -c gray -F pgm -o '" +
+                                                 out.string() + "' '" + pdf.string() + "' 1");
+    EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+    std::ifstream in(out, std::ios::binary);
+    std::string magic;
+    int max = 0;
+    GrayPage page;
+    in >> magic >> page.width >> page.height >> max;
+    in.get();
+    page.gray.resize(std::size_t(page.width) * page.height);
+    in.read(reinterpret_cast<char*>(page.gray.data()), std::streamsize(page.gray.size()));
+    EXPECT_EQ(magic, "P5");
+    return page;
+}
+
+TEST_F(CaptureDialog, TheSignatureToolPutsTheSavedSignatureOnThePage) {
+    apply();
+    ASSERT_TRUE(app.user_settings.signature);
+    DocumentTab& tab = app.documents.tabs.at(app.documents.active_tab.value());
+    const engine::DocumentId id = tab.document_id;
+    tab.comment_layer.fill_sign_at = std::pair{std::uint64_t{0}, PdfPoint{100, 500}};
+    ASSERT_TRUE(frames_until([&] {
+        const engine::Session* session = engine::find_session(app.documents.engine, id);
+        return session && session->edit_count > 0;
+    })) << "the click adds the signature";
+    const auto saved = engine::save_rewritten(app.documents.engine, id);
+    ASSERT_TRUE(saved);
+    const auto check = cos::testing::qpdf_check(**saved);
+    EXPECT_EQ(check.exit_code, 0) << check.output;
+    const std::string pdf = testing::write_file(folder.path() / "signed-by-hand.pdf",
+                                                std::string((*saved)->begin(), (*saved)->end()));
+    const GrayPage page = drawn_page(pdf, folder.path() / "page.pgm");
+    ASSERT_GT(page.height, 500);
+    const int row = page.height - 500;  // the click, in rows from the top
+    EXPECT_GT(page.dark_in(100, row - 17, 251, row + 17), 200) << "the typed name is drawn there";
+    EXPECT_EQ(page.dark_in(0, 0, page.width, row - 20) +
+                  page.dark_in(0, row + 20, page.width, page.height),
+              0)
+        << "and nowhere else";
+}
+
+TEST(SignatureStamp, SavedGraphicsBecomePicturesCutToTheirInk) {
+    const auto typed = signature_stamp_picture(TypedGraphic{"Ada"});
+    ASSERT_TRUE(typed);
+    EXPECT_GT(typed->width, typed->height) << "a name is wider than tall";
+    const auto decoded = engine::decode_signature_image(*typed->png);
+    ASSERT_TRUE(decoded);
+    const auto alpha = [&](std::uint32_t x, std::uint32_t y) {
+        return (*decoded->rgba)[(std::size_t{y} * decoded->width + x) * 4 + 3];
+    };
+    bool left = false, top = false;
+    for (std::uint32_t y = 0; y < decoded->height; ++y) left |= alpha(0, y) == 255;
+    for (std::uint32_t x = 0; x < decoded->width; ++x) top |= alpha(x, 0) == 255;
+    EXPECT_TRUE(left && top) << "cut to the ink on both edges";
+
+    const auto drawn = signature_stamp_picture(DrawnGraphic{{{{0, 0}, {1, 0.2f}}}});
+    ASSERT_TRUE(drawn);
+    EXPECT_NEAR(drawn->width / drawn->height, 1200.0 / (1200 * 0.2 + 6), 1.0);
+    EXPECT_FALSE(signature_stamp_picture(DrawnGraphic{{{{std::nanf(""), 0}}}}));
+    EXPECT_FALSE(signature_stamp_picture(DrawnGraphic{}));
+    EXPECT_FALSE(signature_stamp_picture(TypedGraphic{std::string(257, 'a')}));
 }
 
 TEST(SignatureImport, FilesAreRefusedWithTheirTexts) {
