@@ -4369,8 +4369,13 @@ check_signature_capture() {
   make_pdf "$work/a.pdf" "0 0 1"
   start_with "$work/a.pdf"
   wait_for_title "$app" "a.pdf - Tessolan Local"
-  run_palette "Signature"
-  wait_until 60 logged "creating the signature on tab 0" || fail "the palette opened no signature capture"
+  # "Signatures panel" ranks first for the query; "Signature" is the next row.
+  open_palette "Signature"
+  xdotool key --window "$window" Down
+  sleep 0.3
+  xdotool key --window "$window" Return
+  wait_until 60 logged "creating the signature on tab 0" ||
+    fail "the palette opened no signature capture: $(grep -a "running command\\|palette rows\\|refus" "$work/profile/logs/tessolan.log" | tail -6)"
   wait_for_card signature-create
   xdotool key --window "$window" ctrl+a
   xdotool type --window "$window" --delay 80 "Ada"
@@ -4739,6 +4744,7 @@ case $check in
   redaction) check_redaction ;;
   find_redact) check_find_redact ;;
   signature) check_signature ;;
+  signature_capture) check_signature_capture ;;
   signature_badges) check_signature_badges ;;
   dialogs) check_dialogs ;;
   properties) check_properties ;;
