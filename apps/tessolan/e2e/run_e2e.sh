@@ -4488,6 +4488,69 @@ check_signature() {
   expect_eq "dark pixels around the widget" "$around" "0"
 }
 
+# Dark pixels right of the click at (X + 180, Y + 180) where the signature goes.
+signature_on_screen() {
+  (($(dark_pixels 200 40 $((X + 170)) $((Y + 160))) > 50))
+}
+
+check_signature_capture() {
+  # "Signature" from the palette opens the capture dialog on the Type tab
+  # with the name field taking the keys; Enter saves the typed name, the
+  # store holds it after Ctrl+Q, and the next run's "Change signature"
+  # opens the dialog on it again.
+  start_xvfb
+  mkdir -p "$work/profile"
+  write_settings_store '{"author":"Someone"}'
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  # "Signatures panel" ranks first for the query; "Signature" is the next row.
+  open_palette "Signature"
+  xdotool key --window "$window" Down
+  sleep 0.3
+  xdotool key --window "$window" Return
+  wait_until 60 logged "creating the signature on tab 0" ||
+    fail "the palette opened no signature capture: $(grep -a "running command\\|palette rows\\|refus" "$work/profile/logs/tessolan.log" | tail -6)"
+  wait_for_card signature-create
+  xdotool key --window "$window" ctrl+a
+  xdotool type --window "$window" --delay 80 "Ada"
+  xdotool key --window "$window" Return
+  wait_until 60 logged "saved the signature graphic" || fail "Enter saved no signature"
+  # The Signature tool is on: a click on the page's top margin puts the name
+  # there, and Ctrl+S writes it into the file.
+  wait_for_page "#0000FF" signature-tool
+  click_at $((X + 180)) $((Y + 180))
+  shot_until 30 signature_on_screen || fail "the click put no signature on the page"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-signature-placed.png"
+  local before
+  before=$(log_count "saved $work/a.pdf")
+  xdotool key --window "$window" ctrl+s
+  wait_until 60 logged_more "saved $work/a.pdf" "$before" || fail "Ctrl+S saved nothing"
+  qpdf --check "$work/a.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf refuses the signed file: $(cat "$work/qpdf.txt")"
+  mutool draw -q -r 72 -o "$work/page.png" "$work/a.pdf" 1 || fail "mutool cannot draw the signed file"
+  local margin_ink
+  # Dark pixels above the blue square (rows 0 to 99 of the 600 x 800 page).
+  margin_ink=$(convert "$work/page.png" -crop 600x95+0+0 +repage -colorspace Gray -threshold 50% -negate \
+    -format '%[fx:round(mean*w*h)]' info:)
+  ((margin_ink > 100)) || fail "the saved page shows no signature above the square: $margin_ink dark pixels"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/page.png" "$E2E_SHOT_DIR/tessolan-signature-page.png"
+  quit_with_ctrl_q "$app"
+  stored_settings_hold '\"signature_text\":\"Ada\"' ||
+    fail "the store holds no typed signature: $(cat "$work/profile/tessolan-store.json")"
+  start_with "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  run_palette "Change signature"
+  wait_until 60 logged "changing the signature on tab 0" || fail "\"Change signature\" opened no dialog on the typed name"
+  wait_for_card signature-change
+  # The typed preview: dark strokes inside the card's white preview box.
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local ink
+  ink=$(dark_pixels 300 80 $((X + WIDTH / 2 - 150)) $((Y + HEIGHT / 2 - 10)))
+  ((ink > 200)) || fail "the preview shows no typed name: $ink dark pixels"
+  quit_with_ctrl_q "$app"
+  stored_settings_hold '\"signature_text\":\"Ada\"' || fail "the second run lost the signature"
+}
+
 # Pixels of exactly one colour in an area of the last screenshot:
 # colour_pixels <hex colour> <w> <h> <x> <y>
 colour_pixels() {
@@ -4816,6 +4879,7 @@ case $check in
   redaction) check_redaction ;;
   find_redact) check_find_redact ;;
   signature) check_signature ;;
+  signature_capture) check_signature_capture ;;
   signature_badges) check_signature_badges ;;
   dialogs) check_dialogs ;;
   properties) check_properties ;;
