@@ -122,6 +122,12 @@
 #             shows round it); "Apply redactions", Apply and Ctrl+S: poppler's
 #             pdftotext finds no "Smith" in the saved file and all the other
 #             text, and qpdf finds the file sound
+#   sign      --dialog sign over a PDF in a fresh profile: a new self-signed
+#             ID made on the configure page (Enter in its last field), Enter
+#             on the list takes it, its password and Enter sign, and the save
+#             dialog takes a typed path: the ID file is 0600, pdfsig finds the
+#             signature valid, qpdf the copy sound, and the window is titled
+#             after the signed copy and draws its page
 #   signature a page signed with a stroke graphic and the signer's name in a
 #             widget below its red bar: dark pixels inside the widget's
 #             rectangle and none in a band around it
@@ -837,6 +843,51 @@ check_protect() {
   xdotool key Return
   wait_for_title "$app" "p.pdf - Tessolan Local"
   wait_for_page "#FF0000" protect-reopened
+  quit_with_ctrl_q "$app"
+}
+
+check_sign() {
+  mkdir -p "$work/docs"
+  make_pdf "$work/docs/contract.pdf" "1 0 0"
+  start_with --dialog sign "$work/docs/contract.pdf"
+  wait_for_title "$app" "contract.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  wait_settled "the digital ID dialog" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  keep_shot sign-configure
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  local password="Tess-0lan sign" id="$work/profile/Digital IDs/E2E Signer.p12"
+  xdotool type --delay 50 "E2E Signer"
+  # Organizational unit, organization, e-mail, country, then the password.
+  xdotool key --delay 80 Tab Tab Tab Tab Tab
+  xdotool type --delay 50 "$password"
+  xdotool key Tab
+  xdotool type --delay 50 "$password"
+  xdotool key Return
+  wait_until 60 test -f "$id" || fail "no digital ID file was made"
+  expect_eq "mode of the ID file" "$(stat -c %a "$id")" 600
+  wait_settled "the digital ID list" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  keep_shot sign-list
+  xdotool key Return
+  wait_settled "the sign page" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  xdotool type --delay 50 "$password"
+  keep_shot sign-page
+  xdotool key Return
+  local copy=$work/docs/contract-signed-copy_signed.pdf
+  zenity_window
+  xdotool key --window "$box" ctrl+a
+  xdotool type --window "$box" --delay 40 "$copy"
+  zenity_settled
+  xdotool key --window "$box" Return
+  wait_until 60 logged "signed copy saved to $copy" || fail "the signed copy was not saved"
+  wait_for_title "$app" "contract-signed-copy_signed.pdf - Tessolan Local"
+  # The reloaded copy's page is drawn again: its red rectangle shows.
+  red_shown() { (( $(colour_count "#FF0000") > 10000 )); }
+  shot_until 60 red_shown || fail "the signed copy's page is not drawn"
+  keep_shot sign-done
+  pdfsig "$copy" >"$work/pdfsig.txt" 2>&1
+  grep -q "Signature is Valid." "$work/pdfsig.txt" || fail "pdfsig: $(cat "$work/pdfsig.txt")"
+  grep -q "E2E Signer" "$work/pdfsig.txt" || fail "pdfsig names no signer: $(cat "$work/pdfsig.txt")"
+  qpdf --check "$copy" >/dev/null 2>&1 || fail "qpdf finds the signed copy unsound"
   quit_with_ctrl_q "$app"
 }
 
@@ -1716,7 +1767,9 @@ check_combine() {
 }
 
 # The middle of the box of the accent red (#C62828) in a band of the last
-# screenshot, left in cx and cy: accent_in_band <top> <height>
+# screenshot, left in cx and cy; with a third argument, only a box whose
+# middle lies within that many pixels of the window's middle counts:
+# accent_in_band <top> <height> [<from the middle>]
 accent_in_band() {
   local found
   found=$(convert "$work/shot.png" -crop "${WIDTH}x$2+$X+$1" +repage -fill black +opaque "#C62828" \
@@ -1724,16 +1777,22 @@ accent_in_band() {
     awk '$3 > 20 && $4 > 10 { print $1 + int($3 / 2), $2 + int($4 / 2) }')
   [[ -n $found ]] || return 1
   read -r cx cy <<<"$found"
+  if [[ -n ${3:-} ]]; then
+    local off=$((cx - WIDTH / 2))
+    (( off < 0 )) && off=$((-off))
+    (( off <= $3 )) || { cx=""; return 1; }
+  fi
   cx=$((cx + X)); cy=$((cy + $1))
 }
 
 # Waits for the accent red in the band and clicks its middle:
-# click_accent_in_band <top> <height> <what>
+# click_accent_in_band <top> <height> <what> [<from the middle>]
 click_accent_in_band() {
   local cx="" cy=""
   for _ in $(seq 60); do
     import -window root "$work/shot.png" || fail "no screenshot"
-    accent_in_band "$1" "$2" && break
+    accent_in_band "$1" "$2" "${4:-}" && break
+    cx=""
     sleep 0.3
   done
   [[ -n $cx ]] || fail "no red $3 shown"
@@ -1750,7 +1809,8 @@ check_combine_files() {
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   # The empty state's primary "Add files…" is the one accent-red control
   # below the heading row.
-  click_accent_in_band $((Y + 200)) $((HEIGHT - 260)) '"Add files…" button'
+  click_accent_in_band $((Y + 200)) $((HEIGHT - 260)) '"Add files…" button' 200
+  keep_shot combine-files-empty
   zenity_window
   zenity_location
   xdotool type --window "$box" --delay 40 "$work/in/"
@@ -1769,11 +1829,14 @@ check_combine_files() {
     sleep 0.3
   done
   keep_shot combine-files-listed
-  click_accent_in_band $((Y + 60)) 140 "Combine button"
+  # Below the mode bar, whose active tab is underlined in the same red.
+  click_accent_in_band $((Y + 95)) 90 "Combine button"
   wait_for_title "$app" "Combined.pdf - Tessolan Local"
   import -window root "$work/shot.png" || true
   keep_shot combine-files-combined
   local log=$work/profile/logs/tessolan.log out=$work/combined-out.pdf
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  wait_until 60 has_focus "$window" || fail "the window never took the keyboard back"
   xdotool key --window "$window" ctrl+shift+s
   zenity_window
   xdotool key --window "$box" ctrl+a
@@ -4760,6 +4823,7 @@ case $check in
   js_console) check_js_console ;;
   unlock) check_unlock ;;
   protect) check_protect ;;
+  sign) check_sign ;;
   page_boxes) check_page_boxes ;;
   extract) check_extract ;;
   extract_selected) check_extract_selected ;;
