@@ -35,12 +35,14 @@ std::shared_ptr<const std::vector<forms::FormField>> many_fields() {
 }
 
 void run_frames(benchmark::State& state, bool prepare_on) {
-    testing::ToolFrames frames;
+    ui::testing::ToolFrames frames;
+    // As the window's renderers do: a page of plates needs more than 65,536 vertices.
+    ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     PrepareState prepare_state;
     PrepareInputs prepare{prepare_state, many_fields()};
     prepare_state.selected = SelectedWidget{"form.row5", 0};
     if (prepare_on) frames.prepare = &prepare;
-    frames.lay_out({testing::page_of(600, 800)});
+    frames.lay_out({ui::testing::page_of(600, 800)});
     float x = 100;
     for (auto _ : state) {
         x = x > 500 ? 100 : x + 3;  // a moving pointer over the widgets

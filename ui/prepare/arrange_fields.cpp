@@ -11,21 +11,21 @@ namespace ts::ui {
 
 namespace {
 
-struct ArrangedWidget {
+struct ArrangeEntryRect {
     std::string field;
     std::uint32_t widget = 0;
     std::array<double, 4> before{};
     std::array<double, 4> rect{};  // x0, y0, x1, y1
 };
 
-const std::array<double, 4>* widget_rect(std::span<const forms::FormField> fields,
-                                         const SelectedWidget& w) {
+const std::array<double, 4>* arranged_widget_rect(std::span<const forms::FormField> fields,
+                                                  const SelectedWidget& w) {
     const auto found = std::ranges::find(fields, w.field, &forms::FormField::name);
     if (found == fields.end() || w.widget >= found->widgets.size()) return nullptr;
     return &found->widgets[w.widget].rect;
 }
 
-void align_or_size(std::array<double, 4>& e, const std::array<double, 4>& r, ArrangeOp op) {
+void align_or_size_entry(std::array<double, 4>& e, const std::array<double, 4>& r, ArrangeOp op) {
     const double w = e[2] - e[0], h = e[3] - e[1];
     const double rw = r[2] - r[0], rh = r[3] - r[1];
     const double cx = (r[0] + r[2]) / 2, cy = (r[1] + r[3]) / 2;
@@ -62,20 +62,20 @@ void align_or_size(std::array<double, 4>& e, const std::array<double, 4>& r, Arr
     }
 }
 
-void distribute(std::vector<ArrangedWidget>& entries, bool horizontally) {
-    std::ranges::stable_sort(entries, [&](const ArrangedWidget& a, const ArrangedWidget& b) {
+void distribute_entries(std::vector<ArrangeEntryRect>& entries, bool horizontally) {
+    std::ranges::stable_sort(entries, [&](const ArrangeEntryRect& a, const ArrangeEntryRect& b) {
         // Left to right, or top of the page first.
         return horizontally ? std::strong_order(a.rect[0], b.rect[0]) < 0
                             : std::strong_order(b.rect[3], a.rect[3]) < 0;
     });
     const auto n = static_cast<double>(entries.size());
     double total = 0;
-    for (const ArrangedWidget& e : entries)
+    for (const ArrangeEntryRect& e : entries)
         total += horizontally ? e.rect[2] - e.rect[0] : e.rect[3] - e.rect[1];
     if (horizontally) {
         const double gap = (entries.back().rect[2] - entries.front().rect[0] - total) / (n - 1);
         double cursor = entries.front().rect[0];
-        for (ArrangedWidget& e : entries) {
+        for (ArrangeEntryRect& e : entries) {
             const double width = e.rect[2] - e.rect[0];
             e.rect[0] = cursor;
             e.rect[2] = cursor + width;
@@ -84,7 +84,7 @@ void distribute(std::vector<ArrangedWidget>& entries, bool horizontally) {
     } else {
         const double gap = (entries.front().rect[3] - entries.back().rect[1] - total) / (n - 1);
         double cursor = entries.front().rect[3];
-        for (ArrangedWidget& e : entries) {
+        for (ArrangeEntryRect& e : entries) {
             const double height = e.rect[3] - e.rect[1];
             e.rect[3] = cursor;
             e.rect[1] = cursor - height;
@@ -93,7 +93,7 @@ void distribute(std::vector<ArrangedWidget>& entries, bool horizontally) {
     }
 }
 
-bool moved_noticeably(const ArrangedWidget& e) {
+bool entry_moved_noticeably(const ArrangeEntryRect& e) {
     for (std::size_t i = 0; i < 4; ++i)
         if (!(std::abs(e.rect[i] - e.before[i]) <= 1e-6)) return true;
     return false;
@@ -119,25 +119,25 @@ std::optional<engine::DocumentEdit> arrange_fields_command(std::span<const forms
                                                            const SelectedWidget& primary,
                                                            std::span<const SelectedWidget> others,
                                                            ArrangeOp op) {
-    const std::array<double, 4>* primary_rect = widget_rect(fields, primary);
+    const std::array<double, 4>* primary_rect = arranged_widget_rect(fields, primary);
     if (!primary_rect) return std::nullopt;
     const std::array<double, 4> r = *primary_rect;
-    std::vector<ArrangedWidget> entries;
+    std::vector<ArrangeEntryRect> entries;
     for (const SelectedWidget& other : others)
-        if (const std::array<double, 4>* rect = widget_rect(fields, other))
+        if (const std::array<double, 4>* rect = arranged_widget_rect(fields, other))
             entries.push_back({other.field, other.widget, *rect, *rect});
     if (entries.empty()) return std::nullopt;
     const bool horizontally = op == ArrangeOp::DistributeHorizontally;
     if (horizontally || op == ArrangeOp::DistributeVertically) {
         entries.push_back({primary.field, primary.widget, r, r});
         if (entries.size() < 3) return std::nullopt;
-        distribute(entries, horizontally);
+        distribute_entries(entries, horizontally);
     } else {
-        for (ArrangedWidget& e : entries) align_or_size(e.rect, r, op);
+        for (ArrangeEntryRect& e : entries) align_or_size_entry(e.rect, r, op);
     }
     engine::edits::Batch batch{std::string(arrange_undo_label(op)), {}};
-    for (const ArrangedWidget& e : entries) {
-        if (!moved_noticeably(e)) continue;
+    for (const ArrangeEntryRect& e : entries) {
+        if (!entry_moved_noticeably(e)) continue;
         forms::FieldPropertyChanges changes;
         changes.rect = forms::WidgetRect{e.widget, e.rect};
         batch.edits.emplace_back(engine::edits::SetFieldProperties{e.field, std::move(changes)});

@@ -8,12 +8,12 @@
 namespace ts::ui {
 namespace {
 
-using Rect = std::array<double, 4>;
+using PrepRect = std::array<double, 4>;
 
-forms::FormField field_of(std::string name, std::vector<Rect> rects) {
+forms::FormField arranged_field_of(std::string name, std::vector<PrepRect> rects) {
     forms::FormField field;
     field.name = std::move(name);
-    for (const Rect& r : rects) {
+    for (const PrepRect& r : rects) {
         forms::FieldWidget w;
         w.page = 0;
         w.rect = r;
@@ -23,9 +23,9 @@ forms::FormField field_of(std::string name, std::vector<Rect> rects) {
 }
 
 // The rectangles the batch sets, by (field, widget), in edit order.
-std::vector<std::pair<SelectedWidget, Rect>> moves_of(const engine::DocumentEdit& edit,
-                                                      std::string_view label) {
-    std::vector<std::pair<SelectedWidget, Rect>> moves;
+std::vector<std::pair<SelectedWidget, PrepRect>> arranged_moves_of(const engine::DocumentEdit& edit,
+                                                                   std::string_view label) {
+    std::vector<std::pair<SelectedWidget, PrepRect>> moves;
     const auto* batch = edit.as<engine::edits::Batch>();
     EXPECT_TRUE(batch);
     if (!batch) return moves;
@@ -44,18 +44,18 @@ std::vector<std::pair<SelectedWidget, Rect>> moves_of(const engine::DocumentEdit
     return moves;
 }
 
-const std::vector<forms::FormField> kFields{
-    field_of("p", {{100, 100, 140, 120}}),                  // the primary: 40 × 20
-    field_of("q", {{10, 10, 30, 20}, {200, 50, 260, 80}}),  // 20 × 10, 60 × 30
-    field_of("r", {{50, 300, 60, 340}}),                    // 10 × 40
+const std::vector<forms::FormField> kArrangeFields{
+    arranged_field_of("p", {{100, 100, 140, 120}}),                  // the primary: 40 × 20
+    arranged_field_of("q", {{10, 10, 30, 20}, {200, 50, 260, 80}}),  // 20 × 10, 60 × 30
+    arranged_field_of("r", {{50, 300, 60, 340}}),                    // 10 × 40
 };
-const SelectedWidget kP{"p", 0}, kQ0{"q", 0}, kQ1{"q", 1}, kR{"r", 0};
+const SelectedWidget kArrP{"p", 0}, kArrQ0{"q", 0}, kArrQ1{"q", 1}, kArrR{"r", 0};
 
 TEST(ArrangeFields, AlignAndSizeMoveOnlyTheOthers) {
     struct Case {
         ArrangeOp op;
         std::string_view label;
-        Rect q0, q1;
+        PrepRect q0, q1;
     };
     const Case cases[] = {
         {ArrangeOp::AlignLeft, "Align fields", {100, 10, 120, 20}, {100, 50, 160, 80}},
@@ -68,24 +68,24 @@ TEST(ArrangeFields, AlignAndSizeMoveOnlyTheOthers) {
         {ArrangeOp::SameHeight, "Match field sizes", {10, 0, 30, 20}, {200, 60, 260, 80}},
         {ArrangeOp::SameSize, "Match field sizes", {10, 0, 50, 20}, {200, 60, 240, 80}},
     };
-    const std::vector<SelectedWidget> others{kQ0, kQ1};
+    const std::vector<SelectedWidget> others{kArrQ0, kArrQ1};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.op));
-        const auto edit = arrange_fields_command(kFields, kP, others, c.op);
+        const auto edit = arrange_fields_command(kArrangeFields, kArrP, others, c.op);
         ASSERT_TRUE(edit);
-        const auto moves = moves_of(*edit, c.label);
+        const auto moves = arranged_moves_of(*edit, c.label);
         ASSERT_EQ(moves.size(), 2u) << "two widgets of one field: two edits, primary untouched";
-        EXPECT_EQ(moves[0].first, kQ0);
+        EXPECT_EQ(moves[0].first, kArrQ0);
         EXPECT_EQ(moves[0].second, c.q0);
-        EXPECT_EQ(moves[1].first, kQ1);
+        EXPECT_EQ(moves[1].first, kArrQ1);
         EXPECT_EQ(moves[1].second, c.q1);
     }
 }
 
 TEST(ArrangeFields, DistributeSpreadsTheGapsEvenly) {
-    const std::vector<forms::FormField> row{field_of("a", {{0, 0, 10, 10}}),
-                                            field_of("b", {{10, 0, 20, 10}}),
-                                            field_of("c", {{100, 0, 110, 10}})};
+    const std::vector<forms::FormField> row{arranged_field_of("a", {{0, 0, 10, 10}}),
+                                            arranged_field_of("b", {{10, 0, 20, 10}}),
+                                            arranged_field_of("c", {{100, 0, 110, 10}})};
     const std::vector<SelectedWidget> two{{"a", 0}};
     EXPECT_FALSE(arrange_fields_command(row, {"b", 0}, two, ArrangeOp::DistributeHorizontally))
         << "two widgets are not distributed";
@@ -93,43 +93,43 @@ TEST(ArrangeFields, DistributeSpreadsTheGapsEvenly) {
     const auto edit =
         arrange_fields_command(row, {"b", 0}, others, ArrangeOp::DistributeHorizontally);
     ASSERT_TRUE(edit);
-    const auto moves = moves_of(*edit, "Distribute fields");
+    const auto moves = arranged_moves_of(*edit, "Distribute fields");
     ASSERT_EQ(moves.size(), 1u) << "the first and last stay where they are";
     EXPECT_EQ(moves[0].first, (SelectedWidget{"b", 0}));
-    EXPECT_EQ(moves[0].second, (Rect{50, 0, 60, 10}));
+    EXPECT_EQ(moves[0].second, (PrepRect{50, 0, 60, 10}));
 
     // Vertically the top of the page comes first; the primary moves too.
-    const std::vector<forms::FormField> column{field_of("a", {{0, 90, 10, 100}}),
-                                               field_of("b", {{0, 0, 10, 20}}),
-                                               field_of("c", {{0, 80, 10, 85}})};
+    const std::vector<forms::FormField> column{arranged_field_of("a", {{0, 90, 10, 100}}),
+                                               arranged_field_of("b", {{0, 0, 10, 20}}),
+                                               arranged_field_of("c", {{0, 80, 10, 85}})};
     const std::vector<SelectedWidget> rest{{"a", 0}, {"b", 0}};
     const auto vertical =
         arrange_fields_command(column, {"c", 0}, rest, ArrangeOp::DistributeVertically);
     ASSERT_TRUE(vertical);
-    const auto v = moves_of(*vertical, "Distribute fields");
+    const auto v = arranged_moves_of(*vertical, "Distribute fields");
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].first, (SelectedWidget{"c", 0}));
     // Span 100, heights 35: two gaps of 32.5.
-    EXPECT_EQ(v[0].second, (Rect{0, 52.5, 10, 57.5}));
+    EXPECT_EQ(v[0].second, (PrepRect{0, 52.5, 10, 57.5}));
 }
 
 TEST(ArrangeFields, RefusalsGiveNoEdit) {
-    const std::vector<SelectedWidget> others{kQ0};
-    EXPECT_FALSE(arrange_fields_command(kFields, {"gone", 0}, others, ArrangeOp::AlignLeft));
-    EXPECT_FALSE(arrange_fields_command(kFields, {"p", 1}, others, ArrangeOp::AlignLeft));
+    const std::vector<SelectedWidget> others{kArrQ0};
+    EXPECT_FALSE(arrange_fields_command(kArrangeFields, {"gone", 0}, others, ArrangeOp::AlignLeft));
+    EXPECT_FALSE(arrange_fields_command(kArrangeFields, {"p", 1}, others, ArrangeOp::AlignLeft));
     const std::vector<SelectedWidget> vanished{{"gone", 0}, {"q", 7}};
-    EXPECT_FALSE(arrange_fields_command(kFields, kP, vanished, ArrangeOp::AlignLeft));
+    EXPECT_FALSE(arrange_fields_command(kArrangeFields, kArrP, vanished, ArrangeOp::AlignLeft));
     // Already the primary's size: nothing would move.
-    const std::vector<forms::FormField> same{field_of("p", {{0, 0, 40, 20}}),
-                                             field_of("q", {{100, 100, 140, 120}})};
+    const std::vector<forms::FormField> same{arranged_field_of("p", {{0, 0, 40, 20}}),
+                                             arranged_field_of("q", {{100, 100, 140, 120}})};
     const std::vector<SelectedWidget> q{{"q", 0}};
-    EXPECT_FALSE(arrange_fields_command(same, kP, q, ArrangeOp::SameSize));
-    EXPECT_TRUE(arrange_fields_command(same, kP, q, ArrangeOp::AlignLeft));
+    EXPECT_FALSE(arrange_fields_command(same, kArrP, q, ArrangeOp::SameSize));
+    EXPECT_TRUE(arrange_fields_command(same, kArrP, q, ArrangeOp::AlignLeft));
     // A vanished entry is skipped, the rest still arranged.
-    const std::vector<SelectedWidget> mixed{{"gone", 0}, kR};
-    const auto edit = arrange_fields_command(kFields, kP, mixed, ArrangeOp::AlignLeft);
+    const std::vector<SelectedWidget> mixed{{"gone", 0}, kArrR};
+    const auto edit = arrange_fields_command(kArrangeFields, kArrP, mixed, ArrangeOp::AlignLeft);
     ASSERT_TRUE(edit);
-    EXPECT_EQ(moves_of(*edit, "Align fields").size(), 1u);
+    EXPECT_EQ(arranged_moves_of(*edit, "Align fields").size(), 1u);
 }
 
 }  // namespace

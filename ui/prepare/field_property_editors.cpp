@@ -31,7 +31,7 @@ std::vector<std::string_view> da_tokens(std::string_view da) {
 }
 
 // The position of the last "Tf" token, or the token count without one.
-std::size_t last_tf(const std::vector<std::string_view>& tokens) {
+std::size_t da_last_tf(const std::vector<std::string_view>& tokens) {
     for (std::size_t i = tokens.size(); i-- > 0;)
         if (tokens[i] == "Tf") return i;
     return tokens.size();
@@ -43,7 +43,7 @@ constexpr std::array<std::string_view, 3> kAlignmentNames{"Left", "Center", "Rig
 
 std::string da_font_name(std::string_view da) {
     const std::vector<std::string_view> tokens = da_tokens(da);
-    const std::size_t tf = last_tf(tokens);
+    const std::size_t tf = da_last_tf(tokens);
     if (tf == tokens.size()) return "Helv";
     if (tf < 2) return {};
     std::string_view name = tokens[tf - 2];
@@ -53,7 +53,7 @@ std::string da_font_name(std::string_view da) {
 
 double da_font_size(std::string_view da) {
     const std::vector<std::string_view> tokens = da_tokens(da);
-    const std::size_t tf = last_tf(tokens);
+    const std::size_t tf = da_last_tf(tokens);
     if (tf == tokens.size() || tf < 1) return 0;
     std::string_view number = tokens[tf - 1];
     if (number.starts_with('+')) number.remove_prefix(1);

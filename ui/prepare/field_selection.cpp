@@ -9,18 +9,18 @@ namespace ts::ui {
 
 namespace {
 
-const forms::FormField* field_named(std::span<const forms::FormField> fields,
-                                    std::string_view name) {
+const forms::FormField* selection_field_named(std::span<const forms::FormField> fields,
+                                              std::string_view name) {
     const auto found = std::ranges::find(fields, name, &forms::FormField::name);
     return found == fields.end() ? nullptr : &*found;
 }
 
-bool names_widget(std::span<const forms::FormField> fields, const SelectedWidget& w) {
-    const forms::FormField* field = field_named(fields, w.field);
+bool selection_names_widget(std::span<const forms::FormField> fields, const SelectedWidget& w) {
+    const forms::FormField* field = selection_field_named(fields, w.field);
     return field && w.widget < field->widgets.size();
 }
 
-void add_unique_name(std::vector<std::string>& names, const std::string& name) {
+void add_unique_field_name(std::vector<std::string>& names, const std::string& name) {
     if (std::ranges::find(names, name) == names.end()) names.push_back(name);
 }
 
@@ -78,7 +78,8 @@ void select_all_page_widgets(PrepareState& state, const SharedFields& fields, st
 std::vector<std::string> selected_field_names(const PrepareState& state) {
     std::vector<std::string> names;
     if (state.selected) names.push_back(state.selected->field);
-    for (const SelectedWidget& other : state.also_selected) add_unique_name(names, other.field);
+    for (const SelectedWidget& other : state.also_selected)
+        add_unique_field_name(names, other.field);
     return names;
 }
 
@@ -100,7 +101,7 @@ std::optional<engine::DocumentEdit> delete_selected_fields_command(PrepareState&
     if (!primary) return std::nullopt;
     const std::vector<SelectedWidget> others = std::exchange(state.also_selected, {});
     std::vector<std::string> names{primary->field};
-    for (const SelectedWidget& other : others) add_unique_name(names, other.field);
+    for (const SelectedWidget& other : others) add_unique_field_name(names, other.field);
     if (names.size() == 1) return engine::DocumentEdit{engine::edits::DeleteField{names.front()}};
     engine::edits::Batch batch{fmt::format("Delete {} fields", names.size()), {}};
     for (std::string& name : names) batch.edits.emplace_back(engine::edits::DeleteField{name});
@@ -109,18 +110,18 @@ std::optional<engine::DocumentEdit> delete_selected_fields_command(PrepareState&
 
 void tidy_field_selection(PrepareState& state, std::span<const forms::FormField> fields) {
     std::erase_if(state.also_selected,
-                  [&](const SelectedWidget& w) { return !names_widget(fields, w); });
+                  [&](const SelectedWidget& w) { return !selection_names_widget(fields, w); });
     if (const auto count = std::exchange(state.pending_field_count, std::nullopt)) {
         if (fields.size() > *count) {
             state.selected = SelectedWidget{fields.back().name, 0};
         } else if (state.selected) {
             // A radio button joins the primary's group as its last widget.
-            const forms::FormField* field = field_named(fields, state.selected->field);
+            const forms::FormField* field = selection_field_named(fields, state.selected->field);
             if (field && !field->widgets.empty())
                 state.selected->widget = static_cast<std::uint32_t>(field->widgets.size() - 1);
         }
     }
-    if (state.selected && !names_widget(fields, *state.selected)) state.selected.reset();
+    if (state.selected && !selection_names_widget(fields, *state.selected)) state.selected.reset();
 }
 
 }  // namespace ts::ui

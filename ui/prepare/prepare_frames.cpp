@@ -17,16 +17,16 @@ namespace ts::ui {
 namespace {
 
 // The toolkit's colours are straight alpha.
-constexpr ImU32 kWidgetFill = IM_COL32(77, 149, 241, 89);
-constexpr ImU32 kFrameBlue = IM_COL32(20, 115, 230, 255);
-constexpr ImU32 kOtherOutline = IM_COL32(90, 90, 90, 255);
+constexpr ImU32 kPrepareWidgetFill = IM_COL32(77, 149, 241, 89);
+constexpr ImU32 kPrepareBlue = IM_COL32(20, 115, 230, 255);
+constexpr ImU32 kUnselectedOutline = IM_COL32(90, 90, 90, 255);
 constexpr ImU32 kPlateBlack = IM_COL32(0, 0, 0, 255);
-constexpr ImU32 kWhite = IM_COL32(255, 255, 255, 255);
-constexpr float kHandleRadius = 3.5f;
+constexpr ImU32 kPlateWhite = IM_COL32(255, 255, 255, 255);
+constexpr float kCornerHandleRadius = 3.5f;
 
-ImVec2 im(ViewPoint p) { return {p.x, p.y}; }
+ImVec2 plate_point(ViewPoint p) { return {p.x, p.y}; }
 
-bool finite_view_rect(const ViewRect& r) {
+bool finite_frame_rect(const ViewRect& r) {
     return std::isfinite(r.min_x) && std::isfinite(r.min_y) && std::isfinite(r.max_x) &&
            std::isfinite(r.max_y);
 }
@@ -42,24 +42,24 @@ void paint_plate(ImDrawList& draw, const ViewRect& r, std::string_view text, flo
     const ImVec2 plate_max{plate_min.x + measured.x + 6, plate_min.y + measured.y + 2};
     // Cut at the widget's edges, within the page area's clip.
     draw.PushClipRect({r.min_x, r.min_y}, {r.max_x, r.max_y}, true);
-    fill_rect(&draw, plate_min, plate_max, primary ? kFrameBlue : kPlateBlack, 1);
-    draw.AddText(font, size, {plate_min.x + 3, plate_min.y + 1}, kWhite, begin, end);
+    fill_rect(&draw, plate_min, plate_max, primary ? kPrepareBlue : kPlateBlack, 1);
+    draw.AddText(font, size, {plate_min.x + 3, plate_min.y + 1}, kPlateWhite, begin, end);
     draw.PopClipRect();
 }
 
 void paint_primary_frame(ImDrawList& draw, const ViewRect& r) {
-    stroke_rect(&draw, {r.min_x - 1, r.min_y - 1}, {r.max_x + 1, r.max_y + 1}, kFrameBlue, 0, 2.0f,
-                StrokeKind::Outside);
+    stroke_rect(&draw, {r.min_x - 1, r.min_y - 1}, {r.max_x + 1, r.max_y + 1}, kPrepareBlue, 0,
+                2.0f, StrokeKind::Outside);
     for (const ViewPoint corner : {ViewPoint{r.min_x, r.min_y}, ViewPoint{r.max_x, r.min_y},
                                    ViewPoint{r.min_x, r.max_y}, ViewPoint{r.max_x, r.max_y}}) {
-        draw.AddCircleFilled(im(corner), kHandleRadius, kWhite);
-        draw.AddCircle(im(corner), kHandleRadius, kFrameBlue, 0, 1.5f);
+        draw.AddCircleFilled(plate_point(corner), kCornerHandleRadius, kPlateWhite);
+        draw.AddCircle(plate_point(corner), kCornerHandleRadius, kPrepareBlue, 0, 1.5f);
     }
 }
 
 // Screen points per page point; the page's height counts across a
 // quarter-turned view.
-float page_scale(const PageGeometry& geometry) {
+float plate_page_scale(const PageGeometry& geometry) {
     const bool turned = geometry.rotation % 180 == 90;
     const float side = turned ? geometry.size.height : geometry.size.width;
     return geometry.rect.width() / std::max(side, 1.0f);
@@ -98,13 +98,13 @@ void prepare_form_frames(PageStepContext& step) {
         state.gesture.kind != PrepareGesture::Kind::Idle && state.gesture_page == step.page;
     const float dx = f.position.x - state.gesture_start.x,
                 dy = f.position.y - state.gesture_start.y;
-    const float plate_size = name_plate_font_size(page_scale(geometry));
+    const float plate_size = name_plate_font_size(plate_page_scale(geometry));
 
     for (const PageWidgetEntry& w :
          widgets_on_page(prepare.state.widgets, prepare.fields, step.page)) {
         const forms::FormField& field = (*prepare.fields)[w.field];
         ViewRect r = page_rect_to_screen(geometry, in.pages, step.page, w.rect);
-        if (!finite_view_rect(r)) continue;
+        if (!finite_frame_rect(r)) continue;
         const bool primary = state.selected && state.selected->widget == w.widget &&
                              state.selected->field == field.name;
         const bool in_others = std::ranges::any_of(
@@ -112,10 +112,10 @@ void prepare_form_frames(PageStepContext& step) {
             [&](const SelectedWidget& s) { return s.widget == w.widget && s.field == field.name; });
         if (gesture_here && primary && f.known)
             r = resize_rect_by_handle(r, state.gesture, dx, dy, ImGui::GetIO().KeyShift);
-        fill_rect(&draw, {r.min_x, r.min_y}, {r.max_x, r.max_y}, kWidgetFill, 0);
+        fill_rect(&draw, {r.min_x, r.min_y}, {r.max_x, r.max_y}, kPrepareWidgetFill, 0);
         stroke_rect(&draw, {r.min_x, r.min_y}, {r.max_x, r.max_y},
-                    in_others || primary ? kFrameBlue : kOtherOutline, 0, in_others ? 2.0f : 1.0f,
-                    StrokeKind::Inside);
+                    in_others || primary ? kPrepareBlue : kUnselectedOutline, 0,
+                    in_others ? 2.0f : 1.0f, StrokeKind::Inside);
         paint_plate(draw, r, name_plate_text(field.name), plate_size, primary);
         if (primary) paint_primary_frame(draw, r);
     }
@@ -123,9 +123,9 @@ void prepare_form_frames(PageStepContext& step) {
                             state.gesture.kind == PrepareGesture::Kind::Marquee;
     if (gesture_here && drawn_band && f.known) {
         const ViewRect band = clamped_drag_rect(state.gesture_start, f.position, geometry.rect);
-        fill_rect(&draw, {band.min_x, band.min_y}, {band.max_x, band.max_y}, kWidgetFill, 0);
-        stroke_rect(&draw, {band.min_x, band.min_y}, {band.max_x, band.max_y}, kFrameBlue, 0, 1.0f,
-                    StrokeKind::Inside);
+        fill_rect(&draw, {band.min_x, band.min_y}, {band.max_x, band.max_y}, kPrepareWidgetFill, 0);
+        stroke_rect(&draw, {band.min_x, band.min_y}, {band.max_x, band.max_y}, kPrepareBlue, 0,
+                    1.0f, StrokeKind::Inside);
     }
 }
 

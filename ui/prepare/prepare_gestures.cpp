@@ -21,8 +21,8 @@ namespace {
 
 using GestureKind = PrepareGesture::Kind;
 
-constexpr float kMinDrawnSide = 4.0f;  // screen points; smaller counts as a click
-constexpr float kMinMove = 1.0f;
+constexpr float kMinDrawnFieldSide = 4.0f;  // screen points; smaller counts as a click
+constexpr float kMinFieldMove = 1.0f;
 
 struct PrepareStep {
     PageStepContext& step;
@@ -32,7 +32,7 @@ struct PrepareStep {
     std::optional<engine::DocumentEdit>& pending_edit;
 };
 
-void pointer_shape(PointerShape s) { set_pointer_shape(ImGui::GetCurrentContext(), s); }
+void prepare_pointer_shape(PointerShape s) { set_pointer_shape(ImGui::GetCurrentContext(), s); }
 
 ViewRect placed_screen_rect(const PrepareStep& p, const PageWidgetEntry& w) {
     return page_rect_to_screen(p.step.geometry, p.step.inputs.pages, p.step.page, w.rect);
@@ -43,7 +43,7 @@ SelectedWidget selected_of(const PrepareStep& p, const PageWidgetEntry& w) {
 }
 
 // The first widget of the page, in field and widget order, under the point.
-const PageWidgetEntry* widget_at(const PrepareStep& p, ViewPoint point) {
+const PageWidgetEntry* prepare_widget_at(const PrepareStep& p, ViewPoint point) {
     for (const PageWidgetEntry& w : p.placed)
         if (placed_screen_rect(p, w).contains(point)) return &w;
     return nullptr;
@@ -59,28 +59,29 @@ const PageWidgetEntry* primary_on_page(const PrepareStep& p) {
     return nullptr;
 }
 
-const forms::FormField* primary_field(const PrepareStep& p) {
+const forms::FormField* prepare_primary_field(const PrepareStep& p) {
     if (!p.state.selected || !p.fields) return nullptr;
     const auto found =
         std::ranges::find(*p.fields, p.state.selected->field, &forms::FormField::name);
     return found == p.fields->end() ? nullptr : &*found;
 }
 
-void queue_new_field(PrepareStep& p, std::array<double, 4> rect) {
+void queue_prepared_field(PrepareStep& p, std::array<double, 4> rect) {
     const FormTool tool = p.state.form_tool;
     p.state.pending_field_count = p.fields ? p.fields->size() : 0;
     p.pending_edit = engine::edits::AddField{std::nullopt,
-                                             new_field_spec(tool, primary_field(p)),
+                                             new_field_spec(tool, prepare_primary_field(p)),
                                              p.step.page,
                                              {rect[0], rect[1], rect[2], rect[3]}};
 }
 
 // A field of the tool's default size with its top-left corner at the point.
-void create_field_at(PrepareStep& p, ViewPoint at) {
+void create_default_field_at(PrepareStep& p, ViewPoint at) {
     const PdfPoint top_left =
         screen_to_page_point(p.step.geometry, p.step.inputs.pages, p.step.page, at);
     const FieldSize size = default_field_size(p.state.form_tool);
-    queue_new_field(p, {top_left.x, top_left.y - size.height, top_left.x + size.width, top_left.y});
+    queue_prepared_field(
+        p, {top_left.x, top_left.y - size.height, top_left.x + size.width, top_left.y});
 }
 
 // A released resize keeps both sides at least 4 points, growing away from
@@ -102,7 +103,7 @@ void raise_to_min_side(std::array<double, 4>& r, const PdfPoint& anchor) {
 void finish_move_or_resize(PrepareStep& p, ViewPoint end) {
     const PageWidgetEntry* primary = primary_on_page(p);
     const float dx = end.x - p.state.gesture_start.x, dy = end.y - p.state.gesture_start.y;
-    if (!primary || !(std::sqrt(dx * dx + dy * dy) >= kMinMove)) return;
+    if (!primary || !(std::sqrt(dx * dx + dy * dy) >= kMinFieldMove)) return;
     const ViewRect before = placed_screen_rect(p, *primary);
     const ViewRect after =
         resize_rect_by_handle(before, p.state.gesture, dx, dy, ImGui::GetIO().KeyShift);
@@ -119,7 +120,7 @@ void finish_move_or_resize(PrepareStep& p, ViewPoint end) {
     p.pending_edit = engine::edits::SetFieldProperties{p.state.selected->field, std::move(changes)};
 }
 
-void finish_marquee(PrepareStep& p, ViewPoint end) {
+void finish_field_marquee(PrepareStep& p, ViewPoint end) {
     p.state.saved_selection.reset();
     const ViewRect band = clamped_drag_rect(p.state.gesture_start, end, p.step.geometry.rect);
     for (const PageWidgetEntry& w : p.placed) {
@@ -138,7 +139,7 @@ void finish_marquee(PrepareStep& p, ViewPoint end) {
     }
 }
 
-void finish_gesture(PrepareStep& p, const PointerFacts& f) {
+void finish_prepare_gesture(PrepareStep& p, const PointerFacts& f) {
     const ViewPoint end = f.known ? f.position : p.state.gesture_start;
     const PrepareGesture gesture = std::exchange(p.state.gesture, {});
     switch (gesture.kind) {
@@ -152,47 +153,48 @@ void finish_gesture(PrepareStep& p, const PointerFacts& f) {
             if (p.state.form_tool == FormTool::None) break;
             const ViewRect drawn =
                 clamped_drag_rect(p.state.gesture_start, end, p.step.geometry.rect);
-            if (!(drawn.width() >= kMinDrawnSide) || !(drawn.height() >= kMinDrawnSide)) {
-                create_field_at(p, p.state.gesture_start);
+            if (!(drawn.width() >= kMinDrawnFieldSide) || !(drawn.height() >= kMinDrawnFieldSide)) {
+                create_default_field_at(p, p.state.gesture_start);
             } else {
-                queue_new_field(p, page_rect_from_screen(p.step.geometry, p.step.inputs.pages,
-                                                         p.step.page, drawn));
+                queue_prepared_field(p, page_rect_from_screen(p.step.geometry, p.step.inputs.pages,
+                                                              p.step.page, drawn));
             }
             break;
         }
         case GestureKind::Marquee:
-            finish_marquee(p, end);
+            finish_field_marquee(p, end);
             break;
         case GestureKind::Idle:
             break;
     }
 }
 
-void start_gesture(PrepareState& state, std::uint64_t page, PrepareGesture gesture, ViewPoint at) {
+void start_prepare_gesture(PrepareState& state, std::uint64_t page, PrepareGesture gesture,
+                           ViewPoint at) {
     state.gesture = gesture;
     state.gesture_page = page;
     state.gesture_start = at;
     state.gesture_current = at;
 }
 
-void creation_tool(PrepareStep& p, const PointerFacts& f) {
-    pointer_shape(PointerShape::Crosshair);
+void prepare_creation_tool(PrepareStep& p, const PointerFacts& f) {
+    prepare_pointer_shape(PointerShape::Crosshair);
     p.step.facts.cursor_free = false;
     p.step.facts.pointer_taken = true;
     const ViewRect& page_rect = p.step.geometry.rect;
     if (!f.primary_click && !f.drag_started) return;
     const ViewPoint origin = page_rect.contains(f.press_origin) ? f.press_origin : f.position;
     if (f.drag_started) {
-        start_gesture(p.state, p.step.page, {GestureKind::DrawField}, origin);
+        start_prepare_gesture(p.state, p.step.page, {GestureKind::DrawField}, origin);
     } else {
-        create_field_at(p, origin);
+        create_default_field_at(p, origin);
     }
 }
 
-void select_mode(PrepareStep& p, const PointerFacts& f) {
+void prepare_select_mode(PrepareStep& p, const PointerFacts& f) {
     PrepareState& state = p.state;
     const bool additive = multi_select_modifier_held();
-    const PageWidgetEntry* hovered = widget_at(p, f.position);
+    const PageWidgetEntry* hovered = prepare_widget_at(p, f.position);
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Right) && hovered) {
         make_primary_widget(state, selected_of(p, *hovered), false);
         p.step.facts.pointer_taken = true;
@@ -201,11 +203,11 @@ void select_mode(PrepareStep& p, const PointerFacts& f) {
     const std::optional<CornerHit> handle =
         primary ? hit_corner_handle(placed_screen_rect(p, *primary), f.position) : std::nullopt;
     if (handle) {
-        pointer_shape(handle->at_min_x == handle->at_min_y ? PointerShape::ResizeNwSe
-                                                           : PointerShape::ResizeNeSw);
+        prepare_pointer_shape(handle->at_min_x == handle->at_min_y ? PointerShape::ResizeNwSe
+                                                                   : PointerShape::ResizeNeSw);
         p.step.facts.cursor_free = false;
     } else if (hovered) {
-        pointer_shape(PointerShape::Move);
+        prepare_pointer_shape(PointerShape::Move);
         p.step.facts.cursor_free = false;
     }
     if (hovered && ImGui::IsMouseDown(ImGuiMouseButton_Left)) p.step.facts.pointer_taken = true;
@@ -216,12 +218,12 @@ void select_mode(PrepareStep& p, const PointerFacts& f) {
             primary ? hit_corner_handle(placed_screen_rect(p, *primary), f.press_origin)
                     : std::nullopt;
         if (grabbed) {
-            start_gesture(state, p.step.page,
-                          {GestureKind::Resize, grabbed->at_min_x, grabbed->at_min_y},
-                          f.press_origin);
-        } else if (const PageWidgetEntry* pressed = widget_at(p, f.press_origin)) {
+            start_prepare_gesture(state, p.step.page,
+                                  {GestureKind::Resize, grabbed->at_min_x, grabbed->at_min_y},
+                                  f.press_origin);
+        } else if (const PageWidgetEntry* pressed = prepare_widget_at(p, f.press_origin)) {
             make_primary_widget(state, selected_of(p, *pressed), true);
-            start_gesture(state, p.step.page, {GestureKind::Move}, f.press_origin);
+            start_prepare_gesture(state, p.step.page, {GestureKind::Move}, f.press_origin);
         } else {
             std::vector<SelectedWidget> saved;
             if (state.selected) saved.push_back(*state.selected);
@@ -231,7 +233,7 @@ void select_mode(PrepareStep& p, const PointerFacts& f) {
                 state.selected.reset();
                 state.also_selected.clear();
             }
-            start_gesture(state, p.step.page, {GestureKind::Marquee}, f.press_origin);
+            start_prepare_gesture(state, p.step.page, {GestureKind::Marquee}, f.press_origin);
         }
         return;
     }
@@ -278,16 +280,16 @@ void prepare_form_gestures(PageStepContext& step) {
         step.facts.pointer_taken = true;
         if (f.known) state.gesture_current = f.position;
         if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) return;
-        finish_gesture(p, f);
+        finish_prepare_gesture(p, f);
         return;
     }
     const bool over_page = f.known && f.over_area && step.geometry.rect.contains(f.position);
     const bool pressed_on_page = f.drag_started && step.geometry.rect.contains(f.press_origin);
     if (!tools.modify_allowed || (!over_page && !pressed_on_page)) return;
     if (state.form_tool != FormTool::None) {
-        creation_tool(p, f);
+        prepare_creation_tool(p, f);
     } else {
-        select_mode(p, f);
+        prepare_select_mode(p, f);
     }
 }
 

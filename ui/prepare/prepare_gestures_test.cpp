@@ -47,7 +47,7 @@ std::string two_page_form() {
     return pdf.finish();
 }
 
-using Rect = std::array<double, 4>;
+using PrepRect = std::array<double, 4>;
 
 struct PrepareGestures : ::testing::Test {
     engine::Engine engine;
@@ -86,29 +86,29 @@ struct PrepareGestures : ::testing::Test {
     void with_shift(bool held) { ImGui::GetIO().KeyShift = held; }
 };
 
-void expect_rect(const Rect& got, const Rect& want) {
+void expect_pdf_rect_near(const PrepRect& got, const PrepRect& want) {
     for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 0.01) << i;
 }
-void expect_rect(const cos::Rect& got, const Rect& want) {
-    expect_rect(Rect{got.x0, got.y0, got.x1, got.y1}, want);
+void expect_pdf_rect_near(const cos::Rect& got, const PrepRect& want) {
+    expect_pdf_rect_near(PrepRect{got.x0, got.y0, got.x1, got.y1}, want);
 }
 
-const SelectedWidget kName{"Name", 0}, kZip{"Zip", 0}, kCity{"City", 0};
+const SelectedWidget kNameWidget{"Name", 0}, kZipWidget{"Zip", 0}, kCityWidget{"City", 0};
 
 TEST_F(PrepareGestures, ClicksSelectAndADragMovesThePrimaryWidget) {
     f.click(at(60, 311));
-    EXPECT_EQ(state.selected, kName);
+    EXPECT_EQ(state.selected, kNameWidget);
     with_shift(true);
     f.click(at(40, 211));
     with_shift(false);
-    EXPECT_EQ(state.also_selected, std::vector<SelectedWidget>{kZip});
+    EXPECT_EQ(state.also_selected, std::vector<SelectedWidget>{kZipWidget});
     EXPECT_FALSE(f.pending_edit) << "selecting changes nothing";
 
     // A drag started on the other selected widget makes it primary and
     // keeps the old one selected.
     f.drag(at(40, 211), at(70, 211));
-    EXPECT_EQ(state.selected, kZip);
-    EXPECT_EQ(state.also_selected, std::vector<SelectedWidget>{kName});
+    EXPECT_EQ(state.selected, kZipWidget);
+    EXPECT_EQ(state.also_selected, std::vector<SelectedWidget>{kNameWidget});
     ASSERT_TRUE(f.pending_edit);
     const auto* moved = f.pending_edit->as<engine::edits::SetFieldProperties>();
     ASSERT_TRUE(moved);
@@ -117,7 +117,7 @@ TEST_F(PrepareGestures, ClicksSelectAndADragMovesThePrimaryWidget) {
     only_rect.rect = moved->changes.rect;
     EXPECT_TRUE(forms::field_property_changes_eq(moved->changes, only_rect));
     ASSERT_TRUE(moved->changes.rect);
-    expect_rect(moved->changes.rect->rect, {50, 200, 130, 222});
+    expect_pdf_rect_near(moved->changes.rect->rect, {50, 200, 130, 222});
 
     // A click on empty page space clears the selection.
     f.pending_edit.reset();
@@ -133,7 +133,7 @@ TEST_F(PrepareGestures, AHandleResizesAndADragUnderOnePointMovesNothing) {
     ASSERT_TRUE(f.pending_edit);
     const auto* resized = f.pending_edit->as<engine::edits::SetFieldProperties>();
     ASSERT_TRUE(resized && resized->changes.rect);
-    expect_rect(resized->changes.rect->rect, {20, 270, 184, 322});
+    expect_pdf_rect_near(resized->changes.rect->rect, {20, 270, 184, 322});
 
     // With Shift the ratio stays: 144 × 22 grows by 20 points of width.
     f.pending_edit.reset();
@@ -143,7 +143,7 @@ TEST_F(PrepareGestures, AHandleResizesAndADragUnderOnePointMovesNothing) {
     ASSERT_TRUE(f.pending_edit);
     const auto* kept = f.pending_edit->as<engine::edits::SetFieldProperties>();
     ASSERT_TRUE(kept && kept->changes.rect);
-    const Rect r = kept->changes.rect->rect;
+    const PrepRect r = kept->changes.rect->rect;
     EXPECT_NEAR(r[2] - r[0], 164, 0.01);
     EXPECT_NEAR((r[2] - r[0]) / (r[3] - r[1]), 144.0 / 22, 1e-3);
 
@@ -161,7 +161,7 @@ TEST_F(PrepareGestures, FormToolsCreateByDragAndByClick) {
     ASSERT_TRUE(drawn);
     EXPECT_EQ(drawn->page, 0u);
     EXPECT_FALSE(drawn->name);
-    expect_rect(drawn->rectangle, {40, 120, 140, 150});
+    expect_pdf_rect_near(drawn->rectangle, {40, 120, 140, 150});
     EXPECT_EQ(state.pending_field_count, 3u);
 
     // A list box by a click, and by a drag of 3 × 40 points: the default
@@ -174,11 +174,12 @@ TEST_F(PrepareGestures, FormToolsCreateByDragAndByClick) {
     ASSERT_TRUE(clicked);
     EXPECT_EQ(clicked->page, 1u);
     EXPECT_EQ(clicked->definition, (forms::NewFieldKind{forms::NewFieldKind::ListBox{}}));
-    expect_rect(clicked->rectangle, {30, 336, 174, 390});
+    expect_pdf_rect_near(clicked->rectangle, {30, 336, 174, 390});
     f.pending_edit.reset();
     f.drag(at(30, 90), at(33, 50));
     ASSERT_TRUE(f.pending_edit);
-    expect_rect(f.pending_edit->as<engine::edits::AddField>()->rectangle, {30, 36, 174, 90});
+    expect_pdf_rect_near(f.pending_edit->as<engine::edits::AddField>()->rectangle,
+                         {30, 36, 174, 90});
     EXPECT_FALSE(state.selected) << "creating selects only once the field exists";
     apply_queued();
     ASSERT_TRUE(state.selected);
@@ -198,24 +199,24 @@ TEST_F(PrepareGestures, AFieldJustCreatedIsMovedInSelectMode) {
     EXPECT_EQ(state.selected, (SelectedWidget{first, 0}));
     ASSERT_TRUE(f.pending_edit);
     apply_queued();
-    expect_rect((*session().form_fields)[3].widgets[0].rect, {180, 78, 324, 100});
+    expect_pdf_rect_near((*session().form_fields)[3].widgets[0].rect, {180, 78, 324, 100});
 }
 
 TEST_F(PrepareGestures, ABandSelectsTheWidgetsItMeetsAndEscapeRestores) {
     f.click(at(40, 311, 1));
-    ASSERT_EQ(state.selected, kCity);
+    ASSERT_EQ(state.selected, kCityWidget);
     f.press_and_move(at(10, 330), at(60, 190));
     EXPECT_FALSE(state.selected) << "a plain band replaces the selection";
     ASSERT_TRUE(state.saved_selection);
     restore_saved_field_selection(state);  // Escape
-    EXPECT_EQ(state.selected, kCity);
+    EXPECT_EQ(state.selected, kCityWidget);
     f.frame(at(60, 190), false);  // the release of the abandoned band
     EXPECT_FALSE(state.wait_for_release);
-    EXPECT_EQ(state.selected, kCity) << "the release was not a click";
+    EXPECT_EQ(state.selected, kCityWidget) << "the release was not a click";
 
     f.drag(at(10, 330), at(60, 190));
-    EXPECT_EQ(state.selected, kName);
-    EXPECT_EQ(state.also_selected, std::vector<SelectedWidget>{kZip});
+    EXPECT_EQ(state.selected, kNameWidget);
+    EXPECT_EQ(state.also_selected, std::vector<SelectedWidget>{kZipWidget});
     EXPECT_FALSE(state.saved_selection);
 
     // With Shift the band adds to the selection.
@@ -223,8 +224,8 @@ TEST_F(PrepareGestures, ABandSelectsTheWidgetsItMeetsAndEscapeRestores) {
     with_shift(true);
     f.drag(at(10, 330), at(60, 190));
     with_shift(false);
-    EXPECT_EQ(state.selected, kCity);
-    EXPECT_EQ(state.also_selected, (std::vector<SelectedWidget>{kName, kZip}));
+    EXPECT_EQ(state.selected, kCityWidget);
+    EXPECT_EQ(state.also_selected, (std::vector<SelectedWidget>{kNameWidget, kZipWidget}));
 }
 
 TEST_F(PrepareGestures, AMovedLockedFieldIsRefusedByTheEngine) {
@@ -238,10 +239,10 @@ TEST_F(PrepareGestures, AMovedLockedFieldIsRefusedByTheEngine) {
     ASSERT_TRUE(f.pending_edit);
     EXPECT_FALSE(engine::apply_to_document(engine, id, *f.pending_edit));
     ASSERT_TRUE(field("Zip"));
-    expect_rect(field("Zip")->widgets[0].rect, {20, 200, 100, 222});
+    expect_pdf_rect_near(field("Zip")->widgets[0].rect, {20, 200, 100, 222});
 }
 
-std::string command_output(const std::string& command) {
+std::string prepare_command_output(const std::string& command) {
     std::string out;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return out;
@@ -253,15 +254,15 @@ std::string command_output(const std::string& command) {
 }
 
 // Each field's full name with its widgets' /Rect values, as qpdf reads them.
-std::map<std::string, std::vector<Rect>> qpdf_field_rects(const std::string& path) {
-    const auto json = nlohmann::json::parse(command_output("qpdf --json '" + path + "'"));
-    std::map<std::string, std::vector<Rect>> rects;
+std::map<std::string, std::vector<PrepRect>> qpdf_field_rects(const std::string& path) {
+    const auto json = nlohmann::json::parse(prepare_command_output("qpdf --json '" + path + "'"));
+    std::map<std::string, std::vector<PrepRect>> rects;
     const auto& objects = json.at("qpdf").at(1);
     for (const auto& field : json.at("acroform").at("fields")) {
         const auto& annotation =
             objects.at("obj:" + field.at("annotation").at("object").get<std::string>());
         const auto& values = annotation.at("value").at("/Rect");
-        Rect r{};
+        PrepRect r{};
         for (std::size_t i = 0; i < 4; ++i) r[i] = values.at(i).get<double>();
         rects[field.at("fullname").get<std::string>()].push_back(r);
     }
@@ -284,7 +285,7 @@ TEST_F(PrepareGestures, AddMoveResizeAlignAndDistributeSaveAFileQpdfReadsBack) {
 
     // Name primary, Zip and the new field beside it: Align left, then
     // Distribute vertically.
-    toggle_field_selection(state, kZip, true);
+    toggle_field_selection(state, kZipWidget, true);
     toggle_field_selection(state, {added, 0}, true);
     const auto align = arrange_fields_command(*session().form_fields, *state.selected,
                                               state.also_selected, ArrangeOp::AlignLeft);
@@ -311,12 +312,12 @@ TEST_F(PrepareGestures, AddMoveResizeAlignAndDistributeSaveAFileQpdfReadsBack) {
     ASSERT_TRUE(rects.contains("Name") && rects.contains("Zip") && rects.contains("City") &&
                 rects.contains(added));
     // Name: moved to x 50, resized to 164 × 32 (y 290 to 322).
-    expect_rect(rects.at("Name")[0], {50, 290, 214, 322});
-    expect_rect(rects.at("City")[0], {20, 300, 164, 322});
+    expect_pdf_rect_near(rects.at("Name")[0], {50, 290, 214, 322});
+    expect_pdf_rect_near(rects.at("City")[0], {20, 300, 164, 322});
     // Aligned at x 50; spread from Name's top (322) to the new field's
     // bottom (78): heights 32, 22, 22, two gaps of 84.
-    expect_rect(rects.at("Zip")[0], {50, 184, 130, 206});
-    expect_rect(rects.at(added)[0], {50, 78, 150, 100});
+    expect_pdf_rect_near(rects.at("Zip")[0], {50, 184, 130, 206});
+    expect_pdf_rect_near(rects.at(added)[0], {50, 78, 150, 100});
 }
 
 }  // namespace
