@@ -32,15 +32,6 @@ constexpr std::string_view kToolsNotBuilt[] = {
     "export.all_images",
     "export.image",
     "export.text",
-    "form.add.button",
-    "form.add.checkbox",
-    "form.add.combo",
-    "form.add.date",
-    "form.add.image",
-    "form.add.list",
-    "form.add.radio",
-    "form.add.signature",
-    "form.add.text",
     "form.field.properties",
     "ocr.enhance_camera",
     "ocr.recognize",
@@ -48,10 +39,6 @@ constexpr std::string_view kToolsNotBuilt[] = {
     "optimize.advanced",
     "optimize.reduce",
     "page.combine",
-    "sign.fill.initials",
-    "sign.fill.initials.change",
-    "sign.fill.signature",
-    "sign.fill.signature.change",
 };
 
 }  // namespace
