@@ -18,6 +18,7 @@
 #include "ui/files/file_transfers.hpp"
 #include "ui/home/home_state.hpp"
 #include "ui/open_worker/opening.hpp"
+#include "ui/optimize_ui/optimize_state.hpp"
 #include "ui/panels/panels_state.hpp"
 #include "ui/recovery/recovery_state.hpp"
 #include "ui/requests/requests.hpp"
@@ -50,6 +51,7 @@ struct App {
     DockState docking;  // restored only when it reads and validates
     HomeState home;
     WordCount word_count;
+    OptimizeState optimize;
     CombineState combine;
     RedactPrefs redact_prefs;
 

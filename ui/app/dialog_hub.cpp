@@ -40,6 +40,7 @@
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_dialog.hpp"
+#include "ui/optimize_ui/optimizer_dialog.hpp"
 #include "ui/standins/fill_sign.hpp"
 #include "ui/standins/not_built.hpp"
 #include "ui/standins/protect_tools.hpp"
@@ -382,6 +383,12 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         case Dialog::Marks:
             return marks_dialog(app, outcome, palette);
+        case Dialog::Optimize:
+            optimizer_body(app.documents, app.optimize, outcome, palette);
+            return;
+        case Dialog::AuditSpace:
+            space_audit_body(app.optimize, outcome, palette);
+            return;
         case Dialog::CreateStamp:
             create_stamp_body(app.dialogs.tool_dialogs.pending_stamp,
                               app.user_settings.custom_stamps, outcome, palette);

@@ -12,6 +12,7 @@
 #include "ui/app/keyboard.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/optimize_commands.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
