@@ -3928,8 +3928,10 @@ open(out, "wb").write(body)
 PY
 }
 
-# The progress notice is on the screen: progress_shown
+# A notice box is on the screen, at the bottom of the window as it is now
+# (it may still be taking its size): progress_shown
 progress_shown() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   (( $(toast_pixels) > 5000 ))
 }
 
@@ -3940,9 +3942,8 @@ check_reduce() {
   cp "$work/docs/scans.pdf" "$work/original.pdf"
   start_with "$work/docs/scans.pdf"
   wait_for_title "$app" "scans.pdf - Tessolan Local"
-  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   run_palette "reduce file size"
-  shot_until 60 progress_shown || { keep_shot reduce-progress; fail "no progress notice while the file is reduced"; }
+  shot_until 60 progress_shown || fail "no progress notice while the file is reduced"
   keep_shot reduce-progress
   zenity_window
   local target=$work/out/smaller.pdf
@@ -3962,7 +3963,6 @@ check_reduce() {
   after=$(stat -c %s "$target")
   (( after * 2 < before )) || fail "the copy is not much smaller: $before -> $after bytes"
   expect_eq "the copy's text" "$(pdftotext "$target" -)" "$(pdftotext "$work/docs/scans.pdf" -)"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
   shot_until 60 progress_shown || fail "no notice after the copy was saved"
   keep_shot reduce-saved
   quit_with_ctrl_q "$app"
