@@ -10,8 +10,8 @@
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/app/signing.hpp"
 #include "ui/app/preferences_dialog.hpp"
+#include "ui/app/signing.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/comment_props_dialog.hpp"
@@ -31,8 +31,8 @@
 #include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
-#include "ui/dialogs/redact_dialogs.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
+#include "ui/dialogs/redact_dialogs.hpp"
 #include "ui/dialogs/rotate_dialog.hpp"
 #include "ui/dialogs/shared_footer.hpp"
 #include "ui/dialogs/shortcuts_dialog.hpp"
@@ -385,14 +385,12 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         case Dialog::Marks:
             return marks_dialog(app, outcome, palette);
-<<<<<<< HEAD
         case Dialog::Optimize:
             optimizer_body(app.documents, app.optimize, outcome, palette);
             return;
         case Dialog::AuditSpace:
             space_audit_body(app.optimize, outcome, palette);
             return;
-=======
         case Dialog::RedactPages:
             mark_pages_body(app.redact, active_page_count(app), outcome, palette);
             return;
@@ -408,7 +406,6 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
                               palette);
             return;
         }
->>>>>>> main
         case Dialog::CreateStamp:
             create_stamp_body(app.dialogs.tool_dialogs.pending_stamp,
                               app.user_settings.custom_stamps, outcome, palette);

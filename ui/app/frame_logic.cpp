@@ -11,15 +11,12 @@
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
-#include "ui/app/redaction_steps.hpp"
 #include "ui/app/keyboard.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
-<<<<<<< HEAD
 #include "ui/app/optimize_commands.hpp"
-=======
+#include "ui/app/redaction_steps.hpp"
 #include "ui/app/signing.hpp"
->>>>>>> main
 #include "ui/app/startup_opening.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
