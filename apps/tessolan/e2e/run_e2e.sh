@@ -251,7 +251,7 @@
 #             pixels differ by more than one level); with no Vulkan driver
 #             (VK_ICD_FILENAMES naming none) the start logs the retry and
 #             draws the page with OpenGL
-#   reduce    four pages of 300-ppi grayscale scans: "Reduce file size…"
+#   reduce    ten pages of 300-ppi grayscale scans: "Reduce file size…"
 #             from the palette shows the progress notice, then the save
 #             dialog; the path typed there gets a smaller copy that qpdf
 #             checks and whose pages pdftotext reads as the original's, the
@@ -3928,24 +3928,30 @@ open(out, "wb").write(body)
 PY
 }
 
-# A notice box is on the screen, at the bottom of the window as it is now
-# (it may still be taking its size): progress_shown
+# A notice box is in the screenshot, at the bottom of the window: progress_shown
 progress_shown() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   (( $(toast_pixels) > 5000 ))
 }
 
 check_reduce() {
   mkdir -p "$work/docs" "$work/out"
-  make_scan_pdf "$work/docs/scans.pdf" 4
+  make_scan_pdf "$work/docs/scans.pdf" 10
   qpdf --check "$work/docs/scans.pdf" >/dev/null || fail "the scan PDF does not pass qpdf --check"
   cp "$work/docs/scans.pdf" "$work/original.pdf"
   start_with "$work/docs/scans.pdf"
   wait_for_title "$app" "scans.pdf - Tessolan Local"
+  # The run takes a second or two: screenshots are taken all along, from
+  # before the command, and one showing the progress notice is looked for
+  # once the copy is saved.
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  mkdir -p "$work/frames"
+  (for i in $(seq 1000); do import -window root "$work/frames/$(printf %04d "$i").png" 2>/dev/null; done) &
+  local frames=$!
   run_palette "reduce file size"
-  shot_until 60 progress_shown || fail "no progress notice while the file is reduced"
-  keep_shot reduce-progress
   zenity_window
+  # The save dialog follows the run: only the frames before it count.
+  local taken
+  taken=$(ls "$work/frames" | wc -l)
   local target=$work/out/smaller.pdf
   xdotool key --window "$box" ctrl+a
   xdotool type --window "$box" --delay 40 "$target"
@@ -3956,6 +3962,18 @@ check_reduce() {
     sleep 0.1
   done
   [[ -s $target ]] || fail "no reduced copy at $target: $(ls "$work/out")"
+  # The notice of the saved copy shows for a few seconds.
+  shot_until 60 progress_shown || fail "no notice after the copy was saved"
+  keep_shot reduce-saved
+  kill "$frames" 2>/dev/null
+  wait "$frames" 2>/dev/null
+  local shot progress=""
+  for shot in $(ls "$work"/frames/*.png | head -n "$taken"); do
+    cp "$shot" "$work/shot.png"
+    progress_shown && { progress=$shot; break; }
+  done
+  [[ -n $progress ]] || fail "no progress notice while the file was reduced"
+  keep_shot reduce-progress
   cmp -s "$work/docs/scans.pdf" "$work/original.pdf" || fail "the original file changed"
   qpdf --check "$target" >/dev/null || fail "the reduced copy does not pass qpdf --check"
   local before after
@@ -3963,8 +3981,6 @@ check_reduce() {
   after=$(stat -c %s "$target")
   (( after * 2 < before )) || fail "the copy is not much smaller: $before -> $after bytes"
   expect_eq "the copy's text" "$(pdftotext "$target" -)" "$(pdftotext "$work/docs/scans.pdf" -)"
-  shot_until 60 progress_shown || fail "no notice after the copy was saved"
-  keep_shot reduce-saved
   quit_with_ctrl_q "$app"
 }
 
