@@ -19,6 +19,7 @@
 #include "ui/fill_sign/fill_sign_state.hpp"
 #include "ui/home/home_state.hpp"
 #include "ui/open_worker/opening.hpp"
+#include "ui/optimize_ui/optimize_state.hpp"
 #include "ui/panels/panels_state.hpp"
 #include "ui/recovery/recovery_state.hpp"
 #include "ui/redact_ui/redact_dialogs_state.hpp"
@@ -53,6 +54,7 @@ struct App {
     DockState docking;  // restored only when it reads and validates
     HomeState home;
     WordCount word_count;
+    OptimizeState optimize;
     CombineState combine;
     // The look of new redaction marks: the one new marks take (the
     // properties dialog edits it live), the saved defaults and, while that

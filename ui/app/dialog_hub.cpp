@@ -10,9 +10,9 @@
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
-#include "ui/app/signing.hpp"
 #include "ui/app/preferences_dialog.hpp"
 #include "ui/app/signature_dialog.hpp"
+#include "ui/app/signing.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/comment_props_dialog.hpp"
@@ -32,8 +32,8 @@
 #include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
-#include "ui/dialogs/redact_dialogs.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
+#include "ui/dialogs/redact_dialogs.hpp"
 #include "ui/dialogs/rotate_dialog.hpp"
 #include "ui/dialogs/shared_footer.hpp"
 #include "ui/dialogs/shortcuts_dialog.hpp"
@@ -43,6 +43,7 @@
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_dialog.hpp"
+#include "ui/optimize_ui/optimizer_dialog.hpp"
 #include "ui/standins/fill_sign.hpp"
 #include "ui/standins/not_built.hpp"
 #include "ui/standins/protect_tools.hpp"
@@ -382,6 +383,12 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         case Dialog::Marks:
             return marks_dialog(app, outcome, palette);
+        case Dialog::Optimize:
+            optimizer_body(app.documents, app.optimize, outcome, palette);
+            return;
+        case Dialog::AuditSpace:
+            space_audit_body(app.optimize, outcome, palette);
+            return;
         case Dialog::RedactPages:
             mark_pages_body(app.redact, active_page_count(app), outcome, palette);
             return;

@@ -17,9 +17,10 @@
 #include "ui/app/extract_pages.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/optimize_commands.hpp"
 #include "ui/app/property_outcome_step.hpp"
-#include "ui/app/saving.hpp"
 #include "ui/app/rotate_pages.hpp"
+#include "ui/app/saving.hpp"
 #include "ui/app/split_files.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
@@ -311,7 +312,7 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (shown.kind == Dialog::RedactProps && (close_test || outcome.close_requested))
         close_redaction_properties(app, outcome.redact_props_confirmed);
     if (outcome.summarize_confirmed) create_comment_summary(app);
-    if (outcome.optimize_confirmed) start_optimization(app.notice);
+    if (outcome.optimize_confirmed) start_optimization_from_dialog(app);
     if (auto edit = take(outcome.duplicate_field_edit)) {
         app.dialogs.property_dialogs.duplicate_field.name.reset();
         apply_edit(edit_scope(app), std::move(*edit));

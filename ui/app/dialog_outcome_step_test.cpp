@@ -176,7 +176,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          nothing,
          [](DialogOutcome& o) { o.optimize_confirmed = o.close_requested = true; },
          {},
-         stand_in("The PDF Optimizer"),
+         {},
          true},
         {"10 duplicate field edit",
          {Dialog::DuplicateField, 0},

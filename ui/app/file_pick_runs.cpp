@@ -11,6 +11,7 @@
 #include "ui/comments/measure_export.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/files/result_files.hpp"
+#include "ui/optimize_ui/optimize_run.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -40,6 +41,9 @@ struct PickRunner {
         attach_picked_file(pick, edit_scope(app), app.comment_tools, paths);
     }
     void operator()(const MakeCustomStamp&) const { on_stamp_file_chosen(app, paths); }
+    void operator()(const PendingOptimizedCopy& pick) const {
+        save_optimized_copy_to_chosen_path(pick, app.notice, paths);
+    }
     void operator()(const SaveMeasurements& pick) const {
         save_measurements_csv(pick.csv, paths.front(), app.notice);
     }

@@ -14,6 +14,7 @@
 #include "ui/app/document_frame.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/mode_bar.hpp"
+#include "ui/app/optimize_commands.hpp"
 #include "ui/app/panel_layout.hpp"
 #include "ui/app/prompt_pass.hpp"
 #include "ui/app/queued_tab_actions.hpp"
@@ -87,8 +88,7 @@ void draw_overlays(App& app, ShellContext& context) {
     const RepaintAfter repaint = [&context](double seconds) {
         context.request_repaint_after(seconds);
     };
-    // No optimization worker runs yet, so nothing takes a Cancel.
-    progress_notice_bar(app.progress_notice, nullptr, repaint);
+    progress_notice_bar(app.progress_notice, optimization_cancel(app), repaint);
     if (app.editing.running_edit) {
         RunningEdit& running = *app.editing.running_edit;
         progress_notice_bar(running_edit_notice(running, std::chrono::steady_clock::now()),

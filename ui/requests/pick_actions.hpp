@@ -66,8 +66,17 @@ struct SaveMeasurements {
     std::string csv;
 };
 
-using PickAction =
-    std::variant<PickContinuation, PurposePick, ReplaceAddedImage, ReplacePageImage,
-                 SaveResultFiles, AttachFileComment, MakeCustomStamp, SaveMeasurements>;
+// An optimized copy of a document waiting for the path it is saved to,
+// with the sizes its notice compares and what the run optimized.
+struct PendingOptimizedCopy {
+    std::string detail;  // empty, or "; " and what was optimized
+    std::uint64_t before = 0;
+    std::uint64_t after = 0;
+    cos::SharedBytes bytes;
+};
+
+using PickAction = std::variant<PickContinuation, PurposePick, ReplaceAddedImage, ReplacePageImage,
+                                SaveResultFiles, AttachFileComment, MakeCustomStamp,
+                                SaveMeasurements, PendingOptimizedCopy>;
 
 }  // namespace ts::ui

@@ -36,8 +36,6 @@ constexpr std::string_view kToolsNotBuilt[] = {
     "ocr.enhance_camera",
     "ocr.recognize",
     "ocr.recognize_batch",
-    "optimize.advanced",
-    "optimize.reduce",
     "page.combine",
 };
 

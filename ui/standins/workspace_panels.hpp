@@ -11,7 +11,6 @@ struct App;
 void show_compare_view(App& app, std::size_t older_tab, std::size_t newer_tab);
 void show_local_ai_panel(App& app);
 void poll_text_recognition(App& app);
-void poll_optimization(App& app);
 void poll_action_run(App& app);
 // Adds the folder's PDFs to the combination (not built yet).
 void add_combine_folder(App& app, const std::string& folder, bool include_subfolders);

@@ -263,6 +263,11 @@
 #             pixels differ by more than one level); with no Vulkan driver
 #             (VK_ICD_FILENAMES naming none) the start logs the retry and
 #             draws the page with OpenGL
+#   reduce    ten pages of 300-ppi grayscale scans: "Reduce file size…"
+#             from the palette shows the progress notice, then the save
+#             dialog; the path typed there gets a smaller copy that qpdf
+#             checks and whose pages pdftotext reads as the original's, the
+#             original stays as it was, and the notice shows both sizes
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -3954,6 +3959,100 @@ for t in docx.Document(sys.argv[1]).tables:
   return 0
 }
 
+# Pages of 2000 × 2000 grayscale scans drawn 480 points wide (300 ppi),
+# each with a line of text: make_scan_pdf <file> <pages>
+make_scan_pdf() {
+  /usr/bin/python3 - "$1" "$2" <<'PY' || fail "could not write the scan PDF"
+import random, sys, zlib
+out, pages = sys.argv[1], int(sys.argv[2])
+rng = random.Random(7)
+objects = {1: b"<< /Type /Catalog /Pages 2 0 R >>", 3: b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}
+kids = []
+for page in range(pages):
+    number = 4 + 3 * page
+    kids.append(f"{number} 0 R")
+    rows = bytearray()
+    for y in range(2000):
+        noise = rng.randbytes(2000).translate(bytes(i % 24 for i in range(256)))
+        rows += bytes((40 + (x * 150) // 2000 + (y * 40) // 2000 + n) % 256 for x, n in enumerate(noise))
+    samples = zlib.compress(bytes(rows), 6)
+    content = f"BT /F1 18 Tf 72 740 Td (Scanned page {page + 1}) Tj ET q 480 0 0 480 66 200 cm /Scan Do Q".encode()
+    objects[number] = (f"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> "
+                       f"/XObject << /Scan {number + 2} 0 R >> >> /Contents {number + 1} 0 R >>").encode()
+    objects[number + 1] = f"<< /Length {len(content)} >>\nstream\n".encode() + content + b"\nendstream"
+    objects[number + 2] = (f"<< /Type /XObject /Subtype /Image /Width 2000 /Height 2000 /ColorSpace /DeviceGray "
+                           f"/BitsPerComponent 8 /Filter /FlateDecode /Length {len(samples)} >>\nstream\n").encode() + samples + b"\nendstream"
+objects[2] = f"<< /Type /Pages /Kids [{' '.join(kids)}] /Count {pages} >>".encode()
+body, offsets = bytearray(b"%PDF-1.4\n"), {}
+for number in sorted(objects):
+    offsets[number] = len(body)
+    body += f"{number} 0 obj\n".encode() + objects[number] + b"\nendobj\n"
+size = max(objects) + 1
+xref = len(body)
+body += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
+for number in range(1, size):
+    body += (f"{offsets[number]:010d} 00000 n \n" if number in offsets else "0000000000 65535 f \n").encode()
+body += f"trailer << /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
+open(out, "wb").write(body)
+PY
+}
+
+# A notice box is in the screenshot, at the bottom of the window: progress_shown
+progress_shown() {
+  (( $(toast_pixels) > 5000 ))
+}
+
+check_reduce() {
+  mkdir -p "$work/docs" "$work/out"
+  make_scan_pdf "$work/docs/scans.pdf" 10
+  qpdf --check "$work/docs/scans.pdf" >/dev/null || fail "the scan PDF does not pass qpdf --check"
+  cp "$work/docs/scans.pdf" "$work/original.pdf"
+  start_with "$work/docs/scans.pdf"
+  wait_for_title "$app" "scans.pdf - Tessolan Local"
+  # The run takes a second or two: screenshots are taken all along, from
+  # before the command, and one showing the progress notice is looked for
+  # once the copy is saved.
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  mkdir -p "$work/frames"
+  (for i in $(seq 1000); do import -window root "$work/frames/$(printf %04d "$i").png" 2>/dev/null; done) &
+  local frames=$!
+  run_palette "reduce file size"
+  zenity_window
+  # The save dialog follows the run: only the frames before it count.
+  local taken
+  taken=$(ls "$work/frames" | wc -l)
+  local target=$work/out/smaller.pdf
+  xdotool key --window "$box" ctrl+a
+  xdotool type --window "$box" --delay 40 "$target"
+  zenity_settled
+  xdotool key --window "$box" Return
+  for _ in $(seq 600); do
+    [[ -s $target ]] && break
+    sleep 0.1
+  done
+  [[ -s $target ]] || fail "no reduced copy at $target: $(ls "$work/out")"
+  # The notice of the saved copy shows for a few seconds.
+  shot_until 60 progress_shown || fail "no notice after the copy was saved"
+  keep_shot reduce-saved
+  kill "$frames" 2>/dev/null
+  wait "$frames" 2>/dev/null
+  local shot progress=""
+  for shot in $(ls "$work"/frames/*.png | head -n "$taken"); do
+    cp "$shot" "$work/shot.png"
+    progress_shown && { progress=$shot; break; }
+  done
+  [[ -n $progress ]] || fail "no progress notice while the file was reduced"
+  keep_shot reduce-progress
+  cmp -s "$work/docs/scans.pdf" "$work/original.pdf" || fail "the original file changed"
+  qpdf --check "$target" >/dev/null || fail "the reduced copy does not pass qpdf --check"
+  local before after
+  before=$(stat -c %s "$work/docs/scans.pdf")
+  after=$(stat -c %s "$target")
+  (( after * 2 < before )) || fail "the copy is not much smaller: $before -> $after bytes"
+  expect_eq "the copy's text" "$(pdftotext "$target" -)" "$(pdftotext "$work/docs/scans.pdf" -)"
+  quit_with_ctrl_q "$app"
+}
+
 check_form_clear() {
   mkdir -p "$work/docs"
   make_form_pdf "$work/docs/f.pdf"
@@ -4923,6 +5022,7 @@ case $check in
   image_menu) check_image_menu ;;
   vulkan) check_vulkan ;;
   create) check_create ;;
+  reduce) check_reduce ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

@@ -1,0 +1,43 @@
+#pragma once
+// The PDF Optimizer dialog (its four pages of settings, the preset row and
+// the footer that starts a run or switches to the Space Audit) and the
+// Space Audit dialog (what takes up the file's bytes, by kind of content).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "optimize/space_audit.hpp"
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/optimize_ui/optimize_state.hpp"
+#include "ui/theme/palette.hpp"
+
+namespace ts::ui {
+
+struct Documents;
+
+// A check box ticked while `value` is in the list: ticking appends it,
+// unticking removes every copy.
+bool byte_list_checkbox(std::string_view label, std::vector<std::uint8_t>& list,
+                        std::uint8_t value);
+
+// The active document's audit; none without an editable document.
+std::vector<optimize::SpaceAuditRow> space_audit_entries(const Documents& documents);
+
+void optimizer_body(const Documents& documents, OptimizeState& state, DialogOutcome& outcome,
+                    const ThemePalette& palette);
+
+// The cells of the audit's rows: the header, one row per kind with bytes
+// above zero, the "Total" row (untranslated English; shown translated).
+using AuditRow = std::array<std::string, 3>;
+std::vector<AuditRow> audit_row_texts(const std::vector<optimize::SpaceAuditRow>& entries);
+
+// Draws the rows in the grid: the first column from the left, the other
+// two from the right, each cell centred in a row of `row_height`.
+void audit_table_rows(const std::vector<AuditRow>& rows, const std::array<float, 3>& widths,
+                      float row_height, const ThemePalette& palette);
+
+void space_audit_body(const OptimizeState& state, DialogOutcome& outcome,
+                      const ThemePalette& palette);
+
+}  // namespace ts::ui

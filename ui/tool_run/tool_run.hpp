@@ -1,0 +1,115 @@
+#pragma once
+// A tool's job on a worker thread of its own: the job reports its progress
+// into a record it shares with the interface, which copies the progress
+// and takes the outcome each frame. The Cancel of the progress notice and
+// the program's exit (the thread's stop request) both make the job's next
+// report answer "stop". Dropping the run asks the thread to stop and joins it.
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "base/thread_name.hpp"
+#include "ui/widgets/notices.hpp"
+
+namespace ts::ui {
+
+template <typename Progress, typename Outcome>
+struct ToolRunShared {
+    // Its mutex guards the progress and the result as well; the progress
+    // notice's Cancel sets its flag.
+    OptimizationCancel control;
+    Progress progress{};
+    std::optional<Outcome> result;
+};
+
+template <typename Progress, typename Outcome>
+struct ToolRun {
+    std::shared_ptr<ToolRunShared<Progress, Outcome>> shared;
+    std::jthread thread;
+};
+
+// What the job reports through: stores the progress; false once Cancel was
+// pressed or the program is stopping.
+template <typename Progress, typename Outcome>
+class ToolRunReporter {
+  public:
+    ToolRunReporter(std::shared_ptr<ToolRunShared<Progress, Outcome>> shared, std::stop_token stop)
+        : shared_(std::move(shared)), stop_(std::move(stop)) {}
+
+    bool operator()(const Progress& progress) const {
+        const std::lock_guard lock(shared_->control.mutex);
+        shared_->progress = progress;
+        return !shared_->control.cancel_requested && !stop_.stop_requested();
+    }
+
+  private:
+    std::shared_ptr<ToolRunShared<Progress, Outcome>> shared_;
+    std::stop_token stop_;
+};
+
+// The text of the exception being handled, or "unknown error".
+std::string current_exception_text();
+
+// Starts `body(reporter)` (returning an Outcome) on a thread named
+// `thread_name`. An exception out of the body becomes `failure(its text)`;
+// a thread that cannot start leaves `failure(the system's text)` as the
+// result at once, so no run stays pending. `wake` is called on the worker
+// once the result is stored.
+template <typename Progress, typename Outcome, typename Body, typename Failure>
+ToolRun<Progress, Outcome> start_tool_run(std::string thread_name, Body body, Failure failure,
+                                          std::function<void()> wake) {
+    using Shared = ToolRunShared<Progress, Outcome>;
+    ToolRun<Progress, Outcome> run{std::make_shared<Shared>(), {}};
+    try {
+        run.thread = std::jthread([shared = run.shared, name = std::move(thread_name),
+                                   body = std::move(body), failure,
+                                   wake = std::move(wake)](std::stop_token stop) mutable {
+            base::set_thread_name(name);
+            std::optional<Outcome> outcome;
+            try {
+                outcome.emplace(body(ToolRunReporter<Progress, Outcome>(shared, stop)));
+            } catch (...) {
+                outcome.emplace(failure(current_exception_text()));
+            }
+            {
+                const std::lock_guard lock(shared->control.mutex);
+                shared->result = std::move(outcome);
+            }
+            if (wake) wake();
+        });
+    } catch (const std::system_error& error) {
+        run.shared->result.emplace(failure(error.code().message()));
+    }
+    return run;
+}
+
+template <typename Progress, typename Outcome>
+struct ToolRunState {
+    Progress progress{};
+    bool cancelling = false;
+    std::optional<Outcome> result;  // taken out of the run
+};
+
+// Copies the progress and the Cancel flag and takes the result; once the
+// result is taken the thread has nothing left to do and is joined.
+template <typename Progress, typename Outcome>
+ToolRunState<Progress, Outcome> take_tool_run_state(ToolRun<Progress, Outcome>& run) {
+    ToolRunState<Progress, Outcome> state;
+    {
+        const std::lock_guard lock(run.shared->control.mutex);
+        state.progress = run.shared->progress;
+        state.cancelling = run.shared->control.cancel_requested;
+        state.result = std::exchange(run.shared->result, std::nullopt);
+    }
+    if (state.result && run.thread.joinable()) run.thread.join();
+    return state;
+}
+
+}  // namespace ts::ui
