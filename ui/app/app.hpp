@@ -19,6 +19,8 @@
 #include "ui/home/home_state.hpp"
 #include "ui/open_worker/opening.hpp"
 #include "ui/panels/panels_state.hpp"
+#include "ui/print_ui/print_dialog_state.hpp"
+#include "ui/print_ui/print_jobs.hpp"
 #include "ui/recovery/recovery_state.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/settings/held_settings.hpp"
@@ -52,6 +54,8 @@ struct App {
     WordCount word_count;
     CombineState combine;
     RedactPrefs redact_prefs;
+    PrintDialogState print_dialog;
+    PrintJobs print_jobs;
 
     // Settings: the record's values and the parts held as bytes.
     UserSettings user_settings;
@@ -81,6 +85,9 @@ App default_app();
 // The records an edit of the app's documents works on; what the documents'
 // scripts ask for during an edit is handled at once.
 EditScope edit_scope(App& app);
+
+// What the print flow works on.
+PrintScope print_scope(App& app);
 
 // The modal tests of the per-frame steps (each step tests its own set).
 bool dialog_open(const App& app);

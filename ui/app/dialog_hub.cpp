@@ -45,6 +45,7 @@
 #include "ui/standins/protect_tools.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
+#include "ui/dialogs/print_dialog.hpp"
 #include "ui/word_count_ui/word_count_dialog.hpp"
 
 namespace ts::ui {
@@ -382,6 +383,9 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         case Dialog::Marks:
             return marks_dialog(app, outcome, palette);
+        case Dialog::Print:
+            print_dialog_body(app.print_dialog, app.documents, outcome, palette);
+            return;
         case Dialog::CreateStamp:
             create_stamp_body(app.dialogs.tool_dialogs.pending_stamp,
                               app.user_settings.custom_stamps, outcome, palette);

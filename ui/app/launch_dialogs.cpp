@@ -7,6 +7,7 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/sign_request.hpp"
+#include "ui/print_ui/print_settings.hpp"
 #include "ui/standins/protect_tools.hpp"
 
 namespace ts::ui {
@@ -56,6 +57,10 @@ void open_launch_dialog(App& app, std::string_view name) {
     if (name == "sign" || name == "certify") {
         refresh_digital_ids(app.dialogs.tool_dialogs, app.requests, current_page(app),
                             name == "certify");
+        return;
+    }
+    if (name == "print") {
+        open_print_dialog(app.print_dialog, app.documents, app.requests, app.settings.units);
         return;
     }
     if (name == "number-pages") {

@@ -66,8 +66,14 @@ struct SaveMeasurements {
     std::string csv;
 };
 
+// The print-ready PDF is written to the first chosen path.
+struct SavePrintReadyPdf {
+    cos::SharedBytes bytes;
+};
+
 using PickAction =
     std::variant<PickContinuation, PurposePick, ReplaceAddedImage, ReplacePageImage,
-                 SaveResultFiles, AttachFileComment, MakeCustomStamp, SaveMeasurements>;
+                 SaveResultFiles, AttachFileComment, MakeCustomStamp, SaveMeasurements,
+                 SavePrintReadyPdf>;
 
 }  // namespace ts::ui

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the services the command handlers call until their features
-// land: optimizing (Files and Home page), printing, the update check and the
+// land: optimizing (Files and Home page), the update check and the
 // tool commands. Each says in the notice that the feature is not built;
 // none leaves the window modal.
 #include "ui/widgets/notice.hpp"
@@ -8,6 +8,5 @@
 namespace ts::ui {
 
 void start_reduce_file_size(NoticeState& notice);
-void open_print_dialog(NoticeState& notice);
 
 }  // namespace ts::ui
