@@ -5,6 +5,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/app/document_script_requests.hpp"
+#include "ui/app/export_actions.hpp"
 #include "ui/app/file_drops.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/frame_polls.hpp"
@@ -93,6 +94,7 @@ void step_tab_interactions(App& app, ShellContext& context) {
 void step_tool_polls(App& app, ShellContext&) {
     poll_running_edit(edit_scope(app));
     poll_export_progress(app);
+    poll_office_exports(app);
     poll_image_pdf_jobs(app);
     poll_text_recognition(app);
     poll_optimization(app);
