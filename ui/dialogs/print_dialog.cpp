@@ -49,16 +49,15 @@ void merge_preview_request(std::vector<PreviewRequest>& plan, std::uint64_t& tot
 std::vector<PreviewRequest> plan_preview_pictures(const std::vector<print::Sheet>& sheets,
                                                   std::uint64_t preview_sheet,
                                                   const PageSizes& page_sizes,
-                                                  double pixels_per_point,
-                                                  double largest_texture) {
+                                                  double pixels_per_point, double largest_texture) {
     std::vector<PreviewRequest> plan;
     if (sheets.empty()) return plan;
     const std::uint64_t shown = std::min<std::uint64_t>(preview_sheet, sheets.size() - 1);
     std::vector<std::uint64_t> visit{shown};
     if (shown + 1 < sheets.size()) visit.push_back(shown + 1);
     if (shown > 0) visit.push_back(shown - 1);
-    const double texture_side = std::min(largest_texture > 0 ? largest_texture : kTextureSideLimit,
-                                         kTextureSideLimit);
+    const double texture_side =
+        std::min(largest_texture > 0 ? largest_texture : kTextureSideLimit, kTextureSideLimit);
     std::uint64_t total = 0;
     for (const std::uint64_t index : visit) {
         const print::Sheet& sheet = sheets[index];
@@ -131,7 +130,8 @@ void print_dialog_body(PrintDialogState& state, Documents& documents, DialogOutc
     };
     print_dialog_panes(state, palette, page_sizes, settings, sheets, picture);
     vertical_gap(12.0f);
-    const PrintFooterAnswer answer = print_dialog_footer(state, settings.has_value(), sheets.size());
+    const PrintFooterAnswer answer =
+        print_dialog_footer(state, settings.has_value(), sheets.size());
     if (answer.print) outcome.print_confirmed = outcome.close_requested = true;
     if (answer.cancel) outcome.close_requested = true;
 }

@@ -30,8 +30,7 @@ struct PreviewRequest {
 std::vector<PreviewRequest> plan_preview_pictures(const std::vector<print::Sheet>& sheets,
                                                   std::uint64_t preview_sheet,
                                                   const PageSizes& page_sizes,
-                                                  double pixels_per_point,
-                                                  double largest_texture);
+                                                  double pixels_per_point, double largest_texture);
 
 // The options column, 12 points, then the preview column.
 void print_dialog_panes(PrintDialogState& state, const ThemePalette& palette,

@@ -3,8 +3,8 @@
 // pure pieces the window draws from.
 #include "ui/dialogs/print_dialog.hpp"
 
-#include <imgui_internal.h>
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <chrono>
 #include <cmath>
@@ -49,7 +49,6 @@ struct PrintDialogFrames {
         frame();
     }
     void frame() { frames.frame(); }
-
 };
 
 std::set<std::uint64_t> wanted_pages(const App& app) {
@@ -108,8 +107,7 @@ TEST(PrintDialogWindow, SaveAsPdfClosesTheDialogAndWritesTheFile) {
     const std::string primary = "Save as PDF";
     const std::string cancel = "Cancel";
     const std::array<RowButton, 2> buttons{{{primary, true}, {cancel, false}}};
-    testing::click_at(d.frames,
-                      testing::row_button_centre(d.frames, "dialog", buttons, 0));
+    testing::click_at(d.frames, testing::row_button_centre(d.frames, "dialog", buttons, 0));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!std::filesystem::exists(target) && std::chrono::steady_clock::now() < deadline)
         d.frame();
@@ -120,11 +118,8 @@ TEST(PrintDialogWindow, SaveAsPdfClosesTheDialogAndWritesTheFile) {
 
 TEST(PrintDialogPieces, SizesAreWrittenInTheDialogsUnit) {
     const std::pair<std::uint8_t, const char*> cases[] = {
-        {0, "8.50 \u00d7 11.00 in"},
-        {1, "215.9 \u00d7 279.4 mm"},
-        {2, "21.59 \u00d7 27.94 cm"},
-        {3, "612.0 \u00d7 792.0 pt"},
-        {9, "8.50 \u00d7 11.00 in"},
+        {0, "8.50 \u00d7 11.00 in"},  {1, "215.9 \u00d7 279.4 mm"}, {2, "21.59 \u00d7 27.94 cm"},
+        {3, "612.0 \u00d7 792.0 pt"}, {9, "8.50 \u00d7 11.00 in"},
     };
     for (const auto& [unit, text] : cases) EXPECT_EQ(print_size_text(612, 792, unit), text);
 }

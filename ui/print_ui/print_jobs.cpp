@@ -65,8 +65,8 @@ bool file_dialog_busy(const FileTransfers& transfers) {
 
 // Shows `text` in the progress display unless another operation's
 // progress is shown there.
-void show_print_progress(PrintJobs& jobs, std::optional<ProgressNotice>& progress,
-                         std::string text, float fraction, bool indeterminate) {
+void show_print_progress(PrintJobs& jobs, std::optional<ProgressNotice>& progress, std::string text,
+                         float fraction, bool indeterminate) {
     if (progress && !jobs.print_progress_active) return;
     ProgressNotice notice;
     notice.message = std::move(text);
@@ -144,26 +144,28 @@ bool start_printing(const PrintScope& scope) {
     }
     auto [sender, receiver] = js::make_channel<PreparedPdf>();
     PrintPreparation preparation{
-        session->file_name, scope.dialog.printer,
+        session->file_name,
+        scope.dialog.printer,
         scope.dialog.printer ? print_job_request_from_dialog(scope.dialog, session->file_name)
                              : PrintJobRequest{},
-        std::move(receiver), {}};
+        std::move(receiver),
+        {}};
     const std::weak_ptr<ShellContext> shell = scope.edit.shell;
     try {
-        preparation.thread = std::jthread([sender = std::move(sender), shell,
-                                           copy = print_session_copy(*session),
-                                           settings = std::move(*settings)]() mutable {
-            base::set_thread_name(kPrintThreadName);
-            try {
-                engine::Engine worker;
-                const engine::DocumentId id = copy.id;
-                worker.sessions.push_back(std::move(copy));
-                sender.send(engine::prepare_for_printing(worker, id, settings));
-            } catch (const std::exception&) {
-                // The closed channel without an answer tells the frame.
-            }
-            repaint_from_print_thread(shell);
-        });
+        preparation.thread =
+            std::jthread([sender = std::move(sender), shell, copy = print_session_copy(*session),
+                          settings = std::move(*settings)]() mutable {
+                base::set_thread_name(kPrintThreadName);
+                try {
+                    engine::Engine worker;
+                    const engine::DocumentId id = copy.id;
+                    worker.sessions.push_back(std::move(copy));
+                    sender.send(engine::prepare_for_printing(worker, id, settings));
+                } catch (const std::exception&) {
+                    // The closed channel without an answer tells the frame.
+                }
+                repaint_from_print_thread(shell);
+            });
     } catch (const std::system_error&) {
         set_notice(scope.edit.notice, "Couldn't start printing. Please try again.");
         return false;
@@ -270,19 +272,18 @@ void print_progress_text(PrintJobs& jobs, std::optional<ProgressNotice>& progres
         const auto [done, total] = *job.progress;
         const std::uint64_t shown =
             std::min(done == std::numeric_limits<std::uint64_t>::max() ? done : done + 1, total);
-        show_print_progress(jobs, progress,
-                            fill_placeholders(tr("Sending sheet {s} of {n} to {printer}\u2026"),
-                                              {{"s", fmt::to_string(shown)},
-                                               {"n", fmt::to_string(total)},
-                                               {"printer", job.printer}}),
-                            static_cast<float>(static_cast<double>(done) /
-                                               static_cast<double>(total)),
-                            false);
+        show_print_progress(
+            jobs, progress,
+            fill_placeholders(tr("Sending sheet {s} of {n} to {printer}\u2026"),
+                              {{"s", fmt::to_string(shown)},
+                               {"n", fmt::to_string(total)},
+                               {"printer", job.printer}}),
+            static_cast<float>(static_cast<double>(done) / static_cast<double>(total)), false);
     } else {
-        show_print_progress(jobs, progress,
-                            fill_placeholders(tr("Sending to {printer}\u2026"),
-                                              {{"printer", job.printer}}),
-                            0.0f, false);
+        show_print_progress(
+            jobs, progress,
+            fill_placeholders(tr("Sending to {printer}\u2026"), {{"printer", job.printer}}), 0.0f,
+            false);
     }
     if (shell) shell->request_repaint_after(kPrintRepaintSeconds);
 }

@@ -51,9 +51,9 @@ std::string notice_of(const App& app) { return app.notice.notice.value_or(""); }
 
 TEST(PrintFileName, DropsTheTrailingPdfExtensions) {
     const std::pair<const char*, const char*> cases[] = {
-        {"report.pdf", "report (print).pdf"},   {"report.pdf.pdf", "report (print).pdf"},
-        {"scan.PDF", "scan (print).pdf"},       {"x.pdf.PDF", "x.pdf (print).pdf"},
-        {"a.Pdf", "a.Pdf (print).pdf"},         {".pdf", " (print).pdf"},
+        {"report.pdf", "report (print).pdf"}, {"report.pdf.pdf", "report (print).pdf"},
+        {"scan.PDF", "scan (print).pdf"},     {"x.pdf.PDF", "x.pdf (print).pdf"},
+        {"a.Pdf", "a.Pdf (print).pdf"},       {".pdf", " (print).pdf"},
         {"notes", "notes (print).pdf"},
     };
     for (const auto& [name, want] : cases) EXPECT_EQ(print_file_name(name), want) << name;
@@ -129,7 +129,8 @@ TEST(PrintJobPoll, AnEndWithoutResultIsReported) {
     EXPECT_FALSE(poll_print_job(outcomes, sent.job));
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].printer, "Office");
-    EXPECT_EQ(outcomes[0].result, std::unexpected(std::string("the print job stopped unexpectedly")));
+    EXPECT_EQ(outcomes[0].result,
+              std::unexpected(std::string("the print job stopped unexpectedly")));
     EXPECT_EQ(sent.job.progress, (std::pair<std::uint64_t, std::uint64_t>{1, 3}));
 }
 
@@ -189,10 +190,8 @@ TEST(PrintJobFlow, ASubmittedJobShowsItsOutcomeOnce) {
          },
          "paper jam; nothing was sent"},
         {"the job thread throws",
-         [](const cos::Bytes&, const PrintJobRequest&,
-            const PrintProgress&) -> std::expected<std::string, print::PrintError> {
-             throw std::runtime_error("boom");
-         },
+         [](const cos::Bytes&, const PrintJobRequest&, const PrintProgress&)
+             -> std::expected<std::string, print::PrintError> { throw std::runtime_error("boom"); },
          "the print job stopped unexpectedly"},
     };
     for (const Case& c : cases) {
@@ -267,7 +266,8 @@ TEST(PrintJobFlow, SavingAsPdfNeedsCopyingButPrintingDoesNot) {
     const auto target = printing.folder.path() / "copy.pdf";
     app.transfers.preset_file_answer = std::vector<std::string>{target.string()};
     EXPECT_FALSE(start_printing(print_scope(app)));
-    EXPECT_EQ(notice_of(app), "The document's security settings don't allow copying text and images");
+    EXPECT_EQ(notice_of(app),
+              "The document's security settings don't allow copying text and images");
     EXPECT_FALSE(std::filesystem::exists(target));
 
     printing.choose_printer("Office");

@@ -1,5 +1,6 @@
 #include "ui/print_ui/print_options.hpp"
 
+#include <fmt/format.h>
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
@@ -7,8 +8,6 @@
 #include <array>
 #include <cmath>
 #include <string_view>
-
-#include <fmt/format.h>
 
 #include "print/paper.hpp"
 #include "ui/i18n/labels.hpp"
@@ -125,7 +124,8 @@ void printer_combo(PrintDialogState& state) {
     const std::optional<std::string> before = state.printer;
     ImGui::SetNextItemWidth(260.0f);
     if (ImGui::BeginCombo("##printer", shown_printer(state).c_str())) {
-        if (state.searching_printers) ImGui::TextDisabled("%s", std::string(tr(kLookingForPrinters)).c_str());
+        if (state.searching_printers)
+            ImGui::TextDisabled("%s", std::string(tr(kLookingForPrinters)).c_str());
         for (std::size_t i = 0; i < state.printers.size(); ++i) {
             const PrinterEntry& entry = state.printers[i];
             std::string text = printer_display_name(entry.name);
@@ -155,11 +155,12 @@ void properties_button(PrintDialogState& state, bool browser) {
     const bool clicked = ImGui::Button(std::string(tr("Properties\u2026")).c_str());
     ImGui::EndDisabled();
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip("%s", std::string(tr("Opens the printer driver's preferences. They are saved "
-                                               "for every print from this computer; the copies, "
-                                               "two-sided, grayscale and paper chosen here still "
-                                               "apply."))
-                                    .c_str());
+        ImGui::SetTooltip("%s",
+                          std::string(tr("Opens the printer driver's preferences. They are saved "
+                                         "for every print from this computer; the copies, "
+                                         "two-sided, grayscale and paper chosen here still "
+                                         "apply."))
+                              .c_str());
     if (!clicked || !state.printer) return;
     if (auto shown = show_printer_preferences(*state.printer))
         state.preferences_error.reset();

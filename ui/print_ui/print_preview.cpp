@@ -1,10 +1,10 @@
 #include "ui/print_ui/print_preview.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -57,8 +57,10 @@ void draw_placed_page(ImDrawList* draw, const print::PlacedPage& placed,
                            uv(clip.x0, clip.y1), tint);
         return;
     }
-    draw->AddQuadFilled(corners[0], corners[1], corners[2], corners[3], IM_COL32(245, 245, 245, 255));
-    draw->AddQuad(corners[0], corners[1], corners[2], corners[3], IM_COL32(180, 180, 180, 255), 0.5f);
+    draw->AddQuadFilled(corners[0], corners[1], corners[2], corners[3],
+                        IM_COL32(245, 245, 245, 255));
+    draw->AddQuad(corners[0], corners[1], corners[2], corners[3], IM_COL32(180, 180, 180, 255),
+                  0.5f);
     const std::string number = fmt::to_string(placed.page + 1);
     const ImVec2 centre((corners[0].x + corners[1].x + corners[2].x + corners[3].x) / 4.0f,
                         (corners[0].y + corners[1].y + corners[2].y + corners[3].y) / 4.0f);

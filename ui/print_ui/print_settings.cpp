@@ -14,8 +14,8 @@ namespace ts::ui {
 namespace {
 
 std::string translated_print_error(const print::PrintError& error) {
-    return print::print_error_message(error,
-                                      [](std::string_view english) { return std::string(tr(english)); });
+    return print::print_error_message(
+        error, [](std::string_view english) { return std::string(tr(english)); });
 }
 
 std::expected<print::PageList, print::PrintError> dialog_page_list(
@@ -26,12 +26,12 @@ std::expected<print::PageList, print::PrintError> dialog_page_list(
             return print::parse_print_page_range(std::nullopt, page_count, labels, state.subset,
                                                  state.reverse);
         case PagesToPrint::Range:
-            return print::parse_print_page_range(state.range_text, page_count, labels,
-                                                 state.subset, state.reverse);
+            return print::parse_print_page_range(state.range_text, page_count, labels, state.subset,
+                                                 state.reverse);
         case PagesToPrint::CurrentPage:
             if (state.current_page >= page_count)
-                return std::unexpected(print::PrintError{
-                    print::PageOutOfRange{state.current_page + 1, page_count}});
+                return std::unexpected(
+                    print::PrintError{print::PageOutOfRange{state.current_page + 1, page_count}});
             return print::apply_page_subset({state.current_page}, state.subset, state.reverse);
         case PagesToPrint::SelectedPages:
             for (const std::uint64_t page : state.selected_pages) {
@@ -53,9 +53,11 @@ print::SheetLayout dialog_layout(const PrintDialogState& state) {
             return print::Poster{state.tile_scale, state.overlap, state.cut_marks};
         case SizingMode::Multiple: {
             const auto [columns, rows] = multiple_grid(state.pages_per_sheet);
-            return print::Multiple{columns,          rows,
+            return print::Multiple{columns,
+                                   rows,
                                    std::max<std::uint64_t>(state.pages_per_sheet, 1),
-                                   state.page_order, state.page_border,
+                                   state.page_order,
+                                   state.page_border,
                                    state.auto_rotate};
         }
         case SizingMode::Booklet:
@@ -75,12 +77,18 @@ std::string printer_display_name(std::string_view name) {
 
 std::pair<std::uint64_t, std::uint64_t> multiple_grid(std::uint64_t n) {
     switch (n) {
-        case 2: return {1, 2};
-        case 4: return {2, 2};
-        case 6: return {2, 3};
-        case 9: return {3, 3};
-        case 16: return {4, 4};
-        default: break;
+        case 2:
+            return {1, 2};
+        case 4:
+            return {2, 2};
+        case 6:
+            return {2, 3};
+        case 9:
+            return {3, 3};
+        case 16:
+            return {4, 4};
+        default:
+            break;
     }
     const auto columns = std::max<std::uint64_t>(
         1, static_cast<std::uint64_t>(std::ceil(std::sqrt(static_cast<double>(n)))));
@@ -91,8 +99,8 @@ std::pair<std::uint64_t, std::uint64_t> multiple_grid(std::uint64_t n) {
 std::expected<print::PrintJobSettings, std::string> print_settings_from_dialog(
     const PrintDialogState& state, std::uint64_t page_count,
     const std::vector<std::string>& page_labels) {
-    if (state.sizing == SizingMode::Multiple &&
-        state.page_order == print::PageOrder::CutAndStack && state.two_sided != TwoSided::Off)
+    if (state.sizing == SizingMode::Multiple && state.page_order == print::PageOrder::CutAndStack &&
+        state.two_sided != TwoSided::Off)
         return std::unexpected(std::string(kCutAndStackRefusal));
     std::expected<print::PageList, print::PrintError> pages =
         dialog_page_list(state, page_count, page_labels);
@@ -104,7 +112,8 @@ std::expected<print::PrintJobSettings, std::string> print_settings_from_dialog(
         print::kPaperSizes[std::min<std::uint64_t>(state.paper, print::kPaperSizes.size() - 1)];
     settings.paper_width = paper.width;
     settings.paper_height = paper.height;
-    if (state.print_as_image) settings.as_image = print::ImagePrint{state.resolution, state.grayscale};
+    if (state.print_as_image)
+        settings.as_image = print::ImagePrint{state.resolution, state.grayscale};
     settings.label_areas = state.label_areas;
     settings.orientation = state.orientation;
     settings.comments_and_forms = state.comments_and_forms;
@@ -116,7 +125,8 @@ PrintJobRequest print_job_request_from_dialog(const PrintDialogState& state,
     PrintJobRequest request;
     request.document_name = document_name;
     if (state.printer && state.driver_settings && state.driver_settings->printer == *state.printer)
-        for (const auto& [key, option] : state.driver_choices) request.options.emplace_back(key, option);
+        for (const auto& [key, option] : state.driver_choices)
+            request.options.emplace_back(key, option);
     if (const auto media = print::paper_media_name(state.paper))
         request.options.emplace_back("media", std::string(*media));
     request.printer = state.printer;

@@ -17,8 +17,9 @@ struct Documents;
 struct Requests;
 
 // The name of the browser's own print dialog, a pseudo printer.
-inline constexpr std::string_view kBrowserPrinter = "\x01"
-                                                    "browser";
+inline constexpr std::string_view kBrowserPrinter =
+    "\x01"
+    "browser";
 
 inline constexpr std::string_view kCutAndStackRefusal =
     "Cut and stack needs Two-sided: Off. Print single-sided sheets.";
