@@ -10,7 +10,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/tool_catalog_list.hpp"
-#include "ui/standins/combine.hpp"
+#include "ui/combine_ui/combine_state.hpp"
 #include "ui/standins/not_built.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"

@@ -6,6 +6,5 @@
 namespace ts::ui {
 
 void start_reduce_file_size(NoticeState& notice) { not_built(notice, "Reducing the file size"); }
-void open_print_dialog(NoticeState& notice) { not_built(notice, "Printing"); }
 
 }  // namespace ts::ui

@@ -22,8 +22,6 @@ void add_alternate_text(NoticeState& notice) { not_built(notice, "Alternate text
 void tag_form_fields_command(NoticeState& notice) { not_built(notice, "Tagging form fields"); }
 void apply_trusted_certificates(Documents&) {}
 
-bool digital_id_setup_dialog_ui(const ThemePalette&) { return not_built_body("Digital ID setup"); }
-
 bool certificate_viewer_ui(const ThemePalette&) { return not_built_body("The certificate viewer"); }
 
 }  // namespace ts::ui

@@ -29,9 +29,8 @@ void add_alternate_text(NoticeState& notice);
 void tag_form_fields_command(NoticeState& notice);
 void apply_trusted_certificates(Documents& documents);
 
-// The Sign dialog's digital-ID setup and the certificate viewer: each body
-// says it is not built and offers Close; true when the dialog is to close.
-bool digital_id_setup_dialog_ui(const ThemePalette& palette);
+// The certificate viewer: the body says it is not built and offers Close;
+// true when the dialog is to close.
 bool certificate_viewer_ui(const ThemePalette& palette);
 
 }  // namespace ts::ui
