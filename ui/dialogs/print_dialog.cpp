@@ -48,7 +48,7 @@ void merge_preview_request(std::vector<PreviewRequest>& plan, std::uint64_t& tot
 
 std::vector<PreviewRequest> plan_preview_pictures(const std::vector<print::Sheet>& sheets,
                                                   std::uint64_t preview_sheet,
-                                                  const PageSizes& page_sizes,
+                                                  const PrintPageSizes& page_sizes,
                                                   double pixels_per_point, double largest_texture) {
     std::vector<PreviewRequest> plan;
     if (sheets.empty()) return plan;
@@ -79,7 +79,7 @@ std::vector<PreviewRequest> plan_preview_pictures(const std::vector<print::Sheet
 }
 
 void print_dialog_panes(PrintDialogState& state, const ThemePalette& palette,
-                        const PageSizes& page_sizes, const PrintSettingsResult& settings,
+                        const PrintPageSizes& page_sizes, const PrintSettingsResult& settings,
                         const std::vector<print::Sheet>& sheets, const PreviewPicture& picture) {
     ImGui::BeginGroup();
     show_print_options(state, palette, page_sizes);
@@ -98,7 +98,7 @@ void print_dialog_body(PrintDialogState& state, Documents& documents, DialogOutc
         outcome.close_requested = true;
         return;
     }
-    PageSizes page_sizes;
+    PrintPageSizes page_sizes;
     std::vector<std::string> labels;
     for (const inspect::SummaryPage& page : session->structure.inspected.pages) {
         page_sizes.emplace_back(page.size[0], page.size[1]);

@@ -29,12 +29,12 @@ struct PreviewRequest {
 // and 2^27 bytes, the first page always.
 std::vector<PreviewRequest> plan_preview_pictures(const std::vector<print::Sheet>& sheets,
                                                   std::uint64_t preview_sheet,
-                                                  const PageSizes& page_sizes,
+                                                  const PrintPageSizes& page_sizes,
                                                   double pixels_per_point, double largest_texture);
 
 // The options column, 12 points, then the preview column.
 void print_dialog_panes(PrintDialogState& state, const ThemePalette& palette,
-                        const PageSizes& page_sizes, const PrintSettingsResult& settings,
+                        const PrintPageSizes& page_sizes, const PrintSettingsResult& settings,
                         const std::vector<print::Sheet>& sheets, const PreviewPicture& picture);
 
 // Without the active tab's document the window closes.

@@ -183,7 +183,7 @@ print::Sheet letter_sheet_of(std::vector<std::uint64_t> pages, double scale) {
 }
 
 TEST(PreviewPictures, TheShownSheetAndItsNeighboursWithinTheLimits) {
-    const PageSizes sizes(200, {612, 792});
+    const PrintPageSizes sizes(200, {612, 792});
     std::vector<print::Sheet> sheets;
     for (std::uint64_t s = 0; s < 10; ++s) {
         std::vector<std::uint64_t> pages;

@@ -185,7 +185,7 @@ void paper_combo(PrintDialogState& state) {
     }
 }
 
-void current_page_row(PrintDialogState& state, const PageSizes& page_sizes) {
+void current_page_row(PrintDialogState& state, const PrintPageSizes& page_sizes) {
     if (state.current_page >= page_sizes.size()) return;
     const auto [width, height] = page_sizes[state.current_page];
     option_label(fill_placeholders(tr("PDF page: {size}"),
@@ -403,7 +403,7 @@ void show_printer_rows(PrintDialogState& state, const ThemePalette& palette) {
 }
 
 void show_print_options(PrintDialogState& state, const ThemePalette& palette,
-                        const PageSizes& page_sizes) {
+                        const PrintPageSizes& page_sizes) {
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kOptionsWidth);
     ImGui::Dummy(ImVec2(kOptionsWidth, 0.0f));
     show_printer_rows(state, palette);

@@ -12,7 +12,7 @@
 
 namespace ts::ui {
 
-using PageSizes = std::vector<std::pair<double, double>>;
+using PrintPageSizes = std::vector<std::pair<double, double>>;
 
 // "8.50 × 11.00 in" and the like, in the dialog's unit.
 std::string print_size_text(double width, double height, std::uint8_t unit);
@@ -27,7 +27,7 @@ bool footer_enabled(const PrintDialogState& state, bool settings_valid, std::siz
 
 void show_printer_rows(PrintDialogState& state, const ThemePalette& palette);
 void show_print_options(PrintDialogState& state, const ThemePalette& palette,
-                        const PageSizes& page_sizes);
+                        const PrintPageSizes& page_sizes);
 
 struct PrintFooterAnswer {
     bool print = false;

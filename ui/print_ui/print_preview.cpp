@@ -35,7 +35,7 @@ ImVec2 map_point(const cos::Matrix& m, double x, double y, const SheetOnScreen& 
 }
 
 void draw_placed_page(ImDrawList* draw, const print::PlacedPage& placed,
-                      const SheetOnScreen& screen, const PageSizes& page_sizes,
+                      const SheetOnScreen& screen, const PrintPageSizes& page_sizes,
                       const PreviewPicture& picture, bool grayscale) {
     const cos::Rect& clip = placed.clip;
     const std::array<ImVec2, 4> corners{
@@ -71,7 +71,7 @@ void draw_placed_page(ImDrawList* draw, const print::PlacedPage& placed,
 }
 
 void draw_sheet(ImDrawList* draw, const print::Sheet& sheet, ImVec2 area_min,
-                const ThemePalette& palette, const PageSizes& page_sizes,
+                const ThemePalette& palette, const PrintPageSizes& page_sizes,
                 const PreviewPicture& picture, bool grayscale) {
     const double s = preview_sheet_scale(sheet.width, sheet.height);
     const ImVec2 size(static_cast<float>(sheet.width * s), static_cast<float>(sheet.height * s));
@@ -149,7 +149,7 @@ void show_sheet_navigation(std::size_t sheet_count, std::uint64_t& preview_sheet
 
 void show_print_preview(PrintDialogState& state, const ThemePalette& palette,
                         const PrintSettingsResult& settings,
-                        const std::vector<print::Sheet>& sheets, const PageSizes& page_sizes,
+                        const std::vector<print::Sheet>& sheets, const PrintPageSizes& page_sizes,
                         const PreviewPicture& picture) {
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kColumnWidth);
     const ImVec2 area_min = ImGui::GetCursorScreenPos();

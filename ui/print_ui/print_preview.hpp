@@ -34,7 +34,7 @@ void show_sheet_navigation(std::size_t sheet_count, std::uint64_t& preview_sheet
 
 void show_print_preview(PrintDialogState& state, const ThemePalette& palette,
                         const PrintSettingsResult& settings,
-                        const std::vector<print::Sheet>& sheets, const PageSizes& page_sizes,
+                        const std::vector<print::Sheet>& sheets, const PrintPageSizes& page_sizes,
                         const PreviewPicture& picture);
 
 }  // namespace ts::ui
