@@ -24,6 +24,10 @@ EditScope edit_scope(App& app) {
             }};
 }
 
+PrintScope print_scope(App& app) {
+    return {edit_scope(app), app.print_dialog, app.print_jobs, app.transfers, app.progress_notice};
+}
+
 bool dialog_open(const App& app) { return app.requests.dialog.has_value(); }
 
 bool in_modal_state(const App& app) {

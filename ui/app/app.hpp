@@ -21,6 +21,8 @@
 #include "ui/open_worker/opening.hpp"
 #include "ui/optimize_ui/optimize_state.hpp"
 #include "ui/panels/panels_state.hpp"
+#include "ui/print_ui/print_dialog_state.hpp"
+#include "ui/print_ui/print_jobs.hpp"
 #include "ui/recovery/recovery_state.hpp"
 #include "ui/redact_ui/redact_dialogs_state.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
@@ -62,6 +64,8 @@ struct App {
     RedactPrefs current_redact_props;
     RedactPrefs redact_prefs;
     FillSignState fill_sign;
+    PrintDialogState print_dialog;
+    PrintJobs print_jobs;
     SignState sign;
     std::optional<RedactPrefs> redact_props_backup;
     RedactDialogs redact;
@@ -94,6 +98,9 @@ App default_app();
 // The records an edit of the app's documents works on; what the documents'
 // scripts ask for during an edit is handled at once.
 EditScope edit_scope(App& app);
+
+// What the print flow works on.
+PrintScope print_scope(App& app);
 
 // The modal tests of the per-frame steps (each step tests its own set).
 bool dialog_open(const App& app);

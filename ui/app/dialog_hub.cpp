@@ -49,6 +49,7 @@
 #include "ui/standins/protect_tools.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
+#include "ui/dialogs/print_dialog.hpp"
 #include "ui/word_count_ui/word_count_dialog.hpp"
 
 namespace ts::ui {
@@ -388,6 +389,9 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         case Dialog::AuditSpace:
             space_audit_body(app.optimize, outcome, palette);
+            return;
+        case Dialog::Print:
+            print_dialog_body(app.print_dialog, app.documents, outcome, palette);
             return;
         case Dialog::RedactPages:
             mark_pages_body(app.redact, active_page_count(app), outcome, palette);

@@ -42,7 +42,7 @@
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/redact_ui/page_geometry.hpp"
 #include "ui/app/redaction_steps.hpp"
-#include "ui/standins/command_services.hpp"
+#include "ui/print_ui/print_jobs.hpp"
 #include "ui/standins/dialog_jobs.hpp"
 #include "ui/standins/protect_tools.hpp"
 #include "ui/widgets/notice.hpp"
@@ -301,7 +301,7 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     const DialogKind shown = *app.requests.dialog;
     if (outcome.recovery_choice) apply_recovery_choice(app, *outcome.recovery_choice);
     if (outcome.replace_confirmed) replace_pages_outcome(app);
-    if (outcome.print_confirmed && !start_printing(app.notice)) outcome.close_requested = false;
+    if (outcome.print_confirmed && !start_printing(print_scope(app))) outcome.close_requested = false;
     if (outcome.revert_confirmed) revert_to_saved(app);
     if (outcome.save_over_confirmed) save_pending_anyway(app);
     if (outcome.save_as_confirmed) save_pending_elsewhere(app);

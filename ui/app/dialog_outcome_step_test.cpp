@@ -138,10 +138,13 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"3 print that can't start stays open",
          {Dialog::Print, 0},
-         nothing,
+         [](App& app) {
+             app.print_dialog.pages = PagesToPrint::Range;
+             app.print_dialog.range_text = "9";
+         },
          [](DialogOutcome& o) { o.print_confirmed = o.close_requested = true; },
          {},
-         stand_in("Printing"),
+         "page 9 is out of range (1\u20133)",
          false},
         {"4 revert",
          {Dialog::Revert, 0},

@@ -10,7 +10,7 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/document_address.hpp"
-#include "ui/standins/command_services.hpp"
+#include "ui/print_ui/print_settings.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -43,7 +43,7 @@ void print_requesting_document(App& app, engine::DocumentId document) {
     const std::optional<std::size_t> index = tab_of_document(app.documents, document);
     if (!index) return;
     app.documents.active_tab = *index;
-    open_print_dialog(app.notice);
+    open_print_dialog(app.print_dialog, app.documents, app.requests, app.settings.units);
 }
 
 void act_on_script_request(App& app, engine::DocumentId document, DocumentTab* tab,

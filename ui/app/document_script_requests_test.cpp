@@ -143,6 +143,8 @@ TEST(ScriptRequests, PrintShowsTheRequestingDocumentFirst) {
     ASSERT_EQ(s.app.documents.active_tab, 0u);
     handle_document_script_requests(s.app, s.b, {{}, {}, {{ScriptRequest::Print{}}}, {}});
     EXPECT_EQ(s.app.documents.active_tab, 1u) << "the Print dialog works on the active tab";
+    ASSERT_TRUE(s.app.requests.dialog);
+    EXPECT_EQ(s.app.requests.dialog->kind, Dialog::Print);
 }
 
 TEST(ScriptRequests, TheTimeOutNoticeShowsOncePerTab) {

@@ -12,7 +12,7 @@
 #include "ui/commands/handlers.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_purposes.hpp"
-#include "ui/standins/command_services.hpp"
+#include "ui/print_ui/print_settings.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -41,6 +41,11 @@ bool answered_in_notice(App& app, const TargetPages&) {
 template <auto Operation>
 bool made_with_records(App& app, const TargetPages&) {
     Operation(app, app.documents.engine, app.notice);
+    return true;
+}
+
+bool print_dialog(App& app, const TargetPages&) {
+    open_print_dialog(app.print_dialog, app.documents, app.requests, app.settings.units);
     return true;
 }
 
@@ -119,7 +124,7 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"file.close", close_file},
     {"file.close_all", call<request_close_all_tabs>},
     {"file.revert", dialog<Dialog::Revert>},
-    {"print.dialog", answered_in_notice<open_print_dialog>},
+    {"print.dialog", print_dialog},
     {"file.properties", dialog<Dialog::Properties, 0>},
     {"protect.properties", dialog<Dialog::Properties, 2>},
     {"file.word_count", dialog<Dialog::WordCount>},

@@ -12,6 +12,7 @@
 #include "ui/files/file_picks.hpp"
 #include "ui/files/result_files.hpp"
 #include "ui/optimize_ui/optimize_run.hpp"
+#include "ui/print_ui/print_jobs.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -46,6 +47,9 @@ struct PickRunner {
     }
     void operator()(const SaveMeasurements& pick) const {
         save_measurements_csv(pick.csv, paths.front(), app.notice);
+    }
+    void operator()(const SavePrintReadyPdf& pick) const {
+        save_print_ready_pdf(*pick.bytes, app.notice, paths.front());
     }
 };
 

@@ -20,6 +20,7 @@
 #include "ui/app/startup_opening.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/print_ui/print_jobs.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/workspace_panels.hpp"
@@ -85,7 +86,7 @@ void step_timers(App& app, ShellContext& context) {
 
 void step_updates_and_printing(App& app, ShellContext&) {
     poll_update_check(app.updates);
-    poll_printing(app);
+    poll_printing(print_scope(app));
 }
 
 void step_keyboard(App& app, ShellContext& context) { handle_keyboard(app, context); }

@@ -17,7 +17,6 @@
 #include "ui/commands/invoke.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/labels.hpp"
-#include "ui/standins/command_services.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {

@@ -23,7 +23,6 @@
 #include "ui/prepare/field_selection.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/standins/command_services.hpp"
 #include "ui/toolkit/named_keys.hpp"
 
 namespace ts::ui {

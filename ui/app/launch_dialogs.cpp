@@ -7,6 +7,7 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/app/signing.hpp"
+#include "ui/print_ui/print_settings.hpp"
 #include "ui/standins/protect_tools.hpp"
 
 namespace ts::ui {
@@ -55,6 +56,10 @@ void open_launch_dialog(App& app, std::string_view name) {
     }
     if (name == "sign" || name == "certify") {
         start_signing(app, current_page(app), {}, std::nullopt, name == "certify");
+        return;
+    }
+    if (name == "print") {
+        open_print_dialog(app.print_dialog, app.documents, app.requests, app.settings.units);
         return;
     }
     if (name == "number-pages") {

@@ -48,9 +48,17 @@ TEST(ModeBar, DocumentPropertiesOpensTheDialogDirectly) {
     frames.app.documents.active_tab = 0;
     frames.start();
     App& app = frames.app;
-    const auto hit =
-        sweep_click(frames, 1420, 900, [&] { return app.requests.dialog.has_value(); });
+    // The Print button stands on the way and opens its own dialog.
+    bool print_opened = false;
+    const auto hit = sweep_click(frames, 1420, 900, [&] {
+        if (app.requests.dialog && app.requests.dialog->kind == Dialog::Print) {
+            print_opened = true;
+            app.requests.dialog.reset();
+        }
+        return app.requests.dialog.has_value();
+    });
     ASSERT_TRUE(hit);
+    EXPECT_TRUE(print_opened);
     EXPECT_EQ(app.requests.dialog->kind, Dialog::Properties);
     EXPECT_EQ(app.requests.dialog->payload, 0);
 }

@@ -16,7 +16,6 @@
 #include "ui/dialogs/hidden_info_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/pick_purposes.hpp"
-#include "ui/standins/command_services.hpp"
 #include "ui/standins/protect_tools.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/widgets/notice.hpp"

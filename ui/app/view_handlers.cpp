@@ -10,7 +10,6 @@
 #include "ui/commands/handlers.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/docking/dock_request.hpp"
-#include "ui/standins/command_services.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {

@@ -12,7 +12,6 @@
 #include "ui/js_ui/script_requests.hpp"
 #include "ui/links/document_address.hpp"
 #include "ui/requests/requests.hpp"
-#include "ui/standins/command_services.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -33,7 +32,7 @@ bool names_field(std::string_view name, std::string_view full) {
     return false;
 }
 
-void run_named(NoticeState& notice, DocumentTab& tab, std::string_view name) {
+void run_named(Requests& requests, DocumentTab& tab, std::string_view name) {
     const std::uint64_t count = tab.view.page_count;
     if (name == "NextPage") {
         step_page(tab.view, true);
@@ -44,7 +43,7 @@ void run_named(NoticeState& notice, DocumentTab& tab, std::string_view name) {
     } else if (name == "LastPage") {
         if (count > 0) go_to_page(tab.view, count - 1);
     } else if (name == "Print") {
-        open_print_dialog(notice);
+        requests.queued_commands.push_back({"print.dialog", true, tab.document_id});
     } else {
         base::logf(base::LogLevel::debug, "forms", "button named action {} not run", name);
     }
@@ -80,7 +79,7 @@ void run_button_action(const EditScope& scope, Requests& requests, std::size_t t
                 if (names && names->empty()) return;
                 tab.pending_edit = engine::edits::ClearForm{std::move(names)};
             },
-            [&](const B::Named& named) { run_named(scope.notice, tab, named.name); },
+            [&](const B::Named& named) { run_named(requests, tab, named.name); },
             [&](const B::Uri& uri) {
                 check_document_address(requests, scope.notice, uri.uri, LinkSource::Button);
             },

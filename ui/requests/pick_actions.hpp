@@ -66,6 +66,11 @@ struct SaveMeasurements {
     std::string csv;
 };
 
+// The print-ready PDF is written to the first chosen path.
+struct SavePrintReadyPdf {
+    cos::SharedBytes bytes;
+};
+
 // An optimized copy of a document waiting for the path it is saved to,
 // with the sizes its notice compares and what the run optimized.
 struct PendingOptimizedCopy {
@@ -77,6 +82,7 @@ struct PendingOptimizedCopy {
 
 using PickAction = std::variant<PickContinuation, PurposePick, ReplaceAddedImage, ReplacePageImage,
                                 SaveResultFiles, AttachFileComment, MakeCustomStamp,
-                                SaveMeasurements, PendingOptimizedCopy>;
+                                SaveMeasurements, PendingOptimizedCopy,
+                                SavePrintReadyPdf>;
 
 }  // namespace ts::ui

@@ -3,6 +3,5 @@
 namespace ts::ui {
 
 void run_automation_requests(App&, ShellContext&) {}
-void poll_printing(App&) {}
 
 }  // namespace ts::ui

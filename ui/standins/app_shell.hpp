@@ -1,6 +1,5 @@
 #pragma once
-// The shell's own steps whose features come later (automation, the print
-// poll): named, with neutral bodies.
+// The shell's own steps whose features come later (automation): named, with neutral bodies.
 
 namespace ts::ui {
 
@@ -8,6 +7,5 @@ struct App;
 class ShellContext;
 
 void run_automation_requests(App& app, ShellContext& context);
-void poll_printing(App& app);
 
 }  // namespace ts::ui

@@ -4,10 +4,6 @@
 
 namespace ts::ui {
 
-bool start_printing(NoticeState& notice) {
-    not_built(notice, "Printing");
-    return false;
-}
 void start_export(NoticeState& notice, const ExportRequest&, const std::string&) {
     not_built(notice, "Exporting");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the jobs and edits that the dialog outcome step starts on
-// behalf of features not built yet: printing, exports, text recognition
+// behalf of features not built yet: exports, text recognition
 // and comparing. Each says it is not available and changes
 // nothing.
 #include <cstdint>
@@ -12,8 +12,6 @@ namespace ts::ui {
 
 struct ExportRequest;
 
-// False: the printing did not start, so the Print dialog stays open.
-bool start_printing(NoticeState& notice);
 // Writes the export into the folder on a worker.
 void start_export(NoticeState& notice, const ExportRequest& request, const std::string& folder);
 void start_text_recognition(NoticeState& notice);

@@ -1359,6 +1359,67 @@ check_word_count() {
   quit_with_ctrl_q "$app"
 }
 
+# Types the path into the open save dialog and takes it: save_in_dialog <path>
+save_in_dialog() {
+  zenity_window
+  xdotool key --window "$box" ctrl+a
+  xdotool type --window "$box" --delay 40 "$1"
+  zenity_settled
+  xdotool key --window "$box" Return
+  wait_until 60 window_gone "$box" || fail "the save dialog stayed open"
+}
+
+# The file exists and qpdf finds it sound: sound_pdf <file>
+sound_pdf() {
+  wait_until 60 test -s "$1" || fail "no $1 written"
+  qpdf --check "$1" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check $1: $(tail -n3 "$work/qpdf.txt")"
+}
+
+# A three-page Letter document opened with the Print dialog: "Save as PDF"
+# (no printer service here) writes the print-ready PDF of the three pages;
+# the dialog opened again with "Multiple" chosen writes two sheets.
+check_print() {
+  write_pdf "$work/three.pdf" 612 792 \
+    "BT /F1 36 Tf 72 650 Td (P1) Tj ET" \
+    "BT /F1 36 Tf 72 650 Td (P2) Tj ET" \
+    "BT /F1 36 Tf 72 650 Td (P3) Tj ET"
+  start_with --dialog print "$work/three.pdf"
+  wait_for_title "$app" "three.pdf - Tessolan Local"
+  wait_for_card print
+  click_card_primary
+  save_in_dialog "$work/three-print.pdf"
+  sound_pdf "$work/three-print.pdf"
+  expect_eq "sheets of the print-ready PDF" "$(qpdf --show-npages "$work/three-print.pdf")" 3
+  expect_eq "the text of sheet 2" "$(pdftotext -f 2 -l 2 "$work/three-print.pdf" - | tr -d '[:space:]')" P2
+  # Ctrl+P opens the dialog again with the last choices; "Multiple" sits in
+  # the row of sizing buttons, found from the card's left and top edges.
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" ctrl+p
+  wait_for_card print-again
+  cp "$work/shot.png" "$work/before.png"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local left right top
+  read -r left right <<<"$(white_run "$X" $((Y + HEIGHT / 2)) "$WIDTH")"
+  top=$(white_top $((left + 6)) "$Y" $((HEIGHT / 2)))
+  [[ -n $top ]] || fail "no top of the Print card"
+  # Measured on the card: the middle of "Multiple" is 169 across, 404 down.
+  click_at $((left + 169)) $((top + 404))
+  shot_until 60 card_changed 200 || fail "choosing Multiple changed nothing"
+  wait_settled "the Print card" "$left" "$top" $((right - left)) 400
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-print-multiple.png"
+  click_card_primary
+  save_in_dialog "$work/two-up.pdf"
+  sound_pdf "$work/two-up.pdf"
+  expect_eq "sheets with two pages each" "$(qpdf --show-npages "$work/two-up.pdf")" 2
+  quit_with_ctrl_q "$app"
+}
+
+# The first white row from the top in a column: white_top <x> <y> <height>
+white_top() {
+  convert "$work/shot.png" -crop "1x$3+$1+$2" +repage txt:- |
+    awk -F'[,:]' -v y0="$2" '/#FFFFFF/ { print y0 + $2; exit }'
+}
+
 check_js_console() {
   make_pdf "$work/a.pdf" "0 0 1"
   start_with --dialog js-console "$work/a.pdf"
@@ -4983,6 +5044,7 @@ case $check in
   dialogs) check_dialogs ;;
   properties) check_properties ;;
   word_count) check_word_count ;;
+  print) check_print ;;
   js_console) check_js_console ;;
   unlock) check_unlock ;;
   protect) check_protect ;;
