@@ -11,8 +11,10 @@
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/preferences_dialog.hpp"
+#include "ui/app/shell_uploader.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/about_dialog.hpp"
+#include "ui/dialogs/alt_text_dialog.hpp"
 #include "ui/dialogs/comment_props_dialog.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/dialogs/document_js_dialog.hpp"
@@ -382,6 +384,12 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         case Dialog::Marks:
             return marks_dialog(app, outcome, palette);
+        case Dialog::AltText: {
+            ShellUploader textures(context);
+            alt_text_body(app.documents, app.dialogs.property_dialogs.alt_text,
+                          app.dialogs.property_dialogs.alt_preview, textures, outcome, palette);
+            return;
+        }
         case Dialog::CreateStamp:
             create_stamp_body(app.dialogs.tool_dialogs.pending_stamp,
                               app.user_settings.custom_stamps, outcome, palette);
@@ -413,6 +421,10 @@ void dialog_content_style(App& app, DialogOutcome& outcome, ShellContext& contex
 void show_dialog_window(App& app, ShellContext& context, bool top_most) {
     if (!app.requests.dialog || app.requests.dialog->kind != Dialog::WordCount)
         forget_word_count(app.word_count.request);
+    if (!app.requests.dialog || app.requests.dialog->kind != Dialog::AltText) {
+        ShellUploader textures(context);
+        drop_alt_figure_preview(app.dialogs.property_dialogs.alt_preview, textures);
+    }
     if (!app.requests.dialog) {
         drop_properties_buffers(app.dialogs.property_dialogs);
         return;
