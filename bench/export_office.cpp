@@ -126,9 +126,11 @@ void BM_ExportBesideMupdfXhtml(benchmark::State& state) {
     std::size_t docx_size = 0, html_size = 0, xhtml_size = 0;
     for (auto _ : state) {
         const double start = thread_cpu_seconds();
-        const auto docx = ts::engine::export_document(*session, ts::engine::ExportFormat::Docx);
+        const auto docx = ts::engine::export_document(ts::engine::office_export_job(*session),
+                                                      ts::engine::ExportFormat::Docx);
         const double docx_end = thread_cpu_seconds();
-        const auto html = ts::engine::export_document(*session, ts::engine::ExportFormat::Html);
+        const auto html = ts::engine::export_document(ts::engine::office_export_job(*session),
+                                                      ts::engine::ExportFormat::Html);
         const double html_end = thread_cpu_seconds();
         xhtml_size = mupdf.write();
         const double end = thread_cpu_seconds();

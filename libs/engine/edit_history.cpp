@@ -415,20 +415,31 @@ std::expected<HistoryLabel, EngineError> redo_edit(Engine& engine, DocumentId id
     return move_step(engine, id, Direction::Redo);
 }
 
-std::expected<cos::SharedBytes, EngineError> sign_document(Engine& engine, DocumentId id,
-                                                           const sign::DigitalId& identity,
-                                                           sign::SignOptions options) {
+std::expected<SigningCopy, EngineError> prepare_signing(Engine& engine, DocumentId id,
+                                                        sign::SignOptions options) {
     Session* session = find_session(engine, id);
     if (!session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
     if (!session->document) return not_editable(*session);
     if (options.date.empty()) options.date = signing_time_now(engine);
-    sign::SignResult<cos::Bytes> signed_bytes =
-        sign::sign_pdf(*session->document, identity, options);
+    return SigningCopy{*session->document, std::move(options)};
+}
+
+std::expected<cos::SharedBytes, EngineError> sign_prepared(const SigningCopy& copy,
+                                                           const sign::DigitalId& identity) {
+    sign::SignResult<cos::Bytes> signed_bytes = sign::sign_pdf(copy.document, identity, copy.options);
     if (!signed_bytes) {
         return std::unexpected(
             EngineError::with_text(Kind::Failed, signed_bytes.error().message()));
     }
     return cos::share_bytes(std::move(*signed_bytes));
+}
+
+std::expected<cos::SharedBytes, EngineError> sign_document(Engine& engine, DocumentId id,
+                                                           const sign::DigitalId& identity,
+                                                           sign::SignOptions options) {
+    auto copy = prepare_signing(engine, id, std::move(options));
+    if (!copy) return std::unexpected(copy.error());
+    return sign_prepared(*copy, identity);
 }
 
 }  // namespace ts::engine

@@ -67,6 +67,18 @@ std::expected<cos::SharedBytes, EngineError> sign_document(Engine& engine, Docum
                                                            const sign::DigitalId& identity,
                                                            sign::SignOptions options);
 
+// sign_document in two steps, so that the signing can leave the interface
+// thread: a copy of the session's document with the options (the date
+// filled), then the signing of that copy, on any thread.
+struct SigningCopy {
+    cos::Document document;
+    sign::SignOptions options;
+};
+std::expected<SigningCopy, EngineError> prepare_signing(Engine& engine, DocumentId id,
+                                                        sign::SignOptions options);
+std::expected<cos::SharedBytes, EngineError> sign_prepared(const SigningCopy& copy,
+                                                           const sign::DigitalId& identity);
+
 // Whether the session's document differs from what was last saved.
 bool document_differs_from_saved(const Session& session);
 

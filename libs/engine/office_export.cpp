@@ -121,21 +121,29 @@ ExportFormat export_format(std::uint8_t value) {
                                                                  : ExportFormat::Docx;
 }
 
-std::vector<export_::ExportPage> export_pages(const Session& session) {
+OfficeExportJob office_export_job(const Session& session) {
+    OfficeExportJob job;
+    if (session.document) job.document = cos::copy_document(*session.document);
+    job.pages = session.structure.inspected.pages;
+    job.title = export_title(session);
+    return job;
+}
+
+std::vector<export_::ExportPage> export_pages(const OfficeExportJob& job,
+                                              const ExportPageProgress& progress) {
     std::vector<export_::ExportPage> pages;
-    if (!session.document) return pages;
-    const cos::Document& document = *session.document;
+    if (!job.document) return pages;
     ExportedPictures exported;
-    const std::vector<inspect::SummaryPage>& summary = session.structure.inspected.pages;
-    for (std::size_t index = 0; index < summary.size(); ++index) {
-        const PageGeometry page = geometry_of(summary[index]);
+    for (std::size_t index = 0; index < job.pages.size(); ++index) {
+        const PageGeometry page = geometry_of(job.pages[index]);
         const double scale = display_scale(page);
         export_::ExportPage out;
         out.width = page.width;
         out.height = page.height;
-        add_text_runs(out, document, index, page, scale);
-        add_pictures(out, document, index, page, scale, exported);
+        add_text_runs(out, *job.document, index, page, scale);
+        add_pictures(out, *job.document, index, page, scale, exported);
         pages.push_back(std::move(out));
+        if (progress && !progress(index + 1, job.pages.size())) return {};
     }
     return pages;
 }
@@ -148,22 +156,29 @@ std::string export_title(const Session& session) {
     return std::string(name);
 }
 
-std::expected<cos::SharedBytes, EngineError> export_document(const Session& session,
-                                                             ExportFormat format) {
-    const std::vector<export_::ExportPage> pages = export_pages(session);
+std::expected<cos::SharedBytes, EngineError> export_document(const OfficeExportJob& job,
+                                                             ExportFormat format,
+                                                             const ExportPageProgress& progress) {
+    bool stopped = false;
+    const std::vector<export_::ExportPage> pages =
+        export_pages(job, [&](std::size_t done, std::size_t total) {
+            stopped = progress && !progress(done, total);
+            return !stopped;
+        });
+    if (stopped) return fail(EngineError::Kind::Message, "The export was stopped");
     std::expected<export_::Bytes, export_::ExportError> written;
     switch (format) {
         case ExportFormat::Pptx:
-            written = export_::export_pptx(pages, export_title(session));
+            written = export_::export_pptx(pages, job.title);
             break;
         case ExportFormat::Html:
-            written = export_::export_html(pages, export_title(session));
+            written = export_::export_html(pages, job.title);
             break;
         case ExportFormat::Rtf:
             written = export_::export_rtf(pages);
             break;
         case ExportFormat::Docx:
-            written = export_::export_docx(pages, export_title(session));
+            written = export_::export_docx(pages, job.title);
             break;
     }
     if (!written) return fail(EngineError::Kind::Message, written.error().message());

@@ -84,7 +84,7 @@ const export_::ExportRun* run_with(const export_::ExportPage& page, std::string_
 
 TEST(ExportPages, RunsByLineWithStylesAndPictures) {
     const Session session = testing::open_test_session(report_pdf(), std::nullopt, "report.pdf");
-    const std::vector<export_::ExportPage> pages = export_pages(session);
+    const std::vector<export_::ExportPage> pages = export_pages(office_export_job(session));
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0].width, 612);
     EXPECT_EQ(pages[0].height, 792);
@@ -132,7 +132,7 @@ TEST(ExportPages, ATurnedPageGivesBlocksWithinItsShownSize) {
     const std::vector<std::uint8_t> bytes = render::fixtures::make_pdf(pages);
     const Session session =
         testing::open_test_session(std::string(bytes.begin(), bytes.end()), std::nullopt);
-    const std::vector<export_::ExportPage> exported = export_pages(session);
+    const std::vector<export_::ExportPage> exported = export_pages(office_export_job(session));
     ASSERT_EQ(exported.size(), 1u);
     EXPECT_EQ(exported[0].width, 100);
     EXPECT_EQ(exported[0].height, 200);
@@ -150,7 +150,7 @@ TEST(ExportPages, ATurnedPageGivesBlocksWithinItsShownSize) {
 
 TEST(ExportPages, APictureOnEveryPageIsEncodedOnce) {
     const Session session = testing::open_test_session(report_pdf(498), std::nullopt);
-    const std::vector<export_::ExportPage> pages = export_pages(session);
+    const std::vector<export_::ExportPage> pages = export_pages(office_export_job(session));
     ASSERT_EQ(pages.size(), 500u);
     const export_::SharedBytes first = pages[0].images.at(0).data;
     std::size_t placements = 0;
@@ -192,14 +192,35 @@ TEST(ExportFormat, NumbersAndTheFallback) {
     EXPECT_EQ(export_format(255), ExportFormat::Docx);
 }
 
+TEST(ExportDocument, ReportsEachPageAndStopsWhenAsked) {
+    const Session session = testing::open_test_session(report_pdf(), std::nullopt, "report.pdf");
+    const OfficeExportJob job = office_export_job(session);
+    std::vector<std::pair<std::size_t, std::size_t>> seen;
+    const auto all =
+        export_document(job, ExportFormat::Html, [&](std::size_t done, std::size_t total) {
+            seen.emplace_back(done, total);
+            return true;
+        });
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(seen, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 2}, {2, 2}}));
+    std::size_t calls = 0;
+    const auto stopped = export_document(job, ExportFormat::Html, [&](std::size_t, std::size_t) {
+        ++calls;
+        return false;
+    });
+    ASSERT_FALSE(stopped.has_value());
+    EXPECT_EQ(stopped.error().message(), "The export was stopped");
+    EXPECT_EQ(calls, 1u);
+}
+
 TEST(ExportDocument, AViewOnlySessionHasNoPages) {
     const Session session = testing::open_test_session(testing::view_only_file(), std::nullopt);
     ASSERT_FALSE(session.document.has_value());
-    EXPECT_TRUE(export_pages(session).empty());
-    const auto html = export_document(session, ExportFormat::Html);
+    EXPECT_TRUE(export_pages(office_export_job(session)).empty());
+    const auto html = export_document(office_export_job(session), ExportFormat::Html);
     ASSERT_TRUE(html.has_value());
     EXPECT_NE(testing::text_of(*html).find("<body>\n</body>"), std::string::npos);
-    const auto docx = export_document(session, ExportFormat::Docx);
+    const auto docx = export_document(office_export_job(session), ExportFormat::Docx);
     ASSERT_TRUE(docx.has_value());
     EXPECT_EQ(export_::testing::read_zip(**docx).size(), 6u);
 }
@@ -249,7 +270,7 @@ void write_exports(Exported& out, const std::string& pdf) {
     const Session session = testing::open_test_session(pdf, std::nullopt, "report.pdf");
     out.pdf = out.folder.write("report.pdf", cos::Bytes(pdf.begin(), pdf.end()));
     const auto write = [&](ExportFormat format, const std::string& name) {
-        const auto bytes = export_document(session, format);
+        const auto bytes = export_document(office_export_job(session), format);
         EXPECT_TRUE(bytes.has_value()) << name;
         return out.folder.write(name, bytes ? **bytes : cos::Bytes{});
     };

@@ -20,12 +20,14 @@
 #include "ui/open_worker/opening.hpp"
 #include "ui/panels/panels_state.hpp"
 #include "ui/recovery/recovery_state.hpp"
+#include "ui/redact_ui/redact_dialogs_state.hpp"
+#include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/settings/held_settings.hpp"
 #include "ui/settings/user_settings.hpp"
+#include "ui/sign_ui/sign_state.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/standins/combine.hpp"
-#include "ui/standins/redaction.hpp"
+#include "ui/combine_ui/combine_state.hpp"
 #include "ui/updates/updates_state.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/notices.hpp"
@@ -51,7 +53,14 @@ struct App {
     HomeState home;
     WordCount word_count;
     CombineState combine;
+    // The look of new redaction marks: the one new marks take (the
+    // properties dialog edits it live), the saved defaults and, while that
+    // dialog is open, what Cancel restores.
+    RedactPrefs current_redact_props;
     RedactPrefs redact_prefs;
+    SignState sign;
+    std::optional<RedactPrefs> redact_props_backup;
+    RedactDialogs redact;
 
     // Settings: the record's values and the parts held as bytes.
     UserSettings user_settings;

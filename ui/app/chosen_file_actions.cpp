@@ -12,6 +12,7 @@
 #include "ui/app/opening.hpp"
 #include "ui/app/page_insertion.hpp"
 #include "ui/app/pick_continuations.hpp"
+#include "ui/combine_ui/combine_list.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/convert_into_folder.hpp"
 #include "ui/files/file_picker.hpp"
@@ -23,8 +24,6 @@
 namespace ts::ui {
 
 namespace {
-
-constexpr std::uint8_t kMultipleWords = 1;
 
 std::optional<std::int64_t> modified_seconds(const std::string& path) {
     struct stat info {};
@@ -46,20 +45,35 @@ void load_word_list(App& app, const ReadFile& file) {
         if (!joined.empty()) joined += '\n';
         joined += word;
     }
-    app.dialogs.tool_dialogs.redact_word_list = std::move(joined);
-    app.dialogs.tool_dialogs.redact_search_mode = kMultipleWords;
+    app.redact.redact_search_words = std::move(joined);
+    app.redact.redact_search_mode = RedactionSearchMode::WordList;
 }
 
-// New Combine files entries, without a password; `modified` holds each
-// file's time where it is known.
-std::vector<CombineFileEntry> combine_entries(
-    std::vector<ReadFile> files, const std::vector<std::optional<std::int64_t>>& modified) {
-    std::vector<CombineFileEntry> entries;
+// Files for the Combine list; `modified` holds each file's time where it
+// is known.
+std::vector<CombineInput> combine_inputs(std::vector<ReadFile> files,
+                                         const std::vector<std::optional<std::int64_t>>& modified) {
+    std::vector<CombineInput> inputs;
     for (std::size_t i = 0; i < files.size(); ++i)
-        entries.push_back({std::move(files[i].name),
-                           std::make_shared<const cos::Bytes>(std::move(files[i].bytes)),
-                           std::nullopt, i < modified.size() ? modified[i] : std::nullopt});
-    return entries;
+        inputs.push_back({CombineFromFile{}, std::move(files[i].name), std::nullopt,
+                          std::make_shared<const cos::Bytes>(std::move(files[i].bytes)),
+                          i < modified.size() ? modified[i] : std::nullopt});
+    return inputs;
+}
+
+// Whether a chosen file still fits into the Combine list: the list's room
+// is taken before the file is read, so nothing past it is read at all.
+bool fits_combine_list(App& app, const std::string& path, const std::string& name,
+                       std::uint64_t& room) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > room) room = 0;
+    if (room == 0) {
+        refuse_past_combine_limit(app.notice, name);
+        return false;
+    }
+    if (!error) room -= size;
+    return true;
 }
 
 }  // namespace
@@ -83,8 +97,11 @@ void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t pay
     }
     std::vector<ReadFile> files;
     std::vector<std::optional<std::int64_t>> modified;
+    std::uint64_t combine_room = combine_room_left(app.combine);
     for (const std::string& path : paths) {
         const std::string name = path_file_name(path, kUnnamedChosenFile);
+        if (purpose == FilePickPurpose::CombineFiles && !fits_combine_list(app, path, name, combine_room))
+            continue;
         if (purpose == FilePickPurpose::LoadWordList) {
             std::error_code error;
             const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -100,7 +117,8 @@ void apply_chosen_files(App& app, std::uint8_t purpose_number, std::uint64_t pay
     }
     if (files.empty()) return;
     if (purpose == FilePickPurpose::CombineFiles) {
-        add_combine_files(app, combine_entries(std::move(files), modified));
+        add_combine_files(app.combine, app.documents, app.notice,
+                          combine_inputs(std::move(files), modified));
         return;
     }
     apply_read_files(app, purpose_number, payload, std::move(files));
@@ -114,7 +132,8 @@ void apply_read_files(App& app, std::uint8_t purpose, std::uint64_t payload,
             load_document_font(app, payload, std::move(files.front()));
             return;
         case FilePickPurpose::CombineFiles:
-            add_combine_files(app, combine_entries(std::move(files), {}));
+            add_combine_files(app.combine, app.documents, app.notice,
+                              combine_inputs(std::move(files), {}));
             return;
         case FilePickPurpose::InsertFiles:
             insert_files_at_position(app, std::move(files));

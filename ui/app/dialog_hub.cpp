@@ -10,6 +10,7 @@
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
+#include "ui/app/signing.hpp"
 #include "ui/app/preferences_dialog.hpp"
 #include "ui/app/shell_uploader.hpp"
 #include "ui/canvas/documents.hpp"
@@ -32,6 +33,7 @@
 #include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
+#include "ui/dialogs/redact_dialogs.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
 #include "ui/dialogs/rotate_dialog.hpp"
 #include "ui/dialogs/shared_footer.hpp"
@@ -298,7 +300,7 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         }
         case Dialog::Sign:
-            if (digital_id_setup_dialog_ui(theme_palette(imgui))) outcome.close_requested = true;
+            if (sign_dialog_body(app)) outcome.close_requested = true;
             return;
         case Dialog::Preferences:
             preferences_body(app, outcome, context);
@@ -388,6 +390,21 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             ShellUploader textures(context);
             alt_text_body(app.documents, app.dialogs.property_dialogs.alt_text,
                           app.dialogs.property_dialogs.alt_preview, textures, outcome, palette);
+            return;
+        }
+        case Dialog::RedactPages:
+            mark_pages_body(app.redact, active_page_count(app), outcome, palette);
+            return;
+        case Dialog::RedactSearch:
+            redact_search_body(app.redact, outcome, palette);
+            return;
+        case Dialog::RedactProps:
+            redact_props_body(app.current_redact_props, outcome, palette);
+            return;
+        case Dialog::RedactApply: {
+            const engine::Session* session = active_document(app).second;
+            redact_apply_body(session ? engine::count_redaction_marks(*session) : 0, outcome,
+                              palette);
             return;
         }
         case Dialog::CreateStamp:

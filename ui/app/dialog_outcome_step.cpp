@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,6 +39,8 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/recovery/recovery_app.hpp"
+#include "ui/redact_ui/page_geometry.hpp"
+#include "ui/app/redaction_steps.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/standins/dialog_jobs.hpp"
 #include "ui/standins/protect_tools.hpp"
@@ -105,14 +108,9 @@ void remove_hidden_outcome(App& app) {
 void confirmed_kind_outcome(App& app, DialogKind kind) {
     switch (kind.kind) {
         case Dialog::RedactPages:
-            mark_pages_for_redaction(app.notice);
-            return;
-        case Dialog::RedactSearch: {
-            const std::uint64_t marked = mark_search_results_for_redaction(app.notice);
-            app.dialogs.tool_dialogs.redact_search_result = fill_placeholders(
-                tr("{n} match(es) marked for redaction."), {{"n", fmt::to_string(marked)}});
-            return;
-        }
+            return mark_pages_dialog_ui(app);
+        case Dialog::RedactSearch:
+            return redaction_search_dialog_ui(app);
         case Dialog::RedactApply:
             return apply_redactions_outcome(app);
         case Dialog::RemoveHidden:
@@ -184,26 +182,6 @@ void marks_outcome(App& app, std::uint8_t kind) {
     }
 }
 
-// The pages a page choice names: 0 all, 1 the current page, 2 the range
-// clamped to the document.
-std::vector<std::uint64_t> selected_page_indices(std::uint8_t choice, std::uint64_t from,
-                                                 std::uint64_t to, std::uint64_t current,
-                                                 std::uint64_t page_count) {
-    std::vector<std::uint64_t> pages;
-    if (choice == 1) {
-        if (current < page_count) pages.push_back(current);
-        return pages;
-    }
-    std::uint64_t first = 1, last = page_count;
-    if (choice == 2) {
-        last = std::clamp<std::uint64_t>(to, 1, std::max<std::uint64_t>(page_count, 1));
-        first = std::clamp<std::uint64_t>(from, 1, last);
-    }
-    for (std::uint64_t page = first; page <= last && page <= page_count; ++page)
-        pages.push_back(page - 1);
-    return pages;
-}
-
 void page_boxes_outcome(App& app) {
     const DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
@@ -211,8 +189,13 @@ void page_boxes_outcome(App& app) {
     const engine::Session* session = session_of(app.documents, tab->document_id);
     const std::uint64_t page_count = session ? session_pages(*session).size() : 0;
     engine::edits::SetPageBoxes edit;
-    edit.pages = selected_page_indices(boxes.boxes_pages, boxes.boxes_from, boxes.boxes_to,
-                                       tab->view.current_page, page_count);
+    constexpr std::array kChoices = {PageChoice::Kind::All, PageChoice::Kind::Current,
+                                     PageChoice::Kind::Range};
+    const PageChoice choice{kChoices[std::min<std::size_t>(boxes.boxes_pages, 2)],
+                            boxes.boxes_from, boxes.boxes_to};
+    edit.pages = selected_page_indices(choice, tab->view.current_page, page_count);
+    // An empty range changes nothing (an edit without pages would mean all).
+    if (edit.pages.empty()) return;
     edit.box = static_cast<organize::BoxKind>(std::min<std::uint8_t>(boxes.boxes_kind, 4));
     const bool zero = std::ranges::all_of(boxes.boxes_margins, [](double m) { return m == 0.0; });
     // No margins take the box away, except the media box, which every page
@@ -325,6 +308,8 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     // are dropped.
     if (shown.kind == Dialog::OverwriteChanged && (close_test || outcome.close_requested))
         app.requests.pending_save.reset();
+    if (shown.kind == Dialog::RedactProps && (close_test || outcome.close_requested))
+        close_redaction_properties(app, outcome.redact_props_confirmed);
     if (outcome.summarize_confirmed) create_comment_summary(app);
     if (outcome.optimize_confirmed) start_optimization(app.notice);
     if (auto edit = take(outcome.duplicate_field_edit)) {

@@ -224,8 +224,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          {Dialog::RedactPages, 0},
          nothing,
          confirm({Dialog::RedactPages, 0}),
+         "Add redaction mark",
          {},
-         stand_in("Marking pages for redaction"),
          true},
         {"15 find and mark all stays open",
          {Dialog::RedactSearch, 0},
@@ -234,7 +234,7 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
              o.confirmed_kind = DialogKind{Dialog::RedactSearch, 0};
          },
          {},
-         stand_in("Marking search results for redaction"),
+         {},
          false},
         {"15 sanitize",
          {Dialog::Sanitize, 0},
@@ -447,7 +447,7 @@ TEST(DialogOutcomes, PageBoxesNameThePagesChosenAndAskToReload) {
         std::uint8_t choice;
         std::uint64_t from, to;
         std::vector<std::uint64_t> pages;
-    } cases[] = {{0, 1, 1, {0, 1, 2}}, {1, 1, 1, {1}}, {2, 2, 9, {1, 2}}, {2, 3, 2, {1}}};
+    } cases[] = {{0, 1, 1, {0, 1, 2}}, {1, 1, 1, {1}}, {2, 2, 9, {1, 2}}, {2, 0, 1, {0}}, {2, 3, 2, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(+c.choice);
         boxes.boxes_pages = c.choice;
@@ -461,6 +461,10 @@ TEST(DialogOutcomes, PageBoxesNameThePagesChosenAndAskToReload) {
         outcome.page_boxes_confirmed = outcome.close_requested = true;
         apply_dialog_outcome(app, outcome, false);
         const engine::Session* session = tab_session(app.documents, 0);
+        if (c.pages.empty()) {
+            EXPECT_TRUE(session->undo.empty()) << "an empty range changes no page";
+            continue;
+        }
         ASSERT_EQ(session->undo.size(), 1u);
         EXPECT_EQ(session->undo.back().label.text, "Set page boxes");
         EXPECT_EQ(boxes.boxes_loaded_kind, 5) << "the dialog reloads the margins next time";

@@ -14,6 +14,7 @@
 #include "ui/app/page_step_table.hpp"
 #include "ui/app/page_tool_requests.hpp"
 #include "ui/app/quick_bar.hpp"
+#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/find.hpp"
@@ -25,6 +26,8 @@
 #include "ui/editing/added_text_overlay.hpp"
 #include "ui/editing/image_overlay.hpp"
 #include "ui/forms/field_editor.hpp"
+#include "ui/prepare/field_selection.hpp"
+#include "ui/prepare/form_tools.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
@@ -78,6 +81,13 @@ std::uint16_t composer_rotation(const DocumentTab& tab) {
     return request && request->page < tab.pages.size() ? tab.pages[request->page].rotation : 0;
 }
 
+// Prepare Form reads the page tool's field kind, and its selection
+// follows the document's fields.
+void begin_prepare_form_frame(PrepareState& state, PageTool tool, const engine::Session* session) {
+    state.form_tool = form_tool_of(tool);
+    if (session) tidy_field_selection(state, *session->form_fields);
+}
+
 }  // namespace
 
 void document_view(App& app, std::size_t tab_index) {
@@ -95,6 +105,13 @@ void document_view(App& app, std::size_t tab_index) {
     std::vector<SignatureMark> signatures;
     const PageToolInputs tools = page_tool_inputs(app, tab, session, signatures);
     AreaToolInputs area_tools = area_tool_inputs(app, tab);
+    PrepareInputs prepare{tab.prepare, session ? session->form_fields : nullptr};
+    if (prepare_form_active(app)) {
+        begin_prepare_form_frame(tab.prepare, app.workspace.page_tool, session);
+        area_tools.prepare = &prepare;
+    } else {
+        tab.prepare.gesture = {};
+    }
     CommentLayerInputs comment_layer = comment_layer_inputs(app, tab);
     const bool comment_was_waiting = comment_waiting(tab);
     page_view_area(tab.view, tab.caches, tab.pages, tab.frame, tools, &area_tools, &comment_layer,

@@ -1,5 +1,8 @@
 #include "ui/app/export_actions.hpp"
 
+#include <mutex>
+#include <utility>
+
 #include "base/utf8.hpp"
 #include "engine/form_data_export.hpp"
 #include "engine/office_export.hpp"
@@ -14,10 +17,26 @@
 #include "ui/files/data_merge.hpp"
 #include "ui/files/export_names.hpp"
 #include "ui/files/office_export.hpp"
+#include "ui/files/office_export_run.hpp"
 #include "ui/local_file/local_file.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
+
+namespace {
+
+void ask_where_to_save(App& app, std::string_view base_name, std::uint8_t format,
+                       std::expected<cos::SharedBytes, engine::EngineError> exported) {
+    if (!exported) {
+        set_notice_display(app.notice, exported.error());
+        return;
+    }
+    start_file_dialog(app.transfers, app.notice, app.gui_context,
+                      office_export_dialog(base_name, format), {},
+                      on_export_path_chosen(std::move(*exported)));
+}
+
+}  // namespace
 
 void export_document_as(App& app, std::uint8_t format) {
     if (office_extension(format).empty() || !commit_pending_text_edit(edit_scope(app))) return;
@@ -27,14 +46,48 @@ void export_document_as(App& app, std::uint8_t format) {
     if (!check_copy_allowed(app.documents, app.notice, id)) return;
     const engine::Session* session = session_of(app.documents, id);
     if (!session) return;
-    auto exported = engine::export_document(*session, engine::export_format(format));
-    if (!exported) {
-        set_notice_display(app.notice, exported.error());
+    engine::OfficeExportJob job = engine::office_export_job(*session);
+    std::string base_name = export_base_name(session->file_name);
+    if (app.synchronous_work) {
+        ask_where_to_save(app, base_name, format,
+                          engine::export_document(job, engine::export_format(format)));
         return;
     }
-    start_file_dialog(app.transfers, app.notice, app.gui_context,
-                      office_export_dialog(export_base_name(session->file_name), format), {},
-                      on_export_path_chosen(std::move(*exported)));
+    // A long document takes seconds: its pages are read on a thread of their
+    // own, from a copy, while the document stays open for work.
+    auto run = start_office_export(std::move(job), format, std::move(base_name), app.gui_context);
+    if (!run) {
+        set_notice_text(app.notice, std::move(run.error()));
+        return;
+    }
+    app.transfers.office_exports.push_back(std::move(*run));
+    poll_office_exports(app);
+}
+
+void poll_office_exports(App& app) {
+    auto& runs = app.transfers.office_exports;
+    bool counted = false;
+    for (std::size_t i = 0; i < runs.size();) {
+        std::optional<std::expected<cos::SharedBytes, engine::EngineError>> result;
+        std::size_t done = 0;
+        std::size_t total = 0;
+        {
+            const std::lock_guard guard(runs[i].slot->lock);
+            result = std::exchange(runs[i].slot->result, std::nullopt);
+            done = runs[i].slot->done;
+            total = runs[i].slot->total;
+        }
+        if (!result) {
+            // The oldest export still running is the one counted.
+            if (!counted) show_export_count(app.notice, done, total);
+            counted = true;
+            ++i;
+            continue;
+        }
+        const OfficeExportRun finished = std::move(runs[i]);
+        runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
+        ask_where_to_save(app, finished.base_name, finished.format, std::move(*result));
+    }
 }
 
 void export_comment_or_form_data(App& app, bool comments, bool form_data) {
@@ -74,7 +127,7 @@ void import_data_from_path(App& app, const std::string& path) {
         return;
     }
     apply_edit(edit_scope(app), engine::edits::ImportData{path_file_name(path, ""),
-                                              cos::share_bytes(std::move(*bytes))});
+                                                          cos::share_bytes(std::move(*bytes))});
 }
 
 void pick_data_files_to_merge(App& app) {

@@ -13,8 +13,12 @@ namespace ts::ui {
 
 struct App;
 
-// Format 0 to 3 (docx, pptx, html, rtf); anything else is ignored.
+// Format 0 to 3 (docx, pptx, html, rtf); anything else is ignored. The
+// export runs on a worker unless the App works synchronously.
 void export_document_as(App& app, std::uint8_t format);
+// Once a frame: the count of the oldest export running, and the save dialog
+// of each export that has finished.
+void poll_office_exports(App& app);
 
 void export_comment_or_form_data(App& app, bool comments, bool form_data);
 void export_data_to_path(App& app, const DataExport& request, const std::string& path);

@@ -6,19 +6,24 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/form_data_export.hpp"
 #include "engine/save_session.hpp"
 #include "forms/testing/form_pdf.hpp"
+#include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/comment_summary.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/pick_continuations.hpp"
+#include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/data_exchange.hpp"
 #include "ui/files/data_merge.hpp"
@@ -178,6 +183,30 @@ TEST(DataExchange, ASecondExportWhileADialogIsOpenIsRefused) {
     EXPECT_FALSE(x.dialog_open());
 }
 
+// Polls the exports as frames do until none is running.
+void finish_office_exports(App& app) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    poll_office_exports(app);
+    while (!app.transfers.office_exports.empty()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the export never finished";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        poll_office_exports(app);
+    }
+}
+
+// Pages that say "Page one", "Page two", ... in Helvetica.
+std::string write_worded_pdf(const fs::path& path, std::size_t pages) {
+    static constexpr std::array<std::string_view, 4> kWords = {"one", "two", "three", "four"};
+    std::vector<render::fixtures::TestPage> made;
+    for (std::size_t i = 0; i < pages; ++i)
+        made.push_back(
+            {"/MediaBox [0 0 300 200]",
+             "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+             fmt::format("BT /F1 14 Tf 30 100 Td (Page {}) Tj ET", kWords.at(i % 4))});
+    const std::vector<std::uint8_t> bytes = render::fixtures::make_pdf(made);
+    return testing::write_file(path, std::string(bytes.begin(), bytes.end()));
+}
+
 TEST(OfficeExport, ARefusalOpensNoDialogAnExportIsWritten) {
     TestFolder folder;
     App app = default_app();
@@ -186,14 +215,46 @@ TEST(OfficeExport, ARefusalOpensNoDialogAnExportIsWritten) {
     EXPECT_EQ(app.notice.notice.value_or(""),
               "The document's security settings don't allow copying text and images");
     EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
+    EXPECT_TRUE(app.transfers.office_exports.empty());
 
     open_paths(app, testing::write_pdf(folder.path() / "plain.pdf"));
     const std::string path = (folder.path() / "plain.rtf").string();
     app.transfers.preset_file_answer = std::vector<std::string>{path};
     export_document_as(app, 3);
+    finish_office_exports(app);
     run_file_picks(app);
     EXPECT_EQ(app.notice.notice.value_or(""), "Exported to " + path);
     EXPECT_TRUE(read_text(path).starts_with("{\\rtf1\\ansi"));
+}
+
+TEST(OfficeExport, TheWorkerExportsTheDocumentAsItWasWhenAsked) {
+    TestFolder folder;
+    App app = default_app();
+    open_paths(app, write_worded_pdf(folder.path() / "words.pdf", 3));
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
+    const std::string path = (folder.path() / "words.html").string();
+    app.transfers.preset_file_answer = std::vector<std::string>{path};
+    export_document_as(app, 2);
+    // The tab goes while the pages are read: the export works from its copy.
+    close_tab(app, 0);
+    ASSERT_TRUE(app.documents.tabs.empty());
+    finish_office_exports(app);
+    run_file_picks(app);
+    EXPECT_EQ(app.notice.notice.value_or(""), "Exported to " + path);
+    const std::string html = read_text(path);
+    for (const char* words : {"Page one", "Page two", "Page three"})
+        EXPECT_NE(html.find(words), std::string::npos) << words;
+}
+
+TEST(OfficeExport, AnExportStillRunningIsStoppedWhenTheProgramEnds) {
+    TestFolder folder;
+    const std::string file = write_worded_pdf(folder.path() / "long.pdf", 200);
+    {
+        App app = default_app();
+        open_paths(app, file);
+        export_document_as(app, 0);
+        EXPECT_FALSE(app.transfers.file_lists->file_dialog_open);
+    }  // the run's thread is told to stop and joined here, without a dialog
 }
 
 TEST(DataMerge, TwoFilledFormsMakeAHeaderAndTwoRows) {

@@ -4,14 +4,18 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
+#include "ui/app/combine_tool.hpp"
 #include "ui/app/document_script_requests.hpp"
+#include "ui/app/export_actions.hpp"
 #include "ui/app/file_drops.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/frame_polls.hpp"
 #include "ui/app/frame_settings.hpp"
+#include "ui/app/redaction_steps.hpp"
 #include "ui/app/keyboard.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/signing.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
@@ -92,7 +96,11 @@ void step_tab_interactions(App& app, ShellContext& context) {
 void step_tool_polls(App& app, ShellContext&) {
     poll_running_edit(edit_scope(app));
     poll_export_progress(app);
+    poll_office_exports(app);
     poll_image_pdf_jobs(app);
+    poll_signing(app);
+    finish_redaction_search(app);
+    poll_combine_job(app);
     poll_text_recognition(app);
     poll_optimization(app);
     poll_action_run(app);

@@ -1,7 +1,5 @@
 #include "ui/app/frame_polls.hpp"
 
-#include <fmt/format.h>
-
 #include "ui/app/app.hpp"
 #include "ui/app/watched_files.hpp"
 #include "ui/file_watch/file_watcher.hpp"
@@ -38,9 +36,7 @@ void poll_export_progress(App& app) {
         set_notice_text(app.notice, std::move(message));
         return;
     }
-    if (state == ExportProgress::State::Counting && total >= 2)
-        set_status_message(app.notice, "Exporting… {d} of {t}",
-                           {{"d", fmt::to_string(done)}, {"t", fmt::to_string(total)}});
+    if (state == ExportProgress::State::Counting) show_export_count(app.notice, done, total);
     if (app.gui_context) app.gui_context->request_repaint_after(kExportRepaintDelay);
 }
 

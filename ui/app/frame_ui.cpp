@@ -10,6 +10,7 @@
 
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/combine_tool.hpp"
 #include "ui/app/document_frame.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/mode_bar.hpp"
@@ -23,6 +24,7 @@
 #include "ui/commands/palette_list.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/redact_ui/redaction_search_worker.hpp"
 #include "ui/shell/text_util.hpp"
 #include "ui/standins/app_shell.hpp"
 #include "ui/standins/workspace_panels.hpp"
@@ -92,10 +94,12 @@ void draw_overlays(App& app, ShellContext& context) {
         progress_notice_bar(running_edit_notice(running, std::chrono::steady_clock::now()),
                             &running.work->cancel_button, repaint);
     }
+    progress_notice_bar(redaction_search_notice(app.redact), nullptr, repaint);
     if (!app.transfers.image_pdf_jobs.empty()) {
         ProgressNotice making{std::string(tr("Creating PDF from images…")), 0.0f, false, true};
         progress_notice_bar(making, nullptr, repaint);
     }
+    progress_notice_bar(combine_progress(app), nullptr, repaint);
     notice_toast(app.notice, app.progress_notice.has_value(), repaint);
     drive_page_rendering(app, context);
 }

@@ -17,7 +17,7 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/comments/default_style.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
-#include "ui/dialogs/sign_request.hpp"
+#include "ui/app/signing.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/bookmark_edit.hpp"
@@ -181,8 +181,7 @@ void carry_out_signature(App& app, DocumentTab& tab, SignatureRequest& request) 
             } else if constexpr (std::is_same_v<R, signing::OpenSignedVersion>) {
                 open_signed_version(app.notice, r.field);
             } else if constexpr (std::is_same_v<R, signing::SignField>) {
-                refresh_digital_ids(app.dialogs.tool_dialogs, app.requests, tab.view.current_page,
-                                    false);
+                start_signing(app, tab.view.current_page, {}, r.field, false);
             } else if constexpr (std::is_same_v<R, signing::ExportCertificate>) {
                 export_certificate(app.notice, r.certificate);
             } else if constexpr (std::is_same_v<R, signing::ViewCertificates>) {

@@ -12,12 +12,15 @@
 #include "ui/app/copying.hpp"
 #include "ui/app/queued_tab_actions.hpp"
 #include "ui/app/workspace_mode.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/view_keys.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/editing/image_file_copy.hpp"
+#include "ui/prepare/field_selection.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/command_services.hpp"
@@ -104,14 +107,29 @@ void run_shortcuts(App& app, ShellContext& context) {
     }
 }
 
+// Prepare Form: Escape gives up the gesture (and a rubber band's
+// selection), Delete and Backspace delete the selected fields.
+void prepare_form_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
+    if (take_press(keys, GLFW_KEY_ESCAPE, 0)) restore_saved_field_selection(tab.prepare);
+    if (!tab.prepare.selected) return;
+    if (take_press(keys, GLFW_KEY_DELETE, 0) || take_press(keys, GLFW_KEY_BACKSPACE, 0)) {
+        if (auto edit = delete_selected_fields_command(tab.prepare))
+            apply_edit(edit_scope(app), std::move(*edit));
+    }
+}
+
 // Ctrl+A and the tool keys, while no dialog, palette or text field has the keyboard.
 void select_all_and_tool_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
     const bool typing = ImGui::GetIO().WantTextInput;
     if (app.requests.dialog || app.chrome.palette_open || typing) return;
-    // Selecting every form field in the form tools comes with those tools;
-    // until then Ctrl+A there selects nothing rather than the page's text.
-    if (take_press(keys, GLFW_KEY_A, GLFW_MOD_CONTROL) && !prepare_form_active(app))
-        select_all(tab);
+    if (take_press(keys, GLFW_KEY_A, GLFW_MOD_CONTROL)) {
+        if (!prepare_form_active(app)) {
+            select_all(tab);
+        } else if (const engine::Session* session = session_of(app.documents, tab.document_id)) {
+            select_all_page_widgets(tab.prepare, session->form_fields, tab.view.current_page);
+        }
+    }
+    if (prepare_form_active(app)) prepare_form_keys(app, tab, keys);
     if (tab.added_text.draft) return;
     if (take_press(keys, GLFW_KEY_V, 0)) {
         app.workspace.page_tool = PageTool::Select;
@@ -136,6 +154,7 @@ void select_all_and_tool_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
 // that would end them may never reach it.
 void end_tab_interaction(DocumentTab& tab) {
     cancel_tool_action(tab.page_tools);
+    tab.prepare.gesture = {};
     PageAreaState& area = tab.frame.area;
     area.overlays.hover_tip = {};
     area.overlays.pointer = {};

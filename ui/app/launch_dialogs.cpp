@@ -6,7 +6,7 @@
 #include "ui/app/app.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
-#include "ui/dialogs/sign_request.hpp"
+#include "ui/app/signing.hpp"
 #include "ui/standins/protect_tools.hpp"
 
 namespace ts::ui {
@@ -54,8 +54,7 @@ void open_launch_dialog(App& app, std::string_view name) {
         return;
     }
     if (name == "sign" || name == "certify") {
-        refresh_digital_ids(app.dialogs.tool_dialogs, app.requests, current_page(app),
-                            name == "certify");
+        start_signing(app, current_page(app), {}, std::nullopt, name == "certify");
         return;
     }
     if (name == "number-pages") {

@@ -273,7 +273,8 @@ TEST_F(LaunchOptions, DialogsOpenByName) {
             EXPECT_EQ(app.requests.dialog->payload, c.dialog->payload);
         }
     }
-    EXPECT_TRUE(app.dialogs.tool_dialogs.sign_certify);
+    ASSERT_TRUE(app.sign.pending.has_value());
+    EXPECT_TRUE(app.sign.pending->certify);
 }
 
 TEST_F(LaunchOptions, QuickChoosesPageTools) {

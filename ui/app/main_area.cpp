@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
+#include "ui/app/combine_tool.hpp"
 #include "ui/app/dock_frame.hpp"
 #include "ui/app/document_frame.hpp"
 #include "ui/app/home_requests.hpp"
@@ -10,6 +11,7 @@
 #include "ui/app/panel_layout.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/side_rail.hpp"
+#include "ui/combine_ui/combine_view.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/standins/workspace_panels.hpp"
 #include "ui/theme/palette.hpp"
@@ -51,7 +53,7 @@ void show_choice(App& app, const MainChoice& choice) {
             show_dock_layout(app);
             break;
         case MainContent::CombinePanel:
-            show_combine_panel(app);
+            show_combine_panel(combine_scope(app));
             break;
         case MainContent::HomePage:
             view_scroll_area(app);

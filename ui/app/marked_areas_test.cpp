@@ -9,7 +9,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/settings/json_tree.hpp"
-#include "ui/standins/redaction.hpp"
+#include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -54,7 +54,9 @@ TEST(MarkedAreas, BecomeRedactionMarksOrAHighlightByTheTool) {
 RedactPrefs stored_prefs(const char* json) {
     auto value = parse_json_tree(json);
     EXPECT_TRUE(value.has_value()) << json;
-    return RedactPrefs{value ? std::optional(*value) : std::nullopt};
+    const auto prefs = value ? read_redact_prefs(*value) : std::nullopt;
+    EXPECT_TRUE(prefs.has_value()) << json;
+    return prefs.value_or(RedactPrefs{});
 }
 
 TEST(RedactHoverColour, TheStoredHoverFillAtTheMarksOpacity) {
@@ -83,7 +85,7 @@ TEST(RedactHoverColour, TheDocumentViewHandsItToTheCommentLayer) {
     ASSERT_EQ(app.documents.tabs.size(), 1u);
     EXPECT_EQ(comment_layer_inputs(app, app.documents.tabs[0]).redact_preview,
               (std::array<double, 4>{0.89, 0.13, 0.13, 1.0}));
-    app.redact_prefs = stored_prefs(R"({"hover_fill": [0, 0, 1], "opacity": 0.25})");
+    app.current_redact_props = stored_prefs(R"({"hover_fill": [0, 0, 1], "opacity": 0.25})");
     EXPECT_EQ(comment_layer_inputs(app, app.documents.tabs[0]).redact_preview,
               (std::array<double, 4>{0, 0, 1, 0.25}));
 }

@@ -7,12 +7,14 @@
 
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/canvas/prepare_state.hpp"
 #include "ui/comments/comment_menu.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/comment_tools_step.hpp"
 #include "ui/comments/text_markups.hpp"
 #include "ui/forms/arrange_entries.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/prepare/field_selection.hpp"
 
 namespace ts::ui {
 
@@ -62,17 +64,25 @@ void arrange_submenu(std::string_view label, std::span<const ArrangeEntry> entri
     ImGui::EndMenu();
 }
 
-void prepare_form_entries(AreaToolInputs& tools, const engine::Session* session) {
-    const std::vector<SelectedWidget>& selection = tools.state.field_selection;
-    const bool changeable = tools.modify_allowed && session;
-    ArrangeEntryContext context{changeable && selection.size() >= 2, tools.pending_edit, session,
-                                selection};
+void prepare_form_entries(AreaToolInputs& tools, PrepareInputs& prepare) {
+    PrepareState& state = prepare.state;
+    const std::size_t selected = (state.selected ? 1 : 0) + state.also_selected.size();
+    const bool changeable = tools.modify_allowed && prepare.fields;
+    const std::span<const forms::FormField> fields =
+        prepare.fields ? std::span<const forms::FormField>(*prepare.fields)
+                       : std::span<const forms::FormField>();
+    ArrangeEntryContext context{changeable && selected >= 2, tools.pending_edit, fields, state};
     ImGui::Separator();
     arrange_submenu(kAlignSubmenu, kAlignEntries, context);
-    context.enabled = changeable && selection.size() >= 3;
+    context.enabled = changeable && selected >= 3;
     arrange_submenu(kDistributeSubmenu, kDistributeEntries, context);
-    context.enabled = changeable && selection.size() >= 2;
+    context.enabled = changeable && selected >= 2;
     arrange_submenu(kSameSizeSubmenu, kSameSizeEntries, context);
+    const bool primary = changeable && state.selected;
+    if (ImGui::MenuItem(std::string(tr("Duplicate…")).c_str(), nullptr, false, primary))
+        state.duplicate_request = state.selected->field;
+    if (ImGui::MenuItem(std::string(tr("Delete selected fields")).c_str(), nullptr, false, primary))
+        tools.pending_edit = delete_selected_fields_command(state);
 }
 
 }  // namespace
@@ -80,9 +90,8 @@ void prepare_form_entries(AreaToolInputs& tools, const engine::Session* session)
 void page_context_menu(PagePaintInputs& in) {
     if (in.comment_layer) comment_entries(*in.comment_layer);
     selection_entries(in);
-    if (in.area_tools && in.area_tools->tool.kind == PageToolKind::FormField)
-        prepare_form_entries(*in.area_tools,
-                             in.comment_layer ? in.comment_layer->session : nullptr);
+    if (in.area_tools && in.area_tools->prepare)
+        prepare_form_entries(*in.area_tools, *in.area_tools->prepare);
 }
 
 }  // namespace ts::ui

@@ -196,15 +196,33 @@ TEST_F(PageMenu, WithoutCommentEditingTheMarkupsStayClosed) {
     EXPECT_FALSE(f.pending_edit);
 }
 
+// Two fields of the page, away from where the menu is opened.
+std::shared_ptr<const std::vector<forms::FormField>> two_fields() {
+    auto fields = std::make_shared<std::vector<forms::FormField>>(2);
+    (*fields)[0].name = "name";
+    (*fields)[1].name = "street";
+    (*fields)[0].widgets.resize(1);
+    (*fields)[1].widgets.resize(1);
+    (*fields)[0].widgets[0].page = (*fields)[1].widgets[0].page = 0;
+    (*fields)[0].widgets[0].rect = {20, 250, 120, 272};
+    (*fields)[1].widgets[0].rect = {40, 200, 100, 240};
+    return fields;
+}
+
 TEST_F(PageMenu, PrepareFormArrangesTwoWidgetsButDistributesOnlyThree) {
-    f.tool = PageTool{PageToolKind::FormField, 9, 0};
-    f.state.field_selection = {{"name", 0}, {"street", 0}};
+    PrepareState state;
+    PrepareInputs prepare{state, two_fields()};
+    f.prepare = &prepare;
+    state.selected = SelectedWidget{"name", 0};
+    state.also_selected = {{"street", 0}};
     const auto queued = engine::DocumentEdit{engine::edits::RotatePages{{0}, 90}};
     struct Case {
         int submenu;  // row of the page menu: 2 align, 3 distribute, 4 same size
         bool enabled;
+        std::string_view label;  // of the batch the first entry makes
     };
-    for (const Case c : {Case{3, false}, Case{2, true}, Case{4, true}}) {
+    for (const Case c : {Case{3, false, ""}, Case{2, true, "Align fields"},
+                         Case{4, true, "Match field sizes"}}) {
         SCOPED_TRACE(c.submenu);
         f.pending_edit = queued;
         idle();
@@ -214,12 +232,15 @@ TEST_F(PageMenu, PrepareFormArrangesTwoWidgetsButDistributesOnlyThree) {
         ASSERT_EQ(menus_open(), 2) << "the submenu opens";
         click(row(1, 0, true));
         if (c.enabled) {
-            // The arrangement replaces the queued edit; none is made while the
-            // fields cannot be found.
-            EXPECT_FALSE(f.pending_edit);
+            // The arrangement of the real selection replaces the queued edit.
+            ASSERT_TRUE(f.pending_edit);
+            const auto* batch = f.pending_edit->as<engine::edits::Batch>();
+            ASSERT_TRUE(batch);
+            EXPECT_EQ(batch->label, c.label);
             EXPECT_EQ(menus_open(), 0);
         } else {
-            EXPECT_TRUE(f.pending_edit) << "a disabled entry cannot be clicked";
+            EXPECT_TRUE(f.pending_edit->as<engine::edits::RotatePages>())
+                << "a disabled entry cannot be clicked";
             EXPECT_EQ(menus_open(), 2);
             click({f.origin.x + 20, f.origin.y + 290});  // outside the menus
             EXPECT_EQ(menus_open(), 0);
@@ -227,8 +248,7 @@ TEST_F(PageMenu, PrepareFormArrangesTwoWidgetsButDistributesOnlyThree) {
     }
 }
 
-TEST_F(PageMenu, OtherToolsShowNoArrangements) {
-    f.state.field_selection = {{"name", 0}, {"street", 0}};
+TEST_F(PageMenu, OutsidePrepareFormThereAreNoArrangements) {
     right_click({300, 200});
     ASSERT_EQ(menus_open(), 1);
     hover(row(0, 2));

@@ -14,6 +14,8 @@
 #include "ui/comments/selection_tools_step.hpp"
 #include "ui/crop/camera_overlay.hpp"
 #include "ui/crop/crop_tool.hpp"
+#include "ui/prepare/prepare_frames.hpp"
+#include "ui/prepare/prepare_gestures.hpp"
 
 namespace ts::ui {
 
@@ -25,6 +27,7 @@ constexpr auto kSteps = std::to_array<PageStep>({
     measure_step,
     placement_and_area_drags,
     crop_and_camera_corners,
+    prepare_form_gestures,
     area_marking_step,
     comment_tools_step,
     stamp_preview_step,
@@ -32,6 +35,7 @@ constexpr auto kSteps = std::to_array<PageStep>({
     image_pick_step,
     selection_tools_step,
     comment_frames_step,
+    prepare_form_frames,
     link_and_comment_tips_step,
     page_marks_step,
     camera_corners_overlay,

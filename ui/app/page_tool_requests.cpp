@@ -9,6 +9,7 @@
 #include "engine/permission_queries.hpp"
 #include "engine/picture_stamp_drag.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/signing.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/view_requests.hpp"
 #include "ui/canvas/zoom.hpp"
@@ -18,11 +19,13 @@
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/comments/text_markups.hpp"
+#include "ui/dialogs/page_choice_dialogs.hpp"
+#include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_tool.hpp"
-#include "ui/standins/redaction.hpp"
+#include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/zoom_snap/zoom_snap.hpp"
 
@@ -63,6 +66,15 @@ void take_marquee_area(App& app, DocumentTab& tab) {
     }
 }
 
+// The rectangle drawn after "sign.digital" or "sign.certify" starts signing
+// into it.
+void take_sign_area(App& app, DocumentTab& tab) {
+    std::optional<SignArea> area = std::exchange(tab.page_tools.sign_area, std::nullopt);
+    if (!area || app.workspace.page_tool.kind != PageToolKind::Sign) return;
+    start_signing(app, area->page, SignaturePlacement{SignaturePlacement::Rectangle{area->rect}},
+                  std::nullopt, app.workspace.page_tool.sub == 1);
+}
+
 // A marked area becomes redaction marks, or a highlight for the highlight
 // tool; it replaces an edit not applied yet.
 void take_marked_area(App& app, DocumentTab& tab) {
@@ -70,13 +82,22 @@ void take_marked_area(App& app, DocumentTab& tab) {
     if (!area) return;
     if (app.workspace.page_tool.kind == PageToolKind::Redact)
         tab.pending_edit =
-            redaction_marks_edit(area->page, std::move(area->quads), app.comment_tools.author);
+            redaction_overlay_text(app.current_redact_props, area->page, std::move(area->quads),
+                                   app.comment_tools.author);
     else if (app.workspace.page_tool ==
              comment_page_tool(static_cast<std::uint8_t>(CommentKind::Highlight))) {
         tab.pending_edit = text_markup_edit(area->page, std::move(area->quads),
                                             CommentKind::Highlight, app.comment_tools);
         tab.one_shot_tool = true;
     }
+}
+
+// "Duplicate…" of the page menu and a double click on a widget.
+void take_prepare_form_requests(App& app, DocumentTab& tab) {
+    if (auto name = std::exchange(tab.prepare.duplicate_request, std::nullopt))
+        open_duplicate_field(app.documents, app.dialogs, app.requests, *name);
+    if (auto widget = std::exchange(tab.prepare.properties_request, std::nullopt))
+        open_field_properties(app.dialogs, app.requests, widget->field, widget->widget);
 }
 
 }  // namespace
@@ -106,7 +127,7 @@ CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab) {
     inputs.stamp_preview = &tab.stamp_preview;
     inputs.measure = &tab.measure;
     inputs.units = app.settings.units;
-    inputs.redact_preview = redact_hover_colour(app.redact_prefs);
+    inputs.redact_preview = redact_hover_colour(app.current_redact_props);
     const engine::Session* session = session_of(app.documents, tab.document_id);
     inputs.session = session;
     refresh_comment_records(tab.comment_layer, session);
@@ -172,14 +193,18 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
     // The stamp preview follows the edit that moved its stamp.
     const std::optional<engine::DocumentEdit> seen =
         tab.stamp_preview.key ? tab.pending_edit : std::nullopt;
-    if (apply_pending_edit(edit_scope(app), tab_index) && seen &&
-        !app.documents.tabs[tab_index].pending_edit) {
+    const bool applied = apply_pending_edit(edit_scope(app), tab_index);
+    // A refused new field selects nothing.
+    if (!applied) app.documents.tabs[tab_index].prepare.pending_field_count.reset();
+    if (applied && seen && !app.documents.tabs[tab_index].pending_edit) {
         DocumentTab& edited = app.documents.tabs[tab_index];
         if (const engine::Session* session = session_of(app.documents, edited.document_id))
             stamp_preview_after_edit(edited.stamp_preview, *seen, session->edit_count);
     }
+    take_prepare_form_requests(app, app.documents.tabs[tab_index]);
     take_snapshot_area(app, tab_index);
     take_marquee_area(app, app.documents.tabs[tab_index]);
+    take_sign_area(app, app.documents.tabs[tab_index]);
     if (auto link =
             std::exchange(app.documents.tabs[tab_index].page_tools.link_request, std::nullopt))
         take_link_tool_request(app.documents, app.dialogs.property_dialogs.link_props, app.requests,

@@ -61,7 +61,7 @@ void apply_field_properties_outcome(App& app) {
                     edits::SetFieldProperties{state->full_name, std::move(*changes)}))
         return;
     if (DocumentTab* tab = active_document_tab(app.documents))
-        tab->selected_field = std::pair(new_name, state->widget);
+        tab->prepare.selected = SelectedWidget{new_name, state->widget};
 }
 
 void apply_comment_properties_outcome(App& app) {

@@ -6,6 +6,7 @@
 #include "engine/session_queries.hpp"
 #include "ui/a11y_ui/tag_commands.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/signing.hpp"
 #include "ui/app/tool_handlers.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/camera_corners.hpp"
@@ -14,12 +15,11 @@
 #include "ui/chrome/view_operations.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/dialogs/hidden_info_dialog.hpp"
-#include "ui/dialogs/sign_request.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/standins/command_services.hpp"
 #include "ui/standins/protect_tools.hpp"
-#include "ui/standins/redaction.hpp"
+#include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -58,31 +58,32 @@ bool mark_redaction(App& app, const TargetPages&) {
     auto selection = selection_quads(*tab, tab->pages);
     if (!selection) return true;
     tab->view.text_selection.reset();
-    apply_edit(edit_scope(app), redaction_marks_edit(selection->first, std::move(selection->second),
-                                                     app.comment_tools.author));
+    apply_edit(edit_scope(app),
+               redaction_overlay_text(app.current_redact_props, selection->first,
+                                      std::move(selection->second), app.comment_tools.author));
     return true;
 }
 
 bool redact_pages(App& app, const TargetPages&) {
     if (const DocumentTab* tab = active_document_tab(app.documents)) {
         const engine::Session* session = active_session(app.documents);
-        RedactPagesState& state = app.dialogs.tool_dialogs.redact_pages;
-        state.first_page = tab->view.current_page + 1;
-        state.last_page = session ? std::max<std::uint64_t>(tab->pages.size(), 1) : 1;
-        state.current_page_choice = true;
+        RedactDialogs& state = app.redact;
+        state.redact_pages_from = tab->view.current_page + 1;
+        state.redact_pages_to = session ? std::max<std::uint64_t>(tab->pages.size(), 1) : 1;
+        state.redact_pages_current_only = true;
     }
     app.requests.dialog = DialogKind{Dialog::RedactPages, 0};
     return true;
 }
 
 bool redact_search(App& app, const TargetPages&) {
-    app.dialogs.tool_dialogs.redact_search_result.reset();
+    app.redact.redact_search_result.reset();
     app.requests.dialog = DialogKind{Dialog::RedactSearch, 0};
     return true;
 }
 
 bool redact_properties(App& app, const TargetPages&) {
-    app.dialogs.tool_dialogs.redact_props = app.redact_prefs;
+    app.redact_props_backup = app.current_redact_props;
     app.requests.dialog = DialogKind{Dialog::RedactProps, 0};
     return true;
 }
@@ -144,7 +145,7 @@ bool sign_tool(App& app, const TargetPages&) {
 }
 
 bool certify_invisible(App& app, const TargetPages&) {
-    refresh_digital_ids(app.dialogs.tool_dialogs, app.requests, current_page(app), true);
+    start_signing(app, current_page(app), {}, std::nullopt, true);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/app/number_text.hpp"
 #include "ui/comments/tool_commands.hpp"
 #include "ui/forms/tool_commands.hpp"
+#include "ui/prepare/form_tools.hpp"
 
 namespace ts::ui {
 
@@ -67,7 +68,9 @@ std::expected<PageTool, std::string> parse_quick_tool(std::string_view value,
     }
     if (value.starts_with("field-")) {
         const std::string id = "form.add." + std::string(value.substr(6));
-        return kind_tool(form_add_tool_command_id(id), PageToolKind::FormField, value);
+        const FormTool tool = form_tool_from_command_id(id);
+        if (tool == FormTool::None) return std::unexpected(unknown_tool(value));
+        return PageTool{PageToolKind::FormField, static_cast<std::uint8_t>(tool), 0};
     }
     if (value.starts_with("fill-")) {
         const std::string id = "sign.fill." + std::string(value.substr(5));

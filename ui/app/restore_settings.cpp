@@ -17,6 +17,7 @@
 #include "ui/settings/json_tree.hpp"
 #include "ui/settings/saved_records.hpp"
 #include "ui/settings/text_trim.hpp"
+#include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/standins/app_shell.hpp"
 
 namespace ts::ui {
@@ -171,6 +172,7 @@ void restore_fill_sign_and_comments(App& app, const Record& record) {
         app.user_settings.fill_text_size = *size;
     }
     set_parsed(record, "redact_prefs", read_redact_prefs, app.redact_prefs);
+    app.current_redact_props = app.redact_prefs;
     set_parsed(record, "reading_colors", read_reading_colors, app.user_settings.reading_params);
 
     app.settings.ui_scale.factor.reset();

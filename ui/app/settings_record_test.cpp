@@ -76,7 +76,7 @@ App full_app(const std::filesystem::path& folder) {
     tool_style_entry(app.comment_tools, CommentKind::Drawing)->fill = Rgb01{0.0, 0.5, 1.0};
     app.user_settings.signature = Strokes{{{1.0f, 2.0f}, {3.5f, 4.0f}}, {}};
     app.user_settings.initials = TypedSignature{"AL"};
-    app.user_settings.sign_graphic = {SignAppearance::Kind::Image, {1, 2, 3}};
+    app.user_settings.sign_graphic = {SignatureGraphicChoice::Kind::Image, {1, 2, 3}};
     app.user_settings.digital_ids = {
         {"/ids/ann.p12", "Ann", "CA", "a@b.c", "2030-01-01", "expired"},
         {"/ids/bob.p12", "Bob", "CA", "b@b.c", "2031-01-01", std::nullopt}};
@@ -88,7 +88,9 @@ App full_app(const std::filesystem::path& folder) {
                                          std::array<float, 5>{10, 20, 30.5f, 40, 50}};
     app.user_settings.combine_view = 1;
     app.user_settings.combine_zoom = 1.3f;
-    app.redact_prefs.stored = *parse_json_tree(R"({"fill":[0,0,0],"use_code":true})");
+    app.redact_prefs.fill.reset();
+    app.redact_prefs.use_code = true;
+    app.redact_prefs.codes = {"(b)(6)"};
     return app;
 }
 
@@ -114,7 +116,13 @@ TEST(Settings, RoundTripGivesTheSameBytes) {
         R"("first":{"Tabs":{"active":0,"panels":["canvas"]}},)"
         R"("second":{"Tabs":{"active":0,"panels":["inspector"]}},"size":{"FixedSecond":330.0}}}}})");
     EXPECT_EQ(back.docking, app.docking);
-    EXPECT_EQ(record["redact_prefs"].dump(), R"({"fill":[0,0,0],"use_code":true})");
+    EXPECT_EQ(record["redact_prefs"].dump(),
+              R"j({"align":1,"code_set":"foia","codes":["(b)(6)"],"color":[1.0,0.0,0.0],)j"
+              R"j("fill":null,"font":"Helv","hover_fill":[0.89,0.13,0.13],"opacity":1.0,)j"
+              R"j("outline":[0.89,0.13,0.13],"overlay":"","repeat":false,"size":0.0,)j"
+              R"j("use_code":true,"use_overlay":false})j");
+    EXPECT_EQ(back.redact_prefs, app.redact_prefs);
+    EXPECT_EQ(back.current_redact_props, app.redact_prefs) << "new marks start from the stored";
     EXPECT_EQ(record["default_zoom"], "150%");
     EXPECT_EQ(record["default_layout"], "two-page");
     EXPECT_EQ(record["theme"], "Dark");

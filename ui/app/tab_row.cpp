@@ -14,6 +14,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/document_tab.hpp"
 #include "ui/chrome/tab_actions.hpp"
+#include "ui/combine_ui/combine_list.hpp"
 #include "ui/chrome/tab_layout.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/memory.hpp"
@@ -148,12 +149,10 @@ void combine_tab(App& app, const ThemePalette& palette, const TabRowInput& input
                      close_request);
     if (input.scroll_into_view && active) ImGui::SetScrollHereX(0.5f);
     if (r.clicked) {
-        app.documents.combine_tab_open = true;
-        app.documents.combine_tab_selected = true;
-        app.documents.active_tab.reset();
+        show_combine_tab(app.documents);
     }
     if (close_request || r.middle_clicked)
-        close_combine_tab(app.documents, app.combine, app.chrome, app.gui_context.get());
+        close_combine_tool(app.documents, app.combine);
 }
 
 }  // namespace

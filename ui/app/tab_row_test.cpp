@@ -154,8 +154,8 @@ TEST_F(TabRow, ContextMenuClosesTheTab) {
 TEST_F(TabRow, CombineTabComesLastAndClosesAfresh) {
     add("a.pdf");
     app.documents.combine_tab_open = true;
-    app.combine.generation = 4;
-    app.combine.files.push_back({"/x.pdf"});
+    app.combine.list_revision = 4;
+    app.combine.combine_files.emplace_back().name = "x.pdf";
     frame();
     // The Combine files tab follows the document tab.
     const float combine_x = tab_rect(0).Max.x + 4.0f + 20.0f;
@@ -164,8 +164,8 @@ TEST_F(TabRow, CombineTabComesLastAndClosesAfresh) {
     EXPECT_FALSE(app.documents.active_tab.has_value());
     click(ImVec2(combine_x, 300.0f), 2);
     EXPECT_FALSE(app.documents.combine_tab_open);
-    EXPECT_EQ(app.combine.generation, 5u);
-    EXPECT_TRUE(app.combine.files.empty());
+    EXPECT_EQ(app.combine.list_revision, 5u);
+    EXPECT_TRUE(app.combine.combine_files.empty());
     // It was shown: the last document tab takes over.
     EXPECT_EQ(app.documents.active_tab, std::optional<std::size_t>(0));
 }

@@ -25,6 +25,7 @@
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/forms/tool_commands.hpp"
+#include "ui/prepare/form_tools.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/js_ui/script_requests.hpp"
@@ -164,9 +165,9 @@ bool tab_order(App& app, const TargetPages&) {
 
 bool field_properties(App& app, const TargetPages&) {
     DocumentTab* tab = active_document_tab(app.documents);
-    if (tab && tab->selected_field) {
-        open_field_properties(app.dialogs, app.requests, tab->selected_field->first,
-                              tab->selected_field->second);
+    if (tab && tab->prepare.selected) {
+        open_field_properties(app.dialogs, app.requests, tab->prepare.selected->field,
+                              tab->prepare.selected->widget);
     }
     return true;
 }
@@ -295,8 +296,8 @@ bool run_tool_command(App& app, std::string_view id) {
         choose_comment_tool(app, *tool);
         return true;
     }
-    if (const auto kind = form_add_tool_command_id(id)) {
-        choose_form_field_tool(app, *kind);
+    if (const FormTool tool = form_tool_from_command_id(id); tool != FormTool::None) {
+        choose_form_field_tool(app, static_cast<std::uint8_t>(tool));
         return true;
     }
     if (const auto tool = fill_sign_tool_command_id(id)) {

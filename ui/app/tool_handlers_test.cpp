@@ -45,8 +45,6 @@ TEST(ToolLookups, CommandIdsAndNames) {
     EXPECT_EQ(comment_tool_for_command("Comment.note"), std::nullopt);
     EXPECT_EQ(measure_kind_from_name("calibrate"), MeasureKind::Calibrate);
     EXPECT_EQ(measure_kind_from_name("Area"), std::nullopt);
-    EXPECT_EQ(form_add_tool_command_id("form.add.signature"), 8);
-    EXPECT_EQ(form_add_tool_command_id("form.add."), std::nullopt);
     EXPECT_EQ(fill_sign_tool_command_id("sign.fill.initials"), 7);
     EXPECT_EQ(fill_sign_tool_command_id("sign.fill.signature.change"), std::nullopt);
 }
@@ -195,8 +193,9 @@ TEST_F(ToolCommands, RedactionAndWizardStates) {
 
     app.documents.tabs[*app.documents.active_tab].view.current_page = 1;
     EXPECT_TRUE(run_command(app, "redact.pages"));
-    EXPECT_EQ(app.dialogs.tool_dialogs.redact_pages.first_page, 2u);
-    EXPECT_EQ(app.dialogs.tool_dialogs.redact_pages.last_page, 3u);
+    EXPECT_EQ(app.redact.redact_pages_from, 2u);
+    EXPECT_EQ(app.redact.redact_pages_to, 3u);
+    EXPECT_TRUE(app.redact.redact_pages_current_only);
 
     EXPECT_TRUE(run_command(app, "actions.distribution"));
     EXPECT_TRUE(run_command(app, "actions.wizard"));

@@ -9,6 +9,7 @@
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/json_write.hpp"
 #include "ui/settings/saved_records.hpp"
+#include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/standins/app_shell.hpp"
 
 namespace ts::ui {

@@ -22,6 +22,7 @@
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_tool_state.hpp"
+#include "ui/canvas/prepare_state.hpp"
 #include "ui/canvas/page_view_area.hpp"
 #include "ui/canvas/stamp_preview_state.hpp"
 #include "ui/canvas/text_edit_session.hpp"
@@ -140,13 +141,11 @@ struct DocumentTab {
     ViewSession view_session;
     std::optional<std::uint64_t> view_session_edit;
     // Set by launch options and tool commands: the document view's notice
-    // hidden, the page grid's zoom, and the selected form field (name and
-    // widget) whose properties open.
+    // hidden and the page grid's zoom.
     bool notice_hidden = false;
     bool scripts_off_notice_shown = false;  // the scripts' time-out notice, once per tab
     float grid_zoom = 1.0f;
     std::optional<float> grid_zoom_pending;  // taken by the page grid's next frame
-    std::optional<std::pair<std::string, std::uint32_t>> selected_field;
     // Set when a reload rewrote page_input_text; the view bar clears it and
     // selects the new text while its field has the keyboard.
     bool page_text_reset = false;
@@ -172,6 +171,9 @@ struct DocumentTab {
     // How many page objects the object selection holds (set by the page's editor).
     std::uint64_t selected_object_count = 0;
     PageToolState page_tools;
+    // The Prepare Form selection and gesture, shared by the pages, the
+    // Fields panel and the properties dialogs.
+    PrepareState prepare;
     // The comment layer's drag, recent shapes and requests.
     CommentLayerState comment_layer;
     StampDragPreview stamp_preview;

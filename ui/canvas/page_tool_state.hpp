@@ -13,11 +13,12 @@
 #include "cos/object.hpp"
 #include "engine/document_edit.hpp"
 #include "ui/canvas/page_tool.hpp"
-#include "ui/canvas/selected_widget.hpp"
 #include "ui/canvas/view_geometry.hpp"
 #include "ui/settings/records.hpp"
 
 namespace ts::ui {
+
+struct PrepareInputs;
 
 // A drag of the marquee-zoom, snapshot or sign-area tool: its page and
 // where it was pressed on the screen.
@@ -112,7 +113,6 @@ struct PageToolState {
     std::optional<MarkDrag> mark_drag;
     std::optional<MarkedArea> marked_area;            // taken by the document view
     std::optional<std::uint64_t> page_boxes_request;  // the page to open Set Page Boxes for
-    std::vector<SelectedWidget> field_selection;      // Prepare Form: the primary widget first
     bool open_page_boxes_dialog = false;
     // The frame the pointer facts were read in, and what they need of the last one.
     int facts_frame = -1;
@@ -145,6 +145,7 @@ struct AreaToolInputs {
     std::string_view stamp_name_line;           // the name line of the dynamic stamps
     const CustomStamp* custom_stamp = nullptr;  // the custom stamp the tool places
     bool click_consumed = false;                // a placement took this frame's click
+    PrepareInputs* prepare = nullptr;           // set in Prepare Form mode only
 };
 
 }  // namespace ts::ui

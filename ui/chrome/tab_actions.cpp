@@ -61,35 +61,6 @@ std::optional<std::string> reveal_precheck(const std::string& path, std::string&
     return std::nullopt;
 }
 
-void close_combine_tab(Documents& documents, CombineState& combine, Chrome& chrome,
-                       ShellContext* context) {
-    const bool shown =
-        !documents.active_tab && documents.combine_tab_open && documents.combine_tab_selected;
-    CombineState old = std::exchange(combine, CombineState{});
-    combine.generation = old.generation + 1;
-    documents.combine_tab_open = false;
-    documents.combine_tab_selected = false;
-    if (context) {
-        for (const TextureId texture : old.thumbnail_textures) {
-            context->release_texture(texture);
-        }
-    }
-    for (auto* pools : {&old.file_thumbnail_pools, &old.page_thumbnail_pools}) {
-        for (renderpool::RenderPool& pool : *pools) {
-            for (renderpool::WorkerThread& thread :
-                 renderpool::shutdown_render_pool(std::move(pool))) {
-                chrome.retired_render_threads.push_back(std::move(thread));
-            }
-        }
-        pools->clear();
-    }
-    if (shown) {
-        documents.active_tab = documents.tabs.empty()
-                                   ? std::nullopt
-                                   : std::optional<std::size_t>(documents.tabs.size() - 1);
-    }
-}
-
 void reap_chrome_work(Chrome& chrome, NoticeState& notice) {
     renderpool::reap_finished_workers(chrome.retired_render_threads);
     chrome.reveal_calls->reap();

@@ -12,7 +12,6 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/chrome_state.hpp"
 #include "ui/chrome/document_tab.hpp"
-#include "ui/standins/combine.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -49,11 +48,6 @@ void reveal_document(const Documents& documents, Chrome& chrome, NoticeState& no
 // The notice for revealing `path` (made absolute first) when it cannot even
 // be tried; none when the file manager may be asked.
 std::optional<std::string> reveal_precheck(const std::string& path, std::string& absolute);
-
-// Closes the Combine files tab and starts its tool afresh.
-// Its thumbnails go back to `context` (when there is one).
-void close_combine_tab(Documents& documents, CombineState& combine, Chrome& chrome,
-                       ShellContext* context);
 
 // Joins the retired render threads that have finished and takes the file
 // manager's failure texts as the notice.

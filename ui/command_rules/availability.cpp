@@ -9,7 +9,7 @@
 #include "ui/command_table/command_table.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/requests/requests.hpp"
-#include "ui/standins/combine.hpp"
+#include "ui/combine_ui/combine_state.hpp"
 
 namespace ts::ui {
 
@@ -92,8 +92,8 @@ engine::Session* active_session(Documents& documents) {
 bool can_run_command(const Documents& documents, const CombineState& combine,
                      const CommandEntry& entry) {
     if (combine_tool_selected(documents)) {
-        if (entry.requirement == Requirement::CanUndo) return !combine.undo_stack.empty();
-        if (entry.requirement == Requirement::CanRedo) return !combine.redo_stack.empty();
+        if (entry.requirement == Requirement::CanUndo) return !combine.undo_steps.empty();
+        if (entry.requirement == Requirement::CanRedo) return !combine.redo_steps.empty();
     }
     if (!requirement_met(entry, documents.engine, active_document_id(documents))) return false;
     const DocumentTab* tab = active_document_tab(documents);

@@ -149,11 +149,11 @@ TEST_F(Dispatching, CombineToolAnswersForUndoAndRedo) {
     app.documents.combine_tab_open = true;
     app.documents.combine_tab_selected = true;
     EXPECT_FALSE(available("edit.undo"));
-    app.combine.undo_stack.emplace_back();
+    app.combine.undo_steps.emplace_back();
     EXPECT_TRUE(available("edit.undo"));
     EXPECT_FALSE(available("edit.redo"));
     EXPECT_TRUE(available("file.revert")) << "revert is an undo row";
-    app.combine.redo_stack.emplace_back();
+    app.combine.redo_steps.emplace_back();
     EXPECT_TRUE(available("edit.redo"));
     app.documents.combine_tab_selected = false;
     EXPECT_FALSE(available("edit.undo"));

@@ -7,14 +7,18 @@
 namespace ts::ui {
 
 void cycle_tab(Documents& documents, bool forward) {
+    // The Combine tab, while open, follows the document tabs; Home comes last.
     const std::size_t tabs = documents.tabs.size();
-    const std::size_t positions = tabs + (documents.home_tab_open ? 1 : 0);
+    const std::size_t combine = documents.combine_tab_open ? 1 : 0;
+    const std::size_t positions = tabs + combine + (documents.home_tab_open ? 1 : 0);
     if (positions == 0) return;
     std::optional<std::size_t> current;
     if (documents.active_tab) {
         current = *documents.active_tab;
-    } else if (documents.home_tab_open) {
+    } else if (combine && documents.combine_tab_selected) {
         current = tabs;
+    } else if (documents.home_tab_open) {
+        current = tabs + combine;
     }
     std::size_t target = 0;
     if (!current || *current >= positions) {
@@ -26,8 +30,12 @@ void cycle_tab(Documents& documents, bool forward) {
     }
     if (target < tabs) {
         documents.active_tab = target;
+    } else if (target < tabs + combine) {
+        documents.active_tab.reset();
+        documents.combine_tab_selected = true;
     } else {
         documents.active_tab.reset();
+        documents.combine_tab_selected = false;
         documents.home_tab_open = true;
     }
 }

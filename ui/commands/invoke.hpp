@@ -15,8 +15,8 @@ struct Documents;
 // and the result is true.
 bool invoke_command(App& app, std::string_view id);
 
-// Selects the neighbouring tab; the Home page, when open as a tab, is one
-// more position after the last document tab. Wraps around at both ends.
+// Selects the neighbouring tab: the document tabs, then the Combine tab while
+// it is open, then the Home page when open as a tab. Wraps around at both ends.
 void cycle_tab(Documents& documents, bool forward);
 
 }  // namespace ts::ui

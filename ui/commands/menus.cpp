@@ -11,7 +11,7 @@
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/settings/user_settings.hpp"
-#include "ui/standins/combine.hpp"
+#include "ui/combine_ui/combine_state.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {

@@ -13,7 +13,7 @@
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/combine.hpp"
+#include "ui/combine_ui/combine_state.hpp"
 
 namespace ts::ui {
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/temporary_name.hpp"
-#include "base/white_space.hpp"
 #include "ui/canvas/document_tab.hpp"
 
 namespace ts::ui {
@@ -29,15 +28,6 @@ std::uint64_t path_hash(const std::optional<std::string>& path) {
 std::string document_cache_key(const engine::Session& session, const DocumentTab& tab) {
     return fmt::format("{}:{}:{}", tab.document_id, session.render_generation,
                        path_hash(session.file_path));
-}
-
-std::string collapse_whitespace(std::string_view text) {
-    std::string out;
-    for (const std::string_view piece : base::split_white_space(text)) {
-        if (!out.empty()) out.push_back(' ');
-        out.append(piece);
-    }
-    return out;
 }
 
 }  // namespace ts::ui

@@ -16,8 +16,4 @@ struct DocumentTab;
 // one 0xFF byte; a tab without a path hashes no input at all.
 std::string document_cache_key(const engine::Session& session, const DocumentTab& tab);
 
-// The text split at every run of Unicode white space (no-break space
-// included), empty pieces dropped, the pieces joined by single spaces.
-std::string collapse_whitespace(std::string_view text);
-
 }  // namespace ts::ui

@@ -9,22 +9,6 @@
 namespace ts::ui {
 namespace {
 
-TEST(CollapseWhitespace, RunsOfUnicodeWhiteSpaceBecomeOneSpace) {
-    const struct {
-        std::string_view text;
-        std::string_view expected;
-    } cases[] = {
-        {"  a\tb\n\nc  ", "a b c"},
-        {" \t\r\n ", ""},
-        {"", ""},
-        {"a\u00a0b", "a b"},
-        {"a\u2003\u3000b\u2028", "a b"},
-        {"one", "one"},
-        {"\u00e9t\u00e9  d\u00e9j\u00e0", "\u00e9t\u00e9 d\u00e9j\u00e0"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(collapse_whitespace(c.text), c.expected) << c.text;
-}
-
 std::uint64_t last_part(const std::string& key) {
     return std::stoull(key.substr(key.rfind(':') + 1));
 }

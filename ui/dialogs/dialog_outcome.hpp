@@ -54,6 +54,7 @@ struct DialogOutcome {
     bool compare_confirmed = false;
     bool accessibility_confirmed = false;
     bool pdfa_convert_confirmed = false;
+    bool redact_props_confirmed = false;
 };
 
 // The record of a frame in which `open` is the open dialog.

@@ -9,6 +9,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/number_fields.hpp"
+#include "ui/widgets/page_range_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -65,17 +66,7 @@ void duplicate_field_body(DuplicateFieldState& state, std::uint64_t page_count,
     vertical_gap(8.0f);
     label(fill_placeholders(tr("Duplicate \"{name}\" onto:"), {{"name", *state.name}}));
     if (themed_radio_button(tr("All pages"), state.all == 1).clicked) state.all = 1;
-    if (themed_radio_button(tr("From"), state.all == 0).clicked) state.all = 0;
-    ImGui::SameLine();
-    ImGui::BeginDisabled(state.all != 0);
-    unsigned_drag_field("##dup-from", state.from, 1, count, kFieldWidth);
-    ImGui::SameLine();
-    label(tr("to"));
-    ImGui::SameLine();
-    unsigned_drag_field("##dup-to", state.to, 1, count, kFieldWidth);
-    ImGui::EndDisabled();
-    ImGui::SameLine();
-    count_label("of {name}", page_count);
+    page_range_row(state.all, state.from, state.to, count, "From", 0);
     state.to = std::max(state.to, state.from);
     vertical_gap(12.0f);
     std::vector<std::uint64_t> pages = duplicate_field_pages(state, page_count);

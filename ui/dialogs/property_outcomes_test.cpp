@@ -194,7 +194,7 @@ TEST(FieldPropertiesOutcome, AFieldRemovedMeanwhileIsRefusedAndTheStateReleased)
     EXPECT_TRUE(f.session().undo.empty());
     ASSERT_TRUE(f.app.notice.notice);
     EXPECT_NE(f.app.notice.notice->find("gone"), std::string::npos) << *f.app.notice.notice;
-    EXPECT_FALSE(f.app.documents.tabs[0].selected_field);
+    EXPECT_FALSE(f.app.documents.tabs[0].prepare.selected);
 }
 
 TEST(SharedFieldPropertiesOutcome, AMessageKeepsTheDialogOpenWithItInside) {

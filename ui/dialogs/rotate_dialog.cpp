@@ -6,9 +6,9 @@
 #include <array>
 #include <string_view>
 
-#include "ui/comments/page_label_rows.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/labels.hpp"
+#include "ui/widgets/page_range_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
@@ -50,15 +50,12 @@ void radio(std::string_view label, std::uint8_t& choice, std::uint8_t value) {
     if (ImGui::RadioButton(std::string(tr(label)).c_str(), choice == value)) choice = value;
 }
 
-void rotate_range_row(RotatePagesState& state, std::uint64_t page_count, Color32 secondary) {
-    radio("From", state.rotate_page_choice, 2);
-    ImGui::SameLine();
-    ImGui::BeginDisabled(state.rotate_page_choice != 2);
-    page_range_row(state.rotate_from, state.rotate_to, page_count, secondary);
-    ImGui::EndDisabled();
+void rotate_range_row(RotatePagesState& state, std::uint64_t page_count) {
+    page_range_row(state.rotate_page_choice, state.rotate_from, state.rotate_to,
+                   std::max<std::uint64_t>(page_count, 1), "From", 2);
 }
 
-void rotate_pages_grid(RotatePagesState& state, std::uint64_t page_count, Color32 secondary) {
+void rotate_pages_grid(RotatePagesState& state, std::uint64_t page_count) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6.0f, 4.0f));
     if (ImGui::BeginTable("rotate-pages", 2, ImGuiTableFlags_SizingFixedFit)) {
         grid_row_label(tr("Direction:"));
@@ -67,7 +64,7 @@ void rotate_pages_grid(RotatePagesState& state, std::uint64_t page_count, Color3
         radio("All", state.rotate_page_choice, 0);
         ImGui::SameLine();
         radio("Selection", state.rotate_page_choice, 1);
-        rotate_range_row(state, page_count, secondary);
+        rotate_range_row(state, page_count);
         grid_row_label(tr("Rotate:"));
         byte_combo("##rotate-parity", state.rotate_parity, kParities);
         grid_row_label("");
@@ -104,8 +101,8 @@ void open_rotate_pages_dialog(const Documents& documents, Dialogs& dialogs, Requ
 }
 
 void rotate_body(RotatePagesState& state, std::uint64_t page_count, DialogOutcome& outcome,
-                 const ThemePalette& palette) {
-    rotate_pages_grid(state, std::max<std::uint64_t>(page_count, 1), palette.text_secondary);
+                 const ThemePalette&) {
+    rotate_pages_grid(state, std::max<std::uint64_t>(page_count, 1));
     state.rotate_to = std::max(state.rotate_to, state.rotate_from);
     vertical_gap(12.0f);
     rotate_footer(outcome);

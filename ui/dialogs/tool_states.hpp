@@ -17,7 +17,6 @@
 #include "ui/dialogs/hidden_info_scan.hpp"
 #include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/settings/records.hpp"
-#include "ui/standins/redaction.hpp"
 #include "ui/widgets/page_range_row.hpp"
 
 namespace ts::ui {
@@ -36,12 +35,6 @@ struct MarksDialogState {
     bool from_file = false;
     PageRangeChoice pages{true, 1, std::numeric_limits<std::uint64_t>::max(),
                           PageSubset::AllInRange};
-};
-
-struct RedactPagesState {
-    std::uint64_t first_page = 1;  // counted from 1
-    std::uint64_t last_page = 1;
-    bool current_page_choice = true;
 };
 
 // The Protect Using Password dialog; its command resets it on opening.
@@ -69,13 +62,6 @@ SignatureCapture typed_signature_from_name(bool initials, std::string_view name)
 
 struct ToolDialogStates {
     MarksDialogState marks;
-    RedactPagesState redact_pages;
-    std::optional<std::string> redact_search_result;  // "{n} match(es) marked for redaction."
-    // Find text and redact: the word list, one entry a line, and the search
-    // mode (0 single word or phrase, 1 several, 2 patterns).
-    std::string redact_word_list;
-    std::uint8_t redact_search_mode = 0;
-    std::optional<RedactPrefs> redact_props;  // the Redaction properties' working copy
     ProtectDialogState protect;
     std::optional<ReplacePagesState> replace_pages;
     std::vector<HiddenItem> hidden_items;  // the last scan's rows
@@ -89,7 +75,6 @@ struct ToolDialogStates {
     std::string action_preset;              // the preset chosen last
     bool checker_shows_options = true;      // "Show this dialog when the Checker starts"
     std::optional<SignatureCapture> signature_capture;
-    bool sign_certify = false;
 };
 
 }  // namespace ts::ui

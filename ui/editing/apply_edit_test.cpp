@@ -438,29 +438,35 @@ TEST_F(Editing, ACommentDragEndsWithAnyEditButItsOwn) {
 
 TEST_F(Editing, UndoAndRedoOnTheCombineTabStepThroughItsFileList) {
     EXPECT_FALSE(app.documents.active_tab);
-    app.combine.files = {{"a.pdf"}, {"b.pdf"}};
-    app.combine.undo_stack.push_back({{{"a.pdf"}}, {0}, 1, 1});
+    const auto named = [](std::string name, std::uint64_t id) {
+        CombineEntry entry;
+        entry.name = std::move(name);
+        entry.id = entry.render_key = id;
+        return entry;
+    };
+    app.combine.combine_files = {named("a.pdf", 0), named("b.pdf", 1)};
+    app.combine.undo_steps.push_back({{named("a.pdf", 0)}, {0}, 1, 1});
     undo(edit_scope(app), app.combine);
-    EXPECT_EQ(app.combine.files.size(), 2u) << "the Combine tab is closed";
+    EXPECT_EQ(app.combine.combine_files.size(), 2u) << "the Combine tab is closed";
     EXPECT_FALSE(app.notice.notice);
 
     app.documents.combine_tab_open = app.documents.combine_tab_selected = true;
-    app.combine.dragging = true;
+    app.combine.unlock_prompt = UnlockPrompt{{1}, {}, std::nullopt, {0.0f, 0.0f}, false, false};
     undo(edit_scope(app), app.combine);
-    EXPECT_EQ(app.combine.files.size(), 2u) << "not while a row is dragged";
-    app.combine.dragging = false;
+    EXPECT_EQ(app.combine.combine_files.size(), 2u) << "not while the unlock prompt is open";
+    app.combine.unlock_prompt.reset();
     undo(edit_scope(app), app.combine);
-    ASSERT_EQ(app.combine.files.size(), 1u);
-    EXPECT_EQ(app.combine.selected, (std::set<std::size_t>{0}));
+    ASSERT_EQ(app.combine.combine_files.size(), 1u);
+    EXPECT_EQ(app.combine.selection, (std::set<std::uint64_t>{0}));
     EXPECT_EQ(app.combine.sort_column, 1);
-    EXPECT_EQ(app.combine.list_changes, 1u);
+    EXPECT_EQ(app.combine.list_revision, 1u);
     undo(edit_scope(app), app.combine);
-    EXPECT_EQ(app.combine.files.size(), 1u) << "an empty history is silent";
+    EXPECT_EQ(app.combine.combine_files.size(), 1u) << "an empty history is silent";
     redo(edit_scope(app), app.combine);
-    ASSERT_EQ(app.combine.files.size(), 2u);
-    EXPECT_EQ(app.combine.files[1].path, "b.pdf");
-    EXPECT_TRUE(app.combine.selected.empty());
-    EXPECT_EQ(app.combine.undo_stack.size(), 1u);
+    ASSERT_EQ(app.combine.combine_files.size(), 2u);
+    EXPECT_EQ(app.combine.combine_files[1].name, "b.pdf");
+    EXPECT_TRUE(app.combine.selection.empty());
+    EXPECT_EQ(app.combine.undo_steps.size(), 1u);
     EXPECT_FALSE(app.notice.notice);
 }
 

@@ -12,7 +12,7 @@
 #include "ui/canvas/workspace.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/copy_permission.hpp"
-#include "ui/standins/redaction.hpp"
+#include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/zoom_snap/snapshots.hpp"
 
@@ -100,14 +100,15 @@ std::optional<cos::Rect> image_page_rect(const Documents& documents, std::uint64
     return images[image].visible_box.value_or(images[image].bounds);
 }
 
-void mark_image_for_redaction(const EditScope& scope, std::uint64_t page, std::uint64_t image) {
+void mark_image_for_redaction(const EditScope& scope, const RedactPrefs& props, std::uint64_t page,
+                              std::uint64_t image) {
     const std::optional<cos::Rect> r = image_page_rect(scope.documents, page, image);
     if (!r) return;
     const double x0 = std::min(r->x0, r->x1), x1 = std::max(r->x0, r->x1);
     const double y0 = std::min(r->y0, r->y1), y1 = std::max(r->y0, r->y1);
     // The PDF QuadPoints order: top left, top right, bottom left, bottom right.
     const annot::Quad quad{x0, y1, x1, y1, x0, y0, x1, y0};
-    if (apply_edit(scope, redaction_marks_edit(page, {quad}, scope.author)))
+    if (apply_edit(scope, redaction_overlay_text(props, page, {quad}, scope.author)))
         set_status_message(scope.notice, kImageMarked, {});
 }
 

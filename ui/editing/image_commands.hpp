@@ -10,6 +10,7 @@
 #include "cos/document.hpp"
 #include "cos/geometry.hpp"
 #include "ui/editing/edit_scope.hpp"
+#include "ui/redact_ui/redact_prefs.hpp"
 
 namespace ts::ui {
 
@@ -46,7 +47,8 @@ bool copy_image(const Documents& documents, NoticeState& notice, const Snapshots
 // Copies the image, and only then deletes it.
 void cut_image(const EditScope& scope, const Snapshots& snapshots, std::uint64_t page,
                std::uint64_t image);
-void mark_image_for_redaction(const EditScope& scope, std::uint64_t page, std::uint64_t image);
+void mark_image_for_redaction(const EditScope& scope, const RedactPrefs& props, std::uint64_t page,
+                              std::uint64_t image);
 
 // The image's file to save, named "Image page {n} #{m}.{ext}"; none when the
 // document forbids copying or the engine can't give it (the notice says

@@ -7,7 +7,7 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/standins/combine.hpp"
+#include "ui/combine_ui/combine_list.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -30,44 +30,20 @@ bool remove_last_vertex(DocumentTab& tab) {
     return true;
 }
 
-bool combine_shown(const Documents& documents) {
-    return !active_document_tab(documents) && documents.combine_tab_open &&
-           documents.combine_tab_selected;
-}
-
-CombineSnapshot snapshot_of(const CombineState& combine) {
-    return {combine.files, combine.selected, combine.sort_column, combine.sort_direction};
-}
-
 }  // namespace
 
 void undo(const EditScope& scope, CombineState& combine) {
     DocumentTab* tab = active_document_tab(scope.documents);
     if (tab && remove_last_vertex(*tab)) return;
-    if (combine_shown(scope.documents)) return combine_undo_redo(combine, scope.shell.get(), true);
+    if (combine_view_shown(scope.documents))
+        return step_combine_history(combine, scope.shell.get(), true);
     undo_redo_step(scope, true);
 }
 
 void redo(const EditScope& scope, CombineState& combine) {
-    if (combine_shown(scope.documents)) return combine_undo_redo(combine, scope.shell.get(), false);
+    if (combine_view_shown(scope.documents))
+        return step_combine_history(combine, scope.shell.get(), false);
     undo_redo_step(scope, false);
-}
-
-void combine_undo_redo(CombineState& combine, ShellContext* shell, bool undo) {
-    if (combine.dragging) return;
-    std::vector<CombineSnapshot>& from = undo ? combine.undo_stack : combine.redo_stack;
-    std::vector<CombineSnapshot>& to = undo ? combine.redo_stack : combine.undo_stack;
-    if (from.empty()) return;
-    CombineSnapshot taken = std::move(from.back());
-    from.pop_back();
-    to.push_back(snapshot_of(combine));
-    if (to.size() > kCombineHistorySteps) to.erase(to.begin());
-    combine.files = std::move(taken.files);
-    combine.selected = std::move(taken.selected);
-    combine.sort_column = taken.sort_column;
-    combine.sort_direction = taken.sort_direction;
-    ++combine.list_changes;
-    if (shell) shell->request_repaint();
 }
 
 void undo_redo_step(const EditScope& scope, bool undo) {

@@ -8,17 +8,11 @@
 
 namespace ts::ui {
 
-inline constexpr std::size_t kCombineHistorySteps = 100;
-
 struct CombineState;
-class ShellContext;
 
 void undo(const EditScope& scope, CombineState& combine);
 void redo(const EditScope& scope, CombineState& combine);
 // One step of the active document's history back (`undo`) or forward.
 void undo_redo_step(const EditScope& scope, bool undo);
-// One step of the Combine file list's history (nothing while a row is
-// dragged or the history is empty); `shell`, when there is one, repaints.
-void combine_undo_redo(CombineState& combine, ShellContext* shell, bool undo);
 
 }  // namespace ts::ui

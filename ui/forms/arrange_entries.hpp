@@ -3,44 +3,48 @@
 // submenus: each one arranges the selected field widgets relative to the
 // primary one.
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "engine/document_edit.hpp"
-#include "engine/engine.hpp"
-#include "ui/canvas/selected_widget.hpp"
+#include "forms/field_model.hpp"
+#include "ui/canvas/prepare_state.hpp"
+#include "ui/prepare/arrange_fields.hpp"
 
 namespace ts::ui {
 
 struct ArrangeEntry {
     std::string_view label;
-    std::uint8_t operation;
+    ArrangeOp operation;
 };
 
-inline constexpr std::array<ArrangeEntry, 6> kAlignEntries{{{"Left", 0},
-                                                            {"Right", 1},
-                                                            {"Top", 2},
-                                                            {"Bottom", 3},
-                                                            {"Center vertically", 5},
-                                                            {"Center horizontally", 4}}};
+inline constexpr std::array<ArrangeEntry, 6> kAlignEntries{
+    {{"Left", ArrangeOp::AlignLeft},
+     {"Right", ArrangeOp::AlignRight},
+     {"Top", ArrangeOp::AlignTop},
+     {"Bottom", ArrangeOp::AlignBottom},
+     {"Center vertically", ArrangeOp::CenterVertically},
+     {"Center horizontally", ArrangeOp::CenterHorizontally}}};
 inline constexpr std::array<ArrangeEntry, 2> kDistributeEntries{
-    {{"Horizontally", 6}, {"Vertically", 7}}};
+    {{"Horizontally", ArrangeOp::DistributeHorizontally},
+     {"Vertically", ArrangeOp::DistributeVertically}}};
 inline constexpr std::array<ArrangeEntry, 3> kSameSizeEntries{
-    {{"Height", 9}, {"Width", 8}, {"Both", 10}}};
+    {{"Height", ArrangeOp::SameHeight},
+     {"Width", ArrangeOp::SameWidth},
+     {"Both", ArrangeOp::SameSize}}};
 
 // What an entry works on.
 struct ArrangeEntryContext {
     bool enabled = false;  // the document may be changed
     std::optional<engine::DocumentEdit>& pending_edit;
-    const engine::Session* session = nullptr;
-    std::span<const SelectedWidget> selection;  // the primary widget first
+    std::span<const forms::FormField> fields;  // the document's current list
+    const PrepareState& selection;
 };
 
 // One entry, disabled without `enabled`; a click replaces the pending edit
 // with the arrangement (emptying it when there is none) and closes the menu.
-void translated_check_menu_item(const ArrangeEntryContext& context, std::uint8_t operation,
+void translated_check_menu_item(const ArrangeEntryContext& context, ArrangeOp operation,
                                 std::string_view label);
 
 }  // namespace ts::ui

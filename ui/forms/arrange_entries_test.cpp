@@ -12,28 +12,54 @@
 namespace ts::ui {
 namespace {
 
-TEST(ArrangeEntries, TheTablesKeepMenuOrderAndCodes) {
-    EXPECT_EQ(kAlignEntries[4].label, "Center vertically");
-    EXPECT_EQ(kAlignEntries[4].operation, 5);
-    EXPECT_EQ(kAlignEntries[5].operation, 4);
-    EXPECT_EQ(kSameSizeEntries[0].label, "Height");
-    EXPECT_EQ(kSameSizeEntries[0].operation, 9);
-    EXPECT_EQ(kDistributeEntries[1].operation, 7);
+forms::FormField field_at(std::string name, std::array<double, 4> rect) {
+    forms::FormField field;
+    field.name = std::move(name);
+    field.widgets.push_back({});
+    field.widgets.back().page = 0;
+    field.widgets.back().rect = rect;
+    return field;
 }
 
-TEST(ArrangeEntries, ADisabledEntryCannotBeClickedAnEnabledOneReplacesTheEdit) {
+TEST(ArrangeEntries, TheTablesKeepMenuOrderAndOperations) {
+    EXPECT_EQ(kAlignEntries[4].label, "Center vertically");
+    EXPECT_EQ(kAlignEntries[4].operation, ArrangeOp::CenterVertically);
+    EXPECT_EQ(kAlignEntries[5].operation, ArrangeOp::CenterHorizontally);
+    EXPECT_EQ(kSameSizeEntries[0].label, "Height");
+    EXPECT_EQ(kSameSizeEntries[0].operation, ArrangeOp::SameHeight);
+    EXPECT_EQ(kDistributeEntries[1].operation, ArrangeOp::DistributeVertically);
+}
+
+TEST(ArrangeEntries, ADisabledEntryCannotBeClickedAnEnabledOneArrangesTheSelection) {
     testing::MenuFrames menu;
     std::optional<engine::DocumentEdit> pending =
         engine::DocumentEdit{engine::edits::RotatePages{{0}, 90}};
-    const std::vector<SelectedWidget> selection{{"a", 0}, {"b", 0}};
-    ArrangeEntryContext context{false, pending, nullptr, selection};
-    const auto body = [&] { translated_check_menu_item(context, 0, "Left"); };
+    const std::vector<forms::FormField> fields{field_at("a", {100, 10, 150, 30}),
+                                               field_at("b", {20, 50, 60, 70})};
+    PrepareState selection;
+    selection.selected = SelectedWidget{"a", 0};
+    selection.also_selected = {{"b", 0}};
+    ArrangeEntryContext context{false, pending, fields, selection};
+    const auto body = [&] { translated_check_menu_item(context, ArrangeOp::AlignLeft, "Left"); };
     EXPECT_FALSE(menu.click_row(body, 0)) << "the menu stays open";
     EXPECT_TRUE(pending) << "nothing was done";
 
     context.enabled = true;
     EXPECT_TRUE(menu.click_row(body, 0));
-    EXPECT_FALSE(pending) << "no arrangement: the slot is emptied";
+    ASSERT_TRUE(pending);
+    const auto* batch = pending->as<engine::edits::Batch>();
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->label, "Align fields");
+    ASSERT_EQ(batch->edits.size(), 1u);
+    const auto* moved = batch->edits[0].as<engine::edits::SetFieldProperties>();
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->name, "b");
+    EXPECT_EQ(moved->changes.rect->rect, (std::array<double, 4>{100, 50, 140, 70}));
+
+    selection.selected.reset();
+    pending = engine::DocumentEdit{engine::edits::RotatePages{{0}, 90}};
+    EXPECT_TRUE(menu.click_row(body, 0));
+    EXPECT_FALSE(pending) << "no primary: the slot is emptied";
 }
 
 }  // namespace

@@ -15,10 +15,6 @@ std::optional<std::uint8_t> position_of(const std::array<std::string_view, N>& i
 
 }  // namespace
 
-std::optional<std::uint8_t> form_add_tool_command_id(std::string_view id) {
-    return position_of(kFormAddToolCommands, id);
-}
-
 std::optional<std::uint8_t> fill_sign_tool_command_id(std::string_view id) {
     return position_of(kFillSignToolCommands, id);
 }

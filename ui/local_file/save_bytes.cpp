@@ -17,10 +17,12 @@ std::expected<void, base::IoError> save_bytes_atomically(const std::string& path
 }
 
 std::expected<void, base::IoError> save_new_file_atomically(const std::string& path,
-                                                            std::span<const std::uint8_t> bytes) {
+                                                            std::span<const std::uint8_t> bytes,
+                                                            mode_t new_file_mode) {
     if (std::optional<std::string> refusal = engine::check_local_path(path))
         return std::unexpected(base::IoError::other(std::move(*refusal)));
-    return base::create_new_file(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    return base::create_new_file(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+                                  new_file_mode);
 }
 
 }  // namespace ts::ui

@@ -22,6 +22,7 @@ std::expected<void, base::IoError> save_bytes_atomically(const std::string& path
 // The same for a file that must be new: an entry already at the path (also
 // one made while this ran) is never replaced but reported as AlreadyExists.
 std::expected<void, base::IoError> save_new_file_atomically(const std::string& path,
-                                                            std::span<const std::uint8_t> bytes);
+                                                            std::span<const std::uint8_t> bytes,
+                                                            mode_t new_file_mode = 0666);
 
 }  // namespace ts::ui

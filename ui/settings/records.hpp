@@ -100,10 +100,10 @@ struct SignaturePicture {
 using SignGraphic = std::variant<TypedSignature, Strokes, SignaturePicture>;
 
 // The graphic of digital signature appearances.
-struct SignAppearance {
+struct SignatureGraphicChoice {
     enum class Kind : std::uint8_t { Name, FillSign, Image } kind = Kind::Name;
     std::vector<std::uint8_t> picture;  // for Image
-    friend bool operator==(const SignAppearance&, const SignAppearance&) = default;
+    friend bool operator==(const SignatureGraphicChoice&, const SignatureGraphicChoice&) = default;
 };
 
 }  // namespace ts::ui

@@ -442,25 +442,25 @@ Json write_signature_graphic(const SignGraphic& graphic) {
     return Json::object({{"Image", picture_json(std::get<SignaturePicture>(graphic).bytes)}});
 }
 
-std::optional<SignAppearance> parse_signature_graphic_value(const JsonValue& value) {
+std::optional<SignatureGraphicChoice> parse_signature_graphic_value(const JsonValue& value) {
     constexpr std::array<std::string_view, 2> kUnitKinds = {"Name", "FillSign"};
     if (const auto kind = parse_enum_value(value, kUnitKinds)) {
-        return SignAppearance{static_cast<SignAppearance::Kind>(*kind), {}};
+        return SignatureGraphicChoice{static_cast<SignatureGraphicChoice::Kind>(*kind), {}};
     }
     const JsonMember* member = single_member(value);
     if (!member || member->name != "Image") return std::nullopt;
     auto bytes = read_picture(&member->value);
     if (!bytes) return std::nullopt;
-    return SignAppearance{SignAppearance::Kind::Image, std::move(*bytes)};
+    return SignatureGraphicChoice{SignatureGraphicChoice::Kind::Image, std::move(*bytes)};
 }
 
-Json sign_appearance_json(const SignAppearance& appearance) {
+Json sign_appearance_json(const SignatureGraphicChoice& appearance) {
     switch (appearance.kind) {
-        case SignAppearance::Kind::Name:
+        case SignatureGraphicChoice::Kind::Name:
             return "Name";
-        case SignAppearance::Kind::FillSign:
+        case SignatureGraphicChoice::Kind::FillSign:
             return "FillSign";
-        case SignAppearance::Kind::Image:
+        case SignatureGraphicChoice::Kind::Image:
             break;
     }
     return Json::object({{"Image", picture_json(appearance.picture)}});

@@ -61,8 +61,8 @@ nlohmann::json strokes_json(const Strokes& strokes);
 std::optional<SignGraphic> read_signature_graphic(const JsonValue& value);
 nlohmann::json write_signature_graphic(const SignGraphic& graphic);
 // "Name", "FillSign" or {"Image": Base64 text}.
-std::optional<SignAppearance> parse_signature_graphic_value(const JsonValue& value);
-nlohmann::json sign_appearance_json(const SignAppearance& appearance);
+std::optional<SignatureGraphicChoice> parse_signature_graphic_value(const JsonValue& value);
+nlohmann::json sign_appearance_json(const SignatureGraphicChoice& appearance);
 
 // The certificates of an array of strings (each PEM or DER text, possibly
 // several certificates); strings the reader refuses are skipped. None when

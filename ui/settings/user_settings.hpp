@@ -21,7 +21,7 @@ struct UserSettings {
     std::optional<render::ReadingParams> reading_params;
     std::optional<SignGraphic> signature;
     std::optional<SignGraphic> initials;
-    SignAppearance sign_graphic;
+    SignatureGraphicChoice sign_graphic;
     std::vector<DigitalIdEntry> digital_ids;
     std::vector<CustomStamp> custom_stamps;
     std::vector<SavedAction> actions;

@@ -14,12 +14,5 @@ void start_export(NoticeState& notice, const ExportRequest&, const std::string&)
 }
 void start_text_recognition(NoticeState& notice) { not_built(notice, "Text recognition"); }
 void run_compare(NoticeState& notice) { not_built(notice, "Comparing files"); }
-void mark_pages_for_redaction(NoticeState& notice) {
-    not_built(notice, "Marking pages for redaction");
-}
-std::uint64_t mark_search_results_for_redaction(NoticeState& notice) {
-    not_built(notice, "Marking search results for redaction");
-    return 0;
-}
 
 }  // namespace ts::ui

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the jobs and edits that the dialog outcome step starts on
 // behalf of features not built yet: printing, exports, optimizing, text
-// recognition, comparing and redaction marking. Each says it is not available and changes
+// recognition and comparing. Each says it is not available and changes
 // nothing.
 #include <cstdint>
 #include <string>
@@ -19,8 +19,5 @@ void start_optimization(NoticeState& notice);
 void start_export(NoticeState& notice, const ExportRequest& request, const std::string& folder);
 void start_text_recognition(NoticeState& notice);
 void run_compare(NoticeState& notice);
-void mark_pages_for_redaction(NoticeState& notice);
-// The number of matches marked.
-std::uint64_t mark_search_results_for_redaction(NoticeState& notice);
 
 }  // namespace ts::ui

@@ -14,9 +14,6 @@ void not_yet(std::string_view what, std::size_t count) {
 
 }  // namespace
 
-void add_combine_files(App&, std::vector<CombineFileEntry> entries) {
-    not_yet("the Combine files tool", entries.size());
-}
 void start_ocr_files(App&, std::vector<ReadFile> files) {
     not_yet("recognizing text", files.size());
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the file actions that later features finish: the Combine
-// files tool and text recognition of files, the text-edit session's use of
+// Stand-ins for the file actions that later features finish: text
+// recognition of files, the text-edit session's use of
 // a loaded font. Each takes what it is given and says in the log that
 // nothing is made of it yet.
 #include <cstdint>
@@ -18,14 +18,6 @@ namespace ts::ui {
 
 struct App;
 
-// A new entry of the Combine files tool.
-struct CombineFileEntry {
-    std::string name;
-    cos::SharedBytes bytes;
-    std::optional<std::string> password;
-    std::optional<std::int64_t> modified;  // seconds since 1970
-};
-void add_combine_files(App& app, std::vector<CombineFileEntry> entries);
 void start_ocr_files(App& app, std::vector<ReadFile> files);
 // After "Load document font": the open text edit of that page takes the font.
 void continue_text_edit_with_font(App& app, std::uint64_t page, const cos::Bytes& font);

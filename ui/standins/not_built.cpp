@@ -2,6 +2,9 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/log.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/palette.hpp"
@@ -15,6 +18,49 @@ namespace {
 
 constexpr std::string_view kNotBuilt = "{what} isn't available in this build yet";
 
+// The tools whose work is a stand-in's; each line goes when its feature lands.
+constexpr std::string_view kToolsNotBuilt[] = {
+    "a11y.alt_text",
+    "a11y.autotag_fields",
+    "a11y.check",
+    "a11y.find_untagged",
+    "a11y.report",
+    "actions.distribution",
+    "actions.optimize_scans",
+    "actions.wizard",
+    "doc.compare",
+    "export.all_images",
+    "export.image",
+    "export.text",
+    "form.add.button",
+    "form.add.checkbox",
+    "form.add.combo",
+    "form.add.date",
+    "form.add.image",
+    "form.add.list",
+    "form.add.radio",
+    "form.add.signature",
+    "form.add.text",
+    "form.field.properties",
+    "ocr.enhance_camera",
+    "ocr.recognize",
+    "ocr.recognize_batch",
+    "optimize.advanced",
+    "optimize.reduce",
+    "page.combine",
+    "redact.mark",
+    "redact.pages",
+    "redact.properties",
+    "redact.search",
+    "sign.certify",
+    "sign.certify_invisible",
+    "sign.digital",
+    "sign.fill.initials",
+    "sign.fill.initials.change",
+    "sign.fill.signature",
+    "sign.fill.signature.change",
+};
+
 }  // namespace
 
 std::string not_built_text(std::string_view what) {
@@ -26,8 +72,15 @@ void not_built(NoticeState& notice, std::string_view what) {
     set_status_message(notice, kNotBuilt, {{"what", what}});
 }
 
+bool tool_not_built(std::string_view command) {
+    return std::ranges::find(kToolsNotBuilt, command) != std::end(kToolsNotBuilt);
+}
+
 bool not_built_body(std::string_view what) {
     const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
+    // Once per opening, as not_built does for a command.
+    if (ImGui::IsWindowAppearing())
+        base::logf(base::LogLevel::info, "tessolan::commands", "not built yet: {}", what);
     wrapped_rtl_label(not_built_text(what), {13.0f}, palette.text_secondary, false);
     ImGui::Dummy(ImVec2(0.0f, 16.0f));
     return dialog_button(tr("Close"), true).clicked;

@@ -14,8 +14,13 @@ std::string not_built_text(std::string_view what);
 // user stopped.
 void not_built(NoticeState& notice, std::string_view what);
 
+// Whether a tool's command still reaches a stand-in: the tools panel shows
+// it as coming rather than ready.
+bool tool_not_built(std::string_view command);
+
 // A dialog body that is not built: that text, then a primary "Close";
-// true when it was clicked.
+// true when it was clicked. The log says where the user stopped when the
+// dialog appears.
 bool not_built_body(std::string_view what);
 
 }  // namespace ts::ui

@@ -20,8 +20,6 @@ void open_accessibility_report(NoticeState& notice) {
 }
 void apply_trusted_certificates(Documents&) {}
 
-bool digital_id_setup_dialog_ui(const ThemePalette&) { return not_built_body("Digital ID setup"); }
-
 bool certificate_viewer_ui(const ThemePalette&) { return not_built_body("The certificate viewer"); }
 
 }  // namespace ts::ui

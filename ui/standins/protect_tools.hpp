@@ -27,9 +27,8 @@ void find_untagged_content(NoticeState& notice);
 void open_accessibility_report(NoticeState& notice);
 void apply_trusted_certificates(Documents& documents);
 
-// The Sign dialog's digital-ID setup and the certificate viewer: each body
-// says it is not built and offers Close; true when the dialog is to close.
-bool digital_id_setup_dialog_ui(const ThemePalette& palette);
+// The certificate viewer: the body says it is not built and offers Close;
+// true when the dialog is to close.
 bool certificate_viewer_ui(const ThemePalette& palette);
 
 }  // namespace ts::ui

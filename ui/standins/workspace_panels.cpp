@@ -7,7 +7,6 @@ namespace ts::ui {
 void show_compare_view(App&, std::size_t, std::size_t) {
     ImGui::Dummy(ImGui::GetContentRegionAvail());
 }
-void show_combine_panel(App&) {}
 void show_local_ai_panel(App&) {}
 void poll_text_recognition(App&) {}
 void poll_optimization(App&) {}

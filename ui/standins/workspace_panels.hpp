@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins for the comparison view, the Combine files panel, the local
+// Stand-ins for the comparison view, adding a folder to Combine, the local
 // assistant and the polls of their jobs until they land: they draw nothing.
 #include <cstddef>
 #include <string>
@@ -9,7 +9,6 @@ namespace ts::ui {
 struct App;
 
 void show_compare_view(App& app, std::size_t older_tab, std::size_t newer_tab);
-void show_combine_panel(App& app);
 void show_local_ai_panel(App& app);
 void poll_text_recognition(App& app);
 void poll_optimization(App& app);

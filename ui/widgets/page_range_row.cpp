@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/control_row.hpp"
@@ -88,6 +89,47 @@ void page_range_row(PageRangeChoice& choice, std::uint64_t page_count) {
          }},
     };
     ImGui::PushID("page-range-row");
+    ControlRow line;
+    for (const RowControl& control : row) {
+        line.place(control.width);
+        control.draw();
+    }
+    ImGui::PopID();
+}
+
+void page_range_row(std::uint8_t& choice, std::uint64_t& from, std::uint64_t& to,
+                    std::uint64_t page_count, std::string_view radio_label,
+                    std::uint8_t range_value) {
+    const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
+    const bool chosen = choice == range_value;
+    const std::string count_label =
+        fill_placeholders(tr("of {name}"), {{"name", std::to_string(page_count)}});
+    const auto number = [&](const char* id, std::uint64_t& value) {
+        return RowControl{kNumberWidth, [&value, id, last, chosen] {
+                              ImGui::BeginDisabled(!chosen);
+                              unsigned_drag_field(id, value, 1, last, kNumberWidth);
+                              ImGui::EndDisabled();
+                          }};
+    };
+    const auto text = [](std::string_view translated) {
+        return RowControl{
+            label_width(translated), [translated] {
+                std::string storage;
+                ImGui::AlignTextToFramePadding();
+                ImGui::TextUnformatted(std::string(text_for_imgui(translated, storage)).c_str());
+            }};
+    };
+    std::vector<RowControl> row{
+        {themed_control_width(tr(radio_label)),
+         [&choice, radio_label, range_value, chosen] {
+             if (themed_radio_button(shown(radio_label), chosen).clicked) choice = range_value;
+         }},
+        number("page-range-from", from),
+        text(tr("to")),
+        number("page-range-to", to),
+        text(count_label),
+    };
+    ImGui::PushID("page-range-line");
     ControlRow line;
     for (const RowControl& control : row) {
         line.place(control.width);

@@ -121,6 +121,11 @@
 #   redaction a page with two redaction marks whose appearances draw green
 #             boxes: "Clear redaction marks" from the palette takes both
 #             away, and Ctrl+Z brings them back
+#   find_redact "Find text and redact" from the palette over a page of text:
+#             "Smith" typed and Return mark its word (the mark's red outline
+#             shows round it); "Apply redactions", Apply and Ctrl+S: poppler's
+#             pdftotext finds no "Smith" in the saved file and all the other
+#             text, and qpdf finds the file sound
 #   signature a page signed with a stroke graphic and the signer's name in a
 #             widget below its red bar: dark pixels inside the widget's
 #             rectangle and none in a band around it
@@ -181,6 +186,11 @@
 #   combine   Ctrl+K, "multiple files", Enter starts the open dialog; a PDF
 #             path typed into it makes the unsaved tab "Combined.pdf",
 #             whose page 1 shows the file's blue rectangle
+#   combine_files "Combine files" from the palette shows the empty Combine
+#             view; its "Add files…" picks two PDFs in the file dialog (the
+#             folder typed, Ctrl+A, Return): the summary line counts them; the
+#             red Combine button makes the tab "Combined.pdf", which Save As
+#             writes: qpdf checks it and pdftotext reads A1, A2, B1 in order
 #   home      --home with a profile pinning a folder of three PDFs: the
 #             screenshot shows the welcome, the tiles, the folder and its
 #             three rows (their red file icons); a click on the newest row
@@ -1701,6 +1711,81 @@ check_combine() {
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-combine-page.png"
   expect_eq "inside the rectangle of page 1" "$inside" "#0000FF"
   expect_eq "the margin of page 1" "$margin" "#FFFFFF"
+}
+
+# The middle of the box of the accent red (#C62828) in a band of the last
+# screenshot, left in cx and cy: accent_in_band <top> <height>
+accent_in_band() {
+  local found
+  found=$(convert "$work/shot.png" -crop "${WIDTH}x$2+$X+$1" +repage -fill black +opaque "#C62828" \
+    -fill white -opaque "#C62828" -trim -format '%X %Y %w %h' info: 2>/dev/null | tr -d '+' |
+    awk '$3 > 20 && $4 > 10 { print $1 + int($3 / 2), $2 + int($4 / 2) }')
+  [[ -n $found ]] || return 1
+  read -r cx cy <<<"$found"
+  cx=$((cx + X)); cy=$((cy + $1))
+}
+
+# Waits for the accent red in the band and clicks its middle:
+# click_accent_in_band <top> <height> <what>
+click_accent_in_band() {
+  local cx="" cy=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    accent_in_band "$1" "$2" && break
+    sleep 0.3
+  done
+  [[ -n $cx ]] || fail "no red $3 shown"
+  click_at "$cx" "$cy"
+}
+
+check_combine_files() {
+  mkdir -p "$work/in"
+  write_pdf "$work/in/a.pdf" 400 300 "BT /F1 30 Tf 50 150 Td (A1) Tj ET" "BT /F1 30 Tf 50 150 Td (A2) Tj ET"
+  write_pdf "$work/in/b.pdf" 400 300 "BT /F1 30 Tf 50 150 Td (B1) Tj ET"
+  start_with
+  wait_for_title "$app" "Tessolan Local"
+  run_palette "Combine files"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  # The empty state's primary "Add files…" is the one accent-red control
+  # below the heading row.
+  click_accent_in_band $((Y + 200)) $((HEIGHT - 260)) '"Add files…" button'
+  zenity_window
+  zenity_location
+  xdotool type --window "$box" --delay 40 "$work/in/"
+  zenity_settled
+  xdotool key --window "$box" Return
+  zenity_settled
+  zenity_key ctrl+a "selection of both files"
+  xdotool key --window "$box" Return
+  wait_until 100 logged "added 2 files to the Combine list" || fail "the two files were not added"
+  local summary=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    summary=$(convert "$work/shot.png" -crop "${WIDTH}x70+$X+$((Y + HEIGHT - 110))" +repage \
+      -format '%k' info: 2>/dev/null)
+    (( ${summary:-0} > 2 )) && break
+    sleep 0.3
+  done
+  keep_shot combine-files-listed
+  click_accent_in_band $((Y + 60)) 140 "Combine button"
+  wait_for_title "$app" "Combined.pdf - Tessolan Local"
+  import -window root "$work/shot.png" || true
+  keep_shot combine-files-combined
+  local log=$work/profile/logs/tessolan.log out=$work/combined-out.pdf
+  xdotool key --window "$window" ctrl+shift+s
+  zenity_window
+  xdotool key --window "$box" ctrl+a
+  xdotool type --window "$box" --delay 40 "$out"
+  zenity_settled
+  xdotool key --window "$box" Return
+  for _ in $(seq 600); do
+    grep -qa "saved $out" "$log" 2>/dev/null && break
+    sleep 0.1
+  done
+  [[ -f $out ]] || fail "Save As wrote no combined file"
+  qpdf --check "$out" >/dev/null 2>&1 || fail "qpdf --check fails on the combined file"
+  expect_eq "pages of the combined file" "$(qpdf --show-npages "$out")" 3
+  expect_eq "text of the combined file" "$(pdftotext "$out" - | tr -s ' \n\f' ' ' | sed 's/ *$//')" "A1 A2 B1"
 }
 
 # Width and height of the box of one colour: box_size <hex colour>
@@ -3722,6 +3807,47 @@ check_redaction() {
   expect_eq "the marks after Ctrl+Z" "$box" "$shown"
 }
 
+check_find_redact() {
+  mkdir -p "$work/docs"
+  local file=$work/docs/f.pdf log=$work/profile/logs/tessolan.log
+  write_pdf "$file" 600 800 "0 0 1 rg 100 300 400 400 re f 0 g BT /F1 28 Tf 100 730 Td (Agent Smith reports) Tj ET BT /F1 28 Tf 100 250 Td (Public words stay) Tj ET"
+  start_with "$file"
+  wait_for_title "$app" "f.pdf - Tessolan Local"
+  wait_for_colour "#0000FF" shown find-redact-before
+  [[ -n $box ]] || fail "the page's blue square never showed"
+  local marked
+  marked=$(log_count "text marked for redaction: ")
+  run_palette "find text and redact"
+  wait_for_card find-redact-dialog
+  # The field has the focus as the dialog opens. The marks outline in
+  # (0.89, 0.13, 0.13), #E22121 on the screen.
+  xdotool type --window "$window" --delay 80 "Smith"
+  hold_key Return
+  wait_until 60 logged_more "text marked for redaction: " "$marked" ||
+    fail "Enter in the field marked nothing"
+  grep -qa "text marked for redaction: 1 mark(s), 0 page(s) not searched" "$log" ||
+    fail "the search did not mark one match: $(grep -a 'text marked' "$log" | tail -n1)"
+  shot_until 30 true
+  keep_shot find-redact-count
+  hold_key Escape
+  wait_for_colour "#E22121" shown find-redact-marked
+  [[ -n $box ]] || fail "no red mark outline shows round the word"
+  run_palette "apply redactions"
+  wait_for_card find-redact-apply
+  click_card_primary
+  # The dialog gone, the page shows undimmed again; then the mark is gone.
+  wait_for_colour "#0000FF" shown find-redact-closed
+  [[ -n $box ]] || fail "the Apply redactions dialog stays open"
+  wait_for_colour "#E22121" gone find-redact-applied
+  [[ -z $box ]] || fail "the mark's outline still shows after Apply: $box"
+  save_and_wait "saved $file"
+  local text
+  text=$(pdftotext -q "$file" -) || fail "pdftotext could not read the saved file"
+  [[ $text != *Smith* ]] || fail "the saved file still holds Smith: $text"
+  [[ $text == *"Public words stay"* && $text == *Agent* ]] || fail "the other text is gone: $text"
+  qpdf --check "$file" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+}
+
 # The blue square of make_pdf and, above it, a text field holding "Ada"
 # whose appearance draws it in red: make_form_pdf <file>
 make_form_pdf() {
@@ -4615,6 +4741,7 @@ case $check in
   page_clipboard) check_page_clipboard ;;
   pages) check_pages ;;
   redaction) check_redaction ;;
+  find_redact) check_find_redact ;;
   signature) check_signature ;;
   signature_badges) check_signature_badges ;;
   dialogs) check_dialogs ;;
@@ -4644,6 +4771,7 @@ case $check in
   layers) check_layers ;;
   recovery) check_recovery ;;
   combine) check_combine ;;
+  combine_files) check_combine_files ;;
   tools_panel) check_tools_panel ;;
   history) check_history ;;
   form_export) check_form_export ;;

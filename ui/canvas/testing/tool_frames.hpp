@@ -11,6 +11,7 @@
 #include "ui/app/page_step_table.hpp"
 #include "ui/canvas/comment_layer_inputs.hpp"
 #include "ui/canvas/page_painting.hpp"
+#include "ui/canvas/prepare_state.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
 
 namespace ts::ui::testing {
@@ -30,6 +31,7 @@ struct ToolFrames {
     bool click_consumed = false;
     CommentLayerInputs* comments = nullptr;  // the comment layer, when on
     const CustomStamp* custom_stamp = nullptr;
+    PrepareInputs* prepare = nullptr;  // Prepare Form mode, when on
     ViewRect viewport{0, 0, 900, 700};
     ImVec2 origin{};
 
@@ -70,6 +72,7 @@ struct ToolFrames {
             tools.placement_enabled = tools.crop_allowed = tools.modify_allowed = allowed;
             tools.author = "Ann";
             tools.custom_stamp = custom_stamp;
+            tools.prepare = prepare;
             in.area_tools = &tools;
             in.comment_layer = comments;
             in.steps = page_step_table();

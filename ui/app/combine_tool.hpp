@@ -1,0 +1,21 @@
+#pragma once
+// The Combine files tool in the composed program: the records its view
+// works on, and the finished combine opened as a new tab.
+#include <optional>
+
+#include "ui/app/generated_document.hpp"
+#include "ui/combine_ui/combine_frame.hpp"
+#include "ui/widgets/notices.hpp"
+
+namespace ts::ui {
+
+struct App;
+
+CombineScope combine_scope(App& app);
+// Opens a finished combine as "Combined.pdf"; the tool is emptied only once
+// the tab is open, so a failed open keeps the list.
+void poll_combine_job(App& app, OpenGenerated open = open_generated_document);
+// The progress box while a combine runs.
+std::optional<ProgressNotice> combine_progress(const App& app);
+
+}  // namespace ts::ui

@@ -1,0 +1,277 @@
+#include "ui/combine_ui/combine_list.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "base/log.hpp"
+#include "engine/derived_documents.hpp"
+#include "ui/canvas/document_tab.hpp"
+#include "ui/combine_ui/file_check.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::string_view kCouldNotAdd = "Couldn't add {name}: {e}";
+
+std::uint64_t entry_bytes(const CombineEntry& entry) {
+    std::uint64_t size = entry.input_bytes ? entry.input_bytes->size() : 0;
+    if (entry.pdf_bytes && entry.pdf_bytes != entry.input_bytes) size += entry.pdf_bytes->size();
+    return size;
+}
+
+bool ends_with_pdf_letters(std::string_view name) {
+    if (name.size() < 4) return false;
+    std::string tail(name.substr(name.size() - 4));
+    for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return tail == ".pdf";
+}
+
+std::optional<std::int64_t> file_modified_seconds(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(info.st_mtime);
+}
+
+// The engine's conversion error without a leading "{name}: ": the reason
+// itself where the error wraps one.
+std::string conversion_error_text(const engine::EngineError& error, std::string_view name) {
+    using Kind = engine::EngineError::Kind;
+    const bool wrapped = error.kind() == Kind::Message || error.kind() == Kind::CouldNotUse;
+    std::string text = wrapped && !error.text().empty() ? error.text() : error.message();
+    const std::string prefix = std::string(name) + ": ";
+    if (text.starts_with(prefix)) text.erase(0, prefix.size());
+    return text;
+}
+
+// Wipes a secret before its memory is given back.
+void wipe_combine_secret(std::string& secret) {
+    volatile char* bytes = secret.data();
+    for (std::size_t i = 0; i < secret.size(); ++i) bytes[i] = 0;
+    secret.clear();
+}
+
+}  // namespace
+
+std::uint64_t combine_list_bytes(const CombineState& combine) {
+    std::set<std::uint64_t> counted;
+    std::uint64_t total = 0;
+    for (const CombineEntry& entry : combine.combine_files) {
+        if (counted.insert(entry.render_key).second) total += entry_bytes(entry);
+    }
+    return total;
+}
+
+std::uint64_t combine_room_left(const CombineState& combine) {
+    const std::uint64_t used = combine_list_bytes(combine);
+    return used >= combine.byte_limit ? 0 : combine.byte_limit - used;
+}
+
+void refuse_past_combine_limit(NoticeState& notice, std::string_view name) {
+    set_status_message(notice, kCouldNotAdd,
+                       {{"name", std::string(name)},
+                        {"e", std::string(tr("the Combine list holds at most 2 GiB of files"))}});
+}
+
+bool combine_view_shown(const Documents& documents) {
+    return !documents.active_tab && documents.combine_tab_open && documents.combine_tab_selected;
+}
+
+void show_combine_tab(Documents& documents) {
+    documents.combine_tab_open = true;
+    documents.combine_tab_selected = true;
+    documents.active_tab.reset();
+}
+
+void add_combine_files(CombineState& combine, Documents& documents, NoticeState& notice,
+                       std::vector<CombineInput> inputs) {
+    std::vector<CombineEntry> added;
+    std::uint64_t room = combine_room_left(combine);
+    for (CombineInput& input : inputs) {
+        if (!input.bytes) input.bytes = std::make_shared<const cos::Bytes>();
+        if (input.bytes->size() > room) {
+            refuse_past_combine_limit(notice, input.name);
+            continue;
+        }
+        auto converted = engine::load_combine_input(documents.engine, input.name, input.bytes);
+        std::expected<FileCheck, CheckFailure> check =
+            converted ? check_combine_file(*converted, std::nullopt)
+                      : unreadable_check(conversion_error_text(converted.error(), input.name));
+        if (!check && std::holds_alternative<WrongPassword>(check.error())) {
+            set_status_message(notice, kCouldNotAdd,
+                               {{"name", input.name}, {"e", "the password is wrong"}});
+            continue;
+        }
+        if (!check) check = unreadable_check(std::get<Unreadable>(check.error()).text);
+        CombineEntry entry;
+        entry.source = input.source;
+        entry.name = std::move(input.name);
+        entry.source_note = std::move(input.source_note);
+        entry.modified = input.modified;
+        entry.pdf_bytes = converted ? *converted : input.bytes;
+        entry.input_bytes = input.bytes;
+        apply_file_check(entry, std::move(*check), std::nullopt);
+        const std::uint64_t size = entry_bytes(entry);
+        if (size > room) {
+            // A conversion can outgrow its input.
+            refuse_past_combine_limit(notice, entry.name);
+            continue;
+        }
+        room -= size;
+        added.push_back(std::move(entry));
+    }
+    if (!added.empty()) {
+        base::logf(base::LogLevel::debug, "tessolan::combine", "added {} files to the Combine list",
+                   added.size());
+        record_combine_undo(combine);
+        for (CombineEntry& entry : added) {
+            entry.id = entry.render_key = combine.next_entry_id++;
+            combine.combine_files.push_back(std::move(entry));
+        }
+    }
+    show_combine_tab(documents);
+}
+
+void add_open_documents(CombineState& combine, Documents& documents, NoticeState& notice,
+                        const std::vector<std::size_t>& tab_positions) {
+    std::vector<CombineInput> inputs;
+    for (const std::size_t position : tab_positions) {
+        if (position >= documents.tabs.size()) continue;
+        const engine::DocumentId id = documents.tabs[position].document_id;
+        const engine::Session* session = session_of(documents, id);
+        if (!session) continue;
+        const CombineSource source = CombineFromDocument{id};
+        const bool listed =
+            std::ranges::any_of(combine.combine_files,
+                                [&](const CombineEntry& entry) { return entry.source == source; });
+        const bool chosen = std::ranges::any_of(
+            inputs, [&](const CombineInput& input) { return input.source == source; });
+        if (listed || chosen) continue;
+        CombineInput input;
+        input.source = source;
+        if (session->dirty) {
+            input.source_note = std::string(tr("Includes unsaved changes"));
+        } else if (session->file_path) {
+            input.modified = file_modified_seconds(*session->file_path);
+        }
+        input.name = ends_with_pdf_letters(session->file_name) ? session->file_name
+                                                               : session->file_name + ".pdf";
+        input.bytes = session->render_source;
+        inputs.push_back(std::move(input));
+    }
+    add_combine_files(combine, documents, notice, std::move(inputs));
+}
+
+void push_combine_undo(CombineState& combine, CombineUndoStep step) {
+    ++combine.list_revision;
+    combine.undo_steps.push_back(std::move(step));
+    if (combine.undo_steps.size() > kCombineHistorySteps)
+        combine.undo_steps.erase(combine.undo_steps.begin());
+    combine.redo_steps.clear();
+}
+
+void record_combine_undo(CombineState& combine) {
+    push_combine_undo(combine, {combine.combine_files, combine.selection, combine.sort_column,
+                                combine.sort_order});
+    combine.pending_undo.reset();
+}
+
+void step_combine_history(CombineState& combine, ShellContext* shell, bool undo) {
+    if (combine.unlock_prompt) return;
+    std::vector<CombineUndoStep>& from = undo ? combine.undo_steps : combine.redo_steps;
+    std::vector<CombineUndoStep>& to = undo ? combine.redo_steps : combine.undo_steps;
+    if (from.empty()) return;
+    CombineUndoStep taken = std::move(from.back());
+    from.pop_back();
+    to.push_back({std::move(combine.combine_files), std::move(combine.selection),
+                  combine.sort_column, combine.sort_order});
+    if (to.size() > kCombineHistorySteps) to.erase(to.begin());
+    combine.combine_files = std::move(taken.files);
+    combine.selection = std::move(taken.selection);
+    combine.sort_column = taken.sort_column;
+    combine.sort_order = taken.sort_order;
+    combine.selected_pages.clear();
+    combine.focused_page.reset();
+    combine.pending_undo.reset();
+    ++combine.list_revision;
+    if (shell) shell->request_repaint();
+}
+
+void close_combine_tool(Documents& documents, CombineState& combine) {
+    const bool shown = combine_view_shown(documents);
+    if (combine.unlock_prompt) wipe_combine_secret(combine.unlock_prompt->password);
+    CombineState reset;
+    reset.list_revision = combine.list_revision + 1;
+    reset.sort_column = combine.sort_column;
+    reset.byte_limit = combine.byte_limit;
+    combine = std::move(reset);
+    documents.combine_tab_open = false;
+    documents.combine_tab_selected = false;
+    if (shown && !documents.tabs.empty()) documents.active_tab = documents.tabs.size() - 1;
+}
+
+void open_unlock_prompt(CombineState& combine, std::vector<std::uint64_t> entry_ids,
+                        std::pair<float, float> anchor) {
+    if (entry_ids.empty()) return;
+    if (combine.unlock_prompt) wipe_combine_secret(combine.unlock_prompt->password);
+    combine.unlock_prompt =
+        UnlockPrompt{std::move(entry_ids), {}, std::nullopt, anchor, false, false};
+}
+
+bool unlock_combine_files(CombineState& combine, NoticeState& notice,
+                          const std::vector<std::uint64_t>& entry_ids,
+                          const std::string& password) {
+    std::set<std::uint64_t> keys;
+    for (const std::uint64_t id : entry_ids) {
+        for (const CombineEntry& entry : combine.combine_files) {
+            if (entry.id == id && is_locked(entry)) keys.insert(entry.render_key);
+        }
+    }
+    std::map<std::uint64_t, FileCheck> accepted;
+    for (const std::uint64_t key : keys) {
+        const auto first = std::ranges::find(combine.combine_files, key, &CombineEntry::render_key);
+        auto check = check_combine_file(first->pdf_bytes, password);
+        if (check) accepted.emplace(key, std::move(*check));
+    }
+    if (accepted.empty()) return false;
+    record_combine_undo(combine);
+    std::uint64_t ready = 0;
+    for (auto& [key, check] : accepted) {
+        const std::uint64_t revision = next_combine_revision();
+        for (CombineEntry& entry : combine.combine_files) {
+            if (entry.render_key != key) continue;
+            apply_file_check(entry, check, password);
+            entry.revision = revision;
+        }
+        if (check.protection == Protection::Open && !check.problem) ++ready;
+    }
+    if (keys.size() > 1) {
+        set_status_message(notice, "Unlocked {n} of {m} files",
+                           {{"n", std::to_string(ready)}, {"m", std::to_string(keys.size())}});
+    }
+    return true;
+}
+
+bool is_combinable_extension(std::string_view extension) {
+    static constexpr std::array<std::string_view, 13> kTaken = {"pdf",  "png", "jpg", "jpeg", "tif",
+                                                                "tiff", "gif", "bmp", "jp2",  "j2k",
+                                                                "jpx",  "txt", "text"};
+    std::string lower(extension);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return std::ranges::find(kTaken, lower) != kTaken.end();
+}
+
+std::string combine_source_name(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::string(name);
+    if (!is_combinable_extension(name.substr(dot + 1))) return std::string(name);
+    return std::string(name.substr(0, dot));
+}
+
+}  // namespace ts::ui

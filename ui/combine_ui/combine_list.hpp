@@ -1,0 +1,58 @@
+#pragma once
+// Changes of the Combine list: adding files and open documents, the list's
+// own undo history, unlocking protected files and closing the tool.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/canvas/documents.hpp"
+#include "ui/combine_ui/combine_state.hpp"
+#include "ui/widgets/notice.hpp"
+
+namespace ts::ui {
+
+class ShellContext;
+
+// Converts and checks each input and appends the entries as one undo step;
+// the Combine view shows afterwards, also when nothing was added.
+void add_combine_files(CombineState& combine, Documents& documents, NoticeState& notice,
+                       std::vector<CombineInput> inputs);
+// The documents of these tabs, each once in the list, with their current
+// bytes (unsaved changes included).
+void add_open_documents(CombineState& combine, Documents& documents, NoticeState& notice,
+                        const std::vector<std::size_t>& tab_positions);
+
+// Bytes the list holds, each file counted once; and what may still be added.
+std::uint64_t combine_list_bytes(const CombineState& combine);
+std::uint64_t combine_room_left(const CombineState& combine);
+// The refusal of a file past the list's limit.
+void refuse_past_combine_limit(NoticeState& notice, std::string_view name);
+
+void record_combine_undo(CombineState& combine);
+void push_combine_undo(CombineState& combine, CombineUndoStep step);
+// One step of the list's history back (`undo`) or forward; nothing while the
+// unlock prompt is open or that side is empty.
+void step_combine_history(CombineState& combine, ShellContext* shell, bool undo);
+
+// Whether the Combine view fills the document area.
+bool combine_view_shown(const Documents& documents);
+// Shows the Combine tab in place of any document tab.
+void show_combine_tab(Documents& documents);
+// Empties the tool and closes its tab; the last document tab shows when the
+// view was showing.
+void close_combine_tool(Documents& documents, CombineState& combine);
+
+void open_unlock_prompt(CombineState& combine, std::vector<std::uint64_t> entry_ids,
+                        std::pair<float, float> anchor);
+// Tries the password once on each locked file behind the ids; true when at
+// least one file took it.
+bool unlock_combine_files(CombineState& combine, NoticeState& notice,
+                          const std::vector<std::uint64_t>& entry_ids, const std::string& password);
+
+bool is_combinable_extension(std::string_view extension);
+// The name a file's pages go under in the combined document: without its
+// extension when that is one the tool takes.
+std::string combine_source_name(std::string_view name);
+
+}  // namespace ts::ui

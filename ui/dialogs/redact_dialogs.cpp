@@ -1,0 +1,155 @@
+#include "ui/dialogs/redact_dialogs.hpp"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <array>
+
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/redact_ui/redact_props_columns.hpp"
+#include "ui/redact_ui/redact_search_parts.hpp"
+#include "ui/toolkit/font_id.hpp"
+#include "ui/toolkit/named_keys.hpp"
+#include "ui/toolkit/text.hpp"
+#include "ui/widgets/page_range_row.hpp"
+#include "ui/widgets/prompt_card.hpp"
+#include "ui/widgets/themed_controls.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr std::uint8_t kRangeChoice = 0;
+constexpr std::uint8_t kCurrentPageChoice = 1;
+
+void redact_heading(std::string_view title, const ThemePalette& palette) {
+    card_text(tr(title), semibold_font(18.0f), palette.text_primary);
+    vertical_gap(8.0f);
+}
+
+bool search_mode_radio(RedactDialogs& state, std::string_view label, RedactionSearchMode mode) {
+    if (themed_radio_button(tr(label), state.redact_search_mode == mode).clicked)
+        state.redact_search_mode = mode;
+    return state.redact_search_mode == mode;
+}
+
+}  // namespace
+
+void redact_search_text_field(bool enabled, std::string& text, bool& submit) {
+    std::string storage;
+    const std::string hint(text_for_imgui(tr("Text to find"), storage));
+    ImGui::BeginDisabled(!enabled);
+    ImGui::SetNextItemWidth(380.0f);
+    ImGui::InputTextWithHint("##redact-search-text", hint.c_str(), &text);
+    submit = enabled && ImGui::IsItemDeactivated() && enter_pressed();
+    ImGui::EndDisabled();
+}
+
+void redact_match_options(bool enabled, bool& case_sensitive, bool& whole_words) {
+    ImGui::BeginDisabled(!enabled);
+    add_themed_checkbox(tr("Whole words only"), whole_words);
+    add_themed_checkbox(tr("Case-sensitive"), case_sensitive);
+    ImGui::EndDisabled();
+}
+
+FooterClicks right_aligned_button(std::string_view primary_label, bool primary_enabled) {
+    const std::string primary(tr(primary_label)), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{primary, true, 0.0f, primary_enabled}, {cancel, false}};
+    const std::optional<std::size_t> clicked = right_to_left_buttons(buttons);
+    return {clicked == 0u, clicked == 1u};
+}
+
+void mark_pages_body(RedactDialogs& state, std::uint64_t page_count, DialogOutcome& outcome,
+                     const ThemePalette& palette) {
+    redact_heading("Mark Page Range", palette);
+    std::uint8_t choice = state.redact_pages_current_only ? kCurrentPageChoice : kRangeChoice;
+    if (themed_radio_button(tr("Current page"), choice == kCurrentPageChoice).clicked)
+        choice = kCurrentPageChoice;
+    page_range_row(choice, state.redact_pages_from, state.redact_pages_to,
+                   std::max<std::uint64_t>(page_count, 1), "Pages from", kRangeChoice);
+    state.redact_pages_current_only = choice == kCurrentPageChoice;
+    state.redact_pages_to = std::max(state.redact_pages_to, state.redact_pages_from);
+    vertical_gap(12.0f);
+    const FooterClicks clicks = right_aligned_button("OK");
+    if (clicks.primary) outcome.confirmed_kind = DialogKind{Dialog::RedactPages, 0};
+    outcome.close_requested = clicks.primary || clicks.cancel;
+}
+
+void redact_search_body(RedactDialogs& state, DialogOutcome& outcome, const ThemePalette& palette) {
+    redact_heading("Find text and redact", palette);
+    const bool single =
+        search_mode_radio(state, "Single word or phrase", RedactionSearchMode::SingleWord);
+    bool submit = false;
+    // Opened for a word: the field takes the typing at once.
+    if (single && ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+    redact_search_text_field(single, state.redact_search_query, submit);
+    vertical_gap(8.0f);
+    const bool several =
+        search_mode_radio(state, "Multiple words or phrases", RedactionSearchMode::WordList);
+    if (redact_words_area(state.redact_search_words, several, palette))
+        outcome.word_list_import = true;
+    vertical_gap(6.0f);
+    const bool patterns = state.redact_search_mode == RedactionSearchMode::Pattern;
+    redact_match_options(!patterns, state.redact_search_case_sensitive,
+                         state.redact_search_whole_words);
+    vertical_gap(8.0f);
+    search_mode_radio(state, "Patterns", RedactionSearchMode::Pattern);
+    ImGui::BeginDisabled(state.redact_search_mode != RedactionSearchMode::Pattern);
+    redact_pattern_combo(state.redact_search_pattern);
+    ImGui::EndDisabled();
+    vertical_gap(6.0f);
+    card_text(tr("Text in images isn't found; recognise text (OCR) first."), {},
+              palette.text_secondary);
+    if (state.search) {
+        card_text(tr("Searching…"), {}, palette.text_secondary);
+    } else if (state.redact_search_result) {
+        card_text(redact_search_result_text(state.redact_search_result->marks), {},
+                  palette.text_primary);
+        if (const std::uint64_t skipped = state.redact_search_result->unsearched_pages)
+            card_text(fill_placeholders(tr("{n} page(s) couldn't be searched."),
+                                        {{"n", std::to_string(skipped)}}),
+                      {}, palette.text_secondary);
+    }
+    vertical_gap(12.0f);
+    const FooterClicks clicks = right_aligned_button("Mark all", !state.search);
+    if ((clicks.primary || (submit && !state.search)))
+        outcome.confirmed_kind = DialogKind{Dialog::RedactSearch, 0};
+    outcome.close_requested = clicks.cancel;
+}
+
+void redact_apply_body(std::uint64_t marks, DialogOutcome& outcome, const ThemePalette& palette) {
+    redact_heading("Apply redactions", palette);
+    const std::string text =
+        marks == 1
+            ? std::string(tr("You are about to apply 1 redaction mark. Text, images and "
+                             "drawings under the marks, and comments and form fields that "
+                             "overlap them, are removed permanently."))
+            : fill_placeholders(tr("You are about to apply {n} redaction marks. Text, "
+                                   "images and drawings under the marks, and comments and "
+                                   "form fields that overlap them, are removed permanently."),
+                                {{"n", std::to_string(marks)}});
+    card_text(text, {}, palette.text_primary);
+    vertical_gap(4.0f);
+    card_text(tr("Save the document afterwards: saving rewrites the whole file so no trace of the "
+                 "removed content stays in it."),
+              {}, palette.text_secondary);
+    vertical_gap(12.0f);
+    const FooterClicks clicks = right_aligned_button("Apply");
+    if (clicks.primary) outcome.confirmed_kind = DialogKind{Dialog::RedactApply, 0};
+    outcome.close_requested = clicks.primary || clicks.cancel;
+}
+
+void redact_props_body(RedactPrefs& current, DialogOutcome& outcome, const ThemePalette& palette) {
+    redact_heading("Redaction Tool Properties", palette);
+    RedactPrefs working = current;
+    redact_props_columns(working, palette);
+    current = std::move(working);
+    vertical_gap(12.0f);
+    const FooterClicks clicks = right_aligned_button("OK");
+    outcome.redact_props_confirmed = clicks.primary;
+    outcome.close_requested = clicks.primary || clicks.cancel;
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,41 @@
+#pragma once
+// The redaction dialogs' windows: Mark Page Range, Find text and redact
+// (its search text and match options included) and Redaction Tool
+// Properties. They edit the redaction records and report what was chosen;
+// the outcome step runs the marking.
+#include <string>
+
+#include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/redact_ui/redact_dialogs_state.hpp"
+#include "ui/redact_ui/redact_prefs.hpp"
+#include "ui/theme/palette.hpp"
+
+namespace ts::ui {
+
+// The single-line "Text to find" field; `submit` becomes true only on the
+// frame it loses focus to Enter (Tab or a click elsewhere never submits).
+void redact_search_text_field(bool enabled, std::string& text, bool& submit);
+
+// "Whole words only" and "Case-sensitive", greyed unless enabled.
+void redact_match_options(bool enabled, bool& case_sensitive, bool& whole_words);
+
+struct FooterClicks {
+    bool primary = false;
+    bool cancel = false;
+};
+// The primary button (English label) at the right edge, "Cancel" to its left.
+FooterClicks right_aligned_button(std::string_view primary_label, bool primary_enabled = true);
+
+void mark_pages_body(RedactDialogs& state, std::uint64_t page_count, DialogOutcome& outcome,
+                     const ThemePalette& palette);
+
+// "Mark all" or Enter in the text field confirm without closing.
+void redact_search_body(RedactDialogs& state, DialogOutcome& outcome, const ThemePalette& palette);
+
+// The confirmation before `marks` redaction marks are applied.
+void redact_apply_body(std::uint64_t marks, DialogOutcome& outcome, const ThemePalette& palette);
+
+// Edits `current` live; OK and Cancel are reported in the outcome.
+void redact_props_body(RedactPrefs& current, DialogOutcome& outcome, const ThemePalette& palette);
+
+}  // namespace ts::ui

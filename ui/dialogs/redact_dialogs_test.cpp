@@ -1,0 +1,218 @@
+// The redaction dialogs in real frames: the properties dialog edits the
+// marks' look live and Cancel, Escape and OK end it as the user expects;
+// Find text and redact searches on Enter in its text field (never on Tab),
+// counts the words of its list as they are typed and greys the match
+// options for patterns; Mark Page Range keeps its range in order.
+#include "ui/dialogs/redact_dialogs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/session_queries.hpp"
+#include "engine/testing/session_fixtures.hpp"
+#include "ui/app/app.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/commands/dispatcher.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/redact_ui/redact_search_parts.hpp"
+#include "ui/testing/modal_windows.hpp"
+#include "ui/theme/palette.hpp"
+
+namespace ts::ui {
+namespace {
+
+struct RedactFrames : AppFrames {
+    RedactFrames() {
+        start();
+        const engine::DocumentId id = engine::testing::open_in(
+            app.documents.engine, engine::testing::shared(engine::testing::text_pages(3)));
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                    app.documents.default_view));
+        app.documents.active_tab = 0;
+    }
+    void open(const char* command) {
+        ASSERT_TRUE(run_command(app, command));
+        frame();
+        frame();
+        ASSERT_TRUE(testing::modal_window(*this, "dialog"));
+    }
+    bool dialog_open() { return app.requests.dialog.has_value(); }
+    // The footer's primary button (0) or "Cancel" (1).
+    void click_footer(std::string_view primary, std::size_t index) {
+        const std::string labels[] = {std::string(tr(primary)), std::string(tr("Cancel"))};
+        const RowButton row[] = {{labels[0], true}, {labels[1]}};
+        testing::click_at(*this, testing::row_button_centre(*this, "dialog", row, index));
+    }
+    ImVec2 item(const char* label, float x = 60.0f) {
+        const auto at = testing::find_item(*this, testing::modal_window(*this, "dialog"), label, x);
+        EXPECT_TRUE(at) << label;
+        return at.value_or(ImVec2(-1, -1));
+    }
+    std::uint64_t marks() {
+        return engine::count_redaction_marks(
+            *session_of(app.documents, app.documents.tabs[0].document_id));
+    }
+    // Frames until the search has answered (at most 60 s).
+    bool search_answered() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (app.redact.search) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+};
+
+TEST(RedactPropsDialog, CancelAndEscapeRestoreWhatWasThereOnOpening) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        RedactFrames frames;
+        frames.app.current_redact_props.overlay = "before";
+        const RedactPrefs opened = frames.app.current_redact_props;
+        frames.open("redact.properties");
+        EXPECT_EQ(frames.app.redact_props_backup, opened);
+        frames.app.current_redact_props.overlay = "typed";
+        frames.app.current_redact_props.make_default = false;
+        frames.frame();
+        EXPECT_EQ(frames.app.current_redact_props.overlay, "typed") << "edits apply live";
+        if (escape) {
+            frames.shell.press_key(ImGuiKey_Escape);
+            frames.frame();
+        } else {
+            frames.click_footer("OK", 1);
+        }
+        EXPECT_FALSE(frames.dialog_open());
+        EXPECT_EQ(frames.app.current_redact_props, opened) << "every field, the tick included";
+        EXPECT_FALSE(frames.app.redact_props_backup);
+        EXPECT_EQ(frames.app.redact_prefs, RedactPrefs{});
+    }
+}
+
+TEST(RedactPropsDialog, OkSavesTheDefaultsOnlyWhenTicked) {
+    for (const bool tick : {true, false}) {
+        RedactFrames frames;
+        frames.open("redact.properties");
+        frames.app.current_redact_props.opacity = 0.5;
+        frames.app.current_redact_props.make_default = tick;
+        frames.frame();
+        frames.click_footer("OK", 0);
+        EXPECT_FALSE(frames.dialog_open());
+        EXPECT_EQ(frames.app.current_redact_props.opacity, 0.5) << "new marks keep the change";
+        EXPECT_EQ(frames.app.redact_prefs.opacity, tick ? 0.5 : 1.0) << tick;
+        EXPECT_FALSE(frames.app.redact_props_backup);
+    }
+}
+
+TEST(RedactPropsDialog, ClickedCodesKeepTheirOrderAndAnotherPresetEmptiesThem) {
+    RedactFrames frames;
+    frames.app.current_redact_props.use_overlay = true;
+    frames.app.current_redact_props.use_code = true;
+    frames.open("redact.properties");
+    ImGuiWindow* props = nullptr;
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+        if (std::string_view(window->Name).find("/redact-props_") != std::string_view::npos)
+            props = window;
+    ASSERT_NE(props, nullptr);
+    // The codes stand four to a row, 90 points apart: (b)(7)(C) is the
+    // third of the third row, (b)(6) the fourth of the second.
+    const auto code_at = [&](int index, int column) {
+        const ImGuiID id = ImHashStr(index == 10 ? "(b)(7)(C)" : "(b)(6)", 0,
+                                     ImHashData(&index, sizeof index, props->ID));
+        const ImVec2 start = props->DC.CursorStartPos;
+        for (float y = start.y; y < props->Pos.y + props->Size.y; y += 2.0f) {
+            frames.shell.move_pointer(ImVec2(start.x + column * 90.0f + 8.0f, y));
+            frames.frame();
+            if (ImGui::GetCurrentContext()->HoveredId == id)
+                return ImVec2(start.x + column * 90.0f + 8.0f, y + 3.0f);
+        }
+        ADD_FAILURE() << "no code " << index;
+        return ImVec2(-1, -1);
+    };
+    testing::click_at(frames, code_at(10, 2));
+    testing::click_at(frames, code_at(7, 3));
+    EXPECT_EQ(frames.app.current_redact_props.codes,
+              (std::vector<std::string>{"(b)(7)(C)", "(b)(6)"}));
+    EXPECT_EQ(mark_overlay_text(frames.app.current_redact_props), "(b)(6), (b)(7)(C)");
+}
+
+TEST(RedactSearchDialog, EnterInTheFieldSearchesAndTabDoesNot) {
+    RedactFrames frames;
+    frames.open("redact.search");
+    const ImVec2 field = frames.item("##redact-search-text", 100.0f);
+    testing::click_at(frames, field);
+    testing::type_text(frames, "Page");
+    frames.shell.press_key(ImGuiKey_Tab);
+    frames.frame();
+    frames.frame();
+    EXPECT_EQ(frames.app.redact.redact_search_query, "Page");
+    EXPECT_FALSE(frames.app.redact.search);
+    EXPECT_FALSE(frames.app.redact.redact_search_result) << "Tab never searches";
+
+    testing::click_at(frames, field);
+    frames.shell.press_key(ImGuiKey_Enter);
+    frames.frame();
+    ASSERT_TRUE(frames.search_answered());
+    ASSERT_TRUE(frames.app.redact.redact_search_result);
+    EXPECT_EQ(frames.app.redact.redact_search_result->marks, 3u);
+    EXPECT_EQ(frames.marks(), 3u);
+    EXPECT_TRUE(frames.dialog_open()) << "the dialog stays for another search";
+    EXPECT_EQ(redact_search_result_text(frames.app.redact.redact_search_result->marks),
+              "3 match(es) marked for redaction.");
+    frames.frame();  // the result line makes the window taller
+    frames.frame();
+    frames.click_footer("Mark all", 0);
+    ASSERT_TRUE(frames.search_answered());
+    EXPECT_EQ(frames.marks(), 6u) << "Mark all runs it again";
+    frames.click_footer("Mark all", 1);
+    EXPECT_FALSE(frames.dialog_open());
+}
+
+TEST(RedactSearchDialog, TheWordCountFollowsTheBoxAndPatternsGreyTheOptions) {
+    RedactFrames frames;
+    EXPECT_EQ(word_list_count_text("Smith\n  Smith  \n\nsmith"), "2 word(s) or phrase(s)")
+        << "the trimmed repeat drops, another case stays";
+    EXPECT_EQ(word_list_count_text(" \n\t\n"), "0 word(s) or phrase(s)");
+    frames.app.redact.redact_search_query = "zzz";
+
+    frames.app.redact.redact_search_mode = RedactionSearchMode::Pattern;
+    frames.open("redact.search");
+    const ImVec2 whole = frames.item("Whole words only", 10.0f);
+    testing::click_at(frames, whole);
+    EXPECT_FALSE(frames.app.redact.redact_search_whole_words) << "greyed in Patterns";
+    frames.app.redact.redact_search_mode = RedactionSearchMode::SingleWord;
+    frames.frame();
+    testing::click_at(frames, whole);
+    EXPECT_TRUE(frames.app.redact.redact_search_whole_words);
+    EXPECT_EQ(frames.app.redact.redact_search_query, "zzz") << "the text stays";
+
+    frames.click_footer("Mark all", 0);
+    ASSERT_TRUE(frames.search_answered());
+    ASSERT_TRUE(frames.app.redact.redact_search_result);
+    EXPECT_EQ(frames.app.redact.redact_search_result->marks, 0u);
+    EXPECT_EQ(redact_search_result_text(0), "No matches.");
+}
+
+TEST(MarkPageRangeDialog, TheEndIsRaisedToTheStartAndOkMarksTheRange) {
+    RedactFrames frames;
+    frames.open("redact.pages");
+    EXPECT_TRUE(frames.app.redact.redact_pages_current_only);
+    EXPECT_EQ(frames.app.redact.redact_pages_to, 3u);
+    frames.app.redact.redact_pages_current_only = false;
+    frames.app.redact.redact_pages_from = 3;
+    frames.app.redact.redact_pages_to = 2;
+    frames.frame();
+    EXPECT_EQ(frames.app.redact.redact_pages_to, 3u);
+    frames.app.redact.redact_pages_from = 2;
+    frames.frame();
+    frames.click_footer("OK", 0);
+    EXPECT_FALSE(frames.dialog_open());
+    EXPECT_EQ(frames.marks(), 2u);
+}
+
+}  // namespace
+}  // namespace ts::ui

@@ -1,0 +1,67 @@
+#pragma once
+// One piece of signing work on a thread of its own: the thread leaves its
+// answer in a shared slot and asks for a repaint, and the frame takes the
+// answer when it is there. The thread owns everything it works on, so the
+// frame may drop the task (a dialog cancelled) while it still runs.
+#include <expected>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "base/thread_name.hpp"
+
+namespace ts::ui {
+
+template <class Answer>
+class BackgroundTask {
+  public:
+    // `synchronous` runs the work in the call (headless runs and tests).
+    // Fails only when no thread can be started.
+    static std::expected<BackgroundTask, std::string> start(std::function<Answer()> work,
+                                                            std::function<void()> repaint,
+                                                            bool synchronous) {
+        BackgroundTask task;
+        task.slot_ = std::make_shared<Slot>();
+        if (synchronous) {
+            task.slot_->answer = work();
+            return task;
+        }
+        try {
+            std::thread([work = std::move(work), repaint = std::move(repaint),
+                         slot = task.slot_]() mutable {
+                base::set_thread_name("tessolan-sign");
+                Answer answer = work();
+                work = nullptr;  // what it captured (keys, passwords) goes first
+                {
+                    const std::lock_guard guard(slot->lock);
+                    slot->answer = std::move(answer);
+                }
+                if (repaint) repaint();
+            }).detach();
+        } catch (const std::system_error& e) {
+            return std::unexpected(std::string(e.what()));
+        }
+        return task;
+    }
+
+    // The answer once, when the work has finished.
+    std::optional<Answer> take() {
+        if (!slot_) return std::nullopt;
+        const std::lock_guard guard(slot_->lock);
+        return std::exchange(slot_->answer, std::nullopt);
+    }
+
+  private:
+    struct Slot {
+        std::mutex lock;
+        std::optional<Answer> answer;
+    };
+    std::shared_ptr<Slot> slot_;
+};
+
+}  // namespace ts::ui

@@ -1,0 +1,99 @@
+#include "ui/sign_ui/dialog_pieces.hpp"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+
+#include "base/utf8.hpp"
+#include "ui/dialogs/secret_text.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/toolkit/font_id.hpp"
+#include "ui/toolkit/named_keys.hpp"
+#include "ui/toolkit/text.hpp"
+#include "ui/widgets/labels.hpp"
+#include "ui/widgets/prompt_card.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+// Room up front, so that typing does not move the text and leave copies
+// behind that nobody wipes.
+constexpr std::size_t kSecretReserve = 256;
+
+// Cuts the field's text after `limit` characters while it is typed.
+int keep_first_characters(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag != ImGuiInputTextFlags_CallbackEdit) return 0;
+    const std::size_t limit = *static_cast<const std::size_t*>(data->UserData);
+    const std::string_view text(data->Buf, static_cast<std::size_t>(data->BufTextLen));
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < limit && pos < text.size(); ++n) base::next_code_point(text, pos);
+    if (pos < text.size())
+        data->DeleteChars(static_cast<int>(pos), data->BufTextLen - static_cast<int>(pos));
+    return 0;
+}
+
+}  // namespace
+
+void dialog_heading(std::string_view english) {
+    const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
+    card_text(tr(english), semibold_font(18.0f), palette.text_primary);
+    vertical_gap(4.0f);
+    ImGui::Separator();
+    vertical_gap(8.0f);
+}
+
+void dialog_error_line(const std::optional<std::string>& error) {
+    if (!error || error->empty()) return;
+    card_text(tr(*error), FontId{}, kSignErrorRed);
+    vertical_gap(4.0f);
+}
+
+bool secret_field(SignState& sign, const char* id, std::string& text, float width) {
+    const ImGuiID field = ImGui::GetID(id);
+    if (std::find(sign.secret_fields.begin(), sign.secret_fields.end(), field) ==
+        sign.secret_fields.end())
+        sign.secret_fields.push_back(field);
+    if (text.capacity() < kSecretReserve) {
+        std::string roomy;
+        roomy.reserve(kSecretReserve);
+        roomy.assign(text);
+        text.swap(roomy);
+        wipe_text(roomy);
+    }
+    ImGui::SetNextItemWidth(width);
+    const bool entered = ImGui::InputText(
+        id, &text, ImGuiInputTextFlags_Password | ImGuiInputTextFlags_EnterReturnsTrue);
+    return entered || (ImGui::IsItemDeactivated() && enter_pressed());
+}
+
+void plain_field(const char* id, std::string& text, float width, std::string_view hint,
+                 std::size_t limit) {
+    ImGui::SetNextItemWidth(width);
+    std::string storage;
+    const std::string hint_text(hint.empty() ? std::string_view{}
+                                             : text_for_imgui(tr(hint), storage));
+    std::size_t kept = limit;
+    ImGui::InputTextWithHint(id, hint_text.c_str(), &text,
+                             limit > 0 ? ImGuiInputTextFlags_CallbackEdit : 0,
+                             limit > 0 ? keep_first_characters : nullptr, &kept);
+}
+
+FormGrid::FormGrid(const char* id, float across, float down) {
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(across * 0.5f, down * 0.5f));
+    open_ = ImGui::BeginTable(id, 2, ImGuiTableFlags_SizingFixedFit);
+}
+
+FormGrid::~FormGrid() {
+    if (open_) ImGui::EndTable();
+    ImGui::PopStyleVar();
+}
+
+void FormGrid::row(std::string_view english_label) {
+    std::string storage;
+    grid_row_label(text_for_imgui(tr(english_label), storage));
+}
+
+}  // namespace ts::ui

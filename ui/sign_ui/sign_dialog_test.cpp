@@ -1,0 +1,238 @@
+// The sign page and the signing behind it: the suggested names, signed
+// copies checked by pdfsig, qpdf and mutool, the refusals that keep the
+// dialog, and the dialog's pages drawn in real frames.
+#include "ui/sign_ui/sign_dialog.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/testing/session_fixtures.hpp"
+#include "sign/test_pdf.hpp"
+#include "sign/verify_signatures.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/file_pick_runs.hpp"
+#include "ui/app/signing.hpp"
+#include "ui/canvas/document_tab.hpp"
+#include "ui/sign_ui/new_digital_id.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/modal_windows.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+using sign::testing::run_command;
+
+constexpr const char* kPassword = "correct horse";
+
+// An App on a qpdf-made one-page file (with an unsigned field "form.sig"),
+// and a new self-signed ID in its own folder.
+struct SigningApp {
+    TestFolder folder;
+    App app = default_app();
+    std::string id_path;
+
+    SigningApp() {
+        app.synchronous_work = true;
+        const sign::ByteBuffer bytes =
+            sign::testing::qpdf_made(sign::testing::simple_pdf(true), "--object-streams=generate");
+        const engine::DocumentId id = engine::testing::open_in(
+            app.documents.engine, cos::share_bytes(cos::Bytes(bytes.begin(), bytes.end())));
+        engine::Session* session = engine::find_session(app.documents.engine, id);
+        session->file_name = "Report.pdf";
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(*session), app.documents.default_view));
+        app.documents.active_tab = 0;
+        DigitalIdSetupForm form;
+        form.name = "Ada Signer";
+        form.country = "US";
+        form.password = kPassword;
+        form.confirm_password = kPassword;
+        form.key_algorithm = 3;
+        auto made = make_new_digital_id(form, 1772366400, folder.path() / "ids");
+        if (!made) std::abort();
+        id_path = made->path;
+        SignScope scope = sign_scope(app);
+        remember_digital_id(scope, made->path, made->certificate);
+    }
+
+    // Starts, types the password and presses "Sign"; the save picker
+    // answers with `out`.
+    void sign_into(const std::string& out, SignaturePlacement placement,
+                   std::optional<std::string> field, bool certify, std::uint8_t permission,
+                   std::string password = kPassword) {
+        start_signing(app, 0, placement, std::move(field), certify);
+        app.sign.pending->dialog_page = kSignPage;
+        app.sign.pending->permission = permission;
+        app.sign.pending->password = std::move(password);
+        app.sign.pending->reason = "  Approved  ";
+        app.sign.pending->location = "   ";
+        SignScope scope = sign_scope(app);
+        run_sign_action(scope);
+        poll_sign_work(scope);
+        app.transfers.preset_file_answer = std::vector<std::string>{out};
+        poll_signing(app);
+        run_file_picks(app);
+    }
+};
+
+TEST(SignDialog, SuggestedNamesOfTheSignedCopy) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Report.pdf.pdf", "Report_signed.pdf"}, {"scan.PDF", "scan_signed.pdf"},
+        {"Report.Pdf", "Report.Pdf_signed.pdf"}, {"", "_signed.pdf"},
+        {"a.pdf.PDF", "a.pdf_signed.pdf"},  // the lower-case endings go first
+    };
+    for (const auto& [name, expected] : cases) EXPECT_EQ(signed_copy_name(name), expected);
+}
+
+TEST(SignDialog, SignedCopiesPassTheIndependentReaders) {
+    struct Case {
+        const char* what;
+        SignaturePlacement placement;
+        std::optional<std::string> field;
+        bool certify;
+        std::uint8_t permission;
+    };
+    const std::vector<Case> cases = {
+        {"invisible", {}, std::nullopt, false, 2},
+        {"rectangle", {SignaturePlacement::Rectangle{{20, 20, 160, 70}}}, std::nullopt, false, 2},
+        {"existing field", {}, "form.sig", false, 2},
+        {"certify P1", {}, std::nullopt, true, 1},
+        {"certify P2", {}, std::nullopt, true, 2},
+        {"certify P3", {SignaturePlacement::Rectangle{{20, 20, 160, 70}}}, std::nullopt, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SigningApp s;
+        const std::string out = (s.folder.path() / "Report_signed.pdf").string();
+        s.sign_into(out, c.placement, c.field, c.certify, c.permission);
+        ASSERT_TRUE(std::filesystem::exists(out)) << s.app.notice.notice.value_or("");
+        EXPECT_FALSE(s.app.sign.pending.has_value());
+        EXPECT_FALSE(s.app.requests.dialog.has_value());
+        EXPECT_EQ(s.app.notice.notice.value_or(""), "Signed and saved to " + out);
+
+        // poppler and MuPDF read a field's signature through its widget, so
+        // they see none in a field whose widget is a kid of it; the
+        // signature itself is checked by our reader and by qpdf there.
+        const bool kid_widget = c.field.has_value();
+        const auto pdfsig = run_command("pdfsig '" + out + "' 2>&1");
+        if (!kid_widget) {
+            EXPECT_NE(pdfsig.output.find("Signature is Valid."), std::string::npos)
+                << pdfsig.output;
+            EXPECT_NE(pdfsig.output.find("Ada Signer"), std::string::npos);
+            const auto mutool = run_command("mutool sign -v '" + out + "' 2>&1");
+            EXPECT_NE(mutool.output.find("The document is unchanged since signing."),
+                      std::string::npos)
+                << mutool.output;
+        } else {
+            EXPECT_NE(pdfsig.output.find("form.sig"), std::string::npos) << pdfsig.output;
+        }
+        const auto qpdf = run_command("qpdf --check '" + out + "' 2>&1");
+        EXPECT_EQ(qpdf.status, 0) << qpdf.output;
+
+        const sign::ByteBuffer written = sign::testing::read_file_bytes(out);
+        const cos::Document reread = sign::testing::load(written);
+        const auto infos = sign::verify_signatures_uncached(reread, written, {});
+        const auto ours = std::find_if(infos.begin(), infos.end(),
+                                       [](const sign::SignatureInfo& i) { return i.is_signed; });
+        ASSERT_NE(ours, infos.end());
+        EXPECT_EQ(ours->field_name, c.field.value_or("Signature1"));
+        EXPECT_EQ(ours->reason, "Approved");      // trimmed
+        EXPECT_EQ(ours->location, std::nullopt);  // only spaces: none
+        EXPECT_EQ(ours->visible, c.placement.is_rectangle() || kid_widget);
+        EXPECT_EQ(ours->certification, c.certify);
+        if (c.certify) EXPECT_EQ(ours->mdp_permission, c.permission);
+        EXPECT_NE(ours->status, sign::SignatureStatus::Invalid);
+
+        // The tab now shows the signed copy.
+        const engine::Session& session =
+            *session_of(s.app.documents, s.app.documents.tabs[0].document_id);
+        EXPECT_EQ(session.file_path, out);
+        EXPECT_EQ(session.file_name, "Report_signed.pdf");
+    }
+}
+
+TEST(SignDialog, RefusalsKeepTheDialogAndWriteNothing) {
+    SigningApp s;
+    const std::string out = (s.folder.path() / "copy.pdf").string();
+    s.sign_into(out, {}, std::nullopt, false, 2, "wrong password");
+    ASSERT_TRUE(s.app.sign.pending.has_value());
+    EXPECT_EQ(s.app.sign.pending->error, "The password is incorrect.");
+    EXPECT_EQ(s.app.sign.pending->reason, "  Approved  ");  // the typed inputs stay
+    EXPECT_EQ(s.app.requests.dialog, (DialogKind{Dialog::Sign, 0}));
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    // A damaged ID file: its own error, with the dialog kept.
+    {
+        std::ofstream damage(s.id_path, std::ios::binary | std::ios::trunc);
+        damage << "MIIB this is not a PKCS #12 file";
+    }
+    s.sign_into(out, {}, std::nullopt, false, 2);
+    ASSERT_TRUE(s.app.sign.pending.has_value());
+    ASSERT_TRUE(s.app.sign.pending->error.has_value());
+    EXPECT_NE(*s.app.sign.pending->error, "");
+    EXPECT_NE(*s.app.sign.pending->error, "The password is incorrect.");
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    // A file that is gone: its path and the read error.
+    std::filesystem::remove(s.id_path);
+    s.sign_into(out, {}, std::nullopt, false, 2);
+    ASSERT_TRUE(s.app.sign.pending->error.has_value());
+    EXPECT_TRUE(s.app.sign.pending->error->starts_with(s.id_path + ": "))
+        << *s.app.sign.pending->error;
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(SignDialog, AnUnwritableTargetIsANoticeAndTheTabKeepsItsFile) {
+    SigningApp s;
+    const std::string out = (s.folder.path() / "no-such-folder" / "copy.pdf").string();
+    s.sign_into(out, {}, std::nullopt, false, 2);
+    EXPECT_TRUE(s.app.notice.notice.value_or("").starts_with("Could not save: "))
+        << s.app.notice.notice.value_or("");
+    const engine::Session& session =
+        *session_of(s.app.documents, s.app.documents.tabs[0].document_id);
+    EXPECT_EQ(session.file_name, "Report.pdf");
+}
+
+TEST(SignDialog, ThePagesDrawInFramesAndCancelWipesTheSigning) {
+    AppFrames frames;
+    frames.app.synchronous_work = true;
+    frames.start();
+    const DigitalIdEntry id = digital_id_entry_for("/ids/ada.p12", [] {
+        DigitalIdSetupForm form;
+        form.name = "Ada";
+        form.password = form.confirm_password = kPassword;
+        form.key_algorithm = 3;
+        TestFolder folder;
+        return make_new_digital_id(form, 1772366400, folder.path())->certificate;
+    }());
+    frames.app.user_settings.digital_ids = {id};
+    start_signing(frames.app, 0, {}, std::nullopt, true);
+    for (const std::uint8_t page : {kIdListPage, kConfigurePage, kSignPage}) {
+        SCOPED_TRACE(+page);
+        frames.app.sign.pending->dialog_page = page;
+        frames.frame();
+        frames.frame();
+        ASSERT_NE(testing::modal_window(frames, "dialog"), nullptr);
+        EXPECT_EQ(frames.app.sign.pending->dialog_page, page);
+    }
+    // The sign page with no selection goes back to the list.
+    frames.app.sign.pending->selected_id.reset();
+    frames.frame();
+    EXPECT_EQ(frames.app.sign.pending->dialog_page, kIdListPage);
+    EXPECT_EQ(frames.app.sign.pending->selected_id, std::nullopt);
+
+    frames.app.sign.pending->password = "typed secret";
+    frames.shell.press_key(ImGuiKey_Escape);
+    frames.frame();
+    frames.frame();
+    EXPECT_FALSE(frames.app.requests.dialog.has_value());
+    EXPECT_FALSE(frames.app.sign.pending.has_value());
+    EXPECT_TRUE(frames.app.sign.secret_fields.empty());
+}
+
+}  // namespace
+}  // namespace ts::ui
