@@ -16,6 +16,7 @@
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/signing.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/sign_ui/digital_id_list.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/modal_windows.hpp"
