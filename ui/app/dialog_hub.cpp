@@ -13,8 +13,10 @@
 #include "ui/app/preferences_dialog.hpp"
 #include "ui/app/signature_dialog.hpp"
 #include "ui/app/signing.hpp"
+#include "ui/app/shell_uploader.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/about_dialog.hpp"
+#include "ui/dialogs/alt_text_dialog.hpp"
 #include "ui/dialogs/comment_props_dialog.hpp"
 #include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/dialogs/document_js_dialog.hpp"
@@ -393,6 +395,12 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
         case Dialog::Print:
             print_dialog_body(app.print_dialog, app.documents, outcome, palette);
             return;
+        case Dialog::AltText: {
+            ShellUploader textures(context);
+            alt_text_body(app.documents, app.dialogs.property_dialogs.alt_text,
+                          app.dialogs.property_dialogs.alt_preview, textures, outcome, palette);
+            return;
+        }
         case Dialog::RedactPages:
             mark_pages_body(app.redact, active_page_count(app), outcome, palette);
             return;
@@ -439,6 +447,10 @@ void dialog_content_style(App& app, DialogOutcome& outcome, ShellContext& contex
 void show_dialog_window(App& app, ShellContext& context, bool top_most) {
     if (!app.requests.dialog || app.requests.dialog->kind != Dialog::WordCount)
         forget_word_count(app.word_count.request);
+    if (!app.requests.dialog || app.requests.dialog->kind != Dialog::AltText) {
+        ShellUploader textures(context);
+        drop_alt_figure_preview(app.dialogs.property_dialogs.alt_preview, textures);
+    }
     if (!app.requests.dialog) {
         drop_properties_buffers(app.dialogs.property_dialogs);
         return;

@@ -24,6 +24,7 @@
 #include "ui/panels/inspector_tabs.hpp"
 #include "ui/panels/navigation_panel.hpp"
 #include "ui/standins/protect_tools.hpp"
+#include "ui/tags_ui/tags_panel.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -116,9 +117,11 @@ void carry_out_accessibility(App& app, DocumentTab& tab, const AccessibilityRequ
             } else if constexpr (std::is_same_v<R, access::SelectTag>) {
                 const engine::Session* session = session_of(app.documents, tab.document_id);
                 if (!session) return;
-                const auto tree = cached_tag_tree(app.panels.tags_panel, *session);
-                const bool known = std::ranges::find(tree->tags, r.tag) != tree->tags.end();
-                if (known) app.workspace.side_panel = static_cast<std::uint8_t>(SidePanel::Tags);
+                TagsPanelState& tags = app.panels.tags_panel;
+                // The panel keeps a selection only for the document it shows.
+                tags.document = tab.document_id;
+                if (select_tag(tags, *cached_tag_tree(tags, *session), r.tag))
+                    app.workspace.side_panel = static_cast<std::uint8_t>(SidePanel::Tags);
                 if (r.go_to_page) go_to_finding(tab, r.page, r.rect);
             }
             // IgnoreRule acts only on check results, which no check makes yet.

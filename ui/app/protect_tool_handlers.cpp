@@ -4,6 +4,7 @@
 
 #include "engine/permission_queries.hpp"
 #include "engine/session_queries.hpp"
+#include "ui/a11y_ui/tag_commands.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/signing.hpp"
 #include "ui/app/tool_handlers.hpp"
@@ -198,6 +199,16 @@ bool autotag(App& app, const TargetPages&) {
     return true;
 }
 
+bool alt_text(App& app, const TargetPages&) {
+    add_alternate_text(app.documents, app.dialogs.property_dialogs, app.requests);
+    return true;
+}
+
+bool tag_form_fields(App& app, const TargetPages&) {
+    tag_form_fields_command(edit_scope(app));
+    return true;
+}
+
 bool tags(App& app, const TargetPages&) {
     show_side_panel(app.workspace, kTagsPanel);
     return true;
@@ -258,8 +269,8 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"a11y.autotag", autotag},
     {"a11y.report", run<open_accessibility_report>},
     {"a11y.reading_options", open_dialog<Dialog::Properties, 4>},
-    {"a11y.alt_text", run<add_alternate_text>},
-    {"a11y.autotag_fields", run<tag_form_fields_command>},
+    {"a11y.alt_text", alt_text},
+    {"a11y.autotag_fields", tag_form_fields},
     {"a11y.tags", tags},
     {"tools.js_console", open_dialog<Dialog::JsConsole>},
     {"tools.document_js", document_scripts},

@@ -70,7 +70,7 @@ std::vector<engine::DocumentEdit> comment_property_edits(const CommentPropsState
 std::vector<engine::DocumentEdit> alt_text_edits(const AltTextState& state) {
     std::vector<engine::DocumentEdit> list;
     for (std::size_t i = 0; i < state.figures.size(); ++i) {
-        const FigureTag& figure = state.figures[i];
+        const a11y::FigureTag& figure = state.figures[i];
         if (i < state.decorative.size() && state.decorative[i]) {
             list.push_back(edits::MarkFigureDecorative{figure.number});
             continue;

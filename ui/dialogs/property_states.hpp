@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "a11y/figures.hpp"
 #include "engine/engine.hpp"
 #include "organize/initial_view.hpp"
+#include "ui/dialogs/alt_figure_preview.hpp"
 #include "ui/links/link_dialog.hpp"
 #include "ui/standins/fill_sign.hpp"
 
@@ -36,19 +38,10 @@ struct DuplicateFieldState {
     std::uint64_t to = 1;
 };
 
-// One tagged figure as the structure tree lists it.
-struct FigureTag {
-    std::uint32_t number = 0;
-    std::uint16_t generation = 0;
-    std::optional<std::uint64_t> page_index;
-    std::optional<std::array<double, 4>> bounds;  // page space: x0, y0, x1, y1
-    std::optional<std::string> alt;
-};
-
 struct AltTextState {
     bool active = false;
     engine::DocumentId document = 0;
-    std::vector<FigureTag> figures;
+    std::vector<a11y::FigureTag> figures;
     std::vector<std::string> alt_texts;  // one per figure
     std::vector<bool> decorative;        // one per figure
     std::size_t current = 0;
@@ -65,6 +58,7 @@ struct PropertyDialogStates {
     std::optional<SharedFieldPropertiesState> bulk_field_props;
     std::optional<LinkDialogState> link_props;
     AltTextState alt_text;
+    AltFigurePreview alt_preview;
 };
 
 }  // namespace ts::ui

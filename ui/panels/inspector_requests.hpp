@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "cos/object.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "sign/certificate.hpp"
@@ -19,7 +20,6 @@
 #include "ui/comments/tool_state.hpp"
 #include "ui/panels/bookmark_op.hpp"
 #include "ui/panels/panels_state.hpp"
-#include "ui/standins/tags_panel_state.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -62,7 +62,7 @@ struct GoToFinding {
     std::optional<std::array<double, 4>> rect;
 };
 struct SelectTag {
-    TagId tag;
+    cos::Reference tag;
     std::uint64_t page = 0;
     std::optional<std::array<double, 4>> rect;
     bool go_to_page = false;

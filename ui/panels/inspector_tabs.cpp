@@ -21,21 +21,6 @@ std::optional<AccessibilityRequest> show_accessibility_panel(const ThemePalette&
     return std::nullopt;
 }
 
-std::shared_ptr<const TagTree> cached_tag_tree(TagsPanelState& state, const engine::Session&) {
-    if (!state.tree) state.tree = std::make_shared<const TagTree>();
-    return state.tree;
-}
-
-std::expected<std::vector<TaggedContent>, std::string> tags_on_page(const cos::Document&,
-                                                                    std::uint32_t, std::uint16_t) {
-    return std::unexpected("reading tagged content is not available yet");
-}
-
-TagsPanelResult show_tags_panel(const ThemePalette&, DocumentId, const TagTree&,
-                                const std::vector<TaggedContent>&, TagsPanelState&, bool) {
-    return {};
-}
-
 void signature_details(const sign::SignatureInfo& signature, std::optional<SignatureRequest>&,
                        const ThemePalette& palette) {
     const std::string page = signature.page_index ? std::to_string(*signature.page_index + 1) : "?";

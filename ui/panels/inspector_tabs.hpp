@@ -1,7 +1,6 @@
 #pragma once
 // Stand-ins for the tab bodies of the side panel that other features own:
-// form fields, the accessibility checker, the tag tree and its editor, the
-// details of one signature. Each draws little
+// form fields, the accessibility checker, the details of one signature. Each draws little
 // or nothing and asks for nothing.
 #include <cstdint>
 #include <expected>
@@ -37,21 +36,6 @@ std::optional<std::pair<std::string, std::uint32_t>> form_fields_panel_ui(
 std::optional<AccessibilityRequest> show_accessibility_panel(const ThemePalette& palette,
                                                              AccessibilityReport& report,
                                                              DocumentId document);
-
-std::shared_ptr<const TagTree> cached_tag_tree(TagsPanelState& state,
-                                               const engine::Session& session);
-
-std::expected<std::vector<TaggedContent>, std::string> tags_on_page(const cos::Document& document,
-                                                                    std::uint32_t number,
-                                                                    std::uint16_t generation);
-
-struct TagsPanelResult {
-    std::optional<std::uint64_t> go_to_page;
-    std::optional<engine::DocumentEdit> edit;
-};
-TagsPanelResult show_tags_panel(const ThemePalette& palette, DocumentId document,
-                                const TagTree& tree, const std::vector<TaggedContent>& content,
-                                TagsPanelState& state, bool may_edit);
 
 // The open row of a signature field: where the field is.
 void signature_details(const sign::SignatureInfo& signature,

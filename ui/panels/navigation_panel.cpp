@@ -19,6 +19,7 @@
 #include "ui/panels/search_tab.hpp"
 #include "ui/panels/signatures_tab.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/tags_ui/tags_panel.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/text.hpp"
 
@@ -90,9 +91,8 @@ bool tags_editable(const engine::Session& session) {
 
 void tags_body(PanelContext& context) {
     TagsPanelState& state = context.panels.tags_panel;
-    const std::shared_ptr<const TagTree> tree = cached_tag_tree(state, context.session);
-    const SharedTaggedContent content =
-        tags_panel_content(state, context.session, context.document);
+    const SharedTagTree tree = cached_tag_tree(state, context.session);
+    const SharedTagContent content = cached_tag_content(state, context.session);
     TagsPanelResult result = show_tags_panel(context.palette, context.document, *tree, *content,
                                              state, tags_editable(context.session));
     if (result.go_to_page) context.requests.navigate = nav::Page{*result.go_to_page};
@@ -129,21 +129,6 @@ std::optional<std::uint64_t> side_panel_count(SidePanel panel, const engine::Ses
         default:
             return std::nullopt;
     }
-}
-
-SharedTaggedContent tags_panel_content(TagsPanelState& state, const engine::Session& session,
-                                       DocumentId document) {
-    if (!state.page) return std::make_shared<const std::vector<TaggedContent>>();
-    const TagsCacheKey key{document, session.edit_count, *state.page};
-    if (state.cache_key == key && state.cache) return state.cache;
-    std::vector<TaggedContent> content;
-    if (session.document) {
-        auto listed = tags_on_page(*session.document, state.page->number, state.page->generation);
-        if (listed) content = std::move(*listed);
-    }
-    state.cache_key = key;
-    state.cache = std::make_shared<const std::vector<TaggedContent>>(std::move(content));
-    return state.cache;
 }
 
 void side_panel_switcher(PanelContext& context) {

@@ -26,9 +26,4 @@ void side_panel_switcher(PanelContext& context);
 void show_navigation_panel(PanelContext& context, const BookmarkMatchSet& matches,
                            std::string_view key);
 
-// The tagged content of the page the Tags panel holds, computed once per
-// (document, edit count, page); empty without a page.
-SharedTaggedContent tags_panel_content(TagsPanelState& state, const engine::Session& session,
-                                       DocumentId document);
-
 }  // namespace ts::ui

@@ -251,24 +251,5 @@ TEST(LayersTab, AClickAsksToFlipTheLayer) {
     EXPECT_EQ(*request, (LayerSlot{1, true}));
 }
 
-TEST(TagsGlue, TaggedContentIsComputedOncePerDocumentEditAndPage) {
-    TagsPanelState state;
-    engine::Session session;
-    EXPECT_TRUE(tags_panel_content(state, session, 1)->empty());
-    EXPECT_FALSE(state.cache_key) << "no page, nothing cached";
-
-    state.page = cos::Reference{12, 0};
-    const SharedTaggedContent first = tags_panel_content(state, session, 1);
-    EXPECT_EQ(tags_panel_content(state, session, 1), first);
-    session.edit_count = 1;
-    const SharedTaggedContent edited = tags_panel_content(state, session, 1);
-    EXPECT_NE(edited, first);
-    EXPECT_EQ(state.cache_key, (TagsCacheKey{1, 1, cos::Reference{12, 0}}));
-    state.page = cos::Reference{13, 0};
-    const SharedTaggedContent other_page = tags_panel_content(state, session, 1);
-    EXPECT_NE(other_page, edited);
-    EXPECT_NE(tags_panel_content(state, session, 2), other_page) << "another document";
-}
-
 }  // namespace
 }  // namespace ts::ui

@@ -11,7 +11,7 @@
 #include "engine/engine.hpp"
 #include "ui/editing/added_text.hpp"
 #include "ui/panels/bookmark_op.hpp"
-#include "ui/standins/tags_panel_state.hpp"
+#include "ui/tags_ui/tags_panel_state.hpp"
 
 namespace ts::ui {
 

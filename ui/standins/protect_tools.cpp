@@ -18,8 +18,6 @@ void find_untagged_content(NoticeState& notice) { not_built(notice, "Finding unt
 void open_accessibility_report(NoticeState& notice) {
     not_built(notice, "The accessibility report");
 }
-void add_alternate_text(NoticeState& notice) { not_built(notice, "Alternate text"); }
-void tag_form_fields_command(NoticeState& notice) { not_built(notice, "Tagging form fields"); }
 void apply_trusted_certificates(Documents&) {}
 
 bool certificate_viewer_ui(const ThemePalette&) { return not_built_body("The certificate viewer"); }

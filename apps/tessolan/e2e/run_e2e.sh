@@ -76,6 +76,13 @@
 #   watermark a page carrying this program's watermark layer (a green bar):
 #             "Remove watermark" from the palette takes the bar away, and the
 #             file saved with Ctrl+S is sound and holds no watermark
+#   tags      a tagged page of text: "Tags panel" from the palette, the P tag
+#             selected, a title typed and "Save tag properties", then Ctrl+S:
+#             the saved file's structure tree (as pdfinfo reads it) holds the
+#             title, and qpdf finds the file sound
+#   alt_text  a tagged page with a red figure: "Add alternate text" from the
+#             palette shows the figure's picture; a text typed and "Save &
+#             Close", then Ctrl+S: qpdf reads the text as the figure's /Alt
 #   autotag   an untagged page of text: "Automatically tag PDF" from the
 #             palette and Ctrl+S give a file whose structure tree (as
 #             pdfinfo reads it) holds one P element per text object, with
@@ -3259,6 +3266,115 @@ check_create() {
   stop_clipboard_owner
 }
 
+# A tagged page: Document > P over one line of text.
+write_tagged_pdf() {
+  local content="/P <</MCID 0>> BDC BT /F1 24 Tf 100 700 Td (Tagged words) Tj ET EMC"
+  printf '%%PDF-1.4
+1 0 obj << /Type /Catalog /Pages 2 0 R /StructTreeRoot 4 0 R /MarkInfo << /Marked true >> >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 8 0 R /StructParents 0 /Resources << /Font << /F1 9 0 R >> >> >> endobj
+4 0 obj << /Type /StructTreeRoot /K 5 0 R /ParentTree 7 0 R >> endobj
+5 0 obj << /Type /StructElem /S /Document /P 4 0 R /K [6 0 R] >> endobj
+6 0 obj << /Type /StructElem /S /P /P 5 0 R /Pg 3 0 R /K 0 >> endobj
+7 0 obj << /Nums [0 [6 0 R]] >> endobj
+8 0 obj << /Length %d >> stream\n%s\nendstream endobj
+9 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj
+trailer << /Size 10 /Root 1 0 R >>\n%%%%EOF\n' "${#content}" "$content" >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+}
+
+check_tags() {
+  mkdir -p "$work/docs"
+  write_tagged_pdf "$work/docs/tagged.pdf"
+  local log=$work/profile/logs/tessolan.log
+  start_with "$work/docs/tagged.pdf"
+  wait_for_title "$app" "tagged.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  open_palette "tags panel"
+  hold_key Return
+  wait_until 60 logged 'running command a11y.tags' || fail "the palette did not run a11y.tags"
+  # The Tags tab of the inspector at the right: its list, then the editor.
+  local panel="$((X + 1070)) $((Y + 120)) 320 560"
+  panel_drawn() { (( $(inked_pixels $panel) > 800 )); }
+  shot_until 60 panel_drawn || fail "no Tags panel shown"
+  wait_settled "the Tags panel" $panel
+  keep_shot tags-panel
+  # The P tag's row, second in the list.
+  cp "$work/shot.png" "$work/before.png"
+  click_at $((X + 1125)) $((Y + 284))
+  shot_until 60 region_changed $panel 20 || fail "selecting the P tag changed nothing"
+  wait_settled "the P tag selected" $panel
+  # Its Title box (below "Go to page 1"), the title typed, "Save tag
+  # properties".
+  click_at $((X + 1190)) $((Y + 447))
+  xdotool type --delay 60 "Greeting words"
+  sleep 0.5
+  click_at $((X + 1136)) $((Y + 650))
+  local saves structure=""
+  for _ in $(seq 20); do
+    saves=$(log_count "saved $work/docs/tagged.pdf")
+    xdotool key --window "$window" ctrl+s
+    wait_until 10 logged_more "saved $work/docs/tagged.pdf" "$saves"
+    structure=$(pdfinfo -struct "$work/docs/tagged.pdf" 2>&1)
+    [[ $structure == *"Greeting words"* ]] && break
+  done
+  import -window root "$work/shot.png" || fail "no screenshot"
+  keep_shot tags-saved
+  [[ $structure == *'P "Greeting words"'* ]] || fail "pdfinfo -struct: $structure"
+  qpdf --check "$work/docs/tagged.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+}
+
+# A tagged page: Document > Figure, a red box.
+write_figure_pdf() {
+  local content="/Figure <</MCID 0>> BDC 1 0 0 rg 100 400 300 200 re f EMC"
+  printf '%%PDF-1.4
+1 0 obj << /Type /Catalog /Pages 2 0 R /StructTreeRoot 4 0 R /MarkInfo << /Marked true >> >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 8 0 R /StructParents 0 >> endobj
+4 0 obj << /Type /StructTreeRoot /K 5 0 R /ParentTree 7 0 R >> endobj
+5 0 obj << /Type /StructElem /S /Document /P 4 0 R /K [6 0 R] >> endobj
+6 0 obj << /Type /StructElem /S /Figure /P 5 0 R /Pg 3 0 R /K 0 >> endobj
+7 0 obj << /Nums [0 [6 0 R]] >> endobj
+8 0 obj << /Length %d >> stream\n%s\nendstream endobj
+trailer << /Size 9 /Root 1 0 R >>\n%%%%EOF\n' "${#content}" "$content" >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+}
+
+check_alt_text() {
+  mkdir -p "$work/docs"
+  write_figure_pdf "$work/docs/figure.pdf"
+  start_with "$work/docs/figure.pdf"
+  wait_for_title "$app" "figure.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  open_palette "add alternate text"
+  hold_key Return
+  wait_until 60 logged 'running command a11y.alt_text' || fail "the palette did not run a11y.alt_text"
+  # The figure's picture arrives in the dialog's box, over the dimmed page.
+  local red=0
+  picture_shown() { red=$(red_pixels $((X + 520)) $((Y + 320)) 280 180); ((red > 20000)); }
+  shot_until 60 picture_shown || fail "no picture of the figure: $red red pixels"
+  keep_shot alt-text-dialog
+  # The text box under "Alternate text", the text typed, "Save & Close".
+  click_at $((X + 646)) $((Y + 595))
+  xdotool type --delay 60 "A red box"
+  sleep 0.5
+  import -window root "$work/shot.png" || fail "no screenshot"
+  keep_shot alt-text-typed
+  click_at $((X + 935)) $((Y + 678))
+  local saves alt=""
+  for _ in $(seq 20); do
+    saves=$(log_count "saved $work/docs/figure.pdf")
+    xdotool key --window "$window" ctrl+s
+    wait_until 10 logged_more "saved $work/docs/figure.pdf" "$saves"
+    alt=$(qpdf --json=2 "$work/docs/figure.pdf" 2>&1 | grep -o '"/Alt": "[^"]*"' || true)
+    [[ -n $alt ]] && break
+  done
+  import -window root "$work/shot.png" || fail "no screenshot"
+  keep_shot alt-text-saved
+  expect_eq "the figure's /Alt" "$alt" '"/Alt": "u:A red box"'
+  qpdf --check "$work/docs/figure.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+}
+
 check_autotag() {
   mkdir -p "$work/docs"
   write_pdf "$work/docs/text.pdf" 600 800 \
@@ -5066,6 +5182,8 @@ case $check in
   measure) check_measure ;;
   rectangle) check_rectangle ;;
   autotag) check_autotag ;;
+  tags) check_tags ;;
+  alt_text) check_alt_text ;;
   comments_panel) check_comments_panel ;;
   layers) check_layers ;;
   recovery) check_recovery ;;
