@@ -47,6 +47,8 @@ class DialogHub : public ::testing::Test {
         // Without images the Create PDF from images dialog closes at once.
         if (kind == Dialog::CreateImages)
             app.dialogs.tool_dialogs.images_to_pdf.image_files.emplace();
+        // Without a signing under way the Sign dialog closes at once.
+        if (kind == Dialog::Sign) app.sign.pending = PendingSignature{};
     }
     AppFrames frames;
     App& app = frames.app;

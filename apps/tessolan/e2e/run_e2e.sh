@@ -122,6 +122,12 @@
 #             shows round it); "Apply redactions", Apply and Ctrl+S: poppler's
 #             pdftotext finds no "Smith" in the saved file and all the other
 #             text, and qpdf finds the file sound
+#   sign      --dialog sign over a PDF in a fresh profile: a new self-signed
+#             ID made on the configure page (Enter in its last field), Enter
+#             on the list takes it, its password and Enter sign, and the save
+#             dialog takes a typed path: the ID file is 0600, pdfsig finds the
+#             signature valid, qpdf the copy sound, and the window is titled
+#             after the signed copy and draws its page
 #   signature a page signed with a stroke graphic and the signer's name in a
 #             widget below its red bar: dark pixels inside the widget's
 #             rectangle and none in a band around it
@@ -157,6 +163,12 @@
 #   form_clear a page with a text field showing a red "Ada" (no default
 #             value): "Clear form" from the palette takes the red away from
 #             the field's box, and Ctrl+Z brings it back
+#   prepare_form the text-field tool (--quick field-text) with the form
+#             tools open over the blue square of make_pdf: a click places a
+#             144 x 22 field there, a drag draws a second one, V and a drag
+#             move the first 30 points right; Ctrl+S writes a file qpdf
+#             checks, whose two text fields qpdf lists, the clicked one
+#             144 x 22 where it was moved
 #   form_fill the same field: a click into it, Ctrl+A, "Bo" typed and a click
 #             on the page outside it store the value (the red text changes);
 #             Ctrl+Z brings "Ada" back
@@ -831,6 +843,51 @@ check_protect() {
   xdotool key Return
   wait_for_title "$app" "p.pdf - Tessolan Local"
   wait_for_page "#FF0000" protect-reopened
+  quit_with_ctrl_q "$app"
+}
+
+check_sign() {
+  mkdir -p "$work/docs"
+  make_pdf "$work/docs/contract.pdf" "1 0 0"
+  start_with --dialog sign "$work/docs/contract.pdf"
+  wait_for_title "$app" "contract.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  wait_settled "the digital ID dialog" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  keep_shot sign-configure
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  local password="Tess-0lan sign" id="$work/profile/Digital IDs/E2E Signer.p12"
+  xdotool type --delay 50 "E2E Signer"
+  # Organizational unit, organization, e-mail, country, then the password.
+  xdotool key --delay 80 Tab Tab Tab Tab Tab
+  xdotool type --delay 50 "$password"
+  xdotool key Tab
+  xdotool type --delay 50 "$password"
+  xdotool key Return
+  wait_until 60 test -f "$id" || fail "no digital ID file was made"
+  expect_eq "mode of the ID file" "$(stat -c %a "$id")" 600
+  wait_settled "the digital ID list" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  keep_shot sign-list
+  xdotool key Return
+  wait_settled "the sign page" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  xdotool type --delay 50 "$password"
+  keep_shot sign-page
+  xdotool key Return
+  local copy=$work/docs/contract-signed-copy_signed.pdf
+  zenity_window
+  xdotool key --window "$box" ctrl+a
+  xdotool type --window "$box" --delay 40 "$copy"
+  zenity_settled
+  xdotool key --window "$box" Return
+  wait_until 60 logged "signed copy saved to $copy" || fail "the signed copy was not saved"
+  wait_for_title "$app" "contract-signed-copy_signed.pdf - Tessolan Local"
+  # The reloaded copy's page is drawn again: its red rectangle shows.
+  red_shown() { (( $(colour_count "#FF0000") > 10000 )); }
+  shot_until 60 red_shown || fail "the signed copy's page is not drawn"
+  keep_shot sign-done
+  pdfsig "$copy" >"$work/pdfsig.txt" 2>&1
+  grep -q "Signature is Valid." "$work/pdfsig.txt" || fail "pdfsig: $(cat "$work/pdfsig.txt")"
+  grep -q "E2E Signer" "$work/pdfsig.txt" || fail "pdfsig names no signer: $(cat "$work/pdfsig.txt")"
+  qpdf --check "$copy" >/dev/null 2>&1 || fail "qpdf finds the signed copy unsound"
   quit_with_ctrl_q "$app"
 }
 
@@ -1710,7 +1767,9 @@ check_combine() {
 }
 
 # The middle of the box of the accent red (#C62828) in a band of the last
-# screenshot, left in cx and cy: accent_in_band <top> <height>
+# screenshot, left in cx and cy; with a third argument, only a box whose
+# middle lies within that many pixels of the window's middle counts:
+# accent_in_band <top> <height> [<from the middle>]
 accent_in_band() {
   local found
   found=$(convert "$work/shot.png" -crop "${WIDTH}x$2+$X+$1" +repage -fill black +opaque "#C62828" \
@@ -1718,16 +1777,22 @@ accent_in_band() {
     awk '$3 > 20 && $4 > 10 { print $1 + int($3 / 2), $2 + int($4 / 2) }')
   [[ -n $found ]] || return 1
   read -r cx cy <<<"$found"
+  if [[ -n ${3:-} ]]; then
+    local off=$((cx - WIDTH / 2))
+    (( off < 0 )) && off=$((-off))
+    (( off <= $3 )) || { cx=""; return 1; }
+  fi
   cx=$((cx + X)); cy=$((cy + $1))
 }
 
 # Waits for the accent red in the band and clicks its middle:
-# click_accent_in_band <top> <height> <what>
+# click_accent_in_band <top> <height> <what> [<from the middle>]
 click_accent_in_band() {
   local cx="" cy=""
   for _ in $(seq 60); do
     import -window root "$work/shot.png" || fail "no screenshot"
-    accent_in_band "$1" "$2" && break
+    accent_in_band "$1" "$2" "${4:-}" && break
+    cx=""
     sleep 0.3
   done
   [[ -n $cx ]] || fail "no red $3 shown"
@@ -1744,7 +1809,8 @@ check_combine_files() {
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   # The empty state's primary "Add files…" is the one accent-red control
   # below the heading row.
-  click_accent_in_band $((Y + 200)) $((HEIGHT - 260)) '"Add files…" button'
+  click_accent_in_band $((Y + 200)) $((HEIGHT - 260)) '"Add files…" button' 200
+  keep_shot combine-files-empty
   zenity_window
   zenity_location
   xdotool type --window "$box" --delay 40 "$work/in/"
@@ -1763,11 +1829,14 @@ check_combine_files() {
     sleep 0.3
   done
   keep_shot combine-files-listed
-  click_accent_in_band $((Y + 60)) 140 "Combine button"
+  # Below the mode bar, whose active tab is underlined in the same red.
+  click_accent_in_band $((Y + 95)) 90 "Combine button"
   wait_for_title "$app" "Combined.pdf - Tessolan Local"
   import -window root "$work/shot.png" || true
   keep_shot combine-files-combined
   local log=$work/profile/logs/tessolan.log out=$work/combined-out.pdf
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  wait_until 60 has_focus "$window" || fail "the window never took the keyboard back"
   xdotool key --window "$window" ctrl+shift+s
   zenity_window
   xdotool key --window "$box" ctrl+a
@@ -3936,6 +4005,72 @@ check_form_scan() {
     fail "the saved scan has no field Name: $(grep -o '"fullname": "[^"]*"' "$work/scan.json")"
 }
 
+# The box of the selected field's blue frame and handles, once it differs
+# from <box> (empty: any): wait_for_selected_frame <box> <shot name>
+wait_for_selected_frame() {
+  box=""
+  for _ in $(seq 50); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    box=$(colour_box "#1473E6")
+    [[ -n $box && $box != "$1" ]] && break
+    sleep 0.2
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-$2.png"
+  [[ -n $box && $box != "$1" ]] || fail "no new selected field frame ($2): '$box'"
+}
+
+check_prepare_form() {
+  mkdir -p "$work/docs"
+  make_pdf "$work/docs/f.pdf" "0 0 1"
+  start_with --left open --tool form --quick field-text "$work/docs/f.pdf"
+  wait_for_title "$app" "f.pdf - Tessolan Local"
+  wait_for_colour "#0000FF" shown prepare-page
+  [[ -n $box ]] || fail "the blue square is not shown"
+  local sx sy sw sh
+  read -r sx sy sw sh <<<"$box"
+  # The square is 400 points wide: screen pixels per point, in thousandths.
+  local scale=$((sw * 1000 / 400))
+  local cx=$((sx + 40)) cy=$((sy + 40))
+  click_at "$cx" "$cy"
+  wait_for_selected_frame "" prepare-click
+  local first=$box
+  drag 1 $((sx + 60)) $((sy + 200)) 200 40
+  wait_for_selected_frame "$first" prepare-drag
+  xdotool key --window "$window" v
+  # The form's notice above the page has moved it down: the clicked field
+  # lies 40 pixels inside the square's top-left corner. Into it, then 30
+  # pixels to the right.
+  local frame=$box nx ny
+  wait_for_colour "#0000FF" shown prepare-select
+  read -r nx ny _ _ <<<"$box"
+  box=$frame
+  drag 1 $((nx + 60)) $((ny + 48)) 30 0
+  wait_for_selected_frame "$box" prepare-moved
+  save_and_wait "saved $work/docs/f.pdf"
+  qpdf --check "$work/docs/f.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  qpdf --json "$work/docs/f.pdf" >"$work/form.json" || fail "qpdf --json failed"
+  # Where the click was in PDF space (the square's top-left is 100, 700),
+  # moved by 30 pixels.
+  local want_x want_y
+  want_x=$(awk -v c="$cx" -v s="$sx" -v k="$scale" 'BEGIN { printf "%.2f", 100 + (c - s + 30) * 1000 / k }')
+  want_y=$(awk -v c="$cy" -v s="$sy" -v k="$scale" 'BEGIN { printf "%.2f", 700 - (c - s) * 1000 / k }')
+  python3 - "$work/form.json" "$want_x" "$want_y" <<'PY' || fail "the saved fields are not as placed"
+import json, sys
+data = json.load(open(sys.argv[1]))
+want_x, want_y = float(sys.argv[2]), float(sys.argv[3])
+objects = data["qpdf"][1]
+fields = [f for f in data["acroform"]["fields"] if f["fieldtype"] == "/Tx"]
+rects = [objects["obj:" + f["annotation"]["object"]]["value"]["/Rect"] for f in fields]
+print("fields:", [(f["fullname"], r) for f, r in zip(fields, rects)], "want", want_x, want_y)
+assert len(fields) == 2, "two text fields"
+clicked = [r for r in rects if abs(r[2] - r[0] - 144) < 0.01 and abs(r[3] - r[1] - 22) < 0.01]
+assert len(clicked) == 1, "one 144 x 22 field"
+r = clicked[0]
+# Within 2 points: the click lands on whole pixels.
+assert abs(r[0] - want_x) < 2 and abs(r[3] - want_y) < 2, (r, want_x, want_y)
+PY
+}
+
 check_form_fill() {
   mkdir -p "$work/docs"
   make_form_pdf "$work/docs/f.pdf"
@@ -4688,6 +4823,7 @@ case $check in
   js_console) check_js_console ;;
   unlock) check_unlock ;;
   protect) check_protect ;;
+  sign) check_sign ;;
   page_boxes) check_page_boxes ;;
   extract) check_extract ;;
   extract_selected) check_extract_selected ;;
@@ -4696,6 +4832,7 @@ case $check in
   form_clear) check_form_clear ;;
   form_scan) check_form_scan ;;
   form_fill) check_form_fill ;;
+  prepare_form) check_prepare_form ;;
   xfa) check_xfa ;;
   form_tabs) check_form_tabs ;;
   preferences) check_preferences ;;
