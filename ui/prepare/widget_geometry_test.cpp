@@ -14,7 +14,7 @@
 namespace ts::ui {
 namespace {
 
-using Kind = PrepareGesture::Kind;
+using GestureKind = PrepareGesture::Kind;
 
 void expect_rect(const ViewRect& got, const ViewRect& want) {
     EXPECT_NEAR(got.min_x, want.min_x, 1e-3);
@@ -64,12 +64,12 @@ TEST(ResizeByHandle, MovesResizesKeepsTheRatioAndNormalises) {
         bool keep_aspect;
         ViewRect want;
     };
-    const PrepareGesture bottom_right{Kind::Resize, false, false};
-    const PrepareGesture top_left{Kind::Resize, true, true};
+    const PrepareGesture bottom_right{GestureKind::Resize, false, false};
+    const PrepareGesture top_left{GestureKind::Resize, true, true};
     const Case cases[] = {
-        {"move", {10, 10, 30, 20}, {Kind::Move}, {5, -3}, false, {15, 7, 35, 17}},
-        {"drawing leaves it", {10, 10, 30, 20}, {Kind::DrawField}, {5, -3}, false, {10, 10, 30, 20}},
-        {"marquee leaves it", {10, 10, 30, 20}, {Kind::Marquee}, {5, -3}, true, {10, 10, 30, 20}},
+        {"move", {10, 10, 30, 20}, {GestureKind::Move}, {5, -3}, false, {15, 7, 35, 17}},
+        {"drawing leaves it", {10, 10, 30, 20}, {GestureKind::DrawField}, {5, -3}, false, {10, 10, 30, 20}},
+        {"marquee leaves it", {10, 10, 30, 20}, {GestureKind::Marquee}, {5, -3}, true, {10, 10, 30, 20}},
         {"free", {0, 0, 100, 50}, bottom_right, {30, 100}, false, {0, 0, 130, 150}},
         {"ratio kept", {0, 0, 100, 50}, bottom_right, {30, 100}, true, {0, 0, 300, 150}},
         {"ratio floor", {0, 0, 20, 10}, bottom_right, {-100, -100}, true, {0, 0, 8, 4}},
@@ -139,7 +139,7 @@ TEST(PageMapping, RectanglesGoThereAndBackAtEveryRotation) {
             const std::array<double, 4> back = page_rect_from_screen(t.geometry, t.pages, 0, screen);
             for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(back[i], field[i], 1e-3) << i;
             // A 30-point drag to the right moves the field along the screen.
-            const ViewRect moved = resize_rect_by_handle(screen, {Kind::Move}, 30, 0, false);
+            const ViewRect moved = resize_rect_by_handle(screen, {GestureKind::Move}, 30, 0, false);
             const std::array<double, 4> after = page_rect_from_screen(t.geometry, t.pages, 0, moved);
             EXPECT_NEAR(std::abs(after[0] - field[0]) + std::abs(after[1] - field[1]), 30, 1e-3);
             EXPECT_NEAR(after[2] - after[0], 100, 1e-3);
