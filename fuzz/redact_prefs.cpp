@@ -1,13 +1,13 @@
 // The stored redaction preferences: any JSON text gives a record within its
 // ranges or none, never a crash, and a record written and read back is the
 // same record.
+#include "ui/redact_ui/redact_prefs.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
-
-#include "ui/redact_ui/redact_prefs.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ts::ui;

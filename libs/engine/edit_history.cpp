@@ -426,7 +426,8 @@ std::expected<SigningCopy, EngineError> prepare_signing(Engine& engine, Document
 
 std::expected<cos::SharedBytes, EngineError> sign_prepared(const SigningCopy& copy,
                                                            const sign::DigitalId& identity) {
-    sign::SignResult<cos::Bytes> signed_bytes = sign::sign_pdf(copy.document, identity, copy.options);
+    sign::SignResult<cos::Bytes> signed_bytes =
+        sign::sign_pdf(copy.document, identity, copy.options);
     if (!signed_bytes) {
         return std::unexpected(
             EngineError::with_text(Kind::Failed, signed_bytes.error().message()));

@@ -16,6 +16,7 @@
 #include "ui/editing/editing_state.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/files/file_transfers.hpp"
+#include "ui/fill_sign/fill_sign_state.hpp"
 #include "ui/home/home_state.hpp"
 #include "ui/open_worker/opening.hpp"
 #include "ui/panels/panels_state.hpp"
@@ -58,6 +59,7 @@ struct App {
     // dialog is open, what Cancel restores.
     RedactPrefs current_redact_props;
     RedactPrefs redact_prefs;
+    FillSignState fill_sign;
     SignState sign;
     std::optional<RedactPrefs> redact_props_backup;
     RedactDialogs redact;

@@ -12,6 +12,7 @@
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/signing.hpp"
 #include "ui/app/preferences_dialog.hpp"
+#include "ui/app/signature_dialog.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/comment_props_dialog.hpp"
@@ -291,12 +292,9 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             vertical_gap(16.0f);
             shared_dialog_footer(kind, outcome);
             return;
-        case Dialog::Signature: {
-            const SignatureCaptureAnswer answer = signature_capture_dialog_ui(app);
-            if (answer.pick_image) not_built(app.notice, "Choosing a signature picture");
-            outcome.close_requested = answer.done || answer.cancelled;
+        case Dialog::Signature:
+            signature_dialog(app, outcome, context);
             return;
-        }
         case Dialog::Sign:
             if (sign_dialog_body(app)) outcome.close_requested = true;
             return;

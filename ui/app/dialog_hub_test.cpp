@@ -43,10 +43,14 @@ class DialogHub : public ::testing::Test {
         if (kind == Dialog::DuplicateField) states.duplicate_field.name = "field";
         if (kind == Dialog::FieldProps) states.field_props = FieldPropertiesState{};
         if (kind == Dialog::BulkFieldProps) states.bulk_field_props = SharedFieldPropertiesState{};
+        if (kind == Dialog::Signature) app.fill_sign.capture = SignatureCaptureState{};
+        if (kind == Dialog::Sign) app.sign.pending = PendingSignature{};
         if (kind == Dialog::LinkProps) states.link_props = LinkDialogState{};
         // Without images the Create PDF from images dialog closes at once.
         if (kind == Dialog::CreateImages)
             app.dialogs.tool_dialogs.images_to_pdf.image_files.emplace();
+        // Without a signing under way the Sign dialog closes at once.
+        if (kind == Dialog::Sign) app.sign.pending = PendingSignature{};
     }
     AppFrames frames;
     App& app = frames.app;

@@ -126,7 +126,8 @@ void document_view(App& app, std::size_t tab_index) {
     take_page_overlay_outputs(app, tab);
     if (std::exchange(tab.frame.area.overlays.copy_requested, false))
         copy_selected_text(app, tab_index);
-    edit_form_fields(edit_scope(app), app.requests, tab_index);
+    // Prepare Form works on the widgets themselves: nothing is filled in.
+    if (!area_tools.prepare) edit_form_fields(edit_scope(app), app.requests, tab_index);
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;
     quick_bar(app, tab.view.visible_rect);

@@ -11,6 +11,7 @@
 #include "ui/app/opening.hpp"
 #include "ui/app/page_insertion.hpp"
 #include "ui/app/run_guarded.hpp"
+#include "ui/app/signature_dialog.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_picks.hpp"
@@ -198,7 +199,7 @@ void take_pending_page_insertion(App& app, double input_time) {
 
 void take_dropped_files(App& app, ShellContext& context) {
     const std::vector<std::string> dropped = std::exchange(context.frame_input().dropped_files, {});
-    if (dropped.empty()) return;
+    if (dropped.empty() || take_signature_drop(app, dropped)) return;
     if (const auto target = insertion_target(app)) {
         insert_dropped_pages(app, dropped, *target, context.input_time());
         return;

@@ -9,6 +9,7 @@
 #include "engine/permission_queries.hpp"
 #include "engine/picture_stamp_drag.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/signature_dialog.hpp"
 #include "ui/app/signing.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/view_requests.hpp"
@@ -187,6 +188,8 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
         tab.page_tools.open_page_boxes_dialog = true;
     }
     take_marked_area(app, tab);
+    if (auto at = std::exchange(tab.comment_layer.fill_sign_at, std::nullopt))
+        place_saved_signature(app, tab, at->first, at->second);
     if (auto at = std::exchange(tab.comment_layer.attach_at, std::nullopt))
         attach_file_comment(app.transfers, app.notice, app.gui_context, app.documents, at->first,
                             at->second);

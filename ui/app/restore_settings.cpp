@@ -1,6 +1,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "base/log.hpp"
 #include "base/white_space.hpp"
 #include "engine/date_formats.hpp"
 #include "engine/save_session.hpp"
@@ -16,6 +17,7 @@
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/json_tree.hpp"
 #include "ui/settings/saved_records.hpp"
+#include "ui/settings/sign_graphic_setting.hpp"
 #include "ui/settings/text_trim.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/standins/app_shell.hpp"
@@ -205,17 +207,32 @@ void restore_fill_sign_and_comments(App& app, const Record& record) {
 }
 
 void restore_signing(App& app, const Record& record) {
-    // The last of the three signature members that applies decides.
+    // The last of the three signature members that applies decides; a
+    // member that cannot be read leaves what came before.
     if (const JsonValue* strokes = record["signature"]) {
         if (auto read = read_finite_strokes(*strokes))
-            app.user_settings.signature = std::move(*read);
+            app.user_settings.signature = DrawnGraphic{std::move(*read)};
     }
     if (const std::string* text = record.text("signature_text")) {
-        const std::string_view trimmed = base::trim_white_space(*text);
-        if (!trimmed.empty()) app.user_settings.signature = TypedSignature{std::string(trimmed)};
+        if (!base::trim_white_space(*text).empty())
+            app.user_settings.signature = TypedGraphic{*text};
     }
-    set_parsed(record, "signature_image", read_signature_graphic, app.user_settings.signature);
-    set_parsed(record, "initials", read_signature_graphic, app.user_settings.initials);
+    if (const JsonValue* image = record["signature_image"]; image && !image->is_null()) {
+        auto read = read_signature_graphic(*image);
+        if (read && std::holds_alternative<ImageGraphic>(*read))
+            app.user_settings.signature = std::move(*read);
+        else if (!read)
+            base::logf(base::LogLevel::warn, "settings",
+                       "the saved signature picture was skipped: {}", read.error());
+    }
+    if (const JsonValue* initials = record["initials"]; initials && !initials->is_null()) {
+        auto read = read_signature_graphic(*initials);
+        if (read)
+            app.user_settings.initials = std::move(*read);
+        else
+            base::logf(base::LogLevel::warn, "settings", "the saved initials were skipped: {}",
+                       read.error());
+    }
     set_parsed(record, "sign_graphic", parse_signature_graphic_value,
                app.user_settings.sign_graphic);
     set_parsed(record, "digital_ids", read_digital_ids, app.user_settings.digital_ids);

@@ -13,6 +13,8 @@
 #include "ui/app/app.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/settings/base64.hpp"
+#include "ui/settings/sign_graphic_setting.hpp"
+#include "ui/settings/testing/signature_pictures.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -74,9 +76,12 @@ App full_app(const std::filesystem::path& folder) {
     app.comment_tools.author = "Ann Lee";
     tool_style_entry(app.comment_tools, CommentKind::Drawing)->width = 3.0;
     tool_style_entry(app.comment_tools, CommentKind::Drawing)->fill = Rgb01{0.0, 0.5, 1.0};
-    app.user_settings.signature = Strokes{{{1.0f, 2.0f}, {3.5f, 4.0f}}, {}};
-    app.user_settings.initials = TypedSignature{"AL"};
-    app.user_settings.sign_graphic = {SignatureGraphicChoice::Kind::Image, {1, 2, 3}};
+    app.user_settings.signature = DrawnGraphic{{{{1.0f, 2.0f}, {3.5f, 4.0f}}, {}}};
+    app.user_settings.initials = TypedGraphic{"AL"};
+    // A picture as the reader leaves it, so its PNG comes back byte for byte.
+    const auto appearance =
+        engine::decode_signature_image(testing::ink_on_white_png(40, 20)).value();
+    app.user_settings.sign_graphic = {SignatureGraphicChoice::Kind::Image, *appearance.png};
     app.user_settings.digital_ids = {
         {"/ids/ann.p12", "Ann", "CA", "a@b.c", "2030-01-01", "expired"},
         {"/ids/bob.p12", "Bob", "CA", "b@b.c", "2031-01-01", std::nullopt}};
@@ -131,7 +136,7 @@ TEST(Settings, RoundTripGivesTheSameBytes) {
     EXPECT_EQ(back.documents.last_session, (LastSession{{}, std::nullopt}));
     EXPECT_EQ(record["signature_text"], nullptr);
     EXPECT_EQ(record["signature_image"], nullptr);
-    EXPECT_EQ(record["initials"].dump(), R"({"Type":"AL"})");
+    EXPECT_EQ(record["initials"].dump(), R"({"Typed":"AL"})");
     EXPECT_EQ(record["actions"][0]["steps"].dump(),
               R"([["set_title","Title"],["recognize_text",""]])");
     EXPECT_EQ(
@@ -358,23 +363,76 @@ TEST(Settings, RecentFiles) {
         << "a member named twice refuses the record";
 }
 
-TEST(Settings, SignatureMembersLastOneWins) {
-    const App text_wins = restored(
-        R"({"signature":[[[1,null]]],"signature_text":"  Ann ","signature_image":{"Image":"x"}})");
-    ASSERT_TRUE(text_wins.user_settings.signature);
-    EXPECT_EQ(std::get<TypedSignature>(*text_wins.user_settings.signature).text, "Ann");
+TEST(Settings, SignatureMembersLastReadableOneWins) {
+    const std::string png = base64_encode(testing::ink_on_white_png(30, 10));
+    const struct {
+        const char* name;
+        std::string record;
+        std::optional<std::size_t> signature;  // the variant restored
+        std::optional<std::size_t> initials;
+    } cases[] = {
+        {"strokes alone", R"({"signature":[[[0.25,0.5],[0.75,0.5]]]})", 0, {}},
+        {"a null coordinate skips the strokes", R"({"signature":[[[1,null]]]})", {}, {}},
+        {"beyond the float range skips the strokes", R"({"signature":[[[1e39,0]]]})", {}, {}},
+        {"blank text is skipped", R"({"signature":[[[0,0]]],"signature_text":"   "})", 0, {}},
+        {"text after strokes", R"({"signature":[[[0,0]]],"signature_text":"Ann"})", 1, {}},
+        {"a picture after text",
+         R"({"signature_text":"Ann","signature_image":{"Image":")" + png + R"("}})",
+         2,
+         {}},
+        {"a damaged picture leaves the text",
+         R"({"signature_text":"Ann","signature_image":{"Image":"AQID"}})",
+         1,
+         {}},
+        {"typed under signature_image is skipped",
+         R"({"signature_image":{"Typed":"Ann"}})",
+         {},
+         {}},
+        {"typed initials", R"({"initials":{"Typed":"AL"}})", {}, 1},
+        {"the earlier names are read", R"({"initials":{"Draw":[[[0,0],[1,1]]]}})", {}, 0},
+        {"initials beyond the float range", R"({"initials":{"Drawn":[[[1e39,0]]]}})", {}, {}},
+        {"a bare variant name", R"({"initials":"Typed"})", {}, {}},
+        {"two members", R"({"initials":{"Drawn":[],"Typed":"A"}})", {}, {}},
+    };
+    for (const auto& c : cases) {
+        const App app = restored(c.record);
+        const auto& signature = app.user_settings.signature;
+        const auto& initials = app.user_settings.initials;
+        EXPECT_EQ(signature ? std::optional(signature->index()) : std::nullopt, c.signature)
+            << c.name;
+        EXPECT_EQ(initials ? std::optional(initials->index()) : std::nullopt, c.initials) << c.name;
+    }
+    const App spaced = restored(R"({"signature_text":"  Ann Lee "})");
+    EXPECT_EQ(std::get<TypedGraphic>(*spaced.user_settings.signature).text, "  Ann Lee ")
+        << "kept as stored, untrimmed";
+}
 
-    const App drawn = restored(R"({"signature":[[[1,2]]],"signature_text":"   "})");
-    ASSERT_TRUE(drawn.user_settings.signature);
-    EXPECT_TRUE(std::holds_alternative<Strokes>(*drawn.user_settings.signature));
-    const Json record = written(drawn);
-    EXPECT_EQ(record["signature"].dump(), "[[[1.0,2.0]]]");
-    EXPECT_EQ(record["signature_text"], nullptr);
-
-    const App picture = restored(R"({"signature_text":"Ann","signature_image":{"Image":"AQID"}})");
-    EXPECT_EQ(std::get<SignaturePicture>(*picture.user_settings.signature).bytes,
-              (std::vector<std::uint8_t>{1, 2, 3}));
-    EXPECT_EQ(written(picture)["signature_image"].dump(), R"({"Image":"AQID"})");
+TEST(Settings, SavedGraphicsComeBackFromTheirMembers) {
+    const auto picture = engine::decode_signature_image(testing::ink_on_white_png(30, 10)).value();
+    const std::vector<std::pair<SignGraphic, std::string_view>> slots{
+        {DrawnGraphic{{{{0.1f, 0.2f}, {0.3f, 0.4f}}, {{0.5f, 0.5f}}}}, "signature"},
+        {TypedGraphic{"Ada"}, "signature_text"},
+        {ImageGraphic{picture}, "signature_image"},
+    };
+    for (const auto& [graphic, member] : slots) {
+        App app = default_app();
+        app.user_settings.signature = graphic;
+        app.user_settings.initials = graphic;
+        const Json record = written(app);
+        for (const char* name : {"signature", "signature_text", "signature_image"}) {
+            EXPECT_EQ(record[name].is_null(), name != member) << member << " writes " << name;
+        }
+        EXPECT_EQ(record["initials"].size(), 1u);
+        const App back = restored(record.dump());
+        ASSERT_TRUE(back.user_settings.signature) << member;
+        EXPECT_TRUE(sign_graphic_eq(*back.user_settings.signature, graphic)) << member;
+        ASSERT_TRUE(back.user_settings.initials) << member;
+        EXPECT_TRUE(sign_graphic_eq(*back.user_settings.initials, graphic)) << member;
+    }
+    App drawn = default_app();
+    drawn.user_settings.signature = DrawnGraphic{{{{0.1f, 0.5f}}}};
+    EXPECT_EQ(written(drawn)["signature"].dump(), "[[[0.10000000149011612,0.5]]]")
+        << "32-bit coordinates written as the doubles they widen to";
 }
 
 TEST(Settings, PicturesOfExactly4MiBAreKept) {

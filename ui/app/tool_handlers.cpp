@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 
+#include "base/log.hpp"
 #include "engine/render_settings.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/export_actions.hpp"
 #include "ui/app/image_picks.hpp"
+#include "ui/app/signature_dialog.hpp"
 #include "ui/app/link_commands.hpp"
 #include "ui/app/measure_commands.hpp"
 #include "ui/app/workspace_mode.hpp"
@@ -24,6 +26,7 @@
 #include "ui/comments/tool_commands.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/fill_sign/fill_sign_state.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/prepare/form_tools.hpp"
 #include "ui/i18n/labels.hpp"
@@ -65,13 +68,6 @@ void choose_form_field_tool(App& app, std::uint8_t kind) {
     const std::string name = lower_for_language(tr(kFormFieldKindNames[kind]));
     set_status_message(app.notice, "Click on the page to add a {tool}, or drag to set its size",
                        {{"tool", name}});
-}
-
-void open_signature_capture(App& app, bool initials, const std::optional<SignGraphic>& saved) {
-    SignatureCapture capture = typed_signature_from_name(initials, app.comment_tools.author);
-    capture.saved = saved;
-    app.dialogs.tool_dialogs.signature_capture = std::move(capture);
-    app.requests.dialog = DialogKind{Dialog::Signature, 0};
 }
 
 void choose_fill_sign_tool(App& app, std::uint8_t tool) {

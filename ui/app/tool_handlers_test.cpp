@@ -119,11 +119,11 @@ TEST_F(ToolCommands, SignatureToolAsksForASignatureOnlyWhenNoneIsSaved) {
     EXPECT_EQ(app.workspace.page_tool, (PageTool{PageToolKind::FillSign, 7, 0}));
     ASSERT_TRUE(app.requests.dialog);
     EXPECT_EQ(app.requests.dialog->kind, Dialog::Signature);
-    ASSERT_TRUE(app.dialogs.tool_dialogs.signature_capture);
-    EXPECT_EQ(app.dialogs.tool_dialogs.signature_capture->typed, "AL");
+    ASSERT_TRUE(app.fill_sign.capture);
+    EXPECT_EQ(app.fill_sign.capture->text, "AL");
 
     app.requests.dialog.reset();
-    app.user_settings.signature = TypedSignature{"Ada"};
+    app.user_settings.signature = TypedGraphic{"Ada"};
     EXPECT_TRUE(run_command(app, "sign.fill.signature"));
     EXPECT_EQ(app.workspace.page_tool, (PageTool{PageToolKind::FillSign, 6, 0}));
     EXPECT_FALSE(app.requests.dialog);

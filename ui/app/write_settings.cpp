@@ -6,10 +6,11 @@
 #include "ui/app/settings_record.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/docking/dock_json.hpp"
+#include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/json_write.hpp"
 #include "ui/settings/saved_records.hpp"
-#include "ui/redact_ui/redact_prefs.hpp"
+#include "ui/settings/sign_graphic_setting.hpp"
 #include "ui/standins/app_shell.hpp"
 
 namespace ts::ui {
@@ -41,9 +42,9 @@ std::string_view layout_name(const App& app) {
 Json signature_member(const App& app, std::size_t kind) {
     if (!app.user_settings.signature || app.user_settings.signature->index() != kind)
         return nullptr;
-    if (const auto* strokes = std::get_if<Strokes>(&*app.user_settings.signature))
-        return strokes_json(*strokes);
-    if (const auto* typed = std::get_if<TypedSignature>(&*app.user_settings.signature))
+    if (const auto* drawn = std::get_if<DrawnGraphic>(&*app.user_settings.signature))
+        return strokes_json(drawn->strokes);
+    if (const auto* typed = std::get_if<TypedGraphic>(&*app.user_settings.signature))
         return typed->text;
     return write_signature_graphic(*app.user_settings.signature);
 }
@@ -97,8 +98,8 @@ std::string write_settings(const App& app) {
         app.documents.engine.date_language ? Json(*app.documents.engine.date_language) : Json();
     record["author"] = app.comment_tools.author;
     record["comment_styles"] = json_list(app.comment_tools.comment_styles, comment_style_json);
-    record["signature"] = signature_member(app, 1);
-    record["signature_text"] = signature_member(app, 0);
+    record["signature"] = signature_member(app, 0);
+    record["signature_text"] = signature_member(app, 1);
     record["signature_image"] = signature_member(app, 2);
     record["initials"] =
         app.user_settings.initials ? write_signature_graphic(*app.user_settings.initials) : Json();

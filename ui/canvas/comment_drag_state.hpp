@@ -82,6 +82,8 @@ struct CommentLayerState {
     std::vector<annot::Quad> replace_quads;
     std::optional<std::pair<std::uint64_t, PdfPoint>> menu_anchor;
     std::optional<std::pair<std::uint64_t, PdfPoint>> attach_at;  // where the attach tool clicked
+    // Where a Fill & Sign tool clicked the page away from its items.
+    std::optional<std::pair<std::uint64_t, PdfPoint>> fill_sign_at;
     bool ignore_until_release = false;
     // The document's comments and their reply index, read again when the
     // edit count changes.

@@ -283,7 +283,11 @@ bool run_layer(Page& pg) {
         case PageToolKind::Select:
             return drag_interaction(pg);
         case PageToolKind::FillSign:
-            return fill_sign && drag_interaction(pg);
+            if (fill_sign) return drag_interaction(pg);
+            if (in.suspended || !in.editing_allowed || !pg.p.clicked || !pg.pointer_in_page)
+                return false;
+            in.state.fill_sign_at = std::pair{pg.step.page, pointer_page_point(pg)};
+            return true;
         case PageToolKind::Comment:
             if (handle) return drag_interaction(pg);
             if (tool.sub >= kCommentKindCount) return false;

@@ -16,8 +16,8 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/testing/app_frames.hpp"
 #include "ui/redact_ui/redact_search_parts.hpp"
+#include "ui/testing/app_frames.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/theme/palette.hpp"
 

@@ -51,15 +51,6 @@ struct ProtectDialogState {
     bool advanced_open = false;
 };
 
-// The signature-capture dialog's graphic: typed text, or a saved one.
-struct SignatureCapture {
-    bool initials = false;
-    std::string typed;
-    std::optional<SignGraphic> saved;
-};
-// A typed signature of the name; initials take the first letter of each word.
-SignatureCapture typed_signature_from_name(bool initials, std::string_view name);
-
 struct ToolDialogStates {
     MarksDialogState marks;
     ProtectDialogState protect;
@@ -74,7 +65,6 @@ struct ToolDialogStates {
     std::optional<std::string> action_run;  // the Action Wizard's run under way
     std::string action_preset;              // the preset chosen last
     bool checker_shows_options = true;      // "Show this dialog when the Checker starts"
-    std::optional<SignatureCapture> signature_capture;
 };
 
 }  // namespace ts::ui

@@ -1,7 +1,5 @@
 #include "ui/files/chosen_files.hpp"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "base/utf8.hpp"
@@ -14,21 +12,6 @@ namespace ts::ui {
 namespace {
 
 constexpr std::string_view kApprovedPrefix = "TSApproved";
-
-// Reads at most `limit` bytes from the start of the open file.
-std::expected<cos::Bytes, std::string> read_prefix(int fd, std::size_t limit) {
-    cos::Bytes bytes;
-    std::uint8_t chunk[1 << 16];
-    while (bytes.size() < limit) {
-        const std::size_t want = std::min(sizeof chunk, limit - bytes.size());
-        const ssize_t got = ::read(fd, chunk, want);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::unexpected(base::IoError::from_errno(errno).text);
-        if (got == 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    return bytes;
-}
 
 }  // namespace
 
@@ -60,7 +43,7 @@ std::expected<cos::Bytes, std::string> read_for_purpose(std::uint8_t purpose,
         return read_local_file(path);
     auto file = open_local_file(path);
     if (!file) return std::unexpected(file.error().text);
-    return read_prefix(file->get(), kFontReadBytes);
+    return read_file_prefix(file->get(), kFontReadBytes);
 }
 
 std::optional<std::string> find_loaded_font(const cos::Document& document, std::size_t page,

@@ -16,9 +16,8 @@ void translated_check_menu_item(const ArrangeEntryContext& context, ArrangeOp op
     if (!clicked) return;
     const PrepareState& s = context.selection;
     context.pending_edit =
-        s.selected
-            ? arrange_fields_command(context.fields, *s.selected, s.also_selected, operation)
-            : std::nullopt;
+        s.selected ? arrange_fields_command(context.fields, *s.selected, s.also_selected, operation)
+                   : std::nullopt;
     ImGui::CloseCurrentPopup();
 }
 

@@ -29,10 +29,9 @@ inline constexpr std::array<ArrangeEntry, 6> kAlignEntries{
 inline constexpr std::array<ArrangeEntry, 2> kDistributeEntries{
     {{"Horizontally", ArrangeOp::DistributeHorizontally},
      {"Vertically", ArrangeOp::DistributeVertically}}};
-inline constexpr std::array<ArrangeEntry, 3> kSameSizeEntries{
-    {{"Height", ArrangeOp::SameHeight},
-     {"Width", ArrangeOp::SameWidth},
-     {"Both", ArrangeOp::SameSize}}};
+inline constexpr std::array<ArrangeEntry, 3> kSameSizeEntries{{{"Height", ArrangeOp::SameHeight},
+                                                               {"Width", ArrangeOp::SameWidth},
+                                                               {"Both", ArrangeOp::SameSize}}};
 
 // What an entry works on.
 struct ArrangeEntryContext {

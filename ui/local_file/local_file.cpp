@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "base/utf8.hpp"
@@ -37,6 +39,20 @@ std::expected<base::OwnedFd, base::IoError> open_local_file(std::string path) {
     if (!acceptable(info))
         return std::unexpected(base::IoError::other(std::string(kNotRegularLocalFile)));
     return file;
+}
+
+std::expected<std::vector<std::uint8_t>, std::string> read_file_prefix(int fd, std::size_t limit) {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[1 << 16];
+    while (bytes.size() < limit) {
+        const std::size_t want = std::min(sizeof chunk, limit - bytes.size());
+        const ssize_t got = ::read(fd, chunk, want);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::unexpected(base::IoError::from_errno(errno).text);
+        if (got == 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    return bytes;
 }
 
 std::expected<std::vector<std::uint8_t>, std::string> read_local_file(std::string path) {

@@ -22,6 +22,9 @@ inline constexpr std::string_view kNotRegularLocalFile =
 // blocking, so a FIFO swapped in meanwhile cannot hang the caller.
 std::expected<base::OwnedFd, base::IoError> open_local_file(std::string path);
 
+// At most `limit` bytes from the open file's current position.
+std::expected<std::vector<std::uint8_t>, std::string> read_file_prefix(int fd, std::size_t limit);
+
 // The bytes, or the error text shown after "Couldn't read {name}: ".
 std::expected<std::vector<std::uint8_t>, std::string> read_local_file(std::string path);
 

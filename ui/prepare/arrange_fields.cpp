@@ -30,16 +30,35 @@ void align_or_size(std::array<double, 4>& e, const std::array<double, 4>& r, Arr
     const double rw = r[2] - r[0], rh = r[3] - r[1];
     const double cx = (r[0] + r[2]) / 2, cy = (r[1] + r[3]) / 2;
     switch (op) {
-        case ArrangeOp::AlignLeft: e[0] = r[0], e[2] = r[0] + w; break;
-        case ArrangeOp::AlignRight: e[2] = r[2], e[0] = r[2] - w; break;
-        case ArrangeOp::AlignTop: e[3] = r[3], e[1] = r[3] - h; break;
-        case ArrangeOp::AlignBottom: e[1] = r[1], e[3] = r[1] + h; break;
-        case ArrangeOp::CenterHorizontally: e[0] = cx - w / 2, e[2] = cx + w / 2; break;
-        case ArrangeOp::CenterVertically: e[1] = cy - h / 2, e[3] = cy + h / 2; break;
-        case ArrangeOp::SameWidth: e[2] = e[0] + rw; break;
-        case ArrangeOp::SameHeight: e[1] = e[3] - rh; break;
-        case ArrangeOp::SameSize: e[2] = e[0] + rw, e[1] = e[3] - rh; break;
-        default: break;
+        case ArrangeOp::AlignLeft:
+            e[0] = r[0], e[2] = r[0] + w;
+            break;
+        case ArrangeOp::AlignRight:
+            e[2] = r[2], e[0] = r[2] - w;
+            break;
+        case ArrangeOp::AlignTop:
+            e[3] = r[3], e[1] = r[3] - h;
+            break;
+        case ArrangeOp::AlignBottom:
+            e[1] = r[1], e[3] = r[1] + h;
+            break;
+        case ArrangeOp::CenterHorizontally:
+            e[0] = cx - w / 2, e[2] = cx + w / 2;
+            break;
+        case ArrangeOp::CenterVertically:
+            e[1] = cy - h / 2, e[3] = cy + h / 2;
+            break;
+        case ArrangeOp::SameWidth:
+            e[2] = e[0] + rw;
+            break;
+        case ArrangeOp::SameHeight:
+            e[1] = e[3] - rh;
+            break;
+        case ArrangeOp::SameSize:
+            e[2] = e[0] + rw, e[1] = e[3] - rh;
+            break;
+        default:
+            break;
     }
 }
 
@@ -85,11 +104,14 @@ bool moved_noticeably(const ArrangedWidget& e) {
 std::string_view arrange_undo_label(ArrangeOp op) {
     switch (op) {
         case ArrangeOp::DistributeHorizontally:
-        case ArrangeOp::DistributeVertically: return "Distribute fields";
+        case ArrangeOp::DistributeVertically:
+            return "Distribute fields";
         case ArrangeOp::SameWidth:
         case ArrangeOp::SameHeight:
-        case ArrangeOp::SameSize: return "Match field sizes";
-        default: return "Align fields";
+        case ArrangeOp::SameSize:
+            return "Match field sizes";
+        default:
+            return "Align fields";
     }
 }
 

@@ -45,9 +45,9 @@ std::vector<std::pair<SelectedWidget, Rect>> moves_of(const engine::DocumentEdit
 }
 
 const std::vector<forms::FormField> kFields{
-    field_of("p", {{100, 100, 140, 120}}),               // the primary: 40 × 20
+    field_of("p", {{100, 100, 140, 120}}),                  // the primary: 40 × 20
     field_of("q", {{10, 10, 30, 20}, {200, 50, 260, 80}}),  // 20 × 10, 60 × 30
-    field_of("r", {{50, 300, 60, 340}}),                 // 10 × 40
+    field_of("r", {{50, 300, 60, 340}}),                    // 10 × 40
 };
 const SelectedWidget kP{"p", 0}, kQ0{"q", 0}, kQ1{"q", 1}, kR{"r", 0};
 
@@ -90,7 +90,8 @@ TEST(ArrangeFields, DistributeSpreadsTheGapsEvenly) {
     EXPECT_FALSE(arrange_fields_command(row, {"b", 0}, two, ArrangeOp::DistributeHorizontally))
         << "two widgets are not distributed";
     const std::vector<SelectedWidget> others{{"c", 0}, {"a", 0}};
-    const auto edit = arrange_fields_command(row, {"b", 0}, others, ArrangeOp::DistributeHorizontally);
+    const auto edit =
+        arrange_fields_command(row, {"b", 0}, others, ArrangeOp::DistributeHorizontally);
     ASSERT_TRUE(edit);
     const auto moves = moves_of(*edit, "Distribute fields");
     ASSERT_EQ(moves.size(), 1u) << "the first and last stay where they are";
@@ -102,7 +103,8 @@ TEST(ArrangeFields, DistributeSpreadsTheGapsEvenly) {
                                                field_of("b", {{0, 0, 10, 20}}),
                                                field_of("c", {{0, 80, 10, 85}})};
     const std::vector<SelectedWidget> rest{{"a", 0}, {"b", 0}};
-    const auto vertical = arrange_fields_command(column, {"c", 0}, rest, ArrangeOp::DistributeVertically);
+    const auto vertical =
+        arrange_fields_command(column, {"c", 0}, rest, ArrangeOp::DistributeVertically);
     ASSERT_TRUE(vertical);
     const auto v = moves_of(*vertical, "Distribute fields");
     ASSERT_EQ(v.size(), 1u);

@@ -15,8 +15,7 @@ namespace ts::ui {
 namespace {
 
 bool da_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' ||
-           c == '\0';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == '\0';
 }
 
 std::vector<std::string_view> da_tokens(std::string_view da) {

@@ -1,9 +1,9 @@
 #include "ui/prepare/field_selection.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <utility>
-
-#include <fmt/format.h>
 
 namespace ts::ui {
 

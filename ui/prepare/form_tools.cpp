@@ -56,15 +56,24 @@ FieldSize default_field_size(FormTool tool) {
 forms::NewFieldKind new_field_spec(FormTool tool, const forms::FormField* primary_field) {
     using K = forms::NewFieldKind;
     switch (tool) {
-        case FormTool::CheckBox: return {K::CheckBox{}};
-        case FormTool::Radio: return new_radio_spec(primary_field);
-        case FormTool::Combo: return {K::Dropdown{{}, false}};
-        case FormTool::List: return {K::ListBox{{}, false}};
-        case FormTool::Button: return {K::Button{""}};
-        case FormTool::Image: return {K::Image{}};
-        case FormTool::Date: return {K::Date{}};
-        case FormTool::Signature: return {K::Signature{}};
-        default: return {K::Text{false}};
+        case FormTool::CheckBox:
+            return {K::CheckBox{}};
+        case FormTool::Radio:
+            return new_radio_spec(primary_field);
+        case FormTool::Combo:
+            return {K::Dropdown{{}, false}};
+        case FormTool::List:
+            return {K::ListBox{{}, false}};
+        case FormTool::Button:
+            return {K::Button{""}};
+        case FormTool::Image:
+            return {K::Image{}};
+        case FormTool::Date:
+            return {K::Date{}};
+        case FormTool::Signature:
+            return {K::Signature{}};
+        default:
+            return {K::Text{false}};
     }
 }
 

@@ -13,9 +13,8 @@ namespace ts::ui {
 
 // The tools' commands; a tool's value is its position.
 inline constexpr std::array<std::string_view, 9> kFormAddToolCommands = {
-    "form.add.text",   "form.add.checkbox", "form.add.radio", "form.add.combo",
-    "form.add.list",   "form.add.button",   "form.add.image", "form.add.date",
-    "form.add.signature"};
+    "form.add.text",   "form.add.checkbox", "form.add.radio", "form.add.combo",    "form.add.list",
+    "form.add.button", "form.add.image",    "form.add.date",  "form.add.signature"};
 
 struct FieldSize {
     double width = 0;

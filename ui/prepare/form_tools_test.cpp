@@ -12,9 +12,9 @@ TEST(FormTools, CommandIdsMatchExactly) {
         FormTool tool;
     };
     const Case cases[] = {
-        {"form.add.text", FormTool::Text},         {"form.add.signature", FormTool::Signature},
-        {"form.add.list", FormTool::List},         {"Form.add.text", FormTool::None},
-        {"form.add.text ", FormTool::None},        {"form.add.", FormTool::None},
+        {"form.add.text", FormTool::Text},  {"form.add.signature", FormTool::Signature},
+        {"form.add.list", FormTool::List},  {"Form.add.text", FormTool::None},
+        {"form.add.text ", FormTool::None}, {"form.add.", FormTool::None},
         {"sign.fill.text", FormTool::None},
     };
     for (const Case& c : cases) EXPECT_EQ(form_tool_from_command_id(c.id), c.tool) << c.id;

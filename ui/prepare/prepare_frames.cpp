@@ -96,7 +96,8 @@ void prepare_form_frames(PageStepContext& step) {
     const PageGeometry& geometry = step.geometry;
     const bool gesture_here =
         state.gesture.kind != PrepareGesture::Kind::Idle && state.gesture_page == step.page;
-    const float dx = f.position.x - state.gesture_start.x, dy = f.position.y - state.gesture_start.y;
+    const float dx = f.position.x - state.gesture_start.x,
+                dy = f.position.y - state.gesture_start.y;
     const float plate_size = name_plate_font_size(page_scale(geometry));
 
     for (const PageWidgetEntry& w :
@@ -104,11 +105,11 @@ void prepare_form_frames(PageStepContext& step) {
         const forms::FormField& field = (*prepare.fields)[w.field];
         ViewRect r = page_rect_to_screen(geometry, in.pages, step.page, w.rect);
         if (!finite_view_rect(r)) continue;
-        const bool primary =
-            state.selected && state.selected->widget == w.widget && state.selected->field == field.name;
-        const bool in_others = std::ranges::any_of(state.also_selected, [&](const SelectedWidget& s) {
-            return s.widget == w.widget && s.field == field.name;
-        });
+        const bool primary = state.selected && state.selected->widget == w.widget &&
+                             state.selected->field == field.name;
+        const bool in_others = std::ranges::any_of(
+            state.also_selected,
+            [&](const SelectedWidget& s) { return s.widget == w.widget && s.field == field.name; });
         if (gesture_here && primary && f.known)
             r = resize_rect_by_handle(r, state.gesture, dx, dy, ImGui::GetIO().KeyShift);
         fill_rect(&draw, {r.min_x, r.min_y}, {r.max_x, r.max_y}, kWidgetFill, 0);

@@ -61,16 +61,18 @@ const PageWidgetEntry* primary_on_page(const PrepareStep& p) {
 
 const forms::FormField* primary_field(const PrepareStep& p) {
     if (!p.state.selected || !p.fields) return nullptr;
-    const auto found = std::ranges::find(*p.fields, p.state.selected->field, &forms::FormField::name);
+    const auto found =
+        std::ranges::find(*p.fields, p.state.selected->field, &forms::FormField::name);
     return found == p.fields->end() ? nullptr : &*found;
 }
 
 void queue_new_field(PrepareStep& p, std::array<double, 4> rect) {
     const FormTool tool = p.state.form_tool;
     p.state.pending_field_count = p.fields ? p.fields->size() : 0;
-    p.pending_edit = engine::edits::AddField{
-        std::nullopt, new_field_spec(tool, primary_field(p)), p.step.page,
-        {rect[0], rect[1], rect[2], rect[3]}};
+    p.pending_edit = engine::edits::AddField{std::nullopt,
+                                             new_field_spec(tool, primary_field(p)),
+                                             p.step.page,
+                                             {rect[0], rect[1], rect[2], rect[3]}};
 }
 
 // A field of the tool's default size with its top-left corner at the point.
@@ -102,15 +104,15 @@ void finish_move_or_resize(PrepareStep& p, ViewPoint end) {
     const float dx = end.x - p.state.gesture_start.x, dy = end.y - p.state.gesture_start.y;
     if (!primary || !(std::sqrt(dx * dx + dy * dy) >= kMinMove)) return;
     const ViewRect before = placed_screen_rect(p, *primary);
-    const ViewRect after = resize_rect_by_handle(before, p.state.gesture, dx, dy,
-                                                 ImGui::GetIO().KeyShift);
+    const ViewRect after =
+        resize_rect_by_handle(before, p.state.gesture, dx, dy, ImGui::GetIO().KeyShift);
     std::array<double, 4> rect =
         page_rect_from_screen(p.step.geometry, p.step.inputs.pages, p.step.page, after);
     if (p.state.gesture.kind == GestureKind::Resize) {
         const ViewPoint anchor{p.state.gesture.at_min_x ? before.max_x : before.min_x,
                                p.state.gesture.at_min_y ? before.max_y : before.min_y};
-        raise_to_min_side(rect, screen_to_page_point(p.step.geometry, p.step.inputs.pages,
-                                                     p.step.page, anchor));
+        raise_to_min_side(
+            rect, screen_to_page_point(p.step.geometry, p.step.inputs.pages, p.step.page, anchor));
     }
     forms::FieldPropertyChanges changes;
     changes.rect = forms::WidgetRect{primary->widget, rect};
@@ -129,7 +131,8 @@ void finish_marquee(PrepareStep& p, ViewPoint end) {
         if (!p.state.selected) {
             p.state.selected = std::move(widget);
         } else if (*p.state.selected != widget &&
-                   std::ranges::find(p.state.also_selected, widget) == p.state.also_selected.end()) {
+                   std::ranges::find(p.state.also_selected, widget) ==
+                       p.state.also_selected.end()) {
             p.state.also_selected.push_back(std::move(widget));
         }
     }
@@ -157,8 +160,11 @@ void finish_gesture(PrepareStep& p, const PointerFacts& f) {
             }
             break;
         }
-        case GestureKind::Marquee: finish_marquee(p, end); break;
-        case GestureKind::Idle: break;
+        case GestureKind::Marquee:
+            finish_marquee(p, end);
+            break;
+        case GestureKind::Idle:
+            break;
     }
 }
 

@@ -6,11 +6,11 @@
 #include "ui/prepare/prepare_gestures.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/edit_history.hpp"
 #include "engine/save_session.hpp"
@@ -32,7 +32,8 @@ std::string two_page_form() {
                "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 11 0 R 12 0 R] /DA "
                "(/Helv 0 Tf 0 g) >> >>");
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
-    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Annots [10 0 R 11 0 R] >>");
+    pdf.object(3,
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Annots [10 0 R 11 0 R] >>");
     pdf.object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Annots [12 0 R] >>");
     const auto widget = [](std::string_view name, std::string_view rect, int page) {
         return fmt::format(
@@ -50,7 +51,8 @@ using Rect = std::array<double, 4>;
 
 struct PrepareGestures : ::testing::Test {
     engine::Engine engine;
-    engine::DocumentId id = engine::testing::open_in(engine, engine::testing::shared(two_page_form()));
+    engine::DocumentId id =
+        engine::testing::open_in(engine, engine::testing::shared(two_page_form()));
     testing::ToolFrames f;
     PrepareState state;
     PrepareInputs prepare{state, session().form_fields};
@@ -70,7 +72,8 @@ struct PrepareGestures : ::testing::Test {
     // then the next frame's tidy.
     void apply_queued() {
         ASSERT_TRUE(f.pending_edit);
-        const auto applied = engine::apply_to_document(engine, id, *std::exchange(f.pending_edit, {}));
+        const auto applied =
+            engine::apply_to_document(engine, id, *std::exchange(f.pending_edit, {}));
         ASSERT_TRUE(applied) << applied.error().text();
         prepare.fields = session().form_fields;
         tidy_field_selection(state, *prepare.fields);
@@ -182,6 +185,22 @@ TEST_F(PrepareGestures, FormToolsCreateByDragAndByClick) {
     EXPECT_EQ(state.selected->field, session().form_fields->back().name);
 }
 
+TEST_F(PrepareGestures, AFieldJustCreatedIsMovedInSelectMode) {
+    state.form_tool = FormTool::Text;
+    f.click(at(150, 100));
+    apply_queued();
+    f.drag(at(150, 50), at(250, 30));
+    apply_queued();
+    ASSERT_EQ(session().form_fields->size(), 5u);
+    state.form_tool = FormTool::None;
+    const std::string first = (*session().form_fields)[3].name;
+    f.drag(at(160, 95), at(190, 95));
+    EXPECT_EQ(state.selected, (SelectedWidget{first, 0}));
+    ASSERT_TRUE(f.pending_edit);
+    apply_queued();
+    expect_rect((*session().form_fields)[3].widgets[0].rect, {180, 78, 324, 100});
+}
+
 TEST_F(PrepareGestures, ABandSelectsTheWidgetsItMeetsAndEscapeRestores) {
     f.click(at(40, 311, 1));
     ASSERT_EQ(state.selected, kCity);
@@ -211,7 +230,8 @@ TEST_F(PrepareGestures, ABandSelectsTheWidgetsItMeetsAndEscapeRestores) {
 TEST_F(PrepareGestures, AMovedLockedFieldIsRefusedByTheEngine) {
     forms::FieldPropertyChanges lock;
     lock.locked = true;
-    ASSERT_TRUE(engine::apply_to_document(engine, id, engine::edits::SetFieldProperties{"Zip", lock}));
+    ASSERT_TRUE(
+        engine::apply_to_document(engine, id, engine::edits::SetFieldProperties{"Zip", lock}));
     prepare.fields = session().form_fields;
     f.click(at(40, 211));
     f.drag(at(40, 211), at(70, 211));
@@ -226,7 +246,8 @@ std::string command_output(const std::string& command) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return out;
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
     ::pclose(pipe);
     return out;
 }
@@ -237,7 +258,8 @@ std::map<std::string, std::vector<Rect>> qpdf_field_rects(const std::string& pat
     std::map<std::string, std::vector<Rect>> rects;
     const auto& objects = json.at("qpdf").at(1);
     for (const auto& field : json.at("acroform").at("fields")) {
-        const auto& annotation = objects.at("obj:" + field.at("annotation").at("object").get<std::string>());
+        const auto& annotation =
+            objects.at("obj:" + field.at("annotation").at("object").get<std::string>());
         const auto& values = annotation.at("value").at("/Rect");
         Rect r{};
         for (std::size_t i = 0; i < 4; ++i) r[i] = values.at(i).get<double>();
@@ -269,8 +291,9 @@ TEST_F(PrepareGestures, AddMoveResizeAlignAndDistributeSaveAFileQpdfReadsBack) {
     ASSERT_TRUE(align);
     f.pending_edit = *align;
     apply_queued();
-    const auto spread = arrange_fields_command(*session().form_fields, *state.selected,
-                                               state.also_selected, ArrangeOp::DistributeVertically);
+    const auto spread =
+        arrange_fields_command(*session().form_fields, *state.selected, state.also_selected,
+                               ArrangeOp::DistributeVertically);
     ASSERT_TRUE(spread);
     f.pending_edit = *spread;
     apply_queued();

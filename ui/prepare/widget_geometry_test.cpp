@@ -33,7 +33,7 @@ TEST(CornerHandles, FirstCornerWithinSixPointsInTestOrder) {
     };
     const ViewRect r{100, 100, 200, 150};
     const Case cases[] = {
-        {r, {106, 100}, true, true, true},     // exactly 6 points away
+        {r, {106, 100}, true, true, true},  // exactly 6 points away
         {r, {106.1f, 100}, false, false, false},
         {r, {203, 97}, true, false, true},     // top-right
         {r, {100, 154}, true, true, false},    // bottom-left
@@ -68,7 +68,12 @@ TEST(ResizeByHandle, MovesResizesKeepsTheRatioAndNormalises) {
     const PrepareGesture top_left{GestureKind::Resize, true, true};
     const Case cases[] = {
         {"move", {10, 10, 30, 20}, {GestureKind::Move}, {5, -3}, false, {15, 7, 35, 17}},
-        {"drawing leaves it", {10, 10, 30, 20}, {GestureKind::DrawField}, {5, -3}, false, {10, 10, 30, 20}},
+        {"drawing leaves it",
+         {10, 10, 30, 20},
+         {GestureKind::DrawField},
+         {5, -3},
+         false,
+         {10, 10, 30, 20}},
         {"marquee leaves it", {10, 10, 30, 20}, {GestureKind::Marquee}, {5, -3}, true, {10, 10, 30, 20}},
         {"free", {0, 0, 100, 50}, bottom_right, {30, 100}, false, {0, 0, 130, 150}},
         {"ratio kept", {0, 0, 100, 50}, bottom_right, {30, 100}, true, {0, 0, 300, 150}},
@@ -136,11 +141,13 @@ TEST(PageMapping, RectanglesGoThereAndBackAtEveryRotation) {
             const bool across = (view / 90 + page / 90) % 2 == 1;
             EXPECT_NEAR(screen.width(), across ? 22 : 100, 1e-3);
             EXPECT_NEAR(screen.height(), across ? 100 : 22, 1e-3);
-            const std::array<double, 4> back = page_rect_from_screen(t.geometry, t.pages, 0, screen);
+            const std::array<double, 4> back =
+                page_rect_from_screen(t.geometry, t.pages, 0, screen);
             for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(back[i], field[i], 1e-3) << i;
             // A 30-point drag to the right moves the field along the screen.
             const ViewRect moved = resize_rect_by_handle(screen, {GestureKind::Move}, 30, 0, false);
-            const std::array<double, 4> after = page_rect_from_screen(t.geometry, t.pages, 0, moved);
+            const std::array<double, 4> after =
+                page_rect_from_screen(t.geometry, t.pages, 0, moved);
             EXPECT_NEAR(std::abs(after[0] - field[0]) + std::abs(after[1] - field[1]), 30, 1e-3);
             EXPECT_NEAR(after[2] - after[0], 100, 1e-3);
         }

@@ -7,8 +7,7 @@ namespace ts::ui {
 namespace {
 
 bool finite_widget_rect(const std::array<double, 4>& r) {
-    return std::isfinite(r[0]) && std::isfinite(r[1]) && std::isfinite(r[2]) &&
-           std::isfinite(r[3]);
+    return std::isfinite(r[0]) && std::isfinite(r[1]) && std::isfinite(r[2]) && std::isfinite(r[3]);
 }
 
 void rebuild_widget_index(PageWidgetIndex& index, const SharedFields& fields) {
@@ -28,9 +27,8 @@ void rebuild_widget_index(PageWidgetIndex& index, const SharedFields& fields) {
 }  // namespace
 
 std::span<const PageWidgetEntry> widgets_on_page(PageWidgetIndex& index, const SharedFields& fields,
-                                              std::uint64_t page) {
-    if (index.fields != fields)
-        rebuild_widget_index(index, fields);
+                                                 std::uint64_t page) {
+    if (index.fields != fields) rebuild_widget_index(index, fields);
     const auto found = index.pages.find(page);
     if (found == index.pages.end()) return {};
     return found->second;

@@ -18,6 +18,6 @@ using SharedFields = std::shared_ptr<const std::vector<forms::FormField>>;
 // Widgets whose rectangle is not finite are left out: they get no frame
 // and no hit.
 std::span<const PageWidgetEntry> widgets_on_page(PageWidgetIndex& index, const SharedFields& fields,
-                                              std::uint64_t page);
+                                                 std::uint64_t page);
 
 }  // namespace ts::ui

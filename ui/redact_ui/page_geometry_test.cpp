@@ -17,11 +17,11 @@ TEST(NearMarkEdge, TheBandRunsFromTwoToEightPointsOutside) {
         float x, y;
         bool near;
     } cases[] = {
-        {98.0f, 120, false},   {97.5f, 120, true},  {92.0f, 120, true},    // left of it
-        {91.5f, 120, false},   {150, 158.0f, true}, {150, 158.5f, false},  // below
-        {202.5f, 125, true},   {150, 125, false},                          // right, inside
-        {92.0f, 92.0f, true},  {91.0f, 91.0f, false},                      // a corner
-        {nan, 120, false},     {97.5f, nan, false},
+        {98.0f, 120, false},  {97.5f, 120, true},    {92.0f, 120, true},    // left of it
+        {91.5f, 120, false},  {150, 158.0f, true},   {150, 158.5f, false},  // below
+        {202.5f, 125, true},  {150, 125, false},                            // right, inside
+        {92.0f, 92.0f, true}, {91.0f, 91.0f, false},                        // a corner
+        {nan, 120, false},    {97.5f, nan, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(near_mark_edge(box, c.x, c.y), c.near) << c.x << "," << c.y;

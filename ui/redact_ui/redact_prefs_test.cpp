@@ -25,59 +25,62 @@ TEST(RedactPrefsReading, EachMemberFallsBackOnItsOwn) {
         const char* json;
         std::function<bool(const RedactPrefs&)> holds;
     } cases[] = {
-        {R"({"fill": null})", [](const RedactPrefs& p) {
-        return !p.fill; }},
-        {R"({"fill": [0.5, 0.5]})", [](const RedactPrefs& p) {
-        return p.fill == Rgb01{0, 0, 0}; }},
-        {R"({"fill": [0, 0, 2]})", [](const RedactPrefs& p) {
-        return p.fill == Rgb01{0, 0, 0}; }},
+        {R"({"fill": null})", [](const RedactPrefs& p) { return !p.fill; }},
+        {R"({"fill": [0.5, 0.5]})",
+         [](const RedactPrefs& p) {
+             return p.fill == Rgb01{0, 0, 0};
+         }},
+        {R"({"fill": [0, 0, 2]})",
+         [](const RedactPrefs& p) {
+             return p.fill == Rgb01{0, 0, 0};
+         }},
         {R"({"fill": [0.25, 1, 0]})",
          [](const RedactPrefs& p) {
-        return p.fill == Rgb01{0.25, 1, 0}; }},
+             return p.fill == Rgb01{0.25, 1, 0};
+         }},
         {R"j({"codes": ["(b)(6)", "(z)(9)", "(b)(1)(A)", "(b)(6)"], "code_set": "foia"})j",
          [](const RedactPrefs& p) {
-        return p.codes == std::vector<std::string>{"(b)(1)(A)", "(b)(6)"};
+             return p.codes == std::vector<std::string>{"(b)(1)(A)", "(b)(6)"};
          }},
         {R"j({"codes": ["(b)(6)", "(b)(1)(A)"], "code_set": "privacy-act"})j",
-         [](const RedactPrefs& p) {
-        return p.code_set == 1 && p.codes.empty(); }
-},
+         [](const RedactPrefs& p) { return p.code_set == 1 && p.codes.empty(); }},
         {R"j({"codes": ["(k)(2)", "(d)(5)"], "code_set": "privacy-act"})j",
          [](const RedactPrefs& p) {
-    return p.codes == std::vector<std::string>{"(d)(5)", "(k)(2)"};
-         }
-}
-, {R"({"code_set": "nasa"})", [](const RedactPrefs& p) { return p.code_set == 0; }},
-    {R"({"font": "Helvetica"})",
-     [](const RedactPrefs& p) { return p.font == OverlayFont::Helvetica; }},
-    {R"({"font": "Comic"})", [](const RedactPrefs& p) { return p.font == OverlayFont::Helvetica; }},
-    {R"({"font": "Courier"})", [](const RedactPrefs& p) { return p.font == OverlayFont::Courier; }},
-    {R"({"font": "Times-Roman"})",
-     [](const RedactPrefs& p) { return p.font == OverlayFont::TimesRoman; }},
-    {R"({"size": 400})", [](const RedactPrefs& p) { return p.size == 400; }},
-    {R"({"size": 400.5})", [](const RedactPrefs& p) { return p.size == 0; }},
-    {R"({"size": -1})", [](const RedactPrefs& p) { return p.size == 0; }},
-    {R"({"align": 2})", [](const RedactPrefs& p) { return p.align == OverlayAlign::Right; }},
-    {R"({"align": 0})", [](const RedactPrefs& p) { return p.align == OverlayAlign::Left; }},
-    {R"({"align": 3})", [](const RedactPrefs& p) { return p.align == OverlayAlign::Center; }},
-    {R"({"align": -1})", [](const RedactPrefs& p) { return p.align == OverlayAlign::Center; }},
-    {R"({"align": 2.0})", [](const RedactPrefs& p) { return p.align == OverlayAlign::Center; }},
-    {R"({"opacity": 0})", [](const RedactPrefs& p) { return p.opacity == 0; }},
-    {R"({"opacity": 1.5})", [](const RedactPrefs& p) { return p.opacity == 1; }},
-    {R"({"use_overlay": 1, "repeat": "yes"})",
-     [](const RedactPrefs& p) { return !p.use_overlay && !p.repeat; }},
-    {R"({"outline": [0, 0, 1], "hover_fill": [1, 1], "color": [0, 1, 0]})",
-     [&](const RedactPrefs& p) {
-         return p.outline == Rgb01{0, 0, 1} && p.hover_fill == defaults.hover_fill &&
-                p.color == Rgb01{0, 1, 0};
-     }},
-    {R"({"overlay": 12})", [](const RedactPrefs& p) { return p.overlay.empty(); }},
-};
-for (const Case& c : cases) {
-    const RedactPrefs read = read_text(c.json);
-    EXPECT_TRUE(c.holds(read)) << c.json;
-    EXPECT_TRUE(read.make_default) << c.json;
-}
+             return p.codes == std::vector<std::string>{"(d)(5)", "(k)(2)"};
+         }},
+        {R"({"code_set": "nasa"})", [](const RedactPrefs& p) { return p.code_set == 0; }},
+        {R"({"font": "Helvetica"})",
+         [](const RedactPrefs& p) { return p.font == OverlayFont::Helvetica; }},
+        {R"({"font": "Comic"})",
+         [](const RedactPrefs& p) { return p.font == OverlayFont::Helvetica; }},
+        {R"({"font": "Courier"})",
+         [](const RedactPrefs& p) { return p.font == OverlayFont::Courier; }},
+        {R"({"font": "Times-Roman"})",
+         [](const RedactPrefs& p) { return p.font == OverlayFont::TimesRoman; }},
+        {R"({"size": 400})", [](const RedactPrefs& p) { return p.size == 400; }},
+        {R"({"size": 400.5})", [](const RedactPrefs& p) { return p.size == 0; }},
+        {R"({"size": -1})", [](const RedactPrefs& p) { return p.size == 0; }},
+        {R"({"align": 2})", [](const RedactPrefs& p) { return p.align == OverlayAlign::Right; }},
+        {R"({"align": 0})", [](const RedactPrefs& p) { return p.align == OverlayAlign::Left; }},
+        {R"({"align": 3})", [](const RedactPrefs& p) { return p.align == OverlayAlign::Center; }},
+        {R"({"align": -1})", [](const RedactPrefs& p) { return p.align == OverlayAlign::Center; }},
+        {R"({"align": 2.0})", [](const RedactPrefs& p) { return p.align == OverlayAlign::Center; }},
+        {R"({"opacity": 0})", [](const RedactPrefs& p) { return p.opacity == 0; }},
+        {R"({"opacity": 1.5})", [](const RedactPrefs& p) { return p.opacity == 1; }},
+        {R"({"use_overlay": 1, "repeat": "yes"})",
+         [](const RedactPrefs& p) { return !p.use_overlay && !p.repeat; }},
+        {R"({"outline": [0, 0, 1], "hover_fill": [1, 1], "color": [0, 1, 0]})",
+         [&](const RedactPrefs& p) {
+             return p.outline == Rgb01{0, 0, 1} && p.hover_fill == defaults.hover_fill &&
+                    p.color == Rgb01{0, 1, 0};
+         }},
+        {R"({"overlay": 12})", [](const RedactPrefs& p) { return p.overlay.empty(); }},
+    };
+    for (const Case& c : cases) {
+        const RedactPrefs read = read_text(c.json);
+        EXPECT_TRUE(c.holds(read)) << c.json;
+        EXPECT_TRUE(read.make_default) << c.json;
+    }
 }
 
 TEST(RedactPrefsReading, AnOverlayIsCutAtAThousandCharacters) {

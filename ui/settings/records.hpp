@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/signature_image.hpp"
 #include "ui/settings/session_record.hpp"
 
 namespace ts::ui {
@@ -87,17 +88,29 @@ struct SavedAction {
     friend bool operator==(const SavedAction&, const SavedAction&) = default;
 };
 
-// A drawn signature: strokes of points in the drawing pad's coordinates.
+// A drawn signature: strokes of points in pad units (x and y divided by the
+// pad's width, y growing upward).
 using Strokes = std::vector<std::vector<std::array<float, 2>>>;
-struct TypedSignature {
+
+// The saved signature or initials: drawn strokes, a typed text, or a
+// picture. Pictures share their buffers between copies.
+struct DrawnGraphic {
+    Strokes strokes;
+};
+struct TypedGraphic {
     std::string text;
-    friend bool operator==(const TypedSignature&, const TypedSignature&) = default;
 };
-struct SignaturePicture {
-    std::vector<std::uint8_t> bytes;  // the picture file
-    friend bool operator==(const SignaturePicture&, const SignaturePicture&) = default;
+struct ImageGraphic {
+    engine::SignatureImage picture;
 };
-using SignGraphic = std::variant<TypedSignature, Strokes, SignaturePicture>;
+using SignGraphic = std::variant<DrawnGraphic, TypedGraphic, ImageGraphic>;
+
+// Same variant and contents; floats compare as floats (a NaN equals
+// nothing) and a picture's buffers match when shared or byte-equal.
+bool sign_graphic_eq(const SignGraphic& a, const SignGraphic& b);
+bool operator==(const DrawnGraphic& a, const DrawnGraphic& b);
+bool operator==(const TypedGraphic& a, const TypedGraphic& b);
+bool operator==(const ImageGraphic& a, const ImageGraphic& b);
 
 // The graphic of digital signature appearances.
 struct SignatureGraphicChoice {

@@ -10,6 +10,7 @@
 #include "ui/settings/action_steps.hpp"
 #include "ui/settings/base64.hpp"
 #include "ui/settings/json_elements.hpp"
+#include "ui/settings/sign_graphic_setting.hpp"
 #include "ui/settings/stamp_image.hpp"
 
 namespace ts::ui {
@@ -77,19 +78,11 @@ std::optional<render::Rgb> read_byte_colour(const JsonValue* value) {
     return render::Rgb{channels[0], channels[1], channels[2]};
 }
 
-std::optional<std::vector<std::uint8_t>> read_picture(const JsonValue* value) {
-    const std::string* text = value ? value->as_string() : nullptr;
-    if (!text) return std::nullopt;
-    return base64_decode(*text, kMaxPictureBytes);
-}
-
 Json rgb_json(const Rgb01& colour) { return Json::array({colour[0], colour[1], colour[2]}); }
 
 Json byte_colour_json(const render::Rgb& colour) {
     return Json::array({colour.r, colour.g, colour.b});
 }
-
-Json picture_json(const std::vector<std::uint8_t>& bytes) { return base64_encode(bytes); }
 
 // The one member of an externally tagged value: {"Tag": value}.
 const JsonMember* single_member(const JsonValue& value) {
@@ -350,7 +343,7 @@ Json custom_stamp_json(const CustomStamp& stamp) {
                          {"name", stamp.name},
                          {"file", stamp.file},
                          {"page", stamp.page},
-                         {"data", picture_json(stamp.data)}});
+                         {"data", bytes_to_base64_setting(stamp.data)}});
 }
 
 std::optional<SavedAction> read_action(const JsonValue& value) {
@@ -395,53 +388,6 @@ Json action_json(const SavedAction& action) {
         {{"name", action.name}, {"description", action.description}, {"steps", std::move(steps)}});
 }
 
-std::optional<Strokes> read_finite_strokes(const JsonValue& value) {
-    auto strokes = parse_fixed_number_array(value);
-    if (!strokes) return std::nullopt;
-    for (const auto& stroke : *strokes) {
-        for (const auto& point : stroke) {
-            if (!std::isfinite(point[0]) || !std::isfinite(point[1])) return std::nullopt;
-        }
-    }
-    return strokes;
-}
-
-Json strokes_json(const Strokes& strokes) {
-    Json out = Json::array();
-    for (const auto& stroke : strokes) {
-        Json points = Json::array();
-        for (const auto& point : stroke) {
-            points.push_back(
-                Json::array({static_cast<double>(point[0]), static_cast<double>(point[1])}));
-        }
-        out.push_back(std::move(points));
-    }
-    return out;
-}
-
-std::optional<SignGraphic> read_signature_graphic(const JsonValue& value) {
-    const JsonMember* member = single_member(value);
-    if (!member) return std::nullopt;
-    if (member->name == "Type") {
-        if (const std::string* text = member->value.as_string()) return TypedSignature{*text};
-    } else if (member->name == "Draw") {
-        if (auto strokes = read_finite_strokes(member->value)) return SignGraphic{*strokes};
-    } else if (member->name == "Image") {
-        if (auto bytes = read_picture(&member->value)) return SignaturePicture{std::move(*bytes)};
-    }
-    return std::nullopt;
-}
-
-Json write_signature_graphic(const SignGraphic& graphic) {
-    if (const auto* typed = std::get_if<TypedSignature>(&graphic)) {
-        return Json::object({{"Type", typed->text}});
-    }
-    if (const auto* strokes = std::get_if<Strokes>(&graphic)) {
-        return Json::object({{"Draw", strokes_json(*strokes)}});
-    }
-    return Json::object({{"Image", picture_json(std::get<SignaturePicture>(graphic).bytes)}});
-}
-
 std::optional<SignatureGraphicChoice> parse_signature_graphic_value(const JsonValue& value) {
     constexpr std::array<std::string_view, 2> kUnitKinds = {"Name", "FillSign"};
     if (const auto kind = parse_enum_value(value, kUnitKinds)) {
@@ -449,9 +395,9 @@ std::optional<SignatureGraphicChoice> parse_signature_graphic_value(const JsonVa
     }
     const JsonMember* member = single_member(value);
     if (!member || member->name != "Image") return std::nullopt;
-    auto bytes = read_picture(&member->value);
-    if (!bytes) return std::nullopt;
-    return SignatureGraphicChoice{SignatureGraphicChoice::Kind::Image, std::move(*bytes)};
+    auto picture = load_signature_image(member->value);
+    if (!picture) return std::nullopt;
+    return SignatureGraphicChoice{SignatureGraphicChoice::Kind::Image, *picture->png};
 }
 
 Json sign_appearance_json(const SignatureGraphicChoice& appearance) {
@@ -463,7 +409,7 @@ Json sign_appearance_json(const SignatureGraphicChoice& appearance) {
         case SignatureGraphicChoice::Kind::Image:
             break;
     }
-    return Json::object({{"Image", picture_json(appearance.picture)}});
+    return Json::object({{"Image", bytes_to_base64_setting(appearance.picture)}});
 }
 
 std::optional<std::vector<sign::Certificate>> read_trusted_certificates(const JsonValue& value) {

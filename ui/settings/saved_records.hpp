@@ -54,12 +54,6 @@ std::optional<SavedAction> read_action(const JsonValue& value);
 std::vector<SavedAction> read_actions(const JsonValue* value);
 nlohmann::json action_json(const SavedAction& action);
 
-// Strokes whose coordinates are all finite as 32-bit floats.
-std::optional<Strokes> read_finite_strokes(const JsonValue& value);
-nlohmann::json strokes_json(const Strokes& strokes);
-// {"Draw": strokes}, {"Type": text} or {"Image": Base64 text of at most 4 MiB}.
-std::optional<SignGraphic> read_signature_graphic(const JsonValue& value);
-nlohmann::json write_signature_graphic(const SignGraphic& graphic);
 // "Name", "FillSign" or {"Image": Base64 text}.
 std::optional<SignatureGraphicChoice> parse_signature_graphic_value(const JsonValue& value);
 nlohmann::json sign_appearance_json(const SignatureGraphicChoice& appearance);

@@ -40,6 +40,8 @@ void FakeShell::press_shortcut(int glfw_key, int glfw_mods) {
 
 void FakeShell::click(ImVec2 position) { click_ = position; }
 
+void FakeShell::hold_pointer(ImVec2 position) { held_ = position; }
+
 void FakeShell::move_pointer(ImVec2 position) { pointer_ = position; }
 
 void FakeShell::add_input_event(InputEvent event) { events_.push_back(event); }
@@ -70,6 +72,10 @@ void FakeShell::frame(const std::function<void(ShellContext&)>& body) {
         io.MousePos = *click_;
         io.MouseDown[0] = true;
         click_.reset();
+    } else if (held_) {
+        io.MousePos = *held_;
+        io.MouseDown[0] = true;
+        held_.reset();
     } else if (pointer_) {
         io.MousePos = *pointer_;
     }

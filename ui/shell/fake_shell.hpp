@@ -29,6 +29,9 @@ class FakeShell {
     // modifier bits, held down for the next frame.
     void press_shortcut(int glfw_key, int glfw_mods);
     void click(ImVec2 position);
+    // The primary button held down at `position` in the next frame: a
+    // drag is a run of these, ended by a frame without one.
+    void hold_pointer(ImVec2 position);
     void move_pointer(ImVec2 position);
     void add_input_event(InputEvent event);
     void set_time_step(double seconds) { time_step_ = seconds; }
@@ -63,6 +66,7 @@ class FakeShell {
     std::vector<ImGuiKey> keys_;
     int modifiers_ = 0;
     std::optional<ImVec2> click_;
+    std::optional<ImVec2> held_;
     std::optional<ImVec2> pointer_;
     std::vector<InputEvent> events_;
     double time_step_ = 1.0 / 60.0;

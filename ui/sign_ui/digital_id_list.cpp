@@ -8,6 +8,7 @@
 
 #include "sign/certificate_texts.hpp"
 #include "sign/store_identities.hpp"
+#include "sign/store_texts.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/requests/requests.hpp"
@@ -71,13 +72,9 @@ void refresh_digital_ids(SignScope& scope) {
                               {{"e", listing.error().message()}}));
         return;
     }
-    for (const sign::DigitalId& identity : listing->usable) {
-        const auto digest = sign::compute_digest(sign::DigestAlgorithm::Sha256,
-                                                 {sign::ByteView(identity.certificate.der)});
-        std::string id = "windows:";
-        for (const std::uint8_t b : digest) id += fmt::format("{:02x}", b);
-        scope.ids.push_back(digital_id_entry_for(std::move(id), identity.certificate));
-    }
+    for (const sign::DigitalId& identity : listing->usable)
+        scope.ids.push_back(digital_id_entry_for(sign::store_identity_id(identity.certificate),
+                                                 identity.certificate));
     for (const sign::UnusableStoreIdentity& certificate : listing->unusable) {
         if (certificate.no_private_key) continue;
         DigitalIdEntry entry;

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 
+#include "sign/store_texts.hpp"
 #include "sign/test_identity.hpp"
+#include "sign/testing/fake_store.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/signing.hpp"
 
@@ -159,6 +161,40 @@ TEST(DigitalIdList, StoredStoreEntriesAreDroppedAndNeverWritten) {
     EXPECT_EQ(app.user_settings.digital_ids[0].path, "/a");
     EXPECT_EQ(app.user_settings.digital_ids[1].path, "/b");
     EXPECT_EQ(app.sign.pending->selected_id, 0u);
+}
+
+TEST(DigitalIdList, TheStoreListingFollowsTheFileEntries) {
+    const sign::DigitalId usable = sign::testing::p256_identity("Store Signer");
+    const sign::DigitalId keyless = sign::testing::p256_identity("No Key");
+    sign::testing::FakeStore store;
+    store.add(usable.certificate.der)->silent_key->key = usable.key;
+    store.add(sign::ByteBuffer{'j', 'u', 'n', 'k'});
+    store.add(keyless.certificate.der)->silent_key = std::unexpected(sign::kNoKeyPropertyCode);
+
+    App app = default_app();
+    app.user_settings.digital_ids = {file_id("windows:" + std::string(64, '0')), file_id("/a")};
+    SignScope scope = sign_scope(app);
+    SignScope listing{scope.sign,     scope.ids,    scope.remembered_graphic, scope.documents,
+                      scope.requests, scope.notice, scope.file_watcher,       scope.preset_folder,
+                      true,           store};
+    refresh_digital_ids(listing);
+    const auto& ids = app.user_settings.digital_ids;
+    ASSERT_EQ(ids.size(), 3u);  // the stored store entry gone, the keyless one left out
+    EXPECT_EQ(ids[0].path, "/a");
+    EXPECT_EQ(ids[1].path, sign::store_identity_id(usable.certificate));
+    EXPECT_EQ(ids[1].name, "Store Signer");
+    EXPECT_FALSE(ids[1].unusable.has_value());
+    EXPECT_TRUE(ids[2].path.starts_with("windows:"));
+    EXPECT_EQ(ids[2].path.size(), 8u + 64u);
+    EXPECT_EQ(ids[2].name, "(unreadable certificate)");
+    ASSERT_TRUE(ids[2].unusable.has_value());
+
+    // A store that can't be read: a notice, and the file entries stay.
+    store.failure = sign::StoreReadFailure{sign::StoreReadFailure::Step::Open, 0x80070005};
+    refresh_digital_ids(listing);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_TRUE(app.notice.notice.value_or("").starts_with(
+        "The Windows store's digital IDs couldn't be listed: "));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
+#include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -144,10 +145,15 @@ void list_page(SignScope& scope, PendingSignature& pending, PageRequests& asked,
             pending.remove_request = {true, *pending.selected_id};
     }
     ImGui::SameLine();
+    page_newly_shown(scope.sign, kIdListPage);
     const std::string go(tr("Continue")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{go, true, 0.0f, pending.selected_id.has_value()},
                                  {cancel, false}};
-    if (const auto clicked = right_to_left_buttons(buttons)) {
+    // Enter takes the selected ID, as the primary button does.
+    const bool entered = !removing && ImGui::GetActiveID() == 0 && enter_pressed();
+    std::optional<std::size_t> clicked = right_to_left_buttons(buttons);
+    if (entered && !clicked) clicked = 0;
+    if (clicked) {
         if (*clicked == 0 && pending.selected_id) {
             pending.dialog_page = kSignPage;
             pending.error.reset();
@@ -172,10 +178,12 @@ void key_algorithm_combo(DigitalIdSetupForm& form) {
     ImGui::EndCombo();
 }
 
-void new_id_form_grid(SignState& sign, DigitalIdSetupForm& form) {
+// True when Enter left the confirmation field.
+bool new_id_form_grid(SignState& sign, DigitalIdSetupForm& form, bool focus) {
     FormGrid grid("new-id", 12.0f, 8.0f);
-    if (!grid.open()) return;
+    if (!grid.open()) return false;
     grid.row("Name");
+    if (focus) ImGui::SetKeyboardFocusHere();
     plain_field("##new-id-name", form.name, 260.0f);
     grid.row("Organizational Unit");
     plain_field("##new-id-unit", form.organizational_unit, 260.0f);
@@ -190,13 +198,14 @@ void new_id_form_grid(SignState& sign, DigitalIdSetupForm& form) {
     grid.row("Password");
     secret_field(sign, "##new-id-password", form.password, 200.0f);
     grid.row("Confirm Password");
-    secret_field(sign, "##new-id-confirm", form.confirm_password, 200.0f);
+    return secret_field(sign, "##new-id-confirm", form.confirm_password, 200.0f);
 }
 
-bool id_file_grid(SignState& sign, DigitalIdSetupForm& form) {
+bool id_file_grid(SignState& sign, DigitalIdSetupForm& form, bool focus) {
     FormGrid grid("id-file", 12.0f, 8.0f);
     if (!grid.open()) return false;
     grid.row("File (.p12, .pfx)");
+    if (focus) ImGui::SetKeyboardFocusHere();
     plain_field("##id-file-path", form.file_path, 220.0f);
     ImGui::SameLine();
     const bool browse = footer_button("Browse…", false, true).clicked;
@@ -217,12 +226,14 @@ void configure_page(SignScope& scope, PendingSignature& pending, PageRequests& a
             .clicked)
         form.create_new = true;
     vertical_gap(8.0f);
+    const bool focus = page_newly_shown(scope.sign, kConfigurePage);
+    bool entered = false;
     if (form.create_new) {
-        new_id_form_grid(scope.sign, form);
+        entered = new_id_form_grid(scope.sign, form, focus);
         card_text(tr("Valid for 5 years, for digital signatures. Self-signed IDs are usually not "
                      "trusted by others."),
                   FontId{}, palette.text_muted);
-    } else if (id_file_grid(scope.sign, form)) {
+    } else if (id_file_grid(scope.sign, form, focus)) {
         scope.sign.id_file_pick_requested = true;
     }
     vertical_gap(6.0f);
@@ -244,6 +255,7 @@ void configure_page(SignScope& scope, PendingSignature& pending, PageRequests& a
         else if (*clicked == 1)
             asked.close = true;
     }
+    if (entered && !working) asked.save_or_continue = true;
 }
 
 void save_or_continue(SignScope& scope, PendingSignature& pending) {
@@ -264,7 +276,7 @@ std::string id_file_error_text(const sign::SignError& error) {
     return sign_error_text(error);
 }
 
-AddedIdAnswer read_id_file_certificate(const std::string& path, std::string password) {
+AddedIdAnswer read_id_file_certificate(const std::string& path, std::string& password) {
     auto bytes = read_local_file(path);
     if (!bytes) {
         wipe_text(password);
@@ -280,7 +292,7 @@ std::optional<std::string> import_digital_id_file(SignScope& scope,
                                                   const DigitalIdSetupForm& form) {
     auto task = BackgroundTask<AddedIdAnswer>::start(
         [path = form.file_path, password = form.file_password]() mutable {
-            return read_id_file_certificate(path, std::exchange(password, {}));
+            return read_id_file_certificate(path, password);
         },
         scope.repaint, scope.synchronous);
     if (!task) return task.error();

@@ -26,8 +26,8 @@ std::string id_file_error_text(const sign::SignError& error);
 std::optional<std::string> import_digital_id_file(SignScope& scope, const DigitalIdSetupForm& form);
 
 // Reads and decodes an ID file (any thread): its certificate, or the
-// error line's text.
-AddedIdAnswer read_id_file_certificate(const std::string& path, std::string password);
+// error line's text. The password is wiped.
+AddedIdAnswer read_id_file_certificate(const std::string& path, std::string& password);
 
 // The ID file picker's answer for the dialog of `generation`.
 void finish_id_file_pick(SignScope& scope, std::uint64_t generation,

@@ -78,6 +78,7 @@ bool sign_form_grid(SignScope& scope, PendingSignature& pending, const DigitalId
                   FontId{}, palette.text_muted);
     } else {
         grid.row("Digital ID password");
+        if (page_newly_shown(scope.sign, kSignPage)) ImGui::SetKeyboardFocusHere();
         entered = secret_field(scope.sign, "##sign-password", pending.password, 200.0f);
     }
     return entered;
@@ -97,7 +98,7 @@ std::string signed_copy_name(std::string_view file_name) {
     return std::string(file_name) + "_signed.pdf";
 }
 
-SigningKeyAnswer read_signing_key(const std::string& id, std::string password,
+SigningKeyAnswer read_signing_key(const std::string& id, std::string& password,
                                   const sign::CertificateStore& store) {
     if (id.starts_with("keychain:")) {
         wipe_text(password);
@@ -149,7 +150,7 @@ void run_sign_action(SignScope& scope) {
     work.suggested_name = signed_copy_name(session ? session->file_name : std::string());
     auto task = BackgroundTask<SigningKeyAnswer>::start(
         [id, password = pending.password, store = &scope.store]() mutable {
-            return read_signing_key(id, std::exchange(password, {}), *store);
+            return read_signing_key(id, password, *store);
         },
         scope.repaint, scope.synchronous);
     if (!task) {

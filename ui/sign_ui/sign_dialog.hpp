@@ -23,8 +23,8 @@ void run_sign_action(SignScope& scope);
 std::string signed_copy_name(std::string_view file_name);
 
 // The key of an ID for "Sign" (any thread): a store identity, or the ID
-// file read with the password.
-SigningKeyAnswer read_signing_key(const std::string& id, std::string password,
+// file read with the password, which is wiped.
+SigningKeyAnswer read_signing_key(const std::string& id, std::string& password,
                                   const sign::CertificateStore& store);
 
 // Signs the request's document into `path` on a worker; the text of a

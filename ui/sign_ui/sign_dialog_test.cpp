@@ -144,7 +144,9 @@ TEST(SignDialog, SignedCopiesPassTheIndependentReaders) {
         EXPECT_EQ(ours->location, std::nullopt);  // only spaces: none
         EXPECT_EQ(ours->visible, c.placement.is_rectangle() || kid_widget);
         EXPECT_EQ(ours->certification, c.certify);
-        if (c.certify) EXPECT_EQ(ours->mdp_permission, c.permission);
+        if (c.certify) {
+            EXPECT_EQ(ours->mdp_permission, c.permission);
+        }
         EXPECT_NE(ours->status, sign::SignatureStatus::Invalid);
 
         // The tab now shows the signed copy.

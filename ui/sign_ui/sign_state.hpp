@@ -78,6 +78,9 @@ struct SignState {
     std::optional<SigningRequest> ready_to_save;
     // Set when "Browse…" asks for an ID file.
     bool id_file_pick_requested = false;
+    // The page drawn last: a page newly shown puts the keyboard in its
+    // first field.
+    std::optional<std::uint8_t> drawn_page;
 };
 
 // The program's records a signing reads and changes; the program builds one
@@ -107,6 +110,9 @@ struct SignScope {
 
 // Drops the signing under way, wiping its passwords and their fields.
 void drop_pending_signature(SignState& sign);
+
+// True once for each page newly shown (its first field takes the keyboard).
+bool page_newly_shown(SignState& sign, std::uint8_t page);
 
 // Whether work of the signing is running.
 bool signing_busy(const SignState& sign);

@@ -75,6 +75,13 @@ void drop_pending_signature(SignState& sign) {
     sign.secret_fields.clear();
     sign.key_work.reset();
     sign.id_file_pick_requested = false;
+    sign.drawn_page.reset();
+}
+
+bool page_newly_shown(SignState& sign, std::uint8_t page) {
+    const bool fresh = sign.drawn_page != page;
+    sign.drawn_page = page;
+    return fresh;
 }
 
 bool signing_busy(const SignState& sign) {

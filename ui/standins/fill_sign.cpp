@@ -4,10 +4,6 @@
 
 namespace ts::ui {
 
-SignatureCaptureAnswer signature_capture_dialog_ui(App&) {
-    return {false, not_built_body("Signature capture"), false};
-}
-
 FieldDialogAnswer field_properties_dialog_ui(FieldPropertiesState&, const ThemePalette&) {
     return {false, not_built_body("Field properties")};
 }

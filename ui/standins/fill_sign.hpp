@@ -1,8 +1,7 @@
 #pragma once
-// Stand-ins for the Fill & Sign and form-preparation interface until it
-// lands: the Signature dialog's body and the Field Properties and Shared
-// Field Properties bodies say they are not built and offer Close, so they
-// never report a captured graphic or a confirmed change.
+// Stand-ins for the form-preparation interface until it lands: the Field
+// Properties and Shared Field Properties bodies say they are not built and
+// offer Close, so they never report a confirmed change.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -15,16 +14,6 @@
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
-
-struct App;
-
-struct SignatureCaptureAnswer {
-    bool done = false;
-    bool cancelled = false;
-    bool pick_image = false;
-};
-
-SignatureCaptureAnswer signature_capture_dialog_ui(App& app);
 
 // The field a Field Properties dialog was opened on.
 struct FieldPropertiesState {

@@ -122,6 +122,12 @@
 #             shows round it); "Apply redactions", Apply and Ctrl+S: poppler's
 #             pdftotext finds no "Smith" in the saved file and all the other
 #             text, and qpdf finds the file sound
+#   sign      --dialog sign over a PDF in a fresh profile: a new self-signed
+#             ID made on the configure page (Enter in its last field), Enter
+#             on the list takes it, its password and Enter sign, and the save
+#             dialog takes a typed path: the ID file is 0600, pdfsig finds the
+#             signature valid, qpdf the copy sound, and the window is titled
+#             after the signed copy and draws its page
 #   signature a page signed with a stroke graphic and the signer's name in a
 #             widget below its red bar: dark pixels inside the widget's
 #             rectangle and none in a band around it
@@ -157,6 +163,12 @@
 #   form_clear a page with a text field showing a red "Ada" (no default
 #             value): "Clear form" from the palette takes the red away from
 #             the field's box, and Ctrl+Z brings it back
+#   prepare_form the text-field tool (--quick field-text) with the form
+#             tools open over the blue square of make_pdf: a click places a
+#             144 x 22 field there, a drag draws a second one, V and a drag
+#             move the first 30 points right; Ctrl+S writes a file qpdf
+#             checks, whose two text fields qpdf lists, the clicked one
+#             144 x 22 where it was moved
 #   form_fill the same field: a click into it, Ctrl+A, "Bo" typed and a click
 #             on the page outside it store the value (the red text changes);
 #             Ctrl+Z brings "Ada" back
@@ -831,6 +843,51 @@ check_protect() {
   xdotool key Return
   wait_for_title "$app" "p.pdf - Tessolan Local"
   wait_for_page "#FF0000" protect-reopened
+  quit_with_ctrl_q "$app"
+}
+
+check_sign() {
+  mkdir -p "$work/docs"
+  make_pdf "$work/docs/contract.pdf" "1 0 0"
+  start_with --dialog sign "$work/docs/contract.pdf"
+  wait_for_title "$app" "contract.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  wait_settled "the digital ID dialog" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  keep_shot sign-configure
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  local password="Tess-0lan sign" id="$work/profile/Digital IDs/E2E Signer.p12"
+  xdotool type --delay 50 "E2E Signer"
+  # Organizational unit, organization, e-mail, country, then the password.
+  xdotool key --delay 80 Tab Tab Tab Tab Tab
+  xdotool type --delay 50 "$password"
+  xdotool key Tab
+  xdotool type --delay 50 "$password"
+  xdotool key Return
+  wait_until 60 test -f "$id" || fail "no digital ID file was made"
+  expect_eq "mode of the ID file" "$(stat -c %a "$id")" 600
+  wait_settled "the digital ID list" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  keep_shot sign-list
+  xdotool key Return
+  wait_settled "the sign page" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  xdotool type --delay 50 "$password"
+  keep_shot sign-page
+  xdotool key Return
+  local copy=$work/docs/contract-signed-copy_signed.pdf
+  zenity_window
+  xdotool key --window "$box" ctrl+a
+  xdotool type --window "$box" --delay 40 "$copy"
+  zenity_settled
+  xdotool key --window "$box" Return
+  wait_until 60 logged "signed copy saved to $copy" || fail "the signed copy was not saved"
+  wait_for_title "$app" "contract-signed-copy_signed.pdf - Tessolan Local"
+  # The reloaded copy's page is drawn again: its red rectangle shows.
+  red_shown() { (( $(colour_count "#FF0000") > 10000 )); }
+  shot_until 60 red_shown || fail "the signed copy's page is not drawn"
+  keep_shot sign-done
+  pdfsig "$copy" >"$work/pdfsig.txt" 2>&1
+  grep -q "Signature is Valid." "$work/pdfsig.txt" || fail "pdfsig: $(cat "$work/pdfsig.txt")"
+  grep -q "E2E Signer" "$work/pdfsig.txt" || fail "pdfsig names no signer: $(cat "$work/pdfsig.txt")"
+  qpdf --check "$copy" >/dev/null 2>&1 || fail "qpdf finds the signed copy unsound"
   quit_with_ctrl_q "$app"
 }
 
@@ -3948,6 +4005,72 @@ check_form_scan() {
     fail "the saved scan has no field Name: $(grep -o '"fullname": "[^"]*"' "$work/scan.json")"
 }
 
+# The box of the selected field's blue frame and handles, once it differs
+# from <box> (empty: any): wait_for_selected_frame <box> <shot name>
+wait_for_selected_frame() {
+  box=""
+  for _ in $(seq 50); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    box=$(colour_box "#1473E6")
+    [[ -n $box && $box != "$1" ]] && break
+    sleep 0.2
+  done
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-$2.png"
+  [[ -n $box && $box != "$1" ]] || fail "no new selected field frame ($2): '$box'"
+}
+
+check_prepare_form() {
+  mkdir -p "$work/docs"
+  make_pdf "$work/docs/f.pdf" "0 0 1"
+  start_with --left open --tool form --quick field-text "$work/docs/f.pdf"
+  wait_for_title "$app" "f.pdf - Tessolan Local"
+  wait_for_colour "#0000FF" shown prepare-page
+  [[ -n $box ]] || fail "the blue square is not shown"
+  local sx sy sw sh
+  read -r sx sy sw sh <<<"$box"
+  # The square is 400 points wide: screen pixels per point, in thousandths.
+  local scale=$((sw * 1000 / 400))
+  local cx=$((sx + 40)) cy=$((sy + 40))
+  click_at "$cx" "$cy"
+  wait_for_selected_frame "" prepare-click
+  local first=$box
+  drag 1 $((sx + 60)) $((sy + 200)) 200 40
+  wait_for_selected_frame "$first" prepare-drag
+  xdotool key --window "$window" v
+  # The form's notice above the page has moved it down: the clicked field
+  # lies 40 pixels inside the square's top-left corner. Into it, then 30
+  # pixels to the right.
+  local frame=$box nx ny
+  wait_for_colour "#0000FF" shown prepare-select
+  read -r nx ny _ _ <<<"$box"
+  box=$frame
+  drag 1 $((nx + 60)) $((ny + 48)) 30 0
+  wait_for_selected_frame "$box" prepare-moved
+  save_and_wait "saved $work/docs/f.pdf"
+  qpdf --check "$work/docs/f.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  qpdf --json "$work/docs/f.pdf" >"$work/form.json" || fail "qpdf --json failed"
+  # Where the click was in PDF space (the square's top-left is 100, 700),
+  # moved by 30 pixels.
+  local want_x want_y
+  want_x=$(awk -v c="$cx" -v s="$sx" -v k="$scale" 'BEGIN { printf "%.2f", 100 + (c - s + 30) * 1000 / k }')
+  want_y=$(awk -v c="$cy" -v s="$sy" -v k="$scale" 'BEGIN { printf "%.2f", 700 - (c - s) * 1000 / k }')
+  python3 - "$work/form.json" "$want_x" "$want_y" <<'PY' || fail "the saved fields are not as placed"
+import json, sys
+data = json.load(open(sys.argv[1]))
+want_x, want_y = float(sys.argv[2]), float(sys.argv[3])
+objects = data["qpdf"][1]
+fields = [f for f in data["acroform"]["fields"] if f["fieldtype"] == "/Tx"]
+rects = [objects["obj:" + f["annotation"]["object"]]["value"]["/Rect"] for f in fields]
+print("fields:", [(f["fullname"], r) for f, r in zip(fields, rects)], "want", want_x, want_y)
+assert len(fields) == 2, "two text fields"
+clicked = [r for r in rects if abs(r[2] - r[0] - 144) < 0.01 and abs(r[3] - r[1] - 22) < 0.01]
+assert len(clicked) == 1, "one 144 x 22 field"
+r = clicked[0]
+# Within 2 points: the click lands on whole pixels.
+assert abs(r[0] - want_x) < 2 and abs(r[3] - want_y) < 2, (r, want_x, want_y)
+PY
+}
+
 check_form_fill() {
   mkdir -p "$work/docs"
   make_form_pdf "$work/docs/f.pdf"
@@ -4365,6 +4488,69 @@ check_signature() {
   expect_eq "dark pixels around the widget" "$around" "0"
 }
 
+# Dark pixels right of the click at (X + 180, Y + 180) where the signature goes.
+signature_on_screen() {
+  (($(dark_pixels 200 40 $((X + 170)) $((Y + 160))) > 50))
+}
+
+check_signature_capture() {
+  # "Signature" from the palette opens the capture dialog on the Type tab
+  # with the name field taking the keys; Enter saves the typed name, the
+  # store holds it after Ctrl+Q, and the next run's "Change signature"
+  # opens the dialog on it again.
+  start_xvfb
+  mkdir -p "$work/profile"
+  write_settings_store '{"author":"Someone"}'
+  make_pdf "$work/a.pdf" "0 0 1"
+  start_with "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  # "Signatures panel" ranks first for the query; "Signature" is the next row.
+  open_palette "Signature"
+  xdotool key --window "$window" Down
+  sleep 0.3
+  xdotool key --window "$window" Return
+  wait_until 60 logged "creating the signature on tab 0" ||
+    fail "the palette opened no signature capture: $(grep -a "running command\\|palette rows\\|refus" "$work/profile/logs/tessolan.log" | tail -6)"
+  wait_for_card signature-create
+  xdotool key --window "$window" ctrl+a
+  xdotool type --window "$window" --delay 80 "Ada"
+  xdotool key --window "$window" Return
+  wait_until 60 logged "saved the signature graphic" || fail "Enter saved no signature"
+  # The Signature tool is on: a click on the page's top margin puts the name
+  # there, and Ctrl+S writes it into the file.
+  wait_for_page "#0000FF" signature-tool
+  click_at $((X + 180)) $((Y + 180))
+  shot_until 30 signature_on_screen || fail "the click put no signature on the page"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-signature-placed.png"
+  local before
+  before=$(log_count "saved $work/a.pdf")
+  xdotool key --window "$window" ctrl+s
+  wait_until 60 logged_more "saved $work/a.pdf" "$before" || fail "Ctrl+S saved nothing"
+  qpdf --check "$work/a.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf refuses the signed file: $(cat "$work/qpdf.txt")"
+  mutool draw -q -r 72 -o "$work/page.png" "$work/a.pdf" 1 || fail "mutool cannot draw the signed file"
+  local margin_ink
+  # Dark pixels above the blue square (rows 0 to 99 of the 600 x 800 page).
+  margin_ink=$(convert "$work/page.png" -crop 600x95+0+0 +repage -colorspace Gray -threshold 50% -negate \
+    -format '%[fx:round(mean*w*h)]' info:)
+  ((margin_ink > 100)) || fail "the saved page shows no signature above the square: $margin_ink dark pixels"
+  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/page.png" "$E2E_SHOT_DIR/tessolan-signature-page.png"
+  quit_with_ctrl_q "$app"
+  stored_settings_hold '\"signature_text\":\"Ada\"' ||
+    fail "the store holds no typed signature: $(cat "$work/profile/tessolan-store.json")"
+  start_with "$work/a.pdf"
+  wait_for_title "$app" "a.pdf - Tessolan Local"
+  run_palette "Change signature"
+  wait_until 60 logged "changing the signature on tab 0" || fail "\"Change signature\" opened no dialog on the typed name"
+  wait_for_card signature-change
+  # The typed preview: dark strokes inside the card's white preview box.
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local ink
+  ink=$(dark_pixels 300 80 $((X + WIDTH / 2 - 150)) $((Y + HEIGHT / 2 - 10)))
+  ((ink > 200)) || fail "the preview shows no typed name: $ink dark pixels"
+  quit_with_ctrl_q "$app"
+  stored_settings_hold '\"signature_text\":\"Ada\"' || fail "the second run lost the signature"
+}
+
 # Pixels of exactly one colour in an area of the last screenshot:
 # colour_pixels <hex colour> <w> <h> <x> <y>
 colour_pixels() {
@@ -4693,6 +4879,7 @@ case $check in
   redaction) check_redaction ;;
   find_redact) check_find_redact ;;
   signature) check_signature ;;
+  signature_capture) check_signature_capture ;;
   signature_badges) check_signature_badges ;;
   dialogs) check_dialogs ;;
   properties) check_properties ;;
@@ -4700,6 +4887,7 @@ case $check in
   js_console) check_js_console ;;
   unlock) check_unlock ;;
   protect) check_protect ;;
+  sign) check_sign ;;
   page_boxes) check_page_boxes ;;
   extract) check_extract ;;
   extract_selected) check_extract_selected ;;
@@ -4708,6 +4896,7 @@ case $check in
   form_clear) check_form_clear ;;
   form_scan) check_form_scan ;;
   form_fill) check_form_fill ;;
+  prepare_form) check_prepare_form ;;
   xfa) check_xfa ;;
   form_tabs) check_form_tabs ;;
   preferences) check_preferences ;;
