@@ -7,6 +7,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
 #include "ui/combine_ui/testing/combine_pdfs.hpp"
+#include "ui/commands/invoke.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -171,6 +172,22 @@ TEST_F(CombineList, ClosingEmptiesTheToolAndKeepsTheSortColumn) {
     EXPECT_EQ(app.combine.sort_order, 2);
     EXPECT_FALSE(app.documents.combine_tab_open);
     EXPECT_EQ(app.documents.active_tab, 0u) << "the last document tab takes over";
+}
+
+TEST_F(CombineList, CyclingTabsStopsAtTheCombineTabAfterTheDocuments) {
+    app.documents.tabs.push_back(new_tab(1, {}, app.documents.default_view));
+    app.documents.tabs.push_back(new_tab(2, {}, app.documents.default_view));
+    app.documents.combine_tab_open = true;
+    app.documents.active_tab = 1;
+    cycle_tab(app.documents, true);
+    EXPECT_TRUE(combine_view_shown(app.documents));
+    cycle_tab(app.documents, true);
+    EXPECT_EQ(app.documents.active_tab, 0u) << "round to the first tab";
+    EXPECT_FALSE(combine_view_shown(app.documents));
+    cycle_tab(app.documents, false);
+    EXPECT_TRUE(combine_view_shown(app.documents)) << "backwards from the first tab";
+    cycle_tab(app.documents, false);
+    EXPECT_EQ(app.documents.active_tab, 1u);
 }
 
 TEST(CombineNames, SourceNamesLoseOnlyExtensionsTheToolTakes) {
