@@ -34,7 +34,6 @@ constexpr std::string_view kToolsNotBuilt[] = {
     "ocr.enhance_camera",
     "ocr.recognize",
     "ocr.recognize_batch",
-    "page.combine",
 };
 
 }  // namespace
