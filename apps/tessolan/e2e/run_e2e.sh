@@ -2789,13 +2789,13 @@ check_preferences() {
   awk -v b="$dark" 'BEGIN { exit !(b < 0.2) }' || fail "the dark card left the mode bar at $dark"
   # "Two-page view" in the row "Default page display", below the cards.
   # Its circle stands 94 pixels left of the dark sketch's document area and
-  # 230 below its top (measured on the screenshot of this check).
+  # 236 to 240 below its top (measured on the screenshots of this check).
   # The wheel reaches the program at once, not through the shell's queue:
   # the click must have turned the option on before the body scrolls.
   wait_settled "the Preferences card" $((bx - 200)) $((by - 100)) 500 400
   cp "$work/shot.png" "$work/before.png"
-  xdotool mousemove $((bx - 94)) $((by + 230)) click 1
-  shot_until 60 region_changed $((bx - 104)) $((by + 220)) 20 20 10 || fail "Two-page view did not turn on"
+  xdotool mousemove $((bx - 94)) $((by + 238)) click 1
+  shot_until 60 region_changed $((bx - 104)) $((by + 228)) 20 20 10 || fail "Two-page view did not turn on"
   # To the end of the body, where OK is the only accent-filled shape.
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
   local _i
