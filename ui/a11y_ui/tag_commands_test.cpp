@@ -19,6 +19,7 @@
 #include "ui/dialogs/alt_text_dialog.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/tags_ui/testing/tagged_pdf.hpp"
+#include "ui/testing/command_output.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"

@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/testing/session_fixtures.hpp"
 #include "engine/tool_catalog.hpp"
-#include "ui/canvas/document_tab.hpp"
-#include "ui/canvas/documents.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/standins/not_built.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/log_lines.hpp"
+#include "ui/testing/one_page_app.hpp"
 
 namespace ts::ui {
 namespace {
@@ -24,13 +22,7 @@ bool reaches_a_stand_in(std::string_view command) {
     testing::LogLines log(base::LogLevel::info);
     AppFrames frames;
     App& app = frames.app;
-    const engine::DocumentId id = engine::testing::open_in(
-        app.documents.engine, engine::testing::shared(engine::testing::text_pages(1)));
-    const engine::Session* session = engine::find_session(app.documents.engine, id);
-    app.documents.tabs.push_back(
-        new_tab(id, session ? session_pages(*session) : std::vector<PageInfo>{},
-                app.documents.default_view));
-    app.documents.active_tab = 0;
+    testing::open_one_text_page(app);
     // A file dialog answers as if cancelled.
     app.transfers.preset_file_answer = std::vector<std::string>{};
     frames.start();
@@ -58,7 +50,7 @@ TEST(ReadyTools, NoToolShownReadyReachesAStandIn) {
 TEST(ReadyTools, TheCheckSeesAStandInsNoticeAndDialog) {
     // While tools are listed as not built, some of them say so, both as a
     // notice and as a dialog (this goes with the list's last lines).
-    EXPECT_TRUE(reaches_a_stand_in("a11y.report"));        // a notice
+    EXPECT_TRUE(reaches_a_stand_in("a11y.report"));  // a notice
     EXPECT_TRUE(reaches_a_stand_in("doc.compare"));  // a dialog
 }
 

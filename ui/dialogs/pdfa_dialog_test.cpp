@@ -20,6 +20,7 @@
 #include "ui/testing/documents.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/testing/command_output.hpp"
 
 namespace ts::ui {
 namespace {
@@ -36,16 +37,6 @@ TEST(PdfaDialog, TheDeclaredConformanceNamesPartAndLowerCaseLetters) {
         {{std::nullopt, 2, {"sRGB"}}, "PDF/UA-2"},
     };
     for (const auto& c : cases) EXPECT_EQ(declared_conformance_text(c.declared), c.shown);
-}
-
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    const int status = pclose(pipe);
-    return out + "\nexit " + std::to_string(WEXITSTATUS(status));
 }
 
 struct PdfaFrames : AppFrames {
@@ -95,11 +86,11 @@ TEST(PdfaDialog, APlainFileIsConvertedSavedAndThenVerifiesClean) {
         EXPECT_EQ(declared_conformance_text(frames.state.declared), "PDF/A-2b");
 
         ASSERT_TRUE(save_tab(frames.app, frames.app.documents.tabs[0].document_id, saved, true));
-        const std::string checked = run("qpdf --check '" + saved + "'");
+        const std::string checked = testing::command_output("qpdf --check '" + saved + "'");
         EXPECT_NE(checked.find("No syntax or stream encoding errors"), std::string::npos)
             << checked;
         EXPECT_NE(checked.find("exit 0"), std::string::npos) << checked;
-        const std::string plain = run("qpdf --qdf --object-streams=disable '" + saved + "' -");
+        const std::string plain = testing::command_output("qpdf --qdf --object-streams=disable '" + saved + "' -");
         EXPECT_NE(plain.find("<pdfaid:part>2</pdfaid:part>"), std::string::npos);
         EXPECT_NE(plain.find("<pdfaid:conformance>B</pdfaid:conformance>"), std::string::npos);
     }
@@ -136,8 +127,8 @@ TEST(PdfaDialog, AFileWithAnUnembeddedFontIsNotDeclaredAndTheNoticeSaysWhy) {
     EXPECT_FALSE(frames.state.declared.pdfa);
 
     ASSERT_TRUE(save_tab(frames.app, frames.app.documents.tabs[0].document_id, saved, true));
-    EXPECT_NE(run("qpdf --check '" + saved + "'").find("exit 0"), std::string::npos);
-    EXPECT_EQ(run("qpdf --qdf --object-streams=disable '" + saved + "' -").find("pdfaid"),
+    EXPECT_NE(testing::command_output("qpdf --check '" + saved + "'").find("exit 0"), std::string::npos);
+    EXPECT_EQ(testing::command_output("qpdf --qdf --object-streams=disable '" + saved + "' -").find("pdfaid"),
               std::string::npos);
 }
 

@@ -15,6 +15,7 @@
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/testing/command_output.hpp"
 
 namespace ts::ui {
 namespace {
@@ -135,16 +136,6 @@ TEST_F(ProtectFrames, AnRc4LevelEncryptsTheMetadataAgainAfterTheFrame) {
     ASSERT_TRUE(app.requests.dialog) << "looking does not close it";
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    const int status = pclose(pipe);
-    return out + "\nexit " + std::to_string(WEXITSTATUS(status));
-}
-
 // Applies the dialog's state to a fresh document through the outcome step
 // and saves a copy of it.
 std::string protected_copy(const std::filesystem::path& folder, const ProtectDialogState& state) {
@@ -176,14 +167,14 @@ TEST(ProtectedCopies, EveryLevelWritesItsRevisionAndPermissions) {
         state.password = state.password_again = "open sesame";
         state.compatibility = level.level;
         const std::string copy = protected_copy(folder.path(), state);
-        const std::string shown = run("qpdf --show-encryption --password='open sesame' " + copy);
+        const std::string shown = testing::command_output("qpdf --show-encryption --password='open sesame' " + copy);
         EXPECT_NE(shown.find(level.revision), std::string::npos) << shown;
         // Everything allowed: every permission bit set but the two lowest,
         // which must be clear.
         EXPECT_NE(shown.find("P = -4\n"), std::string::npos) << shown;
         EXPECT_EQ(shown.find("not allowed"), std::string::npos) << shown;
         EXPECT_NE(shown.find("exit 0"), std::string::npos) << shown;
-        const std::string without = run("qpdf --check " + copy);
+        const std::string without = testing::command_output("qpdf --check " + copy);
         EXPECT_EQ(without.find("exit 0"), std::string::npos) << "opens only with the password";
     }
 }
@@ -225,9 +216,9 @@ TEST(ProtectedCopies, AnEditingPasswordKeepsTheChosenPermissions) {
         state.changes = c.changes;
         state.allow_copying = c.copying;
         const std::string copy = protected_copy(folder.path(), state);
-        EXPECT_NE(run("qpdf --check " + copy).find("exit 0"), std::string::npos)
+        EXPECT_NE(testing::command_output("qpdf --check " + copy).find("exit 0"), std::string::npos)
             << "opens without a password";
-        const std::string shown = run("qpdf --show-encryption " + copy);
+        const std::string shown = testing::command_output("qpdf --show-encryption " + copy);
         for (const char* line : c.lines)
             EXPECT_NE(shown.find(line), std::string::npos) << line << shown;
     }

@@ -25,21 +25,12 @@
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/testing/command_output.hpp"
 
 namespace ts::ui {
 namespace {
 
 using engine::EngineError;
-
-std::string tool_output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    const int status = pclose(pipe);
-    return out + "exit " + std::to_string(WEXITSTATUS(status));
-}
 
 std::string file_bytes_text(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -333,13 +324,13 @@ TEST(OptimizeRun, TheCopyOfAScanIsSmallerValidAndKeepsItsText) {
     EXPECT_EQ(frames.notice(), fmt::format("Saved {}: {} → {} ({}% smaller); 1 image optimized",
                                            target, size_text(before), size_text(after), pct));
 
-    const std::string check = tool_output("qpdf --check '" + target + "'");
+    const std::string check = testing::command_output("qpdf --check '" + target + "'");
     EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
     EXPECT_NE(check.find("exit 0"), std::string::npos) << check;
-    EXPECT_EQ(tool_output("pdftotext '" + target + "' -"),
-              tool_output("pdftotext '" + frames.original + "' -"));
+    EXPECT_EQ(testing::command_output("pdftotext '" + target + "' -"),
+              testing::command_output("pdftotext '" + frames.original + "' -"));
     // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
-    std::istringstream images(tool_output("pdfimages -list '" + target + "'"));
+    std::istringstream images(testing::command_output("pdfimages -list '" + target + "'"));
     std::string line;
     std::getline(images, line);
     std::getline(images, line);

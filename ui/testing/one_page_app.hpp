@@ -9,18 +9,21 @@
 
 namespace ts::ui::testing {
 
+// Opens the one-page text document in a new tab, made the active one.
+inline void open_one_text_page(App& app) {
+    const engine::DocumentId id = engine::testing::open_in(
+        app.documents.engine, engine::testing::shared(engine::testing::text_pages(1)));
+    const engine::Session* session = engine::find_session(app.documents.engine, id);
+    app.documents.tabs.push_back(
+        new_tab(id, session ? session_pages(*session) : std::vector<PageInfo>{},
+                app.documents.default_view));
+    app.documents.active_tab = app.documents.tabs.size() - 1;
+}
+
 struct OnePageApp {
     App app = default_app();
 
-    OnePageApp() {
-        const engine::DocumentId id = engine::testing::open_in(
-            app.documents.engine, engine::testing::shared(engine::testing::text_pages(1)));
-        const engine::Session* session = engine::find_session(app.documents.engine, id);
-        app.documents.tabs.push_back(
-            new_tab(id, session ? session_pages(*session) : std::vector<PageInfo>{},
-                    app.documents.default_view));
-        app.documents.active_tab = 0;
-    }
+    OnePageApp() { open_one_text_page(app); }
 
     engine::Session& session() {
         return *session_of(app.documents, app.documents.tabs[0].document_id);

@@ -885,11 +885,7 @@ check_sign() {
   keep_shot sign-page
   xdotool key Return
   local copy=$work/docs/contract-signed-copy_signed.pdf
-  zenity_window
-  xdotool key --window "$box" ctrl+a
-  xdotool type --window "$box" --delay 40 "$copy"
-  zenity_settled
-  xdotool key --window "$box" Return
+  type_zenity_path "$copy"
   wait_until 60 logged "signed copy saved to $copy" || fail "the signed copy was not saved"
   wait_for_title "$app" "contract-signed-copy_signed.pdf - Tessolan Local"
   # The reloaded copy's page is drawn again: its red rectangle shows.
@@ -1207,11 +1203,7 @@ check_extract_selected() {
   # Ctrl+S on the unsaved tab asks where; its name field takes a whole path.
   local copy=$work/docs/copy.pdf
   xdotool key --window "$window" ctrl+s
-  zenity_window
-  xdotool key --window "$box" ctrl+a
-  xdotool type --window "$box" --delay 40 "$copy"
-  zenity_settled
-  xdotool key --window "$box" Return
+  type_zenity_path "$copy"
   for _ in $(seq 600); do
     grep -qa -- "saved $copy" "$work/profile/logs/tessolan.log" 2>/dev/null && break
     sleep 0.1
@@ -1268,6 +1260,16 @@ zenity_settled() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   window_box "$box"
   wait_settled "the file dialog" "$X" "$Y" "$WIDTH" "$HEIGHT"
+}
+
+# Types a path into the file dialog that opens and takes it:
+# type_zenity_path <path>
+type_zenity_path() {
+  zenity_window
+  xdotool key --window "$box" ctrl+a
+  xdotool type --window "$box" --delay 40 "$1"
+  zenity_settled
+  xdotool key --window "$box" Return
 }
 
 # The window has the keyboard focus: has_focus <window>
@@ -1368,11 +1370,7 @@ check_word_count() {
 
 # Types the path into the open save dialog and takes it: save_in_dialog <path>
 save_in_dialog() {
-  zenity_window
-  xdotool key --window "$box" ctrl+a
-  xdotool type --window "$box" --delay 40 "$1"
-  zenity_settled
-  xdotool key --window "$box" Return
+  type_zenity_path "$1"
   wait_until 60 window_gone "$box" || fail "the save dialog stayed open"
 }
 
@@ -1911,11 +1909,7 @@ check_combine_files() {
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   wait_until 60 has_focus "$window" || fail "the window never took the keyboard back"
   xdotool key --window "$window" ctrl+shift+s
-  zenity_window
-  xdotool key --window "$box" ctrl+a
-  xdotool type --window "$box" --delay 40 "$out"
-  zenity_settled
-  xdotool key --window "$box" Return
+  type_zenity_path "$out"
   for _ in $(seq 600); do
     grep -qa "saved $out" "$log" 2>/dev/null && break
     sleep 0.1
@@ -4515,11 +4509,7 @@ check_form_tabs() {
   # The window's input comes in order: Save As follows the pick.
   local log=$work/profile/logs/tessolan.log
   xdotool key --window "$window" ctrl+shift+s
-  zenity_window
-  xdotool key --window "$box" ctrl+a
-  xdotool type --window "$box" --delay 40 "$work/docs/filled.pdf"
-  zenity_settled
-  xdotool key --window "$box" Return
+  type_zenity_path "$work/docs/filled.pdf"
   for _ in $(seq 600); do
     grep -qa "saved $work/docs/filled.pdf" "$log" 2>/dev/null && break
     sleep 0.1
@@ -5072,11 +5062,7 @@ composer_check() {
   ((changed < 20)) || fail "the composer stayed open after Ctrl+Return ($changed pixels changed)"
   ((inked > 20)) || fail "no $tool drawn where it was placed ($inked inked pixels)"
   xdotool key --window "$window" ctrl+shift+s
-  zenity_window
-  xdotool key --window "$box" ctrl+a
-  xdotool type --window "$box" --delay 40 "$target"
-  zenity_settled
-  xdotool key --window "$box" Return
+  type_zenity_path "$target"
   local log=$work/profile/logs/tessolan.log
   for _ in $(seq 600); do
     grep -qa -- "saved $target" "$log" 2>/dev/null && break

@@ -43,15 +43,4 @@ inline std::string tagged_pdf(bool with_field = false, const std::string& second
     return std::string(bytes.begin(), bytes.end());
 }
 
-// What a command prints, with its exit status last.
-inline std::string command_output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    const int status = pclose(pipe);
-    return out + "\nexit " + std::to_string(WEXITSTATUS(status));
-}
-
 }  // namespace ts::ui::testing
