@@ -104,7 +104,7 @@ TEST(FigureTags, ReadAPageOnceForAllItsFigures) {
     const double seconds = base::testing::thread_cpu_seconds() - start;
     ASSERT_EQ(figures.size(), static_cast<std::size_t>(kFigures));
     EXPECT_EQ(figures.back().bounds, (cos::Rect{kFigures - 1, 0, kFigures, 1}));
-    // About 0.3 s on an idle machine and up to 0.7 s on a loaded one; reading
+    // Under a second even on a loaded machine (0.68 s seen there); reading
     // the page once per figure would take hours.
     EXPECT_LT(seconds, 2.0);
 }
