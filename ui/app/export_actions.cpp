@@ -1,6 +1,5 @@
 #include "ui/app/export_actions.hpp"
 
-#include <mutex>
 #include <utility>
 
 #include "base/utf8.hpp"
@@ -55,12 +54,8 @@ void export_document_as(App& app, std::uint8_t format) {
     }
     // A long document takes seconds: its pages are read on a thread of their
     // own, from a copy, while the document stays open for work.
-    auto run = start_office_export(std::move(job), format, std::move(base_name), app.gui_context);
-    if (!run) {
-        set_notice_text(app.notice, std::move(run.error()));
-        return;
-    }
-    app.transfers.office_exports.push_back(std::move(*run));
+    app.transfers.office_exports.push_back(
+        start_office_export(std::move(job), format, std::move(base_name), app.gui_context));
     poll_office_exports(app);
 }
 
@@ -68,25 +63,17 @@ void poll_office_exports(App& app) {
     auto& runs = app.transfers.office_exports;
     bool counted = false;
     for (std::size_t i = 0; i < runs.size();) {
-        std::optional<std::expected<cos::SharedBytes, engine::EngineError>> result;
-        std::size_t done = 0;
-        std::size_t total = 0;
-        {
-            const std::lock_guard guard(runs[i].slot->lock);
-            result = std::exchange(runs[i].slot->result, std::nullopt);
-            done = runs[i].slot->done;
-            total = runs[i].slot->total;
-        }
-        if (!result) {
+        auto state = take_tool_run_state(runs[i].run);
+        if (!state.result) {
             // The oldest export still running is the one counted.
-            if (!counted) show_export_count(app.notice, done, total);
+            if (!counted) show_export_count(app.notice, state.progress.done, state.progress.total);
             counted = true;
             ++i;
             continue;
         }
         const OfficeExportRun finished = std::move(runs[i]);
         runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
-        ask_where_to_save(app, finished.base_name, finished.format, std::move(*result));
+        ask_where_to_save(app, finished.base_name, finished.format, std::move(*state.result));
     }
 }
 

@@ -1,48 +1,33 @@
 #include "ui/files/office_export_run.hpp"
 
-#include <system_error>
 #include <utility>
 
-#include "base/thread_name.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
 
-std::expected<OfficeExportRun, std::string> start_office_export(engine::OfficeExportJob job,
-                                                                std::uint8_t format,
-                                                                std::string base_name,
-                                                                std::weak_ptr<ShellContext> shell) {
-    OfficeExportRun run;
-    run.base_name = std::move(base_name);
-    run.format = format;
-    run.slot->total = job.pages.size();
+OfficeExportRun start_office_export(engine::OfficeExportJob job, std::uint8_t format,
+                                    std::string base_name, std::weak_ptr<ShellContext> shell) {
     const auto wake = [shell] {
         if (const auto alive = shell.lock()) alive->request_repaint();
     };
-    try {
-        run.thread = std::jthread(
-            [job = std::move(job), format, slot = run.slot, wake](std::stop_token stop) {
-                base::set_thread_name("tessolan-export");
-                auto made = engine::export_document(job, engine::export_format(format),
-                                                    [&](std::size_t done, std::size_t total) {
-                                                        {
-                                                            const std::lock_guard guard(slot->lock);
-                                                            slot->done = done;
-                                                            slot->total = total;
-                                                        }
-                                                        wake();
-                                                        return !stop.stop_requested();
-                                                    });
-                {
-                    const std::lock_guard guard(slot->lock);
-                    slot->result = std::move(made);
-                }
-                wake();
-            });
-    } catch (const std::system_error& error) {
-        return std::unexpected(std::string(error.what()));
-    }
-    return run;
+    auto body = [job = std::move(job), format,
+                 wake](const ToolRunReporter<OfficeExportCount, OfficeExportOutcome>& report) {
+        report({0, job.pages.size()});
+        return engine::export_document(job, engine::export_format(format),
+                                       [&](std::size_t done, std::size_t total) {
+                                           const bool go_on = report({done, total});
+                                           wake();
+                                           return go_on;
+                                       });
+    };
+    const auto failure = [](std::string text) -> OfficeExportOutcome {
+        return std::unexpected(
+            engine::EngineError::with_text(engine::EngineError::Kind::Message, std::move(text)));
+    };
+    return {std::move(base_name), format,
+            start_tool_run<OfficeExportCount, OfficeExportOutcome>("tessolan-export",
+                                                                   std::move(body), failure, wake)};
 }
 
 }  // namespace ts::ui

@@ -4073,12 +4073,8 @@ check_form_export() {
   wait_for_page "#0000FF" form-export-before
   cp "$work/shot.png" "$work/before.png"
   run_palette "export form data"
-  zenity_window
   local target=$work/out/values.xml
-  xdotool key --window "$box" ctrl+a
-  xdotool type --window "$box" --delay 40 "$target"
-  zenity_settled
-  xdotool key --window "$box" Return
+  type_zenity_path "$target"
   for _ in $(seq 600); do
     [[ -s $target ]] && break
     sleep 0.1
@@ -4107,12 +4103,8 @@ check_office_export() {
   wait_for_page "#0000FF" office-export-before
   cp "$work/shot.png" "$work/before.png"
   run_palette "export to word"
-  zenity_window
   local target=$work/out/report.docx
-  xdotool key --window "$box" ctrl+a
-  xdotool type --window "$box" --delay 40 "$target"
-  zenity_settled
-  xdotool key --window "$box" Return
+  type_zenity_path "$target"
   for _ in $(seq 600); do
     [[ -s $target ]] && break
     sleep 0.1
