@@ -3369,6 +3369,41 @@ check_alt_text() {
   qpdf --check "$work/docs/figure.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
 }
 
+# Two pages of text under a structure tree that tags none of it; the second
+# page holds a blue box.
+write_untagged_pdf() {
+  local first="BT /F1 24 Tf 100 700 Td (First page) Tj ET"
+  local second="0 0 1 rg 100 300 400 400 re f BT /F1 24 Tf 100 740 Td (Second page) Tj ET"
+  printf '%%PDF-1.4
+1 0 obj << /Type /Catalog /Pages 2 0 R /StructTreeRoot 5 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 6 0 R /Resources << /Font << /F1 8 0 R >> >> >> endobj
+4 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 7 0 R /Resources << /Font << /F1 8 0 R >> >> >> endobj
+5 0 obj << /Type /StructTreeRoot >> endobj
+6 0 obj << /Length %d >> stream\n%s\nendstream endobj
+7 0 obj << /Length %d >> stream\n%s\nendstream endobj
+8 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj
+trailer << /Size 9 /Root 1 0 R >>\n%%%%EOF\n' "${#first}" "$first" "${#second}" "$second" >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+}
+
+check_accessibility() {
+  mkdir -p "$work/docs" "$work/out"
+  write_untagged_pdf "$work/docs/Report.pdf"
+  start_with "$work/docs/Report.pdf"
+  wait_for_title "$app" "Report.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  open_palette "check for accessibility"
+  hold_key Return
+  wait_until 60 logged 'running command a11y.check' || fail "the palette did not run a11y.check"
+  wait_for_card accessibility-options
+  click_card_primary
+  wait_until 60 logged 'checked Report.pdf: ' || fail "Start Checking ran no check"
+  sleep 2
+  import -window root "$work/shot.png" || fail "no screenshot"
+  keep_shot accessibility-panel
+}
+
 check_autotag() {
   mkdir -p "$work/docs"
   write_pdf "$work/docs/text.pdf" 600 800 \
@@ -5160,6 +5195,7 @@ case $check in
   measure) check_measure ;;
   rectangle) check_rectangle ;;
   autotag) check_autotag ;;
+  accessibility) check_accessibility ;;
   tags) check_tags ;;
   alt_text) check_alt_text ;;
   comments_panel) check_comments_panel ;;
