@@ -152,10 +152,13 @@ void rule_row(const ThemePalette& palette, const RuleResult& result, Accessibili
         if (!state.expanded_rules.erase(result.rule)) state.expanded_rules.insert(result.rule);
     }
     if (clicked.secondary_clicked) ImGui::OpenPopup("rule-menu");
+    // The side panel draws without padding; a menu keeps the usual margin.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f, 8.0f));
     if (ImGui::BeginPopup("rule-menu")) {
         accessibility_rule_menu(result, action, state.explained_rule);
         ImGui::EndPopup();
     }
+    ImGui::PopStyleVar();
     if (state.explained_rule == result.rule) {
         ImGui::Indent(46.0f);
         ImGui::PushStyleColor(ImGuiCol_Text, styled(palette.text_secondary));
@@ -274,7 +277,14 @@ void show_checker_results(const RuleResult& result, const ThemePalette& palette,
                           std::optional<AccessibilityPanelAction>& action) {
     const auto translate = [](std::string_view english) { return std::string(tr(english)); };
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 2.0f));
+    // Findings below the visible area take a line each, as a list clipper
+    // counts them: the list of a rule may hold 201, every rule may be open.
+    const float visible_bottom = ImGui::GetCurrentWindow()->ClipRect.Max.y;
     for (std::size_t i = 0; i < result.findings.size(); ++i) {
+        if (ImGui::GetCursorScreenPos().y > visible_bottom) {
+            ImGui::Dummy(ImVec2(1.0f, ImGui::GetTextLineHeight()));
+            continue;
+        }
         const a11y::CheckerFinding& finding = result.findings[i];
         ImGui::PushID(static_cast<int>(i));
         const Response label = wrapped_clickable_label("finding", palette.text_secondary,
