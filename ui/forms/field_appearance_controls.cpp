@@ -9,6 +9,7 @@
 
 #include "ui/colour_choice/colour_picker.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/links/link_rows.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -19,8 +20,6 @@ namespace {
 constexpr double kFieldCornerLimit = 14400;
 constexpr std::array<const char*, 5> kBorderStyleNames{"Solid", "Dashed", "Beveled", "Inset",
                                                        "Underline"};
-constexpr std::array<std::pair<const char*, double>, 3> kLineThicknesses{
-    {{"Thin", 1.0}, {"Medium", 2.0}, {"Thick", 3.0}}};
 constexpr std::array<std::uint32_t, 4> kRotations{0, 90, 180, 270};
 
 std::string appearance_label(std::string_view source) { return std::string(tr(source)); }
@@ -47,13 +46,7 @@ bool points_drag_field(std::string_view id, double& value, double min, double ma
     return true;
 }
 
-const char* line_thickness_name(double width) {
-    if (width <= 1) return "Thin";
-    if (width <= 2) return "Medium";
-    return "Thick";
-}
-
-const char* border_style_name(forms::BorderStyle style) {
+const char* border_style_label(forms::BorderStyle style) {
     const auto index = static_cast<std::size_t>(style);
     return index < kBorderStyleNames.size() ? kBorderStyleNames[index] : kBorderStyleNames[0];
 }
@@ -108,13 +101,6 @@ bool color_entry_row(std::optional<forms::Rgb>& colour, int row) {
     return changed;
 }
 
-void line_thickness_choices(double& width) {
-    for (const auto& [name, points] : kLineThicknesses) {
-        if (ImGui::Selectable(appearance_label(name).c_str(), line_thickness_name(width) == name))
-            width = points;
-    }
-}
-
 void border_style_choices(forms::BorderStyle& style) {
     for (std::size_t i = 0; i < kBorderStyleNames.size(); ++i) {
         const auto value = static_cast<forms::BorderStyle>(i);
@@ -131,14 +117,14 @@ void borders_and_colors_grid(forms::FieldAppearance& appearance) {
     grid_row_label(tr("Line Thickness:"));
     ImGui::SetNextItemWidth(160.0f);
     if (ImGui::BeginCombo("##field-width",
-                          appearance_label(line_thickness_name(appearance.border_width)).c_str())) {
+                          appearance_label(thickness_label(appearance.border_width)).c_str())) {
         line_thickness_choices(appearance.border_width);
         ImGui::EndCombo();
     }
     grid_row_label(tr("Line Style:"));
     ImGui::SetNextItemWidth(160.0f);
     if (ImGui::BeginCombo("##field-style",
-                          appearance_label(border_style_name(appearance.border_style)).c_str())) {
+                          appearance_label(border_style_label(appearance.border_style)).c_str())) {
         border_style_choices(appearance.border_style);
         ImGui::EndCombo();
     }

@@ -20,16 +20,13 @@ bool text_colour_button(std::string_view id, forms::Rgb& colour);
 bool points_drag_field(std::string_view id, double& value, double min, double max, float speed,
                        float width);
 
-// "Thin" up to 1 point, "Medium" up to 2, "Thick" above.
-const char* line_thickness_name(double width);
-const char* border_style_name(forms::BorderStyle style);
+const char* border_style_label(forms::BorderStyle style);
 
 // "No color" and the colour button; true when the colour changed.
 bool optional_color_entry(std::optional<forms::Rgb>& colour);
 // The entry in its own id scope, "field-color" and the row number.
 bool color_entry_row(std::optional<forms::Rgb>& colour, int row);
-// The pop-up lists of "Line Thickness:" and "Line Style:".
-void line_thickness_choices(double& width);
+// The pop-up list of "Line Style:".
 void border_style_choices(forms::BorderStyle& style);
 // "Border Color:", "Fill Color:", "Line Thickness:" and "Line Style:" rows
 // of the current two-column grid.

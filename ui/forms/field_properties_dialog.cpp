@@ -212,6 +212,8 @@ void options_field_tab(const FieldPropertiesPage& page) {
 
 void general_properties_grid(std::string& name, std::string& tooltip, bool& commit_request) {
     grid_row_label(tr("Name:"));
+    // The page appears when the dialog opens: typing goes to the name.
+    if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(340.0f);
     ImGui::InputText("##field-name", &name);
     if (item_left_with_enter()) commit_request = true;

@@ -8,6 +8,7 @@
 #include <imgui_internal.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "ui/editing/testing/item_finder.hpp"
@@ -59,9 +60,37 @@ struct DialogFrames : ::testing::Test {
     }
     // Activates the item and draws the frames that carry the activation out.
     void press(ImGuiID id) {
+        // As a fresh activation: none of the earlier ones keeps the focus.
+        ImGui::GetCurrentContext()->NavId = 0;
         ImGui::ActivateItem(id);
         frame();
         frame();
+    }
+    // Clicks a text edit of the window, found by moving the pointer down the
+    // column `x` points inside it.
+    std::optional<ImVec2> find_item(ImGuiWindow* window, ImGuiID id, float x) {
+        ImGuiIO& io = ImGui::GetIO();
+        for (float y = window->Pos.y; y < window->Pos.y + window->Size.y; y += 2.0f) {
+            io.MousePos = ImVec2(window->Pos.x + x, y + 1.0f);
+            frame();
+            if (ImGui::GetCurrentContext()->HoveredId == id) return io.MousePos;
+        }
+        return std::nullopt;
+    }
+    void click_at(ImVec2 at) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = at;
+        frame();
+        io.MouseDown[0] = true;
+        frame();
+        io.MouseDown[0] = false;
+        frame();
+    }
+    bool click_edit(ImGuiWindow* window, ImGuiID id, float x) {
+        const std::optional<ImVec2> at = find_item(window, id, x);
+        if (!at) return false;
+        click_at(*at);
+        return ImGui::GetActiveID() == id;
     }
     void press_tab(const char* label) {
         press(item_id(host(), {}, std::string(label) + "##button"));
@@ -72,11 +101,13 @@ struct DialogFrames : ::testing::Test {
             if ((window->Flags & ImGuiWindowFlags_Popup) && window->Active) return window;
         return nullptr;
     }
-    bool choose(ImGuiID combo, std::string_view entry) {
+    // Opens the drop-down and picks the entry, under the number `row` when
+    // the list numbers its entries.
+    bool choose(ImGuiID combo, std::string_view entry, std::optional<int> row = std::nullopt) {
         press(combo);
         ImGuiWindow* list = open_list();
         if (!list) return false;
-        press(item_id(list, {}, entry));
+        press(row ? hash_in(hash_in(list->ID, *row), entry) : item_id(list, {}, entry));
         return true;
     }
     void press_enter() {
@@ -93,7 +124,9 @@ TEST_F(DialogFrames, TabsSelectTheirPageAndStayUsableWhileTheBodyIsLocked) {
     open(FieldKind::Text, FieldPropertiesTab::General);
     ASSERT_NE(page(), nullptr);
     const ImGuiID read_only = on_page({}, "Read Only");
-    press(read_only);
+    const std::optional<ImVec2> box = find_item(page(), read_only, 10.0f);
+    ASSERT_TRUE(box);
+    click_at(*box);
     EXPECT_FALSE(state.read_only) << "the locked body is disabled";
 
     press_tab("Position");
@@ -105,11 +138,12 @@ TEST_F(DialogFrames, TabsSelectTheirPageAndStayUsableWhileTheBodyIsLocked) {
     press(item_id(host(), {}, "Locked"));
     EXPECT_FALSE(state.locked);
     EXPECT_FALSE(field_properties_locked(state));
-    press(read_only);
+    // The lock notice has gone, and the page moved up.
+    click_at(find_item(page(), read_only, 10.0f).value_or(ImVec2()));
     EXPECT_TRUE(state.read_only) << "unticking Locked enables the body";
     press(item_id(host(), {}, "Locked"));
     EXPECT_TRUE(field_properties_locked(state)) << "ticked again: locked again";
-    press(read_only);
+    click_at(find_item(page(), read_only, 10.0f).value_or(ImVec2()));
     EXPECT_TRUE(state.read_only) << "and disabled again";
     EXPECT_FALSE(confirmed_once);
 }
@@ -133,10 +167,13 @@ TEST(FieldPropertiesLock, OnlyAFieldLockedWhenOpenedShowsTheLock) {
 
 TEST_F(DialogFrames, EnterInTheNameConfirmsAndInTheTooltipDoesNot) {
     open(FieldKind::Text, FieldPropertiesTab::General);
-    press(on_page({"field-general"}, "##field-tooltip"));
+    frame();  // the focus asked for lands in the next frame
+    EXPECT_EQ(ImGui::GetActiveID(), on_page({"field-general"}, "##field-name"))
+        << "the name has the keyboard focus when the dialog opens";
+    ASSERT_TRUE(click_edit(page(), on_page({"field-general"}, "##field-tooltip"), 200.0f));
     press_enter();
     EXPECT_FALSE(confirmed_once) << "Enter in the tooltip";
-    press(on_page({"field-general"}, "##field-name"));
+    ASSERT_TRUE(click_edit(page(), on_page({"field-general"}, "##field-name"), 200.0f));
     EXPECT_FALSE(confirmed_once);
     press_enter();
     EXPECT_TRUE(confirmed_once) << "Enter in the name";
@@ -227,7 +264,7 @@ TEST_F(DialogFrames, ItemsAreAddedMovedAndDeleted) {
     press(on_page({}, "Add##button"));
     EXPECT_EQ(state.new_option_text, "   ");
     state.new_option_text = "Blue";
-    press(on_page({}, "##new-item"));
+    ASSERT_TRUE(click_edit(page(), on_page({}, "##new-item"), 120.0f));
     press_enter();
     ASSERT_EQ(state.options, (std::vector<std::string>{"Red", "Blue"})) << "Enter adds as Add";
 
@@ -237,7 +274,7 @@ TEST_F(DialogFrames, ItemsAreAddedMovedAndDeleted) {
     EXPECT_EQ(state.options, (std::vector<std::string>{"Red", "Blue"})) << "the first has no Up";
     press(hash_in(hash_in(list->ID, 1), "Up"));
     EXPECT_EQ(state.options, (std::vector<std::string>{"Blue", "Red"}));
-    ASSERT_TRUE(choose(on_page({}, "##choice-default"), "Red"));
+    ASSERT_TRUE(choose(on_page({}, "##choice-default"), "Red", 1));
     EXPECT_EQ(state.default_value, "Red");
     press(hash_in(hash_in(child_of(page(), "item-list")->ID, 0), "Delete"));
     EXPECT_EQ(state.options, (std::vector<std::string>{"Red"}));
@@ -326,14 +363,6 @@ TEST(PointsDragField, TypedValuesAreHeldInTheRange) {
         frame();
         EXPECT_EQ(value, c.result) << c.typed;
     }
-}
-
-TEST(FieldLineNames, ThicknessAndStyleNames) {
-    const std::pair<double, const char*> widths[] = {
-        {0.5, "Thin"}, {1, "Thin"}, {1.5, "Medium"}, {2, "Medium"}, {2.5, "Thick"}};
-    for (const auto& [width, name] : widths)
-        EXPECT_STREQ(line_thickness_name(width), name) << width;
-    EXPECT_STREQ(border_style_name(forms::BorderStyle::Underline), "Underline");
 }
 
 }  // namespace

@@ -176,6 +176,10 @@
 #             move the first 30 points right; Ctrl+S writes a file qpdf
 #             checks, whose two text fields qpdf lists, the clicked one
 #             144 x 22 where it was moved
+#   field_props the red "Ada" field under --tool form: a double click on it
+#             opens Field Properties with the name focused; "Surname" typed,
+#             a click on "Read Only" and OK, then Ctrl+S: qpdf finds the
+#             field named Surname with /Ff 1
 #   form_fill the same field: a click into it, Ctrl+A, "Bo" typed and a click
 #             on the page outside it store the value (the red text changes);
 #             Ctrl+Z brings "Ada" back
@@ -4333,6 +4337,59 @@ assert abs(r[0] - want_x) < 2 and abs(r[3] - want_y) < 2, (r, want_x, want_y)
 PY
 }
 
+# A dialog's card over the dimmed window, without failing: card_open
+card_open() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  import -window root "$work/shot.png" || return 1
+  [[ $(unique_colour $((X + 120)) $((Y + 140)) 120 100) != "#FFFFFF" ]] &&
+    [[ -n $(white_run "$X" $((Y + HEIGHT / 2)) "$WIDTH") ]]
+}
+
+check_field_props() {
+  mkdir -p "$work/docs"
+  make_form_pdf "$work/docs/f.pdf"
+  start_with --tool form "$work/docs/f.pdf"
+  wait_for_title "$app" "f.pdf - Tessolan Local"
+  wait_for_colour "#FF0000" shown field-props-page
+  [[ -n $box ]] || fail "the field's red Ada is not shown"
+  local x y w h attempt
+  read -r x y w h <<<"$box"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  # A loaded run can draw one frame across both clicks, which then count as
+  # one: the double click is tried again.
+  for attempt in 1 2 3; do
+    xdotool click --repeat 2 --delay 80 1
+    wait_until 5 card_open && break
+  done
+  wait_for_card field-props-open
+  # The name has the keyboard focus when the dialog opens.
+  xdotool key --window "$window" ctrl+a
+  xdotool type --window "$window" --delay 50 "Surname"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local left right top
+  read -r left right <<<"$(white_run "$X" $((Y + HEIGHT / 2)) "$WIDTH")"
+  top=$(white_top $((left + 4)) "$Y" "$HEIGHT")
+  [[ -n $top ]] || fail "no top of the dialog card"
+  # "Read Only" below the name and tooltip rows and the section heading.
+  click_at $((left + 32)) $((top + FIELD_PROPS_READ_ONLY_Y))
+  shot_until 20 true
+  keep_shot field-props-dialog
+  click_card_primary
+  wait_for_page "#0000FF" field-props-closed
+  save_and_wait "saved $work/docs/f.pdf"
+  quit_with_ctrl_q "$app"
+  qpdf --check "$work/docs/f.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  qpdf --json=2 --json-key=qpdf "$work/docs/f.pdf" >"$work/form.json" || fail "qpdf --json failed"
+  python3 - "$work/form.json" <<'PY' || fail "the saved field is not renamed read-only"
+import json, sys
+objects = json.load(open(sys.argv[1]))["qpdf"][1]
+fields = [o["value"] for o in objects.values()
+          if isinstance(o.get("value"), dict) and "/T" in o["value"]]
+print("fields:", [(f["/T"], f.get("/Ff")) for f in fields])
+assert [(f["/T"], f.get("/Ff")) for f in fields] == [("u:Surname", 1)]
+PY
+}
+
 check_form_fill() {
   mkdir -p "$work/docs"
   make_form_pdf "$work/docs/f.pdf"
@@ -5151,6 +5208,7 @@ case $check in
   form_clear) check_form_clear ;;
   form_scan) check_form_scan ;;
   form_fill) check_form_fill ;;
+  field_props) check_field_props ;;
   prepare_form) check_prepare_form ;;
   xfa) check_xfa ;;
   form_tabs) check_form_tabs ;;

@@ -58,6 +58,19 @@ std::map<std::string, nlohmann::json> fields_by_name(const cos::Bytes& pdf) {
     return fields;
 }
 
+// References are renumbered by the rewriting save, and a missing /Ff means
+// 0, which the writer spells out.
+nlohmann::json comparable(nlohmann::json value) {
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        if (text.ends_with(" R") && text.find_first_not_of("0123456789 R") == std::string::npos)
+            return "reference";
+    }
+    if (value.is_object() && value.contains("/T") && !value.contains("/Ff")) value["/Ff"] = 0;
+    for (auto& [key, inner] : value.items()) inner = comparable(inner);
+    return value;
+}
+
 // The keys whose values differ, or that only one side has.
 std::set<std::string> changed_keys(const nlohmann::json& before, const nlohmann::json& after) {
     std::set<std::string> keys;
@@ -180,11 +193,14 @@ TEST_F(FieldPropertiesFile, EditsReachTheSavedFileAndNothingElseChanges) {
     // Appearance streams are redrawn with every change.
     const std::set<std::string> redrawn{"/AP"};
     const auto expect_changed = [&](const char* was, const char* now, std::set<std::string> keys) {
-        std::set<std::string> changed = changed_keys(before[was], after[now]);
+        std::set<std::string> changed =
+            changed_keys(comparable(before[was]), comparable(after[now]));
         for (const std::string& key : redrawn) changed.erase(key);
         EXPECT_EQ(changed, keys) << now << ": " << after[now].dump();
     };
-    expect_changed("u:name", "u:road", {"/T", "/TU", "/Ff", "/MaxLen", "/Q", "/Rect", "/MK"});
+    // The new look also writes the border (/BS) and the text colour (/DA).
+    expect_changed("u:name", "u:road",
+                   {"/T", "/TU", "/Ff", "/MaxLen", "/Q", "/Rect", "/MK", "/BS", "/DA"});
     const nlohmann::json& road = after["u:road"];
     EXPECT_EQ(road["/TU"], "u:Street");
     EXPECT_EQ(road["/Ff"], 1);
@@ -199,7 +215,8 @@ TEST_F(FieldPropertiesFile, EditsReachTheSavedFileAndNothingElseChanges) {
 
     expect_changed("u:colour", "u:colour", {"/Opt", "/DV", "/Ff"});
     EXPECT_EQ(after["u:colour"]["/Opt"],
-              nlohmann::json::parse(R"(["u:Red", "u:Blue", "u:Green"])"));
+              nlohmann::json::parse(R"(["u:Blue", "u:Green", "u:Red"])"))
+        << "sorted, as Sort items asks";
     EXPECT_EQ(after["u:colour"]["/DV"], "u:Blue");
     EXPECT_EQ(after["u:colour"]["/Ff"], 131072 | 0x80000);
 }
