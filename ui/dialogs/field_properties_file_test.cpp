@@ -67,7 +67,8 @@ nlohmann::json comparable(nlohmann::json value) {
             return "reference";
     }
     if (value.is_object() && value.contains("/T") && !value.contains("/Ff")) value["/Ff"] = 0;
-    for (auto& [key, inner] : value.items()) inner = comparable(inner);
+    if (value.is_structured())
+        for (auto& [key, inner] : value.items()) inner = comparable(inner);
     return value;
 }
 

@@ -176,7 +176,7 @@
 #             move the first 30 points right; Ctrl+S writes a file qpdf
 #             checks, whose two text fields qpdf lists, the clicked one
 #             144 x 22 where it was moved
-#   field_props the red "Ada" field under --tool form: a double click on it
+#   field_props the "Ada" field under --tool form: a double click on it
 #             opens Field Properties with the name focused; "Surname" typed,
 #             a click on "Read Only" and OK, then Ctrl+S: qpdf finds the
 #             field named Surname with /Ff 1
@@ -4337,12 +4337,28 @@ assert abs(r[0] - want_x) < 2 and abs(r[3] - want_y) < 2, (r, want_x, want_y)
 PY
 }
 
-# A dialog's card over the dimmed window, without failing: card_open
-card_open() {
+# The box of the accent red right of the tools pane, as "<x> <y> <w> <h>"
+# in screen pixels: with Field Properties open, from its selected tab's
+# underline down to its OK button. accent_box
+accent_box() {
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  import -window root "$work/shot.png" || return 1
-  [[ $(unique_colour $((X + 120)) $((Y + 140)) 120 100) != "#FFFFFF" ]] &&
-    [[ -n $(white_run "$X" $((Y + HEIGHT / 2)) "$WIDTH") ]]
+  convert "$work/shot.png" -crop "$((WIDTH - 300))x$HEIGHT+$((X + 300))+$Y" +repage \
+    -fill black +opaque "#C62828" -fill white -opaque "#C62828" -trim \
+    -format '%X %Y %w %h' info: 2>/dev/null | tr -d '+' |
+    awk -v x="$((X + 300))" -v y="$Y" '$4 > 300 { print $1 + x, $2 + y, $3, $4 }'
+}
+
+# Field Properties is open: a screenshot has its accent box. dialog_shown
+dialog_shown() {
+  import -window root "$work/shot.png" 2>/dev/null && [[ -n $(accent_box) ]]
+}
+
+# Dark pixels (a tick) in the region of the screenshot: box_ticked <geometry>
+box_ticked() {
+  local dark
+  dark=$(convert "$work/shot.png" -crop "$1" +repage -colorspace gray -threshold 50% -negate \
+    -format '%[fx:int(mean*w*h+0.5)]' info:)
+  (( dark > 8 ))
 }
 
 check_field_props() {
@@ -4350,32 +4366,37 @@ check_field_props() {
   make_form_pdf "$work/docs/f.pdf"
   start_with --tool form "$work/docs/f.pdf"
   wait_for_title "$app" "f.pdf - Tessolan Local"
-  wait_for_colour "#FF0000" shown field-props-page
-  [[ -n $box ]] || fail "the field's red Ada is not shown"
+  wait_for_colour "#0000FF" shown field-props-page
+  [[ -n $box ]] || fail "the blue square is not shown"
   local x y w h attempt
   read -r x y w h <<<"$box"
-  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  # The field spans 100 to 300 points across and 20 to 70 above the square,
+  # which is 400 points wide: its middle.
+  xdotool mousemove $((x + w / 4)) $((y - w * 45 / 400))
   # A loaded run can draw one frame across both clicks, which then count as
   # one: the double click is tried again.
   for attempt in 1 2 3; do
     xdotool click --repeat 2 --delay 80 1
-    wait_until 5 card_open && break
+    wait_until 10 dialog_shown && break
   done
-  wait_for_card field-props-open
+  dialog_shown || fail "no Field Properties dialog after a double click on the field"
+  keep_shot field-props-open
   # The name has the keyboard focus when the dialog opens.
   xdotool key --window "$window" ctrl+a
   xdotool type --window "$window" --delay 50 "Surname"
-  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  local left right top
-  read -r left right <<<"$(white_run "$X" $((Y + HEIGHT / 2)) "$WIDTH")"
-  top=$(white_top $((left + 4)) "$Y" "$HEIGHT")
-  [[ -n $top ]] || fail "no top of the dialog card"
-  # "Read Only" below the name and tooltip rows and the section heading.
-  click_at $((left + 32)) $((top + FIELD_PROPS_READ_ONLY_Y))
-  shot_until 20 true
+  local ax ay aw ah
+  read -r ax ay aw ah <<<"$(accent_box)"
+  # "Read Only" lies 164 pixels below the General tab's underline, at its
+  # left end; its box shows the tick once the pointer has left it.
+  local tick="12x12+$((ax - 8))+$((ay + 158))"
+  box_ticked "$tick" && fail "Read Only shows ticked before the click"
+  click_at $((ax - 2)) $((ay + 164))
+  xdotool mousemove $((ax + 300)) $((ay + 300))
+  shot_until 20 box_ticked "$tick" || fail "Read Only never showed ticked"
   keep_shot field-props-dialog
-  click_card_primary
-  wait_for_page "#0000FF" field-props-closed
+  click_at $((ax + aw - 20)) $((ay + ah - 14))
+  wait_for_colour "#0000FF" shown field-props-closed
+  [[ -n $box ]] || fail "the dialog did not close on OK"
   save_and_wait "saved $work/docs/f.pdf"
   quit_with_ctrl_q "$app"
   qpdf --check "$work/docs/f.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
