@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "ui/actions_ui/action_wizard_state.hpp"
 #include "ui/app/applied_look.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
@@ -57,6 +58,7 @@ struct App {
     HomeState home;
     WordCount word_count;
     OptimizeState optimize;
+    ActionWizardState action_wizard;
     CombineState combine;
     // The look of new redaction marks: the one new marks take (the
     // properties dialog edits it live), the saved defaults and, while that
