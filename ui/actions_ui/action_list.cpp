@@ -25,14 +25,12 @@ constexpr float kListRowsWidth = 208.0f;
 constexpr float kListRowsHeight = 260.0f;
 constexpr float kListMargin = 6.0f;
 
-// A wrapped line that the toolkit's log also records, so the details read
-// as the user sees them.
-void details_line(const std::string& text, FontId font, Color32 colour) {
+}  // namespace
+
+void action_wizard_text(const std::string& text, FontId font, Color32 colour) {
     card_text(text, font, colour);
     ImGui::LogText("%s\n", text.c_str());
 }
-
-}  // namespace
 
 std::string_view step_label(engine::ActionStepKind kind) {
     return kStepLabels[static_cast<std::size_t>(kind) % kStepLabels.size()];
@@ -129,16 +127,17 @@ void action_details_pane(const std::vector<engine::ActionPreset>& list,
     const engine::ActionPreset* action = find_action(list, *selected);
     if (action == nullptr) return;
     ImGui::BeginGroup();
-    details_line(action_shown_text(*action, action->name), semibold_font(15.0f),
-                 palette.text_primary);
+    action_wizard_text(action_shown_text(*action, action->name), semibold_font(15.0f),
+                       palette.text_primary);
     if (!action->description.empty()) {
-        details_line(action_shown_text(*action, action->description), FontId{13.0f},
-                     palette.text_secondary);
+        action_wizard_text(action_shown_text(*action, action->description), FontId{13.0f},
+                           palette.text_secondary);
     }
     vertical_gap(6.0f);
-    details_line(std::string(tr("Steps")), semibold_font(13.0f), palette.text_primary);
+    action_wizard_text(std::string(tr("Steps")), semibold_font(13.0f), palette.text_primary);
     for (std::size_t i = 0; i < action->steps.size(); ++i)
-        details_line(action_step_line(i, action->steps[i]), FontId{13.0f}, palette.text_primary);
+        action_wizard_text(action_step_line(i, action->steps[i]), FontId{13.0f},
+                           palette.text_primary);
     ImGui::EndGroup();
 }
 

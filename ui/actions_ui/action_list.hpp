@@ -9,6 +9,7 @@
 
 #include "engine/action_steps.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/font_id.hpp"
 
 namespace ts::ui {
 
@@ -38,6 +39,10 @@ std::string action_step_line(std::size_t index, const engine::ActionStep& step);
 // no action of the list (none for an empty list).
 void keep_action_selection(const std::vector<engine::ActionPreset>& list,
                            std::optional<std::string>& selected);
+
+// A wrapped text that the toolkit's log records too, so tests read the
+// dialog as the user sees it.
+void action_wizard_text(const std::string& text, FontId font, Color32 colour);
 
 // The list on the left (220 points wide) and the details on the right.
 void action_wizard_panes(const ThemePalette& palette, const std::vector<engine::ActionPreset>& list,

@@ -67,8 +67,15 @@ struct ActionRunFrames : AppFrames {
         }
         return !app.action_wizard.action_run;
     }
-    std::string pdftotext(const std::string& name) {
-        return testing::command_output("pdftotext '" + (results / name).string() + "' -");
+    std::string pdftotext(const std::string& name, const char* options = "") {
+        return testing::command_output("pdftotext " + std::string(options) + " '" +
+                                       (results / name).string() + "' -");
+    }
+    // The diagonal watermark comes out one glyph a line in content order.
+    std::string glyphs_in_order(const std::string& name) {
+        std::string glyphs = pdftotext(name, "-raw");
+        std::erase_if(glyphs, [](char c) { return c == '\n' || c == ' '; });
+        return glyphs;
     }
 };
 
@@ -84,7 +91,8 @@ TEST(ActionRun, TwoInputsOfOneNameGetFreeNamesAndTheInputsStayAsTheyWere) {
     EXPECT_EQ(frames.app.notice.notice, "Mark as Confidential: 2 files done");
     EXPECT_EQ(names_in(frames.results), (std::vector<std::string>{"a (2).pdf", "a.pdf"}));
     for (const char* name : {"a.pdf", "a (2).pdf"}) {
-        EXPECT_NE(frames.pdftotext(name).find("CONFIDENTIAL"), std::string::npos) << name;
+        EXPECT_NE(frames.glyphs_in_order(name).find("CONFIDENTIAL"), std::string::npos)
+            << name << frames.pdftotext(name, "-raw");
         const std::string check =
             testing::command_output("qpdf --check '" + (frames.results / name).string() + "'");
         EXPECT_TRUE(check.ends_with("\nexit 0")) << check;

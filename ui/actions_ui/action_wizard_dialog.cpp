@@ -20,8 +20,8 @@ namespace {
 
 void action_editor_view(const ActionsScope& scope, const ThemePalette& palette) {
     ActionEditor& editor = *scope.wizard.action_editor;
-    card_text(tr(editor.editing_name ? "Edit Action" : "New Action"), semibold_font(18.0f),
-              palette.text_primary);
+    action_wizard_text(std::string(tr(editor.editing_name ? "Edit Action" : "New Action")),
+                       semibold_font(18.0f), palette.text_primary);
     vertical_gap(8.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6.0f, 4.0f));
     if (ImGui::BeginTable("action-edit", 2, ImGuiTableFlags_SizingFixedFit)) {
@@ -30,7 +30,7 @@ void action_editor_view(const ActionsScope& scope, const ThemePalette& palette) 
     }
     ImGui::PopStyleVar();
     vertical_gap(6.0f);
-    card_text(tr("Steps"), semibold_font(13.0f), palette.text_primary);
+    action_wizard_text(std::string(tr("Steps")), semibold_font(13.0f), palette.text_primary);
     std::optional<std::size_t> remove;
     action_steps_list(editor.edited_action.steps, palette.text_secondary, remove);
     if (remove && *remove < editor.edited_action.steps.size())
@@ -41,8 +41,8 @@ void action_editor_view(const ActionsScope& scope, const ThemePalette& palette) 
                         editor.edited_action.steps);
     vertical_gap(10.0f);
     if (action_name_taken(scope.saved, editor)) {
-        card_text(tr("An action with this name already exists."), FontId{13.0f},
-                  palette.text_secondary);
+        action_wizard_text(std::string(tr("An action with this name already exists.")),
+                           FontId{13.0f}, palette.text_secondary);
         vertical_gap(6.0f);
     }
     const std::string save(tr("Save")), cancel(tr("Cancel"));
@@ -68,7 +68,8 @@ std::optional<std::size_t> chosen_saved_index(const ActionsScope& scope) {
 
 void action_list_view(const ActionsScope& scope, DialogOutcome& outcome,
                       const ThemePalette& palette) {
-    card_text(tr("Action Wizard"), semibold_font(18.0f), palette.text_primary);
+    action_wizard_text(std::string(tr("Action Wizard")), semibold_font(18.0f),
+                       palette.text_primary);
     vertical_gap(8.0f);
     const std::vector<engine::ActionPreset> list = all_action_sequences(scope.saved);
     keep_action_selection(list, scope.wizard.selected_action);

@@ -70,7 +70,7 @@ struct WizardFrames : AppFrames {
     // The row of the list's buttons, found by "New Action…" at its left.
     float list_button_row() {
         const auto at = testing::find_item(
-            *this, dialog(), (tr("New Action…") + std::string("##button")).c_str(), 12.0f);
+            *this, dialog(), (std::string(tr("New Action…")) + "##button").c_str(), 12.0f);
         EXPECT_TRUE(at);
         return at ? at->y : -1.0f;
     }
@@ -139,6 +139,8 @@ TEST(ActionWizardDialog, DeleteRemovesTheSavedActionAndTheFirstIsChosenNext) {
     testing::click_at(frames, *del);
     ASSERT_EQ(frames.saved.size(), 1u);
     EXPECT_EQ(frames.saved[0].name, "Keep");
+    EXPECT_FALSE(frames.wizard.selected_action) << "no choice for the rest of that frame";
+    frames.frame();
     EXPECT_EQ(frames.wizard.selected_action, "Prepare for Distribution");
     EXPECT_TRUE(frames.app.requests.dialog);
 }
@@ -182,7 +184,7 @@ TEST(ActionWizardDialog, AddStepAppendsTheChosenKindWithAnEmptyText) {
     frames.wizard.add_step_choice = 11;  // "Run a JavaScript", last in the picker
     frames.open();
     const auto add = testing::find_item(frames, frames.dialog(),
-                                        (tr("Add Step") + std::string("##button")).c_str(), 260.0f);
+                                        (std::string(tr("Add Step")) + "##button").c_str(), 260.0f);
     ASSERT_TRUE(add);
     testing::click_at(frames, *add);
     const std::vector<engine::ActionStep> steps = {{Kind::Sanitize, ""}, {Kind::RunJavascript, ""}};
@@ -203,6 +205,7 @@ TEST(ActionWizardDialog, ATakenNameKeepsSaveDisabledAndSaveStoresTheTrimmedName)
     ASSERT_TRUE(frames.wizard.action_editor);
 
     frames.wizard.action_editor->edited_action.name = " prepare for distribution ";
+    frames.settle();
     frames.logged_frame();
     EXPECT_FALSE(frames.shows("already exists")) << frames.texts;
     frames.click_editor_footer(0);
