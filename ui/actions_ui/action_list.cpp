@@ -92,6 +92,12 @@ void action_wizard_panes(const ThemePalette& palette, const std::vector<engine::
 void action_list_pane(const ThemePalette& palette, const std::vector<engine::ActionPreset>& list,
                       std::optional<std::string>& selected) {
     ImGui::PushStyleColor(ImGuiCol_ChildBg, to_imgui(palette.hover_bg));
+    // The style's row fills are this pane's own grey: the chosen row takes
+    // the active fill and a row under the pointer one between the two, so
+    // that both show.
+    ImGui::PushStyleColor(ImGuiCol_Header, to_imgui(palette.active_bg));
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered,
+                          to_imgui(mix(palette.hover_bg, palette.active_bg, 0.5f)));
     ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kListMargin, kListMargin));
     if (ImGui::BeginChild("action-list",
@@ -101,7 +107,7 @@ void action_list_pane(const ThemePalette& palette, const std::vector<engine::Act
     }
     ImGui::EndChild();
     ImGui::PopStyleVar(2);
-    ImGui::PopStyleColor();
+    ImGui::PopStyleColor(3);
 }
 
 void action_list_rows(const std::vector<engine::ActionPreset>& list,

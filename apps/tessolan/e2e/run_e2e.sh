@@ -4233,8 +4233,11 @@ check_actions() {
   write_pdf "$work/in/a.pdf" 400 300 "BT /F1 30 Tf 50 150 Td (A1) Tj ET" "BT /F1 30 Tf 50 150 Td (A2) Tj ET"
   write_pdf "$work/in/b.pdf" 400 300 "BT /F1 30 Tf 50 150 Td (B1) Tj ET" "BT /F1 30 Tf 50 150 Td (B2) Tj ET"
   cp "$work/in/a.pdf" "$work/a-before.pdf"
-  start_with
-  wait_for_title "$app" "Tessolan Local"
+  # An open document behind the dialog shows that the card is up (dimmed).
+  make_pdf "$work/open.pdf" "0 0 1"
+  start_with "$work/open.pdf"
+  wait_for_title "$app" "open.pdf - Tessolan Local"
+  wait_for_page "#0000FF" actions-before
   run_palette "Action Wizard"
   wait_for_card actions-list
   # The list pane (grey) starts under the title, at the card's left margin;
@@ -4245,9 +4248,11 @@ check_actions() {
   top=$(white_top $((left + 190)) "$Y" "$HEIGHT")
   pane=$(first_not_white $((left + 190)) $((top + 2)) 200)
   [[ -n $pane ]] || fail "no list pane in the Action Wizard card"
+  # Rows of 19 pixels from the pane's inner margin of 6.
   cp "$work/shot.png" "$work/before.png"
-  click_at $((left + 80)) $((pane + 6 + ACTION_ROW * 5 / 2))
+  click_at $((left + 80)) $((pane + 6 + 19 * 5 / 2))
   shot_until 60 card_changed 200 || fail "choosing the third action changed nothing"
+  wait_settled "the Action Wizard card" "$left" "$top" $((right - left)) 300
   keep_shot actions-chosen
   click_card_primary
   # The two files of one folder, then the results folder.
