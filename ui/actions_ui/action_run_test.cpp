@@ -12,6 +12,9 @@
 #include <iterator>
 #include <thread>
 
+#include "engine/edit_history.hpp"
+#include "engine/testing/session_fixtures.hpp"
+#include "sign/test_identity.hpp"
 #include "ui/actions_ui/action_wizard_dialog.hpp"
 #include "ui/app/action_commands.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -118,6 +121,30 @@ TEST(ActionRun, ResultsBesideTheirInputsNeverReplaceThem) {
     EXPECT_TRUE(fs::exists(frames.folder.path() / "Report (2).pdf"));
     EXPECT_TRUE(fs::exists(frames.folder.path() / ".hidden (2)")) << "no extension split off";
     EXPECT_NE(frames.pdftotext("Report (2).pdf").find("Page 1 of 1"), std::string::npos);
+}
+
+TEST(ActionRun, ASignedInputIsSavedIncrementallySoItsSignedBytesStayFirst) {
+    ActionRunFrames frames;
+    engine::Engine engine;
+    const engine::DocumentId id =
+        engine::testing::open_in(engine, engine::testing::shared(engine::testing::text_pages(1)));
+    sign::SignOptions options;
+    options.page = 0;
+    options.rect = std::array<double, 4>{10, 10, 200, 60};
+    const auto signed_bytes =
+        engine::sign_document(engine, id, sign::testing::p256_identity(), options);
+    ASSERT_TRUE(signed_bytes) << signed_bytes.error().message();
+    const std::string signed_text((*signed_bytes)->begin(), (*signed_bytes)->end());
+    const std::string input = testing::write_file(frames.folder.path() / "signed.pdf", signed_text);
+    const engine::ActionPreset action{"Title", "", {{Kind::SetTitle, "Report"}}, false};
+    ASSERT_TRUE(frames.run(action, {input}));
+    EXPECT_EQ(frames.app.notice.notice, "Title: 1 file done");
+    const std::string result = file_bytes(frames.results / "signed.pdf");
+    ASSERT_GT(result.size(), signed_text.size());
+    EXPECT_TRUE(result.starts_with(signed_text)) << "an update appended, not a rewrite";
+    EXPECT_NE(testing::command_output("pdfinfo '" + (frames.results / "signed.pdf").string() + "'")
+                  .find("Report"),
+              std::string::npos);
 }
 
 TEST(ActionRun, EachFailingFileIsListedWithItsReasonAndWritesNothing) {
