@@ -211,9 +211,12 @@ std::expected<ActionOutcome, EngineError> run_action_step(Engine& engine, Docume
     }
     const std::string_view label = edit_label(step.kind);
     auto applied = apply_to_document(engine, id, step_edit(step, all_pages(engine, id)));
-    log.push_back(applied ? std::string(label)
-                          : fmt::format("{}: {}", label, applied.error().message()));
-    return ActionOutcome{};
+    if (applied) {
+        log.push_back(std::string(label));
+        return ActionOutcome{};
+    }
+    log.push_back(fmt::format("{}: {}", label, applied.error().message()));
+    return ActionOutcome{false, 0, applied.error().message()};
 }
 
 std::expected<DocumentId, EngineError> replace_with_reopened(Engine& engine, DocumentId id,

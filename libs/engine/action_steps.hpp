@@ -68,13 +68,17 @@ std::vector<ActionPreset> action_presets();
 struct ActionOutcome {
     bool replaced = false;
     DocumentId new_id = 0;  // when replaced
+    // Why the step's document edit was refused; a run over files fails the
+    // file then, rather than writing it as if the step had worked.
+    std::optional<std::string> refusal;
 
     friend bool operator==(const ActionOutcome&, const ActionOutcome&) = default;
 };
 
 // Runs the step and appends its log lines. A refused document edit is
-// logged and does not fail the step. reduce_file_size replaces the
-// document: the caller goes on with `new_id`.
+// logged and comes back as the outcome's refusal, not as a failure: the
+// caller decides. reduce_file_size replaces the document: the caller goes
+// on with `new_id`.
 std::expected<ActionOutcome, EngineError> run_action_step(Engine& engine, DocumentId id,
                                                           const ActionStep& step,
                                                           std::vector<std::string>& log);

@@ -83,23 +83,38 @@ TEST(ActionSteps, FiveBuiltInPresets) {
               (std::vector<ActionStep>{{ActionStepKind::AddFooter, "Page <<1>> of <<n>>"}}));
 }
 
-TEST(ActionSteps, PrepareForDistributionLogsEachStepAndGoesOn) {
+TEST(ActionSteps, PrepareForDistributionLogsEachStepAndReportsARefusal) {
     Engine engine;
     const DocumentId id = open_in(engine, testing::shared(testing::text_pages(2)));
     std::vector<std::string> log;
     const std::vector<ActionPreset> presets = action_presets();
-    for (const ActionStep& step : presets[0].steps) {
-        const auto outcome = run_action_step(engine, id, step, log);
-        ASSERT_TRUE(outcome) << outcome.error().message();
-        EXPECT_FALSE(outcome->replaced);
-    }
-    ASSERT_EQ(log.size(), 3u);
     const std::vector<std::string> labels = {"Remove hidden information", "Flatten comments",
                                              "Flatten form fields"};
+    ASSERT_EQ(presets[0].steps.size(), labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        // The label alone, or the label and why the edit was refused.
-        EXPECT_TRUE(log[i] == labels[i] || log[i].starts_with(labels[i] + ": ")) << log[i];
+        const auto outcome = run_action_step(engine, id, presets[0].steps[i], log);
+        ASSERT_TRUE(outcome) << outcome.error().message();
+        EXPECT_FALSE(outcome->replaced);
+        ASSERT_EQ(log.size(), i + 1);
+        // The label alone, or the label and the refusal the outcome carries.
+        const std::string expected =
+            outcome->refusal ? labels[i] + ": " + *outcome->refusal : labels[i];
+        EXPECT_EQ(log[i], expected);
     }
+}
+
+TEST(ActionSteps, AnEditRefusedOnAViewOnlyDocumentComesBackAsTheRefusal) {
+    Engine engine;
+    const DocumentId id = open_in(engine, testing::shared(testing::text_pages(1)));
+    Session& session = *find_session(engine, id);
+    session.document.reset();
+    session.edit_error = "the document is view-only";
+    std::vector<std::string> log;
+    const auto outcome = run_action_step(engine, id, {ActionStepKind::SetTitle, "Report"}, log);
+    ASSERT_TRUE(outcome) << outcome.error().message();
+    ASSERT_TRUE(outcome->refusal);
+    EXPECT_FALSE(outcome->refusal->empty());
+    EXPECT_EQ(log, std::vector<std::string>{"Set document title: " + *outcome->refusal});
 }
 
 TEST(ActionSteps, StepsThatCannotRunSayWhy) {

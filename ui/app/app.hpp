@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "ui/actions_ui/action_wizard_state.hpp"
 #include "ui/app/applied_look.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/canvas/documents.hpp"
@@ -58,6 +59,7 @@ struct App {
     HomeState home;
     WordCount word_count;
     OptimizeState optimize;
+    ActionWizardState action_wizard;
     CombineState combine;
     OcrOptions ocr_options;  // the Recognize Text dialog's choices
     // The look of new redaction marks: the one new marks take (the

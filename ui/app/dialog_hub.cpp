@@ -6,6 +6,8 @@
 #include <array>
 
 #include "engine/derived_documents.hpp"
+#include "ui/actions_ui/action_wizard_dialog.hpp"
+#include "ui/app/action_commands.hpp"
 #include "engine/save_session.hpp"
 #include "engine/session_queries.hpp"
 #include "ocr/model_files.hpp"
@@ -391,6 +393,9 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             return;
         case Dialog::Marks:
             return marks_dialog(app, outcome, palette);
+        case Dialog::ActionWizard:
+            action_wizard_body(action_scope(app), outcome, palette);
+            return;
         case Dialog::Optimize:
             optimizer_body(app.documents, app.optimize, outcome, palette);
             return;

@@ -2,6 +2,8 @@
 
 #include <variant>
 
+#include "ui/actions_ui/action_run.hpp"
+#include "ui/app/action_commands.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
 #include "ui/app/custom_stamp_files.hpp"
@@ -50,6 +52,12 @@ struct PickRunner {
     }
     void operator()(const SavePrintReadyPdf& pick) const {
         save_print_ready_pdf(*pick.bytes, app.notice, paths.front());
+    }
+    void operator()(const ActionFilesPick& pick) const {
+        on_action_files_picked(action_scope(app), pick, paths);
+    }
+    void operator()(const ActionFolderPick& pick) const {
+        on_action_folder_picked(action_scope(app), pick, paths);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/app/action_commands.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/app/combine_tool.hpp"

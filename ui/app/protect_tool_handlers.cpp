@@ -6,6 +6,7 @@
 #include "engine/session_queries.hpp"
 #include "ui/a11y_ui/checker_commands.hpp"
 #include "ui/a11y_ui/tag_commands.hpp"
+#include "ui/actions_ui/action_wizard_dialog.hpp"
 #include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/signing.hpp"
@@ -229,10 +230,9 @@ bool pdfa(App& app, const TargetPages&) {
     return true;
 }
 
-// The wizard opens on the preset chosen last, or on `preset` when given.
+// The wizard opens on its list, with `preset` chosen when given.
 bool open_action_wizard(App& app, std::optional<std::string_view> preset) {
-    app.dialogs.tool_dialogs.action_run.reset();
-    if (preset) app.dialogs.tool_dialogs.action_preset = std::string(*preset);
+    open_action_wizard(app.action_wizard, preset);
     app.requests.dialog = DialogKind{Dialog::ActionWizard, 0};
     return true;
 }

@@ -88,7 +88,11 @@ App full_app(const std::filesystem::path& folder) {
     engine::set_trusted_certificates(
         app.documents.engine, {test_certificate("Trusted A"), test_certificate("Trusted B")});
     app.user_settings.custom_stamps = {{"Mine", "Done", "done.png", 2, {9, 8, 7, 6}}};
-    app.user_settings.actions = {{"Prep", "Before sending", {{9, "Title"}, {0, ""}}}};
+    app.user_settings.actions = {
+        {"Prep",
+         "Before sending",
+         {{engine::ActionStepKind::SetTitle, "Title"}, {engine::ActionStepKind::RecognizeText, ""}},
+         false}};
     app.user_settings.combine_columns = {{4, 3, 2, 1, 0},
                                          std::array<float, 5>{10, 20, 30.5f, 40, 50}};
     app.user_settings.combine_view = 1;
@@ -477,10 +481,14 @@ TEST(Settings, SessionAndActions) {
     EXPECT_EQ(app.documents.last_session.files[0], (SessionFile{"/d0", 0}));
     EXPECT_EQ(app.documents.last_session.active, "");
     ASSERT_EQ(app.user_settings.actions.size(), 1u);
-    EXPECT_EQ(app.user_settings.actions[0].steps, (std::vector<ActionStep>{{9, "T"}, {3, ""}}));
+    EXPECT_EQ(app.user_settings.actions[0].steps,
+              (std::vector<engine::ActionStep>{{engine::ActionStepKind::SetTitle, "T"},
+                                               {engine::ActionStepKind::Sanitize, ""}}));
+    EXPECT_FALSE(app.user_settings.actions[0].built_in);
 
     App sanitize = default_app();
-    sanitize.user_settings.actions = {{"S", "", {{3, "held text"}}}};
+    sanitize.user_settings.actions = {
+        {"S", "", {{engine::ActionStepKind::Sanitize, "held text"}}, false}};
     EXPECT_EQ(written(sanitize)["actions"][0]["steps"].dump(), R"([["sanitize",""]])");
 }
 

@@ -197,11 +197,27 @@ TEST_F(ToolCommands, RedactionAndWizardStates) {
     EXPECT_EQ(app.redact.redact_pages_to, 3u);
     EXPECT_TRUE(app.redact.redact_pages_current_only);
 
-    EXPECT_TRUE(run_command(app, "actions.distribution"));
-    EXPECT_TRUE(run_command(app, "actions.wizard"));
-    EXPECT_EQ(app.dialogs.tool_dialogs.action_preset, "Prepare for Distribution");
-    ASSERT_TRUE(app.requests.dialog);
-    EXPECT_EQ(app.requests.dialog->kind, Dialog::ActionWizard);
+    // The openers: the list mode, a preset chosen by the two that name one;
+    // the plain opener keeps the choice and closes an editor left open.
+    struct Opener {
+        const char* command;
+        const char* chosen;
+    };
+    app.action_wizard.selected_action = "Mark as Confidential";
+    for (const Opener& c : std::vector<Opener>{
+             {"actions.wizard", "Mark as Confidential"},
+             {"actions.distribution", "Prepare for Distribution"},
+             {"actions.optimize_scans", "Optimize Scanned Documents"},
+             {"actions.wizard", "Optimize Scanned Documents"},
+         }) {
+        app.requests.dialog.reset();
+        app.action_wizard.action_editor = ActionEditor{};
+        EXPECT_TRUE(run_command(app, c.command)) << c.command;
+        EXPECT_EQ(app.action_wizard.selected_action, c.chosen) << c.command;
+        EXPECT_FALSE(app.action_wizard.action_editor) << c.command;
+        ASSERT_TRUE(app.requests.dialog);
+        EXPECT_EQ(app.requests.dialog->kind, Dialog::ActionWizard);
+    }
 }
 
 TEST_F(ToolCommands, CameraToolShowsItsNoticeWithAndWithoutADocument) {

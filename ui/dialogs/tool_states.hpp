@@ -61,9 +61,7 @@ struct ToolDialogStates {
     ImagesToPdfDialog images_to_pdf;
     DocumentJsState document_js;
     PdfaDialogState pdfa;
-    std::uint8_t summary_sort = 0;          // 0 page, 1 author, 2 date, 3 type
-    std::optional<std::string> action_run;  // the Action Wizard's run under way
-    std::string action_preset;              // the preset chosen last
+    std::uint8_t summary_sort = 0;  // 0 page, 1 author, 2 date, 3 type
 };
 
 }  // namespace ts::ui

@@ -39,12 +39,12 @@ std::optional<std::string> convert_one(engine::Engine& engine, Input input,
     auto pdf = engine::load_file_as_pdf(engine, input.name, bytes);
     if (!pdf) return pdf.error().message();
     if (pdf->first == create::InputKind::Pdf) return std::string(tr("already a PDF"));
-    const std::string base = base_for(input.name);
+    const std::string file_name = base_for(input.name) + ".pdf";
     if (!folder) {
-        if (!first_unused_candidate(base, used)) return std::string(tr("no unused output name"));
+        if (!first_unused_candidate(file_name, used)) return std::string(tr("no unused output name"));
         return std::string(tr("no output folder was chosen"));
     }
-    auto written = write_to_free_name(*folder, base, *pdf->second, used);
+    auto written = write_to_free_name(*folder, file_name, *pdf->second, used);
     if (written) return std::nullopt;
     if (written.error().no_name) return std::string(tr("no unused output name"));
     return std::move(written.error().text);

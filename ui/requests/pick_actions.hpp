@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "engine/action_steps.hpp"
 #include "ui/canvas/page_point.hpp"
 
 namespace ts::ui {
@@ -80,9 +81,24 @@ struct PendingOptimizedCopy {
     cos::SharedBytes bytes;
 };
 
+// The files chosen to run an Action Wizard action on.
+struct ActionFilesPick {
+    engine::ActionPreset action;
+};
+// One file an action runs on, as read before its results folder is chosen.
+struct ActionInputFile {
+    std::string name;  // the chosen path's last part; empty when it has none
+    cos::SharedBytes bytes;
+};
+// The folder chosen for the results of an action over the read files.
+struct ActionFolderPick {
+    engine::ActionPreset action;
+    std::vector<ActionInputFile> inputs;
+};
+
 using PickAction = std::variant<PickContinuation, PurposePick, ReplaceAddedImage, ReplacePageImage,
                                 SaveResultFiles, AttachFileComment, MakeCustomStamp,
                                 SaveMeasurements, PendingOptimizedCopy,
-                                SavePrintReadyPdf>;
+                                SavePrintReadyPdf, ActionFilesPick, ActionFolderPick>;
 
 }  // namespace ts::ui

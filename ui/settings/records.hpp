@@ -75,19 +75,6 @@ inline constexpr std::size_t kMaxPictureBytes = 4u << 20;
 // Every custom stamp stays in memory and is written at each autosave.
 inline constexpr std::size_t kMaxCustomStamps = 1000;
 
-struct ActionStep {
-    std::uint8_t kind = 0;  // index into kActionStepKinds
-    std::string argument;
-    friend bool operator==(const ActionStep&, const ActionStep&) = default;
-};
-
-struct SavedAction {
-    std::string name;
-    std::string description;
-    std::vector<ActionStep> steps;
-    friend bool operator==(const SavedAction&, const SavedAction&) = default;
-};
-
 // A drawn signature: strokes of points in pad units (x and y divided by the
 // pad's width, y growing upward).
 using Strokes = std::vector<std::vector<std::array<float, 2>>>;

@@ -7,7 +7,7 @@
 
 #include "base/log.hpp"
 #include "sign/certificate_file.hpp"
-#include "ui/settings/action_steps.hpp"
+#include "engine/action_steps.hpp"
 #include "ui/settings/base64.hpp"
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/sign_graphic_setting.hpp"
@@ -346,12 +346,12 @@ Json custom_stamp_json(const CustomStamp& stamp) {
                          {"data", bytes_to_base64_setting(stamp.data)}});
 }
 
-std::optional<SavedAction> read_action(const JsonValue& value) {
+std::optional<engine::ActionPreset> read_action(const JsonValue& value) {
     if (!value.as_object()) return std::nullopt;
     const JsonValue* name = find_member(value, "name");
     const JsonValue* steps = find_member(value, "steps");
     if (!name || !name->as_string() || !steps || !steps->as_array()) return std::nullopt;
-    SavedAction action;
+    engine::ActionPreset action;
     action.name = *name->as_string();
     if (const JsonValue* description = find_member(value, "description");
         description && description->as_string()) {
@@ -360,16 +360,17 @@ std::optional<SavedAction> read_action(const JsonValue& value) {
     for (const JsonValue& step : *steps->as_array()) {
         const auto* pair = step.as_array();
         if (!pair || pair->empty() || !pair->front().as_string()) continue;
-        const JsonValue* argument = pair->size() > 1 ? &(*pair)[1] : nullptr;
-        if (auto parsed = parse_action_step(*pair->front().as_string(), argument)) {
+        const std::string* text = pair->size() > 1 ? (*pair)[1].as_string() : nullptr;
+        if (auto parsed = engine::parse_action_step(*pair->front().as_string(),
+                                                    text ? *text : std::string_view())) {
             action.steps.push_back(std::move(*parsed));
         }
     }
     return action;
 }
 
-std::vector<SavedAction> read_actions(const JsonValue* value) {
-    std::vector<SavedAction> actions;
+std::vector<engine::ActionPreset> read_actions(const JsonValue* value) {
+    std::vector<engine::ActionPreset> actions;
     const auto* items = value ? value->as_array() : nullptr;
     if (!items) return actions;
     for (const JsonValue& item : *items) {
@@ -378,11 +379,12 @@ std::vector<SavedAction> read_actions(const JsonValue* value) {
     return actions;
 }
 
-Json action_json(const SavedAction& action) {
+Json action_json(const engine::ActionPreset& action) {
     Json steps = Json::array();
-    for (const ActionStep& step : action.steps) {
-        steps.push_back(Json::array({enum_name(kActionStepKinds, step.kind),
-                                     action_step_takes_argument(step.kind) ? step.argument : ""}));
+    for (const engine::ActionStep& step : action.steps) {
+        steps.push_back(
+            Json::array({std::string(engine::action_step_name(step.kind)),
+                         engine::action_step_takes_text(step.kind) ? step.text : std::string()}));
     }
     return Json::object(
         {{"name", action.name}, {"description", action.description}, {"steps", std::move(steps)}});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/action_steps.hpp"
 #include "render/reading_mode.hpp"
 #include "sign/certificate.hpp"
 #include "ui/settings/json_tree.hpp"
@@ -50,9 +51,9 @@ std::optional<CustomStamp> read_custom_stamp(const JsonValue& value);
 std::vector<CustomStamp> read_custom_stamps(const JsonValue* value);
 nlohmann::json custom_stamp_json(const CustomStamp& stamp);
 
-std::optional<SavedAction> read_action(const JsonValue& value);
-std::vector<SavedAction> read_actions(const JsonValue* value);
-nlohmann::json action_json(const SavedAction& action);
+std::optional<engine::ActionPreset> read_action(const JsonValue& value);
+std::vector<engine::ActionPreset> read_actions(const JsonValue* value);
+nlohmann::json action_json(const engine::ActionPreset& action);
 
 // "Name", "FillSign" or {"Image": Base64 text}.
 std::optional<SignatureGraphicChoice> parse_signature_graphic_value(const JsonValue& value);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/action_steps.hpp"
 #include "render/reading_mode.hpp"
 #include "ui/settings/records.hpp"
 
@@ -24,7 +25,7 @@ struct UserSettings {
     SignatureGraphicChoice sign_graphic;
     std::vector<DigitalIdEntry> digital_ids;
     std::vector<CustomStamp> custom_stamps;
-    std::vector<SavedAction> actions;
+    std::vector<engine::ActionPreset> actions;  // the user's own, never built in
     CombineColumns combine_columns;
     std::uint8_t combine_view = 0;  // 0 grid, 1 list
     float combine_zoom = 1.0f;

@@ -20,9 +20,7 @@ constexpr std::string_view kNotBuilt = "{what} isn't available in this build yet
 
 // The tools whose work is a stand-in's; each line goes when its feature lands.
 constexpr std::string_view kToolsNotBuilt[] = {
-    "actions.distribution",
     "actions.optimize_scans",
-    "actions.wizard",
     "doc.compare",
     "export.all_images",
     "export.image",

@@ -4334,6 +4334,70 @@ check_reduce() {
   quit_with_ctrl_q "$app"
 }
 
+# The first row down a screen column from a row that is not white:
+# first_not_white <x> <y> <height>
+first_not_white() {
+  convert "$work/shot.png" -crop "1x$3+$1+$2" +repage txt:- |
+    awk -F'[,:]' -v y0="$2" 'NR > 1 && !/#FFFFFF/ { print y0 + $2; exit }'
+}
+
+# Both results are in the folder: action_results_written <folder>
+action_results_written() {
+  [[ -s $1/a.pdf && -s $1/b.pdf ]]
+}
+
+check_actions() {
+  mkdir -p "$work/in" "$work/out"
+  write_pdf "$work/in/a.pdf" 400 300 "BT /F1 30 Tf 50 150 Td (A1) Tj ET" "BT /F1 30 Tf 50 150 Td (A2) Tj ET"
+  write_pdf "$work/in/b.pdf" 400 300 "BT /F1 30 Tf 50 150 Td (B1) Tj ET" "BT /F1 30 Tf 50 150 Td (B2) Tj ET"
+  cp "$work/in/a.pdf" "$work/a-before.pdf"
+  # An open document behind the dialog shows that the card is up (dimmed).
+  make_pdf "$work/open.pdf" "0 0 1"
+  start_with "$work/open.pdf"
+  wait_for_title "$app" "open.pdf - Tessolan Local"
+  wait_for_page "#0000FF" actions-before
+  run_palette "Action Wizard"
+  wait_for_card actions-list
+  # The list pane (grey) starts under the title, at the card's left margin;
+  # "Add Page Numbers" is its third row.
+  local left right top pane
+  read -r left right <<<"$(white_run "$X" $((Y + HEIGHT / 2)) "$WIDTH")"
+  [[ -n $left ]] || fail "no Action Wizard card"
+  top=$(white_top $((left + 190)) "$Y" "$HEIGHT")
+  pane=$(first_not_white $((left + 190)) $((top + 2)) 200)
+  [[ -n $pane ]] || fail "no list pane in the Action Wizard card"
+  # Rows of 19 pixels from the pane's inner margin of 6.
+  cp "$work/shot.png" "$work/before.png"
+  click_at $((left + 80)) $((pane + 6 + 19 * 5 / 2))
+  shot_until 60 card_changed 200 || fail "choosing the third action changed nothing"
+  wait_settled "the Action Wizard card" "$left" "$top" $((right - left)) 300
+  keep_shot actions-chosen
+  click_card_primary
+  # The two files of one folder, then the results folder.
+  zenity_window
+  zenity_location
+  xdotool type --window "$box" --delay 40 "$work/in/"
+  zenity_settled
+  xdotool key --window "$box" Return
+  zenity_settled
+  zenity_key ctrl+a "selection of both files"
+  xdotool key --window "$box" Return
+  wait_until 60 window_gone "$box" || fail "the file dialog stayed open"
+  choose_folder "$work/out"
+  wait_until 300 action_results_written "$work/out" || fail "no results in the folder: $(ls "$work/out")"
+  shot_until 60 progress_shown || true
+  keep_shot actions-done
+  local name
+  for name in a b; do
+    qpdf --check "$work/out/$name.pdf" >/dev/null || fail "$name.pdf does not pass qpdf --check"
+    pdftotext "$work/out/$name.pdf" - | grep -q "Page 1 of 2" || fail "$name.pdf has no page numbers: $(pdftotext "$work/out/$name.pdf" -)"
+    pdftotext "$work/out/$name.pdf" - | grep -q "Page 2 of 2" || fail "$name.pdf lacks its second page number"
+  done
+  expect_eq "files in the results folder" "$(ls "$work/out" | wc -l)" 2
+  cmp -s "$work/in/a.pdf" "$work/a-before.pdf" || fail "the input a.pdf changed"
+  quit_with_ctrl_q "$app"
+}
+
 check_form_clear() {
   mkdir -p "$work/docs"
   make_form_pdf "$work/docs/f.pdf"
@@ -5375,6 +5439,7 @@ case $check in
   vulkan) check_vulkan ;;
   create) check_create ;;
   reduce) check_reduce ;;
+  actions) check_actions ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
