@@ -49,8 +49,8 @@ void BM_PrintDialogSixteenUp(benchmark::State& state) {
     PrintDialogState& dialog = frames.app.print_dialog;
     dialog.sizing = SizingMode::Multiple;
     dialog.pages_per_sheet = 16;
-    dialog.preview_sheet = 1;
     open_print_dialog(dialog, frames.app.documents, frames.app.requests, 0);
+    dialog.preview_sheet = 1;  // the middle sheet: both neighbours are planned too
     frames.start();
     for (auto _ : state) {
         frames.frame();

@@ -1433,6 +1433,9 @@ start_private_cups() {
   port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   cups_root=$work/cups
   mkdir -p "$cups_root"
+  # The filter runs as CUPS's own user when the server runs as root: it
+  # must pass through the check's folder to reach the spooled file.
+  chmod 711 "$work"
   "$fixtures/prepare_root.sh" "$cups_root" "$port" || fail "the CUPS folder was not prepared"
   export CUPS_SERVER=127.0.0.1:$port
   /usr/sbin/cupsd -f -c "$cups_root/cupsd.conf" -s "$cups_root/cups-files.conf" \
@@ -1463,7 +1466,7 @@ check_print_cups() {
   wait_until 60 logged "print job to tessolan-test: spooled 3 sheet(s)" ||
     fail "the job was not sent: $(grep -a 'print job to' "$work/profile/logs/tessolan.log")"
   wait_until 60 sh -c '[ -z "$(lpstat -o tessolan-test)" ] && [ -s "$0" ]' "$cups_root/out/job.pdf" ||
-    fail "no job reached the queue's file"
+    fail "no job reached the queue's file: $(grep -a '^E' "$cups_root/log/error_log" | tail -n3)"
   qpdf --check "$cups_root/out/job.pdf" >"$work/qpdf.txt" 2>&1 ||
     fail "qpdf --check of the job: $(tail -n3 "$work/qpdf.txt")"
   expect_eq "pages of the printed job" \
