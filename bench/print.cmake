@@ -1,3 +1,5 @@
 # The print-ready PDF beside qpdf copying the same pages, and sheet layouts.
 ts_add_benchmark(print_ready ${CMAKE_CURRENT_SOURCE_DIR}/print_ready.cpp
                  LIBS ts_print PkgConfig::QPDF)
+# Frames of the Print dialog previewing a 16-up sheet beside an empty frame.
+ts_add_benchmark(print_dialog ${CMAKE_CURRENT_SOURCE_DIR}/print_dialog.cpp LIBS ts_ui)

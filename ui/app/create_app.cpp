@@ -1,6 +1,7 @@
 #include "ui/app/create_app.hpp"
 
 #include "base/log.hpp"
+#include "print/print_handoff.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/frame_ui.hpp"
@@ -40,6 +41,7 @@ std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& 
     app->settings.units = static_cast<std::uint8_t>(regional_measure_units());
     if (context.storage) restore_stored_state(*app, *context.storage);
     app->look.motion.system_reader = system_motion_reader();
+    app->print_dialog.printer_list_provider = print::system_printers;
     app->list_store_ids = true;
     if (context.clipboard) app->snapshots.image_clipboard = context.clipboard;
 

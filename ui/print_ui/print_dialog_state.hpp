@@ -2,17 +2,26 @@
 // Every choice of the Print dialog in one record, held by the App for the
 // whole run: opening the dialog again brings the last choices back.
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "js/script_channel.hpp"
 #include "print/page_range.hpp"
 #include "print/sheet_layout.hpp"
-#include "ui/standins/printing.hpp"
+#include "winprint/print_records.hpp"
 
 namespace ts::ui {
+
+using winprint::DuplexSupport;
+using winprint::PrinterEntry;
+using winprint::PrintJobRequest;
+using winprint::PrintProgress;
 
 enum class PagesToPrint : std::uint8_t { All = 0, CurrentPage = 1, Range = 2, SelectedPages = 3 };
 enum class SizingMode : std::uint8_t { Size = 0, Poster = 1, Multiple = 2, Booklet = 3, Label = 4 };
@@ -35,6 +44,16 @@ struct DriverSettings {
 
 // The paper index of the 4 x 6 in label, the last entry of the paper table.
 inline constexpr std::uint64_t kLabelPaper = 19;
+
+// Reads the printers; may wait on the print server, so it runs on the
+// printer search's own thread.
+using PrinterListProvider = std::function<std::vector<PrinterEntry>()>;
+
+// A printer search under way: the list arrives on the channel once.
+struct PrinterSearch {
+    js::ChannelReceiver<std::vector<PrinterEntry>> receiver;
+    std::jthread thread;  // declared last: joined before the rest goes
+};
 
 struct PrintDialogState {
     std::vector<PrinterEntry> printers;
@@ -79,6 +98,9 @@ struct PrintDialogState {
     std::map<std::string, std::string> driver_choices;
     bool show_driver_settings = false;
     std::optional<std::string> preferences_error;
+    // None: no printers are looked for and the dialog offers "Save as PDF".
+    PrinterListProvider printer_list_provider;
+    std::shared_ptr<PrinterSearch> printer_search;
 };
 
 }  // namespace ts::ui

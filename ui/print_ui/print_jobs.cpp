@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "base/log.hpp"
 #include "base/thread_name.hpp"
 #include "engine/engine.hpp"
 #include "engine/print_preparation.hpp"
@@ -27,6 +28,7 @@ namespace ts::ui {
 namespace {
 
 constexpr const char* kPrintThreadName = "tessolan-print";
+constexpr std::string_view kPrintLogTarget = "tessolan::print";
 constexpr double kPrintRepaintSeconds = 0.1;
 constexpr std::string_view kJobStopped = "the print job stopped unexpectedly";
 constexpr std::string_view kPreparingText = "Preparing the pages for printing\u2026";
@@ -102,6 +104,8 @@ void finish_preparation(const PrintScope& scope) {
 }
 
 void show_outcome(NoticeState& notice, const PrintJobOutcome& outcome) {
+    base::logf(base::LogLevel::info, kPrintLogTarget, "print job to {}: {}", outcome.printer,
+               outcome.result ? *outcome.result : "failed: " + outcome.result.error());
     if (!outcome.result) {
         set_notice_text(notice, outcome.result.error());
         return;
@@ -289,6 +293,8 @@ void print_progress_text(PrintJobs& jobs, std::optional<ProgressNotice>& progres
 }
 
 void poll_printing(const PrintScope& scope) {
+    if (poll_printer_search(scope.dialog) && scope.edit.shell)
+        scope.edit.shell->request_repaint_after(kPrintRepaintSeconds);
     finish_preparation(scope);
     std::vector<PrintJobOutcome> outcomes;
     std::erase_if(scope.jobs.jobs, [&](PrintJob& job) { return !poll_print_job(outcomes, job); });

@@ -17,9 +17,9 @@
 #include "cos/object.hpp"
 #include "engine/engine_error.hpp"
 #include "js/script_channel.hpp"
+#include "print/print_handoff.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/print_ui/print_dialog_state.hpp"
-#include "ui/standins/printing.hpp"
 #include "ui/widgets/notices.hpp"
 
 namespace ts::ui {
@@ -69,7 +69,7 @@ struct PrintJobs {
     std::optional<PrintPreparation> preparing;
     std::vector<PrintJob> jobs;  // in the order they were started
     bool print_progress_active = false;
-    PrintSubmit submit = submit_print_job;
+    PrintSubmit submit = print::submit_print_job;
 };
 
 // What the print flow reads and changes besides the documents.

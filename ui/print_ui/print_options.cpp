@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "print/paper.hpp"
+#include "print/print_handoff.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -162,7 +163,7 @@ void properties_button(PrintDialogState& state, bool browser) {
                                          "apply."))
                               .c_str());
     if (!clicked || !state.printer) return;
-    if (auto shown = show_printer_preferences(*state.printer))
+    if (auto shown = print::show_printer_preferences(*state.printer))
         state.preferences_error.reset();
     else
         state.preferences_error = print::print_error_text(shown.error());

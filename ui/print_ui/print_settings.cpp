@@ -1,9 +1,14 @@
 #include "ui/print_ui/print_settings.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 
+#include "base/log.hpp"
+#include "base/thread_name.hpp"
 #include "print/paper.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/i18n/translate.hpp"
@@ -146,12 +151,47 @@ std::optional<std::string> chosen_printer(const std::vector<PrinterEntry>& print
     return std::nullopt;
 }
 
+void start_printer_search(PrintDialogState& state) {
+    auto [sender, receiver] = js::make_channel<std::vector<PrinterEntry>>();
+    auto search = std::make_shared<PrinterSearch>(PrinterSearch{std::move(receiver), {}});
+    search->thread = std::jthread(
+        [provider = state.printer_list_provider, sender = std::move(sender)]() mutable {
+            base::set_thread_name("tessolan-prlist");
+            try {
+                sender.send(provider());
+            } catch (...) {
+                // The search ends without a list; the dialog keeps the one it has.
+            }
+        });
+    state.printer_search = std::move(search);
+}
+
+bool poll_printer_search(PrintDialogState& state) {
+    if (!state.printer_search) return false;
+    std::optional<std::vector<PrinterEntry>> found;
+    const js::ReceiveStatus status =
+        state.printer_search->receiver.receive(std::chrono::steady_clock::now(), found);
+    if (status == js::ReceiveStatus::TimedOut) return true;
+    state.printer_search.reset();
+    if (found) state.printers = std::move(*found);
+    base::logf(base::LogLevel::debug, "tessolan::print", "printer search over: {} printer(s)",
+               state.printers.size());
+    if (!state.printer_chosen) state.printer = chosen_printer(state.printers);
+    state.searching_printers = false;
+    return false;
+}
+
 void open_print_dialog(PrintDialogState& state, const Documents& documents, Requests& requests,
                        std::uint8_t units) {
     const DocumentTab* tab = active_document_tab(documents);
     if (!tab) return;
-    state.printers = list_printers();
-    state.searching_printers = false;
+    if (state.printer_list_provider) {
+        if (!state.printer_search) start_printer_search(state);
+        state.searching_printers = true;
+    } else {
+        state.printers.clear();
+        state.searching_printers = false;
+    }
     state.printer = chosen_printer(state.printers);
     state.current_page = tab->view.current_page;
     state.selected_pages.assign(tab->selected_pages.begin(), tab->selected_pages.end());

@@ -42,6 +42,13 @@ PrintJobRequest print_job_request_from_dialog(const PrintDialogState& state,
 // The default printer of the list, else its first, else none.
 std::optional<std::string> chosen_printer(const std::vector<PrinterEntry>& printers);
 
+// Starts reading the printers on the search thread "tessolan-prlist".
+void start_printer_search(PrintDialogState& state);
+// Takes the searched list once it has come (or the search ended without
+// one): the printer is chosen again unless the user chose one. True while
+// the search still runs.
+bool poll_printer_search(PrintDialogState& state);
+
 // Readies the record for the active tab (nothing without one) and makes the
 // Print dialog the open dialog. `units` is the settings' measuring unit.
 void open_print_dialog(PrintDialogState& state, const Documents& documents, Requests& requests,

@@ -3,8 +3,12 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <thread>
 
 #include "print/paper.hpp"
 #include "ui/testing/one_page_app.hpp"
@@ -365,6 +369,62 @@ TEST(OpenPrintDialog, ReadiesTheRecordForTheActiveTab) {
     open_print_dialog(state, app.documents, app.requests, app.settings.units);
     EXPECT_EQ(state.pages, PagesToPrint::Range);
     EXPECT_EQ(state.range_text, "1");
+}
+
+// Polls the search as the frame does until it is over (30 s at most).
+bool finish_printer_search(PrintDialogState& state) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (poll_printer_search(state))
+        if (std::chrono::steady_clock::now() > deadline) return false;
+    return true;
+}
+
+TEST(OpenPrintDialog, PrintersArriveFromTheSearch) {
+    testing::OnePageApp one;
+    App& app = one.app;
+    PrintDialogState& state = app.print_dialog;
+    std::atomic<int> searches{0};
+    std::atomic<bool> release{false};
+    std::atomic<bool> fail{false};
+    const std::vector<PrinterEntry> found{{"Office", false, DuplexSupport::Yes},
+                                          {"Lab", true, DuplexSupport::No}};
+    state.printer_list_provider = [&] {
+        ++searches;
+        while (!release) std::this_thread::yield();
+        if (fail) throw std::runtime_error("print server gone");
+        return found;
+    };
+    open_print_dialog(state, app.documents, app.requests, app.settings.units);
+    EXPECT_TRUE(state.searching_printers);
+    EXPECT_TRUE(state.printers.empty());
+    EXPECT_FALSE(state.printer);
+    EXPECT_TRUE(poll_printer_search(state)) << "nothing has come yet";
+    open_print_dialog(state, app.documents, app.requests, app.settings.units);
+    release = true;
+    ASSERT_TRUE(finish_printer_search(state));
+    EXPECT_EQ(searches.load(), 1) << "a running search is left alone";
+    EXPECT_EQ(state.printers, found);
+    EXPECT_EQ(state.printer, "Lab") << "the default printer";
+    EXPECT_FALSE(state.searching_printers);
+
+    release = false;
+    open_print_dialog(state, app.documents, app.requests, app.settings.units);
+    EXPECT_EQ(state.printers, found) << "the last list stays while searching";
+    state.printer = "Office";
+    state.printer_chosen = true;
+    release = true;
+    ASSERT_TRUE(finish_printer_search(state));
+    EXPECT_EQ(state.printer, "Office") << "the user's choice is kept";
+
+    release = false;
+    fail = true;
+    open_print_dialog(state, app.documents, app.requests, app.settings.units);
+    release = true;
+    ASSERT_TRUE(finish_printer_search(state));
+    EXPECT_EQ(state.printers, found) << "a failed search keeps the list";
+    EXPECT_EQ(state.printer, "Lab");
+    EXPECT_FALSE(state.searching_printers);
+    EXPECT_EQ(searches.load(), 3);
 }
 
 TEST(OpenPrintDialog, WithoutATabNothingOpens) {

@@ -1388,6 +1388,9 @@ sound_pdf() {
 # (no printer service here) writes the print-ready PDF of the three pages;
 # the dialog opened again with "Multiple" chosen writes two sheets.
 check_print() {
+  # No print server answers, so the dialog offers "Save as PDF" whatever the
+  # machine has installed.
+  export CUPS_SERVER=127.0.0.1:9
   write_pdf "$work/three.pdf" 612 792 \
     "BT /F1 36 Tf 72 650 Td (P1) Tj ET" \
     "BT /F1 36 Tf 72 650 Td (P2) Tj ET" \
@@ -1420,6 +1423,64 @@ check_print() {
   save_in_dialog "$work/two-up.pdf"
   sound_pdf "$work/two-up.pdf"
   expect_eq "sheets with two pages each" "$(qpdf --show-npages "$work/two-up.pdf")" 2
+  quit_with_ctrl_q "$app"
+}
+
+# A private CUPS server in $work/cups on a free port, its queues those of
+# tests/fixtures/cups (tessolan-test, the default, writes out/job.pdf); the
+# program and the CUPS commands reach it through CUPS_SERVER. It is a job of
+# this script, so the cleanup stops it.
+start_private_cups() {
+  local fixtures port
+  fixtures=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../tests/fixtures/cups" && pwd)
+  [[ -x /usr/sbin/cupsd ]] || fail "no CUPS daemon (install cups-daemon and cups-client)"
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  cups_root=$work/cups
+  mkdir -p "$cups_root"
+  # The filter runs as CUPS's own user when the server runs as root: it
+  # must pass through the check's folder to reach the spooled file.
+  chmod 711 "$work"
+  "$fixtures/prepare_root.sh" "$cups_root" "$port" || fail "the CUPS folder was not prepared"
+  export CUPS_SERVER=127.0.0.1:$port
+  /usr/sbin/cupsd -f -c "$cups_root/cupsd.conf" -s "$cups_root/cups-files.conf" \
+    >"$work/cupsd.txt" 2>&1 &
+  wait_until 30 sh -c 'lpstat -r 2>/dev/null | grep -q "is running"' || fail "cupsd did not start"
+  "$fixtures/add_queues.sh" "$cups_root" || fail "the test queues were not added"
+}
+
+# Ctrl+P on a three-page document finds the private server's default
+# printer; "Print" sends the job, which arrives whole in the queue's file.
+check_print_cups() {
+  start_private_cups
+  write_pdf "$work/three.pdf" 612 792 \
+    "BT /F1 36 Tf 72 650 Td (P1) Tj ET" \
+    "BT /F1 36 Tf 72 650 Td (P2) Tj ET" \
+    "BT /F1 36 Tf 72 650 Td (P3) Tj ET"
+  start_with "$work/three.pdf"
+  wait_for_title "$app" "three.pdf - Tessolan Local"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" ctrl+p
+  wait_for_card print-cups
+  wait_until 60 logged "printer search over: 2 printer(s)" ||
+    fail "the printer search found nothing: $(grep -a "print" "$work/profile/logs/tessolan.log" | tail -n5)"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  wait_settled "the Print card" $((X + WIDTH / 2 - 260)) $((Y + HEIGHT / 2 - 200)) 520 400
+  keep_shot print-cups-ready
+  click_card_primary
+  wait_until 60 logged "print job to tessolan-test: spooled 3 sheet(s)" ||
+    fail "the job was not sent: $(grep -a 'print job to' "$work/profile/logs/tessolan.log")"
+  wait_until 60 sh -c '[ -z "$(lpstat -o tessolan-test)" ] && [ -s "$0" ]' "$cups_root/out/job.pdf" ||
+    fail "no job reached the queue's file: $(grep -a '^E' "$cups_root/log/error_log" | tail -n3)"
+  qpdf --check "$cups_root/out/job.pdf" >"$work/qpdf.txt" 2>&1 ||
+    fail "qpdf --check of the job: $(tail -n3 "$work/qpdf.txt")"
+  expect_eq "pages of the printed job" \
+    "$(pdfinfo "$cups_root/out/job.pdf" | awk '/^Pages:/ { print $2 }')" 3
+  expect_eq "the text of sheet 2" \
+    "$(pdftotext -f 2 -l 2 "$cups_root/out/job.pdf" - | tr -d '[:space:]')" P2
+  expect_eq "completed jobs in the queue" "$(lpstat -W completed -o tessolan-test | wc -l)" 1
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  wait_settled "the window after sending" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  keep_shot print-cups-sent
   quit_with_ctrl_q "$app"
 }
 
@@ -5395,6 +5456,7 @@ case $check in
   properties) check_properties ;;
   word_count) check_word_count ;;
   print) check_print ;;
+  print_cups) check_print_cups ;;
   js_console) check_js_console ;;
   unlock) check_unlock ;;
   protect) check_protect ;;

@@ -1,0 +1,62 @@
+// Whole App frames with the Print dialog open over 48 Letter pages laid out
+// 16 to a sheet, every page with a picture in the tab's store (so the shown
+// sheet and its two neighbours place 48 pictures), beside an empty frame of
+// the same context; the dialog's cost is its frame less the empty one.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "engine/engine.hpp"
+#include "ui/print_ui/print_settings.hpp"
+#include "ui/testing/app_frames.hpp"
+
+namespace {
+
+using namespace ts::ui;
+
+constexpr std::uint64_t kPages = 48;
+
+// A document of kPages Letter pages, each with a stand-in picture.
+void add_pictured_pages(AppFrames& frames) {
+    const std::size_t tab = frames.add_document("report.pdf");
+    frames.app.documents.active_tab = tab;
+    ts::engine::Session* session = ts::engine::find_session(
+        frames.app.documents.engine, frames.app.documents.tabs[tab].document_id);
+    for (std::uint64_t page = 0; page < kPages; ++page) {
+        ts::inspect::SummaryPage summary;
+        summary.label = std::to_string(page + 1);
+        summary.size = {612, 792};
+        session->structure.inspected.pages.push_back(summary);
+        PageImage& image = frames.app.documents.tabs[tab].caches.page_images[page];
+        // Any non-null id: the frame records it in draw lists, nothing reads it.
+        image.texture = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(page + 1));
+        image.width = 306;
+        image.height = 396;
+    }
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    AppFrames frames;
+    add_pictured_pages(frames);
+    frames.start();
+    for (auto _ : state) frames.frame();
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PrintDialogSixteenUp(benchmark::State& state) {
+    AppFrames frames;
+    add_pictured_pages(frames);
+    PrintDialogState& dialog = frames.app.print_dialog;
+    dialog.sizing = SizingMode::Multiple;
+    dialog.pages_per_sheet = 16;
+    open_print_dialog(dialog, frames.app.documents, frames.app.requests, 0);
+    dialog.preview_sheet = 1;  // the middle sheet: both neighbours are planned too
+    frames.start();
+    for (auto _ : state) {
+        frames.frame();
+        if (!frames.app.requests.dialog) state.SkipWithError("the dialog closed");
+    }
+}
+BENCHMARK(BM_PrintDialogSixteenUp)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
