@@ -127,7 +127,7 @@ std::expected<ActionOutcome, EngineError> reduce_size(Engine& engine, DocumentId
                               optimized->bytes->size()));
     auto reopened = replace_with_reopened(engine, id, optimized->bytes);
     if (!reopened) return std::unexpected(reopened.error());
-    return ActionOutcome{true, *reopened};
+    return ActionOutcome{.replaced = true, .new_id = *reopened};
 }
 
 std::expected<ActionOutcome, EngineError> detect_fields(Engine& engine, DocumentId id,
