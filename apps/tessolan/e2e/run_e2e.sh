@@ -5133,7 +5133,14 @@ check_fill_sign() {
 
   # A text: the entry opens at a click and takes the typing; a click
   # elsewhere finishes it.
-  run_palette "add text"
+  # Two commands are called "Add text": the editing tool's comes first.
+  local ran
+  ran=$(log_count "running command sign.fill.text")
+  open_palette "add text"
+  hold_key Down
+  hold_key Return
+  wait_until 60 logged_more "running command sign.fill.text" "$ran" ||
+    fail "the palette's second \"Add text\" ran no Fill & Sign text tool"
   clicks=$(log_count "sign.fill.text clicked on page 1")
   xdotool mousemove $((sx + 40)) $((sy + 60)) click 1
   wait_until 30 logged_more "sign.fill.text clicked on page 1" "$clicks" || fail "the text tool took no click"
