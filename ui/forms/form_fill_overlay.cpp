@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "base/utf8.hpp"
 #include "ui/canvas/area_tools.hpp"
@@ -232,8 +233,15 @@ void form_fill_overlay(PageStepContext& step) {
         return widget.page && *widget.page == step.page && !widget.hidden;
     };
     if (form.filling) {
+        // The names waiting on this page, looked up without copying each
+        // field's name.
+        std::vector<std::string_view> stale_here;
+        if (form.stale)
+            for (const auto& [name, page] : *form.stale)
+                if (page == step.page) stale_here.push_back(name);
+        std::ranges::sort(stale_here);
         for (const forms::FormField& field : form.fields) {
-            const bool stale = form.stale && form.stale->contains({field.name, step.page});
+            const bool stale = std::ranges::binary_search(stale_here, std::string_view(field.name));
             for (std::size_t index = 0; index < field.widgets.size(); ++index) {
                 const forms::FieldWidget& widget = field.widgets[index];
                 if (!on_this_page(widget)) continue;
