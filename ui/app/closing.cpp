@@ -8,9 +8,9 @@
 #include "ui/app/saving.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/field_draft.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/canvas/field_draft.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/requests/file_lists.hpp"
 #include "ui/requests/requests.hpp"
@@ -171,7 +171,7 @@ void revert_to_saved(App& app) {
     tab->last_committed_draft.reset();
     tab->pending_edit.reset();
     tab->added_text.draft.reset();
-    tab->changed_field_names.clear();
+    tab->caches.stale_field_values.clear();
     set_status_message(app.notice, "Reverted to the last saved version", {});
 }
 

@@ -25,7 +25,9 @@
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/editing/added_text_overlay.hpp"
 #include "ui/editing/image_overlay.hpp"
+#include "ui/fill_sign/fill_text_entry.hpp"
 #include "ui/forms/field_editor.hpp"
+#include "ui/forms/form_fill_overlay.hpp"
 #include "ui/prepare/field_selection.hpp"
 #include "ui/prepare/form_tools.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -81,6 +83,18 @@ std::uint16_t composer_rotation(const DocumentTab& tab) {
     return request && request->page < tab.pages.size() ? tab.pages[request->page].rotation : 0;
 }
 
+FormFillInputs form_fill_inputs(const DocumentTab& tab, const engine::Session* session,
+                                bool filling) {
+    FormFillInputs inputs;
+    if (!session || !session->form_fields) return inputs;
+    inputs.fields = *session->form_fields;
+    inputs.stale = &tab.caches.stale_field_values;
+    inputs.focus = field_being_filled(tab, inputs.fields);
+    inputs.filling = filling;
+    inputs.highlight = tab.highlight_fields;
+    return inputs;
+}
+
 // Prepare Form reads the page tool's field kind, and its selection
 // follows the document's fields.
 void begin_prepare_form_frame(PrepareState& state, PageTool tool, const engine::Session* session) {
@@ -112,10 +126,13 @@ void document_view(App& app, std::size_t tab_index) {
     } else {
         tab.prepare.gesture = {};
     }
+    FormFillInputs form_fill = form_fill_inputs(tab, session, !area_tools.prepare);
+    if (!form_fill.fields.empty()) area_tools.form_fill = &form_fill;
     CommentLayerInputs comment_layer = comment_layer_inputs(app, tab);
     const bool comment_was_waiting = comment_waiting(tab);
     page_view_area(tab.view, tab.caches, tab.pages, tab.frame, tools, &area_tools, &comment_layer,
                    page_step_table());
+    fill_text_entry(tab, app.comment_tools.author);
     comment_composer({tab.comment_layer, tab.pending_edit, app.comment_tools, composer_anchor(tab),
                       composer_rotation(tab)});
     // A comment tool is given up after the comment it placed (from a drag or

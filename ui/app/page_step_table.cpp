@@ -14,6 +14,8 @@
 #include "ui/comments/selection_tools_step.hpp"
 #include "ui/crop/camera_overlay.hpp"
 #include "ui/crop/crop_tool.hpp"
+#include "ui/fill_sign/fill_sign_cursor.hpp"
+#include "ui/forms/form_fill_overlay.hpp"
 #include "ui/prepare/prepare_frames.hpp"
 #include "ui/prepare/prepare_gestures.hpp"
 
@@ -30,12 +32,14 @@ constexpr auto kSteps = std::to_array<PageStep>({
     prepare_form_gestures,
     area_marking_step,
     comment_tools_step,
+    fill_sign_cursor_step,
     stamp_preview_step,
     text_selection_step,
     image_pick_step,
     selection_tools_step,
     comment_frames_step,
     prepare_form_frames,
+    form_fill_overlay,
     link_and_comment_tips_step,
     page_marks_step,
     camera_corners_overlay,

@@ -82,9 +82,8 @@ void take_marked_area(App& app, DocumentTab& tab) {
     std::optional<MarkedArea> area = std::exchange(tab.page_tools.marked_area, std::nullopt);
     if (!area) return;
     if (app.workspace.page_tool.kind == PageToolKind::Redact)
-        tab.pending_edit =
-            redaction_overlay_text(app.current_redact_props, area->page, std::move(area->quads),
-                                   app.comment_tools.author);
+        tab.pending_edit = redaction_overlay_text(app.current_redact_props, area->page,
+                                                  std::move(area->quads), app.comment_tools.author);
     else if (app.workspace.page_tool ==
              comment_page_tool(static_cast<std::uint8_t>(CommentKind::Highlight))) {
         tab.pending_edit = text_markup_edit(area->page, std::move(area->quads),
@@ -189,7 +188,7 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
     }
     take_marked_area(app, tab);
     if (auto at = std::exchange(tab.comment_layer.fill_sign_at, std::nullopt))
-        place_saved_signature(app, tab, at->first, at->second);
+        place_fill_sign_item(app, tab, at->first, at->second);
     if (auto at = std::exchange(tab.comment_layer.attach_at, std::nullopt))
         attach_file_comment(app.transfers, app.notice, app.gui_context, app.documents, at->first,
                             at->second);

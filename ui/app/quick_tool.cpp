@@ -1,9 +1,10 @@
 #include "ui/app/quick_tool.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <utility>
 
-#include <fmt/format.h>
 #include "ui/app/number_text.hpp"
 #include "ui/comments/tool_commands.hpp"
 #include "ui/forms/tool_commands.hpp"
@@ -74,7 +75,9 @@ std::expected<PageTool, std::string> parse_quick_tool(std::string_view value,
     }
     if (value.starts_with("fill-")) {
         const std::string id = "sign.fill." + std::string(value.substr(5));
-        return kind_tool(fill_sign_tool_command_id(id), PageToolKind::FillSign, value);
+        const auto tool = fill_sign_tool_from_command_id(id);
+        return kind_tool(tool ? std::optional{static_cast<std::uint8_t>(*tool)} : std::nullopt,
+                         PageToolKind::FillSign, value);
     }
     const std::string id = "comment." + std::string(value);
     return kind_tool(comment_tool_for_command(id), PageToolKind::Comment, value);

@@ -1,13 +1,13 @@
 #include "ui/app/signature_dialog.hpp"
 
 #include "base/log.hpp"
-#include "engine/signature_placement.hpp"
+#include "engine/date_formats.hpp"
 #include "ui/app/app.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/fill_sign/fill_sign_placement.hpp"
 #include "ui/fill_sign/signature_capture_dialog.hpp"
 #include "ui/fill_sign/signature_import.hpp"
-#include "ui/fill_sign/signature_stamp.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/widgets/notice.hpp"
@@ -64,27 +64,19 @@ bool take_signature_drop(App& app, const std::vector<std::string>& dropped) {
     return true;
 }
 
-void place_saved_signature(App& app, DocumentTab& tab, std::uint64_t page, PdfPoint at) {
+void place_fill_sign_item(App& app, DocumentTab& tab, std::uint64_t page, PdfPoint at) {
     const PageTool tool = app.workspace.page_tool;
-    if (tool.kind != PageToolKind::FillSign ||
-        (tool.sub != kFillSignSignature && tool.sub != kFillSignInitials))
-        return;
-    const bool initials = tool.sub == kFillSignInitials;
-    const std::optional<SignGraphic>& saved =
-        initials ? app.user_settings.initials : app.user_settings.signature;
-    if (!saved) {
-        open_signature_capture(app, initials, std::nullopt);
-        return;
-    }
-    const std::optional<engine::SignatureGraphic> picture = signature_stamp_picture(*saved);
-    if (!picture) {
-        set_notice(app.notice, "The saved signature has nothing to draw.");
-        return;
-    }
-    const std::uint16_t rotation = page < tab.pages.size() ? tab.pages[page].rotation : 0;
-    if (auto edit = engine::signature_item_edit(*picture, page, rotation, at.x, at.y, initials,
-                                                app.comment_tools.author))
-        apply_edit(edit_scope(app), *edit);
+    if (tool.kind != PageToolKind::FillSign || tool.sub >= kFillSignToolCommands.size()) return;
+    const FillSignPlacementInputs inputs{app.user_settings.fill_text_size, app.comment_tools.author,
+                                         &app.user_settings.signature, &app.user_settings.initials};
+    const FillSignPlacementOutcome outcome =
+        fill_sign_placement(tab, static_cast<FillSignTool>(tool.sub), page, at, inputs, [&app] {
+            return engine::fill_sign_date_text(app.documents.engine, std::nullopt, std::nullopt);
+        });
+    base::logf(base::LogLevel::debug, "tessolan::fill_sign", "{} clicked on page {}",
+               kFillSignToolCommands[tool.sub], page + 1);
+    if (outcome.notice) set_notice_text(app.notice, *outcome.notice);
+    if (outcome.open_capture) open_signature_capture(app, outcome.initials, std::nullopt);
 }
 
 void signature_dialog(App& app, DialogOutcome& outcome, ShellContext& context) {

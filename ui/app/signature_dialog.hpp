@@ -25,9 +25,10 @@ void open_signature_capture(App& app, bool initials, const std::optional<SignGra
 // Saves the dialog's graphic as the signature or initials.
 void apply_signature_capture(App& app);
 
-// A click with the Signature or Initials tool: the saved graphic goes onto
-// the page there as a picture; with nothing saved the dialog opens.
-void place_saved_signature(App& app, DocumentTab& tab, std::uint64_t page, PdfPoint at);
+// A click with a Fill & Sign tool on a page: its item becomes the tab's
+// pending edit (or the text entry opens there); a signature tool with
+// nothing saved opens the dialog.
+void place_fill_sign_item(App& app, DocumentTab& tab, std::uint64_t page, PdfPoint at);
 
 // Files dropped while the dialog shows its Image or Scan tab: the first is
 // imported, or becomes the photo. False when the dialog does not take them.

@@ -10,13 +10,13 @@
 #include "ui/app/comment_restyle.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_tool.hpp"
-#include "ui/chrome/tool_bar_standins.hpp"
 #include "ui/chrome/tool_choice.hpp"
 #include "ui/chrome/tool_tables.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/comments/tool_properties.hpp"
 #include "ui/editing/text_box_commit.hpp"
+#include "ui/fill_sign/fill_sign_rail.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
@@ -209,7 +209,8 @@ std::optional<std::string_view> fill_sign_menu(std::uint8_t current, const Theme
             choose(chosen, row.command);
     }
     ImGui::Separator();
-    choose(chosen, fill_sign_rail_ui(app, palette));
+    choose(chosen, fill_sign_rail_ui(app.fill_sign, app.user_settings.signature,
+                                     app.user_settings.initials, app.gui_context.get(), palette));
     return chosen;
 }
 

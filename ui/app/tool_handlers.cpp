@@ -11,13 +11,13 @@
 #include "ui/app/app.hpp"
 #include "ui/app/export_actions.hpp"
 #include "ui/app/image_picks.hpp"
-#include "ui/app/signature_dialog.hpp"
 #include "ui/app/link_commands.hpp"
 #include "ui/app/measure_commands.hpp"
+#include "ui/app/signature_dialog.hpp"
 #include "ui/app/workspace_mode.hpp"
-#include "ui/canvas/side_panels.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/canvas/side_panels.hpp"
 #include "ui/chrome/view_operations.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
@@ -28,10 +28,10 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/fill_sign/fill_sign_state.hpp"
 #include "ui/forms/tool_commands.hpp"
-#include "ui/prepare/form_tools.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/js_ui/script_requests.hpp"
+#include "ui/prepare/form_tools.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -296,8 +296,8 @@ bool run_tool_command(App& app, std::string_view id) {
         choose_form_field_tool(app, static_cast<std::uint8_t>(tool));
         return true;
     }
-    if (const auto tool = fill_sign_tool_command_id(id)) {
-        choose_fill_sign_tool(app, *tool);
+    if (const auto tool = fill_sign_tool_from_command_id(id)) {
+        choose_fill_sign_tool(app, static_cast<std::uint8_t>(*tool));
         return true;
     }
     return false;

@@ -45,8 +45,20 @@ TEST(ToolLookups, CommandIdsAndNames) {
     EXPECT_EQ(comment_tool_for_command("Comment.note"), std::nullopt);
     EXPECT_EQ(measure_kind_from_name("calibrate"), MeasureKind::Calibrate);
     EXPECT_EQ(measure_kind_from_name("Area"), std::nullopt);
-    EXPECT_EQ(fill_sign_tool_command_id("sign.fill.initials"), 7);
-    EXPECT_EQ(fill_sign_tool_command_id("sign.fill.signature.change"), std::nullopt);
+    const struct {
+        std::string_view id;
+        std::optional<FillSignTool> tool;
+    } fill_sign_ids[] = {
+        {"sign.fill.text", FillSignTool::Text},
+        {"sign.fill.dot", FillSignTool::Dot},
+        {"sign.fill.initials", FillSignTool::Initials},
+        {"sign.fill.signature.change", std::nullopt},
+        {"sign.fill.dotted", std::nullopt},
+        {"sign.fill.do", std::nullopt},
+        {"Sign.fill.dot", std::nullopt},
+    };
+    for (const auto& c : fill_sign_ids)
+        EXPECT_EQ(fill_sign_tool_from_command_id(c.id), c.tool) << c.id;
 }
 
 TEST(ToolLookups, StandardStampsAndCommentGroups) {

@@ -15,12 +15,12 @@
 #include "ui/app/organize_panel.hpp"
 #include "ui/app/text_edit_section.hpp"
 #include "ui/app/workspace_mode.hpp"
-#include "ui/chrome/tool_bar_standins.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/comments/custom_stamps.hpp"
 #include "ui/comments/measure_panel.hpp"
 #include "ui/comments/stamp_list.hpp"
 #include "ui/editing/format_text_panel.hpp"
+#include "ui/fill_sign/fill_sign_rail.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/redaction_footer.hpp"
 #include "ui/panels/tool_catalog_list.hpp"
@@ -71,7 +71,10 @@ std::optional<std::string_view> group_body(App& app, const ThemePalette& palette
     if (ImGui::BeginChild("tool-group-body", ImVec2(0.0f, height), false)) {
         show_tool_group_list(group, palette, chosen, app.documents, app.combine);
         if (group.id == "fill_sign") {
-            if (const auto command = fill_sign_rail_ui(app, palette)) chosen = *command;
+            if (const auto command =
+                    fill_sign_rail_ui(app.fill_sign, app.user_settings.signature,
+                                      app.user_settings.initials, app.gui_context.get(), palette))
+                chosen = *command;
         }
     }
     ImGui::EndChild();

@@ -10,11 +10,13 @@
 #include "ui/app/organize_panel.hpp"
 #include "ui/app/panel_body.hpp"
 #include "ui/app/workspace_mode.hpp"
+#include "ui/forms/tool_commands.hpp"
 #include "ui/panels/redaction_footer.hpp"
 #include "ui/panels/tool_catalog_list.hpp"
 #include "ui/panels/tool_group_list.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"
+#include "ui/testing/one_page_app.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -280,8 +282,9 @@ TEST(ToolsPane, RedactListKeepsEightyPoints) {
     EXPECT_LT(tall, 700.0f - 52.0f);
 }
 
-TEST(ToolGroupList, FillAndSignRowsLeaveSignaturesToTheRail) {
+TEST(ToolGroupList, FillAndSignRowsThenTheSavedSignatureAndInitials) {
     PanelFrames panel;
+    testing::open_one_text_page(panel.app);  // the tools act on a document
     panel.app.workspace.tools_pane = "fill_sign";
     panel.frame();
     std::size_t last = 0;
@@ -293,7 +296,28 @@ TEST(ToolGroupList, FillAndSignRowsLeaveSignaturesToTheRail) {
     for (const char* label : {"Signature", "Initials", "Change signature", "Change initials"}) {
         EXPECT_FALSE(panel.shows(label)) << label;
     }
-    EXPECT_EQ(panel.items_at(panel.origin.x + 100.0f).size(), 6u);
+    // Below the six tools, "Add signature" opens the capture dialog.
+    const std::vector<float> rows = panel.items_at(panel.origin.x + 100.0f);
+    ASSERT_GE(rows.size(), 7u);
+    panel.click(ImVec2(panel.origin.x + 100.0f, rows[6]));
+    ASSERT_TRUE(panel.app.fill_sign.capture) << "the signature's capture opened";
+    EXPECT_FALSE(panel.app.fill_sign.capture->initials);
+    EXPECT_EQ(panel.app.workspace.page_tool,
+              (PageTool{PageToolKind::FillSign, kFillSignSignature, 0}));
+
+    // Once saved, a card takes the button's place; a click on it chooses
+    // the tool without a dialog.
+    panel.app.fill_sign.capture.reset();
+    panel.app.requests.dialog.reset();
+    panel.app.workspace.page_tool = PageTool::Select;
+    panel.app.user_settings.signature = TypedGraphic{"Ada"};
+    panel.frame();
+    const std::vector<float> with_card = panel.items_at(panel.origin.x + 100.0f);
+    ASSERT_GE(with_card.size(), 7u);
+    panel.click(ImVec2(panel.origin.x + 100.0f, with_card[6]));
+    EXPECT_EQ(panel.app.workspace.page_tool,
+              (PageTool{PageToolKind::FillSign, kFillSignSignature, 0}));
+    EXPECT_FALSE(panel.app.fill_sign.capture) << "the saved signature is used";
 }
 
 TEST(ToolGroupList, BadgesByState) {

@@ -22,8 +22,8 @@
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_tool_state.hpp"
-#include "ui/canvas/prepare_state.hpp"
 #include "ui/canvas/page_view_area.hpp"
+#include "ui/canvas/prepare_state.hpp"
 #include "ui/canvas/stamp_preview_state.hpp"
 #include "ui/canvas/text_edit_session.hpp"
 #include "ui/canvas/view_session.hpp"
@@ -33,13 +33,15 @@ namespace ts::ui {
 
 using DocumentId = engine::DocumentId;
 
-// A Fill & Sign text being typed on a page: where it goes (page space) and
-// its font size.
+// A Fill & Sign text being typed on a page: where its top-left corner goes
+// (page space), its font size, and whether its editor is still to take the
+// keyboard.
 struct FillSignInput {
     std::string text;
     std::uint64_t page = 0;
     std::array<double, 2> position{0, 0};
     double font_size = 12;
+    bool focus_requested = false;
 };
 
 // A page command waiting for the next frame: its code (0 to 12), its page
@@ -156,9 +158,6 @@ struct DocumentTab {
     std::optional<std::uint64_t> select_after_pending;
     // The tool placed one comment and is left after it (unless kept).
     bool one_shot_tool = false;
-    // Fields whose widgets the last edits changed, until their pages are
-    // drawn again.
-    std::set<std::string> changed_field_names;
     std::optional<QueuedTabAction> queued_action;
     CameraCleanup camera_cleanup;
     // The added item the object selection holds (set by the page's editor).

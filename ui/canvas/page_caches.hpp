@@ -48,6 +48,10 @@ struct PageCaches {
     // Pages the dialog previews asked for (page → wanted), at most 256; the
     // wanted ones keep a picture while the map holds them.
     std::unordered_map<std::uint64_t, bool> wanted_pages;
+    // Fields filled in whose new value a page's image does not show yet
+    // (full name, page): painted over the widget until a fresh image of the
+    // page arrives.
+    std::set<std::pair<std::string, std::uint64_t>> stale_field_values;
 };
 
 // Lets go of the print pictures; their textures wait in

@@ -65,6 +65,8 @@ void store_image(PageCaches& caches, TextureStore& textures, const render::Rende
     } else {
         slot = &caches.page_images[request.page];
         caches.pending_since.erase(request.page);
+        std::erase_if(caches.stale_field_values,
+                      [&](const auto& entry) { return entry.second == request.page; });
     }
     if (slot->texture) textures.release(slot->texture);
     *slot = image;

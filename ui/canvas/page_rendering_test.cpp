@@ -142,6 +142,20 @@ TEST_F(DriveFixture, ANewImageReplacesTheOldTexture) {
     EXPECT_EQ(caches.page_images[5].scale_key, scale_key(2));
 }
 
+TEST_F(DriveFixture, AFreshPageImageEndsTheWaitOfThatPagesFilledValuesOnly) {
+    using Stale = std::set<std::pair<std::string, std::uint64_t>>;
+    caches.stale_field_values = {{"name", 2}, {"city", 2}, {"name", 3}, {"zip", 5}};
+    queue.finished = {raster(2, 1, 10, 10), text_result(3, testing::line_of_words({"x"})),
+                      failure(5, false, "boom")};
+    queue.finished.front().request.tag = kThumbnailTag;  // a thumbnail is not the page
+    frame({whole(2, 1), whole(3, 1)}, {2, 5});
+    EXPECT_EQ(caches.stale_field_values, (Stale{{"name", 2}, {"city", 2}, {"name", 3}, {"zip", 5}}))
+        << "neither a thumbnail, a text nor a failure shows the new values";
+    queue.finished = {raster(2, 1, 100, 100)};
+    frame({whole(2, 1)}, {2, 3});
+    EXPECT_EQ(caches.stale_field_values, (Stale{{"name", 3}, {"zip", 5}}));
+}
+
 TEST_F(DriveFixture, TexturesStayWithinTheBudgetFarthestReleasedFirst) {
     // Pages of 4096 × 4096 pixels are 64 MiB each: four fit in 256 MiB.
     // All lie near each other, so only the budget lets one go.

@@ -19,6 +19,7 @@
 namespace ts::ui {
 
 struct PrepareInputs;
+struct FormFillInputs;
 
 // A drag of the marquee-zoom, snapshot or sign-area tool: its page and
 // where it was pressed on the screen.
@@ -146,6 +147,7 @@ struct AreaToolInputs {
     const CustomStamp* custom_stamp = nullptr;  // the custom stamp the tool places
     bool click_consumed = false;                // a placement took this frame's click
     PrepareInputs* prepare = nullptr;           // set in Prepare Form mode only
+    FormFillInputs* form_fill = nullptr;        // the form's fields, when it has some
 };
 
 }  // namespace ts::ui

@@ -22,6 +22,7 @@
 #include "ui/editing/edit_copies.hpp"
 #include "ui/editing/edit_redraw.hpp"
 #include "ui/editing/editing_state.hpp"
+#include "ui/editing/fill_sign_items.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/editing/undrawable_text.hpp"
 #include "ui/i18n/labels.hpp"
@@ -137,6 +138,17 @@ void settle_comment_drag(DocumentTab& tab, const engine::DocumentEdit& edit) {
         drag = std::monostate{};
 }
 
+// Each filled-in field's value is shown over its widgets until the images of
+// their pages are drawn again.
+void mark_stale_field_values(PageCaches& caches, const std::set<std::string>& names,
+                             std::span<const forms::FormField> fields) {
+    for (const forms::FormField& field : fields) {
+        if (!names.contains(field.name)) continue;
+        for (const forms::FieldWidget& widget : field.widgets)
+            if (widget.page) caches.stale_field_values.emplace(field.name, *widget.page);
+    }
+}
+
 // Form-field edits redraw only the pages of the fields they changed, while
 // the page list and the XFA layout (which redraws every page) stay as they
 // were; every other edit that names no page redraws the whole tab.
@@ -155,7 +167,7 @@ void redraw_after_edit(DocumentTab& tab, const engine::DocumentEdit& edit, const
         for (const std::uint64_t page : changes.pages) {
             if (page < count) invalidate_page(tab, page);
         }
-        tab.changed_field_names.merge(changes.names);
+        mark_stale_field_values(tab.caches, changes.names, *session.form_fields);
         return;
     }
     refresh_tab_after_edit(tab, session_pages(session));
@@ -464,27 +476,6 @@ std::string trimmed_fill_sign_text(const FillSignInput& input) {
     return std::string(base::trim_white_space(input.text));
 }
 
-namespace {
-
-// The typed Fill & Sign text as a typewriter item whose top left corner is
-// the input's position, in black; its box is sized from the text's length.
-engine::DocumentEdit fill_sign_text_edit(std::string_view author, const FillSignInput& input,
-                                         const std::string& text) {
-    const double size = input.font_size;
-    const double width = 0.6 * size * static_cast<double>(base::code_points(text).size()) + 4;
-    const double height = 1.25 * size + 4;
-    const auto [x, y] = input.position;
-    annot::NewComment comment;
-    comment.colour = {0, 0, 0};
-    comment.contents = text;
-    comment.author = author;
-    comment.kind = annot::kinds::Typewriter{size, {x, y - height}, {x + width, y}};
-    comment.page = static_cast<std::size_t>(input.page);
-    return engine::edits::AddComment{std::move(comment)};
-}
-
-}  // namespace
-
 bool commit_pending_edits(const EditScope& scope, DocumentId document) {
     const EditsWaitedFor waited(scope);
     const std::optional<std::size_t> index = tab_of_document(scope.documents, document);
@@ -500,12 +491,11 @@ bool commit_pending_edits(const EditScope& scope, DocumentId document) {
     DocumentTab& shown = scope.documents.tabs[*index];
     if (!shown.fill_sign_input) return true;
     const FillSignInput input = *shown.fill_sign_input;
-    const std::string text = trimmed_fill_sign_text(input);
-    if (text.empty()) {
+    if (trimmed_fill_sign_text(input).empty()) {
         shown.fill_sign_input.reset();
         return true;
     }
-    if (!apply_edit(scope, fill_sign_text_edit(scope.author, input, text))) return false;
+    if (!apply_edit(scope, fill_item_for_page(shown.pages, scope.author, input))) return false;
     scope.documents.tabs[*index].fill_sign_input.reset();
     return true;
 }

@@ -203,7 +203,7 @@ TEST_F(Editing, AnEditRedrawsOnlyWhatItTouched) {
     }
 }
 
-TEST_F(Editing, AFieldFillRedrawsTheFieldsPageAndNamesTheField) {
+TEST_F(Editing, AFieldFillRedrawsTheFieldsPageAndMarksItsValueStaleUntilAFreshImage) {
     open_form();
     hold_fresh_images();
     ASSERT_TRUE(apply_edit(
@@ -211,9 +211,10 @@ TEST_F(Editing, AFieldFillRedrawsTheFieldsPageAndNamesTheField) {
         engine::edits::FillField{"name", forms::FieldValue{forms::FieldValue::Text{"new"}}}));
     EXPECT_EQ(stale_pages(), (std::set<std::uint64_t>{0}));
     EXPECT_FALSE(tab().document_changed) << "not a whole-tab refresh";
-    EXPECT_EQ(tab().changed_field_names, (std::set<std::string>{"name"}));
+    using Stale = std::set<std::pair<std::string, std::uint64_t>>;
+    EXPECT_EQ(tab().caches.stale_field_values, (Stale{{"name", 0}}));
     revert_to_saved(app);
-    EXPECT_TRUE(tab().changed_field_names.empty());
+    EXPECT_TRUE(tab().caches.stale_field_values.empty());
 }
 
 TEST_F(Editing, AFieldFontWithoutTheCharacterIsExplained) {

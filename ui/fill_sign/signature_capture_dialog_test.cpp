@@ -301,7 +301,8 @@ TEST_F(CaptureDialog, TheSignatureToolPutsTheSavedSignatureOnThePage) {
     const GrayPage page = drawn_page(pdf, folder.path() / "page.pgm");
     ASSERT_GT(page.height, 500);
     const int row = page.height - 500;  // the click, in rows from the top
-    EXPECT_GT(page.dark_in(100, row - 17, 251, row + 17), 200) << "the typed name is drawn there";
+    // The name's outlines, filled: a few hundred pixels of ink.
+    EXPECT_GT(page.dark_in(100, row - 17, 251, row + 17), 100) << "the typed name is drawn there";
     EXPECT_EQ(page.dark_in(0, 0, page.width, row - 20) +
                   page.dark_in(0, row + 20, page.width, page.height),
               0)

@@ -10,6 +10,9 @@
 #include "ui/canvas/document_tab.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/font_id.hpp"
+#include "ui/toolkit/sized_font.hpp"
+#include "ui/toolkit/style.hpp"
 
 namespace ts::ui {
 
@@ -44,12 +47,15 @@ std::string_view month_name(std::int32_t month) {
                                      : std::string_view();
 }
 
-void date_day_grid(int weekday_of_first, int days, const CalendarMonth& shown,
-                   const std::optional<CalendarDate>& parsed, const CalendarDate& today,
-                   std::string_view format, std::optional<std::string>& result) {
-    for (const std::string_view name : kWeekdays) {
-        ImGui::TableNextColumn();
-        ImGui::TextUnformatted(std::string(tr_ctx("calendar weekday", name)).c_str());
+void calendar_grid_ui(int weekday_of_first, int days, const CalendarMonth& shown,
+                      const std::optional<CalendarDate>& parsed, const CalendarDate& today,
+                      std::string_view format, std::optional<std::string>& result) {
+    {
+        const SizedFont small(toolkit_style(ImGui::GetCurrentContext()).text.small);
+        for (const std::string_view name : kWeekdays) {
+            ImGui::TableNextColumn();
+            ImGui::TextUnformatted(std::string(tr_ctx("calendar weekday", name)).c_str());
+        }
     }
     const int cells = (weekday_of_first + days + 6) / 7 * 7;
     for (int cell = 0; cell < cells; ++cell) {
@@ -59,14 +65,20 @@ void date_day_grid(int weekday_of_first, int days, const CalendarMonth& shown,
         const CalendarDate date{shown.year, shown.month, day};
         const std::string label = std::to_string(day);
         ImGui::PushID(day);
-        if (ImGui::Selectable(label.c_str(), parsed && *parsed == date, 0, ImVec2(kDayWidth, 0))) {
+        bool picked = false;
+        if (date == today) {
+            const SizedFont bold(semibold_font(ImGui::GetFontSize()));
+            picked = ImGui::Selectable(label.c_str(), parsed && *parsed == date, 0,
+                                       ImVec2(kDayWidth, 0));
+        } else {
+            picked = ImGui::Selectable(label.c_str(), parsed && *parsed == date, 0,
+                                       ImVec2(kDayWidth, 0));
+        }
+        if (picked) {
             result = forms::format_af_date({date.year, static_cast<std::uint32_t>(date.month),
                                             static_cast<std::uint32_t>(date.day), 0, 0, 0},
                                            format);
         }
-        if (date == today)
-            ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
-                                                ImGui::GetColorU32(ImGuiCol_CheckMark));
         if (ImGui::IsItemHovered()) {
             const std::string tip = fill_placeholders(
                 tr("{month} {day}, {y}"),
@@ -111,8 +123,8 @@ std::optional<std::string> date_picker(DocumentTab& tab, float field_left, float
         ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(2.0f, 1.0f));
         const std::string grid = "date-grid" + std::to_string(tab.document_id);
         if (ImGui::BeginTable(grid.c_str(), 7, ImGuiTableFlags_SizingFixedFit)) {
-            date_day_grid(first_weekday(month), days_in_month(month), month, parsed, today, format,
-                          result);
+            calendar_grid_ui(first_weekday(month), days_in_month(month), month, parsed, today,
+                             format, result);
             ImGui::EndTable();
         }
         ImGui::PopStyleVar();

@@ -16,11 +16,12 @@ struct DocumentTab;
 // The month names "January" to "December".
 std::string_view month_name(std::int32_t month);
 
-// The day grid inside the month grid: weekday names, then the days of the
-// month; a clicked day is written into `result`.
-void date_day_grid(int weekday_of_first, int days, const CalendarMonth& shown,
-                   const std::optional<CalendarDate>& parsed, const CalendarDate& today,
-                   std::string_view format, std::optional<std::string>& result);
+// The day grid inside the month grid: weekday names in the small text
+// style, then the days of the month, today's in bold; a clicked day is
+// written into `result`.
+void calendar_grid_ui(int weekday_of_first, int days, const CalendarMonth& shown,
+                      const std::optional<CalendarDate>& parsed, const CalendarDate& today,
+                      std::string_view format, std::optional<std::string>& result);
 
 // Draws the popup below the field (left edge, bottom edge on screen) for
 // the tab's open draft; the chosen date text, or none. Without an open

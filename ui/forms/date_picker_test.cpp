@@ -31,6 +31,32 @@ TEST(Calendar, WeekdayOfTheFirstAndDaysOfTheMonth) {
     EXPECT_EQ(next_month({2024, 5}), (CalendarMonth{2024, 6}));
 }
 
+TEST(CalendarGrid, AMonthTakesTheRowsItsFirstWeekdayAndDaysNeed) {
+    testing::WidgetFrame ui;
+    const struct {
+        CalendarMonth month;
+        int weekday, day_rows;
+    } cases[] = {
+        {{2026, 2}, 0, 4},  // 28 days from a Sunday: exactly four rows
+        {{2026, 8}, 6, 6},  // 31 days from a Saturday: the 30th and 31st on a sixth row
+        {{2024, 2}, 4, 5},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(first_weekday(c.month), c.weekday) << c.month.month;
+        int last_row = -1;
+        std::optional<std::string> picked;
+        ui.frame([&] {
+            if (!ImGui::BeginTable("grid", 7)) return;
+            calendar_grid_ui(first_weekday(c.month), days_in_month(c.month), c.month, std::nullopt,
+                             {2026, 1, 1}, "mm/dd/yy", picked);
+            last_row = ImGui::TableGetRowIndex();
+            ImGui::EndTable();
+        });
+        EXPECT_EQ(last_row, c.day_rows) << "the weekday row, then the days of " << c.month.month;
+        EXPECT_FALSE(picked);
+    }
+}
+
 struct DatePickerFrames : ::testing::Test {
     testing::WidgetFrame ui;
     DocumentTab tab;

@@ -313,16 +313,6 @@ void move_focus(const EditScope& scope, std::size_t tab_index, bool forward) {
         after.field_draft = new_field_draft(*field, next->page);
 }
 
-// The frame round the widget the keyboard stands on.
-void draw_focus_frame(const DocumentTab& tab, std::span<const forms::FormField> fields) {
-    if (!tab.field_focus || tab.field_draft) return;
-    const auto placed = placed_stop(tab, fields, *tab.field_focus);
-    if (!placed) return;
-    const ViewRect r = placed->screen.grown(2.0f);
-    ImGui::GetForegroundDrawList()->AddRect(ImVec2(r.min_x, r.min_y), ImVec2(r.max_x, r.max_y),
-                                            IM_COL32(20, 115, 230, 255), 2.0f, 0, 1.5f);
-}
-
 void take_keys(const EditScope& scope, Requests& requests, std::size_t tab_index, bool allowed) {
     DocumentTab& tab = scope.documents.tabs[tab_index];
     const ImGuiIO& io = ImGui::GetIO();
@@ -347,6 +337,11 @@ void take_keys(const EditScope& scope, Requests& requests, std::size_t tab_index
 }
 
 }  // namespace
+
+std::optional<FieldStop> field_being_filled(const DocumentTab& tab,
+                                            std::span<const forms::FormField> fields) {
+    return current_stop(tab, fields);
+}
 
 CalendarDate local_today() {
     const std::time_t now = std::time(nullptr);
@@ -391,7 +386,6 @@ void edit_form_fields(const EditScope& scope, Requests& requests, std::size_t ta
     }
     DocumentTab& tab = scope.documents.tabs[tab_index];
     const auto now = fields_of(session_of(scope.documents, tab.document_id));
-    draw_focus_frame(tab, now);
     if (tab.open_choices) {
         const auto placed = placed_stop(tab, now, *tab.open_choices);
         bool closed = !placed;

@@ -8,13 +8,22 @@
 // or presses the widget the keyboard stands on. Every change of a value is
 // one "Fill in {name}" edit.
 #include <cstddef>
+#include <optional>
+#include <span>
 
+#include "forms/field_model.hpp"
+#include "ui/canvas/field_draft.hpp"
 #include "ui/forms/calendar.hpp"
 
 namespace ts::ui {
 
+struct DocumentTab;
 struct EditScope;
 struct Requests;
+
+// The widget typed into, else the one the keyboard stands on.
+std::optional<FieldStop> field_being_filled(const DocumentTab& tab,
+                                            std::span<const forms::FormField> fields);
 
 // Today in local time.
 CalendarDate local_today();

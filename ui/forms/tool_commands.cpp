@@ -15,8 +15,10 @@ std::optional<std::uint8_t> position_of(const std::array<std::string_view, N>& i
 
 }  // namespace
 
-std::optional<std::uint8_t> fill_sign_tool_command_id(std::string_view id) {
-    return position_of(kFillSignToolCommands, id);
+std::optional<FillSignTool> fill_sign_tool_from_command_id(std::string_view id) {
+    const auto at = position_of(kFillSignToolCommands, id);
+    if (!at) return std::nullopt;
+    return static_cast<FillSignTool>(*at);
 }
 
 }  // namespace ts::ui

@@ -20,7 +20,19 @@ inline constexpr std::array<std::string_view, 8> kFillSignToolCommands = {
 inline constexpr std::uint8_t kFillSignSignature = 6;
 inline constexpr std::uint8_t kFillSignInitials = 7;
 
-// The Fill & Sign tool of a "sign.fill." command; none for any other id.
-std::optional<std::uint8_t> fill_sign_tool_command_id(std::string_view id);
+// The Fill & Sign tools, numbered as their command ids above.
+enum class FillSignTool : std::uint8_t {
+    Text = 0,
+    Check,
+    Cross,
+    Dot,
+    Line,
+    Date,
+    Signature,
+    Initials
+};
+
+// The tool of one of the eight ids, compared in full; none for any other.
+std::optional<FillSignTool> fill_sign_tool_from_command_id(std::string_view id);
 
 }  // namespace ts::ui

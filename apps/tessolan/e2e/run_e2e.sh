@@ -183,6 +183,12 @@
 #   form_fill the same field: a click into it, Ctrl+A, "Bo" typed and a click
 #             on the page outside it store the value (the red text changes);
 #             Ctrl+Z brings "Ada" back
+#   fill_sign Fill & Sign on a form with a required field, opened with
+#             --quick fill-check --fields on: the required field shows its
+#             red outline; a click puts a check mark on the blue square;
+#             "Add text" from the palette, a click, "Ada" typed and a click
+#             elsewhere place the text; Ctrl+S writes a file qpdf checks
+#             holding the mark and a FreeText "Ada", which pdftotext reads
 #   form_tabs a form of three text fields, a check box and a list box: a
 #             click into the first field, Tab, Tab, "Cy" typed into the third,
 #             a click on the check box and one on the list's first row, Save
@@ -5402,6 +5408,86 @@ composer_check() {
   quit_with_ctrl_q "$app"
 }
 
+# A page with the blue square of make_pdf and one empty text field that
+# must be filled in, above the square: make_required_form_pdf <file>
+make_required_form_pdf() {
+  local page="0 0 1 rg 100 300 400 400 re f"
+  {
+    printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 6 0 R >> >> >> >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R /Annots [5 0 R] >> endobj\n'
+    printf '4 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#page}" "$page"
+    printf '5 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /Ff 2 /DA (/Helv 20 Tf 0 g) /F 4 /P 3 0 R /Rect [100 720 300 770] >> endobj\n'
+    printf '6 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> endobj\n'
+    printf 'trailer << /Size 7 /Root 1 0 R >>\n%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the form PDF"
+}
+
+check_fill_sign() {
+  mkdir -p "$work/docs"
+  make_required_form_pdf "$work/docs/f.pdf"
+  start_with --quick fill-check --fields on "$work/docs/f.pdf"
+  wait_for_title "$app" "f.pdf - Tessolan Local"
+  wait_for_colour "#0000FF" shown fill-sign-page
+  # The field highlight: the required field's red outline above the square.
+  wait_for_colour "#E32222" shown fill-sign-required
+  [[ -n $box ]] || fail "the required field shows no red outline"
+  local sx sy sw sh rx ry rw rh
+  read -r rx ry rw rh <<<"$box"
+  wait_for_colour "#0000FF" shown fill-sign-square
+  read -r sx sy sw sh <<<"$box"
+  (( ry + rh <= sy )) || fail "the red outline ($rx $ry $rw $rh) is not above the square ($box)"
+
+  # A check mark in the middle of the square.
+  local clicks
+  clicks=$(log_count "sign.fill.check clicked on page 1")
+  xdotool mousemove $((sx + sw / 2)) $((sy + sh / 2)) click 1
+  wait_until 30 logged_more "sign.fill.check clicked on page 1" "$clicks" || fail "the click placed no check mark"
+  shot_until 30 test "$(dark_pixels 40 40 $((sx + sw / 2 - 20)) $((sy + sh / 2 - 20)))" -gt 20 ||
+    fail "no check mark shows where the square was clicked"
+  keep_shot fill-sign-check
+
+  # A text: the entry opens at a click and takes the typing; a click
+  # elsewhere finishes it.
+  # Two commands are called "Add text": the editing tool's comes first.
+  local ran
+  ran=$(log_count "running command sign.fill.text")
+  open_palette "add text"
+  hold_key Down
+  hold_key Return
+  wait_until 60 logged_more "running command sign.fill.text" "$ran" ||
+    fail "the palette's second \"Add text\" ran no Fill & Sign text tool"
+  clicks=$(log_count "sign.fill.text clicked on page 1")
+  xdotool mousemove $((sx + 40)) $((sy + 60)) click 1
+  wait_until 30 logged_more "sign.fill.text clicked on page 1" "$clicks" || fail "the text tool took no click"
+  wait_for_colour "#E8F0FE" shown fill-sign-entry
+  [[ -n $box ]] || fail "no text entry opened at the click"
+  xdotool type --window "$window" --delay 120 "Ada"
+  shot_until 30 test "$(dark_pixels 60 30 $((sx + 40)) $((sy + 40)))" -gt 20 ||
+    fail "the typed Ada does not show in the entry"
+  keep_shot fill-sign-typed
+  clicks=$(log_count "sign.fill.text clicked on page 1")
+  xdotool mousemove $((sx + 40)) $((sy + sh - 60)) click 1
+  wait_until 30 logged_more "sign.fill.text clicked on page 1" "$clicks" || fail "the second click was not taken"
+  save_and_wait "saved $work/docs/f.pdf"
+  import -window root "$work/shot.png"
+  keep_shot fill-sign-saved
+  qpdf --check "$work/docs/f.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  qpdf --json "$work/docs/f.pdf" >"$work/filled.json" || fail "qpdf --json failed"
+  python3 - "$work/filled.json" <<'PY' || fail "the saved file lacks the placed items"
+import json, sys
+objects = json.load(open(sys.argv[1]))["qpdf"][1]
+annots = [o["value"] for o in objects.values() if isinstance(o.get("value"), dict) and "/Rect" in o["value"]]
+texts = [a for a in annots if a.get("/Subtype") == "/FreeText" and a.get("/Contents") == "u:Ada"]
+marks = [a for a in annots if a.get("/Name") == "/TSCheck"]
+print("annotations:", [(a.get("/Subtype"), a.get("/Contents"), a.get("/Name")) for a in annots])
+assert len(texts) == 1, "one FreeText Ada"
+assert len(marks) == 1, "one check mark"
+PY
+  pdftotext "$work/docs/f.pdf" - | grep -q "Ada" || fail "pdftotext reads no Ada in the saved file"
+}
+
 case $check in
   cli) check_cli ;;
   window) check_window ;;
@@ -5469,6 +5555,7 @@ case $check in
   form_clear) check_form_clear ;;
   form_scan) check_form_scan ;;
   form_fill) check_form_fill ;;
+  fill_sign) check_fill_sign ;;
   field_props) check_field_props ;;
   prepare_form) check_prepare_form ;;
   xfa) check_xfa ;;

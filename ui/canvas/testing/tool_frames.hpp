@@ -31,7 +31,8 @@ struct ToolFrames {
     bool click_consumed = false;
     CommentLayerInputs* comments = nullptr;  // the comment layer, when on
     const CustomStamp* custom_stamp = nullptr;
-    PrepareInputs* prepare = nullptr;  // Prepare Form mode, when on
+    PrepareInputs* prepare = nullptr;     // Prepare Form mode, when on
+    FormFillInputs* form_fill = nullptr;  // the form's fields, when it has some
     ViewRect viewport{0, 0, 900, 700};
     ImVec2 origin{};
 
@@ -73,6 +74,7 @@ struct ToolFrames {
             tools.author = "Ann";
             tools.custom_stamp = custom_stamp;
             tools.prepare = prepare;
+            tools.form_fill = form_fill;
             in.area_tools = &tools;
             in.comment_layer = comments;
             in.steps = page_step_table();
