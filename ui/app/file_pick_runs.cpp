@@ -4,6 +4,7 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
+#include "ui/app/combine_tool.hpp"
 #include "ui/app/custom_stamp_files.hpp"
 #include "ui/app/image_picks.hpp"
 #include "ui/app/run_guarded.hpp"
@@ -50,6 +51,9 @@ struct PickRunner {
     }
     void operator()(const SavePrintReadyPdf& pick) const {
         save_print_ready_pdf(*pick.bytes, app.notice, paths.front());
+    }
+    void operator()(const AddCombineFolder& pick) const {
+        combine_folder_picked(app, pick.include_subfolders, paths);
     }
 };
 

@@ -80,9 +80,14 @@ struct PendingOptimizedCopy {
     cos::SharedBytes bytes;
 };
 
+// The chosen folder's files go to the Combine list.
+struct AddCombineFolder {
+    bool include_subfolders = false;
+};
+
 using PickAction = std::variant<PickContinuation, PurposePick, ReplaceAddedImage, ReplacePageImage,
                                 SaveResultFiles, AttachFileComment, MakeCustomStamp,
                                 SaveMeasurements, PendingOptimizedCopy,
-                                SavePrintReadyPdf>;
+                                SavePrintReadyPdf, AddCombineFolder>;
 
 }  // namespace ts::ui
