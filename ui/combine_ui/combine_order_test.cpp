@@ -45,7 +45,7 @@ TEST(NaturalCompare, OrdersDigitRunsByValueAndLettersByLowerCase) {
         {"", "a", std::weak_ordering::less},
         {"", "", std::weak_ordering::equivalent},
         {"Report", "report2", std::weak_ordering::less},
-        {"i", "\u0130", std::weak_ordering::less},        // capital I with dot: "i" and a mark
+        {"i", "\u0130", std::weak_ordering::less},  // capital I with dot: "i" and a mark
         {"\u00c9t\u00e9", "\u00e9t\u00e9", std::weak_ordering::equivalent},
         {"scan 99", "scan 100", std::weak_ordering::less},
         {"a\xff", "a\xef\xbf\xbd", std::weak_ordering::equivalent},  // broken byte reads as U+FFFD
@@ -70,8 +70,8 @@ TEST(NaturalCompare, TakeDigitRunDropsLeadingZerosAndStopsAtTheFirstOtherCharact
 // zeros and a few non-ASCII letters keep it antisymmetric and transitive.
 TEST(NaturalCompare, IsAStrictWeakOrderOverRandomNames) {
     std::mt19937 random(20261230);
-    const std::vector<std::string> pieces = {"a", "B", "0", "00", "7", "12", "x", ".", " ",
-                                             "\u00e9", "\u00c9", "\u0130", "i", "9"};
+    const std::vector<std::string> pieces = {"a", "B", "0",      "00",     "7",      "12", "x",
+                                             ".", " ", "\u00e9", "\u00c9", "\u0130", "i",  "9"};
     std::vector<std::string> names(10000);
     for (std::string& name : names) {
         const int length = static_cast<int>(random() % 5);
@@ -95,12 +95,14 @@ TEST(NaturalCompare, IsAStrictWeakOrderOverRandomNames) {
     // And what std::stable_sort makes of them is ordered throughout.
     std::ranges::stable_sort(names, natural_path_less);
     for (std::size_t i = 0; i + 1 < names.size(); ++i)
-        ASSERT_TRUE(natural_compare(names[i], names[i + 1]) <= 0) << names[i] << " | " << names[i + 1];
+        ASSERT_TRUE(natural_compare(names[i], names[i + 1]) <= 0)
+            << names[i] << " | " << names[i + 1];
 }
 
 TEST(SortCombineFiles, SortsEachColumnBothWaysWithNameTiesAndUntimedFilesLast) {
     const auto make = [] {
-        CombineState combine = list_of({"file7.pdf", "page10.pdf", "file007.pdf", "page2.pdf", "b.pdf"});
+        CombineState combine =
+            list_of({"file7.pdf", "page10.pdf", "file007.pdf", "page2.pdf", "b.pdf"});
         std::vector<CombineEntry>& f = combine.combine_files;
         f[0].pdf_bytes = std::make_shared<const cos::Bytes>(50);
         f[1].pdf_bytes = std::make_shared<const cos::Bytes>(10);
@@ -191,8 +193,8 @@ TEST(GridRowStep, StepsOneRowWithinTheGrid) {
         std::uint64_t to;
     };
     const std::vector<Case> cases = {
-        {4, 3, true, 16}, {6, 3, true, 16}, {2, 3, false, 12}, {4, 3, false, 11},
-        {3, 0, true, 14}, {3, 0, false, 12}, {0, 3, true, 13}, {99, 3, false, 13},
+        {4, 3, true, 16}, {6, 3, true, 16},  {2, 3, false, 12}, {4, 3, false, 11},
+        {3, 0, true, 14}, {3, 0, false, 12}, {0, 3, true, 13},  {99, 3, false, 13},
     };
     for (const Case& c : cases)
         EXPECT_EQ(grid_row_step(cells, c.from, c.columns, c.down), c.to)

@@ -6,6 +6,7 @@
 #include <imgui_stdlib.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "ui/bidi/bidi.hpp"
 #include "ui/combine_ui/combine_label.hpp"
@@ -25,12 +26,12 @@ constexpr float kRowHeight = 32.0f;
 
 using namespace combine_action;
 
-// Moves the cursor down so that an item `height` high sits in the middle
-// of the 32-point row.
+// Places the cursor so that an item `height` high sits in the middle of
+// the 32-point row.
 void centre_in_row(float height) {
-    const float offset =
-        std::max(0.0f, (kRowHeight - height) / 2.0f - ImGui::GetStyle().CellPadding.y);
-    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + offset);
+    const ImGuiTable* table = ImGui::GetCurrentTable();
+    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x,
+                                     std::round(table->RowPosY1 + (kRowHeight - height) / 2.0f)));
 }
 
 void row_icon(std::string_view icon, float size, Color32 tint) {
@@ -50,9 +51,12 @@ std::string utc_minutes(std::int64_t seconds) {
 }
 
 void name_cell(const CombineEntry& entry, const ThemePalette& palette) {
+    const float x = ImGui::GetCursorScreenPos().x;
     centre_in_row(16.0f);
     row_icon("file-text", 16.0f, palette.icon);
     ImGui::SameLine(0.0f, 6.0f);
+    ImGui::SetCursorScreenPos(ImVec2(x + 22.0f, ImGui::GetCursorScreenPos().y));
+    centre_in_row(ImGui::GetTextLineHeight());
     std::string storage;
     combine_label(visual_order(entry.name, storage), {}, palette.text_primary);
 }
@@ -136,9 +140,10 @@ void show_combine_pages_cell(CombineFrame& frame, std::size_t row) {
     const PageSelection* selection =
         row < frame.page_selections.size() ? &frame.page_selections[row] : nullptr;
     const bool refused = selection && !*selection;
-    centre_in_row(30.0f);
+    centre_in_row(std::max(28.0f, ImGui::GetFontSize() + 12.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10.0f, 7.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(10.0f, std::max(6.0f, (28.0f - ImGui::GetFontSize()) / 2.0f)));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
     ImGui::SetNextItemWidth(88.0f);
     ImGui::BeginDisabled(entry.problem.has_value());
@@ -169,8 +174,7 @@ void show_combine_pages_cell(CombineFrame& frame, std::size_t row) {
     }
     if (changed) frame.page_ranges_edited = true;
     ImGui::SameLine(0.0f, 8.0f);
-    ImGui::SetCursorPosY(rect.Min.y - ImGui::GetWindowPos().y + ImGui::GetScrollY() +
-                         (rect.GetHeight() - ImGui::GetTextLineHeight()) / 2.0f);
+    centre_in_row(ImGui::GetTextLineHeight());
     std::string count = "-";
     if (!entry.problem) {
         const std::string n = std::to_string(entry.page_count);
@@ -190,6 +194,7 @@ void show_combine_status_cell(CombineFrame& frame, std::size_t row) {
     centre_in_row(15.0f);
     row_icon(error ? "circle-x" : "triangle-alert", 15.0f, error ? kRowRed : kRowAmber);
     ImGui::SameLine(0.0f, 6.0f);
+    centre_in_row(ImGui::GetTextLineHeight());
     if (is_locked(entry)) {
         const std::string link(tr("Unlock…"));
         const Response response = interact("combine-row-unlock", text_size({}, link));
@@ -210,6 +215,7 @@ void show_combine_status_cell(CombineFrame& frame, std::size_t row) {
             frame.action =
                 CombineAction{Unlock{{response.rect.Min.x, response.rect.Max.y + 6.0f}, row}};
         ImGui::SameLine(0.0f, 6.0f);
+        centre_in_row(ImGui::GetTextLineHeight());
     }
     const std::string& first = error ? messages.errors.front() : messages.warnings.front();
     combine_label(first, {}, error ? kRowRed : frame.palette.text_primary);
@@ -262,8 +268,8 @@ void draw_combine_row(CombineFrame& frame, std::size_t row,
         }
         ImGui::EndDragDropTarget();
     }
-    ImGui::SetCursorScreenPos(ImVec2(
-        row_start.x, row_start.y + (kRowHeight - 18.0f) / 2.0f - ImGui::GetStyle().CellPadding.y));
+    ImGui::SetCursorScreenPos(row_start);
+    centre_in_row(18.0f);
     ImGui::PushID("combine-drag");
     ImGui::InvisibleButton("grip", ImVec2(12.0f, 18.0f));
     ImGui::PopID();

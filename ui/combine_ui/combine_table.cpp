@@ -208,6 +208,12 @@ void show_combine_file_table(CombineFrame& frame) {
                                   ImGuiTableFlags_ScrollY | ImGuiTableFlags_ScrollX |
                                   ImGuiTableFlags_NoSavedSettings | ImGuiTableFlags_SizingFixedFit;
     const ImVec2 outer(0.0f, std::max(ImGui::GetContentRegionAvail().y, 200.0f));
+    const ThemePalette& palette = frame.palette;
+    ImGui::PushStyleColor(ImGuiCol_TableHeaderBg, to_imgui(palette.surface_bg));
+    ImGui::PushStyleColor(ImGuiCol_TableBorderStrong, to_imgui(palette.separator));
+    ImGui::PushStyleColor(ImGuiCol_TableBorderLight, to_imgui(palette.separator));
+    ImGui::PushStyleColor(ImGuiCol_TableRowBg, to_imgui(palette.subtle_bg));
+    ImGui::PushStyleColor(ImGuiCol_TableRowBgAlt, IM_COL32(0, 0, 0, 0));
     ImGui::PushID(static_cast<int>(combine.table_generation));
     if (ImGui::BeginTable("combine-files", 6, flags, outer)) {
         ImGui::TableSetupScrollFreeze(0, 1);
@@ -245,6 +251,7 @@ void show_combine_file_table(CombineFrame& frame) {
         ImGui::EndTable();
     }
     ImGui::PopID();
+    ImGui::PopStyleColor(5);
     const ImGuiPayload* payload = ImGui::GetDragDropPayload();
     if (payload && payload->IsDataType(kColumnPayload))
         floating_heading_label(*static_cast<const CombineColumn*>(payload->Data), frame.palette);
