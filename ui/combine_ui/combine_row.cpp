@@ -32,6 +32,8 @@ void centre_in_row(float height) {
     const ImGuiTable* table = ImGui::GetCurrentTable();
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x,
                                      std::round(table->RowPosY1 + (kRowHeight - height) / 2.0f)));
+    // The table lines texts up with the row's baseline; here each is placed.
+    ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0.0f;
 }
 
 void row_icon(std::string_view icon, float size, Color32 tint) {
