@@ -14,6 +14,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/relative_time.hpp"
 
 namespace ts::ui {
