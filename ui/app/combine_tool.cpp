@@ -1,8 +1,11 @@
 #include "ui/app/combine_tool.hpp"
 
 #include "ui/app/app.hpp"
+#include "ui/app/chosen_file_actions.hpp"
+#include "ui/combine_ui/combine_folder.hpp"
 #include "ui/combine_ui/combine_job.hpp"
 #include "ui/combine_ui/combine_list.hpp"
+#include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 
@@ -15,6 +18,7 @@ CombineScope combine_scope(App& app) {
             app.transfers,
             app.gui_context,
             app.user_settings.combine_view,
+            app.user_settings.combine_columns,
             !app.gui_context || app.synchronous_work};
 }
 
@@ -30,6 +34,28 @@ void poll_combine_job(App& app, OpenGenerated open) {
         fill_placeholders(tr("Combined {n} files"), {{"n", std::to_string(finished->files)}});
     if (open(app, "Combined.pdf", std::move(*finished->result), notice))
         close_combine_tool(app.documents, app.combine);
+}
+
+void add_combine_folder(App& app, const std::string& folder, bool include_subfolders) {
+    const CombineFolderScan scan = scan_combine_folder(folder, include_subfolders);
+    const std::string name = combine_folder_display_name(folder);
+    if (scan.paths.empty()) {
+        set_status_message(app.notice, "No PDFs, images or text files found in {folder}",
+                           {{"folder", name}});
+        show_combine_tab(app.documents);
+        return;
+    }
+    apply_chosen_files(app, static_cast<std::uint8_t>(FilePickPurpose::CombineFiles), 0,
+                       scan.paths);
+    if (scan.cut_short) {
+        set_status_message(app.notice, "Added the first {n} files in {folder}",
+                           {{"n", std::to_string(kCombineFolderFileLimit)}, {"folder", name}});
+    }
+}
+
+void combine_folder_picked(App& app, bool include_subfolders,
+                           const std::vector<std::string>& paths) {
+    if (!paths.empty()) add_combine_folder(app, paths.front(), include_subfolders);
 }
 
 std::optional<ProgressNotice> combine_progress(const App& app) {

@@ -2,6 +2,8 @@
 // The Combine files tool in the composed program: the records its view
 // works on, and the finished combine opened as a new tab.
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ui/app/generated_document.hpp"
 #include "ui/combine_ui/combine_frame.hpp"
@@ -15,6 +17,12 @@ CombineScope combine_scope(App& app);
 // Opens a finished combine as "Combined.pdf"; the tool is emptied only once
 // the tab is open, so a failed open keeps the list.
 void poll_combine_job(App& app, OpenGenerated open = open_generated_document);
+// Adds the folder's files as chosen files; a folder without any still
+// shows the Combine view.
+void add_combine_folder(App& app, const std::string& folder, bool include_subfolders);
+// The folder dialog's answer: the first path is the folder.
+void combine_folder_picked(App& app, bool include_subfolders,
+                           const std::vector<std::string>& paths);
 // The progress box while a combine runs.
 std::optional<ProgressNotice> combine_progress(const App& app);
 

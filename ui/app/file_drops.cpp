@@ -6,6 +6,7 @@
 
 #include "crypt/security_handler.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/combine_tool.hpp"
 #include "ui/app/open_file.hpp"
 #include "ui/app/chosen_file_actions.hpp"
 #include "ui/app/opening.hpp"
@@ -19,7 +20,6 @@
 #include "ui/local_file/local_file.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/standins/files.hpp"
-#include "ui/standins/workspace_panels.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {

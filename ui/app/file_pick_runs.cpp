@@ -6,6 +6,7 @@
 #include "ui/app/action_commands.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
+#include "ui/app/combine_tool.hpp"
 #include "ui/app/custom_stamp_files.hpp"
 #include "ui/app/image_picks.hpp"
 #include "ui/app/run_guarded.hpp"
@@ -58,6 +59,9 @@ struct PickRunner {
     }
     void operator()(const ActionFolderPick& pick) const {
         on_action_folder_picked(action_scope(app), pick, paths);
+    }
+    void operator()(const AddCombineFolder& pick) const {
+        combine_folder_picked(app, pick.include_subfolders, paths);
     }
 };
 

@@ -6,12 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "ui/canvas/documents.hpp"
 #include "ui/combine_ui/combine_state.hpp"
 #include "ui/files/file_transfers.hpp"
+#include "ui/settings/records.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -26,8 +28,15 @@ struct CombineScope {
     NoticeState& notice;
     FileTransfers& transfers;
     std::weak_ptr<ShellContext> shell;
-    std::uint8_t view_mode = 0;  // 0 grid, 1 list
-    bool inline_work = false;    // no window: the combine runs in the frame
+    std::uint8_t& view_mode;  // 0 grid, 1 list
+    CombineColumns& columns;
+    bool inline_work = false;  // no window: the combine runs in the frame
+};
+
+// The keys held at a click; command is Ctrl here.
+struct ClickModifiers {
+    bool shift = false;
+    bool command = false;
 };
 
 namespace combine_action {
@@ -41,13 +50,59 @@ struct MoveUp {};
 struct MoveDown {};
 struct Remove {};
 struct PreviewFocused {};
+struct SelectFile {
+    ClickModifiers modifiers;
+    std::size_t position = 0;
+};
+struct RemoveFile {
+    std::uint64_t entry_id = 0;
+};
+struct SetAllExpanded {
+    bool expanded = true;
+};
+struct SetExpanded {
+    std::uint64_t entry_id = 0;
+    bool expanded = true;
+};
+// Asks for a password: for the selected locked files, or for the file at
+// `position` (which becomes the selection when it isn't selected).
+struct Unlock {
+    std::pair<float, float> anchor;
+    std::optional<std::size_t> position;
+};
+struct PreviewFile {
+    std::uint64_t entry_id = 0;
+};
+struct PreviewPage {
+    std::uint64_t entry_id = 0;
+    std::uint64_t slot = 0;
+};
+struct SortBy {
+    CombineColumn column = CombineColumn::Name;
+};
+// A dragged file dropped at a list position; ignored once the list changed
+// since the drag began.
+struct MoveFiles {
+    std::uint64_t entry_id = 0;
+    std::uint64_t list_revision = 0;
+    std::size_t position = 0;
+};
+// A table row dragged from one row onto another.
+struct DropOnFile {
+    std::size_t from = 0;
+    std::size_t onto = 0;
+};
 }  // namespace combine_action
 
 // One change of the list asked for while the view was drawn; later writes
 // of a frame replace earlier ones.
 struct CombineAction {
     std::variant<combine_action::SelectAll, combine_action::MoveFocus, combine_action::MoveUp,
-                 combine_action::MoveDown, combine_action::Remove, combine_action::PreviewFocused>
+                 combine_action::MoveDown, combine_action::Remove, combine_action::PreviewFocused,
+                 combine_action::SelectFile, combine_action::RemoveFile,
+                 combine_action::SetAllExpanded, combine_action::SetExpanded,
+                 combine_action::Unlock, combine_action::PreviewFile, combine_action::PreviewPage,
+                 combine_action::SortBy, combine_action::MoveFiles, combine_action::DropOnFile>
         kind;
 };
 
@@ -66,6 +121,10 @@ struct CombineFrame {
     bool drag_started = false;
     bool drag_finished = false;
     bool files_hovered = false;
+    // A page box took the keyboard (the list is held back for undo), and
+    // one's text changed (the held-back list becomes one undo step).
+    bool page_box_focused = false;
+    bool page_ranges_edited = false;
     std::vector<PageSelection> page_selections;
     std::vector<bool> duplicate_flags;
     std::vector<std::vector<organize::FieldNamePair>> field_collisions;

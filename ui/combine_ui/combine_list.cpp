@@ -9,6 +9,7 @@
 #include "base/log.hpp"
 #include "engine/derived_documents.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/combine_ui/combine_order.hpp"
 #include "ui/combine_ui/file_check.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -134,6 +135,9 @@ void add_combine_files(CombineState& combine, Documents& documents, NoticeState&
             entry.id = entry.render_key = combine.next_entry_id++;
             combine.combine_files.push_back(std::move(entry));
         }
+        if (combine.sort_order != 2)
+            sort_combine_files(combine, static_cast<CombineColumn>(combine.sort_column),
+                               combine.sort_order == 1);
     }
     show_combine_tab(documents);
 }

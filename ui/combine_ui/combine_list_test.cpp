@@ -3,9 +3,15 @@
 #include "ui/combine_ui/combine_list.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
+#include "ui/app/combine_tool.hpp"
+#include "ui/combine_ui/combine_folder.hpp"
+#include "ui/combine_ui/combine_order.hpp"
 #include "ui/combine_ui/testing/combine_pdfs.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -188,6 +194,50 @@ TEST_F(CombineList, CyclingTabsStopsAtTheCombineTabAfterTheDocuments) {
     EXPECT_TRUE(combine_view_shown(app.documents)) << "backwards from the first tab";
     cycle_tab(app.documents, false);
     EXPECT_EQ(app.documents.active_tab, 1u);
+}
+
+TEST_F(CombineList, AFolderIsAddedInNaturalOrderAndAPipeInItIsPassedOver) {
+    TestFolder folder;
+    std::ofstream(folder.path() / "page10.pdf", std::ios::binary) << lettered_pdf('B', 1);
+    std::ofstream(folder.path() / "page2.pdf", std::ios::binary) << lettered_pdf('A', 2);
+    std::ofstream(folder.path() / "notes.txt") << "plain words";
+    ::mkfifo((folder.path() / "x.pdf").c_str(), 0600);
+    add_combine_folder(app, folder.path().string(), false);
+    std::vector<std::string> names;
+    for (const CombineEntry& entry : app.combine.combine_files) names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"notes.txt", "page2.pdf", "page10.pdf"}))
+        << notice();
+    EXPECT_TRUE(combine_view_shown(app.documents));
+}
+
+TEST_F(CombineList, AFolderPastTheFileLimitAddsTheFirstThousandAndSaysSo) {
+    TestFolder folder;
+    const std::string pdf = lettered_pdf('A', 1);
+    for (std::size_t i = 0; i <= kCombineFolderFileLimit; ++i)
+        std::ofstream(folder.path() / ("f" + std::to_string(i) + ".pdf"), std::ios::binary) << pdf;
+    add_combine_folder(app, folder.path().string(), false);
+    EXPECT_EQ(app.combine.combine_files.size(), kCombineFolderFileLimit);
+    EXPECT_EQ(notice(), "Added the first 1000 files in " + folder.path().filename().string());
+}
+
+TEST_F(CombineList, AnEmptyFolderSaysSoAndStillShowsTheView) {
+    TestFolder folder;
+    std::ofstream(folder.path() / "archive.zip") << "PK";
+    app.documents.active_tab = 0;
+    add_combine_folder(app, folder.path().string(), true);
+    EXPECT_TRUE(app.combine.combine_files.empty());
+    EXPECT_EQ(notice(),
+              "No PDFs, images or text files found in " + folder.path().filename().string());
+    EXPECT_TRUE(combine_view_shown(app.documents));
+}
+
+TEST_F(CombineList, AddingUnderASortKeepsTheListSorted) {
+    add({file_input("b.pdf", lettered_pdf('B', 1)), file_input("c.pdf", lettered_pdf('C', 1))});
+    sort_combine_files(app.combine, CombineColumn::Name, false);
+    add({file_input("a.pdf", lettered_pdf('A', 1)), file_input("d.pdf", lettered_pdf('D', 1))});
+    std::vector<std::string> names;
+    for (const CombineEntry& entry : app.combine.combine_files) names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"d.pdf", "c.pdf", "b.pdf", "a.pdf"}));
 }
 
 TEST(CombineNames, SourceNamesLoseOnlyExtensionsTheToolTakes) {

@@ -32,6 +32,15 @@ struct CombineFromDocument {
 };
 using CombineSource = std::variant<CombineFromFile, CombineFromDocument>;
 
+// A data column of the file table; the list is sorted by one of them.
+enum class CombineColumn : std::uint8_t {
+    Name = 0,
+    Pages = 1,
+    Size = 2,
+    Modified = 3,
+    Warnings = 4
+};
+
 enum class Protection : std::uint8_t { NeedsPassword = 0, NeedsPermissionsPassword = 1, Open = 2 };
 
 // The pages a page-range text takes: how many, and the first one (0-based);
@@ -113,6 +122,13 @@ struct UnlockPrompt {
     bool focused = false;
 };
 
+// What the page preview shows: a file, at one of the pages it takes.
+struct CombinePreview {
+    std::uint64_t entry_id = 0;
+    std::uint64_t slot = 0;
+    friend bool operator==(const CombinePreview&, const CombinePreview&) = default;
+};
+
 // A combine running on its worker: the worker leaves the combined PDF (or
 // the engine's error) in the slot and asks for a frame.
 struct CombineJobSlot {
@@ -141,6 +157,9 @@ struct CombineState {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> focused_card;
     std::optional<float> pending_zoom;
     std::uint64_t grid_columns = 0;  // cards per row of the grid, as last laid out
+    // Per grid cell, left to right and top to bottom, its file's list position.
+    std::vector<std::uint64_t> grid_cell_entries;
+    std::optional<CombinePreview> preview;
     std::uint8_t sort_column = 0;
     std::uint8_t sort_order = 2;  // 1 ascending, 0 descending, 2 the user's own order
     std::vector<CombineUndoStep> undo_steps;
@@ -155,6 +174,10 @@ struct CombineState {
     std::optional<UnlockPrompt> unlock_prompt;
     bool unreadable_prompt_open = false;
     std::optional<CombineJob> job;
+    // The file table's identity (a new one starts again from the widths
+    // handed in) and the width its default widths were worked out from.
+    std::uint64_t table_generation = 0;
+    float table_width_basis = 0.0f;
     // Tests lower it to see what lies past it.
     std::uint64_t byte_limit = kCombineListByteLimit;
 };

@@ -10,11 +10,15 @@
 #include <tuple>
 
 #include "engine/derived_documents.hpp"
+#include "ui/combine_ui/combine_actions.hpp"
+#include "ui/combine_ui/combine_folder.hpp"
 #include "ui/combine_ui/combine_job.hpp"
 #include "ui/combine_ui/combine_label.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/combine_ui/combine_prompts.hpp"
 #include "ui/combine_ui/combine_summary.hpp"
+#include "ui/combine_ui/combine_table.hpp"
+#include "ui/combine_ui/combine_toolbar.hpp"
 #include "ui/combine_ui/page_choice.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -258,7 +262,7 @@ void empty_state_buttons(CombineScope& scope, float row_width) {
     }
     ImGui::SameLine(0.0f, 8.0f);
     if (wide_icon_button("folder", tr("Add folder…"), false).clicked)
-        pick_combine_folder(scope.notice, false);
+        pick_combine_folder(scope.transfers, scope.notice, scope.shell, false);
 }
 
 void show_combine_empty_state(CombineScope& scope, bool files_hovered,
@@ -292,9 +296,7 @@ void show_combine_layout(CombineFrame& frame, float height) {
     (void)height;
     if (frame.scope.combine.combine_files.empty()) {
         show_combine_empty_state(frame.scope, frame.files_hovered, frame.palette);
-    } else if (frame.grid) {
-        draw_page_grid(frame);
-    } else {
+    } else if (!frame.grid || !draw_page_grid(frame)) {
         show_combine_file_table(frame);
     }
 }
@@ -335,6 +337,15 @@ void show_combine_panel(CombineScope scope) {
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
 
+    if (frame.page_box_focused)
+        combine.pending_undo = CombineUndoStep{combine.combine_files, combine.selection,
+                                               combine.sort_column, combine.sort_order};
+    if (frame.page_ranges_edited && combine.pending_undo) {
+        // Everything typed into a box since it took the keyboard is one step.
+        CombineUndoStep step = std::move(*combine.pending_undo);
+        combine.pending_undo.reset();
+        push_combine_undo(combine, std::move(step));
+    }
     if (frame.drag_started)
         combine.pending_undo = CombineUndoStep{combine.combine_files, combine.selection,
                                                combine.sort_column, combine.sort_order};

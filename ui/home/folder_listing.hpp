@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/home/relative_time.hpp"
+#include "ui/widgets/relative_time.hpp"
 
 namespace ts::ui {
 

@@ -95,10 +95,15 @@ struct ActionFolderPick {
     engine::ActionPreset action;
     std::vector<ActionInputFile> inputs;
 };
+// The chosen folder's files go to the Combine list.
+struct AddCombineFolder {
+    bool include_subfolders = false;
+};
 
 using PickAction = std::variant<PickContinuation, PurposePick, ReplaceAddedImage, ReplacePageImage,
                                 SaveResultFiles, AttachFileComment, MakeCustomStamp,
                                 SaveMeasurements, PendingOptimizedCopy,
-                                SavePrintReadyPdf, ActionFilesPick, ActionFolderPick>;
+                                SavePrintReadyPdf, ActionFilesPick, ActionFolderPick,
+                                AddCombineFolder>;
 
 }  // namespace ts::ui

@@ -9,6 +9,5 @@ void show_compare_view(App&, std::size_t, std::size_t) {
 }
 void show_local_ai_panel(App&) {}
 void poll_text_recognition(App&) {}
-void add_combine_folder(App&, const std::string&, bool) {}
 
 }  // namespace ts::ui

@@ -216,6 +216,10 @@
 #             folder typed, Ctrl+A, Return): the summary line counts them; the
 #             red Combine button makes the tab "Combined.pdf", which Save As
 #             writes: qpdf checks it and pdftotext reads A1, A2, B1 in order
+#   combine_list --combine-view list: the empty state's "Add folder…" takes
+#             a folder of A, B (two pages) and C typed into the folder
+#             dialog; "2-1" typed into B's Pages box, A clicked and Alt+Down,
+#             Combine and Save As: pdftotext reads B2, B1, A1, C1
 #   home      --home with a profile pinning a folder of three PDFs: the
 #             screenshot shows the welcome, the tiles, the folder and its
 #             three rows (their red file icons); a click on the newest row
@@ -1989,6 +1993,85 @@ check_combine_files() {
   qpdf --check "$out" >/dev/null 2>&1 || fail "qpdf --check fails on the combined file"
   expect_eq "pages of the combined file" "$(qpdf --show-npages "$out")" 3
   expect_eq "text of the combined file" "$(pdftotext "$out" - | tr -s ' \n\f' ' ' | sed 's/ *$//')" "A1 A2 B1"
+}
+
+# The boxes (x y w h, top to bottom) of the Combine table's Pages fields
+# in the last screenshot: the straight top and bottom edges of their
+# 88-point outline in the border grey (the rounded corners part them).
+combine_page_boxes() {
+  convert "$work/shot.png" -crop "${WIDTH}x$((HEIGHT - 150))+$X+$((Y + 150))" +repage \
+    -fuzz 4% -fill black +opaque "#DADADE" -fill white -opaque "#DADADE" \
+    -define connected-components:verbose=true -connected-components 8 null: 2>/dev/null |
+    awk '$NF ~ /255,255,255/ { split($2, g, /[x+]/); if (g[1] >= 76 && g[1] <= 90 && g[2] == 1) print g[3], g[4], g[1] }' |
+    sort -n -k2 | awk -v x="$X" -v y="$((Y + 150))" '
+      NR % 2 == 1 { left = $1; top = $2; width = $3 }
+      NR % 2 == 0 && $2 - top > 15 && $2 - top < 45 { print left - 3 + x, top + y, width + 6, $2 - top }'
+}
+
+check_combine_list() {
+  mkdir -p "$work/in"
+  write_pdf "$work/in/a.pdf" 400 300 "BT /F1 30 Tf 50 150 Td (A1) Tj ET"
+  write_pdf "$work/in/b.pdf" 400 300 "BT /F1 30 Tf 50 150 Td (B1) Tj ET" "BT /F1 30 Tf 50 150 Td (B2) Tj ET"
+  write_pdf "$work/in/c.pdf" 400 300 "BT /F1 30 Tf 50 150 Td (C1) Tj ET"
+  start_with --combine-view list
+  wait_for_title "$app" "Tessolan Local"
+  run_palette "Combine files"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  # "Add folder…" stands 8 points right of the empty state's red "Add
+  # files…", the one red control near the middle of the view.
+  local red=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    red=$(convert "$work/shot.png" -crop "${WIDTH}x$((HEIGHT - 260))+$X+$((Y + 200))" +repage \
+      -fill black +opaque "#C62828" -fill white -opaque "#C62828" -trim -format '%X %Y %w %h' info: \
+      2>/dev/null | tr -d '+' |
+      awk -v mid=$((WIDTH / 2)) '$3 > 20 && $4 > 10 && ($1 + $3 / 2 - mid)^2 < 250^2')
+    [[ -n $red ]] && break
+    sleep 0.3
+  done
+  [[ -n $red ]] || fail "no red \"Add files…\" in the empty state"
+  keep_shot combine-list-empty
+  local rx ry rw rh
+  read -r rx ry rw rh <<<"$red"
+  click_at $((X + rx + rw + 8 + 45)) $((Y + 200 + ry + rh / 2))
+  choose_folder "$work/in"
+  wait_until 100 logged "added 3 files to the Combine list" || fail "the folder's three files were not added"
+  local boxes=""
+  for _ in $(seq 60); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    boxes=$(combine_page_boxes)
+    (( $(wc -l <<<"$boxes") == 3 )) && break
+    sleep 0.3
+  done
+  keep_shot combine-list-listed
+  (( $(wc -l <<<"$boxes") == 3 )) || fail "the table shows $(wc -l <<<"$boxes") Pages boxes, not 3: $boxes"
+  local ax ay aw ah bx by bw bh
+  read -r ax ay aw ah <<<"$(sed -n 1p <<<"$boxes")"
+  read -r bx by bw bh <<<"$(sed -n 2p <<<"$boxes")"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  click_at $((bx + bw / 2)) $((by + bh / 2))
+  wait_settled "the Pages box" "$bx" "$by" "$bw" "$bh"
+  cp "$work/shot.png" "$work/before.png"
+  xdotool type --window "$window" --delay 60 "2-1"
+  shot_until 60 region_changed "$bx" "$by" "$bw" "$bh" 20 || fail "the Pages box shows no typed range"
+  keep_shot combine-list-range
+  # A's file name, left of its Pages box, then Alt+Down moves A below B.
+  click_at $((ax - 60)) $((ay + ah / 2))
+  wait_settled "the table" "$X" "$ay" "$WIDTH" $((by + bh - ay))
+  cp "$work/shot.png" "$work/before.png"
+  xdotool key --window "$window" alt+Down
+  shot_until 60 region_changed "$bx" "$ay" "$bw" $((by + bh - ay)) 40 || fail "Alt+Down moved no row"
+  keep_shot combine-list-moved
+  click_accent_in_band $((Y + 95)) 90 "Combine button"
+  wait_for_title "$app" "Combined.pdf - Tessolan Local"
+  local log=$work/profile/logs/tessolan.log out=$work/combined-list.pdf
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  wait_until 60 has_focus "$window" || fail "the window never took the keyboard back"
+  xdotool key --window "$window" ctrl+shift+s
+  type_zenity_path "$out"
+  wait_until 60 logged "saved $out" || fail "Save As wrote no combined file"
+  qpdf --check "$out" >/dev/null 2>&1 || fail "qpdf --check fails on the combined file"
+  expect_eq "text of the combined file" "$(pdftotext "$out" - | tr -s ' \n\f' ' ' | sed 's/ *$//')" "B2 B1 A1 C1"
 }
 
 # Width and height of the box of one colour: box_size <hex colour>
@@ -5574,6 +5657,7 @@ case $check in
   recovery) check_recovery ;;
   combine) check_combine ;;
   combine_files) check_combine_files ;;
+  combine_list) check_combine_list ;;
   tools_panel) check_tools_panel ;;
   history) check_history ;;
   form_export) check_form_export ;;

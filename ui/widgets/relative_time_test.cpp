@@ -1,4 +1,4 @@
-#include "ui/home/relative_time.hpp"
+#include "ui/widgets/relative_time.hpp"
 
 #include <gtest/gtest.h>
 
