@@ -127,7 +127,10 @@ std::expected<ActionOutcome, EngineError> reduce_size(Engine& engine, DocumentId
                               optimized->bytes->size()));
     auto reopened = replace_with_reopened(engine, id, optimized->bytes);
     if (!reopened) return std::unexpected(reopened.error());
-    return ActionOutcome{.replaced = true, .new_id = *reopened};
+    ActionOutcome outcome;
+    outcome.replaced = true;
+    outcome.new_id = *reopened;
+    return outcome;
 }
 
 std::expected<ActionOutcome, EngineError> detect_fields(Engine& engine, DocumentId id,
