@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the tab bodies of the side panel that other features own:
-// form fields, the accessibility checker, the details of one signature. Each draws little
-// or nothing and asks for nothing.
+// form fields and the accessibility checker. Each draws little or nothing and
+// asks for nothing.
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -22,9 +22,6 @@
 
 namespace ts::ui {
 
-struct NoticeState;
-struct Requests;
-
 // The form fields panel; the field (full name, widget) whose properties
 // are asked for.
 std::optional<std::pair<std::string, std::uint32_t>> form_fields_panel_ui(
@@ -36,14 +33,5 @@ std::optional<std::pair<std::string, std::uint32_t>> form_fields_panel_ui(
 std::optional<AccessibilityRequest> show_accessibility_panel(const ThemePalette& palette,
                                                              AccessibilityReport& report,
                                                              DocumentId document);
-
-// The open row of a signature field: where the field is.
-void signature_details(const sign::SignatureInfo& signature,
-                       std::optional<SignatureRequest>& request, const ThemePalette& palette);
-
-// Actions of the signing tools the Signatures tab asks for.
-void open_signed_version(NoticeState& notice, std::string_view field);
-void export_certificate(NoticeState& notice, const sign::Certificate& certificate);
-void view_certificates(Requests& requests, std::vector<sign::Certificate> certificates);
 
 }  // namespace ts::ui

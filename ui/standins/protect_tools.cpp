@@ -18,8 +18,4 @@ void find_untagged_content(NoticeState& notice) { not_built(notice, "Finding unt
 void open_accessibility_report(NoticeState& notice) {
     not_built(notice, "The accessibility report");
 }
-void apply_trusted_certificates(Documents&) {}
-
-bool certificate_viewer_ui(const ThemePalette&) { return not_built_body("The certificate viewer"); }
-
 }  // namespace ts::ui

@@ -25,10 +25,5 @@ void open_recognize_text_dialog(Requests& requests, std::uint64_t first_page,
 void run_accessibility_check(NoticeState& notice);
 void find_untagged_content(NoticeState& notice);
 void open_accessibility_report(NoticeState& notice);
-void apply_trusted_certificates(Documents& documents);
-
-// The certificate viewer: the body says it is not built and offers Close;
-// true when the dialog is to close.
-bool certificate_viewer_ui(const ThemePalette& palette);
 
 }  // namespace ts::ui
