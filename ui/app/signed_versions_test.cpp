@@ -11,6 +11,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/documents.hpp"
+#include "ui/app/file_pick_runs.hpp"
 #include "ui/app/tab_strip.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/sign_ui/testing/signed_files.hpp"
@@ -195,6 +196,38 @@ TEST(SignedVersions, TrustingTheSignerMakesTheSignatureValidAndIsStoredOnce) {
               file.made.pem);
     apply_trusted_certificates(file.app.documents, {});
     EXPECT_EQ(file.signature().status, sign::SignatureStatus::Unknown);
+}
+
+TEST(SignedVersions, ACertificateIsExportedAsPemNamedAfterItsSubject) {
+    const struct {
+        const char* subject;
+        const char* file;
+    } cases[] = {
+        {"/CN=Lab\\/North/O=Acme", "Lab_North.cer"},
+        // Without a common name the organization names the file.
+        {"/C=US/O=Acme: Sales", "Acme_ Sales.cer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subject);
+        TestFolder folder;
+        run_in(folder.path(),
+               std::string("openssl req -x509 -newkey rsa:2048 -nodes -keyout k.pem ") +
+                   "-out c.pem -days 30 -subj '" + c.subject + "' 2>/dev/null");
+        const sign::Certificate certificate = testing::certificate_from_pem(folder.path(), "c.pem");
+        const std::filesystem::path out = folder.path() / "out";
+        std::filesystem::create_directory(out);
+        App app = default_app();
+        app.transfers.preset_file_answer = std::vector<std::string>{out.string()};
+        export_certificate(app.transfers, app.notice, app.gui_context, certificate);
+        run_file_picks(app);
+        ASSERT_TRUE(std::filesystem::exists(out / c.file)) << app.notice.notice.value_or("");
+        const auto fingerprint = [&](const std::filesystem::path& file) {
+            return run_in(folder.path(),
+                          "openssl x509 -in '" + file.string() + "' -noout -fingerprint -sha256");
+        };
+        EXPECT_EQ(fingerprint(out / c.file), fingerprint(folder.path() / "c.pem"));
+        EXPECT_EQ(testing::read_text_file(out / c.file), sign::certificate_pem(certificate));
+    }
 }
 
 }  // namespace

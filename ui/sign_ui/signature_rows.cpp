@@ -69,20 +69,30 @@ void signature_detail_row(std::string_view label, std::string_view value,
 
 void signature_row_buttons(const sign::SignatureInfo& signature,
                            std::optional<SignatureRowAction>& action) {
+    // One line while the buttons fit the panel, then the next line.
+    bool first = true;
+    const auto button = [&](std::string_view english) {
+        constexpr float kSpacing = 8.0f;
+        if (!first) {
+            const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+            if (ImGui::GetItemRectMax().x + kSpacing + dialog_button_width(tr(english)) <= right)
+                ImGui::SameLine(0.0f, kSpacing);
+            else
+                row_gap(2.0f);
+        }
+        first = false;
+        return row_button(english);
+    };
     const bool has_signer = signature.signer_cert.has_value();
     if (has_signer && signature.status == sign::SignatureStatus::Unknown) {
-        if (row_button("Add to trusted certificates"))
+        if (button("Add to trusted certificates"))
             action = signing::TrustCertificate{*signature.signer_cert};
-        ImGui::SameLine();
     }
-    if (row_button("View signed version"))
+    if (button("View signed version"))
         action = signing::OpenSignedVersion{signature.signed_length, signature.revision};
     if (!has_signer) return;
-    ImGui::SameLine();
-    if (row_button("Show certificate…")) action = signing::ShowCertificates{shown_chain(signature)};
-    ImGui::SameLine();
-    if (row_button("Export certificate…"))
-        action = signing::ExportCertificate{*signature.signer_cert};
+    if (button("Show certificate…")) action = signing::ShowCertificates{shown_chain(signature)};
+    if (button("Export certificate…")) action = signing::ExportCertificate{*signature.signer_cert};
 }
 
 void signature_row_ui(const sign::SignatureInfo& signature,
