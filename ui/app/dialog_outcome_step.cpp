@@ -10,6 +10,8 @@
 
 #include "base/white_space.hpp"
 #include "engine/session_queries.hpp"
+#include "ui/a11y_ui/checker_actions.hpp"
+#include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/comment_summary.hpp"
@@ -354,7 +356,7 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     images_outcome(app, outcome.create_images_confirmed, shown);
     if (outcome.recognize_confirmed) start_text_recognition(app.notice);
     if (outcome.compare_confirmed) run_compare(app.notice);
-    if (outcome.accessibility_confirmed) run_accessibility_check(app.notice);
+    if (outcome.accessibility_confirmed) start_checking(accessibility_scope(app));
     // An edit prepared every frame and not confirmed goes with the record.
     outcome.number_pages_edit.reset();
 }

@@ -8,9 +8,4 @@ std::optional<std::pair<std::string, std::uint32_t>> form_fields_panel_ui(
     return std::nullopt;
 }
 
-std::optional<AccessibilityRequest> show_accessibility_panel(const ThemePalette&,
-                                                             AccessibilityReport&, DocumentId) {
-    return std::nullopt;
-}
-
 }  // namespace ts::ui
