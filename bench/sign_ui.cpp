@@ -1,13 +1,24 @@
 // Making a new self-signed digital ID, from the form to the saved file,
 // against openssl doing the same steps: a 2048-bit RSA key and self-signed
 // certificate (req -x509 -newkey), then a PKCS#12 file with 600,000 rounds.
+// And one frame of the certificate viewer on its Details tab (digests and
+// self-signature checks run every frame) over an RSA-4096 chain of three,
+// beside an empty frame.
 #include <benchmark/benchmark.h>
+#include <imgui.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "sign/certificate_file.hpp"
+#include "ui/sign_ui/certificate_viewer.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
+#include "ui/theme/fonts.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/toolkit/headless_test_support.hpp"
 
 namespace {
 
@@ -49,6 +60,60 @@ void OpensslReqAndPkcs12(benchmark::State& state) {
     fs::remove_all(folder);
 }
 
+// A root, an intermediate and a leaf, each with an RSA-4096 key; leaf first.
+std::vector<ts::sign::Certificate> rsa4096_chain() {
+    const fs::path folder = fresh_folder("tessolan-bench-viewer-chain");
+    const std::string cd = "cd '" + folder.string() + "' && ";
+    const std::string ca = " -addext basicConstraints=critical,CA:TRUE";
+    const std::string command =
+        cd + "openssl req -x509 -newkey rsa:4096 -nodes -keyout r.key -out r.pem -subj /CN=Root" +
+        ca + " 2>/dev/null && openssl req -newkey rsa:4096 -nodes -keyout i.key -out i.csr " +
+        "-subj /CN=Intermediate 2>/dev/null && printf 'basicConstraints=CA:TRUE\\n' > ca.ext && " +
+        "openssl x509 -req -in i.csr -CA r.pem -CAkey r.key -set_serial 2 -extfile ca.ext -out " +
+        "i.pem 2>/dev/null && openssl req -newkey rsa:4096 -nodes -keyout l.key -out l.csr " +
+        "-subj /CN=Leaf 2>/dev/null && openssl x509 -req -in l.csr -CA i.pem -CAkey i.key " +
+        "-set_serial 3 -out l.pem 2>/dev/null";
+    std::vector<ts::sign::Certificate> chain;
+    if (std::system(command.c_str()) != 0) return chain;
+    for (const char* name : {"l.pem", "i.pem", "r.pem"}) {
+        std::ifstream in(folder / name, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        auto parsed = ts::sign::parse_certificate_file(
+            {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        if (parsed && !parsed->empty()) chain.push_back(parsed->front());
+    }
+    fs::remove_all(folder);
+    return chain;
+}
+
+void viewer_frames(benchmark::State& state, bool with_viewer) {
+    ts::ui::testing::HeadlessImGui imgui{ts::ui::install_fonts(0), ImVec2(1000.0f, 800.0f)};
+    ts::ui::CertificateViewerState viewer;
+    if (with_viewer) {
+        viewer.chain = rsa4096_chain();
+        if (viewer.chain.size() != 3) state.SkipWithError("openssl made no chain");
+    }
+    viewer.tab = ts::ui::CertificateViewerTab::Details;
+    const std::vector<ts::sign::Certificate> trusted;
+    const auto body = [&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(760, 800));
+        ImGui::Begin("viewer", nullptr, ImGuiWindowFlags_NoDecoration);
+        if (with_viewer)
+            ts::ui::certificate_viewer_ui(viewer, trusted,
+                                          ts::ui::theme_palette(ImGui::GetCurrentContext()));
+        ImGui::End();
+    };
+    for (int i = 0; i < 3; ++i) imgui.frame(body);
+    for (auto _ : state) imgui.frame(body);
+}
+
+void ViewerDetailsFrame(benchmark::State& state) { viewer_frames(state, true); }
+void EmptyFrame(benchmark::State& state) { viewer_frames(state, false); }
+
+BENCHMARK(ViewerDetailsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NewDigitalIdRsa2048)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(OpensslReqAndPkcs12)->Unit(benchmark::kMillisecond)->Iterations(1);
 

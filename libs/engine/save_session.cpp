@@ -221,25 +221,55 @@ std::expected<void, EngineError> reload_after_signing(Engine& engine, DocumentId
     return {};
 }
 
+namespace {
+
+// The password the saved bytes were opened with: after a protection change
+// the working bytes carry other passwords than the file on disk.
+std::optional<std::string> saved_open_password(const Session& session) {
+    const ProtectionPasswords& saved = session.saved_protection_passwords;
+    return saved.permissions ? saved.permissions : saved.open;
+}
+
+}  // namespace
+
+std::vector<std::uint64_t> saved_revision_ends(const Session& session) {
+    if (!session.document) return {};
+    // The working bytes are a rewrite after a protection change, applied
+    // redactions or a repaired open; the revisions are those of the file.
+    if (session.file_bytes == session.saved_bytes) return cos::revision_ends(*session.document);
+    cos::PdfResult<cos::Document> saved =
+        load_with(session.saved_bytes, saved_open_password(session));
+    return saved ? cos::revision_ends(*saved) : std::vector<std::uint64_t>();
+}
+
+std::expected<DocumentId, PdfOpenError> open_saved_prefix(Engine& engine, DocumentId id,
+                                                          std::uint64_t length, std::string name) {
+    Session* session = find_session(engine, id);
+    if (!session) return std::unexpected(PdfOpenError::other("no such document"));
+    const cos::Bytes& saved = *session->saved_bytes;
+    const auto cut = static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(length, saved.size()));
+    cos::SharedBytes bytes = cos::share_bytes(cos::Bytes(saved.begin(), saved.begin() + cut));
+    const std::optional<std::string> password = saved_open_password(*session);
+    return open_session_guarded(engine, std::move(name), std::nullopt, std::move(bytes), password);
+}
+
+std::string snapshot_stem(std::string_view file_name) {
+    while (file_name.ends_with(".pdf")) file_name.remove_suffix(4);
+    while (file_name.ends_with(".PDF")) file_name.remove_suffix(4);
+    return std::string(file_name);
+}
+
 std::expected<DocumentId, std::string> open_revision_document(Engine& engine, DocumentId id,
                                                               std::uint64_t revision) {
     Session* session = find_session(engine, id);
     if (!session) return std::unexpected(std::string("no such document"));
-    const std::vector<std::uint64_t> ends =
-        session->document ? cos::revision_ends(*session->document) : std::vector<std::uint64_t>();
+    const std::vector<std::uint64_t> ends = saved_revision_ends(*session);
     if (revision == 0 || revision > ends.size()) {
         return std::unexpected(fmt::format("the document has {} revision(s)", ends.size()));
     }
-    const std::size_t length =
-        std::min<std::uint64_t>(ends[revision - 1], session->file_bytes->size());
-    cos::SharedBytes bytes = cos::share_bytes(
-        cos::Bytes(session->file_bytes->begin(), session->file_bytes->begin() + length));
-    std::string stem = session->file_name;
-    while (stem.ends_with(".pdf")) stem.resize(stem.size() - 4);
-    const std::optional<std::string> password = session->password;
-    std::expected<DocumentId, PdfOpenError> opened =
-        open_session_guarded(engine, fmt::format("{} (revision {}).pdf", stem, revision),
-                             std::nullopt, std::move(bytes), password);
+    std::expected<DocumentId, PdfOpenError> opened = open_saved_prefix(
+        engine, id, ends[revision - 1],
+        fmt::format("{} (revision {}).pdf", snapshot_stem(session->file_name), revision));
     if (!opened) return std::unexpected(open_error_text(opened.error()));
     return *opened;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cos/object.hpp"
@@ -39,6 +40,20 @@ std::expected<void, EngineError> reload_from_bytes(Engine& engine, DocumentId id
 std::expected<void, EngineError> reload_after_signing(Engine& engine, DocumentId id,
                                                       cos::SharedBytes bytes,
                                                       std::optional<std::string> path);
+
+// The ends of the revisions of the file as last saved (or opened); none for
+// a view-only session or a file without readable revisions.
+std::vector<std::uint64_t> saved_revision_ends(const Session& session);
+
+// The first `length` bytes of the file as last saved (all of it when
+// shorter), opened with the password those bytes were opened with, as a
+// document of its own named `name`.
+std::expected<DocumentId, render::PdfOpenError> open_saved_prefix(Engine& engine, DocumentId id,
+                                                                  std::uint64_t length,
+                                                                  std::string name);
+
+// The file name without its trailing ".pdf" and then ".PDF" endings.
+std::string snapshot_stem(std::string_view file_name);
 
 // Opens revision `revision` (from 1) of the file as a document of its own.
 std::expected<DocumentId, std::string> open_revision_document(Engine& engine, DocumentId id,

@@ -131,6 +131,31 @@ TEST(SaveSession, RevisionsOpenAsDocumentsOfTheirOwn) {
     EXPECT_EQ(open_revision_document(saved.engine, 99, 1).error(), "no such document");
 }
 
+TEST(SaveSession, SavedPrefixesAreCutFromTheSavedFileAndNamedByItsStem) {
+    Saved saved(text_pages(1), "b.pdf");
+    const cos::SharedBytes first = saved.session().saved_bytes;
+    const cos::SharedBytes second = saved.edit_and_save("two");
+    const std::vector<std::uint64_t> ends = saved_revision_ends(saved.session());
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0], first->size());
+    EXPECT_EQ(ends[1], second->size());
+    const struct {
+        std::uint64_t length;
+        const cos::SharedBytes& expected;
+    } cases[] = {{ends[0], first}, {ends[1], second}, {std::uint64_t{1} << 40, second}};
+    for (const auto& c : cases) {
+        const auto opened = open_saved_prefix(saved.engine, saved.id, c.length, "cut.pdf");
+        ASSERT_TRUE(opened.has_value()) << opened.error().message();
+        EXPECT_EQ(*find_session(saved.engine, *opened)->file_bytes, *c.expected) << c.length;
+    }
+    EXPECT_FALSE(open_saved_prefix(saved.engine, 99, 10, "x.pdf").has_value());
+    // Too short to be a PDF: the opening's own error.
+    EXPECT_FALSE(open_saved_prefix(saved.engine, saved.id, 5, "x.pdf").has_value());
+    const std::pair<const char*, const char*> stems[] = {
+        {"a.pdf", "a"}, {"a.pdf.pdf", "a"}, {"a.PDF.pdf", "a"}, {"a.pdf.PDF", "a.pdf"}, {"a", "a"}};
+    for (const auto& [name, stem] : stems) EXPECT_EQ(snapshot_stem(name), stem) << name;
+}
+
 TEST(SaveSession, SigningReloadEmptiesTheHistory) {
     Saved saved(text_pages(1), "a.pdf");
     const cos::SharedBytes bytes = saved.edit_and_save("x");

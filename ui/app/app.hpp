@@ -31,6 +31,7 @@
 #include "ui/requests/requests.hpp"
 #include "ui/settings/held_settings.hpp"
 #include "ui/settings/user_settings.hpp"
+#include "ui/sign_ui/certificate_viewer.hpp"
 #include "ui/sign_ui/sign_state.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/combine_ui/combine_state.hpp"
@@ -71,6 +72,7 @@ struct App {
     PrintDialogState print_dialog;
     PrintJobs print_jobs;
     SignState sign;
+    std::optional<CertificateViewerState> certificate_viewer;  // while its dialog is open
     std::optional<RedactPrefs> redact_props_backup;
     RedactDialogs redact;
 

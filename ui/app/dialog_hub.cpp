@@ -55,7 +55,7 @@
 #include "ui/optimize_ui/optimizer_dialog.hpp"
 #include "ui/standins/fill_sign.hpp"
 #include "ui/standins/not_built.hpp"
-#include "ui/standins/protect_tools.hpp"
+#include "ui/app/certificate_viewer_dialog.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
 #include "ui/word_count_ui/word_count_dialog.hpp"
@@ -313,7 +313,7 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             preferences_body(app, outcome, context);
             return;
         case Dialog::CertificateViewer:
-            outcome.close_requested = certificate_viewer_ui(theme_palette(imgui));
+            certificate_viewer_dialog(app, outcome, palette);
             return;
         case Dialog::Recovery:
             recovery_prompt_body(app.recovery, theme_palette(imgui));

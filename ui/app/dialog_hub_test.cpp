@@ -46,6 +46,8 @@ class DialogHub : public ::testing::Test {
         if (kind == Dialog::Signature) app.fill_sign.capture = SignatureCaptureState{};
         if (kind == Dialog::Sign) app.sign.pending = PendingSignature{};
         if (kind == Dialog::LinkProps) states.link_props = LinkDialogState{};
+        // Without a chain the Certificate Viewer closes at once.
+        if (kind == Dialog::CertificateViewer) app.certificate_viewer = CertificateViewerState{};
         // Without images the Create PDF from images dialog closes at once.
         if (kind == Dialog::CreateImages)
             app.dialogs.tool_dialogs.images_to_pdf.image_files.emplace();

@@ -11,6 +11,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/attachments.hpp"
 #include "ui/app/comment_requests.hpp"
+#include "ui/app/documents.hpp"
 #include "ui/app/open_file.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
@@ -25,6 +26,7 @@
 #include "ui/panels/bookmark_edit.hpp"
 #include "ui/panels/inspector_tabs.hpp"
 #include "ui/panels/navigation_panel.hpp"
+#include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/standins/protect_tools.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/widgets/notice.hpp"
@@ -132,15 +134,16 @@ void carry_out_signature(App& app, DocumentTab& tab, SignatureRequest& request) 
             } else if constexpr (std::is_same_v<R, signing::GoToPage>) {
                 go_to_page(tab.view, r.page);
             } else if constexpr (std::is_same_v<R, signing::TrustCertificate>) {
-                apply_trusted_certificates(app.documents);
+                add_trusted_certificate(app.documents, r.certificate);
             } else if constexpr (std::is_same_v<R, signing::OpenSignedVersion>) {
-                open_signed_version(app.notice, r.field);
+                open_signed_version(app, r.end, r.revision);
             } else if constexpr (std::is_same_v<R, signing::SignField>) {
                 start_signing(app, tab.view.current_page, {}, r.field, false);
             } else if constexpr (std::is_same_v<R, signing::ExportCertificate>) {
-                export_certificate(app.notice, r.certificate);
-            } else if constexpr (std::is_same_v<R, signing::ViewCertificates>) {
-                view_certificates(app.requests, std::move(r.certificates));
+                export_certificate(app.transfers, app.notice, app.gui_context, r.certificate);
+            } else if constexpr (std::is_same_v<R, signing::ShowCertificates>) {
+                app.certificate_viewer = CertificateViewerState{std::move(r.certificates)};
+                app.requests.dialog = DialogKind{Dialog::CertificateViewer};
             }
         },
         request);

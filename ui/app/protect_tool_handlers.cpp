@@ -22,6 +22,7 @@
 #include "ui/files/pick_purposes.hpp"
 #include "ui/standins/protect_tools.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
+#include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -152,7 +153,7 @@ bool certify_invisible(App& app, const TargetPages&) {
 }
 
 bool validate(App& app, const TargetPages&) {
-    apply_trusted_certificates(app.documents);
+    apply_trusted_certificates(app.documents, *app.documents.engine.trusted_certificates);
     show_side_panel(app.workspace, kSignaturesPanel);
     return true;
 }

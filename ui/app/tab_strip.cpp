@@ -1,5 +1,6 @@
 #include "ui/app/tab_strip.hpp"
 
+#include <fmt/format.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -229,7 +230,12 @@ void tab_strip_body(App& app, ShellContext& context, const ThemePalette& palette
 std::optional<std::string> tab_title(const App& app, std::size_t tab_index) {
     const engine::Session* session = tab_session(app.documents, tab_index);
     if (!session) return std::nullopt;
-    return engine::document_title(*session);
+    std::string name = engine::document_title(*session);
+    const std::optional<TabSnapshot>& snapshot = app.documents.tabs[tab_index].snapshot;
+    // The snapshot's own file name already says which state it shows.
+    if (!snapshot || name == session->file_name) return name;
+    return snapshot->revision ? fmt::format("{} (revision {})", name, snapshot->number)
+                              : fmt::format("{} (signed version)", name);
 }
 
 float tab_width(std::string_view title) {

@@ -78,8 +78,19 @@ struct AddedItemRef {
     friend bool operator==(const AddedItemRef&, const AddedItemRef&) = default;
 };
 
+// A tab showing an earlier state of another document: one of its revisions
+// (by number) or the version a signature covers (the signature's revision),
+// with the file name of the document it was cut from.
+struct TabSnapshot {
+    bool revision = false;
+    std::uint64_t number = 0;
+    std::string source_name;
+    friend bool operator==(const TabSnapshot&, const TabSnapshot&) = default;
+};
+
 struct DocumentTab {
     DocumentId document_id = 0;
+    std::optional<TabSnapshot> snapshot;  // none for an ordinary tab
     std::uint64_t open_job = 0;  // the open-worker job that made it; 0 for other tabs
     std::vector<PageInfo> pages;
     ViewState view;

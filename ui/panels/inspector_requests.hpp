@@ -21,6 +21,7 @@
 #include "ui/comments/tool_state.hpp"
 #include "ui/panels/bookmark_op.hpp"
 #include "ui/panels/panels_state.hpp"
+#include "ui/sign_ui/signature_row_action.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -63,31 +64,7 @@ using CompareRequest =
     std::variant<comparing::SelectChange, comparing::MarkDifferences, comparing::OpenReport,
                  comparing::EndComparison, comparing::SetView>;
 
-namespace signing {
-struct ValidateAll {};
-struct GoToPage {
-    std::uint64_t page = 0;
-};
-struct TrustCertificate {
-    sign::Certificate certificate;
-};
-struct OpenSignedVersion {
-    std::string field;
-};
-struct SignField {
-    std::string field;
-};
-struct ExportCertificate {
-    sign::Certificate certificate;
-};
-struct ViewCertificates {
-    std::vector<sign::Certificate> certificates;
-};
-}  // namespace signing
-using SignatureRequest =
-    std::variant<signing::ValidateAll, signing::GoToPage, signing::TrustCertificate,
-                 signing::OpenSignedVersion, signing::SignField, signing::ExportCertificate,
-                 signing::ViewCertificates>;
+using SignatureRequest = SignatureRowAction;
 
 struct AttachmentSlot {
     std::size_t index = 0;

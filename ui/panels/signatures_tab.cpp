@@ -6,7 +6,7 @@
 
 #include "ui/chrome/panel_label.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/panels/inspector_tabs.hpp"
+#include "ui/sign_ui/signature_rows.hpp"
 #include "ui/panels/vertical_gap.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"
@@ -121,7 +121,7 @@ void show_signatures_tab(PanelContext& context) {
             if (open) {
                 ImGui::Indent(44.0f);
                 vertical_gap(2.0f);
-                signature_details(*signature, request, context.palette);
+                signature_row_ui(*signature, request, context.palette);
                 vertical_gap(8.0f);
                 ImGui::Unindent(44.0f);
             }

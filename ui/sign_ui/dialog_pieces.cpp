@@ -39,7 +39,11 @@ int keep_first_characters(ImGuiInputTextCallbackData* data) {
 
 void dialog_heading(std::string_view english) {
     const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
-    card_text(tr(english), semibold_font(18.0f), palette.text_primary);
+    const std::string_view title = tr(english);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    card_text(title, semibold_font(18.0f), palette.text_primary);
+    // In the log as the toolkit's own text, for tests that read the dialog.
+    ImGui::LogRenderedText(&at, title.data(), title.data() + title.size());
     vertical_gap(4.0f);
     ImGui::Separator();
     vertical_gap(8.0f);

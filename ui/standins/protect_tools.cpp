@@ -9,8 +9,5 @@ std::optional<CornerPoints> detect_camera_corners(const Documents&, std::uint64_
 }
 
 void toggle_local_ai_window(NoticeState& notice) { not_built(notice, "The local assistant"); }
-void apply_trusted_certificates(Documents&) {}
-
-bool certificate_viewer_ui(const ThemePalette&) { return not_built_body("The certificate viewer"); }
 
 }  // namespace ts::ui

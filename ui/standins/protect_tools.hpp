@@ -17,11 +17,5 @@ namespace ts::ui {
 std::optional<CornerPoints> detect_camera_corners(const Documents& documents, std::uint64_t page);
 // The local assistant's toggle button.
 void toggle_local_ai_window(NoticeState& notice);
-// The Signatures tab's trust of a certificate.
-void apply_trusted_certificates(Documents& documents);
-
-// The certificate viewer: the body says it is not built and offers Close;
-// true when the dialog is to close.
-bool certificate_viewer_ui(const ThemePalette& palette);
 
 }  // namespace ts::ui

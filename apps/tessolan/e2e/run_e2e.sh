@@ -5264,6 +5264,84 @@ check_signature_badges() {
   done
 }
 
+# The centre of the pixels near one colour (antialiased icons) in a rectangle
+# of the screenshot, as "<x> <y>", or "": near_colour_centre <hex> <x> <y> <w> <h>
+near_colour_centre() {
+  convert "$work/shot.png" -crop "$4x$5+$2+$3" +repage -fuzz 12% -fill black +opaque "$1" \
+    -format '%@' info: 2>/dev/null | tr 'x+' '  ' |
+    awk -v x="$2" -v y="$3" '$1 > 0 && $2 > 0 && $1 < 60 && $2 < 60 {
+      print int(x + $3 + $1 / 2), int(y + $4 + $2 / 2) }'
+}
+
+# The centres of the dialog-style buttons in a rectangle of the screenshot,
+# top to bottom and left to right, one "<x> <y>" a line: a button's border
+# (#DADADE) leaves a straight top and bottom line of equal width and left.
+# dialog_buttons_in <x> <y> <w> <h>
+dialog_buttons_in() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -fill black +opaque "#DADADE" \
+    -fill white -opaque "#DADADE" -define connected-components:verbose=true \
+    -connected-components 8 null: 2>/dev/null |
+    awk -v x0="$1" -v y0="$2" '$5 == "srgb(255,255,255)" {
+        split($2, g, /[x+]/); if (g[1] > 20 && g[2] == 1) print g[3], g[4], g[1] }' |
+    sort -n -k2 -k1 |
+    awk '{ key = $1 " " $3
+           if (key in top && $2 - top[key] > 18 && $2 - top[key] < 40) {
+             print int(x0 + $1 + $3 / 2), int(y0 + (top[key] + $2) / 2); delete top[key]
+           } else top[key] = $2 }' x0="$1" y0="$2" | sort -n -k2 -k1
+}
+
+check_signature_rows() {
+  signed_page
+  local fixture=${binary%/*}/tessolan_e2e_sign
+  "$fixture" "$work/plain.pdf" "$work/untrusted.pdf" "$work/id.pem" ||
+    fail "the test PDF could not be signed"
+  mkdir -p "$work/profile" "$work/out"
+  start_with --panel signatures "$work/untrusted.pdf"
+  wait_for_title "$app" "untrusted.pdf - Tessolan Local"
+  wait_settled "the window" 0 0 1920 1080
+  keep_shot rows-start
+  # The row's orange verdict icon in the panel; its chevron lies left of it.
+  local icon
+  icon=$(near_colour_centre "#E68619" 1000 120 420 200)
+  [[ -n $icon ]] || fail "no orange verdict icon in the Signatures panel"
+  read -r ix iy <<<"$icon"
+  click_at $((ix - 26)) "$iy"
+  wait_settled "the open row" 0 0 1920 1080
+  keep_shot rows-open
+  # The unknown verdict offers the trust button first.
+  local buttons
+  buttons=$(dialog_buttons_in 1090 $((iy + 30)) 320 700)
+  [[ -n $buttons ]] || fail "no buttons under the open row"
+  click_at $(head -n1 <<<"$buttons")
+  green_badge() { (( $(colour_pixels "#2D9D78" 1000 700 0 100) > 100 )); }
+  shot_until 30 green_badge || fail "the badge did not turn green after trusting the signer"
+  wait_settled "the trusted row" 0 0 1920 1080
+  keep_shot rows-trusted
+  # Now: View signed version, Show certificate…, Export certificate….
+  buttons=$(dialog_buttons_in 1090 $((iy + 30)) 320 700)
+  (( $(grep -c . <<<"$buttons") == 3 )) || fail "not three buttons under the valid row: $buttons"
+  click_at $(sed -n 2p <<<"$buttons")
+  wait_settled "the certificate viewer" 0 0 1920 1080
+  keep_shot certificate-viewer
+  # The viewer's one bordered button on its Summary tab is "Export…".
+  buttons=$(dialog_buttons_in 200 100 850 900)
+  (( $(grep -c . <<<"$buttons") == 1 )) || fail "not one Export button in the viewer: $buttons"
+  click_at $buttons
+  choose_folder "$work/out"
+  local cer="$work/out/E2E Signer.cer"
+  wait_until 30 test -f "$cer" || fail "no certificate was exported: $(ls "$work/out")"
+  expect_eq "the exported certificate" \
+    "$(openssl x509 -in "$cer" -noout -fingerprint -sha256)" \
+    "$(openssl x509 -in "$work/id.pem" -noout -fingerprint -sha256)"
+  xdotool key --window "$window" Escape
+  quit_with_ctrl_q "$app"
+  # The trusted list is stored as the certificate's PEM text.
+  grep -qF -- "$(sed -n 2p "$work/id.pem")" "$work/profile/tessolan-store.json" ||
+    fail "the trusted certificate is not in the stored settings"
+  grep -qF '\"trusted\":[\"-----BEGIN CERTIFICATE-----' "$work/profile/tessolan-store.json" ||
+    fail "no trusted list stored"
+}
+
 # The centre of the pixels of one colour in a rectangle of the screenshot, as
 # "<x> <y>" in screen pixels, or "" when there are none:
 # colour_centre <hex> <x> <y> <w> <h>
@@ -5673,6 +5751,7 @@ case $check in
   create) check_create ;;
   reduce) check_reduce ;;
   actions) check_actions ;;
+  signature_rows) check_signature_rows ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

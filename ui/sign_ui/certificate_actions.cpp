@@ -1,0 +1,39 @@
+#include "ui/sign_ui/certificate_actions.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "engine/save_session.hpp"
+#include "sign/certificate_file.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/canvas/page_selection.hpp"
+#include "ui/files/result_files.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/sign_ui/certificate_texts.hpp"
+
+namespace ts::ui {
+
+void add_trusted_certificate(Documents& documents, const sign::Certificate& certificate) {
+    std::vector<sign::Certificate> trusted = *documents.engine.trusted_certificates;
+    const bool known = std::ranges::any_of(
+        trusted, [&](const sign::Certificate& c) { return c.der == certificate.der; });
+    if (!known) trusted.push_back(certificate);
+    apply_trusted_certificates(documents, std::move(trusted));
+}
+
+void apply_trusted_certificates(Documents& documents, std::vector<sign::Certificate> certificates) {
+    engine::set_trusted_certificates(documents.engine, std::move(certificates));
+    for (DocumentTab& tab : documents.tabs) invalidate_page_images(tab);
+}
+
+void export_certificate(FileTransfers& transfers, NoticeState& notice,
+                        std::weak_ptr<ShellContext> shell, const sign::Certificate& certificate) {
+    const std::string pem = sign::certificate_pem(certificate);
+    std::vector<ResultFile> files{
+        {certificate_file_name(certificate), cos::share_bytes(cos::Bytes(pem.begin(), pem.end()))}};
+    save_files_to_folder(transfers, notice, std::move(shell), std::move(files),
+                         std::string(tr("Export certificate")));
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,30 @@
+#pragma once
+// What the signature rows and the certificate viewer do with a certificate:
+// trust it, hand every open document a new trusted list, export it.
+#include <memory>
+#include <vector>
+
+#include "sign/certificate.hpp"
+
+namespace ts::ui {
+
+struct Documents;
+struct FileTransfers;
+struct NoticeState;
+class ShellContext;
+
+// Appends the certificate to the engine's trusted list unless a certificate
+// with the same DER is there; either way every document is validated anew
+// and every page drawn again.
+void add_trusted_certificate(Documents& documents, const sign::Certificate& certificate);
+
+// The list becomes the engine's trusted certificates; every document is
+// validated anew and every page drawn again.
+void apply_trusted_certificates(Documents& documents, std::vector<sign::Certificate> certificates);
+
+// Asks for a folder and writes the certificate there as PEM text, named
+// after its subject's common name with ".cer".
+void export_certificate(FileTransfers& transfers, NoticeState& notice,
+                        std::weak_ptr<ShellContext> shell, const sign::Certificate& certificate);
+
+}  // namespace ts::ui
