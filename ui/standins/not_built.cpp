@@ -26,7 +26,6 @@ constexpr std::string_view kToolsNotBuilt[] = {
     "actions.distribution",
     "actions.optimize_scans",
     "actions.wizard",
-    "doc.compare",
     "export.all_images",
     "export.image",
     "export.text",

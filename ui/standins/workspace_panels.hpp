@@ -1,14 +1,12 @@
 #pragma once
-// Stand-ins for the comparison view, adding a folder to Combine, the local
-// assistant and the polls of their jobs until they land: they draw nothing.
-#include <cstddef>
+// Stand-ins for adding a folder to Combine, the local assistant and the
+// polls of their jobs until they land: they draw nothing.
 #include <string>
 
 namespace ts::ui {
 
 struct App;
 
-void show_compare_view(App& app, std::size_t older_tab, std::size_t newer_tab);
 void show_local_ai_panel(App& app);
 void poll_text_recognition(App& app);
 void poll_action_run(App& app);
