@@ -3,11 +3,8 @@
 #include <imgui.h>
 
 #include <chrono>
-#include <system_error>
-#include <thread>
 #include <variant>
 
-#include "base/thread_name.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "create/document_skeleton.hpp"
@@ -20,6 +17,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/generated_document.hpp"
 #include "ui/app/pick_continuations.hpp"
+#include "ui/files/image_pdf_job.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
@@ -161,25 +159,22 @@ void run_create_pdf_from_images(App& app, engine::Engine& engine, NoticeState& n
                                  ? before_last_dot(last_component(files.front().name)) + ".pdf"
                                  : "Images.pdf";
     if (app.gui_context && !app.synchronous_work) {
-        // Twenty large scans take seconds: they are read on a thread of
-        // their own, which owns the files, and the frame opens the result.
-        auto slot = std::make_shared<ImagePdfSlot>();
+        // Twenty large scans take seconds: they are read on a worker, which
+        // owns the files, and the frame opens the result.
         std::weak_ptr<ShellContext> shell = app.gui_context;
-        try {
-            std::thread([files = std::move(files), fixed_dpi, slot, shell] {
-                base::set_thread_name("tessolan-images");
-                auto made = create::create_pdf_from_images(
-                    image_inputs(files), fixed_dpi.has_value(), fixed_dpi.value_or(72));
-                {
-                    const std::lock_guard guard(slot->lock);
-                    slot->result = std::move(made);
-                }
+        auto run = start_tool_run<std::monostate, ImagePdfOutcome>(
+            "tessolan-images",
+            [files = std::move(files), fixed_dpi](const auto&) {
+                return create::create_pdf_from_images(image_inputs(files), fixed_dpi.has_value(),
+                                                      fixed_dpi.value_or(72));
+            },
+            [](std::string text) -> ImagePdfOutcome {
+                return std::unexpected(create::CreateError::message(std::move(text)));
+            },
+            [shell] {
                 if (const auto context = shell.lock()) context->request_repaint();
-            }).detach();
-        } catch (const std::system_error& e) {
-            return creation_failed(notice, e.what());
-        }
-        app.transfers.image_pdf_jobs.push_back({name, std::move(slot)});
+            });
+        app.transfers.image_pdf_jobs.push_back({name, std::move(run)});
         return;
     }
     auto made = engine::create_source_document(engine, image_inputs(files), fixed_dpi.has_value(),
@@ -191,16 +186,12 @@ void run_create_pdf_from_images(App& app, engine::Engine& engine, NoticeState& n
 void poll_image_pdf_jobs(App& app) {
     auto& jobs = app.transfers.image_pdf_jobs;
     for (std::size_t i = 0; i < jobs.size();) {
-        std::optional<std::expected<cos::Document, create::CreateError>> result;
-        {
-            const std::lock_guard guard(jobs[i].slot->lock);
-            result = std::exchange(jobs[i].slot->result, std::nullopt);
-        }
+        std::optional<ImagePdfOutcome> result = take_tool_run_state(jobs[i].run).result;
         if (!result) {
             ++i;
             continue;
         }
-        const ImagePdfJob job = jobs[i];
+        const std::string name = std::move(jobs[i].name);
         jobs.erase(jobs.begin() + static_cast<std::ptrdiff_t>(i));
         if (!*result) {
             const create::CreateError& error = result->error();
@@ -213,7 +204,7 @@ void poll_image_pdf_jobs(App& app) {
             creation_failed(app.notice, prepared.error().message());
             continue;
         }
-        open_made(app, app.notice, job.name, std::move(*prepared));
+        open_made(app, app.notice, name, std::move(*prepared));
     }
 }
 

@@ -1,25 +1,21 @@
 #pragma once
-// PDFs being made from images on threads of their own: each thread leaves
-// its document (or why not) in its slot, and the frame opens it as a tab.
+// A PDF being made from images on a worker: the frame opens the document it
+// leaves as a tab, or shows why it could not be made.
 #include <expected>
-#include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
+#include <variant>
 
 #include "cos/document.hpp"
 #include "create/create_error.hpp"
+#include "ui/tool_run/tool_run.hpp"
 
 namespace ts::ui {
 
-struct ImagePdfSlot {
-    std::mutex lock;
-    std::optional<std::expected<cos::Document, create::CreateError>> result;
-};
+using ImagePdfOutcome = std::expected<cos::Document, create::CreateError>;
 
 struct ImagePdfJob {
     std::string name;  // the new tab's
-    std::shared_ptr<ImagePdfSlot> slot;
+    ToolRun<std::monostate, ImagePdfOutcome> run;
 };
 
 }  // namespace ts::ui

@@ -174,9 +174,21 @@ TEST(DigitalIdList, TheStoreListingFollowsTheFileEntries) {
     App app = default_app();
     app.user_settings.digital_ids = {file_id("windows:" + std::string(64, '0')), file_id("/a")};
     SignScope scope = sign_scope(app);
-    SignScope listing{scope.sign,     scope.ids,    scope.remembered_graphic, scope.documents,
-                      scope.requests, scope.notice, scope.file_watcher,       scope.preset_folder,
-                      true,           store};
+    SignScope listing{scope.sign,
+                      scope.ids,
+                      scope.remembered_graphic,
+                      scope.documents,
+                      scope.requests,
+                      scope.notice,
+                      scope.file_watcher,
+                      scope.preset_folder,
+                      true,
+                      store,
+                      scope.synchronous,
+                      scope.repaint,
+                      scope.commit_pending_text_edit,
+                      scope.commit_pending_edits,
+                      scope.show_signatures_panel};
     refresh_digital_ids(listing);
     const auto& ids = app.user_settings.digital_ids;
     ASSERT_EQ(ids.size(), 3u);  // the stored store entry gone, the keyless one left out
