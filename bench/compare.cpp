@@ -1,11 +1,10 @@
 // The comparison library. "BM_DiffTexts": diff_texts of two 200,000-word
-// versions, one word in a hundred changed; "BM_GnuDiff": GNU diff of the
-// same words written one a line (a whole run of the program, as a user
-// would start it). "BM_DiffTextsWorstCase": middles of 3,000 words between
-// unique anchor words, every one run through Myers' difference.
-// "BM_DiffPageRasters": two 1275 x 1650 pictures (a letter page at 150 dpi)
-// with a few changed areas; "BM_ImageMagickCompare": `compare -metric AE`
-// of the same pictures as PNM files.
+// versions, one word in a hundred changed (keys, script and change records); "BM_GnuDiff": GNU diff
+// of the same words written one a line (a whole run of the program, as a user would start it).
+// "BM_DiffTextsWorstCase": middles of 3,000 words between unique anchor words, every one run
+// through Myers' difference. "BM_DiffPageRasters": two 1275 x 1650 pictures (a letter page at 150
+// dpi) with a few changed areas; "BM_ImageMagickCompare": `compare -metric AE` of the same pictures
+// as PNM files.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -33,7 +32,8 @@ std::filesystem::path folder() {
     return path;
 }
 
-// Words from a vocabulary of 5,000, so most repeat as in prose.
+// Words from a vocabulary of 5,000, so most repeat as in prose; every
+// tenth is a word of its own (a name, a number), as real text has many.
 std::vector<DiffToken> prose(std::size_t count, std::uint32_t seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> pick(0, 4999);
@@ -42,7 +42,9 @@ std::vector<DiffToken> prose(std::size_t count, std::uint32_t seed) {
     for (std::size_t i = 0; i < count; ++i) {
         const double x = static_cast<double>(i % 12) * 45.0;
         const double y = static_cast<double>((i / 12) % 60) * 12.0;
-        words.push_back({"w" + std::to_string(pick(random)), i / 720, {x, y, x + 40, y + 10}});
+        std::string text =
+            i % 10 == 3 ? "n" + std::to_string(i) : "w" + std::to_string(pick(random));
+        words.push_back({std::move(text), i / 720, {x, y, x + 40, y + 10}});
     }
     return words;
 }
@@ -51,7 +53,8 @@ struct Versions {
     std::vector<DiffToken> old_words = prose(kWords, 1);
     std::vector<DiffToken> new_words = [this] {
         std::vector<DiffToken> words = old_words;
-        for (std::size_t i = 50; i < words.size(); i += 100) words[i].text = "changed" + std::to_string(i);
+        for (std::size_t i = 50; i < words.size(); i += 100)
+            words[i].text = "changed" + std::to_string(i);
         return words;
     }();
 };
@@ -115,7 +118,8 @@ struct Pictures {
 
     static std::vector<std::uint8_t> page(bool changed) {
         std::vector<std::uint8_t> pixels(std::size_t{kWidth} * kHeight * 4, 255);
-        const auto fill = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t w, std::uint32_t h) {
+        const auto fill = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t w,
+                              std::uint32_t h) {
             for (std::uint32_t y = y0; y < y0 + h; ++y)
                 for (std::uint32_t x = x0; x < x0 + w; ++x) {
                     std::uint8_t* p = &pixels[(std::size_t{y} * kWidth + x) * 4];
@@ -139,22 +143,25 @@ void BM_DiffPageRasters(benchmark::State& state) {
     const Pictures& p = pictures();
     const ts::compare::RasterView first{p.first, kWidth, kHeight};
     const ts::compare::RasterView second{p.second, kWidth, kHeight};
-    for (auto _ : state) benchmark::DoNotOptimize(ts::compare::diff_page_rasters(first, second, 24));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ts::compare::diff_page_rasters(first, second, 24));
 }
 
 void write_pam(const std::filesystem::path& path, const std::vector<std::uint8_t>& rgba) {
     std::ofstream out(path, std::ios::binary);
     out << "P7\nWIDTH " << kWidth << "\nHEIGHT " << kHeight
         << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
-    out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+    out.write(reinterpret_cast<const char*>(rgba.data()),
+              static_cast<std::streamsize>(rgba.size()));
 }
 
 void BM_ImageMagickCompare(benchmark::State& state) {
     const Pictures& p = pictures();
     write_pam(folder() / "first.pam", p.first);
     write_pam(folder() / "second.pam", p.second);
-    const std::string command = "compare -metric AE -fuzz 9.5% '" + (folder() / "first.pam").string() +
-                                "' '" + (folder() / "second.pam").string() + "' null: 2>/dev/null";
+    const std::string command = "compare -metric AE -fuzz 9.5% '" +
+                                (folder() / "first.pam").string() + "' '" +
+                                (folder() / "second.pam").string() + "' null: 2>/dev/null";
     for (auto _ : state) {
         if (std::system(command.c_str()) == -1) state.SkipWithError("compare did not run");
     }

@@ -12,8 +12,11 @@ struct Picture {
     std::uint32_t height = 0;
     std::vector<std::uint8_t> pixels;
 
-    Picture(std::uint32_t w, std::uint32_t h) : width(w), height(h), pixels(std::size_t{w} * h * 4, 200) {}
-    std::uint8_t* at(std::uint32_t x, std::uint32_t y) { return &pixels[(std::size_t{y} * width + x) * 4]; }
+    Picture(std::uint32_t w, std::uint32_t h)
+        : width(w), height(h), pixels(std::size_t{w} * h * 4, 200) {}
+    std::uint8_t* at(std::uint32_t x, std::uint32_t y) {
+        return &pixels[(std::size_t{y} * width + x) * 4];
+    }
     RasterView view() const { return {pixels, width, height}; }
 };
 
@@ -32,11 +35,23 @@ TEST(RasterDiff, CellsAndGroups) {
         {"alpha only", 32, 16, {{3, 4, 3}}, 100, {}},
         {"narrow last column", 10, 8, {{9, 0, 0}}, 50, {{8, 0, 10, 8}}},
         {"one cell between joins", 32, 8, {{0, 0, 0}, {16, 0, 2}}, 50, {{0, 0, 24, 8}}},
-        {"two cells between do not", 32, 8, {{0, 0, 0}, {24, 0, 2}}, 50,
+        {"two cells between do not",
+         32,
+         8,
+         {{0, 0, 0}, {24, 0, 2}},
+         50,
          {{0, 0, 8, 8}, {24, 0, 32, 8}}},
-        {"groups in the order of their first cell", 40, 40, {{33, 1, 0}, {1, 30, 0}}, -50,
+        {"groups in the order of their first cell",
+         40,
+         40,
+         {{33, 1, 0}, {1, 30, 0}},
+         -50,
          {{32, 0, 40, 8}, {0, 24, 8, 32}}},
-        {"a diagonal chain is one group", 40, 40, {{0, 0, 0}, {16, 16, 0}, {32, 32, 0}}, 50,
+        {"a diagonal chain is one group",
+         40,
+         40,
+         {{0, 0, 0}, {16, 16, 0}, {32, 32, 0}},
+         50,
          {{0, 0, 40, 40}}},
     };
     for (const Case& c : cases) {

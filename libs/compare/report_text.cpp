@@ -28,8 +28,10 @@ std::string compare_report_text(std::span<const TextChange> changes, std::string
         text += fmt::format("\n{}. {} (old page {}, new page {})\n", i + 1,
                             kKindNames[static_cast<std::size_t>(change.kind)],
                             change.old_side.page + 1, change.new_side.page + 1);
-        if (!change.old_side.text.empty()) text += fmt::format("   Old: {}\n", change.old_side.text);
-        if (!change.new_side.text.empty()) text += fmt::format("   New: {}\n", change.new_side.text);
+        if (!change.old_side.text.empty())
+            text += fmt::format("   Old: {}\n", change.old_side.text);
+        if (!change.new_side.text.empty())
+            text += fmt::format("   New: {}\n", change.new_side.text);
     }
     return text;
 }

@@ -18,8 +18,7 @@ TEST(CompareReport, EntriesNumberedWithTheirPagesAndTexts) {
     for (int i = 0; i < 8; ++i)
         changes.push_back({ChangeKind::Deleted, {4, "gone", {}, {}}, {5, "", {}, {}}});
     const std::string text = compare_report_text(changes, "a b.pdf", "c.pdf");
-    EXPECT_NE(text.find("\n\n10 changes: 1 replaced, 1 inserted, 8 deleted.\n"),
-              std::string::npos);
+    EXPECT_NE(text.find("\n\n10 changes: 1 replaced, 1 inserted, 8 deleted.\n"), std::string::npos);
     EXPECT_NE(text.find("\n1. Replaced (old page 2, new page 2)\n   Old: cat\n   New: dog\n"),
               std::string::npos);
     EXPECT_NE(text.find("\n2. Inserted (old page 1, new page 4)\n   New: new words\n\n3. "),

@@ -32,16 +32,20 @@ void myers_difference(Keys a, Keys b, std::vector<DiffOp>& out) {
     // Snapshot d holds V over diagonals -d-1 .. d+1, stored one after another.
     std::vector<std::int32_t> snapshots;
     std::vector<std::size_t> snapshot_starts;
-    const auto at = [&](long k) -> std::int32_t& { return v[static_cast<std::size_t>(k + offset)]; };
+    const auto at = [&](long k) -> std::int32_t& {
+        return v[static_cast<std::size_t>(k + offset)];
+    };
     long last_d = 0;
     for (long d = 0; d <= max; ++d) {
         snapshot_starts.push_back(snapshots.size());
-        snapshots.insert(snapshots.end(), v.begin() + (offset - d - 1), v.begin() + (offset + d + 2));
+        snapshots.insert(snapshots.end(), v.begin() + (offset - d - 1),
+                         v.begin() + (offset + d + 2));
         bool done = false;
         for (long k = -d; k <= d; k += 2) {
             long x = (k == -d || (k != d && at(k - 1) < at(k + 1))) ? at(k + 1) : at(k - 1) + 1;
             long y = x - k;
-            while (x < n && y < m && a[static_cast<std::size_t>(x)] == b[static_cast<std::size_t>(y)]) {
+            while (x < n && y < m &&
+                   a[static_cast<std::size_t>(x)] == b[static_cast<std::size_t>(y)]) {
                 ++x;
                 ++y;
             }
@@ -259,7 +263,7 @@ TextDiff diff_texts_keyed(std::span<const DiffToken> old_tokens,
             removed, i < old_tokens.size() ? &old_tokens[i] : last_token(old_tokens));
         change.new_side = build_change_side(
             added, j < new_tokens.size() ? &new_tokens[j] : last_token(new_tokens));
-        change.kind = removed.empty()  ? ChangeKind::Inserted
+        change.kind = removed.empty() ? ChangeKind::Inserted
                       : added.empty() ? ChangeKind::Deleted
                                       : ChangeKind::Replaced;
         diff.changes.push_back(std::move(change));

@@ -237,9 +237,8 @@ TEST(DiffTexts, WordsWhoseKeysCollideAreStillDifferent) {
     EXPECT_EQ(diff.changes[0].old_side.text, "cat");
     EXPECT_EQ(diff.changes[0].new_side.text, "dog");
     // With every key equal, the texts alone decide.
-    const TextDiff all_equal = diff_texts_keyed(words_of({"a", "b", "c"}),
-                                                words_of({"a", "x", "c"}),
-                                                [](std::string_view) { return 0; });
+    const TextDiff all_equal = diff_texts_keyed(
+        words_of({"a", "b", "c"}), words_of({"a", "x", "c"}), [](std::string_view) { return 0; });
     ASSERT_EQ(all_equal.changes.size(), 1u);
     EXPECT_EQ(all_equal.changes[0].old_side.text, "b");
 }
@@ -263,7 +262,8 @@ TEST(ChangeSideBoxes, WordsOnOneLineMergeAndOtherLinesStartNewBoxes) {
         {"3 apart on one line", {{0, 0, 20, 10}, {23, 0, 40, 10}}, {{0, 0, 40, 10}}},
         {"lines 20 apart", {{0, 0, 20, 10}, {0, 20, 20, 30}}, {{0, 0, 20, 10}, {0, 20, 20, 30}}},
         {"far to the right", {{0, 0, 20, 10}, {41, 0, 60, 10}}, {{0, 0, 20, 10}, {41, 0, 60, 10}}},
-        {"starting left of the box", {{20, 0, 40, 10}, {10, 0, 15, 10}},
+        {"starting left of the box",
+         {{20, 0, 40, 10}, {10, 0, 15, 10}},
          {{20, 0, 40, 10}, {10, 0, 15, 10}}},
         {"tiny words keep a gap of 8", {{0, 0, 2, 1}, {9, 0, 11, 1}}, {{0, 0, 11, 1}}},
     };

@@ -49,8 +49,8 @@ std::uint64_t TokenKeyer::key(std::string_view text) {
     static constexpr unsigned char kEnd = 0xFF;
     std::array<unsigned char, 8> digest{};
     std::size_t written = 0;
-    if (EVP_MAC_update(context, reinterpret_cast<const unsigned char*>(text.data()),
-                       text.size()) != 1 ||
+    if (EVP_MAC_update(context, reinterpret_cast<const unsigned char*>(text.data()), text.size()) !=
+            1 ||
         EVP_MAC_update(context, &kEnd, 1) != 1 ||
         EVP_MAC_final(context, digest.data(), &written, digest.size()) != 1 || written != 8)
         return 0;

@@ -86,8 +86,7 @@ compare::RasterView raster_view(const render::RenderResult& result) {
 
 render::PageRenderer compare_renderer(const Session& session) {
     render::RenderOptions options;
-    if (session.password)
-        options.password = std::make_shared<const std::string>(*session.password);
+    if (session.password) options.password = std::make_shared<const std::string>(*session.password);
     return render::new_page_renderer(session.file_bytes, std::move(options),
                                      &text::read_request_text);
 }
@@ -175,9 +174,9 @@ std::expected<std::vector<DifferenceBox>, EngineError> compare_documents(Engine&
             new_raster->width / std::max(static_cast<double>(page.size[0]), 0.001);
         for (const compare::DiffRegion& region : compare::diff_page_rasters(
                  raster_view(*new_raster), raster_view(*old_raster), kPictureTolerance)) {
-            boxes.push_back({p, shown_box_to_user(page, region.x0 / per_point,
-                                                  region.y0 / per_point, region.x1 / per_point,
-                                                  region.y1 / per_point)});
+            boxes.push_back(
+                {p, shown_box_to_user(page, region.x0 / per_point, region.y0 / per_point,
+                                      region.x1 / per_point, region.y1 / per_point)});
         }
     }
     return boxes;

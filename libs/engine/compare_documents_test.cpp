@@ -149,8 +149,7 @@ TEST(CompareDocuments, DeletionsAtTheEndOrWithNoWordsLeft) {
     EXPECT_EQ(words, 2u);
     ASSERT_TRUE(diff->changes[0].new_side.position);
     EXPECT_EQ(mark_differences(engine, full, cut).value_or(0), 1u);
-    EXPECT_EQ(mark_differences(engine, full, empty).value_or(99), 0u)
-        << "nowhere to put the note";
+    EXPECT_EQ(mark_differences(engine, full, empty).value_or(99), 0u) << "nowhere to put the note";
 }
 
 // The bounding box "WxH+X+Y" of the pixels ImageMagick finds different
@@ -161,9 +160,9 @@ std::array<int, 4> imagemagick_difference_box(const cos::Bytes& a, const cos::By
     const std::string base = first.path().string();
     run_output("mutool draw -r 72 -o '" + base + ".a.png' '" + first.path().string() + "' 1");
     run_output("mutool draw -r 72 -o '" + base + ".b.png' '" + second.path().string() + "' 1");
-    const std::string geometry = run_output(
-        "convert '" + base + ".a.png' '" + base + ".b.png' -compose difference -composite " +
-        "-colorspace gray -threshold 10% -format %@ info:");
+    const std::string geometry = run_output("convert '" + base + ".a.png' '" + base +
+                                            ".b.png' -compose difference -composite " +
+                                            "-colorspace gray -threshold 10% -format %@ info:");
     std::filesystem::remove(base + ".a.png");
     std::filesystem::remove(base + ".b.png");
     std::smatch m;
@@ -190,8 +189,9 @@ TEST(CompareDocuments, PictureBoxesCoverWhatImageMagickFinds) {
         ours = {std::min(ours[0], box.rect[0]), std::min(ours[1], 200 - box.rect[3]),
                 std::max(ours[2], box.rect[2]), std::max(ours[3], 200 - box.rect[1])};
     }
-    const std::array<int, 4> theirs = imagemagick_difference_box(
-        cos::Bytes(old_bytes.begin(), old_bytes.end()), cos::Bytes(new_bytes.begin(), new_bytes.end()));
+    const std::array<int, 4> theirs =
+        imagemagick_difference_box(cos::Bytes(old_bytes.begin(), old_bytes.end()),
+                                   cos::Bytes(new_bytes.begin(), new_bytes.end()));
     ASSERT_LT(theirs[0], theirs[2]) << "ImageMagick found the moved figure";
     EXPECT_LE(ours[0], theirs[0]);
     EXPECT_LE(ours[1], theirs[1]);
@@ -206,7 +206,9 @@ TEST(CompareDocuments, ResolutionIsHeldAndExtraPagesAndRotationsAreHandled) {
     Engine engine;
     const DocumentId old_id = open_in(engine, shared(version(kOldWords, 250)), "old.pdf");
     const DocumentId new_id = open_in(engine, shared(version(kOldWords, 150)), "new.pdf");
-    const auto boxes_at = [&](float dpi) { return compare_documents(engine, old_id, new_id, dpi).value(); };
+    const auto boxes_at = [&](float dpi) {
+        return compare_documents(engine, old_id, new_id, dpi).value();
+    };
     EXPECT_EQ(boxes_at(300), boxes_at(150));
     EXPECT_EQ(boxes_at(10), boxes_at(18));
     EXPECT_NE(boxes_at(18), boxes_at(150)) << "cells of a different size";
@@ -230,7 +232,8 @@ TEST(CompareDocuments, ResolutionIsHeldAndExtraPagesAndRotationsAreHandled) {
     std::vector<render::fixtures::TestPage> pages(2, page);
     const DocumentId one = open_in(engine, shared(render::fixtures::make_pdf({page})), "1.pdf");
     page.content = "";
-    const DocumentId two = open_in(engine, shared(render::fixtures::make_pdf({pages[0], page})), "2.pdf");
+    const DocumentId two =
+        open_in(engine, shared(render::fixtures::make_pdf({pages[0], page})), "2.pdf");
     EXPECT_TRUE(compare_documents(engine, one, two, 72)->empty());
 }
 
@@ -248,7 +251,8 @@ TEST(PageTextLines, RunsJoinIntoWordsByLineSpaceAndUnderscores) {
     auto text = render::PageText::from_sequences(
         {run("N", 0), run("a", 5), run("m", 10), run("_", 15), run("_", 20), run("x", 30),
          run("y", 0), run(" ", 5), run("z", 40)},
-        {0, 0, 0, 0, 0, 0, 1, 1, 1}, {false, false, false, false, false, true, false, false, false});
+        {0, 0, 0, 0, 0, 0, 1, 1, 1},
+        {false, false, false, false, false, true, false, false, false});
     ASSERT_TRUE(text) << text.error();
     const std::vector<PageWord> words = page_text_lines(*text, page);
     ASSERT_EQ(words.size(), 5u);

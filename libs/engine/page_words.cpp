@@ -35,7 +35,8 @@ std::vector<PageWord> page_text_lines(const render::PageText& text,
             after_blank = true;
             continue;
         }
-        const bool space = after_blank || (i < text.space_before().size() && text.space_before()[i]);
+        const bool space =
+            after_blank || (i < text.space_before().size() && text.space_before()[i]);
         after_blank = false;
         const std::uint32_t line = i < text.line_ids().size() ? text.line_ids()[i] : 0;
         const bool underscores = is_underscore_run(run.text);

@@ -358,7 +358,8 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (outcome.recognize_confirmed) start_text_recognition(app.notice);
     if (outcome.compare_confirmed)
         run_compare(app.documents, app.panels.compare, app.workspace, app.notice,
-                    app.compare_old_choice, ImGui::GetMainViewport()->WorkSize.x);
+                    app.compare_old_choice,
+                    ImGui::GetCurrentContext() ? ImGui::GetMainViewport()->WorkSize.x : 0.0f);
     if (outcome.accessibility_confirmed) run_accessibility_check(app.notice);
     // An edit prepared every frame and not confirmed goes with the record.
     outcome.number_pages_edit.reset();

@@ -51,7 +51,7 @@ TEST(ReadyTools, TheCheckSeesAStandInsNoticeAndDialog) {
     // While tools are listed as not built, some of them say so, both as a
     // notice and as a dialog (this goes with the list's last lines).
     EXPECT_TRUE(reaches_a_stand_in("a11y.report"));  // a notice
-    EXPECT_TRUE(reaches_a_stand_in("doc.compare"));  // a dialog
+    EXPECT_TRUE(reaches_a_stand_in("ocr.recognize"));  // a dialog
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ struct ProtectedFile {
     ProtectedFile(const std::string& qpdf_options, const std::string& password) {
         const std::string file = engine::testing::two_page_file();
         id = engine::testing::open_in(
-            engine, engine::testing::shared(engine::testing::qpdf_copy(file, qpdf_options)), "p.pdf",
-            password);
+            engine, engine::testing::shared(engine::testing::qpdf_copy(file, qpdf_options)),
+            "p.pdf", password);
     }
     const engine::Session& session() { return *engine::find_session(engine, id); }
 };

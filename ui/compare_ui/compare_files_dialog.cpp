@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "ui/i18n/translate.hpp"
-#include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/color.hpp"
+#include "ui/toolkit/font_id.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
 

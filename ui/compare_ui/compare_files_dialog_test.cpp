@@ -31,13 +31,15 @@ struct CompareFrames {
         const DocumentId id =
             engine::testing::open_in(app.documents.engine, dialog_version(words, figure_x), name);
         const engine::Session* session = engine::find_session(app.documents.engine, id);
-        app.documents.tabs.push_back(new_tab(id, session_pages(*session), app.documents.default_view));
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(*session), app.documents.default_view));
         app.documents.active_tab = app.documents.tabs.size() - 1;
         return id;
     }
+    // Opened and drawn until its card has its size.
     void open_dialog() {
         app.requests.dialog = DialogKind{Dialog::CompareFiles, 0};
-        frames.frame();
+        for (int i = 0; i < 3; ++i) frames.frame();
     }
     void click_compare() {
         const std::string compare(tr("Compare")), cancel(tr("Cancel"));

@@ -36,7 +36,8 @@ bool marks_touch(const std::array<float, 4>& a, const std::array<float, 4>& b) {
 std::vector<CompareMark> newer_document_marks(std::span<const compare::TextChange> changes,
                                               std::span<const engine::DifferenceBox> visual) {
     std::vector<CompareMark> marks;
-    for (const compare::TextChange& change : changes) append_side_marks(marks, change, change.new_side);
+    for (const compare::TextChange& change : changes)
+        append_side_marks(marks, change, change.new_side);
     const std::size_t text_marks = marks.size();
     for (const engine::DifferenceBox& box : visual) {
         const CompareMark mark{float_rect(box.rect), box.page, kVisualMarkColour};

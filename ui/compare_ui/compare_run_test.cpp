@@ -89,12 +89,14 @@ struct TwoOpen {
         const DocumentId id =
             engine::testing::open_in(app.documents.engine, run_version(words, figure_x), name);
         const engine::Session* session = engine::find_session(app.documents.engine, id);
-        app.documents.tabs.push_back(new_tab(id, session_pages(*session), app.documents.default_view));
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(*session), app.documents.default_view));
         app.documents.active_tab = app.documents.tabs.size() - 1;
         return id;
     }
     void run(std::optional<DocumentId> old_choice, float width = 1200) {
-        run_compare(app.documents, app.panels.compare, app.workspace, app.notice, old_choice, width);
+        run_compare(app.documents, app.panels.compare, app.workspace, app.notice, old_choice,
+                    width);
     }
     const std::vector<CompareMark>& marks(std::size_t tab) {
         return app.documents.tabs[tab].frame.area.overlays.compare_marks;

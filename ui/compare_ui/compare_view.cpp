@@ -67,8 +67,8 @@ bool follow_scrolling(CompareState& compare, DocumentTab& left, DocumentTab& rig
     const ViewPoint a = leading.scroll_offset;
     const ViewPoint b = following.scroll_offset;
     const std::array<float, 2> s = compare.scroll_offsets[left_leads ? 0 : 1];
-    const bool moved = offset_distance(a, s) > kHalfStep &&
-                       offset_distance(b, {a.x, a.y}) > kHalfStep;
+    const bool moved =
+        offset_distance(a, s) > kHalfStep && offset_distance(b, {a.x, a.y}) > kHalfStep;
     if (moved) following.view.scroll_to = a;
     compare.scroll_offsets[0] = {left.scroll_offset.x, left.scroll_offset.y};
     compare.scroll_offsets[1] = {right.scroll_offset.x, right.scroll_offset.y};
@@ -91,7 +91,8 @@ void show_compare_view(Documents& documents, CompareState& compare, std::size_t 
             compare.active_half = *half;
     }
     {
-        const DocumentTab& leading = documents.tabs[compare.active_half == 0 ? left_tab : right_tab];
+        const DocumentTab& leading =
+            documents.tabs[compare.active_half == 0 ? left_tab : right_tab];
         DocumentTab& following = documents.tabs[compare.active_half == 0 ? right_tab : left_tab];
         follow_view_settings(leading.view, following.view);
     }

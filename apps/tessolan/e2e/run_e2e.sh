@@ -5217,6 +5217,7 @@ case $check in
   vulkan) check_vulkan ;;
   create) check_create ;;
   reduce) check_reduce ;;
+  compare) check_compare ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
