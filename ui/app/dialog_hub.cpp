@@ -11,10 +11,10 @@
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/preferences_dialog.hpp"
+#include "ui/app/shell_uploader.hpp"
 #include "ui/app/signature_dialog.hpp"
 #include "ui/app/signing.hpp"
 #include "ui/compare_ui/compare_files_dialog.hpp"
-#include "ui/app/shell_uploader.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/alt_text_dialog.hpp"
@@ -33,6 +33,7 @@
 #include "ui/dialogs/page_boxes_dialog.hpp"
 #include "ui/dialogs/page_choice_dialogs.hpp"
 #include "ui/dialogs/pdfa_dialog.hpp"
+#include "ui/dialogs/print_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/protect_dialog.hpp"
 #include "ui/dialogs/recovery_prompt.hpp"
@@ -44,6 +45,7 @@
 #include "ui/dialogs/stamp_dialog.hpp"
 #include "ui/dialogs/summarize_dialog.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/forms/field_properties_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_dialog.hpp"
 #include "ui/optimize_ui/optimizer_dialog.hpp"
@@ -52,7 +54,6 @@
 #include "ui/standins/protect_tools.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
-#include "ui/dialogs/print_dialog.hpp"
 #include "ui/word_count_ui/word_count_dialog.hpp"
 
 namespace ts::ui {
@@ -210,9 +211,10 @@ void preferences_body(App& app, DialogOutcome& outcome, ShellContext& context) {
 void framed_tool_body(App& app, Dialog kind, DialogOutcome& outcome, const ThemePalette& palette) {
     PropertyDialogStates& states = app.dialogs.property_dialogs;
     if (kind == Dialog::FieldProps && states.field_props) {
-        const FieldDialogAnswer answer = field_properties_dialog_ui(*states.field_props, palette);
-        outcome.field_props_confirmed = answer.ok;
-        outcome.close_requested = answer.ok || answer.close;
+        const FieldPropertiesAnswer answer =
+            field_properties_dialog_ui(*states.field_props, palette);
+        outcome.field_props_confirmed = answer.confirmed;
+        outcome.close_requested = answer.confirmed || answer.cancelled;
     } else if (kind == Dialog::BulkFieldProps && states.bulk_field_props) {
         const FieldDialogAnswer answer =
             shared_field_properties_ui(*states.bulk_field_props, palette);

@@ -269,7 +269,7 @@ void carry_out_inspector_requests(App& app, DocumentId document, InspectorReques
     if (requests.document_edit && tab_of(app, document))
         apply_edit(edit_scope(app), *requests.document_edit);
     if (requests.field_properties)
-        open_field_properties(app.dialogs, app.requests, requests.field_properties->first,
+        open_field_properties(app.documents, app.dialogs, app.requests, requests.field_properties->first,
                               requests.field_properties->second);
     if (requests.command) explain_command(app, *requests.command);
     if (requests.accessibility)

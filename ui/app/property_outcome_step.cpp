@@ -9,6 +9,7 @@
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
+#include "ui/forms/field_properties_command.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -61,7 +62,7 @@ void apply_field_properties_outcome(App& app) {
                     edits::SetFieldProperties{state->full_name, std::move(*changes)}))
         return;
     if (DocumentTab* tab = active_document_tab(app.documents))
-        tab->prepare.selected = SelectedWidget{new_name, state->widget};
+        tab->prepare.selected = SelectedWidget{new_name, state->widget_index};
 }
 
 void apply_comment_properties_outcome(App& app) {

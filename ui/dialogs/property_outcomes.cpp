@@ -90,9 +90,16 @@ std::string renamed_field(std::string_view old_full_name, std::string_view new_p
     return std::string(old_full_name.substr(0, dot + 1)) + std::string(partial);
 }
 
-void open_field_properties(Dialogs& dialogs, Requests& requests, std::string_view field,
-                           std::uint32_t widget) {
-    dialogs.property_dialogs.field_props = FieldPropertiesState{std::string(field), widget, {}};
+void open_field_properties(const Documents& documents, Dialogs& dialogs, Requests& requests,
+                           std::string_view field, std::uint32_t widget) {
+    const DocumentTab* tab = active_document_tab(documents);
+    if (!tab) return;
+    dialogs.property_dialogs.bulk_field_props.reset();
+    const engine::Session* session = session_of(documents, tab->document_id);
+    std::optional<FieldPropertiesState> state =
+        session ? field_properties_of(*session, field, widget) : std::nullopt;
+    if (!state) return;
+    dialogs.property_dialogs.field_props = std::move(state);
     requests.dialog = DialogKind{Dialog::FieldProps, 0};
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/document_edit.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/comments/comment_props_state.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/dialogs.hpp"
@@ -19,10 +20,11 @@ namespace ts::ui {
 inline constexpr std::string_view kDialogDocumentChanged =
     "The document changed while the dialog was open, so nothing was changed.";
 
-// Opens the Field Properties dialog on the widget (its number among the
-// field's widgets) of the field named in full.
-void open_field_properties(Dialogs& dialogs, Requests& requests, std::string_view field,
-                           std::uint32_t widget);
+// Opens the Field Properties dialog of the active document on the widget
+// (its number among the field's widgets) of the field named in full;
+// nothing opens when the document has no such field.
+void open_field_properties(const Documents& documents, Dialogs& dialogs, Requests& requests,
+                           std::string_view field, std::uint32_t widget);
 
 // The comment edits in their order: unlock, appearance, fill, font size,
 // author/subject/icon, lock.

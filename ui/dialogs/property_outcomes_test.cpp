@@ -183,8 +183,10 @@ TEST(FieldPropertiesOutcome, TheRenamedFieldStaysSelected) {
 
 TEST(FieldPropertiesOutcome, AFieldRemovedMeanwhileIsRefusedAndTheStateReleased) {
     testing::CommentApp f;
-    FieldPropertiesState state{"gone", 0, {}};
-    state.changes.tooltip = "Hint";
+    FieldPropertiesState state;
+    state.full_name = state.name = "gone";
+    keep_as_opened(state);
+    state.tooltip = "Hint";
     f.app.dialogs.property_dialogs.field_props = state;
     f.app.requests.dialog = DialogKind{Dialog::FieldProps, 0};
     DialogOutcome outcome = fresh_outcome(*f.app.requests.dialog);

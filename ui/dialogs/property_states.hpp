@@ -12,6 +12,7 @@
 #include "engine/engine.hpp"
 #include "organize/initial_view.hpp"
 #include "ui/dialogs/alt_figure_preview.hpp"
+#include "ui/forms/field_properties_state.hpp"
 #include "ui/links/link_dialog.hpp"
 #include "ui/standins/fill_sign.hpp"
 

@@ -82,13 +82,20 @@ bool alignment_combo(std::int64_t& alignment) {
     const auto shown = static_cast<std::size_t>(std::clamp<std::int64_t>(alignment, 0, 2));
     bool chosen = false;
     if (ImGui::BeginCombo("##quadding", std::string(tr(kAlignmentNames[shown])).c_str())) {
-        for (std::size_t i = 0; i < kAlignmentNames.size(); ++i) {
-            if (ImGui::Selectable(std::string(tr(kAlignmentNames[i])).c_str(), i == shown)) {
-                alignment = static_cast<std::int64_t>(i);
-                chosen = true;
-            }
-        }
+        chosen = alignment_choices(alignment);
         ImGui::EndCombo();
+    }
+    return chosen;
+}
+
+bool alignment_choices(std::int64_t& alignment) {
+    const auto shown = static_cast<std::size_t>(std::clamp<std::int64_t>(alignment, 0, 2));
+    bool chosen = false;
+    for (std::size_t i = 0; i < kAlignmentNames.size(); ++i) {
+        if (ImGui::Selectable(std::string(tr(kAlignmentNames[i])).c_str(), i == shown)) {
+            alignment = static_cast<std::int64_t>(i);
+            chosen = true;
+        }
     }
     return chosen;
 }

@@ -25,5 +25,7 @@ bool field_flag_checkbox(std::uint32_t& flags, std::uint32_t mask, bool invert,
 // "Alignment:" and a drop-down of Left, Center and Right (0, 1, 2).
 // Returns whether a choice was made.
 bool alignment_combo(std::int64_t& alignment);
+// The pop-up list of an alignment drop-down: "Left", "Center", "Right".
+bool alignment_choices(std::int64_t& alignment);
 
 }  // namespace ts::ui

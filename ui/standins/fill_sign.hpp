@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the form-preparation interface until it lands: the Field
-// Properties and Shared Field Properties bodies say they are not built and
-// offer Close, so they never report a confirmed change.
+// Stand-ins for the Shared Field Properties dialog until it lands: its body
+// says it is not built and offers Close, so it never reports a confirmed
+// change.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -14,13 +14,6 @@
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
-
-// The field a Field Properties dialog was opened on.
-struct FieldPropertiesState {
-    std::string full_name;
-    std::uint32_t widget = 0;
-    forms::FieldPropertyChanges changes;  // what the body changed so far
-};
 
 // The fields a Shared Field Properties dialog edits together, and the
 // message shown inside it.
@@ -35,14 +28,8 @@ struct FieldDialogAnswer {
     bool close = false;
 };
 
-FieldDialogAnswer field_properties_dialog_ui(FieldPropertiesState& state,
-                                             const ThemePalette& palette);
 FieldDialogAnswer shared_field_properties_ui(SharedFieldPropertiesState& state,
                                              const ThemePalette& palette);
-
-// The changed properties, or none when nothing changed.
-std::optional<forms::FieldPropertyChanges> field_properties_command(
-    const FieldPropertiesState& state);
 
 // The edits for all the state's fields, or the message why it can't.
 std::expected<std::vector<engine::DocumentEdit>, std::string> apply_shared_field_properties(

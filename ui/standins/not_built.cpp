@@ -29,7 +29,6 @@ constexpr std::string_view kToolsNotBuilt[] = {
     "export.all_images",
     "export.image",
     "export.text",
-    "form.field.properties",
     "ocr.enhance_camera",
     "ocr.recognize",
     "ocr.recognize_batch",

@@ -176,6 +176,10 @@
 #             move the first 30 points right; Ctrl+S writes a file qpdf
 #             checks, whose two text fields qpdf lists, the clicked one
 #             144 x 22 where it was moved
+#   field_props the "Ada" field under --tool form: a double click on it
+#             opens Field Properties with the name focused; "Surname" typed,
+#             a click on "Read Only" and OK, then Ctrl+S: qpdf finds the
+#             field named Surname with /Ff 1
 #   form_fill the same field: a click into it, Ctrl+A, "Bo" typed and a click
 #             on the page outside it store the value (the red text changes);
 #             Ctrl+Z brings "Ada" back
@@ -4369,6 +4373,80 @@ assert abs(r[0] - want_x) < 2 and abs(r[3] - want_y) < 2, (r, want_x, want_y)
 PY
 }
 
+# The box of the accent red right of the tools pane, as "<x> <y> <w> <h>"
+# in screen pixels: with Field Properties open, from its selected tab's
+# underline down to its OK button. accent_box
+accent_box() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  convert "$work/shot.png" -crop "$((WIDTH - 300))x$HEIGHT+$((X + 300))+$Y" +repage \
+    -fill black +opaque "#C62828" -fill white -opaque "#C62828" -trim \
+    -format '%X %Y %w %h' info: 2>/dev/null | tr -d '+' |
+    awk -v x="$((X + 300))" -v y="$Y" '$4 > 300 { print $1 + x, $2 + y, $3, $4 }'
+}
+
+# Field Properties is open: a screenshot has its accent box. dialog_shown
+dialog_shown() {
+  import -window root "$work/shot.png" 2>/dev/null && [[ -n $(accent_box) ]]
+}
+
+# Dark pixels (a tick) in the region of the screenshot: box_ticked <geometry>
+box_ticked() {
+  local dark
+  dark=$(convert "$work/shot.png" -crop "$1" +repage -colorspace gray -threshold 50% -negate \
+    -format '%[fx:int(mean*w*h+0.5)]' info:)
+  (( dark > 8 ))
+}
+
+check_field_props() {
+  mkdir -p "$work/docs"
+  make_form_pdf "$work/docs/f.pdf"
+  start_with --tool form "$work/docs/f.pdf"
+  wait_for_title "$app" "f.pdf - Tessolan Local"
+  wait_for_colour "#0000FF" shown field-props-page
+  [[ -n $box ]] || fail "the blue square is not shown"
+  local x y w h attempt
+  read -r x y w h <<<"$box"
+  # The field spans 100 to 300 points across and 20 to 70 above the square,
+  # which is 400 points wide: its middle.
+  xdotool mousemove $((x + w / 4)) $((y - w * 45 / 400))
+  # A loaded run can draw one frame across both clicks, which then count as
+  # one: the double click is tried again.
+  for attempt in 1 2 3; do
+    xdotool click --repeat 2 --delay 80 1
+    wait_until 10 dialog_shown && break
+  done
+  dialog_shown || fail "no Field Properties dialog after a double click on the field"
+  keep_shot field-props-open
+  # The name has the keyboard focus when the dialog opens.
+  xdotool key --window "$window" ctrl+a
+  xdotool type --window "$window" --delay 50 "Surname"
+  local ax ay aw ah
+  read -r ax ay aw ah <<<"$(accent_box)"
+  # "Read Only" lies 164 pixels below the General tab's underline, at its
+  # left end; its box shows the tick once the pointer has left it.
+  local tick="12x12+$((ax - 8))+$((ay + 158))"
+  box_ticked "$tick" && fail "Read Only shows ticked before the click"
+  click_at $((ax - 2)) $((ay + 164))
+  xdotool mousemove $((ax + 300)) $((ay + 300))
+  shot_until 20 box_ticked "$tick" || fail "Read Only never showed ticked"
+  keep_shot field-props-dialog
+  click_at $((ax + aw - 20)) $((ay + ah - 14))
+  wait_for_colour "#0000FF" shown field-props-closed
+  [[ -n $box ]] || fail "the dialog did not close on OK"
+  save_and_wait "saved $work/docs/f.pdf"
+  quit_with_ctrl_q "$app"
+  qpdf --check "$work/docs/f.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  qpdf --json=2 --json-key=qpdf "$work/docs/f.pdf" >"$work/form.json" || fail "qpdf --json failed"
+  python3 - "$work/form.json" <<'PY' || fail "the saved field is not renamed read-only"
+import json, sys
+objects = json.load(open(sys.argv[1]))["qpdf"][1]
+fields = [o["value"] for o in objects.values()
+          if isinstance(o.get("value"), dict) and "/T" in o["value"]]
+print("fields:", [(f["/T"], f.get("/Ff")) for f in fields])
+assert [(f["/T"], f.get("/Ff")) for f in fields] == [("u:Surname", 1)]
+PY
+}
+
 check_form_fill() {
   mkdir -p "$work/docs"
   make_form_pdf "$work/docs/f.pdf"
@@ -5187,6 +5265,7 @@ case $check in
   form_clear) check_form_clear ;;
   form_scan) check_form_scan ;;
   form_fill) check_form_fill ;;
+  field_props) check_field_props ;;
   prepare_form) check_prepare_form ;;
   xfa) check_xfa ;;
   form_tabs) check_form_tabs ;;
