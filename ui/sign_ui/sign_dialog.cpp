@@ -24,6 +24,7 @@
 #include "ui/sign_ui/digital_id_list.hpp"
 #include "ui/sign_ui/id_setup_dialog.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/prompt_card.hpp"
