@@ -18,6 +18,7 @@
 #include "ui/files/file_transfers.hpp"
 #include "ui/fill_sign/fill_sign_state.hpp"
 #include "ui/home/home_state.hpp"
+#include "ui/ocr_ui/ocr_options.hpp"
 #include "ui/open_worker/opening.hpp"
 #include "ui/optimize_ui/optimize_state.hpp"
 #include "ui/panels/panels_state.hpp"
@@ -59,6 +60,7 @@ struct App {
     WordCount word_count;
     OptimizeState optimize;
     CombineState combine;
+    OcrOptions ocr_options;  // the Recognize Text dialog's choices
     // The look of new redaction marks: the one new marks take (the
     // properties dialog edits it live), the saved defaults and, while that
     // dialog is open, what Cancel restores.

@@ -8,6 +8,8 @@
 #include "engine/derived_documents.hpp"
 #include "engine/save_session.hpp"
 #include "engine/session_queries.hpp"
+#include "ocr/model_files.hpp"
+#include "ui/a11y_ui/checker_options.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/preferences_dialog.hpp"
@@ -48,6 +50,7 @@
 #include "ui/forms/field_properties_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_dialog.hpp"
+#include "ui/ocr_ui/ocr_options.hpp"
 #include "ui/optimize_ui/optimizer_dialog.hpp"
 #include "ui/standins/fill_sign.hpp"
 #include "ui/standins/not_built.hpp"
@@ -426,6 +429,12 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             outcome.close_requested = answer.confirm || answer.cancel;
             return;
         }
+        case Dialog::AccessibilityOptions:
+            return accessibility_options_body(app.panels.accessibility.choices,
+                                              active_page_count(app), outcome, palette);
+        case Dialog::RecognizeText:
+            return recognize_text_body(app.ocr_options, active_page_count(app),
+                                       ocr::ocr_models_available(), outcome, palette);
         case Dialog::CreateStamp:
             create_stamp_body(app.dialogs.tool_dialogs.pending_stamp,
                               app.user_settings.custom_stamps, outcome, palette);

@@ -12,6 +12,8 @@
 
 #include "base/white_space.hpp"
 #include "engine/session_queries.hpp"
+#include "ui/a11y_ui/checker_actions.hpp"
+#include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/comment_summary.hpp"
@@ -360,7 +362,7 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
         run_compare(app.documents, app.panels.compare, app.workspace, app.notice,
                     app.compare_old_choice,
                     ImGui::GetCurrentContext() ? ImGui::GetMainViewport()->WorkSize.x : 0.0f);
-    if (outcome.accessibility_confirmed) run_accessibility_check(app.notice);
+    if (outcome.accessibility_confirmed) start_checking(accessibility_scope(app));
     // An edit prepared every frame and not confirmed goes with the record.
     outcome.number_pages_edit.reset();
 }

@@ -408,7 +408,9 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          nothing,
          [](DialogOutcome& o) { o.accessibility_confirmed = o.close_requested = true; },
          {},
-         stand_in("The accessibility check"),
+         // An untagged page without a title or language.
+         "The checker found 4 problems which may prevent the document from being fully "
+         "accessible.",
          true},
     };
     for (const Row& row : rows) {

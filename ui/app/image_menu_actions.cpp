@@ -9,7 +9,7 @@
 #include "ui/files/result_files.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_dialog.hpp"
-#include "ui/standins/protect_tools.hpp"
+#include "ui/ocr_ui/ocr_options.hpp"
 
 namespace ts::ui {
 
@@ -48,7 +48,7 @@ void carry_out_image_menu_action(App& app, const ImageMenuAction& action) {
         case ImageMenuActionKind::CreateLink:
             return create_link_on_image(app, action.page, action.image);
         case ImageMenuActionKind::RecognizeText:
-            return open_recognize_text_dialog(app.requests, action.page + 1, action.page + 1);
+            return recognize_text_on_page(app.ocr_options, app.requests, action.page);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "engine/compare_documents.hpp"
 #include "engine/permission_queries.hpp"
 #include "engine/render_settings.hpp"
+#include "ui/a11y_ui/checker_actions.hpp"
+#include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/attachments.hpp"
 #include "ui/app/comment_requests.hpp"
@@ -24,7 +26,6 @@
 #include "ui/panels/inspector_tabs.hpp"
 #include "ui/panels/navigation_panel.hpp"
 #include "ui/standins/protect_tools.hpp"
-#include "ui/tags_ui/tags_panel.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -37,10 +38,6 @@ constexpr float kLeft = 14.0f;
 constexpr float kRight = 12.0f;
 constexpr float kTop = 12.0f;
 constexpr float kBottom = 8.0f;
-
-// The accessibility rule of the document language, whose fix needs text
-// from the user: it opens the Advanced tab of Properties.
-constexpr std::uint32_t kLanguageRule = 4;
 
 DocumentTab* tab_of(App& app, DocumentId document) {
     for (DocumentTab& tab : app.documents.tabs)
@@ -85,48 +82,6 @@ void navigate(App& app, DocumentTab& tab, const NavRequest& request) {
     } else if (const auto* rect = std::get_if<nav::PageRect>(&request)) {
         reveal_rect(tab, rect->page, rect->rect);
     }
-}
-
-void go_to_finding(DocumentTab& tab, std::uint64_t page,
-                   const std::optional<std::array<double, 4>>& rect) {
-    if (rect)
-        reveal_rect(tab, page, to_page_rect(rect));
-    else
-        go_to_page(tab.view, page);
-}
-
-// Other rules are fixed by an edit of the checker's, which offers none yet.
-void fix_finding(App& app, std::uint32_t kind) {
-    if (kind == kLanguageRule) app.requests.dialog = DialogKind{Dialog::Properties, 4};
-}
-
-void carry_out_accessibility(App& app, DocumentTab& tab, const AccessibilityRequest& request) {
-    std::visit(
-        [&](const auto& r) {
-            using R = std::decay_t<decltype(r)>;
-            if constexpr (std::is_same_v<R, access::FixFinding>) {
-                fix_finding(app, r.kind);
-            } else if constexpr (std::is_same_v<R, access::RunCheck>) {
-                run_accessibility_check(app.notice);
-            } else if constexpr (std::is_same_v<R, access::OpenReport>) {
-                open_accessibility_report(app.notice);
-            } else if constexpr (std::is_same_v<R, access::OpenOptions>) {
-                app.requests.dialog = DialogKind{Dialog::AccessibilityOptions, 0};
-            } else if constexpr (std::is_same_v<R, access::GoToFinding>) {
-                go_to_finding(tab, r.page, r.rect);
-            } else if constexpr (std::is_same_v<R, access::SelectTag>) {
-                const engine::Session* session = session_of(app.documents, tab.document_id);
-                if (!session) return;
-                TagsPanelState& tags = app.panels.tags_panel;
-                // The panel keeps a selection only for the document it shows.
-                tags.document = tab.document_id;
-                if (select_tag(tags, *cached_tag_tree(tags, *session), r.tag))
-                    app.workspace.side_panel = static_cast<std::uint8_t>(SidePanel::Tags);
-                if (r.go_to_page) go_to_finding(tab, r.page, r.rect);
-            }
-            // IgnoreRule acts only on check results, which no check makes yet.
-        },
-        request);
 }
 
 void carry_out_comparison(App& app, DocumentTab& tab, const CompareRequest& request) {
@@ -272,9 +227,8 @@ void carry_out_inspector_requests(App& app, DocumentId document, InspectorReques
         open_field_properties(app.documents, app.dialogs, app.requests, requests.field_properties->first,
                               requests.field_properties->second);
     if (requests.command) explain_command(app, *requests.command);
-    if (requests.accessibility)
-        if (DocumentTab* tab = tab_of(app, document))
-            carry_out_accessibility(app, *tab, *requests.accessibility);
+    if (requests.accessibility && tab_of(app, document))
+        carry_out_accessibility_action(accessibility_scope(app), *requests.accessibility);
     if (requests.comparison)
         if (DocumentTab* tab = tab_of(app, document))
             carry_out_comparison(app, *tab, *requests.comparison);

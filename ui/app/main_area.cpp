@@ -91,8 +91,8 @@ std::optional<RailFacts> rail_facts(App& app, const ThemePalette& palette) {
     facts.has_attachments = !summary.attachments.empty();
     facts.is_signed = std::ranges::any_of(
         *session->signatures, [](const sign::SignatureInfo& info) { return info.is_signed; });
-    facts.has_accessibility_report = app.panels.accessibility_report.exists &&
-                                     app.panels.accessibility_report.document == session->id;
+    const AccessibilityPanelState& checked = app.panels.accessibility.panel;
+    facts.has_accessibility_report = checked.results && checked.result_document == session->id;
     facts.tab = &app.documents.tabs[active];
     facts.page_count = summary.pages.size();
     facts.pages = app.documents.tabs[active].pages;

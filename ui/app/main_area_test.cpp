@@ -143,7 +143,9 @@ TEST(MainArea, RailFacts) {
     session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>(records);
     session.structure.inspected.pages.resize(3);
     frames.app.documents.active_tab = tab;
-    frames.app.panels.accessibility_report = {true, frames.app.documents.engine.sessions[0].id};
+    AccessibilityPanelState& checked = frames.app.panels.accessibility.panel;
+    checked.results.emplace();
+    checked.result_document = frames.app.documents.engine.sessions[0].id;
     const ThemePalette& palette = light_palette();
     auto facts = rail_facts(frames.app, palette);
     ASSERT_TRUE(facts);
@@ -156,7 +158,7 @@ TEST(MainArea, RailFacts) {
     EXPECT_EQ(facts->colours[0], palette.border);
     EXPECT_EQ(facts->colours[3], palette.field_bg);
 
-    frames.app.panels.accessibility_report.document = session.id;
+    checked.result_document = session.id;
     EXPECT_TRUE(rail_facts(frames.app, palette)->has_accessibility_report);
     frames.app.documents.active_tab = 5;
     EXPECT_FALSE(rail_facts(frames.app, palette)) << "an active index outside the tabs";

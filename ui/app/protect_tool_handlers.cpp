@@ -4,7 +4,9 @@
 
 #include "engine/permission_queries.hpp"
 #include "engine/session_queries.hpp"
+#include "ui/a11y_ui/checker_commands.hpp"
 #include "ui/a11y_ui/tag_commands.hpp"
+#include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/signing.hpp"
 #include "ui/app/tool_handlers.hpp"
@@ -31,9 +33,9 @@ bool open_dialog(App& app, const TargetPages&) {
     return true;
 }
 
-template <void (*Operation)(NoticeState&)>
-bool run(App& app, const TargetPages&) {
-    Operation(app.notice);
+template <void (*Operation)(const AccessibilityScope&)>
+bool checker_command(App& app, const TargetPages&) {
+    Operation(accessibility_scope(app));
     return true;
 }
 
@@ -185,10 +187,10 @@ bool enhance_camera(App& app, const TargetPages&) {
 }
 
 bool accessibility_check(App& app, const TargetPages&) {
-    if (app.dialogs.tool_dialogs.checker_shows_options) {
+    if (app.panels.accessibility.choices.checker_show_options) {
         app.requests.dialog = DialogKind{Dialog::AccessibilityOptions, 0};
     } else {
-        run_accessibility_check(app.notice);
+        run_accessibility_check(accessibility_scope(app));
     }
     return true;
 }
@@ -265,9 +267,9 @@ constexpr auto kHandlers = std::to_array<Handler>({
     {"ocr.recognize_batch", recognize_batch},
     {"ocr.enhance_camera", enhance_camera},
     {"a11y.check", accessibility_check},
-    {"a11y.find_untagged", run<find_untagged_content>},
+    {"a11y.find_untagged", checker_command<find_untagged_content>},
     {"a11y.autotag", autotag},
-    {"a11y.report", run<open_accessibility_report>},
+    {"a11y.report", checker_command<open_accessibility_report>},
     {"a11y.reading_options", open_dialog<Dialog::Properties, 4>},
     {"a11y.alt_text", alt_text},
     {"a11y.autotag_fields", tag_form_fields},

@@ -3,10 +3,12 @@
 // (every stand-in writes "not built yet" to the log where the user stops).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/tool_catalog.hpp"
+#include "ui/app/dialog_outcome_step.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/standins/not_built.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -16,9 +18,9 @@
 namespace ts::ui {
 namespace {
 
-// Whether running the command on an open page, and the frames after it,
-// reach a stand-in.
-bool reaches_a_stand_in(std::string_view command) {
+// Whether running the command on an open page (and `then`, when given),
+// and the frames after it, reach a stand-in.
+bool reaches_a_stand_in(std::string_view command, const std::function<void(App&)>& then = nullptr) {
     testing::LogLines log(base::LogLevel::info);
     AppFrames frames;
     App& app = frames.app;
@@ -27,6 +29,7 @@ bool reaches_a_stand_in(std::string_view command) {
     app.transfers.preset_file_answer = std::vector<std::string>{};
     frames.start();
     run_command(app, command);
+    if (then) then(app);
     for (int i = 0; i < 3; ++i) frames.frame();
     return !log.with("not built yet").empty();
 }
@@ -50,8 +53,14 @@ TEST(ReadyTools, NoToolShownReadyReachesAStandIn) {
 TEST(ReadyTools, TheCheckSeesAStandInsNoticeAndDialog) {
     // While tools are listed as not built, some of them say so, both as a
     // notice and as a dialog (this goes with the list's last lines).
-    EXPECT_TRUE(reaches_a_stand_in("a11y.report"));  // a notice
-    EXPECT_TRUE(reaches_a_stand_in("ocr.recognize"));  // a dialog
+    // A notice: confirming Recognize Text starts the recognition's stand-in.
+    EXPECT_TRUE(reaches_a_stand_in("ocr.recognize", [](App& app) {
+        ASSERT_TRUE(app.requests.dialog);
+        DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
+        outcome.recognize_confirmed = outcome.close_requested = true;
+        apply_dialog_outcome(app, outcome, false);
+    }));
+    EXPECT_TRUE(reaches_a_stand_in("actions.wizard"));  // a dialog
 }
 
 }  // namespace

@@ -64,7 +64,6 @@ struct ToolDialogStates {
     std::uint8_t summary_sort = 0;          // 0 page, 1 author, 2 date, 3 type
     std::optional<std::string> action_run;  // the Action Wizard's run under way
     std::string action_preset;              // the preset chosen last
-    bool checker_shows_options = true;      // "Show this dialog when the Checker starts"
 };
 
 }  // namespace ts::ui

@@ -221,6 +221,10 @@ TEST_F(ImageCommands, RecognizeTextOpensItsDialog) {
     carry_out_image_menu_action(app, {ImageMenuActionKind::RecognizeText, 0, 0});
     ASSERT_TRUE(app.requests.dialog);
     EXPECT_EQ(app.requests.dialog->kind, Dialog::RecognizeText);
+    // The image's page is the range the dialog shows.
+    EXPECT_EQ(app.ocr_options.ocr_page_choice, OcrPageChoice::Range);
+    EXPECT_EQ(app.ocr_options.ocr_from, 1u);
+    EXPECT_EQ(app.ocr_options.ocr_to, 1u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "sign/certificate.hpp"
+#include "ui/a11y_ui/checker_state.hpp"
 #include "ui/canvas/destination.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/chrome/side_panel.hpp"
@@ -46,31 +47,6 @@ struct PageRect {
 };
 }  // namespace nav
 using NavRequest = std::variant<nav::Page, nav::Destination, nav::PageRect>;
-
-namespace access {
-struct FixFinding {
-    std::uint32_t kind = 0;
-};
-struct IgnoreRule {
-    std::uint32_t kind = 0;
-};
-struct RunCheck {};
-struct OpenReport {};
-struct OpenOptions {};
-struct GoToFinding {
-    std::uint64_t page = 0;
-    std::optional<std::array<double, 4>> rect;
-};
-struct SelectTag {
-    cos::Reference tag;
-    std::uint64_t page = 0;
-    std::optional<std::array<double, 4>> rect;
-    bool go_to_page = false;
-};
-}  // namespace access
-using AccessibilityRequest =
-    std::variant<access::FixFinding, access::IgnoreRule, access::RunCheck, access::OpenReport,
-                 access::OpenOptions, access::GoToFinding, access::SelectTag>;
 
 namespace comparing {
 struct SelectChange {
@@ -130,7 +106,7 @@ struct InspectorRequests {
     std::optional<engine::DocumentEdit> document_edit;
     std::optional<std::pair<std::string, std::uint32_t>> field_properties;
     std::optional<std::string> command;
-    std::optional<AccessibilityRequest> accessibility;
+    std::optional<AccessibilityPanelAction> accessibility;
     std::optional<CompareRequest> comparison;
     std::optional<SignatureRequest> signature;
     std::optional<BookmarkOp> bookmark;

@@ -16,11 +16,6 @@ std::optional<std::pair<std::string, std::uint32_t>> form_fields_panel_ui(
     return std::nullopt;
 }
 
-std::optional<AccessibilityRequest> show_accessibility_panel(const ThemePalette&,
-                                                             AccessibilityReport&, DocumentId) {
-    return std::nullopt;
-}
-
 void signature_details(const sign::SignatureInfo& signature, std::optional<SignatureRequest>&,
                        const ThemePalette& palette) {
     const std::string page = signature.page_index ? std::to_string(*signature.page_index + 1) : "?";

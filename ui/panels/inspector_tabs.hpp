@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the tab bodies of the side panel that other features own:
-// form fields, the accessibility checker, the details of one signature. Each draws little
+// form fields, the details of one signature. Each draws little
 // or nothing and asks for nothing.
 #include <cstdint>
 #include <expected>
@@ -31,11 +31,6 @@ std::optional<std::pair<std::string, std::uint32_t>> form_fields_panel_ui(
     const ThemePalette& palette, const engine::Session& session,
     const std::vector<forms::FormField>& fields, bool form_editing, DocumentTab& tab,
     std::optional<NavRequest>& navigate, std::optional<engine::DocumentEdit>& document_edit);
-
-// The accessibility checker's results for the document.
-std::optional<AccessibilityRequest> show_accessibility_panel(const ThemePalette& palette,
-                                                             AccessibilityReport& report,
-                                                             DocumentId document);
 
 // The open row of a signature field: where the field is.
 void signature_details(const sign::SignatureInfo& signature,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/permission_queries.hpp"
+#include "ui/a11y_ui/checker_panel.hpp"
 #include "ui/chrome/panel_label.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/comments_panel.hpp"
@@ -185,9 +186,9 @@ void show_navigation_panel(PanelContext& context, const BookmarkMatchSet& matche
             show_signatures_tab(context);
             return;
         case SidePanel::Accessibility:
-            if (auto request = show_accessibility_panel(
-                    context.palette, context.panels.accessibility_report, context.document))
-                requests.accessibility = std::move(*request);
+            if (auto action = show_accessibility_panel(
+                    context.palette, context.panels.accessibility.panel, context.document))
+                requests.accessibility = std::move(*action);
             return;
         case SidePanel::Tags:
             tags_body(context);

@@ -12,6 +12,7 @@
 #include "compare/text_diff.hpp"
 #include "engine/compare_documents.hpp"
 #include "engine/engine.hpp"
+#include "ui/a11y_ui/checker_state.hpp"
 #include "ui/editing/added_text.hpp"
 #include "ui/panels/bookmark_op.hpp"
 #include "ui/tags_ui/tags_panel_state.hpp"
@@ -40,18 +41,13 @@ struct CompareState {
     std::array<std::array<float, 2>, 2> scroll_offsets{};
 };
 
-struct AccessibilityReport {
-    bool exists = false;
-    DocumentId document = 0;
-};
-
 struct Panels {
     std::optional<BookmarkRename> bookmark_rename;        // the open rename box
     std::optional<engine::OutlinePath> dragged_bookmark;  // the Bookmarks tab's drag
     CompareState compare;
     // Signature rows open in the Signatures tab, by field name, for the run.
     std::vector<std::string> expanded_signatures;
-    AccessibilityReport accessibility_report;
+    AccessibilityState accessibility;  // the checker's options, results and skipped rules
     TagsPanelState tags_panel;
     bool tool_lists_expanded = false;  // "View more" of the tool lists
     // The style of the next text box the add-text tool places (no text, no rectangle).

@@ -20,9 +20,6 @@ constexpr std::string_view kNotBuilt = "{what} isn't available in this build yet
 
 // The tools whose work is a stand-in's; each line goes when its feature lands.
 constexpr std::string_view kToolsNotBuilt[] = {
-    "a11y.check",
-    "a11y.find_untagged",
-    "a11y.report",
     "actions.distribution",
     "actions.optimize_scans",
     "actions.wizard",

@@ -8,7 +8,6 @@
 
 #include "ui/canvas/camera_corners.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/requests/requests.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -18,13 +17,7 @@ namespace ts::ui {
 std::optional<CornerPoints> detect_camera_corners(const Documents& documents, std::uint64_t page);
 // The local assistant's toggle button.
 void toggle_local_ai_window(NoticeState& notice);
-// The Recognize Text dialog for the pages first to last (1-based).
-void open_recognize_text_dialog(Requests& requests, std::uint64_t first_page,
-                                std::uint64_t last_page);
-// Tool operations of the side panels and tool panels.
-void run_accessibility_check(NoticeState& notice);
-void find_untagged_content(NoticeState& notice);
-void open_accessibility_report(NoticeState& notice);
+// The Signatures tab's trust of a certificate.
 void apply_trusted_certificates(Documents& documents);
 
 // The certificate viewer: the body says it is not built and offers Close;

@@ -3373,6 +3373,120 @@ check_alt_text() {
   qpdf --check "$work/docs/figure.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
 }
 
+# Two pages of text under a structure tree that tags none of it; the second
+# page holds a blue box.
+write_untagged_pdf() {
+  local first="BT /F1 24 Tf 100 700 Td (First page) Tj ET"
+  local second="0 0 1 rg 100 300 400 400 re f BT /F1 24 Tf 100 740 Td (Second page) Tj ET"
+  printf '%%PDF-1.4
+1 0 obj << /Type /Catalog /Pages 2 0 R /StructTreeRoot 5 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 6 0 R /Resources << /Font << /F1 8 0 R >> >> >> endobj
+4 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 7 0 R /Resources << /Font << /F1 8 0 R >> >> >> endobj
+5 0 obj << /Type /StructTreeRoot >> endobj
+6 0 obj << /Length %d >> stream\n%s\nendstream endobj
+7 0 obj << /Length %d >> stream\n%s\nendstream endobj
+8 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj
+trailer << /Size 9 /Root 1 0 R >>\n%%%%EOF\n' "${#first}" "$first" "${#second}" "$second" >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+}
+
+check_accessibility() {
+  mkdir -p "$work/docs" "$work/out"
+  write_untagged_pdf "$work/docs/Report.pdf"
+  start_with "$work/docs/Report.pdf"
+  wait_for_title "$app" "Report.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  open_palette "check for accessibility"
+  hold_key Return
+  wait_until 60 logged 'running command a11y.check' || fail "the palette did not run a11y.check"
+  wait_for_card accessibility-options
+  click_card_primary
+  wait_until 60 logged 'checked Report.pdf: ' || fail "Start Checking ran no check"
+  # The Accessibility tab of the inspector at the right, with its red marks
+  # of the failed rules.
+  local panel="$((X + 1070)) $((Y + 120)) 320 800"
+  failures_shown() { (( $(red_pixels $panel) > 300 )); }
+  shot_until 60 failures_shown || fail "the panel shows no failed rule"
+  wait_settled "the Accessibility panel" $panel
+  keep_shot accessibility-panel
+  # "Tagged content - Failed" lists its findings, one a page.
+  cp "$work/shot.png" "$work/before.png"
+  click_at $((X + 1181)) $((Y + 575))
+  shot_until 60 region_changed $panel 200 || fail "the rule listed no findings"
+  wait_settled "the findings" $panel
+  keep_shot accessibility-findings
+  # The second page's finding brings that page, with its blue box, into view.
+  click_at $((X + 1160)) $((Y + 619))
+  blue_page_shown() { (( $(colour_count "#0000FF") > 10000 )); }
+  shot_until 60 blue_page_shown || fail "the finding did not show page 2"
+  keep_shot accessibility-finding-page
+  # "Report" writes the HTML report into the folder chosen.
+  click_at $((X + 1248)) $((Y + 181))
+  choose_folder "$work/out"
+  local report="$work/out/Report Accessibility Report.html"
+  wait_until 60 test -s "$report" || fail "no report in the folder: $(ls "$work/out")"
+  python3 - "$report" <<'PY' || fail "the report is no well-formed HTML page naming Report.pdf"
+import sys
+from html.parser import HTMLParser
+
+VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source",
+        "track", "wbr"}
+
+class Balance(HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.open, self.seen, self.text = [], set(), ""
+    def handle_starttag(self, tag, attrs):
+        self.seen.add(tag)
+        if tag not in VOID:
+            self.open.append(tag)
+    def handle_endtag(self, tag):
+        if not self.open or self.open.pop() != tag:
+            sys.exit(f"</{tag}> closes nothing open")
+    def handle_data(self, data):
+        self.text += data
+
+page = Balance()
+page.feed(open(sys.argv[1], encoding="utf-8").read())
+page.close()
+if page.open:
+    sys.exit(f"left open: {page.open}")
+if not {"html", "head", "body", "title"} <= page.seen:
+    sys.exit(f"missing parts: {page.seen}")
+if "Report.pdf" not in page.text or "Tagged content" not in page.text:
+    sys.exit("the report does not name the file and the rule")
+PY
+  # The title rule's menu: "Fix" sets the file name as the title and shows it,
+  # then opens Document Properties.
+  xdotool mousemove $((X + 1154)) $((Y + 443)); sleep 0.3
+  xdotool mousedown 3; sleep 0.2; xdotool mouseup 3
+  sleep 0.5
+  import -window root "$work/shot.png" || fail "no screenshot"
+  keep_shot accessibility-rule-menu
+  local edits
+  edits=$(log_count 'checked Report.pdf: ')
+  click_at $((X + 1154 + 40)) $((Y + 443 + 18))  # "Fix", the first entry
+  wait_until 60 logged_more 'checked Report.pdf: ' "$edits" || fail "Fix did not check the document again"
+  wait_for_card accessibility-fixed-properties
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" Escape
+  # The blue box left of the card is no longer dimmed.
+  undimmed() { [[ $(unique_colour $((X + 210)) $((Y + 400)) 150 200) == "#0000FF" ]]; }
+  shot_until 60 undimmed || fail "Escape left Document Properties open"
+  local saves title=""
+  for _ in $(seq 20); do
+    saves=$(log_count "saved $work/docs/Report.pdf")
+    xdotool key --window "$window" ctrl+s
+    wait_until 10 logged_more "saved $work/docs/Report.pdf" "$saves"
+    title=$(pdfinfo "$work/docs/Report.pdf" 2>/dev/null | sed -n 's/^Title: *//p')
+    [[ $title == Report ]] && break
+  done
+  expect_eq "the title after Fix" "$title" "Report"
+  [[ $(qpdf --json "$work/docs/Report.pdf") == *'"/DisplayDocTitle": true'* ]] ||
+    fail "the saved file does not show its title"
+}
+
 check_autotag() {
   mkdir -p "$work/docs"
   write_pdf "$work/docs/text.pdf" 600 800 \
@@ -5275,6 +5389,7 @@ case $check in
   measure) check_measure ;;
   rectangle) check_rectangle ;;
   autotag) check_autotag ;;
+  accessibility) check_accessibility ;;
   tags) check_tags ;;
   alt_text) check_alt_text ;;
   comments_panel) check_comments_panel ;;
