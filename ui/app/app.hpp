@@ -54,6 +54,7 @@ struct App {
     Chrome chrome;
     AppliedLook look;
     Panels panels;
+    std::optional<DocumentId> compare_old_choice;  // the older version chosen last
     CommentToolState comment_tools;
     Editing editing;
     DockState docking;  // restored only when it reads and validates

@@ -18,6 +18,7 @@
 #include "ui/app/shell_uploader.hpp"
 #include "ui/app/signature_dialog.hpp"
 #include "ui/app/signing.hpp"
+#include "ui/compare_ui/compare_files_dialog.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/dialogs/alt_text_dialog.hpp"
@@ -424,6 +425,13 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             const engine::Session* session = active_document(app).second;
             redact_apply_body(session ? engine::count_redaction_marks(*session) : 0, outcome,
                               palette);
+            return;
+        }
+        case Dialog::CompareFiles: {
+            const CompareAnswer answer =
+                compare_files_body(app.documents, app.compare_old_choice, palette);
+            outcome.compare_confirmed = answer.confirm;
+            outcome.close_requested = answer.confirm || answer.cancel;
             return;
         }
         case Dialog::AccessibilityOptions:

@@ -397,10 +397,11 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"32 compare",
          {Dialog::CompareFiles, 0},
-         nothing,
+         // The document with itself: the same text, no edit.
+         [](App& app) { app.compare_old_choice = app.documents.tabs[0].document_id; },
          [](DialogOutcome& o) { o.compare_confirmed = o.close_requested = true; },
          {},
-         stand_in("Comparing files"),
+         "The text is the same",
          true},
         {"33 accessibility",
          {Dialog::AccessibilityOptions, 0},

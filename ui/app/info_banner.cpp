@@ -8,7 +8,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/banner_actions.hpp"
+#include "ui/canvas/banner_actions.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
 

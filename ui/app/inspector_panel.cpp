@@ -3,7 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "engine/adapters/compare.hpp"
+#include "engine/compare_documents.hpp"
 #include "engine/permission_queries.hpp"
 #include "engine/render_settings.hpp"
 #include "ui/a11y_ui/checker_actions.hpp"
@@ -68,9 +68,9 @@ PageRectangle to_page_rect(const std::optional<std::array<double, 4>>& rect) {
             static_cast<float>((*rect)[2]), static_cast<float>((*rect)[3])};
 }
 
-PageRectangle change_rect(const engine::ChangeSide& side) {
-    if (!side.rects.empty()) return to_page_rect(side.rects.front());
-    return to_page_rect(side.rect);
+PageRectangle change_rect(const compare::ChangeSide& side) {
+    if (!side.boxes.empty()) return to_page_rect(side.boxes.front());
+    return to_page_rect(side.position);
 }
 
 void navigate(App& app, DocumentTab& tab, const NavRequest& request) {
@@ -92,7 +92,7 @@ void carry_out_comparison(App& app, DocumentTab& tab, const CompareRequest& requ
     if (const auto* select = std::get_if<comparing::SelectChange>(&request)) {
         compare.selected_change = select->index;
         if (select->index >= compare.changes.size()) return;
-        const engine::TextChange& change = compare.changes[select->index];
+        const compare::TextChange& change = compare.changes[select->index];
         reveal_rect(tab, change.new_side.page, change_rect(change.new_side));
         if (DocumentTab* older = tab_of(app, compare.older))
             reveal_rect(*older, change.old_side.page, change_rect(change.old_side));
@@ -122,6 +122,7 @@ void carry_out_comparison(App& app, DocumentTab& tab, const CompareRequest& requ
     } else if (const auto* view = std::get_if<comparing::SetView>(&request)) {
         compare.view = view->view;
         compare.view_set = true;
+        compare.show = view->view == 1;
     }
 }
 

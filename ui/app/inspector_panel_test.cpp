@@ -186,16 +186,32 @@ TEST(InspectorPanel, AttachmentRequestsForIndicesOutOfRangeAreSkipped) {
     EXPECT_FALSE(f.app.notice.notice);
 }
 
-TEST(InspectorPanel, MarkingDifferencesThatFailsSaysWhy) {
+TEST(InspectorPanel, MarkingDifferencesAndTheReportOrWhyNot) {
     InspectorFrames f;
-    const DocumentId older = f.open(pdf_text(1), "old.pdf");
-    const DocumentId newer = f.open(pdf_text(1), "new.pdf");
+    const auto text_file = [](int pages) {
+        const auto bytes = engine::testing::text_pages(pages);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const DocumentId older = f.open(text_file(1), "old.pdf");
+    const DocumentId newer = f.open(text_file(2), "new.pdf");
     f.app.panels.compare.has_result = true;
     f.app.panels.compare.older = older;
     f.app.panels.compare.newer = newer;
+    const std::size_t comments = f.session().structure.inspected.comments.size();
     f.request([&](InspectorRequests& r) { r.comparison = comparing::MarkDifferences{}; });
     ASSERT_TRUE(f.app.notice.notice);
-    EXPECT_EQ(*f.app.notice.notice, "marking differences is not available yet");
+    EXPECT_TRUE(f.app.notice.notice->starts_with("Added ")) << *f.app.notice.notice;
+    EXPECT_GT(f.session().structure.inspected.comments.size(), comments);
+
+    const std::size_t tabs = f.app.documents.tabs.size();
+    f.request([&](InspectorRequests& r) { r.comparison = comparing::OpenReport{}; });
+    EXPECT_EQ(f.app.documents.tabs.size(), tabs + 1) << "the report opens in a tab";
+    f.app.documents.active_tab = 1;
+
+    engine::close_session(f.app.documents.engine, older);
+    f.request([&](InspectorRequests& r) { r.comparison = comparing::MarkDifferences{}; });
+    ASSERT_TRUE(f.app.notice.notice);
+    EXPECT_EQ(*f.app.notice.notice, "no such document");
 
     f.request([&](InspectorRequests& r) { r.comparison = comparing::SetView{0}; });
     EXPECT_EQ(f.app.panels.compare.view, 0);
@@ -220,8 +236,8 @@ TEST(InspectorPanel, SelectingAChangeShowsItInBothDocuments) {
     compare.has_result = true;
     compare.older = older;
     compare.newer = newer;
-    engine::TextChange change;
-    change.kind = engine::ChangeKind::Replaced;
+    compare::TextChange change;
+    change.kind = compare::ChangeKind::Replaced;
     change.old_side = {1, "old", {}, std::array<double, 4>{10, 10, 50, 50}};
     change.new_side = {2, "new", {{10, 10, 50, 100}}, std::nullopt};
     compare.changes = {change};

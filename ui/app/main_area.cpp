@@ -12,8 +12,8 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/chrome/side_rail.hpp"
 #include "ui/combine_ui/combine_view.hpp"
+#include "ui/compare_ui/compare_view.hpp"
 #include "ui/commands/invoke.hpp"
-#include "ui/standins/workspace_panels.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/scroll_bars.hpp"
 
@@ -59,7 +59,9 @@ void show_choice(App& app, const MainChoice& choice) {
             view_scroll_area(app);
             break;
         case MainContent::Comparison:
-            show_compare_view(app, choice.older_tab, choice.newer_tab);
+            show_compare_view(
+                app.documents, app.panels.compare, choice.older_tab, choice.newer_tab,
+                [&app](std::size_t tab) { document_view(app, tab); }, app.gui_context.get());
             break;
         case MainContent::Document:
             document_view(app, choice.tab);

@@ -51,16 +51,22 @@ TEST(ReadyTools, NoToolShownReadyReachesAStandIn) {
 }
 
 TEST(ReadyTools, TheCheckSeesAStandInsNoticeAndDialog) {
-    // While tools are listed as not built, some of them say so, both as a
-    // notice and as a dialog (this goes with the list's last lines).
-    // A notice: confirming Recognize Text starts the recognition's stand-in.
+    // While tools are listed as not built, they say so when confirmed (this
+    // goes with the list's last lines): Recognize Text starts the
+    // recognition's stand-in, an image export into a folder the export's.
     EXPECT_TRUE(reaches_a_stand_in("ocr.recognize", [](App& app) {
         ASSERT_TRUE(app.requests.dialog);
         DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
         outcome.recognize_confirmed = outcome.close_requested = true;
         apply_dialog_outcome(app, outcome, false);
     }));
-    EXPECT_TRUE(reaches_a_stand_in("doc.compare"));  // a dialog
+    EXPECT_TRUE(reaches_a_stand_in("export.image", [](App& app) {
+        ASSERT_TRUE(app.requests.dialog);
+        app.transfers.preset_file_answer = std::vector<std::string>{"/tmp"};
+        DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
+        outcome.export_confirmed = outcome.close_requested = true;
+        apply_dialog_outcome(app, outcome, false);
+    }));
 }
 
 }  // namespace

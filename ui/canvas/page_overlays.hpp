@@ -32,6 +32,7 @@ struct CompareMark {
     std::array<float, 4> rect{};
     std::uint64_t page = 0;
     Color32 colour;
+    friend bool operator==(const CompareMark&, const CompareMark&) = default;
 };
 
 // The red frame that marks where a panel jumped to; it fades out once its

@@ -67,6 +67,10 @@ void zoom_to_area(ViewState& view, ViewRect area) {
 }
 
 ViewPoint resolve_view_requests(ViewState& view, const PageLayout& layout, ViewPoint scroll) {
+    if (view.scroll_to) {
+        scroll = {finite_or(view.scroll_to->x, scroll.x), finite_or(view.scroll_to->y, scroll.y)};
+        view.scroll_to.reset();
+    }
     if (view.scroll_request) {
         if (const ViewRect* r = laid_out_rect(layout, view.scroll_request->page)) {
             const float f = std::clamp(finite_or(view.scroll_request->fraction, 0.0f), 0.0f, 1.0f);

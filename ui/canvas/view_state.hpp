@@ -135,6 +135,7 @@ struct ViewState {
     std::optional<PagePosition> zoom_anchor;  // both fractions present
     WheelMomentum scroll_momentum;
     float pending_scroll_y = 0;  // points, positive towards the end
+    std::optional<ViewPoint> scroll_to;  // an offset the next drawing scrolls to
 
     std::optional<FindState> find;
     std::optional<TextSelection> text_selection;

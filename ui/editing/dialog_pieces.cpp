@@ -79,19 +79,19 @@ Response difference_card(std::uint8_t kind, std::uint64_t page_index, Color32 la
     return toggle_text_button(text, selected);
 }
 
-Color32 change_kind_colour(engine::ChangeKind kind) {
+Color32 change_kind_colour(compare::ChangeKind kind) {
     switch (kind) {
-        case engine::ChangeKind::Inserted:
+        case compare::ChangeKind::Inserted:
             return rgb_color(0x33bf4c);
-        case engine::ChangeKind::Deleted:
+        case compare::ChangeKind::Deleted:
             return rgb_color(0xe53f3f);
-        case engine::ChangeKind::Replaced:
+        case compare::ChangeKind::Replaced:
             break;
     }
     return rgb_color(0x3372f2);
 }
 
-bool compare_change_row(std::string_view text, const engine::TextChange& change,
+bool compare_change_row(std::string_view text, const compare::TextChange& change,
                         const ThemePalette& palette, bool selected) {
     constexpr float kChipWidth = 4.0f, kChipHeight = 34.0f;
     constexpr float kCardButtonHeight = 48.0f;  // toggle_text_button's

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/adapters/compare.hpp"
+#include "compare/text_diff.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/response.hpp"
 
@@ -37,11 +37,11 @@ Response difference_card(std::uint8_t kind, std::uint64_t page_index, Color32 la
                          std::string_view text, bool selected);
 
 // The colour of a change kind: its chip in the comparison's rows and counts.
-Color32 change_kind_colour(engine::ChangeKind kind);
+Color32 change_kind_colour(compare::ChangeKind kind);
 // One row of the comparison's changes: a chip in the kind's colour beside
 // the change's card, labelled with its page in the newer document; true
 // when clicked.
-bool compare_change_row(std::string_view text, const engine::TextChange& change,
+bool compare_change_row(std::string_view text, const compare::TextChange& change,
                         const ThemePalette& palette, bool selected);
 
 }  // namespace ts::ui

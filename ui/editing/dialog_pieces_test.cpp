@@ -71,16 +71,16 @@ TEST_F(Pieces, AFooterOfOkAndCancelGreysOnlyTheOk) {
 }
 
 TEST_F(Pieces, AComparisonRowReportsAClickOnItsCard) {
-    engine::TextChange change;
-    change.kind = engine::ChangeKind::Replaced;
+    compare::TextChange change;
+    change.kind = compare::ChangeKind::Replaced;
     change.old_side.page = 4;
     change.new_side.page = 2;
     const ThemePalette palette = light_palette();
     const std::string text = "\"the old words of the page\" \u2192 \"the new words\"";
     EXPECT_TRUE(click([&] { return compare_change_row(text, change, palette, false); }));
-    EXPECT_EQ(change_kind_colour(engine::ChangeKind::Inserted), rgb_color(0x33bf4c));
-    EXPECT_EQ(change_kind_colour(engine::ChangeKind::Deleted), rgb_color(0xe53f3f));
-    EXPECT_EQ(change_kind_colour(engine::ChangeKind::Replaced), rgb_color(0x3372f2));
+    EXPECT_EQ(change_kind_colour(compare::ChangeKind::Inserted), rgb_color(0x33bf4c));
+    EXPECT_EQ(change_kind_colour(compare::ChangeKind::Deleted), rgb_color(0xe53f3f));
+    EXPECT_EQ(change_kind_colour(compare::ChangeKind::Replaced), rgb_color(0x3372f2));
 }
 
 TEST(PropertyValueColumn, StandsWhereTheRowAlignsItOn32ndsOfAPoint) {

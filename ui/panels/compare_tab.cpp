@@ -33,23 +33,23 @@ std::string count_label(std::uint64_t n, std::string_view kind) {
     return fill_placeholders(tr("{n} {kind}"), {{"n", std::to_string(n)}, {"kind", tr(kind)}});
 }
 
-void compare_summary_row(const std::vector<engine::TextChange>& changes, const CompareState& state,
+void compare_summary_row(const std::vector<compare::TextChange>& changes, const CompareState& state,
                          const ThemePalette& palette) {
     struct Kind {
-        engine::ChangeKind kind;
+        compare::ChangeKind kind;
         std::string_view name;
     };
     static constexpr std::array<Kind, 3> kKinds = {{
-        {engine::ChangeKind::Replaced, "Replaced"},
-        {engine::ChangeKind::Inserted, "Inserted"},
-        {engine::ChangeKind::Deleted, "Deleted"},
+        {compare::ChangeKind::Replaced, "Replaced"},
+        {compare::ChangeKind::Inserted, "Inserted"},
+        {compare::ChangeKind::Deleted, "Deleted"},
     }};
     for (const Kind& kind : kKinds) {
-        const auto n = std::ranges::count(changes, kind.kind, &engine::TextChange::kind);
+        const auto n = std::ranges::count(changes, kind.kind, &compare::TextChange::kind);
         chip(change_kind_colour(kind.kind), count_label(static_cast<std::uint64_t>(n), kind.name),
              palette);
     }
-    chip(rgb_color(0xf08c1a), count_label(state.visual_count, "Visual"), palette);
+    chip(rgb_color(0xf08c1a), count_label(state.visual.size(), "Visual"), palette);
     ImGui::NewLine();
 }
 
@@ -71,13 +71,13 @@ void compare_action_buttons(std::optional<CompareRequest>& request) {
 
 }  // namespace
 
-std::string change_row_text(const engine::TextChange& change) {
+std::string change_row_text(const compare::TextChange& change) {
     switch (change.kind) {
-        case engine::ChangeKind::Inserted:
+        case compare::ChangeKind::Inserted:
             return "+ " + in_quotes(change.new_side.text);
-        case engine::ChangeKind::Deleted:
+        case compare::ChangeKind::Deleted:
             return "\u2212 " + in_quotes(change.old_side.text);
-        case engine::ChangeKind::Replaced:
+        case compare::ChangeKind::Replaced:
             break;
     }
     return in_quotes(change.old_side.text) + " \u2192 " + in_quotes(change.new_side.text);
@@ -104,7 +104,7 @@ void show_compare_tab(PanelContext& context) {
     const std::size_t rows = std::min(state.changes.size(), kMaxChangeRows);
     for (std::size_t i = 0; i < rows; ++i) {
         ImGui::PushID(static_cast<int>(i));
-        const engine::TextChange& change = state.changes[i];
+        const compare::TextChange& change = state.changes[i];
         if (compare_change_row(change_row_text(change), change, context.palette,
                                state.selected_change == i))
             request = comparing::SelectChange{i};

@@ -3,7 +3,7 @@
 // the actions, and the list of text changes of the compared document.
 #include <string>
 
-#include "engine/adapters/compare.hpp"
+#include "compare/text_diff.hpp"
 #include "ui/panels/inspector_requests.hpp"
 
 namespace ts::ui {
@@ -14,6 +14,6 @@ inline constexpr std::size_t kMaxChangeRows = 2'000;
 void show_compare_tab(PanelContext& context);
 
 // "+ "new"", "− "old"" or ""old" → "new"", the texts as stored.
-std::string change_row_text(const engine::TextChange& change);
+std::string change_row_text(const compare::TextChange& change);
 
 }  // namespace ts::ui

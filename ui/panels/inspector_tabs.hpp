@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
-#include "engine/adapters/compare.hpp"
+#include "compare/text_diff.hpp"
 #include "engine/engine.hpp"
 #include "forms/field_model.hpp"
 #include "sign/signature_info.hpp"

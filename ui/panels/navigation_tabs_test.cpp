@@ -146,14 +146,14 @@ TEST(SignaturesTab, SummariesNameTheSignerOrSayUnknown) {
 }
 
 TEST(CompareTab, RowTextsByKind) {
-    engine::TextChange change;
+    compare::TextChange change;
     change.old_side.text = "say \"hi\"";
     change.new_side.text = "new";
-    change.kind = engine::ChangeKind::Inserted;
+    change.kind = compare::ChangeKind::Inserted;
     EXPECT_EQ(change_row_text(change), "+ \"new\"");
-    change.kind = engine::ChangeKind::Deleted;
+    change.kind = compare::ChangeKind::Deleted;
     EXPECT_EQ(change_row_text(change), "\u2212 \"say \"hi\"\"");
-    change.kind = engine::ChangeKind::Replaced;
+    change.kind = compare::ChangeKind::Replaced;
     EXPECT_EQ(change_row_text(change), "\"say \"hi\"\" \u2192 \"new\"");
 }
 

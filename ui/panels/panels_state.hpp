@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/adapters/compare.hpp"
+#include <array>
+
+#include "compare/text_diff.hpp"
+#include "engine/compare_documents.hpp"
 #include "engine/engine.hpp"
 #include "ui/a11y_ui/checker_state.hpp"
 #include "ui/editing/added_text.hpp"
@@ -17,18 +20,25 @@
 namespace ts::ui {
 
 // The last comparison: the older and the newer document, the text changes
-// found, the change selected in the Compare tab, the view option (1 side by
-// side, 0 the newer file only) and the number of visual differences.
+// found with the two documents' word counts, the picture differences, the
+// change selected in the Compare tab, the view option (1 side by side, 0
+// the newer file only), whether the two are shown side by side, the half
+// of that view the pointer was last over (0 left, 1 right) and the halves'
+// scroll offsets at the end of the last frame.
 struct CompareState {
     bool has_result = false;
     bool show = false;
     DocumentId older = 0;
     DocumentId newer = 0;
-    std::vector<engine::TextChange> changes;
+    std::vector<compare::TextChange> changes;
+    std::uint64_t old_words = 0;
+    std::uint64_t new_words = 0;
+    std::vector<engine::DifferenceBox> visual;
     std::optional<std::size_t> selected_change;
     std::uint8_t view = 1;
     bool view_set = false;
-    std::uint64_t visual_count = 0;
+    std::uint64_t active_half = 1;
+    std::array<std::array<float, 2>, 2> scroll_offsets{};
 };
 
 struct Panels {

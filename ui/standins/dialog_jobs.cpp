@@ -8,6 +8,5 @@ void start_export(NoticeState& notice, const ExportRequest&, const std::string&)
     not_built(notice, "Exporting");
 }
 void start_text_recognition(NoticeState& notice) { not_built(notice, "Text recognition"); }
-void run_compare(NoticeState& notice) { not_built(notice, "Comparing files"); }
 
 }  // namespace ts::ui

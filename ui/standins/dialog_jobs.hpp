@@ -1,8 +1,7 @@
 #pragma once
 // Stand-ins for the jobs and edits that the dialog outcome step starts on
-// behalf of features not built yet: exports, text recognition
-// and comparing. Each says it is not available and changes
-// nothing.
+// behalf of features not built yet: exports and text recognition. Each
+// says it is not available and changes nothing.
 #include <cstdint>
 #include <string>
 
@@ -15,6 +14,5 @@ struct ExportRequest;
 // Writes the export into the folder on a worker.
 void start_export(NoticeState& notice, const ExportRequest& request, const std::string& folder);
 void start_text_recognition(NoticeState& notice);
-void run_compare(NoticeState& notice);
 
 }  // namespace ts::ui

@@ -4548,6 +4548,42 @@ check_actions() {
   quit_with_ctrl_q "$app"
 }
 
+# Two versions of a page, one word replaced and the figure moved: Compare
+# Files from the palette with the older one chosen, then both versions side
+# by side with the replaced word marked blue on each and the moved figure
+# orange.
+check_compare() {
+  mkdir -p "$work/docs"
+  write_pdf "$work/docs/old.pdf" 600 800 \
+    "BT /F1 24 Tf 100 700 Td (The quick brown fox jumps) Tj ET 0 0 1 rg 100 300 150 150 re f"
+  write_pdf "$work/docs/new.pdf" 600 800 \
+    "BT /F1 24 Tf 100 700 Td (The quick red fox jumps) Tj ET 0 0 1 rg 300 300 150 150 re f"
+  start_with "$work/docs/old.pdf" "$work/docs/new.pdf"
+  wait_for_title "$app" "new.pdf - Tessolan Local"
+  wait_for_page "#FFFFFF" compare-before
+  local before
+  before=$(log_count "compared 5 words with 5 words: 1 text differences")
+  run_palette "compare files"
+  wait_for_card compare-dialog
+  click_card_primary
+  wait_until 60 logged_more "compared 5 words with 5 words: 1 text differences" "$before" ||
+    fail "no comparison ran: $(grep -a compare "$work/profile/logs/tessolan.log" | tail -n3)"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  # The replaced word's mark, light blue over the white page, in each half.
+  halves_marked() {
+    local half=$((WIDTH / 2)) left right orange
+    convert "$work/shot.png" -crop "${half}x${HEIGHT}+${X}+${Y}" +repage "$work/left.png"
+    convert "$work/shot.png" -crop "${half}x${HEIGHT}+$((X + half))+${Y}" +repage "$work/right.png"
+    left=$(convert "$work/left.png" -alpha off -fuzz 4% -fill black +opaque "#C1D7FB" -fill white -opaque "#C1D7FB" -format "%[fx:mean*w*h]" info:)
+    right=$(convert "$work/right.png" -alpha off -fuzz 4% -fill black +opaque "#C1D7FB" -fill white -opaque "#C1D7FB" -format "%[fx:mean*w*h]" info:)
+    orange=$(colour_count "#FBDFBF")
+    awk -v l="$left" -v r="$right" -v o="$orange" 'BEGIN { exit !(l > 40 && r > 40 && o > 200) }'
+  }
+  shot_until 60 halves_marked || { keep_shot compare-failed; fail "no blue marks in both halves or no orange mark"; }
+  keep_shot compare-side-by-side
+  quit_with_ctrl_q "$app"
+}
+
 check_form_clear() {
   mkdir -p "$work/docs"
   make_form_pdf "$work/docs/f.pdf"
@@ -5752,6 +5788,7 @@ case $check in
   reduce) check_reduce ;;
   actions) check_actions ;;
   signature_rows) check_signature_rows ;;
+  compare) check_compare ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

@@ -1,0 +1,185 @@
+#include "engine/compare_documents.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "compare/raster_diff.hpp"
+#include "compare/report_text.hpp"
+#include "create/text_to_pdf.hpp"
+#include "engine/derived_documents.hpp"
+#include "engine/document_edit.hpp"
+#include "engine/edit_history.hpp"
+#include "engine/page_words.hpp"
+#include "engine/shown_page_space.hpp"
+#include "text/page_text_extraction.hpp"
+
+namespace ts::engine {
+
+namespace {
+
+using Kind = EngineError::Kind;
+
+constexpr std::uint8_t kPictureTolerance = 24;
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+struct MarkStyle {
+    std::string contents;
+    annot::Rgb colour;
+};
+
+MarkStyle mark_style(const compare::TextChange& change) {
+    switch (change.kind) {
+        case compare::ChangeKind::Inserted:
+            return {"Inserted: " + quoted(change.new_side.text), {0.2, 0.75, 0.3}};
+        case compare::ChangeKind::Deleted:
+            return {"Deleted: " + quoted(change.old_side.text), {0.9, 0.25, 0.25}};
+        case compare::ChangeKind::Replaced:
+            break;
+    }
+    return {"Replaced: " + quoted(change.old_side.text) + " with " + quoted(change.new_side.text),
+            {0.2, 0.45, 0.95}};
+}
+
+// The comment for one change, placed from its new side; none when that side
+// has neither words nor a position.
+std::optional<annot::NewComment> difference_comment(const compare::TextChange& change) {
+    const compare::ChangeSide& side = change.new_side;
+    annot::NewComment comment;
+    if (!side.boxes.empty()) {
+        annot::kinds::TextMarkup markup;
+        for (const compare::Box& b : side.boxes)
+            markup.quads.push_back({b[0], b[3], b[2], b[3], b[0], b[1], b[2], b[1]});
+        comment.kind = std::move(markup);
+    } else if (side.position) {
+        comment.kind = annot::kinds::StickyNote{annot::NoteIcon::Note,
+                                                {(*side.position)[0], (*side.position)[3]}};
+    } else {
+        return std::nullopt;
+    }
+    MarkStyle style = mark_style(change);
+    comment.contents = std::move(style.contents);
+    comment.colour = style.colour;
+    comment.opacity = 1.0;
+    comment.author = "Compare";
+    comment.page = side.page;
+    return comment;
+}
+
+std::optional<render::RenderResult> page_raster(render::PageRenderer& renderer, std::uint64_t page,
+                                                float scale) {
+    render::RenderRequest request;
+    request.page = page;
+    request.scale = scale;
+    render::RenderResult result = render::run_render_request(renderer, request);
+    if (result.error || result.width == 0 || result.height == 0) return std::nullopt;
+    return result;
+}
+
+compare::RasterView raster_view(const render::RenderResult& result) {
+    static_assert(sizeof(render::Rgba) == 4);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(result.pixels.data());
+    return {{bytes, result.pixels.size() * 4}, result.width, result.height};
+}
+
+}  // namespace
+
+render::PageRenderer compare_renderer(const Session& session) {
+    render::RenderOptions options;
+    if (session.password) options.password = std::make_shared<const std::string>(*session.password);
+    return render::new_page_renderer(session.file_bytes, std::move(options),
+                                     &text::read_request_text);
+}
+
+std::vector<compare::DiffToken> document_text_lines(const Session& session) {
+    std::vector<compare::DiffToken> tokens;
+    render::PageRenderer renderer = compare_renderer(session);
+    const std::vector<inspect::SummaryPage>& pages = session.structure.inspected.pages;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        render::RenderRequest request;
+        request.page = p;
+        request.want_text = true;
+        const render::RenderResult result = render::run_render_request(renderer, request);
+        if (result.error || !result.page_text || result.page_text->empty()) continue;
+        for (PageWord& word : page_text_lines(*result.page_text, pages[p]))
+            tokens.push_back({std::move(word.text), p, word.box});
+    }
+    return tokens;
+}
+
+std::expected<compare::TextDiff, EngineError> diff_documents(Engine& engine, DocumentId old_id,
+                                                             DocumentId new_id) {
+    const Session* old_session = find_session(engine, old_id);
+    if (!old_session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
+    const Session* new_session = find_session(engine, new_id);
+    if (!new_session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
+    const std::vector<compare::DiffToken> old_words = document_text_lines(*old_session);
+    const std::vector<compare::DiffToken> new_words = document_text_lines(*new_session);
+    return compare::diff_texts(old_words, new_words);
+}
+
+std::expected<cos::SharedBytes, EngineError> compare_report_document(Engine& engine,
+                                                                     DocumentId old_id,
+                                                                     DocumentId new_id) {
+    auto diff = diff_documents(engine, old_id, new_id);
+    if (!diff) return std::unexpected(diff.error());
+    const auto name_of = [&engine](DocumentId id) {
+        const Session* session = find_session(engine, id);
+        return session ? session->file_name : std::string();
+    };
+    const std::string text =
+        compare::compare_report_text(diff->changes, name_of(old_id), name_of(new_id));
+    auto made = create::text_to_pdf("Compare Report", text, 612, 792, 11);
+    if (!made) return std::unexpected(EngineError::other(made.error().file, made.error().text));
+    return prepare_source_document(engine, made->first);
+}
+
+std::expected<std::uint64_t, EngineError> mark_differences(Engine& engine, DocumentId old_id,
+                                                           DocumentId new_id) {
+    auto diff = diff_documents(engine, old_id, new_id);
+    if (!diff) return std::unexpected(diff.error());
+    edits::Batch batch{"Mark differences", {}};
+    for (const compare::TextChange& change : diff->changes) {
+        if (auto comment = difference_comment(change))
+            batch.edits.push_back(edits::AddComment{std::move(*comment)});
+    }
+    const std::uint64_t added = batch.edits.size();
+    if (added == 0) return 0;
+    if (auto applied = apply_to_document(engine, new_id, std::move(batch)); !applied)
+        return std::unexpected(applied.error());
+    return added;
+}
+
+std::expected<std::vector<DifferenceBox>, EngineError> compare_documents(Engine& engine,
+                                                                         DocumentId old_id,
+                                                                         DocumentId new_id,
+                                                                         float dpi) {
+    const Session* old_session = find_session(engine, old_id);
+    const Session* new_session = old_session ? find_session(engine, new_id) : nullptr;
+    if (!old_session || !new_session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
+    // A NaN resolution takes the lowest.
+    const float held = std::isnan(dpi) ? 18.0f : std::clamp(dpi, 18.0f, 150.0f);
+    const float scale = held / 72.0f;
+    render::PageRenderer old_renderer = compare_renderer(*old_session);
+    render::PageRenderer new_renderer = compare_renderer(*new_session);
+    const auto& old_pages = old_session->structure.inspected.pages;
+    const auto& new_pages = new_session->structure.inspected.pages;
+    std::vector<DifferenceBox> boxes;
+    for (std::size_t p = 0; p < std::min(old_pages.size(), new_pages.size()); ++p) {
+        const auto new_raster = page_raster(new_renderer, p, scale);
+        const auto old_raster = new_raster ? page_raster(old_renderer, p, scale) : std::nullopt;
+        if (!old_raster) continue;
+        const inspect::SummaryPage& page = new_pages[p];
+        const double per_point =
+            new_raster->width / std::max(static_cast<double>(page.size[0]), 0.001);
+        for (const compare::DiffRegion& region : compare::diff_page_rasters(
+                 raster_view(*new_raster), raster_view(*old_raster), kPictureTolerance)) {
+            boxes.push_back(
+                {p, shown_box_to_user(page, region.x0 / per_point, region.y0 / per_point,
+                                      region.x1 / per_point, region.y1 / per_point)});
+        }
+    }
+    return boxes;
+}
+
+}  // namespace ts::engine

@@ -1,0 +1,268 @@
+#include "engine/compare_documents.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "cos/testing/save_oracle.hpp"
+#include "engine/page_words.hpp"
+#include "engine/save_session.hpp"
+#include "engine/testing/session_fixtures.hpp"
+
+namespace ts::engine {
+namespace {
+
+using testing::open_in;
+using testing::shared;
+
+constexpr const char* kOldWords = "alpha beta gamma delta epsilon zeta eta theta";
+constexpr const char* kNewWords = "alpha BETA gamma epsilon zeta eta NEW theta";
+
+// One page of words on one line and a blue figure at `figure_x`.
+std::vector<std::uint8_t> version(const std::string& words, int figure_x,
+                                  std::string entries = "/MediaBox [0 0 400 200]") {
+    render::fixtures::TestPage page;
+    page.entries = std::move(entries);
+    page.resources = testing::kHelvetica;
+    page.content = "0 0 1 rg " + std::to_string(figure_x) +
+                   " 20 40 30 re f 0 g BT /F1 12 Tf 20 150 Td (" + words + ") Tj ET";
+    return render::fixtures::make_pdf({page});
+}
+
+struct TwoVersions {
+    Engine engine;
+    DocumentId old_id = open_in(engine, shared(version(kOldWords, 250)), "old.pdf");
+    DocumentId new_id = open_in(engine, shared(version(kNewWords, 150)), "new.pdf");
+};
+
+std::string run_output(const std::string& command) {
+    return cos::testing::run_command(command).output;
+}
+
+TEST(CompareDocuments, TextChangesOfTwoVersions) {
+    TwoVersions f;
+    const auto diff = diff_documents(f.engine, f.old_id, f.new_id);
+    ASSERT_TRUE(diff) << diff.error().text();
+    EXPECT_EQ(diff->old_tokens, 8u);
+    EXPECT_EQ(diff->new_tokens, 8u);
+    ASSERT_EQ(diff->changes.size(), 3u);
+    const auto& changes = diff->changes;
+    EXPECT_EQ(changes[0].kind, compare::ChangeKind::Replaced);
+    EXPECT_EQ(changes[0].old_side.text, "beta");
+    EXPECT_EQ(changes[0].new_side.text, "BETA");
+    EXPECT_EQ(changes[1].kind, compare::ChangeKind::Deleted);
+    EXPECT_EQ(changes[1].old_side.text, "delta");
+    EXPECT_EQ(changes[2].kind, compare::ChangeKind::Inserted);
+    EXPECT_EQ(changes[2].new_side.text, "NEW");
+    // The new word's box lies on the text line, in user space.
+    ASSERT_EQ(changes[2].new_side.boxes.size(), 1u);
+    const compare::Box& box = changes[2].new_side.boxes[0];
+    EXPECT_GT(box[0], 20);
+    EXPECT_LT(box[2], 400);
+    EXPECT_LE(box[1], 151);
+    EXPECT_GE(box[3], 155);
+}
+
+TEST(CompareDocuments, UnknownDocumentsAreRefused) {
+    TwoVersions f;
+    for (const auto& [a, b] : {std::pair{f.old_id, DocumentId{999}}, {DocumentId{999}, f.new_id}}) {
+        EXPECT_EQ(diff_documents(f.engine, a, b).error().kind(), EngineError::Kind::NoSuchDocument);
+        EXPECT_EQ(compare_documents(f.engine, a, b, 72).error().kind(),
+                  EngineError::Kind::NoSuchDocument);
+        EXPECT_EQ(mark_differences(f.engine, a, b).error().kind(),
+                  EngineError::Kind::NoSuchDocument);
+        EXPECT_EQ(compare_report_document(f.engine, a, b).error().kind(),
+                  EngineError::Kind::NoSuchDocument);
+    }
+}
+
+TEST(CompareDocuments, TheReportListsTheCountsAsPdftotextReadsThem) {
+    TwoVersions f;
+    const auto report = compare_report_document(f.engine, f.old_id, f.new_id);
+    ASSERT_TRUE(report) << report.error().text();
+    EXPECT_EQ(cos::testing::qpdf_check(**report).exit_code, 0);
+    const cos::testing::TempFile file(**report);
+    const std::string text = run_output("pdftotext -layout '" + file.path().string() + "' -");
+    EXPECT_NE(text.find("Compare Report"), std::string::npos) << text;
+    EXPECT_NE(text.find("3 changes: 1 replaced, 1 inserted, 1 deleted."), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Old: delta"), std::string::npos) << text;
+}
+
+TEST(CompareDocuments, MarkingAddsOneStepOfCommentsAnIndependentReaderFinds) {
+    TwoVersions f;
+    const auto added = mark_differences(f.engine, f.old_id, f.new_id);
+    ASSERT_TRUE(added) << added.error().text();
+    EXPECT_EQ(*added, 3u);
+    Session& session = *find_session(f.engine, f.new_id);
+    ASSERT_EQ(session.undo.size(), 1u) << "one step for all marks";
+    const auto saved = save_rewritten(f.engine, f.new_id);
+    ASSERT_TRUE(saved) << saved.error().text();
+    const cos::testing::TempFile file(**saved);
+    const std::string json = run_output("qpdf --json '" + file.path().string() + "'");
+    // Whitespace in qpdf's JSON is not fixed: match loosely.
+    const auto has = [&](const std::string& pattern) {
+        return std::regex_search(json, std::regex(pattern));
+    };
+    EXPECT_TRUE(has(R"("/Subtype":\s*"/Highlight")")) << json;
+    EXPECT_TRUE(has(R"("/Subtype":\s*"/Text")")) << json;
+    EXPECT_TRUE(has(R"(Replaced: \\"beta\\" with \\"BETA\\")")) << json;
+    EXPECT_TRUE(has(R"(Inserted: \\"NEW\\")")) << json;
+    EXPECT_TRUE(has(R"(Deleted: \\"delta\\")")) << json;
+    EXPECT_TRUE(has(R"("/C":\s*\[\s*0?\.2,\s*0?\.45,\s*0?\.95\s*\])")) << json;
+    EXPECT_TRUE(has(R"("/C":\s*\[\s*0?\.2,\s*0?\.75,\s*0?\.3\s*\])")) << json;
+    EXPECT_TRUE(has(R"("/C":\s*\[\s*0?\.9,\s*0?\.25,\s*0?\.25\s*\])")) << json;
+    EXPECT_TRUE(has(R"("/Name":\s*"/Note")")) << json;
+    EXPECT_TRUE(has(R"("/T":\s*"u:Compare")")) << json;
+}
+
+TEST(CompareDocuments, ADocumentComparedWithItselfHasNoDifferences) {
+    TwoVersions f;
+    const auto diff = diff_documents(f.engine, f.new_id, f.new_id);
+    ASSERT_TRUE(diff);
+    EXPECT_TRUE(diff->changes.empty());
+    EXPECT_EQ(mark_differences(f.engine, f.new_id, f.new_id).value_or(99), 0u);
+    EXPECT_TRUE(find_session(f.engine, f.new_id)->undo.empty()) << "no step for no marks";
+    const auto boxes = compare_documents(f.engine, f.new_id, f.new_id, 72);
+    ASSERT_TRUE(boxes);
+    EXPECT_TRUE(boxes->empty());
+    const auto report = compare_report_document(f.engine, f.new_id, f.new_id);
+    ASSERT_TRUE(report);
+    const cos::testing::TempFile file(**report);
+    EXPECT_NE(run_output("pdftotext '" + file.path().string() + "' -")
+                  .find("The documents' text is identical."),
+              std::string::npos);
+}
+
+TEST(CompareDocuments, DeletionsAtTheEndOrWithNoWordsLeft) {
+    Engine engine;
+    const DocumentId full = open_in(engine, shared(version("one two three", 250)), "a.pdf");
+    const DocumentId cut = open_in(engine, shared(version("one two", 250)), "b.pdf");
+    const DocumentId empty = open_in(engine, shared(version("", 250)), "c.pdf");
+    const auto diff = diff_documents(engine, full, cut);
+    ASSERT_TRUE(diff);
+    ASSERT_EQ(diff->changes.size(), 1u);
+    // The note stands at the new document's last word.
+    const auto words = diff_documents(engine, cut, cut)->new_tokens;
+    EXPECT_EQ(words, 2u);
+    ASSERT_TRUE(diff->changes[0].new_side.position);
+    EXPECT_EQ(mark_differences(engine, full, cut).value_or(0), 1u);
+    EXPECT_EQ(mark_differences(engine, full, empty).value_or(99), 0u) << "nowhere to put the note";
+}
+
+// The bounding box "WxH+X+Y" of the pixels ImageMagick finds different
+// between the two renders, in pixels from the top-left.
+std::array<int, 4> imagemagick_difference_box(const cos::Bytes& a, const cos::Bytes& b) {
+    const cos::testing::TempFile first(a);
+    const cos::testing::TempFile second(b);
+    const std::string base = first.path().string();
+    run_output("mutool draw -r 72 -o '" + base + ".a.png' '" + first.path().string() + "' 1");
+    run_output("mutool draw -r 72 -o '" + base + ".b.png' '" + second.path().string() + "' 1");
+    const std::string geometry = run_output("convert '" + base + ".a.png' '" + base +
+                                            ".b.png' -compose difference -composite " +
+                                            "-colorspace gray -threshold 10% -format %@ info:");
+    std::filesystem::remove(base + ".a.png");
+    std::filesystem::remove(base + ".b.png");
+    std::smatch m;
+    if (!std::regex_search(geometry, m, std::regex(R"((\d+)x(\d+)\+(\d+)\+(\d+))"))) return {};
+    const int w = std::stoi(m[1]), h = std::stoi(m[2]), x = std::stoi(m[3]), y = std::stoi(m[4]);
+    return {x, y, x + w, y + h};
+}
+
+TEST(CompareDocuments, PictureBoxesCoverWhatImageMagickFinds) {
+    // Same words, the figure moved: only pictures differ.
+    Engine engine;
+    const auto old_bytes = version(kOldWords, 250);
+    const auto new_bytes = version(kOldWords, 150);
+    const DocumentId old_id = open_in(engine, shared(old_bytes), "old.pdf");
+    const DocumentId new_id = open_in(engine, shared(new_bytes), "new.pdf");
+    EXPECT_TRUE(diff_documents(engine, old_id, new_id)->changes.empty());
+    const auto boxes = compare_documents(engine, old_id, new_id, 72);
+    ASSERT_TRUE(boxes) << boxes.error().text();
+    ASSERT_FALSE(boxes->empty());
+    // Our boxes in pixels at 72 dpi from the top of the 200-point page.
+    std::array<double, 4> ours{1e9, 1e9, -1e9, -1e9};
+    for (const DifferenceBox& box : *boxes) {
+        EXPECT_EQ(box.page, 0u);
+        ours = {std::min(ours[0], box.rect[0]), std::min(ours[1], 200 - box.rect[3]),
+                std::max(ours[2], box.rect[2]), std::max(ours[3], 200 - box.rect[1])};
+    }
+    const std::array<int, 4> theirs =
+        imagemagick_difference_box(cos::Bytes(old_bytes.begin(), old_bytes.end()),
+                                   cos::Bytes(new_bytes.begin(), new_bytes.end()));
+    ASSERT_LT(theirs[0], theirs[2]) << "ImageMagick found the moved figure";
+    EXPECT_LE(ours[0], theirs[0]);
+    EXPECT_LE(ours[1], theirs[1]);
+    EXPECT_GE(ours[2], theirs[2]);
+    EXPECT_GE(ours[3], theirs[3]);
+    // Whole cells of 8 pixels, no more.
+    EXPECT_GT(ours[0], theirs[0] - 8);
+    EXPECT_LT(ours[2], theirs[2] + 8);
+}
+
+TEST(CompareDocuments, ResolutionIsHeldAndExtraPagesAndRotationsAreHandled) {
+    Engine engine;
+    const DocumentId old_id = open_in(engine, shared(version(kOldWords, 250)), "old.pdf");
+    const DocumentId new_id = open_in(engine, shared(version(kOldWords, 150)), "new.pdf");
+    const auto boxes_at = [&](float dpi) {
+        return compare_documents(engine, old_id, new_id, dpi).value();
+    };
+    EXPECT_EQ(boxes_at(300), boxes_at(150));
+    EXPECT_EQ(boxes_at(10), boxes_at(18));
+    EXPECT_NE(boxes_at(18), boxes_at(150)) << "cells of a different size";
+
+    // Rotated new page: boxes still inside its page box.
+    const DocumentId turned = open_in(
+        engine, shared(version(kOldWords, 150, "/MediaBox [0 0 400 200] /Rotate 90")), "t.pdf");
+    const auto rotated = compare_documents(engine, old_id, turned, 72);
+    ASSERT_TRUE(rotated);
+    ASSERT_FALSE(rotated->empty());
+    for (const DifferenceBox& box : *rotated) {
+        EXPECT_GE(box.rect[0], 0);
+        EXPECT_GE(box.rect[1], 0);
+        EXPECT_LE(box.rect[2], 400);
+        EXPECT_LE(box.rect[3], 200);
+    }
+    // A second page only the new document has yields nothing.
+    render::fixtures::TestPage page;
+    page.entries = "/MediaBox [0 0 400 200]";
+    page.content = "0 0 1 rg 10 10 100 100 re f";
+    std::vector<render::fixtures::TestPage> pages(2, page);
+    const DocumentId one = open_in(engine, shared(render::fixtures::make_pdf({page})), "1.pdf");
+    page.content = "";
+    const DocumentId two =
+        open_in(engine, shared(render::fixtures::make_pdf({pages[0], page})), "2.pdf");
+    EXPECT_TRUE(compare_documents(engine, one, two, 72)->empty());
+}
+
+TEST(PageTextLines, RunsJoinIntoWordsByLineSpaceAndUnderscores) {
+    // Runs in a shown page of 100 x 50 points, unrotated, so user y = 50 - shown y.
+    inspect::SummaryPage page;
+    page.box = {0, 0, 100, 50};
+    page.size = {100, 50};
+    const auto run = [](std::string text, float x) {
+        render::TextRun r;
+        r.text = std::move(text);
+        r.bbox = {x, 10, x + 5, 20};
+        return r;
+    };
+    auto text = render::PageText::from_sequences(
+        {run("N", 0), run("a", 5), run("m", 10), run("_", 15), run("_", 20), run("x", 30),
+         run("y", 0), run(" ", 5), run("z", 40)},
+        {0, 0, 0, 0, 0, 0, 1, 1, 1},
+        {false, false, false, false, false, true, false, false, false});
+    ASSERT_TRUE(text) << text.error();
+    const std::vector<PageWord> words = page_text_lines(*text, page);
+    ASSERT_EQ(words.size(), 5u);
+    EXPECT_EQ(words[0].text, "Nam");
+    EXPECT_EQ(words[0].box, (UserBox{0, 30, 15, 40}));
+    EXPECT_EQ(words[1].text, "__") << "a fill-in line stays apart from its label";
+    EXPECT_EQ(words[2].text, "x") << "a space before starts a word";
+    EXPECT_EQ(words[3].text, "y") << "a new line starts a word";
+    EXPECT_EQ(words[4].text, "z") << "a blank run ends a word and is skipped";
+}
+
+}  // namespace
+}  // namespace ts::engine
