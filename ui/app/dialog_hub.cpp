@@ -55,7 +55,6 @@
 #include "ui/ocr_ui/ocr_options.hpp"
 #include "ui/optimize_ui/optimizer_dialog.hpp"
 #include "ui/standins/fill_sign.hpp"
-#include "ui/standins/not_built.hpp"
 #include "ui/app/certificate_viewer_dialog.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
@@ -68,55 +67,6 @@ namespace {
 constexpr float kDefaultWidth = 520.0f;
 constexpr float kMarginX = 20.0f;
 constexpr float kMarginY = 16.0f;
-
-// What a body that is not built yet names in its text.
-constexpr std::array<std::string_view, kDialogKinds> kTitles{
-    "Word count",
-    "Create PDF from images",
-    "Document Properties",
-    "About",
-    "Keyboard shortcuts",
-    "Split document",
-    "Number pages",
-    "Protect using password",
-    "Set page boxes",
-    "Header, footer, watermark and background",
-    "Export",
-    "Signature",
-    "Comment properties",
-    "Replace pages",
-    "Field properties",
-    "Shared field properties",
-    "Mark page range",
-    "Find text and redact",
-    "Redaction properties",
-    "Apply redactions",
-    "Print",
-    "Revert",
-    "Save over the changed file",
-    "Link properties",
-    "Extract pages",
-    "Rotate pages",
-    "Remove hidden information",
-    "Sanitize document",
-    "Recovery",
-    "Summarize comments",
-    "Sign",
-    "PDF Optimizer",
-    "Duplicate field",
-    "Accessibility checker options",
-    "Recognize text",
-    "JavaScript console",
-    "Document JavaScripts",
-    "Preferences",
-    "Compare files",
-    "Action Wizard",
-    "PDF/A",
-    "Create custom stamp",
-    "Set alternate text",
-    "Space audit",
-    "Certificate viewer",
-};
 
 std::uint64_t active_page_count(const App& app) {
     const DocumentTab* tab = active_document_tab(app.documents);
@@ -444,13 +394,7 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             create_stamp_body(app.dialogs.tool_dialogs.pending_stamp,
                               app.user_settings.custom_stamps, outcome, palette);
             return;
-        default:
-            break;
     }
-    card_text(tr(kTitles[static_cast<std::size_t>(kind)]), semibold_font(18.0f),
-              theme_palette(imgui).text_primary);
-    vertical_gap(8.0f);
-    if (not_built_body(kTitles[static_cast<std::size_t>(kind)])) outcome.close_requested = true;
 }
 
 void dialog_content_style(App& app, DialogOutcome& outcome, ShellContext& context) {
