@@ -1,15 +1,14 @@
 #include "base/temporary_name.hpp"
 
 #include <fmt/format.h>
-#include <openssl/core_names.h>
 #include <openssl/evp.h>
-#include <openssl/params.h>
 #include <sys/random.h>
 
 #include <array>
 #include <cerrno>
 #include <memory>
 
+#include "base/siphash13.hpp"
 #include "base/utf8.hpp"
 
 namespace ts::base {
@@ -79,18 +78,9 @@ std::expected<std::uint64_t, IoError> siphash13_bytes(TemporaryNameKey key,
     std::array<std::uint8_t, 16> key_bytes{};
     put_le64(key_bytes.data(), key.first);
     put_le64(key_bytes.data() + 8, key.second);
-    unsigned int size = 8;
-    unsigned int c_rounds = 1;
-    unsigned int d_rounds = 3;
-    const OSSL_PARAM params[] = {
-        OSSL_PARAM_construct_uint(OSSL_MAC_PARAM_SIZE, &size),
-        OSSL_PARAM_construct_uint(OSSL_MAC_PARAM_C_ROUNDS, &c_rounds),
-        OSSL_PARAM_construct_uint(OSSL_MAC_PARAM_D_ROUNDS, &d_rounds),
-        OSSL_PARAM_construct_end(),
-    };
     std::array<std::uint8_t, 8> digest{};
     std::size_t written = 0;
-    if (EVP_MAC_init(context.get(), key_bytes.data(), key_bytes.size(), params) != 1 ||
+    if (!init_siphash13(context.get(), key_bytes) ||
         EVP_MAC_update(context.get(), bytes.data(), bytes.size()) != 1 ||
         EVP_MAC_final(context.get(), digest.data(), &written, digest.size()) != 1 || written != 8) {
         return std::unexpected(unavailable());

@@ -1,10 +1,10 @@
 #include "compare/token_key.hpp"
 
-#include <openssl/core_names.h>
 #include <openssl/evp.h>
-#include <openssl/params.h>
 
 #include <array>
+
+#include "base/siphash13.hpp"
 
 namespace ts::compare {
 
@@ -17,25 +17,6 @@ struct TokenKeyer::Context {
     }
 };
 
-namespace {
-
-constexpr std::array<unsigned char, 16> kZeroKey{};
-
-bool init_siphash13(EVP_MAC_CTX* context) {
-    unsigned int size = 8;
-    unsigned int c_rounds = 1;
-    unsigned int d_rounds = 3;
-    const OSSL_PARAM params[] = {
-        OSSL_PARAM_construct_uint(OSSL_MAC_PARAM_SIZE, &size),
-        OSSL_PARAM_construct_uint(OSSL_MAC_PARAM_C_ROUNDS, &c_rounds),
-        OSSL_PARAM_construct_uint(OSSL_MAC_PARAM_D_ROUNDS, &d_rounds),
-        OSSL_PARAM_construct_end(),
-    };
-    return EVP_MAC_init(context, kZeroKey.data(), kZeroKey.size(), params) == 1;
-}
-
-}  // namespace
-
 TokenKeyer::TokenKeyer() : context_(std::make_unique<Context>()) {
     context_->mac = EVP_MAC_fetch(nullptr, "SIPHASH", nullptr);
     if (context_->mac) context_->mac_context = EVP_MAC_CTX_new(context_->mac);
@@ -45,7 +26,7 @@ TokenKeyer::~TokenKeyer() = default;
 
 std::uint64_t TokenKeyer::key(std::string_view text) {
     EVP_MAC_CTX* context = context_->mac_context;
-    if (context == nullptr || !init_siphash13(context)) return 0;
+    if (context == nullptr || !base::init_siphash13(context, {})) return 0;
     static constexpr unsigned char kEnd = 0xFF;
     std::array<unsigned char, 8> digest{};
     std::size_t written = 0;

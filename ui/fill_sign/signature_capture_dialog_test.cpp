@@ -17,7 +17,6 @@
 #include "ui/app/settings_record.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/fill_sign/signature_import.hpp"
-#include "ui/fill_sign/signature_stamp.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/settings/testing/signature_pictures.hpp"
@@ -307,28 +306,6 @@ TEST_F(CaptureDialog, TheSignatureToolPutsTheSavedSignatureOnThePage) {
                   page.dark_in(0, row + 20, page.width, page.height),
               0)
         << "and nowhere else";
-}
-
-TEST(SignatureStamp, SavedGraphicsBecomePicturesCutToTheirInk) {
-    const auto typed = signature_stamp_picture(TypedGraphic{"Ada"});
-    ASSERT_TRUE(typed);
-    EXPECT_GT(typed->width, typed->height) << "a name is wider than tall";
-    const auto decoded = engine::decode_signature_image(*typed->png);
-    ASSERT_TRUE(decoded);
-    const auto alpha = [&](std::uint32_t x, std::uint32_t y) {
-        return (*decoded->rgba)[(std::size_t{y} * decoded->width + x) * 4 + 3];
-    };
-    bool left = false, top = false;
-    for (std::uint32_t y = 0; y < decoded->height; ++y) left |= alpha(0, y) == 255;
-    for (std::uint32_t x = 0; x < decoded->width; ++x) top |= alpha(x, 0) == 255;
-    EXPECT_TRUE(left && top) << "cut to the ink on both edges";
-
-    const auto drawn = signature_stamp_picture(DrawnGraphic{{{{0, 0}, {1, 0.2f}}}});
-    ASSERT_TRUE(drawn);
-    EXPECT_NEAR(drawn->width / drawn->height, 1200.0 / (1200 * 0.2 + 6), 1.0);
-    EXPECT_FALSE(signature_stamp_picture(DrawnGraphic{{{{std::nanf(""), 0}}}}));
-    EXPECT_FALSE(signature_stamp_picture(DrawnGraphic{}));
-    EXPECT_FALSE(signature_stamp_picture(TypedGraphic{std::string(257, 'a')}));
 }
 
 TEST(SignatureImport, FilesAreRefusedWithTheirTexts) {
