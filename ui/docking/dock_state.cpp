@@ -95,7 +95,9 @@ DockOutcome validate_dock_layout(const DockState& state) {
         if (auto groups = check_canvas_groups(*state.layout.root); !groups) return groups;
     }
     for (std::size_t at = 0; at < state.hidden.size(); ++at) {
-        const auto& [panel, location] = state.hidden[at];
+        // Named, not bound: clang with OpenMP cannot capture a structured binding.
+        const auto& panel = state.hidden[at].first;
+        const auto& location = state.hidden[at].second;
         const bool earlier = std::any_of(state.hidden.begin(), state.hidden.begin() + at,
                                          [&](const auto& pair) { return pair.first == panel; });
         if (panel == kCanvas || panel_shown(state, panel) || earlier) {

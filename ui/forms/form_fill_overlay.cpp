@@ -234,12 +234,11 @@ void form_fill_overlay(PageStepContext& step) {
     };
     if (form.filling) {
         // The names waiting on this page, looked up without copying each
-        // field's name.
+        // field's name; the set holds them in name order already.
         std::vector<std::string_view> stale_here;
         if (form.stale)
             for (const auto& [name, page] : *form.stale)
                 if (page == step.page) stale_here.push_back(name);
-        std::ranges::sort(stale_here);
         for (const forms::FormField& field : form.fields) {
             const bool stale = std::ranges::binary_search(stale_here, std::string_view(field.name));
             for (std::size_t index = 0; index < field.widgets.size(); ++index) {
