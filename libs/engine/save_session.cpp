@@ -246,17 +246,26 @@ std::expected<DocumentId, PdfOpenError> open_saved_prefix(Engine& engine, Docume
                                                           std::uint64_t length, std::string name) {
     Session* session = find_session(engine, id);
     if (!session) return std::unexpected(PdfOpenError::other("no such document"));
-    const cos::Bytes& saved = *session->saved_bytes;
+    SavedPrefix prefix = saved_prefix(*session, length);
+    return open_session_guarded(engine, std::move(name), std::nullopt, std::move(prefix.bytes),
+                                prefix.password);
+}
+
+SavedPrefix saved_prefix(const Session& session, std::uint64_t length) {
+    const cos::Bytes& saved = *session.saved_bytes;
     const auto cut = static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(length, saved.size()));
-    cos::SharedBytes bytes = cos::share_bytes(cos::Bytes(saved.begin(), saved.begin() + cut));
-    const std::optional<std::string> password = saved_open_password(*session);
-    return open_session_guarded(engine, std::move(name), std::nullopt, std::move(bytes), password);
+    return {cos::share_bytes(cos::Bytes(saved.begin(), saved.begin() + cut)),
+            saved_open_password(session)};
 }
 
 std::string snapshot_stem(std::string_view file_name) {
     while (file_name.ends_with(".pdf")) file_name.remove_suffix(4);
     while (file_name.ends_with(".PDF")) file_name.remove_suffix(4);
     return std::string(file_name);
+}
+
+std::string revision_document_name(std::string_view file_name, std::uint64_t revision) {
+    return fmt::format("{} (revision {}).pdf", snapshot_stem(file_name), revision);
 }
 
 std::expected<DocumentId, std::string> open_revision_document(Engine& engine, DocumentId id,
@@ -268,8 +277,7 @@ std::expected<DocumentId, std::string> open_revision_document(Engine& engine, Do
         return std::unexpected(fmt::format("the document has {} revision(s)", ends.size()));
     }
     std::expected<DocumentId, PdfOpenError> opened = open_saved_prefix(
-        engine, id, ends[revision - 1],
-        fmt::format("{} (revision {}).pdf", snapshot_stem(session->file_name), revision));
+        engine, id, ends[revision - 1], revision_document_name(session->file_name, revision));
     if (!opened) return std::unexpected(open_error_text(opened.error()));
     return *opened;
 }

@@ -46,14 +46,24 @@ std::expected<void, EngineError> reload_after_signing(Engine& engine, DocumentId
 std::vector<std::uint64_t> saved_revision_ends(const Session& session);
 
 // The first `length` bytes of the file as last saved (all of it when
-// shorter), opened with the password those bytes were opened with, as a
-// document of its own named `name`.
+// shorter), with the password those bytes were opened with: what a
+// snapshot of the file opens from.
+struct SavedPrefix {
+    cos::SharedBytes bytes;
+    std::optional<std::string> password;
+};
+SavedPrefix saved_prefix(const Session& session, std::uint64_t length);
+
+// The saved prefix opened as a document of its own named `name`.
 std::expected<DocumentId, render::PdfOpenError> open_saved_prefix(Engine& engine, DocumentId id,
                                                                   std::uint64_t length,
                                                                   std::string name);
 
 // The file name without its trailing ".pdf" and then ".PDF" endings.
 std::string snapshot_stem(std::string_view file_name);
+
+// "{stem} (revision {n}).pdf": the name a revision opens under.
+std::string revision_document_name(std::string_view file_name, std::uint64_t revision);
 
 // Opens revision `revision` (from 1) of the file as a document of its own.
 std::expected<DocumentId, std::string> open_revision_document(Engine& engine, DocumentId id,

@@ -9,6 +9,8 @@
 #include "engine/render_settings.hpp"
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/open_worker/opening.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -36,6 +38,24 @@ std::optional<std::size_t> snapshot_tab_showing(const Documents& documents,
     return same_bytes;
 }
 
+// With a window the snapshot opens on an open worker, so a large file does
+// not hold the frame; a second press while it opens adds nothing.
+void submit_snapshot_open(App& app, const engine::Session& source, std::uint64_t end,
+                          std::string name, TabSnapshot snapshot) {
+    for (const PendingOpen& pending : app.opening.pending_opens)
+        if (pending.snapshot == snapshot) return;
+    engine::SavedPrefix prefix = engine::saved_prefix(source, end);
+    OpenRequest request;
+    request.name = name;
+    request.password = std::move(prefix.password);
+    request.source = open_source::Bytes{std::move(prefix.bytes)};
+    request.snapshot = std::move(snapshot);
+    if (auto refusal = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                       std::move(request)))
+        set_status_message(app.notice, "Couldn't open {name}: {e}",
+                           {{"name", name}, {"e", *refusal}});
+}
+
 void add_snapshot_tab(App& app, DocumentId id, TabSnapshot snapshot) {
     engine::set_reading_params(app.documents.engine, id, app.user_settings.reading_params);
     const engine::Session* session = session_of(app.documents, id);
@@ -61,6 +81,12 @@ void open_revision(App& app, std::uint64_t revision) {
         }
     }
     TabSnapshot snapshot{true, revision, source->file_name};
+    if (can_use_worker(app) && revision >= 1 && revision <= ends.size()) {
+        submit_snapshot_open(app, *source, ends[revision - 1],
+                             engine::revision_document_name(source->file_name, revision),
+                             std::move(snapshot));
+        return;
+    }
     const auto opened =
         engine::open_revision_document(app.documents.engine, tab->document_id, revision);
     if (!opened) {
@@ -82,6 +108,10 @@ void open_signed_version(App& app, std::uint64_t end, std::uint64_t revision) {
     TabSnapshot snapshot{false, revision, source->file_name};
     const std::string name =
         fmt::format("{} (signed version).pdf", engine::snapshot_stem(source->file_name));
+    if (can_use_worker(app)) {
+        submit_snapshot_open(app, *source, end, name, std::move(snapshot));
+        return;
+    }
     const auto opened =
         engine::open_saved_prefix(app.documents.engine, tab->document_id, end, name);
     if (!opened) {

@@ -27,9 +27,9 @@
 
 namespace ts::ui {
 
-namespace {
-
 bool can_use_worker(const App& app) { return app.gui_context && !app.synchronous_work; }
+
+namespace {
 
 // The user sees the notice; the log keeps it in English.
 void notice(App& app, std::string_view english, const std::string& name, const std::string& e) {
@@ -131,6 +131,9 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
                 return;
             }
             place_in_open_order(app, pending.job_id);
+            if (pending.snapshot)
+                for (DocumentTab& tab : app.documents.tabs)
+                    if (tab.document_id == *added) tab.snapshot = std::move(pending.snapshot);
             if (activate) app.opening.newest_shown_open_job = pending.job_id;
             after_document_opened(app, *added, pending.destination, pending.page,
                                   std::move(pending.recovery), pending.after_command);

@@ -16,6 +16,10 @@ namespace ts::ui {
 struct App;
 
 // Activates the tab that shows the file, or opens it.
+// Whether documents open on the open workers (a window and no synchronous
+// work), else in the frame.
+bool can_use_worker(const App& app);
+
 void open_paths(App& app, const std::string& path,
                 std::optional<std::string> after_command = std::nullopt);
 void switch_or_open_path(App& app, const std::string& path);

@@ -13,8 +13,10 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/tab_strip.hpp"
+#include "ui/shell/fake_shell.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/sign_ui/testing/signed_files.hpp"
+#include "ui/testing/documents.hpp"
 
 namespace ts::ui {
 namespace {
@@ -109,6 +111,33 @@ TEST(SignedVersions, TheSignedVersionIsTheCoveredBytesAndASecondPressReusesItsTa
     open_signed_version(file.app, 1u << 30, signature.revision);
     ASSERT_EQ(file.app.documents.tabs.size(), 3u);
     EXPECT_EQ(file.active_bytes(), testing::read_text_file(file.made.path));
+}
+
+// With a window the cut opens on an open worker and arrives in a later
+// frame as a snapshot tab; a second press while it opens queues nothing.
+TEST(SignedVersions, WithAWindowTheSignedVersionOpensOnTheWorker) {
+    SignedFileApp file("", 1);
+    FakeShell shell;
+    file.app.gui_context = shell.context().shared_from_this();
+    const sign::SignatureInfo signature = file.signature();
+
+    open_signed_version(file.app, signature.signed_length, signature.revision);
+    open_signed_version(file.app, signature.signed_length, signature.revision);
+    EXPECT_EQ(file.app.documents.tabs.size(), 1u) << "nothing opens in the frame";
+    ASSERT_EQ(file.app.opening.pending_opens.size(), 1u);
+    ASSERT_TRUE(testing::take_results_until(
+        file.app, [&] { return file.app.documents.tabs.size() == 2u; }));
+    EXPECT_EQ(file.active_bytes(), file.head(signature.signed_length));
+    EXPECT_EQ(file.app.documents.tabs[1].snapshot,
+              (TabSnapshot{false, signature.revision, "Contract.PDF.pdf"}));
+    EXPECT_EQ(tab_title(file.app, 1), "Contract (signed version).pdf");
+
+    file.app.documents.active_tab = 0;
+    open_revision(file.app, 1);
+    ASSERT_TRUE(testing::take_results_until(
+        file.app, [&] { return file.app.documents.tabs.size() == 3u; }));
+    EXPECT_EQ(file.app.documents.tabs[2].snapshot, (TabSnapshot{true, 1, "Contract.PDF.pdf"}));
+    EXPECT_EQ(file.active().file_name, "Contract (revision 1).pdf");
 }
 
 TEST(SignedVersions, RevisionsOpenByNumberAndAreReused) {

@@ -182,6 +182,7 @@ std::optional<std::string> submit_open_job(Opening& opening, const engine::Engin
     pending.recovery = std::move(request.recovery);
     pending.destination = std::move(request.destination);
     pending.page = request.page;
+    pending.snapshot = std::move(request.snapshot);
     pending.cancel = OpenCancel(std::move(cancel));
     return std::nullopt;
 }

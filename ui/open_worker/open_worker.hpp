@@ -25,6 +25,7 @@
 #include "engine/engine.hpp"
 #include "engine/open_session.hpp"
 #include "render/pdf_open_error.hpp"
+#include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/link_action.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/recovery/recovery_meta.hpp"
@@ -73,6 +74,7 @@ struct OpenRequest {
     std::optional<RecoveryMeta> recovery;  // recorded once a recovered document opened
     LinkedDestination destination;         // applied once a linked PDF opened
     std::optional<std::uint64_t> page;     // shown once opened (a reopened session's)
+    std::optional<TabSnapshot> snapshot;   // the tab shows a signed version or revision
 };
 
 using OpenOutcome = std::expected<engine::Session, render::PdfOpenError>;
@@ -164,6 +166,7 @@ struct PendingOpen {
     std::optional<RecoveryMeta> recovery;
     LinkedDestination destination;
     std::optional<std::uint64_t> page;
+    std::optional<TabSnapshot> snapshot;
     // The answer, once taken off the channel but held back behind a prompt.
     std::optional<OpenMessage> answer;
     OpenCancel cancel;
