@@ -180,10 +180,28 @@ void push_combine_undo(CombineState& combine, CombineUndoStep step) {
     combine.redo_steps.clear();
 }
 
+namespace {
+
+CombineUndoStep current_combine_step(const CombineState& combine) {
+    return {combine.combine_files, combine.selection, combine.sort_column, combine.sort_order};
+}
+
+}  // namespace
+
 void record_combine_undo(CombineState& combine) {
-    push_combine_undo(combine, {combine.combine_files, combine.selection, combine.sort_column,
-                                combine.sort_order});
+    push_combine_undo(combine, current_combine_step(combine));
     combine.pending_undo.reset();
+}
+
+void hold_pending_undo(CombineState& combine) {
+    combine.pending_undo = current_combine_step(combine);
+}
+
+void push_pending_undo(CombineState& combine) {
+    if (!combine.pending_undo) return;
+    CombineUndoStep step = std::move(*combine.pending_undo);
+    combine.pending_undo.reset();
+    push_combine_undo(combine, std::move(step));
 }
 
 void step_combine_history(CombineState& combine, ShellContext* shell, bool undo) {

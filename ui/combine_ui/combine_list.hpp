@@ -30,6 +30,11 @@ std::uint64_t combine_room_left(const CombineState& combine);
 void refuse_past_combine_limit(NoticeState& notice, std::string_view name);
 
 void record_combine_undo(CombineState& combine);
+// A gesture that may change the list over several frames (typing into a
+// Pages box, dragging rows) holds the list as it was when it began, and
+// pushes that as one step once it has changed something.
+void hold_pending_undo(CombineState& combine);
+void push_pending_undo(CombineState& combine);
 void push_combine_undo(CombineState& combine, CombineUndoStep step);
 // One step of the list's history back (`undo`) or forward; nothing while the
 // unlock prompt is open or that side is empty.

@@ -337,23 +337,11 @@ void show_combine_panel(CombineScope scope) {
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
 
-    if (frame.page_box_focused)
-        combine.pending_undo = CombineUndoStep{combine.combine_files, combine.selection,
-                                               combine.sort_column, combine.sort_order};
-    if (frame.page_ranges_edited && combine.pending_undo) {
-        // Everything typed into a box since it took the keyboard is one step.
-        CombineUndoStep step = std::move(*combine.pending_undo);
-        combine.pending_undo.reset();
-        push_combine_undo(combine, std::move(step));
-    }
-    if (frame.drag_started)
-        combine.pending_undo = CombineUndoStep{combine.combine_files, combine.selection,
-                                               combine.sort_column, combine.sort_order};
-    if (frame.drag_finished && combine.pending_undo) {
-        CombineUndoStep step = std::move(*combine.pending_undo);
-        combine.pending_undo.reset();
-        push_combine_undo(combine, std::move(step));
-    }
+    if (frame.page_box_focused) hold_pending_undo(combine);
+    // Everything typed into a box since it took the keyboard is one step.
+    if (frame.page_ranges_edited) push_pending_undo(combine);
+    if (frame.drag_started) hold_pending_undo(combine);
+    if (frame.drag_finished) push_pending_undo(combine);
     show_unlock_prompt(combine, scope.notice, frame.palette);
     if (frame.action) apply_combine_action(combine, *frame.action);
     if (frame.combine_requested && !frame.combine_blocker) {
