@@ -180,6 +180,10 @@
 #             opens Field Properties with the name focused; "Surname" typed,
 #             a click on "Read Only" and OK, then Ctrl+S: qpdf finds the
 #             field named Surname with /Ff 1
+#   field_format the same field's Format tab: the category "Date", the
+#             pattern "yyyy-mm-dd" typed into "Custom:" (the example follows)
+#             and OK, then Ctrl+S: qpdf finds its AFDate_FormatEx and
+#             AFDate_KeystrokeEx scripts
 #   form_fill the same field: a click into it, Ctrl+A, "Bo" typed and a click
 #             on the page outside it store the value (the red text changes);
 #             Ctrl+Z brings "Ada" back
@@ -4775,6 +4779,84 @@ assert [(f["/T"], f.get("/Ff")) for f in fields] == [("u:Surname", 1)]
 PY
 }
 
+# The left edge of the accent box is no longer at <x>: accent_moved <x>
+accent_moved() {
+  local now
+  read -r now _ <<<"$(accent_box)"
+  [[ -n $now ]] && (( now != $1 ))
+}
+
+check_field_format() {
+  mkdir -p "$work/docs"
+  make_form_pdf "$work/docs/f.pdf"
+  start_with --tool form "$work/docs/f.pdf"
+  wait_for_title "$app" "f.pdf - Tessolan Local"
+  wait_for_colour "#0000FF" shown field-format-page
+  [[ -n $box ]] || fail "the blue square is not shown"
+  local x y w h attempt
+  read -r x y w h <<<"$box"
+  xdotool mousemove $((x + w / 4)) $((y - w * 45 / 400))
+  for attempt in 1 2 3; do
+    xdotool click --repeat 2 --delay 80 1
+    wait_until 10 dialog_shown && break
+  done
+  dialog_shown || fail "no Field Properties dialog after a double click on the field"
+  local ax ay aw ah
+  read -r ax ay aw ah <<<"$(accent_box)"
+  # "Format", the fifth tab, 298 pixels right of the General tab's underline.
+  click_at $((ax + 298)) $((ay - 22))
+  xdotool mousemove $((ax + 300)) $((ay + 300))
+  shot_until 20 accent_moved "$ax" || fail "the Format tab was not selected"
+  keep_shot field-format-tab
+  # The category drop-down, right of "Select format category:"; its list
+  # opens over the page below it.
+  cp "$work/shot.png" "$work/before.png"
+  click_at $((ax + 195)) $((ay + 38))
+  shot_until 20 region_changed $((ax - 20)) $((ay + 60)) 300 160 200 ||
+    fail "the category list did not open"
+  keep_shot field-format-list
+  # "Date", the fourth entry: the page shows the date row instead of the note.
+  cp "$work/shot.png" "$work/before.png"
+  click_at $((ax + 140)) $((ay + 119))
+  xdotool mousemove $((ax + 300)) $((ay + 300))
+  shot_until 20 region_changed $((ax - 20)) $((ay + 60)) 300 40 100 ||
+    fail "choosing Date changed nothing"
+  keep_shot field-format-date
+  # "Custom:" holds the pattern as typed; the example below follows it.
+  cp "$work/shot.png" "$work/before.png"
+  click_at $((ax + 325)) $((ay + 81))
+  xdotool key --window "$window" ctrl+a
+  xdotool type --window "$window" --delay 50 "yyyy-mm-dd"
+  xdotool mousemove $((ax + 300)) $((ay + 300))
+  shot_until 20 region_changed $((ax - 20)) $((ay + 108)) 300 22 30 ||
+    fail "the example did not follow the typed pattern"
+  wait_settled "the typed pattern" $((ax - 20)) $((ay + 60)) 450 70
+  keep_shot field-format-typed
+  local bx by bw bh
+  read -r bx by bw bh <<<"$(accent_box)"
+  click_at $((bx + bw - 20)) $((by + bh - 14))
+  wait_for_colour "#0000FF" shown field-format-closed
+  [[ -n $box ]] || fail "the dialog did not close on OK"
+  save_and_wait "saved $work/docs/f.pdf"
+  quit_with_ctrl_q "$app"
+  qpdf --check "$work/docs/f.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  qpdf --json=2 --json-key=qpdf "$work/docs/f.pdf" >"$work/form.json" || fail "qpdf --json failed"
+  python3 - "$work/form.json" <<'PY' || fail "the saved field has no date format"
+import json, sys
+objects = json.load(open(sys.argv[1]))["qpdf"][1]
+def value(v):
+    return objects.get("obj:" + v, {}).get("value", v) if isinstance(v, str) else v
+fields = [o["value"] for o in objects.values()
+          if isinstance(o.get("value"), dict) and "/T" in o["value"]]
+assert len(fields) == 1, fields
+actions = value(fields[0].get("/AA", {}))
+scripts = {key: value(actions[key]).get("/JS") for key in ("/F", "/K")}
+print("scripts:", scripts)
+assert scripts == {"/F": 'u:AFDate_FormatEx("yyyy-mm-dd");',
+                   "/K": 'u:AFDate_KeystrokeEx("yyyy-mm-dd");'}, scripts
+PY
+}
+
 check_form_fill() {
   mkdir -p "$work/docs"
   make_form_pdf "$work/docs/f.pdf"
@@ -5754,6 +5836,7 @@ case $check in
   form_fill) check_form_fill ;;
   fill_sign) check_fill_sign ;;
   field_props) check_field_props ;;
+  field_format) check_field_format ;;
   prepare_form) check_prepare_form ;;
   xfa) check_xfa ;;
   form_tabs) check_form_tabs ;;
