@@ -177,6 +177,10 @@ void show_page_grid(const PageGridInputs& in) {
     GridDragMemory& drag = memory_get_or_insert<GridDragMemory>(
         context, memory_id(std::to_string(tab.document_id), memory_id("page_grid_drag")));
     const bool drag_stopped = !drag.pages.empty() && ImGui::IsMouseReleased(ImGuiMouseButton_Left);
+    // Files dropped while organizing go in at the gap under the pointer.
+    if (pointer_in && drag.pages.empty())
+        tab.drop_positions[0] =
+            grid_drop_index(layout, ImVec2(pointer.x - origin.x, pointer.y - origin.y));
     const ThemePalette palette = theme_palette(context);
     const auto [begin, end] = cards_in(layout, visible.Min.y - origin.y, visible.Max.y - origin.y);
     for (std::size_t page = begin; page < end; ++page) {

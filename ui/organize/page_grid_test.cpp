@@ -343,6 +343,17 @@ TEST(PageGridFrames, DraggingACardBehindTheNextQueuesAMove) {
     EXPECT_FALSE(f.tab.pending_edit) << "locked pages stay where they are";
 }
 
+TEST(PageGridFrames, FilesDroppedOnTheGridGoInAtTheGapUnderThePointer) {
+    GridFrames f(4);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(f.card(1).GetCenter().x + 5, f.card(1).GetCenter().y);
+    f.frame();
+    EXPECT_EQ(f.tab.drop_positions[0], 2u);
+    io.MousePos = ImVec2(f.card(0).Min.x + 2, f.card(0).GetCenter().y);
+    f.frame();
+    EXPECT_EQ(f.tab.drop_positions[0], 0u);
+}
+
 TEST(PageGridFrames, ZoomAskedForIsTakenWithinItsLimitsAndTheTargetScrolledTo) {
     GridFrames f(300);
     const float side = f.layout().side;
