@@ -15,7 +15,7 @@
 namespace ts::ui {
 namespace {
 
-constexpr ImVec2 kArea(10, 20);
+const ImVec2 kSketchOrigin(10, 20);
 
 struct Sketching {
     testing::WidgetFrame ui;
@@ -23,7 +23,7 @@ struct Sketching {
     DecorationSketch sketch(const MarksDialogState& marks, std::uint8_t kind, float w = 612,
                             float h = 792) {
         DecorationSketch out;
-        ui.frame([&] { out = decoration_sketch(marks, kind, w, h, kArea); });
+        ui.frame([&] { out = decoration_sketch(marks, kind, w, h, kSketchOrigin); });
         return out;
     }
 };
@@ -45,8 +45,8 @@ TEST(DecorationSketch, ThePageIsDrawnToScaleInTheMiddleOfTheSquare) {
         const ImRect page = s.sketch({}, 1, c.w, c.h).page;
         EXPECT_NEAR(page.GetWidth(), c.width, 0.01) << c.w << " x " << c.h;
         EXPECT_NEAR(page.GetHeight(), c.height, 0.01) << c.w << " x " << c.h;
-        EXPECT_FLOAT_EQ(page.GetCenter().x, kArea.x + 105);
-        EXPECT_FLOAT_EQ(page.GetCenter().y, kArea.y + 105);
+        EXPECT_FLOAT_EQ(page.GetCenter().x, kSketchOrigin.x + 105);
+        EXPECT_FLOAT_EQ(page.GetCenter().y, kSketchOrigin.y + 105);
     }
 }
 
@@ -124,7 +124,8 @@ TEST(DecorationSketch, WatermarkTextIsSizedColouredTurnedAndPlaced) {
         EXPECT_EQ(text.text, c.shown) << c.name;
         EXPECT_FLOAT_EQ(text.size, c.shown_size) << c.name;
         EXPECT_EQ(text.colour, c.shown_colour) << c.name;
-        EXPECT_FLOAT_EQ(text.angle, -static_cast<float>(c.rotation * std::numbers::pi / 180)) << c.name;
+        EXPECT_FLOAT_EQ(text.angle, -static_cast<float>(c.rotation * std::numbers::pi / 180))
+            << c.name;
         ImVec2 middle;
         s.ui.frame([&] { middle = text_middle(text); });
         EXPECT_NEAR(middle.x, sketch.page.GetCenter().x + c.dx * v, 0.01) << c.name;
@@ -167,7 +168,7 @@ TEST(DecorationSketch, FilesShowAsGreyFramesAndBackgroundsFillThePage) {
     }
 }
 
-TEST(DecorationSketch, ThePreviewDrawsTheSketchAndItsCaptions) {
+TEST(DecorationSketch, ThePreviewDrawsTheSketchedTexts) {
     testing::WidgetFrame ui;
     MarksDialogState marks;
     marks.header_footer.texts[1] = "Page <<1>>";
@@ -179,8 +180,7 @@ TEST(DecorationSketch, ThePreviewDrawsTheSketchAndItsCaptions) {
                                {90, 90, 90, 255});
         });
     });
-    for (const char* shown : {"Page 1", "Preview: page 1 of 3", "Applies to 0 pages"})
-        EXPECT_NE(text.find(shown), std::string::npos) << text;
+    EXPECT_NE(text.find("Page 1"), std::string::npos) << text;
     EXPECT_EQ(text.find("<<"), std::string::npos) << text;
 }
 

@@ -76,8 +76,12 @@ bool range_number_field(const char* id, std::uint64_t& number, std::uint64_t pag
     const std::uint64_t low = 1, high = std::max<std::uint64_t>(page_count, 1);
     number = std::clamp(number, low, high);
     ImGui::SetNextItemWidth(kRangeFieldWidth);
-    return ImGui::DragScalar(id, ImGuiDataType_U64, &number, 0.25f, &low, &high, "%llu",
-                             ImGuiSliderFlags_AlwaysClamp);
+    const std::uint64_t before = number;
+    ImGui::DragScalar(id, ImGuiDataType_U64, &number, 0.25f, &low, &high, "%llu",
+                      ImGuiSliderFlags_AlwaysClamp);
+    // The toolkit leaves equal limits unclamped: one page is 1.
+    number = std::clamp(number, low, high);
+    return number != before;
 }
 
 void page_boxes_grid(PageBoxesDialogState& state, std::uint64_t current_page,

@@ -65,7 +65,7 @@ TEST(PageGridLayout, RowsHoldWhatTheWidthAllowsAndCardsFollowTheirIndex) {
 }
 
 TEST(PageGridLayout, DropIndexTakesTheNearestGapOfTheRowUnderThePoint) {
-    const PageGridLayout layout = page_grid_layout(5, 1.0f, 3 * 220.0f);
+    const PageGridLayout layout = page_grid_layout(5, 1.0f, 450.0f);
     ASSERT_EQ(layout.columns, 2u) << "the cases assume two cards a row";
     const ImVec2 o(0, 0);
     const ImRect c0 = card_rect(layout, o, 0);
@@ -88,7 +88,7 @@ TEST(PageGridLayout, DropIndexTakesTheNearestGapOfTheRowUnderThePoint) {
 }
 
 TEST(PageGridLayout, CardsInViewAreThoseOfTheRowsReachingIt) {
-    const PageGridLayout layout = page_grid_layout(2000, 1.0f, 3 * 220.0f);
+    const PageGridLayout layout = page_grid_layout(2000, 1.0f, 450.0f);
     ASSERT_EQ(layout.columns, 2u);
     const auto [begin, end] = cards_in(layout, 0, layout.top + 1);
     EXPECT_EQ(begin, 0u);
@@ -316,8 +316,8 @@ TEST(PageGridFrames, DraggingACardBehindTheNextQueuesAMove) {
     f.frame();
     io.MouseDown[0] = true;
     f.frame();
-    for (float t = 0.1f; t <= 1.0f; t += 0.1f) {
-        io.MousePos = ImVec2(from.x + (to.x - from.x) * t, from.y);
+    for (int step = 1; step <= 10; ++step) {
+        io.MousePos = ImVec2(from.x + (to.x - from.x) * static_cast<float>(step) / 10, from.y);
         f.frame();
     }
     io.MouseDown[0] = false;
@@ -423,8 +423,8 @@ TEST(PageGridFile, CardButtonsAndADragEditTheSavedFileOneUndoStepEach) {
     f.frame();
     io.MouseDown[0] = true;
     f.frame();
-    for (float t = 0.1f; t <= 1.0f; t += 0.1f) {
-        io.MousePos = ImVec2(from.x + (to.x - from.x) * t, from.y);
+    for (int step = 1; step <= 10; ++step) {
+        io.MousePos = ImVec2(from.x + (to.x - from.x) * static_cast<float>(step) / 10, from.y);
         f.frame();
     }
     io.MouseDown[0] = false;
