@@ -102,11 +102,15 @@
 #             the bar, and a page added by "Insert blank page"; saved, the
 #             file is sound to qpdf with two pages, the first turned and
 #             cropped
+#   page_grid six pages of six colours with --organize on: six cards with
+#             their thumbnails; the second card's rotate-right button turns
+#             its thumbnail's bar upright, and the saved file has that page
+#             (only) at /Rotate 90
 #   page_clipboard a red, green, blue file and a magenta one: the Organize
 #             pages tool, "2-3" typed into its range field and Return,
 #             Ctrl+C, Ctrl+Tab to the other file, the tool again, Ctrl+V:
-#             the page after the first is a pasted one, and the file saves
-#             with four pages, sound to qpdf
+#             the grid's cards after the first are the pasted ones, and
+#             the file saves with four pages, sound to qpdf
 #   pages_tab five pages of five colours with --panel pages: page 4's
 #             thumbnail dragged above page 1's; the first thumbnail and the
 #             view's first page turn magenta, and the file saved with Ctrl+S
@@ -4135,6 +4139,59 @@ check_organize() {
   grep -q '/CropBox' "$work/qdf.pdf" || fail "the saved file has no cropped page"
 }
 
+# The /Rotate of each page of a PDF in page order (0 when absent), read from
+# qpdf's JSON: page_rotations <file>
+page_rotations() {
+  qpdf --json --json-key=pages --json-key=qpdf "$1" | python3 -c '
+import json, sys
+doc = json.load(sys.stdin)
+objects = doc["qpdf"][1]
+print(" ".join(str(objects["obj:" + page["object"]]["value"].get("/Rotate", 0))
+               for page in doc["pages"]))'
+}
+
+# The page grid of "--organize on": six cards with their thumbnails; the
+# second card's rotate-clockwise button turns its thumbnail, and the saved
+# file has the page turned.
+check_page_grid() {
+  mkdir -p "$work/docs"
+  local file=$work/docs/grid.pdf
+  # Each page a wide bar of its own colour, a quarter of the page's height
+  # below its top edge and centred across it.
+  write_pdf "$file" 600 800 "0 0 1 rg 100 500 400 100 re f" "1 0 0 rg 100 500 400 100 re f" \
+    "0 1 0 rg 100 500 400 100 re f" "1 0 1 rg 100 500 400 100 re f" \
+    "1 1 0 rg 100 500 400 100 re f" "0 1 1 rg 100 500 400 100 re f"
+  start_with --organize on "$file"
+  wait_for_title "$app" "grid.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  all_cards_shown() {
+    local colour
+    for colour in "#0000FF" "#FF0000" "#00FF00" "#FF00FF" "#FFFF00" "#00FFFF"; do
+      [[ -n $(colour_box "$colour") ]] || return 1
+    done
+  }
+  shot_until 60 all_cards_shown || fail "the grid did not show six thumbnails"
+  keep_shot page-grid
+  local bx by w h
+  read -r bx by w h <<<"$(colour_box "#FF0000")"
+  (( w > 3 * h )) || fail "the second thumbnail's bar is not upright: ${w}x${h}"
+  # The bar is an eighth of the picture's height and its top a quarter down.
+  # Under a portrait picture come its label and the row of rotate left,
+  # rotate right and delete: the middle button's centre is 199 points below
+  # the picture's top, under the picture's centre.
+  click_at $((bx + w / 2)) $((by - 2 * h + 199))
+  bar_stands() {
+    read -r w h <<<"$(box_size "#FF0000")"
+    (( ${h:-0} > 3 * ${w:-1} ))
+  }
+  shot_until 60 bar_stands || fail "rotate right left the second thumbnail at ${w}x${h}"
+  keep_shot page-grid-rotated
+  save_and_wait "saved $file"
+  qpdf --check "$file" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  expect_eq "the pages' turns" "$(page_rotations "$file")" "0 90 0 0 0 0"
+  quit_with_ctrl_q "$app"
+}
+
 # The Organize pages panel's range field: its left end, below the panel's
 # header and the "Pages selected" heading.
 range_field_at() {
@@ -4175,20 +4232,16 @@ check_page_clipboard() {
   wait_for_title "$app" "b.pdf - Tessolan Local"
   organize_pages_pane
   xdotool key --window "$window" ctrl+v
-  # The pasted pages follow the first page: the next page shows one of them.
-  # The paste may still be running: each try goes to the first page and
-  # then the next, so a late paste is still seen on the second page.
-  local seen=""
-  for _ in $(seq 30); do
-    hold_key Home
-    hold_key Right
-    sleep 0.3
-    import -window root "$work/shot.png" || fail "no screenshot"
-    (( $(colour_count "#00FF00") > 10000 )) && seen=pasted && break
-    (( $(colour_count "#0000FF") > 10000 )) && seen=pasted && break
-  done
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-page-clipboard-next.png"
-  expect_eq "the page after the first" "$seen" pasted
+  # The Organize pages view is the page grid: the pasted green and blue
+  # pages show as the second and third cards, between the magenta ones.
+  pasted_cards_shown() { [[ -n $(colour_box "#00FF00") && -n $(colour_box "#0000FF") ]]; }
+  shot_until 60 pasted_cards_shown || fail "the grid shows no pasted pages"
+  keep_shot page-clipboard-next
+  local mx gx bx
+  read -r mx _ <<<"$(colour_box "#FF00FF")"
+  read -r gx _ <<<"$(colour_box "#00FF00")"
+  read -r bx _ <<<"$(colour_box "#0000FF")"
+  (( mx < gx && gx < bx )) || fail "the pasted cards are not after the first: $mx $gx $bx"
   save_and_wait "saved $b"
   qpdf --check "$b" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
   expect_eq "pages of the pasted-into file" "$(qpdf --show-npages "$b")" 4
@@ -5810,6 +5863,7 @@ case $check in
   stamp) check_stamp ;;
   stamp_drag) check_stamp_drag ;;
   organize) check_organize ;;
+  page_grid) check_page_grid ;;
   page_clipboard) check_page_clipboard ;;
   pages) check_pages ;;
   redaction) check_redaction ;;
