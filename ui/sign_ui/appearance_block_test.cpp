@@ -79,20 +79,24 @@ class AppearanceFrames : public ::testing::Test {
         start_signing(frames.app, 0, placement, std::nullopt, false);
         frames.app.sign.pending->dialog_page = kSignPage;
     }
-    // The block alone in a window of its own, as the toolkit's log reads it.
+    // The block alone in a window of its own, as the toolkit's log reads
+    // it, and its height.
     std::string block_text() {
         std::string text;
         frames.shell.frame([&](ShellContext&) {
             ImGui::SetNextWindowSize(ImVec2(560, 400));
             ImGui::Begin("appearance-test");
+            const float top = ImGui::GetCursorPosY();
             text = logged_text([&] {
                 SignScope scope = sign_scope(frames.app);
                 signature_appearance_block(scope, *frames.app.sign.pending, "Ada Signer");
             });
+            block_height = ImGui::GetCursorPosY() - top;
             ImGui::End();
         });
         return text;
     }
+    float block_height = 0.0f;
     static std::size_t count(const std::string& text, std::string_view part) {
         std::size_t n = 0;
         for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -100,33 +104,34 @@ class AppearanceFrames : public ::testing::Test {
     }
 };
 
-constexpr std::string_view kEnglishNote =
-    "The labels are in English: the signature's font can't draw them in this language.";
-
+// The note is a wrapped label of its own below the preview: it shows as the
+// block's extra height.
 TEST_F(AppearanceFrames, TheNameShowsTwiceWithoutAGraphicAndTheNoteOnlyWhileLabelsFallBack) {
     open_sign_page({SignaturePlacement::Rectangle{{20, 20, 220, 80}}});
     std::string text = block_text();
+    const float without_note = block_height;
     EXPECT_EQ(count(text, "Ada Signer"), 2u) << text;
     EXPECT_EQ(count(text, "Digitally signed by"), 1u) << text;
-    EXPECT_EQ(count(text, kEnglishNote), 0u) << "English never shows the note";
 
     // A language without its label translations falls back, with the note
     // while "Labels" is ticked.
     set_current_language(*find_language("ja"));
     text = block_text();
-    EXPECT_EQ(count(text, kEnglishNote), 1u) << text;
+    EXPECT_GT(block_height, without_note + 10.0f) << "the note shows";
     EXPECT_EQ(count(text, "Digitally signed by"), 1u);
     frames.app.sign.pending->show_labels = false;
     text = block_text();
-    EXPECT_EQ(count(text, kEnglishNote), 0u) << text;
+    EXPECT_EQ(block_height, without_note) << "no note without labels";
     EXPECT_EQ(count(text, "Digitally signed by"), 0u) << "the line goes, not only its label";
 
-    // With a graphic the name is only a line.
+    // English never shows it; with a graphic the name is only a line.
     set_current_language(*find_language("en"));
+    frames.app.sign.pending->show_labels = true;
     const auto picture = engine::decode_signature_image(testing::ink_on_white_png(60, 30)).value();
     frames.app.sign.pending->imported_image = picture;
     frames.app.sign.pending->graphic = {SignatureGraphicChoice::Kind::Image, picture};
     text = block_text();
+    EXPECT_EQ(block_height, without_note);
     EXPECT_EQ(count(text, "Ada Signer"), 1u) << text;
 }
 

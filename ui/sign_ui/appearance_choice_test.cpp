@@ -64,7 +64,9 @@ TEST(AppearanceLabels, TheLanguageRuleFallsBackToEnglishWhenItMust) {
         EXPECT_EQ(got.labels.signed_by, c.signed_by);
         EXPECT_EQ(got.labels.reason, c.reason);
         EXPECT_EQ(got.fell_back, c.fell_back);
-        if (c.fell_back) EXPECT_EQ(got.labels.date, "Date: ");
+        if (c.fell_back) {
+            EXPECT_EQ(got.labels.date, "Date: ");
+        }
     }
 }
 
@@ -236,7 +238,9 @@ TEST(AppearanceGraphic, ANewSigningStartsWithTheRememberedChoice) {
         start_with_remembered_graphic(pending, c.remembered, c.saved);
         EXPECT_EQ(pending.graphic.kind, c.starts_as);
         ASSERT_EQ(pending.imported_image.has_value(), c.imported);
-        if (c.imported) EXPECT_EQ(pending.imported_image->rgba, picture.rgba);
+        if (c.imported) {
+            EXPECT_EQ(pending.imported_image->rgba, picture.rgba);
+        }
     }
 }
 

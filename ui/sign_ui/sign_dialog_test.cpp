@@ -177,28 +177,30 @@ TEST(SignDialog, VisibleAppearancesShowTheChosenGraphicAndLabels) {
     ASSERT_TRUE(picture);
     const struct {
         const char* what;
-        SignatureGraphicChoice choice;
+        Kind kind;  // an Image is the picture above
         std::optional<SignGraphic> saved;
         std::vector<std::string> in_qdf;  // the appearance's objects, uncompressed
     } cases[] = {
-        {"picture", {Kind::Image, *picture}, std::nullopt, {"/Subtype /Image", "/SMask"}},
+        {"picture", Kind::Image, std::nullopt, {"/Subtype /Image", "/SMask"}},
         {"drawn Fill & Sign signature",
-         {Kind::FillSign, {}},
+         Kind::FillSign,
          DrawnGraphic{{{{0.1f, 0.3f}, {0.4f, 0.7f}, {0.9f, 0.4f}}, {{0.2f, 0.2f}, {0.8f, 0.25f}}}},
          {"1 J 1 j", " c\nS\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const SignatureGraphicChoice choice{
+            c.kind, c.kind == Kind::Image ? *picture : engine::SignatureImage{}};
         SigningApp s;
         s.app.user_settings.signature = c.saved;
         const std::string out = (s.folder.path() / "Report_signed.pdf").string();
         s.sign_into(out, {SignaturePlacement::Rectangle{{20, 20, 220, 80}}}, std::nullopt, false, 2,
                     kPassword, [&](PendingSignature& pending) {
-                        pending.graphic = c.choice;
+                        pending.graphic = choice;
                         pending.show_reason = true;
                     });
         ASSERT_TRUE(std::filesystem::exists(out)) << s.app.notice.notice.value_or("");
-        EXPECT_EQ(s.app.user_settings.sign_graphic, c.choice) << "the choice is remembered";
+        EXPECT_EQ(s.app.user_settings.sign_graphic, choice) << "the choice is remembered";
 
         const auto pdfsig = run_command("pdfsig '" + out + "' 2>&1");
         EXPECT_NE(pdfsig.output.find("Signature is Valid."), std::string::npos) << pdfsig.output;
@@ -210,16 +212,16 @@ TEST(SignDialog, VisibleAppearancesShowTheChosenGraphicAndLabels) {
         for (const std::string& part : c.in_qdf)
             EXPECT_NE(text.find(part), std::string::npos) << part;
 
-        // The page is 300 × 200 with a blue square in its lower left corner;
-        // the rectangle runs over rows 120 to 180 from the top.
+        // The page is 300 × 200; the rectangle runs over rows 120 to 180 from
+        // the top. Around it, 18 pixels wide (short of the blue square in the
+        // corner and of MuPDF's mark on the unsigned field above), no ink.
         const testing::GrayPage page = testing::drawn_page(out, s.folder.path() / "page.pgm");
         ASSERT_EQ(page.height, 200);
         EXPECT_GT(page.dark_in(20, 120, 220, 180), 150) << "the appearance is drawn";
         EXPECT_GT(page.dark_in(20, 120, 120, 180), 40) << "the graphic in its left half";
-        const int outside = page.dark_in(0, 0, 300, 119) + page.dark_in(0, 181, 300, 189) +
-                            page.dark_in(0, 119, 19, 181) + page.dark_in(221, 119, 300, 181) +
-                            page.dark_in(11, 189, 300, 200);
-        EXPECT_EQ(outside, 0) << "and nothing around it";
+        const int around = page.dark_in(2, 101, 238, 119) + page.dark_in(2, 181, 238, 189) +
+                           page.dark_in(2, 119, 19, 181) + page.dark_in(221, 119, 238, 181);
+        EXPECT_EQ(around, 0) << "and nothing around it";
         const auto words = run_command("mutool draw -q -F txt '" + out + "' 1 2>&1");
         for (const char* line : {"Digitally signed by", "Ada Signer", "Reason: Approved", "Date: "})
             EXPECT_NE(words.output.find(line), std::string::npos) << line << "\n" << words.output;

@@ -192,8 +192,9 @@ TEST(SignaturePicturePick, APickForAnEarlierDialogIsDropped) {
         import_signature_image_pick(scope, noted, {ink});
         const bool taken = fresh.app.sign.pending && fresh.app.sign.pending->imported_image;
         EXPECT_EQ(taken, c.taken);
-        if (fresh.app.sign.pending && !c.taken)
+        if (fresh.app.sign.pending && !c.taken) {
             EXPECT_EQ(fresh.app.sign.pending->graphic.kind, SignatureGraphicChoice::Kind::Name);
+        }
     }
 }
 
