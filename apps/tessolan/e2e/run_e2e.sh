@@ -139,6 +139,11 @@
 #             dialog takes a typed path: the ID file is 0600, pdfsig finds the
 #             signature valid, qpdf the copy sound, and the window is titled
 #             after the signed copy and draws its page
+#   sign_rectangle "Digitally sign" from the palette and a rectangle dragged
+#             below the red bar: a new ID, its password and Enter sign into a
+#             typed path; the reloaded page shows the appearance inside the
+#             rectangle and no dark pixel around it, pdfsig finds it valid
+#             and mutool reads the name and the label from it
 #   signature a page signed with a stroke graphic and the signer's name in a
 #             widget below its red bar: dark pixels inside the widget's
 #             rectangle and none in a band around it
@@ -880,16 +885,15 @@ check_protect() {
   quit_with_ctrl_q "$app"
 }
 
-check_sign() {
-  mkdir -p "$work/docs"
-  make_pdf "$work/docs/contract.pdf" "1 0 0"
-  start_with --dialog sign "$work/docs/contract.pdf"
-  wait_for_title "$app" "contract.pdf - Tessolan Local"
+# On the configure page of a fresh profile: a new self-signed ID "E2E
+# Signer" with the password (Enter in its last field), then Enter on the
+# list takes it to the sign page: new_id_to_sign_page <password> <shot prefix>
+new_id_to_sign_page() {
+  local password=$1 id="$work/profile/Digital IDs/E2E Signer.p12"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   wait_settled "the digital ID dialog" "$X" "$Y" "$WIDTH" "$HEIGHT"
-  keep_shot sign-configure
+  keep_shot "$2-configure"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  local password="Tess-0lan sign" id="$work/profile/Digital IDs/E2E Signer.p12"
   xdotool type --delay 50 "E2E Signer"
   # Organizational unit, organization, e-mail, country, then the password.
   xdotool key --delay 80 Tab Tab Tab Tab Tab
@@ -900,9 +904,18 @@ check_sign() {
   wait_until 60 test -f "$id" || fail "no digital ID file was made"
   expect_eq "mode of the ID file" "$(stat -c %a "$id")" 600
   wait_settled "the digital ID list" "$X" "$Y" "$WIDTH" "$HEIGHT"
-  keep_shot sign-list
+  keep_shot "$2-list"
   xdotool key Return
   wait_settled "the sign page" "$X" "$Y" "$WIDTH" "$HEIGHT"
+}
+
+check_sign() {
+  mkdir -p "$work/docs"
+  make_pdf "$work/docs/contract.pdf" "1 0 0"
+  start_with --dialog sign "$work/docs/contract.pdf"
+  wait_for_title "$app" "contract.pdf - Tessolan Local"
+  local password="Tess-0lan sign"
+  new_id_to_sign_page "$password" sign
   xdotool type --delay 50 "$password"
   keep_shot sign-page
   xdotool key Return
@@ -5323,6 +5336,43 @@ check_signature() {
   expect_eq "dark pixels around the widget" "$around" "0"
 }
 
+check_sign_rectangle() {
+  signed_page
+  start_with "$work/plain.pdf"
+  wait_for_title "$app" "plain.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local w=0 h=0 x=0 y=0 s left top width height band inside=0
+  shot_until 60 widget_box || fail "no red bar on the screen"
+  run_palette "digitally sign"
+  drag_from_to "$left" "$top" $((left + width)) $((top + height))
+  local password="Tess-0lan sign"
+  new_id_to_sign_page "$password" sign-rectangle
+  # The sign page's preview: the name large on the left, the lines beside it.
+  keep_shot sign-rectangle-page
+  xdotool type --delay 50 "$password"
+  xdotool key Return
+  local copy=$work/plain_signed.pdf
+  type_zenity_path "$copy"
+  wait_until 60 logged "signed copy saved to $copy" || fail "the signed copy was not saved"
+  wait_for_title "$app" "plain_signed.pdf - Tessolan Local"
+  xdotool mousemove $((X + 5)) $((Y + HEIGHT - 5))
+  signed_widget_drawn() { widget_box && inside=$(dark_pixels "$width" "$height" "$left" "$top") && ((inside > 150)); }
+  shot_until 60 signed_widget_drawn || fail "the signed rectangle shows no appearance: $inside dark pixels"
+  keep_shot sign-rectangle-done
+  local around=0 part
+  for part in "$width $band $left $((top - band - 2))" "$width $band $left $((top + height + 2))" \
+              "$band $height $((left - band - 2)) $top" "$band $height $((left + width + 2)) $top"; do
+    around=$((around + $(dark_pixels $part)))
+  done
+  expect_eq "dark pixels around the signed rectangle" "$around" "0"
+  pdfsig "$copy" >"$work/pdfsig.txt" 2>&1
+  grep -q "Signature is Valid." "$work/pdfsig.txt" || fail "pdfsig: $(cat "$work/pdfsig.txt")"
+  mutool draw -q -F txt "$copy" 1 >"$work/words.txt" 2>&1
+  grep -q "E2E Signer" "$work/words.txt" || fail "the appearance names no signer: $(cat "$work/words.txt")"
+  grep -q "Digitally signed by" "$work/words.txt" || fail "the appearance has no label: $(cat "$work/words.txt")"
+  quit_with_ctrl_q "$app"
+}
+
 # Dark pixels right of the click at (X + 180, Y + 180) where the signature goes.
 signature_on_screen() {
   (($(dark_pixels 200 40 $((X + 170)) $((Y + 160))) > 50))
@@ -5880,6 +5930,7 @@ case $check in
   unlock) check_unlock ;;
   protect) check_protect ;;
   sign) check_sign ;;
+  sign_rectangle) check_sign_rectangle ;;
   page_boxes) check_page_boxes ;;
   extract) check_extract ;;
   extract_selected) check_extract_selected ;;
