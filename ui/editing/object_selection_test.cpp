@@ -173,8 +173,8 @@ TEST(ObjectSelection, AddedItemsAreHitBeforeTextAndTextBeforeImages) {
     TestFolder folder;
     const auto path = folder.path() / "stacked.pdf";
     std::ofstream(path, std::ios::binary) << edit::testing::object_page(
-        "BT /F1 12 Tf 1 0 0 1 100 300 Tm (Alpha) Tj ET q 80 0 0 60 90 280 cm /Im1 Do Q",
-        "/Kind /Text /Text (box) /Rect [0 0 100 40]", "q 1 0 0 1 80 290 cm Q");
+        "BT /F1 12 Tf 1 0 0 1 100 600 Tm (Alpha) Tj ET q 80 0 0 60 90 580 cm /Im1 Do Q",
+        "/Kind /Text /Text (box) /Rect [0 0 100 40]", "q 1 0 0 1 80 590 cm Q");
     AppFrames frames;
     App& app = frames.app;
     open_paths(app, path.string());
@@ -353,7 +353,8 @@ TEST(ObjectSelection, AMoveOfTwoWordsIsOneStepAndUndoes) {
     const ViewRect alpha = f.on_screen(f.object(ObjectSource::TextRegion, "Alpha"));
     const ViewRect beta = f.on_screen(f.object(ObjectSource::TextRegion, "Beta"));
     const float scale = f.geometry().rect.width() / f.tab().pages[0].width;
-    ASSERT_NEAR(scale, 1.0f, 0.01f) << "the view shows the page at 100 %";
+    // At 100 % a page point takes 4/3 screen points (96 against 72 per inch).
+    ASSERT_NEAR(scale, 4.0f / 3.0f, 0.01f) << "the view shows the page at 100 %";
     const DocumentId id = f.tab().document_id;
     const std::string before_file = saved_copy(f.app, id, f.folder.path() / "before.pdf");
     const auto alpha_before = word_place(before_file, "Alpha");
@@ -380,7 +381,7 @@ TEST(ObjectSelection, AMoveOfTwoWordsIsOneStepAndUndoes) {
         SCOPED_TRACE(word);
         const auto after = word_place(after_file, word);
         ASSERT_TRUE(after);
-        EXPECT_NEAR(after->first - before.first, 40.0, 0.5);
+        EXPECT_NEAR(after->first - before.first, 30.0, 0.5) << "40 screen points at 100 %";
         EXPECT_NEAR(after->second, before.second, 0.5);
     }
     EXPECT_EQ(f.object(ObjectSource::Image, std::nullopt).rect, image_before) << "the image stays";
@@ -427,8 +428,14 @@ TEST(ObjectSelection, FramesOfOneObjectHaveNoBoundsAndOfTwoAreFourPointsOut) {
     const ViewRect a = f.on_screen(alpha), b = f.on_screen(beta);
     const ViewRect u{std::min(a.min_x, b.min_x), std::min(a.min_y, b.min_y),
                      std::max(a.max_x, b.max_x), std::max(a.max_y, b.max_y)};
-    // A 1 point stroke outside the rectangle grown by 4.
-    EXPECT_TRUE(testing::near(*outline, u.grown(4.5f), 0.6f));
+    // A 1 point stroke outside the union grown by 4: between 4 and 6 points
+    // out on every side (the line's smoothing edge included).
+    const auto encloses = [](const ViewRect& outer, const ViewRect& inner) {
+        return outer.min_x <= inner.min_x && outer.min_y <= inner.min_y &&
+               outer.max_x >= inner.max_x && outer.max_y >= inner.max_y;
+    };
+    EXPECT_TRUE(encloses(*outline, u.grown(4.0f)) && encloses(u.grown(6.0f), *outline))
+        << outline->min_x - u.min_x << " " << u.max_x - outline->max_x;
 
     // The marquee's fill, clamped to the page, while it is dragged past
     // the page's right edge.

@@ -116,8 +116,10 @@ void finish_region_drag(RegionsPage& p, const ViewRect& start, const ViewRect& n
     const double shift = to[0] - from[0];
     if (shift != 0) details.position = std::array{shift, 0.0};
     details.width = (region.bbox.x1 - region.bbox.x0) + ((to[2] - to[0]) - (from[2] - from[0]));
-    p.tab.pending_edit =
-        engine::edits::EditParagraphText{std::move(details), region.text, p.step.page, drag.region};
+    // The joined text, without its line breaks: the paragraph is wrapped
+    // again to the new width.
+    p.tab.pending_edit = engine::edits::EditParagraphText{std::move(details), region.joined_text,
+                                                          p.step.page, drag.region};
 }
 
 void follow_region_drag(RegionsPage& p, const PointerFacts& f) {

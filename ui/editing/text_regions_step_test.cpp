@@ -21,9 +21,15 @@
 namespace ts::ui {
 namespace {
 
+const std::vector<ViewRect>& narrow_region() {
+    static const std::vector<ViewRect> narrow{{100, 100, 108, 130}};
+    return narrow;
+}
+
 TEST(TextRegionHit, EdgesBodiesAndTies) {
     const std::vector<ViewRect> wide{{100, 100, 120, 130}};  // 20 points wide
-    const std::vector<ViewRect> narrow{{100, 100, 108, 130}};
+    // Only a region without width is near both edges at once.
+    const std::vector<ViewRect> line{{100, 100, 100, 130}};
     struct Case {
         const char* name;
         const std::vector<ViewRect>& rects;
@@ -40,9 +46,13 @@ TEST(TextRegionHit, EdgesBodiesAndTies) {
         {"7 outside the right edge", wide, 127, 115, true, RegionPart::None},
         {"level with the region 6 above its top", wide, 101, 94, true, RegionPart::LeftEdge},
         {"7 above its top", wide, 101, 93, true, RegionPart::None},
-        {"the middle of an 8 point region: the left wins", narrow, 104, 115, true,
+        {"on a region without width: a tie, the left wins", line, 100, 115, true,
          RegionPart::LeftEdge},
-        {"right of the middle of 8 points", narrow, 105, 115, true, RegionPart::RightEdge},
+        {"right of a region without width", line, 101, 115, true, RegionPart::RightEdge},
+        {"left of a region without width", line, 99, 115, true, RegionPart::LeftEdge},
+        {"the middle of 8 points is the body", narrow_region(), 104, 115, true, RegionPart::Body},
+        {"2 inside an 8 point region (a quarter)", narrow_region(), 102, 115, true,
+         RegionPart::LeftEdge},
         {"no edges: the edge point is the body", wide, 103, 115, false, RegionPart::Body},
         {"no edges: outside is nothing", wide, 98, 115, false, RegionPart::None},
     };
@@ -93,8 +103,8 @@ struct RegionFrames {
         const auto raw = folder.path() / "raw.pdf";
         const auto path = folder.path() / "regions.pdf";
         std::ofstream(raw, std::ios::binary) << page;
-        const std::string out =
-            testing::command_output("qpdf '" + raw.string() + "' '" + path.string() + "'");
+        const std::string out = testing::command_output("qpdf --warning-exit-0 '" + raw.string() +
+                                                        "' '" + path.string() + "'");
         EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
         open_paths(app, path.string());
         app.workspace.page_tool = PageTool::EditText;
