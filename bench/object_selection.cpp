@@ -39,7 +39,7 @@ std::vector<PageObjectBox> many_objects() {
 
 void edit_tool_frames(benchmark::State& state, bool selected) {
     AppFrames frames;
-    testing::open_one_text_page(frames.app);
+    ui::testing::open_one_text_page(frames.app);
     frames.app.workspace.page_tool = PageTool::EditText;
     frames.start();
     DocumentTab& tab = frames.app.documents.tabs.at(0);
