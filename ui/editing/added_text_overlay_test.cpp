@@ -92,20 +92,21 @@ TEST(AddedTextOverlay, ANewBoxIsOneLineHighAndStopsAtThePageEdge) {
         double right;
     };
     for (const Case& c :
-         {Case{"room for 200 points", 20, 220}, Case{"near the right edge", 500, 612}}) {
+         {Case{"room for 200 points", 150, 350}, Case{"near the right edge", 500, 612}}) {
         SCOPED_TRACE(c.name);
         app.documents.tabs[0].added_text.draft.reset();
-        const ImVec2 at(shown.rect.min_x + c.x * scale, shown.rect.min_y + 30 * scale);
+        const ImVec2 at(shown.rect.min_x + c.x * scale, shown.rect.min_y + 300 * scale);
         frames.shell.click(at);
         frames.frame();
         frames.shell.move_pointer(at);
         frames.frame();
         ASSERT_TRUE(tab.added_text.draft);
         const auto& rect = tab.added_text.draft->spec.rect;
-        EXPECT_NEAR(rect[0], c.x, 0.01);
-        EXPECT_NEAR(rect[2], c.right, 0.01);
+        // The page lies on whole pixels: the click is within half a point.
+        EXPECT_NEAR(rect[0], c.x, 0.5);
+        EXPECT_NEAR(rect[2], c.right, 0.5);
         EXPECT_NEAR(rect[3] - rect[1], 12.0, 0.01) << "1.2 times the 10 point size";
-        EXPECT_NEAR(rect[3], info.height - 30, 0.01);
+        EXPECT_NEAR(rect[3], info.height - 300, 0.5);
     }
 }
 

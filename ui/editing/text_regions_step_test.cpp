@@ -241,5 +241,35 @@ TEST(TextRegionClick, AClickOpensTheRegionInTheEditor) {
     EXPECT_TRUE(f.tab().text_edit->multi_line);
 }
 
+TEST(TextRegionClick, TypedTextIsCommittedWhenTheFieldLetsGo) {
+    RegionFrames f;
+    const ViewRect r = f.region_on_screen(0);
+    const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
+    f.frames.shell.click(inside);
+    f.frames.frame();
+    f.frames.shell.move_pointer(inside);
+    f.frames.frame();
+    ASSERT_TRUE(f.tab().text_edit);
+    f.frames.frame();  // the field takes the keyboard
+    f.frames.shell.press_key(ImGuiKey_End);
+    f.frames.frame();
+    ImGui::GetIO().AddInputCharactersUTF8(" thirteen");
+    f.frames.frame();
+    ASSERT_TRUE(f.tab().text_edit);
+    EXPECT_NE(f.tab().text_edit->text.find("thirteen"), std::string::npos)
+        << f.tab().text_edit->text;
+    const std::uint64_t edits = f.session().edit_count;
+    // A click on empty page space below the paragraph lets the field go.
+    const ImVec2 below{inside.x, r.max_y + 120};
+    f.frames.shell.click(below);
+    f.frames.frame();
+    f.frames.shell.move_pointer(below);
+    f.frames.frame();
+    EXPECT_FALSE(f.tab().text_edit);
+    ASSERT_EQ(f.session().edit_count, edits + 1);
+    EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
+    EXPECT_NE(words_only(f.page_text()).find("thirteen"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ts::ui
