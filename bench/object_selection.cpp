@@ -7,10 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
+#include "engine/open_session.hpp"
+#include "ui/canvas/testing/text_pdf.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/one_page_app.hpp"
 
 namespace {
 
@@ -39,7 +41,19 @@ std::vector<PageObjectBox> many_objects() {
 
 void edit_tool_frames(benchmark::State& state, bool selected) {
     AppFrames frames;
-    ui::testing::open_one_text_page(frames.app);
+    const std::vector<std::uint8_t> pdf = ui::testing::text_pdf_bytes(1);
+    const auto opened = engine::open_session_guarded(
+        frames.app.documents.engine, "objects.pdf", std::nullopt,
+        std::make_shared<const std::vector<std::uint8_t>>(pdf), std::nullopt);
+    if (!opened) {
+        state.SkipWithError("the page did not open");
+        return;
+    }
+    const engine::Session* opened_session =
+        engine::find_session(frames.app.documents.engine, *opened);
+    frames.app.documents.tabs.push_back(
+        new_tab(*opened, session_pages(*opened_session), frames.app.documents.default_view));
+    frames.app.documents.active_tab = 0;
     frames.app.workspace.page_tool = PageTool::EditText;
     frames.start();
     DocumentTab& tab = frames.app.documents.tabs.at(0);
