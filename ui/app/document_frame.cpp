@@ -25,7 +25,10 @@
 #include "ui/comments/comment_composer.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/editing/added_text_overlay.hpp"
+#include "ui/editing/edit_tool_inputs.hpp"
 #include "ui/editing/image_overlay.hpp"
+#include "ui/editing/object_selection.hpp"
+#include "ui/editing/region_editor.hpp"
 #include "ui/fill_sign/fill_text_entry.hpp"
 #include "ui/forms/field_editor.hpp"
 #include "ui/forms/form_fill_overlay.hpp"
@@ -140,6 +143,11 @@ void document_view(App& app, std::size_t tab_index) {
     } else {
         tab.prepare.gesture = {};
     }
+    std::optional<EditToolInputs> edit_tool;
+    if (session && session->document) {
+        keep_object_selection(tab, *session, app.notice);
+        area_tools.edit_tool = &edit_tool.emplace(EditToolInputs{tab, *session});
+    }
     FormFillInputs form_fill = form_fill_inputs(tab, session, !area_tools.prepare);
     if (!form_fill.fields.empty()) area_tools.form_fill = &form_fill;
     CommentLayerInputs comment_layer = comment_layer_inputs(app, tab);
@@ -167,6 +175,7 @@ void document_view(App& app, std::size_t tab_index) {
         carry_out_image_menu_action(app, *action);
     // Last: an applied edit may change the tab.
     const DocumentId document = tab.document_id;
+    region_editor_overlay(edit_scope(app), tab_index);
     added_text_overlay(edit_scope(app), app.panels.new_text_format, tab_index);
     carry_out_page_tool_requests(app, tab_index);
     carry_out_comment_requests(app, document);

@@ -2780,6 +2780,67 @@ check_text_box() {
   quit_with_ctrl_q "$app"
 }
 
+# Where pdftotext puts a word of the file: "<xMin> <yMax>" in points.
+word_place() {  # word_place <pdf> <word>
+  pdftotext -bbox "$1" - 2>/dev/null |
+    sed -n "s/.*xMin=\"\([0-9.]*\)\" yMin=\"[0-9.]*\" xMax=\"[0-9.]*\" yMax=\"\([0-9.]*\)\">$2<.*/\1 \2/p" | head -n1
+}
+
+check_object_move() {
+  write_pdf "$work/words.pdf" 600 800 \
+    "BT /F1 36 Tf 1 0 0 rg 100 600 Td (Alpha) Tj ET BT /F1 36 Tf 1 0 0 rg 100 500 Td (Beta) Tj ET"
+  local alpha_before beta_before
+  alpha_before=$(word_place "$work/words.pdf" Alpha)
+  beta_before=$(word_place "$work/words.pdf" Beta)
+  [[ -n $alpha_before && -n $beta_before ]] || fail "pdftotext does not find the two words"
+  start_with --mode edit --tool edit --quick edit-text "$work/words.pdf"
+  wait_for_title "$app" "words.pdf - Tessolan Local"
+  local box=""
+  red_words() {
+    box=$(red_box "$work/shot.png")
+    [[ ${box%% *} -gt 60 ]] 2>/dev/null
+  }
+  shot_until 60 red_words || fail "the two red words do not show ($box)"
+  local bw bh bx by
+  read -r bw bh bx by <<<"$box"
+  keep_shot object-move-before
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # A marquee over empty space from above left of the words to below right.
+  drag_from_to $((bx - 30)) $((by - 30)) $((bx + bw + 30)) $((by + bh + 30))
+  # Both words get the selection's blue frames and the bounds around them.
+  framed() { (( $(colour_count "#1473E6") > 200 )); }
+  shot_until 60 framed || fail "no selection frames after the marquee"
+  keep_shot object-move-selected
+  # Dragged by the first word 80 points to the right.
+  drag_from_to $((bx + 20)) $((by + 15)) $((bx + 100)) $((by + 15))
+  moved_right() {
+    local now
+    now=$(red_box "$work/shot.png")
+    read -r _ _ nx _ <<<"$now"
+    (( nx > bx + 40 ))
+  }
+  shot_until 60 moved_right || fail "the words did not move on the page"
+  keep_shot object-move-moved
+  xdotool key --window "$window" ctrl+s
+  local saved=""
+  words_saved() {
+    saved=$(word_place "$work/words.pdf" Alpha)
+    [[ -n $saved && $saved != "$alpha_before" ]]
+  }
+  wait_until 60 words_saved || fail "the saved file does not show the move ($saved)"
+  local ax0 ay0 bx0 by0 ax1 ay1 bx1 by1
+  read -r ax0 ay0 <<<"$alpha_before"
+  read -r bx0 by0 <<<"$beta_before"
+  read -r ax1 ay1 <<<"$(word_place "$work/words.pdf" Alpha)"
+  read -r bx1 by1 <<<"$(word_place "$work/words.pdf" Beta)"
+  awk -v a="$ax0" -v b="$ax1" -v c="$bx0" -v d="$bx1" -v e="$ay0" -v f="$ay1" -v g="$by0" -v h="$by1" \
+    'BEGIN { da = b - a; db = d - c; ok = da > 20 && (da - db < 0.5 && db - da < 0.5) &&
+             (e - f < 0.5 && f - e < 0.5) && (g - h < 0.5 && h - g < 0.5); exit !ok }' ||
+    fail "both words should move right together: Alpha $alpha_before -> $ax1 $ay1, Beta $beta_before -> $bx1 $by1"
+  qpdf --check "$work/words.pdf" >/dev/null || fail "qpdf --check refuses the saved file"
+  quit_with_ctrl_q "$app"
+}
+
 check_panel_moves() {
   open_page_between_panels
   local step
@@ -5965,6 +6026,7 @@ case $check in
   form_export) check_form_export ;;
   office_export) check_office_export ;;
   text_box) check_text_box ;;
+  object_move) check_object_move ;;
   note_comment) composer_check note Text "A note" ;;
   text_box_comment) composer_check freetext FreeText "A box" ;;
   callout_comment) composer_check callout FreeText "A callout" ;;
