@@ -25,6 +25,8 @@ void selection_entries(PagePaintInputs& in) {
     const bool selected = selection && !selection->second.empty();
     if (ImGui::MenuItem(std::string(tr("Copy")).c_str(), "Ctrl+C", false, selected))
         in.area.overlays.copy_requested = true;
+    if (ImGui::MenuItem(std::string(tr("Ask local AI")).c_str()))
+        in.area.overlays.ask_local_ai_requested = true;
     CommentLayerInputs* layer = in.comment_layer;
     const bool markups = selected && layer && layer->editing_allowed && layer->tools;
     if (!ImGui::BeginMenu(std::string(tr(kMarkupSubmenu)).c_str(), markups)) return;
