@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -13,9 +14,8 @@ namespace {
 
 using local_ai::ContentReady;
 using local_ai::ModelsListed;
-using local_ai::WorkerMessage;
 
-local_ai::ContentSnapshot one_piece(std::string text) {
+local_ai::ContentSnapshot one_piece_snapshot(std::string text) {
     local_ai::ContentSnapshot snapshot;
     snapshot.label = "test";
     local_ai::add_text(snapshot, "Page 1", text);
@@ -23,23 +23,13 @@ local_ai::ContentSnapshot one_piece(std::string text) {
 }
 
 // Waits (bounded) until the worker's message or the channel's end is taken.
-void wait_for_reply(AssistantState& state) {
+void wait_for_assistant_reply(AssistantState& state) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (state.pending && std::chrono::steady_clock::now() < until) {
         take_worker_reply(state);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_FALSE(state.pending.has_value()) << "the worker never answered";
-}
-
-void start_sending(AssistantState& state, WorkerMessage message) {
-    start_assistant_worker(
-        state,
-        [message = std::move(message)](local_ai::WorkerSender sender,
-                                       local_ai::CancelFlag) mutable {
-            sender.send(std::move(message));
-        },
-        nullptr);
 }
 
 TEST(AssistantState, NewApplicationDefaults) {
@@ -62,7 +52,7 @@ TEST(AssistantState, ResetCancelsTheRequestAndKeepsTheNotice) {
     AssistantState state;
     state.status = "An earlier failure.";
     state.prepared = local_ai::PreparedRequest{};
-    state.snapshot = one_piece("kept");
+    state.snapshot = one_piece_snapshot("kept");
     state.keep_snapshot = true;
     std::atomic<bool> release{false};
     start_assistant_worker(
@@ -173,7 +163,7 @@ TEST(AssistantState, QuestionLengthCountsTrimmedBytes) {
 
 TEST(AssistantState, PreviewPreparesAKeptSelectionAtOnceOrAsksForContent) {
     AssistantState state;
-    state.snapshot = one_piece("The kept words.");
+    state.snapshot = one_piece_snapshot("The kept words.");
     state.keep_snapshot = true;
     state.answer = local_ai::ChatAnswer{};
     state.status = "old";
@@ -194,11 +184,11 @@ TEST(AssistantState, PreviewPreparesAKeptSelectionAtOnceOrAsksForContent) {
 TEST(AssistantState, ContentArrivesAsAPreviewOrTheFailureKeepsTheOldOne) {
     AssistantState state;
     state.keep_snapshot = true;
-    apply_worker_message(state, ContentReady{one_piece("First words.")});
+    apply_worker_message(state, ContentReady{one_piece_snapshot("First words.")});
     ASSERT_TRUE(state.prepared.has_value());
     ASSERT_TRUE(state.snapshot.has_value());
     state.question = "   ";
-    apply_worker_message(state, ContentReady{one_piece("Second words.")});
+    apply_worker_message(state, ContentReady{one_piece_snapshot("Second words.")});
     EXPECT_EQ(state.prepared->excerpts.at(0).text, "First words.");
     EXPECT_TRUE(state.status.has_value());
     apply_worker_message(state,
@@ -212,7 +202,7 @@ TEST(AssistantState, WorkerThatDiesSaysSoOnceAndLeavesTheStateIdle) {
         state,
         [](local_ai::WorkerSender, local_ai::CancelFlag) { throw std::runtime_error("broken"); },
         nullptr);
-    wait_for_reply(state);
+    wait_for_assistant_reply(state);
     EXPECT_EQ(state.status, "The local AI worker stopped unexpectedly.");
     state.status.reset();
     take_worker_reply(state);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/testing/session_fixtures.hpp"
 #include "local_ai/testing/scripted_server.hpp"
@@ -215,10 +218,10 @@ TEST(AssistantWindow, ImageMenuRefusesWithItsSentence) {
     EXPECT_FALSE(f.state.status.has_value());
 }
 
-TEST(AssistantWindow, ContentRequestWhileBusyClearsThePreviewAndStartsNothing) {
+TEST(AssistantWindow, ContentRequestWhileBusyKeepsTheOneRequestInFlight) {
+    std::atomic<bool> release{false};  // outlives the worker, which the frames join
     AssistantFrames f;
     f.open_pages(1);
-    std::atomic<bool> release{false};
     start_assistant_worker(
         f.state,
         [&release](local_ai::WorkerSender, local_ai::CancelFlag cancel) {
@@ -228,8 +231,6 @@ TEST(AssistantWindow, ContentRequestWhileBusyClearsThePreviewAndStartsNothing) {
         nullptr);
     f.state.open = true;
     f.frame();
-    f.state.prepared = local_ai::PreparedRequest{};
-    f.state.status = "shown";
     // As Preview would ask, with a request already in flight.
     ContentJob job = content_job(f.documents, 1);
     ASSERT_TRUE(std::get<PageTextJob>(job).has_value());
@@ -270,7 +271,7 @@ TEST(AssistantWindow, PreviewSendCancelAndAnswerAgainstALocalServer) {
     ASSERT_TRUE(f.state.pending.has_value());
     EXPECT_TRUE(f.state.show_answer);
     ASSERT_TRUE(stalling.wait_for_request());
-    const auto cancel_at = f.find(window, window->GetID("Cancel"), send_x + 145.0f);
+    const auto cancel_at = f.find(window, window->GetID("Cancel"), send_x + 165.0f);
     ASSERT_TRUE(cancel_at.has_value()) << "Cancel shows while the request is in flight";
     f.shell.click(*cancel_at);
     f.frame();

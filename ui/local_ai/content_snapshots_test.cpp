@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "engine/testing/session_files.hpp"
@@ -39,7 +41,7 @@ struct SnapshotDocuments {
     }
 };
 
-SnapshotResult gathered(const Documents& documents, std::uint64_t scope) {
+SnapshotResult gathered_content(const Documents& documents, std::uint64_t scope) {
     ContentJob job = content_job(documents, scope);
     const std::atomic<bool> idle{false};
     if (auto* ready = std::get_if<SnapshotResult>(&job)) return *ready;
@@ -58,7 +60,7 @@ TEST(ContentSnapshots, CopyForbiddingFileRefusesEveryScopeWithThePermissionText)
     ASSERT_TRUE(d.session().document.has_value());
     for (const std::uint64_t scope : {0u, 1u, 2u, 3u}) {
         d.documents.tabs.back().selected_pages = {0};
-        const SnapshotResult result = gathered(d.documents, scope);
+        const SnapshotResult result = gathered_content(d.documents, scope);
         ASSERT_FALSE(result.has_value()) << "scope " << scope;
         EXPECT_EQ(result.error(), kCopyRefused) << "scope " << scope;
     }
@@ -184,7 +186,7 @@ TEST(ContentSnapshots, PageScopesReadTheirPages) {
     SnapshotDocuments d;
     DocumentTab& tab = d.open_pages(6);
     tab.view.current_page = 4;
-    const SnapshotResult page = gathered(d.documents, 1);
+    const SnapshotResult page = gathered_content(d.documents, 1);
     ASSERT_TRUE(page.has_value()) << page.error();
     EXPECT_EQ(page->label, "Current PDF page snapshot");
     ASSERT_EQ(page->units.size(), 1u);
@@ -192,7 +194,7 @@ TEST(ContentSnapshots, PageScopesReadTheirPages) {
     EXPECT_NE(page->units[0].text.find("Page 5"), std::string::npos) << page->units[0].text;
 
     tab.selected_pages = {5, 1, 3};
-    const SnapshotResult selected = gathered(d.documents, 2);
+    const SnapshotResult selected = gathered_content(d.documents, 2);
     ASSERT_TRUE(selected.has_value()) << selected.error();
     EXPECT_EQ(selected->label, "Selected PDF pages snapshot");
     ASSERT_EQ(selected->units.size(), 3u);
@@ -258,13 +260,13 @@ TEST(ContentSnapshots, CancelledPageJobAndMissingTabOrSession) {
     EXPECT_EQ(result.error(), "Preview cancelled.");
 
     Documents none;
-    EXPECT_EQ(gathered(none, 0).error(), "Open a PDF first.");
-    EXPECT_EQ(gathered(none, 1).error(), "Open a PDF first.");
+    EXPECT_EQ(gathered_content(none, 0).error(), "Open a PDF first.");
+    EXPECT_EQ(gathered_content(none, 1).error(), "Open a PDF first.");
     Documents closed;
     closed.tabs.push_back(new_tab(77, {}, {}));
     closed.active_tab = 0;
-    EXPECT_EQ(gathered(closed, 0).error(), "PDF closed.");
-    EXPECT_EQ(gathered(closed, 3).error(), "The PDF is no longer open.");
+    EXPECT_EQ(gathered_content(closed, 0).error(), "PDF closed.");
+    EXPECT_EQ(gathered_content(closed, 3).error(), "The PDF is no longer open.");
 }
 
 }  // namespace
