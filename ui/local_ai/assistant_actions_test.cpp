@@ -106,7 +106,9 @@ TEST(AssistantState, ModelListsChooseTheModel) {
         EXPECT_EQ(state.model, c.model) << c.chosen;
         EXPECT_EQ(state.settings_open, c.settings_open) << c.chosen;
         EXPECT_EQ(state.status, c.status) << c.chosen;
-        if (c.listed) EXPECT_EQ(state.models, *c.listed);
+        if (c.listed) {
+            EXPECT_EQ(state.models, *c.listed);
+        }
     }
 }
 

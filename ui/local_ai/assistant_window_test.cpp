@@ -12,6 +12,7 @@
 #include "ui/canvas/document_tab.hpp"
 #include "ui/local_ai/assistant_actions.hpp"
 #include "ui/local_ai/assistant_host.hpp"
+#include "ui/local_ai/assistant_look.hpp"
 #include "ui/local_ai/assistant_panel.hpp"
 #include "ui/local_ai/model_settings.hpp"
 #include "ui/shell/fake_shell.hpp"
@@ -95,8 +96,8 @@ TEST(AssistantWindow, ClosingFromTheButtonKeepsTheQuestionAndTheCloseBoxEmptiesI
     AssistantFrames f;
     f.open_pages(1);
     f.state.open = true;
+    f.frame();  // the document's key taken: a new key resets and clears the notice
     f.state.status = "Shown before closing.";
-    f.frame();
     f.frame();
     ASSERT_NE(f.window(), nullptr);
     f.shell.click(f.close_button());
@@ -123,6 +124,7 @@ TEST(AssistantWindow, ClosingFromTheButtonKeepsTheQuestionAndTheCloseBoxEmptiesI
         });
     };
     toggle_frame();
+    toggle_frame();  // a new window takes input from its second frame
     f.shell.click(button);
     toggle_frame();
     toggle_frame();
@@ -222,6 +224,7 @@ TEST(AssistantWindow, ContentRequestWhileBusyKeepsTheOneRequestInFlight) {
     std::atomic<bool> release{false};  // outlives the worker, which the frames join
     AssistantFrames f;
     f.open_pages(1);
+    f.frame();
     start_assistant_worker(
         f.state,
         [&release](local_ai::WorkerSender, local_ai::CancelFlag cancel) {
@@ -254,6 +257,7 @@ TEST(AssistantWindow, PreviewSendCancelAndAnswerAgainstALocalServer) {
     f.state.port = models.port();
     f.state.scope = 1;
     f.state.question = "What does the page say?";
+    f.frame();
     start_model_list(f.state, nullptr);
     ASSERT_TRUE(f.frames_until([&] { return !f.state.pending; }));
     ASSERT_EQ(f.state.model, "local-model") << f.state.status.value_or("");
