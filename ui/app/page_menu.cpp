@@ -25,8 +25,6 @@ void selection_entries(PagePaintInputs& in) {
     const bool selected = selection && !selection->second.empty();
     if (ImGui::MenuItem(std::string(tr("Copy")).c_str(), "Ctrl+C", false, selected))
         in.area.overlays.copy_requested = true;
-    if (ImGui::MenuItem(std::string(tr("Ask local AI")).c_str()))
-        in.area.overlays.ask_local_ai_requested = true;
     CommentLayerInputs* layer = in.comment_layer;
     const bool markups = selected && layer && layer->editing_allowed && layer->tools;
     if (!ImGui::BeginMenu(std::string(tr(kMarkupSubmenu)).c_str(), markups)) return;
@@ -94,6 +92,9 @@ void page_context_menu(PagePaintInputs& in) {
     selection_entries(in);
     if (in.area_tools && in.area_tools->prepare)
         prepare_form_entries(*in.area_tools, *in.area_tools->prepare);
+    ImGui::Separator();
+    if (ImGui::MenuItem(std::string(tr("Ask local AI")).c_str()))
+        in.area.overlays.ask_local_ai_requested = true;
 }
 
 }  // namespace ts::ui
