@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <variant>
 
 #include "base/white_space.hpp"
 #include "engine/permission_queries.hpp"
+#include "text/text_queries.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_selection.hpp"
 
@@ -45,6 +47,43 @@ std::optional<std::string> added_item_text(const engine::Session& session,
     return std::nullopt;
 }
 
+constexpr std::size_t kMaxExaminedObjects = 2000;
+
+// The selection's page text as shown, white space collapsed; none while
+// the page's text is not extracted.
+std::optional<std::string> shown_page_text(const DocumentTab& tab, std::uint64_t page) {
+    const auto cached = tab.caches.page_texts.find(page);
+    if (cached == tab.caches.page_texts.end() || !cached->second) return std::nullopt;
+    const render::PageText& text = *cached->second;
+    return base::normalize_whitespace(text::join_text_runs(text, 0, text.size()));
+}
+
+// The texts of the selected page objects. A text region's text comes from
+// the content stream, which may draw it differently or not at all, so it
+// must be found in the page's shown text; an added text box's text is its
+// own.
+SnapshotResult object_snapshot(const DocumentTab& tab, local_ai::ContentSnapshot snapshot) {
+    const ObjectSelection& selection = tab.object_selection;
+    const std::optional<std::string> page_text = shown_page_text(tab, selection.selection_page);
+    const std::size_t count = std::min(selection.selected_boxes.size(), kMaxExaminedObjects);
+    for (std::size_t i = 0; i < count; ++i) {
+        const PageObjectBox& object = selection.selected_boxes[i];
+        if (!object.label) continue;
+        if (object.source != edit::ObjectSource::AddedItem) {
+            const std::string collapsed = base::normalize_whitespace(*object.label);
+            if (!page_text || collapsed.empty() || page_text->find(collapsed) == std::string::npos)
+                return std::unexpected(
+                    std::string("This object has no verified displayed text. Select its visible "
+                                "text instead."));
+        }
+        const std::string location =
+            fmt::format("Page {} / selected {} {}", selection.selection_page + 1, object.kind,
+                        object.index + 1);
+        if (!local_ai::add_text(snapshot, location, *object.label)) break;
+    }
+    return snapshot;
+}
+
 std::string_view page_scope_label(std::uint64_t scope) {
     if (scope == 1) return "Current PDF page snapshot";
     if (scope == 2) return "Selected PDF pages snapshot";
@@ -74,6 +113,12 @@ SnapshotResult local_ai_selection_snapshot(const engine::Session& session, const
     local_ai::ContentSnapshot snapshot = new_content_snapshot(kSelectionLabel);
     if (tab.prepare.selected)
         return std::unexpected(std::string("Select readable text from the form before asking."));
+    const ObjectSelection& objects = tab.object_selection;
+    if (!objects.selected_boxes.empty()) {
+        if (objects.document_stamp != session.edit_count)
+            return std::unexpected(std::string("The document changed. Select the object again."));
+        if (objects.selection_active) return object_snapshot(tab, std::move(snapshot));
+    }
     if (tab.image_selection.mode != ImageMode::NothingSelected)
         return std::unexpected(std::string(kNoImageText));
     if (tab.text_edit) {

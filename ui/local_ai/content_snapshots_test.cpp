@@ -9,6 +9,7 @@
 
 #include "engine/testing/session_files.hpp"
 #include "engine/testing/session_fixtures.hpp"
+#include "text/testing/text_page_runner.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/local_ai/assistant_host.hpp"
@@ -165,6 +166,85 @@ TEST(ContentSnapshots, SelectionRefusalsAndSources) {
         ASSERT_EQ(result->units.size(), 1u) << c.name;
         EXPECT_EQ(result->units[0].location, c.location) << c.name;
         EXPECT_EQ(result->units[0].text, c.text) << c.name;
+    }
+}
+
+TEST(ContentSnapshots, SelectedObjectsAreTakenWhenCurrentAndShown) {
+    const auto bytes = engine::testing::text_pages(2);
+    text::fixtures::TextPageRunner runner(bytes);
+    auto extracted = runner.extract(1);
+    ASSERT_TRUE(extracted.has_value());
+    const auto page_text = std::make_shared<const render::PageText>(std::move(*extracted));
+    const auto object = [](std::optional<std::string> label, edit::ObjectSource source,
+                           std::string_view kind, std::uint64_t index) {
+        edit::PageObject box;
+        box.label = std::move(label);
+        box.source = source;
+        box.kind = kind;
+        box.index = index;
+        return box;
+    };
+    using edit::ObjectSource;
+    struct Case {
+        const char* name;
+        std::vector<PageObjectBox> boxes;
+        bool current = true;
+        bool text_extracted = true;
+        std::optional<std::string> refusal;
+        std::vector<std::string> locations;
+    };
+    const Case cases[] = {
+        {"a shown region and an added box",
+         {object("Page\n  2", ObjectSource::TextRegion, "text", 0),
+          object("My note", ObjectSource::AddedItem, "text", 3)},
+         true,
+         true,
+         std::nullopt,
+         {"Page 2 / selected text 1", "Page 2 / selected text 4"}},
+        {"objects without text",
+         {object(std::nullopt, ObjectSource::Image, "image", 0)},
+         true,
+         true,
+         std::nullopt,
+         {}},
+        {"made before the last edit",
+         {object("Page 2", ObjectSource::TextRegion, "text", 0)},
+         false,
+         true,
+         "The document changed. Select the object again.",
+         {}},
+        {"a region the page does not show",
+         {object("Hidden words", ObjectSource::TextRegion, "text", 1)},
+         true,
+         true,
+         "This object has no verified displayed text. Select its visible text instead.",
+         {}},
+        {"a page whose text is not extracted",
+         {object("Page 2", ObjectSource::TextRegion, "text", 0)},
+         true,
+         false,
+         "This object has no verified displayed text. Select its visible text instead.",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SnapshotDocuments d;
+        DocumentTab& tab = d.open(std::string(bytes.begin(), bytes.end()));
+        d.session().edit_count = 4;
+        if (c.text_extracted) tab.caches.page_texts[1] = page_text;
+        tab.object_selection.selected_boxes = c.boxes;
+        tab.object_selection.selection_active = true;
+        tab.object_selection.selection_page = 1;
+        tab.object_selection.document_stamp = c.current ? 4u : 3u;
+        const SnapshotResult result = local_ai_selection_snapshot(d.session(), tab);
+        if (c.refusal) {
+            ASSERT_FALSE(result.has_value()) << c.name;
+            EXPECT_EQ(result.error(), *c.refusal) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(result.has_value()) << c.name << ": " << result.error();
+        ASSERT_EQ(result->units.size(), c.locations.size()) << c.name;
+        for (std::size_t i = 0; i < c.locations.size(); ++i)
+            EXPECT_EQ(result->units[i].location, c.locations[i]) << c.name;
     }
 }
 
