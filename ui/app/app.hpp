@@ -19,6 +19,7 @@
 #include "ui/files/file_transfers.hpp"
 #include "ui/fill_sign/fill_sign_state.hpp"
 #include "ui/home/home_state.hpp"
+#include "ui/local_ai/assistant_state.hpp"
 #include "ui/ocr_ui/ocr_options.hpp"
 #include "ui/open_worker/opening.hpp"
 #include "ui/optimize_ui/optimize_state.hpp"
@@ -78,6 +79,7 @@ struct App {
     std::optional<CertificateViewerState> certificate_viewer;  // while its dialog is open
     std::optional<RedactPrefs> redact_props_backup;
     RedactDialogs redact;
+    AssistantState assistant;  // the local assistant's session
 
     // Settings: the record's values and the parts held as bytes.
     UserSettings user_settings;

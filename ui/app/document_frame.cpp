@@ -32,6 +32,7 @@
 #include "ui/fill_sign/fill_text_entry.hpp"
 #include "ui/forms/field_editor.hpp"
 #include "ui/forms/form_fill_overlay.hpp"
+#include "ui/local_ai/assistant_host.hpp"
 #include "ui/organize/page_grid.hpp"
 #include "ui/prepare/field_selection.hpp"
 #include "ui/prepare/form_tools.hpp"
@@ -165,6 +166,8 @@ void document_view(App& app, std::size_t tab_index) {
     take_page_overlay_outputs(app, tab);
     if (std::exchange(tab.frame.area.overlays.copy_requested, false))
         copy_selected_text(app, tab_index);
+    if (std::exchange(tab.frame.area.overlays.ask_local_ai_requested, false))
+        ask_local_ai_about_selection(app.documents, app.requests.assistant, tab_index);
     // Prepare Form works on the widgets themselves: nothing is filled in.
     if (!area_tools.prepare) edit_form_fields(edit_scope(app), app.requests, tab_index);
     tab.scroll_offset = tab.frame.scroll;

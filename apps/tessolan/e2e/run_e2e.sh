@@ -302,6 +302,11 @@
 #             dialog; the path typed there gets a smaller copy that qpdf
 #             checks and whose pages pdftotext reads as the original's, the
 #             original stays as it was, and the notice shows both sizes
+#   ask_ai    a text PDF and a scripted local model server on a free port:
+#             "Ask local AI", Settings, both check boxes, the port, the model
+#             list, "This page", Preview and Send; the window shows the
+#             answer, and the request the server kept holds the page's words
+#             as S1 and the question
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -3107,6 +3112,91 @@ check_palette() {
 click_at() {  # click_at <x> <y>: held a moment so a frame sees the press
   xdotool mousemove "$1" "$2"; sleep 0.3
   xdotool mousedown 1; sleep 0.2; xdotool mouseup 1
+}
+
+# The assistant window's place and width when it first opens.
+ai_window_x=70 ai_window_y=60 ai_window_w=620
+
+# The scripted local model server's port once it listens: ai_server_port
+ai_server_port() { [[ -s $work/ai-port ]]; }
+
+check_ask_ai() {
+  write_pdf "$work/ai.pdf" 600 800 "BT /F1 24 Tf 100 700 Td (Quarterly revenue rose) Tj ET"
+  python3 "$(dirname "$0")/local_model_server.py" "$work/ai-port" "$work/ai-request.json" &
+  wait_until 20 ai_server_port || fail "the scripted model server did not start"
+  local port
+  port=$(cat "$work/ai-port")
+  start_with "$work/ai.pdf"
+  wait_for_title "$app" "ai.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  # "Ask local AI" at the right end of the mode bar.
+  click_at $((X + WIDTH - 45)) $((Y + 52))
+  local left=$((X + ai_window_x + 16)) top=$((Y + ai_window_y + 23 + 16))
+  local right=$((X + ai_window_x + ai_window_w - 16))
+  window_shown() { [[ $(unique_colour "$left" "$top" 400 30) != "#FFFFFF" ]]; }
+  shot_until 30 window_shown || fail "Ask local AI opened no window"
+  keep_shot ai-window
+  # Settings at the first row's right end; its popup below it, its rows
+  # 35 points apart (the window's own spacing and padding).
+  click_at $((right - 53)) $((top + 16))
+  # Where the popup draws its first check box the window is plain white.
+  popup_shown() { [[ $(unique_colour $((X + 331)) $((Y + 178)) 25 17) != "#FFFFFF" ]]; }
+  local row_x=$((X + 343)) port_x=$((X + 495)) enable_y=$((Y + 187))
+  shot_until 30 popup_shown || fail "Settings opened no popup"
+  click_at "$row_x" "$enable_y"
+  # The port: a double click turns the drag field into a text field.
+  xdotool mousemove "$port_x" $((enable_y + 35)); sleep 0.3
+  xdotool click --repeat 2 --delay 60 1; sleep 0.3
+  xdotool key --window "$window" ctrl+a
+  xdotool type --delay 50 "$port"
+  xdotool key --window "$window" Return
+  # The on-device box is ticked once its inside is more than its plain
+  # fill. A click right after the port's Return can land while the field is
+  # still being left, so the box is clicked until it shows the tick (at most
+  # thrice).
+  box_ticked() { (( $(unique_colour $((X + 337)) $((enable_y + 64)) 12 12 | wc -w) > 1 )); }
+  local tries
+  for tries in 1 2 3; do
+    click_at "$row_x" $((enable_y + 70))
+    shot_until 5 box_ticked && break
+  done
+  box_ticked || fail "the on-device box could not be ticked"
+  click_at $((X + 384)) $((enable_y + 105))   # List local models
+  # The listed model closes the popup and names itself in the first row.
+  popup_gone() { ! popup_shown; }
+  shot_until 30 popup_gone || { keep_shot ai-no-list; fail "the model list never arrived"; }
+  keep_shot ai-listed
+  # Scope "This page", the combo's second entry.
+  click_at $((X + 330)) $((Y + 161))
+  click_at $((X + 171)) $((Y + 219))
+  click_at $((X + 131)) $((Y + 266))   # Preview
+  local area_x=$((X + 86)) area_y=$((Y + 350))
+  wait_settled "the preview" "$area_x" "$area_y" 580 120
+  keep_shot ai-preview
+  cp "$work/shot.png" "$work/preview.png"
+  click_at $((X + 258)) $((Y + 266))   # Send to local AI
+  wait_until 30 test -s "$work/ai-request.json" || fail "the server received no question"
+  answer_shown() {
+    convert "$work/preview.png" -crop "580x120+$area_x+$area_y" +repage "$work/before.png"
+    convert "$work/shot.png" -crop "580x120+$area_x+$area_y" +repage "$work/after.png"
+    local differing
+    differing=$(compare -metric AE -fuzz 2% "$work/before.png" "$work/after.png" null: 2>&1 | cut -d' ' -f1)
+    [[ $differing =~ ^[0-9]+$ ]] && (( differing > 200 ))
+  }
+  shot_until 30 answer_shown || fail "no answer shown in the content area"
+  wait_settled "the answer" "$area_x" "$area_y" 580 120
+  keep_shot ai-answer
+  python3 - "$work/ai-request.json" <<'PY' || fail "the request lacks the page's words as S1 or the question"
+import json, sys
+body = json.load(open(sys.argv[1]))
+assert body["model"] == "e2e-model", body["model"]
+user = json.loads(body["messages"][-1]["content"])
+excerpt = user["excerpts"][0]
+assert excerpt["id"] == "S1", excerpt
+assert "Quarterly revenue rose" in excerpt["text"], excerpt
+assert user["question"] == "Summarize the main points.", user["question"]
+PY
+  quit_with_ctrl_q "$app"
 }
 
 check_menus() {
@@ -6039,6 +6129,7 @@ case $check in
   actions) check_actions ;;
   signature_rows) check_signature_rows ;;
   compare) check_compare ;;
+  ask_ai) check_ask_ai ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"
