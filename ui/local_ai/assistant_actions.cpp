@@ -72,12 +72,6 @@ std::string_view preview_hint(const AssistantState& state) {
     return "Connect to your model in Settings.";
 }
 
-local_ai::RepaintRequest repaint_request(ShellContext& context) {
-    return [shell = context.weak_from_this()] {
-        if (const auto alive = shell.lock()) alive->request_repaint();
-    };
-}
-
 void start_assistant_worker(AssistantState& state, AssistantWorkerBody body,
                             local_ai::RepaintRequest repaint) {
     if (state.pending) return;

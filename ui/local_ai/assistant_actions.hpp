@@ -13,8 +13,6 @@
 
 namespace ts::ui {
 
-class ShellContext;
-
 inline constexpr std::string_view kWorkerStartFailed = "Could not start the local AI worker.";
 
 // Ends the conversation: the preview, the answer, the kept selection and the
@@ -36,9 +34,6 @@ bool model_ready(const AssistantState& state);
 // 1 to 2000 bytes once Unicode white space is trimmed from both ends.
 bool question_ok(std::string_view question);
 std::string_view preview_hint(const AssistantState& state);
-
-// A frame soon, from any thread; nothing once the window is gone.
-local_ai::RepaintRequest repaint_request(ShellContext& context);
 
 using AssistantWorkerBody =
     std::move_only_function<void(local_ai::WorkerSender, local_ai::CancelFlag)>;

@@ -6,6 +6,7 @@
 #include "ui/comments/document_text_key.hpp"
 #include "ui/local_ai/assistant_actions.hpp"
 #include "ui/local_ai/assistant_panel.hpp"
+#include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
 
@@ -124,7 +125,7 @@ void start_content_worker(AssistantState& state, ContentJob job, local_ai::Repai
 void show_local_ai_panel(Documents& documents, AssistantState& state, AssistantRequests& requests,
                          ShellContext& context) {
     const std::optional<std::string> key = active_document_key(documents);
-    const local_ai::RepaintRequest repaint = repaint_request(context);
+    const local_ai::RepaintRequest repaint = repaint_from_worker(context.weak_from_this());
     take_menu_requests(documents, state, requests, key, repaint);
     const auto request = show_assistant_window(state, context, key, content_scopes);
     if (!request) return;

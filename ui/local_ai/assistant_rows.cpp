@@ -93,7 +93,7 @@ void action_row(AssistantState& state, bool question_fits,
     ImGui::BeginDisabled(!ready_to_send);
     ImGui::PushStyleColor(ImGuiCol_Button, assistant_accent_fill());
     if (ImGui::Button("Send to local AI", ImVec2(145.0f, 30.0f)))
-        press_send(state, repaint_request(context));
+        press_send(state, repaint_from_worker(context.weak_from_this()));
     ImGui::PopStyleColor();
     ImGui::EndDisabled();
     ImGui::SameLine();

@@ -109,7 +109,8 @@ void settings_popup_body(AssistantState& state, ShellContext& context) {
     }
     styled_checkbox("On-device model; remote routes disabled", state.on_device);
     ImGui::BeginDisabled(!state.on_device);
-    if (ImGui::Button("List local models")) start_model_list(state, repaint_request(context));
+    if (ImGui::Button("List local models"))
+        start_model_list(state, repaint_from_worker(context.weak_from_this()));
     ImGui::EndDisabled();
     ImGui::SameLine();
     model_choice(state);
