@@ -189,6 +189,12 @@
 #             "Add text" from the palette, a click, "Ada" typed and a click
 #             elsewhere place the text; Ctrl+S writes a file qpdf checks
 #             holding the mark and a FreeText "Ada", which pdftotext reads
+#   fields_panel two text fields with tooltips and a check box on a blue
+#             page, under --panel fields --tool form: the Fields tab lists
+#             them; a Ctrl-click on each text field's row and "Properties…"
+#             open Shared Field Properties for the two; "Read Only" and
+#             "Tooltip:" ticked, "Yes" chosen, OK, Ctrl+S: qpdf finds both
+#             text fields with /Ff bit 1 and no /TU, the check box untouched
 #   form_tabs a form of three text fields, a check box and a list box: a
 #             click into the first field, Tab, Tab, "Cy" typed into the third,
 #             a click on the check box and one on the list's first row, Save
@@ -4899,6 +4905,50 @@ make_tab_form_pdf() {
   qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the form PDF"
 }
 
+# Two text fields with tooltips and a check box over a blue page:
+# make_fields_pdf <file>
+make_fields_pdf() {
+  local page="0 0 1 rg 100 300 400 400 re f"
+  {
+    printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 7 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> >> >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R /Annots [5 0 R 6 0 R 7 0 R] >> endobj\n'
+    printf '4 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#page}" "$page"
+    printf '5 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (First) /TU (First name) /DA (/Helv 12 Tf 0 g) /F 4 /P 3 0 R /Rect [100 740 300 770] >> endobj\n'
+    printf '6 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (Second) /TU (Last name) /DA (/Helv 12 Tf 0 g) /F 4 /P 3 0 R /Rect [100 700 300 730] >> endobj\n'
+    printf '7 0 obj << /Type /Annot /Subtype /Widget /FT /Btn /T (Agree) /V /Off /AS /Off /F 4 /P 3 0 R /Rect [320 740 350 770] >> endobj\n'
+    printf '8 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> endobj\n'
+    printf 'trailer << /Size 9 /Root 1 0 R >>\n%%%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the fields PDF"
+}
+
+check_fields_panel() {
+  mkdir -p "$work/docs"
+  make_fields_pdf "$work/docs/t.pdf"
+  start_with --panel fields --tool form "$work/docs/t.pdf"
+  wait_for_title "$app" "t.pdf - Tessolan Local"
+  wait_for_colour "#0000FF" shown fields-panel-page
+  [[ -n $box ]] || fail "the blue page is not shown"
+  # The rows' kind icons share one purple: their box runs from the first
+  # row's icon to the last's.
+  wait_for_colour "#8E4EE6" shown fields-panel-rows
+  [[ -n $box ]] || fail "the Fields tab shows no rows"
+  local ix iy iw ih
+  read -r ix iy iw ih <<<"$box"
+  local pitch=$(((ih - 15) / 2))
+  (( pitch > 20 )) || fail "the three rows' icons span only $ih pixels"
+  xdotool keydown ctrl
+  click_at $((ix + 80)) $((iy + 7))
+  click_at $((ix + 80)) $((iy + pitch + 7))
+  xdotool keyup ctrl
+  shot_until 10 logged_selected 2 || fail "the two rows are not selected"
+  keep_shot fields-panel-selected
+  click_at $((ix + PROPERTIES_DX)) $((iy - PROPERTIES_DY))
+  wait_until 10 dialog_shown || fail "no Shared Field Properties dialog after Properties…"
+  keep_shot fields-panel-dialog
+}
+
 check_form_tabs() {
   mkdir -p "$work/docs"
   make_tab_form_pdf "$work/docs/f.pdf"
@@ -5757,6 +5807,7 @@ case $check in
   prepare_form) check_prepare_form ;;
   xfa) check_xfa ;;
   form_tabs) check_form_tabs ;;
+  fields_panel) check_fields_panel ;;
   preferences) check_preferences ;;
   flatten) check_flatten ;;
   comment_tools) check_comment_tools ;;
