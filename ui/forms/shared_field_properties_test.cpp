@@ -229,13 +229,13 @@ TEST(SharedFieldProperties, OnlyTickedRowsThatChangeAFieldBecomeEdits) {
     ASSERT_EQ(changes.size(), 2u);
     const forms::FieldPropertyChanges& a = changes["a"];
     EXPECT_EQ(a.tooltip, "") << "removes the tooltip";
-    EXPECT_EQ(a.max_len, std::optional<std::optional<std::uint64_t>>(std::nullopt));
+    EXPECT_EQ(a.max_len, std::optional<std::optional<std::uint64_t>>(std::in_place, std::nullopt));
     EXPECT_EQ(a.flag_changes, (std::vector<forms::FlagChange>{{0x800000, false}}));
     EXPECT_FALSE(a.required);
     EXPECT_FALSE(a.appearance_patch);
     const forms::FieldPropertyChanges& b = changes["b"];
     EXPECT_FALSE(b.tooltip) << "it had none";
-    EXPECT_EQ(b.max_len, std::optional<std::optional<std::uint64_t>>(std::nullopt));
+    EXPECT_EQ(b.max_len, std::optional<std::optional<std::uint64_t>>(std::in_place, std::nullopt));
     EXPECT_TRUE(b.flag_changes.empty()) << "it scrolls already";
 
     state = *built;

@@ -91,7 +91,12 @@ struct FieldsTabFrames : ::testing::Test {
         }
         return std::nullopt;
     }
-    std::optional<ImVec2> find_row(int line) { return find(line_item(line, "row"), false, 60.0f); }
+    // A point in the middle band of the row, where its arrows also lie.
+    std::optional<ImVec2> find_row(int line) {
+        auto top = find(line_item(line, "row"), false, 60.0f);
+        if (top) top->y += 14.0f;
+        return top;
+    }
     void press_release(ImVec2 at) {
         ImGuiIO& io = ImGui::GetIO();
         io.MousePos = at;

@@ -141,7 +141,10 @@ TEST(PaintTextLine, CutsToOneLineWithEllipsisAndSaysSo) {
     ui.frame([] {});
     ui.frame([&] {
         for (const auto& c : cases) {
-            const PaintedLine whole = paint_line_counted(c.text, 100000);
+            // The reference is the text laid out whole on one line.
+            std::string one_line = c.text;
+            std::ranges::replace(one_line, '\n', ' ');
+            const PaintedLine whole = paint_line_counted(one_line, 100000);
             const PaintedLine line = paint_line_counted(c.text, c.width);
             EXPECT_EQ(line.cut, c.cut) << c.text << " at " << c.width;
             switch (c.painted) {
