@@ -85,5 +85,3 @@ void BM_FieldsPanelFrameAfterEdit(benchmark::State& run) {
 BENCHMARK(BM_FieldsPanelFrameAfterEdit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
