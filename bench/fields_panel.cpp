@@ -4,14 +4,13 @@
 // it comes while nothing changes (the sorted list taken from the cache,
 // only the visible rows drawn); and the frame after an edit, which sorts
 // and groups the list again.
-#include "ui/panels/fields_tab.hpp"
-
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ui/panels/fields_tab.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
 namespace {
@@ -38,8 +37,8 @@ struct FieldsBench {
         for (std::size_t page = 0; page < kFields / kPerPage; ++page)
             summary.pages.push_back({std::to_string(page + 1)});
         for (std::size_t i = 0; i < kFields; ++i) {
-            const std::string name = "form.section" + std::to_string(i / 1000) + ".field" +
-                                     std::to_string(i);
+            const std::string name =
+                "form.section" + std::to_string(i / 1000) + ".field" + std::to_string(i);
             fields[i].name = name;
             forms::FieldWidget widget;
             widget.page = i / kPerPage;
@@ -51,7 +50,8 @@ struct FieldsBench {
             entry.rect = inspect::Rect{10, 10, 200, 30};
             if (i % 3 == 0) entry.value = "A value of some length " + std::to_string(i);
         }
-        session.form_fields = std::make_shared<const std::vector<forms::FormField>>(std::move(fields));
+        session.form_fields =
+            std::make_shared<const std::vector<forms::FormField>>(std::move(fields));
         state.selected = SelectedWidget{"form.section0.field5", 0};
         state.also_selected = {SelectedWidget{"form.section0.field7", 0}};
         for (int i = 0; i < 3; ++i) frame();

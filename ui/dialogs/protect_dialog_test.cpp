@@ -15,9 +15,9 @@
 #include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/command_output.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
-#include "ui/testing/command_output.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
@@ -64,8 +64,8 @@ MarkVertices vertices_of(const ImDrawList& list, int from, ImVec2 centre, ImU32 
         const ImDrawVert& vertex = list.VtxBuffer[i];
         if (vertex.col != colour) continue;
         ++found.count;
-        found.farthest = std::max(found.farthest, std::hypot(vertex.pos.x - centre.x,
-                                                             vertex.pos.y - centre.y));
+        found.farthest =
+            std::max(found.farthest, std::hypot(vertex.pos.x - centre.x, vertex.pos.y - centre.y));
     }
     return found;
 }

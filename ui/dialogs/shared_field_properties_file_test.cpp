@@ -4,9 +4,8 @@
 // file back.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,8 @@
 #include "ui/app/property_outcome_step.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
-#include "ui/forms/shared_field_properties.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/forms/shared_field_properties.hpp"
 #include "ui/testing/app_frames.hpp"
 
 namespace ts::ui {
@@ -81,7 +80,8 @@ std::map<std::string, nlohmann::json> fields_of(const nlohmann::json& objects) {
     std::map<std::string, nlohmann::json> fields;
     for (const auto& [key, object] : objects.items()) {
         const nlohmann::json& value = object.contains("value") ? object["value"] : nlohmann::json();
-        if (value.is_object() && value.contains("/T")) fields[value["/T"].get<std::string>()] = value;
+        if (value.is_object() && value.contains("/T"))
+            fields[value["/T"].get<std::string>()] = value;
     }
     return fields;
 }

@@ -114,9 +114,8 @@ std::vector<SharedFlag> shared_flag_rows(std::span<const FormField* const> field
             return ((field.flags & row.mask) != 0) != row.invert;
         };
         row.value = shown(*fields.front());
-        row.mixed = std::ranges::any_of(fields.subspan(1), [&](const FormField* field) {
-            return shown(*field) != row.value;
-        });
+        row.mixed = std::ranges::any_of(
+            fields.subspan(1), [&](const FormField* field) { return shown(*field) != row.value; });
     }
     return rows;
 }
@@ -160,8 +159,8 @@ forms::FieldPropertyChanges shared_changes_for(const BulkFieldProperties& state,
     if (state.border_colour.checked || state.fill_colour.checked || state.border_width.checked ||
         state.border_style.checked || font_rows) {
         forms::AppearancePatch patch;
-        const auto colour = [](const SharedProperty<std::optional<forms::Rgb>>& property)
-            -> forms::PatchColour {
+        const auto colour =
+            [](const SharedProperty<std::optional<forms::Rgb>>& property) -> forms::PatchColour {
             if (!property.checked) return forms::ColourUnchanged{};
             if (!property.value) return forms::ColourRemoved{};
             return *property.value;
@@ -170,7 +169,8 @@ forms::FieldPropertyChanges shared_changes_for(const BulkFieldProperties& state,
         patch.fill_colour = colour(state.fill_colour);
         if (state.border_width.checked) patch.border_width = state.border_width.value;
         if (state.border_style.checked) patch.border_style = state.border_style.value;
-        if (state.all_font && state.text_colour.checked) patch.text_colour = state.text_colour.value;
+        if (state.all_font && state.text_colour.checked)
+            patch.text_colour = state.text_colour.value;
         if (state.all_font && state.font.checked) patch.font = state.font.value;
         changes.appearance_patch = patch;
     }
@@ -186,7 +186,8 @@ forms::FieldPropertyChanges shared_changes_for(const BulkFieldProperties& state,
     }
     if (state.alignment.checked && (state.all_text || state.all_choice) &&
         state.alignment.value != field.quadding)
-        changes.alignment = static_cast<std::uint64_t>(std::max<std::int64_t>(0, state.alignment.value));
+        changes.alignment =
+            static_cast<std::uint64_t>(std::max<std::int64_t>(0, state.alignment.value));
     if (state.all_check && state.check_style.checked &&
         (!document || state.check_style.value != forms::field_check_style(*document, field)))
         changes.check_style = state.check_style.value;
@@ -260,7 +261,8 @@ std::expected<BulkFieldProperties, std::string> build_shared_field_properties(
     const cos::Document& document = *session.document;
     std::vector<forms::FieldAppearance> looks;
     looks.reserve(fields.size());
-    for (const FormField* field : fields) looks.push_back(forms::read_field_properties(document, *field));
+    for (const FormField* field : fields)
+        looks.push_back(forms::read_field_properties(document, *field));
 
     BulkFieldProperties state;
     state.names.assign(names.begin(), names.end());
@@ -306,10 +308,9 @@ std::expected<BulkFieldProperties, std::string> build_shared_field_properties(
     state.font = look_property([](const auto& look) { return look.font; });
     // Looks that agree may still name different font resources.
     const std::string first_font = da_font_name(fields.front()->default_appearance);
-    state.font.mixed =
-        state.font.mixed || std::ranges::any_of(fields, [&](const FormField* field) {
-            return da_font_name(field->default_appearance) != first_font;
-        });
+    state.font.mixed = state.font.mixed || std::ranges::any_of(fields, [&](const FormField* field) {
+                           return da_font_name(field->default_appearance) != first_font;
+                       });
     if (state.font.mixed)
         state.font_label = "Mixed";
     else if (standard_font_name(first_font))

@@ -33,10 +33,10 @@ const char* shared_alignment_name(std::int64_t alignment) {
 }
 
 void shared_font_row(BulkFieldProperties& state) {
-    const std::string closed = state.font.checked
-                                   ? shared_label(kSharedFontNames[static_cast<std::size_t>(
-                                         state.font.value)])
-                                   : shared_label(state.font_label);
+    const std::string closed =
+        state.font.checked
+            ? shared_label(kSharedFontNames[static_cast<std::size_t>(state.font.value)])
+            : shared_label(state.font_label);
     shared_property_row("Font:", state.font, [&](bool, forms::FieldFont& font) {
         ImGui::SetNextItemWidth(kSharedEditorWidth);
         if (!ImGui::BeginCombo("##bulk-font", closed.c_str())) return;
@@ -52,9 +52,9 @@ void shared_font_row(BulkFieldProperties& state) {
 void general_rows(BulkFieldProperties& state) {
     shared_property_row("Tooltip:", state.tooltip,
                         [](bool enabled, std::string& text) { tooltip_row_editor(enabled, text); });
-    for (auto [label, property] : {std::pair{"Read Only", &state.read_only},
-                                   std::pair{"Required", &state.required},
-                                   std::pair{"Locked", &state.locked}}) {
+    for (auto [label, property] :
+         {std::pair{"Read Only", &state.read_only}, std::pair{"Required", &state.required},
+          std::pair{"Locked", &state.locked}}) {
         shared_property_row(label, *property,
                             [label](bool, bool& value) { yes_no_editor(label, value); });
     }
@@ -99,7 +99,8 @@ void options_rows(BulkFieldProperties& state) {
     if (state.all_check) {
         shared_property_row("Button Style:", state.check_style, [](bool, forms::CheckStyle& style) {
             ImGui::SetNextItemWidth(kSharedEditorWidth);
-            if (!ImGui::BeginCombo("##bulk-check-style", shared_label(check_style_name(style)).c_str()))
+            if (!ImGui::BeginCombo("##bulk-check-style",
+                                   shared_label(check_style_name(style)).c_str()))
                 return;
             check_style_choices(style);
             ImGui::EndCombo();
@@ -158,14 +159,16 @@ void yes_no_editor(std::string_view label, bool& value) {
 
 void shared_colour_row(std::string_view label,
                        SharedProperty<std::optional<forms::Rgb>>& property) {
-    shared_property_row(label, property,
-                        [](bool, std::optional<forms::Rgb>& colour) { optional_color_entry(colour); });
+    shared_property_row(label, property, [](bool, std::optional<forms::Rgb>& colour) {
+        optional_color_entry(colour);
+    });
 }
 
 void shared_alignment_row(SharedProperty<std::int64_t>& property) {
     shared_property_row("Alignment:", property, [](bool, std::int64_t& alignment) {
         ImGui::SetNextItemWidth(kSharedEditorWidth);
-        if (!ImGui::BeginCombo("##bulk-align", shared_label(shared_alignment_name(alignment)).c_str()))
+        if (!ImGui::BeginCombo("##bulk-align",
+                               shared_label(shared_alignment_name(alignment)).c_str()))
             return;
         alignment_choices(alignment);
         ImGui::EndCombo();
@@ -230,9 +233,9 @@ SharedDialogAnswer bulk_dialog_buttons() {
 SharedDialogAnswer shared_field_properties_ui(BulkFieldProperties& state,
                                               const ThemePalette& palette) {
     card_text(tr("Shared Field Properties"), semibold_font(18.0f), palette.text_primary);
-    card_text(fill_placeholders(tr("{n} fields selected"),
-                                {{"n", std::to_string(state.names.size())}}),
-              {}, palette.text_primary);
+    card_text(
+        fill_placeholders(tr("{n} fields selected"), {{"n", std::to_string(state.names.size())}}),
+        {}, palette.text_primary);
     card_text(tr("Only checked properties will change. Mixed means the selected fields have "
                  "different values."),
               {}, palette.text_muted);

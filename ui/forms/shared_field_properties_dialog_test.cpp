@@ -30,9 +30,8 @@ struct SharedRowFrames : ::testing::Test {
             if (!ImGui::BeginTable("bulk-field-properties", 3, ImGuiTableFlags_SizingFixedFit))
                 return;
             shared_property_row("Tooltip:", tooltip, [&](bool enabled, std::string& text) {
-                frames.push_back(
-                    {tooltip.checked,
-                     (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0});
+                frames.push_back({tooltip.checked, (ImGui::GetCurrentContext()->CurrentItemFlags &
+                                                    ImGuiItemFlags_Disabled) != 0});
                 EXPECT_EQ(enabled, tooltip.checked);
                 tooltip_row_editor(enabled, text);
             });

@@ -3,9 +3,8 @@
 // the refusals when the fields can't be edited together.
 #include "ui/forms/shared_field_properties.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
@@ -32,8 +31,8 @@ std::string form_of(const std::vector<std::pair<std::string, std::string>>& fiel
         const std::string reference = fmt::format("{} 0 R ", number);
         form.fields += reference;
         if (std::ranges::find(unplaced, name) == unplaced.end()) form.annots += reference;
-        const std::string rect = fmt::format("20 {} 120 {}", 180 - (number - 10) * 20,
-                                             195 - (number - 10) * 20);
+        const std::string rect =
+            fmt::format("20 {} 120 {}", 180 - (number - 10) * 20, 195 - (number - 10) * 20);
         form.objects.push_back({number++, merged_widget(name, rect, entries)});
     }
     form.objects.push_back({30, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
@@ -80,32 +79,50 @@ TEST(SharedFieldProperties, KindsChooseTheGroupsAndTheFlagRows) {
     } cases[] = {
         {"text fields",
          {{"a", kSharedText}, {"b", kSharedText}},
-         true, false, false, true,
+         true,
+         false,
+         false,
+         true,
          {"Scroll long text", "Check spelling", "Password", "Comb of characters",
           "Field is used for file selection"}},
         {"a text field and a check box",
          {{"a", kSharedText}, {"c", kSharedCheck}},
-         false, false, false, false,
+         false,
+         false,
+         false,
+         false,
          {}},
         {"drop-downs",
          {{"d", "/FT /Ch /Ff 131072 /Opt [(x)] /DA (/Helv 10 Tf 0 g)"},
           {"e", "/FT /Ch /Ff 131072 /Opt [(y)] /DA (/Helv 10 Tf 0 g)"}},
-         false, true, false, true,
+         false,
+         true,
+         false,
+         true,
          {"Sort items", "Commit selected value immediately", "Allow user to enter custom text"}},
         {"list boxes",
          {{"l", "/FT /Ch /Opt [(x)] /DA (/Helv 10 Tf 0 g)"},
           {"m", "/FT /Ch /Opt [(y)] /DA (/Helv 10 Tf 0 g)"}},
-         false, true, false, true,
+         false,
+         true,
+         false,
+         true,
          {"Sort items", "Commit selected value immediately", "Multiple selection"}},
         {"a drop-down and a list box",
          {{"d", "/FT /Ch /Ff 131072 /Opt [(x)] /DA (/Helv 10 Tf 0 g)"},
           {"l", "/FT /Ch /Opt [(y)] /DA (/Helv 10 Tf 0 g)"}},
-         false, true, false, true,
+         false,
+         true,
+         false,
+         true,
          {"Sort items", "Commit selected value immediately"}},
         {"check boxes and a radio group",
          {{"c", kSharedCheck},
           {"r", "/FT /Btn /Ff 49152 /V /Off /AS /Off /AP << /N << /A 20 0 R /Off 20 0 R >> >>"}},
-         false, false, true, false,
+         false,
+         false,
+         true,
+         false,
          {}},
     };
     for (const auto& c : cases) {
@@ -176,7 +193,8 @@ TEST(SharedFieldProperties, TheFontLabelNamesTheSharedResource) {
 }
 
 TEST(SharedFieldProperties, SelectionsThatCantBeEditedTogetherAreRefused) {
-    const std::string pdf = form_of({{"a", kSharedText}, {"b", kSharedText}, {"off", kSharedText}}, {"off"});
+    const std::string pdf =
+        form_of({{"a", kSharedText}, {"b", kSharedText}, {"off", kSharedText}}, {"off"});
     const struct {
         const char* why;
         std::vector<std::string> names;
@@ -247,7 +265,8 @@ TEST(SharedFieldProperties, OnlyTickedRowsThatChangeAFieldBecomeEdits) {
     ASSERT_EQ(changes.size(), 2u);
     for (auto& [name, change] : changes) {
         ASSERT_TRUE(change.appearance_patch) << name;
-        EXPECT_EQ(change.appearance_patch->border_colour, forms::PatchColour{forms::ColourRemoved{}});
+        EXPECT_EQ(change.appearance_patch->border_colour,
+                  forms::PatchColour{forms::ColourRemoved{}});
         EXPECT_EQ(change.appearance_patch->fill_colour,
                   forms::PatchColour{forms::ColourUnchanged{}});
         EXPECT_EQ(change.appearance_patch->font, forms::FieldFont::Courier);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 namespace ts::ui {
@@ -85,8 +85,8 @@ std::shared_ptr<const FieldPanelLines> field_panel_lines(FieldsPanelCache& cache
                                   entries.size(), session.edit_count};
     if (!cache.lines || cache.source != source) {
         cache.source = source;
-        cache.lines =
-            std::make_shared<const FieldPanelLines>(build_field_panel_lines(entries, *session.form_fields));
+        cache.lines = std::make_shared<const FieldPanelLines>(
+            build_field_panel_lines(entries, *session.form_fields));
     }
     return cache.lines;
 }

@@ -19,9 +19,9 @@ inspect::InspectField list_entry(std::string name, std::optional<std::size_t> pa
 }
 
 // A field with one widget per (page, tab position).
-forms::FormField list_field(std::string name,
-                       std::vector<std::pair<std::optional<std::size_t>,
-                                             std::optional<std::uint64_t>>> widgets) {
+forms::FormField list_field(
+    std::string name,
+    std::vector<std::pair<std::optional<std::size_t>, std::optional<std::uint64_t>>> widgets) {
     forms::FormField f;
     f.name = std::move(name);
     for (const auto& [page, tab] : widgets) {
@@ -41,7 +41,7 @@ FieldPanelLine heading_line(std::optional<std::size_t> page) {
     return line;
 }
 FieldPanelLine row_line(std::optional<std::size_t> page, std::size_t entry,
-                   std::optional<std::size_t> matched, std::uint32_t widget = 0) {
+                        std::optional<std::size_t> matched, std::uint32_t widget = 0) {
     return {false, page, entry, matched, widget};
 }
 
@@ -55,7 +55,8 @@ TEST(FieldPanelLines, GroupsByPageAndSortsByTabOrder) {
         {"unplaced entries form the first group",
          {list_entry("a", 0), list_entry("u", std::nullopt)},
          {list_field("a", {{0, 0}}), list_field("u", {{std::nullopt, std::nullopt}})},
-         {heading_line(std::nullopt), row_line(std::nullopt, 1, 1), heading_line(0), row_line(0, 0, 0)}},
+         {heading_line(std::nullopt), row_line(std::nullopt, 1, 1), heading_line(0),
+          row_line(0, 0, 0)}},
         {"entries of one page follow their fields' tab positions",
          {list_entry("late", 2), list_entry("early", 2)},
          {list_field("late", {{2, 7}}), list_field("early", {{2, 3}})},
@@ -63,7 +64,8 @@ TEST(FieldPanelLines, GroupsByPageAndSortsByTabOrder) {
         {"entries without a field sort after the others of their page, in summary order",
          {list_entry("x", 1), list_entry("y", 1), list_entry("a", 1)},
          {list_field("a", {{1, 9}})},
-         {heading_line(1), row_line(1, 2, 0), row_line(1, 0, std::nullopt), row_line(1, 1, std::nullopt)}},
+         {heading_line(1), row_line(1, 2, 0), row_line(1, 0, std::nullopt),
+          row_line(1, 1, std::nullopt)}},
         {"a field sorts by its smallest tab position over all its widgets",
          {list_entry("b", 0), list_entry("a", 0)},
          {list_field("a", {{0, 5}}), list_field("b", {{0, 8}, {3, 1}})},
@@ -91,8 +93,8 @@ TEST(FieldPanelLines, TheCacheRebuildsOnlyWhenTheDocumentChanges) {
     engine::Session session;
     session.id = 3;
     session.structure.inspected.form_fields = {list_entry("a", 0)};
-    session.form_fields =
-        std::make_shared<const std::vector<forms::FormField>>(std::vector{list_field("a", {{0, 0}})});
+    session.form_fields = std::make_shared<const std::vector<forms::FormField>>(
+        std::vector{list_field("a", {{0, 0}})});
     FieldsPanelCache cache;
     const auto first = field_panel_lines(cache, session);
     ASSERT_EQ(first->size(), 2u);

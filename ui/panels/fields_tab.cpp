@@ -117,8 +117,8 @@ bool tab_order_arrow(const FieldsTabFrame& frame, const ImRect& box, const char*
 }
 
 bool row_selected(const PrepareState& state, const SelectedWidget& widget) {
-    return state.selected == widget || std::ranges::find(state.also_selected, widget) !=
-                                           state.also_selected.end();
+    return state.selected == widget ||
+           std::ranges::find(state.also_selected, widget) != state.also_selected.end();
 }
 
 void field_row(const FieldsTabFrame& frame, const FieldPanelLine& line) {
@@ -160,7 +160,8 @@ void field_row(const FieldsTabFrame& frame, const FieldPanelLine& line) {
     if (arrows) {
         const auto box = [&](float from_right) {
             const ImVec2 centre(row.Max.x - from_right, centre_y);
-            return ImRect(ImVec2(centre.x - 11, centre.y - 11), ImVec2(centre.x + 11, centre.y + 11));
+            return ImRect(ImVec2(centre.x - 11, centre.y - 11),
+                          ImVec2(centre.x + 11, centre.y + 11));
         };
         const ImRect up = box(44.0f);
         const ImRect down = box(20.0f);
@@ -217,8 +218,8 @@ std::string field_row_value(std::string_view value) {
 }
 
 std::string field_row_tooltip(const inspect::InspectField& entry) {
-    std::string text =
-        fill_placeholders(tr("{kind} field"), {{"kind", std::string(tr(field_kind_name(entry.kind)))}});
+    std::string text = fill_placeholders(tr("{kind} field"),
+                                         {{"kind", std::string(tr(field_kind_name(entry.kind)))}});
     if (entry.alternate_name) text += " - " + *entry.alternate_name;
     if (entry.has_actions) text += "\n" + std::string(tr("Has JavaScript actions (run in M6)"));
     return text;
@@ -236,18 +237,17 @@ void field_selection_summary(const PrepareState& state, std::optional<SelectedWi
     ImGui::EndDisabled();
 }
 
-std::optional<SelectedWidget> form_fields_panel_ui(const ThemePalette& palette,
-                                                   FieldsPanelCache& cache,
-                                                   const engine::Session& session,
-                                                   bool prepare_mode, PrepareState& state,
-                                                   std::optional<NavRequest>& navigate,
-                                                   std::optional<engine::DocumentEdit>& document_edit) {
+std::optional<SelectedWidget> form_fields_panel_ui(
+    const ThemePalette& palette, FieldsPanelCache& cache, const engine::Session& session,
+    bool prepare_mode, PrepareState& state, std::optional<NavRequest>& navigate,
+    std::optional<engine::DocumentEdit>& document_edit) {
     if (session.structure.inspected.form_fields.empty()) {
         empty_state_block(palette, "text-cursor-input", "This document has no form fields.");
         return std::nullopt;
     }
     std::optional<SelectedWidget> result;
-    const FieldsTabFrame frame{palette, session, prepare_mode, state, navigate, document_edit, result};
+    const FieldsTabFrame frame{palette,  session,       prepare_mode, state,
+                               navigate, document_edit, result};
     if (prepare_mode) prepare_header(frame);
     // Kept alive for the frame even if an edit replaces the cache's list.
     const std::shared_ptr<const FieldPanelLines> lines = field_panel_lines(cache, session);

@@ -20,12 +20,10 @@ namespace ts::ui {
 // The field whose properties the user asked for in this frame. An arrow
 // replaces `document_edit` with the tab-order move; a click on a placed
 // row asks `navigate` to show its rectangle.
-std::optional<SelectedWidget> form_fields_panel_ui(const ThemePalette& palette,
-                                                   FieldsPanelCache& cache,
-                                                   const engine::Session& session,
-                                                   bool prepare_mode, PrepareState& state,
-                                                   std::optional<NavRequest>& navigate,
-                                                   std::optional<engine::DocumentEdit>& document_edit);
+std::optional<SelectedWidget> form_fields_panel_ui(
+    const ThemePalette& palette, FieldsPanelCache& cache, const engine::Session& session,
+    bool prepare_mode, PrepareState& state, std::optional<NavRequest>& navigate,
+    std::optional<engine::DocumentEdit>& document_edit);
 
 // "{n} selected" and "Properties…", enabled while something is selected;
 // a click asks for the primary selected widget.

@@ -19,7 +19,7 @@ namespace ts::ui {
 namespace {
 
 inspect::InspectField tab_entry(std::string name, std::optional<std::size_t> page,
-                            std::optional<std::string> value = std::nullopt) {
+                                std::optional<std::string> value = std::nullopt) {
     inspect::InspectField field;
     field.full_name = std::move(name);
     field.page_index = page;
@@ -60,7 +60,8 @@ struct FieldsTabFrames : ::testing::Test {
             tab_entry("name", 0, "Ada"), tab_entry("agree", 0), tab_entry("loose", std::nullopt),
             tab_entry("stranger", 0)};
         session.form_fields = std::make_shared<const std::vector<forms::FormField>>(
-            std::vector{tab_field("name", 0, 0), tab_field("agree", 0, 1), tab_field("loose", std::nullopt, 2)});
+            std::vector{tab_field("name", 0, 0), tab_field("agree", 0, 1),
+                        tab_field("loose", std::nullopt, 2)});
         frame();
     }
     void frame() {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "base/utf8.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
