@@ -202,6 +202,12 @@
 #             "Add text" from the palette, a click, "Ada" typed and a click
 #             elsewhere place the text; Ctrl+S writes a file qpdf checks
 #             holding the mark and a FreeText "Ada", which pdftotext reads
+#   fields_panel two text fields with tooltips and a check box on a blue
+#             page, under --panel fields --tool form: the Fields tab lists
+#             them; a Ctrl-click on each text field's row and "Properties…"
+#             open Shared Field Properties for the two; "Read Only" and
+#             "Tooltip:" ticked, "Yes" chosen, OK, Ctrl+S: qpdf finds both
+#             text fields with /Ff bit 1 and no /TU, the check box untouched
 #   form_tabs a form of three text fields, a check box and a list box: a
 #             click into the first field, Tab, Tab, "Cy" typed into the third,
 #             a click on the check box and one on the list's first row, Save
@@ -5198,6 +5204,126 @@ make_tab_form_pdf() {
   qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the form PDF"
 }
 
+# Two text fields with tooltips and a check box over a blue page:
+# make_fields_pdf <file>
+make_fields_pdf() {
+  local page="0 0 1 rg 100 300 400 400 re f"
+  {
+    printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 7 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> >> >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R /Annots [5 0 R 6 0 R 7 0 R] >> endobj\n'
+    printf '4 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#page}" "$page"
+    printf '5 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (First) /TU (First name) /DA (/Helv 12 Tf 0 g) /F 4 /P 3 0 R /Rect [100 740 300 770] >> endobj\n'
+    printf '6 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (Second) /TU (Last name) /DA (/Helv 12 Tf 0 g) /F 4 /P 3 0 R /Rect [100 700 300 730] >> endobj\n'
+    printf '7 0 obj << /Type /Annot /Subtype /Widget /FT /Btn /T (Agree) /V /Off /AS /Off /F 4 /P 3 0 R /Rect [320 740 350 770] >> endobj\n'
+    printf '8 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> endobj\n'
+    printf 'trailer << /Size 9 /Root 1 0 R >>\n%%%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the fields PDF"
+}
+
+# The box of the Fields tab's kind icons, in the window's right half, where
+# the panel stands; their purple is blended at the strokes' edges.
+fields_icons_box() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local left=$((X + WIDTH / 2))
+  convert "$work/shot.png" -crop "$((WIDTH / 2))x$HEIGHT+$left+$Y" +repage -fuzz 12% \
+    -fill black +opaque "#8E4EE6" -fill white -opaque "#8E4EE6" -trim \
+    -format '%X %Y %w %h' info: 2>/dev/null | tr -d '+' |
+    awk -v x="$left" -v y="$Y" '$3 > 1 && $4 > 1 { print $1 + x, $2 + y, $3, $4 }'
+}
+
+# The three rows are drawn: fields_rows_shown
+fields_rows_shown() {
+  local ih
+  box=$(fields_icons_box)
+  read -r _ _ _ ih <<<"$box"
+  [[ -n $ih ]] && (( ih > 60 ))
+}
+
+check_fields_panel() {
+  mkdir -p "$work/docs"
+  make_fields_pdf "$work/docs/t.pdf"
+  start_with --panel fields --tool form "$work/docs/t.pdf"
+  wait_for_title "$app" "t.pdf - Tessolan Local"
+  wait_for_colour "#0000FF" shown fields-panel-page
+  [[ -n $box ]] || fail "the blue page is not shown"
+  shot_until 20 fields_rows_shown || fail "the Fields tab shows no three rows: '$box'"
+  keep_shot fields-panel-rows
+  local ix iy iw ih
+  read -r ix iy iw ih <<<"$box"
+  # Three rows: the first icon's top to the last one's bottom.
+  local pitch=$(((ih - iw) / 2))
+  xdotool keydown ctrl
+  click_at $((ix + 80)) $((iy + 6))
+  click_at $((ix + 80)) $((iy + pitch + 6))
+  xdotool keyup ctrl
+  xdotool mousemove $((ix + 80)) $((iy + 3 * pitch + 40))
+  # "Properties…" stands right of "{n} selected", above the page heading.
+  local px=$((ix + 92)) py=$((iy - 64))
+  import -window root "$work/shot.png"
+  keep_shot fields-panel-selected
+  click_at "$px" "$py"
+  wait_until 10 dialog_shown || fail "no Shared Field Properties dialog after Properties…"
+  keep_shot fields-panel-dialog
+  # From the General tab's underline: the rows' boxes 3 pixels left of it,
+  # "Tooltip:" 38 pixels below, "Read Only" 71; their editors to the right.
+  local ax ay aw ah
+  read -r ax ay aw ah <<<"$(accent_box)"
+  click_at $((ax - 3)) $((ay + 38))
+  click_at $((ax + 216)) $((ay + 42))
+  xdotool key --window "$window" ctrl+a BackSpace
+  click_at $((ax - 3)) $((ay + 71))
+  xdotool mousemove $((ax + 300)) $((ay + 250))
+  # The drop-down's closed text, and the rows under it that its list covers.
+  local closed="100x18+$((ax + 100))+$((ay + 66))" under="130x36+$((ax + 100))+$((ay + 88))"
+  shot_until 10 box_ticked "12x12+$((ax - 9))+$((ay + 65))" || fail "Read Only never showed ticked"
+  convert "$work/shot.png" -crop "$closed" +repage "$work/closed-no.png"
+  convert "$work/shot.png" -crop "$under" +repage "$work/under.png"
+  click_at $((ax + 157)) $((ay + 75))
+  shot_until 10 region_differs "$under" "$work/under.png" || fail "the Read Only list never opened"
+  # The list under the drop-down: "Yes", then "No".
+  click_at $((ax + 157)) $((ay + 101))
+  xdotool mousemove $((ax + 300)) $((ay + 250))
+  shot_until 10 yes_chosen || fail "Read Only never showed Yes"
+  keep_shot fields-panel-ticked
+  click_at $((ax + aw - 20)) $((ay + ah - 14))
+  shot_until 10 dialog_gone || fail "the dialog did not close on OK"
+  keep_shot fields-panel-closed
+  save_and_wait "saved $work/docs/t.pdf"
+  quit_with_ctrl_q "$app"
+  qpdf --check "$work/docs/t.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  qpdf --json=2 --json-key=qpdf "$work/docs/t.pdf" >"$work/form.json" || fail "qpdf --json failed"
+  python3 - "$work/form.json" <<'PY' || fail "the two text fields are not read-only without tooltips"
+import json, sys
+objects = json.load(open(sys.argv[1]))["qpdf"][1]
+fields = {o["value"]["/T"]: o["value"] for o in objects.values()
+          if isinstance(o.get("value"), dict) and "/T" in o["value"]}
+print("fields:", {name: (f.get("/Ff"), f.get("/TU")) for name, f in fields.items()})
+for name in ("u:First", "u:Second"):
+    assert fields[name].get("/Ff", 0) & 1 == 1, name
+    assert "/TU" not in fields[name], name
+assert fields["u:Agree"].get("/Ff", 0) & 1 == 0
+PY
+}
+
+# The screenshot's region differs from the picture: region_differs <geometry> <png>
+region_differs() {
+  convert "$work/shot.png" -crop "$1" +repage "$work/region.png"
+  local differing
+  differing=$(compare -metric AE "$work/region.png" "$2" null: 2>&1 | cut -d' ' -f1)
+  (( ${differing%.*} > 20 ))
+}
+
+# The Read Only list has closed on "Yes": the rows under it are back and the
+# closed text is no longer "No". Reads closed and under of the caller.
+yes_chosen() {
+  ! region_differs "$under" "$work/under.png" && region_differs "$closed" "$work/closed-no.png"
+}
+
+# No dialog: a screenshot without the accent box. dialog_gone
+dialog_gone() { [[ -z $(accent_box) ]]; }
+
 check_form_tabs() {
   mkdir -p "$work/docs"
   make_tab_form_pdf "$work/docs/f.pdf"
@@ -6096,6 +6222,7 @@ case $check in
   prepare_form) check_prepare_form ;;
   xfa) check_xfa ;;
   form_tabs) check_form_tabs ;;
+  fields_panel) check_fields_panel ;;
   preferences) check_preferences ;;
   flatten) check_flatten ;;
   comment_tools) check_comment_tools ;;
