@@ -138,6 +138,13 @@ CardResult combine_card(const CardInfo& info, const ThemePalette& palette, Combi
     // The hover bar's buttons, drawn later on top, take the pointer.
     const Response response = interact_rect(id, interactive, true);
     result.has_focus = response.has_focus;
+    // Drag start: the card's identity as the payload, right after the
+    // card's own item so that the drag is the card's.
+    if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceNoPreviewTooltip)) {
+        const CardDragPayload payload{info.kind, entry.id, info.slot, info.list_revision};
+        ImGui::SetDragDropPayload(kCardPayload, &payload, sizeof payload, ImGuiCond_Once);
+        ImGui::EndDragDropSource();
+    }
     const bool modal_open = ImGui::GetTopMostPopupModal() != nullptr;
     const bool dragging = ImGui::GetDragDropPayload() != nullptr;
 
@@ -316,15 +323,6 @@ CardResult combine_card(const CardInfo& info, const ThemePalette& palette, Combi
         card_context_menu(buttons, action, is_locked(entry), info,
                           ImVec2(interactive.Min.x, interactive.Max.y));
         ImGui::EndPopup();
-    }
-
-    // Drag start: the card's identity as the payload.
-    if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceNoPreviewTooltip)) {
-        const CardDragPayload payload{info.kind, entry.id, info.slot, info.list_revision};
-        if (!ImGui::GetDragDropPayload() ||
-            !ImGui::GetDragDropPayload()->IsDataType(kCardPayload) || response.drag_started)
-            ImGui::SetDragDropPayload(kCardPayload, &payload, sizeof payload, ImGuiCond_Once);
-        ImGui::EndDragDropSource();
     }
 
     // A click on the card selects it; a click on a bar button is that

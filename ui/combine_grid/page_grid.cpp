@@ -152,7 +152,7 @@ GridOutputs draw_page_grid(float viewport_top, float viewport_bottom, const Grid
                 std::min(ImGui::GetScrollY() + kEdgeScrollStep, ImGui::GetScrollMaxY()));
         }
     }
-    ImGui::Dummy(ImVec2(0.0f, kGridTopSpace));
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + kGridTopSpace);
     const float width = ImGui::GetContentRegionAvail().x;
     out.available_width = width;
     const GridColumns columns = grid_columns_for(width, inputs.sizes.cell_width);
