@@ -36,6 +36,7 @@
 #include "ui/shell/shell_context.hpp"
 #include "ui/combine_grid/grid_state_handle.hpp"
 #include "ui/combine_ui/combine_state.hpp"
+#include "ui/compare_ui/compare_run.hpp"
 #include "ui/updates/updates_state.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/notices.hpp"
@@ -56,6 +57,7 @@ struct App {
     AppliedLook look;
     Panels panels;
     std::optional<DocumentId> compare_old_choice;  // the older version chosen last
+    std::optional<CompareJob> compare_job;         // the comparison running
     CommentToolState comment_tools;
     Editing editing;
     DockState docking;  // restored only when it reads and validates

@@ -75,11 +75,16 @@ void text_value(const OverlayBox& box, const forms::FormField& field,
     }
     const bool multiline = (field.flags & forms::kFlagMultiline) != 0;
     const float wrap = multiline ? std::max(box.max.x - box.min.x - 6 * box.scale, 1.0f) : 0.0f;
-    const ImVec2 measured = ImGui::GetFont()->CalcTextSizeA(
-        size, std::numeric_limits<float>::max(), wrap, shown.data(), shown.data() + shown.size());
     float x = box.min.x + 3;
-    if (field.quadding == 1) x = (box.min.x + box.max.x) / 2 - measured.x / 2;
-    if (field.quadding == 2) x = box.max.x - 3 - measured.x;
+    if (field.quadding == 1 || field.quadding == 2) {
+        const float measured =
+            ImGui::GetFont()
+                ->CalcTextSizeA(size, std::numeric_limits<float>::max(), wrap, shown.data(),
+                                shown.data() + shown.size())
+                .x;
+        x = field.quadding == 1 ? (box.min.x + box.max.x) / 2 - measured / 2
+                                : box.max.x - 3 - measured;
+    }
     value_text(box, {x, box.min.y + 1}, size, shown, wrap);
 }
 
