@@ -9,7 +9,7 @@ namespace ts::ui {
 
 namespace {
 
-std::vector<std::string> utf8_characters(std::string_view text) {
+std::vector<std::string> name_characters(std::string_view text) {
     std::vector<std::string> characters;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t length = 1;
@@ -54,7 +54,7 @@ std::string fitted_name(std::string_view name, const std::function<bool(std::str
         suffix = name.substr(dot);
         stem = name.substr(0, dot);
     }
-    const std::vector<std::string> characters = utf8_characters(stem);
+    const std::vector<std::string> characters = name_characters(stem);
     std::size_t lo = 0;
     std::size_t hi = characters.size();
     while (lo < hi) {

@@ -28,7 +28,7 @@ float squared_distance(const ImRect& rect, ImVec2 point) {
     return dx * dx + dy * dy;
 }
 
-ImRect rect_of(const Slot& slot) {
+ImRect slot_rect(const Slot& slot) {
     return ImRect(slot.rect.min_x, slot.rect.min_y, slot.rect.max_x, slot.rect.max_y);
 }
 
@@ -60,10 +60,10 @@ void show_drag(const GridInputs& inputs, GridOutputs& out) {
         if (drop) {
             std::size_t nearest = 0;
             for (std::size_t i = 1; i < out.slots.size(); ++i)
-                if (squared_distance(rect_of(out.slots[i]), pointer) <
-                    squared_distance(rect_of(out.slots[nearest]), pointer))
+                if (squared_distance(slot_rect(out.slots[i]), pointer) <
+                    squared_distance(slot_rect(out.slots[nearest]), pointer))
                     nearest = i;
-            const ImRect cell = rect_of(out.slots[nearest]);
+            const ImRect cell = slot_rect(out.slots[nearest]);
             drop_line(list, cell,
                       pointer.x < cell.GetCenter().x ? cell.Min.x + 2.0f : cell.Max.x - 2.0f,
                       inputs.palette);
@@ -97,7 +97,7 @@ void show_drag(const GridInputs& inputs, GridOutputs& out) {
             for (const auto& [item, side] : candidates) {
                 const Slot* slot = slot_of_item(item);
                 if (!slot) continue;
-                const ImRect cell = rect_of(*slot);
+                const ImRect cell = slot_rect(*slot);
                 const float x = side > 0 ? cell.Max.x - 2.0f : cell.Min.x + 2.0f;
                 const float dx = x - pointer.x;
                 const float dy = cell.GetCenter().y - pointer.y;
@@ -107,7 +107,7 @@ void show_drag(const GridInputs& inputs, GridOutputs& out) {
                     best_distance = dx * dx + dy * dy;
                 }
             }
-            if (best) drop_line(list, rect_of(*best), best_x, inputs.palette);
+            if (best) drop_line(list, slot_rect(*best), best_x, inputs.palette);
         }
         std::size_t n = 1;
         const auto dragged = std::ranges::find(*inputs.entries, drag.entry_id, &CombineEntry::id);
@@ -367,7 +367,7 @@ void show_combine_grid(CombineFrame& frame, CombineGridState& grid) {
     }
     if (!anchor && pointer_over) {
         for (const Slot& slot : out.slots) {
-            const ImRect cell = rect_of(slot);
+            const ImRect cell = slot_rect(slot);
             if (pointer->x >= cell.Min.x && pointer->x <= cell.Max.x && pointer->y >= cell.Min.y &&
                 pointer->y <= cell.Max.y) {
                 anchor = {slot.item, cell.Min.y - visible.Min.y};

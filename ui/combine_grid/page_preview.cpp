@@ -54,7 +54,7 @@ void preview_picture_area(const ImRect& area, CombineEntry& entry, std::uint64_t
         }
     }
     const float L = 2048.0f;  // the service's limit for the preview
-    const PreviewPicture picture =
+    const CombinePreviewPicture picture =
         preview_picture(w, h, area.GetWidth(), area.GetHeight(), display_pixels_per_point(), L);
     const ImVec2 c = area.GetCenter();
     const ImRect rect(c.x - picture.page_width / 2.0f, c.y - picture.page_height / 2.0f,
@@ -99,14 +99,14 @@ void preview_picture_area(const ImRect& area, CombineEntry& entry, std::uint64_t
 
 }  // namespace
 
-PreviewSizes preview_sizes(float screen_width, float screen_height) {
+CombinePreviewSizes preview_sizes(float screen_width, float screen_height) {
     return {std::max(0.86f * screen_width, 320.0f),
             std::max(0.86f * screen_height - 110.0f, 200.0f)};
 }
 
-PreviewPicture preview_picture(float w, float h, float area_width, float area_height,
-                               float pixels_per_point, float texture_limit) {
-    PreviewPicture picture;
+CombinePreviewPicture preview_picture(float w, float h, float area_width, float area_height,
+                                      float pixels_per_point, float texture_limit) {
+    CombinePreviewPicture picture;
     const float s = std::min((area_width - 8.0f) / w, (area_height - 8.0f) / h);
     picture.page_width = std::isfinite(s) ? w * s : area_width;
     picture.page_height = std::isfinite(s) ? h * s : area_height;
@@ -168,7 +168,7 @@ void show_combine_preview(CombineFrame& frame, CombineGridState& grid) {
     }
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    const PreviewSizes sizes = preview_sizes(viewport->Size.x, viewport->Size.y);
+    const CombinePreviewSizes sizes = preview_sizes(viewport->Size.x, viewport->Size.y);
     bool close = false;
     if (!ImGui::IsPopupOpen(kPreviewId)) ImGui::OpenPopup(kPreviewId);
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));

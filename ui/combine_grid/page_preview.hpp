@@ -9,24 +9,24 @@
 
 namespace ts::ui {
 
-struct PreviewSizes {
+struct CombinePreviewSizes {
     float width = 320.0f;           // of the window's content
     float picture_height = 200.0f;  // of the picture area
 };
-PreviewSizes preview_sizes(float screen_width, float screen_height);
+CombinePreviewSizes preview_sizes(float screen_width, float screen_height);
 
 // The page rectangle's size in the picture area, the render scale and the
 // pixel size asked for, within `texture_limit` pixels a side before the
 // rounding to 16.
-struct PreviewPicture {
+struct CombinePreviewPicture {
     float page_width = 0.0f;  // points, on screen
     float page_height = 0.0f;
     float scale = 0.0f;
     std::uint32_t pixel_width = 0;
     std::uint32_t pixel_height = 0;
 };
-PreviewPicture preview_picture(float w, float h, float area_width, float area_height,
-                               float pixels_per_point, float texture_limit);
+CombinePreviewPicture preview_picture(float w, float h, float area_width, float area_height,
+                                      float pixels_per_point, float texture_limit);
 
 // Run by the view every frame right after the list area.
 void show_combine_preview(CombineFrame& frame, CombineGridState& grid);

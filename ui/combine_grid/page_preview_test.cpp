@@ -14,7 +14,7 @@ TEST(CombinePagePreview, WindowAndPictureSizes) {
         float width, height, content, picture;
     };
     for (const Screen& s : std::vector<Screen>{{1000, 700, 860, 492}, {300, 300, 320, 200}}) {
-        const PreviewSizes sizes = preview_sizes(s.width, s.height);
+        const CombinePreviewSizes sizes = preview_sizes(s.width, s.height);
         EXPECT_FLOAT_EQ(sizes.width, s.content) << s.width;
         EXPECT_FLOAT_EQ(sizes.picture_height, s.picture) << s.width;
     }
@@ -29,7 +29,7 @@ TEST(CombinePagePreview, WindowAndPictureSizes) {
         {10000, 10, 1.0f, 2048, 864, 16},    // a strip: at least one pixel
     };
     for (const Page& p : pages) {
-        const PreviewPicture picture = preview_picture(p.w, p.h, 860, 492, p.ppp, p.limit);
+        const CombinePreviewPicture picture = preview_picture(p.w, p.h, 860, 492, p.ppp, p.limit);
         EXPECT_EQ(picture.pixel_width, p.pixel_width) << p.w << "x" << p.h << " at " << p.ppp;
         EXPECT_EQ(picture.pixel_height, p.pixel_height) << p.w << "x" << p.h << " at " << p.ppp;
         EXPECT_LE(std::max(p.w, p.h) * picture.scale, p.limit + 0.5f);
