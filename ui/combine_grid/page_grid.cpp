@@ -283,7 +283,10 @@ void show_combine_grid(CombineFrame& frame, CombineGridState& grid) {
     bool released = false;
     if (const ImGuiPayload* payload = ImGui::GetDragDropPayload();
         payload && payload->IsDataType(kCardPayload) &&
-        payload->DataSize == sizeof(CardDragPayload)) {
+        payload->DataSize == sizeof(CardDragPayload) &&
+        // The toolkit keeps a payload one frame past its drop.
+        (ImGui::IsMouseDown(ImGuiMouseButton_Left) ||
+         ImGui::IsMouseReleased(ImGuiMouseButton_Left))) {
         drag = *static_cast<const CardDragPayload*>(payload->Data);
         released = ImGui::IsMouseReleased(ImGuiMouseButton_Left);
     }
