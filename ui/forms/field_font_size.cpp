@@ -36,7 +36,8 @@ std::optional<float> da_size(std::string_view da) {
             double value = 0;
             const auto [stop, error] =
                 std::from_chars(previous.data(), previous.data() + previous.size(), value);
-            if (error != std::errc() || stop != previous.data() + previous.size()) return std::nullopt;
+            if (error != std::errc() || stop != previous.data() + previous.size())
+                return std::nullopt;
             if (!std::isfinite(value) || value <= 0) return std::nullopt;
             return static_cast<float>(std::min<double>(value, kMaxSize));
         }
