@@ -165,8 +165,9 @@ std::uint64_t busy_threads(ThumbnailStore& store, bool inline_polled) {
     const auto add = [&busy](std::uint64_t more) { busy = saturating_add(busy, more); };
     for (auto& workers : store.stopping) add(renderpool::reap_finished_workers(workers));
     std::erase_if(store.stopping, [](const auto& workers) { return workers.empty(); });
+    // A pool's count is of its live threads, idle ones included: a parked
+    // pool's thread holds no request, so only the jobs' pools count.
     for (ThumbnailJob& job : store.jobs) add(renderpool::busy_worker_count(job.pool));
-    for (ParkedRenderer& parked : store.parked) add(renderpool::busy_worker_count(parked.pool));
     return busy;
 }
 
