@@ -35,6 +35,7 @@
 #include "ui/sign_ui/certificate_viewer.hpp"
 #include "ui/sign_ui/sign_state.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/combine_grid/grid_state_handle.hpp"
 #include "ui/combine_ui/combine_state.hpp"
 #include "ui/compare_ui/compare_run.hpp"
 #include "ui/updates/updates_state.hpp"
@@ -66,6 +67,8 @@ struct App {
     OptimizeState optimize;
     ActionWizardState action_wizard;
     CombineState combine;
+    // The grid of the Combine view: page pictures, expanded page lists.
+    std::shared_ptr<CombineGridState> combine_grid = make_combine_grid_state();
     OcrOptions ocr_options;  // the Recognize Text dialog's choices
     // The look of new redaction marks: the one new marks take (the
     // properties dialog edits it live), the saved defaults and, while that

@@ -22,6 +22,8 @@
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/wheel_momentum.hpp"
+#include "ui/combine_grid/thumbnail_service.hpp"
+#include "ui/combine_ui/combine_list.hpp"
 #include "ui/comments/comment_composer.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/editing/added_text_overlay.hpp"
@@ -186,6 +188,10 @@ void document_view(App& app, std::size_t tab_index) {
 
 void drive_page_rendering(App& app, ShellContext& context) {
     ShellTextures textures(context);
+    if (const auto repaint =
+            service_combine_thumbnails(app.combine, *app.combine_grid, textures,
+                                       {combine_view_shown(app.documents), context.input_time()}))
+        *repaint > 0.0 ? context.request_repaint_after(*repaint) : context.request_repaint();
     for (DocumentTab& tab : app.documents.tabs) {
         if (!tab.drawn) continue;
         tab.drawn = false;

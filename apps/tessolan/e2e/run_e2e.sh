@@ -239,6 +239,11 @@
 #             a folder of A, B (two pages) and C typed into the folder
 #             dialog; "2-1" typed into B's Pages box, A clicked and Alt+Down,
 #             Combine and Save As: pdftotext reads B2, B1, A1, C1
+#   combine_grid grid view: the two files' cards show their rendered red
+#             and blue pages; "Expand" on the three-page file's card bar
+#             makes three red page cards, the third dragged before the
+#             first (button down, moves, up); Combine and Save As:
+#             pdftotext reads P3, P1, P2, B1
 #   home      --home with a profile pinning a folder of three PDFs: the
 #             screenshot shows the welcome, the tiles, the folder and its
 #             three rows (their red file icons); a click on the newest row
@@ -2025,6 +2030,85 @@ check_combine_files() {
   qpdf --check "$out" >/dev/null 2>&1 || fail "qpdf --check fails on the combined file"
   expect_eq "pages of the combined file" "$(qpdf --show-npages "$out")" 3
   expect_eq "text of the combined file" "$(pdftotext "$out" - | tr -s ' \n\f' ' ' | sed 's/ *$//')" "A1 A2 B1"
+}
+
+# The red page pictures (x y w h, left to right) of the Combine grid in the
+# last screenshot.
+combine_red_pages() {
+  convert "$work/shot.png" -crop "${WIDTH}x$((HEIGHT - 200))+$X+$((Y + 200))" +repage \
+    -fuzz 8% -fill black +opaque "#FF0000" -fill white -opaque "#FF0000" \
+    -define connected-components:verbose=true -connected-components 8 null: 2>/dev/null |
+    awk '$NF ~ /255,255,255/ { split($2, g, /[x+]/); if (g[1] >= 60 && g[2] >= 40) print g[3], g[4], g[1], g[2] }' |
+    sort -n | awk -v x="$X" -v y="$((Y + 200))" '{ print $1 + x, $2 + y, $3, $4 }'
+}
+
+check_combine_grid() {
+  mkdir -p "$work/in"
+  local page
+  local -a pages=()
+  for page in 1 2 3; do
+    pages+=("1 0 0 rg 0 0 400 300 re f 0 g BT /F1 40 Tf 60 40 Td (P$page) Tj ET")
+  done
+  write_pdf "$work/in/a.pdf" 400 300 "${pages[@]}"
+  write_pdf "$work/in/b.pdf" 400 300 "0 0 1 rg 0 0 400 300 re f 1 g BT /F1 40 Tf 60 40 Td (B1) Tj ET"
+  start_with
+  wait_for_title "$app" "Tessolan Local"
+  run_palette "Combine files"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  click_accent_in_band $((Y + 200)) $((HEIGHT - 260)) '"Add files…" button' 200
+  zenity_window
+  zenity_location
+  xdotool type --window "$box" --delay 40 "$work/in/"
+  zenity_settled
+  xdotool key --window "$box" Return
+  zenity_settled
+  zenity_key ctrl+a "selection of both files"
+  xdotool key --window "$box" Return
+  wait_until 100 logged "added 2 files to the Combine list" || fail "the two files were not added"
+  # The first card's picture arrives from its render pool.
+  local reds=""
+  shot_until 60 eval 'reds=$(combine_red_pages); [[ -n $reds ]]' || fail "no card shows its red page"
+  keep_shot combine-grid-files
+  local rx ry rw rh
+  read -r rx ry rw rh <<<"$(sed -n 1p <<<"$reds")"
+  # Over the card its bar shows above the picture: Expand is its first
+  # button, 28 points left of the bar's middle.
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool mousemove $((rx + rw / 2)) $((ry + rh / 2))
+  cp "$work/shot.png" "$work/before.png"
+  shot_until 30 region_changed $((rx + rw / 2 - 50)) $((ry - 30)) 100 36 40 || fail "no button bar over the card"
+  click_at $((rx + rw / 2 - 28)) $((ry - 8))
+  shot_until 60 eval 'reds=$(combine_red_pages); (( $(wc -l <<<"$reds") == 3 ))' ||
+    fail "Expand shows $(wc -l <<<"$reds") red page cards, not 3: $reds"
+  keep_shot combine-grid-expanded
+  local ax ay aw ah cx cy cw ch
+  read -r ax ay aw ah <<<"$(sed -n 1p <<<"$reds")"
+  read -r cx cy cw ch <<<"$(sed -n 3p <<<"$reds")"
+  # The third page card dragged to the left edge of the first.
+  local fx=$((cx + cw / 2)) fy=$((cy + ch / 2)) tx=$((ax - 20)) ty=$((ay + ah / 2)) step
+  xdotool mousemove "$fx" "$fy"; sleep 0.2
+  xdotool mousedown 1
+  for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $((fx + (tx - fx) * step / 10)) $((fy + (ty - fy) * step / 10)); sleep 0.05
+  done
+  cp "$work/shot.png" "$work/before.png"
+  # The drop line shows before the button goes up.
+  shot_until 30 region_changed $((tx - 10)) $((ay - 20)) 40 $((ah + 40)) 20 || fail "no drop line while dragging"
+  xdotool mouseup 1
+  # The first card's label turns from "Page 1" to "Page 3".
+  cp "$work/shot.png" "$work/before.png"
+  shot_until 30 region_changed "$ax" $((ay + ah + 4)) "$aw" 40 20 || fail "the dragged page card did not move"
+  keep_shot combine-grid-moved
+  click_accent_in_band $((Y + 95)) 90 "Combine button"
+  wait_for_title "$app" "Combined.pdf - Tessolan Local"
+  local log=$work/profile/logs/tessolan.log out=$work/combined-grid.pdf
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  wait_until 60 has_focus "$window" || fail "the window never took the keyboard back"
+  xdotool key --window "$window" ctrl+shift+s
+  type_zenity_path "$out"
+  wait_until 60 logged "saved $out" || fail "Save As wrote no combined file"
+  qpdf --check "$out" >/dev/null 2>&1 || fail "qpdf --check fails on the combined file"
+  expect_eq "text of the combined file" "$(pdftotext "$out" - | tr -s ' \n\f' ' ' | sed 's/ *$//')" "P3 P1 P2 B1"
 }
 
 # The boxes (x y w h, top to bottom) of the Combine table's Pages fields
@@ -6238,6 +6322,7 @@ case $check in
   combine) check_combine ;;
   combine_files) check_combine_files ;;
   combine_list) check_combine_list ;;
+  combine_grid) check_combine_grid ;;
   tools_panel) check_tools_panel ;;
   history) check_history ;;
   form_export) check_form_export ;;
