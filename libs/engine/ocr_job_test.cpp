@@ -264,11 +264,13 @@ TEST(OcrJob, PlansOnlyPagesThatExistAndTheirScanResolution) {
     EXPECT_EQ(start_recognition(engine, id + 100, {}, OcrOptions{}).error(), "no such document");
 }
 
-TEST(OcrJob, APageChangedMeanwhileGetsNoWords) {
-    // Two scanned pages; the first is deleted while the words are found.
+TEST(OcrJob, WordsFollowTheirMovedPageAndAChangedPageGetsNone) {
+    // Three scanned pages: while the words are found the first is deleted
+    // and the last turned, so the second moves up to the first place.
     Engine engine;
     std::vector<std::uint8_t> one = ocr_scanned_pdf(kScanLines, 0);
     const DocumentId id = testing::open_in(engine, testing::shared(one));
+    ASSERT_TRUE(apply_to_document(engine, id, edits::DuplicatePages{std::nullopt, {0}}));
     ASSERT_TRUE(apply_to_document(engine, id, edits::DuplicatePages{std::nullopt, {0}}));
     auto plan = plan_ocr_pages(engine, id, {}, OcrOptions{});
     ASSERT_TRUE(plan);
@@ -279,17 +281,23 @@ TEST(OcrJob, APageChangedMeanwhileGetsNoWords) {
     for (const std::uint64_t page : plan->chosen) {
         results.push_back(recognize_planned_page(*plan, page, renderer, **ocr_engine));
     }
-    ASSERT_EQ(results.size(), 2u);
-    ASSERT_FALSE(results[0].words.empty());
+    ASSERT_EQ(results.size(), 3u);
+    for (const PageOcrResult& result : results) ASSERT_FALSE(result.words.empty());
     ASSERT_TRUE(apply_to_document(engine, id, edits::DeletePages{{0}}));
-    // The old second page is now the first; its words were planned for
-    // index 1, and index 0's words belong to the page deleted.
+    ASSERT_TRUE(apply_to_document(engine, id, edits::RotatePages{{1}, 90}));
     results.push_back(results[1]);  // listed twice: written once
+    const std::size_t moved_words = results[1].words.size();
     const auto applied = apply_ocr_results(engine, id, results);
     ASSERT_TRUE(applied);
-    EXPECT_EQ(*applied, 0u);
-    EXPECT_EQ(results[0].error, "the page changed while its text was being recognized");
-    EXPECT_TRUE(poppler_boxed_words(saved_file(engine, id)).empty());
+    EXPECT_EQ(*applied, moved_words);
+    EXPECT_EQ(results[1].page, 0u);
+    EXPECT_FALSE(results[1].page_changed);
+    for (const std::size_t gone : {0u, 2u}) {
+        EXPECT_TRUE(results[gone].page_changed) << gone;
+        EXPECT_TRUE(results[gone].words.empty()) << gone;
+        EXPECT_EQ(results[gone].error, "the page changed while its text was being recognized");
+    }
+    EXPECT_EQ(poppler_boxed_words(saved_file(engine, id)).size(), moved_words);
 }
 
 TEST(OcrJob, APageListedTwiceIsWrittenOnceAndEachPageReportsProgress) {

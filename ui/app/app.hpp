@@ -13,6 +13,7 @@
 #include "ui/comments/tool_state.hpp"
 #include "ui/dialogs/dialogs.hpp"
 #include "ui/docking/dock_state.hpp"
+#include "ui/export_ui/export_runs.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/editing/editing_state.hpp"
 #include "ui/file_watch/file_watcher.hpp"
@@ -20,6 +21,7 @@
 #include "ui/fill_sign/fill_sign_state.hpp"
 #include "ui/home/home_state.hpp"
 #include "ui/ocr_ui/ocr_options.hpp"
+#include "ui/ocr_ui/ocr_runs.hpp"
 #include "ui/open_worker/opening.hpp"
 #include "ui/optimize_ui/optimize_state.hpp"
 #include "ui/panels/panels_state.hpp"
@@ -64,6 +66,8 @@ struct App {
     ActionWizardState action_wizard;
     CombineState combine;
     OcrOptions ocr_options;  // the Recognize Text dialog's choices
+    OcrRuns ocr_runs;
+    ExportRuns export_runs;
     // The look of new redaction marks: the one new marks take (the
     // properties dialog edits it live), the saved defaults and, while that
     // dialog is open, what Cancel restores.

@@ -3,6 +3,5 @@
 namespace ts::ui {
 
 void show_local_ai_panel(App&) {}
-void poll_text_recognition(App&) {}
 
 }  // namespace ts::ui
