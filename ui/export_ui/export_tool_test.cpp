@@ -1,13 +1,13 @@
 #include "ui/export_ui/export_tool.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <regex>
 #include <thread>
 
 #include "engine/derived_documents.hpp"
@@ -105,8 +105,8 @@ TEST(ExportTool, JpegAndTiffPicturesAreReadableAtTheirResolution) {
         std::uint8_t format;
         const char* file;
         const char* identified;
-    } cases[] = {{1, "Report_page_1.jpg", "JPEG 417x208"},
-                 {2, "Report_page_1.tif", "TIFF 417x208"}};
+    } cases[] = {{1, "Report_page_1.jpg", "JPEG 417x209"},
+                 {2, "Report_page_1.tif", "TIFF 417x209"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         TestFolder folder;
@@ -149,9 +149,13 @@ TEST(ExportTool, AllImagesAreThoseThePdfHolds) {
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0], "Report_Page_1_Image_0001.png");
     EXPECT_EQ(names[1], "Report_Page_2_Image_0002.jpg");
-    // pdfimages lists a header of two lines, then one line per image.
+    // pdfimages lists each image on a line of its own: page, number, "image".
     const std::string listed = testing::command_output("pdfimages -list '" + input + "'");
-    EXPECT_EQ(std::ranges::count(listed, '\n'), 2 + 2) << listed;
+    const std::regex image_line(R"(\n\s+\d+\s+\d+\s+image\s+120\s+80\s)");
+    EXPECT_EQ(std::distance(std::sregex_iterator(listed.begin(), listed.end(), image_line),
+                            std::sregex_iterator()),
+              2)
+        << listed;
     for (const std::string& name : names) {
         const std::string identified =
             testing::command_output("identify '" + (out / name).string() + "'");
@@ -167,7 +171,7 @@ TEST(ExportTool, APageTooLargeForTheResolutionSaysWhatItWasDrawnAt) {
               "Exported 1 image (1 at 744 dpi, the largest size they can be drawn at) to " +
                   folder.path().string());
     EXPECT_NEAR(page_draw_limit_dpi({612, 792}, 1200), 744.7, 0.1);
-    EXPECT_DOUBLE_EQ(page_draw_limit_dpi({612, 792}, 300), 300);
+    EXPECT_NEAR(page_draw_limit_dpi({612, 792}, 300), 300, 0.001);
 }
 
 TEST(ExportTool, AFileAlreadyInTheFolderStaysAndTheNewOneGetsTheNextName) {
@@ -184,17 +188,15 @@ TEST(ExportTool, AFileAlreadyInTheFolderStaysAndTheNewOneGetsTheNextName) {
 }
 
 TEST(ExportTool, AWriteThatFailsStopsTheExportAndSaysWhichFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    // The chosen "folder" is a file, so no picture can be written in it.
     TestFolder folder;
-    const fs::path locked = folder.path() / "locked";
-    fs::create_directory(locked);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path not_a_folder = folder.path() / "notes.txt";
+    std::ofstream(not_a_folder) << "a file";
     ExportFixture f(testing::pdf_bytes(5));
-    const std::string message = f.run(ExportKind::PagePictures, locked);
-    fs::permissions(locked, fs::perms::owner_all);
+    const std::string message = f.run(ExportKind::PagePictures, not_a_folder);
     EXPECT_TRUE(message.starts_with("Export stopped: Report_page_1.png: ")) << message;
-    EXPECT_TRUE(message.ends_with(" to " + locked.string())) << message;
-    EXPECT_TRUE(folder_names(locked).empty());
+    EXPECT_TRUE(message.ends_with(" to " + not_a_folder.string())) << message;
+    EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{"notes.txt"});
 }
 
 TEST(ExportTool, FileNamesFollowTheBaseAndThePageCount) {

@@ -148,7 +148,7 @@ std::string run_ocr_files(const OcrFilesJob& job, const OcrFilesReporter& report
             auto recognized = recognize_one_file(input, job.options, *step);
             if (!recognized) {
                 failure = std::move(recognized.error());
-            } else if (auto put = write_to_free_name(job.folder, name, **recognized->bytes, used);
+            } else if (auto put = write_to_free_name(job.folder, name, *recognized->bytes, used);
                        !put) {
                 failure = put.error().no_name ? std::string(tr("every numbered name is taken"))
                                               : put.error().text;

@@ -33,7 +33,8 @@ TEST(LabelWithShortcut, FillsTheKeyOrLeavesItEmpty) {
 TEST(ColoredText, IsLaidOutOnceInTheBodyFontAndTheMutedColour) {
     WidgetFrame ui;
     for (const ThemePalette* palette : {&light_palette(), &dark_palette()}) {
-        for (const std::string_view text : {"Description", "", "A header much longer than a cell"}) {
+        for (const std::string_view text :
+             {"Description", "", "A header much longer than a cell"}) {
             const auto laid = layout_colored_text(*palette, text);
             ASSERT_TRUE(laid);
             EXPECT_EQ(laid->text, text);
