@@ -285,9 +285,9 @@
 #             (VK_ICD_FILENAMES naming none) the start logs the retry and
 #             draws the page with OpenGL
 #   recognize a scanned page of printed lines (a 300-ppi picture, no
-#             text): Ctrl+K "Recognize text", the dialog confirmed: the log
-#             and the notice count the words on 1 page, and Ctrl+F then
-#             finds "Delivered" on it
+#             text) and three blank pages: Ctrl+K "Recognize text", the
+#             dialog confirmed: the log and the notice count the words on 4
+#             pages, and Ctrl+F then finds "Delivered" once
 #   reduce    ten pages of 300-ppi grayscale scans: "Reduce file size…"
 #             from the palette shows the progress notice, then the save
 #             dialog; the path typed there gets a smaller copy that qpdf
@@ -4432,7 +4432,8 @@ open(out, "wb").write(body)
 PY
 }
 
-# One page holding only a 300-ppi grayscale picture of two printed lines:
+# A page holding only a 300-ppi grayscale picture of two printed lines,
+# then three tall blank pages (so that a search reads pages not in view):
 # make_text_scan_pdf <file>
 make_text_scan_pdf() {
   convert -size 1800x600 xc:white -font DejaVu-Sans -pointsize 60 -fill black \
@@ -4446,21 +4447,24 @@ samples = zlib.compress(gray, 6)
 content = b"q 432 0 0 144 0 0 cm /Scan Do Q"
 objects = {
     1: b"<< /Type /Catalog /Pages 2 0 R >>",
-    2: b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+    2: b"<< /Type /Pages /Kids [3 0 R 6 0 R 7 0 R 8 0 R] /Count 4 >>",
     3: b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 432 144] /Resources << /XObject << /Scan 5 0 R >> >> /Contents 4 0 R >>",
     4: f"<< /Length {len(content)} >>\nstream\n".encode() + content + b"\nendstream",
     5: (f"<< /Type /XObject /Subtype /Image /Width 1800 /Height 600 /ColorSpace /DeviceGray "
         f"/BitsPerComponent 8 /Filter /FlateDecode /Length {len(samples)} >>\nstream\n").encode() + samples + b"\nendstream",
 }
+for number in (6, 7, 8):
+    objects[number] = b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 432 1000] /Resources << >> >>"
 body, offsets = bytearray(b"%PDF-1.4\n"), {}
 for number in sorted(objects):
     offsets[number] = len(body)
     body += f"{number} 0 obj\n".encode() + objects[number] + b"\nendobj\n"
+size = max(objects) + 1
 xref = len(body)
-body += f"xref\n0 6\n0000000000 65535 f \n".encode()
-for number in range(1, 6):
+body += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
+for number in range(1, size):
     body += f"{offsets[number]:010d} 00000 n \n".encode()
-body += f"trailer << /Size 6 /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
+body += f"trailer << /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
 open(out, "wb").write(body)
 PY
 }
@@ -4476,7 +4480,7 @@ check_recognize() {
   click_card_primary
   local counted=""
   for _ in $(seq 1200); do
-    counted=$(grep -ao 'text recognition: Recognized [0-9]* words\? on 1 page' "$log" 2>/dev/null | tail -n1)
+    counted=$(grep -ao 'text recognition: Recognized [0-9]* words\? on 4 pages' "$log" 2>/dev/null | tail -n1)
     [[ -n $counted ]] && break
     sleep 0.1
   done
@@ -4487,22 +4491,27 @@ check_recognize() {
   shot_until 60 progress_shown || fail "no notice after the recognition"
   keep_shot recognize-notice
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  # The find bar's row above the page: the page's top edge there before.
+  import -window root "$work/shot.png" || fail "no screenshot"
+  local before bar=""
+  before=$(unique_colour $((X + 250)) $((Y + 88)) 350 20)
   xdotool key --delay 150 ctrl+f
-  local bar=""
   for _ in $(seq 50); do
     import -window root "$work/shot.png" || fail "no screenshot"
-    bar=$(unique_colour $((X + 250)) $((Y + 88)) 350 20 | wc -w)
-    (( bar > 3 )) && break
+    bar=$(unique_colour $((X + 250)) $((Y + 88)) 350 20)
+    [[ $bar != "$before" ]] && break
     sleep 0.2
   done
-  (( bar > 3 )) || fail "Ctrl+F showed no find bar"
+  [[ $bar != "$before" ]] || fail "Ctrl+F showed no find bar"
+  keep_shot recognize-find-bar
   xdotool type --delay 120 Delivered
   xdotool key Return
   for _ in $(seq 200); do
-    grep -q 'search finished: 1 matches in 1 pages' "$log" 2>/dev/null && break
+    grep -q 'search finished: 1 matches in 4 pages' "$log" 2>/dev/null && break
     sleep 0.1
   done
-  grep -q 'search finished: 1 matches in 1 pages' "$log" ||
+  grep -q 'search finished: 1 matches in 4 pages' "$log" ||
     fail "the recognized word was not found: $(grep -a find "$log" | tail -n3)"
   import -window root "$work/shot.png" && keep_shot recognize-found
   quit_with_ctrl_q "$app"
