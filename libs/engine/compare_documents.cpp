@@ -82,64 +82,73 @@ compare::RasterView raster_view(const render::RenderResult& result) {
     return {{bytes, result.pixels.size() * 4}, result.width, result.height};
 }
 
+EngineError stopped_comparison() {
+    return EngineError::with_text(Kind::Message, "The comparison was stopped");
+}
+
+bool keep_going(const ComparePageProgress& progress, std::size_t done, std::size_t total) {
+    return !progress || progress(done, total);
+}
+
 }  // namespace
 
-render::PageRenderer compare_renderer(const Session& session) {
+std::expected<CompareSource, EngineError> compare_source(Engine& engine, DocumentId id) {
+    const Session* session = find_session(engine, id);
+    if (!session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
+    return CompareSource{session->file_bytes, session->password, session->structure.inspected.pages,
+                         session->file_name};
+}
+
+render::PageRenderer compare_renderer(const CompareSource& source) {
     render::RenderOptions options;
-    if (session.password) options.password = std::make_shared<const std::string>(*session.password);
-    return render::new_page_renderer(session.file_bytes, std::move(options),
+    if (source.password) options.password = std::make_shared<const std::string>(*source.password);
+    return render::new_page_renderer(source.file_bytes, std::move(options),
                                      &text::read_request_text);
 }
 
-std::vector<compare::DiffToken> document_text_lines(const Session& session) {
+std::optional<std::vector<compare::DiffToken>> document_text_lines(
+    const CompareSource& source, const ComparePageProgress& progress) {
     std::vector<compare::DiffToken> tokens;
-    render::PageRenderer renderer = compare_renderer(session);
-    const std::vector<inspect::SummaryPage>& pages = session.structure.inspected.pages;
+    render::PageRenderer renderer = compare_renderer(source);
+    const std::vector<inspect::SummaryPage>& pages = source.pages;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         render::RenderRequest request;
         request.page = p;
         request.want_text = true;
         const render::RenderResult result = render::run_render_request(renderer, request);
-        if (result.error || !result.page_text || result.page_text->empty()) continue;
-        for (PageWord& word : page_text_lines(*result.page_text, pages[p]))
-            tokens.push_back({std::move(word.text), p, word.box});
+        if (!result.error && result.page_text && !result.page_text->empty()) {
+            for (PageWord& word : page_text_lines(*result.page_text, pages[p]))
+                tokens.push_back({std::move(word.text), p, word.box});
+        }
+        if (!keep_going(progress, p + 1, pages.size())) return std::nullopt;
     }
     return tokens;
 }
 
-std::expected<compare::TextDiff, EngineError> diff_documents(Engine& engine, DocumentId old_id,
-                                                             DocumentId new_id) {
-    const Session* old_session = find_session(engine, old_id);
-    if (!old_session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
-    const Session* new_session = find_session(engine, new_id);
-    if (!new_session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
-    const std::vector<compare::DiffToken> old_words = document_text_lines(*old_session);
-    const std::vector<compare::DiffToken> new_words = document_text_lines(*new_session);
-    return compare::diff_texts(old_words, new_words);
+std::expected<compare::TextDiff, EngineError> diff_documents(const CompareSource& old_source,
+                                                             const CompareSource& new_source,
+                                                             const ComparePageProgress& progress) {
+    const auto old_words = document_text_lines(old_source, progress);
+    if (!old_words) return std::unexpected(stopped_comparison());
+    const auto new_words = document_text_lines(new_source, progress);
+    if (!new_words) return std::unexpected(stopped_comparison());
+    return compare::diff_texts(*old_words, *new_words);
 }
 
-std::expected<cos::SharedBytes, EngineError> compare_report_document(Engine& engine,
-                                                                     DocumentId old_id,
-                                                                     DocumentId new_id) {
-    auto diff = diff_documents(engine, old_id, new_id);
-    if (!diff) return std::unexpected(diff.error());
-    const auto name_of = [&engine](DocumentId id) {
-        const Session* session = find_session(engine, id);
-        return session ? session->file_name : std::string();
-    };
-    const std::string text =
-        compare::compare_report_text(diff->changes, name_of(old_id), name_of(new_id));
+std::expected<cos::SharedBytes, EngineError> compare_report_document(
+    Engine& engine, std::span<const compare::TextChange> changes, const std::string& old_name,
+    const std::string& new_name) {
+    const std::string text = compare::compare_report_text(changes, old_name, new_name);
     auto made = create::text_to_pdf("Compare Report", text, 612, 792, 11);
     if (!made) return std::unexpected(EngineError::other(made.error().file, made.error().text));
     return prepare_source_document(engine, made->first);
 }
 
-std::expected<std::uint64_t, EngineError> mark_differences(Engine& engine, DocumentId old_id,
-                                                           DocumentId new_id) {
-    auto diff = diff_documents(engine, old_id, new_id);
-    if (!diff) return std::unexpected(diff.error());
+std::expected<std::uint64_t, EngineError> mark_differences(
+    Engine& engine, DocumentId new_id, std::span<const compare::TextChange> changes) {
+    if (!find_session(engine, new_id)) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
     edits::Batch batch{"Mark differences", {}};
-    for (const compare::TextChange& change : diff->changes) {
+    for (const compare::TextChange& change : changes) {
         if (auto comment = difference_comment(change))
             batch.edits.push_back(edits::AddComment{std::move(*comment)});
     }
@@ -150,34 +159,33 @@ std::expected<std::uint64_t, EngineError> mark_differences(Engine& engine, Docum
     return added;
 }
 
-std::expected<std::vector<DifferenceBox>, EngineError> compare_documents(Engine& engine,
-                                                                         DocumentId old_id,
-                                                                         DocumentId new_id,
-                                                                         float dpi) {
-    const Session* old_session = find_session(engine, old_id);
-    const Session* new_session = old_session ? find_session(engine, new_id) : nullptr;
-    if (!old_session || !new_session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
+std::expected<std::vector<DifferenceBox>, EngineError> compare_documents(
+    const CompareSource& old_source, const CompareSource& new_source, float dpi,
+    const ComparePageProgress& progress) {
     // A NaN resolution takes the lowest.
     const float held = std::isnan(dpi) ? 18.0f : std::clamp(dpi, 18.0f, 150.0f);
     const float scale = held / 72.0f;
-    render::PageRenderer old_renderer = compare_renderer(*old_session);
-    render::PageRenderer new_renderer = compare_renderer(*new_session);
-    const auto& old_pages = old_session->structure.inspected.pages;
-    const auto& new_pages = new_session->structure.inspected.pages;
+    render::PageRenderer old_renderer = compare_renderer(old_source);
+    render::PageRenderer new_renderer = compare_renderer(new_source);
+    const auto& new_pages = new_source.pages;
+    const std::size_t shared_pages = std::min(old_source.pages.size(), new_pages.size());
     std::vector<DifferenceBox> boxes;
-    for (std::size_t p = 0; p < std::min(old_pages.size(), new_pages.size()); ++p) {
+    for (std::size_t p = 0; p < shared_pages; ++p) {
         const auto new_raster = page_raster(new_renderer, p, scale);
         const auto old_raster = new_raster ? page_raster(old_renderer, p, scale) : std::nullopt;
-        if (!old_raster) continue;
-        const inspect::SummaryPage& page = new_pages[p];
-        const double per_point =
-            new_raster->width / std::max(static_cast<double>(page.size[0]), 0.001);
-        for (const compare::DiffRegion& region : compare::diff_page_rasters(
-                 raster_view(*new_raster), raster_view(*old_raster), kPictureTolerance)) {
-            boxes.push_back(
-                {p, shown_box_to_user(page, region.x0 / per_point, region.y0 / per_point,
-                                      region.x1 / per_point, region.y1 / per_point)});
+        if (old_raster) {
+            const inspect::SummaryPage& page = new_pages[p];
+            const double per_point =
+                new_raster->width / std::max(static_cast<double>(page.size[0]), 0.001);
+            for (const compare::DiffRegion& region : compare::diff_page_rasters(
+                     raster_view(*new_raster), raster_view(*old_raster), kPictureTolerance)) {
+                boxes.push_back(
+                    {p, shown_box_to_user(page, region.x0 / per_point, region.y0 / per_point,
+                                          region.x1 / per_point, region.y1 / per_point)});
+            }
         }
+        if (!keep_going(progress, p + 1, shared_pages))
+            return std::unexpected(stopped_comparison());
     }
     return boxes;
 }

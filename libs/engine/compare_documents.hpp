@@ -4,6 +4,10 @@
 // document, and where their page pictures differ.
 #include <cstdint>
 #include <expected>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "compare/text_diff.hpp"
@@ -21,31 +25,52 @@ struct DifferenceBox {
     friend bool operator==(const DifferenceBox&, const DifferenceBox&) = default;
 };
 
-// A renderer of its own over the session's bytes, comments shown.
-render::PageRenderer compare_renderer(const Session& session);
+// What a comparison reads of one document, taken from its session on the
+// interface thread, so that its pages are read and drawn on a worker while
+// the session goes on changing.
+struct CompareSource {
+    cos::SharedBytes file_bytes;
+    std::optional<std::string> password;
+    std::vector<inspect::SummaryPage> pages;
+    std::string file_name;
+};
+
+// "no such document" when the id names no open document.
+std::expected<CompareSource, EngineError> compare_source(Engine& engine, DocumentId id);
+
+// Called after each page read or drawn with the pages done and the total of
+// that pass; false stops the comparison ("The comparison was stopped").
+using ComparePageProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+// A renderer of its own over the document's bytes, comments shown.
+render::PageRenderer compare_renderer(const CompareSource& source);
 
 // Every word of the document in reading order, page by page; a page whose
-// text can't be read has none.
-std::vector<compare::DiffToken> document_text_lines(const Session& session);
+// text can't be read has none. None when the progress stopped it.
+std::optional<std::vector<compare::DiffToken>> document_text_lines(
+    const CompareSource& source, const ComparePageProgress& progress = {});
 
-std::expected<compare::TextDiff, EngineError> diff_documents(Engine& engine, DocumentId old_id,
-                                                             DocumentId new_id);
+// The old document's pages are read first, then the new one's, each pass
+// reporting its own pages.
+std::expected<compare::TextDiff, EngineError> diff_documents(
+    const CompareSource& old_source, const CompareSource& new_source,
+    const ComparePageProgress& progress = {});
 
-// A "Compare Report" document listing the changes.
-std::expected<cos::SharedBytes, EngineError> compare_report_document(Engine& engine,
-                                                                     DocumentId old_id,
-                                                                     DocumentId new_id);
+// A "Compare Report" document listing the changes between the documents
+// named `old_name` and `new_name`.
+std::expected<cos::SharedBytes, EngineError> compare_report_document(
+    Engine& engine, std::span<const compare::TextChange> changes, const std::string& old_name,
+    const std::string& new_name);
 
 // One "Mark differences" step on the new document: a highlight per change
 // with words there, a note where deleted words were; the comments added.
-std::expected<std::uint64_t, EngineError> mark_differences(Engine& engine, DocumentId old_id,
-                                                           DocumentId new_id);
+std::expected<std::uint64_t, EngineError> mark_differences(
+    Engine& engine, DocumentId new_id, std::span<const compare::TextChange> changes);
 
 // The picture differences of the pages both documents have, rendered at
 // `dpi` (held to 18 to 150).
-std::expected<std::vector<DifferenceBox>, EngineError> compare_documents(Engine& engine,
-                                                                         DocumentId old_id,
-                                                                         DocumentId new_id,
-                                                                         float dpi);
+std::expected<std::vector<DifferenceBox>, EngineError> compare_documents(
+    const CompareSource& old_source, const CompareSource& new_source, float dpi,
+    const ComparePageProgress& progress = {});
 
 }  // namespace ts::engine

@@ -31,6 +31,33 @@ std::vector<std::uint8_t> version(const std::string& words, int figure_x,
     return render::fixtures::make_pdf({page});
 }
 
+CompareSource source_of(Engine& engine, DocumentId id) {
+    return compare_source(engine, id).value();
+}
+
+std::expected<compare::TextDiff, EngineError> diff_of(Engine& engine, DocumentId old_id,
+                                                      DocumentId new_id) {
+    return diff_documents(source_of(engine, old_id), source_of(engine, new_id));
+}
+
+std::expected<std::vector<DifferenceBox>, EngineError> boxes_of(Engine& engine,
+                                                                DocumentId old_id,
+                                                                DocumentId new_id, float dpi) {
+    return compare_documents(source_of(engine, old_id), source_of(engine, new_id), dpi);
+}
+
+// Marks the differences found between the two as the Compare tab does.
+std::expected<std::uint64_t, EngineError> mark_found(Engine& engine, DocumentId old_id,
+                                                     DocumentId new_id) {
+    return mark_differences(engine, new_id, diff_of(engine, old_id, new_id)->changes);
+}
+
+std::expected<cos::SharedBytes, EngineError> report_of(Engine& engine, DocumentId old_id,
+                                                       DocumentId new_id) {
+    return compare_report_document(engine, diff_of(engine, old_id, new_id)->changes, "old.pdf",
+                                   "new.pdf");
+}
+
 struct TwoVersions {
     Engine engine;
     DocumentId old_id = open_in(engine, shared(version(kOldWords, 250)), "old.pdf");
@@ -43,7 +70,7 @@ std::string run_output(const std::string& command) {
 
 TEST(CompareDocuments, TextChangesOfTwoVersions) {
     TwoVersions f;
-    const auto diff = diff_documents(f.engine, f.old_id, f.new_id);
+    const auto diff = diff_of(f.engine, f.old_id, f.new_id);
     ASSERT_TRUE(diff) << diff.error().text();
     EXPECT_EQ(diff->old_tokens, 8u);
     EXPECT_EQ(diff->new_tokens, 8u);
@@ -67,20 +94,52 @@ TEST(CompareDocuments, TextChangesOfTwoVersions) {
 
 TEST(CompareDocuments, UnknownDocumentsAreRefused) {
     TwoVersions f;
-    for (const auto& [a, b] : {std::pair{f.old_id, DocumentId{999}}, {DocumentId{999}, f.new_id}}) {
-        EXPECT_EQ(diff_documents(f.engine, a, b).error().kind(), EngineError::Kind::NoSuchDocument);
-        EXPECT_EQ(compare_documents(f.engine, a, b, 72).error().kind(),
-                  EngineError::Kind::NoSuchDocument);
-        EXPECT_EQ(mark_differences(f.engine, a, b).error().kind(),
-                  EngineError::Kind::NoSuchDocument);
-        EXPECT_EQ(compare_report_document(f.engine, a, b).error().kind(),
-                  EngineError::Kind::NoSuchDocument);
-    }
+    EXPECT_EQ(compare_source(f.engine, DocumentId{999}).error().kind(),
+              EngineError::Kind::NoSuchDocument);
+    const auto changes = diff_of(f.engine, f.old_id, f.new_id)->changes;
+    EXPECT_EQ(mark_differences(f.engine, DocumentId{999}, changes).error().kind(),
+              EngineError::Kind::NoSuchDocument);
+}
+
+TEST(CompareDocuments, AStoppedProgressStopsEachPass) {
+    TwoVersions f;
+    const CompareSource old_source = source_of(f.engine, f.old_id);
+    const CompareSource new_source = source_of(f.engine, f.new_id);
+    // Stopping after the old document's page stops before the new one is read.
+    std::vector<std::pair<std::size_t, std::size_t>> reports;
+    const auto stop_at_once = [&](std::size_t done, std::size_t total) {
+        reports.emplace_back(done, total);
+        return false;
+    };
+    const auto diff = diff_documents(old_source, new_source, stop_at_once);
+    ASSERT_FALSE(diff);
+    EXPECT_EQ(diff.error().message(), "The comparison was stopped");
+    EXPECT_EQ(reports, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}}));
+    const auto boxes = compare_documents(old_source, new_source, 72, stop_at_once);
+    ASSERT_FALSE(boxes);
+    EXPECT_EQ(boxes.error().message(), "The comparison was stopped");
+    // Each pass counts its own pages when nothing stops it.
+    reports.clear();
+    const auto count_only = [&](std::size_t done, std::size_t total) {
+        reports.emplace_back(done, total);
+        return true;
+    };
+    ASSERT_TRUE(diff_documents(old_source, new_source, count_only));
+    EXPECT_EQ(reports, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}, {1, 1}}));
+}
+
+TEST(CompareDocuments, ASourceKeepsReadingTheBytesItWasTakenFrom) {
+    TwoVersions f;
+    const CompareSource before = source_of(f.engine, f.new_id);
+    close_session(f.engine, f.new_id);
+    const auto diff = diff_documents(source_of(f.engine, f.old_id), before);
+    ASSERT_TRUE(diff) << diff.error().text();
+    EXPECT_EQ(diff->changes.size(), 3u) << "a document closed meanwhile is still compared";
 }
 
 TEST(CompareDocuments, TheReportListsTheCountsAsPdftotextReadsThem) {
     TwoVersions f;
-    const auto report = compare_report_document(f.engine, f.old_id, f.new_id);
+    const auto report = report_of(f.engine, f.old_id, f.new_id);
     ASSERT_TRUE(report) << report.error().text();
     EXPECT_EQ(cos::testing::qpdf_check(**report).exit_code, 0);
     const cos::testing::TempFile file(**report);
@@ -93,7 +152,7 @@ TEST(CompareDocuments, TheReportListsTheCountsAsPdftotextReadsThem) {
 
 TEST(CompareDocuments, MarkingAddsOneStepOfCommentsAnIndependentReaderFinds) {
     TwoVersions f;
-    const auto added = mark_differences(f.engine, f.old_id, f.new_id);
+    const auto added = mark_found(f.engine, f.old_id, f.new_id);
     ASSERT_TRUE(added) << added.error().text();
     EXPECT_EQ(*added, 3u);
     Session& session = *find_session(f.engine, f.new_id);
@@ -120,15 +179,15 @@ TEST(CompareDocuments, MarkingAddsOneStepOfCommentsAnIndependentReaderFinds) {
 
 TEST(CompareDocuments, ADocumentComparedWithItselfHasNoDifferences) {
     TwoVersions f;
-    const auto diff = diff_documents(f.engine, f.new_id, f.new_id);
+    const auto diff = diff_of(f.engine, f.new_id, f.new_id);
     ASSERT_TRUE(diff);
     EXPECT_TRUE(diff->changes.empty());
-    EXPECT_EQ(mark_differences(f.engine, f.new_id, f.new_id).value_or(99), 0u);
+    EXPECT_EQ(mark_found(f.engine, f.new_id, f.new_id).value_or(99), 0u);
     EXPECT_TRUE(find_session(f.engine, f.new_id)->undo.empty()) << "no step for no marks";
-    const auto boxes = compare_documents(f.engine, f.new_id, f.new_id, 72);
+    const auto boxes = boxes_of(f.engine, f.new_id, f.new_id, 72);
     ASSERT_TRUE(boxes);
     EXPECT_TRUE(boxes->empty());
-    const auto report = compare_report_document(f.engine, f.new_id, f.new_id);
+    const auto report = report_of(f.engine, f.new_id, f.new_id);
     ASSERT_TRUE(report);
     const cos::testing::TempFile file(**report);
     EXPECT_NE(run_output("pdftotext '" + file.path().string() + "' -")
@@ -141,15 +200,15 @@ TEST(CompareDocuments, DeletionsAtTheEndOrWithNoWordsLeft) {
     const DocumentId full = open_in(engine, shared(version("one two three", 250)), "a.pdf");
     const DocumentId cut = open_in(engine, shared(version("one two", 250)), "b.pdf");
     const DocumentId empty = open_in(engine, shared(version("", 250)), "c.pdf");
-    const auto diff = diff_documents(engine, full, cut);
+    const auto diff = diff_of(engine, full, cut);
     ASSERT_TRUE(diff);
     ASSERT_EQ(diff->changes.size(), 1u);
     // The note stands at the new document's last word.
-    const auto words = diff_documents(engine, cut, cut)->new_tokens;
+    const auto words = diff_of(engine, cut, cut)->new_tokens;
     EXPECT_EQ(words, 2u);
     ASSERT_TRUE(diff->changes[0].new_side.position);
-    EXPECT_EQ(mark_differences(engine, full, cut).value_or(0), 1u);
-    EXPECT_EQ(mark_differences(engine, full, empty).value_or(99), 0u) << "nowhere to put the note";
+    EXPECT_EQ(mark_found(engine, full, cut).value_or(0), 1u);
+    EXPECT_EQ(mark_found(engine, full, empty).value_or(99), 0u) << "nowhere to put the note";
 }
 
 // The bounding box "WxH+X+Y" of the pixels ImageMagick finds different
@@ -178,8 +237,8 @@ TEST(CompareDocuments, PictureBoxesCoverWhatImageMagickFinds) {
     const auto new_bytes = version(kOldWords, 150);
     const DocumentId old_id = open_in(engine, shared(old_bytes), "old.pdf");
     const DocumentId new_id = open_in(engine, shared(new_bytes), "new.pdf");
-    EXPECT_TRUE(diff_documents(engine, old_id, new_id)->changes.empty());
-    const auto boxes = compare_documents(engine, old_id, new_id, 72);
+    EXPECT_TRUE(diff_of(engine, old_id, new_id)->changes.empty());
+    const auto boxes = boxes_of(engine, old_id, new_id, 72);
     ASSERT_TRUE(boxes) << boxes.error().text();
     ASSERT_FALSE(boxes->empty());
     // Our boxes in pixels at 72 dpi from the top of the 200-point page.
@@ -207,7 +266,7 @@ TEST(CompareDocuments, ResolutionIsHeldAndExtraPagesAndRotationsAreHandled) {
     const DocumentId old_id = open_in(engine, shared(version(kOldWords, 250)), "old.pdf");
     const DocumentId new_id = open_in(engine, shared(version(kOldWords, 150)), "new.pdf");
     const auto boxes_at = [&](float dpi) {
-        return compare_documents(engine, old_id, new_id, dpi).value();
+        return boxes_of(engine, old_id, new_id, dpi).value();
     };
     EXPECT_EQ(boxes_at(300), boxes_at(150));
     EXPECT_EQ(boxes_at(10), boxes_at(18));
@@ -216,7 +275,7 @@ TEST(CompareDocuments, ResolutionIsHeldAndExtraPagesAndRotationsAreHandled) {
     // Rotated new page: boxes still inside its page box.
     const DocumentId turned = open_in(
         engine, shared(version(kOldWords, 150, "/MediaBox [0 0 400 200] /Rotate 90")), "t.pdf");
-    const auto rotated = compare_documents(engine, old_id, turned, 72);
+    const auto rotated = boxes_of(engine, old_id, turned, 72);
     ASSERT_TRUE(rotated);
     ASSERT_FALSE(rotated->empty());
     for (const DifferenceBox& box : *rotated) {
@@ -234,7 +293,7 @@ TEST(CompareDocuments, ResolutionIsHeldAndExtraPagesAndRotationsAreHandled) {
     page.content = "";
     const DocumentId two =
         open_in(engine, shared(render::fixtures::make_pdf({pages[0], page})), "2.pdf");
-    EXPECT_TRUE(compare_documents(engine, one, two, 72)->empty());
+    EXPECT_TRUE(boxes_of(engine, one, two, 72)->empty());
 }
 
 TEST(PageTextLines, RunsJoinIntoWordsByLineSpaceAndUnderscores) {

@@ -37,6 +37,7 @@
 #include "ui/sign_ui/sign_state.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/combine_ui/combine_state.hpp"
+#include "ui/compare_ui/compare_run.hpp"
 #include "ui/updates/updates_state.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/notices.hpp"
@@ -57,6 +58,7 @@ struct App {
     AppliedLook look;
     Panels panels;
     std::optional<DocumentId> compare_old_choice;  // the older version chosen last
+    std::optional<CompareJob> compare_job;         // the comparison running
     CommentToolState comment_tools;
     Editing editing;
     DockState docking;  // restored only when it reads and validates

@@ -31,7 +31,7 @@
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/dialogs/document_js_dialog.hpp"
 #include "ui/dialogs/header_footer_dialog.hpp"
-#include "ui/compare_ui/compare_run.hpp"
+#include "ui/app/compare_tool.hpp"
 #include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
@@ -352,10 +352,7 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (outcome.stamp_confirmed) custom_stamp_outcome(app);
     images_outcome(app, outcome.create_images_confirmed, shown);
     if (outcome.recognize_confirmed) start_text_recognition(ocr_scope(app));
-    if (outcome.compare_confirmed)
-        run_compare(app.documents, app.panels.compare, app.workspace, app.notice,
-                    app.compare_old_choice,
-                    ImGui::GetCurrentContext() ? ImGui::GetMainViewport()->WorkSize.x : 0.0f);
+    if (outcome.compare_confirmed) start_comparison(app, CompareFollowUp::None);
     if (outcome.accessibility_confirmed) start_checking(accessibility_scope(app));
     // An edit prepared every frame and not confirmed goes with the record.
     outcome.number_pages_edit.reset();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "engine/session_queries.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
+#include "ui/app/compare_tool.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
@@ -430,6 +433,11 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         DialogOutcome outcome = fresh_outcome(row.shown);
         row.fill(outcome);
         apply_dialog_outcome(app, outcome, false);
+        // A comparison reads its pages on a worker; its notice comes when the
+        // frames take in the result.
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (app.compare_job && std::chrono::steady_clock::now() < give_up)
+            poll_comparison(app);
         session = tab_session(app.documents, 0);
         ASSERT_NE(session, nullptr);
         if (row.label) {

@@ -6,6 +6,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/app_state.hpp"
 #include "ui/app/combine_tool.hpp"
+#include "ui/app/compare_tool.hpp"
 #include "ui/app/document_script_requests.hpp"
 #include "ui/app/export_actions.hpp"
 #include "ui/app/file_drops.hpp"
@@ -107,6 +108,7 @@ void step_tool_polls(App& app, ShellContext&) {
     poll_text_recognition(ocr_scope(app));
     poll_optimization(app);
     poll_action_run(app);
+    poll_comparison(app);
 }
 
 void step_picks(App& app, ShellContext&) {

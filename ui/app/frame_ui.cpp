@@ -11,6 +11,7 @@
 #include "base/log.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/combine_tool.hpp"
+#include "ui/app/compare_tool.hpp"
 #include "ui/app/document_frame.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/mode_bar.hpp"
@@ -100,6 +101,7 @@ void draw_overlays(App& app, ShellContext& context) {
         progress_notice_bar(making, nullptr, repaint);
     }
     progress_notice_bar(combine_progress(app), nullptr, repaint);
+    progress_notice_bar(comparison_progress(app), comparison_cancel(app), repaint);
     notice_toast(app.notice, app.progress_notice.has_value(), repaint);
     drive_page_rendering(app, context);
 }

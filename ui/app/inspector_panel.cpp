@@ -10,6 +10,7 @@
 #include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/attachments.hpp"
+#include "ui/app/compare_tool.hpp"
 #include "ui/app/comment_requests.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/open_file.hpp"
@@ -97,27 +98,12 @@ void carry_out_comparison(App& app, DocumentTab& tab, const CompareRequest& requ
         if (DocumentTab* older = tab_of(app, compare.older))
             reveal_rect(*older, change.old_side.page, change_rect(change.old_side));
     } else if (std::holds_alternative<comparing::MarkDifferences>(request)) {
-        const auto added =
-            engine::mark_differences(app.documents.engine, compare.older, compare.newer);
-        if (!added) {
-            set_notice_display(app.notice, added.error());
-            return;
-        }
-        if (const engine::Session* session = session_of(app.documents, compare.newer))
-            refresh_tab_after_edit(tab, session_pages(*session));
-        set_notice_text(app.notice, added_comments_text(*added));
+        mark_compared_differences(app);
     } else if (std::holds_alternative<comparing::OpenReport>(request)) {
-        const auto report =
-            engine::compare_report_document(app.documents.engine, compare.older, compare.newer);
-        if (!report) {
-            set_notice_display(app.notice, report.error());
-            return;
-        }
-        if (auto error = open_file_path(app, "Compare Report.pdf", std::nullopt, std::nullopt,
-                                        *report, true))
-            set_notice_text(app.notice, std::move(*error));
+        open_compare_report(app);
     } else if (std::holds_alternative<comparing::EndComparison>(request)) {
         compare = CompareState{};
+        app.compare_job.reset();
         app.workspace.side_panel = kNoSidePanel;
     } else if (const auto* view = std::get_if<comparing::SetView>(&request)) {
         compare.view = view->view;

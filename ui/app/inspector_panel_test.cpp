@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/attachments.hpp"
+#include "ui/app/compare_tool.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/files/file_picks.hpp"
@@ -44,6 +46,12 @@ struct InspectorFrames {
         ui.frame([&] { texts = logged_text([&] { show_inspector_panel(app); }); });
     }
     bool shows(std::string_view text) const { return texts.find(text) != std::string::npos; }
+    // Polls the comparison as the frames do until its worker is done.
+    void finish_comparison() {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (app.compare_job && std::chrono::steady_clock::now() < give_up) poll_comparison(app);
+        ASSERT_FALSE(app.compare_job);
+    }
     void show(SidePanel panel) { app.workspace.side_panel = static_cast<std::uint8_t>(panel); }
     // Carries out the requests `fill` writes.
     template <typename Fill>
@@ -194,17 +202,25 @@ TEST(InspectorPanel, MarkingDifferencesAndTheReportOrWhyNot) {
     };
     const DocumentId older = f.open(text_file(1), "old.pdf");
     const DocumentId newer = f.open(text_file(2), "new.pdf");
-    f.app.panels.compare.has_result = true;
-    f.app.panels.compare.older = older;
-    f.app.panels.compare.newer = newer;
+    f.app.compare_old_choice = older;
+    start_comparison(f.app, CompareFollowUp::None);
+    f.finish_comparison();
+    ASSERT_TRUE(f.app.panels.compare.has_result);
+    ASSERT_FALSE(f.app.panels.compare.changes.empty()) << "the second page's words are new";
+    EXPECT_EQ(f.app.panels.compare.newer, newer);
     const std::size_t comments = f.session().structure.inspected.comments.size();
     f.request([&](InspectorRequests& r) { r.comparison = comparing::MarkDifferences{}; });
+    EXPECT_FALSE(f.app.compare_job) << "a current comparison is marked at once";
     ASSERT_TRUE(f.app.notice.notice);
     EXPECT_TRUE(f.app.notice.notice->starts_with("Added ")) << *f.app.notice.notice;
-    EXPECT_GT(f.session().structure.inspected.comments.size(), comments);
+    const std::size_t marked = f.session().structure.inspected.comments.size();
+    EXPECT_GT(marked, comments);
 
+    // The marks were an edit: the report finds the differences again first.
     const std::size_t tabs = f.app.documents.tabs.size();
     f.request([&](InspectorRequests& r) { r.comparison = comparing::OpenReport{}; });
+    EXPECT_TRUE(f.app.compare_job) << "the newer document changed since";
+    f.finish_comparison();
     EXPECT_EQ(f.app.documents.tabs.size(), tabs + 1) << "the report opens in a tab";
     f.app.documents.active_tab = 1;
 
@@ -212,6 +228,7 @@ TEST(InspectorPanel, MarkingDifferencesAndTheReportOrWhyNot) {
     f.request([&](InspectorRequests& r) { r.comparison = comparing::MarkDifferences{}; });
     ASSERT_TRUE(f.app.notice.notice);
     EXPECT_EQ(*f.app.notice.notice, "no such document");
+    EXPECT_EQ(f.session().structure.inspected.comments.size(), marked) << "nothing marked twice";
 
     f.request([&](InspectorRequests& r) { r.comparison = comparing::SetView{0}; });
     EXPECT_EQ(f.app.panels.compare.view, 0);

@@ -23,6 +23,7 @@
 #include "ui/dialogs/page_choice_dialogs.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/fill_sign/fill_sign_cursor.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_tool.hpp"
@@ -125,6 +126,9 @@ CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab) {
     inputs.tools = &app.comment_tools;
     inputs.links = tab.view_session.link_areas;
     inputs.stamp_preview = &tab.stamp_preview;
+    inputs.fill_sign_picture = placed_picture_cursor(app.fill_sign, app.user_settings.signature,
+                                                     app.user_settings.initials,
+                                                     app.workspace.page_tool);
     inputs.measure = &tab.measure;
     inputs.units = app.settings.units;
     inputs.redact_preview = redact_hover_colour(app.current_redact_props);

@@ -20,6 +20,15 @@ struct CommentToolState;
 struct StampDragPreview;
 struct MeasureToolState;
 
+// The saved picture a signature or initials tool places: its texture and
+// its size in pixels, shown where a click would put it.
+struct PlacedPictureCursor {
+    void* texture = nullptr;  // the toolkit's texture id
+    double width = 0;
+    double height = 0;
+    bool initials = false;
+};
+
 // What the document view hands the comment layer each frame.
 struct CommentLayerInputs {
     CommentLayerInputs(CommentLayerState& layer_state,
@@ -37,6 +46,7 @@ struct CommentLayerInputs {
     const CommentToolState* tools = nullptr;  // author and styles of new comments
     std::span<const LinkArea> links;
     const StampDragPreview* stamp_preview = nullptr;  // none: stamps drag as frames
+    std::optional<PlacedPictureCursor> fill_sign_picture;
     // The measure tool's state and what it asks: the session and the unit
     // setting for pages without a drawing scale.
     MeasureToolState* measure = nullptr;

@@ -1,6 +1,8 @@
 #include "ui/compare_ui/compare_files_dialog.hpp"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <imgui_internal.h>
 
 #include "engine/testing/session_fixtures.hpp"
@@ -105,6 +107,10 @@ TEST(CompareFilesDialog, ComparingShowsBothVersionsSideBySideAndTheyMoveTogether
     f.click_compare();
     f.frames.frame();
     EXPECT_FALSE(f.app.requests.dialog);
+    // The pages are read on a worker; the frames go on until it is done.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (f.app.compare_job && std::chrono::steady_clock::now() < give_up) f.frames.frame();
+    ASSERT_FALSE(f.app.compare_job);
     const CompareState& compare = f.app.panels.compare;
     ASSERT_TRUE(compare.has_result);
     EXPECT_EQ(compare.newer, newer);

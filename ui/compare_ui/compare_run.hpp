@@ -3,6 +3,9 @@
 // the text and picture differences, their marks on both documents' pages,
 // the comparison state, the Compare tab and the notice.
 #include <array>
+#include <cstdint>
+#include <expected>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -12,7 +15,9 @@
 #include "ui/canvas/page_overlays.hpp"
 #include "ui/canvas/workspace.hpp"
 #include "ui/panels/panels_state.hpp"
+#include "ui/tool_run/tool_run.hpp"
 #include "ui/widgets/notice.hpp"
+#include "ui/widgets/notices.hpp"
 
 namespace ts::ui {
 
@@ -38,9 +43,54 @@ std::vector<CompareMark> older_document_marks(std::span<const compare::TextChang
 // "The text is the same", "1 difference found" or "{n} differences found".
 std::string compare_notice_text(std::size_t changes);
 
-// Compares `old_choice` with the active tab's document; nothing without
-// both. A failed text comparison is the notice and changes nothing else.
-void run_compare(Documents& documents, CompareState& compare, Workspace& workspace,
-                 NoticeState& notice, std::optional<DocumentId> old_choice, float content_width);
+// What the Compare tab does once a comparison finishes: nothing more, or
+// the button that asked for it when the documents had changed since the
+// last one.
+enum class CompareFollowUp : std::uint8_t { None, MarkDifferences, OpenReport };
+
+struct CompareProgress {
+    std::size_t done = 0;   // pages read or drawn
+    std::size_t total = 0;  // pages to read and draw
+};
+
+struct CompareOutcome {
+    std::expected<compare::TextDiff, engine::EngineError> diff;
+    std::vector<engine::DifferenceBox> visual;
+};
+
+// A comparison running on its worker, with the two documents' edit counts
+// when their pages were taken.
+struct CompareJob {
+    DocumentId older = 0;
+    DocumentId newer = 0;
+    std::uint64_t older_edits = 0;
+    std::uint64_t newer_edits = 0;
+    CompareFollowUp follow_up = CompareFollowUp::None;
+    CompareProgress progress;  // as the last frame saw it
+    bool cancelling = false;
+    ToolRun<CompareProgress, CompareOutcome> run;
+};
+
+// Starts comparing `old_choice` with `new_choice` on a worker (a running
+// comparison is dropped); nothing without both. `wake` asks for a frame
+// from the worker.
+void start_compare(Documents& documents, std::optional<CompareJob>& job, NoticeState& notice,
+                   std::optional<DocumentId> old_choice, std::optional<DocumentId> new_choice,
+                   CompareFollowUp follow_up, std::function<void()> wake);
+
+// Whether the comparison shown is of the documents as they are now.
+bool comparison_is_current(const Documents& documents, const CompareState& compare);
+
+// Takes a finished comparison into `compare`: the marks of both documents,
+// the Compare tab and the notice, side by side when `content_width` allows
+// (a follow-up keeps the view as it was). A failed or stopped comparison is
+// the notice and changes nothing else. Returns the follow-up to carry out.
+std::optional<CompareFollowUp> poll_compare(Documents& documents, CompareState& compare,
+                                            Workspace& workspace, NoticeState& notice,
+                                            std::optional<CompareJob>& job, float content_width);
+
+// "Comparing files…" with the share of pages done and Cancel while a
+// comparison runs.
+std::optional<ProgressNotice> compare_progress_notice(const std::optional<CompareJob>& job);
 
 }  // namespace ts::ui

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
 #include "ui/chrome/side_panel.hpp"
@@ -94,10 +97,27 @@ struct TwoOpen {
         app.documents.active_tab = app.documents.tabs.size() - 1;
         return id;
     }
-    void run(std::optional<DocumentId> old_choice, float width = 1200) {
-        run_compare(app.documents, app.panels.compare, app.workspace, app.notice, old_choice,
-                    width);
+    // Starts a comparison with the active document and polls it as the
+    // frames do until it has finished.
+    std::optional<CompareFollowUp> run(std::optional<DocumentId> old_choice, float width = 1200,
+                                       CompareFollowUp follow_up = CompareFollowUp::None) {
+        const DocumentTab* active = active_document_tab(app.documents);
+        start_compare(app.documents, job, app.notice, old_choice,
+                      active ? std::optional(active->document_id) : std::nullopt, follow_up, {});
+        return finish(width);
     }
+    std::optional<CompareFollowUp> finish(float width = 1200) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::optional<CompareFollowUp> done;
+        while (job && std::chrono::steady_clock::now() < give_up) {
+            done = poll_compare(app.documents, app.panels.compare, app.workspace, app.notice, job,
+                                width);
+            if (job) std::this_thread::yield();
+        }
+        EXPECT_FALSE(job) << "the comparison finished";
+        return done;
+    }
+    std::optional<CompareJob> job;
     const std::vector<CompareMark>& marks(std::size_t tab) {
         return app.documents.tabs[tab].frame.area.overlays.compare_marks;
     }
@@ -159,8 +179,60 @@ TEST(RunCompare, AClosedOldDocumentIsTheNoticeAndChangesNothing) {
     engine::close_session(f.app.documents.engine, f.older);
     f.run(f.older);
     EXPECT_EQ(f.app.notice.notice.value_or(""), "no such document");
+    EXPECT_FALSE(f.job) << "nothing started";
     EXPECT_EQ(f.marks(1), before);
     EXPECT_EQ(f.app.panels.compare.older, f.older);
+}
+
+TEST(RunCompare, TheWorkerReadsThePagesAsTheyWereWhenItStarted) {
+    TwoOpen f;
+    const DocumentTab* active = active_document_tab(f.app.documents);
+    start_compare(f.app.documents, f.job, f.app.notice, f.older, active->document_id,
+                  CompareFollowUp::MarkDifferences, {});
+    ASSERT_TRUE(f.job);
+    EXPECT_EQ(compare_progress_notice(f.job)->message, "Comparing files…");
+    EXPECT_TRUE(compare_progress_notice(f.job)->cancellable);
+    // The older document goes while its pages are being read.
+    engine::close_session(f.app.documents.engine, f.older);
+    EXPECT_EQ(f.finish(), CompareFollowUp::MarkDifferences);
+    EXPECT_EQ(f.app.panels.compare.changes.size(), 3u);
+    EXPECT_FALSE(compare_progress_notice(f.job));
+    EXPECT_FALSE(comparison_is_current(f.app.documents, f.app.panels.compare))
+        << "a closed document is no current comparison";
+}
+
+TEST(RunCompare, AStoppedRunIsTheNoticeAndKeepsTheLastResult) {
+    TwoOpen f;
+    f.run(f.older);
+    const std::size_t changes = f.app.panels.compare.changes.size();
+    // A run whose worker answered the Cancel.
+    f.job.emplace();
+    f.job->older = f.newer;
+    f.job->newer = f.newer;
+    f.job->run.shared = std::make_shared<ToolRunShared<CompareProgress, CompareOutcome>>();
+    f.job->run.shared->result =
+        CompareOutcome{std::unexpected(engine::EngineError::with_text(
+                           engine::EngineError::Kind::Message, "The comparison was stopped")),
+                       {}};
+    EXPECT_EQ(f.finish(), std::nullopt);
+    EXPECT_EQ(f.app.notice.notice.value_or(""), "The comparison was stopped");
+    EXPECT_EQ(f.app.panels.compare.changes.size(), changes);
+    EXPECT_EQ(f.app.panels.compare.older, f.older);
+}
+
+TEST(RunCompare, EditsSinceTheComparisonMakeItStale) {
+    TwoOpen f;
+    f.run(f.older);
+    EXPECT_TRUE(comparison_is_current(f.app.documents, f.app.panels.compare));
+    f.app.panels.compare.view = 0;
+    f.app.panels.compare.show = false;
+    engine::find_session(f.app.documents.engine, f.newer)->edit_count += 1;
+    EXPECT_FALSE(comparison_is_current(f.app.documents, f.app.panels.compare));
+    // Found again for a follow-up, the view chosen stays.
+    EXPECT_EQ(f.run(f.older, 1200, CompareFollowUp::OpenReport), CompareFollowUp::OpenReport);
+    EXPECT_TRUE(comparison_is_current(f.app.documents, f.app.panels.compare));
+    EXPECT_EQ(f.app.panels.compare.view, 0);
+    EXPECT_FALSE(f.app.panels.compare.show);
 }
 
 TEST(RunCompare, AnOldDocumentInNoTabMarksOnlyTheNewOne) {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <vector>
 
 namespace ts::ui {
 
@@ -18,26 +17,35 @@ constexpr float kInset = 6.0f;  // both sides of the widget together
 constexpr float kLineFactor = 1.15f;
 constexpr float kShrinkStep = 0.5f;
 
-// The positive, finite number before the first "Tf" of a /DA string.
+// The positive, finite number before the first "Tf" of a /DA string. The
+// overlay asks for it for every waiting widget in every frame, so the
+// tokens are walked in place.
 std::optional<float> da_size(std::string_view da) {
-    std::vector<std::string_view> tokens;
+    constexpr std::string_view kSpace = " \t\r\n\f";
+    std::string_view previous;
+    bool has_previous = false;
     std::size_t at = 0;
     while (at < da.size()) {
-        const std::size_t start = da.find_first_not_of(" \t\r\n\f", at);
+        const std::size_t start = da.find_first_not_of(kSpace, at);
         if (start == std::string_view::npos) break;
-        std::size_t end = da.find_first_of(" \t\r\n\f", start);
+        std::size_t end = da.find_first_of(kSpace, start);
         if (end == std::string_view::npos) end = da.size();
-        tokens.push_back(da.substr(start, end - start));
+        const std::string_view token = da.substr(start, end - start);
+        if (token == "Tf") {
+            if (!has_previous) return std::nullopt;
+            double value = 0;
+            const auto [stop, error] =
+                std::from_chars(previous.data(), previous.data() + previous.size(), value);
+            if (error != std::errc() || stop != previous.data() + previous.size())
+                return std::nullopt;
+            if (!std::isfinite(value) || value <= 0) return std::nullopt;
+            return static_cast<float>(std::min<double>(value, kMaxSize));
+        }
+        previous = token;
+        has_previous = true;
         at = end;
     }
-    const auto tf = std::ranges::find(tokens, std::string_view("Tf"));
-    if (tf == tokens.end() || tf == tokens.begin()) return std::nullopt;
-    const std::string_view number = *(tf - 1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
-    if (!std::isfinite(value) || value <= 0) return std::nullopt;
-    return static_cast<float>(std::min<double>(value, kMaxSize));
+    return std::nullopt;
 }
 
 // An empty view may have no data, and a null end means "up to the NUL".

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/utf8.hpp"
@@ -49,9 +52,36 @@ float overlay_page_scale(const PageGeometry& geometry) {
     return geometry.rect.width() / std::max(side, 1.0f);
 }
 
+// A box of corner radius 1 filled. The toolkit draws so small a corner as
+// one cut across it; its points are put down here directly, because the
+// general arc code costs more than the fill when thousands of boxes wait.
+void rounded_box_fill(ImDrawList& draw, ImVec2 a, ImVec2 b, ImU32 colour) {
+    const float r = std::min(1.0f, std::min(b.x - a.x, b.y - a.y) * 0.5f - 1.0f);
+    if (!(r >= 0.5f)) {
+        draw.AddRectFilled(a, b, colour);
+        return;
+    }
+    draw.PathLineTo({a.x, a.y + r});
+    draw.PathLineTo({a.x + r, a.y});
+    draw.PathLineTo({b.x - r, a.y});
+    draw.PathLineTo({b.x, a.y + r});
+    draw.PathLineTo({b.x, b.y - r});
+    draw.PathLineTo({b.x - r, b.y});
+    draw.PathLineTo({a.x + r, b.y});
+    draw.PathLineTo({a.x, b.y - r});
+    draw.PathFillConvex(colour);
+}
+
+// The one-point outline inside the box is the outline colour's rounded box
+// with the fill's square box one point in (its corners' radius is 1 - 1):
+// two filled shapes cost a fraction of a stroked path, and a form can wait
+// with thousands of them in every frame.
 void value_box(const OverlayBox& box) {
-    fill_rect(&box.draw, box.min, box.max, kValueBoxFill, 1);
-    stroke_rect(&box.draw, box.min, box.max, kValueBoxOutline, 1, 1.0f, StrokeKind::Inside);
+    rounded_box_fill(box.draw, box.min, box.max, kValueBoxOutline);
+    const ImVec2 inner_min{box.min.x + 1, box.min.y + 1};
+    const ImVec2 inner_max{box.max.x - 1, box.max.y - 1};
+    if (inner_max.x > inner_min.x && inner_max.y > inner_min.y)
+        fill_rect(&box.draw, inner_min, inner_max, kValueBoxFill, 0);
 }
 
 void value_text(const OverlayBox& box, ImVec2 at, float size, std::string_view text,
@@ -75,11 +105,15 @@ void text_value(const OverlayBox& box, const forms::FormField& field,
     }
     const bool multiline = (field.flags & forms::kFlagMultiline) != 0;
     const float wrap = multiline ? std::max(box.max.x - box.min.x - 6 * box.scale, 1.0f) : 0.0f;
-    const ImVec2 measured = ImGui::GetFont()->CalcTextSizeA(
-        size, std::numeric_limits<float>::max(), wrap, shown.data(), shown.data() + shown.size());
     float x = box.min.x + 3;
-    if (field.quadding == 1) x = (box.min.x + box.max.x) / 2 - measured.x / 2;
-    if (field.quadding == 2) x = box.max.x - 3 - measured.x;
+    if (field.quadding == 1 || field.quadding == 2) {
+        const float measured = ImGui::GetFont()
+                                   ->CalcTextSizeA(size, std::numeric_limits<float>::max(), wrap,
+                                                   shown.data(), shown.data() + shown.size())
+                                   .x;
+        x = field.quadding == 1 ? (box.min.x + box.max.x) / 2 - measured / 2
+                                : box.max.x - 3 - measured;
+    }
     value_text(box, {x, box.min.y + 1}, size, shown, wrap);
 }
 
@@ -173,6 +207,39 @@ void highlight_widget(ImDrawList& draw, const ViewRect& r, const forms::FormFiel
                 StrokeKind::Inside);
 }
 
+// The names waiting on one page, found by their hashes: names of one form
+// share long prefixes, which an ordered search of the texts compares again
+// and again, and a node-based set misses the cache for each field.
+class StaleNames {
+  public:
+    void add(std::string_view name) {
+        entries_.emplace_back(std::hash<std::string_view>{}(name), name);
+    }
+    void seal() { std::ranges::sort(entries_); }
+    bool holds(std::string_view name) const {
+        if (entries_.empty()) return false;
+        const std::size_t key = std::hash<std::string_view>{}(name);
+        auto at = std::ranges::lower_bound(entries_, key, {}, &Entry::first);
+        for (; at != entries_.end() && at->first == key; ++at)
+            if (at->second == name) return true;
+        return false;
+    }
+
+  private:
+    using Entry = std::pair<std::size_t, std::string_view>;
+    std::vector<Entry> entries_;
+};
+
+StaleNames stale_names_on_page(const std::set<std::pair<std::string, std::uint64_t>>* stale,
+                               std::uint64_t page) {
+    StaleNames names;
+    if (stale)
+        for (const auto& [name, on_page] : *stale)
+            if (on_page == page) names.add(name);
+    names.seal();
+    return names;
+}
+
 bool hover_outlined(const forms::FormField& field) {
     return (field.flags & forms::kFlagReadOnly) == 0 &&
            field.kind != forms::FieldKind::PushButton && field.kind != forms::FieldKind::Signature;
@@ -233,14 +300,9 @@ void form_fill_overlay(PageStepContext& step) {
         return widget.page && *widget.page == step.page && !widget.hidden;
     };
     if (form.filling) {
-        // The names waiting on this page, looked up without copying each
-        // field's name; the set holds them in name order already.
-        std::vector<std::string_view> stale_here;
-        if (form.stale)
-            for (const auto& [name, page] : *form.stale)
-                if (page == step.page) stale_here.push_back(name);
+        const StaleNames stale_here = stale_names_on_page(form.stale, step.page);
         for (const forms::FormField& field : form.fields) {
-            const bool stale = std::ranges::binary_search(stale_here, std::string_view(field.name));
+            const bool stale = stale_here.holds(field.name);
             for (std::size_t index = 0; index < field.widgets.size(); ++index) {
                 const forms::FieldWidget& widget = field.widgets[index];
                 if (!on_this_page(widget)) continue;

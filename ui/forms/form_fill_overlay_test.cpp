@@ -118,6 +118,11 @@ TEST_F(FillOverlay, AStaleValueIsDrawnOverItsWidgetByKind) {
     const auto box = testing::filled_bounds(drawn, kBox);
     ASSERT_TRUE(box);
     EXPECT_TRUE(testing::near(*box, on_screen({20, 40, 120, 60}), 1.0f));
+    // The one-point outline lies around the fill, the fill one point in.
+    const auto outline = testing::filled_bounds(drawn, Color32{180, 180, 180, 255});
+    ASSERT_TRUE(outline);
+    EXPECT_TRUE(testing::near(*outline, on_screen({20, 40, 120, 60}), 0.01f));
+    EXPECT_TRUE(testing::near(*testing::colour_bounds(drawn, kBox), on_screen({21, 41, 119, 59})));
     const int plain = vertices_of(drawn, kInk);
     EXPECT_EQ(plain, 3 * 4) << "three glyphs";
 

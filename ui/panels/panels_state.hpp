@@ -24,12 +24,15 @@ namespace ts::ui {
 // change selected in the Compare tab, the view option (1 side by side, 0
 // the newer file only), whether the two are shown side by side, the half
 // of that view the pointer was last over (0 left, 1 right) and the halves'
-// scroll offsets at the end of the last frame.
+// scroll offsets at the end of the last frame; the documents' edit counts
+// when their pages were read.
 struct CompareState {
     bool has_result = false;
     bool show = false;
     DocumentId older = 0;
     DocumentId newer = 0;
+    std::uint64_t older_edits = 0;
+    std::uint64_t newer_edits = 0;
     std::vector<compare::TextChange> changes;
     std::uint64_t old_words = 0;
     std::uint64_t new_words = 0;

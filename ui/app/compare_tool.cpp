@@ -1,0 +1,107 @@
+#include "ui/app/compare_tool.hpp"
+
+#include <imgui.h>
+
+#include "engine/compare_documents.hpp"
+#include "ui/app/app.hpp"
+#include "ui/app/inspector_panel.hpp"
+#include "ui/app/open_file.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/shell/shell_context.hpp"
+#include "ui/widgets/notice.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+float content_width() {
+    return ImGui::GetCurrentContext() ? ImGui::GetMainViewport()->WorkSize.x : 0.0f;
+}
+
+std::function<void()> repaint_from_worker(const App& app) {
+    return [shell = std::weak_ptr<ShellContext>(app.gui_context)] {
+        if (const auto alive = shell.lock()) alive->request_repaint();
+    };
+}
+
+std::string document_file_name(const App& app, DocumentId id) {
+    const engine::Session* session = session_of(app.documents, id);
+    return session ? session->file_name : std::string();
+}
+
+void mark_current_differences(App& app) {
+    const CompareState& compare = app.panels.compare;
+    const auto added =
+        engine::mark_differences(app.documents.engine, compare.newer, compare.changes);
+    if (!added) {
+        set_notice_display(app.notice, added.error());
+        return;
+    }
+    const std::optional<std::size_t> tab = tab_of_document(app.documents, compare.newer);
+    if (const engine::Session* session = session_of(app.documents, compare.newer); session && tab)
+        refresh_tab_after_edit(app.documents.tabs[*tab], session_pages(*session));
+    set_notice_text(app.notice, added_comments_text(*added));
+}
+
+void open_current_report(App& app) {
+    const CompareState& compare = app.panels.compare;
+    const auto report = engine::compare_report_document(
+        app.documents.engine, compare.changes, document_file_name(app, compare.older),
+        document_file_name(app, compare.newer));
+    if (!report) {
+        set_notice_display(app.notice, report.error());
+        return;
+    }
+    if (auto error =
+            open_file_path(app, "Compare Report.pdf", std::nullopt, std::nullopt, *report, true))
+        set_notice_text(app.notice, std::move(*error));
+}
+
+// Finds the differences again, on the documents as they are now, before
+// the follow-up.
+void compare_again(App& app, CompareFollowUp follow_up) {
+    const CompareState& compare = app.panels.compare;
+    start_compare(app.documents, app.compare_job, app.notice, compare.older, compare.newer,
+                  follow_up, repaint_from_worker(app));
+}
+
+}  // namespace
+
+void start_comparison(App& app, CompareFollowUp follow_up) {
+    const DocumentTab* active = active_document_tab(app.documents);
+    if (!active) return;
+    start_compare(app.documents, app.compare_job, app.notice, app.compare_old_choice,
+                  active->document_id, follow_up, repaint_from_worker(app));
+}
+
+void poll_comparison(App& app) {
+    const auto follow_up = poll_compare(app.documents, app.panels.compare, app.workspace,
+                                        app.notice, app.compare_job, content_width());
+    if (follow_up == CompareFollowUp::MarkDifferences) mark_current_differences(app);
+    if (follow_up == CompareFollowUp::OpenReport) open_current_report(app);
+}
+
+void mark_compared_differences(App& app) {
+    if (comparison_is_current(app.documents, app.panels.compare))
+        mark_current_differences(app);
+    else
+        compare_again(app, CompareFollowUp::MarkDifferences);
+}
+
+void open_compare_report(App& app) {
+    if (comparison_is_current(app.documents, app.panels.compare))
+        open_current_report(app);
+    else
+        compare_again(app, CompareFollowUp::OpenReport);
+}
+
+std::optional<ProgressNotice> comparison_progress(const App& app) {
+    return compare_progress_notice(app.compare_job);
+}
+
+OptimizationCancel* comparison_cancel(App& app) {
+    return app.compare_job ? &app.compare_job->run.shared->control : nullptr;
+}
+
+}  // namespace ts::ui
