@@ -4514,7 +4514,7 @@ check_recognize() {
   grep -q 'search finished: 1 matches in 4 pages' "$log" ||
     fail "the recognized word was not found: $(grep -a find "$log" | tail -n3)"
   import -window root "$work/shot.png" && keep_shot recognize-found
-  quit_with_ctrl_q "$app"
+  return 0
 }
 
 # A notice box is in the screenshot, at the bottom of the window: progress_shown
