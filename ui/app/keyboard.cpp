@@ -20,6 +20,7 @@
 #include "ui/commands/invoke.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/image_file_copy.hpp"
+#include "ui/editing/object_selection.hpp"
 #include "ui/prepare/field_selection.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -242,6 +243,9 @@ void handle_keyboard(App& app, ShellContext& context) {
     }
     if (!typing && tab->frame.area.selected_image && take_press(keys, GLFW_KEY_ESCAPE, 0))
         tab->frame.area.selected_image.reset();
+    if (!typing && !tab->object_selection.selected_boxes.empty() &&
+        take_press(keys, GLFW_KEY_ESCAPE, 0))
+        clear_object_selection(tab->object_selection);
 }
 
 void run_tab_interactions_and_queued_commands(App& app, bool window_focused) {
@@ -250,6 +254,7 @@ void run_tab_interactions_and_queued_commands(App& app, bool window_focused) {
         DocumentTab& tab = app.documents.tabs[i];
         tab.takes_input = !suspended && app.documents.active_tab == i;
         if (!tab.takes_input) end_tab_interaction(tab);
+        hold_object_selection_input(tab.object_selection, !tab.takes_input);
     }
     const std::vector<QueuedCommand> held = std::exchange(app.requests.held_commands, {});
     if (!run_pending_tab_action(app) || app.requests.pending_close) return;

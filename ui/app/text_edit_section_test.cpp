@@ -203,11 +203,11 @@ TEST(TextEditSection, TheEditPaneCountsSelectedObjectsAndShowsTheSession) {
     app.workspace.page_tool = PageTool::EditText;
     EXPECT_NE(edit_pane_texts(app).find("Shift-click to select several objects."),
               std::string::npos);
-    app.documents.tabs[0].selected_object_count = 3;
+    app.documents.tabs[0].object_selection.selected_boxes.resize(3);
     std::string texts = edit_pane_texts(app);
     EXPECT_NE(texts.find("3 objects selected"), std::string::npos) << texts;
     EXPECT_NE(texts.find("Drag the selection to move it."), std::string::npos);
-    app.documents.tabs[0].selected_object_count = 1;
+    app.documents.tabs[0].object_selection.selected_boxes.resize(1);
     EXPECT_NE(edit_pane_texts(app).find("1 object selected"), std::string::npos);
 
     app.documents.tabs[0].text_edit = TextEditSession{};

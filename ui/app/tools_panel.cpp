@@ -103,7 +103,7 @@ void muted_wrapped(const ThemePalette& palette, std::string_view text) {
 
 void selection_labels(App& app) {
     const DocumentTab* tab = active_document_tab(app.documents);
-    const std::uint64_t count = tab ? tab->selected_object_count : 0;
+    const std::uint64_t count = tab ? tab->object_selection.selected_boxes.size() : 0;
     if (count != 0) {
         ImGui::TextWrapped("%s",
                            plural(count, "{n} object selected", "{n} objects selected").c_str());

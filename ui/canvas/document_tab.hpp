@@ -3,6 +3,7 @@
 // the rendered pages, and the per-frame records the drawing resets.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -19,6 +20,7 @@
 #include "ui/canvas/field_draft.hpp"
 #include "ui/canvas/image_selection.hpp"
 #include "ui/canvas/measure_tool_state.hpp"
+#include "ui/canvas/object_selection.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_info.hpp"
 #include "ui/canvas/page_tool_state.hpp"
@@ -26,6 +28,7 @@
 #include "ui/canvas/prepare_state.hpp"
 #include "ui/canvas/stamp_preview_state.hpp"
 #include "ui/canvas/text_edit_session.hpp"
+#include "ui/canvas/text_region_state.hpp"
 #include "ui/canvas/view_session.hpp"
 #include "ui/canvas/view_state.hpp"
 
@@ -178,8 +181,13 @@ struct DocumentTab {
     // The image selected on a page with the edit tool, and the images listed.
     ImageSelection image_selection;
     PageImageLists image_lists;
-    // How many page objects the object selection holds (set by the page's editor).
-    std::uint64_t selected_object_count = 0;
+    // The page objects selected together with the edit tool.
+    ObjectSelection object_selection;
+    // The edit tool's text regions: read per page, the region dragged, and
+    // the one to open once the commit before it applied.
+    std::map<std::uint64_t, CachedTextRegions> text_region_cache;
+    TextRegionDrag text_region_drag;
+    std::optional<RegionRef> region_open_request;
     PageToolState page_tools;
     // The Prepare Form selection and gesture, shared by the pages, the
     // Fields panel and the properties dialogs.

@@ -20,6 +20,7 @@ namespace ts::ui {
 
 struct PrepareInputs;
 struct FormFillInputs;
+struct EditToolInputs;
 
 // A drag of the marquee-zoom, snapshot or sign-area tool: its page and
 // where it was pressed on the screen.
@@ -148,6 +149,7 @@ struct AreaToolInputs {
     bool click_consumed = false;                // a placement took this frame's click
     PrepareInputs* prepare = nullptr;           // set in Prepare Form mode only
     FormFillInputs* form_fill = nullptr;        // the form's fields, when it has some
+    EditToolInputs* edit_tool = nullptr;        // set while the tab has a session
 };
 
 }  // namespace ts::ui

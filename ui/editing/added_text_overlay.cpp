@@ -20,7 +20,8 @@ namespace ts::ui {
 
 namespace {
 
-constexpr float kNewBoxWidth = 200.0f;  // page units
+constexpr float kNewBoxWidth = 200.0f;     // page units
+constexpr double kNewBoxLineHeight = 1.2;  // times the font size
 constexpr ImU32 kWarningRed = IM_COL32(215, 55, 63, 255);
 constexpr float kMinBoxWidth = 60.0f;
 constexpr float kWarningWidth = 240.0f;
@@ -87,11 +88,13 @@ void start_box(const TextBoxSpec& new_format, DocumentTab& tab, const engine::Se
         draft.opened_spec = std::move(box->second);
     } else {
         const ViewPoint at = screen_to_page_units(shown->geometry, f.position);
-        const double height = tab.pages[shown->page].height;
+        const PageInfo& info = tab.pages[shown->page];
         draft.spec = new_format;
         draft.spec.text.clear();
-        const double top = height - at.y;
-        draft.spec.rect = {at.x, top - draft.spec.size * 1.25, at.x + kNewBoxWidth, top};
+        const double top = info.height - at.y;
+        // One line high; it never runs past the page's right edge.
+        draft.spec.rect = {at.x, top - draft.spec.size * kNewBoxLineHeight,
+                           std::min<double>(at.x + kNewBoxWidth, info.width), top};
     }
     tab.added_text.draft = std::move(draft);
     tab.added_text.warning.reset();

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "edit/added_items.hpp"
+#include "edit/testing/object_pages.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -64,6 +67,47 @@ TEST(AddedTextOverlay, ADragOnABoxMovesItAndKeepsItsSize) {
     EXPECT_FALSE(tab.added_text.item_drag);
     EXPECT_FALSE(tab.added_text.draft) << "a drag opens no editor";
     EXPECT_FALSE(tab.added_item_edit) << "no page without the item is held";
+}
+
+TEST(AddedTextOverlay, ANewBoxIsOneLineHighAndStopsAtThePageEdge) {
+    TestFolder folder;
+    AppFrames frames;
+    App& app = frames.app;
+    const auto path = folder.path() / "letter.pdf";  // 612 x 792 points
+    std::ofstream(path, std::ios::binary) << edit::testing::object_page();
+    open_paths(app, path.string());
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
+    app.workspace.page_tool = PageTool::AddText;
+    app.panels.new_text_format.size = 10;
+    frames.start();
+    frames.frame();
+    const DocumentTab& tab = app.documents.tabs[0];
+    ASSERT_FALSE(tab.view.page_screen_rects.empty());
+    const PageScreenRect& shown = tab.view.page_screen_rects.front();
+    const PageInfo& info = tab.pages[0];
+    const float scale = shown.rect.width() / info.width;  // screen points per page point
+    struct Case {
+        const char* name;
+        float x;  // page units from the left
+        double right;
+    };
+    for (const Case& c :
+         {Case{"room for 200 points", 150, 350}, Case{"near the right edge", 500, 612}}) {
+        SCOPED_TRACE(c.name);
+        app.documents.tabs[0].added_text.draft.reset();
+        const ImVec2 at(shown.rect.min_x + c.x * scale, shown.rect.min_y + 300 * scale);
+        frames.shell.click(at);
+        frames.frame();
+        frames.shell.move_pointer(at);
+        frames.frame();
+        ASSERT_TRUE(tab.added_text.draft);
+        const auto& rect = tab.added_text.draft->spec.rect;
+        // The page lies on whole pixels: the click is within half a point.
+        EXPECT_NEAR(rect[0], c.x, 0.5);
+        EXPECT_NEAR(rect[2], c.right, 0.5);
+        EXPECT_NEAR(rect[3] - rect[1], 12.0, 0.01) << "1.2 times the 10 point size";
+        EXPECT_NEAR(rect[3], info.height - 300, 0.5);
+    }
 }
 
 }  // namespace

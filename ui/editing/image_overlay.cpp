@@ -565,7 +565,9 @@ std::optional<ImageMenuAction> image_overlay(Documents& documents, const Workspa
     // over the pages, with no window or pop-up in between.
     const bool over_view =
         tab.page_tools.facts_frame == ImGui::GetFrameCount() && tab.page_tools.facts.over_area;
-    const bool may_react = tab.takes_input && !requests.dialog && over_view;
+    // Several objects selected together: a press belongs to that selection.
+    const bool may_react =
+        tab.takes_input && !requests.dialog && over_view && !tab.object_selection.selection_active;
 
     // A child over the page view, drawn above the page area's own child
     // window; it takes no input, so the pointer still reaches the pages.

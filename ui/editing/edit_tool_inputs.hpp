@@ -1,0 +1,14 @@
+#pragma once
+// What the edit tool's page steps get besides the page painter's inputs:
+// the tab they work in and its document's session.
+#include "engine/engine.hpp"
+#include "ui/canvas/document_tab.hpp"
+
+namespace ts::ui {
+
+struct EditToolInputs {
+    DocumentTab& tab;
+    const engine::Session& session;
+};
+
+}  // namespace ts::ui

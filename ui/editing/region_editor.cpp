@@ -1,0 +1,84 @@
+#include "ui/editing/region_editor.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "ui/canvas/documents.hpp"
+#include "ui/canvas/workspace.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/editing/edit_text_line_input.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kRegionMargin = 2.0f;  // the field overlaps the text's box by this
+constexpr float kRightGap = 6.0f;
+
+bool region_edit_changed(const TextEditSession& s) {
+    return s.text != s.baseline_text || !edit::text_format_eq(s.format, s.baseline_format);
+}
+
+}  // namespace
+
+RegionFieldSize region_field_size(const ViewRect& rect, double box_width, bool multi_line,
+                                  float right_limit) {
+    RegionFieldSize size;
+    size.width = rect.width() + 2 * kRegionMargin;
+    if (!multi_line)
+        size.width = std::max(size.width, right_limit - kRightGap - (rect.min_x - kRegionMargin));
+    size.width = std::max(size.width, 1.0f);
+    size.layout_scale = rect.width() / static_cast<float>(std::max(box_width, 1.0));
+    return size;
+}
+
+void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
+    if (tab_index >= scope.documents.tabs.size()) return;
+    DocumentTab& tab = scope.documents.tabs[tab_index];
+    if (!tab.text_edit || scope.workspace.page_tool != PageTool::EditText) return;
+    TextEditSession& session = *tab.text_edit;
+    const PageScreenRect* shown = nullptr;
+    for (const PageScreenRect& page : tab.view.page_screen_rects)
+        if (page.page == session.page && page.page < tab.pages.size()) shown = &page;
+    if (!shown) return;
+    const PageInfo& info = tab.pages[session.page];
+    const PageGeometry geometry{
+        shown->rect, {usable_side(info.width), usable_side(info.height)}, tab.view.view_rotation};
+    const ViewRect r = to_page_fraction(geometry, info, session.box);
+    const ViewRect rect{std::min(r.min_x, r.max_x), std::min(r.min_y, r.max_y),
+                        std::max(r.min_x, r.max_x), std::max(r.min_y, r.max_y)};
+    const RegionFieldSize size = region_field_size(
+        rect, static_cast<double>(session.box[2] - session.box[0]), session.multi_line,
+        std::min(shown->rect.max_x, tab.view.visible_rect.max_x));
+
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    std::optional<bool> answer;
+    LineInputValues values{.session = session,
+                           .layout_scale = size.layout_scale,
+                           .box_width = size.width,
+                           .answer = answer,
+                           .hold_outside = !tab.view.visible_rect.contains({pointer.x, pointer.y})};
+    const ImVec2 kept_cursor = ImGui::GetCursorPos();
+    ImGui::SetCursorScreenPos(ImVec2(rect.min_x - kRegionMargin, rect.min_y - kRegionMargin));
+    const float lines =
+        static_cast<float>(std::count(session.text.begin(), session.text.end(), '\n') + 1);
+    const float height =
+        lines * size.layout_scale * static_cast<float>(session.region.size) * 1.6f +
+        ImGui::GetTextLineHeightWithSpacing() * 2;
+    if (ImGui::BeginChild("region-editor", ImVec2(size.width, std::max(height, 1.0f)), false,
+                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground))
+        edit_text_line_input(values);
+    ImGui::EndChild();
+    ImGui::SetCursorPos(kept_cursor);
+    if (!answer) return;
+    TextEditSession finished = std::move(*tab.text_edit);
+    tab.text_edit.reset();
+    if (!*answer || !region_edit_changed(finished)) return;
+    apply_edit(scope, engine::edits::EditParagraphText{current_text_format(finished), finished.text,
+                                                       finished.page, finished.paragraph});
+}
+
+}  // namespace ts::ui

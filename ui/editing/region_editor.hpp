@@ -1,0 +1,26 @@
+#pragma once
+// The paragraph of page text open in the in-place editor, typed into over
+// its own place on the page: the field in the paragraph's size, wider for a
+// one-line paragraph, committed as one "Edit text" when it loses the
+// keyboard or on Ctrl+Enter and dropped on Escape.
+#include <cstddef>
+
+#include "ui/canvas/page_mapping.hpp"
+#include "ui/editing/edit_scope.hpp"
+
+namespace ts::ui {
+
+// The field's width and the layout scale (screen points per page unit) for
+// a paragraph shown at `rect` on the screen whose box is `box_width` page
+// units wide; a one-line paragraph may grow up to `right_limit`.
+struct RegionFieldSize {
+    float width = 1;
+    float layout_scale = 1;
+};
+RegionFieldSize region_field_size(const ViewRect& rect, double box_width, bool multi_line,
+                                  float right_limit);
+
+// Called by the document view after the pages are painted.
+void region_editor_overlay(const EditScope& scope, std::size_t tab_index);
+
+}  // namespace ts::ui

@@ -1,0 +1,43 @@
+#pragma once
+// The page's text regions with the edit tool: their outlines, a move or a
+// left or right edge drag that becomes one edit, and a click that opens
+// the region in the in-place editor (after committing another region's
+// changes first).
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/page_steps.hpp"
+#include "ui/canvas/view_geometry.hpp"
+
+namespace ts::ui {
+
+// The region under the point and its part, the topmost (last) first. With
+// `edges`, a point level with a region (6 points above or below counting)
+// near its left or right edge grabs that edge: 6 points outside to a
+// quarter of the width (at most 6) inside; near both, the nearer one, the
+// left on a tie. RegionPart::None when no region answers.
+std::pair<std::uint64_t, RegionPart> text_region_hit(std::span<const ViewRect> rects, float x,
+                                                     float y, bool edges);
+
+// The page's text regions as read at the session's edit counter, read
+// again once it moved on.
+const std::vector<edit::TextRegion>& cached_text_regions_of(DocumentTab& tab,
+                                                            const engine::Session& session,
+                                                            std::uint64_t page);
+
+// The screen rectangle a drag of `part` by `by` gives the region's
+// rectangle: moved, or one edge moved and kept 12 points from the other.
+ViewRect dragged_region_rect(const ViewRect& start, RegionPart part, ViewPoint by);
+
+// Opens region `index` of the page (as cached) in the in-place editor,
+// closing the added box being typed; an index past the regions does nothing.
+void open_region_editor(DocumentTab& tab, std::uint64_t page, std::uint64_t index);
+
+// The page step of the edit tool.
+void text_regions_step(PageStepContext& step);
+
+}  // namespace ts::ui

@@ -1,0 +1,275 @@
+// Text regions with the edit tool: which part of a region the pointer
+// grabs, and real drags over a page made by the tests.
+#include "ui/editing/text_regions_step.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "edit/testing/object_pages.hpp"
+#include "engine/save_session.hpp"
+#include "engine/session_queries.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/canvas/documents.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/command_output.hpp"
+#include "ui/testing/test_folder.hpp"
+
+namespace ts::ui {
+namespace {
+
+const std::vector<ViewRect>& narrow_region() {
+    static const std::vector<ViewRect> narrow{{100, 100, 108, 130}};
+    return narrow;
+}
+
+TEST(TextRegionHit, EdgesBodiesAndTies) {
+    const std::vector<ViewRect> wide{{100, 100, 120, 130}};  // 20 points wide
+    // Only a region without width is near both edges at once.
+    const std::vector<ViewRect> line{{100, 100, 100, 130}};
+    struct Case {
+        const char* name;
+        const std::vector<ViewRect>& rects;
+        float x, y;
+        bool edges;
+        RegionPart part;
+    };
+    const Case cases[] = {
+        {"3 right of the left edge, 17 left of the right", wide, 103, 115, true,
+         RegionPart::LeftEdge},
+        {"5 inside the left edge (a quarter of 20)", wide, 105, 115, true, RegionPart::LeftEdge},
+        {"6 inside is past the quarter", wide, 106, 115, true, RegionPart::Body},
+        {"6 outside the right edge", wide, 126, 115, true, RegionPart::RightEdge},
+        {"7 outside the right edge", wide, 127, 115, true, RegionPart::None},
+        {"level with the region 6 above its top", wide, 101, 94, true, RegionPart::LeftEdge},
+        {"7 above its top", wide, 101, 93, true, RegionPart::None},
+        {"on a region without width: a tie, the left wins", line, 100, 115, true,
+         RegionPart::LeftEdge},
+        {"right of a region without width", line, 101, 115, true, RegionPart::RightEdge},
+        {"left of a region without width", line, 99, 115, true, RegionPart::LeftEdge},
+        {"the middle of 8 points is the body", narrow_region(), 104, 115, true, RegionPart::Body},
+        {"2 inside an 8 point region (a quarter)", narrow_region(), 102, 115, true,
+         RegionPart::LeftEdge},
+        {"no edges: the edge point is the body", wide, 103, 115, false, RegionPart::Body},
+        {"no edges: outside is nothing", wide, 98, 115, false, RegionPart::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(text_region_hit(c.rects, c.x, c.y, c.edges).second, c.part);
+    }
+    // Overlapping regions: the last listed answers first.
+    const std::vector<ViewRect> stacked{{0, 0, 100, 100}, {40, 40, 60, 60}};
+    EXPECT_EQ(text_region_hit(stacked, 50, 50, false),
+              (std::pair<std::uint64_t, RegionPart>{1, RegionPart::Body}));
+}
+
+TEST(TextRegionDrag, EdgesStopTwelvePointsFromEachOther) {
+    const ViewRect r{100, 100, 200, 120};
+    struct Case {
+        RegionPart part;
+        ViewPoint by;
+        ViewRect expected;
+    };
+    for (const Case& c : {
+             Case{RegionPart::Body, {10, -5}, {110, 95, 210, 115}},
+             Case{RegionPart::LeftEdge, {-30, 40}, {70, 100, 200, 120}},
+             Case{RegionPart::LeftEdge, {500, 0}, {188, 100, 200, 120}},
+             Case{RegionPart::RightEdge, {-500, 0}, {100, 100, 112, 120}},
+             Case{RegionPart::RightEdge, {25, 0}, {100, 100, 225, 120}},
+         }) {
+        EXPECT_EQ(dragged_region_rect(r, c.part, c.by), c.expected);
+    }
+}
+
+// A paragraph of four short lines, and the image of the object page.
+constexpr const char* kParagraph =
+    "BT /F1 12 Tf 14 TL 1 0 0 1 100 600 Tm (one two three) Tj T* (four five six) Tj "
+    "T* (seven eight nine) Tj T* (ten eleven twelve) Tj ET";
+
+struct RegionFrames {
+    TestFolder folder;
+    AppFrames frames;
+    App& app = frames.app;
+
+    explicit RegionFrames(std::uint16_t rotate = 0) {
+        std::string page = edit::testing::object_page(kParagraph);
+        if (rotate) {
+            const std::string box = "/MediaBox [0 0 612 792]";
+            page.replace(page.find(box), box.size(), box + " /Rotate " + std::to_string(rotate));
+        }
+        const auto raw = folder.path() / "raw.pdf";
+        const auto path = folder.path() / "regions.pdf";
+        std::ofstream(raw, std::ios::binary) << page;
+        const std::string out = testing::command_output("qpdf --warning-exit-0 '" + raw.string() +
+                                                        "' '" + path.string() + "'");
+        EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
+        open_paths(app, path.string());
+        app.workspace.page_tool = PageTool::EditText;
+        frames.start();
+        frames.frame();
+    }
+    DocumentTab& tab() { return app.documents.tabs.at(0); }
+    const engine::Session& session() { return *session_of(app.documents, tab().document_id); }
+    std::vector<edit::TextRegion> regions() { return engine::page_text_regions(session(), 0); }
+    ViewRect region_on_screen(std::size_t i) {
+        const PageScreenRect& shown = tab().view.page_screen_rects.at(0);
+        const PageInfo& info = tab().pages[0];
+        const PageGeometry geometry{shown.rect, {info.width, info.height}, 0};
+        const cos::Rect b = regions().at(i).bbox;
+        const ViewRect r = to_page_fraction(geometry, info,
+                                            {static_cast<float>(b.x0), static_cast<float>(b.y0),
+                                             static_cast<float>(b.x1), static_cast<float>(b.y1)});
+        return {std::min(r.min_x, r.max_x), std::min(r.min_y, r.max_y), std::max(r.min_x, r.max_x),
+                std::max(r.min_y, r.max_y)};
+    }
+    void drag(ImVec2 from, ImVec2 to) {
+        constexpr int kSteps = 8;
+        for (int i = 0; i <= kSteps; ++i) {
+            const float t = static_cast<float>(i) / kSteps;
+            frames.shell.hold_pointer(
+                ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+            frames.frame();
+        }
+        frames.shell.move_pointer(to);
+        frames.frame();
+        frames.frame();
+    }
+    std::string page_text() {
+        const auto saved = engine::save_rewritten(app.documents.engine, tab().document_id);
+        EXPECT_TRUE(saved.has_value());
+        const auto path = folder.path() / "saved.pdf";
+        if (saved)
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>((*saved)->data()),
+                       static_cast<std::streamsize>((*saved)->size()));
+        const std::string check = testing::command_output("qpdf --check '" + path.string() + "'");
+        EXPECT_NE(check.find("exit 0"), std::string::npos) << check;
+        return testing::command_output("pdftotext -layout '" + path.string() + "' -");
+    }
+};
+
+std::string words_only(std::string text) {
+    std::string out;
+    bool space = false;
+    for (const char c : text.substr(0, text.rfind("\nexit"))) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            space = !out.empty();
+            continue;
+        }
+        if (space) out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+TEST(TextRegionDrag, WideningARegionKeepsItsTextRewrapped) {
+    RegionFrames f;
+    ASSERT_EQ(f.regions().size(), 1u);
+    const edit::TextRegion before = f.regions()[0];
+    const std::string text_before = words_only(f.page_text());
+    ASSERT_NE(text_before.find("one two three four five six"), std::string::npos) << text_before;
+    const ViewRect r = f.region_on_screen(0);
+    const ImVec2 edge{r.max_x + 1, (r.min_y + r.max_y) / 2};
+    f.drag(edge, {edge.x + 200, edge.y});
+    const edit::TextRegion after = f.regions().at(0);
+    EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
+    EXPECT_GT(after.bbox.x1 - after.bbox.x0, before.bbox.x1 - before.bbox.x0 + 50)
+        << "the lines run wider";
+    EXPECT_LT(after.lines.size(), before.lines.size()) << "fewer lines once re-wrapped";
+    EXPECT_NEAR(after.bbox.x0, before.bbox.x0, 0.5) << "the left edge stays";
+    EXPECT_EQ(words_only(f.page_text()), text_before) << "every word kept, in order";
+}
+
+TEST(TextRegionDrag, AMoveIsOneObjectAndAReleaseAtTheStartNothing) {
+    RegionFrames f;
+    const ViewRect r = f.region_on_screen(0);
+    const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
+    const std::uint64_t edits = f.session().edit_count;
+    f.drag(inside, {inside.x + 30, inside.y});
+    f.drag({inside.x + 30, inside.y}, {inside.x + 30, inside.y});
+    ASSERT_EQ(f.session().edit_count, edits + 1) << "a drag back to its start makes no edit";
+    EXPECT_EQ(f.session().undo.back().label.text, "Move object");
+    const ViewRect moved = f.region_on_screen(0);
+    EXPECT_NEAR(moved.min_x - r.min_x, 30.0f, 1.0f);
+}
+
+TEST(TextRegionDrag, ARotatedPageOnlyMovesRegions) {
+    RegionFrames f(90);
+    const ViewRect r = f.region_on_screen(0);
+    // The edge of a page turned a quarter moves the region instead.
+    const ImVec2 edge{r.max_x - 1, (r.min_y + r.max_y) / 2};
+    const double width = f.regions().at(0).bbox.x1 - f.regions().at(0).bbox.x0;
+    f.drag(edge, {edge.x + 20, edge.y});
+    ASSERT_FALSE(f.session().undo.empty());
+    EXPECT_EQ(f.session().undo.back().label.text, "Move object");
+    EXPECT_NEAR(f.regions().at(0).bbox.x1 - f.regions().at(0).bbox.x0, width, 0.5);
+}
+
+TEST(TextRegionDrag, AnEditElsewhereDropsTheDrag) {
+    RegionFrames f;
+    const ViewRect r = f.region_on_screen(0);
+    const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
+    for (int i = 0; i <= 4; ++i) {
+        f.frames.shell.hold_pointer(ImVec2(inside.x + 5.0f * i, inside.y));
+        f.frames.frame();
+    }
+    ASSERT_EQ(f.tab().text_region_drag.part, RegionPart::Body);
+    ++f.tab().text_region_drag.edit_counter;  // as if the document changed meanwhile
+    const std::uint64_t edits = f.session().edit_count;
+    f.frames.shell.move_pointer(ImVec2(inside.x + 40, inside.y));
+    f.frames.frame();
+    f.frames.frame();
+    EXPECT_EQ(f.tab().text_region_drag.part, RegionPart::None);
+    EXPECT_EQ(f.session().edit_count, edits);
+}
+
+TEST(TextRegionClick, AClickOpensTheRegionInTheEditor) {
+    RegionFrames f;
+    const ViewRect r = f.region_on_screen(0);
+    const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
+    f.frames.shell.click(inside);
+    f.frames.frame();
+    f.frames.shell.move_pointer(inside);
+    f.frames.frame();
+    ASSERT_TRUE(f.tab().text_edit);
+    EXPECT_EQ(f.tab().text_edit->paragraph, 0u);
+    EXPECT_EQ(f.tab().text_edit->text, f.regions()[0].text);
+    EXPECT_TRUE(f.tab().text_edit->multi_line);
+}
+
+TEST(TextRegionClick, TypedTextIsCommittedWhenTheFieldLetsGo) {
+    RegionFrames f;
+    const ViewRect r = f.region_on_screen(0);
+    const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
+    f.frames.shell.click(inside);
+    f.frames.frame();
+    f.frames.shell.move_pointer(inside);
+    f.frames.frame();
+    ASSERT_TRUE(f.tab().text_edit);
+    f.frames.frame();  // the field takes the keyboard
+    f.frames.shell.press_key(ImGuiKey_End);
+    f.frames.frame();
+    ImGui::GetIO().AddInputCharactersUTF8(" thirteen");
+    f.frames.frame();
+    ASSERT_TRUE(f.tab().text_edit);
+    EXPECT_NE(f.tab().text_edit->text.find("thirteen"), std::string::npos)
+        << f.tab().text_edit->text;
+    const std::uint64_t edits = f.session().edit_count;
+    // A click on empty page space below the paragraph lets the field go.
+    const ImVec2 below{inside.x, r.max_y + 120};
+    f.frames.shell.click(below);
+    f.frames.frame();
+    f.frames.shell.move_pointer(below);
+    f.frames.frame();
+    EXPECT_FALSE(f.tab().text_edit);
+    ASSERT_EQ(f.session().edit_count, edits + 1);
+    EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
+    EXPECT_NE(words_only(f.page_text()).find("thirteen"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ts::ui
