@@ -23,7 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-std::vector<std::string> folder_names(const fs::path& folder) {
+std::vector<std::string> export_folder_names(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
@@ -31,7 +31,7 @@ std::vector<std::string> folder_names(const fs::path& folder) {
     return names;
 }
 
-std::string write_bytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
+std::string export_write_bytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -60,7 +60,7 @@ struct ExportFixture {
 };
 
 // Two pages, each holding one picture: a PNG and a JPEG made by ImageMagick.
-std::vector<std::uint8_t> pictures_pdf(const TestFolder& folder) {
+std::vector<std::uint8_t> export_pictures_pdf(const TestFolder& folder) {
     std::vector<std::vector<std::uint8_t>> files;
     for (const char* name : {"a.png", "b.jpg"}) {
         const fs::path path = folder.path() / name;
@@ -80,13 +80,14 @@ std::vector<std::uint8_t> pictures_pdf(const TestFolder& folder) {
 TEST(ExportTool, PagePicturesMatchTheOtherRendererPixelForPixel) {
     TestFolder folder;
     const auto pdf = testing::pdf_bytes(3);
-    const std::string input = write_bytes(folder.path() / "input.pdf", pdf);
+    const std::string input = export_write_bytes(folder.path() / "input.pdf", pdf);
     const fs::path out = folder.path() / "out";
     fs::create_directory(out);
     ExportFixture f(pdf);
     EXPECT_EQ(f.run(ExportKind::PagePictures, out), "Exported 3 images to " + out.string());
-    EXPECT_EQ(folder_names(out), (std::vector<std::string>{"Report_page_1.png", "Report_page_2.png",
-                                                           "Report_page_3.png"}));
+    EXPECT_EQ(
+        export_folder_names(out),
+        (std::vector<std::string>{"Report_page_1.png", "Report_page_2.png", "Report_page_3.png"}));
     for (int page = 1; page <= 3; ++page) {
         const std::string theirs =
             (folder.path() / ("mutool_" + std::to_string(page) + ".png")).string();
@@ -123,7 +124,7 @@ TEST(ExportTool, JpegAndTiffPicturesAreReadableAtTheirResolution) {
 TEST(ExportTool, TextHoldsThePagesWordsSeparatedByFormFeeds) {
     TestFolder folder;
     const auto pdf = engine::testing::text_pages(3);
-    const std::string input = write_bytes(folder.path() / "input.pdf", pdf);
+    const std::string input = export_write_bytes(folder.path() / "input.pdf", pdf);
     const fs::path out = folder.path() / "out";
     fs::create_directory(out);
     ExportFixture f(pdf);
@@ -139,13 +140,13 @@ TEST(ExportTool, TextHoldsThePagesWordsSeparatedByFormFeeds) {
 
 TEST(ExportTool, AllImagesAreThoseThePdfHolds) {
     TestFolder folder;
-    const auto pdf = pictures_pdf(folder);
-    const std::string input = write_bytes(folder.path() / "input.pdf", pdf);
+    const auto pdf = export_pictures_pdf(folder);
+    const std::string input = export_write_bytes(folder.path() / "input.pdf", pdf);
     const fs::path out = folder.path() / "out";
     fs::create_directory(out);
     ExportFixture f(pdf);
     EXPECT_EQ(f.run(ExportKind::AllImages, out), "Exported 2 images to " + out.string());
-    const std::vector<std::string> names = folder_names(out);
+    const std::vector<std::string> names = export_folder_names(out);
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0], "Report_Page_1_Image_0001.png");
     EXPECT_EQ(names[1], "Report_Page_2_Image_0002.jpg");
@@ -181,7 +182,7 @@ TEST(ExportTool, AFileAlreadyInTheFolderStaysAndTheNewOneGetsTheNextName) {
     ExportFixture f(testing::pdf_bytes(1));
     EXPECT_EQ(f.run(ExportKind::PagePictures, folder.path()),
               "Exported 1 image to " + folder.path().string());
-    EXPECT_EQ(folder_names(folder.path()),
+    EXPECT_EQ(export_folder_names(folder.path()),
               (std::vector<std::string>{"Report_page_1 (2).png", "Report_page_1.png"}));
     std::ifstream in(old);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's own file");
@@ -196,7 +197,7 @@ TEST(ExportTool, AWriteThatFailsStopsTheExportAndSaysWhichFile) {
     const std::string message = f.run(ExportKind::PagePictures, not_a_folder);
     EXPECT_TRUE(message.starts_with("Export stopped: Report_page_1.png: ")) << message;
     EXPECT_TRUE(message.ends_with(" to " + not_a_folder.string())) << message;
-    EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(export_folder_names(folder.path()), std::vector<std::string>{"notes.txt"});
 }
 
 TEST(ExportTool, FileNamesFollowTheBaseAndThePageCount) {

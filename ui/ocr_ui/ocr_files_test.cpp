@@ -39,11 +39,11 @@ std::expected<OcrPageStep, std::string> one_word_a_page() {
     };
 }
 
-ActionInputFile input(std::string name, const std::vector<std::uint8_t>& bytes) {
+ActionInputFile ocr_input(std::string name, const std::vector<std::uint8_t>& bytes) {
     return {std::move(name), std::make_shared<const cos::Bytes>(bytes)};
 }
 
-cos::Bytes file_bytes(const fs::path& path) {
+cos::Bytes ocr_copy_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -56,7 +56,7 @@ std::string run_files(std::vector<ActionInputFile> files, const fs::path& folder
     return run_ocr_files(job, OcrFilesReporter(shared, std::stop_token{}));
 }
 
-std::vector<std::string> names_in(const fs::path& folder) {
+std::vector<std::string> ocr_folder_names(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
@@ -68,15 +68,16 @@ TEST(RecognizeFiles, CopiesGoUnderFreeNamesAndNothingIsReplaced) {
     TestFolder folder;
     const fs::path taken = folder.path() / "a.pdf";
     std::ofstream(taken) << "not to be replaced";
-    const std::string message = run_files(
-        {input("/somewhere/a.pdf", testing::pdf_bytes(2)), input("b.pdf", testing::pdf_bytes(3)),
-         // The same name twice in one run: each copy gets its own.
-         input("/elsewhere/b.pdf", testing::pdf_bytes(1))},
-        folder.path());
+    const std::string message =
+        run_files({ocr_input("/somewhere/a.pdf", testing::pdf_bytes(2)),
+                   ocr_input("b.pdf", testing::pdf_bytes(3)),
+                   // The same name twice in one run: each copy gets its own.
+                   ocr_input("/elsewhere/b.pdf", testing::pdf_bytes(1))},
+                  folder.path());
     EXPECT_EQ(message, "Recognized 6 words in 3 files");
-    EXPECT_EQ(names_in(folder.path()),
+    EXPECT_EQ(ocr_folder_names(folder.path()),
               (std::vector<std::string>{"a (2).pdf", "a.pdf", "b (2).pdf", "b.pdf"}));
-    const cos::Bytes kept = file_bytes(taken);
+    const cos::Bytes kept = ocr_copy_bytes(taken);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "not to be replaced");
     const std::string text =
         testing::command_output("pdftotext -q '" + (folder.path() / "a (2).pdf").string() + "' -");
@@ -92,31 +93,33 @@ TEST(RecognizeFiles, EachFileThatFailsIsNamedWithItsReason) {
     const std::string junk = "this is no PDF at all";
     const std::vector<std::uint8_t> damaged(junk.begin(), junk.end());
     const std::string message =
-        run_files({input("Secret.pdf", file_bytes(folder.path() / "Secret.pdf")),
-                   input("scan.pdf", testing::pdf_bytes(2)), input("broken.pdf", damaged)},
+        run_files({ocr_input("Secret.pdf", ocr_copy_bytes(folder.path() / "Secret.pdf")),
+                   ocr_input("scan.pdf", testing::pdf_bytes(2)), ocr_input("broken.pdf", damaged)},
                   out);
     EXPECT_TRUE(
         message.starts_with("Recognized 2 words in 1 file; failed: Secret.pdf: the "
                             "document is protected by a password; broken.pdf: "))
         << message;
-    EXPECT_EQ(names_in(out), (std::vector<std::string>{"scan.pdf"}));
+    EXPECT_EQ(ocr_folder_names(out), (std::vector<std::string>{"scan.pdf"}));
 }
 
 TEST(RecognizeFiles, AFileThatHasTextIsWrittenUnchanged) {
     TestFolder folder;
     const auto pdf = engine::testing::text_pages(2);
-    EXPECT_EQ(run_files({input("text.pdf", pdf)}, folder.path()), "Recognized 0 words in 1 file");
-    EXPECT_EQ(file_bytes(folder.path() / "text.pdf"), cos::Bytes(pdf.begin(), pdf.end()));
+    EXPECT_EQ(run_files({ocr_input("text.pdf", pdf)}, folder.path()),
+              "Recognized 0 words in 1 file");
+    EXPECT_EQ(ocr_copy_bytes(folder.path() / "text.pdf"), cos::Bytes(pdf.begin(), pdf.end()));
 }
 
 TEST(RecognizeFiles, ModelsThatDoNotLoadFailTheRunWithTheirText) {
     TestFolder folder;
-    const std::string message = run_files({input("a.pdf", testing::pdf_bytes(1))}, folder.path(),
-                                          []() -> std::expected<OcrPageStep, std::string> {
-                                              return std::unexpected(std::string("no models"));
-                                          });
+    const std::string message =
+        run_files({ocr_input("a.pdf", testing::pdf_bytes(1))}, folder.path(),
+                  []() -> std::expected<OcrPageStep, std::string> {
+                      return std::unexpected(std::string("no models"));
+                  });
     EXPECT_EQ(message, "Recognized 0 words in 0 files; failed: no models");
-    EXPECT_TRUE(names_in(folder.path()).empty());
+    EXPECT_TRUE(ocr_folder_names(folder.path()).empty());
 }
 
 TEST(RecognizeFiles, TheRunShowsWhichFileItIsOnAndOneRunAtATime) {
@@ -140,8 +143,8 @@ TEST(RecognizeFiles, TheRunShowsWhichFileItIsOnAndOneRunAtATime) {
         started.wait();
         return one_word_a_page();
     };
-    std::vector<ActionInputFile> files{input("a.pdf", testing::pdf_bytes(1)),
-                                       input("b.pdf", testing::pdf_bytes(1))};
+    std::vector<ActionInputFile> files{ocr_input("a.pdf", testing::pdf_bytes(1)),
+                                       ocr_input("b.pdf", testing::pdf_bytes(1))};
     start_ocr_files_run(ocr_scope(app), files, engine::OcrOptions{}, folder.path().string());
     ASSERT_TRUE(app.ocr_runs.files_run);
     start_ocr_files(ocr_scope(app), {ReadFile{"c.pdf", {}}});
@@ -153,7 +156,7 @@ TEST(RecognizeFiles, TheRunShowsWhichFileItIsOnAndOneRunAtATime) {
         std::this_thread::sleep_for(2ms);
     }
     EXPECT_EQ(app.notice.notice.value_or(""), "Recognized 2 words in 2 files");
-    EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"a.pdf", "b.pdf"}));
+    EXPECT_EQ(ocr_folder_names(folder.path()), (std::vector<std::string>{"a.pdf", "b.pdf"}));
 }
 
 TEST(RecognizeFiles, TheChosenFolderStartsTheRunAndACancelDropsIt) {
@@ -173,7 +176,7 @@ TEST(RecognizeFiles, TheChosenFolderStartsTheRunAndACancelDropsIt) {
             std::this_thread::sleep_for(2ms);
         }
         EXPECT_EQ(app.notice.notice.value_or(""), cancelled ? "" : "Recognized 1 words in 1 file");
-        EXPECT_EQ(names_in(folder.path()),
+        EXPECT_EQ(ocr_folder_names(folder.path()),
                   cancelled ? std::vector<std::string>{} : std::vector<std::string>{"a.pdf"});
     }
 }
@@ -184,8 +187,8 @@ TEST(RecognizeFiles, TesseractMakesSearchableCopies) {
     const fs::path out = folder.path() / "out";
     fs::create_directory(out);
     const auto scan = testing::scanned_text_pdf(folder);
-    const std::string message =
-        run_files({input("one.pdf", scan), input("two.pdf", scan)}, out, load_recognition_step);
+    const std::string message = run_files({ocr_input("one.pdf", scan), ocr_input("two.pdf", scan)},
+                                          out, load_recognition_step);
     EXPECT_TRUE(message.starts_with("Recognized ")) << message;
     EXPECT_TRUE(message.ends_with(" words in 2 files")) << message;
     for (const char* name : {"one.pdf", "two.pdf"}) {
