@@ -13,6 +13,7 @@
 #include "ui/comments/tool_state.hpp"
 #include "ui/dialogs/dialogs.hpp"
 #include "ui/docking/dock_state.hpp"
+#include "ui/export_ui/export_runs.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/editing/editing_state.hpp"
 #include "ui/file_watch/file_watcher.hpp"
@@ -21,6 +22,7 @@
 #include "ui/home/home_state.hpp"
 #include "ui/local_ai/assistant_state.hpp"
 #include "ui/ocr_ui/ocr_options.hpp"
+#include "ui/ocr_ui/ocr_runs.hpp"
 #include "ui/open_worker/opening.hpp"
 #include "ui/optimize_ui/optimize_state.hpp"
 #include "ui/panels/panels_state.hpp"
@@ -70,6 +72,8 @@ struct App {
     // The grid of the Combine view: page pictures, expanded page lists.
     std::shared_ptr<CombineGridState> combine_grid = make_combine_grid_state();
     OcrOptions ocr_options;  // the Recognize Text dialog's choices
+    OcrRuns ocr_runs;
+    ExportRuns export_runs;
     // The look of new redaction marks: the one new marks take (the
     // properties dialog edits it live), the saved defaults and, while that
     // dialog is open, what Cancel restores.

@@ -308,6 +308,10 @@
 #             pixels differ by more than one level); with no Vulkan driver
 #             (VK_ICD_FILENAMES naming none) the start logs the retry and
 #             draws the page with OpenGL
+#   recognize a scanned page of printed lines (a 300-ppi picture, no
+#             text) and three blank pages: Ctrl+K "Recognize text", the
+#             dialog confirmed: the log and the notice count the words on 4
+#             pages, and Ctrl+F then finds "Delivered" once
 #   reduce    ten pages of 300-ppi grayscale scans: "Reduce file size…"
 #             from the palette shows the progress notice, then the save
 #             dialog; the path typed there gets a smaller copy that qpdf
@@ -4739,6 +4743,91 @@ open(out, "wb").write(body)
 PY
 }
 
+# A page holding only a 300-ppi grayscale picture of two printed lines,
+# then three tall blank pages (so that a search reads pages not in view):
+# make_text_scan_pdf <file>
+make_text_scan_pdf() {
+  convert -size 1800x600 xc:white -font DejaVu-Sans -pointsize 60 -fill black \
+    -annotate +90+220 'Invoice number 2024 for the quarter' \
+    -annotate +90+420 'Delivered goods and services' -depth 8 "gray:$work/scan.gray" ||
+    fail "could not draw the scanned lines"
+  /usr/bin/python3 - "$1" "$work/scan.gray" <<'PY' || fail "could not write the scanned PDF"
+import sys, zlib
+out, gray = sys.argv[1], open(sys.argv[2], "rb").read()
+samples = zlib.compress(gray, 6)
+content = b"q 432 0 0 144 0 0 cm /Scan Do Q"
+objects = {
+    1: b"<< /Type /Catalog /Pages 2 0 R >>",
+    2: b"<< /Type /Pages /Kids [3 0 R 6 0 R 7 0 R 8 0 R] /Count 4 >>",
+    3: b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 432 144] /Resources << /XObject << /Scan 5 0 R >> >> /Contents 4 0 R >>",
+    4: f"<< /Length {len(content)} >>\nstream\n".encode() + content + b"\nendstream",
+    5: (f"<< /Type /XObject /Subtype /Image /Width 1800 /Height 600 /ColorSpace /DeviceGray "
+        f"/BitsPerComponent 8 /Filter /FlateDecode /Length {len(samples)} >>\nstream\n").encode() + samples + b"\nendstream",
+}
+for number in (6, 7, 8):
+    objects[number] = b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 432 1000] /Resources << >> >>"
+body, offsets = bytearray(b"%PDF-1.4\n"), {}
+for number in sorted(objects):
+    offsets[number] = len(body)
+    body += f"{number} 0 obj\n".encode() + objects[number] + b"\nendobj\n"
+size = max(objects) + 1
+xref = len(body)
+body += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
+for number in range(1, size):
+    body += f"{offsets[number]:010d} 00000 n \n".encode()
+body += f"trailer << /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
+open(out, "wb").write(body)
+PY
+}
+
+check_recognize() {
+  make_text_scan_pdf "$work/scan.pdf"
+  [[ -z $(pdftotext -q "$work/scan.pdf" - | tr -d '[:space:]\f') ]] || fail "the scan already has text"
+  start_with "$work/scan.pdf"
+  wait_for_title "$app" "scan.pdf - Tessolan Local"
+  local log=$work/profile/logs/tessolan.log
+  run_palette "recognize text"
+  wait_for_card recognize-text
+  click_card_primary
+  local counted=""
+  for _ in $(seq 1200); do
+    counted=$(grep -ao 'text recognition: Recognized [0-9]* words\? on 4 pages' "$log" 2>/dev/null | tail -n1)
+    [[ -n $counted ]] && break
+    sleep 0.1
+  done
+  [[ -n $counted ]] || fail "no recognition notice in the log: $(grep -a -i recogni "$log" | tail -n3)"
+  local words=${counted#text recognition: Recognized }
+  words=${words%% *}
+  (( words >= 6 )) || fail "only $words words recognized: $counted"
+  shot_until 60 progress_shown || fail "no notice after the recognition"
+  keep_shot recognize-notice
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  # The find bar's row above the page: the page's top edge there before.
+  import -window root "$work/shot.png" || fail "no screenshot"
+  local before bar=""
+  before=$(unique_colour $((X + 250)) $((Y + 88)) 350 20)
+  xdotool key --delay 150 ctrl+f
+  for _ in $(seq 50); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    bar=$(unique_colour $((X + 250)) $((Y + 88)) 350 20)
+    [[ $bar != "$before" ]] && break
+    sleep 0.2
+  done
+  [[ $bar != "$before" ]] || fail "Ctrl+F showed no find bar"
+  keep_shot recognize-find-bar
+  xdotool type --delay 120 Delivered
+  xdotool key Return
+  for _ in $(seq 200); do
+    grep -q 'search finished: 1 matches in 4 pages' "$log" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q 'search finished: 1 matches in 4 pages' "$log" ||
+    fail "the recognized word was not found: $(grep -a find "$log" | tail -n3)"
+  import -window root "$work/shot.png" && keep_shot recognize-found
+  return 0
+}
+
 # A notice box is in the screenshot, at the bottom of the window: progress_shown
 progress_shown() {
   (( $(toast_pixels) > 5000 ))
@@ -6337,6 +6426,7 @@ case $check in
   image_menu) check_image_menu ;;
   vulkan) check_vulkan ;;
   create) check_create ;;
+  recognize) check_recognize ;;
   reduce) check_reduce ;;
   actions) check_actions ;;
   signature_rows) check_signature_rows ;;
