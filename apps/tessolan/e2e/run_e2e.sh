@@ -1937,14 +1937,15 @@ check_combine() {
     sleep 0.1
   done
   [[ $title == *Combined.pdf* ]] || fail "title: got '$title', want the Combined.pdf tab"
-  # A new unsaved tab opens beside the inspector, so the page sits further
-  # left than in the plain view: the rectangle's middle and the margin above.
+  # The combined tab opens in the Organize Pages grid with its page
+  # selected: the first card's picture shows the rectangle, the card's
+  # white page below it.
   eval "$(xdotool getwindowgeometry --shell "$window")"
   local inside="" margin=""
   for _ in $(seq 60); do
     import -window root "$work/shot.png" || fail "no screenshot"
-    inside=$(unique_colour $((X + 300)) $((Y + 400)) 300 250)
-    margin=$(unique_colour $((X + 120)) $((Y + 140)) 120 100)
+    inside=$(unique_colour $((X + 100)) $((Y + 145)) 60 60)
+    margin=$(unique_colour $((X + 85)) $((Y + 225)) 90 40)
     [[ $inside == "#0000FF" && $margin == "#FFFFFF" ]] && break
     sleep 0.5
   done
