@@ -4791,7 +4791,9 @@ check_recognize() {
   wait_for_card recognize-text
   click_card_primary
   local counted=""
-  for _ in $(seq 1200); do
+  # Recognition shares the processors with every other check of a parallel
+  # run: a loaded machine takes minutes for what an idle one does in seconds.
+  for _ in $(seq 4800); do
     counted=$(grep -ao 'text recognition: Recognized [0-9]* words\? on 4 pages' "$log" 2>/dev/null | tail -n1)
     [[ -n $counted ]] && break
     sleep 0.1
