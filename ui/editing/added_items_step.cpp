@@ -13,6 +13,7 @@
 #include "ui/canvas/pointer_facts.hpp"
 #include "ui/editing/added_text.hpp"
 #include "ui/editing/edit_tool_inputs.hpp"
+#include "ui/editing/text_regions_step.hpp"
 #include "ui/toolkit/pointer.hpp"
 
 namespace ts::ui {
@@ -76,6 +77,11 @@ void added_items_step(PageStepContext& step) {
     bool hovered = false;
     for (std::size_t i = items.size(); !hovered && i-- > 0;)
         hovered = screen_rect(i).grown(kAddedItemSlack).contains(f.position);
+    // Over page text with the add-text tool, the text-region step answers.
+    if (tool == PageTool::AddText && !handle && !hovered &&
+        over_page_text(in.area_tools->edit_tool->tab, session, step.geometry, info, step.page,
+                       f.position))
+        return;
     if (handle) {
         added_item_pointer_shape(step, resize_shape(*handle));
     } else if (hovered) {

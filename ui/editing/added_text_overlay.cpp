@@ -15,6 +15,7 @@
 #include "ui/editing/added_items_step.hpp"
 #include "ui/editing/format_text_panel.hpp"
 #include "ui/editing/text_box_commit.hpp"
+#include "ui/editing/text_regions_step.hpp"
 #include "ui/toolkit/color.hpp"
 
 namespace ts::ui {
@@ -89,7 +90,9 @@ void start_box(const TextBoxSpec& new_format, DocumentTab& tab, const engine::Se
         draft.spec = box->second;
         draft.opened_spec = std::move(box->second);
     } else {
-        if (!new_box_allowed) return;
+        if (!new_box_allowed || over_page_text(tab, session, shown->geometry,
+                                               tab.pages[shown->page], shown->page, f.position))
+            return;
         const ViewPoint at = screen_to_page_units(shown->geometry, f.position);
         const PageInfo& info = tab.pages[shown->page];
         draft.spec = new_format;

@@ -72,7 +72,8 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
     if (tab_index >= scope.documents.tabs.size()) return;
     open_requested_region(scope, tab_index);
     DocumentTab& tab = scope.documents.tabs[tab_index];
-    if (!tab.text_edit || scope.workspace.page_tool != PageTool::EditText) return;
+    const PageTool tool = scope.workspace.page_tool;
+    if (!tab.text_edit || (tool != PageTool::EditText && tool != PageTool::AddText)) return;
     TextEditSession& session = *tab.text_edit;
     const PageScreenRect* shown = nullptr;
     for (const PageScreenRect& page : tab.view.page_screen_rects)

@@ -241,10 +241,21 @@ void open_region_editor(DocumentTab& tab, std::uint64_t page, std::uint64_t inde
     tab.text_edit = std::move(s);
 }
 
+bool over_page_text(DocumentTab& tab, const engine::Session& session, const PageGeometry& geometry,
+                    const PageInfo& info, std::uint64_t page, ViewPoint p) {
+    for (const edit::TextRegion& region : cached_text_regions_of(tab, session, page))
+        if (region_screen_rect(geometry, info, region).contains(p)) return true;
+    return false;
+}
+
 void text_regions_step(PageStepContext& step) {
     PagePaintInputs& in = step.inputs;
-    if (!in.area_tools || !in.area_tools->edit_tool || in.tools.tool != PageTool::EditText ||
-        !in.area_tools->modify_allowed || step.page >= in.pages.size())
+    const bool edit_tool = in.tools.tool == PageTool::EditText;
+    // The add-text step before this one keeps the pointer unless it lies
+    // over page text.
+    if (!in.area_tools || !in.area_tools->edit_tool ||
+        (!edit_tool && in.tools.tool != PageTool::AddText) || !in.area_tools->modify_allowed ||
+        step.page >= in.pages.size())
         return;
     DocumentTab& tab = in.area_tools->edit_tool->tab;
     const engine::Session& session = in.area_tools->edit_tool->session;
@@ -264,7 +275,7 @@ void text_regions_step(PageStepContext& step) {
     const std::optional<TextEditSession>& editor = tab.text_edit;
     const bool editor_here = editor && editor->page == step.page;
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    for (std::size_t i = 0; i < p.rects.size(); ++i)
+    for (std::size_t i = 0; edit_tool && i < p.rects.size(); ++i)
         if (!(editor_here && editor->paragraph == i))
             region_frame(draw, p.rects[i], kRegionOutline, 0.75f);
     if (step.facts.pointer_taken) return;
