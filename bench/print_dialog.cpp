@@ -1,14 +1,25 @@
 // Whole App frames with the Print dialog open over 48 Letter pages laid out
 // 16 to a sheet, every page with a picture in the tab's store (so the shown
 // sheet and its two neighbours place 48 pictures), beside an empty frame of
-// the same context; the dialog's cost is its frame less the empty one.
+// the same context; the dialog's cost is its frame less the empty one. And
+// "Save as PDF" of a 500-page file from the button to the written file: the
+// print-ready PDF made on its worker and saved where the save dialog says.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "engine/engine.hpp"
+#include "engine/testing/session_fixtures.hpp"
+#include "ui/app/opening.hpp"
+#include "ui/files/file_picker.hpp"
+#include "ui/print_ui/print_jobs.hpp"
 #include "ui/print_ui/print_settings.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/documents.hpp"
+#include "ui/testing/test_folder.hpp"
 
 namespace {
 
@@ -58,5 +69,35 @@ void BM_PrintDialogSixteenUp(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PrintDialogSixteenUp)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveAsPdfOfFiveHundredPages(benchmark::State& state) {
+    TestFolder folder;
+    const auto path = folder.path() / "report.pdf";
+    const std::vector<std::uint8_t> pdf = ts::engine::testing::text_pages(500);
+    ts::ui::testing::write_file(path, std::string(pdf.begin(), pdf.end()));
+    AppFrames frames;
+    App& app = frames.app;
+    open_paths(app, path.string());
+    frames.start();
+    const auto target = folder.path() / "out.pdf";
+    for (auto _ : state) {
+        open_print_dialog(app.print_dialog, app.documents, app.requests, 0);
+        app.transfers.preset_file_answer = std::vector<std::string>{target.string()};
+        if (!start_printing(print_scope(app))) {
+            state.SkipWithError("printing did not start");
+            break;
+        }
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((app.print_jobs.preparing || app.transfers.file_lists->file_dialog_open) &&
+               std::chrono::steady_clock::now() < give_up)
+            frames.frame();
+        if (!std::filesystem::exists(target)) {
+            state.SkipWithError("no file was written");
+            break;
+        }
+        std::filesystem::remove(target);
+    }
+}
+BENCHMARK(BM_SaveAsPdfOfFiveHundredPages)->Unit(benchmark::kMillisecond);
 
 }  // namespace

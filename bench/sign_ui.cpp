@@ -3,7 +3,9 @@
 // certificate (req -x509 -newkey), then a PKCS#12 file with 600,000 rounds.
 // And one frame of the certificate viewer on its Details tab (digests and
 // self-signature checks run every frame) over an RSA-4096 chain of three,
-// beside an empty frame.
+// beside an empty frame. And the program's frame with the sign page open on
+// a drawn rectangle, its appearance preview showing an imported picture,
+// beside the program's frame with no dialog.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
@@ -13,9 +15,14 @@
 #include <iterator>
 #include <string>
 
+#include "engine/signature_image.hpp"
 #include "sign/certificate_file.hpp"
+#include "ui/app/signing.hpp"
+#include "ui/settings/testing/signature_pictures.hpp"
 #include "ui/sign_ui/certificate_viewer.hpp"
+#include "ui/sign_ui/digital_id_list.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
+#include "ui/testing/app_frames.hpp"
 #include "ui/theme/fonts.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
@@ -109,11 +116,51 @@ void viewer_frames(benchmark::State& state, bool with_viewer) {
     for (auto _ : state) imgui.frame(body);
 }
 
+// The program's frames over one document; with the sign page, its preview
+// shows a 1200 × 600 picture, which must be uploaded once, not per frame.
+void sign_page_frames(benchmark::State& state, bool with_sign_page) {
+    ts::ui::AppFrames frames;
+    frames.add_document("report.pdf");
+    frames.app.documents.active_tab = 0;
+    frames.start();
+    if (with_sign_page) {
+        ts::ui::DigitalIdSetupForm form;
+        form.name = "Bench Signer";
+        form.password = form.confirm_password = "bench password";
+        form.key_algorithm = 3;
+        const fs::path folder = fresh_folder("tessolan-bench-sign-page");
+        const auto made = ts::ui::make_new_digital_id(form, 1772366400, folder);
+        fs::remove_all(folder);
+        if (!made) return state.SkipWithError("no digital ID");
+        frames.app.user_settings.digital_ids = {
+            ts::ui::digital_id_entry_for("/ids/bench.p12", made->certificate)};
+        auto picture =
+            ts::engine::decode_signature_image(ts::ui::testing::ink_on_white_png(1200, 600));
+        if (!picture) return state.SkipWithError("no picture");
+        frames.app.user_settings.sign_graphic = {ts::ui::SignatureGraphicChoice::Kind::Image,
+                                                 *picture};
+        ts::ui::start_signing(frames.app, 0,
+                              {ts::ui::SignaturePlacement::Rectangle{{20, 20, 220, 80}}},
+                              std::nullopt, false);
+        frames.app.sign.pending->dialog_page = ts::ui::kSignPage;
+    }
+    for (int i = 0; i < 3; ++i) frames.frame();
+    const std::size_t uploads = frames.shell.uploads();
+    for (auto _ : state) frames.frame();
+    if (with_sign_page && !frames.app.sign.pending) state.SkipWithError("the dialog closed");
+    if (frames.shell.uploads() != uploads) state.SkipWithError("textures uploaded per frame");
+}
+
+void SignPageFrame(benchmark::State& state) { sign_page_frames(state, true); }
+void ProgramEmptyFrame(benchmark::State& state) { sign_page_frames(state, false); }
+
 void ViewerDetailsFrame(benchmark::State& state) { viewer_frames(state, true); }
 void EmptyFrame(benchmark::State& state) { viewer_frames(state, false); }
 
 BENCHMARK(ViewerDetailsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SignPageFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ProgramEmptyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NewDigitalIdRsa2048)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(OpensslReqAndPkcs12)->Unit(benchmark::kMillisecond)->Iterations(1);
 

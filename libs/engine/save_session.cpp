@@ -18,7 +18,6 @@
 #include "engine/pdfa_save_date.hpp"
 #include "engine/session_refresh.hpp"
 #include "inspect/structure_inspection.hpp"
-#include "print/text_direction.hpp"
 #include "render/page_renderer.hpp"
 #include "sign/verify_signatures.hpp"
 
@@ -280,29 +279,6 @@ std::expected<DocumentId, std::string> open_revision_document(Engine& engine, Do
         engine, id, ends[revision - 1], revision_document_name(session->file_name, revision));
     if (!opened) return std::unexpected(open_error_text(opened.error()));
     return *opened;
-}
-
-std::vector<std::uint8_t> page_direction_flags(Engine& engine, DocumentId id,
-                                               const std::vector<std::uint64_t>& pages) {
-    Session* session = find_session(engine, id);
-    if (!session) return {};
-    std::optional<cos::Document> document;
-    if (session->document) {
-        document = cos::copy_document(*session->document);
-    } else if (cos::PdfResult<cos::Document> loaded =
-                   load_with(session->file_bytes, session->password)) {
-        document = std::move(*loaded);
-    } else {
-        return {};
-    }
-    std::vector<std::uint8_t> flags(session->structure.inspected.pages.size(), 0);
-    const std::vector<cos::PageEntry> entries = cos::collect_pages(*document);
-    for (std::uint64_t page : pages) {
-        if (page < flags.size() && page < entries.size()) {
-            flags[page] = print::page_entry_text_runs_up(*document, entries[page]) ? 1 : 0;
-        }
-    }
-    return flags;
 }
 
 void refresh_structure_summary(Engine& engine, DocumentId id) {

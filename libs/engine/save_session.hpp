@@ -69,11 +69,6 @@ std::string revision_document_name(std::string_view file_name, std::uint64_t rev
 std::expected<DocumentId, std::string> open_revision_document(Engine& engine, DocumentId id,
                                                               std::uint64_t revision);
 
-// One byte per page of the summary: 1 for a requested page whose text runs
-// upward as the page is displayed (its label is then turned clockwise).
-std::vector<std::uint8_t> page_direction_flags(Engine& engine, DocumentId id,
-                                               const std::vector<std::uint64_t>& pages);
-
 // Reads the summary's page list again after content edits made it stale.
 void refresh_structure_summary(Engine& engine, DocumentId id);
 

@@ -166,26 +166,6 @@ TEST(SaveSession, SigningReloadEmptiesTheHistory) {
     EXPECT_FALSE(saved.session().dirty);
 }
 
-TEST(SaveSession, DirectionFlagsHaveOneBytePerPage) {
-    Saved saved(text_pages(3), "a.pdf");
-    EXPECT_EQ(page_direction_flags(saved.engine, saved.id, {}),
-              (std::vector<std::uint8_t>{0, 0, 0}));
-    EXPECT_EQ(page_direction_flags(saved.engine, saved.id, {1, 9}),
-              (std::vector<std::uint8_t>{0, 0, 0}));
-    EXPECT_TRUE(page_direction_flags(saved.engine, 42, {0}).empty());
-
-    // Text turned a quarter counter-clockwise runs upward.
-    std::vector<render::fixtures::TestPage> pages(3);
-    pages[1].content = "BT 0 1 -1 0 100 10 Tm (up) Tj ET";
-    pages[2].content = pages[1].content;
-    pages[2].entries += " /Rotate 90";
-    Saved turned(render::fixtures::make_pdf(pages), "b.pdf");
-    EXPECT_EQ(page_direction_flags(turned.engine, turned.id, {0, 1, 2}),
-              (std::vector<std::uint8_t>{0, 1, 0}));
-    EXPECT_EQ(page_direction_flags(turned.engine, turned.id, {0, 2}),
-              (std::vector<std::uint8_t>{0, 0, 0}));
-}
-
 TEST(SaveSession, ChangedFileReplacesTheSessionUnderItsId) {
     Saved saved(text_pages(1), "a.pdf");
     ASSERT_TRUE(apply_to_document(saved.engine, saved.id, save_set_title("local")));

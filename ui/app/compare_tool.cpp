@@ -19,12 +19,6 @@ float content_width() {
     return ImGui::GetCurrentContext() ? ImGui::GetMainViewport()->WorkSize.x : 0.0f;
 }
 
-std::function<void()> repaint_from_worker(const App& app) {
-    return [shell = std::weak_ptr<ShellContext>(app.gui_context)] {
-        if (const auto alive = shell.lock()) alive->request_repaint();
-    };
-}
-
 std::string document_file_name(const App& app, DocumentId id) {
     const engine::Session* session = session_of(app.documents, id);
     return session ? session->file_name : std::string();
@@ -63,7 +57,7 @@ void open_current_report(App& app) {
 void compare_again(App& app, CompareFollowUp follow_up) {
     const CompareState& compare = app.panels.compare;
     start_compare(app.documents, app.compare_job, app.notice, compare.older, compare.newer,
-                  follow_up, repaint_from_worker(app));
+                  follow_up, repaint_from_worker(app.gui_context));
 }
 
 }  // namespace
@@ -72,7 +66,7 @@ void start_comparison(App& app, CompareFollowUp follow_up) {
     const DocumentTab* active = active_document_tab(app.documents);
     if (!active) return;
     start_compare(app.documents, app.compare_job, app.notice, app.compare_old_choice,
-                  active->document_id, follow_up, repaint_from_worker(app));
+                  active->document_id, follow_up, repaint_from_worker(app.gui_context));
 }
 
 void poll_comparison(App& app) {

@@ -13,6 +13,7 @@
 #include "ocr/model_files.hpp"
 #include "ui/a11y_ui/checker_options.hpp"
 #include "ui/app/app.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/preferences_dialog.hpp"
 #include "ui/app/shell_uploader.hpp"
@@ -354,7 +355,8 @@ void show_modal_dialog(App& app, DialogOutcome& outcome, ShellContext& context) 
             space_audit_body(app.optimize, outcome, palette);
             return;
         case Dialog::Print:
-            print_dialog_body(app.print_dialog, app.documents, outcome, palette);
+            print_dialog_body(app.print_dialog, app.documents, outcome, palette,
+                              repaint_from_worker(app.gui_context));
             return;
         case Dialog::AltText: {
             ShellUploader textures(context);

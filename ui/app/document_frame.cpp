@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/comment_requests.hpp"
 #include "ui/app/copying.hpp"
@@ -31,6 +32,7 @@
 #include "ui/fill_sign/fill_text_entry.hpp"
 #include "ui/forms/field_editor.hpp"
 #include "ui/forms/form_fill_overlay.hpp"
+#include "ui/organize/page_grid.hpp"
 #include "ui/prepare/field_selection.hpp"
 #include "ui/prepare/form_tools.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -105,6 +107,14 @@ void begin_prepare_form_frame(PrepareState& state, PageTool tool, const engine::
     if (session) tidy_field_selection(state, *session->form_fields);
 }
 
+// The grid stands in for the pages: the page view's wants of the last frame
+// are dropped so that only the grid's thumbnails are rendered.
+void show_page_grid_of_tab(DocumentTab& tab, const engine::Session* session) {
+    tab.frame.painted = {};
+    show_page_grid({tab, session && engine::can_organize_pages(*session)});
+    tab.drawn = true;
+}
+
 }  // namespace
 
 void document_view(App& app, std::size_t tab_index) {
@@ -118,6 +128,10 @@ void document_view(App& app, std::size_t tab_index) {
     show_find_bar(tab.view, tab.caches.page_texts, std::exchange(tab.search_in_panel, false));
     take_show_page_request(tab);
     const engine::Session* session = session_of(app.documents, tab.document_id);
+    if (tab.page_grid) {
+        show_page_grid_of_tab(tab, session);
+        return;
+    }
     if (session) refresh_view_session(tab, *session);
     std::vector<SignatureMark> signatures;
     const PageToolInputs tools = page_tool_inputs(app, tab, session, signatures);

@@ -81,7 +81,7 @@ App full_app(const std::filesystem::path& folder) {
     // A picture as the reader leaves it, so its PNG comes back byte for byte.
     const auto appearance =
         engine::decode_signature_image(testing::ink_on_white_png(40, 20)).value();
-    app.user_settings.sign_graphic = {SignatureGraphicChoice::Kind::Image, *appearance.png};
+    app.user_settings.sign_graphic = {SignatureGraphicChoice::Kind::Image, appearance};
     app.user_settings.digital_ids = {
         {"/ids/ann.p12", "Ann", "CA", "a@b.c", "2030-01-01", "expired"},
         {"/ids/bob.p12", "Bob", "CA", "b@b.c", "2031-01-01", std::nullopt}};

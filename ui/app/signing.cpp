@@ -12,6 +12,7 @@
 #include "ui/sign_ui/digital_id_list.hpp"
 #include "ui/sign_ui/id_setup_dialog.hpp"
 #include "ui/sign_ui/sign_dialog.hpp"
+#include "ui/sign_ui/signature_picture_pick.hpp"
 
 namespace ts::ui {
 
@@ -27,6 +28,15 @@ void start_id_file_picker(App& app) {
                       [generation](App& app, const std::vector<std::string>& paths) {
                           SignScope scope = sign_scope(app);
                           finish_id_file_pick(scope, generation, paths);
+                      });
+}
+
+void start_signature_picture_picker(App& app) {
+    const std::uint64_t generation = app.requests.dialog_changes;
+    start_file_dialog(app.transfers, app.notice, app.gui_context, signature_picture_request(), {},
+                      [generation](App& app, const std::vector<std::string>& paths) {
+                          SignScope scope = sign_scope(app);
+                          import_signature_image_pick(scope, generation, paths);
                       });
 }
 
@@ -70,6 +80,8 @@ SignScope sign_scope(App& app) {
         .sign = app.sign,
         .ids = app.user_settings.digital_ids,
         .remembered_graphic = app.user_settings.sign_graphic,
+        .saved_signature = app.user_settings.signature,
+        .shell = app.gui_context.get(),
         .documents = app.documents,
         .requests = app.requests,
         .notice = app.notice,
@@ -101,6 +113,7 @@ bool sign_dialog_body(App& app) {
     SignScope scope = sign_scope(app);
     const bool close = digital_id_setup_dialog_ui(scope);
     if (std::exchange(app.sign.id_file_pick_requested, false)) start_id_file_picker(app);
+    if (std::exchange(app.sign.image_pick_requested, false)) start_signature_picture_picker(app);
     if (close) drop_pending_signature(app.sign);
     return close;
 }
@@ -113,6 +126,8 @@ void poll_signing(App& app) {
     if (auto request = std::exchange(app.sign.ready_to_save, std::nullopt))
         start_signed_copy_picker(app, std::move(*request));
     show_signing_progress(app);
+    if (!app.sign.pending && app.gui_context)
+        release_signature_texture(app.sign.preview_texture, *app.gui_context);
 }
 
 }  // namespace ts::ui

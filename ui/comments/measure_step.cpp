@@ -1,8 +1,12 @@
 #include "ui/comments/measure_step.hpp"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "engine/permission_queries.hpp"
 #include "engine/session_queries.hpp"
@@ -11,12 +15,24 @@
 #include "ui/comments/comment_tools_step.hpp"
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/measure_units.hpp"
+#include "ui/i18n/translate.hpp"
+#include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/pointer.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 
 namespace {
+
+constexpr ImU32 kMeasureBlue = IM_COL32(0, 120, 214, 255);
+constexpr ImU32 kSnapGreen = IM_COL32(46, 158, 92, 255);
+
+// Where the pointer places the next vertex, and what it snapped to.
+struct PlacedPoint {
+    measure::Point point;
+    std::optional<measure::SnapKind> snap;
+};
 
 struct MeasurePage {
     PageStepContext& step;
@@ -60,21 +76,48 @@ const measure::SnapGeometry* snap_geometry(MeasurePage& mp) {
     return std::get_if<measure::SnapGeometry>(&cache.geometry);
 }
 
+// Tells what the page's drawing lacks for snapping: its error, a limit that
+// cut it short, or content that could not be read.
+void snap_geometry_notice(MeasureToolState& state) {
+    if (const auto* error = std::get_if<std::string>(&state.snapping.geometry)) {
+        state.message = *error;
+        return;
+    }
+    const auto* geometry = std::get_if<measure::SnapGeometry>(&state.snapping.geometry);
+    if (!geometry) return;
+    if (geometry->truncated)
+        state.message = std::string(
+            tr("This drawing exceeds the snapping limit; only the first paths are used."));
+    else if (geometry->unreadable_streams > 0)
+        state.message =
+            std::string(tr("Some page content couldn't be read; snapping uses the rest."));
+}
+
 // The pointer in user space: snapped to the drawing, then kept on 45-degree
 // steps from the last vertex while Shift is held.
-measure::Point placed_point(MeasurePage& mp, ViewPoint pointer, bool shift) {
-    measure::Point point = to_user(mp.layer, pointer);
+PlacedPoint placed_point(MeasurePage& mp, ViewPoint pointer, bool shift) {
+    PlacedPoint placed{to_user(mp.layer, pointer), std::nullopt};
     const double zoom = zoom_of(mp.layer);
     if (mp.state.snap_to_drawing && zoom > 0) {
-        if (const measure::SnapGeometry* geometry = snap_geometry(mp)) {
-            const auto hit = measure::snap_to_geometry(
-                *geometry, point, mp.state.sensitivity / zoom, mp.state.snap_targets);
-            if (hit && hit->kind != measure::SnapKind::None) point = hit->point;
+        const measure::SnapGeometry* geometry = snap_geometry(mp);
+        snap_geometry_notice(mp.state);
+        if (geometry) {
+            const double radius = mp.state.sensitivity / zoom;
+            if (mp.state.snap_targets.intersections &&
+                measure::snap_area_crowded(geometry->segments, placed.point, radius))
+                mp.state.message = std::string(tr(
+                    "This area has too many overlapping paths; intersection snapping is limited."));
+            const auto hit =
+                measure::snap_to_geometry(*geometry, placed.point, radius, mp.state.snap_targets);
+            if (hit && hit->kind != measure::SnapKind::None) {
+                placed.point = hit->point;
+                placed.snap = hit->kind;
+            }
         }
     }
     if (shift && !mp.state.vertices.empty())
-        point = measure::snap_angle_45(mp.state.vertices.back(), point);
-    return point;
+        placed.point = measure::snap_angle_45(mp.state.vertices.back(), placed.point);
+    return placed;
 }
 
 void finish(MeasurePage& mp) {
@@ -151,21 +194,58 @@ void draw_vertices(const MeasurePage& mp, std::optional<measure::Point> pointer)
     const MeasureToolState& state = mp.state;
     if (state.points_page != mp.step.page || state.vertices.empty()) return;
     ImDrawList& draw = *ImGui::GetWindowDrawList();
-    const ImU32 colour = IM_COL32(0, 120, 214, 255);
     std::vector<ImVec2> line;
     for (const measure::Point& p : state.vertices) {
         const ViewPoint s = to_screen(mp.layer, p);
         line.push_back({s.x, s.y});
     }
+    const std::size_t vertices = line.size();
     if (pointer) {
         const ViewPoint s = to_screen(mp.layer, *pointer);
         line.push_back({s.x, s.y});
     }
-    const bool closed = mp.kind == MeasureKind::Area && line.size() >= 3;
-    draw.AddPolyline(line.data(), static_cast<int>(line.size()), colour,
-                     closed ? ImDrawFlags_Closed : ImDrawFlags_None, 1.5f);
-    for (std::size_t at = 0; at < state.vertices.size(); ++at)
-        draw.AddCircleFilled(line[at], 3.0f, colour);
+    draw.AddPolyline(line.data(), static_cast<int>(line.size()), kMeasureBlue, ImDrawFlags_None,
+                     1.5f);
+    // An area closes from its last vertex, not from the pointer.
+    if (mp.kind == MeasureKind::Area && vertices >= 2)
+        draw.AddLine(line[vertices - 1], line[0], kMeasureBlue, 1.5f);
+    for (std::size_t at = 0; at < vertices; ++at)
+        draw.AddCircleFilled(line[at], 3.0f, kMeasureBlue);
+}
+
+std::string_view snap_kind_name(measure::SnapKind kind) {
+    switch (kind) {
+        case measure::SnapKind::Endpoint:
+            return "Endpoint";
+        case measure::SnapKind::Midpoint:
+            return "Midpoint";
+        case measure::SnapKind::Intersection:
+            return "Intersection";
+        default:
+            return "Path";
+    }
+}
+
+void draw_label(ImDrawList& draw, FontId font, ImVec2 at, std::string_view text) {
+    draw_text(&draw, font, at, kMeasureBlue, text);
+    ImGui::LogRenderedText(&at, text.data(), text.data() + text.size());
+}
+
+// The snap mark and its kind at the snapped point, and the live value
+// beside the pointer, straight on the page.
+void draw_pointer_marks(const MeasurePage& mp, const PlacedPoint& placed) {
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    const ViewPoint at = to_screen(mp.layer, placed.point);
+    if (placed.snap) {
+        draw.AddCircle(ImVec2(at.x, at.y), 6.0f, kSnapGreen, 0, 1.0f);
+        const FontId font{11.0f};
+        const std::string name(tr(snap_kind_name(*placed.snap)));
+        draw_label(draw, font, ImVec2(at.x + 10.0f, at.y - 10.0f - text_size(font, name).y), name);
+    }
+    const MeasureToolState& state = mp.state;
+    if (state.live_result && state.points_page == mp.step.page && !state.vertices.empty())
+        draw_label(draw, semibold_font(12.0f), ImVec2(at.x + 12.0f, at.y + 12.0f),
+                   state.live_result->text);
 }
 
 }  // namespace
@@ -187,18 +267,21 @@ void measure_step(PageStepContext& step) {
     keys(mp);
     const PagePointer& p = inputs.area.overlays.pointer;
     const bool over_page = p.latest && step.geometry.rect.contains(*p.latest);
-    std::optional<measure::Point> pointer;
+    std::optional<PlacedPoint> placed;
     if (over_page) {
         set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::Crosshair);
         step.facts.cursor_free = false;
-        pointer = placed_point(mp, *p.latest, p.shift);
+        placed = placed_point(mp, *p.latest, p.shift);
         if (p.clicked) {
-            click(mp, *p.latest, *pointer, p.click_count == 2);
+            click(mp, *p.latest, placed->point, p.click_count == 2);
             step.facts.pointer_taken = true;
         }
     }
+    const std::optional<measure::Point> pointer =
+        placed ? std::optional(placed->point) : std::nullopt;
     live_result(mp, pointer);
     draw_vertices(mp, pointer);
+    if (placed) draw_pointer_marks(mp, *placed);
 }
 
 }  // namespace ts::ui

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "measure/measurements.hpp"
+#include "render/testing/pdf_builder.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/testing/comment_app.hpp"
@@ -120,6 +121,83 @@ TEST(MeasureStep, ClicksSnapToTheCornersOfTheDrawing) {
     m.frames.click({30, 50});
     ASSERT_EQ(m.state().vertices.size(), 2u);
     EXPECT_EQ(m.state().vertices[1], (measure::Point{30, 50}));
+}
+
+// The tab shows a one-page document of 200 by 100 points drawn by `content`
+// in place of the text page.
+void open_drawing(MeasureFrames& m, const std::string& content) {
+    App& app = m.f.app;
+    const engine::DocumentId id = engine::testing::open_in(
+        app.documents.engine,
+        engine::testing::shared(render::fixtures::make_pdf(std::vector<render::fixtures::TestPage>{
+            {"/MediaBox [0 0 200 100]", "<< >>", content}})));
+    DocumentTab& tab = app.documents.tabs[0];
+    const std::vector<PageInfo> pages =
+        session_pages(*engine::find_session(app.documents.engine, id));
+    tab = new_tab(id, pages, app.documents.default_view);
+    m.layer.session = &m.f.session();
+    m.layer.measure = &m.state();
+    m.frames.lay_out(pages);
+}
+
+bool drawn_in(const ImDrawList& list, ImU32 colour) {
+    for (const ImDrawVert& vertex : list.VtxBuffer)
+        if (vertex.col == colour) return true;
+    return false;
+}
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+TEST(MeasureStep, TheSnappedPointerShowsItsMarkAndKindAndTheLiveValueBesideIt) {
+    MeasureFrames m(MeasureKind::Distance);
+    // The lines cross at (60, 50), away from either midpoint.
+    open_drawing(m, "1 w 20 50 m 180 50 l S 60 30 m 60 90 l S");
+    const ImU32 green = IM_COL32(46, 158, 92, 255);
+    const struct {
+        ViewPoint at;
+        const char* kind;
+    } cases[] = {{{178, 52}, "Endpoint"}, {{61, 49}, "Intersection"}, {{140, 49}, "Path"}};
+    for (const auto& c : cases) {
+        const ImDrawList& list = m.frames.frame(c.at, false);
+        EXPECT_TRUE(drawn_in(list, green)) << c.kind;
+        EXPECT_NE(m.frames.texts.find(c.kind), std::string::npos) << m.frames.texts;
+    }
+    m.state().snap_to_drawing = false;
+    const ImDrawList& loose = m.frames.frame(ViewPoint{178, 52}, false);
+    EXPECT_FALSE(drawn_in(loose, green)) << "no snap, no mark";
+    EXPECT_EQ(m.frames.texts.find("Endpoint"), std::string::npos);
+
+    m.state().snap_to_drawing = true;
+    m.frames.click({22, 49});
+    ASSERT_EQ(m.state().vertices.size(), 1u);
+    m.frames.frame(ViewPoint{178, 52}, false);
+    ASSERT_TRUE(m.state().live_result);
+    EXPECT_EQ(m.state().live_result->text, "2.22 in") << "from endpoint to endpoint";
+    EXPECT_NE(m.frames.texts.find("2.22 in"), std::string::npos) << m.frames.texts;
+}
+
+TEST(MeasureStep, SnappingTellsOfALimitedDrawingOrACrowdedArea) {
+    const struct {
+        const char* name;
+        std::string content;
+        std::optional<std::string> notice;
+    } cases[] = {
+        {"a plain drawing", "1 w 20 50 m 180 50 l S", std::nullopt},
+        {"past the path limit", repeated("10 10 m 12 12 l ", 20'001) + "S",
+         "This drawing exceeds the snapping limit; only the first paths are used."},
+        {"many lines on one spot", repeated("20 50 m 180 50 l ", 300) + "S",
+         "This area has too many overlapping paths; intersection snapping is limited."},
+    };
+    for (const auto& c : cases) {
+        MeasureFrames m(MeasureKind::Distance);
+        open_drawing(m, c.content);
+        m.frames.frame(ViewPoint{100, 50}, false);
+        EXPECT_EQ(m.state().message, c.notice) << c.name;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_previews.hpp"
+#include "ui/dialogs/decoration_preview.hpp"
 #include "ui/dialogs/mark_checks.hpp"
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/files/chosen_files.hpp"
@@ -25,8 +26,6 @@ namespace ts::ui {
 
 namespace {
 
-constexpr float kPreviewSide = 210.0f;
-constexpr float kPagePreviewSide = 190.0f;
 constexpr Color32 kWarning{215, 55, 63, 255};
 
 void label(std::string_view text) {
@@ -134,9 +133,10 @@ void watermark_settings(edit::WatermarkSettings& watermark, bool from_file) {
                       &max_offset, "%.0f pt", ImGuiSliderFlags_AlwaysClamp);
 }
 
-// The current page's picture (or a white page while it renders) in a
-// 210-point square, then the captions.
-void mark_preview(const MarksDialogState& marks, DocumentTab& tab, const ThemePalette& palette) {
+// The current page (612 × 792 points without one) with the decoration
+// sketched on it, then the captions.
+void mark_preview(const MarksDialogState& marks, std::uint8_t kind, DocumentTab& tab,
+                  const ThemePalette& palette) {
     const std::uint64_t count = tab.pages.size();
     const std::uint64_t current = tab.view.current_page;
     float w = 612, h = 792;
@@ -144,18 +144,9 @@ void mark_preview(const MarksDialogState& marks, DocumentTab& tab, const ThemePa
         w = usable_side(tab.pages[current].width);
         h = usable_side(tab.pages[current].height);
     }
-    const float v = kPagePreviewSide / std::max(w, h);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(kPreviewSide, kPreviewSide));
-    const ImVec2 min(at.x + (kPreviewSide - w * v) * 0.5f, at.y + (kPreviewSide - h * v) * 0.5f);
-    const ImVec2 max(min.x + w * v, min.y + h * v);
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    draw->AddRectFilled(min, max, IM_COL32_WHITE);
-    if (const auto picture = preview_page_picture(tab.caches, count, current))
-        draw->AddImage(*picture, min, max);
-    draw->AddRect(min, max, to_imgui(palette.border), 0.0f, 0, 1.0f);
-    for (const std::string& caption : mark_preview_captions(marks, current, count))
-        card_text(caption, FontId{}, palette.text_muted);
+    decoration_preview(marks, kind, w, h, preview_page_picture(tab.caches, count, current),
+                       mark_preview_captions(marks, current, count), palette.border,
+                       palette.text_muted);
 }
 
 }  // namespace
@@ -236,7 +227,7 @@ void marks_footer(MarksDialogState& marks, std::uint8_t kind, DocumentTab& tab,
     card_text(tr("Page Range Options"), semibold_font(12.5f), palette.text_primary);
     page_range_row(marks.pages, page_count);
     vertical_gap(8.0f);
-    mark_preview(marks, tab, palette);
+    mark_preview(marks, kind, tab, palette);
     if (const auto message = undrawable_text_message(marks, kind)) {
         vertical_gap(6.0f);
         card_text(*message, FontId{}, kWarning);

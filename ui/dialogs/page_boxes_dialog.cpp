@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "ui/comments/page_label_rows.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/text.hpp"
@@ -20,7 +19,11 @@ namespace {
 constexpr float kSquare = 200.0f;
 constexpr float kPageSide = 180.0f;
 constexpr float kFieldWidth = 110.0f;
+constexpr float kRangeFieldWidth = 60.0f;
+// By unit value, and the drop-down's order of those values. Unit names are
+// the same in every language.
 constexpr std::array<std::string_view, 4> kUnits = {"in", "mm", "cm", "pt"};
+constexpr std::array<std::uint8_t, 4> kUnitList = {1, 2, 0, 3};
 struct Listed {
     std::uint8_t kind;
     const char* name;
@@ -57,36 +60,32 @@ const char* box_name(std::uint8_t kind) {
 
 void margin_row(std::string_view label, double& points, std::uint8_t unit) {
     grid_row_label(tr(label));
-    const double factor = unit_factor(unit);
-    double shown = points * factor;
-    const std::string format = "%.2f " + std::string(kUnits[std::min<std::uint8_t>(unit, 3)]);
+    const std::uint8_t known = std::min<std::uint8_t>(unit, 3);
+    double shown = points * unit_factor(known);
+    const std::string format = "%.3f " + std::string(kUnits[known]);
     const double low = 0.0, high = 10000.0;
     ImGui::SetNextItemWidth(kFieldWidth);
     const std::string id = "##" + std::string(label);
-    if (ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &shown, 0.1f, &low, &high,
-                          format.c_str())) {
-        points = margin_in_points(shown, unit);
-    }
+    if (ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &shown,
+                          static_cast<float>(unit_drag_step(known)), &low, &high, format.c_str()))
+        points = margin_in_points(shown, known);
 }
 
-void pages_rows(PageBoxesDialogState& state, std::uint64_t current_page, std::uint64_t page_count,
-                Color32 secondary) {
-    grid_row_label(tr("Pages"));
-    if (ImGui::RadioButton(std::string(tr("All")).c_str(), state.boxes_pages == 0))
-        state.boxes_pages = 0;
-    const std::string current =
-        fill_placeholders(tr("Current page ({n})"), {{"n", std::to_string(current_page + 1)}});
-    if (ImGui::RadioButton(current.c_str(), state.boxes_pages == 1)) state.boxes_pages = 1;
-    if (ImGui::RadioButton(std::string(tr("From")).c_str(), state.boxes_pages == 2))
-        state.boxes_pages = 2;
-    ImGui::SameLine();
-    ImGui::BeginDisabled(state.boxes_pages != 2);
-    page_range_row(state.boxes_from, state.boxes_to, page_count, secondary);
-    ImGui::EndDisabled();
+// A page number field of the range row: whole numbers 1 to the page count.
+bool range_number_field(const char* id, std::uint64_t& number, std::uint64_t page_count) {
+    const std::uint64_t low = 1, high = std::max<std::uint64_t>(page_count, 1);
+    number = std::clamp(number, low, high);
+    ImGui::SetNextItemWidth(kRangeFieldWidth);
+    const std::uint64_t before = number;
+    ImGui::DragScalar(id, ImGuiDataType_U64, &number, 0.25f, &low, &high, "%llu",
+                      ImGuiSliderFlags_AlwaysClamp);
+    // The toolkit leaves equal limits unclamped: one page is 1.
+    number = std::clamp(number, low, high);
+    return number != before;
 }
 
 void page_boxes_grid(PageBoxesDialogState& state, std::uint64_t current_page,
-                     std::uint64_t page_count, Color32 secondary) {
+                     std::uint64_t page_count) {
     if (!ImGui::BeginTable("boxes-grid", 2, ImGuiTableFlags_SizingFixedFit)) return;
     grid_row_label(tr("Box"));
     ImGui::SetNextItemWidth(kFieldWidth);
@@ -99,10 +98,10 @@ void page_boxes_grid(PageBoxesDialogState& state, std::uint64_t current_page,
     grid_row_label(tr("Units"));
     ImGui::SetNextItemWidth(kFieldWidth);
     const std::uint8_t unit = std::min<std::uint8_t>(state.boxes_unit, 3);
-    if (ImGui::BeginCombo("##boxes-unit", std::string(tr(kUnits[unit])).c_str())) {
-        for (std::uint8_t i = 0; i < kUnits.size(); ++i)
-            if (ImGui::Selectable(std::string(tr(kUnits[i])).c_str(), i == unit))
-                state.boxes_unit = i;
+    if (ImGui::BeginCombo("##boxes-unit", std::string(kUnits[unit]).c_str())) {
+        for (const std::uint8_t listed : kUnitList)
+            if (ImGui::Selectable(std::string(kUnits[listed]).c_str(), listed == unit))
+                state.boxes_unit = listed;
         ImGui::EndCombo();
     }
     margin_row("Top", state.boxes_margins[3], state.boxes_unit);
@@ -111,7 +110,9 @@ void page_boxes_grid(PageBoxesDialogState& state, std::uint64_t current_page,
     margin_row("Right", state.boxes_margins[2], state.boxes_unit);
     grid_row_label("");
     if (ImGui::Button(std::string(tr("Set to zero")).c_str())) state.boxes_margins = {};
-    pages_rows(state, current_page, page_count, secondary);
+    grid_row_label(tr("Pages"));
+    page_range_choice(state.boxes_pages, state.boxes_from, state.boxes_to, current_page,
+                      page_count);
     ImGui::EndTable();
 }
 
@@ -150,6 +151,33 @@ double unit_factor(std::uint8_t unit) {
         default:
             return 1.0;
     }
+}
+
+double unit_drag_step(std::uint8_t unit) { return unit == 0 || unit == 2 ? 0.01 : 0.5; }
+
+void page_range_choice(std::uint8_t& choice, std::uint64_t& from, std::uint64_t& to,
+                       std::uint64_t current_page, std::uint64_t page_count) {
+    ImGui::BeginGroup();
+    if (ImGui::RadioButton(std::string(tr("All")).c_str(), choice == 0)) choice = 0;
+    const std::string current =
+        fill_placeholders(tr("Current page ({n})"), {{"n", std::to_string(current_page + 1)}});
+    if (ImGui::RadioButton(current.c_str(), choice == 1)) choice = 1;
+    // Outside a range the fields offer the whole document.
+    std::uint64_t first = choice == 2 ? from : 1;
+    std::uint64_t last = choice == 2 ? to : std::max<std::uint64_t>(page_count, 1);
+    const bool picked = ImGui::RadioButton(std::string(tr("From")).c_str(), choice == 2);
+    ImGui::SameLine();
+    bool edited = range_number_field("##boxes-from", first, page_count);
+    ImGui::SameLine();
+    ImGui::TextUnformatted(std::string(tr("to")).c_str());
+    ImGui::SameLine();
+    edited = range_number_field("##boxes-to", last, page_count) || edited;
+    if (picked || edited) {
+        choice = 2;
+        from = std::min(first, last);
+        to = std::max(first, last);
+    }
+    ImGui::EndGroup();
 }
 
 double margin_in_points(double shown, std::uint8_t unit) {
@@ -201,7 +229,7 @@ void page_boxes_body(PageBoxesDialogState& state, std::uint8_t unit_preference,
     reload_box_margins(state, unit_preference, current_page, boxes);
     const std::uint64_t page_count = std::max<std::uint64_t>(boxes.size(), 1);
     ImGui::BeginGroup();
-    page_boxes_grid(state, current_page, page_count, palette.text_secondary);
+    page_boxes_grid(state, current_page, page_count);
     ImGui::EndGroup();
     if (current_page < boxes.size()) {
         ImGui::SameLine(0.0f, 16.0f);

@@ -16,6 +16,17 @@ namespace ts::ui {
 // Points to the unit: in, mm, cm, pt.
 double unit_factor(std::uint8_t unit);
 
+// How far a margin field moves per point of drag: 0.01 for inches and
+// centimetres, 0.5 for millimetres and points.
+double unit_drag_step(std::uint8_t unit);
+
+// "All", "Current page (n)" and "From" first "to" last, one below the other.
+// Outside a range the number fields show 1 and the page count; they stay
+// editable, and an edit (or "From") makes the choice the range from the
+// smaller to the larger number. `choice`: 0 all, 1 current page, 2 range.
+void page_range_choice(std::uint8_t& choice, std::uint64_t& from, std::uint64_t& to,
+                       std::uint64_t current_page, std::uint64_t page_count);
+
 // A margin typed in the unit, in points: never negative, 0 for a value
 // that is not a number.
 double margin_in_points(double shown, std::uint8_t unit);

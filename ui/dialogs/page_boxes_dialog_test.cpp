@@ -11,7 +11,10 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {
@@ -42,8 +45,8 @@ TEST(PageBoxesDialog, MarginsAreMeasuredFromTheMediaBoxRoundedAndNeverNegative) 
         double shown;
         std::uint8_t unit;
         double points;
-    } typed[] = {{1.0, 0, 72.0}, {25.4, 1, 72.0}, {2.54, 2, 72.0},
-                 {-3, 3, 0},     {0.5, 3, 0.5},   {std::nan(""), 1, 0}};
+    } typed[] = {{1.0, 0, 72.0}, {25.4, 1, 72.0}, {2.54, 2, 72.0}, {10, 1, 28.3464566929},
+                 {-3, 3, 0},     {-5, 1, 0},      {0.5, 3, 0.5},   {std::nan(""), 1, 0}};
     for (const auto& t : typed)
         EXPECT_NEAR(margin_in_points(t.shown, t.unit), t.points, 1e-9) << t.shown;
 }
@@ -90,6 +93,101 @@ TEST(PageBoxesDialog, ThePreviewScalesTheLongerSideTo180AndInsetsTheBox) {
     EXPECT_NEAR(inset.page[2] - (*inset.box)[2], 30 * s, 1e-3);
     EXPECT_NEAR(inset.page[3] - (*inset.box)[3], 20 * s, 1e-3);
     EXPECT_FALSE(box_preview(a4, {300, 0, 295, 0}, 0, 0).box) << "margins that meet draw no box";
+}
+
+TEST(PageBoxesForm, MarginsShowInTheUnitWithThreeDecimalsAndDragByItsStep) {
+    const struct {
+        std::uint8_t unit;
+        const char* shown;
+        double step;
+    } cases[] = {
+        {1, "25.400 mm", 0.5}, {2, "2.540 cm", 0.01}, {0, "1.000 in", 0.01}, {3, "72.000 pt", 0.5}};
+    const std::vector<organize::PageBoxes> pages = {boxes_with_crop({72, 72, 540, 720})};
+    for (const auto& c : cases) {
+        testing::WidgetFrame ui;
+        PageBoxesDialogState state;
+        state.boxes_unit = c.unit;
+        state.boxes_loaded_kind = 5;
+        DialogOutcome outcome;
+        std::string text;
+        ui.frame([&] {
+            text = logged_text([&] {
+                page_boxes_body(state, c.unit, 0, pages, outcome, theme_palette(ui.context()));
+            });
+        });
+        EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+        EXPECT_EQ(state.boxes_margins[3], 72) << "the stored margin stays in points";
+        EXPECT_DOUBLE_EQ(unit_drag_step(c.unit), c.step);
+    }
+}
+
+// The range row drawn alone, and the pointer that finds its fields.
+struct RangeFrames {
+    RangeFrames(std::uint8_t choice, std::uint64_t from, std::uint64_t to, std::uint64_t pages)
+        : choice(choice), from(from), to(to), pages(pages) {
+        frame();
+    }
+    void frame() {
+        ui.frame([&] {
+            from_field = ImGui::GetID("##boxes-from");
+            text = logged_text([&] { page_range_choice(choice, from, to, 2, pages); });
+        });
+    }
+    // Points down and across the row until the first number field is under
+    // the pointer.
+    ImVec2 find_from_field() {
+        for (float y = 10; y < 150; y += 4)
+            for (float x = 10; x < 300; x += 8) {
+                ImGui::GetIO().MousePos = ImVec2(x, y);
+                frame();
+                if (ImGui::GetHoveredID() == from_field) return ImVec2(x, y);
+            }
+        ADD_FAILURE() << "no first page field";
+        return {};
+    }
+    // Drags the first field `dx` points right in one move.
+    void drag_from(float dx) {
+        const ImVec2 at = find_from_field();
+        ImGuiIO& io = ImGui::GetIO();
+        io.MouseDown[0] = true;
+        frame();
+        io.MousePos = ImVec2(at.x + dx, at.y);
+        frame();
+        io.MouseDown[0] = false;
+        frame();
+    }
+
+    testing::WidgetFrame ui;
+    std::uint8_t choice;
+    std::uint64_t from, to, pages;
+    ImGuiID from_field = 0;
+    std::string text;
+};
+
+TEST(PageBoxesForm, RangeFieldsOfferTheDocumentAndAnEditOrdersTheRange) {
+    RangeFrames all(0, 4, 5, 12);
+    EXPECT_NE(all.text.find("12"), std::string::npos) << "outside a range: the page count";
+    EXPECT_EQ(all.text.find("4"), std::string::npos) << all.text;
+    EXPECT_NE(all.text.find("Current page (3)"), std::string::npos) << all.text;
+
+    const struct {
+        std::uint8_t choice;
+        std::uint64_t from, to, pages;
+        float drag;
+        std::uint64_t from_after, to_after;
+    } cases[] = {
+        {2, 3, 7, 10, 24.0f, 7, 9},  // past the last page: the numbers change places
+        {2, 3, 7, 10, 8.0f, 5, 7},
+        {0, 3, 7, 10, 8.0f, 3, 10},  // an edit outside a range starts one from 1
+        {2, 1, 1, 1, 40.0f, 1, 1},   // a one-page document
+    };
+    for (const auto& c : cases) {
+        RangeFrames f(c.choice, c.from, c.to, c.pages);
+        f.drag_from(c.drag);
+        EXPECT_EQ(f.choice, 2) << c.from << "-" << c.to << " by " << c.drag;
+        EXPECT_EQ(f.from, c.from_after) << c.from << "-" << c.to << " by " << c.drag;
+        EXPECT_EQ(f.to, c.to_after) << c.from << "-" << c.to << " by " << c.drag;
+    }
 }
 
 TEST(PageBoxesDialog, OkSetsTheCropBoxOnEveryPageOfTheSavedFile) {

@@ -19,6 +19,10 @@ namespace ts::ui {
 
 namespace {
 
+std::vector<std::uint64_t> settings_pages(const PrintSettingsResult& settings) {
+    return settings ? settings->pages : std::vector<std::uint64_t>{};
+}
+
 constexpr double kPreviewScaleLimit = 64.0;
 constexpr double kSmallestPreviewScale = 0.05;
 constexpr double kTextureSideLimit = 4096.0;
@@ -91,7 +95,7 @@ void print_dialog_panes(PrintDialogState& state, const ThemePalette& palette,
 }
 
 void print_dialog_body(PrintDialogState& state, Documents& documents, DialogOutcome& outcome,
-                       const ThemePalette& palette) {
+                       const ThemePalette& palette, std::function<void()> wake) {
     DocumentTab* tab = active_document_tab(documents);
     const engine::Session* session = tab ? session_of(documents, tab->document_id) : nullptr;
     if (!session) {
@@ -105,6 +109,11 @@ void print_dialog_body(PrintDialogState& state, Documents& documents, DialogOutc
         labels.push_back(page.label);
     }
     const std::uint64_t page_count = page_sizes.size();
+    if (state.sizing == SizingMode::Label)
+        drive_label_scan(state.label_areas, *session,
+                         settings_pages(print_settings_from_dialog(state, page_count, labels)),
+                         std::move(wake));
+    // Built after the scan, so that areas it has just found are laid out.
     const PrintSettingsResult settings = print_settings_from_dialog(state, page_count, labels);
     std::vector<print::Sheet> sheets;
     if (settings)

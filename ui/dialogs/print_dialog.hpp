@@ -3,6 +3,7 @@
 // built from the dialog's record, the preview's pictures are chosen, then
 // the options and the preview are drawn beside each other over the footer.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "print/sheet_layout.hpp"
@@ -37,8 +38,10 @@ void print_dialog_panes(PrintDialogState& state, const ThemePalette& palette,
                         const PrintPageSizes& page_sizes, const PrintSettingsResult& settings,
                         const std::vector<print::Sheet>& sheets, const PreviewPicture& picture);
 
-// Without the active tab's document the window closes.
+// Without the active tab's document the window closes. In the label
+// layout the pages' printed areas are found on a worker, which calls
+// `wake` when they are.
 void print_dialog_body(PrintDialogState& state, Documents& documents, DialogOutcome& outcome,
-                       const ThemePalette& palette);
+                       const ThemePalette& palette, std::function<void()> wake);
 
 }  // namespace ts::ui

@@ -22,6 +22,7 @@
 #include "ui/settings/testing/signature_pictures.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/gray_page.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -252,35 +253,6 @@ TEST_F(CaptureDialog, APickForAnotherDialogIsDropped) {
     EXPECT_TRUE(app.fill_sign.loading) << "the same dialog takes it";
 }
 
-// A rendered page as gray rows: mutool draws the saved file at 72 dpi.
-struct GrayPage {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> gray;
-    int dark_in(int x0, int y0, int x1, int y1) const {
-        int count = 0;
-        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x)
-                count += gray[std::size_t(y) * width + x] < 128;
-        return count;
-    }
-};
-
-GrayPage drawn_page(const std::filesystem::path& pdf, const std::filesystem::path& out) {
-    const auto drawn = cos::testing::run_command("mutool draw -q -r 72 -c gray -F pgm -o '" +
-                                                 out.string() + "' '" + pdf.string() + "' 1");
-    EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
-    std::ifstream in(out, std::ios::binary);
-    std::string magic;
-    int max = 0;
-    GrayPage page;
-    in >> magic >> page.width >> page.height >> max;
-    in.get();
-    page.gray.resize(std::size_t(page.width) * page.height);
-    in.read(reinterpret_cast<char*>(page.gray.data()), std::streamsize(page.gray.size()));
-    EXPECT_EQ(magic, "P5");
-    return page;
-}
-
 TEST_F(CaptureDialog, TheSignatureToolPutsTheSavedSignatureOnThePage) {
     apply();
     ASSERT_TRUE(app.user_settings.signature);
@@ -297,7 +269,7 @@ TEST_F(CaptureDialog, TheSignatureToolPutsTheSavedSignatureOnThePage) {
     EXPECT_EQ(check.exit_code, 0) << check.output;
     const std::string pdf = testing::write_file(folder.path() / "signed-by-hand.pdf",
                                                 std::string((*saved)->begin(), (*saved)->end()));
-    const GrayPage page = drawn_page(pdf, folder.path() / "page.pgm");
+    const testing::GrayPage page = testing::drawn_page(pdf, folder.path() / "page.pgm");
     ASSERT_GT(page.height, 500);
     const int row = page.height - 500;  // the click, in rows from the top
     // The name's outlines, filled: a few hundred pixels of ink.

@@ -10,6 +10,10 @@
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/forms/field_appearance_controls.hpp"
 #include "ui/forms/field_options_controls.hpp"
+#include "ui/forms/field_properties_actions_tab.hpp"
+#include "ui/forms/field_properties_format_tab.hpp"
+#include "ui/forms/field_properties_tab_pieces.hpp"
+#include "ui/forms/field_properties_value_tabs.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/prepare/field_property_editors.hpp"
@@ -34,19 +38,6 @@ constexpr std::uint32_t kDoNotSpellCheck = 0x400000;
 constexpr std::uint32_t kCommitOnSelection = 0x4000000;
 
 std::string dialog_label(std::string_view source) { return std::string(tr(source)); }
-
-// A two-column grid of label and editor, 12 by `row_gap` points apart.
-bool begin_field_grid(const char* id, int columns, float row_gap) {
-    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6.0f, row_gap / 2.0f));
-    if (ImGui::BeginTable(id, columns, ImGuiTableFlags_SizingFixedFit)) return true;
-    ImGui::PopStyleVar();
-    return false;
-}
-
-void end_field_grid() {
-    ImGui::EndTable();
-    ImGui::PopStyleVar();
-}
 
 void general_field_tab(const FieldPropertiesPage& page) {
     FieldPropertiesState& state = page.state;
@@ -248,11 +239,17 @@ void field_properties_body_ui(const FieldPropertiesPage& page) {
         case FieldPropertiesTab::Options:
             options_field_tab(page);
             break;
-        // The scripted tabs and the actions get their pages here.
         case FieldPropertiesTab::Format:
+            format_field_tab(page.state, page.palette);
+            break;
         case FieldPropertiesTab::Validate:
+            validate_field_tab(page.state);
+            break;
         case FieldPropertiesTab::Calculate:
+            calculate_field_tab(page.state, page.palette);
+            break;
         case FieldPropertiesTab::Actions:
+            actions_field_tab(page.state, page.palette);
             break;
     }
     ImGui::EndDisabled();

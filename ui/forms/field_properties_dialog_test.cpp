@@ -11,113 +11,18 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/editing/testing/item_finder.hpp"
 #include "ui/forms/field_appearance_controls.hpp"
-#include "ui/theme/testing/widget_frame.hpp"
+#include "ui/forms/testing/field_properties_frames.hpp"
 
 namespace ts::ui {
 namespace {
 
 using forms::FieldKind;
 using testing::item_id;
-constexpr int kEnterKey = 300;
 
-ImGuiID hash_in(ImGuiID seed, std::string_view part) {
-    return ImHashStr(part.data(), part.size(), seed);
-}
-ImGuiID hash_in(ImGuiID seed, int number) { return ImHashData(&number, sizeof number, seed); }
-
-struct DialogFrames : ::testing::Test {
-    testing::WidgetFrame ui{false, ImVec2(700, 760)};
-    FieldPropertiesState state;
-    FieldPropertiesAnswer answer;
-    bool confirmed_once = false;
-
-    DialogFrames() { ImGui::GetIO().KeyMap[ImGuiKey_Enter] = kEnterKey; }
-
-    void open(FieldKind kind, FieldPropertiesTab tab) {
-        state.kind = kind;
-        state.tab = tab;
-        state.appearance = forms::FieldAppearance{};
-        keep_as_opened(state);
-        frame();
-    }
-    void frame() {
-        ui.frame([&] { answer = field_properties_dialog_ui(state, light_palette()); });
-        confirmed_once = confirmed_once || answer.confirmed;
-    }
-    ImGuiWindow* host() { return ImGui::FindWindowByName("widgets"); }
-    ImGuiWindow* child_of(ImGuiWindow* parent, std::string_view name) {
-        const ImGuiID id = hash_in(parent->ID, name);
-        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
-            if (window->ParentWindow == parent && window->ChildId == id) return window;
-        return nullptr;
-    }
-    ImGuiWindow* page() { return child_of(host(), "field-properties-page"); }
-    // An item of the page, under the ids of `path` (tables, id scopes).
-    ImGuiID on_page(std::initializer_list<std::string_view> path, std::string_view label) {
-        return item_id(page(), path, label);
-    }
-    // Activates the item and draws the frames that carry the activation out.
-    void press(ImGuiID id) {
-        // As a fresh activation: none of the earlier ones keeps the focus.
-        ImGui::GetCurrentContext()->NavId = 0;
-        ImGui::ActivateItem(id);
-        frame();
-        frame();
-    }
-    // Clicks a text edit of the window, found by moving the pointer down the
-    // column `x` points inside it.
-    std::optional<ImVec2> find_item(ImGuiWindow* window, ImGuiID id, float x) {
-        ImGuiIO& io = ImGui::GetIO();
-        for (float y = window->Pos.y; y < window->Pos.y + window->Size.y; y += 2.0f) {
-            io.MousePos = ImVec2(window->Pos.x + x, y + 1.0f);
-            frame();
-            if (ImGui::GetCurrentContext()->HoveredId == id) return io.MousePos;
-        }
-        return std::nullopt;
-    }
-    void click_at(ImVec2 at) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = at;
-        frame();
-        io.MouseDown[0] = true;
-        frame();
-        io.MouseDown[0] = false;
-        frame();
-    }
-    bool click_edit(ImGuiWindow* window, ImGuiID id, float x) {
-        const std::optional<ImVec2> at = find_item(window, id, x);
-        if (!at) return false;
-        click_at(*at);
-        return ImGui::GetActiveID() == id;
-    }
-    void press_tab(const char* label) {
-        press(item_id(host(), {}, std::string(label) + "##button"));
-    }
-    // The pop-up list of a drop-down after it was opened.
-    ImGuiWindow* open_list() {
-        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
-            if ((window->Flags & ImGuiWindowFlags_Popup) && window->Active) return window;
-        return nullptr;
-    }
-    // Opens the drop-down and picks the entry, under the number `row` when
-    // the list numbers its entries.
-    bool choose(ImGuiID combo, std::string_view entry, std::optional<int> row = std::nullopt) {
-        press(combo);
-        ImGuiWindow* list = open_list();
-        if (!list) return false;
-        press(row ? hash_in(hash_in(list->ID, *row), entry) : item_id(list, {}, entry));
-        return true;
-    }
-    void press_enter() {
-        ImGuiIO& io = ImGui::GetIO();
-        io.KeysDown[kEnterKey] = true;
-        frame();
-        io.KeysDown[kEnterKey] = false;
-        frame();
-    }
-};
+using testing::hash_in;
+using DialogFrames = testing::FieldPropertiesFrames;
+constexpr int kEnterKey = testing::kFieldPropertiesEnterKey;
 
 TEST_F(DialogFrames, TabsSelectTheirPageAndStayUsableWhileTheBodyIsLocked) {
     state.locked = true;  // locked when opened

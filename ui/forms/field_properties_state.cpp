@@ -105,6 +105,13 @@ std::vector<std::pair<FieldPropertiesTab, const char*>> field_properties_tabs(Fi
     };
     // Signature fields have no options to edit.
     if (kind != FieldKind::Signature) tabs.emplace_back(FieldPropertiesTab::Options, "Options");
+    // Display formats, ranges and calculations are for typed and chosen text.
+    if (kind == FieldKind::Text || kind == FieldKind::Combo) {
+        tabs.emplace_back(FieldPropertiesTab::Format, "Format");
+        tabs.emplace_back(FieldPropertiesTab::Validate, "Validate");
+        tabs.emplace_back(FieldPropertiesTab::Calculate, "Calculate");
+    }
+    tabs.emplace_back(FieldPropertiesTab::Actions, "Actions");
     return tabs;
 }
 

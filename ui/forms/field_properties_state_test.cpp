@@ -95,6 +95,10 @@ TEST(FieldPropertiesState, TabsByKind) {
         ASSERT_GE(tabs.size(), 3u);
         EXPECT_TRUE(std::equal(common.begin(), common.end(), tabs.begin()));
         EXPECT_EQ(std::ranges::count(tabs, T::Options), kind == FieldKind::Signature ? 0 : 1);
+        const int scripted = kind == FieldKind::Text || kind == FieldKind::Combo ? 1 : 0;
+        for (const T tab : {T::Format, T::Validate, T::Calculate})
+            EXPECT_EQ(std::ranges::count(tabs, tab), scripted) << static_cast<int>(tab);
+        EXPECT_EQ(tabs.back(), T::Actions) << "every kind has actions";
         EXPECT_TRUE(std::ranges::is_sorted(tabs));
     }
     EXPECT_STREQ(field_properties_title(FieldKind::Combo), "Dropdown Properties");

@@ -289,11 +289,16 @@ std::uint64_t page_drop_index(const RowColumn& column, float y) {
     return nearest + (y >= column.centre(nearest) ? 1 : 0);
 }
 
-void start_page_drag(DocumentTab& tab, std::uint64_t page, std::uint64_t page_count) {
+std::vector<std::uint64_t> pages_to_drag(DocumentTab& tab, std::uint64_t page,
+                                         std::uint64_t page_count) {
     const std::vector<std::uint64_t> working = selected_or_current_pages(tab);
     if (std::ranges::find(working, page) == working.end() && page < page_count)
         clear_selection_to(tab, page);
-    tab.dragged_pages = selected_or_current_pages(tab);
+    return selected_or_current_pages(tab);
+}
+
+void start_page_drag(DocumentTab& tab, std::uint64_t page, std::uint64_t page_count) {
+    tab.dragged_pages = pages_to_drag(tab, page, page_count);
 }
 
 void drop_dragged_pages(DocumentTab& tab, std::span<const std::uint64_t> dragged,
@@ -350,11 +355,7 @@ bool pages_tab_key(DocumentTab& tab, bool escape, bool delete_key, bool can_edit
     return false;
 }
 
-void page_thumbnail_menu(DocumentTab& tab, std::uint64_t page, bool can_edit,
-                         std::uint64_t page_count) {
-    const bool in_set = tab.selected_pages.empty() ? tab.view.current_page == page
-                                                   : tab.selected_pages.contains(page);
-    if (!in_set && page < page_count) clear_selection_to(tab, page);
+void page_order_menu_entries(DocumentTab& tab, bool can_edit) {
     const auto queue = [&](std::uint8_t code, bool flag = false) {
         tab.queued_action = QueuedTabAction{code, 0, flag, {}};
         ImGui::CloseCurrentPopup();
@@ -366,6 +367,14 @@ void page_thumbnail_menu(DocumentTab& tab, std::uint64_t page, bool can_edit,
     if (ImGui::MenuItem(std::string(tr("Cut")).c_str(), nullptr, false, can_edit)) queue(6, true);
     if (ImGui::MenuItem(std::string(tr("Copy")).c_str())) queue(6, false);
     if (ImGui::MenuItem(std::string(tr("Paste after")).c_str(), nullptr, false, can_edit)) queue(7);
+}
+
+void page_thumbnail_menu(DocumentTab& tab, std::uint64_t page, bool can_edit,
+                         std::uint64_t page_count) {
+    const bool in_set = tab.selected_pages.empty() ? tab.view.current_page == page
+                                                   : tab.selected_pages.contains(page);
+    if (!in_set && page < page_count) clear_selection_to(tab, page);
+    page_order_menu_entries(tab, can_edit);
     ImGui::Separator();
     const std::uint64_t selected = tab.selected_pages.size();
     const bool deletable = can_edit && (selected == 0 ? page_count >= 2 : selected < page_count);

@@ -33,9 +33,14 @@ RowColumn page_column(std::span<const PageInfo> pages, float width, float gap);
 // pointer is at or below that centre; 0 without cells. A binary search.
 std::uint64_t page_drop_index(const RowColumn& column, float y);
 
-// A drag starts on `page`: the dragged pages become the selection (else the
+// The pages a drag that starts on `page` takes: the selection (else the
 // current page), the selection first becoming `page` alone when it does not
 // hold it.
+std::vector<std::uint64_t> pages_to_drag(DocumentTab& tab, std::uint64_t page,
+                                         std::uint64_t page_count);
+
+// A drag starts on `page`: the tab's dragged pages are those of
+// `pages_to_drag`.
 void start_page_drag(DocumentTab& tab, std::uint64_t page, std::uint64_t page_count);
 
 // The dragged pages dropped at the insertion index: the current page
@@ -53,6 +58,12 @@ void delete_selected_pages(DocumentTab& tab, std::uint64_t page_count);
 // pages when the document may be changed. True when a key acted.
 bool pages_tab_key(DocumentTab& tab, bool escape, bool delete_key, bool can_edit,
                    std::uint64_t page_count);
+
+// The page entries that the Pages tab's cells and the page grid's cards
+// share: extract, replace, cut, copy and paste after the selected pages, each
+// queued as the tab's page action. Those that change the document are shown
+// disabled without `can_edit`.
+void page_order_menu_entries(DocumentTab& tab, bool can_edit);
 
 // The context menu of the page's cell (opened by a secondary click).
 void page_thumbnail_menu(DocumentTab& tab, std::uint64_t page, bool can_edit,

@@ -14,6 +14,7 @@
 #include "js/script_channel.hpp"
 #include "print/page_range.hpp"
 #include "print/sheet_layout.hpp"
+#include "ui/print_ui/label_scan.hpp"
 #include "winprint/print_records.hpp"
 
 namespace ts::ui {
@@ -92,7 +93,7 @@ struct PrintDialogState {
     double resolution = 300;
     std::uint8_t size_unit = 0;  // 0 inches, 1 millimetres, 2 centimetres, 3 points
     std::uint64_t preview_sheet = 0;
-    std::vector<print::LabelArea> label_areas;  // by page index
+    LabelAreas label_areas;  // the label layout's printed areas
     std::optional<std::vector<std::string>> page_labels;
     std::optional<DriverSettings> driver_settings;
     std::map<std::string, std::string> driver_choices;

@@ -119,7 +119,7 @@ std::expected<print::PrintJobSettings, std::string> print_settings_from_dialog(
     settings.paper_height = paper.height;
     if (state.print_as_image)
         settings.as_image = print::ImagePrint{state.resolution, state.grayscale};
-    settings.label_areas = state.label_areas;
+    settings.label_areas = state.label_areas.areas;
     settings.orientation = state.orientation;
     settings.comments_and_forms = state.comments_and_forms;
     return settings;
@@ -201,7 +201,7 @@ void open_print_dialog(PrintDialogState& state, const Documents& documents, Requ
         state.pages = PagesToPrint::All;
     state.size_unit = units;
     state.preview_sheet = 0;
-    state.label_areas.clear();
+    state.label_areas = {};
     state.page_labels.reset();
     state.printer_chosen = false;
     requests.dialog = DialogKind{Dialog::Print, 0};

@@ -221,7 +221,7 @@ TEST(PrintSettings, LayoutPaperAndPicturesComeFromTheChoices) {
     state.grayscale = true;
     state.orientation = print::Orientation::Landscape;
     state.comments_and_forms = print::AnnotationPrint::FormFieldsOnly;
-    state.label_areas = {print::LabelArea{1, 2, 3, 4, 0}};
+    state.label_areas.areas = {print::LabelArea{1, 2, 3, 4, 0}};
     auto settings = print_settings_from_dialog(state, 1, {});
     ASSERT_TRUE(settings);
     const auto* single = std::get_if<print::Single>(&settings->layout);
@@ -234,7 +234,7 @@ TEST(PrintSettings, LayoutPaperAndPicturesComeFromTheChoices) {
     EXPECT_EQ(*settings->as_image, (print::ImagePrint{600, true}));
     EXPECT_EQ(settings->orientation, print::Orientation::Landscape);
     EXPECT_EQ(settings->comments_and_forms, print::AnnotationPrint::FormFieldsOnly);
-    EXPECT_EQ(settings->label_areas, state.label_areas);
+    EXPECT_EQ(settings->label_areas, state.label_areas.areas);
 
     state.print_as_image = false;
     state.sizing = SizingMode::Poster;
@@ -342,7 +342,7 @@ TEST(OpenPrintDialog, ReadiesTheRecordForTheActiveTab) {
     tab.selected_pages = {0};
     state.preview_sheet = 4;
     state.printer_chosen = true;
-    state.label_areas = {print::LabelArea{}};
+    state.label_areas.areas = {print::LabelArea{}};
     state.page_labels = std::vector<std::string>{"i"};
     state.copies = 7;
     app.settings.units = 1;
@@ -356,7 +356,7 @@ TEST(OpenPrintDialog, ReadiesTheRecordForTheActiveTab) {
     EXPECT_EQ(state.size_unit, 1);
     EXPECT_EQ(state.preview_sheet, 0u);
     EXPECT_FALSE(state.printer_chosen);
-    EXPECT_TRUE(state.label_areas.empty());
+    EXPECT_TRUE(state.label_areas.areas.empty());
     EXPECT_FALSE(state.page_labels);
     EXPECT_EQ(state.copies, 7u) << "the other choices are kept";
 

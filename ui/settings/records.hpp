@@ -102,8 +102,9 @@ bool operator==(const ImageGraphic& a, const ImageGraphic& b);
 // The graphic of digital signature appearances.
 struct SignatureGraphicChoice {
     enum class Kind : std::uint8_t { Name, FillSign, Image } kind = Kind::Name;
-    std::vector<std::uint8_t> picture;  // for Image
-    friend bool operator==(const SignatureGraphicChoice&, const SignatureGraphicChoice&) = default;
+    engine::SignatureImage picture;  // for Image
 };
+// Same kind; an Image's pictures match as ImageGraphic's do.
+bool operator==(const SignatureGraphicChoice& a, const SignatureGraphicChoice& b);
 
 }  // namespace ts::ui

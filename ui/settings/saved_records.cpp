@@ -399,7 +399,7 @@ std::optional<SignatureGraphicChoice> parse_signature_graphic_value(const JsonVa
     if (!member || member->name != "Image") return std::nullopt;
     auto picture = load_signature_image(member->value);
     if (!picture) return std::nullopt;
-    return SignatureGraphicChoice{SignatureGraphicChoice::Kind::Image, *picture->png};
+    return SignatureGraphicChoice{SignatureGraphicChoice::Kind::Image, std::move(*picture)};
 }
 
 Json sign_appearance_json(const SignatureGraphicChoice& appearance) {
@@ -411,7 +411,7 @@ Json sign_appearance_json(const SignatureGraphicChoice& appearance) {
         case SignatureGraphicChoice::Kind::Image:
             break;
     }
-    return Json::object({{"Image", bytes_to_base64_setting(appearance.picture)}});
+    return Json::object({{"Image", bytes_to_base64_setting(*appearance.picture.png)}});
 }
 
 std::optional<std::vector<sign::Certificate>> read_trusted_certificates(const JsonValue& value) {

@@ -29,6 +29,10 @@ bool operator==(const ImageGraphic& a, const ImageGraphic& b) {
 
 bool sign_graphic_eq(const SignGraphic& a, const SignGraphic& b) { return a == b; }
 
+bool operator==(const SignatureGraphicChoice& a, const SignatureGraphicChoice& b) {
+    return a.kind == b.kind && ImageGraphic{a.picture} == ImageGraphic{b.picture};
+}
+
 std::optional<Strokes> read_finite_strokes(const JsonValue& value) {
     auto strokes = parse_fixed_number_array(value);
     if (!strokes) return std::nullopt;

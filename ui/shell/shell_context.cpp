@@ -8,6 +8,12 @@ ShellContext::ShellContext(ImGuiContext* imgui, std::function<void()> waker,
                            TextureBackend* textures)
     : imgui_(imgui), waker_(std::move(waker)), textures_(textures) {}
 
+std::function<void()> repaint_from_worker(std::weak_ptr<ShellContext> shell) {
+    return [shell = std::move(shell)] {
+        if (const auto alive = shell.lock()) alive->request_repaint();
+    };
+}
+
 void ShellContext::request_repaint() {
     repaints_.fetch_add(1, std::memory_order_relaxed);
     if (waker_) waker_();

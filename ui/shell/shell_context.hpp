@@ -242,6 +242,10 @@ class ShellContext : public std::enable_shared_from_this<ShellContext> {
     std::uint64_t texture_bytes_ = 0;
 };
 
+// What a worker calls when it has news: a frame from the shell while the
+// shell is alive, nothing after.
+std::function<void()> repaint_from_worker(std::weak_ptr<ShellContext> shell);
+
 // The application object as the window shell sees it: its slots.
 class ShellApp {
   public:

@@ -13,6 +13,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/settings/saved_records.hpp"
+#include "ui/sign_ui/appearance_choice.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -133,9 +134,7 @@ void start_digital_signing(SignScope& scope, std::uint64_t page, SignaturePlacem
     pending.certify = certify;
     pending.permission = std::clamp<std::uint8_t>(permission, 1, 3);
     pending.selected_id = first_usable_id(scope.ids);
-    pending.graphic = scope.remembered_graphic;
-    if (pending.graphic.kind == SignatureGraphicChoice::Kind::FillSign)
-        pending.graphic.kind = SignatureGraphicChoice::Kind::Name;  // until Fill & Sign lands
+    start_with_remembered_graphic(pending, scope.remembered_graphic, scope.saved_signature);
     pending.dialog_page = scope.ids.empty() ? kConfigurePage : kIdListPage;
     scope.sign.pending = std::move(pending);
     scope.requests.dialog = DialogKind{Dialog::Sign, 0};

@@ -177,6 +177,8 @@ TEST(DigitalIdList, TheStoreListingFollowsTheFileEntries) {
     SignScope listing{scope.sign,
                       scope.ids,
                       scope.remembered_graphic,
+                      scope.saved_signature,
+                      scope.shell,
                       scope.documents,
                       scope.requests,
                       scope.notice,

@@ -20,9 +20,12 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
 #include "ui/local_file/save_bytes.hpp"
+#include "ui/sign_ui/appearance_block.hpp"
+#include "ui/sign_ui/appearance_choice.hpp"
 #include "ui/sign_ui/dialog_pieces.hpp"
 #include "ui/sign_ui/digital_id_list.hpp"
 #include "ui/sign_ui/id_setup_dialog.hpp"
+#include "ui/sign_ui/signature_picture_pick.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -141,11 +144,15 @@ void run_sign_action(SignScope& scope) {
     }
     const std::string id = scope.ids[*pending.selected_id].path;
     const engine::Session* session = session_of(scope.documents, tab->document_id);
+    auto graphic = graphic_for_signing(pending, scope.saved_signature);
+    if (!graphic) {
+        pending.error = graphic.error();
+        return;
+    }
     KeyWork work;
     work.generation = scope.requests.dialog_changes;
-    // The appearance graphic is the signer's name until pictures can be
-    // chosen for it.
-    work.options = sign_options_for(pending, sign::graphic::NoGraphic{});
+    work.options = sign_options_for(pending, std::move(*graphic));
+    work.options.labels = interface_signature_labels().labels;
     work.graphic = pending.graphic;
     work.document = tab->document_id;
     work.suggested_name = signed_copy_name(session ? session->file_name : std::string());
@@ -175,7 +182,10 @@ bool sign_dialog_ui(SignScope& scope) {
     dialog_heading(
         fill_placeholders(tr("{verb} as \"{name}\""),
                           {{"verb", tr(pending.certify ? "Certify" : "Sign")}, {"name", id.name}}));
-    if (!pending.placement.is_rectangle() && !pending.field_name) {
+    if (signature_is_visible(pending)) {
+        signature_appearance_block(scope, pending, id.name);
+        vertical_gap(6.0f);
+    } else {
         card_text(tr("The signature will be invisible."), FontId{}, palette.text_primary);
         vertical_gap(6.0f);
     }
@@ -301,6 +311,7 @@ void poll_sign_work(SignScope& scope) {
             }
         }
     }
+    poll_signature_picture(scope);
     if (sign.signing) {
         if (auto answer = sign.signing->task.take()) {
             const SigningWork work = std::move(*sign.signing);

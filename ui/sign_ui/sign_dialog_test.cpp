@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
+#include "engine/signature_image.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "sign/test_pdf.hpp"
 #include "sign/verify_signatures.hpp"
@@ -16,9 +19,11 @@
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/signing.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/settings/testing/signature_pictures.hpp"
 #include "ui/sign_ui/digital_id_list.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/gray_page.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -64,9 +69,11 @@ struct SigningApp {
     // answers with `out`.
     void sign_into(const std::string& out, SignaturePlacement placement,
                    std::optional<std::string> field, bool certify, std::uint8_t permission,
-                   std::string password = kPassword) {
+                   std::string password = kPassword,
+                   const std::function<void(PendingSignature&)>& adjust = {}) {
         start_signing(app, 0, placement, std::move(field), certify);
         app.sign.pending->dialog_page = kSignPage;
+        if (adjust) adjust(*app.sign.pending);
         app.sign.pending->permission = permission;
         app.sign.pending->password = std::move(password);
         app.sign.pending->reason = "  Approved  ";
@@ -156,6 +163,89 @@ TEST(SignDialog, SignedCopiesPassTheIndependentReaders) {
         EXPECT_EQ(session.file_path, out);
         EXPECT_EQ(session.file_name, "Report_signed.pdf");
     }
+}
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(SignDialog, VisibleAppearancesShowTheChosenGraphicAndLabels) {
+    using Kind = SignatureGraphicChoice::Kind;
+    const auto picture = engine::make_background_transparent(
+        engine::decode_signature_image(testing::ink_on_white_png(160, 80)).value(), 245, 35);
+    ASSERT_TRUE(picture);
+    const struct {
+        const char* what;
+        Kind kind;  // an Image is the picture above
+        std::optional<SignGraphic> saved;
+        std::vector<std::string> in_qdf;  // the appearance's objects, uncompressed
+    } cases[] = {
+        {"picture", Kind::Image, std::nullopt, {"/Subtype /Image", "/SMask"}},
+        {"drawn Fill & Sign signature",
+         Kind::FillSign,
+         DrawnGraphic{{{{0.1f, 0.3f}, {0.4f, 0.7f}, {0.9f, 0.4f}}, {{0.2f, 0.2f}, {0.8f, 0.25f}}}},
+         {"1 J 1 j", " c\nS\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SignatureGraphicChoice choice{
+            c.kind, c.kind == Kind::Image ? *picture : engine::SignatureImage{}};
+        SigningApp s;
+        s.app.user_settings.signature = c.saved;
+        const std::string out = (s.folder.path() / "Report_signed.pdf").string();
+        s.sign_into(out, {SignaturePlacement::Rectangle{{20, 20, 220, 80}}}, std::nullopt, false, 2,
+                    kPassword, [&](PendingSignature& pending) {
+                        pending.graphic = choice;
+                        pending.show_reason = true;
+                    });
+        ASSERT_TRUE(std::filesystem::exists(out)) << s.app.notice.notice.value_or("");
+        EXPECT_EQ(s.app.user_settings.sign_graphic, choice) << "the choice is remembered";
+
+        const auto pdfsig = run_command("pdfsig '" + out + "' 2>&1");
+        EXPECT_NE(pdfsig.output.find("Signature is Valid."), std::string::npos) << pdfsig.output;
+        const std::string qdf = (s.folder.path() / "qdf.pdf").string();
+        const auto expanded =
+            run_command("qpdf --qdf --object-streams=disable '" + out + "' '" + qdf + "' 2>&1");
+        ASSERT_EQ(expanded.status, 0) << expanded.output;
+        const std::string text = file_text(qdf);
+        for (const std::string& part : c.in_qdf)
+            EXPECT_NE(text.find(part), std::string::npos) << part;
+
+        // The page is 300 × 200; the rectangle runs over rows 120 to 180 from
+        // the top. Around it, 18 pixels wide (short of the blue square in the
+        // corner and of MuPDF's mark on the unsigned field above), no ink.
+        const testing::GrayPage page = testing::drawn_page(out, s.folder.path() / "page.pgm");
+        ASSERT_EQ(page.height, 200);
+        EXPECT_GT(page.dark_in(20, 120, 220, 180), 150) << "the appearance is drawn";
+        EXPECT_GT(page.dark_in(20, 120, 120, 180), 40) << "the graphic in its left half";
+        const int around = page.dark_in(2, 101, 238, 119) + page.dark_in(2, 181, 238, 189) +
+                           page.dark_in(2, 119, 19, 181) + page.dark_in(221, 119, 238, 181);
+        EXPECT_EQ(around, 0) << "and nothing around it";
+        const auto words = run_command("mutool draw -q -F txt '" + out + "' 1 2>&1");
+        for (const char* line : {"Digitally signed by", "Ada Signer", "Reason: Approved", "Date: "})
+            EXPECT_NE(words.output.find(line), std::string::npos) << line << "\n" << words.output;
+    }
+}
+
+TEST(SignDialog, ASavedSignatureThatDrawsNothingStopsSigning) {
+    SigningApp s;
+    s.app.user_settings.signature = TypedGraphic{"   "};
+    const std::string out = (s.folder.path() / "copy.pdf").string();
+    s.sign_into(out, {SignaturePlacement::Rectangle{{20, 20, 220, 80}}}, std::nullopt, false, 2,
+                kPassword, [](PendingSignature& pending) {
+                    pending.graphic = {SignatureGraphicChoice::Kind::FillSign, {}};
+                });
+    ASSERT_TRUE(s.app.sign.pending.has_value());
+    EXPECT_EQ(s.app.sign.pending->error, "The saved signature has nothing to draw.");
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(s.app.user_settings.sign_graphic.kind, SignatureGraphicChoice::Kind::Name);
+
+    // Invisible, the same choice signs without a graphic.
+    s.sign_into(out, {}, std::nullopt, false, 2, kPassword, [](PendingSignature& pending) {
+        pending.graphic = {SignatureGraphicChoice::Kind::FillSign, {}};
+    });
+    EXPECT_TRUE(std::filesystem::exists(out)) << s.app.notice.notice.value_or("");
 }
 
 TEST(SignDialog, RefusalsKeepTheDialogAndWriteNothing) {

@@ -13,9 +13,11 @@
 
 #include "cos/object.hpp"
 #include "engine/engine.hpp"
+#include "engine/signature_image.hpp"
 #include "sign/certificate.hpp"
 #include "sign/certificate_store.hpp"
 #include "sign/signing_key.hpp"
+#include "ui/fill_sign/signature_paint.hpp"
 #include "ui/settings/records.hpp"
 #include "ui/sign_ui/background_task.hpp"
 #include "ui/sign_ui/signing_records.hpp"
@@ -26,6 +28,7 @@ struct Documents;
 struct FileWatcher;
 struct NoticeState;
 struct Requests;
+class ShellContext;
 
 // An ID file that was read or made: where it is and its certificate.
 struct AddedId {
@@ -67,6 +70,13 @@ struct SigningWork {
     BackgroundTask<std::expected<cos::SharedBytes, std::string>> task;
 };
 
+// A picture chosen with "Choose image…" being read for the dialog of one
+// generation; a failure is the notice's text.
+struct SignatureImageWork {
+    std::uint64_t generation = 0;
+    BackgroundTask<std::expected<engine::SignatureImage, std::string>> task;
+};
+
 struct SignState {
     std::optional<PendingSignature> pending;
     // The masked fields drawn for the signing under way, wiped with it.
@@ -78,6 +88,11 @@ struct SignState {
     std::optional<SigningRequest> ready_to_save;
     // Set when "Browse…" asks for an ID file.
     bool id_file_pick_requested = false;
+    // Set when "Choose image…" asks for a signature picture.
+    bool image_pick_requested = false;
+    std::optional<SignatureImageWork> image_work;
+    // The appearance preview's graphic, uploaded once until it changes.
+    SignatureTextureCache preview_texture;
     // The page drawn last: a page newly shown puts the keyboard in its
     // first field.
     std::optional<std::uint8_t> drawn_page;
@@ -89,6 +104,10 @@ struct SignScope {
     SignState& sign;
     std::vector<DigitalIdEntry>& ids;
     SignatureGraphicChoice& remembered_graphic;
+    // The signature saved by Fill & Sign, a graphic the appearance can show.
+    const std::optional<SignGraphic>& saved_signature;
+    // Uploads the preview's textures; none in runs without a window.
+    ShellContext* shell = nullptr;
     Documents& documents;
     Requests& requests;
     NoticeState& notice;

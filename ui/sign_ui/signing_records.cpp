@@ -75,6 +75,8 @@ void drop_pending_signature(SignState& sign) {
     sign.secret_fields.clear();
     sign.key_work.reset();
     sign.id_file_pick_requested = false;
+    sign.image_pick_requested = false;
+    sign.image_work.reset();
     sign.drawn_page.reset();
 }
 

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/signature_image.hpp"
 #include "sign/sign_pdf.hpp"
 #include "ui/settings/records.hpp"
 
@@ -71,6 +72,8 @@ struct PendingSignature {
     std::optional<std::string> field_name;
     std::optional<std::string> error;  // English, translated when shown
     std::uint64_t page = 0;
+    // The last picture taken with "Choose image…" (or the remembered one).
+    std::optional<engine::SignatureImage> imported_image;
     bool certify = false;
     std::uint8_t permission = 2;  // the certification's /P, 1 to 3
     bool show_name = true;

@@ -102,11 +102,15 @@
 #             the bar, and a page added by "Insert blank page"; saved, the
 #             file is sound to qpdf with two pages, the first turned and
 #             cropped
+#   page_grid six pages of six colours with --organize on: six cards with
+#             their thumbnails; the second card's rotate-right button turns
+#             its thumbnail's bar upright, and the saved file has that page
+#             (only) at /Rotate 90
 #   page_clipboard a red, green, blue file and a magenta one: the Organize
 #             pages tool, "2-3" typed into its range field and Return,
 #             Ctrl+C, Ctrl+Tab to the other file, the tool again, Ctrl+V:
-#             the page after the first is a pasted one, and the file saves
-#             with four pages, sound to qpdf
+#             the grid's cards after the first are the pasted ones, and
+#             the file saves with four pages, sound to qpdf
 #   pages_tab five pages of five colours with --panel pages: page 4's
 #             thumbnail dragged above page 1's; the first thumbnail and the
 #             view's first page turn magenta, and the file saved with Ctrl+S
@@ -135,6 +139,11 @@
 #             dialog takes a typed path: the ID file is 0600, pdfsig finds the
 #             signature valid, qpdf the copy sound, and the window is titled
 #             after the signed copy and draws its page
+#   sign_rectangle "Digitally sign" from the palette and a rectangle dragged
+#             below the red bar: a new ID, its password and Enter sign into a
+#             typed path; the reloaded page shows the appearance inside the
+#             rectangle and no dark pixel around it, pdfsig finds it valid
+#             and mutool reads the name and the label from it
 #   signature a page signed with a stroke graphic and the signer's name in a
 #             widget below its red bar: dark pixels inside the widget's
 #             rectangle and none in a band around it
@@ -180,6 +189,10 @@
 #             opens Field Properties with the name focused; "Surname" typed,
 #             a click on "Read Only" and OK, then Ctrl+S: qpdf finds the
 #             field named Surname with /Ff 1
+#   field_format the same field's Format tab: the category "Date", the
+#             pattern "yyyy-mm-dd" typed into "Custom:" (the example follows)
+#             and OK, then Ctrl+S: qpdf finds its AFDate_FormatEx and
+#             AFDate_KeystrokeEx scripts
 #   form_fill the same field: a click into it, Ctrl+A, "Bo" typed and a click
 #             on the page outside it store the value (the red text changes);
 #             Ctrl+Z brings "Ada" back
@@ -872,16 +885,15 @@ check_protect() {
   quit_with_ctrl_q "$app"
 }
 
-check_sign() {
-  mkdir -p "$work/docs"
-  make_pdf "$work/docs/contract.pdf" "1 0 0"
-  start_with --dialog sign "$work/docs/contract.pdf"
-  wait_for_title "$app" "contract.pdf - Tessolan Local"
+# On the configure page of a fresh profile: a new self-signed ID "E2E
+# Signer" with the password (Enter in its last field), then Enter on the
+# list takes it to the sign page: new_id_to_sign_page <password> <shot prefix>
+new_id_to_sign_page() {
+  local password=$1 id="$work/profile/Digital IDs/E2E Signer.p12"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
   wait_settled "the digital ID dialog" "$X" "$Y" "$WIDTH" "$HEIGHT"
-  keep_shot sign-configure
+  keep_shot "$2-configure"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  local password="Tess-0lan sign" id="$work/profile/Digital IDs/E2E Signer.p12"
   xdotool type --delay 50 "E2E Signer"
   # Organizational unit, organization, e-mail, country, then the password.
   xdotool key --delay 80 Tab Tab Tab Tab Tab
@@ -892,9 +904,18 @@ check_sign() {
   wait_until 60 test -f "$id" || fail "no digital ID file was made"
   expect_eq "mode of the ID file" "$(stat -c %a "$id")" 600
   wait_settled "the digital ID list" "$X" "$Y" "$WIDTH" "$HEIGHT"
-  keep_shot sign-list
+  keep_shot "$2-list"
   xdotool key Return
   wait_settled "the sign page" "$X" "$Y" "$WIDTH" "$HEIGHT"
+}
+
+check_sign() {
+  mkdir -p "$work/docs"
+  make_pdf "$work/docs/contract.pdf" "1 0 0"
+  start_with --dialog sign "$work/docs/contract.pdf"
+  wait_for_title "$app" "contract.pdf - Tessolan Local"
+  local password="Tess-0lan sign"
+  new_id_to_sign_page "$password" sign
   xdotool type --delay 50 "$password"
   keep_shot sign-page
   xdotool key Return
@@ -4192,6 +4213,59 @@ check_organize() {
   grep -q '/CropBox' "$work/qdf.pdf" || fail "the saved file has no cropped page"
 }
 
+# The /Rotate of each page of a PDF in page order (0 when absent), read from
+# qpdf's JSON: page_rotations <file>
+page_rotations() {
+  qpdf --json --json-key=pages --json-key=qpdf "$1" | python3 -c '
+import json, sys
+doc = json.load(sys.stdin)
+objects = doc["qpdf"][1]
+print(" ".join(str(objects["obj:" + page["object"]]["value"].get("/Rotate", 0))
+               for page in doc["pages"]))'
+}
+
+# The page grid of "--organize on": six cards with their thumbnails; the
+# second card's rotate-clockwise button turns its thumbnail, and the saved
+# file has the page turned.
+check_page_grid() {
+  mkdir -p "$work/docs"
+  local file=$work/docs/grid.pdf
+  # Each page a wide bar of its own colour, a quarter of the page's height
+  # below its top edge and centred across it.
+  write_pdf "$file" 600 800 "0 0 1 rg 100 500 400 100 re f" "1 0 0 rg 100 500 400 100 re f" \
+    "0 1 0 rg 100 500 400 100 re f" "1 0 1 rg 100 500 400 100 re f" \
+    "1 1 0 rg 100 500 400 100 re f" "0 1 1 rg 100 500 400 100 re f"
+  start_with --organize on "$file"
+  wait_for_title "$app" "grid.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  all_cards_shown() {
+    local colour
+    for colour in "#0000FF" "#FF0000" "#00FF00" "#FF00FF" "#FFFF00" "#00FFFF"; do
+      [[ -n $(colour_box "$colour") ]] || return 1
+    done
+  }
+  shot_until 60 all_cards_shown || fail "the grid did not show six thumbnails"
+  keep_shot page-grid
+  local bx by w h
+  read -r bx by w h <<<"$(colour_box "#FF0000")"
+  (( w > 3 * h )) || fail "the second thumbnail's bar is not upright: ${w}x${h}"
+  # The bar is an eighth of the picture's height and its top a quarter down.
+  # Under a portrait picture come its label and the row of rotate left,
+  # rotate right and delete: the middle button's centre is 199 points below
+  # the picture's top, under the picture's centre.
+  click_at $((bx + w / 2)) $((by - 2 * h + 199))
+  bar_stands() {
+    read -r w h <<<"$(box_size "#FF0000")"
+    (( ${h:-0} > 3 * ${w:-1} ))
+  }
+  shot_until 60 bar_stands || fail "rotate right left the second thumbnail at ${w}x${h}"
+  keep_shot page-grid-rotated
+  save_and_wait "saved $file"
+  qpdf --check "$file" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  expect_eq "the pages' turns" "$(page_rotations "$file")" "0 90 0 0 0 0"
+  quit_with_ctrl_q "$app"
+}
+
 # The Organize pages panel's range field: its left end, below the panel's
 # header and the "Pages selected" heading.
 range_field_at() {
@@ -4232,20 +4306,16 @@ check_page_clipboard() {
   wait_for_title "$app" "b.pdf - Tessolan Local"
   organize_pages_pane
   xdotool key --window "$window" ctrl+v
-  # The pasted pages follow the first page: the next page shows one of them.
-  # The paste may still be running: each try goes to the first page and
-  # then the next, so a late paste is still seen on the second page.
-  local seen=""
-  for _ in $(seq 30); do
-    hold_key Home
-    hold_key Right
-    sleep 0.3
-    import -window root "$work/shot.png" || fail "no screenshot"
-    (( $(colour_count "#00FF00") > 10000 )) && seen=pasted && break
-    (( $(colour_count "#0000FF") > 10000 )) && seen=pasted && break
-  done
-  [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-page-clipboard-next.png"
-  expect_eq "the page after the first" "$seen" pasted
+  # The Organize pages view is the page grid: the pasted green and blue
+  # pages show as the second and third cards, between the magenta ones.
+  pasted_cards_shown() { [[ -n $(colour_box "#00FF00") && -n $(colour_box "#0000FF") ]]; }
+  shot_until 60 pasted_cards_shown || fail "the grid shows no pasted pages"
+  keep_shot page-clipboard-next
+  local mx gx bx
+  read -r mx _ <<<"$(colour_box "#FF00FF")"
+  read -r gx _ <<<"$(colour_box "#00FF00")"
+  read -r bx _ <<<"$(colour_box "#0000FF")"
+  (( mx < gx && gx < bx )) || fail "the pasted cards are not after the first: $mx $gx $bx"
   save_and_wait "saved $b"
   qpdf --check "$b" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
   expect_eq "pages of the pasted-into file" "$(qpdf --show-npages "$b")" 4
@@ -4836,6 +4906,84 @@ assert [(f["/T"], f.get("/Ff")) for f in fields] == [("u:Surname", 1)]
 PY
 }
 
+# The left edge of the accent box is no longer at <x>: accent_moved <x>
+accent_moved() {
+  local now
+  read -r now _ <<<"$(accent_box)"
+  [[ -n $now ]] && (( now != $1 ))
+}
+
+check_field_format() {
+  mkdir -p "$work/docs"
+  make_form_pdf "$work/docs/f.pdf"
+  start_with --tool form "$work/docs/f.pdf"
+  wait_for_title "$app" "f.pdf - Tessolan Local"
+  wait_for_colour "#0000FF" shown field-format-page
+  [[ -n $box ]] || fail "the blue square is not shown"
+  local x y w h attempt
+  read -r x y w h <<<"$box"
+  xdotool mousemove $((x + w / 4)) $((y - w * 45 / 400))
+  for attempt in 1 2 3; do
+    xdotool click --repeat 2 --delay 80 1
+    wait_until 10 dialog_shown && break
+  done
+  dialog_shown || fail "no Field Properties dialog after a double click on the field"
+  local ax ay aw ah
+  read -r ax ay aw ah <<<"$(accent_box)"
+  # "Format", the fifth tab, 298 pixels right of the General tab's underline.
+  click_at $((ax + 298)) $((ay - 22))
+  xdotool mousemove $((ax + 300)) $((ay + 300))
+  shot_until 20 accent_moved "$ax" || fail "the Format tab was not selected"
+  keep_shot field-format-tab
+  # The category drop-down, right of "Select format category:"; its list
+  # opens over the page below it.
+  cp "$work/shot.png" "$work/before.png"
+  click_at $((ax + 195)) $((ay + 38))
+  shot_until 20 region_changed $((ax - 20)) $((ay + 60)) 300 160 200 ||
+    fail "the category list did not open"
+  keep_shot field-format-list
+  # "Date", the fourth entry: the page shows the date row instead of the note.
+  cp "$work/shot.png" "$work/before.png"
+  click_at $((ax + 140)) $((ay + 119))
+  xdotool mousemove $((ax + 300)) $((ay + 300))
+  shot_until 20 region_changed $((ax - 20)) $((ay + 60)) 300 40 100 ||
+    fail "choosing Date changed nothing"
+  keep_shot field-format-date
+  # "Custom:" holds the pattern as typed; the example below follows it.
+  cp "$work/shot.png" "$work/before.png"
+  click_at $((ax + 325)) $((ay + 81))
+  xdotool key --window "$window" ctrl+a
+  xdotool type --window "$window" --delay 50 "yyyy-mm-dd"
+  xdotool mousemove $((ax + 300)) $((ay + 300))
+  shot_until 20 region_changed $((ax - 20)) $((ay + 108)) 300 22 30 ||
+    fail "the example did not follow the typed pattern"
+  wait_settled "the typed pattern" $((ax - 20)) $((ay + 60)) 450 70
+  keep_shot field-format-typed
+  local bx by bw bh
+  read -r bx by bw bh <<<"$(accent_box)"
+  click_at $((bx + bw - 20)) $((by + bh - 14))
+  wait_for_colour "#0000FF" shown field-format-closed
+  [[ -n $box ]] || fail "the dialog did not close on OK"
+  save_and_wait "saved $work/docs/f.pdf"
+  quit_with_ctrl_q "$app"
+  qpdf --check "$work/docs/f.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  qpdf --json=2 --json-key=qpdf "$work/docs/f.pdf" >"$work/form.json" || fail "qpdf --json failed"
+  python3 - "$work/form.json" <<'PY' || fail "the saved field has no date format"
+import json, sys
+objects = json.load(open(sys.argv[1]))["qpdf"][1]
+def value(v):
+    return objects.get("obj:" + v, {}).get("value", v) if isinstance(v, str) else v
+fields = [o["value"] for o in objects.values()
+          if isinstance(o.get("value"), dict) and "/T" in o["value"]]
+assert len(fields) == 1, fields
+actions = value(fields[0].get("/AA", {}))
+scripts = {key: value(actions[key]).get("/JS") for key in ("/F", "/K")}
+print("scripts:", scripts)
+assert scripts == {"/F": 'u:AFDate_FormatEx("yyyy-mm-dd");',
+                   "/K": 'u:AFDate_KeystrokeEx("yyyy-mm-dd");'}, scripts
+PY
+}
+
 check_form_fill() {
   mkdir -p "$work/docs"
   make_form_pdf "$work/docs/f.pdf"
@@ -5247,6 +5395,43 @@ check_signature() {
     around=$((around + $(dark_pixels $part)))
   done
   expect_eq "dark pixels around the widget" "$around" "0"
+}
+
+check_sign_rectangle() {
+  signed_page
+  start_with "$work/plain.pdf"
+  wait_for_title "$app" "plain.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local w=0 h=0 x=0 y=0 s left top width height band inside=0
+  shot_until 60 widget_box || fail "no red bar on the screen"
+  run_palette "digitally sign"
+  drag_from_to "$left" "$top" $((left + width)) $((top + height))
+  local password="Tess-0lan sign"
+  new_id_to_sign_page "$password" sign-rectangle
+  # The sign page's preview: the name large on the left, the lines beside it.
+  keep_shot sign-rectangle-page
+  xdotool type --delay 50 "$password"
+  xdotool key Return
+  local copy=$work/plain_signed.pdf
+  type_zenity_path "$copy"
+  wait_until 60 logged "signed copy saved to $copy" || fail "the signed copy was not saved"
+  wait_for_title "$app" "plain_signed.pdf - Tessolan Local"
+  xdotool mousemove $((X + 5)) $((Y + HEIGHT - 5))
+  signed_widget_drawn() { widget_box && inside=$(dark_pixels "$width" "$height" "$left" "$top") && ((inside > 150)); }
+  shot_until 60 signed_widget_drawn || fail "the signed rectangle shows no appearance: $inside dark pixels"
+  keep_shot sign-rectangle-done
+  local around=0 part
+  for part in "$width $band $left $((top - band - 2))" "$width $band $left $((top + height + 2))" \
+              "$band $height $((left - band - 2)) $top" "$band $height $((left + width + 2)) $top"; do
+    around=$((around + $(dark_pixels $part)))
+  done
+  expect_eq "dark pixels around the signed rectangle" "$around" "0"
+  pdfsig "$copy" >"$work/pdfsig.txt" 2>&1
+  grep -q "Signature is Valid." "$work/pdfsig.txt" || fail "pdfsig: $(cat "$work/pdfsig.txt")"
+  mutool draw -q -F txt "$copy" 1 >"$work/words.txt" 2>&1
+  grep -q "E2E Signer" "$work/words.txt" || fail "the appearance names no signer: $(cat "$work/words.txt")"
+  grep -q "Digitally signed by" "$work/words.txt" || fail "the appearance has no label: $(cat "$work/words.txt")"
+  quit_with_ctrl_q "$app"
 }
 
 # Dark pixels right of the click at (X + 180, Y + 180) where the signature goes.
@@ -5789,6 +5974,7 @@ case $check in
   stamp) check_stamp ;;
   stamp_drag) check_stamp_drag ;;
   organize) check_organize ;;
+  page_grid) check_page_grid ;;
   page_clipboard) check_page_clipboard ;;
   pages) check_pages ;;
   redaction) check_redaction ;;
@@ -5805,6 +5991,7 @@ case $check in
   unlock) check_unlock ;;
   protect) check_protect ;;
   sign) check_sign ;;
+  sign_rectangle) check_sign_rectangle ;;
   page_boxes) check_page_boxes ;;
   extract) check_extract ;;
   extract_selected) check_extract_selected ;;
@@ -5815,6 +6002,7 @@ case $check in
   form_fill) check_form_fill ;;
   fill_sign) check_fill_sign ;;
   field_props) check_field_props ;;
+  field_format) check_field_format ;;
   prepare_form) check_prepare_form ;;
   xfa) check_xfa ;;
   form_tabs) check_form_tabs ;;

@@ -7,10 +7,9 @@
 
 namespace ts::engine::testing {
 
-// A JPEG whose EXIF segment carries the orientation tag.
-inline cos::Bytes jpeg_with_orientation(const cos::Bytes& rgb, std::uint32_t width,
-                                        std::uint32_t height, std::uint16_t orientation) {
-    cos::Bytes jpeg = filters::encode_jpeg_samples(rgb, 3, width, height, 95).value();
+// The JPEG file with an EXIF segment carrying the orientation tag put
+// right after its start marker.
+inline cos::Bytes add_orientation_tag(cos::Bytes jpeg, std::uint16_t orientation) {
     const cos::Bytes tiff = {'I',
                              'I',
                              42,
@@ -36,7 +35,7 @@ inline cos::Bytes jpeg_with_orientation(const cos::Bytes& rgb, std::uint32_t wid
                              0,
                              0,
                              0,
-                             0};
+                             0};  // no next directory
     cos::Bytes segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
     segment.insert(segment.end(), tiff.begin(), tiff.end());
     const std::size_t length = segment.size() - 2;
@@ -44,6 +43,13 @@ inline cos::Bytes jpeg_with_orientation(const cos::Bytes& rgb, std::uint32_t wid
     segment[3] = static_cast<std::uint8_t>(length);
     jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
     return jpeg;
+}
+
+// A JPEG whose EXIF segment carries the orientation tag.
+inline cos::Bytes jpeg_with_orientation(const cos::Bytes& rgb, std::uint32_t width,
+                                        std::uint32_t height, std::uint16_t orientation) {
+    return add_orientation_tag(filters::encode_jpeg_samples(rgb, 3, width, height, 95).value(),
+                               orientation);
 }
 
 // A JPEG of `rgb` whose frame header claims another size: the header is

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ui/app/page_step_table.hpp"
@@ -13,6 +14,7 @@
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/prepare_state.hpp"
 #include "ui/canvas/testing/headless_frame.hpp"
+#include "ui/testing/logged_text.hpp"
 
 namespace ts::ui::testing {
 
@@ -35,6 +37,7 @@ struct ToolFrames {
     FormFillInputs* form_fill = nullptr;  // the form's fields, when it has some
     ViewRect viewport{0, 0, 900, 700};
     ImVec2 origin{};
+    std::string texts;  // what the last frame's painting wrote to the log
 
     // Pages one below the other at x = 0, 10 points apart, each laid out at
     // its displayed size (sides swapped for a quarter-turned view).
@@ -78,7 +81,7 @@ struct ToolFrames {
             in.area_tools = &tools;
             in.comment_layer = comments;
             in.steps = page_step_table();
-            paint_document_pages(in, viewport);
+            texts = logged_text([&] { paint_document_pages(in, viewport); });
             click_consumed = tools.click_consumed;
         });
     }
