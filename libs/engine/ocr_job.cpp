@@ -43,6 +43,18 @@ bool page_unchanged_since_plan(const inspect::SummaryPage& a, const inspect::Sum
     return a.object == b.object && a.box == b.box && a.rotation == b.rotation;
 }
 
+// Where the planned page is now: its own place when it is still there,
+// else the one page that has its object, box and turn.
+std::optional<std::uint64_t> page_as_planned(const std::vector<inspect::SummaryPage>& now,
+                                             const PageOcrResult& result) {
+    if (result.page < now.size() && page_unchanged_since_plan(now[result.page], result.planned))
+        return result.page;
+    for (std::uint64_t page = 0; page < now.size(); ++page) {
+        if (page_unchanged_since_plan(now[page], result.planned)) return page;
+    }
+    return std::nullopt;
+}
+
 PageOcrResult ocr_page_failure(std::uint64_t page, const inspect::SummaryPage& planned,
                                std::string error) {
     PageOcrResult result;
@@ -202,12 +214,14 @@ std::expected<std::uint64_t, EngineError> apply_ocr_results(Engine& engine, Docu
     std::uint64_t total = 0;
     for (PageOcrResult& result : results) {
         if (result.words.empty()) continue;
-        if (result.page >= now.size() ||
-            !page_unchanged_since_plan(now[result.page], result.planned)) {
+        const std::optional<std::uint64_t> where = page_as_planned(now, result);
+        if (!where) {
             result.words.clear();
+            result.page_changed = true;
             result.error = "the page changed while its text was being recognized";
             continue;
         }
+        result.page = *where;
         if (written[result.page]) {
             result.words.clear();
             continue;

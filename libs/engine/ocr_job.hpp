@@ -43,8 +43,10 @@ struct PageOcrResult {
     std::optional<std::string> error;  // why the page has no words
     std::uint64_t page = 0;
     std::uint64_t covered = 0;  // words left out: the page's own text covers them
-    // The page as planned; the words are applied only while it is the same.
+    // The page as planned; the words go to the page that still is it,
+    // wherever it has moved.
     inspect::SummaryPage planned;
+    bool page_changed = false;  // set when applied: gone, turned or cropped meanwhile
 };
 
 // None when no session has the id. Runs where the Engine is.
@@ -88,10 +90,10 @@ std::optional<PageOcrResult> recognize_document_page(const cos::Document& docume
                                                      std::uint64_t index,
                                                      render::PageRenderer& renderer);
 
-// Every page's words as one history step "Recognize text"; a page that
-// changed since it was planned (deleted, moved, turned or cropped) gets an
-// error and no words, and a page listed twice is written once. The number
-// of words written.
+// Every page's words as one history step "Recognize text". A page moved
+// since it was planned gets its words where it is now; one deleted, turned
+// or cropped meanwhile gets `page_changed`, an error and no words; a page
+// listed twice is written once. The number of words written.
 std::expected<std::uint64_t, EngineError> apply_ocr_results(Engine& engine, DocumentId id,
                                                             std::vector<PageOcrResult>& results);
 

@@ -196,6 +196,55 @@ TEST(OcrJob, WordsMostlyOnExistingTextAreOnlyCounted) {
     }
 }
 
+TEST(OcrJob, AnA4WordIsPlacedAndCheckedAgainstTheTextAsShown) {
+    // A4 drawn 1190 pixels wide: 2 pixels per point.
+    inspect::SummaryPage page;
+    page.box = {0, 0, 595, 842};
+    page.size = {595, 842};
+    const ocr::OcrWord word{"word", 119, 168, 238, 200};
+    struct Placed {
+        std::uint16_t rotation;
+        PlacedWord want;
+    };
+    // The page box and the shown size stay 595 by 842 in both.
+    for (const Placed& c : std::vector<Placed>{{0, {"word", 59.5, 742, 59.5, 0, 0, 16}},
+                                               {180, {"word", 535.5, 100, -59.5, 0, 0, -16}}}) {
+        page.rotation = c.rotation;
+        const PlacedWords placed = place_recognized_words(page, {{word}}, 1190, {});
+        ASSERT_EQ(placed.words.size(), 1u);
+        const PlacedWord& w = placed.words[0];
+        EXPECT_NEAR(w.origin_x, c.want.origin_x, 1e-3) << c.rotation;
+        EXPECT_NEAR(w.origin_y, c.want.origin_y, 1e-3) << c.rotation;
+        EXPECT_NEAR(w.baseline_x, c.want.baseline_x, 1e-3) << c.rotation;
+        EXPECT_NEAR(w.baseline_y, c.want.baseline_y, 1e-3) << c.rotation;
+        EXPECT_NEAR(w.up_x, c.want.up_x, 1e-3) << c.rotation;
+        EXPECT_NEAR(w.up_y, c.want.up_y, 1e-3) << c.rotation;
+    }
+    page.rotation = 0;
+    // A word of 20 by 10 points at the top left, against runs of existing text.
+    const ocr::OcrWord top_left{"w", 0, 0, 40, 20};
+    struct Covered {
+        const char* what;
+        ocr::OcrWord word;
+        std::vector<std::array<float, 4>> text;
+        bool kept;
+    };
+    for (const Covered& c : std::vector<Covered>{
+             {"half covered", top_left, {{0, 0, 10, 10}}, false},
+             {"49 % covered", top_left, {{0, 0, 9.8f, 10}}, true},
+             {"two runs of 30 %", top_left, {{0, 0, 6, 10}, {14, 0, 20, 10}}, false},
+             {"no text", top_left, {}, true},
+             {"zero width", {"w", 20, 0, 20, 20}, {{0, 0, 20, 10}}, true},
+         }) {
+        const PlacedWords placed = place_recognized_words(page, {{c.word}}, 1190, c.text);
+        ASSERT_EQ(placed.words.size(), c.kept ? 1u : 0u) << c.what;
+        if (c.kept && c.word.x0 == c.word.x1) {
+            EXPECT_EQ(placed.words[0].baseline_x, 0.0) << c.what;
+            EXPECT_EQ(placed.words[0].baseline_y, 0.0) << c.what;
+        }
+    }
+}
+
 TEST(OcrJob, WordsArePlacedByThePageRotation) {
     inspect::SummaryPage page;
     page.box = {10, 20, 210, 120};  // 200 × 100 user units
@@ -264,11 +313,13 @@ TEST(OcrJob, PlansOnlyPagesThatExistAndTheirScanResolution) {
     EXPECT_EQ(start_recognition(engine, id + 100, {}, OcrOptions{}).error(), "no such document");
 }
 
-TEST(OcrJob, APageChangedMeanwhileGetsNoWords) {
-    // Two scanned pages; the first is deleted while the words are found.
+TEST(OcrJob, WordsFollowTheirMovedPageAndAChangedPageGetsNone) {
+    // Three scanned pages: while the words are found the first is deleted
+    // and the last turned, so the second moves up to the first place.
     Engine engine;
     std::vector<std::uint8_t> one = ocr_scanned_pdf(kScanLines, 0);
     const DocumentId id = testing::open_in(engine, testing::shared(one));
+    ASSERT_TRUE(apply_to_document(engine, id, edits::DuplicatePages{std::nullopt, {0}}));
     ASSERT_TRUE(apply_to_document(engine, id, edits::DuplicatePages{std::nullopt, {0}}));
     auto plan = plan_ocr_pages(engine, id, {}, OcrOptions{});
     ASSERT_TRUE(plan);
@@ -279,17 +330,23 @@ TEST(OcrJob, APageChangedMeanwhileGetsNoWords) {
     for (const std::uint64_t page : plan->chosen) {
         results.push_back(recognize_planned_page(*plan, page, renderer, **ocr_engine));
     }
-    ASSERT_EQ(results.size(), 2u);
-    ASSERT_FALSE(results[0].words.empty());
+    ASSERT_EQ(results.size(), 3u);
+    for (const PageOcrResult& result : results) ASSERT_FALSE(result.words.empty());
     ASSERT_TRUE(apply_to_document(engine, id, edits::DeletePages{{0}}));
-    // The old second page is now the first; its words were planned for
-    // index 1, and index 0's words belong to the page deleted.
+    ASSERT_TRUE(apply_to_document(engine, id, edits::RotatePages{{1}, 90}));
     results.push_back(results[1]);  // listed twice: written once
+    const std::size_t moved_words = results[1].words.size();
     const auto applied = apply_ocr_results(engine, id, results);
     ASSERT_TRUE(applied);
-    EXPECT_EQ(*applied, 0u);
-    EXPECT_EQ(results[0].error, "the page changed while its text was being recognized");
-    EXPECT_TRUE(poppler_boxed_words(saved_file(engine, id)).empty());
+    EXPECT_EQ(*applied, moved_words);
+    EXPECT_EQ(results[1].page, 0u);
+    EXPECT_FALSE(results[1].page_changed);
+    for (const std::size_t gone : {0u, 2u}) {
+        EXPECT_TRUE(results[gone].page_changed) << gone;
+        EXPECT_TRUE(results[gone].words.empty()) << gone;
+        EXPECT_EQ(results[gone].error, "the page changed while its text was being recognized");
+    }
+    EXPECT_EQ(poppler_boxed_words(saved_file(engine, id)).size(), moved_words);
 }
 
 TEST(OcrJob, APageListedTwiceIsWrittenOnceAndEachPageReportsProgress) {

@@ -57,7 +57,10 @@ bool can_modify_document(const Session& session) {
 }
 
 std::expected<void, EngineError> check_copy_permission(const Session& session) {
-    if (permission_state(session).allows_any(crypt::kPermCopy)) return {};
+    // A view-only session has no handler to ask: an encrypted file shown
+    // that way may forbid copying, so it is refused.
+    const bool readable = session.document || !session.structure.inspected.encrypted;
+    if (readable && permission_state(session).allows_any(crypt::kPermCopy)) return {};
     return std::unexpected(
         EngineError::with_text(EngineError::Kind::NotPermitted, "copying text and images"));
 }

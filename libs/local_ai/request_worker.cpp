@@ -139,20 +139,4 @@ void request_thread_main(WorkerSender sender, ConnectionSettings settings,
     }
 }
 
-std::expected<StartedWorker, std::string> start_request_worker(
-    ConnectionSettings settings, std::optional<PreparedRequest> request, RepaintRequest repaint) {
-    auto [sender, receiver] = make_worker_channel();
-    CancelFlag cancel = std::make_shared<std::atomic<bool>>(false);
-    try {
-        std::jthread thread(request_thread_main, std::move(sender), std::move(settings),
-                            std::move(request), cancel, std::move(repaint));
-        return StartedWorker{PendingRequest{std::move(receiver), std::move(cancel)},
-                             std::move(thread)};
-    } catch (const std::system_error&) {
-        cancel->store(true);
-        settings.api_token.wipe();
-        return std::unexpected("Could not start the local AI worker.");
-    }
-}
-
 }  // namespace ts::local_ai

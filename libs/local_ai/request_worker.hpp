@@ -75,22 +75,12 @@ struct PendingRequest {
     CancelFlag cancel;
 };
 
-// A started worker: the interface keeps the thread and joins it (a
-// cancelled worker finishes on its own, promptly).
-struct StartedWorker {
-    PendingRequest pending;
-    std::jthread thread;
-};
-
 // Asks the interface to draw a frame; safe to call from any thread.
 using RepaintRequest = std::function<void()>;
 
-// Starts a "tessolan-local-ai" thread for a model list (no request) or a
-// chat question. The settings' token copy is wiped on every path.
-std::expected<StartedWorker, std::string> start_request_worker(
-    ConnectionSettings settings, std::optional<PreparedRequest> request, RepaintRequest repaint);
-
-// The thread's body.
+// The body of a "tessolan-local-ai" thread for a model list (no request)
+// or a chat question: its one message, then the channel closes and
+// `repaint` is called. The settings' token copy is wiped on every path.
 void request_thread_main(WorkerSender sender, ConnectionSettings settings,
                          std::optional<PreparedRequest> request, CancelFlag cancel,
                          RepaintRequest repaint);

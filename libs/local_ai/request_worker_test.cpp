@@ -113,25 +113,39 @@ TEST(RequestWorker, WipesTheTokenOnEveryOutcome) {
     }
 }
 
+// The thread body on a thread of the test's own, as the window starts it.
+struct TestWorker {
+    PendingRequest pending;
+    std::jthread thread;
+};
+
+TestWorker start_test_worker(ConnectionSettings settings, std::optional<PreparedRequest> request,
+                             RepaintRequest repaint) {
+    auto [sender, receiver] = make_worker_channel();
+    CancelFlag cancel = std::make_shared<std::atomic<bool>>(false);
+    std::jthread thread(request_thread_main, std::move(sender), std::move(settings),
+                        std::move(request), cancel, std::move(repaint));
+    return TestWorker{PendingRequest{std::move(receiver), std::move(cancel)}, std::move(thread)};
+}
+
 TEST(RequestWorker, CancelDuringAStalledChatEndsPromptlyAndClosesTheConnection) {
     ScriptedServer server({stall()});
     RepaintProbe repaint;
-    auto started = start_request_worker(worker_settings(server.port()), worker_chat_request(),
-                                        repaint.request());
-    ASSERT_TRUE(started.has_value());
+    auto started =
+        start_test_worker(worker_settings(server.port()), worker_chat_request(), repaint.request());
     ASSERT_TRUE(server.wait_for_request());
     const auto cancelled_at = std::chrono::steady_clock::now();
-    started->pending.cancel->store(true);
+    started.pending.cancel->store(true);
     ASSERT_TRUE(repaint.wait());
     const auto took = std::chrono::steady_clock::now() - cancelled_at;
     EXPECT_LT(took, std::chrono::milliseconds(100));
-    auto message = started->pending.reply.try_receive();
+    auto message = started.pending.reply.try_receive();
     ASSERT_TRUE(message.has_value());
     ASSERT_TRUE(std::holds_alternative<AnswerReady>(*message));
     EXPECT_EQ(worker_error_text(*message), kWorkerCancelledRunning);
-    EXPECT_EQ(started->pending.reply.try_receive().error(), ChannelState::disconnected);
+    EXPECT_EQ(started.pending.reply.try_receive().error(), ChannelState::disconnected);
     EXPECT_TRUE(server.wait_for_client_close());
-    started->thread.join();
+    started.thread.join();
 }
 
 TEST(RequestWorker, CancelDuringARunWipesTheToken) {
@@ -153,16 +167,15 @@ TEST(RequestWorker, ModelListArrivesOnceThenTheChannelDisconnects) {
     ScriptedServer server({send_bytes(http_reply(200, R"({"data":[{"id":"b"},{"id":"a"}]})"))});
     RepaintProbe repaint;
     auto started =
-        start_request_worker(worker_settings(server.port()), std::nullopt, repaint.request());
-    ASSERT_TRUE(started.has_value());
+        start_test_worker(worker_settings(server.port()), std::nullopt, repaint.request());
     ASSERT_TRUE(repaint.wait());
-    started->thread.join();
-    auto message = started->pending.reply.try_receive();
+    started.thread.join();
+    auto message = started.pending.reply.try_receive();
     ASSERT_TRUE(message.has_value());
     const auto& listed = std::get<ModelsListed>(*message);
     ASSERT_TRUE(listed.result.has_value());
     EXPECT_EQ(*listed.result, (ModelList{"a", "b"}));
-    EXPECT_EQ(started->pending.reply.try_receive().error(), ChannelState::disconnected);
+    EXPECT_EQ(started.pending.reply.try_receive().error(), ChannelState::disconnected);
     EXPECT_EQ(repaint.count, 1);
     EXPECT_EQ(repaint.thread_name, "tessolan-local-ai");
     EXPECT_EQ(repaint.system_name, "tessolan-local-");
@@ -172,10 +185,9 @@ TEST(RequestWorker, ADroppedReceiverLetsTheWorkerFinishQuietly) {
     ScriptedServer server({send_bytes(http_reply(200, R"({"data":[{"id":"a"}]})"))});
     RepaintProbe repaint;
     auto started =
-        start_request_worker(worker_settings(server.port()), std::nullopt, repaint.request());
-    ASSERT_TRUE(started.has_value());
-    std::jthread thread = std::move(started->thread);
-    { const PendingRequest dropped = std::move(started->pending); }
+        start_test_worker(worker_settings(server.port()), std::nullopt, repaint.request());
+    std::jthread thread = std::move(started.thread);
+    { const PendingRequest dropped = std::move(started.pending); }
     ASSERT_TRUE(repaint.wait());
     thread.join();
     EXPECT_EQ(repaint.count, 1);

@@ -13,13 +13,16 @@
 #include "ui/comments/tool_state.hpp"
 #include "ui/dialogs/dialogs.hpp"
 #include "ui/docking/dock_state.hpp"
+#include "ui/export_ui/export_runs.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/editing/editing_state.hpp"
 #include "ui/file_watch/file_watcher.hpp"
 #include "ui/files/file_transfers.hpp"
 #include "ui/fill_sign/fill_sign_state.hpp"
 #include "ui/home/home_state.hpp"
+#include "ui/local_ai/assistant_state.hpp"
 #include "ui/ocr_ui/ocr_options.hpp"
+#include "ui/ocr_ui/ocr_runs.hpp"
 #include "ui/open_worker/opening.hpp"
 #include "ui/optimize_ui/optimize_state.hpp"
 #include "ui/panels/panels_state.hpp"
@@ -34,6 +37,7 @@
 #include "ui/sign_ui/certificate_viewer.hpp"
 #include "ui/sign_ui/sign_state.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/combine_grid/grid_state_handle.hpp"
 #include "ui/combine_ui/combine_state.hpp"
 #include "ui/compare_ui/compare_run.hpp"
 #include "ui/updates/updates_state.hpp"
@@ -65,7 +69,11 @@ struct App {
     OptimizeState optimize;
     ActionWizardState action_wizard;
     CombineState combine;
+    // The grid of the Combine view: page pictures, expanded page lists.
+    std::shared_ptr<CombineGridState> combine_grid = make_combine_grid_state();
     OcrOptions ocr_options;  // the Recognize Text dialog's choices
+    OcrRuns ocr_runs;
+    ExportRuns export_runs;
     // The look of new redaction marks: the one new marks take (the
     // properties dialog edits it live), the saved defaults and, while that
     // dialog is open, what Cancel restores.
@@ -78,6 +86,7 @@ struct App {
     std::optional<CertificateViewerState> certificate_viewer;  // while its dialog is open
     std::optional<RedactPrefs> redact_props_backup;
     RedactDialogs redact;
+    AssistantState assistant;  // the local assistant's session
 
     // Settings: the record's values and the parts held as bytes.
     UserSettings user_settings;

@@ -12,13 +12,13 @@
 #include "ui/app/opening.hpp"
 #include "ui/app/page_insertion.hpp"
 #include "ui/app/pick_continuations.hpp"
+#include "ui/app/recognition_scopes.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/convert_into_folder.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/files.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -142,7 +142,7 @@ void apply_read_files(App& app, std::uint8_t purpose, std::uint64_t payload,
             use_as_replacement_source(app, std::move(files.front()));
             return;
         case FilePickPurpose::RecognizeFiles:
-            start_ocr_files(app, std::move(files));
+            start_ocr_files(ocr_scope(app), std::move(files));
             return;
         case FilePickPurpose::CreateCombined:
             create_combined_pdf(app, std::move(files));

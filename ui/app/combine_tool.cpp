@@ -2,6 +2,8 @@
 
 #include "ui/app/app.hpp"
 #include "ui/app/chosen_file_actions.hpp"
+#include "ui/combine_grid/page_grid.hpp"
+#include "ui/combine_grid/page_preview.hpp"
 #include "ui/combine_ui/combine_folder.hpp"
 #include "ui/combine_ui/combine_job.hpp"
 #include "ui/combine_ui/combine_list.hpp"
@@ -12,14 +14,19 @@
 namespace ts::ui {
 
 CombineScope combine_scope(App& app) {
-    return {app.combine,
-            app.documents,
-            app.notice,
-            app.transfers,
-            app.gui_context,
-            app.user_settings.combine_view,
-            app.user_settings.combine_columns,
-            !app.gui_context || app.synchronous_work};
+    return {
+        app.combine,
+        app.documents,
+        app.notice,
+        app.transfers,
+        app.gui_context,
+        app.user_settings.combine_view,
+        app.user_settings.combine_columns,
+        !app.gui_context || app.synchronous_work,
+        &app.user_settings.combine_zoom,
+        {[grid = app.combine_grid](CombineFrame& frame) { show_combine_grid(frame, *grid); },
+         page_size_control,
+         [grid = app.combine_grid](CombineFrame& frame) { show_combine_preview(frame, *grid); }}};
 }
 
 void poll_combine_job(App& app, OpenGenerated open) {

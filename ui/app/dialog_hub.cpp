@@ -51,11 +51,11 @@
 #include "ui/dialogs/summarize_dialog.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/forms/field_properties_dialog.hpp"
+#include "ui/forms/shared_field_properties_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/links/link_dialog.hpp"
 #include "ui/ocr_ui/ocr_options.hpp"
 #include "ui/optimize_ui/optimizer_dialog.hpp"
-#include "ui/standins/fill_sign.hpp"
 #include "ui/app/certificate_viewer_dialog.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/prompt_window.hpp"
@@ -172,11 +172,11 @@ void framed_tool_body(App& app, Dialog kind, DialogOutcome& outcome, const Theme
         outcome.field_props_confirmed = answer.confirmed;
         outcome.close_requested = answer.confirmed || answer.cancelled;
     } else if (kind == Dialog::BulkFieldProps && states.bulk_field_props) {
-        const FieldDialogAnswer answer =
+        const SharedDialogAnswer answer =
             shared_field_properties_ui(*states.bulk_field_props, palette);
         // OK alone does not close: the outcome step decides after applying.
         outcome.bulk_field_props_confirmed = answer.ok;
-        outcome.close_requested = answer.close;
+        outcome.close_requested = answer.cancel;
     } else if (kind == Dialog::LinkProps && states.link_props) {
         const LinkDialogAnswer answer =
             link_properties_dialog(*states.link_props, active_page_count(app), palette);

@@ -42,7 +42,7 @@ class DialogHub : public ::testing::Test {
             app.dialogs.tool_dialogs.replace_pages = ReplacePagesState{};
         if (kind == Dialog::DuplicateField) states.duplicate_field.name = "field";
         if (kind == Dialog::FieldProps) states.field_props = FieldPropertiesState{};
-        if (kind == Dialog::BulkFieldProps) states.bulk_field_props = SharedFieldPropertiesState{};
+        if (kind == Dialog::BulkFieldProps) states.bulk_field_props = BulkFieldProperties{};
         if (kind == Dialog::Signature) app.fill_sign.capture = SignatureCaptureState{};
         if (kind == Dialog::Sign) app.sign.pending = PendingSignature{};
         if (kind == Dialog::LinkProps) states.link_props = LinkDialogState{};

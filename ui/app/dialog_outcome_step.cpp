@@ -23,6 +23,7 @@
 #include "ui/app/opening.hpp"
 #include "ui/app/optimize_commands.hpp"
 #include "ui/app/property_outcome_step.hpp"
+#include "ui/app/recognition_scopes.hpp"
 #include "ui/app/rotate_pages.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/app/split_files.hpp"
@@ -48,7 +49,6 @@
 #include "ui/redact_ui/page_geometry.hpp"
 #include "ui/app/redaction_steps.hpp"
 #include "ui/print_ui/print_jobs.hpp"
-#include "ui/standins/dialog_jobs.hpp"
 #include "ui/standins/protect_tools.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -149,20 +149,14 @@ void export_outcome(App& app, std::uint8_t format) {
     if (!tab || !check_copy_allowed(app.documents, app.notice, tab->document_id)) return;
     const engine::Session* session = session_of(app.documents, tab->document_id);
     if (!session) return;
-    const ExportDialogState& settings = app.dialogs.dialog_states.export_settings;
-    ExportRequest request;
-    request.options = session->render_options;
-    request.base_name = export_base_name(session->file_name);
-    request.pages = pages_in_range_subset(settings.export_range, session_pages(*session).size());
-    request.progress = std::make_shared<ExportProgress>();
-    request.progress->total = request.pages.size();
-    request.settings = settings;
-    request.format = format;
+    ExportRequest request =
+        export_request(*session, app.dialogs.dialog_states.export_settings,
+                       static_cast<ExportKind>(std::min<std::uint8_t>(format, 2)));
     FileDialogRequest folder{FileDialogKind::PickFolder, {}};
     folder.options.title = std::string(tr("Choose a folder for the exported files"));
     start_file_dialog(app.transfers, app.notice, app.gui_context, std::move(folder), {},
                       [request](App& app, const std::vector<std::string>& paths) {
-                          if (!paths.empty()) start_export(app.notice, request, paths.front());
+                          start_export_in_chosen_folder(export_scope(app), request, paths);
                       });
 }
 
@@ -357,7 +351,7 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     if (outcome.alt_text_confirmed) apply_alt_text_outcome(app);
     if (outcome.stamp_confirmed) custom_stamp_outcome(app);
     images_outcome(app, outcome.create_images_confirmed, shown);
-    if (outcome.recognize_confirmed) start_text_recognition(app.notice);
+    if (outcome.recognize_confirmed) start_text_recognition(ocr_scope(app));
     if (outcome.compare_confirmed) start_comparison(app, CompareFollowUp::None);
     if (outcome.accessibility_confirmed) start_checking(accessibility_scope(app));
     // An edit prepared every frame and not confirmed goes with the record.

@@ -25,7 +25,6 @@
 #include "ui/editing/undo_redo.hpp"
 #include "ui/files/export_names.hpp"
 #include "ui/files/file_picks.hpp"
-#include "ui/standins/not_built.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -72,8 +71,6 @@ struct Row {
     std::optional<std::string> notice;
     bool closes;
 };
-
-std::string stand_in(std::string_view what) { return not_built_text(what); }
 
 const DialogKind kAbout{Dialog::About, 0};
 
@@ -272,7 +269,8 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          true},
         {"19 export asks for a folder",
          {Dialog::Export, 1},
-         [](App& app) { app.transfers.preset_file_answer = std::vector<std::string>{"/tmp"}; },
+         // Cancelled: nothing is written, nothing said.
+         [](App& app) { app.transfers.preset_file_answer = std::vector<std::string>{}; },
          [](DialogOutcome& o) { o.export_confirmed = o.close_requested = true; },
          {},
          {},
@@ -391,12 +389,18 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
          {},
          {},
          true},
-        {"31 recognize text",
+        {"31 recognize text while a run goes on",
          {Dialog::RecognizeText, 0},
-         nothing,
+         [](App& app) {
+             app.ocr_runs.page_run = OcrPageRun{
+                 start_tool_run<OcrCount, OcrPagesOutcome>(
+                     "test-ocr", [](const auto&) { return OcrPagesOutcome{}; },
+                     [](std::string e) { return OcrPagesOutcome(std::unexpected(e)); }, {}),
+                 app.documents.tabs[0].document_id};
+         },
          [](DialogOutcome& o) { o.recognize_confirmed = o.close_requested = true; },
          {},
-         stand_in("Text recognition"),
+         "Text recognition is already running",
          true},
         {"32 compare",
          {Dialog::CompareFiles, 0},

@@ -22,6 +22,8 @@
 #include "ui/canvas/find_bar.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/wheel_momentum.hpp"
+#include "ui/combine_grid/thumbnail_service.hpp"
+#include "ui/combine_ui/combine_list.hpp"
 #include "ui/comments/comment_composer.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
 #include "ui/editing/added_text_overlay.hpp"
@@ -32,6 +34,7 @@
 #include "ui/fill_sign/fill_text_entry.hpp"
 #include "ui/forms/field_editor.hpp"
 #include "ui/forms/form_fill_overlay.hpp"
+#include "ui/local_ai/assistant_host.hpp"
 #include "ui/organize/page_grid.hpp"
 #include "ui/prepare/field_selection.hpp"
 #include "ui/prepare/form_tools.hpp"
@@ -165,6 +168,8 @@ void document_view(App& app, std::size_t tab_index) {
     take_page_overlay_outputs(app, tab);
     if (std::exchange(tab.frame.area.overlays.copy_requested, false))
         copy_selected_text(app, tab_index);
+    if (std::exchange(tab.frame.area.overlays.ask_local_ai_requested, false))
+        ask_local_ai_about_selection(app.documents, app.requests.assistant, tab_index);
     // Prepare Form works on the widgets themselves: nothing is filled in.
     if (!area_tools.prepare) edit_form_fields(edit_scope(app), app.requests, tab_index);
     tab.scroll_offset = tab.frame.scroll;
@@ -183,6 +188,10 @@ void document_view(App& app, std::size_t tab_index) {
 
 void drive_page_rendering(App& app, ShellContext& context) {
     ShellTextures textures(context);
+    if (const auto repaint =
+            service_combine_thumbnails(app.combine, *app.combine_grid, textures,
+                                       {combine_view_shown(app.documents), context.input_time()}))
+        *repaint > 0.0 ? context.request_repaint_after(*repaint) : context.request_repaint();
     for (DocumentTab& tab : app.documents.tabs) {
         if (!tab.drawn) continue;
         tab.drawn = false;

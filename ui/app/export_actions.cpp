@@ -15,6 +15,7 @@
 #include "ui/files/data_exchange.hpp"
 #include "ui/files/data_merge.hpp"
 #include "ui/files/export_names.hpp"
+#include "ui/files/export_progress.hpp"
 #include "ui/files/office_export.hpp"
 #include "ui/files/office_export_run.hpp"
 #include "ui/local_file/local_file.hpp"

@@ -9,6 +9,7 @@
 #include "ui/app/combine_tool.hpp"
 #include "ui/app/custom_stamp_files.hpp"
 #include "ui/app/image_picks.hpp"
+#include "ui/app/recognition_scopes.hpp"
 #include "ui/app/run_guarded.hpp"
 #include "ui/comments/attach_file.hpp"
 #include "ui/comments/measure_export.hpp"
@@ -59,6 +60,9 @@ struct PickRunner {
     }
     void operator()(const ActionFolderPick& pick) const {
         on_action_folder_picked(action_scope(app), pick, paths);
+    }
+    void operator()(const OcrFolderPick& pick) const {
+        on_ocr_folder_chosen(ocr_scope(app), pick, paths);
     }
     void operator()(const AddCombineFolder& pick) const {
         combine_folder_picked(app, pick.include_subfolders, paths);

@@ -12,6 +12,7 @@
 #include "ui/app/file_drops.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/frame_polls.hpp"
+#include "ui/app/recognition_scopes.hpp"
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/keyboard.hpp"
 #include "ui/app/new_documents.hpp"
@@ -25,7 +26,6 @@
 #include "ui/print_ui/print_jobs.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/standins/app_shell.hpp"
-#include "ui/standins/workspace_panels.hpp"
 #include "ui/updates/update_check.hpp"
 
 namespace ts::ui {
@@ -99,13 +99,13 @@ void step_tab_interactions(App& app, ShellContext& context) {
 
 void step_tool_polls(App& app, ShellContext&) {
     poll_running_edit(edit_scope(app));
-    poll_export_progress(app);
+    poll_exports(export_scope(app));
     poll_office_exports(app);
     poll_image_pdf_jobs(app);
     poll_signing(app);
     finish_redaction_search(app);
     poll_combine_job(app);
-    poll_text_recognition(app);
+    poll_text_recognition(ocr_scope(app));
     poll_optimization(app);
     poll_action_run(app);
     poll_comparison(app);

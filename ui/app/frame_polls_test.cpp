@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
-#include "ui/testing/app_frames.hpp"
 
 namespace ts::ui {
 namespace {
@@ -18,45 +17,6 @@ TEST(FrameTimers, AutosaveRunsEverySixtySecondsOfInputTime) {
         run_timers_and_autosave(app, step.input_time);
         EXPECT_EQ(app.recovery.last_autosave_time, step.last_autosave) << step.input_time;
     }
-}
-
-TEST(ExportProgress, CountsFromTwoAndEndsWithItsMessage) {
-    AppFrames frames;
-    frames.start();
-    App& app = frames.app;
-    auto progress = std::make_shared<ExportProgress>();
-    app.transfers.export_progress = progress;
-    const struct {
-        ExportProgress::State state;
-        std::uint64_t done, total;
-        const char* notice;
-    } cases[] = {
-        {ExportProgress::State::NotCounting, 0, 5, ""},
-        {ExportProgress::State::Counting, 0, 1, ""},
-        {ExportProgress::State::Counting, 2, 5, "Exporting… 2 of 5"},
-    };
-    for (const auto& c : cases) {
-        app.notice.notice.reset();
-        {
-            const std::lock_guard lock(progress->lock);
-            progress->state = c.state;
-            progress->done = c.done;
-            progress->total = c.total;
-        }
-        frames.shell.context().take_due_repaint(ShellContext::RepaintClock::now() +
-                                                std::chrono::hours(2));
-        frames.frame();
-        EXPECT_EQ(app.notice.notice.value_or(""), c.notice);
-        EXPECT_TRUE(frames.shell.context().repaint_deadline()) << "progress keeps moving";
-    }
-    {
-        const std::lock_guard lock(progress->lock);
-        progress->state = ExportProgress::State::Finished;
-        progress->message = "Exported 5 pages";
-    }
-    frames.frame();
-    EXPECT_EQ(app.notice.notice.value_or(""), "Exported 5 pages");
-    EXPECT_FALSE(app.transfers.export_progress);
 }
 
 }  // namespace

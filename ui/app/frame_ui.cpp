@@ -28,8 +28,8 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/redact_ui/redaction_search_worker.hpp"
 #include "ui/shell/text_util.hpp"
+#include "ui/local_ai/assistant_host.hpp"
 #include "ui/standins/app_shell.hpp"
-#include "ui/standins/workspace_panels.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/widgets/notices.hpp"
@@ -226,7 +226,7 @@ void frame_ui(App& app, ShellContext& context) {
         context.request_repaint();
         return;
     }
-    show_local_ai_panel(app);
+    show_local_ai_panel(app.documents, app.assistant, app.requests.assistant, context);
     reset_frame_records(app);
     send_title(app, context);
 

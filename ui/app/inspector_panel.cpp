@@ -25,7 +25,6 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/bookmark_edit.hpp"
-#include "ui/panels/inspector_tabs.hpp"
 #include "ui/panels/navigation_panel.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/standins/protect_tools.hpp"
@@ -213,7 +212,7 @@ void carry_out_inspector_requests(App& app, DocumentId document, InspectorReques
     if (requests.document_edit && tab_of(app, document))
         apply_edit(edit_scope(app), *requests.document_edit);
     if (requests.field_properties)
-        open_field_properties(app.documents, app.dialogs, app.requests, requests.field_properties->first,
+        open_field_properties(app.documents, app.dialogs, app.requests, app.notice, requests.field_properties->first,
                               requests.field_properties->second);
     if (requests.command) explain_command(app, *requests.command);
     if (requests.accessibility && tab_of(app, document))

@@ -15,7 +15,7 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/menus.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/protect_tools.hpp"
+#include "ui/local_ai/assistant_actions.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
@@ -86,7 +86,7 @@ float ask_ai_button(App& app, float right, float centre_y) {
     const ImVec2 text = ImGui::CalcTextSize(label.c_str());
     const ImVec2 size(text.x + padding.x * 2.0f, text.y + padding.y * 2.0f);
     ImGui::SetCursorScreenPos(ImVec2(right - size.x, centre_y - size.y * 0.5f));
-    if (ImGui::Button(label.c_str())) toggle_local_ai_window(app.notice);
+    toggle_local_ai_window(app.assistant, label);
     return right - size.x;
 }
 

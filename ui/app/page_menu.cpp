@@ -92,6 +92,9 @@ void page_context_menu(PagePaintInputs& in) {
     selection_entries(in);
     if (in.area_tools && in.area_tools->prepare)
         prepare_form_entries(*in.area_tools, *in.area_tools->prepare);
+    ImGui::Separator();
+    if (ImGui::MenuItem(std::string(tr("Ask local AI")).c_str()))
+        in.area.overlays.ask_local_ai_requested = true;
 }
 
 }  // namespace ts::ui

@@ -187,6 +187,18 @@ TEST_F(PageMenu, CopyAsksTheDocumentViewOnlyWithASelection) {
     EXPECT_TRUE(f.view.text_selection) << "copying keeps the selection";
 }
 
+TEST_F(PageMenu, AskLocalAiComesLastAndAsksTheDocumentView) {
+    right_click({300, 200});
+    ASSERT_EQ(menus_open(), 1);
+    // Copy, the markup submenu, a separator, then the entry.
+    ImVec2 at = row(0, 2);
+    at.y += 1.0f + gui().Style.ItemSpacing.y;
+    click(at);
+    EXPECT_TRUE(f.area.overlays.ask_local_ai_requested);
+    EXPECT_FALSE(f.area.overlays.copy_requested);
+    EXPECT_EQ(menus_open(), 0);
+}
+
 TEST_F(PageMenu, WithoutCommentEditingTheMarkupsStayClosed) {
     layer.editing_allowed = false;
     f.view.text_selection = TextSelection{0, kFirstRuns};

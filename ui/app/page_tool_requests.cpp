@@ -98,7 +98,7 @@ void take_prepare_form_requests(App& app, DocumentTab& tab) {
     if (auto name = std::exchange(tab.prepare.duplicate_request, std::nullopt))
         open_duplicate_field(app.documents, app.dialogs, app.requests, *name);
     if (auto widget = std::exchange(tab.prepare.properties_request, std::nullopt))
-        open_field_properties(app.documents, app.dialogs, app.requests, widget->field, widget->widget);
+        open_field_properties(app.documents, app.dialogs, app.requests, app.notice, widget->field, widget->widget);
 }
 
 }  // namespace

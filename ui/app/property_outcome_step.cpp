@@ -27,7 +27,7 @@ bool apply_as_one_step(App& app, std::vector<engine::DocumentEdit> list, std::st
 }  // namespace
 
 void apply_shared_field_properties_outcome(App& app, DialogOutcome& outcome) {
-    std::optional<SharedFieldPropertiesState>& state =
+    std::optional<BulkFieldProperties>& state =
         app.dialogs.property_dialogs.bulk_field_props;
     if (!state) {
         outcome.close_requested = false;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/tool_catalog.hpp"
-#include "ui/app/dialog_outcome_step.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/standins/not_built.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -50,23 +49,12 @@ TEST(ReadyTools, NoToolShownReadyReachesAStandIn) {
     });
 }
 
-TEST(ReadyTools, TheCheckSeesAStandInsNoticeAndDialog) {
-    // While tools are listed as not built, they say so when confirmed (this
-    // goes with the list's last lines): Recognize Text starts the
-    // recognition's stand-in, an image export into a folder the export's.
-    EXPECT_TRUE(reaches_a_stand_in("ocr.recognize", [](App& app) {
-        ASSERT_TRUE(app.requests.dialog);
-        DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
-        outcome.recognize_confirmed = outcome.close_requested = true;
-        apply_dialog_outcome(app, outcome, false);
-    }));
-    EXPECT_TRUE(reaches_a_stand_in("export.image", [](App& app) {
-        ASSERT_TRUE(app.requests.dialog);
-        app.transfers.preset_file_answer = std::vector<std::string>{"/tmp"};
-        DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
-        outcome.export_confirmed = outcome.close_requested = true;
-        apply_dialog_outcome(app, outcome, false);
-    }));
+TEST(ReadyTools, TheCheckSeesAStandInsNotice) {
+    // A tool still listed as not built, whose run ends in a stand-in's
+    // notice: the check hears it; the same tool alone does not.
+    EXPECT_TRUE(reaches_a_stand_in("ocr.enhance_camera",
+                                   [](App& app) { not_built(app.notice, "Enhancing photos"); }));
+    EXPECT_FALSE(reaches_a_stand_in("ocr.enhance_camera"));
 }
 
 }  // namespace

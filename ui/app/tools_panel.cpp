@@ -189,8 +189,8 @@ HeaderPresses pane_header_row(const ThemePalette& palette, std::string_view titl
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(width, kHeaderButton));
     const std::string_view translated = tr(title);
-    elided_label_at(ImVec2(at.x, at.y + kHeaderButton * 0.5f), translated, kTitleFont,
-                    palette.text_primary, width);
+    paint_text_line(ImGui::GetWindowDrawList(), translated, kTitleFont, palette.text_primary, at.x,
+                    at.y + kHeaderButton * 0.5f, width);
     ImGui::LogText("%.*s\n", static_cast<int>(translated.size()), translated.data());
     ImGui::SameLine();
     presses.close = icon_button("x", kHeaderButton, false, tr("Close panel")).clicked;

@@ -82,6 +82,7 @@ struct PageOverlayState {
     PressCounter press;
     std::optional<TextSelection> menu_selection;  // the selection the menu last opened for
     bool copy_requested = false;                  // the menu's Copy, taken by the document view
+    bool ask_local_ai_requested = false;          // the menu's "Ask local AI", taken likewise
     std::vector<CompareMark> compare_marks;
     std::optional<FlashMark> flash_mark;
     HoverTip hover_tip;                       // this frame's tooltip

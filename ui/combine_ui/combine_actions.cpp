@@ -5,6 +5,7 @@
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/combine_ui/combine_order.hpp"
 #include "ui/combine_ui/page_choice.hpp"
+#include "ui/combine_ui/page_order.hpp"
 
 namespace ts::ui {
 
@@ -35,6 +36,20 @@ void select_range(CombineState& combine, std::size_t from, std::size_t to, bool 
 std::set<std::uint64_t> dragged_set(const CombineState& combine, std::uint64_t dragged) {
     if (combine.selection.contains(dragged)) return combine.selection;
     return {dragged};
+}
+
+// The page cards of the grid in display order: every card of each
+// expanded file, in list order.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> visible_page_cards(CombineState& combine) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> cards;
+    for (CombineEntry& entry : combine.combine_files) {
+        if (!combine.expanded_files.contains(entry.id)) continue;
+        const PageSelection selection = page_selection(entry);
+        if (!selection) continue;
+        for (std::uint64_t slot = 0; slot < selection->count; ++slot)
+            cards.emplace_back(entry.id, slot);
+    }
+    return cards;
 }
 
 void open_preview(CombineState& combine, std::uint64_t id, std::uint64_t slot) {
@@ -130,8 +145,11 @@ struct ActionRunner {
     }
 
     void operator()(const Remove&) const {
-        // Removing selected pages comes with the page grid.
         std::vector<CombineEntry>& files = combine.combine_files;
+        if (combine.selection.empty() && !combine.selected_pages.empty()) {
+            remove_page_cards(combine, combine.selected_pages);
+            return;
+        }
         const auto first = std::ranges::find_if(
             files, [&](const CombineEntry& entry) { return combine.selection.contains(entry.id); });
         if (first == files.end()) return;
@@ -159,6 +177,46 @@ struct ActionRunner {
         combine.selection.erase(remove.entry_id);
         if (combine.selection_anchor == remove.entry_id) combine.selection_anchor.reset();
         if (combine.focused_entry == remove.entry_id) combine.focused_entry.reset();
+    }
+
+    void operator()(const RemovePages& remove) const {
+        if (remove.page) {
+            remove_page_cards(combine, {*remove.page});
+        } else {
+            remove_page_cards(combine, combine.selected_pages);
+        }
+    }
+
+    void operator()(const MovePages& move) const {
+        if (move.list_revision != combine.list_revision) return;
+        const std::pair<std::uint64_t, std::uint64_t> dragged{move.entry_id, move.slot};
+        if (combine.selected_pages.contains(dragged)) {
+            move_page_cards(combine, combine.selected_pages, move.target);
+        } else {
+            move_page_cards(combine, {dragged}, move.target);
+        }
+    }
+
+    void operator()(const SelectPage& select) const {
+        const std::pair<std::uint64_t, std::uint64_t> card{select.entry_id, select.slot};
+        combine.selection.clear();
+        combine.focused_entry = select.entry_id;
+        if (select.modifiers.shift && combine.focused_page) {
+            const auto cards = visible_page_cards(combine);
+            const auto from = std::ranges::find(cards, *combine.focused_page);
+            const auto to = std::ranges::find(cards, card);
+            if (from != cards.end() && to != cards.end()) {
+                if (!select.modifiers.command) combine.selected_pages.clear();
+                combine.selected_pages.insert(std::min(from, to), std::max(from, to) + 1);
+                return;
+            }
+        }
+        if (!select.modifiers.command) {
+            combine.selected_pages = {card};
+        } else if (!combine.selected_pages.erase(card)) {
+            combine.selected_pages.insert(card);
+        }
+        combine.focused_page = card;
     }
 
     void operator()(const SetAllExpanded& set) const {

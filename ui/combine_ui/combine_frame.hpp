@@ -3,6 +3,7 @@
 // it, and the one change request of the list the frame carries out after
 // drawing.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,17 @@
 namespace ts::ui {
 
 class ShellContext;
+struct CombineFrame;
+
+// The parts of the view drawn by the grid's area above this one, handed in
+// by the program that composes both: the grid view of the list area, the
+// toolbar's page-size control and the page preview. Without them the list
+// area shows the file table.
+struct CombineGridHooks {
+    std::function<void(CombineFrame&)> show_grid;
+    std::function<void(CombineFrame&)> page_size_control;
+    std::function<void(CombineFrame&)> preview_step;
+};
 
 // The records the Combine view reads and changes.
 struct CombineScope {
@@ -30,7 +42,9 @@ struct CombineScope {
     std::weak_ptr<ShellContext> shell;
     std::uint8_t& view_mode;  // 0 grid, 1 list
     CombineColumns& columns;
-    bool inline_work = false;  // no window: the combine runs in the frame
+    bool inline_work = false;       // no window: the combine runs in the frame
+    float* combine_zoom = nullptr;  // the grid's page size
+    CombineGridHooks grid;
 };
 
 // The keys held at a click; command is Ctrl here.
@@ -87,6 +101,24 @@ struct MoveFiles {
     std::uint64_t list_revision = 0;
     std::size_t position = 0;
 };
+// Page cards removed: this one (entry id, slot), or every selected page.
+struct RemovePages {
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> page;
+};
+// A dragged page card (with the selected pages when it is one of them)
+// dropped at a position of the combined page order; ignored once the list
+// changed since the drag began.
+struct MovePages {
+    std::uint64_t list_revision = 0;
+    std::uint64_t target = 0;
+    std::uint64_t entry_id = 0;
+    std::uint64_t slot = 0;
+};
+struct SelectPage {
+    ClickModifiers modifiers;
+    std::uint64_t entry_id = 0;
+    std::uint64_t slot = 0;
+};
 // A table row dragged from one row onto another.
 struct DropOnFile {
     std::size_t from = 0;
@@ -102,7 +134,8 @@ struct CombineAction {
                  combine_action::SelectFile, combine_action::RemoveFile,
                  combine_action::SetAllExpanded, combine_action::SetExpanded,
                  combine_action::Unlock, combine_action::PreviewFile, combine_action::PreviewPage,
-                 combine_action::SortBy, combine_action::MoveFiles, combine_action::DropOnFile>
+                 combine_action::SortBy, combine_action::MoveFiles, combine_action::DropOnFile,
+                 combine_action::RemovePages, combine_action::MovePages, combine_action::SelectPage>
         kind;
 };
 

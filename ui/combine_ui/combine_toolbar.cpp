@@ -15,7 +15,6 @@
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/combine.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"
@@ -310,7 +309,7 @@ void show_combine_toolbar(CombineFrame& frame) {
         ImGui::EndDisabled();
         ImGui::SameLine();
         if (right_edge - ImGui::GetCursorScreenPos().x < 4.0f * 6.0f + 208.0f) ImGui::NewLine();
-        page_size_control(frame);
+        if (scope.grid.page_size_control) scope.grid.page_size_control(frame);
     }
     ImGui::PopStyleVar();
 }

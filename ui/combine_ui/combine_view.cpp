@@ -23,7 +23,6 @@
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/standins/combine.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -100,7 +99,8 @@ void keep_combine_sets_consistent(CombineState& combine, bool grid,
 // a popup or a text field has the keyboard.
 void combine_keys(CombineFrame& frame) {
     const CombineState& combine = frame.scope.combine;
-    if (combine.unlock_prompt || combine.unreadable_prompt_open || combine.combine_files.empty())
+    if (combine.unlock_prompt || combine.unreadable_prompt_open || combine.preview ||
+        combine.combine_files.empty())
         return;
     const ImGuiIO& io = ImGui::GetIO();
     if (io.WantTextInput || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) ||
@@ -190,7 +190,7 @@ void combine_view_body(CombineFrame& frame) {
     ImGui::EndChild();
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(2);
-    show_combine_preview(frame);
+    if (frame.scope.grid.preview_step) frame.scope.grid.preview_step(frame);
     vertical_gap(8.0f);
     if (!frame.scope.combine.combine_files.empty())
         combine_summary_line(frame.page_selections, frame.scope.combine.combine_files, palette);
@@ -296,7 +296,9 @@ void show_combine_layout(CombineFrame& frame, float height) {
     (void)height;
     if (frame.scope.combine.combine_files.empty()) {
         show_combine_empty_state(frame.scope, frame.files_hovered, frame.palette);
-    } else if (!frame.grid || !draw_page_grid(frame)) {
+    } else if (frame.grid && frame.scope.grid.show_grid) {
+        frame.scope.grid.show_grid(frame);
+    } else {
         show_combine_file_table(frame);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Two small text operations of the page menu and the local assistant: a key
-// that names an open document in its current rendering state, and the
+// that names an open document in its current edit state, and the
 // white-space normalising of page-text excerpts.
 #include <string>
 #include <string_view>
@@ -11,9 +11,11 @@ namespace ts::ui {
 
 struct DocumentTab;
 
-// "id:generation:hash": the tab's document id, the session's rendering
-// generation and SipHash-1-3 (zero keys) of the tab's file path bytes and
-// one 0xFF byte; a tab without a path hashes no input at all.
+// "id:edits:hash": the tab's document id, the session's count of applied
+// edits and SipHash-1-3 (zero keys) of the text of the paragraph open in
+// the tab's text editor and one 0xFF byte (no input at all when none is
+// open). Any edit, another document or another edited text gives another
+// key.
 std::string document_cache_key(const engine::Session& session, const DocumentTab& tab);
 
 }  // namespace ts::ui

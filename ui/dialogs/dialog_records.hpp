@@ -1,8 +1,8 @@
 #pragma once
 // Dialog states that the outcome step reads and that their dialogs' bodies
 // fill: the Replace Pages record made by its file pick, the hidden
-// information found by the last scan, the custom stamp being created, the
-// images chosen for a new PDF, and the request an export runs on.
+// information found by the last scan, the custom stamp being created and the
+// images chosen for a new PDF.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,7 +14,6 @@
 #include "redact/hidden_info_kind.hpp"
 #include "render/render_request.hpp"
 #include "ui/dialogs/dialog_settings.hpp"
-#include "ui/files/export_progress.hpp"
 #include "ui/requests/file_lists.hpp"
 
 namespace ts::ui {
@@ -48,15 +47,6 @@ struct ImagesToPdfDialog {
     std::optional<std::vector<ChosenFile>> image_files;
     std::uint8_t resolution_mode = 0;  // 0 the image's own, 1 72 DPI, 2 custom_dpi
     double custom_dpi = 300.0;
-};
-
-struct ExportRequest {
-    render::RenderOptions options;
-    std::vector<std::uint64_t> pages;  // 0-based
-    std::string base_name;
-    std::shared_ptr<ExportProgress> progress;
-    ExportDialogState settings;
-    std::uint8_t format = 0;  // 0 page pictures, 1 text, 2 all images
 };
 
 }  // namespace ts::ui

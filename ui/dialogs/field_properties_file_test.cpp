@@ -97,7 +97,7 @@ struct FieldPropertiesFile : ::testing::Test {
     }
     engine::Session& session() { return *engine::find_session(app.documents.engine, id); }
     FieldPropertiesState& open(const char* name) {
-        open_field_properties(app.documents, app.dialogs, app.requests, name, 0);
+        open_field_properties(app.documents, app.dialogs, app.requests, app.notice, name, 0);
         EXPECT_TRUE(app.dialogs.property_dialogs.field_props) << name;
         EXPECT_EQ(app.requests.dialog, (DialogKind{Dialog::FieldProps, 0}));
         return *app.dialogs.property_dialogs.field_props;
@@ -127,7 +127,7 @@ TEST_F(FieldPropertiesFile, OpenedWithWhatTheDocumentHolds) {
     EXPECT_EQ(open("colour").options, (std::vector<std::string>{"Red", "Blue"}));
 
     app.requests.dialog.reset();
-    open_field_properties(app.documents, app.dialogs, app.requests, "missing", 0);
+    open_field_properties(app.documents, app.dialogs, app.requests, app.notice, "missing", 0);
     EXPECT_FALSE(app.requests.dialog) << "an unknown field opens nothing";
 }
 

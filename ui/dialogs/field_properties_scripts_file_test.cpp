@@ -93,7 +93,7 @@ struct FieldPropertiesScriptsFile : ::testing::Test {
     }
     engine::Session& session() { return *engine::find_session(app.documents.engine, id); }
     FieldPropertiesState& open(const char* name) {
-        open_field_properties(app.documents, app.dialogs, app.requests, name, 0);
+        open_field_properties(app.documents, app.dialogs, app.requests, app.notice, name, 0);
         EXPECT_TRUE(app.dialogs.property_dialogs.field_props) << name;
         return *app.dialogs.property_dialogs.field_props;
     }

@@ -1,9 +1,13 @@
 #include "ui/dialogs/property_outcomes.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/white_space.hpp"
+#include "ui/prepare/field_selection.hpp"
 
 namespace ts::ui {
 
@@ -91,9 +95,26 @@ std::string renamed_field(std::string_view old_full_name, std::string_view new_p
 }
 
 void open_field_properties(const Documents& documents, Dialogs& dialogs, Requests& requests,
-                           std::string_view field, std::uint32_t widget) {
+                           NoticeState& notice, std::string_view field, std::uint32_t widget) {
     const DocumentTab* tab = active_document_tab(documents);
     if (!tab) return;
+    const std::vector<std::string> names = selected_field_names(tab->prepare);
+    if (names.size() > 1 && std::ranges::find(names, field) != names.end()) {
+        const engine::Session* session = session_of(documents, tab->document_id);
+        if (!session) {
+            set_notice(notice, "The document is no longer open.");
+            return;
+        }
+        auto shared = build_shared_field_properties(*session, names);
+        if (!shared) {
+            set_notice(notice, shared.error());
+            return;
+        }
+        dialogs.property_dialogs.field_props.reset();
+        dialogs.property_dialogs.bulk_field_props = std::move(*shared);
+        requests.dialog = DialogKind{Dialog::BulkFieldProps, 0};
+        return;
+    }
     dialogs.property_dialogs.bulk_field_props.reset();
     const engine::Session* session = session_of(documents, tab->document_id);
     std::optional<FieldPropertiesState> state =

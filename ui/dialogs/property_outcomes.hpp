@@ -13,6 +13,7 @@
 #include "ui/dialogs/dialogs.hpp"
 #include "ui/dialogs/property_states.hpp"
 #include "ui/requests/requests.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
@@ -22,9 +23,11 @@ inline constexpr std::string_view kDialogDocumentChanged =
 
 // Opens the Field Properties dialog of the active document on the widget
 // (its number among the field's widgets) of the field named in full;
-// nothing opens when the document has no such field.
+// nothing opens when the document has no such field. When several fields
+// are selected and this is one of them, Shared Field Properties opens for
+// them instead, or a notice says why it can't.
 void open_field_properties(const Documents& documents, Dialogs& dialogs, Requests& requests,
-                           std::string_view field, std::uint32_t widget);
+                           NoticeState& notice, std::string_view field, std::uint32_t widget);
 
 // The comment edits in their order: unlock, appearance, fill, font size,
 // author/subject/icon, lock.

@@ -210,13 +210,16 @@ TEST(SharedFieldPropertiesOutcome, AMessageKeepsTheDialogOpenWithItInside) {
     confirm();
     EXPECT_TRUE(f.app.requests.dialog) << "no state: stays open";
 
-    f.app.dialogs.property_dialogs.bulk_field_props = SharedFieldPropertiesState{9999, {"a"}, {}};
+    BulkFieldProperties stale;
+    stale.document = 9999;
+    f.app.dialogs.property_dialogs.bulk_field_props = stale;
     confirm();
     ASSERT_TRUE(f.app.requests.dialog);
     EXPECT_EQ(f.app.dialogs.property_dialogs.bulk_field_props->error,
               "The document changed while you were editing field properties.");
 
     f.app.dialogs.property_dialogs.bulk_field_props->document = f.app.documents.tabs[0].document_id;
+    f.app.dialogs.property_dialogs.bulk_field_props->edit_count = f.session().edit_count;
     confirm();
     EXPECT_FALSE(f.app.requests.dialog) << "nothing to change: success closes";
     EXPECT_FALSE(f.app.dialogs.property_dialogs.bulk_field_props) << "released with the dialog";

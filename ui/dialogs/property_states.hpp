@@ -14,7 +14,7 @@
 #include "ui/dialogs/alt_figure_preview.hpp"
 #include "ui/forms/field_properties_state.hpp"
 #include "ui/links/link_dialog.hpp"
-#include "ui/standins/fill_sign.hpp"
+#include "ui/forms/shared_field_properties.hpp"
 
 namespace ts::ui {
 
@@ -56,7 +56,7 @@ struct PropertyDialogStates {
     std::optional<InitialViewEdits> initial_view_edits;
     DuplicateFieldState duplicate_field;
     std::optional<FieldPropertiesState> field_props;
-    std::optional<SharedFieldPropertiesState> bulk_field_props;
+    std::optional<BulkFieldProperties> bulk_field_props;
     std::optional<LinkDialogState> link_props;
     AltTextState alt_text;
     AltFigurePreview alt_preview;

@@ -13,6 +13,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/color.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -136,25 +137,24 @@ bool labeled_password_field(std::string_view label, const char* id, std::string&
     return entered;
 }
 
-bool segment_toggle_button(bool selected, std::string_view label) {
+bool segment_toggle_button(const ThemePalette& palette, bool selected, std::string_view label) {
     const ImVec2 size(220.0f, 26.0f);
     const std::string id = imgui_label(label, "segment");
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const bool clicked = ImGui::InvisibleButton(id.c_str(), size);
     ImDrawList* list = ImGui::GetWindowDrawList();
-    const ImU32 color = ImGui::GetColorU32(ImGuiCol_Text);
-    const ImVec2 mark(at.x + 13.0f, at.y + size.y / 2.0f);
-    if (ImGui::IsItemHovered())
-        list->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y),
-                            ImGui::GetColorU32(ImGuiCol_FrameBgHovered), 4.0f);
+    const ImVec2 mark(at.x + 9.0f, at.y + size.y / 2.0f);
     if (selected) {
-        list->AddCircleFilled(mark, 6.0f, ImGui::GetColorU32(ImGuiCol_CheckMark));
+        list->AddCircleFilled(mark, 8.0f, to_imgui(palette.accent));
+        list->AddCircleFilled(mark, 3.0f, IM_COL32_WHITE);
     } else {
-        list->AddCircle(mark, 6.0f, color, 0, 1.5f);
+        list->AddCircle(mark, 7.5f, to_imgui(palette.text_secondary), 0, 1.5f);
     }
     const std::string text(tr(label));
-    list->AddText(ImVec2(at.x + 28.0f, at.y + (size.y - ImGui::GetTextLineHeight()) / 2.0f), color,
-                  text.c_str());
+    constexpr FontId kSegmentFont{14.0f, FontFamily::Proportional};
+    draw_text(list, kSegmentFont,
+              ImVec2(at.x + 26.0f, at.y + (size.y - text_size(kSegmentFont, text).y) / 2.0f),
+              to_imgui(palette.text_primary), text);
     return clicked;
 }
 
@@ -208,8 +208,8 @@ void protect_dialog_body(ProtectDialogState& state, DialogOutcome& outcome,
     vertical_gap(6.0f);
     card_text(tr("Requires user to enter a password for:"), FontId{}, palette.text_primary);
     vertical_gap(4.0f);
-    if (segment_toggle_button(state.for_viewing, "Viewing")) state.for_viewing = true;
-    if (segment_toggle_button(!state.for_viewing, "Editing")) state.for_viewing = false;
+    if (segment_toggle_button(palette, state.for_viewing, "Viewing")) state.for_viewing = true;
+    if (segment_toggle_button(palette, !state.for_viewing, "Editing")) state.for_viewing = false;
     vertical_gap(10.0f);
     // Typing goes to the password as soon as the dialog shows.
     if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();

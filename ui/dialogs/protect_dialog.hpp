@@ -31,7 +31,7 @@ std::optional<std::string_view> validate_new_password(const ProtectDialogState& 
 // true when Enter was pressed in it.
 bool labeled_password_field(std::string_view label, const char* id, std::string& text);
 // A 220 by 26 point row with a round selection mark; true when clicked.
-bool segment_toggle_button(bool selected, std::string_view label);
+bool segment_toggle_button(const ThemePalette& palette, bool selected, std::string_view label);
 
 // The grid "protect-advanced": compatibility, what is encrypted and, for an
 // Editing password, the permissions.

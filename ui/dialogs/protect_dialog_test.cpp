@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -13,9 +15,10 @@
 #include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/command_output.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
-#include "ui/testing/command_output.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {
@@ -46,6 +49,59 @@ TEST(ProtectDialog, StrengthCountsClassesAndCharacters) {
     }
     EXPECT_EQ(strength_color(PasswordStrength::Weak), (Color32{211, 47, 47, 255}));
     EXPECT_EQ(strength_color(PasswordStrength::Strong), (Color32{45, 157, 91, 255}));
+}
+
+// How many vertices of one colour a call drew and how far the farthest
+// lies from `centre`.
+struct MarkVertices {
+    int count = 0;
+    float farthest = 0;
+};
+
+MarkVertices vertices_of(const ImDrawList& list, int from, ImVec2 centre, ImU32 colour) {
+    MarkVertices found;
+    for (int i = from; i < list.VtxBuffer.Size; ++i) {
+        const ImDrawVert& vertex = list.VtxBuffer[i];
+        if (vertex.col != colour) continue;
+        ++found.count;
+        found.farthest =
+            std::max(found.farthest, std::hypot(vertex.pos.x - centre.x, vertex.pos.y - centre.y));
+    }
+    return found;
+}
+
+TEST(ProtectDialog, TheSegmentMarkIsADiscWithADotOrARing) {
+    const ThemePalette& palette = light_palette();
+    testing::WidgetFrame ui;
+    for (const bool selected : {true, false}) {
+        MarkVertices disc;
+        MarkVertices dot;
+        MarkVertices ring;
+        ui.frame([&] {
+            ImDrawList* list = ImGui::GetWindowDrawList();
+            const int from = list->VtxBuffer.Size;
+            const ImVec2 at = ImGui::GetCursorScreenPos();
+            segment_toggle_button(palette, selected, "Viewing");
+            // The mark sits 9 points in, on the middle of the 26-point row.
+            const ImVec2 centre(at.x + 9.0f, at.y + 13.0f);
+            disc = vertices_of(*list, from, centre, to_imgui(palette.accent));
+            dot = vertices_of(*list, from, centre, IM_COL32_WHITE);
+            ring = vertices_of(*list, from, centre, to_imgui(palette.text_secondary));
+        });
+        if (selected) {
+            EXPECT_GT(disc.count, 0);
+            EXPECT_NEAR(disc.farthest, 8.0f, 1.0f);
+            EXPECT_GT(dot.count, 0);
+            EXPECT_NEAR(dot.farthest, 3.0f, 1.0f);
+            EXPECT_EQ(ring.count, 0);
+        } else {
+            EXPECT_EQ(disc.count, 0);
+            EXPECT_EQ(dot.count, 0);
+            EXPECT_GT(ring.count, 0);
+            // A 1.5-point line around 7.5: from 6.75 to 8.25, and its fringe.
+            EXPECT_NEAR(ring.farthest, 8.25f, 1.0f);
+        }
+    }
 }
 
 TEST(ProtectDialog, ValidationNamesTheFirstProblem) {

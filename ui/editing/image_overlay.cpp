@@ -536,7 +536,7 @@ bool image_selection_current(const Documents& documents, NoticeState& notice, Do
 }
 
 std::optional<ImageMenuAction> image_overlay(Documents& documents, const Workspace& workspace,
-                                             const Requests& requests, NoticeState& notice,
+                                             Requests& requests, NoticeState& notice,
                                              std::size_t tab_index) {
     if (tab_index >= documents.tabs.size()) return std::nullopt;
     DocumentTab& tab = documents.tabs[tab_index];
@@ -607,10 +607,7 @@ std::optional<ImageMenuAction> image_overlay(Documents& documents, const Workspa
             image_menu_body(s.page, s.image, listed->second, s, out);
         ImGui::EndPopup();
     }
-    if (out.ask_local_ai)
-        ImGui::GetStateStorage()->SetVoidPtr(
-            ImGui::GetID("pdf-ai-image"),
-            reinterpret_cast<void*>(static_cast<std::uintptr_t>(tab.document_id)));
+    if (out.ask_local_ai) requests.assistant.image = tab.document_id;
     if (!out.edit && !out.action) return std::nullopt;
     if (!image_selection_current(documents, notice, tab)) return std::nullopt;
     if (out.edit) {

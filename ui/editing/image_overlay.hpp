@@ -88,7 +88,7 @@ bool image_selection_current(const Documents& documents, NoticeState& notice, Do
 // Called by the document view after the pages are painted; the menu's
 // action chosen this frame, for the caller to carry out at once.
 std::optional<ImageMenuAction> image_overlay(Documents& documents, const Workspace& workspace,
-                                             const Requests& requests, NoticeState& notice,
+                                             Requests& requests, NoticeState& notice,
                                              std::size_t tab_index);
 
 }  // namespace ts::ui

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/files/export_progress.hpp"
 #include "ui/files/image_pdf_job.hpp"
 #include "ui/files/office_export_run.hpp"
 #include "ui/requests/file_lists.hpp"
@@ -17,7 +16,6 @@ namespace ts::ui {
 struct FileTransfers {
     std::shared_ptr<FileLists> file_lists = std::make_shared<FileLists>();
     std::optional<PendingPageInsertion> pending_page_insertion;
-    std::shared_ptr<ExportProgress> export_progress;
     std::vector<ImagePdfJob> image_pdf_jobs;
     std::vector<OfficeExportRun> office_exports;  // oldest first
     // Stands in for what a file dialog would answer.

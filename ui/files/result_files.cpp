@@ -1,11 +1,13 @@
 #include "ui/files/result_files.hpp"
 
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/files/file_picker.hpp"
+#include "ui/files/output_names.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/save_bytes.hpp"
@@ -105,6 +107,18 @@ bool write_files_to_folder(NoticeState& notice, const std::vector<ResultFile>& f
         set_status_message(notice, "Wrote {n} files to {dir}",
                            {{"n", std::to_string(files.size())}, {"dir", folder}});
     return true;
+}
+
+std::optional<std::string> write_export_file(const std::string& folder, const std::string& name,
+                                             std::span<const std::uint8_t> bytes) {
+    if (!is_plain_file_name(name) || name.size() > kMaxFileNameBytes)
+        return name + ": the name is not a plain file name";
+    std::set<std::string> used;
+    auto written = write_to_free_name(folder, name, bytes, used);
+    if (written) return std::nullopt;
+    return name + ": " +
+           (written.error().no_name ? std::string("every numbered name is taken")
+                                    : written.error().text);
 }
 
 }  // namespace ts::ui

@@ -4,6 +4,8 @@
 // each file written without replacing anything already there, and one
 // notice for the outcome.
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,5 +38,12 @@ bool names_are_plain(NoticeState& notice, const std::vector<ResultFile>& files);
 // k = 2 … 9999 when that is taken; true when every file was written.
 bool write_files_to_folder(NoticeState& notice, const std::vector<ResultFile>& files,
                            const std::string& folder);
+
+// One file of an export into `folder`: a name that is not a plain file name
+// is refused, and a name already taken there gets the first free "{stem}
+// ({k}).{ext}", so nothing is replaced. None when written, else "{name}: "
+// and why not (English, as the write reports it).
+std::optional<std::string> write_export_file(const std::string& folder, const std::string& name,
+                                             std::span<const std::uint8_t> bytes);
 
 }  // namespace ts::ui

@@ -16,6 +16,7 @@
 #include "ui/app/app.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/gray_page.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -121,34 +122,6 @@ TEST_F(FillSignClicks, SignatureToolsWithNothingSavedAskForTheDialog) {
         << "a page past the document places nothing";
 }
 
-// A rendered page as gray rows, drawn by mutool at 72 dpi.
-struct GrayRows {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> gray;
-    int dark_in(double x0, double y0, double x1, double y1) const {
-        int count = 0;
-        for (int y = std::max(int(y0), 0); y < std::min(int(std::ceil(y1)), height); ++y)
-            for (int x = std::max(int(x0), 0); x < std::min(int(std::ceil(x1)), width); ++x)
-                count += gray[std::size_t(y) * width + x] < 128;
-        return count;
-    }
-};
-
-GrayRows first_page_gray(const std::filesystem::path& pdf, const std::filesystem::path& out) {
-    const auto drawn = cos::testing::run_command("mutool draw -q -r 72 -c gray -F pgm -o '" +
-                                                 out.string() + "' '" + pdf.string() + "' 1");
-    EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
-    std::ifstream in(out, std::ios::binary);
-    std::string magic;
-    int max = 0;
-    GrayRows page;
-    in >> magic >> page.width >> page.height >> max;
-    in.get();
-    page.gray.resize(std::size_t(page.width) * page.height);
-    in.read(reinterpret_cast<char*>(page.gray.data()), std::streamsize(page.gray.size()));
-    return page;
-}
-
 using AnnotRect = std::array<double, 4>;
 
 // Every annotation's /Rect in the file as qpdf reads it, by its /Contents
@@ -238,7 +211,7 @@ TEST_F(FillSignClicks, ItemsArriveInTheSavedFileWhereTheyWereComputed) {
     }
 
     // Ink inside every item of the upright page, none beside them.
-    const GrayRows page = first_page_gray(pdf, folder.path() / "page.pgm");
+    const testing::GrayPage page = testing::drawn_page(pdf, folder.path() / "page.pgm");
     ASSERT_EQ(page.height, 400);
     int inside = 0;
     for (const auto& p : placed) {

@@ -207,37 +207,48 @@ void highlight_widget(ImDrawList& draw, const ViewRect& r, const forms::FormFiel
                 StrokeKind::Inside);
 }
 
-// The names waiting on one page, found by their hashes: names of one form
-// share long prefixes, which an ordered search of the texts compares again
-// and again, and a node-based set misses the cache for each field.
+// The names waiting on one page in an open-addressed table of their hashes:
+// names of one form share long prefixes, which an ordered search compares
+// again and again, and a node-based set misses the cache for each field.
 class StaleNames {
   public:
-    void add(std::string_view name) {
-        entries_.emplace_back(std::hash<std::string_view>{}(name), name);
+    explicit StaleNames(std::vector<std::string_view> names) {
+        if (names.empty()) return;
+        std::size_t size = 4;
+        while (size < 2 * names.size()) size *= 2;
+        slots_.resize(size);
+        for (const std::string_view name : names) {
+            const std::size_t key = std::hash<std::string_view>{}(name);
+            std::size_t at = key & (size - 1);
+            while (slots_[at].used) at = (at + 1) & (size - 1);
+            slots_[at] = {key, name, true};
+        }
     }
-    void seal() { std::ranges::sort(entries_); }
     bool holds(std::string_view name) const {
-        if (entries_.empty()) return false;
+        if (slots_.empty()) return false;
         const std::size_t key = std::hash<std::string_view>{}(name);
-        auto at = std::ranges::lower_bound(entries_, key, {}, &Entry::first);
-        for (; at != entries_.end() && at->first == key; ++at)
-            if (at->second == name) return true;
+        for (std::size_t at = key & (slots_.size() - 1); slots_[at].used;
+             at = (at + 1) & (slots_.size() - 1))
+            if (slots_[at].key == key && slots_[at].name == name) return true;
         return false;
     }
 
   private:
-    using Entry = std::pair<std::size_t, std::string_view>;
-    std::vector<Entry> entries_;
+    struct Slot {
+        std::size_t key = 0;
+        std::string_view name;
+        bool used = false;
+    };
+    std::vector<Slot> slots_;  // at most half full, so every probe ends
 };
 
 StaleNames stale_names_on_page(const std::set<std::pair<std::string, std::uint64_t>>* stale,
                                std::uint64_t page) {
-    StaleNames names;
+    std::vector<std::string_view> names;
     if (stale)
         for (const auto& [name, on_page] : *stale)
-            if (on_page == page) names.add(name);
-    names.seal();
-    return names;
+            if (on_page == page) names.push_back(name);
+    return StaleNames(std::move(names));
 }
 
 bool hover_outlined(const forms::FormField& field) {

@@ -14,6 +14,7 @@
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/footer_button_row.hpp"
+#include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
@@ -41,7 +42,7 @@ constexpr DiscardBox kDiscardUserDataKinds[] = {
 void option_box(std::string_view label, bool& value) { add_themed_checkbox(tr(label), value); }
 
 void discard_boxes(std::span<const DiscardBox> boxes, std::vector<std::uint8_t>& list) {
-    for (const DiscardBox& box : boxes) byte_list_checkbox(tr(box.label), list, box.kind);
+    for (const DiscardBox& box : boxes) property_toggle_button(list, box.kind, box.label);
 }
 
 void images_page(OptimizeSettings& settings, const ThemePalette& palette) {
@@ -55,7 +56,7 @@ void images_page(OptimizeSettings& settings, const ThemePalette& palette) {
 
 void discard_objects_page(OptimizeSettings& settings) {
     optimize::OptimizeSettings& o = settings.options;
-    byte_list_checkbox(tr("Discard all links, actions and JavaScript"), settings.discard, 7);
+    property_toggle_button(settings.discard, 7, "Discard all links, actions and JavaScript");
     option_box("Discard alternate images", o.discard_alternate_images);
     option_box("Discard embedded page thumbnails", o.discard_thumbnails);
     option_box("Discard document tags", o.discard_document_tags);
@@ -104,18 +105,6 @@ FontId audit_font(std::size_t row, std::size_t count) {
 }
 
 }  // namespace
-
-bool byte_list_checkbox(std::string_view label, std::vector<std::uint8_t>& list,
-                        std::uint8_t value) {
-    bool ticked = std::find(list.begin(), list.end(), value) != list.end();
-    if (!add_themed_checkbox(label, ticked).clicked) return false;
-    if (ticked) {
-        if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
-    } else {
-        std::erase(list, value);
-    }
-    return true;
-}
 
 std::vector<optimize::SpaceAuditRow> space_audit_entries(const Documents& documents) {
     const DocumentTab* tab = active_document_tab(documents);
@@ -179,14 +168,18 @@ void audit_table_rows(const std::vector<AuditRow>& rows, const std::array<float,
     ImVec2 at = ImGui::GetCursorScreenPos();
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const FontId font = audit_font(r, rows.size());
-        const Color32 color = r == 0 ? palette.text_secondary : palette.text_primary;
         float x = at.x;
         for (std::size_t c = 0; c < 3; ++c) {
             const std::string_view text = rows[r][c];
-            const ImVec2 size = text_size(font, text);
+            // The header cells are laid out muted; the rows in their own font.
+            const auto header = r == 0 ? layout_colored_text(palette, text) : nullptr;
+            const ImVec2 size = header ? header->size : text_size(font, text);
             const float left = c == 0 ? x : x + widths[c] - size.x;
-            draw_text(list, font, ImVec2(left, at.y + (row_height - size.y) * 0.5f), styled(color),
-                      text);
+            const ImVec2 place(left, at.y + (row_height - size.y) * 0.5f);
+            if (header)
+                paint_colored_text(list, place, *header);
+            else
+                draw_text(list, font, place, styled(palette.text_primary), text);
             ImGui::LogText("%.*s%s", static_cast<int>(text.size()), text.data(),
                            c == 2 ? "\n" : "\t");
             x += widths[c] + kColumnSpacing;

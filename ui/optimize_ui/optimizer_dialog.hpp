@@ -16,11 +16,6 @@ namespace ts::ui {
 
 struct Documents;
 
-// A check box ticked while `value` is in the list: ticking appends it,
-// unticking removes every copy.
-bool byte_list_checkbox(std::string_view label, std::vector<std::uint8_t>& list,
-                        std::uint8_t value);
-
 // The active document's audit; none without an editable document.
 std::vector<optimize::SpaceAuditRow> space_audit_entries(const Documents& documents);
 

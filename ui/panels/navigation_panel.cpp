@@ -14,7 +14,7 @@
 #include "ui/panels/attachments_tab.hpp"
 #include "ui/panels/bookmarks_tab.hpp"
 #include "ui/panels/compare_tab.hpp"
-#include "ui/panels/inspector_tabs.hpp"
+#include "ui/panels/fields_tab.hpp"
 #include "ui/panels/layers_tab.hpp"
 #include "ui/panels/pages_tab.hpp"
 #include "ui/panels/search_tab.hpp"
@@ -170,10 +170,11 @@ void show_navigation_panel(PanelContext& context, const BookmarkMatchSet& matche
             show_pages_tab(context);
             return;
         case SidePanel::Fields:
-            if (auto field = form_fields_panel_ui(
-                    context.palette, context.session, *context.session.form_fields,
-                    context.form_editing, context.tab, requests.navigate, requests.document_edit))
-                requests.field_properties = std::move(*field);
+            if (auto field = form_fields_panel_ui(context.palette, context.panels.fields_panel,
+                                                  context.session, context.form_editing,
+                                                  context.tab.prepare, requests.navigate,
+                                                  requests.document_edit))
+                requests.field_properties = std::pair{std::move(field->field), field->widget};
             return;
         case SidePanel::Layers:
             show_layers_tab(context.palette, context.session.structure.inspected.layers,

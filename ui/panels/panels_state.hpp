@@ -15,6 +15,7 @@
 #include "ui/a11y_ui/checker_state.hpp"
 #include "ui/editing/added_text.hpp"
 #include "ui/panels/bookmark_op.hpp"
+#include "ui/panels/fields_list.hpp"
 #include "ui/tags_ui/tags_panel_state.hpp"
 
 namespace ts::ui {
@@ -52,6 +53,7 @@ struct Panels {
     std::vector<std::string> expanded_signatures;
     AccessibilityState accessibility;  // the checker's options, results and skipped rules
     TagsPanelState tags_panel;
+    FieldsPanelCache fields_panel;  // the Fields tab's sorted list
     bool tool_lists_expanded = false;  // "View more" of the tool lists
     // The style of the next text box the add-text tool places (no text, no rectangle).
     TextBoxSpec new_text_format;

@@ -60,8 +60,7 @@ void tool_row(const engine::Tool& tool, const engine::ToolGroup& group, const Th
               styled(badge.text_colour), badge.text);
 
     const std::string label(tr(tool.label));
-    elided_label_at(ImVec2(x0 + 34.0f, cy), label, kLabelFont, label_colour,
-                    std::max(1.0f, box.Min.x - x0 - 42.0f));
+    paint_text_line(list, label, kLabelFont, label_colour, x0 + 34.0f, cy, box.Min.x - x0 - 42.0f);
     ImGui::LogText("%s\n", label.c_str());
     if (r.hovered) {
         set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::PointingHand);

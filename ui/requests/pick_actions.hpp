@@ -11,6 +11,7 @@
 
 #include "cos/document.hpp"
 #include "engine/action_steps.hpp"
+#include "engine/ocr_job.hpp"
 #include "ui/canvas/page_point.hpp"
 
 namespace ts::ui {
@@ -95,6 +96,11 @@ struct ActionFolderPick {
     engine::ActionPreset action;
     std::vector<ActionInputFile> inputs;
 };
+// The folder chosen for the searchable copies of the read files.
+struct OcrFolderPick {
+    engine::OcrOptions options;
+    std::vector<ActionInputFile> files;
+};
 // The chosen folder's files go to the Combine list.
 struct AddCombineFolder {
     bool include_subfolders = false;
@@ -104,6 +110,6 @@ using PickAction = std::variant<PickContinuation, PurposePick, ReplaceAddedImage
                                 SaveResultFiles, AttachFileComment, MakeCustomStamp,
                                 SaveMeasurements, PendingOptimizedCopy,
                                 SavePrintReadyPdf, ActionFilesPick, ActionFolderPick,
-                                AddCombineFolder>;
+                                AddCombineFolder, OcrFolderPick>;
 
 }  // namespace ts::ui

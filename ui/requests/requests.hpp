@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/requests/assistant_requests.hpp"
 #include "ui/requests/dialog_kind.hpp"
 #include "ui/requests/password_request.hpp"
 #include "ui/requests/pending_records.hpp"
@@ -27,6 +28,7 @@ struct Requests {
     std::optional<PermissionsRequest> permissions_request;
     std::optional<ExternalLinkRequest> pending_external_link;
     std::optional<LinkedPdfRequest> pending_linked_pdf;
+    AssistantRequests assistant;  // left by the page and image menus
 };
 
 }  // namespace ts::ui

@@ -14,9 +14,6 @@ void not_yet(std::string_view what, std::size_t count) {
 
 }  // namespace
 
-void start_ocr_files(App&, std::vector<ReadFile> files) {
-    not_yet("recognizing text", files.size());
-}
 void continue_text_edit_with_font(App&, std::uint64_t, const cos::Bytes&) {
     not_yet("editing text in a loaded font", 1);
 }

@@ -21,12 +21,7 @@ constexpr std::string_view kNotBuilt = "{what} isn't available in this build yet
 // The tools whose work is a stand-in's; each line goes when its feature lands.
 constexpr std::string_view kToolsNotBuilt[] = {
     "actions.optimize_scans",
-    "export.all_images",
-    "export.image",
-    "export.text",
     "ocr.enhance_camera",
-    "ocr.recognize",
-    "ocr.recognize_batch",
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the services of the protect tools, tool panels, engine jobs,
-// and the local assistant that the launch options, tool
-// commands and mode bar call until those features land. Each says what it
+// Stand-ins for the services of the protect tools, tool panels and engine
+// jobs that the launch options and tool commands call until those features
+// land. Each says what it
 // leaves undone in the notice or the log, and none leaves the window modal.
 #include <cstdint>
 #include <optional>
@@ -15,7 +15,5 @@ namespace ts::ui {
 
 // Corners of the document in a camera photo of the page, in page space.
 std::optional<CornerPoints> detect_camera_corners(const Documents& documents, std::uint64_t page);
-// The local assistant's toggle button.
-void toggle_local_ai_window(NoticeState& notice);
 
 }  // namespace ts::ui

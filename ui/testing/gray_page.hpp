@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,10 +19,11 @@ namespace ts::ui::testing {
 struct GrayPage {
     int width = 0, height = 0;
     std::vector<std::uint8_t> gray;
-    int dark_in(int x0, int y0, int x1, int y1) const {
+    // Dark pixels in the box, its edges taken out to whole pixels.
+    int dark_in(double x0, double y0, double x1, double y1) const {
         int count = 0;
-        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x)
+        for (int y = std::max(int(y0), 0); y < std::min(int(std::ceil(y1)), height); ++y)
+            for (int x = std::max(int(x0), 0); x < std::min(int(std::ceil(x1)), width); ++x)
                 count += gray[std::size_t(y) * width + x] < 128;
         return count;
     }

@@ -62,8 +62,8 @@ void gallery(ImGuiContext* context) {
                {13.0f}, palette.text_primary, 220);
     ImGui::Dummy(ImVec2(220, 16));
     at = ImGui::GetCursorScreenPos();
-    elided_label_at(ImVec2(at.x, at.y + 8), "A card title that is far too long", {13.0f},
-                    palette.text_secondary, 160);
+    paint_text_line(list, "A card title that is far too long", {13.0f}, palette.text_secondary,
+                    at.x, at.y + 8, 160);
     ImGui::Dummy(ImVec2(160, 16));
     ImGui::BeginChild("rtl", ImVec2(260, 60));
     wrapped_rtl_label(

@@ -75,4 +75,15 @@ std::string label_with_shortcut(ImGuiContext* context, std::string_view text_tem
     return fill_shortcut(context, text_template, find_command(command_id));
 }
 
+std::shared_ptr<const ColoredText> layout_colored_text(const ThemePalette& palette,
+                                                       std::string_view text) {
+    const FontId font = toolkit_style(ImGui::GetCurrentContext()).text.body;
+    return std::make_shared<const ColoredText>(
+        ColoredText{std::string(text), font, palette.text_muted, text_size(font, text)});
+}
+
+void paint_colored_text(ImDrawList* list, ImVec2 at, const ColoredText& text) {
+    draw_text(list, text.font, at, styled(text.color), text.text);
+}
+
 }  // namespace ts::ui

@@ -1,9 +1,11 @@
 #pragma once
 // Small shared labels and decorations: the section heading, the "PDF"
-// badge, the hovered card's shadow and shortcut-filled texts.
+// badge, the hovered card's shadow, shortcut-filled texts and muted text
+// laid out once for painting.
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -39,5 +41,17 @@ std::string label_with_shortcut(ImGuiContext* context, std::string_view text_tem
                                 std::string_view command_id);
 std::string fill_shortcut(ImGuiContext* context, std::string_view text_template,
                           const CommandEntry* entry);
+
+// A text on one line, never wrapped, in the body font and the muted text
+// colour, measured once: the caller paints it or lines it up by its size.
+struct ColoredText {
+    std::string text;
+    FontId font;
+    Color32 color;
+    ImVec2 size;
+};
+std::shared_ptr<const ColoredText> layout_colored_text(const ThemePalette& palette,
+                                                       std::string_view text);
+void paint_colored_text(ImDrawList* list, ImVec2 at, const ColoredText& text);
 
 }  // namespace ts::ui

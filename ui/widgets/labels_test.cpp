@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/theme/testing/widget_frame.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/help_links.hpp"
 #include "ui/widgets/page_gap.hpp"
 #include "ui/widgets/prompt_window.hpp"
@@ -27,6 +28,23 @@ TEST(LabelWithShortcut, FillsTheKeyOrLeavesItEmpty) {
     EXPECT_EQ(label_with_shortcut(ui.context(), "Save ({key})", "file.save"), "Save (Ctrl+S)");
     EXPECT_EQ(label_with_shortcut(ui.context(), "Back ({key})", "view.previous_view"),
               "Back (Ctrl+[)");
+}
+
+TEST(ColoredText, IsLaidOutOnceInTheBodyFontAndTheMutedColour) {
+    WidgetFrame ui;
+    for (const ThemePalette* palette : {&light_palette(), &dark_palette()}) {
+        for (const std::string_view text :
+             {"Description", "", "A header much longer than a cell"}) {
+            const auto laid = layout_colored_text(*palette, text);
+            ASSERT_TRUE(laid);
+            EXPECT_EQ(laid->text, text);
+            EXPECT_EQ(laid->color, palette->text_muted);
+            EXPECT_EQ(laid->font, toolkit_style(ui.context()).text.body);
+            const ImVec2 measured = text_size(laid->font, text);
+            EXPECT_EQ(laid->size.x, measured.x) << text;
+            EXPECT_EQ(laid->size.y, measured.y) << text;
+        }
+    }
 }
 
 TEST(CardShadow, StrengthFollowsHoverAndPress) {

@@ -97,14 +97,16 @@ ImRect elide_text(ImDrawList* list, ImVec2 pos, std::string_view text, FontId fo
     return ImRect(top_left, ImVec2(top_left.x + size.x, top_left.y + size.y));
 }
 
-void elided_label_at(ImVec2 pos, std::string_view text, FontId font, Color32 color,
-                     float max_width) {
-    const std::string shown =
-        fit_with_ellipsis(text, font, std::max(max_width, 0.0f), text.size(), true);
-    if (shown.empty()) return;
-    const float height = text_size(font, shown).y;
-    draw_text(ImGui::GetWindowDrawList(), font, ImVec2(pos.x, pos.y - height * 0.5f), styled(color),
-              shown);
+bool paint_text_line(ImDrawList* list, std::string_view text, FontId font, Color32 color, float x,
+                     float y, float max_width) {
+    // A width that is not above 1 (NaN included) lays out at 1.
+    const float width = max_width > 1.0f ? max_width : 1.0f;
+    const std::string shown = fit_with_ellipsis(text, font, width, text.size(), true);
+    if (!shown.empty()) {
+        const float height = text_size(font, shown).y;
+        draw_text(list, font, ImVec2(x, y - height * 0.5f), styled(color), shown);
+    }
+    return shown != text;
 }
 
 }  // namespace ts::ui

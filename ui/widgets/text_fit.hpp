@@ -30,9 +30,10 @@ std::string elide_to_width(std::string_view text, FontId font, float max_width,
 ImRect elide_text(ImDrawList* list, ImVec2 pos, std::string_view text, FontId font, Color32 color,
                   float max_width);
 
-// One row of text at `pos` (left edge, vertical centre) ending in "…" when
-// wider than `max_width` (a negative width counts as 0).
-void elided_label_at(ImVec2 pos, std::string_view text, FontId font, Color32 color,
-                     float max_width);
+// Paints the text on one line with its left edge at `x` and its vertical
+// centre at `y`, cut with "…" where it passes `max_width` (a width of at
+// most 1, or NaN, counts as 1). True when the text was cut.
+bool paint_text_line(ImDrawList* list, std::string_view text, FontId font, Color32 color, float x,
+                     float y, float max_width);
 
 }  // namespace ts::ui

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "base/utf8.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
@@ -92,22 +94,76 @@ TEST(ElideText, OnlyTheEllipsisOrNothing) {
     });
 }
 
-TEST(ElidedLabelAt, LongTextEndsInEllipsisAndNegativeWidthPaintsNothing) {
+// Vertices a call adds to the window's draw list, and their vertical span.
+struct PaintedLine {
+    bool cut = false;
+    int vertices = 0;
+    float top = 0;
+    float bottom = 0;
+};
+
+PaintedLine paint_line_counted(std::string_view text, float width) {
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const int before = list->VtxBuffer.Size;
+    PaintedLine line;
+    line.cut = paint_text_line(list, text, kFont, {0, 0, 0, 255}, 10, 100, width);
+    line.vertices = list->VtxBuffer.Size - before;
+    line.top = std::numeric_limits<float>::max();
+    line.bottom = std::numeric_limits<float>::lowest();
+    for (int i = before; i < list->VtxBuffer.Size; ++i) {
+        line.top = std::min(line.top, list->VtxBuffer[i].pos.y);
+        line.bottom = std::max(line.bottom, list->VtxBuffer[i].pos.y);
+    }
+    return line;
+}
+
+// Painted whole, cut (fewer vertices than whole, some), or nothing.
+enum class PaintedAs { Whole, Part, Nothing };
+
+TEST(PaintTextLine, CutsToOneLineWithEllipsisAndSaysSo) {
+    using enum PaintedAs;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* text;
+        float width;
+        bool cut;
+        PaintedAs painted;
+    } cases[] = {
+        {"Title", 200, false, Whole},
+        {"A fairly long card title", 60, true, Part},
+        {"First row\nsecond row", 1000, true, Part},
+        {"Title", 0, true, Nothing},
+        {"Title", -4, true, Nothing},
+        {"Title", nan, true, Nothing},
+        {"", 100, false, Nothing},
+    };
     WidgetFrame ui;
-    int painted_long = 0;
-    int painted_negative = 0;
+    ui.frame([] {});
     ui.frame([&] {
-        ImDrawList* list = ImGui::GetWindowDrawList();
-        int before = list->VtxBuffer.Size;
-        elided_label_at({10, 50}, "A fairly long card title\nsecond row", kFont, {0, 0, 0, 255},
-                        60);
-        painted_long = list->VtxBuffer.Size - before;
-        before = list->VtxBuffer.Size;
-        elided_label_at({10, 80}, "Title", kFont, {0, 0, 0, 255}, -4);
-        painted_negative = list->VtxBuffer.Size - before;
+        for (const auto& c : cases) {
+            // The reference is the text laid out whole on one line.
+            std::string one_line = c.text;
+            std::ranges::replace(one_line, '\n', ' ');
+            const PaintedLine whole = paint_line_counted(one_line, 100000);
+            const PaintedLine line = paint_line_counted(c.text, c.width);
+            EXPECT_EQ(line.cut, c.cut) << c.text << " at " << c.width;
+            switch (c.painted) {
+                case PaintedAs::Whole:
+                    EXPECT_EQ(line.vertices, whole.vertices) << c.text;
+                    // Centred on the given y.
+                    EXPECT_NEAR((line.top + line.bottom) / 2, 100.0f, 3.0f) << c.text;
+                    break;
+                case PaintedAs::Part:
+                    EXPECT_GT(line.vertices, 0) << c.text;
+                    EXPECT_LT(line.vertices, whole.vertices) << c.text;
+                    EXPECT_LT(line.bottom - line.top, 20.0f) << c.text;  // one line high
+                    break;
+                case PaintedAs::Nothing:
+                    EXPECT_EQ(line.vertices, 0) << c.text << " at " << c.width;
+                    break;
+            }
+        }
     });
-    EXPECT_GT(painted_long, 0);
-    EXPECT_EQ(painted_negative, 0);
 }
 
 }  // namespace

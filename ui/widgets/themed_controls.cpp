@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/i18n/translate.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/control_row.hpp"
@@ -129,6 +130,14 @@ Response scope_enabled_if(bool enabled, std::string_view label, bool& value) {
     const Response r = add_themed_checkbox(label, value);
     ImGui::EndDisabled();
     return r;
+}
+
+void property_toggle_button(std::vector<std::uint8_t>& keys, std::uint8_t key,
+                            std::string_view label) {
+    bool ticked = std::ranges::find(keys, key) != keys.end();
+    if (!add_themed_checkbox(tr(label), ticked).clicked) return;
+    std::erase(keys, key);
+    if (ticked) keys.push_back(key);
 }
 
 }  // namespace ts::ui

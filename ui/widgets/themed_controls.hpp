@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/response.hpp"
@@ -56,6 +57,11 @@ Response add_themed_checkbox(std::string_view label, bool& value,
 // The widget changes nothing; the caller acts on a click.
 Response themed_radio_button(std::string_view label, bool checked,
                              std::optional<std::uint8_t> radius = std::nullopt);
+// A check box over a set of option keys, ticked while `key` is in `keys`:
+// ticking appends it, unticking removes every copy and keeps the others'
+// order. `label` is the English text; it is shown translated.
+void property_toggle_button(std::vector<std::uint8_t>& keys, std::uint8_t key,
+                            std::string_view label);
 // The themed check box, inside a disabled scope when not enabled.
 Response scope_enabled_if(bool enabled, std::string_view label, bool& value);
 

@@ -202,6 +202,12 @@
 #             "Add text" from the palette, a click, "Ada" typed and a click
 #             elsewhere place the text; Ctrl+S writes a file qpdf checks
 #             holding the mark and a FreeText "Ada", which pdftotext reads
+#   fields_panel two text fields with tooltips and a check box on a blue
+#             page, under --panel fields --tool form: the Fields tab lists
+#             them; a Ctrl-click on each text field's row and "Properties…"
+#             open Shared Field Properties for the two; "Read Only" and
+#             "Tooltip:" ticked, "Yes" chosen, OK, Ctrl+S: qpdf finds both
+#             text fields with /Ff bit 1 and no /TU, the check box untouched
 #   form_tabs a form of three text fields, a check box and a list box: a
 #             click into the first field, Tab, Tab, "Cy" typed into the third,
 #             a click on the check box and one on the list's first row, Save
@@ -233,6 +239,11 @@
 #             a folder of A, B (two pages) and C typed into the folder
 #             dialog; "2-1" typed into B's Pages box, A clicked and Alt+Down,
 #             Combine and Save As: pdftotext reads B2, B1, A1, C1
+#   combine_grid grid view: the two files' cards show their rendered red
+#             and blue pages; "Expand" on the three-page file's card bar
+#             makes three red page cards, the third dragged before the
+#             first (button down, moves, up); Combine and Save As:
+#             pdftotext reads P3, P1, P2, B1
 #   home      --home with a profile pinning a folder of three PDFs: the
 #             screenshot shows the welcome, the tiles, the folder and its
 #             three rows (their red file icons); a click on the newest row
@@ -297,11 +308,20 @@
 #             pixels differ by more than one level); with no Vulkan driver
 #             (VK_ICD_FILENAMES naming none) the start logs the retry and
 #             draws the page with OpenGL
+#   recognize a scanned page of printed lines (a 300-ppi picture, no
+#             text) and three blank pages: Ctrl+K "Recognize text", the
+#             dialog confirmed: the log and the notice count the words on 4
+#             pages, and Ctrl+F then finds "Delivered" once
 #   reduce    ten pages of 300-ppi grayscale scans: "Reduce file size…"
 #             from the palette shows the progress notice, then the save
 #             dialog; the path typed there gets a smaller copy that qpdf
 #             checks and whose pages pdftotext reads as the original's, the
 #             original stays as it was, and the notice shows both sizes
+#   ask_ai    a text PDF and a scripted local model server on a free port:
+#             "Ask local AI", Settings, both check boxes, the port, the model
+#             list, "This page", Preview and Send; the window shows the
+#             answer, and the request the server kept holds the page's words
+#             as S1 and the question
 # Every process started here is ended on exit: only those still this shell's
 # jobs, since the id of one already waited for may belong to another process.
 set -uo pipefail
@@ -2016,6 +2036,85 @@ check_combine_files() {
   expect_eq "text of the combined file" "$(pdftotext "$out" - | tr -s ' \n\f' ' ' | sed 's/ *$//')" "A1 A2 B1"
 }
 
+# The red page pictures (x y w h, left to right) of the Combine grid in the
+# last screenshot.
+combine_red_pages() {
+  convert "$work/shot.png" -crop "${WIDTH}x$((HEIGHT - 200))+$X+$((Y + 200))" +repage \
+    -fuzz 8% -fill black +opaque "#FF0000" -fill white -opaque "#FF0000" \
+    -define connected-components:verbose=true -connected-components 8 null: 2>/dev/null |
+    awk '$NF ~ /255,255,255/ { split($2, g, /[x+]/); if (g[1] >= 60 && g[2] >= 40) print g[3], g[4], g[1], g[2] }' |
+    sort -n | awk -v x="$X" -v y="$((Y + 200))" '{ print $1 + x, $2 + y, $3, $4 }'
+}
+
+check_combine_grid() {
+  mkdir -p "$work/in"
+  local page
+  local -a pages=()
+  for page in 1 2 3; do
+    pages+=("1 0 0 rg 0 0 400 300 re f 0 g BT /F1 40 Tf 60 40 Td (P$page) Tj ET")
+  done
+  write_pdf "$work/in/a.pdf" 400 300 "${pages[@]}"
+  write_pdf "$work/in/b.pdf" 400 300 "0 0 1 rg 0 0 400 300 re f 1 g BT /F1 40 Tf 60 40 Td (B1) Tj ET"
+  start_with
+  wait_for_title "$app" "Tessolan Local"
+  run_palette "Combine files"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  click_accent_in_band $((Y + 200)) $((HEIGHT - 260)) '"Add files…" button' 200
+  zenity_window
+  zenity_location
+  xdotool type --window "$box" --delay 40 "$work/in/"
+  zenity_settled
+  xdotool key --window "$box" Return
+  zenity_settled
+  zenity_key ctrl+a "selection of both files"
+  xdotool key --window "$box" Return
+  wait_until 100 logged "added 2 files to the Combine list" || fail "the two files were not added"
+  # The first card's picture arrives from its render pool.
+  local reds=""
+  shot_until 60 eval 'reds=$(combine_red_pages); [[ -n $reds ]]' || fail "no card shows its red page"
+  keep_shot combine-grid-files
+  local rx ry rw rh
+  read -r rx ry rw rh <<<"$(sed -n 1p <<<"$reds")"
+  # Over the card its bar shows above the picture: Expand is its first
+  # button, 28 points left of the bar's middle.
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool mousemove $((rx + rw / 2)) $((ry + rh / 2))
+  cp "$work/shot.png" "$work/before.png"
+  shot_until 30 region_changed $((rx + rw / 2 - 50)) $((ry - 30)) 100 36 40 || fail "no button bar over the card"
+  click_at $((rx + rw / 2 - 28)) $((ry - 8))
+  shot_until 60 eval 'reds=$(combine_red_pages); (( $(wc -l <<<"$reds") == 3 ))' ||
+    fail "Expand shows $(wc -l <<<"$reds") red page cards, not 3: $reds"
+  keep_shot combine-grid-expanded
+  local ax ay aw ah cx cy cw ch
+  read -r ax ay aw ah <<<"$(sed -n 1p <<<"$reds")"
+  read -r cx cy cw ch <<<"$(sed -n 3p <<<"$reds")"
+  # The third page card dragged to the left edge of the first.
+  local fx=$((cx + cw / 2)) fy=$((cy + ch / 2)) tx=$((ax - 20)) ty=$((ay + ah / 2)) step
+  xdotool mousemove "$fx" "$fy"; sleep 0.2
+  xdotool mousedown 1
+  for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $((fx + (tx - fx) * step / 10)) $((fy + (ty - fy) * step / 10)); sleep 0.05
+  done
+  cp "$work/shot.png" "$work/before.png"
+  # The drop line shows before the button goes up.
+  shot_until 30 region_changed $((tx - 10)) $((ay - 20)) 40 $((ah + 40)) 20 || fail "no drop line while dragging"
+  xdotool mouseup 1
+  # The first card's label turns from "Page 1" to "Page 3".
+  cp "$work/shot.png" "$work/before.png"
+  shot_until 30 region_changed "$ax" $((ay + ah + 4)) "$aw" 40 20 || fail "the dragged page card did not move"
+  keep_shot combine-grid-moved
+  click_accent_in_band $((Y + 95)) 90 "Combine button"
+  wait_for_title "$app" "Combined.pdf - Tessolan Local"
+  local log=$work/profile/logs/tessolan.log out=$work/combined-grid.pdf
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  wait_until 60 has_focus "$window" || fail "the window never took the keyboard back"
+  xdotool key --window "$window" ctrl+shift+s
+  type_zenity_path "$out"
+  wait_until 60 logged "saved $out" || fail "Save As wrote no combined file"
+  qpdf --check "$out" >/dev/null 2>&1 || fail "qpdf --check fails on the combined file"
+  expect_eq "text of the combined file" "$(pdftotext "$out" - | tr -s ' \n\f' ' ' | sed 's/ *$//')" "P3 P1 P2 B1"
+}
+
 # The boxes (x y w h, top to bottom) of the Combine table's Pages fields
 # in the last screenshot: the straight top and bottom edges of their
 # 88-point outline in the border grey (the rounded corners part them).
@@ -3108,6 +3207,91 @@ check_palette() {
 click_at() {  # click_at <x> <y>: held a moment so a frame sees the press
   xdotool mousemove "$1" "$2"; sleep 0.3
   xdotool mousedown 1; sleep 0.2; xdotool mouseup 1
+}
+
+# The assistant window's place and width when it first opens.
+ai_window_x=70 ai_window_y=60 ai_window_w=620
+
+# The scripted local model server's port once it listens: ai_server_port
+ai_server_port() { [[ -s $work/ai-port ]]; }
+
+check_ask_ai() {
+  write_pdf "$work/ai.pdf" 600 800 "BT /F1 24 Tf 100 700 Td (Quarterly revenue rose) Tj ET"
+  python3 "$(dirname "$0")/local_model_server.py" "$work/ai-port" "$work/ai-request.json" &
+  wait_until 20 ai_server_port || fail "the scripted model server did not start"
+  local port
+  port=$(cat "$work/ai-port")
+  start_with "$work/ai.pdf"
+  wait_for_title "$app" "ai.pdf - Tessolan Local"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  # "Ask local AI" at the right end of the mode bar.
+  click_at $((X + WIDTH - 45)) $((Y + 52))
+  local left=$((X + ai_window_x + 16)) top=$((Y + ai_window_y + 23 + 16))
+  local right=$((X + ai_window_x + ai_window_w - 16))
+  window_shown() { [[ $(unique_colour "$left" "$top" 400 30) != "#FFFFFF" ]]; }
+  shot_until 30 window_shown || fail "Ask local AI opened no window"
+  keep_shot ai-window
+  # Settings at the first row's right end; its popup below it, its rows
+  # 35 points apart (the window's own spacing and padding).
+  click_at $((right - 53)) $((top + 16))
+  # Where the popup draws its first check box the window is plain white.
+  popup_shown() { [[ $(unique_colour $((X + 331)) $((Y + 178)) 25 17) != "#FFFFFF" ]]; }
+  local row_x=$((X + 343)) port_x=$((X + 495)) enable_y=$((Y + 187))
+  shot_until 30 popup_shown || fail "Settings opened no popup"
+  click_at "$row_x" "$enable_y"
+  # The port: a double click turns the drag field into a text field.
+  xdotool mousemove "$port_x" $((enable_y + 35)); sleep 0.3
+  xdotool click --repeat 2 --delay 60 1; sleep 0.3
+  xdotool key --window "$window" ctrl+a
+  xdotool type --delay 50 "$port"
+  xdotool key --window "$window" Return
+  # The on-device box is ticked once its inside is more than its plain
+  # fill. A click right after the port's Return can land while the field is
+  # still being left, so the box is clicked until it shows the tick (at most
+  # thrice).
+  box_ticked() { (( $(unique_colour $((X + 337)) $((enable_y + 64)) 12 12 | wc -w) > 1 )); }
+  local tries
+  for tries in 1 2 3; do
+    click_at "$row_x" $((enable_y + 70))
+    shot_until 5 box_ticked && break
+  done
+  box_ticked || fail "the on-device box could not be ticked"
+  click_at $((X + 384)) $((enable_y + 105))   # List local models
+  # The listed model closes the popup and names itself in the first row.
+  popup_gone() { ! popup_shown; }
+  shot_until 30 popup_gone || { keep_shot ai-no-list; fail "the model list never arrived"; }
+  keep_shot ai-listed
+  # Scope "This page", the combo's second entry.
+  click_at $((X + 330)) $((Y + 161))
+  click_at $((X + 171)) $((Y + 219))
+  click_at $((X + 131)) $((Y + 266))   # Preview
+  local area_x=$((X + 86)) area_y=$((Y + 350))
+  wait_settled "the preview" "$area_x" "$area_y" 580 120
+  keep_shot ai-preview
+  cp "$work/shot.png" "$work/preview.png"
+  click_at $((X + 258)) $((Y + 266))   # Send to local AI
+  wait_until 30 test -s "$work/ai-request.json" || fail "the server received no question"
+  answer_shown() {
+    convert "$work/preview.png" -crop "580x120+$area_x+$area_y" +repage "$work/before.png"
+    convert "$work/shot.png" -crop "580x120+$area_x+$area_y" +repage "$work/after.png"
+    local differing
+    differing=$(compare -metric AE -fuzz 2% "$work/before.png" "$work/after.png" null: 2>&1 | cut -d' ' -f1)
+    [[ $differing =~ ^[0-9]+$ ]] && (( differing > 200 ))
+  }
+  shot_until 30 answer_shown || fail "no answer shown in the content area"
+  wait_settled "the answer" "$area_x" "$area_y" 580 120
+  keep_shot ai-answer
+  python3 - "$work/ai-request.json" <<'PY' || fail "the request lacks the page's words as S1 or the question"
+import json, sys
+body = json.load(open(sys.argv[1]))
+assert body["model"] == "e2e-model", body["model"]
+user = json.loads(body["messages"][-1]["content"])
+excerpt = user["excerpts"][0]
+assert excerpt["id"] == "S1", excerpt
+assert "Quarterly revenue rose" in excerpt["text"], excerpt
+assert user["question"] == "Summarize the main points.", user["question"]
+PY
+  quit_with_ctrl_q "$app"
 }
 
 check_menus() {
@@ -4560,6 +4744,91 @@ open(out, "wb").write(body)
 PY
 }
 
+# A page holding only a 300-ppi grayscale picture of two printed lines,
+# then three tall blank pages (so that a search reads pages not in view):
+# make_text_scan_pdf <file>
+make_text_scan_pdf() {
+  convert -size 1800x600 xc:white -font DejaVu-Sans -pointsize 60 -fill black \
+    -annotate +90+220 'Invoice number 2024 for the quarter' \
+    -annotate +90+420 'Delivered goods and services' -depth 8 "gray:$work/scan.gray" ||
+    fail "could not draw the scanned lines"
+  /usr/bin/python3 - "$1" "$work/scan.gray" <<'PY' || fail "could not write the scanned PDF"
+import sys, zlib
+out, gray = sys.argv[1], open(sys.argv[2], "rb").read()
+samples = zlib.compress(gray, 6)
+content = b"q 432 0 0 144 0 0 cm /Scan Do Q"
+objects = {
+    1: b"<< /Type /Catalog /Pages 2 0 R >>",
+    2: b"<< /Type /Pages /Kids [3 0 R 6 0 R 7 0 R 8 0 R] /Count 4 >>",
+    3: b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 432 144] /Resources << /XObject << /Scan 5 0 R >> >> /Contents 4 0 R >>",
+    4: f"<< /Length {len(content)} >>\nstream\n".encode() + content + b"\nendstream",
+    5: (f"<< /Type /XObject /Subtype /Image /Width 1800 /Height 600 /ColorSpace /DeviceGray "
+        f"/BitsPerComponent 8 /Filter /FlateDecode /Length {len(samples)} >>\nstream\n").encode() + samples + b"\nendstream",
+}
+for number in (6, 7, 8):
+    objects[number] = b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 432 1000] /Resources << >> >>"
+body, offsets = bytearray(b"%PDF-1.4\n"), {}
+for number in sorted(objects):
+    offsets[number] = len(body)
+    body += f"{number} 0 obj\n".encode() + objects[number] + b"\nendobj\n"
+size = max(objects) + 1
+xref = len(body)
+body += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
+for number in range(1, size):
+    body += f"{offsets[number]:010d} 00000 n \n".encode()
+body += f"trailer << /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
+open(out, "wb").write(body)
+PY
+}
+
+check_recognize() {
+  make_text_scan_pdf "$work/scan.pdf"
+  [[ -z $(pdftotext -q "$work/scan.pdf" - | tr -d '[:space:]\f') ]] || fail "the scan already has text"
+  start_with "$work/scan.pdf"
+  wait_for_title "$app" "scan.pdf - Tessolan Local"
+  local log=$work/profile/logs/tessolan.log
+  run_palette "recognize text"
+  wait_for_card recognize-text
+  click_card_primary
+  local counted=""
+  for _ in $(seq 1200); do
+    counted=$(grep -ao 'text recognition: Recognized [0-9]* words\? on 4 pages' "$log" 2>/dev/null | tail -n1)
+    [[ -n $counted ]] && break
+    sleep 0.1
+  done
+  [[ -n $counted ]] || fail "no recognition notice in the log: $(grep -a -i recogni "$log" | tail -n3)"
+  local words=${counted#text recognition: Recognized }
+  words=${words%% *}
+  (( words >= 6 )) || fail "only $words words recognized: $counted"
+  shot_until 60 progress_shown || fail "no notice after the recognition"
+  keep_shot recognize-notice
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  # The find bar's row above the page: the page's top edge there before.
+  import -window root "$work/shot.png" || fail "no screenshot"
+  local before bar=""
+  before=$(unique_colour $((X + 250)) $((Y + 88)) 350 20)
+  xdotool key --delay 150 ctrl+f
+  for _ in $(seq 50); do
+    import -window root "$work/shot.png" || fail "no screenshot"
+    bar=$(unique_colour $((X + 250)) $((Y + 88)) 350 20)
+    [[ $bar != "$before" ]] && break
+    sleep 0.2
+  done
+  [[ $bar != "$before" ]] || fail "Ctrl+F showed no find bar"
+  keep_shot recognize-find-bar
+  xdotool type --delay 120 Delivered
+  xdotool key Return
+  for _ in $(seq 200); do
+    grep -q 'search finished: 1 matches in 4 pages' "$log" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q 'search finished: 1 matches in 4 pages' "$log" ||
+    fail "the recognized word was not found: $(grep -a find "$log" | tail -n3)"
+  import -window root "$work/shot.png" && keep_shot recognize-found
+  return 0
+}
+
 # A notice box is in the screenshot, at the bottom of the window: progress_shown
 progress_shown() {
   (( $(toast_pixels) > 5000 ))
@@ -5108,6 +5377,126 @@ make_tab_form_pdf() {
   } >"$work/raw.pdf"
   qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the form PDF"
 }
+
+# Two text fields with tooltips and a check box over a blue page:
+# make_fields_pdf <file>
+make_fields_pdf() {
+  local page="0 0 1 rg 100 300 400 400 re f"
+  {
+    printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 7 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> >> >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R /Annots [5 0 R 6 0 R 7 0 R] >> endobj\n'
+    printf '4 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#page}" "$page"
+    printf '5 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (First) /TU (First name) /DA (/Helv 12 Tf 0 g) /F 4 /P 3 0 R /Rect [100 740 300 770] >> endobj\n'
+    printf '6 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (Second) /TU (Last name) /DA (/Helv 12 Tf 0 g) /F 4 /P 3 0 R /Rect [100 700 300 730] >> endobj\n'
+    printf '7 0 obj << /Type /Annot /Subtype /Widget /FT /Btn /T (Agree) /V /Off /AS /Off /F 4 /P 3 0 R /Rect [320 740 350 770] >> endobj\n'
+    printf '8 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> endobj\n'
+    printf 'trailer << /Size 9 /Root 1 0 R >>\n%%%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the fields PDF"
+}
+
+# The box of the Fields tab's kind icons, in the window's right half, where
+# the panel stands; their purple is blended at the strokes' edges.
+fields_icons_box() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local left=$((X + WIDTH / 2))
+  convert "$work/shot.png" -crop "$((WIDTH / 2))x$HEIGHT+$left+$Y" +repage -fuzz 12% \
+    -fill black +opaque "#8E4EE6" -fill white -opaque "#8E4EE6" -trim \
+    -format '%X %Y %w %h' info: 2>/dev/null | tr -d '+' |
+    awk -v x="$left" -v y="$Y" '$3 > 1 && $4 > 1 { print $1 + x, $2 + y, $3, $4 }'
+}
+
+# The three rows are drawn: fields_rows_shown
+fields_rows_shown() {
+  local ih
+  box=$(fields_icons_box)
+  read -r _ _ _ ih <<<"$box"
+  [[ -n $ih ]] && (( ih > 60 ))
+}
+
+check_fields_panel() {
+  mkdir -p "$work/docs"
+  make_fields_pdf "$work/docs/t.pdf"
+  start_with --panel fields --tool form "$work/docs/t.pdf"
+  wait_for_title "$app" "t.pdf - Tessolan Local"
+  wait_for_colour "#0000FF" shown fields-panel-page
+  [[ -n $box ]] || fail "the blue page is not shown"
+  shot_until 20 fields_rows_shown || fail "the Fields tab shows no three rows: '$box'"
+  keep_shot fields-panel-rows
+  local ix iy iw ih
+  read -r ix iy iw ih <<<"$box"
+  # Three rows: the first icon's top to the last one's bottom.
+  local pitch=$(((ih - iw) / 2))
+  xdotool keydown ctrl
+  click_at $((ix + 80)) $((iy + 6))
+  click_at $((ix + 80)) $((iy + pitch + 6))
+  xdotool keyup ctrl
+  xdotool mousemove $((ix + 80)) $((iy + 3 * pitch + 40))
+  # "Properties…" stands right of "{n} selected", above the page heading.
+  local px=$((ix + 92)) py=$((iy - 64))
+  import -window root "$work/shot.png"
+  keep_shot fields-panel-selected
+  click_at "$px" "$py"
+  wait_until 10 dialog_shown || fail "no Shared Field Properties dialog after Properties…"
+  keep_shot fields-panel-dialog
+  # From the General tab's underline: the rows' boxes 3 pixels left of it,
+  # "Tooltip:" 38 pixels below, "Read Only" 71; their editors to the right.
+  local ax ay aw ah
+  read -r ax ay aw ah <<<"$(accent_box)"
+  click_at $((ax - 3)) $((ay + 38))
+  click_at $((ax + 216)) $((ay + 42))
+  xdotool key --window "$window" ctrl+a BackSpace
+  click_at $((ax - 3)) $((ay + 71))
+  xdotool mousemove $((ax + 300)) $((ay + 250))
+  # The drop-down's closed text, and the rows under it that its list covers.
+  local closed="100x18+$((ax + 100))+$((ay + 66))" under="130x36+$((ax + 100))+$((ay + 88))"
+  shot_until 10 box_ticked "12x12+$((ax - 9))+$((ay + 65))" || fail "Read Only never showed ticked"
+  convert "$work/shot.png" -crop "$closed" +repage "$work/closed-no.png"
+  convert "$work/shot.png" -crop "$under" +repage "$work/under.png"
+  click_at $((ax + 157)) $((ay + 75))
+  shot_until 10 region_differs "$under" "$work/under.png" || fail "the Read Only list never opened"
+  # The list under the drop-down: "Yes", then "No".
+  click_at $((ax + 157)) $((ay + 101))
+  xdotool mousemove $((ax + 300)) $((ay + 250))
+  shot_until 10 yes_chosen || fail "Read Only never showed Yes"
+  keep_shot fields-panel-ticked
+  click_at $((ax + aw - 20)) $((ay + ah - 14))
+  shot_until 10 dialog_gone || fail "the dialog did not close on OK"
+  keep_shot fields-panel-closed
+  save_and_wait "saved $work/docs/t.pdf"
+  quit_with_ctrl_q "$app"
+  qpdf --check "$work/docs/t.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  qpdf --json=2 --json-key=qpdf "$work/docs/t.pdf" >"$work/form.json" || fail "qpdf --json failed"
+  python3 - "$work/form.json" <<'PY' || fail "the two text fields are not read-only without tooltips"
+import json, sys
+objects = json.load(open(sys.argv[1]))["qpdf"][1]
+fields = {o["value"]["/T"]: o["value"] for o in objects.values()
+          if isinstance(o.get("value"), dict) and "/T" in o["value"]}
+print("fields:", {name: (f.get("/Ff"), f.get("/TU")) for name, f in fields.items()})
+for name in ("u:First", "u:Second"):
+    assert fields[name].get("/Ff", 0) & 1 == 1, name
+    assert "/TU" not in fields[name], name
+assert fields["u:Agree"].get("/Ff", 0) & 1 == 0
+PY
+}
+
+# The screenshot's region differs from the picture: region_differs <geometry> <png>
+region_differs() {
+  convert "$work/shot.png" -crop "$1" +repage "$work/region.png"
+  local differing
+  differing=$(compare -metric AE "$work/region.png" "$2" null: 2>&1 | cut -d' ' -f1)
+  (( ${differing%.*} > 20 ))
+}
+
+# The Read Only list has closed on "Yes": the rows under it are back and the
+# closed text is no longer "No". Reads closed and under of the caller.
+yes_chosen() {
+  ! region_differs "$under" "$work/under.png" && region_differs "$closed" "$work/closed-no.png"
+}
+
+# No dialog: a screenshot without the accent box. dialog_gone
+dialog_gone() { [[ -z $(accent_box) ]]; }
 
 check_form_tabs() {
   mkdir -p "$work/docs"
@@ -6007,6 +6396,7 @@ case $check in
   prepare_form) check_prepare_form ;;
   xfa) check_xfa ;;
   form_tabs) check_form_tabs ;;
+  fields_panel) check_fields_panel ;;
   preferences) check_preferences ;;
   flatten) check_flatten ;;
   comment_tools) check_comment_tools ;;
@@ -6022,6 +6412,7 @@ case $check in
   combine) check_combine ;;
   combine_files) check_combine_files ;;
   combine_list) check_combine_list ;;
+  combine_grid) check_combine_grid ;;
   tools_panel) check_tools_panel ;;
   history) check_history ;;
   form_export) check_form_export ;;
@@ -6036,10 +6427,12 @@ case $check in
   image_menu) check_image_menu ;;
   vulkan) check_vulkan ;;
   create) check_create ;;
+  recognize) check_recognize ;;
   reduce) check_reduce ;;
   actions) check_actions ;;
   signature_rows) check_signature_rows ;;
   compare) check_compare ;;
+  ask_ai) check_ask_ai ;;
   *) fail "unknown check $check" ;;
 esac
 echo "ok: $check"

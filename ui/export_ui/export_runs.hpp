@@ -1,0 +1,29 @@
+#pragma once
+// The exports of page pictures, text and embedded images the App tracks,
+// each writing into its folder on a thread of its own.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/tool_run/tool_run.hpp"
+
+namespace ts::ui {
+
+enum class ExportKind : std::uint8_t { PagePictures = 0, Text = 1, AllImages = 2 };
+
+// Pages started so far, of how many.
+struct ExportCount {
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+};
+
+// The worker's outcome is the final message, folder included.
+using ExportShared = ToolRunShared<ExportCount, std::string>;
+using ExportRun = ToolRun<ExportCount, std::string>;
+
+struct ExportRuns {
+    // Oldest first: an export started while another runs does not stop it.
+    std::vector<ExportRun> runs;
+};
+
+}  // namespace ts::ui

@@ -1,8 +1,0 @@
-#include "ui/standins/workspace_panels.hpp"
-
-namespace ts::ui {
-
-void show_local_ai_panel(App&) {}
-void poll_text_recognition(App&) {}
-
-}  // namespace ts::ui
