@@ -14,6 +14,8 @@
 #include "ui/comments/selection_tools_step.hpp"
 #include "ui/crop/camera_overlay.hpp"
 #include "ui/crop/crop_tool.hpp"
+#include "ui/editing/added_item_frames.hpp"
+#include "ui/editing/added_items_step.hpp"
 #include "ui/editing/object_selection.hpp"
 #include "ui/editing/text_regions_step.hpp"
 #include "ui/fill_sign/fill_sign_cursor.hpp"
@@ -28,13 +30,29 @@ namespace {
 // The tools that take the pointer come first, so that a click one of them
 // used leaves the text selection and the link under it alone.
 constexpr auto kSteps = std::to_array<PageStep>({
-    measure_step,          placement_and_area_drags, crop_and_camera_corners,
-    prepare_form_gestures, area_marking_step,        object_selection_step,
-    text_regions_step,     comment_tools_step,       fill_sign_cursor_step,
-    stamp_preview_step,    text_selection_step,      image_pick_step,
-    selection_tools_step,  comment_frames_step,      object_selection_frames,
-    prepare_form_frames,   form_fill_overlay,        link_and_comment_tips_step,
-    page_marks_step,       camera_corners_overlay,   tip_merge_step,
+    measure_step,
+    placement_and_area_drags,
+    crop_and_camera_corners,
+    prepare_form_gestures,
+    area_marking_step,
+    object_selection_step,
+    added_items_step,
+    text_regions_step,
+    comment_tools_step,
+    fill_sign_cursor_step,
+    stamp_preview_step,
+    text_selection_step,
+    image_pick_step,
+    selection_tools_step,
+    comment_frames_step,
+    added_item_frames,
+    object_selection_frames,
+    prepare_form_frames,
+    form_fill_overlay,
+    link_and_comment_tips_step,
+    page_marks_step,
+    camera_corners_overlay,
+    tip_merge_step,
 });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "edit/text_box_layout.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/page_rendering.hpp"
+#include "ui/editing/added_item_frames.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 
@@ -168,24 +169,9 @@ std::optional<std::array<double, 4>> dragged_item_rect(const PageGeometry& geome
                                                        const ItemDrag& drag, ViewPoint delta) {
     if (!(std::hypot(delta.x, delta.y) >= 1.0)) return std::nullopt;
     const std::array<double, 4>& old = rect_of(item);
-    ViewRect r = run_screen_rect(geometry, page, old);
-    if (!drag.resize) {
-        r = {r.min_x + delta.x, r.min_y + delta.y, r.max_x + delta.x, r.max_y + delta.y};
-    } else {
-        // Dragging a corner outwards grows the box.
-        double gx = drag.min_x ? -delta.x : delta.x;
-        double gy = drag.min_y ? -delta.y : delta.y;
-        const double w = r.width(), h = r.height();
-        if (std::holds_alternative<edit::AddedImage>(item) && w > 0 && h > 0) {
-            const double s = std::max({(w + gx) / w, (h + gy) / h, 0.05});
-            gx = s * w - w;
-            gy = s * h - h;
-        }
-        if (drag.min_x) r.min_x -= float(gx); else r.max_x += float(gx);
-        if (drag.min_y) r.min_y -= float(gy); else r.max_y += float(gy);
-        r = {std::min(r.min_x, r.max_x), std::min(r.min_y, r.max_y), std::max(r.min_x, r.max_x),
-             std::max(r.min_y, r.max_y)};
-    }
+    const ViewRect r =
+        dragged_item_screen_rect(run_screen_rect(geometry, page, old),
+                                 std::holds_alternative<edit::AddedImage>(item), drag, delta);
     const ViewPoint a = screen_to_page_units(geometry, {r.min_x, r.min_y});
     const ViewPoint b = screen_to_page_units(geometry, {r.max_x, r.max_y});
     const double height = page.height;

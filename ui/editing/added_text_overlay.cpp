@@ -12,8 +12,10 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/workspace.hpp"
+#include "ui/editing/added_items_step.hpp"
 #include "ui/editing/format_text_panel.hpp"
 #include "ui/editing/text_box_commit.hpp"
+#include "ui/editing/text_regions_step.hpp"
 #include "ui/toolkit/color.hpp"
 
 namespace ts::ui {
@@ -71,9 +73,10 @@ std::optional<std::pair<std::uint64_t, TextBoxSpec>> box_under(const engine::Ses
     return std::nullopt;
 }
 
-// A click with the add-text tool opens the box under it, or starts a new
-// box with its top-left corner at the click.
-void start_box(const TextBoxSpec& new_format, DocumentTab& tab, const engine::Session& session) {
+// A click opens the text box under it; with the add-text tool, a click on
+// empty page space starts a new box with its top-left corner there.
+void start_box(const TextBoxSpec& new_format, DocumentTab& tab, const engine::Session& session,
+               bool new_box_allowed) {
     const PointerFacts& f = tab.page_tools.facts;
     if (tab.page_tools.facts_frame != ImGui::GetFrameCount() || !f.primary_click || !f.over_area)
         return;
@@ -87,6 +90,9 @@ void start_box(const TextBoxSpec& new_format, DocumentTab& tab, const engine::Se
         draft.spec = box->second;
         draft.opened_spec = std::move(box->second);
     } else {
+        if (!new_box_allowed || over_page_text(tab, session, shown->geometry,
+                                               tab.pages[shown->page], shown->page, f.position))
+            return;
         const ViewPoint at = screen_to_page_units(shown->geometry, f.position);
         const PageInfo& info = tab.pages[shown->page];
         draft.spec = new_format;
@@ -100,11 +106,7 @@ void start_box(const TextBoxSpec& new_format, DocumentTab& tab, const engine::Se
     tab.added_text.warning.reset();
 }
 
-constexpr float kItemSlack = 2.0f;        // around an item, screen points
-constexpr float kItemHandleReach = 6.0f;  // from a corner of the selected item
-constexpr ImU32 kDragFrame = IM_COL32(0, 120, 212, 255);
-
-bool near(ViewPoint a, ViewPoint b) { return std::hypot(a.x - b.x, a.y - b.y) <= kItemHandleReach; }
+constexpr float kItemSlack = 2.0f;  // around an item, screen points
 
 // A drag that starts on an added item moves it; one that starts on a
 // corner of the selected item resizes it. The item is then the one being
@@ -125,20 +127,11 @@ void start_item_drag(DocumentTab& tab, const engine::Session& session) {
     bool found = false;
     const std::optional<AddedItemRef>& selected = tab.selected_added_item;
     if (selected && selected->page == shown->page && selected->item_index < items.size()) {
-        const ViewRect r = rect_of(selected->item_index);
-        const std::array<std::pair<ViewPoint, std::pair<bool, bool>>, 4> corners{{
-            {{r.min_x, r.min_y}, {true, true}},
-            {{r.max_x, r.min_y}, {false, true}},
-            {{r.min_x, r.max_y}, {true, false}},
-            {{r.max_x, r.max_y}, {false, false}},
-        }};
-        for (const auto& [corner, bits] : corners) {
-            if (!near(corner, f.press_origin)) continue;
+        if (const auto corner = item_handle_at(rect_of(selected->item_index), f.press_origin)) {
             drag.ordinal = selected->item_index;
             drag.resize = true;
-            std::tie(drag.min_x, drag.min_y) = bits;
+            std::tie(drag.min_x, drag.min_y) = *corner;
             found = true;
-            break;
         }
     }
     for (std::size_t i = items.size(); !found && i-- > 0;) {
@@ -180,14 +173,8 @@ void follow_item_drag(DocumentTab& tab, const engine::Session& session) {
     const ViewPoint at = f.known ? f.position : drag->start;
     const ViewPoint delta{at.x - drag->start.x, at.y - drag->start.y};
     const auto rect = dragged_item_rect(shown->geometry, info, item, *drag, delta);
-    if (!ended) {
-        if (rect) {
-            const ViewRect r = run_screen_rect(shown->geometry, info, *rect);
-            ImGui::GetWindowDrawList()->AddRect(ImVec2(r.min_x, r.min_y), ImVec2(r.max_x, r.max_y),
-                                                kDragFrame, 0.0f, 0, 1.5f);
-        }
-        return;
-    }
+    // Meanwhile the page's frames step shows the item where it goes.
+    if (!ended) return;
     if (rect)
         tab.pending_edit =
             engine::edits::EditAddedItem{with_item_rect(item, *rect), drag->page, drag->ordinal};
@@ -263,12 +250,14 @@ void added_text_overlay(const EditScope& scope, const TextBoxSpec& new_format,
         follow_item_drag(tab, *session);
         return;
     }
-    if (!tab.added_text.draft && scope.workspace.page_tool == PageTool::AddText &&
-        tab.takes_input && pointer_read && engine::has_full_permissions(*session))
-        start_item_drag(tab, *session);
+    const PageTool tool = scope.workspace.page_tool;
+    const bool item_tool = tool == PageTool::AddText || tool == PageTool::EditText;
+    const bool items_free = !tab.added_text.draft && item_tool && tab.takes_input &&
+                            engine::has_full_permissions(*session) &&
+                            tab.object_selection.drag_phase == ObjectDragPhase::Idle;
+    if (items_free && pointer_read) start_item_drag(tab, *session);
     if (tab.added_text.item_drag) return;
-    if (!tab.added_text.draft && scope.workspace.page_tool == PageTool::AddText && tab.takes_input)
-        start_box(new_format, tab, *session);
+    if (items_free) start_box(new_format, tab, *session, tool == PageTool::AddText);
     if (tab.added_text.draft) draw_editor(scope, tab_index);
 }
 

@@ -10,6 +10,8 @@
 #include "ui/canvas/workspace.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/edit_text_line_input.hpp"
+#include "ui/editing/text_box_commit.hpp"
+#include "ui/editing/text_regions_step.hpp"
 
 namespace ts::ui {
 
@@ -20,6 +22,37 @@ constexpr float kRightGap = 6.0f;
 
 bool region_edit_changed(const TextEditSession& s) {
     return s.text != s.baseline_text || !edit::text_format_eq(s.format, s.baseline_format);
+}
+
+engine::DocumentEdit region_text_edit(const TextEditSession& s) {
+    return engine::edits::EditParagraphText{current_text_format(s), s.text, s.page, s.paragraph};
+}
+
+// A click on a region while other work is open: each piece applies as its
+// own edit in the order it was made (the edit this frame queued, the added
+// box being typed, the open region's changes), then the clicked region
+// opens as the page now reads. One slot for all of them would keep only
+// the last.
+void open_requested_region(const EditScope& scope, std::size_t tab_index) {
+    if (!scope.documents.tabs[tab_index].region_open_request) return;
+    const RegionRef wanted =
+        *std::exchange(scope.documents.tabs[tab_index].region_open_request, std::nullopt);
+    if (!apply_pending_edit(scope, tab_index) || !commit_text_box(scope, tab_index)) return;
+    DocumentTab& tab = scope.documents.tabs[tab_index];
+    if (tab.text_edit && region_edit_changed(*tab.text_edit)) {
+        TextEditSession finished = std::move(*tab.text_edit);
+        tab.text_edit.reset();
+        if (!apply_edit(scope, region_text_edit(finished))) {
+            // Refused (the notice says why): the typed text stays open.
+            scope.documents.tabs[tab_index].text_edit = std::move(finished);
+            return;
+        }
+    }
+    DocumentTab& now = scope.documents.tabs[tab_index];
+    const engine::Session* session = session_of(scope.documents, now.document_id);
+    if (!session || !session->document || wanted.page >= now.pages.size()) return;
+    cached_text_regions_of(now, *session, wanted.page);
+    open_region_editor(now, wanted.page, wanted.region);
 }
 
 }  // namespace
@@ -37,8 +70,10 @@ RegionFieldSize region_field_size(const ViewRect& rect, double box_width, bool m
 
 void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
     if (tab_index >= scope.documents.tabs.size()) return;
+    open_requested_region(scope, tab_index);
     DocumentTab& tab = scope.documents.tabs[tab_index];
-    if (!tab.text_edit || scope.workspace.page_tool != PageTool::EditText) return;
+    const PageTool tool = scope.workspace.page_tool;
+    if (!tab.text_edit || (tool != PageTool::EditText && tool != PageTool::AddText)) return;
     TextEditSession& session = *tab.text_edit;
     const PageScreenRect* shown = nullptr;
     for (const PageScreenRect& page : tab.view.page_screen_rects)
@@ -77,8 +112,7 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
     TextEditSession finished = std::move(*tab.text_edit);
     tab.text_edit.reset();
     if (!*answer || !region_edit_changed(finished)) return;
-    apply_edit(scope, engine::edits::EditParagraphText{current_text_format(finished), finished.text,
-                                                       finished.page, finished.paragraph});
+    apply_edit(scope, region_text_edit(finished));
 }
 
 }  // namespace ts::ui

@@ -87,16 +87,6 @@ struct RegionsPage {
     std::vector<ViewRect> rects;
 };
 
-// The open editor's work as an "Edit text", unless nothing changed.
-void commit_open_region(DocumentTab& tab) {
-    const TextEditSession s = std::move(*tab.text_edit);
-    tab.text_edit.reset();
-    const edit::TextFormat format = current_text_format(s);
-    if (s.text == s.baseline_text && edit::text_format_eq(format, edit::TextFormat{})) return;
-    tab.pending_edit = engine::edits::EditParagraphText{edit::clone_text_format(format), s.text,
-                                                        s.page, s.paragraph};
-}
-
 void finish_region_drag(RegionsPage& p, const ViewRect& start, const ViewRect& now) {
     const TextRegionDrag drag = std::exchange(p.tab.text_region_drag, TextRegionDrag{});
     if (now == start) return;
@@ -165,11 +155,12 @@ void hover_regions(RegionsPage& p, const PointerFacts& f, bool edges, bool edito
                                  : part == RegionPart::Body ? PointerShape::Move
                                                             : PointerShape::ResizeHorizontal);
     if (!f.primary_click) return;
-    if (!editor || !editor_changed(*editor)) {
+    const bool work_open = (editor && editor_changed(*editor)) || p.tab.added_text.draft;
+    if (!work_open) {
         open_region_editor(p.tab, page, index);
-    } else if (!edited_here) {
-        // The other region's changes apply first; this one opens afterwards.
-        commit_open_region(p.tab);
+    } else if (!edited_here || p.tab.added_text.draft) {
+        // What is open applies first, after the pages are painted; this
+        // region opens then.
         p.tab.region_open_request = RegionRef{page, index};
     }
 }
@@ -250,10 +241,21 @@ void open_region_editor(DocumentTab& tab, std::uint64_t page, std::uint64_t inde
     tab.text_edit = std::move(s);
 }
 
+bool over_page_text(DocumentTab& tab, const engine::Session& session, const PageGeometry& geometry,
+                    const PageInfo& info, std::uint64_t page, ViewPoint p) {
+    for (const edit::TextRegion& region : cached_text_regions_of(tab, session, page))
+        if (region_screen_rect(geometry, info, region).contains(p)) return true;
+    return false;
+}
+
 void text_regions_step(PageStepContext& step) {
     PagePaintInputs& in = step.inputs;
-    if (!in.area_tools || !in.area_tools->edit_tool || in.tools.tool != PageTool::EditText ||
-        !in.area_tools->modify_allowed || step.page >= in.pages.size())
+    const bool edit_tool = in.tools.tool == PageTool::EditText;
+    // The add-text step before this one keeps the pointer unless it lies
+    // over page text.
+    if (!in.area_tools || !in.area_tools->edit_tool ||
+        (!edit_tool && in.tools.tool != PageTool::AddText) || !in.area_tools->modify_allowed ||
+        step.page >= in.pages.size())
         return;
     DocumentTab& tab = in.area_tools->edit_tool->tab;
     const engine::Session& session = in.area_tools->edit_tool->session;
@@ -273,13 +275,10 @@ void text_regions_step(PageStepContext& step) {
     const std::optional<TextEditSession>& editor = tab.text_edit;
     const bool editor_here = editor && editor->page == step.page;
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    for (std::size_t i = 0; i < p.rects.size(); ++i)
+    for (std::size_t i = 0; edit_tool && i < p.rects.size(); ++i)
         if (!(editor_here && editor->paragraph == i))
             region_frame(draw, p.rects[i], kRegionOutline, 0.75f);
     if (step.facts.pointer_taken) return;
-    if (tab.region_open_request && tab.region_open_request->page == step.page) {
-        open_region_editor(tab, step.page, tab.region_open_request->region);
-    }
     const bool edges = p.info.rotation % 180 == 0;
     const PointerFacts& f = pointer_facts(in.area_tools->state, in.view_rect);
     if (drag.part != RegionPart::None && drag.page == step.page && drag.region < p.rects.size()) {

@@ -10,6 +10,7 @@
 
 #include "engine/engine.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_steps.hpp"
 #include "ui/canvas/view_geometry.hpp"
 
@@ -37,7 +38,13 @@ ViewRect dragged_region_rect(const ViewRect& start, RegionPart part, ViewPoint b
 // closing the added box being typed; an index past the regions does nothing.
 void open_region_editor(DocumentTab& tab, std::uint64_t page, std::uint64_t index);
 
-// The page step of the edit tool.
+// True when `p` lies over one of the page's text regions (2 points around
+// each counting): there the add-text tool opens the page's text rather
+// than a new box.
+bool over_page_text(DocumentTab& tab, const engine::Session& session, const PageGeometry& geometry,
+                    const PageInfo& info, std::uint64_t page, ViewPoint p);
+
+// The page step of the edit tool, and of the add-text tool over page text.
 void text_regions_step(PageStepContext& step);
 
 }  // namespace ts::ui

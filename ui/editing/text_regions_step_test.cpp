@@ -94,8 +94,8 @@ struct RegionFrames {
     AppFrames frames;
     App& app = frames.app;
 
-    explicit RegionFrames(std::uint16_t rotate = 0) {
-        std::string page = edit::testing::object_page(kParagraph);
+    explicit RegionFrames(std::uint16_t rotate = 0, const char* content = kParagraph) {
+        std::string page = edit::testing::object_page(content);
         if (rotate) {
             const std::string box = "/MediaBox [0 0 612 792]";
             page.replace(page.find(box), box.size(), box + " /Rotate " + std::to_string(rotate));
@@ -269,6 +269,71 @@ TEST(TextRegionClick, TypedTextIsCommittedWhenTheFieldLetsGo) {
     ASSERT_EQ(f.session().edit_count, edits + 1);
     EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
     EXPECT_NE(words_only(f.page_text()).find("thirteen"), std::string::npos);
+}
+
+constexpr const char* kTwoParagraphs =
+    "BT /F1 12 Tf 1 0 0 1 100 600 Tm (first paragraph here) Tj ET "
+    "BT /F1 12 Tf 1 0 0 1 100 400 Tm (second paragraph there) Tj ET";
+
+TEST(TextRegionClick, AnotherRegionOpensAfterTheTypedBoxAndTheOpenChangesApply) {
+    for (const PageTool tool : {PageTool::EditText, PageTool::AddText}) {
+        SCOPED_TRACE(tool == PageTool::EditText ? "the edit tool" : "the add-text tool");
+        RegionFrames f(0, kTwoParagraphs);
+        f.app.workspace.page_tool = tool;
+        ASSERT_EQ(f.regions().size(), 2u);
+        // The first region open with a change, and an added box being typed.
+        open_region_editor(f.tab(), 0, 0);
+        ASSERT_TRUE(f.tab().text_edit);
+        f.tab().text_edit->text += " amended";
+        TextBoxDraft draft;
+        draft.page = 0;
+        draft.opened_at_edit = f.session().edit_count;
+        draft.spec.text = "typed note";
+        draft.spec.size = 12;
+        draft.spec.rect = {300, 700, 500, 714};
+        f.tab().added_text.draft = draft;
+        const std::uint64_t edits = f.session().edit_count;
+
+        const ViewRect r = f.region_on_screen(1);
+        const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
+        f.frames.shell.click(inside);
+        f.frames.frame();
+        f.frames.shell.move_pointer(inside);
+        f.frames.frame();
+
+        EXPECT_FALSE(f.tab().added_text.draft);
+        ASSERT_EQ(f.session().edit_count, edits + 2);
+        EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
+        ASSERT_TRUE(f.tab().text_edit);
+        EXPECT_EQ(f.tab().text_edit->paragraph, 1u);
+        EXPECT_EQ(f.tab().text_edit->text, f.regions()[1].text);
+        const std::string words = words_only(f.page_text());
+        EXPECT_NE(words.find("typed note"), std::string::npos) << words;
+        EXPECT_NE(words.find("first paragraph here amended"), std::string::npos) << words;
+    }
+}
+
+TEST(TextRegionClick, TheAddTextToolOpensPageTextAndStartsBoxesElsewhere) {
+    RegionFrames f(0, kTwoParagraphs);
+    f.app.workspace.page_tool = PageTool::AddText;
+    const ViewRect r = f.region_on_screen(0);
+    const ImVec2 on_text{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
+    f.frames.shell.click(on_text);
+    f.frames.frame();
+    f.frames.shell.move_pointer(on_text);
+    f.frames.frame();
+    ASSERT_TRUE(f.tab().text_edit) << "a click on page text opens it";
+    EXPECT_EQ(f.tab().text_edit->paragraph, 0u);
+    EXPECT_FALSE(f.tab().added_text.draft) << "and starts no box";
+
+    f.tab().text_edit.reset();
+    const ImVec2 empty{on_text.x, r.max_y + 60};
+    f.frames.shell.click(empty);
+    f.frames.frame();
+    f.frames.shell.move_pointer(empty);
+    f.frames.frame();
+    EXPECT_TRUE(f.tab().added_text.draft) << "a click on empty space starts a box";
+    EXPECT_FALSE(f.tab().text_edit);
 }
 
 }  // namespace

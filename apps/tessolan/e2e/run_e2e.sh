@@ -2813,9 +2813,10 @@ dark_pixels() {
     -negate -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
-# The rows holding dark pixels in a rectangle: text_rows <x> <y> <w> <h>
+# The rows holding dark pixels in a rectangle, read in the red channel so
+# that the red frame of a selected item is not counted: text_rows <x> <y> <w> <h>
 text_rows() {
-  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -colorspace gray -threshold 50% \
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -channel R -separate +channel -threshold 50% \
     -negate -trim -format '%h' info: 2>/dev/null || echo 0
 }
 

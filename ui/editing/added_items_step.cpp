@@ -1,0 +1,101 @@
+#include "ui/editing/added_items_step.hpp"
+
+#include <imgui.h>
+
+#include <array>
+#include <cmath>
+#include <variant>
+#include <vector>
+
+#include "edit/added_items.hpp"
+#include "ui/canvas/area_tools.hpp"
+#include "ui/canvas/page_painting.hpp"
+#include "ui/canvas/pointer_facts.hpp"
+#include "ui/editing/added_text.hpp"
+#include "ui/editing/edit_tool_inputs.hpp"
+#include "ui/editing/text_regions_step.hpp"
+#include "ui/toolkit/pointer.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+constexpr float kAddedItemHandleReach = 6.0f;  // from a corner of the selected item
+constexpr float kAddedItemSlack = 2.0f;        // around an item, screen points
+
+void added_item_pointer_shape(PageStepContext& step, PointerShape shape) {
+    set_pointer_shape(ImGui::GetCurrentContext(), shape);
+    step.facts.cursor_free = false;
+}
+
+PointerShape resize_shape(std::pair<bool, bool> corner) {
+    return corner.first == corner.second ? PointerShape::ResizeNwSe : PointerShape::ResizeNeSw;
+}
+
+}  // namespace
+
+std::optional<std::pair<bool, bool>> item_handle_at(const ViewRect& r, ViewPoint p) {
+    const std::array<std::pair<ViewPoint, std::pair<bool, bool>>, 4> corners{{
+        {{r.min_x, r.min_y}, {true, true}},
+        {{r.max_x, r.min_y}, {false, true}},
+        {{r.min_x, r.max_y}, {true, false}},
+        {{r.max_x, r.max_y}, {false, false}},
+    }};
+    for (const auto& [corner, sides] : corners)
+        if (std::hypot(corner.x - p.x, corner.y - p.y) <= kAddedItemHandleReach) return sides;
+    return std::nullopt;
+}
+
+void added_items_step(PageStepContext& step) {
+    PagePaintInputs& in = step.inputs;
+    if (!in.area_tools || !in.area_tools->edit_tool || !in.area_tools->modify_allowed ||
+        step.page >= in.pages.size() || step.facts.pointer_taken)
+        return;
+    const PageTool tool = in.tools.tool;
+    if (tool != PageTool::AddText && tool != PageTool::EditText) return;
+    const DocumentTab& tab = in.area_tools->edit_tool->tab;
+    const engine::Session& session = in.area_tools->edit_tool->session;
+    const std::optional<ItemDrag>& drag = tab.added_text.item_drag;
+    if (drag && drag->page == step.page) {
+        added_item_pointer_shape(
+            step, drag->resize ? resize_shape({drag->min_x, drag->min_y}) : PointerShape::Move);
+        step.facts.pointer_taken = true;
+        return;
+    }
+    const PointerFacts& f = pointer_facts(in.area_tools->state, in.view_rect);
+    if (!f.known || !f.over_area || !step.geometry.rect.contains(f.position)) return;
+    const PageInfo& info = in.pages[step.page];
+    const std::vector<edit::AddedItem> items = edit::page_added_items(*session.document, step.page);
+    const auto screen_rect = [&](std::size_t i) {
+        return run_screen_rect(step.geometry, info,
+                               std::visit([](const auto& c) { return c.rect; }, items[i].content));
+    };
+    std::optional<std::pair<bool, bool>> handle;
+    const std::optional<AddedItemRef>& selected = tab.selected_added_item;
+    if (selected && selected->page == step.page && selected->item_index < items.size())
+        handle = item_handle_at(screen_rect(selected->item_index), f.position);
+    bool hovered = false;
+    for (std::size_t i = items.size(); !hovered && i-- > 0;)
+        hovered = screen_rect(i).grown(kAddedItemSlack).contains(f.position);
+    // Over page text with the add-text tool, the text-region step answers.
+    if (tool == PageTool::AddText && !handle && !hovered &&
+        over_page_text(in.area_tools->edit_tool->tab, session, step.geometry, info, step.page,
+                       f.position))
+        return;
+    if (handle) {
+        added_item_pointer_shape(step, resize_shape(*handle));
+    } else if (hovered) {
+        added_item_pointer_shape(step, PointerShape::Move);
+    } else if (tool == PageTool::AddText) {
+        // Empty page space: a click starts a new box here.
+        added_item_pointer_shape(step, PointerShape::Text);
+    }
+    // A press, drag or click on an item is this step's, and with the
+    // add-text tool the whole page is.
+    const bool pressed = f.primary_click || f.double_click || f.drag_started ||
+                         ImGui::IsMouseDown(ImGuiMouseButton_Left);
+    if (((handle || hovered) && pressed) || tool == PageTool::AddText)
+        step.facts.pointer_taken = true;
+}
+
+}  // namespace ts::ui

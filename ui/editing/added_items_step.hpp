@@ -1,0 +1,23 @@
+#pragma once
+// The pointer over the text boxes and pictures this program added to a
+// page, with the add-text or edit tool: which corner handle of the selected
+// item it is on, the cursor it shows (text over empty space with the
+// add-text tool, move over an item, a diagonal resize over a handle), and
+// the pointer kept from the steps after it. The drags and clicks
+// themselves are carried out after the pages are painted
+// (added_text_overlay).
+#include <optional>
+#include <utility>
+
+#include "ui/canvas/page_steps.hpp"
+#include "ui/canvas/view_geometry.hpp"
+
+namespace ts::ui {
+
+// The corner of `r` within 6 points of `p`, as (left side, top side) flags,
+// trying top left, top right, bottom left and bottom right in that order.
+std::optional<std::pair<bool, bool>> item_handle_at(const ViewRect& r, ViewPoint p);
+
+void added_items_step(PageStepContext& step);
+
+}  // namespace ts::ui
