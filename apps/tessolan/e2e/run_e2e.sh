@@ -2809,8 +2809,8 @@ check_tools_panel() {
 }
 
 # The dark pixels of a rectangle of the last screenshot (text on a pale
-# page): dark_pixels <x> <y> <w> <h>
-dark_pixels() {
+# page): text_pixels <x> <y> <w> <h>
+text_pixels() {
   convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -colorspace gray -threshold 50% \
     -negate -format '%[fx:int(mean*w*h+0.5)]' info:
 }
@@ -2851,7 +2851,7 @@ check_text_box() {
   for _ in $(seq 40); do
     sleep 0.3
     import -window root "$work/shot.png" || fail "no screenshot"
-    dark=$(dark_pixels $area)
+    dark=$(text_pixels $area)
     (( dark > 40 )) && break
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-text-box-added.png"
