@@ -34,16 +34,6 @@ using render::PdfOpenError;
 
 constexpr std::uint64_t kDecodeLimit = 1'073'741'824;
 
-std::string guarded_message(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return caught.what();
-    } catch (...) {
-    }
-    return "unknown error";
-}
-
 // Runs `work`, whose errors are texts, and turns an escaping exception into
 // `pattern` with its message.
 template <class Work>
@@ -52,7 +42,7 @@ std::invoke_result_t<Work> guarded(std::string_view pattern, Work&& work) {
         return work();
     } catch (...) {
         return std::unexpected(
-            fmt::format(fmt::runtime(pattern), guarded_message(std::current_exception())));
+            fmt::format(fmt::runtime(pattern), guarded_exception_text(std::current_exception())));
     }
 }
 
@@ -497,8 +487,9 @@ std::expected<Session, PdfOpenError> open_session_for_engine(
         return open_session(context, std::move(file_name), std::move(file_path), std::move(bytes),
                             std::move(password));
     } catch (...) {
-        return std::unexpected(PdfOpenError::not_readable(fmt::format(
-            "reading it failed unexpectedly ({})", guarded_message(std::current_exception()))));
+        return std::unexpected(PdfOpenError::not_readable(
+            fmt::format("reading it failed unexpectedly ({})",
+                        guarded_exception_text(std::current_exception()))));
     }
 }
 

@@ -14,7 +14,6 @@
 #include "forms/field_scripts.hpp"
 #include "forms/field_tree.hpp"
 #include "forms/form_filling.hpp"
-#include "render/page_renderer.hpp"
 #include "xfa/form_layout.hpp"
 
 namespace ts::engine {
@@ -156,7 +155,7 @@ void merge_form_data(cos::Document& document, EditContext& context, bool importe
             failed = lay_out_merged_form(document, *context.script_session, output);
         } catch (...) {
             failed = fmt::format("laying the form out again failed unexpectedly ({})",
-                                 render::panic_message(std::current_exception()));
+                                 guarded_exception_text(std::current_exception()));
         }
         if (failed) output.errors.push_back(std::move(*failed));
     }

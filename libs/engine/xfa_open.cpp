@@ -9,22 +9,11 @@
 #include "engine/xfa_field_values.hpp"
 #include "forms/field_regeneration.hpp"
 #include "forms/field_tree.hpp"
-#include "render/page_renderer.hpp"
 #include "xfa/form_layout.hpp"
 
 namespace ts::engine {
 
 namespace {
-
-template <class Step>
-auto run_guarded_step(Step&& step) -> Guarded<typename std::invoke_result_t<Step>::value_type> {
-    try {
-        return step();
-    } catch (...) {
-        return std::unexpected(
-            GuardedFailure{render::panic_message(std::current_exception()), true});
-    }
-}
 
 std::unexpected<GuardedFailure> step_failed(std::string text) {
     return std::unexpected(GuardedFailure{std::move(text), false});
@@ -39,6 +28,20 @@ bool is_signed_signature(const cos::Document& document, const forms::FormField& 
 }
 
 }  // namespace
+
+std::string guarded_exception_text(std::exception_ptr caught) {
+    try {
+        std::rethrow_exception(caught);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (const std::string& text) {
+        return text;
+    } catch (const char* text) {
+        if (text != nullptr) return text;
+    } catch (...) {
+    }
+    return "unknown error";
+}
 
 std::optional<std::string> refresh_field_appearances(cos::Document& document) {
     for (const forms::FormField& field : forms::read_form_fields(document).fields) {

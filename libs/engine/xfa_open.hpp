@@ -3,9 +3,11 @@
 // document opens and after each edit. Each runs form and XFA code under a
 // guard: an exception escaping it becomes an internal failure, never the
 // end of the program.
+#include <exception>
 #include <expected>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "cos/document.hpp"
@@ -14,6 +16,8 @@
 #include "xfa/template_model.hpp"
 
 namespace ts::engine {
+
+std::string guarded_exception_text(std::exception_ptr caught);
 
 struct GuardedFailure {
     std::string text;
@@ -24,6 +28,18 @@ struct GuardedFailure {
 
 template <class T>
 using Guarded = std::expected<T, GuardedFailure>;
+
+// `step`'s answer, or the internal failure of an exception escaping it (its
+// message, "unknown error" when it carries none).
+template <class Step>
+auto run_guarded_step(Step&& step) -> Guarded<typename std::invoke_result_t<Step>::value_type> {
+    try {
+        return step();
+    } catch (...) {
+        return std::unexpected(
+            GuardedFailure{guarded_exception_text(std::current_exception()), true});
+    }
+}
 
 // The first layout of a dynamic form into `document`, with every field
 // appearance refreshed; the warnings end with the undrawn-character texts.
