@@ -5350,7 +5350,7 @@ make_static_xfa_form_pdf() {
 # xfa_datasets_text <file>
 xfa_datasets_text() {
   local number
-  number=$(qpdf --json=2 --json-key=objects "$1" | python3 -c '
+  number=$(qpdf --json=2 --json-key=qpdf "$1" | python3 -c '
 import json, sys
 objects = json.load(sys.stdin)["qpdf"][1]
 catalog = next(v["value"] for v in objects.values() if isinstance(v.get("value"), dict) and v["value"].get("/Type") == "/Catalog")
