@@ -70,7 +70,7 @@ struct LineInputValues {
     Color32 backing{255, 255, 255, 255};
     TextEditSession& session;
     float layout_scale = 1;
-    DisplaySizeRange display_size;
+    DisplaySizeRange display_size{};
     float box_width = 1;
     bool copy_allowed = true;
     bool move_cursor = false;

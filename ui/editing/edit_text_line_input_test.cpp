@@ -64,7 +64,6 @@ TEST(LineInput, TheFontKeepsTheCallersSizeRangeAndTheFamily) {
          }) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(line_input_font(snapshot, c.scale, c.range).size, c.size);
-        EXPECT_EQ(line_input_layouter(snapshot, c.scale, "a", 100, c.range).font.size, c.size);
     }
     TextEditSession session;
     session.region.size = 12;

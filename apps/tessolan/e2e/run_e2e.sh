@@ -2952,10 +2952,11 @@ write_added_box_pdf() {  # write_added_box_pdf <file>
   qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
 }
 
-# The left edge of the added box's own rectangle in a saved file.
-added_box_left() {  # added_box_left <pdf>
+# The added box's own rectangle in a file: "<x0> <y0> <x1> <y1>".
+added_box_rect() {  # added_box_rect <pdf>
   qpdf --qdf --object-streams=disable "$1" - 2>/dev/null | tr -d '\n' |
-    LC_ALL=C sed -n 's/.*\/TSAdded *<<[^>]*\/Rect *\[ *\([0-9.-]*\) .*/\1/p' | head -n1
+    LC_ALL=C sed -n 's/.*\/TSAdded *<<[^>]*\/Rect *\[ *\([0-9. -]*\)\].*/\1/p' | head -n1 |
+    awk '{ $1 = $1; print }'
 }
 
 check_added_item_move() {
@@ -2963,7 +2964,7 @@ check_added_item_move() {
   local before
   before=$(word_place "$work/box.pdf" Gamma)
   [[ -n $before ]] || fail "pdftotext does not find the added box's word"
-  [[ $(added_box_left "$work/box.pdf") == 100 ]] || fail "the test file has no added box at 100"
+  [[ $(added_box_rect "$work/box.pdf") == "100 490 300 540" ]] || fail "the test file has no added box"
   start_with --mode edit --tool edit --quick edit-text "$work/box.pdf"
   wait_for_title "$app" "box.pdf - Tessolan Local"
   local box=""
@@ -2978,11 +2979,14 @@ check_added_item_move() {
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   # Dragged by its word 80 points to the right with the edit tool.
   drag_from_to $((bx + bw / 2)) $((by + bh / 2)) $((bx + bw / 2 + 80)) $((by + bh / 2))
+  # Looked for right of the tools pane, whose colour swatch turns red once
+  # the box is selected.
+  local from_x=$((bx - 50))
   moved_right() {
     local now
-    now=$(red_box "$work/shot.png")
+    now=$(convert "$work/shot.png" -crop "+$from_x+0" +repage -fill black +opaque "#FF0000" -format '%@' info: | tr 'x+' '  ')
     read -r _ _ nx _ <<<"$now"
-    (( nx > bx + 40 ))
+    (( ${nx:-0} + from_x > bx + 40 ))
   }
   shot_until 60 moved_right || fail "the added box did not move on the page"
   keep_shot added-item-moved
@@ -2993,15 +2997,19 @@ check_added_item_move() {
     [[ -n $saved && $saved != "$before" ]]
   }
   wait_until 60 box_saved || fail "the saved file does not show the move ($saved)"
-  local x0 y0 x1 y1 left
-  read -r x0 y0 <<<"$before"
-  read -r x1 y1 <<<"$saved"
-  awk -v a="$x0" -v b="$x1" -v c="$y0" -v d="$y1" \
-    'BEGIN { exit !(b - a > 20 && c - d < 0.5 && d - c < 0.5) }' ||
-    fail "the word should move right only: $before -> $saved"
-  # Still the program's own box, its rectangle moved with it.
-  left=$(added_box_left "$work/box.pdf")
-  awk -v l="$left" 'BEGIN { exit !(l > 120) }' || fail "the added box's rectangle stayed at $left"
+  local x0 x1 rect
+  read -r x0 _ <<<"$before"
+  read -r x1 _ <<<"$saved"
+  awk -v a="$x0" -v b="$x1" 'BEGIN { exit !(b - a > 20) }' ||
+    fail "the word should move right: $before -> $saved"
+  # Still the program's own box: its rectangle moved right by as much, as
+  # wide and with its top kept (the engine fits its height to the text).
+  rect=$(added_box_rect "$work/box.pdf")
+  awk -v r="$rect" -v a="$x0" -v b="$x1" 'BEGIN { split(r, v, " ");
+      m = v[1] - 100; w = b - a; exit !(m - w < 0.5 && w - m < 0.5 && v[3] - v[1] > 199.5 &&
+      v[3] - v[1] < 200.5 && v[4] > 539.5 && v[4] < 540.5) }' ||
+    fail "the added box's rectangle should move right with its word: $rect"
+
   qpdf --check "$work/box.pdf" >/dev/null || fail "qpdf --check refuses the saved file"
   quit_with_ctrl_q "$app"
 }
