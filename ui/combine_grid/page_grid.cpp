@@ -242,7 +242,7 @@ GridOutputs draw_page_grid(float viewport_top, float viewport_bottom, const Grid
     return out;
 }
 
-void page_size_control(CombineFrame& frame) {
+void page_size_control(CombineFrame& frame, CombineGridState& grid) {
     const float zoom = grid_sizes(frame.scope.combine_zoom ? *frame.scope.combine_zoom : 1.0f).zoom;
     std::optional<float>& pending = frame.scope.combine.pending_zoom;
     const ThemePalette& palette = frame.palette;
@@ -258,6 +258,7 @@ void page_size_control(CombineFrame& frame) {
     ImGui::SetCursorScreenPos(ImVec2(frame_at.x, frame_at.y + 5.0f));
     if (ImGui::SliderFloat("##combine-page-size", &value, kSmallestPageSize, kLargestPageSize, ""))
         pending = value;
+    grid.zoom_slider_id = ImGui::GetItemID();
     if (ImGui::IsItemHovered()) hover_tooltip(tr("Page size"));
     ImGui::SameLine();
     const std::string percent = std::to_string(std::lround(zoom * 100.0f)) + "%";

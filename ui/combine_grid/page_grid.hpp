@@ -52,7 +52,7 @@ struct GridOutputs {
 GridOutputs draw_page_grid(float viewport_top, float viewport_bottom, const GridInputs& inputs);
 
 // "Smaller pages", the slider with its percentage, "Larger pages".
-void page_size_control(CombineFrame& frame);
+void page_size_control(CombineFrame& frame, CombineGridState& grid);
 
 // The list area in grid view: the grid, then the page-size change.
 void show_combine_grid(CombineFrame& frame, CombineGridState& grid);

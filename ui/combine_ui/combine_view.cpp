@@ -106,6 +106,8 @@ void combine_keys(CombineFrame& frame) {
     if (io.WantTextInput || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) ||
         ImGui::GetTopMostPopupModal())
         return;
+    const CombineGridHooks& grid = frame.scope.grid;
+    if (frame.grid && grid.zoom_control_has_keyboard && grid.zoom_control_has_keyboard()) return;
     using namespace combine_action;
     if (io.KeyCtrl && named_key_pressed(ImGuiKey_A)) {
         frame.action = CombineAction{SelectAll{}};
