@@ -14,22 +14,23 @@
 namespace ts::ui {
 
 CombineScope combine_scope(App& app) {
-    return {app.combine,
-            app.documents,
-            app.notice,
-            app.transfers,
-            app.gui_context,
-            app.user_settings.combine_view,
-            app.user_settings.combine_columns,
-            !app.gui_context || app.synchronous_work,
-            &app.user_settings.combine_zoom,
-            {[grid = app.combine_grid](CombineFrame& frame) { show_combine_grid(frame, *grid); },
-             [grid = app.combine_grid](CombineFrame& frame) { page_size_control(frame, *grid); },
-             [grid = app.combine_grid, palette = &app.chrome.palette_open](CombineFrame& frame) {
-                 if (*palette) return hide_combine_preview();
-                 show_combine_preview(frame, *grid);
-             },
-             [grid = app.combine_grid] { return zoom_slider_has_keyboard(*grid); }}};
+    return {
+        app.combine,
+        app.documents,
+        app.notice,
+        app.transfers,
+        app.gui_context,
+        app.user_settings.combine_view,
+        app.user_settings.combine_columns,
+        !app.gui_context || app.synchronous_work,
+        &app.user_settings.combine_zoom,
+        {[grid = app.combine_grid](CombineFrame& frame) { show_combine_grid(frame, *grid); },
+         [grid = app.combine_grid](CombineFrame& frame) { page_size_control(frame, *grid); },
+         [grid = app.combine_grid, palette = &app.chrome.palette_open](CombineFrame& frame) {
+             if (*palette) return hide_combine_preview();
+             show_combine_preview(frame, *grid);
+         },
+         [grid = app.combine_grid] { return zoom_slider_has_keyboard(*grid); }, page_size_keys}};
 }
 
 void poll_combine_job(App& app, OpenGenerated open) {

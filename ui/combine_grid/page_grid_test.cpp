@@ -3,6 +3,7 @@
 // a page card dragged to a new place, and the page-size changes.
 #include "ui/combine_grid/page_grid.hpp"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
@@ -256,6 +257,31 @@ TEST_F(CombineGrid, ThePreviewWaitsUnderTheCommandPalette) {
     frame();
     frame();
     EXPECT_TRUE(shown("combine-preview"));
+}
+
+// Ctrl with Plus, =, Minus or 0 steps the page size in grid view.
+TEST_F(CombineGrid, CtrlKeysStepThePageSize) {
+    struct Case {
+        int key;
+        int mods;
+        float before;
+        float after;
+    };
+    for (const Case& c :
+         std::vector<Case>{{GLFW_KEY_EQUAL, GLFW_MOD_CONTROL, 1.0f, 1.25f},
+                           {GLFW_KEY_KP_ADD, GLFW_MOD_CONTROL, 1.1f, 1.25f},
+                           {GLFW_KEY_KP_ADD, GLFW_MOD_CONTROL, 2.0f, 2.0f},
+                           {GLFW_KEY_MINUS, GLFW_MOD_CONTROL, 1.0f, 0.8f},
+                           {GLFW_KEY_MINUS, GLFW_MOD_CONTROL, 0.7f, 0.6f},
+                           {GLFW_KEY_0, GLFW_MOD_CONTROL, 1.75f, 1.0f},
+                           {GLFW_KEY_EQUAL, 0, 1.0f, 1.0f},
+                           {GLFW_KEY_EQUAL, GLFW_MOD_CONTROL | GLFW_MOD_ALT, 1.0f, 1.0f}}) {
+        app.user_settings.combine_zoom = c.before;
+        frame();
+        frames.shell.press_shortcut(c.key, c.mods);
+        frame();
+        EXPECT_FLOAT_EQ(app.user_settings.combine_zoom, c.after) << c.key << " " << c.mods;
+    }
 }
 
 }  // namespace
