@@ -25,8 +25,12 @@ CombineScope combine_scope(App& app) {
         !app.gui_context || app.synchronous_work,
         &app.user_settings.combine_zoom,
         {[grid = app.combine_grid](CombineFrame& frame) { show_combine_grid(frame, *grid); },
-         page_size_control,
-         [grid = app.combine_grid](CombineFrame& frame) { show_combine_preview(frame, *grid); }}};
+         [grid = app.combine_grid](CombineFrame& frame) { page_size_control(frame, *grid); },
+         [grid = app.combine_grid, palette = &app.chrome.palette_open](CombineFrame& frame) {
+             if (*palette) return hide_combine_preview();
+             show_combine_preview(frame, *grid);
+         },
+         [grid = app.combine_grid] { return zoom_slider_has_keyboard(*grid); }, page_size_keys}};
 }
 
 void poll_combine_job(App& app, OpenGenerated open) {

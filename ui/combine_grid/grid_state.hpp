@@ -2,6 +2,8 @@
 // What the Combine grid keeps between frames besides the list itself: the
 // page pictures, the page lists of expanded files, the card kept in place
 // while the page size changes, and the pages the preview steps through.
+#include <imgui.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -45,6 +47,12 @@ struct CombineGridState {
     std::map<std::uint64_t, CachedPageList> expanded_pages_cache;
     std::optional<ZoomAnchor> zoom_anchor;
     std::optional<PreviewLayout> preview;
+    // The page-size slider's widget id: while it has the keyboard the
+    // list's keys leave it alone.
+    ImGuiID zoom_slider_id = 0;
 };
+
+// The page-size slider took the keyboard (a click on it gives it focus).
+bool zoom_slider_has_keyboard(const CombineGridState& grid);
 
 }  // namespace ts::ui

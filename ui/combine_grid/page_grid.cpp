@@ -1,10 +1,12 @@
 #include "ui/combine_grid/page_grid.hpp"
 
+#include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "ui/combine_grid/expanded_pages.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -12,6 +14,8 @@
 #include "ui/motion/motion.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/key_events.hpp"
+#include "ui/toolkit/layout_keys.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/text.hpp"
 
@@ -242,7 +246,7 @@ GridOutputs draw_page_grid(float viewport_top, float viewport_bottom, const Grid
     return out;
 }
 
-void page_size_control(CombineFrame& frame) {
+void page_size_control(CombineFrame& frame, CombineGridState& grid) {
     const float zoom = grid_sizes(frame.scope.combine_zoom ? *frame.scope.combine_zoom : 1.0f).zoom;
     std::optional<float>& pending = frame.scope.combine.pending_zoom;
     const ThemePalette& palette = frame.palette;
@@ -258,6 +262,7 @@ void page_size_control(CombineFrame& frame) {
     ImGui::SetCursorScreenPos(ImVec2(frame_at.x, frame_at.y + 5.0f));
     if (ImGui::SliderFloat("##combine-page-size", &value, kSmallestPageSize, kLargestPageSize, ""))
         pending = value;
+    grid.zoom_slider_id = ImGui::GetItemID();
     if (ImGui::IsItemHovered()) hover_tooltip(tr("Page size"));
     ImGui::SameLine();
     const std::string percent = std::to_string(std::lround(zoom * 100.0f)) + "%";
@@ -273,6 +278,42 @@ void page_size_control(CombineFrame& frame) {
     if (icon_button("zoom-in", 30.0f, false, tr("Larger pages")).clicked && zoom < kLargestPageSize)
         pending = larger_page_size(zoom);
     ImGui::EndDisabled();
+}
+
+void page_size_keys(CombineFrame& frame) {
+    const std::shared_ptr<ShellContext> shell = frame.scope.shell.lock();
+    if (!shell || !frame.scope.combine_zoom) return;
+    bool larger = false;
+    bool smaller = false;
+    bool reset = false;
+    shell->keys().consume_all([&](const KeyEvent& event) {
+        if ((event.mods & GLFW_MOD_CONTROL) == 0 ||
+            (event.mods & (GLFW_MOD_ALT | GLFW_MOD_SUPER)) != 0)
+            return false;
+        switch (view_key(event.key, layout_key_character)) {
+            case ViewKey::Plus:
+            case ViewKey::Equals:
+                larger = true;
+                return true;
+            case ViewKey::Minus:
+                smaller = true;
+                return true;
+            case ViewKey::Digit0:
+                reset = true;
+                return true;
+            default:
+                return false;
+        }
+    });
+    const float zoom = grid_sizes(*frame.scope.combine_zoom).zoom;
+    std::optional<float>& pending = frame.scope.combine.pending_zoom;
+    if (reset) {
+        pending = 1.0f;
+    } else if (larger && !smaller) {
+        pending = larger_page_size(zoom);
+    } else if (smaller && !larger) {
+        pending = smaller_page_size(zoom);
+    }
 }
 
 void show_combine_grid(CombineFrame& frame, CombineGridState& grid) {

@@ -52,7 +52,11 @@ struct GridOutputs {
 GridOutputs draw_page_grid(float viewport_top, float viewport_bottom, const GridInputs& inputs);
 
 // "Smaller pages", the slider with its percentage, "Larger pages".
-void page_size_control(CombineFrame& frame);
+void page_size_control(CombineFrame& frame, CombineGridState& grid);
+
+// Ctrl with Plus, =, Minus or 0: the next page size up or down, or 100%.
+// The presses are taken from the frame's keys, so nothing else acts on them.
+void page_size_keys(CombineFrame& frame);
 
 // The list area in grid view: the grid, then the page-size change.
 void show_combine_grid(CombineFrame& frame, CombineGridState& grid);

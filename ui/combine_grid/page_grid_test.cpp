@@ -3,10 +3,13 @@
 // a page card dragged to a new place, and the page-size changes.
 #include "ui/combine_grid/page_grid.hpp"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
 #include <chrono>
+#include <cmath>
+#include <set>
 #include <thread>
 
 #include "ui/app/app.hpp"
@@ -37,6 +40,7 @@ struct CombineGrid : ::testing::Test {
     bool table_drawn = false;
     ImVec2 grid_origin;
     float grid_width = 0.0f;
+    float grid_top = 0.0f;
 
     CombineGrid() {
         frames.start();
@@ -59,6 +63,7 @@ struct CombineGrid : ::testing::Test {
                 grid_origin =
                     ImVec2(grid->DC.CursorStartPos.x, grid->DC.CursorStartPos.y + kGridTopSpace);
                 grid_width = grid->ContentRegionRect.GetWidth();
+                grid_top = grid->Pos.y;
             }
         });
     }
@@ -70,6 +75,13 @@ struct CombineGrid : ::testing::Test {
                           (static_cast<float>(index % columns.columns) + 0.5f) * sizes.cell_width,
                       grid_origin.y +
                           (static_cast<float>(index / columns.columns) + 0.5f) * sizes.cell_height);
+    }
+    // How far below the grid's top card `index` stands now.
+    float card_offset(std::uint64_t index) const {
+        const GridSizes sizes = grid_sizes(app.user_settings.combine_zoom);
+        const GridColumns columns = grid_columns_for(grid_width, sizes.cell_width);
+        return grid_origin.y + static_cast<float>(index / columns.columns) * sizes.cell_height -
+               grid_top;
     }
     bool frames_until(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -153,6 +165,122 @@ TEST_F(CombineGrid, PageSizeRequestsAreClampedAndIgnoredWhenUnchanged) {
         frame();
         EXPECT_FLOAT_EQ(app.user_settings.combine_zoom, c.zoom) << c.asked;
         EXPECT_FALSE(app.combine.pending_zoom) << c.asked;
+    }
+}
+
+// Page-size steps in quick succession zoom around the card first under
+// the pointer, wherever the pointer goes meanwhile; after a pause the
+// card under the pointer is the one kept in place.
+TEST_F(CombineGrid, WheelStepsInQuickSuccessionKeepOneCardInPlace) {
+    app.settings.animation_effects = 2;  // the frame's own wheel handling gives the factor
+    add_combine_files(app.combine, app.documents, app.notice,
+                      {{CombineFromFile{}, "c.pdf", std::nullopt,
+                        shared_text(lettered_pdf('C', 40)), std::nullopt}});
+    frame();
+    apply_combine_action(app.combine, CombineAction{combine_action::SetExpanded{
+                                          app.combine.combine_files[2].id, true}});
+    frame();
+    ImGui::SetScrollY(const_cast<ImGuiWindow*>(active_window("combine-grid")), 500.0f);
+    frame();
+    frame();
+    ASSERT_GT(app.combine.grid_cell_entries.size(), 40u);
+    const GridColumns columns =
+        grid_columns_for(grid_width, grid_sizes(app.user_settings.combine_zoom).cell_width);
+    // A card of the fourth row (the third in view), and one of the row above.
+    const std::uint64_t kept = 3 * columns.columns + 1;
+    const std::uint64_t later = kept - columns.columns;
+    const float kept_offset = card_offset(kept);
+    ASSERT_GT(kept_offset, 0.0f);
+
+    frames.shell.set_time_step(0.1);  // each step drawn in two frames, 0.2 s apart
+    const auto wheel_step = [&](std::uint64_t under_pointer) {
+        frames.shell.add_input_event(ZoomEvent{1.1f});
+        frames.shell.move_pointer(cell_centre(under_pointer));
+        frame();
+        frames.shell.move_pointer(cell_centre(under_pointer));
+        frame();
+    };
+    wheel_step(kept);
+    EXPECT_NEAR(card_offset(kept), kept_offset, 1.0f);
+    wheel_step(later);
+    EXPECT_NEAR(card_offset(kept), kept_offset, 1.0f);
+    wheel_step(later);
+    EXPECT_NEAR(card_offset(kept), kept_offset, 1.0f);
+    EXPECT_NEAR(app.user_settings.combine_zoom, 1.331f, 1e-3f);
+
+    // After a pause of 0.6 s the card under the pointer stays in place.
+    frames.shell.set_time_step(0.5);
+    frames.shell.move_pointer(cell_centre(later));
+    frame();
+    const float later_offset = card_offset(later);
+    ASSERT_GT(std::fabs(later_offset - kept_offset), 20.0f);
+    frames.shell.set_time_step(0.1);
+    wheel_step(later);
+    EXPECT_NEAR(card_offset(later), later_offset, 1.0f);
+}
+
+// The arrows step through the cards, except while the page-size slider
+// has the keyboard (as a click on it gives it).
+TEST_F(CombineGrid, ArrowsLeaveTheCardsWhileThePageSizeSliderHasTheKeyboard) {
+    ASSERT_NE(app.combine_grid->zoom_slider_id, 0u);
+    for (const bool slider_focused : {true, false}) {
+        apply_combine_action(app.combine, CombineAction{combine_action::SelectFile{{}, 0}});
+        frame();
+        ImGui::GetCurrentContext()->NavId = slider_focused ? app.combine_grid->zoom_slider_id : 0;
+        frames.shell.press_key(ImGuiKey_RightArrow);
+        frame();
+        EXPECT_EQ(app.combine.selection,
+                  std::set<std::uint64_t>{app.combine.combine_files[slider_focused ? 0 : 1].id})
+            << slider_focused;
+    }
+}
+
+// The command palette opened over the preview takes the window: the
+// preview's modal window goes, its state stays, and it shows again after.
+TEST_F(CombineGrid, ThePreviewWaitsUnderTheCommandPalette) {
+    const auto shown = [](const char* name) {
+        const ImGuiWindow* window = ImGui::FindWindowByName(name);
+        return window && window->Active;
+    };
+    apply_combine_action(
+        app.combine, CombineAction{combine_action::PreviewFile{app.combine.combine_files[0].id}});
+    frame();
+    frame();
+    ASSERT_TRUE(shown("combine-preview"));
+    app.chrome.palette_open = true;
+    frame();
+    EXPECT_TRUE(shown("palette"));
+    EXPECT_FALSE(shown("combine-preview"));
+    EXPECT_EQ(ImGui::GetTopMostPopupModal(), nullptr);
+    EXPECT_TRUE(app.combine.preview);
+    app.chrome.palette_open = false;
+    frame();
+    frame();
+    EXPECT_TRUE(shown("combine-preview"));
+}
+
+// Ctrl with Plus, =, Minus or 0 steps the page size in grid view.
+TEST_F(CombineGrid, CtrlKeysStepThePageSize) {
+    struct Case {
+        int key;
+        int mods;
+        float before;
+        float after;
+    };
+    for (const Case& c :
+         std::vector<Case>{{GLFW_KEY_EQUAL, GLFW_MOD_CONTROL, 1.0f, 1.25f},
+                           {GLFW_KEY_KP_ADD, GLFW_MOD_CONTROL, 1.1f, 1.25f},
+                           {GLFW_KEY_KP_ADD, GLFW_MOD_CONTROL, 2.0f, 2.0f},
+                           {GLFW_KEY_MINUS, GLFW_MOD_CONTROL, 1.0f, 0.8f},
+                           {GLFW_KEY_MINUS, GLFW_MOD_CONTROL, 0.7f, 0.6f},
+                           {GLFW_KEY_0, GLFW_MOD_CONTROL, 1.75f, 1.0f},
+                           {GLFW_KEY_EQUAL, 0, 1.0f, 1.0f},
+                           {GLFW_KEY_EQUAL, GLFW_MOD_CONTROL | GLFW_MOD_ALT, 1.0f, 1.0f}}) {
+        app.user_settings.combine_zoom = c.before;
+        frame();
+        frames.shell.press_shortcut(c.key, c.mods);
+        frame();
+        EXPECT_FLOAT_EQ(app.user_settings.combine_zoom, c.after) << c.key << " " << c.mods;
     }
 }
 

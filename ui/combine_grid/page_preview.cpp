@@ -121,6 +121,16 @@ CombinePreviewPicture preview_picture(float w, float h, float area_width, float 
     return picture;
 }
 
+void hide_combine_preview() {
+    ImGuiContext& context = *ImGui::GetCurrentContext();
+    const ImGuiID id = ImGui::GetID(kPreviewId);
+    for (int level = 0; level < context.OpenPopupStack.Size; ++level) {
+        if (context.OpenPopupStack[level].PopupId != id) continue;
+        ImGui::ClosePopupToLevel(level, false);
+        return;
+    }
+}
+
 void show_combine_preview(CombineFrame& frame, CombineGridState& grid) {
     CombineState& combine = frame.scope.combine;
     if (!combine.preview) {

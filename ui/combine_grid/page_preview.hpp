@@ -31,4 +31,9 @@ CombinePreviewPicture preview_picture(float w, float h, float area_width, float 
 // Run by the view every frame right after the list area.
 void show_combine_preview(CombineFrame& frame, CombineGridState& grid);
 
+// Run instead while the command palette is open: the preview's window
+// closes, so that it neither covers nor blocks the palette, and the
+// preview comes back as it was once the palette is gone.
+void hide_combine_preview();
+
 }  // namespace ts::ui

@@ -74,6 +74,33 @@ void shut_down_into(ThumbnailStore& store, renderpool::RenderPool pool) {
     if (!workers.empty()) store.stopping.push_back(std::move(workers));
 }
 
+using SharedPool = std::shared_ptr<renderpool::RenderPool>;
+
+bool pool_in_use(const ThumbnailStore& store, const SharedPool& pool) {
+    return std::ranges::any_of(store.jobs,
+                               [&](const ThumbnailJob& job) { return job.pool == pool; });
+}
+
+// Sends a pool the pictures of all its jobs, in the jobs' order (the most
+// wanted first); a picture no longer among them is cancelled.
+void send_pool_requests(ThumbnailStore& store, renderpool::RenderPool& pool) {
+    std::vector<renderpool::RenderRequest> wanted;
+    for (const ThumbnailJob& job : store.jobs)
+        if (job.pool.get() == &pool) wanted.push_back(job.render);
+    renderpool::queue_render_requests(pool, std::move(wanted));
+}
+
+// A job leaves: its pool keeps the other jobs' pictures, or is shut down.
+void drop_job(ThumbnailStore& store, std::size_t index) {
+    SharedPool pool = std::move(store.jobs[index].pool);
+    store.jobs.erase(store.jobs.begin() + static_cast<std::ptrdiff_t>(index));
+    if (pool_in_use(store, pool)) {
+        send_pool_requests(store, *pool);
+    } else {
+        shut_down_into(store, std::move(*pool));
+    }
+}
+
 void release_entry(ThumbnailEntry& entry, TextureStore& textures) {
     if (entry.texture) textures.release(entry.texture);
     entry.texture = nullptr;
@@ -104,16 +131,24 @@ void take_results(ThumbnailStore& store, TextureStore& textures,
     while (index < store.jobs.size() && counts.results < kThumbnailResultsPerPass &&
            counts.pixel_bytes < kThumbnailPassBytes) {
         ThumbnailJob& job = store.jobs[index];
-        const bool inline_pool = renders_inline(job.pool);
+        const bool inline_pool = renders_inline(*job.pool);
         if (inline_pool && counts.inline_polled) {
             ++index;
             continue;
         }
         if (inline_pool) counts.inline_polled = true;
-        std::optional<renderpool::RenderResult> result = renderpool::poll_render_pool(job.pool);
-        if (result &&
-            (result->request.tag != job.request_id || (result->pixels.empty() && !result->error)))
-            result.reset();
+        std::optional<renderpool::RenderResult> result = renderpool::poll_render_pool(*job.pool);
+        // The result may be of another job's picture on the same pool.
+        std::size_t done_index = index;
+        if (result) {
+            const auto owner = std::ranges::find_if(store.jobs, [&](const ThumbnailJob& other) {
+                return other.pool == job.pool && other.request_id == result->request.tag;
+            });
+            if (owner == store.jobs.end() || (result->pixels.empty() && !result->error))
+                result.reset();
+            else
+                done_index = static_cast<std::size_t>(owner - store.jobs.begin());
+        }
         if (!result && inline_pool) {
             renderpool::RenderResult undrawn;
             undrawn.error = "the page wasn't drawn";
@@ -124,8 +159,13 @@ void take_results(ThumbnailStore& store, TextureStore& textures,
             continue;
         }
         ++counts.results;
+        ThumbnailJob done = std::move(store.jobs[done_index]);
+        if (done_index + 1 < store.jobs.size())
+            store.jobs[done_index] = std::move(store.jobs.back());
+        store.jobs.pop_back();
+
         const std::uint32_t side_limit =
-            std::min(job.key == kPreviewThumbnailKey ? kPreviewSideLimit : kThumbnailSideLimit,
+            std::min(done.key == kPreviewThumbnailKey ? kPreviewSideLimit : kThumbnailSideLimit,
                      inputs.max_texture_side);
         std::optional<std::string> failure = judged_result(*result, side_limit);
         ImTextureID texture = nullptr;
@@ -133,25 +173,23 @@ void take_results(ThumbnailStore& store, TextureStore& textures,
             texture = textures.upload(*result);
             if (!texture) failure = "the picture couldn't be uploaded";
         }
-        ThumbnailEntry fresh{texture, failure, job.identity, store.frame, 0, 0, 0};
+        ThumbnailEntry fresh{texture, failure, done.identity, store.frame, 0, 0, 0};
         if (texture) {
             fresh.width = result->width;
             fresh.height = result->height;
             fresh.bytes = std::uint64_t{result->width} * result->height * 4;
             counts.pixel_bytes += fresh.bytes;
         }
-        auto [slot, fresh_slot] = store.cache.try_emplace(job.key);
+        auto [slot, fresh_slot] = store.cache.try_emplace(done.key);
         if (!fresh_slot) release_entry(slot->second, textures);
         slot->second = std::move(fresh);
 
-        ThumbnailJob done = std::move(store.jobs[index]);
-        if (index + 1 < store.jobs.size()) store.jobs[index] = std::move(store.jobs.back());
-        store.jobs.pop_back();
-        if (failure || renderpool::busy_worker_count(done.pool) > 1 ||
+        if (pool_in_use(store, done.pool)) continue;  // its other pictures are on the way
+        if (failure || renderpool::busy_worker_count(*done.pool) > 1 ||
             store.parked.size() >= kThumbnailParkedPools) {
-            shut_down_into(store, std::move(done.pool));
+            shut_down_into(store, std::move(*done.pool));
         } else {
-            store.parked.push_back({std::move(done.pool), done.identity.bytes_address,
+            store.parked.push_back({std::move(*done.pool), done.identity.bytes_address,
                                     done.identity.revision, inputs.now});
         }
     }
@@ -159,26 +197,50 @@ void take_results(ThumbnailStore& store, TextureStore& textures,
 
 std::uint64_t busy_threads(ThumbnailStore& store, bool inline_polled) {
     if (inline_polled) return kThumbnailBusyWorkers;
-    if (std::ranges::any_of(store.jobs, [](ThumbnailJob& job) { return renders_inline(job.pool); }))
+    if (std::ranges::any_of(store.jobs,
+                            [](ThumbnailJob& job) { return renders_inline(*job.pool); }))
         return kThumbnailBusyWorkers;
     std::uint64_t busy = 0;
     const auto add = [&busy](std::uint64_t more) { busy = saturating_add(busy, more); };
     for (auto& workers : store.stopping) add(renderpool::reap_finished_workers(workers));
     std::erase_if(store.stopping, [](const auto& workers) { return workers.empty(); });
     // A pool's count is of its live threads, idle ones included: a parked
-    // pool's thread holds no request, so only the jobs' pools count.
-    for (ThumbnailJob& job : store.jobs) add(renderpool::busy_worker_count(job.pool));
+    // pool's thread holds no request, so only the jobs' pools count, each once.
+    std::vector<const renderpool::RenderPool*> counted;
+    for (ThumbnailJob& job : store.jobs) {
+        if (std::ranges::find(counted, job.pool.get()) != counted.end()) continue;
+        counted.push_back(job.pool.get());
+        add(renderpool::busy_worker_count(*job.pool));
+    }
     return busy;
 }
 
-void send_request(ThumbnailStore& store, renderpool::RenderPool pool,
-                  const ThumbnailRequest& request) {
+void send_request(ThumbnailStore& store, SharedPool pool, const ThumbnailRequest& request) {
     renderpool::RenderRequest render;
     render.page = request.key == kPreviewThumbnailKey ? request.identity.page : request.key.page;
     render.tag = ++store.next_job_id;
     render.scale = request.scale;
-    renderpool::queue_render_requests(pool, {render});
-    store.jobs.push_back({std::move(pool), request.key, request.identity, render.tag});
+    renderpool::RenderPool& target = *pool;
+    store.jobs.push_back({std::move(pool), request.key, request.identity, render.tag, render});
+    send_pool_requests(store, target);
+}
+
+// The working pool holding the request's file with the fewest pictures to
+// make, when one has a thread of its own.
+SharedPool pool_to_join(ThumbnailStore& store, const ThumbnailIdentity& identity) {
+    std::map<renderpool::RenderPool*, std::size_t> loads;
+    for (ThumbnailJob& job : store.jobs) {
+        if (job.identity.bytes_address != identity.bytes_address ||
+            job.identity.revision != identity.revision || renders_inline(*job.pool))
+            continue;
+        ++loads[job.pool.get()];
+    }
+    if (loads.empty()) return nullptr;
+    renderpool::RenderPool* lightest =
+        std::ranges::min_element(loads, {}, [](const auto& load) { return load.second; })->first;
+    return std::ranges::find(store.jobs, lightest,
+                             [](const ThumbnailJob& job) { return job.pool.get(); })
+        ->pool;
 }
 
 int request_group(const ThumbnailRequest& request) {
@@ -202,27 +264,35 @@ bool start_requests(ThumbnailStore& store, std::uint64_t busy, const WantedFiles
             cached != store.cache.end() && cached->second.identity == request.identity)
             continue;
         const bool inline_job = std::ranges::any_of(
-            store.jobs, [](ThumbnailJob& job) { return renders_inline(job.pool); });
+            store.jobs, [](ThumbnailJob& job) { return renders_inline(*job.pool); });
         const auto parked = std::ranges::find_if(store.parked, [&](ParkedRenderer& candidate) {
             return candidate.bytes_address == request.identity.bytes_address &&
                    candidate.revision == request.identity.revision &&
                    !(inline_job && renders_inline(candidate.pool));
         });
         if (parked != store.parked.end()) {
+            // The parked pool keeps the parsed file; its thread is busy
+            // again, so a reuse takes a place a new pool would.
             renderpool::RenderPool pool = std::move(parked->pool);
             store.parked.erase(parked);
-            if (renders_inline(pool)) busy = kThumbnailBusyWorkers;
-            send_request(store, std::move(pool), request);
+            busy = renders_inline(pool) ? kThumbnailBusyWorkers : saturating_add(busy, 1);
+            send_request(store, std::make_shared<renderpool::RenderPool>(std::move(pool)), request);
             continue;
         }
         if (busy + 1 <= kThumbnailBusyWorkers) {
             renderpool::RenderOptions options;
             if (request.password)
                 options.password = std::make_shared<const std::string>(*request.password);
-            renderpool::RenderPool pool =
-                renderpool::start_render_pool(request.pdf_bytes, 1, std::move(options), false);
-            send_request(store, std::move(pool), request);
-            busy = renders_inline(store.jobs.back().pool) ? kThumbnailBusyWorkers : busy + 1;
+            auto pool = std::make_shared<renderpool::RenderPool>(
+                renderpool::start_render_pool(request.pdf_bytes, 1, std::move(options), false));
+            send_request(store, pool, request);
+            busy = renders_inline(*pool) ? kThumbnailBusyWorkers : busy + 1;
+            continue;
+        }
+        // Every thread is busy: the picture waits on a pool already making
+        // pictures of its file, which has the file parsed.
+        if (SharedPool joined = pool_to_join(store, request.identity)) {
+            send_request(store, std::move(joined), request);
             continue;
         }
         if (!store.parked.empty()) {
@@ -289,12 +359,9 @@ std::optional<double> service_combine_thumbnails(CombineState& combine, CombineG
         release_entry(it->second, textures);
         it = store.cache.erase(it);
     }
-    for (std::size_t i = store.jobs.size(); i-- > 0;) {
-        if (still_wanted(store.jobs[i].key, store.jobs[i].identity, wanted, preview)) continue;
-        renderpool::RenderPool pool = std::move(store.jobs[i].pool);
-        store.jobs.erase(store.jobs.begin() + static_cast<std::ptrdiff_t>(i));
-        shut_down_into(store, std::move(pool));
-    }
+    for (std::size_t i = store.jobs.size(); i-- > 0;)
+        if (!still_wanted(store.jobs[i].key, store.jobs[i].identity, wanted, preview))
+            drop_job(store, i);
     for (std::size_t i = store.parked.size(); i-- > 0;) {
         if (inputs.now - store.parked[i].parked_at < kThumbnailParkSeconds) continue;
         renderpool::RenderPool pool = std::move(store.parked[i].pool);
@@ -309,8 +376,8 @@ std::optional<double> service_combine_thumbnails(CombineState& combine, CombineG
     keep_within_budget(store, textures);
 
     std::optional<double> repaint;
-    const bool inline_job =
-        std::ranges::any_of(store.jobs, [](ThumbnailJob& job) { return renders_inline(job.pool); });
+    const bool inline_job = std::ranges::any_of(
+        store.jobs, [](ThumbnailJob& job) { return renders_inline(*job.pool); });
     if (counts.results > 0 || inline_job) {
         repaint = 0.0;
     } else if (!store.jobs.empty()) {

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 #include <thread>
 
 #include "ui/combine_ui/page_choice.hpp"
@@ -117,6 +121,43 @@ TEST(CombineThumbnails, AtMostThreePoolsStartAndTheRestWait) {
     EXPECT_EQ(thumbnail_status_text(thumbnail_status_of(run.grid.thumbnail_store, 3, 0)),
               "Ready { page: 0, width: 150, height: 100 }");
     EXPECT_LE(run.grid.thumbnail_store.parked.size(), kThumbnailParkedPools);
+}
+
+// Render pools alive: the jobs' (each once) and the parked ones.
+std::size_t live_pools(const ThumbnailStore& store) {
+    std::set<const renderpool::RenderPool*> pools;
+    for (const ThumbnailJob& job : store.jobs) pools.insert(job.pool.get());
+    return pools.size() + store.parked.size();
+}
+
+// The pages of one file go through the pools already holding the parsed
+// file: a reused pool takes a place, and pictures beyond three wait on the
+// working pools, so no fourth pool (and parse) starts.
+TEST(CombineThumbnails, OneFilesPagesShareItsThreePools) {
+    ServiceRun run;
+    constexpr std::uint64_t kPages = 12;
+    run.combine.combine_files.push_back(ready_entry(0, pdf_with_page(300, 200, kPages), kPages));
+    run.combine.expanded_files = {0};
+    ThumbnailStore& store = run.grid.thumbnail_store;
+    const auto ask_missing = [&] {
+        for (std::uint64_t page = 0; page < kPages; ++page)
+            if (!store.cache.contains({0, page}))
+                store.requests.push_back(
+                    request_for(run.combine.combine_files[0], page, 0.5f, 160, 112));
+    };
+    ask_missing();
+    run.pass();
+    EXPECT_EQ(store.jobs.size(), kPages);  // three on new pools, the rest queued on them
+    EXPECT_EQ(live_pools(store), 3u);
+    std::size_t most_pools = 0;
+    ASSERT_TRUE(run.pass_until([&] {
+        most_pools = std::max(most_pools, live_pools(store));
+        ask_missing();
+        return store.cache.size() == kPages;
+    }));
+    EXPECT_EQ(most_pools, 3u);
+    for (std::uint64_t page = 0; page < kPages; ++page)
+        EXPECT_NE(store.cache.at({0, page}).texture, nullptr) << page;
 }
 
 TEST(CombineThumbnails, OversizedResultsFailACardButNotThePreview) {

@@ -1,11 +1,13 @@
 #pragma once
 // The page pictures of the Combine grid and its preview: what was asked for
-// while drawing, the render pools making them (one small pool per picture),
-// the pools kept a moment for the next page of the same file, and the
-// finished pictures or failures by file and page.
+// while drawing, the render pools making them (a small pool per picture
+// while few run, then the pictures of a file queued on its pools), the
+// pools kept a moment for the next page of the same file, and the finished
+// pictures or failures by file and page.
 #include <imgui.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -51,11 +53,14 @@ struct ThumbnailEntry {
     std::uint32_t height = 0;
 };
 
+// One picture being made. Jobs of one file may share a pool, which then
+// renders their pages one after another without waiting for a pass.
 struct ThumbnailJob {
-    renderpool::RenderPool pool;
+    std::shared_ptr<renderpool::RenderPool> pool;
     ThumbnailKey key;
     ThumbnailIdentity identity;
     std::uint64_t request_id = 0;
+    renderpool::RenderRequest render;  // as sent to the pool
 };
 
 struct ParkedRenderer {

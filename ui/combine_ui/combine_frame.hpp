@@ -31,6 +31,9 @@ struct CombineGridHooks {
     std::function<void(CombineFrame&)> show_grid;
     std::function<void(CombineFrame&)> page_size_control;
     std::function<void(CombineFrame&)> preview_step;
+    // The page-size control has the keyboard: the list's keys stay off.
+    std::function<bool()> zoom_control_has_keyboard;
+    std::function<void(CombineFrame&)> page_size_keys;
 };
 
 // The records the Combine view reads and changes.

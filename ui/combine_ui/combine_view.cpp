@@ -95,8 +95,9 @@ void keep_combine_sets_consistent(CombineState& combine, bool grid,
     std::erase_if(combine.expanded_files, [&](std::uint64_t id) { return !ids.contains(id); });
 }
 
-// The list's keys, turned into at most one action; none while a prompt,
-// a popup or a text field has the keyboard.
+// The list's keys, turned into at most one action, and the grid's
+// page-size keys; none while a prompt, a popup or a text field has the
+// keyboard, and no list key while the page-size slider has it.
 void combine_keys(CombineFrame& frame) {
     const CombineState& combine = frame.scope.combine;
     if (combine.unlock_prompt || combine.unreadable_prompt_open || combine.preview ||
@@ -106,6 +107,9 @@ void combine_keys(CombineFrame& frame) {
     if (io.WantTextInput || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) ||
         ImGui::GetTopMostPopupModal())
         return;
+    const CombineGridHooks& grid = frame.scope.grid;
+    if (frame.grid && grid.page_size_keys) grid.page_size_keys(frame);
+    if (frame.grid && grid.zoom_control_has_keyboard && grid.zoom_control_has_keyboard()) return;
     using namespace combine_action;
     if (io.KeyCtrl && named_key_pressed(ImGuiKey_A)) {
         frame.action = CombineAction{SelectAll{}};

@@ -240,7 +240,7 @@
 #             dialog; "2-1" typed into B's Pages box, A clicked and Alt+Down,
 #             Combine and Save As: pdftotext reads B2, B1, A1, C1
 #   combine_grid grid view: the two files' cards show their rendered red
-#             and blue pages; "Expand" on the three-page file's card bar
+#             and blue pages; "Expand" in the three-page file's card menu
 #             makes three red page cards, the third dragged before the
 #             first (button down, moves, up); Combine and Save As:
 #             pdftotext reads P3, P1, P2, B1
@@ -2115,13 +2115,25 @@ check_combine_grid() {
   keep_shot combine-grid-files
   local rx ry rw rh
   read -r rx ry rw rh <<<"$(sed -n 1p <<<"$reds")"
-  # Over the card its bar shows above the picture: Expand is its first
-  # button, 28 points left of the bar's middle.
+  # "Expand" from the card's context menu: a right click near the picture's
+  # top-left corner opens the menu right of and below the pointer, over the
+  # red picture; its rows are the bar's buttons last first, so "Expand" is
+  # the lowest.
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  xdotool mousemove $((rx + rw / 2)) $((ry + rh / 2))
-  cp "$work/shot.png" "$work/before.png"
-  shot_until 30 region_changed $((rx + rw / 2 - 50)) $((ry - 30)) 100 36 40 || fail "no button bar over the card"
-  click_at $((rx + rw / 2 - 28)) $((ry - 8))
+  local cx=$((rx + 8)) cy=$((ry + 8))
+  xdotool mousemove "$cx" "$cy" click 3
+  shot_until 30 menu_at $((cx + 10)) $((cy + 10)) || fail "no menu beside the pointer"
+  keep_shot combine-grid-menu
+  # Its last row lies above the lowest white pixel row of the menu's column.
+  local column bottom=0 row colour
+  column=$(convert "$work/shot.png" -crop "1x$((ry + rh - cy - 2))+$((cx + 30))+$((cy + 2))" +repage txt:- | tail -n +2)
+  while read -r row colour; do
+    row=${row#*,}; row=${row%%:*}
+    [[ $colour == *"#FFFFFF"* ]] && bottom=$row
+  done < <(sed -E 's/^[^,]*,([0-9]+):.*(#[0-9A-F]{6}).*/x,\1: \2/' <<<"$column")
+  (( bottom > 40 )) || fail "the card's menu has no rows below the pointer"
+  (( bottom < ry + rh - cy - 4 )) || fail "the card's menu reaches past the picture: $bottom"
+  click_at $((cx + 30)) $((cy + 2 + bottom - 16))
   shot_until 60 eval 'reds=$(combine_red_pages); (( $(wc -l <<<"$reds") == 3 ))' ||
     fail "Expand shows $(wc -l <<<"$reds") red page cards, not 3: $reds"
   keep_shot combine-grid-expanded
