@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <mutex>
 
 #include "base/cancel_scope.hpp"
 #include "base/utf8.hpp"
@@ -17,7 +16,6 @@
 #include "engine/local_path.hpp"
 #include "engine/page_list.hpp"
 #include "forms/field_tree.hpp"
-#include "inspect/kept_renderer.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "organize/page_refs.hpp"
 #include "organize/rebuild_page_tree.hpp"
@@ -235,44 +233,6 @@ std::vector<forms::FormField> read_fields_with_warnings(cos::Document& document)
     return std::move(read.fields);
 }
 
-// The inspection's rendering parser document, handed once to the first of
-// the pool's workers that opens the document.
-class RendererHandoff {
-  public:
-    explicit RendererHandoff(inspect::KeptRenderer kept) : kept_(std::move(kept)) {}
-
-    std::unique_ptr<render::RenderDocument> take() {
-        const std::lock_guard lock(mutex_);
-        return std::move(kept_.document);
-    }
-
-  private:
-    std::mutex mutex_;
-    inspect::KeptRenderer kept_;
-};
-
-// The pool renders `source` with `password`: when the inspection's document
-// read those very bytes with that password, the pool's first open is that
-// document instead of a second parse of the file.
-renderpool::RenderPoolHooks open_through_kept_renderer(inspect::KeptRenderer kept,
-                                                       const cos::SharedBytes& source,
-                                                       const std::optional<std::string>& password) {
-    renderpool::RenderPoolHooks hooks;
-    if (!kept.document || kept.document->bytes() != source || kept.password != password)
-        return hooks;
-    auto handoff = std::make_shared<RendererHandoff>(std::move(kept));
-    hooks.open_document = [handoff](render::DocumentBytes bytes, const std::string* given) {
-        std::unique_ptr<render::RenderDocument> document = handoff->take();
-        if (!document || document->bytes() != bytes) {
-            return render::open_render_document(std::move(bytes), given);
-        }
-        // Counted here, while the document is still this worker's alone.
-        document->page_count();
-        return document;
-    };
-    return hooks;
-}
-
 bool carries_xfa_click(const cos::Document& document, std::uint32_t number) {
     const std::optional<cos::Dictionary> dict =
         cos::resolve_dict(document, *cos::get_object(document, number));
@@ -424,10 +384,8 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
             session_password = std::move(accepted);
     }
     inspect::FieldCarry carry;
-    inspect::KeptRenderer kept_renderer;
     std::expected<inspect::StructureSummary, PdfOpenError> summary =
-        loaded ? inspect::inspect_structure_keeping_renderer(bytes, session_password, *loaded,
-                                                             carry, kept_renderer)
+        loaded ? inspect::inspect_structure(bytes, session_password, *loaded, carry)
                : inspect::inspect_structure(bytes, session_password);
     if (!summary && summary.error().kind() == PdfOpenError::Kind::WrongPassword && loaded &&
         loaded->security) {
@@ -492,9 +450,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
         make_render_source(session.document, session.appearance_cache, state.bytes);
     if (base::cancel_requested()) return cancelled();
     session.render_pool = renderpool::start_render_pool(
-        session.render_source, render_worker_count(), session.render_options, false,
-        open_through_kept_renderer(std::move(kept_renderer), session.render_source,
-                                   session.password));
+        session.render_source, render_worker_count(), session.render_options, false);
 
     if (session.document && state.fields_through_object_layer) {
         // Before the field reader marks buttons, so a refresh sees the marks

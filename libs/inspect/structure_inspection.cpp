@@ -11,7 +11,6 @@
 #include "crypt/password_forms.hpp"
 #include "inspect/document_properties.hpp"
 #include "inspect/inspect_context.hpp"
-#include "inspect/kept_renderer.hpp"
 #include "inspect/layer_source.hpp"
 #include "inspect/page_records.hpp"
 #include "inspect/plain_page_tree.hpp"
@@ -241,8 +240,7 @@ void read_structure(const cos::SharedBytes& bytes, const std::optional<std::stri
 std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& bytes,
                                                       const std::optional<std::string>& password,
                                                       const cos::Document* loaded,
-                                                      FieldCarry& carry,
-                                                      KeptRenderer* kept = nullptr) {
+                                                      FieldCarry& carry) {
     carry.through_object_layer = false;
     std::expected<Opened, PdfOpenError> opened = open_with_renderer(bytes, password);
     if (!opened) return std::unexpected(opened.error());
@@ -253,14 +251,9 @@ std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& by
     std::expected<PageRecords, PdfOpenError> records =
         page_records(opened->engine.get(), layer.get());
     if (!records) return std::unexpected(records.error());
+    opened->engine.reset();
     if (records->pages.empty())
         return std::unexpected(PdfOpenError::not_readable("the document has no pages"));
-    if (kept) {
-        kept->document = std::make_unique<render::RenderDocument>(bytes, opened->engine.release());
-        kept->password = opened->password;
-    }
-    // Not kept, the parser's memory goes before the properties pass's.
-    opened->engine.reset();
     result.pages = records->pages;
     read_structure(bytes, opened->password, std::move(layer), *records, carry, result);
     return result;
@@ -285,16 +278,6 @@ std::expected<StructureSummary, PdfOpenError> inspect_structure(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password,
     const cos::Document& loaded, FieldCarry& carry) {
     return inspect(bytes, password, &loaded, carry);
-}
-
-std::expected<StructureSummary, PdfOpenError> inspect_structure_keeping_renderer(
-    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
-    const cos::Document& loaded, FieldCarry& carry, KeptRenderer& kept) {
-    kept = KeptRenderer{};
-    std::expected<StructureSummary, PdfOpenError> summary =
-        inspect(bytes, password, &loaded, carry, &kept);
-    if (!summary) kept = KeptRenderer{};
-    return summary;
 }
 
 std::expected<std::vector<SummaryPage>, PdfOpenError> rendered_pages(
