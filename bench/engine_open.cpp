@@ -8,6 +8,7 @@ extern "C" {
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "cos/open.hpp"
@@ -81,6 +82,44 @@ void BM_MupdfOpenAndLoadPageObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_MupdfOpenAndLoadPageObjects)->Unit(benchmark::kMillisecond);
 
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Each iteration times the open into a session (its end included), then
+// MuPDF opening the same bytes and reaching every page object, so that both
+// meet the same machine: a shared one's speed wanders from run to run. The
+// time is the open's; "mupdf_ms" is MuPDF's and "ratio" the quotient.
+void open_beside_mupdf(benchmark::State& state, const cos::SharedBytes& bytes, std::size_t pages) {
+    double open_total = 0;
+    double mupdf_total = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        {
+            auto session = engine::open_session(engine::OpenContext{}, "beside.pdf", std::nullopt,
+                                                bytes, std::nullopt);
+            if (!session || session->structure.inspected.pages.size() != pages) {
+                state.SkipWithError("the file did not open");
+                return;
+            }
+        }
+        const double open = seconds_since(start);
+        const Clock::time_point mupdf_start = Clock::now();
+        if (mupdf_open_page_count(*bytes, true) != static_cast<int>(pages)) {
+            state.SkipWithError("MuPDF did not open the file");
+            return;
+        }
+        mupdf_total += seconds_since(mupdf_start);
+        state.SetIterationTime(open);
+        open_total += open;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["mupdf_ms"] = mupdf_total / iterations * 1e3;
+    state.counters["ratio"] = open_total / mupdf_total;
+}
+
 void BM_LoadDocumentAndMupdfOpen(benchmark::State& state) {
     const cos::SharedBytes& bytes = large_file();
     for (auto _ : state) {
@@ -94,6 +133,11 @@ void BM_LoadDocumentAndMupdfOpen(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes->size()));
 }
 BENCHMARK(BM_LoadDocumentAndMupdfOpen)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSessionBesideMupdf(benchmark::State& state) {
+    open_beside_mupdf(state, large_file(), kPages);
+}
+BENCHMARK(BM_OpenSessionBesideMupdf)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The least an open must do beyond its peer: the object layer's load and one
 // walk that reaches every page object (the open walks the tree to list the
@@ -153,6 +197,11 @@ void BM_OpenSessionSmall(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenSessionSmall)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenSessionSmallBesideMupdf(benchmark::State& state) {
+    open_beside_mupdf(state, small_file(), 3);
+}
+BENCHMARK(BM_OpenSessionSmallBesideMupdf)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_MupdfOpenSmall(benchmark::State& state) {
     for (auto _ : state) {

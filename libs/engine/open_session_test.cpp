@@ -329,6 +329,63 @@ TEST(OpenSession, BytesTheObjectLayerCannotReadOpenViewOnly) {
     EXPECT_EQ(view_only->render_source, view_only->file_bytes);
 }
 
+// One page with a red square drawn by its content, and `comments` as its
+// annotation objects.
+std::string page_with_comments(const std::vector<std::string>& comments) {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    std::string annots;
+    for (const std::string& comment : comments) annots += fmt::format("{} 0 R ", pdf.add(comment));
+    const int content = pdf.add_stream("", "1 0 0 rg 20 20 40 40 re f");
+    const int page =
+        pdf.add(fmt::format("<< /Type /Page /Parent {} 0 R /MediaBox [0 0 200 100] "
+                            "/Contents {} 0 R /Annots [{}] >>",
+                            tree, content, annots));
+    pdf.set(tree, fmt::format("<< /Type /Pages /Kids [{} 0 R] /Count 1 >>", page));
+    pdf.set(catalog, fmt::format("<< /Type /Catalog /Pages {} 0 R >>", tree));
+    return as_text(pdf.finish(catalog));
+}
+
+// The pool draws the bytes it renders: a file whose comments lack their
+// appearances is drawn from the render source holding them, never from the
+// file's own bytes the inspection opened; a file without such comments is
+// drawn from its own bytes.
+TEST(OpenSession, ThePoolDrawsTheRenderSourceNotTheInspectedFile) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> comments;
+        bool drawn_at_open;
+    };
+    const std::vector<Case> cases = {
+        {"square without appearance",
+         {"<< /Type /Annot /Subtype /Square /Rect [80 20 180 80] /C [0 0 1] /BS << /W 6 >> >>"},
+         true},
+        {"no comments", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = page_with_comments(c.comments);
+        std::expected<Session, render::PdfOpenError> session =
+            open_session(OpenContext{}, "a.pdf", std::nullopt, shared(file), std::nullopt);
+        ASSERT_TRUE(session.has_value()) << session.error().message();
+        EXPECT_EQ(session->render_source != session->file_bytes, c.drawn_at_open);
+        expect_pool_renders_like_renderer(*session);
+
+        render::PageRenderer from_file =
+            render::new_page_renderer(session->file_bytes, session->render_options);
+        const render::RenderResult file_drawn =
+            render::run_render_request(from_file, page_one_request());
+        render::PageRenderer from_source =
+            render::new_page_renderer(session->render_source, session->render_options);
+        const render::RenderResult source_drawn =
+            render::run_render_request(from_source, page_one_request());
+        ASSERT_FALSE(file_drawn.error.has_value()) << *file_drawn.error;
+        ASSERT_FALSE(source_drawn.error.has_value()) << *source_drawn.error;
+        EXPECT_EQ(file_drawn.pixels != source_drawn.pixels, c.drawn_at_open);
+    }
+}
+
 TEST(OpenSession, XfaFormsGetTheirNotes) {
     struct Case {
         const char* name;
