@@ -412,6 +412,8 @@ TEST(ControlState, TheSnapshotFollowsTabsAndTheActiveView) {
     EXPECT_EQ(home->at("documents"), json::array());
     EXPECT_EQ(home->at("mode"), "AllTools");
     EXPECT_EQ(home->at("dialog"), nullptr);
+    EXPECT_EQ(home->at("theme_preference"), "Light");
+    EXPECT_EQ(home->at("close_prompt"), false);
 
     App& app = c.app();
     app.documents.tabs.push_back(new_tab(987654, {}, app.documents.default_view));  // no document
@@ -420,6 +422,7 @@ TEST(ControlState, TheSnapshotFollowsTabsAndTheActiveView) {
     tab.selected_pages = {0, 4};
     tab.view.zoom = 2.125f;
     app.requests.dialog = DialogKind{Dialog::Properties, 2};
+    tab.caches.failed_pages[2] = "page 3 \"broke\"";
     const ControlAnswer state = c.ask("ui.state");
     ASSERT_EQ(state->at("documents").size(), 1u);
     EXPECT_EQ(state->at("documents")[0].at("tab"), 1);
@@ -429,6 +432,9 @@ TEST(ControlState, TheSnapshotFollowsTabsAndTheActiveView) {
     EXPECT_EQ(active.at("selected_pages"), json::parse("[1, 5]"));
     EXPECT_EQ(active.at("zoom_percent"), 213.0);
     EXPECT_EQ(active.at("page"), 1);
+    EXPECT_EQ(active.at("page_errors"),
+              json::parse(R"([{"error": "page 3 \"broke\"", "page": 3}])"));
+    EXPECT_EQ(active.at("raster_memory").size(), 8u);
     EXPECT_EQ(state->at("dialog"), "Properties(Security)");
     tab.view.zoom = std::nanf("");
     EXPECT_EQ(c.ask("ui.state")->at("active").at("zoom_percent"), nullptr);

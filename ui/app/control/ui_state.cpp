@@ -10,6 +10,8 @@
 #include "ui/app/app.hpp"
 #include "ui/app/control/control_params.hpp"
 #include "ui/app/control/control_requests.hpp"
+#include "ui/canvas/page_caches.hpp"
+#include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/docking/dock_json.hpp"
 
@@ -95,12 +97,27 @@ nlohmann::json active_view_json(const DocumentTab& tab) {
     for (const PageScreenRect& page : tab.view.page_screen_rects)
         on_screen.push_back({{"page", page.page + 1}, {"rect", rect_json(page.rect)}});
     const float percent = std::round(tab.view.zoom * 100.0f);
+    nlohmann::json errors = nlohmann::json::array();
+    for (const auto& [page, error] : page_error_list(tab.caches))
+        errors.push_back({{"error", error}, {"page", page + 1}});
+    const std::array<std::uint64_t, 8> memory = texture_memory_stats(tab);
     return {{"doc", tab.document_id},
             {"page", tab.view.current_page + 1},
             {"zoom_percent", finite_or_null(percent)},
             {"fit", fit_name(tab.view.zoom_mode)},
             {"layout", tab.view.two_up ? "TwoUp" : "Single"},
             {"organize", tab.page_grid},
+            {"grid_zoom", finite_or_null(tab.grid_zoom)},
+            {"page_errors", std::move(errors)},
+            {"raster_memory",
+             {{"thumbnail_count", memory[0]},
+              {"thumbnail_bytes", memory[1]},
+              {"page_count", memory[2]},
+              {"page_bytes", memory[3]},
+              {"tile_count", memory[4]},
+              {"tile_bytes", memory[5]},
+              {"thumbnail_demand", memory[6]},
+              {"pending_requests", memory[7]}}},
             {"selected_pages", index_list_json(selected)},
             {"viewport", rect_json(tab.view.visible_rect)},
             {"pages_on_screen", std::move(on_screen)}};
@@ -168,6 +185,9 @@ nlohmann::json build_ui_state(const App& app) {
     state["dialog"] = dialog_json(app.requests.dialog);
     state["palette_open"] = app.chrome.palette_open;
     state["language"] = app.user_settings.language;
+    state["theme"] = app.look.dark_applied ? "Dark" : "Light";
+    static constexpr std::array<std::string_view, 3> kThemeSettings = {"System", "Light", "Dark"};
+    state["theme_preference"] = kThemeSettings[std::min<std::size_t>(app.settings.theme, 2)];
     state["notice"] =
         app.notice.notice ? nlohmann::json(*app.notice.notice) : nlohmann::json(nullptr);
     state["progress"] =
