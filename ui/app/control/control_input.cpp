@@ -98,7 +98,8 @@ void control_input_hook(ControlInputQueue& queue, ShellContext& context, RawInpu
             hold_control_modifiers(input.queued, queue.held, button->modifiers | base);
             input.queued.push_back(
                 QueuedButton{glfw_button(button->button), button->pressed,
-                             ImVec2(button->position.x * scale, button->position.y * scale)});
+                             ImVec2(button->position.x * scale, button->position.y * scale),
+                             context.input_time()});
         } else if (const auto* text = std::get_if<control_event::Text>(&event)) {
             queue_control_text(input.queued, text->text);
         } else if (const auto* key = std::get_if<control_event::Key>(&event)) {

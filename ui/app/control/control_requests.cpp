@@ -26,6 +26,15 @@ constexpr std::string_view kMethodList =
     "ui.state, ui.inspect, ui.click, ui.focus, ui.resize, ui.quit, ui.move, ui.drag, ui.type, "
     "ui.key, ui.command, ui.commands, ui.set, ui.open, ui.screenshot";
 
+// A JSON integer from zero up (either of the library's integer kinds).
+std::optional<std::uint64_t> non_negative_integer(const nlohmann::json* value) {
+    if (value == nullptr) return std::nullopt;
+    if (value->is_number_unsigned()) return value->get<std::uint64_t>();
+    if (value->is_number_integer() && value->get<std::int64_t>() >= 0)
+        return static_cast<std::uint64_t>(value->get<std::int64_t>());
+    return std::nullopt;
+}
+
 nlohmann::json point_json(ImVec2 p) {
     return nlohmann::json::array({finite_or_null(p.x), finite_or_null(p.y)});
 }
@@ -63,11 +72,7 @@ ControlOutcome inspect_widgets(const ControlRequestContext& r) {
                                             ? std::optional(focused_value->get<bool>())
                                             : std::nullopt;
     const nlohmann::json* limit_value = param(r.params, "limit");
-    const std::uint64_t limit =
-        limit_value && limit_value->is_number_unsigned() ? limit_value->get<std::uint64_t>()
-        : limit_value && limit_value->is_number_integer() && limit_value->get<std::int64_t>() >= 0
-            ? static_cast<std::uint64_t>(limit_value->get<std::int64_t>())
-            : 500;
+    const std::uint64_t limit = non_negative_integer(limit_value).value_or(500);
 
     nlohmann::json widgets = nlohmann::json::array();
     std::uint64_t count = 0;
@@ -244,9 +249,8 @@ ControlOutcome drag_pointer_request(const ControlRequestContext& r) {
         return Failed{"ui.drag: from and to must be a finite distance apart, in points"};
     const nlohmann::json* steps_value = param(r.params, "steps");
     int steps = 8;
-    if (steps_value && steps_value->is_number_unsigned())
-        steps =
-            static_cast<int>(std::clamp<std::uint64_t>(steps_value->get<std::uint64_t>(), 1, 200));
+    if (const auto count = non_negative_integer(steps_value))
+        steps = static_cast<int>(std::clamp<std::uint64_t>(*count, 1, 200));
     const auto modifiers = parse_modifier_list(param(r.params, "modifiers"));
     if (!modifiers) return Failed{modifiers.error()};
     const auto button = button_param(r.params, "ui.drag");

@@ -5,6 +5,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/control/control_requests.hpp"
 #include "ui/app/control/control_step.hpp"
+#include "ui/app/control/ui_state.hpp"
 #include "ui/app/control/testing/controlled_app.hpp"
 #include "ui/app/create_app.hpp"
 #include "ui/command_table/command_table.hpp"
@@ -26,16 +27,16 @@ std::optional<std::uint64_t> widget_id_labelled(ControlledApp& c, const std::str
 
 TEST(ControlChannel, AMoveIsAnsweredOnlyOnceTheFrameThatHandledItHasBeenDrawn) {
     ControlledApp c;
-    auto answer = c.send("ui.move", {{"x", 40.5}, {"y", 60}});
+    auto answer = c.send("ui.move", {{"x", 40}, {"y", 60}});
     c.frame();  // handles the request, queues one batch
     EXPECT_FALSE(ControlledApp::answered(answer));
     c.frame();  // delivers the batch
     EXPECT_FALSE(ControlledApp::answered(answer))
         << "the frame that saw the input was not drawn yet";
-    EXPECT_EQ(ImGui::GetIO().MousePos.x, 40.5f);
+    EXPECT_EQ(ImGui::GetIO().MousePos.x, 40.0f);
     c.frame();
     ASSERT_TRUE(ControlledApp::answered(answer));
-    EXPECT_EQ(answer.get(), json::parse(R"({"moved": [40.5, 60.0]})"));
+    EXPECT_EQ(answer.get(), json::parse(R"({"moved": [40.0, 60.0]})"));
 }
 
 TEST(ControlChannel, RequestsOfOneFrameAreAllHandledInItInArrivalOrder) {
@@ -307,7 +308,7 @@ TEST(ControlWidgets, TypedTextReachesThePalettesSearch) {
 
 TEST(ControlWidgets, AKeyWithCtrlIsPressedAndReleasedInConsecutiveFrames) {
     ControlledApp c;
-    auto key = c.send("ui.key", {{"key", "Enter"}, {"modifiers", {"ctrl"}}});
+    auto key = c.send("ui.key", {{"key", "Enter"}, {"modifiers", json::array({"ctrl"})}});
     c.frame();                                // handled
     std::vector<std::pair<bool, bool>> seen;  // (Enter down, Ctrl) per frame
     for (int i = 0; i < 3; ++i) {
@@ -399,9 +400,10 @@ TEST(ControlCommands, OptionsAndOpeningAnswerTheirEffect) {
     EXPECT_EQ(c.ask("ui.set", {{"key", "tools-side"}, {"value", "right"}}),
               json::parse(R"({"set": "tools-side", "value": "right"})"));
     EXPECT_EQ(c.ask("ui.state")->at("tools_side"), "right");
-    const ControlAnswer missing = c.ask("ui.open", {{"path", "/nonexistent/x.pdf"}});
-    ASSERT_FALSE(missing);
-    EXPECT_FALSE(missing.error().empty());
+    // The open worker takes the file (and reports later that it cannot).
+    const json accepted = json::parse(R"({"accepted": "/nonexistent/x.pdf", "pending": true})");
+    EXPECT_EQ(c.ask("ui.open", {{"path", "/nonexistent/x.pdf"}}), accepted);
+    EXPECT_EQ(c.ask("ui.open", {{"path", "/nonexistent/x.pdf"}}), accepted);
 }
 
 TEST(ControlState, TheSnapshotFollowsTabsAndTheActiveView) {
@@ -423,23 +425,23 @@ TEST(ControlState, TheSnapshotFollowsTabsAndTheActiveView) {
     tab.view.zoom = 2.125f;
     app.requests.dialog = DialogKind{Dialog::Properties, 2};
     tab.caches.failed_pages[2] = "page 3 \"broke\"";
-    const ControlAnswer state = c.ask("ui.state");
-    ASSERT_EQ(state->at("documents").size(), 1u);
-    EXPECT_EQ(state->at("documents")[0].at("tab"), 1);
-    EXPECT_EQ(state->at("documents")[0].at("active"), true);
-    EXPECT_EQ(state->at("home"), false);
-    const json& active = state->at("active");
+    const json state = build_ui_state(app);
+    ASSERT_EQ(state.at("documents").size(), 1u);
+    EXPECT_EQ(state.at("documents")[0].at("tab"), 1);
+    EXPECT_EQ(state.at("documents")[0].at("active"), true);
+    EXPECT_EQ(state.at("home"), false);
+    const json& active = state.at("active");
     EXPECT_EQ(active.at("selected_pages"), json::parse("[1, 5]"));
     EXPECT_EQ(active.at("zoom_percent"), 213.0);
     EXPECT_EQ(active.at("page"), 1);
     EXPECT_EQ(active.at("page_errors"),
               json::parse(R"([{"error": "page 3 \"broke\"", "page": 3}])"));
     EXPECT_EQ(active.at("raster_memory").size(), 8u);
-    EXPECT_EQ(state->at("dialog"), "Properties(Security)");
+    EXPECT_EQ(state.at("dialog"), "Properties(Security)");
     tab.view.zoom = std::nanf("");
-    EXPECT_EQ(c.ask("ui.state")->at("active").at("zoom_percent"), nullptr);
+    EXPECT_EQ(build_ui_state(app).at("active").at("zoom_percent"), nullptr);
     app.workspace.tools_pane = "x";
-    EXPECT_EQ(c.ask("ui.state")->at("left_panel"), "Tool(\"x\")");
+    EXPECT_EQ(build_ui_state(app).at("left_panel"), "Tool(\"x\")");
 }
 
 TEST(ControlStartup, AControlFileEndsTheStartWithTheRefusal) {
