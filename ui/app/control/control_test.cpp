@@ -3,10 +3,11 @@
 #include <imgui_internal.h>
 
 #include "ui/app/app.hpp"
+#include "ui/app/control/control_commands.hpp"
 #include "ui/app/control/control_requests.hpp"
 #include "ui/app/control/control_step.hpp"
-#include "ui/app/control/ui_state.hpp"
 #include "ui/app/control/testing/controlled_app.hpp"
+#include "ui/app/control/ui_state.hpp"
 #include "ui/app/create_app.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/testing/one_page_app.hpp"
@@ -356,6 +357,16 @@ TEST(ControlCommands, CommandsAnswerWhatRanOrWhyNot) {
               "unknown command \"foo\" (see ui.commands)");
     EXPECT_EQ(c.ask("ui.command", {{"id", "view.palette"}}),
               json::parse(R"({"ran": "view.palette"})"));
+}
+
+TEST(ControlCommands, ACommandThatFailsInsideAnswersItsNotice) {
+    testing::OnePageApp one;
+    // A page count no list can hold: reversing every page cannot allocate.
+    one.app.documents.tabs[0].view.page_count = std::numeric_limits<std::uint64_t>::max();
+    const ControlAnswer answer = run_control_command(one.app, "page.reverse");
+    ASSERT_FALSE(answer) << answer->dump();
+    EXPECT_EQ(answer.error(), one.app.notice.notice);
+    EXPECT_TRUE(answer.error().starts_with("That didn't work: an internal error stopped it ("));
 }
 
 TEST(ControlCommands, DockingRequestsCheckTheirKeys) {
