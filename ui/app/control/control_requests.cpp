@@ -108,8 +108,6 @@ ControlOutcome inspect_widgets(const ControlRequestContext& r) {
         {"widgets", std::move(widgets)}, {"count", count}, {"truncated", truncated}}};
 }
 
-std::optional<std::string> node_label(const WidgetNode& node) { return node.label; }
-
 ControlOutcome after_input(ControlChannel& channel, std::vector<InputBatch> batches,
                            nlohmann::json value) {
     const std::uint32_t frames = queue_synthetic_input(*channel.queue, std::move(batches));
@@ -172,7 +170,7 @@ ControlOutcome click_widget(const ControlRequestContext& r) {
         if (node->second.disabled)
             return Failed{fmt::format("ui.click: widget {} ({}) is disabled", id,
                                       node->second.label.value_or("unlabelled"))};
-        label = node_label(node->second);
+        label = node->second.label;
     }
     nlohmann::json value = {{"clicked", std::to_string(id)}, {"label", nullptr}};
     if (label) value["label"] = *label;

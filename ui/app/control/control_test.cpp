@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <cmath>
+#include <limits>
+
 #include "ui/app/app.hpp"
 #include "ui/app/control/control_commands.hpp"
 #include "ui/app/control/control_requests.hpp"
