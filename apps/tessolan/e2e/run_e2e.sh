@@ -286,6 +286,10 @@
 #             palette, a path ending in .xml typed into the save dialog: the
 #             file is well-formed XML holding both values, and the
 #             screenshot shows the notice "Exported to {path}"
+#   xfa_data a static XFA form whose field Name is empty but whose XFA
+#             data holds Ada: the field shows Ada; "Bo" typed into it and
+#             Ctrl+S: qpdf checks the file, and the stream its AcroForm names
+#             as the datasets holds <Name>Bo</Name>
 #   office_export a page with a heading, the blue square and a table of
 #             four rows and three columns: "Export to Word" from the palette,
 #             a path ending in .docx typed into the save dialog: python-docx
@@ -5358,6 +5362,74 @@ xfa_field_box() {
   box=$(colour_box "#FFFF00")
 }
 
+# A static XFA form: the text field Name (red text) over the blue square,
+# empty in the AcroForm, while the form's XFA data holds Ada:
+# make_static_xfa_form_pdf <file>
+make_static_xfa_form_pdf() {
+  local page="0 0 1 rg 100 300 400 400 re f" pre="<xdp:xdp xmlns:xdp='http://ns.adobe.com/xdp/'><template/>"
+  local data="<xfa:datasets xmlns:xfa='http://www.xfa.org/schema/xfa-data/1.0/'><xfa:data><form1><Name>Ada</Name></form1></xfa:data></xfa:datasets>"
+  local post="</xdp:xdp>"
+  {
+    printf '%%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> /XFA [(preamble) 9 0 R (datasets) 10 0 R (postamble) 11 0 R] >> >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R /Annots [5 0 R] >> endobj\n'
+    printf '4 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#page}" "$page"
+    printf '5 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /TSSom (form1[0].Name[0]) /DA (/Helv 30 Tf 1 0 0 rg) /F 4 /P 3 0 R /Rect [100 720 300 770] >> endobj\n'
+    printf '8 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> endobj\n'
+    printf '9 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#pre}" "$pre"
+    printf '10 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#data}" "$data"
+    printf '11 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#post}" "$post"
+    printf 'trailer << /Size 12 /Root 1 0 R >>\n%%%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the static XFA form"
+}
+
+# The text of the stream the saved form's AcroForm names as its datasets:
+# xfa_datasets_text <file>
+xfa_datasets_text() {
+  local number
+  number=$(qpdf --json=2 --json-key=qpdf "$1" | python3 -c '
+import json, sys
+objects = json.load(sys.stdin)["qpdf"][1]
+catalog = next(v["value"] for v in objects.values() if isinstance(v.get("value"), dict) and v["value"].get("/Type") == "/Catalog")
+form = catalog["/AcroForm"]
+form = objects["obj:" + form]["value"] if isinstance(form, str) else form
+items = form["/XFA"]
+print(items[items.index("u:datasets") + 1].split()[0])') || fail "no datasets packet in $1"
+  qpdf --show-object="$number" --filtered-stream-data "$1"
+}
+
+check_xfa_data() {
+  mkdir -p "$work/docs"
+  make_static_xfa_form_pdf "$work/docs/s.pdf"
+  start_with "$work/docs/s.pdf"
+  wait_for_title "$app" "s.pdf - Tessolan Local"
+  wait_for_page "#0000FF" xfa-data-opened
+  # The field is empty in the file: its red text is the data's Ada.
+  wait_for_colour "#FF0000" shown xfa-data-ada
+  [[ -n $box ]] || fail "the field does not show the XFA data's Ada"
+  local shown=$box x y w h
+  read -r x y w h <<<"$box"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  xdotool key --window "$window" ctrl+a
+  xdotool type --window "$window" --delay 120 "Bo"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove $((X + 500)) $((Y + 450)) click 1  # the blue square, outside the field
+  local changed=""
+  for _ in $(seq 50); do
+    wait_for_colour "#FF0000" shown xfa-data-bo
+    [[ -n $box && $box != "$shown" ]] && { changed=$box; break; }
+    sleep 0.2
+  done
+  [[ -n $changed ]] || fail "the field still shows '$box' after typing Bo (was '$shown')"
+  save_and_wait "saved $work/docs/s.pdf"
+  quit_with_ctrl_q "$app"
+
+  qpdf --check "$work/docs/s.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  xfa_datasets_text "$work/docs/s.pdf" >"$work/datasets.xml"
+  grep -q "<Name>Bo</Name>" "$work/datasets.xml" || fail "the saved XFA data does not hold Bo: $(head -c 400 "$work/datasets.xml")"
+}
+
 check_xfa() {
   mkdir -p "$work/docs"
   make_xfa_form_pdf "$work/docs/x.pdf"
@@ -6436,6 +6508,7 @@ case $check in
   field_format) check_field_format ;;
   prepare_form) check_prepare_form ;;
   xfa) check_xfa ;;
+  xfa_data) check_xfa_data ;;
   form_tabs) check_form_tabs ;;
   fields_panel) check_fields_panel ;;
   preferences) check_preferences ;;
