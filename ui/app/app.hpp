@@ -49,6 +49,7 @@
 namespace ts::ui {
 
 class ShellContext;
+struct ControlChannel;
 
 struct App {
     // The areas, each with its own record.
@@ -108,6 +109,8 @@ struct App {
     // Work that would go to a worker runs in the frame (headless runs, tests).
     bool synchronous_work = false;
     bool list_store_ids = false;
+    // The automation channel: set only when the control plug-in is installed.
+    std::shared_ptr<ControlChannel> control;
 };
 
 // The App with its defaults.

@@ -12,7 +12,7 @@ namespace {
 
 std::unique_ptr<App> created(FakeShell& shell, KvStore* store) {
     CreationContext context{shell.context().shared_from_this(), store, false, "fake", nullptr};
-    return create_app(context, StartupRequest{});
+    return create_app(context, StartupRequest{}).value();
 }
 
 TEST(CreateApp, LegacySettingsKeyIsReadAndTheNextSaveWritesTheNewOne) {

@@ -7,6 +7,7 @@
 
 #include "base/hex.hpp"
 #include "base/utf8.hpp"
+#include "ui/app/control/automation_refusal.hpp"
 #include "ui/shell/text_util.hpp"
 
 namespace ts::ui {
@@ -118,7 +119,7 @@ std::variant<CommandLine, EarlyExit> read_command_line(const std::vector<std::st
         if (arg == "--version")
             return EarlyExit{0, fmt::format("Tessolan Local {}\n", version), {}};
         if (arg == "--control") {
-            return EarlyExit{2, {}, "Automation listeners are disabled in Tessolan Local\n"};
+            return EarlyExit{2, {}, fmt::format("{}\n", kAutomationRefusal)};
         }
         if (arg == "--new-window") continue;
         if (arg == "--create-images") {

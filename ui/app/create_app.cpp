@@ -1,8 +1,12 @@
 #include "ui/app/create_app.hpp"
 
+#include <fmt/format.h>
+
 #include "base/log.hpp"
 #include "print/print_handoff.hpp"
 #include "ui/app/app_state.hpp"
+#include "ui/app/control/automation_refusal.hpp"
+#include "ui/app/control/control_channel.hpp"
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/frame_ui.hpp"
 #include "ui/app/motion.hpp"
@@ -15,7 +19,6 @@
 #include "ui/portable/portable.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/kv_store.hpp"
-#include "ui/standins/app_shell.hpp"
 #include "ui/theme/icon_textures.hpp"
 
 namespace ts::ui {
@@ -34,9 +37,20 @@ void restore_stored_state(App& app, const KvStore& storage) {
 
 }  // namespace
 
-std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& request) {
+std::expected<std::unique_ptr<App>, std::string> create_app(CreationContext& context,
+                                                            const StartupRequest& request) {
     request.app_started->store(true);
     auto app = std::make_unique<App>(default_app());
+    if (request.control_file) {
+        // No listener is started: the request handle is dropped at once.
+        app->control = install_control_plugin(*context.shell).first;
+        const std::string refusal = fmt::format(
+            "--control {}: {}. Use a control file in a folder only you can write, such as "
+            "~/.tessolan-control.json",
+            *request.control_file, kAutomationRefusal);
+        base::log(base::LogLevel::error, kTarget, refusal);
+        return std::unexpected(refusal);
+    }
     // The regional unit is only the default: saved settings read over it.
     app->settings.units = static_cast<std::uint8_t>(regional_measure_units());
     if (context.storage) restore_stored_state(*app, *context.storage);
@@ -97,6 +111,7 @@ void AppSlots::save(KvStore* storage) {
 }
 
 void AppSlots::raw_input_hook(ShellContext& context, RawInput& input) {
+    if (app_->control) control_input_hook(*app_->control->queue, context, input);
     scale_wheel_input(*app_, context, input);
 }
 

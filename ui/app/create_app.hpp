@@ -2,7 +2,9 @@
 // Building the App once the window and its renderer exist, and the App as
 // the window shell's application object.
 #include <atomic>
+#include <expected>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,11 +20,17 @@ struct StartupRequest {
     std::vector<std::string> files;
     std::vector<LaunchOption> launch_options;
     bool create_images = false;
+    // The automation channel's control file; main never sets it, since this
+    // edition refuses the option that names one.
+    std::optional<std::string> control_file;
     // False until create_app is first entered; main reads it after a run.
     std::shared_ptr<std::atomic<bool>> app_started = std::make_shared<std::atomic<bool>>(false);
 };
 
-std::unique_ptr<App> create_app(CreationContext& context, const StartupRequest& request);
+// The App, or why it cannot start (a control file names the automation
+// channel, which this edition does not open).
+std::expected<std::unique_ptr<App>, std::string> create_app(CreationContext& context,
+                                                            const StartupRequest& request);
 
 // The App's slots for the window shell.
 class AppSlots : public ShellApp {

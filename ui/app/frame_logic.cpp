@@ -7,6 +7,7 @@
 #include "ui/app/app_state.hpp"
 #include "ui/app/combine_tool.hpp"
 #include "ui/app/compare_tool.hpp"
+#include "ui/app/control/control_step.hpp"
 #include "ui/app/document_script_requests.hpp"
 #include "ui/app/export_actions.hpp"
 #include "ui/app/file_drops.hpp"
@@ -25,7 +26,6 @@
 #include "ui/files/file_picks.hpp"
 #include "ui/print_ui/print_jobs.hpp"
 #include "ui/i18n/languages.hpp"
-#include "ui/standins/app_shell.hpp"
 #include "ui/updates/update_check.hpp"
 
 namespace ts::ui {
@@ -78,7 +78,7 @@ void step_script_requests(App& app, ShellContext&) {
                                     engine::take_script_requests(app.documents.engine, document));
 }
 
-void step_automation(App& app, ShellContext& context) { run_automation_requests(app, context); }
+void step_automation(App& app, ShellContext& context) { run_control_step(app, context); }
 
 void step_quit_and_close(App& app, ShellContext& context) { handle_quit_and_close(app, context); }
 

@@ -12,6 +12,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/combine_tool.hpp"
 #include "ui/app/compare_tool.hpp"
+#include "ui/app/control/control_channel.hpp"
 #include "ui/app/document_frame.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/mode_bar.hpp"
@@ -29,7 +30,6 @@
 #include "ui/redact_ui/redaction_search_worker.hpp"
 #include "ui/shell/text_util.hpp"
 #include "ui/local_ai/assistant_host.hpp"
-#include "ui/standins/app_shell.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/widgets/notices.hpp"
@@ -259,6 +259,7 @@ void frame_ui(App& app, ShellContext& context) {
         }
     }
     draw_overlays(app, context);
+    if (app.control) control_output_hook(*app.control->queue, take_widget_tree(context.imgui()));
 }
 
 }  // namespace ts::ui

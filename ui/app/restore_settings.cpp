@@ -20,7 +20,6 @@
 #include "ui/settings/sign_graphic_setting.hpp"
 #include "ui/settings/text_trim.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
-#include "ui/standins/app_shell.hpp"
 
 namespace ts::ui {
 

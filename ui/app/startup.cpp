@@ -19,10 +19,12 @@ namespace {
 
 CreateApp creation_callback(const StartupRequest& request) {
     return [request](CreationContext& context) -> std::unique_ptr<ShellApp> {
-        std::unique_ptr<App> app = create_app(context, request);
+        auto app = create_app(context, request);
+        // create_app has logged why; the shell ends before showing a window.
+        if (!app) return nullptr;
         // The window keeps drawing while a long edit runs.
-        if (app) app->editing.edit_frame_wait = kEditFrameWait;
-        return std::make_unique<AppSlots>(std::move(app));
+        (*app)->editing.edit_frame_wait = kEditFrameWait;
+        return std::make_unique<AppSlots>(std::move(*app));
     };
 }
 

@@ -38,7 +38,7 @@ TEST_F(StartupOpeningTest, CreatingTheAppOpensNothingBeforeTheFirstFrame) {
     request.files = {write_pdf(folder.path() / "a.pdf", 3)};
     request.launch_options = {{"page", "2"}};
     CreationContext context{shell.context().shared_from_this(), nullptr, false, "fake", nullptr};
-    const auto app = create_app(context, request);
+    const auto app = create_app(context, request).value();
     EXPECT_TRUE(app->documents.tabs.empty()) << "the window must not wait for the file";
     EXPECT_TRUE(app->opening.pending_opens.empty());
     ASSERT_TRUE(app->startup_opening);

@@ -176,7 +176,7 @@ TEST(RendererRecord, NamesTheAdapterAndWarnsOfDrawingOnTheProcessor) {
                                 c.name,
                                 nullptr,
                                 c.cpu};
-        const std::unique_ptr<App> app = create_app(context, StartupRequest{});
+        const std::unique_ptr<App> app = create_app(context, StartupRequest{}).value();
         base::set_log_sink(nullptr, base::LogLevel::warn);
         EXPECT_EQ(g_renderer_records, std::vector<std::string>{c.record}) << c.name;
         EXPECT_EQ(app->notice.notice, c.notice) << c.name;

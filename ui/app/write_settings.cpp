@@ -11,7 +11,6 @@
 #include "ui/settings/json_write.hpp"
 #include "ui/settings/saved_records.hpp"
 #include "ui/settings/sign_graphic_setting.hpp"
-#include "ui/standins/app_shell.hpp"
 
 namespace ts::ui {
 

@@ -58,16 +58,23 @@ void FakeShell::frame(const std::function<void(ShellContext&)>& body) {
         io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
     }
     if (rebuilt) ++font_uploads_;
-    for (bool& down : io.KeysDown) down = false;
+    if (!queued_input_) {
+        for (bool& down : io.KeysDown) down = false;
+        io.KeyCtrl = (modifiers_ & GLFW_MOD_CONTROL) != 0;
+        io.KeyShift = (modifiers_ & GLFW_MOD_SHIFT) != 0;
+        io.KeyAlt = (modifiers_ & GLFW_MOD_ALT) != 0;
+    }
     for (ImGuiKey key : keys_)
         if (const int index = io.KeyMap[key]; index >= 0) io.KeysDown[index] = true;
     keys_.clear();
-    io.KeyCtrl = (modifiers_ & GLFW_MOD_CONTROL) != 0;
-    io.KeyShift = (modifiers_ & GLFW_MOD_SHIFT) != 0;
-    io.KeyAlt = (modifiers_ & GLFW_MOD_ALT) != 0;
     modifiers_ = 0;
+    if (queued_input_) {
+        if (const auto pressed_at = queue_.feed(io, context_->keys())) io.MousePos = *pressed_at;
+        queue_.apply_buttons(io);
+    } else {
+        io.MouseDown[0] = false;
+    }
     context_->keys().begin_frame();
-    io.MouseDown[0] = false;
     if (click_) {
         io.MousePos = *click_;
         io.MouseDown[0] = true;
@@ -80,12 +87,25 @@ void FakeShell::frame(const std::function<void(ShellContext&)>& body) {
         io.MousePos = *pointer_;
     }
     pointer_.reset();
+    for (const InputEvent& event : events_) {
+        if (const auto* moved = std::get_if<PointerMovedEvent>(&event)) io.MousePos = moved->position;
+    }
     context_->frame_input().events = std::exchange(events_, {});
 
     ImGui::NewFrame();
     body(*context_);
     ImGui::Render();
-    for (ViewportCommand& command : context_->commands()) sent_.push_back(std::move(command));
+    for (ViewportCommand& command : context_->commands()) {
+        // Without a renderer the picture is the window's size in one colour.
+        if (const auto* screenshot = std::get_if<command::Screenshot>(&command)) {
+            const int width = static_cast<int>(io.DisplaySize.x);
+            const int height = static_cast<int>(io.DisplaySize.y);
+            Screenshot picture{width, height, {}, screenshot->number};
+            for (int i = 0; i < width * height; ++i) picture.rgba.insert(picture.rgba.end(), {8, 8, 8, 255});
+            context_->screenshot() = std::move(picture);
+        }
+        sent_.push_back(std::move(command));
+    }
     context_->commands().clear();
 }
 
@@ -94,6 +114,11 @@ void FakeShell::frame(ShellApp& app) {
     input.events = std::exchange(events_, {});
     app.raw_input_hook(*context_, input);
     events_ = std::move(input.events);
+    if (!input.queued.empty() && !queued_input_) {
+        use_glfw_key_map();
+        queued_input_ = true;
+    }
+    for (const QueuedInput& event : input.queued) queue_.push(event);
     frame([&](ShellContext& context) {
         app.frame_logic(context);
         app.frame_ui(context);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/shell/input_queue.hpp"
 #include "ui/shell/shell_context.hpp"
 
 namespace ts::ui {
@@ -42,6 +43,8 @@ class FakeShell {
     // One frame of an application object, with its raw-input hook.
     void frame(ShellApp& app);
 
+    // The commands sent so far; a Screenshot command is answered in the next
+    // frame with a picture of the display's size.
     std::vector<ViewportCommand>& sent() { return sent_; }
     std::size_t uploads() const { return textures_.uploads; }
     std::size_t releases() const { return textures_.releases; }
@@ -72,6 +75,11 @@ class FakeShell {
     double time_step_ = 1.0 / 60.0;
     std::vector<ViewportCommand> sent_;
     std::size_t font_uploads_ = 0;
+    // Synthetic input the application's raw-input hook added: once there is
+    // any, keys and buttons are held as the queue leaves them, as in the
+    // window shell, instead of being let go after every frame.
+    InputQueue queue_;
+    bool queued_input_ = false;
 };
 
 }  // namespace ts::ui

@@ -244,7 +244,7 @@ class GlfwShell {
     std::optional<KvStore> store_;
     std::shared_ptr<ShellContext> context_;
     std::unique_ptr<ShellApp> app_;
-    bool screenshot_requested_ = false;
+    std::optional<std::uint64_t> screenshot_requested_;  // the command's number
     std::optional<WindowPointer> pointer_;
     double shown_at_ = -1.0;  // glfwGetTime() when shown, until the first frame
     WindowMoves moves_;
@@ -293,6 +293,7 @@ bool GlfwShell::frame() {
     raw.cursor_screen_pixels =
         ImVec2(static_cast<float>(window_x + cursor_x), static_cast<float>(window_y + cursor_y));
     app_->raw_input_hook(*context_, raw);
+    for (const QueuedInput& event : std::exchange(raw.queued, {})) input_.queue.push(event);
 
     rebuild_fonts(window_, *context_, renderer_);
     renderer_.new_frame();
@@ -330,7 +331,8 @@ bool GlfwShell::frame() {
         return false;
     }
     if (shot) {
-        screenshot_requested_ = false;
+        shot->number = *screenshot_requested_;
+        screenshot_requested_.reset();
         context_->screenshot() = std::move(shot);
         context_->request_repaint();
     }
@@ -373,8 +375,8 @@ void GlfwShell::apply_commands() {
             context_->viewport().close_requested = false;
         } else if (const auto* full = std::get_if<command::SetFullscreen>(&command)) {
             set_fullscreen(full->on);
-        } else if (std::holds_alternative<command::Screenshot>(command)) {
-            screenshot_requested_ = true;
+        } else if (const auto* screenshot = std::get_if<command::Screenshot>(&command)) {
+            screenshot_requested_ = screenshot->number;
             context_->request_repaint();
         } else if (const auto* size = std::get_if<command::SetInnerSize>(&command)) {
             glfwSetWindowSize(window_, static_cast<int>(size->size.x * scale),
@@ -449,6 +451,7 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
                              options_.window_clipboard ? options_.window_clipboard() : nullptr,
                              facts_.cpu_adapter};
     app_ = create(creation);
+    if (!app_) return std::unexpected(ShellError{facts_.gpu, "the application could not start"});
     // From the moment the window maps it shows the interface's background,
     // and the first frame follows at once.
     set_window_background(window_, app_->clear_color());

@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "ui/shell/input_queue.hpp"
 #include "ui/theme/system_theme.hpp"
 #include "ui/toolkit/key_events.hpp"
 
@@ -53,7 +54,10 @@ struct CancelClose {};
 struct SetFullscreen {
     bool on = false;
 };
-struct Screenshot {};
+// `number` comes back with the picture, so that a waiting request knows its own.
+struct Screenshot {
+    std::uint64_t number = 0;
+};
 struct SetInnerSize {
     ImVec2 size;  // points
 };
@@ -133,6 +137,9 @@ struct RawInput {
     std::vector<std::string> hovered_files;  // being dragged over the window
     std::vector<std::string> dropped_files;
     std::optional<ImVec2> cursor_screen_pixels;  // the physical cursor, when known
+    // Key, character and button events the hook adds (synthetic input): the
+    // shell queues them behind the window's own.
+    std::vector<QueuedInput> queued;
 };
 
 // How wheel input scrolls and zooms (Dear ImGui 1.86 has no such options, so
@@ -151,7 +158,8 @@ using TextureId = std::uint64_t;
 struct Screenshot {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;  // top row first
+    std::vector<std::uint8_t> rgba;  // top row first, premultiplied alpha
+    std::uint64_t number = 0;        // the command's
 };
 
 // The toolkit's temporary memory: values kept between frames by id, never

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
@@ -21,8 +23,10 @@ constexpr Color32 kWhite{255, 255, 255, 255};
 // The label makes the widget id, as with ImGui's own buttons (callers push
 // an id scope around buttons that share a label); the suffix keeps an empty
 // label from taking the window's own id.
-Response claim(std::string_view label, ImVec2 size) {
-    return interact((std::string(label) + "##button").c_str(), size);
+Response claim(std::string_view label, ImVec2 size, WidgetFacts facts = {}) {
+    Response r = interact((std::string(label) + "##button").c_str(), size);
+    record_widget(r, WidgetRole::Button, label, std::move(facts));
+    return r;
 }
 
 void pointing_hand_when_hovered(const Response& r) {
@@ -136,7 +140,9 @@ Response toggle_text_button(std::string_view label, bool selected) {
     const ThemePalette palette = theme_palette(context);
     const FontId font{13.5f, selected ? FontFamily::SemiBold : FontFamily::Medium};
     const ImVec2 label_size = text_size(font, label);
-    const Response r = claim(label, ImVec2(label_size.x + 22.0f, 48.0f));
+    WidgetFacts facts;
+    facts.selected = selected;
+    const Response r = claim(label, ImVec2(label_size.x + 22.0f, 48.0f), std::move(facts));
     const ButtonAnim anim = chrome_button_anim(context, r);
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImRect background(r.rect.Min.x + 2.0f, r.rect.Min.y + 9.0f, r.rect.Max.x - 2.0f,

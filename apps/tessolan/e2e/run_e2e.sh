@@ -453,6 +453,9 @@ check_cli() {
   out=$("$binary" --control 2>&1 >/dev/null); code=$?
   expect_eq "--control exit" "$code" 2
   expect_eq "--control text" "$out" "Automation listeners are disabled in Tessolan Local"
+  out=$("$binary" --control "$work/c.json" 2>&1 >/dev/null); code=$?
+  expect_eq "--control with a file exit" "$code" 2
+  expect_eq "--control with a file text" "$out" "Automation listeners are disabled in Tessolan Local"
   [[ ! -e $work/profile/tessolan-store.json ]] || fail "an early exit wrote the store"
 }
 

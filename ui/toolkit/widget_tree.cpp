@@ -1,0 +1,141 @@
+#include "ui/toolkit/widget_tree.hpp"
+
+#include <imgui_internal.h>
+
+#include <unordered_map>
+#include <utility>
+
+namespace ts::ui {
+
+namespace {
+
+// Interface thread only, like the contexts themselves.
+std::unordered_map<ImGuiContext*, WidgetTree>& widget_recordings() {
+    static std::unordered_map<ImGuiContext*, WidgetTree> recordings;
+    return recordings;
+}
+
+WidgetTree fresh_widget_tree() {
+    WidgetTree tree;
+    tree.root = kWidgetTreeRoot;
+    tree.nodes[kWidgetTreeRoot].role = WidgetRole::Window;
+    return tree;
+}
+
+std::string window_title(const ImGuiWindow& window) {
+    const std::string_view name = window.Name != nullptr ? window.Name : "";
+    return std::string(name.substr(0, name.find("##")));
+}
+
+WidgetNode& window_node(WidgetTree& tree, ImGuiWindow& window) {
+    const std::uint64_t id = window.ID;
+    auto [it, added] = tree.nodes.try_emplace(id);
+    if (added) {
+        it->second.role = WidgetRole::Window;
+        it->second.label = window_title(window);
+        it->second.bounds = WidgetRect{window.Pos.x, window.Pos.y, window.Pos.x + window.Size.x,
+                                       window.Pos.y + window.Size.y};
+        it->second.window = id;
+        tree.nodes[kWidgetTreeRoot].children.push_back(id);
+    }
+    return it->second;
+}
+
+}  // namespace
+
+std::string_view widget_role_name(WidgetRole role) {
+    switch (role) {
+        case WidgetRole::Window:
+            return "Window";
+        case WidgetRole::Button:
+            return "Button";
+        case WidgetRole::CheckBox:
+            return "CheckBox";
+        case WidgetRole::TextInput:
+            return "TextInput";
+        case WidgetRole::Label:
+            return "Label";
+        case WidgetRole::Link:
+            return "Link";
+        case WidgetRole::Tab:
+            return "Tab";
+    }
+    return "Unknown";
+}
+
+std::string_view widget_toggle_name(WidgetToggle toggle) {
+    switch (toggle) {
+        case WidgetToggle::False:
+            return "false";
+        case WidgetToggle::True:
+            return "true";
+        case WidgetToggle::Mixed:
+            return "mixed";
+    }
+    return "false";
+}
+
+void start_widget_recording(ImGuiContext* context) {
+    widget_recordings()[context] = fresh_widget_tree();
+}
+
+void stop_widget_recording(ImGuiContext* context) { widget_recordings().erase(context); }
+
+bool widget_recording(ImGuiContext* context) { return widget_recordings().contains(context); }
+
+void record_widget(const Response& item, WidgetRole role, std::string_view label,
+                   WidgetFacts facts) {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    const auto recording = widget_recordings().find(context);
+    if (recording == widget_recordings().end() || item.id == 0) return;
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (window == nullptr) return;
+    WidgetTree& tree = recording->second;
+    const std::uint64_t id = item.id;
+    auto [it, added] = tree.nodes.try_emplace(id);
+    if (added) window_node(tree, *window).children.push_back(id);
+    WidgetNode& node = it->second;
+    node.role = role;
+    node.label = std::string(label.substr(0, label.find("##")));
+    node.value = std::move(facts.value);
+    node.description = std::move(facts.description);
+    node.bounds = WidgetRect{item.rect.Min.x, item.rect.Min.y, item.rect.Max.x, item.rect.Max.y};
+    node.toggled = facts.toggled;
+    node.selected = facts.selected;
+    const bool scope_disabled = (context->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
+    node.disabled = facts.disabled || scope_disabled;
+    node.clickable = facts.clickable;
+    node.focusable = facts.focusable;
+    node.window = window->ID;
+}
+
+WidgetTree take_widget_tree(ImGuiContext* context) {
+    const auto recording = widget_recordings().find(context);
+    if (recording == widget_recordings().end()) return {};
+    WidgetTree tree = std::exchange(recording->second, fresh_widget_tree());
+    // The item being edited holds the keyboard; else the one navigation rests on.
+    for (const ImGuiID id : {context->ActiveId, context->NavId}) {
+        if (id != 0 && tree.nodes.contains(id)) {
+            tree.focus = id;
+            break;
+        }
+    }
+    return tree;
+}
+
+void activate_widget(ImGuiContext* context, std::uint64_t id) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context);
+    ImGui::ActivateItem(static_cast<ImGuiID>(id));
+    ImGui::SetCurrentContext(previous);
+}
+
+void focus_widget(ImGuiContext* context, std::uint64_t id, std::uint64_t window) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context);
+    if (ImGuiWindow* target = ImGui::FindWindowByID(static_cast<ImGuiID>(window)))
+        ImGui::SetFocusID(static_cast<ImGuiID>(id), target);
+    ImGui::SetCurrentContext(previous);
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,84 @@
+#pragma once
+// The widgets of one frame as a tree an automation client can read: while
+// recording is on for a GUI context, the toolkit's widget helpers add a
+// node per item (its id, role, label, value, rectangle and states) under a
+// node for its window. Dear ImGui keeps no such tree itself; widgets drawn
+// with ImGui's own calls are not listed.
+#include <imgui.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/toolkit/response.hpp"
+
+namespace ts::ui {
+
+enum class WidgetRole : std::uint8_t { Window, Button, CheckBox, TextInput, Label, Link, Tab };
+
+std::string_view widget_role_name(WidgetRole role);
+
+enum class WidgetToggle : std::uint8_t { False, True, Mixed };
+
+std::string_view widget_toggle_name(WidgetToggle toggle);
+
+struct WidgetRect {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct WidgetNode {
+    WidgetRole role = WidgetRole::Button;
+    std::optional<std::string> label;
+    std::optional<std::string> value;
+    std::optional<std::string> description;
+    std::optional<WidgetRect> bounds;
+    std::optional<WidgetToggle> toggled;
+    std::optional<bool> selected;
+    bool disabled = false;
+    bool clickable = false;
+    bool focusable = false;
+    std::vector<std::uint64_t> children;
+    std::uint64_t window = 0;  // the ImGui window the item sits in
+};
+
+struct WidgetTree {
+    std::optional<std::uint64_t> root;
+    std::optional<std::uint64_t> focus;
+    std::map<std::uint64_t, WidgetNode> nodes;
+};
+
+// The root's id lies outside ImGui's 32-bit ids, so it never meets an item's.
+inline constexpr std::uint64_t kWidgetTreeRoot = std::uint64_t{1} << 32;
+
+void start_widget_recording(ImGuiContext* context);
+void stop_widget_recording(ImGuiContext* context);
+bool widget_recording(ImGuiContext* context);
+
+// What a helper knows of its item beyond the id, rectangle and label.
+struct WidgetFacts {
+    std::optional<std::string> value;
+    std::optional<std::string> description;
+    std::optional<WidgetToggle> toggled;
+    std::optional<bool> selected;
+    bool disabled = false;  // besides ImGui's own disabled scope
+    bool clickable = true;
+    bool focusable = true;
+};
+
+// Adds the item just claimed in the current window; nothing while recording
+// is off.
+void record_widget(const Response& item, WidgetRole role, std::string_view label,
+                   WidgetFacts facts = {});
+
+// The tree recorded since the last call; recording goes on with an empty one.
+WidgetTree take_widget_tree(ImGuiContext* context);
+
+// Before the frame's NewFrame: the item with `id` acts as if the user had
+// clicked it (or gave it the keyboard focus) when it is drawn this frame.
+void activate_widget(ImGuiContext* context, std::uint64_t id);
+void focus_widget(ImGuiContext* context, std::uint64_t id, std::uint64_t window);
+
+}  // namespace ts::ui
