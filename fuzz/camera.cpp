@@ -55,14 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto straight = ts::engine::straighten_page(rgba, width, height, corners);
     if (!straight) return 0;
-    if (straight->samples.size() != std::size_t{straight->width} * straight->height * 3)
+    if (straight->rgb.size() != std::size_t{straight->width} * straight->height * 3)
         std::abort();
     if (double{straight->width} * straight->height >
         ts::engine::kMaxStraightenedPixels * 1.0001 + 4)
         std::abort();
     // Cleaning a picture of 40 megapixels is the benchmark's business.
-    if (straight->samples.size() > 3'000'000) return 0;
-    const auto cleaned = ts::engine::clean_straightened_page(straight->samples, straight->width,
+    if (straight->rgb.size() > 3'000'000) return 0;
+    const auto cleaned = ts::engine::clean_straightened_page(straight->rgb, straight->width,
                                                              straight->height, mode, strength);
     if (!cleaned) std::abort();
     const std::size_t pixels = std::size_t{straight->width} * straight->height;

@@ -62,9 +62,9 @@ const cos::SharedBytes& drawn_bytes(const Session& session) {
                                                                     : session.file_bytes;
 }
 
+// The password the pages are drawn with, as the view draws them.
 std::shared_ptr<const std::string> session_password(const Session& session) {
-    if (!session.password) return nullptr;
-    return std::make_shared<const std::string>(*session.password);
+    return session.render_options.password;
 }
 
 // The pixels per point of the page's own pictures; none without any.
@@ -239,7 +239,7 @@ std::expected<cos::SharedBytes, EngineError> enhanced_camera_source(
     raster = {};
     if (!straight) return camera_failure(straight.error());
     if (!report(progress, 0.55f)) return camera_failure("the enhancement was stopped");
-    const auto cleaned = clean_straightened_page(straight->samples, straight->width,
+    const auto cleaned = clean_straightened_page(straight->rgb, straight->width,
                                                  straight->height, mode, strength);
     if (!cleaned) return camera_failure("the straightened page could not be cleaned up");
     if (!report(progress, 0.75f)) return camera_failure("the enhancement was stopped");

@@ -46,18 +46,18 @@ std::expected<RgbPicture, std::string> straighten_page(std::span<const std::uint
     const double out_w = output_side(w, scale), out_h = output_side(h, scale);
     if (std::isinf(out_w) || std::isinf(out_h))
         return std::unexpected("the corners are out of range");
-    RgbPicture picture{{}, saturated_u32(out_w), saturated_u32(out_h)};
+    RgbPicture picture{saturated_u32(out_w), saturated_u32(out_h), {}};
     const double fw = picture.width, fh = picture.height;
     const auto transform = geom::solve_homography({{{0, 0}, {fw, 0}, {fw, fh}, {0, fh}}}, p);
     if (!transform) return std::unexpected("the four corners must not be in a line");
 
-    picture.samples.assign(std::size_t{picture.width} * picture.height * 3, 255);
+    picture.rgb.assign(std::size_t{picture.width} * picture.height * 3, 255);
     const auto sample_at = [&](std::int64_t i, std::int64_t j, int channel) {
         const auto x = static_cast<std::size_t>(std::clamp<std::int64_t>(i, 0, width - 1));
         const auto y = static_cast<std::size_t>(std::clamp<std::int64_t>(j, 0, height - 1));
         return static_cast<double>(rgba[(y * width + x) * 4 + static_cast<std::size_t>(channel)]);
     };
-    std::uint8_t* out = picture.samples.data();
+    std::uint8_t* out = picture.rgb.data();
     for (std::uint32_t y = 0; y < picture.height; ++y) {
         for (std::uint32_t x = 0; x < picture.width; ++x, out += 3) {
             const auto [source, d] = transform->map({x + 0.5, y + 0.5});

@@ -5,20 +5,13 @@
 #include <expected>
 #include <span>
 #include <string>
-#include <vector>
 
+#include "engine/rgb_picture.hpp"
 #include "geom/perspective.hpp"
 
 namespace ts::engine {
 
 using geom::PageCorners;
-
-// 8-bit RGB, three bytes a pixel, rows from the top.
-struct RgbPicture {
-    std::vector<std::uint8_t> samples;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-};
 
 // The straightened picture is at most this many pixels, scaled down evenly.
 inline constexpr double kMaxStraightenedPixels = 4e7;

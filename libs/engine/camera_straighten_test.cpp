@@ -36,7 +36,7 @@ TEST(StraightenPage, TheRastersOwnCornersReproduceItOverWhiteInAnyOrder) {
         ASSERT_EQ(picture->height, h);
         for (std::size_t i = 0; i < std::size_t{w} * h; ++i) {
             for (int c = 0; c < 3; ++c)
-                ASSERT_EQ(picture->samples[i * 3 + c], 255 + rgba[i * 4 + c] - rgba[i * 4 + 3])
+                ASSERT_EQ(picture->rgb[i * 3 + c], 255 + rgba[i * 4 + c] - rgba[i * 4 + 3])
                     << "pixel " << i << " channel " << c;
         }
     }
@@ -60,7 +60,7 @@ TEST(StraightenPage, SizesFollowTheLongerSidesUnderTheCap) {
         ASSERT_TRUE(picture) << c.name << ": " << picture.error();
         EXPECT_EQ(picture->width, c.width) << c.name;
         EXPECT_EQ(picture->height, c.height) << c.name;
-        EXPECT_EQ(picture->samples.size(), std::size_t{c.width} * c.height * 3) << c.name;
+        EXPECT_EQ(picture->rgb.size(), std::size_t{c.width} * c.height * 3) << c.name;
     }
 }
 
@@ -73,7 +73,7 @@ TEST(StraightenPage, PixelsFromOffTheRasterAreWhiteAndNearItRepeatTheEdge) {
     ASSERT_TRUE(picture) << picture.error();
     ASSERT_EQ(picture->width, 12u);
     const auto grey_at = [&](std::uint32_t x, std::uint32_t y) {
-        return picture->samples[(std::size_t{y} * 12 + x) * 3];
+        return picture->rgb[(std::size_t{y} * 12 + x) * 3];
     };
     const struct {
         std::uint32_t x;
@@ -84,7 +84,7 @@ TEST(StraightenPage, PixelsFromOffTheRasterAreWhiteAndNearItRepeatTheEdge) {
     // Half a pixel out the edge pixel repeats.
     const auto near = straighten_page(black, side, side, {{{-0.5, 0}, {4, 0}, {4, 4}, {-0.5, 4}}});
     ASSERT_TRUE(near);
-    EXPECT_EQ(near->samples[0], 0);
+    EXPECT_EQ(near->rgb[0], 0);
 }
 
 TEST(StraightenPage, RefusesUnreadableRastersAndUnusableCorners) {

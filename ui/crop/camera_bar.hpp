@@ -1,5 +1,5 @@
 #pragma once
-// The camera tool's bar along the bottom of the page area: "Enhance page"
+// The camera tool's bar along the top of the page area: "Enhance page"
 // while the corners are placed, then the clean-up's modes, its strength,
 // quarter turns and "Done". Each choice is queued as the tab's page action;
 // a strength is queued once, when the slider is let go.

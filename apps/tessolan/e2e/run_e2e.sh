@@ -312,6 +312,12 @@
 #             text) and three blank pages: Ctrl+K "Recognize text", the
 #             dialog confirmed: the log and the notice count the words on 4
 #             pages, and Ctrl+F then finds "Delivered" once
+#   camera    a photographed sheet at an angle on a dark table, the page's
+#             only picture: "Enhance camera image" from the palette shows
+#             the camera bar, "Enhance page" swaps the page for the
+#             straightened sheet, "Black and white" remakes it, and after
+#             Ctrl+S pdfimages lists one 8-bit grey picture on page 1 and
+#             qpdf checks the file
 #   reduce    ten pages of 300-ppi grayscale scans: "Reduce file size…"
 #             from the palette shows the progress notice, then the save
 #             dialog; the path typed there gets a smaller copy that qpdf
@@ -4879,25 +4885,19 @@ open(out, "wb").write(body)
 PY
 }
 
-# The camera bar's box in the screenshot, "<x> <y> <w> <h>": the widest
-# run of the bar's frame colour in the lower part of the window.
-camera_bar_box() {
+# The middle of an item of the camera bar, on the screen, as the bar's
+# last layout in the log (at debug level) places it, with a frame drawn
+# since; empty when the bar shows no such item: bar_item <label>
+bar_item() {
+  local line
+  line=$(grep -a 'camera bar: ' "$work/profile/logs/tessolan.log" 2>/dev/null | tail -n1)
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  convert "$work/shot.png" -crop "${WIDTH}x$((HEIGHT / 3))+$X+$((Y + HEIGHT * 2 / 3))" +repage \
-    -fill black +opaque "$camera_bar_colour" -fill white -opaque "$camera_bar_colour" -trim \
-    -format '%X %Y %w %h' info: 2>/dev/null | tr -d '+' |
-    awk -v x="$X" -v y="$((Y + HEIGHT * 2 / 3))" '$3 > 80 && $4 > 12 { print $1 + x, $2 + y, $3, $4 }'
+  grep -o "$1 at [0-9]*,[0-9]* [0-9]*x[0-9]*" <<<"$line" | head -n1 |
+    awk -v x="$X" -v y="$Y" '{ split($(NF - 1), p, ","); split($NF, s, "x");
+      print x + p[1] + int(s[1] / 2), y + p[2] + int(s[2] / 2) }'
 }
 
-bar_shown() { [[ -n $(camera_bar_box) ]]; }
-
-# The pixel x of a word of the bar's row, found by OCR-free means: the
-# bar's items sit left to right, so a share of the bar's width: bar_x <share %>
-bar_x() {
-  local bx by bw bh
-  read -r bx by bw bh <<<"$(camera_bar_box)"
-  echo $((bx + bw * $1 / 100)) $((by + bh / 2))
-}
+bar_has() { [[ -n $(bar_item "$1") ]]; }
 
 check_camera() {
   make_photo_pdf "$work/photo.pdf"
@@ -4905,22 +4905,22 @@ check_camera() {
   wait_for_title "$app" "photo.pdf - Tessolan Local"
   local log=$work/profile/logs/tessolan.log
   run_palette "enhance camera"
-  shot_until 60 bar_shown || fail "no camera bar under the page"
-  keep_shot camera-corners
+  wait_until 60 bar_has "Enhance page" || fail "no camera bar with Enhance page"
+  import -window root "$work/shot.png" && keep_shot camera-corners
   local x y
-  # Before the enhancement the bar holds "Enhance page" and "Done".
-  read -r x y <<<"$(bar_x 30)"
+  read -r x y <<<"$(bar_item "Enhance page")"
   click_at "$x" "$y"
   wait_until 120 logged "page 1 enhanced: mode 1, strength 50" ||
     fail "Enhance page enhanced nothing: $(grep -a 'tessolan::camera' "$log" | tail -n2)"
-  shot_until 60 bar_shown || fail "no camera bar after the enhancement"
+  wait_until 60 bar_has "Black and white" || fail "no modes in the camera bar"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  wait_settled "the enhanced page" "$X" "$Y" "$WIDTH" "$HEIGHT"
   keep_shot camera-enhanced
-  # "Black and white", the fourth of the modes.
-  read -r x y <<<"$(bar_x "$camera_bw_share")"
+  read -r x y <<<"$(bar_item "Black and white")"
   click_at "$x" "$y"
   wait_until 120 logged "page 1 enhanced: mode 3, strength 50" ||
     fail "Black and white remade nothing: $(grep -a 'tessolan::camera' "$log" | tail -n2)"
-  shot_until 60 bar_shown || fail "no camera bar after the remake"
+  wait_settled "the black-and-white page" "$X" "$Y" "$WIDTH" "$HEIGHT"
   keep_shot camera-black-and-white
   save_and_wait "saved $work/photo.pdf"
   local images
