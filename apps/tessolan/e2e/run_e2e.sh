@@ -463,9 +463,11 @@ start_xvfb() {
   # pid; -displayfd keeps no lock, and a server trying a number in use can
   # unlink the socket of the one that has it. No reset when the last client
   # leaves: a server resetting after the readiness probe refuses the program.
+  # No key repeat: on a loaded machine a key typed by xdotool can be held
+  # long enough for the server to repeat it ("smaller.pddf").
   local n
   for n in $(seq 100 299); do
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset -r >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     export DISPLAY=:$n
     for _ in $(seq 600); do
@@ -1441,20 +1443,52 @@ sound_pdf() {
   qpdf --check "$1" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check $1: $(tail -n3 "$work/qpdf.txt")"
 }
 
-# A three-page Letter document opened with the Print dialog: "Save as PDF"
-# (no printer service here) writes the print-ready PDF of the three pages;
-# the dialog opened again with "Multiple" chosen writes two sheets.
+# Pixels darker than 40 % of white in a rectangle of the last screenshot:
+# the text of a page picture, where a page still waiting for its picture
+# shows only a light grey number: preview_ink <x> <y> <w> <h>
+preview_ink() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -colorspace Gray -threshold 40% -negate \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The preview's picture area (320 × 380 at the right of the card, below its
+# title) shows page text left, and with "both" also right, of its middle.
+# The card's top is measured on each screenshot, as the card settles:
+# preview_inked <card left> <both|left>
+preview_inked() {
+  local top
+  top=$(white_top $(($1 + 6)) "$Y" $((HEIGHT / 2)))
+  [[ -n $top ]] || return 1
+  local x=$(($1 + 506)) y=$((top + 60))
+  (( $(preview_ink "$x" "$y" 155 360) > 20 )) || return 1
+  [[ $2 == left ]] || (( $(preview_ink $((x + 155)) "$y" 155 360) > 20 ))
+}
+
+# A three-page Letter document opened with the Print dialog: the preview
+# shows the first page's own picture; "Save as PDF" (no printer service
+# here) writes the print-ready PDF of the three pages; the dialog opened
+# again with "Multiple" chosen shows two pages on the sheet and writes two
+# sheets.
 check_print() {
   # No print server answers, so the dialog offers "Save as PDF" whatever the
   # machine has installed.
   export CUPS_SERVER=127.0.0.1:9
+  # Large text, so that the preview's small pictures of it still show ink.
   write_pdf "$work/three.pdf" 612 792 \
-    "BT /F1 36 Tf 72 650 Td (P1) Tj ET" \
-    "BT /F1 36 Tf 72 650 Td (P2) Tj ET" \
-    "BT /F1 36 Tf 72 650 Td (P3) Tj ET"
+    "BT /F1 96 Tf 72 650 Td (P1) Tj ET" \
+    "BT /F1 96 Tf 72 650 Td (P2) Tj ET" \
+    "BT /F1 96 Tf 72 650 Td (P3) Tj ET"
   start_with --dialog print "$work/three.pdf"
   wait_for_title "$app" "three.pdf - Tessolan Local"
   wait_for_card print
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local left right top
+  read -r left right <<<"$(white_run "$X" $((Y + HEIGHT / 2)) "$WIDTH")"
+  [[ -n $left ]] || fail "no left edge of the Print card"
+  # "P1" stands at the page's upper left: only the left half has text.
+  shot_until 60 preview_inked "$left" left ||
+    { keep_shot print-no-picture; fail "the preview shows no picture of page 1"; }
+  keep_shot print-preview
   click_card_primary
   save_in_dialog "$work/three-print.pdf"
   sound_pdf "$work/three-print.pdf"
@@ -1467,7 +1501,6 @@ check_print() {
   wait_for_card print-again
   cp "$work/shot.png" "$work/before.png"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  local left right top
   read -r left right <<<"$(white_run "$X" $((Y + HEIGHT / 2)) "$WIDTH")"
   top=$(white_top $((left + 6)) "$Y" $((HEIGHT / 2)))
   [[ -n $top ]] || fail "no top of the Print card"
@@ -1476,6 +1509,8 @@ check_print() {
   shot_until 60 card_changed 200 || fail "choosing Multiple changed nothing"
   wait_settled "the Print card" "$left" "$top" $((right - left)) 400
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-print-multiple.png"
+  shot_until 60 preview_inked "$left" both ||
+    { keep_shot print-no-pictures; fail "the preview does not show pages 1 and 2 side by side"; }
   click_card_primary
   save_in_dialog "$work/two-up.pdf"
   sound_pdf "$work/two-up.pdf"
@@ -2813,8 +2848,8 @@ check_tools_panel() {
 }
 
 # The dark pixels of a rectangle of the last screenshot (text on a pale
-# page): dark_pixels <x> <y> <w> <h>
-dark_pixels() {
+# page): text_pixels <x> <y> <w> <h>
+text_pixels() {
   convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -colorspace gray -threshold 50% \
     -negate -format '%[fx:int(mean*w*h+0.5)]' info:
 }
@@ -2855,7 +2890,7 @@ check_text_box() {
   for _ in $(seq 40); do
     sleep 0.3
     import -window root "$work/shot.png" || fail "no screenshot"
-    dark=$(dark_pixels $area)
+    dark=$(text_pixels $area)
     (( dark > 40 )) && break
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-text-box-added.png"
