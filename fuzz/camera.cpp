@@ -55,9 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto straight = ts::engine::straighten_page(rgba, width, height, corners);
     if (!straight) return 0;
-    if (straight->rgb.size() != std::size_t{straight->width} * straight->height * 3)
-        std::abort();
-    if (double{straight->width} * straight->height >
+    if (straight->rgb.size() != std::size_t{straight->width} * straight->height * 3) std::abort();
+    if (static_cast<double>(straight->width) * straight->height >
         ts::engine::kMaxStraightenedPixels * 1.0001 + 4)
         std::abort();
     // Cleaning a picture of 40 megapixels is the benchmark's business.

@@ -79,12 +79,6 @@ bool own_steps_on_top(const engine::Session& session, std::uint64_t steps) {
     return true;
 }
 
-std::function<void()> camera_wake(const std::shared_ptr<ShellContext>& shell) {
-    return [weak = std::weak_ptr<ShellContext>(shell)] {
-        if (const auto context = weak.lock()) context->request_repaint();
-    };
-}
-
 std::shared_ptr<CameraRun> start_camera_run(const EditScope& scope, engine::CameraPagePlan plan,
                                             const engine::PageCorners& corners, std::uint8_t mode,
                                             std::uint8_t strength) {
@@ -105,7 +99,7 @@ std::shared_ptr<CameraRun> start_camera_run(const EditScope& scope, engine::Came
             return CameraOutcome(std::unexpected(engine::EngineError::with_text(
                 engine::EngineError::Kind::Message, std::move(text))));
         },
-        camera_wake(scope.shell));
+        repaint_from_worker(scope.shell));
     return run;
 }
 
