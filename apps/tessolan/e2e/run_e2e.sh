@@ -286,6 +286,10 @@
 #             palette, a path ending in .xml typed into the save dialog: the
 #             file is well-formed XML holding both values, and the
 #             screenshot shows the notice "Exported to {path}"
+#   xfa_data a static XFA form whose field Name is empty but whose XFA
+#             data holds Ada: the field shows Ada; "Bo" typed into it and
+#             Ctrl+S: qpdf checks the file, and the stream its AcroForm names
+#             as the datasets holds <Name>Bo</Name>
 #   office_export a page with a heading, the blue square and a table of
 #             four rows and three columns: "Export to Word" from the palette,
 #             a path ending in .docx typed into the save dialog: python-docx
@@ -2983,6 +2987,78 @@ check_object_move() {
   quit_with_ctrl_q "$app"
 }
 
+# A page holding one text box added by this program: the red word Gamma,
+# 36 points, its box's left edge at 100.
+write_added_box_pdf() {  # write_added_box_pdf <file>
+  local drawn="BT /F1 36 Tf 1 0 0 rg 100 500 Td (Gamma) Tj ET"
+  local marker="/TSMark /Added /TSAdded << /Kind /Text /Text (Gamma) /Size 36 /Color [1 0 0] /Rect [100 490 300 540] >>"
+  printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << /Font << /F1 4 0 R >> >> /Contents [5 0 R] >> endobj\n4 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n5 0 obj << %s /Length %d >> stream\n%s\nendstream endobj\ntrailer << /Size 6 /Root 1 0 R >>\n%%%%EOF\n' \
+    "$marker" ${#drawn} "$drawn" >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+}
+
+# The added box's own rectangle in a file: "<x0> <y0> <x1> <y1>".
+added_box_rect() {  # added_box_rect <pdf>
+  qpdf --qdf --object-streams=disable "$1" - 2>/dev/null | tr -d '\n' |
+    LC_ALL=C sed -n 's/.*\/TSAdded *<<[^>]*\/Rect *\[ *\([0-9. -]*\)\].*/\1/p' | head -n1 |
+    awk '{ $1 = $1; print }'
+}
+
+check_added_item_move() {
+  write_added_box_pdf "$work/box.pdf"
+  local before
+  before=$(word_place "$work/box.pdf" Gamma)
+  [[ -n $before ]] || fail "pdftotext does not find the added box's word"
+  [[ $(added_box_rect "$work/box.pdf") == "100 490 300 540" ]] || fail "the test file has no added box"
+  start_with --mode edit --tool edit --quick edit-text "$work/box.pdf"
+  wait_for_title "$app" "box.pdf - Tessolan Local"
+  local box=""
+  red_word() {
+    box=$(red_box "$work/shot.png")
+    [[ ${box%% *} -gt 40 ]] 2>/dev/null
+  }
+  shot_until 60 red_word || fail "the added box's red word does not show ($box)"
+  local bw bh bx by
+  read -r bw bh bx by <<<"$box"
+  keep_shot added-item-before
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # Dragged by its word 80 points to the right with the edit tool.
+  drag_from_to $((bx + bw / 2)) $((by + bh / 2)) $((bx + bw / 2 + 80)) $((by + bh / 2))
+  # Looked for right of the tools pane, whose colour swatch turns red once
+  # the box is selected.
+  local from_x=$((bx - 50))
+  moved_right() {
+    local now
+    now=$(convert "$work/shot.png" -crop "+$from_x+0" +repage -fill black +opaque "#FF0000" -format '%@' info: | tr 'x+' '  ')
+    read -r _ _ nx _ <<<"$now"
+    (( ${nx:-0} + from_x > bx + 40 ))
+  }
+  shot_until 60 moved_right || fail "the added box did not move on the page"
+  keep_shot added-item-moved
+  xdotool key --window "$window" ctrl+s
+  local saved=""
+  box_saved() {
+    saved=$(word_place "$work/box.pdf" Gamma)
+    [[ -n $saved && $saved != "$before" ]]
+  }
+  wait_until 60 box_saved || fail "the saved file does not show the move ($saved)"
+  local x0 x1 rect
+  read -r x0 _ <<<"$before"
+  read -r x1 _ <<<"$saved"
+  awk -v a="$x0" -v b="$x1" 'BEGIN { exit !(b - a > 20) }' ||
+    fail "the word should move right: $before -> $saved"
+  # Still the program's own box: its rectangle moved right by as much, as
+  # wide and with its top kept (the engine fits its height to the text).
+  rect=$(added_box_rect "$work/box.pdf")
+  awk -v r="$rect" -v a="$x0" -v b="$x1" 'BEGIN { split(r, v, " ");
+      m = v[1] - 100; w = b - a; exit !(m - w < 0.5 && w - m < 0.5 && v[3] - v[1] > 199.5 &&
+      v[3] - v[1] < 200.5 && v[4] > 539.5 && v[4] < 540.5) }' ||
+    fail "the added box's rectangle should move right with its word: $rect"
+
+  qpdf --check "$work/box.pdf" >/dev/null || fail "qpdf --check refuses the saved file"
+  quit_with_ctrl_q "$app"
+}
+
 check_panel_moves() {
   open_page_between_panels
   local step
@@ -5452,6 +5528,74 @@ xfa_field_box() {
   box=$(colour_box "#FFFF00")
 }
 
+# A static XFA form: the text field Name (red text) over the blue square,
+# empty in the AcroForm, while the form's XFA data holds Ada:
+# make_static_xfa_form_pdf <file>
+make_static_xfa_form_pdf() {
+  local page="0 0 1 rg 100 300 400 400 re f" pre="<xdp:xdp xmlns:xdp='http://ns.adobe.com/xdp/'><template/>"
+  local data="<xfa:datasets xmlns:xfa='http://www.xfa.org/schema/xfa-data/1.0/'><xfa:data><form1><Name>Ada</Name></form1></xfa:data></xfa:datasets>"
+  local post="</xdp:xdp>"
+  {
+    printf '%%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> /XFA [(preamble) 9 0 R (datasets) 10 0 R (postamble) 11 0 R] >> >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R /Annots [5 0 R] >> endobj\n'
+    printf '4 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#page}" "$page"
+    printf '5 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /TSSom (form1[0].Name[0]) /DA (/Helv 30 Tf 1 0 0 rg) /F 4 /P 3 0 R /Rect [100 720 300 770] >> endobj\n'
+    printf '8 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> endobj\n'
+    printf '9 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#pre}" "$pre"
+    printf '10 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#data}" "$data"
+    printf '11 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#post}" "$post"
+    printf 'trailer << /Size 12 /Root 1 0 R >>\n%%%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the static XFA form"
+}
+
+# The text of the stream the saved form's AcroForm names as its datasets:
+# xfa_datasets_text <file>
+xfa_datasets_text() {
+  local number
+  number=$(qpdf --json=2 --json-key=qpdf "$1" | python3 -c '
+import json, sys
+objects = json.load(sys.stdin)["qpdf"][1]
+catalog = next(v["value"] for v in objects.values() if isinstance(v.get("value"), dict) and v["value"].get("/Type") == "/Catalog")
+form = catalog["/AcroForm"]
+form = objects["obj:" + form]["value"] if isinstance(form, str) else form
+items = form["/XFA"]
+print(items[items.index("u:datasets") + 1].split()[0])') || fail "no datasets packet in $1"
+  qpdf --show-object="$number" --filtered-stream-data "$1"
+}
+
+check_xfa_data() {
+  mkdir -p "$work/docs"
+  make_static_xfa_form_pdf "$work/docs/s.pdf"
+  start_with "$work/docs/s.pdf"
+  wait_for_title "$app" "s.pdf - Tessolan Local"
+  wait_for_page "#0000FF" xfa-data-opened
+  # The field is empty in the file: its red text is the data's Ada.
+  wait_for_colour "#FF0000" shown xfa-data-ada
+  [[ -n $box ]] || fail "the field does not show the XFA data's Ada"
+  local shown=$box x y w h
+  read -r x y w h <<<"$box"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  xdotool key --window "$window" ctrl+a
+  xdotool type --window "$window" --delay 120 "Bo"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove $((X + 500)) $((Y + 450)) click 1  # the blue square, outside the field
+  local changed=""
+  for _ in $(seq 50); do
+    wait_for_colour "#FF0000" shown xfa-data-bo
+    [[ -n $box && $box != "$shown" ]] && { changed=$box; break; }
+    sleep 0.2
+  done
+  [[ -n $changed ]] || fail "the field still shows '$box' after typing Bo (was '$shown')"
+  save_and_wait "saved $work/docs/s.pdf"
+  quit_with_ctrl_q "$app"
+
+  qpdf --check "$work/docs/s.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  xfa_datasets_text "$work/docs/s.pdf" >"$work/datasets.xml"
+  grep -q "<Name>Bo</Name>" "$work/datasets.xml" || fail "the saved XFA data does not hold Bo: $(head -c 400 "$work/datasets.xml")"
+}
+
 check_xfa() {
   mkdir -p "$work/docs"
   make_xfa_form_pdf "$work/docs/x.pdf"
@@ -6530,6 +6674,7 @@ case $check in
   field_format) check_field_format ;;
   prepare_form) check_prepare_form ;;
   xfa) check_xfa ;;
+  xfa_data) check_xfa_data ;;
   form_tabs) check_form_tabs ;;
   fields_panel) check_fields_panel ;;
   preferences) check_preferences ;;
@@ -6554,6 +6699,7 @@ case $check in
   office_export) check_office_export ;;
   text_box) check_text_box ;;
   object_move) check_object_move ;;
+  added_item_move) check_added_item_move ;;
   note_comment) composer_check note Text "A note" ;;
   text_box_comment) composer_check freetext FreeText "A box" ;;
   callout_comment) composer_check callout FreeText "A callout" ;;
