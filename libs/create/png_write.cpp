@@ -2,6 +2,7 @@
 #include <cstring>
 #include <limits>
 
+#include "create/grey_png.hpp"
 #include "create/image_export.hpp"
 #include "filters/flate.hpp"
 
@@ -57,9 +58,9 @@ std::expected<cos::Bytes, std::string> encode_png_rows(std::uint32_t width, std:
     cos::Bytes header;
     png_be32(header, width);
     png_be32(header, height);
-    header.push_back(8);                      // bits per sample
-    header.push_back(channels == 4 ? 6 : 2);  // RGBA or RGB
-    header.insert(header.end(), {0, 0, 0});   // deflate, adaptive filters, no interlace
+    header.push_back(8);                                          // bits per sample
+    header.push_back(channels == 4 ? 6 : channels == 1 ? 0 : 2);  // RGBA, grey or RGB
+    header.insert(header.end(), {0, 0, 0});  // deflate, adaptive filters, no interlace
     png_chunk(out, "IHDR", header);
     // IDAT chunks of at most 1 GiB each.
     constexpr std::size_t kChunk = std::size_t{1} << 30;
@@ -101,6 +102,14 @@ std::expected<cos::Bytes, std::string> write_rgba_png(std::uint32_t width, std::
     if (!png_size_fits(width, height, rgba.size(), 4))
         return std::unexpected("the picture is smaller than its size");
     return encode_png_rows(width, height, rgba.data(), 4, level);
+}
+
+std::expected<cos::Bytes, std::string> write_grey_png(std::uint32_t width, std::uint32_t height,
+                                                      std::span<const std::uint8_t> grey,
+                                                      int level) {
+    if (!png_size_fits(width, height, grey.size(), 1))
+        return std::unexpected("the picture is smaller than its size");
+    return encode_png_rows(width, height, grey.data(), 1, level);
 }
 
 }  // namespace ts::create

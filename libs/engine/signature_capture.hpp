@@ -13,16 +13,10 @@
 #include <vector>
 
 #include "cos/object.hpp"
+#include "engine/rgb_picture.hpp"
 #include "engine/signature_image.hpp"
 
 namespace ts::engine {
-
-// 8-bit RGB, rows from the top without gaps.
-struct RgbPicture {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    cos::Bytes rgb;
-};
 
 // In photo pixels, from the top left.
 struct FrameRect {

@@ -49,7 +49,6 @@
 #include "ui/redact_ui/page_geometry.hpp"
 #include "ui/app/redaction_steps.hpp"
 #include "ui/print_ui/print_jobs.hpp"
-#include "ui/standins/protect_tools.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {

@@ -26,6 +26,7 @@
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/comments/comment_composer.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
+#include "ui/crop/camera_bar.hpp"
 #include "ui/editing/added_text_overlay.hpp"
 #include "ui/editing/edit_tool_inputs.hpp"
 #include "ui/editing/image_overlay.hpp"
@@ -175,6 +176,8 @@ void document_view(App& app, std::size_t tab_index) {
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;
     quick_bar(app, tab.view.visible_rect);
+    camera_bar(tab, app.workspace.page_tool.kind == PageToolKind::EnhanceCamera,
+               tab.view.visible_rect);
     if (const auto action =
             image_overlay(app.documents, app.workspace, app.requests, app.notice, tab_index))
         carry_out_image_menu_action(app, *action);

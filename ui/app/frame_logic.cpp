@@ -23,6 +23,7 @@
 #include "ui/app/signing.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/camera_cleanup.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/print_ui/print_jobs.hpp"
 #include "ui/i18n/languages.hpp"
@@ -99,6 +100,7 @@ void step_tab_interactions(App& app, ShellContext& context) {
 
 void step_tool_polls(App& app, ShellContext&) {
     poll_running_edit(edit_scope(app));
+    poll_camera_cleanup(edit_scope(app));
     poll_exports(export_scope(app));
     poll_office_exports(app);
     poll_image_pdf_jobs(app);

@@ -27,7 +27,6 @@
 #include "ui/panels/bookmark_edit.hpp"
 #include "ui/panels/navigation_panel.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
-#include "ui/standins/protect_tools.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/widgets/notice.hpp"
 

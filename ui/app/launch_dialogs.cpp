@@ -8,7 +8,6 @@
 #include "ui/commands/invoke.hpp"
 #include "ui/app/signing.hpp"
 #include "ui/print_ui/print_settings.hpp"
-#include "ui/standins/protect_tools.hpp"
 
 namespace ts::ui {
 

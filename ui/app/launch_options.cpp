@@ -28,7 +28,6 @@
 #include "ui/motion/motion.hpp"
 #include "ui/organize/page_ranges.hpp"
 #include "ui/shell/text_util.hpp"
-#include "ui/standins/protect_tools.hpp"
 
 namespace ts::ui {
 

@@ -23,6 +23,7 @@
 #include "ui/dialogs/page_choice_dialogs.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
+#include "ui/editing/camera_cleanup.hpp"
 #include "ui/fill_sign/fill_sign_cursor.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -105,7 +106,9 @@ void take_prepare_form_requests(App& app, DocumentTab& tab) {
 
 AreaToolInputs area_tool_inputs(App& app, DocumentTab& tab) {
     AreaToolInputs inputs{tab.page_tools, tab.pending_edit};
-    inputs.tool = app.workspace.page_tool;
+    // A cleaned page shows no corner handles: its bar takes the choices.
+    const bool cleaning = tab.camera_cleanup.mode != kCleanupOff;
+    inputs.tool = cleaning ? PageTool::Select : app.workspace.page_tool;
     const engine::Session* session = session_of(app.documents, tab.document_id);
     const bool changeable = session && session->document && session_has_full_permissions(*session);
     inputs.placement_enabled = changeable;

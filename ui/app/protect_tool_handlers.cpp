@@ -2,6 +2,7 @@
 // accessibility, script, standards, comparison and Action Wizard commands.
 #include <array>
 
+#include "engine/camera.hpp"
 #include "engine/permission_queries.hpp"
 #include "engine/session_queries.hpp"
 #include "ui/a11y_ui/checker_commands.hpp"
@@ -20,7 +21,6 @@
 #include "ui/dialogs/hidden_info_dialog.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/pick_purposes.hpp"
-#include "ui/standins/protect_tools.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/widgets/notice.hpp"
@@ -175,9 +175,14 @@ bool enhance_camera(App& app, const TargetPages&) {
         // Unplaced corners are set 5 % inside the page by the tool itself.
         CameraCorners& handles = tab->page_tools.camera_corners;
         handles = CameraCorners{CameraCorners::Unplaced, 0, current, {}};
-        if (const auto corners = detect_camera_corners(app.documents, current)) {
+        if (const auto corners =
+                engine::detect_camera_corners(app.documents.engine, tab->document_id, current)) {
+            CornerPoints found;
+            for (std::size_t i = 0; i < found.size(); ++i)
+                found[i] = {static_cast<float>((*corners)[i].x),
+                            static_cast<float>((*corners)[i].y)};
             const CornerPoints in_page =
-                camera_corners_to_view(*corners, page, page.width, page.height);
+                camera_corners_to_view(found, page, page.width, page.height);
             handles.phase = CameraCorners::Idle;
             for (std::size_t i = 0; i < in_page.size(); ++i)
                 handles.corners[i] = {in_page[i][0], in_page[i][1]};

@@ -46,7 +46,7 @@ void run_queued(App& app, std::size_t tab_index, const QueuedTabAction& action) 
             paste_pages(edit_scope(app));
             break;
         case 8:
-            start_camera_cleanup(app.documents, app.notice, tab_index);
+            start_camera_cleanup(edit_scope(app), tab_index);
             break;
         case 9:
             end_camera_mode(app.workspace, tab);
@@ -55,7 +55,7 @@ void run_queued(App& app, std::size_t tab_index, const QueuedTabAction& action) 
             if (cleanup_on) turn_cleanup_page(edit_scope(app), tab_index, action.flag);
             break;
         case 11:
-            if (cleanup_on) reapply_camera_cleanup(app.documents, app.notice, tab_index);
+            if (cleanup_on) reapply_camera_cleanup(edit_scope(app), tab_index);
             break;
         case 12:
             end_camera_mode(app.workspace, tab);

@@ -9,6 +9,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/editing/camera_cleanup.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
 
@@ -82,13 +83,19 @@ TEST_F(TabActions, EndingTheCameraModeRunsTheCommandAfter) {
     EXPECT_EQ(tab_session(app.documents, 0)->undo.back().label.text, "Rotate page");
 }
 
-TEST_F(TabActions, AStartedCleanUpIsRefusedAndThePickStaysOpen) {
+TEST_F(TabActions, AStartedCleanUpOfCornersInOnePointIsRefusedAndThePickStaysOpen) {
     open("a.pdf", 1);
     CameraCorners& pick = tab(0).page_tools.camera_corners;
     pick.phase = CameraCorners::Idle;
     tab(0).queued_action = QueuedTabAction{8, 0, false, {}};
     run_pending_tab_action(app);
-    EXPECT_EQ(notice(), "Enhance camera image failed: Enhance camera image is not available yet");
+    ASSERT_TRUE(tab(0).camera_cleanup.run) << "the picture is made on a worker";
+    tab(0).camera_cleanup.run->worker.thread.join();
+    poll_camera_cleanup(edit_scope(app));
+    EXPECT_FALSE(tab(0).camera_cleanup.run);
+    EXPECT_EQ(notice(),
+              "Enhance camera image failed: the four corners must enclose an area (a convex "
+              "quadrilateral)");
     EXPECT_EQ(pick.phase, CameraCorners::Idle);
     EXPECT_EQ(tab(0).camera_cleanup.mode, 4) << "the clean-up stays off";
     EXPECT_TRUE(tab_session(app.documents, 0)->undo.empty());

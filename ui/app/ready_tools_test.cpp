@@ -52,9 +52,9 @@ TEST(ReadyTools, NoToolShownReadyReachesAStandIn) {
 TEST(ReadyTools, TheCheckSeesAStandInsNotice) {
     // A tool still listed as not built, whose run ends in a stand-in's
     // notice: the check hears it; the same tool alone does not.
-    EXPECT_TRUE(reaches_a_stand_in("ocr.enhance_camera",
-                                   [](App& app) { not_built(app.notice, "Enhancing photos"); }));
-    EXPECT_FALSE(reaches_a_stand_in("ocr.enhance_camera"));
+    EXPECT_TRUE(reaches_a_stand_in("actions.optimize_scans",
+                                   [](App& app) { not_built(app.notice, "Optimizing scans"); }));
+    EXPECT_FALSE(reaches_a_stand_in("actions.optimize_scans"));
 }
 
 }  // namespace

@@ -239,8 +239,15 @@ TEST_F(ToolCommands, CameraToolShowsItsNoticeWithAndWithoutADocument) {
               "Drag the corners onto the document's edges, then choose Enhance page.");
     DocumentTab& tab = open_plain();
     EXPECT_TRUE(run_command(app, "ocr.enhance_camera"));
-    EXPECT_EQ(tab.page_tools.camera_corners.phase, CameraCorners::Unplaced)
-        << "no corners found: the handles start unset";
+    // The page's one dark block (20..120 across, 30..80 down) is taken for
+    // the sheet: the handles start on its corners.
+    const CameraCorners& handles = tab.page_tools.camera_corners;
+    EXPECT_EQ(handles.phase, CameraCorners::Idle);
+    const ViewPoint block[] = {{20, 30}, {120, 30}, {120, 80}, {20, 80}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(handles.corners[i].x, block[i].x, 2.0f) << "corner " << i;
+        EXPECT_NEAR(handles.corners[i].y, block[i].y, 2.0f) << "corner " << i;
+    }
 }
 
 }  // namespace

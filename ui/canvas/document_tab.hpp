@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -61,7 +62,8 @@ struct QueuedTabAction {
 // space, the page, the extra quarter turns, how many undo steps its last
 // application made, the mode chosen (0 original, 1 colour, 2 greyscale,
 // 3 black and white; 4 the clean-up is off) and strength, and those of the
-// last application that succeeded.
+// last application that succeeded; the enhancement still running, if any.
+struct CameraRun;
 struct CameraCleanup {
     std::array<std::array<double, 2>, 4> corners{};
     std::uint64_t page = 0;
@@ -71,6 +73,7 @@ struct CameraCleanup {
     std::uint8_t strength = 50;
     std::uint8_t applied_mode = 4;
     std::uint8_t applied_strength = 50;
+    std::shared_ptr<CameraRun> run;
 };
 
 // One of the items this program added to a page: the page and the item's
@@ -94,7 +97,7 @@ struct TabSnapshot {
 struct DocumentTab {
     DocumentId document_id = 0;
     std::optional<TabSnapshot> snapshot;  // none for an ordinary tab
-    std::uint64_t open_job = 0;  // the open-worker job that made it; 0 for other tabs
+    std::uint64_t open_job = 0;           // the open-worker job that made it; 0 for other tabs
     std::vector<PageInfo> pages;
     ViewState view;
     PageCaches caches;

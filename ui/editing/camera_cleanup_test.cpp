@@ -1,10 +1,11 @@
-// The camera clean-up's history checks on real sessions: a re-application
-// finds its own steps or puts back what it undid, and a refusal keeps the
-// last clean-up in the document.
+// The camera clean-up on real sessions: the picture made on a worker lands
+// as one step, a re-application replaces the clean-up's own steps or puts
+// back what it undid, and a refusal keeps the last clean-up in the document.
 #include "ui/editing/camera_cleanup.hpp"
 
 #include <gtest/gtest.h>
 
+#include "edit/page_images.hpp"
 #include "engine/edit_history.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
@@ -23,10 +24,62 @@ class CameraCleanups : public ::testing::Test {
     }
     DocumentTab& tab(std::size_t i) { return app.documents.tabs[i]; }
     std::string notice() { return app.notice.notice.value_or(""); }
+    // Lets the worker end, then lands what it made.
+    void finish_run() {
+        ASSERT_TRUE(tab(0).camera_cleanup.run);
+        tab(0).camera_cleanup.run->worker.thread.join();
+        poll_camera_cleanup(edit_scope(app));
+        ASSERT_FALSE(tab(0).camera_cleanup.run);
+    }
+    void pick_inner_corners() {
+        CameraCorners& pick = tab(0).page_tools.camera_corners;
+        const PageInfo& page = tab(0).pages[0];
+        pick.phase = CameraCorners::Idle;
+        pick.page = 0;
+        pick.corners = {ViewPoint{page.width * 0.1f, page.height * 0.1f},
+                        ViewPoint{page.width * 0.9f, page.height * 0.12f},
+                        ViewPoint{page.width * 0.88f, page.height * 0.9f},
+                        ViewPoint{page.width * 0.12f, page.height * 0.88f}};
+    }
+    std::vector<edit::ImagePlacement> page_images() {
+        return edit::find_page_images(*tab_session(app.documents, 0)->document, 0).value();
+    }
 
     TestFolder folder;
     App app = default_app();
 };
+
+TEST_F(CameraCleanups, AnEnhancementLandsAsOneStepAndIsRemadeInPlace) {
+    open("a.pdf", 2);
+    pick_inner_corners();
+    start_camera_cleanup(edit_scope(app), 0);
+    EXPECT_TRUE(camera_cleanup_busy(tab(0)));
+    EXPECT_TRUE(tab_session(app.documents, 0)->undo.empty()) << "nothing changes before it lands";
+    finish_run();
+    const engine::Session& session = *tab_session(app.documents, 0);
+    ASSERT_EQ(session.undo.size(), 1u) << notice();
+    EXPECT_EQ(session.undo.back().label.text, "Enhance camera image");
+    EXPECT_EQ(tab(0).pages.size(), 2u);
+    EXPECT_EQ(page_images().size(), 1u) << "the page shows only its picture";
+    EXPECT_EQ(tab(0).camera_cleanup.mode, 1);
+    EXPECT_EQ(tab(0).page_tools.camera_corners.phase, CameraCorners::Unplaced);
+
+    tab(0).camera_cleanup.mode = 3;
+    tab(0).camera_cleanup.rotation = 90;
+    reapply_camera_cleanup(edit_scope(app), 0);
+    finish_run();
+    const engine::Session& remade = *tab_session(app.documents, 0);
+    ASSERT_EQ(remade.undo.size(), 2u) << notice();
+    EXPECT_EQ(remade.undo[0].label.text, "Enhance camera image");
+    EXPECT_EQ(remade.undo[1].label.text, "Rotate page") << "the turn is carried over";
+    EXPECT_EQ(tab(0).camera_cleanup.applied_mode, 3);
+    EXPECT_EQ(tab(0).camera_cleanup.steps, 2u);
+    EXPECT_EQ(page_images().size(), 1u);
+
+    ASSERT_TRUE(engine::undo_edit(app.documents.engine, tab(0).document_id));
+    ASSERT_TRUE(engine::undo_edit(app.documents.engine, tab(0).document_id));
+    EXPECT_TRUE(page_images().empty()) << "undo brings the photographed page back";
+}
 
 TEST_F(CameraCleanups, ReapplyingAfterSomeoneElsesStepChangesNothing) {
     open("a.pdf", 1);
@@ -34,7 +87,8 @@ TEST_F(CameraCleanups, ReapplyingAfterSomeoneElsesStepChangesNothing) {
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "later"}));
     CameraCleanup& cleanup = tab(0).camera_cleanup;
     cleanup = CameraCleanup{{}, 0, 90, 2, 3, 70, 1, 50};
-    reapply_camera_cleanup(app.documents, app.notice, 0);
+    reapply_camera_cleanup(edit_scope(app), 0);
+    EXPECT_FALSE(camera_cleanup_busy(tab(0)));
     EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 2u);
     EXPECT_EQ(tab_session(app.documents, 0)->undo.back().label.text, "Change Title");
     EXPECT_EQ(cleanup.mode, 1) << "the bar shows the applied mode again";
@@ -42,17 +96,19 @@ TEST_F(CameraCleanups, ReapplyingAfterSomeoneElsesStepChangesNothing) {
     EXPECT_FALSE(app.notice.notice);
 }
 
-TEST_F(CameraCleanups, ABlockBrokenHalfWayIsRedone) {
+TEST_F(CameraCleanups, AStepMadeWhileThePictureIsMadeDropsIt) {
     open("a.pdf", 1);
-    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
-    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
-    CameraCleanup& cleanup = tab(0).camera_cleanup;
-    cleanup = CameraCleanup{{}, 0, 90, 2, 2, 60, 1, 50};
-    reapply_camera_cleanup(app.documents, app.notice, 0);
-    EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 2u)
-        << "the newest rotation was undone and redone";
-    EXPECT_TRUE(tab_session(app.documents, 0)->redo.empty());
-    EXPECT_EQ(cleanup.mode, 1);
+    pick_inner_corners();
+    start_camera_cleanup(edit_scope(app), 0);
+    finish_run();
+    tab(0).camera_cleanup.mode = 2;
+    reapply_camera_cleanup(edit_scope(app), 0);
+    ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "meanwhile"}));
+    finish_run();
+    const engine::Session& session = *tab_session(app.documents, 0);
+    ASSERT_EQ(session.undo.size(), 2u);
+    EXPECT_EQ(session.undo.back().label.text, "Change Title");
+    EXPECT_EQ(tab(0).camera_cleanup.mode, 1);
 }
 
 TEST_F(CameraCleanups, ARefusedReapplicationKeepsTheLastCleanUp) {
@@ -63,8 +119,11 @@ TEST_F(CameraCleanups, ARefusedReapplicationKeepsTheLastCleanUp) {
         "Enhance camera image";
     CameraCleanup& cleanup = tab(0).camera_cleanup;
     cleanup = CameraCleanup{{}, 0, 0, 1, 2, 60, 1, 50};
-    reapply_camera_cleanup(app.documents, app.notice, 0);
-    EXPECT_EQ(notice(), "Enhance camera image failed: Enhance camera image is not available yet");
+    reapply_camera_cleanup(edit_scope(app), 0);
+    finish_run();
+    EXPECT_EQ(notice(),
+              "Enhance camera image failed: the four corners must enclose an area (a convex "
+              "quadrilateral)");
     EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 1u) << "the step was put back";
     EXPECT_EQ(tab(0).pages[0].rotation, 90);
     EXPECT_EQ(cleanup.mode, 1);

@@ -21,7 +21,6 @@ constexpr std::string_view kNotBuilt = "{what} isn't available in this build yet
 // The tools whose work is a stand-in's; each line goes when its feature lands.
 constexpr std::string_view kToolsNotBuilt[] = {
     "actions.optimize_scans",
-    "ocr.enhance_camera",
 };
 
 }  // namespace

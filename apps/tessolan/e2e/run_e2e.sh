@@ -316,6 +316,12 @@
 #             text) and three blank pages: Ctrl+K "Recognize text", the
 #             dialog confirmed: the log and the notice count the words on 4
 #             pages, and Ctrl+F then finds "Delivered" once
+#   camera    a photographed sheet at an angle on a dark table, the page's
+#             only picture: "Enhance camera image" from the palette shows
+#             the camera bar, "Enhance page" swaps the page for the
+#             straightened sheet, "Black and white" remakes it, and after
+#             Ctrl+S pdfimages lists one 8-bit grey picture on page 1 and
+#             qpdf checks the file
 #   reduce    ten pages of 300-ppi grayscale scans: "Reduce file size…"
 #             from the palette shows the progress notice, then the save
 #             dialog; the path typed there gets a smaller copy that qpdf
@@ -4963,6 +4969,97 @@ progress_shown() {
   (( $(toast_pixels) > 5000 ))
 }
 
+# A photograph of a printed sheet lying at an angle on a dark table, the
+# only picture of its page (1200 x 1600 grey pixels at 150 ppi), with the
+# sheet's corners at 200,150 1000,200 950,1450 150,1400: make_photo_pdf <file>
+make_photo_pdf() {
+  convert -size 850x1100 xc:white -font DejaVu-Sans -pointsize 44 -fill black \
+    -annotate +70+160 'Camera clean-up' -pointsize 30 \
+    -annotate +70+260 'The sheet was photographed' -annotate +70+320 'at an angle on a table.' \
+    -annotate +70+380 'Its corners are found and' -annotate +70+440 'the page is straightened.' \
+    "$work/sheet.png" || fail "could not draw the sheet"
+  convert "$work/sheet.png" -alpha set -virtual-pixel transparent \
+    -define distort:viewport=1200x1600+0+0 \
+    -distort Perspective '0,0 200,150 850,0 1000,200 850,1100 950,1450 0,1100 150,1400' \
+    "$work/warped.png" || fail "could not warp the sheet"
+  convert -size 1200x1600 xc:'#303030' "$work/warped.png" -composite -colorspace Gray -depth 8 \
+    "gray:$work/photo.gray" || fail "could not lay the sheet on the table"
+  /usr/bin/python3 - "$1" "$work/photo.gray" <<'PY' || fail "could not write the photo PDF"
+import sys, zlib
+out, gray = sys.argv[1], open(sys.argv[2], "rb").read()
+samples = zlib.compress(gray, 6)
+content = b"q 576 0 0 768 0 0 cm /Photo Do Q"
+objects = {
+    1: b"<< /Type /Catalog /Pages 2 0 R >>",
+    2: b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+    3: b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 576 768] /Resources << /XObject << /Photo 5 0 R >> >> /Contents 4 0 R >>",
+    4: f"<< /Length {len(content)} >>\nstream\n".encode() + content + b"\nendstream",
+    5: (f"<< /Type /XObject /Subtype /Image /Width 1200 /Height 1600 /ColorSpace /DeviceGray "
+        f"/BitsPerComponent 8 /Filter /FlateDecode /Length {len(samples)} >>\nstream\n").encode() + samples + b"\nendstream",
+}
+body, offsets = bytearray(b"%PDF-1.4\n"), {}
+for number in sorted(objects):
+    offsets[number] = len(body)
+    body += f"{number} 0 obj\n".encode() + objects[number] + b"\nendobj\n"
+size = max(objects) + 1
+xref = len(body)
+body += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
+for number in range(1, size):
+    body += f"{offsets[number]:010d} 00000 n \n".encode()
+body += f"trailer << /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
+open(out, "wb").write(body)
+PY
+}
+
+# The middle of an item of the camera bar, on the screen, as the bar's
+# last layout in the log (at debug level) places it, with a frame drawn
+# since; empty when the bar shows no such item: bar_item <label>
+bar_item() {
+  local line
+  line=$(grep -a 'camera bar: ' "$work/profile/logs/tessolan.log" 2>/dev/null | tail -n1)
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  grep -o "$1 at [0-9]*,[0-9]* [0-9]*x[0-9]*" <<<"$line" | head -n1 |
+    awk -v x="$X" -v y="$Y" '{ split($(NF - 1), p, ","); split($NF, s, "x");
+      print x + p[1] + int(s[1] / 2), y + p[2] + int(s[2] / 2) }'
+}
+
+bar_has() { [[ -n $(bar_item "$1") ]]; }
+
+check_camera() {
+  make_photo_pdf "$work/photo.pdf"
+  start_with "$work/photo.pdf"
+  wait_for_title "$app" "photo.pdf - Tessolan Local"
+  local log=$work/profile/logs/tessolan.log
+  run_palette "enhance camera"
+  wait_until 60 bar_has "Enhance page" || fail "no camera bar with Enhance page"
+  import -window root "$work/shot.png" && keep_shot camera-corners
+  local x y
+  read -r x y <<<"$(bar_item "Enhance page")"
+  click_at "$x" "$y"
+  wait_until 120 logged "page 1 enhanced: mode 1, strength 50" ||
+    fail "Enhance page enhanced nothing: $(grep -a 'tessolan::camera' "$log" | tail -n2)"
+  wait_until 60 bar_has "Black and white" || fail "no modes in the camera bar"
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  wait_settled "the enhanced page" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  keep_shot camera-enhanced
+  read -r x y <<<"$(bar_item "Black and white")"
+  click_at "$x" "$y"
+  wait_until 120 logged "page 1 enhanced: mode 3, strength 50" ||
+    fail "Black and white remade nothing: $(grep -a 'tessolan::camera' "$log" | tail -n2)"
+  wait_settled "the black-and-white page" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  keep_shot camera-black-and-white
+  save_and_wait "saved $work/photo.pdf"
+  local images
+  images=$(pdfimages -list "$work/photo.pdf" | tail -n +3)
+  [[ $(wc -l <<<"$images") == 1 ]] || fail "not one picture on the page: $images"
+  read -r -a row <<<"$images"
+  # page num type width height color comp bpc
+  [[ ${row[0]} == 1 && ${row[5]} == gray && ${row[6]} == 1 && ${row[7]} == 8 ]] ||
+    fail "the page's picture is no 8-bit grey image: $images"
+  qpdf --check "$work/photo.pdf" >/dev/null || fail "qpdf finds the saved file damaged"
+  return 0
+}
+
 check_reduce() {
   mkdir -p "$work/docs" "$work/out"
   make_scan_pdf "$work/docs/scans.pdf" 10
@@ -6627,6 +6724,7 @@ case $check in
   vulkan) check_vulkan ;;
   create) check_create ;;
   recognize) check_recognize ;;
+  camera) check_camera ;;
   reduce) check_reduce ;;
   actions) check_actions ;;
   signature_rows) check_signature_rows ;;
