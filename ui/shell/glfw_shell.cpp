@@ -43,6 +43,11 @@ struct PendingInput {
     std::vector<InputEvent> wheel;
     std::vector<std::string> dropped;
     InputQueue queue;
+    // Where the window last reported the pointer, in window pixels. A
+    // button event is placed there: asking the window system instead gives
+    // where the pointer is now, and when frames fall behind the pointer may
+    // already have left the button it was pressed on.
+    std::optional<ImVec2> pointer;
 };
 
 PendingInput& pending(GLFWwindow* window) {
@@ -64,7 +69,10 @@ void on_activity(GLFWwindow* window) { pending(window).activity = true; }
 
 void install_activity_callbacks(GLFWwindow* window) {
     // Installed before the backend's, which calls them after its own.
-    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { on_activity(w); });
+    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
+        on_activity(w);
+        pending(w).pointer = ImVec2(static_cast<float>(x), static_cast<float>(y));
+    });
     glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
         on_activity(w);
         if (!focused) pending(w).queue.release_buttons();
@@ -100,10 +108,12 @@ void install_input_callbacks(GLFWwindow* window, bool drops) {
     glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
         PendingInput& input = pending(w);
         input.activity = true;
-        double x = 0, y = 0;
-        glfwGetCursorPos(w, &x, &y);
-        input.queue.push(QueuedButton{button, action == GLFW_PRESS,
-                                      ImVec2(static_cast<float>(x), static_cast<float>(y))});
+        if (!input.pointer) {
+            double x = 0, y = 0;
+            glfwGetCursorPos(w, &x, &y);
+            input.pointer = ImVec2(static_cast<float>(x), static_cast<float>(y));
+        }
+        input.queue.push(QueuedButton{button, action == GLFW_PRESS, *input.pointer, glfwGetTime()});
     });
     if (drops) {
         glfwSetDropCallback(window, [](GLFWwindow* w, int count, const char** paths) {
@@ -306,6 +316,7 @@ bool GlfwShell::frame() {
 
     context_->keys().begin_frame();
     ImGui::NewFrame();
+    input_.queue.apply_double_clicks(io);
     app_->frame_logic(*context_);
     app_->frame_ui(*context_);
     ImGui::Render();

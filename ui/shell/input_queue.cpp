@@ -38,6 +38,18 @@ constexpr int kKeySlots = static_cast<int>(sizeof(ImGuiIO::KeysDown) / sizeof(bo
 
 }  // namespace
 
+void InputQueue::note_press(const ImGuiIO& io, std::size_t slot, const QueuedButton& press) {
+    LastPress& last = last_press_[slot];
+    const float dx = press.position.x - last.position.x;
+    const float dy = press.position.y - last.position.y;
+    const float reach = io.MouseDoubleClickMaxDist;
+    const bool doubled = last.counts && press.time - last.time >= 0.0 &&
+                         press.time - last.time < io.MouseDoubleClickTime &&
+                         dx * dx + dy * dy < reach * reach;
+    double_clicked_[slot] = doubled;
+    last = {press.time, press.position, !doubled};
+}
+
 bool InputQueue::takes_repeated_press(const QueuedKey& release) const {
     if (release.action != GLFW_RELEASE || !scrolling_key(release.key) || queue_.size() < 2)
         return false;
@@ -53,6 +65,7 @@ std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys) {
     bool other_key_changed = false;
     bool text_fed = false;
     std::optional<ImVec2> position;
+    double_clicked_.fill(false);
     while (!queue_.empty()) {
         const QueuedInput& next = queue_.front();
         if (const auto* key = std::get_if<QueuedKey>(&next)) {
@@ -97,7 +110,9 @@ std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys) {
                 (position->x != button->position.x || position->y != button->position.y)) {
                 break;
             }
-            buttons_down_[static_cast<std::size_t>(button->button)] = button->down;
+            const auto slot = static_cast<std::size_t>(button->button);
+            buttons_down_[slot] = button->down;
+            if (button->down) note_press(io, slot, *button);
             buttons_changed |= bit;
             position = button->position;
         }
@@ -108,6 +123,16 @@ std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys) {
 
 void InputQueue::apply_buttons(ImGuiIO& io) const {
     for (std::size_t i = 0; i < buttons_down_.size(); ++i) io.MouseDown[i] = buttons_down_[i];
+}
+
+void InputQueue::apply_double_clicks(ImGuiIO& io) const {
+    for (std::size_t i = 0; i < double_clicked_.size(); ++i) {
+        if (double_clicked_[i] && io.MouseClicked[i] && io.MouseClickedCount[i] < 2) {
+            io.MouseClickedCount[i] = 2;
+            io.MouseClickedLastCount[i] = 2;
+            io.MouseDoubleClicked[i] = true;
+        }
+    }
 }
 
 }  // namespace ts::ui

@@ -31,6 +31,7 @@ struct QueuedButton {
     int button = 0;  // GLFW mouse button
     bool down = false;
     ImVec2 position;  // where the pointer was, in window pixels
+    double time = 0.0;  // when the window reported it, in seconds
 };
 
 using QueuedInput = std::variant<QueuedKey, QueuedCharacter, QueuedButton>;
@@ -51,6 +52,13 @@ class InputQueue {
     // backend reads the live state, which would skip queued transitions).
     void apply_buttons(ImGuiIO& io) const;
 
+    // After the toolkit's new frame: a press fed this frame that followed
+    // the button's last press within the double-click time and distance, by
+    // the events' own times, counts as a double click. The toolkit measures
+    // by frame times, and frames that fall behind (a loaded machine, a
+    // remote desktop) turn every double click into two single ones.
+    void apply_double_clicks(ImGuiIO& io) const;
+
     // The window lost the keyboard focus: held buttons count as released.
     void release_buttons() { buttons_down_.fill(false); }
 
@@ -60,9 +68,18 @@ class InputQueue {
     // A release of a scrolling key already pressed this frame, followed in
     // the queue by its next press: that press joins this frame.
     bool takes_repeated_press(const QueuedKey& release) const;
+    void note_press(const ImGuiIO& io, std::size_t slot, const QueuedButton& press);
+
+    struct LastPress {
+        double time = 0.0;
+        ImVec2 position;
+        bool counts = false;  // false after a double click, as a third press starts anew
+    };
 
     std::deque<QueuedInput> queue_;
     std::array<bool, 5> buttons_down_{};
+    std::array<LastPress, 5> last_press_{};
+    std::array<bool, 5> double_clicked_{};
 };
 
 }  // namespace ts::ui

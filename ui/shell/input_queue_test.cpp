@@ -30,6 +30,7 @@ class InputQueueTest : public ::testing::Test {
         bool enter_down = false;
         bool clicked = false;
         bool released = false;
+        bool double_clicked = false;
         bool ctrl = false;
         std::string text;
         std::vector<int> presses;
@@ -37,9 +38,9 @@ class InputQueueTest : public ::testing::Test {
     };
 
     // One frame as the shell runs it: feed, then the toolkit's frame.
-    Seen frame() {
+    Seen frame(float seconds = 1.0f / 60.0f) {
         ImGuiIO& io = ImGui::GetIO();
-        io.DeltaTime = 1.0f / 60.0f;
+        io.DeltaTime = seconds;
         if (const auto at = queue_.feed(io, keys_)) io.MousePos = *at;
         queue_.apply_buttons(io);
         keys_.begin_frame();
@@ -49,6 +50,8 @@ class InputQueueTest : public ::testing::Test {
         seen.enter_down = ImGui::IsKeyDown(ImGui::GetKeyIndex(ImGuiKey_Enter));
         seen.clicked = ImGui::IsMouseClicked(0);
         seen.released = ImGui::IsMouseReleased(0);
+        queue_.apply_double_clicks(io);
+        seen.double_clicked = ImGui::IsMouseDoubleClicked(0);
         seen.ctrl = io.KeyCtrl;
         for (ImWchar c : io.InputQueueCharacters) seen.text += static_cast<char>(c);
         for (const KeyEvent& event : keys_.events()) seen.presses.push_back(event.key);
@@ -152,6 +155,48 @@ TEST_F(InputQueueTest, AZeroLengthClickIsPressedThenReleasedAtItsPlace) {
     int clicks = 0;
     for (int at = 0; at < 40 && !queue_.empty(); ++at) clicks += frame().clicked ? 1 : 0;
     EXPECT_EQ(clicks, 12);
+}
+
+// Frames a second apart, as on a machine falling behind: the presses' own
+// times decide a double click, not the frames'.
+TEST_F(InputQueueTest, DoubleClicksGoByTheEventsTimesAndPlaces) {
+    struct Case {
+        const char* what;
+        double second_press_at;
+        ImVec2 second_place;
+        bool doubled;
+    };
+    const Case cases[] = {
+        {"close in time and place", 0.2, ImVec2(41, 50), true},
+        {"too late", 0.5, ImVec2(40, 50), false},
+        {"too far", 0.2, ImVec2(80, 50), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        queue_ = InputQueue{};
+        const double start = 10.0 * (&c - cases);
+        queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, true, ImVec2(40, 50), start});
+        queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, false, ImVec2(40, 50), start + 0.05});
+        queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, true, c.second_place,
+                                 start + c.second_press_at});
+        queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, false, c.second_place,
+                                 start + c.second_press_at + 0.05});
+        bool doubled = false;
+        for (int at = 0; at < 6 && !queue_.empty(); ++at)
+            doubled = frame(1.0f).double_clicked || doubled;
+        EXPECT_EQ(doubled, c.doubled);
+    }
+    // A third quick press starts a new pair rather than making another double.
+    for (double at : {100.0, 100.1, 100.2}) {
+        queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, true, ImVec2(40, 50), at});
+        queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, false, ImVec2(40, 50), at + 0.01});
+    }
+    std::vector<bool> doubles;
+    while (!queue_.empty()) {
+        const Seen seen = frame(1.0f);
+        if (seen.clicked) doubles.push_back(seen.double_clicked);
+    }
+    EXPECT_EQ(doubles, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(InputQueueTest, ModifiersFollowTheirKeysAndLosingFocusReleasesButtons) {
