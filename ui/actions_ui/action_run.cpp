@@ -111,7 +111,6 @@ void start_action_run(const ActionsScope& scope, engine::ActionPreset action,
     const std::string name = action.name;
     const std::size_t count = inputs.size();
     ActionJob job{std::move(inputs), std::move(action), std::move(folder), &current_language()};
-    std::weak_ptr<ShellContext> shell = scope.shell;
     scope.wizard.action_run = start_tool_run<ActionRunState, std::string>(
         "tessolan-action",
         [job = std::move(job)](const ActionRunReporter& report) mutable {
@@ -121,9 +120,7 @@ void start_action_run(const ActionsScope& scope, engine::ActionPreset action,
             return fill_placeholders(tr("{name}: the action stopped: {e}"),
                                      {{"name", name}, {"e", e}});
         },
-        [shell] {
-            if (const auto context = shell.lock()) context->request_repaint();
-        });
+        repaint_from_worker(scope.shell));
     // The count is known before the worker's first report.
     {
         const std::lock_guard lock(scope.wizard.action_run->shared->control.mutex);

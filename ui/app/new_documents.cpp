@@ -161,7 +161,6 @@ void run_create_pdf_from_images(App& app, engine::Engine& engine, NoticeState& n
     if (app.gui_context && !app.synchronous_work) {
         // Twenty large scans take seconds: they are read on a worker, which
         // owns the files, and the frame opens the result.
-        std::weak_ptr<ShellContext> shell = app.gui_context;
         auto run = start_tool_run<std::monostate, ImagePdfOutcome>(
             "tessolan-images",
             [files = std::move(files), fixed_dpi](const auto&) {
@@ -171,9 +170,7 @@ void run_create_pdf_from_images(App& app, engine::Engine& engine, NoticeState& n
             [](std::string text) -> ImagePdfOutcome {
                 return std::unexpected(create::CreateError::message(std::move(text)));
             },
-            [shell] {
-                if (const auto context = shell.lock()) context->request_repaint();
-            });
+            repaint_from_worker(app.gui_context));
         app.transfers.image_pdf_jobs.push_back({name, std::move(run)});
         return;
     }

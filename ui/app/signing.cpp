@@ -75,7 +75,6 @@ void show_signing_progress(App& app) {
 }  // namespace
 
 SignScope sign_scope(App& app) {
-    std::weak_ptr<ShellContext> shell = app.gui_context;
     return SignScope{
         .sign = app.sign,
         .ids = app.user_settings.digital_ids,
@@ -90,10 +89,7 @@ SignScope sign_scope(App& app) {
         .store_listing_enabled = app.list_store_ids,
         .store = sign::platform_certificate_store(),
         .synchronous = app.synchronous_work || !app.gui_context,
-        .repaint =
-            [shell] {
-                if (const auto context = shell.lock()) context->request_repaint();
-            },
+        .repaint = repaint_from_worker(app.gui_context),
         .commit_pending_text_edit = [&app] { return commit_pending_text_edit(edit_scope(app)); },
         .commit_pending_edits =
             [&app](engine::DocumentId document) {

@@ -299,9 +299,7 @@ bool finish_edit(const EditScope& scope, RunningEdit& running) {
 
 std::function<void()> repaint_from_worker(const EditScope& scope) {
     if (!scope.shell) return {};
-    return [shell = std::weak_ptr<ShellContext>(scope.shell)] {
-        if (const auto alive = shell.lock()) alive->request_repaint();
-    };
+    return repaint_from_worker(scope.shell);
 }
 
 }  // namespace

@@ -8,9 +8,7 @@ namespace ts::ui {
 
 OfficeExportRun start_office_export(engine::OfficeExportJob job, std::uint8_t format,
                                     std::string base_name, std::weak_ptr<ShellContext> shell) {
-    const auto wake = [shell] {
-        if (const auto alive = shell.lock()) alive->request_repaint();
-    };
+    const auto wake = repaint_from_worker(shell);
     auto body = [job = std::move(job), format,
                  wake](const ToolRunReporter<OfficeExportCount, OfficeExportOutcome>& report) {
         report({0, job.pages.size()});

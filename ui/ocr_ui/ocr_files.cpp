@@ -110,7 +110,6 @@ void start_ocr_files_run(const OcrScope& scope, std::vector<ActionInputFile> fil
     const std::uint64_t total = files.size();
     OcrFilesJob job{std::move(files), std::move(options), std::move(folder), &current_language(),
                     scope.runs.load_step};
-    std::weak_ptr<ShellContext> shell = scope.edit.shell;
     scope.runs.files_run = start_tool_run<OcrCount, std::string>(
         "tessolan-ocr-files",
         [job = std::move(job)](const OcrFilesReporter& report) {
@@ -118,9 +117,7 @@ void start_ocr_files_run(const OcrScope& scope, std::vector<ActionInputFile> fil
         },
         // A worker that cannot start or stops on a fault still ends the run.
         [](const std::string& e) { return ocr_files_message(0, 0, {e}); },
-        [shell] {
-            if (const auto context = shell.lock()) context->request_repaint();
-        });
+        repaint_from_worker(scope.edit.shell));
     {
         const std::lock_guard lock(scope.runs.files_run->shared->control.mutex);
         if (scope.runs.files_run->shared->progress.total == 0)

@@ -22,12 +22,6 @@ namespace {
 constexpr double kOcrRepaintSeconds = 0.2;
 constexpr std::string_view kOcrRunning = "Text recognition is already running";
 
-std::function<void()> ocr_wake(const std::shared_ptr<ShellContext>& shell) {
-    return [weak = std::weak_ptr<ShellContext>(shell)] {
-        if (const auto context = weak.lock()) context->request_repaint();
-    };
-}
-
 // Every tab that shows the document is drawn again from its pages.
 void refresh_recognized_tabs(Documents& documents, engine::DocumentId id) {
     const engine::Session* session = session_of(documents, id);
@@ -124,7 +118,7 @@ void start_text_recognition(const OcrScope& scope) {
             return run_text_recognition(plan, load, report);
         },
         [](std::string text) { return OcrPagesOutcome(std::unexpected(std::move(text))); },
-        ocr_wake(scope.edit.shell));
+        repaint_from_worker(scope.edit.shell));
     {
         // The count shows before the worker's first report.
         const std::lock_guard lock(worker.shared->control.mutex);

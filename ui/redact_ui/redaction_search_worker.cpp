@@ -21,10 +21,7 @@ bool start_redaction_search(RedactDialogs& state, engine::DocumentId document,
     job.options = session.render_options;
     job.pages = std::move(pages);
     job.query = std::move(query);
-    if (shell)
-        job.repaint = [weak = shell->weak_from_this()] {
-            if (const auto alive = weak.lock()) alive->request_repaint();
-        };
+    if (shell) job.repaint = repaint_from_worker(shell->weak_from_this());
     running->document = document;
     running->props = props;
     running->author = std::string(author);

@@ -58,9 +58,7 @@ void start_worker(WordCountRequest& request, const DocumentTab& tab, const engin
     }
     job.progress = worker->progress;
     job.cancel = worker->cancel;
-    job.repaint = [shell = context.weak_from_this()] {
-        if (const auto alive = shell.lock()) alive->request_repaint();
-    };
+    job.repaint = repaint_from_worker(context.weak_from_this());
     job.exclude_tables = key.exclude_tables;
     job.exclude_code = key.exclude_code;
     job.exclude_images = key.exclude_images;

@@ -457,9 +457,11 @@ start_xvfb() {
   # pid; -displayfd keeps no lock, and a server trying a number in use can
   # unlink the socket of the one that has it. No reset when the last client
   # leaves: a server resetting after the readiness probe refuses the program.
+  # No key repeat: on a loaded machine a key typed by xdotool can be held
+  # long enough for the server to repeat it ("smaller.pddf").
   local n
   for n in $(seq 100 299); do
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset -r >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     export DISPLAY=:$n
     for _ in $(seq 600); do
