@@ -134,6 +134,9 @@ std::vector<std::pair<std::string, AnnotRect>> qpdf_annotation_rects(
     const auto parsed = nlohmann::json::parse(json.output, nullptr, false);
     if (parsed.is_discarded()) return rects;
     for (const auto& entry : parsed["qpdf"][1].items()) {
+        // A stream's entry holds no "value", and reading a missing key of a
+        // const document is undefined (it crashed now and then).
+        if (!entry.value().contains("value")) continue;
         const auto& value = entry.value()["value"];
         if (!value.is_object() || !value.contains("/Rect") || !value.contains("/Subtype")) continue;
         AnnotRect r{};
