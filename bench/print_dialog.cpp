@@ -1,5 +1,6 @@
 // Whole App frames with the Print dialog open over 48 Letter pages laid out
-// 16 to a sheet, every page with a picture in the tab's store (so the shown
+// 16 to a sheet, every page with a picture in the tab's print store (the
+// document has no render pool, so they stay as they are; the shown
 // sheet and its two neighbours place 48 pictures), beside an empty frame of
 // the same context; the dialog's cost is its frame less the empty one. And
 // "Save as PDF" of a 500-page file from the button to the written file: the
@@ -38,7 +39,7 @@ void add_pictured_pages(AppFrames& frames) {
         summary.label = std::to_string(page + 1);
         summary.size = {612, 792};
         session->structure.inspected.pages.push_back(summary);
-        PageImage& image = frames.app.documents.tabs[tab].caches.page_images[page];
+        PageImage& image = frames.app.documents.tabs[tab].caches.print_images.pages[page];
         // Any non-null id: the frame records it in draw lists, nothing reads it.
         image.texture = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(page + 1));
         image.width = 306;

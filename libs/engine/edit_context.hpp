@@ -39,6 +39,8 @@ struct EditContext {
     std::optional<forms::FieldScriptRunner> script_host;
     std::optional<std::string> now_pdf_date;
     std::shared_ptr<const XfaTemplate> script_session;
+    // The session's XFA data write memo, read and updated by the edit.
+    std::optional<cos::Reference> data_write_memo;
     std::uint64_t page_count = 0;
     CalendarDate today;
     std::uint64_t seed = 0;

@@ -33,7 +33,9 @@
 #include "engine/protection_passwords.hpp"
 #include "engine/source_documents.hpp"
 #include "engine/tag_edits.hpp"
+#include "engine/xfa_data_merge.hpp"
 #include "engine/xfa_edits.hpp"
+#include "engine/xfa_field_values.hpp"
 #include "forms/document_javascripts.hpp"
 #include "forms/field_actions.hpp"
 #include "forms/field_creation.hpp"
@@ -61,6 +63,8 @@
 #include "redact/apply_redactions.hpp"
 #include "redact/remove_marks.hpp"
 #include "redact/sanitize.hpp"
+#include "xfa/data_changes.hpp"
+#include "xfa/data_import.hpp"
 #include "xfa/form_state.hpp"
 #include "xfdf/comment_import.hpp"
 
@@ -224,11 +228,46 @@ std::uint32_t image_size_entry(const cos::Document& document, cos::Reference ima
     return static_cast<std::uint32_t>(*value);
 }
 
-Result set_field_image(cos::Document& document, const edits::SetFieldImage& edit) {
+// The picture goes into the field's XFA data node, which the form is laid
+// out from again (or, with no template kept, the field's own button shows).
+Result put_xfa_field_picture(cos::Document& document, const edits::SetFieldImage& edit,
+                             const forms::FormField& field, EditContext& context) {
+    const std::span<const std::uint8_t> bytes(*edit.image);
+    const std::optional<std::string> content_type = sniff_xfa_picture(bytes);
+    if (!content_type) {
+        return fail(Kind::Failed, "XFA image fields take JPEG, PNG or GIF pictures only");
+    }
+    const std::vector<xfa::SomSegment> path =
+        field_data_path(document, context.script_session.get(), field);
+    auto stored =
+        xfa::set_field_picture(document, path, *content_type, bytes, context.data_write_memo);
+    if (!stored) return fail(Kind::Failed, stored.error().message());
+    if (!stored->written) {
+        return fail(Kind::Failed, stored->warnings.empty() ? "the picture was not written"
+                                                           : stored->warnings.front());
+    }
+    if (stored->datasets_ref) context.data_write_memo = stored->datasets_ref;
+    return {};
+}
+
+Result set_field_image(cos::Document& document, const edits::SetFieldImage& edit,
+                       EditContext& context) {
     auto image = create::import_image_xobject(document, edit.name, *edit.image);
     if (!image) return std::unexpected(EngineError::other(image.error().file, image.error().text));
-    if (xfa::xfa_form_flags(document).has_value() && forms::field_named(document, edit.name)) {
-        return fail(Kind::Failed, "pictures in XFA form data are not available yet");
+    const bool xfa_form = xfa::xfa_form_flags(document).has_value();
+    if (auto field = forms::field_named(document, edit.name); field && xfa_form) {
+        if (Result put = put_xfa_field_picture(document, edit, *field, context); !put) return put;
+        if (!context.script_session) {
+            if (Result shown = formed(forms::set_button_image(
+                    document, edit.name, image->reference,
+                    image_size_entry(document, image->reference, "Width"),
+                    image_size_entry(document, image->reference, "Height")));
+                !shown) {
+                return shown;
+            }
+        }
+        merge_form_data(document, context, false);
+        return {};
     }
     return formed(forms::set_button_image(document, edit.name, image->reference,
                                           image_size_entry(document, image->reference, "Width"),
@@ -358,8 +397,24 @@ Result import_data(cos::Document& document, const edits::ImportData& edit, EditC
     if (const auto* refusal = std::get_if<DataRefusal>(&kind)) {
         return fail(Kind::Message, refusal->message);
     }
-    if (looks_like_xfa_data(std::get<DataText>(kind).text)) {
-        return fail(Kind::WriteFailed, "importing XFA data is not available yet");
+    const std::string& text = std::get<DataText>(kind).text;
+    if (looks_like_xfa_data(text)) {
+        const std::optional<std::string> root_name =
+            context.script_session ? context.script_session->root.props.name : std::nullopt;
+        auto imported =
+            xfa::import_xfa_data_file(document, text, root_name, context.data_write_memo);
+        if (!imported) return fail(Kind::FormData, imported.error().message());
+        if (!imported->outcome.written) {
+            return fail(Kind::FormData, imported->outcome.warnings.empty()
+                                            ? "the XFA data was not written"
+                                            : imported->outcome.warnings.front());
+        }
+        if (imported->outcome.datasets_ref)
+            context.data_write_memo = imported->outcome.datasets_ref;
+        context.script_requests.console_lines.push_back(
+            fmt::format("Imported XFA data: {} node(s)", imported->element_count));
+        merge_form_data(document, context, true);
+        return {};
     }
     return import_as_comments();
 }
@@ -602,7 +657,7 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
                 return duplicate_field(document, duplicate);
             },
             [&](const edits::SetFieldImage& image) -> Result {
-                return set_field_image(document, image);
+                return set_field_image(document, image, context);
             },
             [&](const edits::DeleteField& deletion) -> Result {
                 return formed(forms::delete_field(document, deletion.name));

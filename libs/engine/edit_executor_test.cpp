@@ -230,14 +230,21 @@ TEST(EditExecutor, PageOrganisationEditsWrite) {
     const Case cases[] = {
         {"move", edits::MovePages{{1}, 0}, {{612, 792}, {200, 100}}, ""},
         {"reverse", edits::ReversePages{{0, 1}}, {{612, 792}, {200, 100}}, ""},
-        {"blank page", edits::InsertBlankPage{1, 250, 300}, {{200, 100}, {250, 300}, {612, 792}},
+        {"blank page",
+         edits::InsertBlankPage{1, 250, 300},
+         {{200, 100}, {250, 300}, {612, 792}},
          ""},
         {"crop",
          edits::SetPageBoxes{{BoxChange::Kind::Margins, {10, 10, 10, 10}}, {1}, BoxKind::CropBox},
-         {{200, 100}, {592, 772}}, ""},
-        {"transition", edits::SetPageTransitions{{0}, fade, 2.0f}, {{200, 100}, {612, 792}},
+         {{200, 100}, {592, 772}},
+         ""},
+        {"transition",
+         edits::SetPageTransitions{{0}, fade, 2.0f},
+         {{200, 100}, {612, 792}},
          "/S /Fade"},
-        {"initial view", edits::SetInitialView{view}, {{200, 100}, {612, 792}},
+        {"initial view",
+         edits::SetInitialView{view},
+         {{200, 100}, {612, 792}},
          "/PageLayout /TwoColumnLeft"},
     };
     for (const Case& c : cases) {
@@ -293,15 +300,15 @@ TEST(EditExecutor, AddImagePastTheLastPageIsRefusedFirst) {
         execute_edit(document, edits::AddImage{std::nullopt, "a.png", bytes, 1}, context);
     ASSERT_FALSE(on_page);
     EXPECT_EQ(on_page.error().kind(), EngineError::Kind::Other);
-    EXPECT_EQ(on_page.error().message(), "a.png: use a PNG, JPEG, JPEG 2000, TIFF, GIF or BMP image");
+    EXPECT_EQ(on_page.error().message(),
+              "a.png: use a PNG, JPEG, JPEG 2000, TIFF, GIF or BMP image");
 }
 
 TEST(EditExecutor, RemovesEveryRedactionMarkOrRefusesWithoutOne) {
     cos::Document document = redact::testing::open_annotated(
-        {"[20 0 R 21 0 R]", "[22 0 R]"},
-        {{20, "<< /Subtype /Redact /Rect [0 0 10 10] >>"},
-         {21, "<< /Subtype /Square /Rect [0 0 10 10] >>"},
-         {22, "<< /Subtype /Redact /Rect [5 5 9 9] >>"}});
+        {"[20 0 R 21 0 R]", "[22 0 R]"}, {{20, "<< /Subtype /Redact /Rect [0 0 10 10] >>"},
+                                          {21, "<< /Subtype /Square /Rect [0 0 10 10] >>"},
+                                          {22, "<< /Subtype /Redact /Rect [5 5 9 9] >>"}});
     EditContext context;
     ASSERT_TRUE(execute_edit(document, edits::RemoveRedactionMarks{}, context));
     EXPECT_TRUE(redact::read_redaction_marks(document).empty());
@@ -377,7 +384,8 @@ TEST(EditExecutor, RefusedKindsChangeNothing) {
     }
     EXPECT_TRUE(document.changed_objects.empty());
     auto bad_source = execute_edit(
-        document, edits::InsertPagesFrom{"scan.pdf", {}, shared("junk"), 0, false, nullptr}, context);
+        document, edits::InsertPagesFrom{"scan.pdf", {}, shared("junk"), 0, false, nullptr},
+        context);
     ASSERT_FALSE(bad_source);
     EXPECT_EQ(bad_source.error().kind(), EngineError::Kind::CouldNotUse);
     EXPECT_TRUE(bad_source.error().message().starts_with("couldn't use scan.pdf: "));
@@ -418,6 +426,22 @@ TEST(EditRandom, IdentifiersAndSecretBytes) {
     EditContext again;
     again.seed = 42;
     EXPECT_EQ(new_instance_id(again).id, first.id);
+
+    // The derivation is fixed, so identifiers do not change between versions.
+    struct Case {
+        std::uint64_t seed;
+        std::uint64_t counter;
+        const char* id;
+    };
+    for (const Case& c : {Case{0, 0, "e220a839-7b1d-4daf-ae78-9e6aa1b965f4"},
+                          Case{0, 2, "06c45d18-8009-454f-b88b-b8a8724c81ec"},
+                          Case{UINT64_MAX, 7, "405da438-a39e-4064-84fe-a708156e0c84"}}) {
+        EditContext fixed;
+        fixed.seed = c.seed;
+        fixed.counter = c.counter;
+        EXPECT_EQ(new_instance_id(fixed).id, c.id) << c.seed << " " << c.counter;
+        EXPECT_EQ(fixed.counter, c.counter + 2);
+    }
 
     // Equal seeds never give equal secret bytes.
     EditContext a, b;

@@ -12,7 +12,6 @@
 #include "cos/page_tree.hpp"
 #include "cos/writer.hpp"
 #include "cos/xref.hpp"
-#include "engine/adapters/xfa.hpp"
 #include "engine/clock.hpp"
 #include "engine/edit_context.hpp"
 #include "engine/edit_executor.hpp"
@@ -22,6 +21,7 @@
 #include "engine/protection_passwords.hpp"
 #include "engine/redaction_check.hpp"
 #include "engine/session_refresh.hpp"
+#include "engine/xfa_open.hpp"
 #include "fonts/undrawn_marker.hpp"
 #include "forms/field_tree.hpp"
 #include "forms/need_appearances.hpp"
@@ -56,6 +56,8 @@ EditContext make_edit_context(const Session& session, std::optional<std::int64_t
     context.page_count = session.structure.inspected.pages.size();
     context.today = CalendarDate{today.year, today.month, today.day};
     context.seed = edit_seed(session.id, session.edit_count, now, now ? clock_nanoseconds() : 0);
+    context.script_session = session.script_session;
+    context.data_write_memo = session.xfa_data_memo;
     return context;
 }
 
@@ -102,17 +104,19 @@ HistoryLabel step_label(const DocumentEdit& edit, std::size_t renamed) {
 }
 
 // The notes of the XFA data write, or WriteFailed.
-std::expected<std::vector<std::string>, EngineError> write_xfa(cos::Document& copy) {
-    std::expected<std::vector<std::string>, std::string> written;
-    try {
-        written = write_xfa_data(copy);
-    } catch (...) {
-        written = std::unexpected(fmt::format("writing the XFA data failed unexpectedly ({})",
-                                              render::panic_message(std::current_exception())));
+std::expected<std::vector<std::string>, EngineError> write_xfa(cos::Document& copy,
+                                                               EditContext& context) {
+    Guarded<xfa::StoreOutcome> written =
+        sync_fields_to_xfa_data(copy, context.script_session.get(), context.data_write_memo);
+    if (!written) {
+        const GuardedFailure& failure = written.error();
+        return std::unexpected(EngineError::with_text(
+            Kind::WriteFailed,
+            failure.internal
+                ? fmt::format("writing the XFA data failed unexpectedly ({})", failure.text)
+                : failure.text));
     }
-    if (!written)
-        return std::unexpected(EngineError::with_text(Kind::WriteFailed, written.error()));
-    return std::move(*written);
+    return std::move(written->warnings);
 }
 
 bool any_signed(const Session& session) {
@@ -332,7 +336,7 @@ void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel) 
     const RefreshKind kind = edit_refresh_kind(edit);
     if (prepared.xfa_form &&
         (kind == RefreshKind::Full || kind == RefreshKind::Forms || kind == RefreshKind::Content)) {
-        std::expected<std::vector<std::string>, EngineError> notes = write_xfa(copy);
+        std::expected<std::vector<std::string>, EngineError> notes = write_xfa(copy, context);
         if (!notes) {
             prepared.outcome = std::unexpected(notes.error());
             return;
@@ -394,6 +398,7 @@ std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEd
     session.edit_count += 1;
     session.undrawn_widgets = std::move(prepared.undrawn);
     session.refused_imports = std::move(prepared.context.refused_imports);
+    session.xfa_data_memo = prepared.context.data_write_memo;
     record_xfa_notes(session, prepared.context, prepared.xfa_write_notes);
     append_script_requests(session.script_requests, prepared.context.script_requests);
     return {};

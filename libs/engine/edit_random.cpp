@@ -7,8 +7,10 @@
 namespace ts::engine {
 namespace {
 
+constexpr std::uint64_t kSplitMixStep = 0x9E3779B97F4A7C15ULL;
+
 std::uint64_t splitmix64(std::uint64_t& state) {
-    state += 0x9E3779B97F4A7C15ULL;
+    state += kSplitMixStep;
     std::uint64_t z = state;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
@@ -18,15 +20,15 @@ std::uint64_t splitmix64(std::uint64_t& state) {
 }  // namespace
 
 InstanceId new_instance_id(EditContext& context) {
-    std::uint64_t state = context.seed ^ (context.counter * 0xD1B54A32D192ED03ULL);
-    std::uint64_t high = splitmix64(state);
-    std::uint64_t low = splitmix64(state);
+    // Two SplitMix64 outputs of the state the counter selects; the fixed
+    // nibbles make it read as a version-4 UUID with the RFC 4122 variant.
+    std::uint64_t state = context.seed + context.counter * kSplitMixStep;
     context.counter += 2;
-    high = (high & ~0xF000ULL) | 0x4000ULL;                       // version 4
-    low = (low & 0x3FFFFFFFFFFFFFFFULL) | 0x8000000000000000ULL;  // RFC 4122 variant
+    const std::uint64_t a = splitmix64(state);
+    const std::uint64_t b = splitmix64(state);
     std::string id =
-        fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", high >> 32, (high >> 16) & 0xFFFF,
-                    high & 0xFFFF, low >> 48, low & 0xFFFFFFFFFFFFULL);
+        fmt::format("{:08x}-{:04x}-4{:03x}-{:04x}-{:012x}", a >> 32, (a >> 16) & 0xFFFF, a & 0xFFF,
+                    ((b >> 48) & 0x3FFF) | 0x8000, b & 0xFFFFFFFFFFFFULL);
     return {std::move(id), context.now_pdf_date};
 }
 

@@ -82,6 +82,9 @@ struct Session {
     std::optional<std::vector<annot::LinkInfo>> cached_links;
     std::shared_ptr<TextRegionCache> text_region_cache = std::make_shared<TextRegionCache>();
     std::shared_ptr<const XfaTemplate> script_session;
+    // The datasets stream an earlier edit's XFA data write made, which later
+    // writes replace rather than add another.
+    std::optional<cos::Reference> xfa_data_memo;
     bool scripts_off = false;
 
     // Rendering; the generation steps whenever hidden comments or reading

@@ -15,6 +15,7 @@
 #include "engine/clock.hpp"
 #include "engine/local_path.hpp"
 #include "engine/page_list.hpp"
+#include "engine/xfa_open.hpp"
 #include "forms/field_tree.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "organize/page_refs.hpp"
@@ -33,16 +34,6 @@ using render::PdfOpenError;
 
 constexpr std::uint64_t kDecodeLimit = 1'073'741'824;
 
-std::string guarded_message(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return caught.what();
-    } catch (...) {
-    }
-    return "unknown error";
-}
-
 // Runs `work`, whose errors are texts, and turns an escaping exception into
 // `pattern` with its message.
 template <class Work>
@@ -51,7 +42,7 @@ std::invoke_result_t<Work> guarded(std::string_view pattern, Work&& work) {
         return work();
     } catch (...) {
         return std::unexpected(
-            fmt::format(fmt::runtime(pattern), guarded_message(std::current_exception())));
+            fmt::format(fmt::runtime(pattern), guarded_exception_text(std::current_exception())));
     }
 }
 
@@ -102,18 +93,22 @@ std::string filled_fields_note(const std::vector<std::string>& names) {
         names.size(), names.size() == 1 ? "" : "s", joined, tail);
 }
 
+// The failure's text, in `pattern` when an exception escaped the step.
+std::string guarded_failure_text(const GuardedFailure& failure, std::string_view pattern) {
+    return failure.internal ? fmt::format(fmt::runtime(pattern), failure.text) : failure.text;
+}
+
 void apply_stored_xfa(OpenState& state, const SaveContext& save) {
     state.xfa_layout = xfa::read_xfa_layout_warnings(*state.document);
-    std::expected<AppliedData, std::string> applied =
-        guarded("reading its data failed unexpectedly ({})",
-                [&] { return apply_xfa_data(cos::copy_document(*state.document)); });
+    cos::Document copy = cos::copy_document(*state.document);
+    const Guarded<std::vector<std::string>> filled = load_xfa_data_into_fields(copy);
     std::optional<std::string> failure;
-    if (!applied) {
-        failure = applied.error();
-    } else if (applied->filled_fields.empty()) {
+    if (!filled) {
+        failure = guarded_failure_text(filled.error(), "reading its data failed unexpectedly ({})");
+    } else if (filled->empty()) {
         return;
     } else {
-        failure = adopt(state, save, applied->document);
+        failure = adopt(state, save, copy);
     }
     if (failure) {
         add_notes(
@@ -121,7 +116,7 @@ void apply_stored_xfa(OpenState& state, const SaveContext& save) {
             {fmt::format("The values in this form's XFA data could not be applied: {}", *failure)});
         return;
     }
-    add_notes(state.xfa_notes, {filled_fields_note(applied->filled_fields)});
+    add_notes(state.xfa_notes, {filled_fields_note(*filled)});
 }
 
 void open_xfa_form(OpenState& state, const SaveContext& save) {
@@ -130,17 +125,17 @@ void open_xfa_form(OpenState& state, const SaveContext& save) {
     if (!dynamic || xfa::read_xfa_layout_warnings(*state.document))
         return apply_stored_xfa(state, save);
 
-    std::expected<LaidOutForm, std::string> laid_out =
-        guarded("laying it out failed unexpectedly ({})",
-                [&] { return lay_out_xfa(cos::copy_document(*state.document)); });
+    cos::Document copy = cos::copy_document(*state.document);
+    Guarded<XfaLayout> laid_out = lay_out_xfa_on_open(copy);
     const std::optional<std::string> failure =
-        laid_out ? adopt(state, save, laid_out->document) : laid_out.error();
+        laid_out ? adopt(state, save, copy)
+                 : guarded_failure_text(laid_out.error(), "laying it out failed unexpectedly ({})");
     if (failure) {
         add_notes(state.xfa_notes,
                   {fmt::format("This dynamic XFA form could not be laid out: {}", *failure)});
         return;
     }
-    state.xfa_layout = std::move(laid_out->layout);
+    state.xfa_layout = std::move(*laid_out);
 }
 
 void run_opening_scripts(OpenState& state, const OpenContext& context, const SaveContext& save) {
@@ -492,8 +487,9 @@ std::expected<Session, PdfOpenError> open_session_for_engine(
         return open_session(context, std::move(file_name), std::move(file_path), std::move(bytes),
                             std::move(password));
     } catch (...) {
-        return std::unexpected(PdfOpenError::not_readable(fmt::format(
-            "reading it failed unexpectedly ({})", guarded_message(std::current_exception()))));
+        return std::unexpected(PdfOpenError::not_readable(
+            fmt::format("reading it failed unexpectedly ({})",
+                        guarded_exception_text(std::current_exception()))));
     }
 }
 

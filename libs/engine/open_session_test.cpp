@@ -341,7 +341,7 @@ TEST(OpenSession, XfaFormsGetTheirNotes) {
         {"static",
          xfa.substr(0, xfa.find("[]")) + "[<< /T (name) /FT /Tx >>]" +
              xfa.substr(xfa.find("[]") + 2) + ">>",
-         {"The values in this form's XFA data could not be applied: not available yet"},
+         {},
          false},
         {"dynamic",
          xfa + ">> /NeedsRendering true",
@@ -351,7 +351,7 @@ TEST(OpenSession, XfaFormsGetTheirNotes) {
          false},
         {"dynamic with a stored layout",
          xfa + "/TSXfaLayout << /Warnings [(page overflow)] >> >> /NeedsRendering true",
-         {"The values in this form's XFA data could not be applied: not available yet"},
+         {},
          true},
         {"no form", "", {}, false},
     };

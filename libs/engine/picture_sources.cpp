@@ -10,6 +10,7 @@
 #include "engine/adapters/xfa.hpp"
 #include "engine/open_session.hpp"
 #include "engine/source_documents.hpp"
+#include "engine/xfa_data_merge.hpp"
 #include "organize/page_forms.hpp"
 #include "xfa/form_state.hpp"
 
@@ -53,17 +54,13 @@ std::expected<PlacedPicture, EngineError> picture_file_as_xobject(cos::Document&
 }
 
 std::optional<std::string> next_option_line(std::string_view& rest,
-                                            const std::vector<FieldOption>& options) {
+                                            std::span<const forms::FieldOption> options) {
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         line = base::trim_white_space(line);
-        if (line.empty()) continue;
-        for (const FieldOption& option : options) {
-            if (option.export_value == line || option.display == line) return option.export_value;
-        }
-        return std::string(line);
+        if (!line.empty()) return find_named_entry(options, line);
     }
     return std::nullopt;
 }

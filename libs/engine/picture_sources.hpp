@@ -3,6 +3,7 @@
 // as lines, and a session's XFA bookkeeping after an edit.
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
 #include "engine/picture_source.hpp"
+#include "forms/field_model.hpp"
 
 namespace ts::engine {
 
@@ -22,16 +24,11 @@ bool looks_like_pdf_file(const cos::Bytes& bytes);
 std::expected<PlacedPicture, EngineError> picture_file_as_xobject(cos::Document& document,
                                                                   const PictureSource& source);
 
-struct FieldOption {
-    std::string export_value;
-    std::string display;
-};
-
 // The value of the next non-blank line of `rest` (which advances): the
-// export value of the first option whose export value or display text is the
-// trimmed line, else the trimmed line. Nothing when the lines are used up.
+// trimmed line as find_named_entry maps it over the options. Nothing when
+// the lines are used up.
 std::optional<std::string> next_option_line(std::string_view& rest,
-                                            const std::vector<FieldOption>& options);
+                                            std::span<const forms::FieldOption> options);
 
 // Brings xfa_layout, script_session and xfa_notes in line with the session's
 // editable document.

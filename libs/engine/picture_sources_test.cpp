@@ -59,7 +59,7 @@ TEST(PictureSources, ProtectedPdfCannotBeUsed) {
 }
 
 TEST(PictureSources, OptionLines) {
-    const std::vector<FieldOption> options = {{"r", "Red"}, {"g", "Green"}};
+    const std::vector<forms::FieldOption> options = {{"r", "Red"}, {"g", "Green"}};
     struct Case {
         std::string text;
         std::vector<std::string> values;

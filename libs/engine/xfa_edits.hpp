@@ -13,8 +13,10 @@
 namespace ts::engine {
 
 // Removes the XFA and keeps the AcroForm; the removal's report lines go to
-// the context's `xfa_removed`.
-std::expected<void, EngineError> take_out_xfa(cos::Document& document, EditContext& context);
+// the context's `xfa_removed`, with a line counting the fields whose value
+// differed from their XFA data (that data is lost with the XFA).
+std::expected<void, EngineError> remove_xfa_with_report(cos::Document& document,
+                                                        EditContext& context);
 
 std::expected<void, EngineError> convert_to_static_form(cos::Document& document,
                                                         EditContext& context);

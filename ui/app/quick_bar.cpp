@@ -44,6 +44,12 @@ void paint_frame(const ThemePalette& palette) {
 
 void quick_bar(App& app, const ViewRect& view_area) {
     if (app.workspace.mode == WorkspaceMode::Read) return;
+    // Side-by-side views draw two documents in one frame; the tools are the
+    // window's, so the bar shows once, over the first (a second Begin would
+    // append to the same window and leave only its shadow on the other).
+    if (const ImGuiWindow* drawn = ImGui::FindWindowByName("quick-bar");
+        drawn && drawn->LastFrameActive == ImGui::GetFrameCount())
+        return;
     const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
     ImGui::SetNextWindowPos(
         ImVec2(view_area.min_x + kQuickBarInset, view_area.min_y + kQuickBarInset));

@@ -45,6 +45,32 @@ TEST(QuickBar, FloatsOverTheViewAreaExceptInReadMode) {
     EXPECT_EQ(drawn_window("quick-bar"), nullptr);
 }
 
+// Side by side, both documents are drawn in one frame: one bar, over the
+// first half, rather than a second Begin moving the window to the other.
+TEST(QuickBar, ShowsOnceOverTheFirstHalfOfAComparison) {
+    AppFrames frames;
+    for (const char* name : {"old.pdf", "new.pdf"}) {
+        const std::size_t tab = frames.add_document(name);
+        frames.app.documents.tabs[tab].pages = testing::pages_of(2);
+        frames.app.documents.tabs[tab].view =
+            new_view_state(frames.app.documents.tabs[tab].pages, frames.app.documents.default_view);
+    }
+    CompareState& compare = frames.app.panels.compare;
+    compare.older = frames.app.documents.tabs[0].document_id;
+    compare.newer = frames.app.documents.tabs[1].document_id;
+    compare.has_result = compare.show = true;
+    frames.app.documents.active_tab = 1;
+    frames.start();
+    frames.frame();
+    frames.frame();
+    const ViewRect& left = frames.app.documents.tabs[0].view.visible_rect;
+    const ViewRect& right = frames.app.documents.tabs[1].view.visible_rect;
+    ASSERT_GT(right.min_x, left.max_x) << "both halves were drawn";
+    const ImGuiWindow* bar = drawn_window("quick-bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Pos.x, left.min_x + kQuickBarInset);
+}
+
 TEST(QuickBar, TheFrameRunsTheViewKeysOncePerFrame) {
     DocumentFrames frames;
     const float fitted = frames.app.documents.tabs[0].view.zoom;

@@ -30,7 +30,7 @@ bool waiting_for_pages(const DocumentTab& tab) {
             it->second.stale)
             return true;
     }
-    return false;
+    return !print_picture_requests(tab.caches, tab.view.page_count).empty();
 }
 
 }  // namespace ts::ui

@@ -20,7 +20,8 @@ class ShellTextures final : public TextureStore {
     ShellContext& context_;
 };
 
-// True while the tab's painter wants an image it neither holds nor saw fail.
+// True while the tab's painter or the print preview wants an image the tab
+// neither holds nor saw fail.
 bool waiting_for_pages(const DocumentTab& tab);
 
 }  // namespace ts::ui

@@ -8,6 +8,7 @@ void drop_print_pictures(PageCaches& caches) {
     for (const auto& [page, image] : caches.print_images.pages)
         caches.textures_to_release.push_back(image.texture);
     caches.print_images.pages.clear();
+    caches.print_images.wanted.clear();
 }
 
 std::vector<HeldImage> held_images(const PageCaches& caches) {
@@ -34,6 +35,7 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
 
 void mark_page_images_stale(PageCaches& caches) {
     for (auto& [page, image] : caches.page_images) image.stale = true;
+    for (auto& [page, image] : caches.print_images.pages) image.stale = true;
     for (const auto& [page, image] : caches.thumbnails) caches.stale_thumbnails.insert(page);
     for (const auto& [key, image] : caches.page_tiles)
         caches.textures_to_release.push_back(image.texture);

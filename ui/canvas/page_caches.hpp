@@ -24,10 +24,18 @@ struct PageImage {
     bool stale = false;  // still shown, but asked for again
 };
 
+// A page the Print dialog's preview shows, at the scale it shows at.
+struct PrintPictureWant {
+    std::uint64_t page = 0;
+    float scale = 0;  // pixels per point
+};
+
 // The Print dialog's page pictures, made for one print option; they live
-// only while the dialog is open.
+// only while the dialog is open. `wanted` is the preview's plan of the last
+// frame: the tab's render driver makes those pictures and lets go of others.
 struct PrintPictures {
     std::map<std::uint64_t, PageImage> pages;
+    std::vector<PrintPictureWant> wanted;
     std::uint8_t render_choice = 0;
 };
 
@@ -54,8 +62,8 @@ struct PageCaches {
     std::set<std::pair<std::string, std::uint64_t>> stale_field_values;
 };
 
-// Lets go of the print pictures; their textures wait in
-// `textures_to_release`.
+// Lets go of the print pictures and of the preview's plan; their textures
+// wait in `textures_to_release`.
 void drop_print_pictures(PageCaches& caches);
 
 // The images a tab holds, for planning; a stale image counts under a key no

@@ -23,6 +23,15 @@ void mark_page_wanted(PageCaches& caches, std::uint64_t page_count, std::uint64_
     map.emplace(page, wanted);
 }
 
+std::optional<ImTextureID> print_preview_picture(const PageCaches& caches, std::uint64_t page) {
+    if (const auto picture = caches.print_images.pages.find(page);
+        picture != caches.print_images.pages.end())
+        return picture->second.texture;
+    if (const auto image = caches.page_images.find(page); image != caches.page_images.end())
+        return image->second.texture;
+    return std::nullopt;
+}
+
 std::optional<ImTextureID> preview_page_picture(PageCaches& caches, std::uint64_t page_count,
                                                 std::uint64_t page) {
     mark_page_wanted(caches, page_count, page, true);

@@ -18,6 +18,10 @@ inline constexpr std::size_t kMaxWantedPages = 256;
 void mark_page_wanted(PageCaches& caches, std::uint64_t page_count, std::uint64_t page,
                       bool wanted);
 
+// The Print dialog's picture of the page, else its view picture, else
+// none; the preview's plan, not this lookup, decides what is rendered.
+std::optional<ImTextureID> print_preview_picture(const PageCaches& caches, std::uint64_t page);
+
 // Notes the page as wanted; its whole-page picture, else its thumbnail.
 std::optional<ImTextureID> preview_page_picture(PageCaches& caches, std::uint64_t page_count,
                                                 std::uint64_t page);

@@ -1,6 +1,7 @@
 #include "ui/canvas/page_rendering.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/log.hpp"
 #include "renderpool/poll_render_pool.hpp"
@@ -12,6 +13,42 @@
 namespace ts::ui {
 
 namespace {
+
+// Bit 58 of a request's tag marks a print picture; the low byte carries the
+// print option it is made for, so that a picture of an option given up
+// meanwhile is not taken.
+constexpr std::uint64_t kPrintPictureTag = std::uint64_t{1} << 58;
+constexpr std::uint64_t kPrintChoiceBits = 0xff;
+
+bool is_print_picture(const render::RenderRequest& request) {
+    return (request.tag & kPrintPictureTag) != 0;
+}
+
+const PrintPictureWant* print_want_of(const PrintPictures& pictures, std::uint64_t page) {
+    const auto want = std::ranges::find(pictures.wanted, page, &PrintPictureWant::page);
+    return want == pictures.wanted.end() ? nullptr : &*want;
+}
+
+// A result still wanted: the option it was made for is the current one and
+// the preview still shows its page at its scale.
+bool print_picture_current(const PrintPictures& pictures, const render::RenderRequest& request) {
+    if ((request.tag & kPrintChoiceBits) != pictures.render_choice) return false;
+    const PrintPictureWant* want = print_want_of(pictures, request.page);
+    return want && scale_key(want->scale) == scale_key(request.scale);
+}
+
+// The preview's pictures of pages it no longer shows are let go; a picture
+// at another scale is kept until its successor arrives.
+std::uint64_t release_unwanted_print_pictures(PageCaches& caches, TextureStore& textures) {
+    std::uint64_t released = 0;
+    std::erase_if(caches.print_images.pages, [&](const auto& entry) {
+        if (print_want_of(caches.print_images, entry.first)) return false;
+        released += image_bytes(entry.second);
+        textures.release(entry.second.texture);
+        return true;
+    });
+    return released;
+}
 
 render::RenderRequest image_request(const PageImageWant& want) {
     render::RenderRequest request;
@@ -56,7 +93,9 @@ void store_image(PageCaches& caches, TextureStore& textures, const render::Rende
     const PageImage image{textures.upload(result), scale_key(request.scale), result.width,
                           result.height};
     PageImage* slot = nullptr;
-    if (request.tag & kThumbnailTag) {
+    if (is_print_picture(request)) {
+        slot = &caches.print_images.pages[request.page];
+    } else if (request.tag & kThumbnailTag) {
         slot = &caches.thumbnails[request.page];
         caches.stale_thumbnails.erase(request.page);
     } else if (const auto* region = std::get_if<render::PageRegion>(&request.target)) {
@@ -89,6 +128,9 @@ void take_result(const ViewState& view, PageCaches& caches, TextureStore& textur
     } else if (result.page_text) {
         caches.page_texts[page] = result.page_text;
     } else if (!result.request.want_text) {
+        if (is_print_picture(result.request) &&
+            !print_picture_current(caches.print_images, result.request))
+            return;
         store_image(caches, textures, result);
     }
 }
@@ -124,6 +166,25 @@ std::vector<render::RenderRequest> thumbnail_requests(std::span<const std::size_
     return requests;
 }
 
+std::vector<render::RenderRequest> print_picture_requests(const PageCaches& caches,
+                                                          std::uint64_t page_count) {
+    std::vector<render::RenderRequest> requests;
+    const PrintPictures& pictures = caches.print_images;
+    for (const PrintPictureWant& want : pictures.wanted) {
+        if (want.page >= page_count || caches.failed_pages.contains(want.page)) continue;
+        const auto held = pictures.pages.find(want.page);
+        if (held != pictures.pages.end() && !held->second.stale &&
+            held->second.scale_key == scale_key(want.scale))
+            continue;
+        render::RenderRequest request;
+        request.page = want.page;
+        request.scale = want.scale;
+        request.tag = kPrintPictureTag | pictures.render_choice;
+        requests.push_back(request);
+    }
+    return requests;
+}
+
 std::vector<render::RenderRequest> page_requests(std::span<const PageImageWant> to_render,
                                                  const RenderFrame& frame,
                                                  const PageCaches& caches) {
@@ -149,9 +210,11 @@ void drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const P
     caches.textures_to_release.clear();
     const PagePlan plan =
         plan_page_requests(wants, held_images(caches), around, pages, image_budget(caches));
-    std::uint64_t released = 0;
+    std::uint64_t released = release_unwanted_print_pictures(caches, textures);
     for (const ImageKey& key : plan.to_release) released += release_image(caches, textures, key);
-    std::vector<render::RenderRequest> requests = page_requests(plan.to_render, frame, caches);
+    // The Print dialog's preview is in front of the pages while it is open.
+    std::vector<render::RenderRequest> requests = print_picture_requests(caches, view.page_count);
+    std::ranges::move(page_requests(plan.to_render, frame, caches), std::back_inserter(requests));
     for (const std::uint64_t page : search_text_pages(view, caches))
         if (!frame.any_visible || page < frame.visible.first || page > frame.visible.last)
             requests.push_back(text_request(page));

@@ -71,15 +71,23 @@ std::vector<render::RenderRequest> thumbnail_requests(std::span<const std::size_
                                                       const PageCaches& caches,
                                                       std::span<const PageInfo> pages);
 
+// Requests of the print preview's pictures the tab lacks at the planned
+// scale, skipping pages that failed; made for the current print option.
+std::vector<render::RenderRequest> print_picture_requests(const PageCaches& caches,
+                                                          std::uint64_t page_count);
+
 // The requests of one frame: the planned images, then the texts of the
 // pages on screen that have none yet.
 std::vector<render::RenderRequest> page_requests(std::span<const PageImageWant> to_render,
                                                  const RenderFrame& frame,
                                                  const PageCaches& caches);
 
-// Queues the frame's requests (images, texts on screen, texts the running
-// search needs, thumbnails), takes every finished result, then searches the
-// arrived texts within the frame's search budget.
+// Queues the frame's requests (the print preview's pictures, images, texts
+// on screen, texts the running search needs, thumbnails), takes every
+// finished result, then searches the arrived texts within the frame's
+// search budget. A print picture that arrives for an option or a scale the
+// preview no longer shows is not taken, and the preview's pictures of pages
+// it no longer shows are let go.
 void drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
                           const RenderFrame& frame, PageRenderQueue& queue, TextureStore& textures);
 

@@ -218,6 +218,129 @@ TEST_F(DriveFixture, TheSearchAsksForTextsNearestTheCurrentPageAndSearchesThemOn
     EXPECT_EQ(asked, (std::vector<std::uint64_t>{12, 13, 14, 8, 15, 7}));
 }
 
+// The print preview's pictures: asked for ahead of the view's pages at the
+// scale the preview plans, taken into the print store, and let go with the
+// plan.
+struct PrintPictureFixture : DriveFixture {
+    void plan(std::vector<PrintPictureWant> wanted) { caches.print_images.wanted = wanted; }
+    void frame() { DriveFixture::frame({whole(0, 1)}, {0, 0}); }
+    std::vector<render::RenderRequest> asked_for_print() const {
+        std::vector<render::RenderRequest> asked;
+        for (const render::RenderRequest& r : queue.queued.back())
+            if (r.page != 0) asked.push_back(r);
+        return asked;
+    }
+    // The pool's answer to a request, `side` pixels square.
+    static render::RenderResult made(const render::RenderRequest& request, std::uint32_t side) {
+        render::RenderResult result = raster(request.page, request.scale, side, side);
+        result.request = request;
+        return result;
+    }
+};
+
+TEST_F(PrintPictureFixture, AskedFirstAtThePlannedScaleAndTakenIntoThePrintStore) {
+    plan({{4, 0.5f}, {9, 1.25f}});
+    frame();
+    const std::vector<render::RenderRequest> first = queue.queued.back();
+    ASSERT_EQ(first.size(), 4u) << "two pictures, the view's page and its text";
+    EXPECT_EQ(first[0].page, 4u);
+    EXPECT_FLOAT_EQ(first[0].scale, 0.5f);
+    EXPECT_EQ(first[1].page, 9u);
+    EXPECT_FLOAT_EQ(first[1].scale, 1.25f);
+    EXPECT_EQ(first[2].page, 0u) << "the view's page after the preview's";
+    EXPECT_FALSE(first[0].want_text);
+
+    queue.finished = {made(first[0], 50), made(first[1], 125)};
+    frame();
+    frame();
+    ASSERT_TRUE(caches.print_images.pages.contains(4));
+    ASSERT_TRUE(caches.print_images.pages.contains(9));
+    EXPECT_EQ(caches.print_images.pages[9].scale_key, scale_key(1.25f));
+    EXPECT_EQ(caches.print_images.pages[9].width, 125u);
+    EXPECT_FALSE(caches.page_images.contains(4)) << "the view's pictures are another store";
+    EXPECT_FALSE(caches.thumbnails.contains(9));
+    EXPECT_TRUE(asked_for_print().empty()) << "held pictures are not asked for again";
+
+    // A changed document: the pictures still show, and are made again.
+    mark_page_images_stale(caches);
+    frame();
+    EXPECT_EQ(asked_for_print().size(), 2u);
+    EXPECT_TRUE(caches.print_images.pages.contains(4));
+}
+
+TEST_F(PrintPictureFixture, AStaleAnswerIsNotTaken) {
+    struct Case {
+        const char* name;
+        std::vector<PrintPictureWant> plan_on_arrival;
+        std::uint8_t choice_on_arrival;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"still wanted", {{4, 0.5f}}, 0, true},
+        {"the layout changed its scale", {{4, 0.75f}}, 0, false},
+        {"its page left the preview", {{5, 0.5f}}, 0, false},
+        {"made for the other print option", {{4, 0.5f}}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        caches = {};
+        textures = {};
+        plan({{4, 0.5f}});
+        frame();
+        const render::RenderRequest asked = asked_for_print().at(0);
+        caches.print_images.wanted = c.plan_on_arrival;
+        caches.print_images.render_choice = c.choice_on_arrival;
+        queue.finished = {made(asked, 50)};
+        frame();
+        EXPECT_EQ(caches.print_images.pages.contains(4), c.taken);
+        EXPECT_EQ(textures.live.size(), c.taken ? 1u : 0u) << "a stale answer makes no texture";
+    }
+}
+
+TEST_F(PrintPictureFixture, TheScaleFollowsThePlanAndTheOldPictureShowsUntilTheNewOneArrives) {
+    plan({{4, 0.5f}, {6, 0.5f}});
+    frame();
+    const std::vector<render::RenderRequest> first = asked_for_print();
+    queue.finished = {made(first[0], 50), made(first[1], 50)};
+    frame();
+    const ImTextureID old_four = caches.print_images.pages[4].texture;
+    const ImTextureID old_six = caches.print_images.pages[6].texture;
+
+    // Two pages per sheet instead of one: page 4 smaller, page 6 off the
+    // shown sheets.
+    plan({{4, 0.25f}});
+    frame();
+    const std::vector<render::RenderRequest> second = asked_for_print();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_FLOAT_EQ(second[0].scale, 0.25f);
+    EXPECT_FALSE(caches.print_images.pages.contains(6));
+    EXPECT_EQ(textures.released, std::vector<ImTextureID>{old_six});
+    EXPECT_EQ(caches.print_images.pages[4].texture, old_four) << "shown until replaced";
+
+    queue.finished = {made(second[0], 25)};
+    frame();
+    frame();
+    EXPECT_EQ(caches.print_images.pages[4].scale_key, scale_key(0.25f));
+    EXPECT_EQ(textures.released, (std::vector<ImTextureID>{old_six, old_four}));
+    EXPECT_TRUE(asked_for_print().empty());
+}
+
+TEST_F(PrintPictureFixture, AFailedPageAndPagesPastTheEndAreNotAskedForAgain) {
+    testing::LogLines log;
+    plan({{4, 0.5f}, {20, 0.5f}});
+    frame();
+    const std::vector<render::RenderRequest> first = asked_for_print();
+    ASSERT_EQ(first.size(), 1u) << "page 21 of 20 is not asked for";
+    render::RenderResult failed = failure(4, false, "renderer crashed on page 5: boom");
+    failed.request = first[0];
+    queue.finished = {failed};
+    frame();
+    EXPECT_EQ(caches.failed_pages[4], "renderer crashed on page 5: boom");
+    frame();
+    EXPECT_TRUE(asked_for_print().empty());
+    EXPECT_EQ(log.with("tessolan::render").size(), 1u) << "logged once";
+}
+
 TEST_F(DriveFixture, DemandedThumbnailsArriveAndStaleOnesAreAskedForAgain) {
     const std::vector<std::size_t> demand = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 25};
     const auto thumbnail_frame = [&] {

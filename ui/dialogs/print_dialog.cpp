@@ -126,16 +126,17 @@ void print_dialog_body(PrintDialogState& state, Documents& documents, DialogOutc
         pictures.render_choice = static_cast<std::uint8_t>(state.grayscale);
     }
     const double pixels = ImGui::GetIO().DisplayFramebufferScale.x;
+    pictures.wanted.clear();
     for (const PreviewRequest& request :
          plan_preview_pictures(sheets, state.preview_sheet, page_sizes, pixels, kTextureSideLimit))
-        mark_page_wanted(tab->caches, page_count, request.page, true);
+        pictures.wanted.push_back({request.page, static_cast<float>(request.scale)});
     if (state.sizing == SizingMode::Label) state.page_labels = labels;
 
     card_text(tr("Print"), semibold_font(18.0f), palette.text_primary);
     vertical_gap(8.0f);
-    PageCaches& caches = tab->caches;
-    const PreviewPicture picture = [&caches, page_count](std::uint64_t page) {
-        return preview_page_picture(caches, page_count, page);
+    const PageCaches& caches = tab->caches;
+    const PreviewPicture picture = [&caches](std::uint64_t page) {
+        return print_preview_picture(caches, page);
     };
     print_dialog_panes(state, palette, page_sizes, settings, sheets, picture);
     vertical_gap(12.0f);

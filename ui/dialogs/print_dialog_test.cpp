@@ -53,9 +53,41 @@ struct PrintDialogFrames {
 
 std::set<std::uint64_t> wanted_pages(const App& app) {
     std::set<std::uint64_t> pages;
-    for (const auto& [page, wanted] : app.documents.tabs[0].caches.wanted_pages)
-        if (wanted) pages.insert(page);
+    for (const PrintPictureWant& want : app.documents.tabs[0].caches.print_images.wanted)
+        pages.insert(want.page);
     return pages;
+}
+
+float planned_scale(const App& app, std::uint64_t page) {
+    for (const PrintPictureWant& want : app.documents.tabs[0].caches.print_images.wanted)
+        if (want.page == page) return want.scale;
+    return 0;
+}
+
+// Frames until the tab holds the print pictures of `pages` at the scales the
+// preview plans.
+bool wait_for_print_pictures(PrintDialogFrames& d, const std::set<std::uint64_t>& pages) {
+    const PrintPictures& pictures = d.app.documents.tabs[0].caches.print_images;
+    const auto ready = [&] {
+        for (const std::uint64_t page : pages) {
+            const auto held = pictures.pages.find(page);
+            if (held == pictures.pages.end() ||
+                held->second.scale_key != scale_key(planned_scale(d.app, page)))
+                return false;
+        }
+        return true;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ready() && std::chrono::steady_clock::now() < deadline) d.frame();
+    return ready();
+}
+
+bool dialog_draws_texture(PrintDialogFrames& d, ImTextureID texture) {
+    ImGuiWindow* window = testing::modal_window(d.frames, "dialog");
+    if (!window) return false;
+    for (const ImDrawCmd& command : window->DrawList->CmdBuffer)
+        if (command.TextureId == texture) return true;
+    return false;
 }
 
 TEST(PrintDialogWindow, ThePreviewFollowsTheOptions) {
@@ -80,6 +112,41 @@ TEST(PrintDialogWindow, ThePreviewFollowsTheOptions) {
     EXPECT_EQ(d.app.print_dialog.preview_sheet, 0u) << "no sheets";
     EXPECT_TRUE(wanted_pages(d.app).empty());
     EXPECT_TRUE(testing::modal_window(d.frames, "dialog")) << "the dialog stays";
+}
+
+TEST(PrintDialogWindow, ThePreviewDrawsPicturesMadeAtItsOwnScale) {
+    PrintDialogFrames d(3);
+    d.app.print_dialog.scaling = print::Scaling::ActualSize;  // a Letter page at 100 %
+    d.frame();
+    const double fit = 356.0 / 792.0;  // a Letter sheet in the 296 × 356 box
+    EXPECT_FLOAT_EQ(planned_scale(d.app, 0), static_cast<float>(fit));
+    ASSERT_TRUE(wait_for_print_pictures(d, {0, 1}));
+    const PrintPictures& pictures = d.app.documents.tabs[0].caches.print_images;
+    EXPECT_NEAR(pictures.pages.at(0).width, 612 * fit, 1.0);
+    EXPECT_NEAR(pictures.pages.at(0).height, 792 * fit, 1.0);
+    EXPECT_FALSE(pictures.pages.contains(2)) << "two sheets away";
+    d.frame();
+    EXPECT_TRUE(dialog_draws_texture(d, pictures.pages.at(0).texture));
+
+    // Two pages on one sheet: both smaller, and the picture follows.
+    d.app.print_dialog.sizing = SizingMode::Multiple;
+    d.app.print_dialog.pages_per_sheet = 2;
+    d.frame();
+    const float smaller = planned_scale(d.app, 0);
+    EXPECT_GT(smaller, 0.0f);
+    EXPECT_LT(smaller, fit * 0.8);
+    ASSERT_TRUE(wait_for_print_pictures(d, {0, 1, 2}));
+    EXPECT_NEAR(pictures.pages.at(0).width, 612 * smaller, 1.0);
+    d.frame();
+    EXPECT_TRUE(dialog_draws_texture(d, pictures.pages.at(1).texture));
+
+    // Pages no longer printed leave the preview and give their pictures back.
+    d.app.print_dialog.pages = PagesToPrint::Range;
+    d.app.print_dialog.range_text = "1";
+    d.frame();
+    d.frame();
+    EXPECT_EQ(wanted_pages(d.app), std::set<std::uint64_t>{0});
+    EXPECT_EQ(pictures.pages.size(), 1u);
 }
 
 TEST(PrintDialogWindow, GrayscaleDropsThePreviewPictures) {

@@ -132,10 +132,9 @@ std::vector<std::pair<std::string, AnnotRect>> qpdf_annotation_rects(
     EXPECT_EQ(json.exit_code, 0) << json.output;
     std::vector<std::pair<std::string, AnnotRect>> rects;
     const auto parsed = nlohmann::json::parse(json.output, nullptr, false);
-    if (parsed.is_discarded()) return rects;
+    if (parsed.is_discarded() || !parsed.contains("qpdf")) return rects;
     for (const auto& entry : parsed["qpdf"][1].items()) {
-        // A stream's entry holds no "value", and reading a missing key of a
-        // const document is undefined (it crashed now and then).
+        // Streams carry "stream" rather than "value".
         if (!entry.value().contains("value")) continue;
         const auto& value = entry.value()["value"];
         if (!value.is_object() || !value.contains("/Rect") || !value.contains("/Subtype")) continue;

@@ -286,6 +286,10 @@
 #             palette, a path ending in .xml typed into the save dialog: the
 #             file is well-formed XML holding both values, and the
 #             screenshot shows the notice "Exported to {path}"
+#   xfa_data a static XFA form whose field Name is empty but whose XFA
+#             data holds Ada: the field shows Ada; "Bo" typed into it and
+#             Ctrl+S: qpdf checks the file, and the stream its AcroForm names
+#             as the datasets holds <Name>Bo</Name>
 #   office_export a page with a heading, the blue square and a table of
 #             four rows and three columns: "Export to Word" from the palette,
 #             a path ending in .docx typed into the save dialog: python-docx
@@ -1437,20 +1441,52 @@ sound_pdf() {
   qpdf --check "$1" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check $1: $(tail -n3 "$work/qpdf.txt")"
 }
 
-# A three-page Letter document opened with the Print dialog: "Save as PDF"
-# (no printer service here) writes the print-ready PDF of the three pages;
-# the dialog opened again with "Multiple" chosen writes two sheets.
+# Pixels darker than 40 % of white in a rectangle of the last screenshot:
+# the text of a page picture, where a page still waiting for its picture
+# shows only a light grey number: preview_ink <x> <y> <w> <h>
+preview_ink() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -colorspace Gray -threshold 40% -negate \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The preview's picture area (320 × 380 at the right of the card, below its
+# title) shows page text left, and with "both" also right, of its middle.
+# The card's top is measured on each screenshot, as the card settles:
+# preview_inked <card left> <both|left>
+preview_inked() {
+  local top
+  top=$(white_top $(($1 + 6)) "$Y" $((HEIGHT / 2)))
+  [[ -n $top ]] || return 1
+  local x=$(($1 + 506)) y=$((top + 60))
+  (( $(preview_ink "$x" "$y" 155 360) > 20 )) || return 1
+  [[ $2 == left ]] || (( $(preview_ink $((x + 155)) "$y" 155 360) > 20 ))
+}
+
+# A three-page Letter document opened with the Print dialog: the preview
+# shows the first page's own picture; "Save as PDF" (no printer service
+# here) writes the print-ready PDF of the three pages; the dialog opened
+# again with "Multiple" chosen shows two pages on the sheet and writes two
+# sheets.
 check_print() {
   # No print server answers, so the dialog offers "Save as PDF" whatever the
   # machine has installed.
   export CUPS_SERVER=127.0.0.1:9
+  # Large text, so that the preview's small pictures of it still show ink.
   write_pdf "$work/three.pdf" 612 792 \
-    "BT /F1 36 Tf 72 650 Td (P1) Tj ET" \
-    "BT /F1 36 Tf 72 650 Td (P2) Tj ET" \
-    "BT /F1 36 Tf 72 650 Td (P3) Tj ET"
+    "BT /F1 96 Tf 72 650 Td (P1) Tj ET" \
+    "BT /F1 96 Tf 72 650 Td (P2) Tj ET" \
+    "BT /F1 96 Tf 72 650 Td (P3) Tj ET"
   start_with --dialog print "$work/three.pdf"
   wait_for_title "$app" "three.pdf - Tessolan Local"
   wait_for_card print
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local left right top
+  read -r left right <<<"$(white_run "$X" $((Y + HEIGHT / 2)) "$WIDTH")"
+  [[ -n $left ]] || fail "no left edge of the Print card"
+  # "P1" stands at the page's upper left: only the left half has text.
+  shot_until 60 preview_inked "$left" left ||
+    { keep_shot print-no-picture; fail "the preview shows no picture of page 1"; }
+  keep_shot print-preview
   click_card_primary
   save_in_dialog "$work/three-print.pdf"
   sound_pdf "$work/three-print.pdf"
@@ -1463,7 +1499,6 @@ check_print() {
   wait_for_card print-again
   cp "$work/shot.png" "$work/before.png"
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-  local left right top
   read -r left right <<<"$(white_run "$X" $((Y + HEIGHT / 2)) "$WIDTH")"
   top=$(white_top $((left + 6)) "$Y" $((HEIGHT / 2)))
   [[ -n $top ]] || fail "no top of the Print card"
@@ -1472,6 +1507,8 @@ check_print() {
   shot_until 60 card_changed 200 || fail "choosing Multiple changed nothing"
   wait_settled "the Print card" "$left" "$top" $((right - left)) 400
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-print-multiple.png"
+  shot_until 60 preview_inked "$left" both ||
+    { keep_shot print-no-pictures; fail "the preview does not show pages 1 and 2 side by side"; }
   click_card_primary
   save_in_dialog "$work/two-up.pdf"
   sound_pdf "$work/two-up.pdf"
@@ -2809,8 +2846,8 @@ check_tools_panel() {
 }
 
 # The dark pixels of a rectangle of the last screenshot (text on a pale
-# page): dark_pixels <x> <y> <w> <h>
-dark_pixels() {
+# page): text_pixels <x> <y> <w> <h>
+text_pixels() {
   convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -colorspace gray -threshold 50% \
     -negate -format '%[fx:int(mean*w*h+0.5)]' info:
 }
@@ -2851,7 +2888,7 @@ check_text_box() {
   for _ in $(seq 40); do
     sleep 0.3
     import -window root "$work/shot.png" || fail "no screenshot"
-    dark=$(dark_pixels $area)
+    dark=$(text_pixels $area)
     (( dark > 40 )) && break
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-text-box-added.png"
@@ -5322,6 +5359,74 @@ xfa_field_box() {
   box=$(colour_box "#FFFF00")
 }
 
+# A static XFA form: the text field Name (red text) over the blue square,
+# empty in the AcroForm, while the form's XFA data holds Ada:
+# make_static_xfa_form_pdf <file>
+make_static_xfa_form_pdf() {
+  local page="0 0 1 rg 100 300 400 400 re f" pre="<xdp:xdp xmlns:xdp='http://ns.adobe.com/xdp/'><template/>"
+  local data="<xfa:datasets xmlns:xfa='http://www.xfa.org/schema/xfa-data/1.0/'><xfa:data><form1><Name>Ada</Name></form1></xfa:data></xfa:datasets>"
+  local post="</xdp:xdp>"
+  {
+    printf '%%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> /XFA [(preamble) 9 0 R (datasets) 10 0 R (postamble) 11 0 R] >> >> endobj\n'
+    printf '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n'
+    printf '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R /Annots [5 0 R] >> endobj\n'
+    printf '4 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#page}" "$page"
+    printf '5 0 obj << /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /TSSom (form1[0].Name[0]) /DA (/Helv 30 Tf 1 0 0 rg) /F 4 /P 3 0 R /Rect [100 720 300 770] >> endobj\n'
+    printf '8 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> endobj\n'
+    printf '9 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#pre}" "$pre"
+    printf '10 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#data}" "$data"
+    printf '11 0 obj << /Length %d >> stream\n%s\nendstream endobj\n' "${#post}" "$post"
+    printf 'trailer << /Size 12 /Root 1 0 R >>\n%%%%EOF\n'
+  } >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the static XFA form"
+}
+
+# The text of the stream the saved form's AcroForm names as its datasets:
+# xfa_datasets_text <file>
+xfa_datasets_text() {
+  local number
+  number=$(qpdf --json=2 --json-key=qpdf "$1" | python3 -c '
+import json, sys
+objects = json.load(sys.stdin)["qpdf"][1]
+catalog = next(v["value"] for v in objects.values() if isinstance(v.get("value"), dict) and v["value"].get("/Type") == "/Catalog")
+form = catalog["/AcroForm"]
+form = objects["obj:" + form]["value"] if isinstance(form, str) else form
+items = form["/XFA"]
+print(items[items.index("u:datasets") + 1].split()[0])') || fail "no datasets packet in $1"
+  qpdf --show-object="$number" --filtered-stream-data "$1"
+}
+
+check_xfa_data() {
+  mkdir -p "$work/docs"
+  make_static_xfa_form_pdf "$work/docs/s.pdf"
+  start_with "$work/docs/s.pdf"
+  wait_for_title "$app" "s.pdf - Tessolan Local"
+  wait_for_page "#0000FF" xfa-data-opened
+  # The field is empty in the file: its red text is the data's Ada.
+  wait_for_colour "#FF0000" shown xfa-data-ada
+  [[ -n $box ]] || fail "the field does not show the XFA data's Ada"
+  local shown=$box x y w h
+  read -r x y w h <<<"$box"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  xdotool key --window "$window" ctrl+a
+  xdotool type --window "$window" --delay 120 "Bo"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove $((X + 500)) $((Y + 450)) click 1  # the blue square, outside the field
+  local changed=""
+  for _ in $(seq 50); do
+    wait_for_colour "#FF0000" shown xfa-data-bo
+    [[ -n $box && $box != "$shown" ]] && { changed=$box; break; }
+    sleep 0.2
+  done
+  [[ -n $changed ]] || fail "the field still shows '$box' after typing Bo (was '$shown')"
+  save_and_wait "saved $work/docs/s.pdf"
+  quit_with_ctrl_q "$app"
+
+  qpdf --check "$work/docs/s.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check: $(tail -n3 "$work/qpdf.txt")"
+  xfa_datasets_text "$work/docs/s.pdf" >"$work/datasets.xml"
+  grep -q "<Name>Bo</Name>" "$work/datasets.xml" || fail "the saved XFA data does not hold Bo: $(head -c 400 "$work/datasets.xml")"
+}
+
 check_xfa() {
   mkdir -p "$work/docs"
   make_xfa_form_pdf "$work/docs/x.pdf"
@@ -6400,6 +6505,7 @@ case $check in
   field_format) check_field_format ;;
   prepare_form) check_prepare_form ;;
   xfa) check_xfa ;;
+  xfa_data) check_xfa_data ;;
   form_tabs) check_form_tabs ;;
   fields_panel) check_fields_panel ;;
   preferences) check_preferences ;;
