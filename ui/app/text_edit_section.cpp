@@ -54,9 +54,9 @@ FieldChange labelled_drag(const char* label, const char* id, double& value, floa
 TextBoxSpec session_style(const TextEditSession& s) {
     TextBoxSpec spec;
     const auto font = s.format.standard_font;
-    spec.family = font ? font->family : edit::StandardFamily::Helvetica;
-    spec.bold = font ? font->bold : s.region.bold;
-    spec.italic = font ? font->italic : s.region.italic;
+    spec.family = font ? font->family : s.family;
+    spec.bold = font ? font->bold : s.bold;
+    spec.italic = font ? font->italic : s.italic;
     spec.size = s.format.font_size.value_or(s.region.size);
     spec.color = s.format.color.value_or(s.region.colour);
     spec.align = static_cast<std::uint8_t>(s.format.alignment.value_or(edit::TextAlignment::Left));

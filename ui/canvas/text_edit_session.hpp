@@ -28,6 +28,9 @@ struct TextEditSession {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    // The family class of the paragraph's font as the editor shows it:
+    // Times for a serif, Courier for a monospace, Helvetica otherwise.
+    edit::StandardFamily family = edit::StandardFamily::Helvetica;
     edit::TextFormat format;
     edit::TextFormat baseline_format;
     std::optional<std::string> font_resource;  // none: keep the paragraph's source fonts

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -32,6 +34,67 @@ PointerShape resize_shape(std::pair<bool, bool> corner) {
     return corner.first == corner.second ? PointerShape::ResizeNwSe : PointerShape::ResizeNeSw;
 }
 
+// A drag that starts on an added item moves it; one that starts on a
+// corner of the selected item resizes it. The item is then the one being
+// edited until its change applies.
+bool start_added_item_drag(DocumentTab& tab, const engine::Session& session, std::uint64_t page,
+                           const std::vector<edit::AddedItem>& items,
+                           const std::function<ViewRect(std::size_t)>& screen_rect,
+                           ViewPoint origin) {
+    ItemDrag drag{page, 0, false, false, false, origin};
+    bool found = false;
+    const std::optional<AddedItemRef>& selected = tab.selected_added_item;
+    if (selected && selected->page == page && selected->item_index < items.size()) {
+        if (const auto corner = item_handle_at(screen_rect(selected->item_index), origin)) {
+            drag.ordinal = selected->item_index;
+            drag.resize = true;
+            std::tie(drag.min_x, drag.min_y) = *corner;
+            found = true;
+        }
+    }
+    for (std::size_t i = items.size(); !found && i-- > 0;) {
+        if (!screen_rect(i).grown(kAddedItemSlack).contains(origin)) continue;
+        drag.ordinal = i;
+        found = true;
+    }
+    if (!found) return false;
+    tab.selected_added_item = AddedItemRef{page, drag.ordinal};
+    tab.added_item_edit =
+        AddedItemEdit{page,
+                      drag.ordinal,
+                      session.edit_count,
+                      std::visit([](const auto& c) { return c.rect; }, items[drag.ordinal].content),
+                      false,
+                      std::nullopt};
+    tab.added_text.item_drag = drag;
+    return true;
+}
+
+// While the button is held the frames step shows the item where it goes;
+// at the release its change waits in the tab's pending edit.
+void follow_added_item_drag(PageStepContext& step, DocumentTab& tab, const engine::Session& session,
+                            const PointerFacts& f) {
+    std::optional<ItemDrag>& drag = tab.added_text.item_drag;
+    added_item_pointer_shape(
+        step, drag->resize ? resize_shape({drag->min_x, drag->min_y}) : PointerShape::Move);
+    step.facts.pointer_taken = true;
+    if (!f.drag_stopped && ImGui::IsMouseDown(ImGuiMouseButton_Left)) return;
+    const ItemDrag ended = *std::exchange(drag, std::nullopt);
+    const std::vector<edit::AddedItem> items = edit::page_added_items(*session.document, step.page);
+    if (ended.ordinal >= items.size()) {
+        // The item went meanwhile: nothing to change.
+        tab.added_item_edit.reset();
+        return;
+    }
+    const edit::AddedContent& item = items[ended.ordinal].content;
+    const ViewPoint at = f.known ? f.position : ended.start;
+    const auto rect = dragged_item_rect(step.geometry, step.inputs.pages[step.page], item, ended,
+                                        {at.x - ended.start.x, at.y - ended.start.y});
+    if (rect)
+        tab.pending_edit =
+            engine::edits::EditAddedItem{with_item_rect(item, *rect), step.page, ended.ordinal};
+}
+
 }  // namespace
 
 std::optional<std::pair<bool, bool>> item_handle_at(const ViewRect& r, ViewPoint p) {
@@ -53,23 +116,28 @@ void added_items_step(PageStepContext& step) {
         return;
     const PageTool tool = in.tools.tool;
     if (tool != PageTool::AddText && tool != PageTool::EditText) return;
-    const DocumentTab& tab = in.area_tools->edit_tool->tab;
+    DocumentTab& tab = in.area_tools->edit_tool->tab;
     const engine::Session& session = in.area_tools->edit_tool->session;
-    const std::optional<ItemDrag>& drag = tab.added_text.item_drag;
-    if (drag && drag->page == step.page) {
-        added_item_pointer_shape(
-            step, drag->resize ? resize_shape({drag->min_x, drag->min_y}) : PointerShape::Move);
-        step.facts.pointer_taken = true;
+    const PointerFacts& f = pointer_facts(in.area_tools->state, in.view_rect);
+    if (tab.added_text.item_drag && tab.added_text.item_drag->page == step.page) {
+        follow_added_item_drag(step, tab, session, f);
         return;
     }
-    const PointerFacts& f = pointer_facts(in.area_tools->state, in.view_rect);
-    if (!f.known || !f.over_area || !step.geometry.rect.contains(f.position)) return;
     const PageInfo& info = in.pages[step.page];
     const std::vector<edit::AddedItem> items = edit::page_added_items(*session.document, step.page);
-    const auto screen_rect = [&](std::size_t i) {
+    const std::function<ViewRect(std::size_t)> screen_rect = [&](std::size_t i) {
         return run_screen_rect(step.geometry, info,
                                std::visit([](const auto& c) { return c.rect; }, items[i].content));
     };
+    // Not while a box is typed or several objects are being gathered.
+    if (f.drag_started && !tab.added_text.item_drag && !tab.added_text.draft && tab.takes_input &&
+        tab.object_selection.drag_phase == ObjectDragPhase::Idle &&
+        step.geometry.rect.contains(f.press_origin) &&
+        start_added_item_drag(tab, session, step.page, items, screen_rect, f.press_origin)) {
+        follow_added_item_drag(step, tab, session, f);
+        return;
+    }
+    if (!f.known || !f.over_area || !step.geometry.rect.contains(f.position)) return;
     std::optional<std::pair<bool, bool>> handle;
     const std::optional<AddedItemRef>& selected = tab.selected_added_item;
     if (selected && selected->page == step.page && selected->item_index < items.size())
@@ -79,8 +147,7 @@ void added_items_step(PageStepContext& step) {
         hovered = screen_rect(i).grown(kAddedItemSlack).contains(f.position);
     // Over page text with the add-text tool, the text-region step answers.
     if (tool == PageTool::AddText && !handle && !hovered &&
-        over_page_text(in.area_tools->edit_tool->tab, session, step.geometry, info, step.page,
-                       f.position))
+        over_page_text(tab, session, step.geometry, info, step.page, f.position))
         return;
     if (handle) {
         added_item_pointer_shape(step, resize_shape(*handle));

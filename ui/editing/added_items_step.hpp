@@ -2,10 +2,10 @@
 // The pointer over the text boxes and pictures this program added to a
 // page, with the add-text or edit tool: which corner handle of the selected
 // item it is on, the cursor it shows (text over empty space with the
-// add-text tool, move over an item, a diagonal resize over a handle), and
-// the pointer kept from the steps after it. The drags and clicks
-// themselves are carried out after the pages are painted
-// (added_text_overlay).
+// add-text tool, move over an item, a diagonal resize over a handle), the
+// move or resize of an item by a drag, ending in the tab's pending edit,
+// and the pointer kept from the steps after it. Clicks that open or finish
+// a box are carried out after the pages are painted (added_text_overlay).
 #include <optional>
 #include <utility>
 

@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <tuple>
 
 #include "edit/added_items.hpp"
 #include "engine/permission_queries.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/workspace.hpp"
-#include "ui/editing/added_items_step.hpp"
 #include "ui/editing/format_text_panel.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/editing/text_regions_step.hpp"
@@ -74,26 +72,53 @@ std::optional<std::pair<std::uint64_t, TextBoxSpec>> box_under(const engine::Ses
 }
 
 // A click opens the text box under it; with the add-text tool, a click on
-// empty page space starts a new box with its top-left corner there.
-void start_box(const TextBoxSpec& new_format, DocumentTab& tab, const engine::Session& session,
+// empty page space starts a new box with its top-left corner there. A box
+// still open is finished first, unless the click is on that very box or
+// its text can't be drawn (then it stays open, in front). True when a box
+// opened.
+bool start_box(const EditScope& scope, const TextBoxSpec& new_format, std::size_t tab_index,
                bool new_box_allowed) {
-    const PointerFacts& f = tab.page_tools.facts;
-    if (tab.page_tools.facts_frame != ImGui::GetFrameCount() || !f.primary_click || !f.over_area)
-        return;
-    const auto shown = page_under(tab, f.position);
-    if (!shown) return;
+    DocumentTab& clicked_tab = scope.documents.tabs[tab_index];
+    const PointerFacts& f = clicked_tab.page_tools.facts;
+    if (clicked_tab.page_tools.facts_frame != ImGui::GetFrameCount() || !f.primary_click ||
+        !f.over_area)
+        return false;
+    const ViewPoint point = f.position;
+    const auto shown = page_under(clicked_tab, point);
+    if (!shown) return false;
+    const auto target = [&](const DocumentTab& tab, const engine::Session& session) {
+        return box_under(session, tab, *shown, point);
+    };
+    const engine::Session* session = session_of(scope.documents, clicked_tab.document_id);
+    if (!session || !session->document) return false;
+    auto box = target(clicked_tab, *session);
+    if (!box &&
+        (!new_box_allowed || over_page_text(clicked_tab, *session, shown->geometry,
+                                            clicked_tab.pages[shown->page], shown->page, point)))
+        return false;
+    if (clicked_tab.added_text.draft) {
+        TextBoxDraft& open = *clicked_tab.added_text.draft;
+        if (box && open.existing == box->first && open.page == shown->page) return false;
+        if (first_undrawable_char(open, clicked_tab.added_text.undrawable_cache)) {
+            open.focus_request = true;
+            return false;
+        }
+        if (!commit_text_box(scope, tab_index)) return false;
+        // The commit may have removed an emptied box: the page is read again.
+        session = session_of(scope.documents, scope.documents.tabs[tab_index].document_id);
+        if (!session || !session->document) return false;
+        box = target(scope.documents.tabs[tab_index], *session);
+    }
+    DocumentTab& tab = scope.documents.tabs[tab_index];
     TextBoxDraft draft;
     draft.page = shown->page;
-    draft.opened_at_edit = session.edit_count;
-    if (auto box = box_under(session, tab, *shown, f.position)) {
+    draft.opened_at_edit = session->edit_count;
+    if (box) {
         draft.existing = box->first;
         draft.spec = box->second;
         draft.opened_spec = std::move(box->second);
     } else {
-        if (!new_box_allowed || over_page_text(tab, session, shown->geometry,
-                                               tab.pages[shown->page], shown->page, f.position))
-            return;
-        const ViewPoint at = screen_to_page_units(shown->geometry, f.position);
+        const ViewPoint at = screen_to_page_units(shown->geometry, point);
         const PageInfo& info = tab.pages[shown->page];
         draft.spec = new_format;
         draft.spec.text.clear();
@@ -101,84 +126,12 @@ void start_box(const TextBoxSpec& new_format, DocumentTab& tab, const engine::Se
         // One line high; it never runs past the page's right edge.
         draft.spec.rect = {at.x, top - draft.spec.size * kNewBoxLineHeight,
                            std::min<double>(at.x + kNewBoxWidth, info.width), top};
+        tab.selected_added_item.reset();
+        tab.added_text.item_to_select.reset();
     }
     tab.added_text.draft = std::move(draft);
     tab.added_text.warning.reset();
-}
-
-constexpr float kItemSlack = 2.0f;  // around an item, screen points
-
-// A drag that starts on an added item moves it; one that starts on a
-// corner of the selected item resizes it. The item is then the one being
-// edited until its change applies.
-void start_item_drag(DocumentTab& tab, const engine::Session& session) {
-    const PointerFacts& f = tab.page_tools.facts;
-    if (!f.drag_started) return;
-    const auto shown = page_under(tab, f.press_origin);
-    if (!shown) return;
-    const std::vector<edit::AddedItem> items =
-        edit::page_added_items(*session.document, shown->page);
-    const PageInfo& info = tab.pages[shown->page];
-    const auto rect_of = [&](std::size_t i) {
-        return run_screen_rect(shown->geometry, info,
-                               std::visit([](const auto& c) { return c.rect; }, items[i].content));
-    };
-    ItemDrag drag{shown->page, 0, false, false, false, f.press_origin};
-    bool found = false;
-    const std::optional<AddedItemRef>& selected = tab.selected_added_item;
-    if (selected && selected->page == shown->page && selected->item_index < items.size()) {
-        if (const auto corner = item_handle_at(rect_of(selected->item_index), f.press_origin)) {
-            drag.ordinal = selected->item_index;
-            drag.resize = true;
-            std::tie(drag.min_x, drag.min_y) = *corner;
-            found = true;
-        }
-    }
-    for (std::size_t i = items.size(); !found && i-- > 0;) {
-        const ViewRect r = rect_of(i);
-        const ViewRect grown{r.min_x - kItemSlack, r.min_y - kItemSlack, r.max_x + kItemSlack,
-                             r.max_y + kItemSlack};
-        if (!grown.contains(f.press_origin)) continue;
-        drag.ordinal = i;
-        found = true;
-    }
-    if (!found) return;
-    tab.selected_added_item = AddedItemRef{drag.page, drag.ordinal};
-    tab.added_item_edit =
-        AddedItemEdit{drag.page,
-                      drag.ordinal,
-                      session.edit_count,
-                      std::visit([](const auto& c) { return c.rect; }, items[drag.ordinal].content),
-                      false,
-                      std::nullopt};
-    tab.added_text.item_drag = drag;
-}
-
-// While the drag goes on its frame follows the pointer; when it ends, the
-// item's change waits in the tab's pending edit.
-void follow_item_drag(DocumentTab& tab, const engine::Session& session) {
-    std::optional<ItemDrag>& drag = tab.added_text.item_drag;
-    const auto shown = page_on_screen(tab, drag->page);
-    std::vector<edit::AddedItem> items;
-    if (shown) items = edit::page_added_items(*session.document, drag->page);
-    if (!shown || drag->ordinal >= items.size()) {
-        drag.reset();
-        tab.added_item_edit.reset();
-        return;
-    }
-    const edit::AddedContent& item = items[drag->ordinal].content;
-    const PageInfo& info = tab.pages[drag->page];
-    const PointerFacts& f = tab.page_tools.facts;
-    const bool ended = f.drag_stopped || !ImGui::IsMouseDown(ImGuiMouseButton_Left);
-    const ViewPoint at = f.known ? f.position : drag->start;
-    const ViewPoint delta{at.x - drag->start.x, at.y - drag->start.y};
-    const auto rect = dragged_item_rect(shown->geometry, info, item, *drag, delta);
-    // Meanwhile the page's frames step shows the item where it goes.
-    if (!ended) return;
-    if (rect)
-        tab.pending_edit =
-            engine::edits::EditAddedItem{with_item_rect(item, *rect), drag->page, drag->ordinal};
-    drag.reset();
+    return true;
 }
 
 // The selected item follows a new box once the engine lists it.
@@ -190,7 +143,9 @@ void select_new_item(DocumentTab& tab, const engine::Session& session) {
     tab.added_text.item_to_select.reset();
 }
 
-void draw_editor(const EditScope& scope, std::size_t tab_index) {
+// A box opened this frame is not finished by the field of the box before
+// it letting go of the keyboard.
+void draw_editor(const EditScope& scope, std::size_t tab_index, bool just_opened) {
     DocumentTab& tab = scope.documents.tabs[tab_index];
     TextBoxDraft& draft = *tab.added_text.draft;
     const auto shown = page_on_screen(tab, draft.page);
@@ -211,6 +166,7 @@ void draw_editor(const EditScope& scope, std::size_t tab_index) {
     const ImVec2 kept_cursor = ImGui::GetCursorPos();
     ImGui::SetCursorScreenPos(ImVec2(rect.min_x, rect.min_y));
     AddedTextEditorValues values{draft.spec.text, draft.focus_request};
+    values.hold = just_opened;
     if (ImGui::BeginChild("added-text-box", ImVec2(width, height), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground)) {
         values.box_width = rect.width();
@@ -245,20 +201,23 @@ void added_text_overlay(const EditScope& scope, const TextBoxSpec& new_format,
     const engine::Session* session = session_of(scope.documents, tab.document_id);
     if (!session || !session->document) return;
     select_new_item(tab, *session);
-    const bool pointer_read = tab.page_tools.facts_frame == ImGui::GetFrameCount();
-    if (tab.added_text.item_drag) {
-        follow_item_drag(tab, *session);
+    if (const std::optional<ItemDrag>& drag = tab.added_text.item_drag) {
+        // The page steps end the drag; a page scrolled out of view ends it
+        // without a change.
+        if (!page_on_screen(tab, drag->page)) {
+            tab.added_text.item_drag.reset();
+            tab.added_item_edit.reset();
+        }
         return;
     }
     const PageTool tool = scope.workspace.page_tool;
     const bool item_tool = tool == PageTool::AddText || tool == PageTool::EditText;
-    const bool items_free = !tab.added_text.draft && item_tool && tab.takes_input &&
+    const bool items_free = item_tool && tab.takes_input &&
                             engine::has_full_permissions(*session) &&
                             tab.object_selection.drag_phase == ObjectDragPhase::Idle;
-    if (items_free && pointer_read) start_item_drag(tab, *session);
-    if (tab.added_text.item_drag) return;
-    if (items_free) start_box(new_format, tab, *session, tool == PageTool::AddText);
-    if (tab.added_text.draft) draw_editor(scope, tab_index);
+    const bool opened =
+        items_free && start_box(scope, new_format, tab_index, tool == PageTool::AddText);
+    if (scope.documents.tabs[tab_index].added_text.draft) draw_editor(scope, tab_index, opened);
 }
 
 }  // namespace ts::ui

@@ -105,20 +105,27 @@ LayoutSnapshot layout_snapshot(const TextEditSession& session) {
     snapshot.bold = session.bold || session.region.bold;
     snapshot.italic = session.italic || session.region.italic;
     snapshot.underline = session.underline;
+    const auto& chosen = session.format.standard_font;
+    snapshot.monospace =
+        (chosen ? chosen->family : session.family) == edit::StandardFamily::Courier;
     return snapshot;
 }
 
-FontId line_input_font(const LayoutSnapshot& snapshot, float layout_scale) {
+FontId line_input_font(const LayoutSnapshot& snapshot, float layout_scale, DisplaySizeRange range) {
     const double size = std::isfinite(snapshot.size) && snapshot.size > 0 ? snapshot.size : 12.0;
-    const float points =
-        std::clamp(static_cast<float>(size) * std::max(layout_scale, 0.01f), 4.0f, 200.0f);
-    return FontId{points, snapshot.bold ? FontFamily::SemiBold : FontFamily::Proportional};
+    const float points = std::clamp(static_cast<float>(size) * std::max(layout_scale, 0.01f),
+                                    range.min, std::max(range.min, range.max));
+    const FontFamily family = snapshot.monospace ? FontFamily::Monospace
+                              : snapshot.bold    ? FontFamily::SemiBold
+                                                 : FontFamily::Proportional;
+    return FontId{points, family};
 }
 
 LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_scale,
-                                std::string_view text, float /*wrap_width*/) {
+                                std::string_view text, float /*wrap_width*/,
+                                DisplaySizeRange range) {
     LaidOutText laid;
-    laid.font = line_input_font(snapshot, layout_scale);
+    laid.font = line_input_font(snapshot, layout_scale, range);
     const auto channel = [](double c) {
         return static_cast<int>(
             std::lround(std::clamp(std::isfinite(c) ? c : 0.0, 0.0, 1.0) * 255));
@@ -195,7 +202,7 @@ void edit_text_line_input(LineInputValues& v) {
     // Only what the layouter reads: copying the session would copy every
     // text region of the page and its content operations in every frame.
     const LayoutSnapshot snapshot = layout_snapshot(session);
-    SizedFont font(line_input_font(snapshot, v.layout_scale));
+    SizedFont font(line_input_font(snapshot, v.layout_scale, v.display_size));
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID id = ImGui::GetID(kLineInputId);
     const ImGuiID paste_key = ImGui::GetID("edit-text-paste");
@@ -228,8 +235,8 @@ void edit_text_line_input(LineInputValues& v) {
         const ImGuiInputTextState* state = ImGui::GetInputTextState(id);
         ImVec2 origin = field->DC.CursorStartPos;
         if (state) origin.x -= state->ScrollX;
-        const LaidOutText laid =
-            line_input_layouter(snapshot, v.layout_scale, session.text, v.box_width);
+        const LaidOutText laid = line_input_layouter(snapshot, v.layout_scale, session.text,
+                                                     v.box_width, v.display_size);
         field->DrawList->PushClipRect(field->InnerClipRect.Min, field->InnerClipRect.Max, true);
         paint_runs(*field->DrawList, laid, session.text, origin);
         if (state && ImGui::GetActiveID() == id)

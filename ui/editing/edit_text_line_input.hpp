@@ -25,8 +25,16 @@ struct LayoutSnapshot {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool monospace = false;
 };
 LayoutSnapshot layout_snapshot(const TextEditSession& session);
+
+// The screen sizes the text is laid out within, whatever the paragraph's
+// size and the zoom.
+struct DisplaySizeRange {
+    float min = 4.0f;
+    float max = 200.0f;
+};
 
 // One laid-out line: its byte range in the text and its offset from the
 // field's text origin.
@@ -44,12 +52,14 @@ struct LaidOutText {
 };
 
 // The font the text is laid out in at the layout scale.
-FontId line_input_font(const LayoutSnapshot& snapshot, float layout_scale);
+FontId line_input_font(const LayoutSnapshot& snapshot, float layout_scale,
+                       DisplaySizeRange range = {});
 
 // Lines at line feeds, in the snapshot's size and colour; `wrap_width`
 // is kept for wrapping fields (this one grows with its lines instead).
 LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_scale,
-                                std::string_view text, float wrap_width);
+                                std::string_view text, float wrap_width,
+                                DisplaySizeRange range = {});
 
 // Opaque black or white for a caret over the text or its backing.
 Color32 caret_colour(bool no_backing, Color32 text_colour, Color32 backing);
@@ -60,6 +70,7 @@ struct LineInputValues {
     Color32 backing{255, 255, 255, 255};
     TextEditSession& session;
     float layout_scale = 1;
+    DisplaySizeRange display_size{};
     float box_width = 1;
     bool copy_allowed = true;
     bool move_cursor = false;

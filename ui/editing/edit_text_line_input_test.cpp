@@ -46,6 +46,34 @@ TEST(LineInput, TheSnapshotHoldsOnlyWhatTheLayouterReads) {
     EXPECT_EQ(line_input_font(broken, 1.0f).size, 12.0f) << "a NaN size lays out at 12";
 }
 
+TEST(LineInput, TheFontKeepsTheCallersSizeRangeAndTheFamily) {
+    LayoutSnapshot snapshot;
+    snapshot.size = 12;
+    struct Case {
+        const char* name;
+        float scale;
+        DisplaySizeRange range;
+        float size;
+    };
+    for (const Case& c : {
+             Case{"within the range", 2.0f, {8, 72}, 24},
+             Case{"small print stays at 8", 0.25f, {8, 72}, 8},
+             Case{"a heading stops at 72", 10.0f, {8, 72}, 72},
+             Case{"the wider default range", 0.25f, {}, 4},
+             Case{"the default range's top", 20.0f, {}, 200},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(line_input_font(snapshot, c.scale, c.range).size, c.size);
+    }
+    TextEditSession session;
+    session.region.size = 12;
+    session.family = edit::StandardFamily::Courier;
+    EXPECT_EQ(line_input_font(layout_snapshot(session), 1.0f).family, FontFamily::Monospace);
+    session.format.standard_font = edit::StandardFontChoice{false, edit::StandardFamily::Times};
+    EXPECT_EQ(line_input_font(layout_snapshot(session), 1.0f).family, FontFamily::Proportional)
+        << "a family chosen in the panel counts over the paragraph's";
+}
+
 struct LineInputFrames : ::testing::Test {
     testing::WidgetFrame ui{false, ImVec2(420, 300)};
     TextEditSession session;

@@ -19,6 +19,8 @@ namespace {
 
 constexpr float kRegionMargin = 2.0f;  // the field overlaps the text's box by this
 constexpr float kRightGap = 6.0f;
+// Small print stays readable and big headings stay within the field.
+constexpr DisplaySizeRange kRegionDisplaySize{8.0f, 72.0f};
 
 bool region_edit_changed(const TextEditSession& s) {
     return s.text != s.baseline_text || !edit::text_format_eq(s.format, s.baseline_format);
@@ -93,6 +95,7 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
     std::optional<bool> answer;
     LineInputValues values{.session = session,
                            .layout_scale = size.layout_scale,
+                           .display_size = kRegionDisplaySize,
                            .box_width = size.width,
                            .answer = answer,
                            .hold_outside = !tab.view.visible_rect.contains({pointer.x, pointer.y})};
@@ -101,7 +104,9 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
     const float lines =
         static_cast<float>(std::count(session.text.begin(), session.text.end(), '\n') + 1);
     const float height =
-        lines * size.layout_scale * static_cast<float>(session.region.size) * 1.6f +
+        lines *
+            line_input_font(layout_snapshot(session), size.layout_scale, kRegionDisplaySize).size *
+            1.6f +
         ImGui::GetTextLineHeightWithSpacing() * 2;
     if (ImGui::BeginChild("region-editor", ImVec2(size.width, std::max(height, 1.0f)), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground))

@@ -4,17 +4,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "engine/session_queries.hpp"
 #include "ui/canvas/area_tools.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/pointer_facts.hpp"
+#include "ui/editing/added_text.hpp"
 #include "ui/editing/edit_tool_inputs.hpp"
+#include "ui/editing/font_classification.hpp"
 #include "ui/prepare/widget_geometry.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/pointer.hpp"
@@ -63,15 +63,6 @@ void edge_handles(ImDrawList* draw, const ViewRect& r) {
 void region_pointer_shape(PageStepContext& step, PointerShape shape) {
     set_pointer_shape(ImGui::GetCurrentContext(), shape);
     step.facts.cursor_free = false;
-}
-
-bool has_word(std::string_view name, std::initializer_list<std::string_view> words) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return std::any_of(words.begin(), words.end(), [&](std::string_view word) {
-        return lower.find(word) != std::string::npos;
-    });
 }
 
 bool editor_changed(const TextEditSession& s) {
@@ -155,6 +146,13 @@ void hover_regions(RegionsPage& p, const PointerFacts& f, bool edges, bool edito
                                  : part == RegionPart::Body ? PointerShape::Move
                                                             : PointerShape::ResizeHorizontal);
     if (!f.primary_click) return;
+    if (std::optional<TextBoxDraft>& box = p.tab.added_text.draft;
+        box && first_undrawable_char(*box, p.tab.added_text.undrawable_cache)) {
+        // The typed box can't be written as it stands: it keeps the
+        // keyboard and shows why, and the page text stays closed.
+        box->focus_request = true;
+        return;
+    }
     const bool work_open = (editor && editor_changed(*editor)) || p.tab.added_text.draft;
     if (!work_open) {
         open_region_editor(p.tab, page, index);
@@ -231,8 +229,11 @@ void open_region_editor(DocumentTab& tab, std::uint64_t page, std::uint64_t inde
     s.paragraph = index;
     s.text = s.baseline_text = region.text;
     s.focus_request = true;
-    s.bold = region.bold || has_word(region.base_font, {"bold", "black", "heavy"});
-    s.italic = region.italic || has_word(region.base_font, {"italic", "oblique", "slanted"});
+    const EditorFontStyle style =
+        classify_font_family(region.base_font, region.bold, region.italic);
+    s.family = style.family;
+    s.bold = style.bold;
+    s.italic = style.italic;
     s.box = {static_cast<float>(region.bbox.x0), static_cast<float>(region.bbox.y0),
              static_cast<float>(region.bbox.x1), static_cast<float>(region.bbox.y1)};
     s.multi_line = region.lines.size() > 1;

@@ -3,10 +3,13 @@
 #include "ui/editing/text_regions_step.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "edit/testing/object_pages.hpp"
@@ -334,6 +337,104 @@ TEST(TextRegionClick, TheAddTextToolOpensPageTextAndStartsBoxesElsewhere) {
     f.frames.frame();
     EXPECT_TRUE(f.tab().added_text.draft) << "a click on empty space starts a box";
     EXPECT_FALSE(f.tab().text_edit);
+}
+
+TEST(TextRegionClick, AClickOverPageTextLeavesAnUndrawableBoxOpenWithTheKeyboard) {
+    for (const PageTool tool : {PageTool::EditText, PageTool::AddText}) {
+        SCOPED_TRACE(tool == PageTool::EditText ? "the edit tool" : "the add-text tool");
+        RegionFrames f(0, kTwoParagraphs);
+        f.app.workspace.page_tool = tool;
+        TextBoxDraft draft;
+        draft.page = 0;
+        draft.opened_at_edit = f.session().edit_count;
+        draft.spec.text = "\xE5\xAD\x97";  // not in the PDF text fonts
+        draft.spec.size = 12;
+        draft.spec.rect = {300, 700, 500, 714};
+        draft.focus_request = false;
+        f.tab().added_text.draft = draft;
+        const std::uint64_t edits = f.session().edit_count;
+        const ViewRect r = f.region_on_screen(1);
+        const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
+        f.frames.shell.click(inside);
+        f.frames.frame();
+        f.frames.shell.move_pointer(inside);
+        // The field takes the keyboard a frame after it asks for it.
+        for (int i = 0; i < 3; ++i) f.frames.frame();
+        EXPECT_EQ(f.session().edit_count, edits) << "nothing written";
+        EXPECT_FALSE(f.tab().text_edit) << "the page text stays closed";
+        EXPECT_FALSE(f.tab().region_open_request);
+        ASSERT_TRUE(f.tab().added_text.draft);
+        EXPECT_EQ(f.tab().added_text.draft->spec.text, "\xE5\xAD\x97");
+        EXPECT_TRUE(ImGui::GetIO().WantTextInput) << "the box has the keyboard again";
+    }
+}
+
+TEST(TextRegionClick, TheEditorShowsTheFontsFamilyAndStyle) {
+    RegionFrames f;
+    const edit::TextRegion read = f.regions().at(0);
+    struct Case {
+        const char* font;
+        bool bold_flag;
+        edit::StandardFamily family;
+        bool bold;
+        bool italic;
+    };
+    for (const Case& c : {
+             Case{"Helvetica", false, edit::StandardFamily::Helvetica, false, false},
+             Case{"ABCDEF+TimesNewRoman-Italic", false, edit::StandardFamily::Times, false, true},
+             Case{"CourierNewPS-BoldMT", false, edit::StandardFamily::Courier, true, false},
+             Case{"F1", true, edit::StandardFamily::Helvetica, true, false},
+         }) {
+        SCOPED_TRACE(c.font);
+        edit::TextRegion region = read;
+        region.base_font = c.font;
+        region.bold = c.bold_flag;
+        region.italic = false;
+        f.tab().text_region_cache[0] = CachedTextRegions{f.session().edit_count, {region}};
+        open_region_editor(f.tab(), 0, 0);
+        ASSERT_TRUE(f.tab().text_edit);
+        EXPECT_EQ(f.tab().text_edit->family, c.family);
+        EXPECT_EQ(f.tab().text_edit->bold, c.bold);
+        EXPECT_EQ(f.tab().text_edit->italic, c.italic);
+    }
+}
+
+// The region editor's field: its height holds each line at the display
+// size the text is laid out in.
+float region_field_line_size(const TextEditSession& session) {
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (std::string_view(w->Name).find("region-editor") != std::string_view::npos &&
+            w->WasActive) {
+            const float lines =
+                static_cast<float>(std::count(session.text.begin(), session.text.end(), '\n') + 1);
+            return (w->Size.y - ImGui::GetTextLineHeightWithSpacing() * 2) / (lines * 1.6f);
+        }
+    return 0;
+}
+
+TEST(TextRegionClick, TheEditorShowsTextBetween8And72Points) {
+    struct Case {
+        const char* content;
+        float shown;  // points on the screen
+    };
+    for (const Case& c : {
+             Case{"BT /F1 2 Tf 1 0 0 1 100 600 Tm (fine print) Tj ET", 8},
+             Case{"BT /F1 200 Tf 1 0 0 1 20 500 Tm (Big) Tj ET", 72},
+         }) {
+        SCOPED_TRACE(c.content);
+        RegionFrames f(0, c.content);
+        ASSERT_EQ(f.regions().size(), 1u);
+        const ViewRect r = f.region_on_screen(0);
+        const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
+        f.frames.shell.click(inside);
+        f.frames.frame();
+        f.frames.shell.move_pointer(inside);
+        f.frames.frame();
+        f.frames.frame();
+        ASSERT_TRUE(f.tab().text_edit);
+        // The window's height is whole points.
+        EXPECT_NEAR(region_field_line_size(*f.tab().text_edit), c.shown, 1.0);
+    }
 }
 
 }  // namespace

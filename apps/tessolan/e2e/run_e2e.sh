@@ -2981,6 +2981,78 @@ check_object_move() {
   quit_with_ctrl_q "$app"
 }
 
+# A page holding one text box added by this program: the red word Gamma,
+# 36 points, its box's left edge at 100.
+write_added_box_pdf() {  # write_added_box_pdf <file>
+  local drawn="BT /F1 36 Tf 1 0 0 rg 100 500 Td (Gamma) Tj ET"
+  local marker="/TSMark /Added /TSAdded << /Kind /Text /Text (Gamma) /Size 36 /Color [1 0 0] /Rect [100 490 300 540] >>"
+  printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << /Font << /F1 4 0 R >> >> /Contents [5 0 R] >> endobj\n4 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n5 0 obj << %s /Length %d >> stream\n%s\nendstream endobj\ntrailer << /Size 6 /Root 1 0 R >>\n%%%%EOF\n' \
+    "$marker" ${#drawn} "$drawn" >"$work/raw.pdf"
+  qpdf --warning-exit-0 "$work/raw.pdf" "$1" 2>/dev/null || fail "qpdf could not rewrite the test PDF"
+}
+
+# The added box's own rectangle in a file: "<x0> <y0> <x1> <y1>".
+added_box_rect() {  # added_box_rect <pdf>
+  qpdf --qdf --object-streams=disable "$1" - 2>/dev/null | tr -d '\n' |
+    LC_ALL=C sed -n 's/.*\/TSAdded *<<[^>]*\/Rect *\[ *\([0-9. -]*\)\].*/\1/p' | head -n1 |
+    awk '{ $1 = $1; print }'
+}
+
+check_added_item_move() {
+  write_added_box_pdf "$work/box.pdf"
+  local before
+  before=$(word_place "$work/box.pdf" Gamma)
+  [[ -n $before ]] || fail "pdftotext does not find the added box's word"
+  [[ $(added_box_rect "$work/box.pdf") == "100 490 300 540" ]] || fail "the test file has no added box"
+  start_with --mode edit --tool edit --quick edit-text "$work/box.pdf"
+  wait_for_title "$app" "box.pdf - Tessolan Local"
+  local box=""
+  red_word() {
+    box=$(red_box "$work/shot.png")
+    [[ ${box%% *} -gt 40 ]] 2>/dev/null
+  }
+  shot_until 60 red_word || fail "the added box's red word does not show ($box)"
+  local bw bh bx by
+  read -r bw bh bx by <<<"$box"
+  keep_shot added-item-before
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  # Dragged by its word 80 points to the right with the edit tool.
+  drag_from_to $((bx + bw / 2)) $((by + bh / 2)) $((bx + bw / 2 + 80)) $((by + bh / 2))
+  # Looked for right of the tools pane, whose colour swatch turns red once
+  # the box is selected.
+  local from_x=$((bx - 50))
+  moved_right() {
+    local now
+    now=$(convert "$work/shot.png" -crop "+$from_x+0" +repage -fill black +opaque "#FF0000" -format '%@' info: | tr 'x+' '  ')
+    read -r _ _ nx _ <<<"$now"
+    (( ${nx:-0} + from_x > bx + 40 ))
+  }
+  shot_until 60 moved_right || fail "the added box did not move on the page"
+  keep_shot added-item-moved
+  xdotool key --window "$window" ctrl+s
+  local saved=""
+  box_saved() {
+    saved=$(word_place "$work/box.pdf" Gamma)
+    [[ -n $saved && $saved != "$before" ]]
+  }
+  wait_until 60 box_saved || fail "the saved file does not show the move ($saved)"
+  local x0 x1 rect
+  read -r x0 _ <<<"$before"
+  read -r x1 _ <<<"$saved"
+  awk -v a="$x0" -v b="$x1" 'BEGIN { exit !(b - a > 20) }' ||
+    fail "the word should move right: $before -> $saved"
+  # Still the program's own box: its rectangle moved right by as much, as
+  # wide and with its top kept (the engine fits its height to the text).
+  rect=$(added_box_rect "$work/box.pdf")
+  awk -v r="$rect" -v a="$x0" -v b="$x1" 'BEGIN { split(r, v, " ");
+      m = v[1] - 100; w = b - a; exit !(m - w < 0.5 && w - m < 0.5 && v[3] - v[1] > 199.5 &&
+      v[3] - v[1] < 200.5 && v[4] > 539.5 && v[4] < 540.5) }' ||
+    fail "the added box's rectangle should move right with its word: $rect"
+
+  qpdf --check "$work/box.pdf" >/dev/null || fail "qpdf --check refuses the saved file"
+  quit_with_ctrl_q "$app"
+}
+
 check_panel_moves() {
   open_page_between_panels
   local step
@@ -6530,6 +6602,7 @@ case $check in
   office_export) check_office_export ;;
   text_box) check_text_box ;;
   object_move) check_object_move ;;
+  added_item_move) check_added_item_move ;;
   note_comment) composer_check note Text "A note" ;;
   text_box_comment) composer_check freetext FreeText "A box" ;;
   callout_comment) composer_check callout FreeText "A callout" ;;
