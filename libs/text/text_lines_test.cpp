@@ -317,8 +317,9 @@ std::vector<Fragment> fragments_of(const std::vector<std::pair<FrameBox, float>>
 // Sets where the index must be exact: groups along a row with lone
 // fragments between them (which never reach the index), a tall fragment
 // that widens every group's reach, a row that holds only a wide fragment,
-// boxes turned inside out (whose span moves as they grow), and fragments
-// that tie in place; each in several scrambled orders.
+// boxes turned inside out (whose span moves as they grow), a fragment that
+// only a line merged from pieces reaches, and fragments that tie in place;
+// each in several scrambled orders.
 TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
     using Boxes = std::vector<std::pair<FrameBox, float>>;
     const auto row = [](int count, float pitch, float width, bool inside_out) {
@@ -347,6 +348,14 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
           {{0.1f, 0.02f, 40, 0.12f}, 0.1f},
           {{41, 0, 41.1f, 0.1f}, 0.1f}}},
         {"boxes turned inside out", row(40, 6, 6, true)},
+        // The three pieces on the left merge into one line, whose midline
+        // then lies close enough to the last fragment's to take it in,
+        // though no piece alone lies that close.
+        {"a fragment only a merged line reaches",
+         {{{0, 0, 6, 10}, 10},
+          {{6, 2.5f, 12, 12.5f}, 10},
+          {{12, 2.5f, 18, 12.5f}, 10},
+          {{29, -1, 35, 9}, 10}}},
         {"ties in place",
          {{{0, 0, 6, 10}, 10},
           {{0, 0, 6, 10}, 10},
