@@ -21,6 +21,7 @@
 #include "engine/protection_passwords.hpp"
 #include "engine/redaction_check.hpp"
 #include "engine/session_refresh.hpp"
+#include "engine/text_colour_sampling.hpp"
 #include "engine/xfa_open.hpp"
 #include "fonts/undrawn_marker.hpp"
 #include "forms/field_tree.hpp"
@@ -279,6 +280,7 @@ std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId
     Session& session = *found;
     session.undrawn_widgets.clear();
     session.refused_imports.clear();
+    add_sampled_text_colours(session, edit);
     PreparedEdit prepared(std::move(edit));
     prepared.context = make_edit_context(session, now, today);
     if (!session.document) return not_editable(session);
