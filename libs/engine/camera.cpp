@@ -11,6 +11,7 @@
 #include "create/grey_png.hpp"
 #include "edit/page_images.hpp"
 #include "engine/derived_documents.hpp"
+#include "engine/drawn_pages.hpp"
 #include "engine/edit_history.hpp"
 #include "filters/jpeg_encode.hpp"
 #include "render/page_renderer.hpp"
@@ -54,12 +55,6 @@ render::RenderResult render_camera_page(const cos::SharedBytes& bytes,
 std::span<const std::uint8_t> raster_bytes(const render::RenderResult& result) {
     static_assert(sizeof(render::Rgba) == 4);
     return {reinterpret_cast<const std::uint8_t*>(result.pixels.data()), result.pixels.size() * 4};
-}
-
-const cos::SharedBytes& drawn_bytes(const Session& session) {
-    // The pages as shown, unsaved edits included.
-    return session.render_source && !session.render_source->empty() ? session.render_source
-                                                                    : session.file_bytes;
 }
 
 // The password the pages are drawn with, as the view draws them.

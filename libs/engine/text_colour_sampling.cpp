@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/drawn_pages.hpp"
 #include "engine/session_queries.hpp"
 #include "render/page_renderer.hpp"
 
@@ -205,12 +206,8 @@ void add_sampled_text_colours(const Session& session, DocumentEdit& edit) {
     const inspect::SummaryPage& shown = pages[text->page];
     const PageGeometry page{shown.box[0],  shown.box[1],  shown.box[2],  shown.box[3],
                             shown.size[0], shown.size[1], shown.rotation};
-    // The pages as drawn hold the edits not saved yet.
-    const cos::SharedBytes& drawn = session.render_source && !session.render_source->empty()
-                                        ? session.render_source
-                                        : session.file_bytes;
-    const auto sampled = sample_text_colors(drawn, session.render_options.password, text->page,
-                                            page, (**regions)[text->paragraph].bbox);
+    const auto sampled = sample_text_colors(drawn_bytes(session), session.render_options.password,
+                                            text->page, page, (**regions)[text->paragraph].bbox);
     // Colours are a nicety of the edit: without a sample it keeps its own.
     if (!sampled || !*sampled) return;
     text->details.color = (*sampled)->ink;
