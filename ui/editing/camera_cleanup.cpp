@@ -137,8 +137,8 @@ bool land_first_enhancement(const EditScope& scope, std::size_t tab_index, const
     after.page_tools.camera_corners = CameraCorners{};
     std::array<std::array<double, 2>, 4> corners;
     for (std::size_t i = 0; i < 4; ++i) corners[i] = {run.corners[i].x, run.corners[i].y};
-    after.camera_cleanup =
-        CameraCleanup{corners, run.page, 0, 1, run.mode, run.strength, run.mode, run.strength};
+    after.camera_cleanup = CameraCleanup{corners,  run.page,     0,      1, run.mode, run.strength,
+                                         run.mode, run.strength, nullptr};
     return true;
 }
 

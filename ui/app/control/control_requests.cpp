@@ -68,9 +68,9 @@ ControlOutcome inspect_widgets(const ControlRequestContext& r) {
     const std::optional<std::string> query = text_filter("query");
     const std::optional<std::string> role = text_filter("role");
     const nlohmann::json* focused_value = param(r.params, "focused");
-    const std::optional<bool> focused = focused_value && focused_value->is_boolean()
-                                            ? std::optional(focused_value->get<bool>())
-                                            : std::nullopt;
+    // Only widgets with this focus, when the filter is given.
+    const bool focus_filtered = focused_value && focused_value->is_boolean();
+    const bool wanted_focus = focus_filtered && focused_value->get<bool>();
     const nlohmann::json* limit_value = param(r.params, "limit");
     const std::uint64_t limit = non_negative_integer(limit_value).value_or(500);
 
@@ -98,7 +98,7 @@ ControlOutcome inspect_widgets(const ControlRequestContext& r) {
                                node.description.value_or(""));
                 if (text.find(*query) == std::string::npos) continue;
             }
-            if (focused && *focused != is_focus) continue;
+            if (focus_filtered && wanted_focus != is_focus) continue;
             ++count;
             if (widgets.size() < limit) widgets.push_back(widget_record(id, node, depth, is_focus));
         }
