@@ -11,6 +11,7 @@
 #include "ui/commands/invoke.hpp"
 #include "ui/docking/dock_request.hpp"
 #include "ui/settings/json_tree.hpp"
+#include "ui/editing/state_texts.hpp"
 
 namespace ts::ui {
 
@@ -46,7 +47,7 @@ nlohmann::json list_control_commands(const App& app) {
 ControlAnswer run_control_command(App& app, std::string_view id) {
     const CommandEntry* entry = find_command(id);
     if (entry == nullptr)
-        return std::unexpected(fmt::format("unknown command {} (see ui.commands)", debug_text(id)));
+        return std::unexpected(fmt::format("unknown command {} (see ui.commands)", quoted_text(id)));
     if (!can_run_command(app.documents, app.combine, *entry))
         return std::unexpected(fmt::format("{} is disabled right now", id));
     const std::optional<std::string> before = app.notice.notice;

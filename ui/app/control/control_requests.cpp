@@ -13,6 +13,7 @@
 #include "ui/app/control/ui_state.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/editing/state_texts.hpp"
 
 namespace ts::ui {
 
@@ -151,10 +152,10 @@ ControlOutcome click_widget(const ControlRequestContext& r) {
             if (found.empty())
                 return Failed{fmt::format(
                     "ui.click: no enabled clickable widget labelled {} (try ui.inspect with query)",
-                    debug_text(wanted))};
+                    quoted_text(wanted))};
             if (found.size() > 1)
                 return Failed{fmt::format("ui.click: {} widgets are labelled {}; click one by id",
-                                          found.size(), debug_text(wanted))};
+                                          found.size(), quoted_text(wanted))};
             id = found.front();
         } else if (id_value != nullptr) {
             const auto read = widget_id_param(*id_value, "ui.click");
@@ -218,10 +219,10 @@ ControlOutcome focus_widget_request(const ControlRequestContext& r) {
             }
             if (found.empty())
                 return Failed{fmt::format("ui.focus: no enabled focusable widget labelled {}",
-                                          debug_text(wanted))};
+                                          quoted_text(wanted))};
             if (found.size() > 1)
                 return Failed{fmt::format("ui.focus: {} widgets are labelled {}; use a widget id",
-                                          found.size(), debug_text(wanted))};
+                                          found.size(), quoted_text(wanted))};
             id = found.front();
         }
     }
@@ -271,7 +272,7 @@ ControlOutcome key_request(const ControlRequestContext& r) {
         return Failed{fmt::format(
             "ui.key: unknown key {} (use the toolkit's key names, such as A, Enter, Escape, "
             "ArrowDown, F5, ...)",
-            debug_text(*name))};
+            quoted_text(*name))};
     const auto modifiers = parse_modifier_list(param(r.params, "modifiers"));
     if (!modifiers) return Failed{modifiers.error()};
     std::vector<InputBatch> batches{{control_event::Key{*key, true, *modifiers}},
@@ -394,7 +395,7 @@ ControlOutcome run_control_request(const ControlRequestContext& r) {
     if (m == "ui.screenshot") return screenshot_request(r);
     if (m == "ui.dock") return Ready{run_dock_request(r.app, false, r.params)};
     if (m == "ui.dock.reset") return Ready{run_dock_request(r.app, true, r.params)};
-    return Failed{fmt::format("unknown method {} ({})", debug_text(m), kMethodList)};
+    return Failed{fmt::format("unknown method {} ({})", quoted_text(m), kMethodList)};
 }
 
 }  // namespace ts::ui
