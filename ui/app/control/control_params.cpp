@@ -1,5 +1,4 @@
 #include "ui/app/control/control_params.hpp"
-#include "ui/editing/state_texts.hpp"
 
 #include <GLFW/glfw3.h>
 #include <fmt/format.h>
@@ -9,6 +8,8 @@
 #include <cmath>
 #include <utility>
 #include <vector>
+
+#include "ui/editing/state_texts.hpp"
 
 namespace ts::ui {
 

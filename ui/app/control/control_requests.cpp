@@ -11,9 +11,9 @@
 #include "ui/app/control/control_commands.hpp"
 #include "ui/app/control/control_params.hpp"
 #include "ui/app/control/ui_state.hpp"
+#include "ui/editing/state_texts.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/editing/state_texts.hpp"
 
 namespace ts::ui {
 
