@@ -14,6 +14,7 @@
 #include "engine/drawn_pages.hpp"
 #include "engine/edit_history.hpp"
 #include "filters/jpeg_encode.hpp"
+#include "geom/page_turn.hpp"
 #include "render/page_renderer.hpp"
 
 namespace ts::engine {
@@ -112,20 +113,7 @@ geom::Point camera_raster_to_page(geom::Point pixel, const inspect::SummaryPage&
     const double k = raster_width / static_cast<double>(std::max(page.size[0], 0.001f));
     const auto u = static_cast<float>(pixel.x / k) / dw;
     const auto v = static_cast<float>(pixel.y / k) / dh;
-    float a = u, b = v;
-    switch (page.rotation) {
-        case 90:
-            a = v, b = 1 - u;
-            break;
-        case 180:
-            a = 1 - u, b = 1 - v;
-            break;
-        case 270:
-            a = 1 - v, b = u;
-            break;
-        default:
-            break;
-    }
+    const auto [a, b] = geom::unturned_fraction({u, v}, page.rotation);
     const auto& box = page.box;
     return {box[0] + a * static_cast<double>(box[2] - box[0]),
             box[3] - b * static_cast<double>(box[3] - box[1])};
@@ -137,20 +125,7 @@ geom::Point camera_page_to_raster(geom::Point point, const inspect::SummaryPage&
     const float w = at_least_thousandth(box[2] - box[0]), h = at_least_thousandth(box[3] - box[1]);
     const auto a = static_cast<float>((point.x - box[0]) / w);
     const auto b = static_cast<float>((box[3] - point.y) / h);
-    float u = a, v = b;
-    switch (page.rotation) {
-        case 90:
-            u = 1 - b, v = a;
-            break;
-        case 180:
-            u = 1 - a, v = 1 - b;
-            break;
-        case 270:
-            u = b, v = 1 - a;
-            break;
-        default:
-            break;
-    }
+    const auto [u, v] = geom::turned_fraction({a, b}, page.rotation);
     const double k = raster_width / static_cast<double>(std::max(page.size[0], 0.001f));
     return {u * static_cast<double>(page.size[0]) * k, v * static_cast<double>(page.size[1]) * k};
 }
@@ -234,8 +209,8 @@ std::expected<cos::SharedBytes, EngineError> enhanced_camera_source(
     raster = {};
     if (!straight) return camera_failure(straight.error());
     if (!report(progress, 0.55f)) return camera_failure("the enhancement was stopped");
-    const auto cleaned = clean_straightened_page(straight->rgb, straight->width,
-                                                 straight->height, mode, strength);
+    const auto cleaned =
+        clean_straightened_page(straight->rgb, straight->width, straight->height, mode, strength);
     if (!cleaned) return camera_failure("the straightened page could not be cleaned up");
     if (!report(progress, 0.75f)) return camera_failure("the enhancement was stopped");
     auto encoded = encode_cleaned(*cleaned, straight->width, straight->height, mode);

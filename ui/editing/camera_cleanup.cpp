@@ -11,6 +11,7 @@
 
 #include "base/log.hpp"
 #include "engine/edit_history.hpp"
+#include "geom/page_turn.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/workspace.hpp"
@@ -48,21 +49,9 @@ engine::PageCorners page_space_corners(const CameraCorners& pick, const PageInfo
     const double h = std::max(1.0, static_cast<double>(page.height));
     engine::PageCorners corners;
     for (std::size_t i = 0; i < 4; ++i) {
-        const double u = pick.corners[i].x / w, v = pick.corners[i].y / h;
-        double a = u, b = v;  // across the box from its left, down from its top
-        switch (page.rotation) {
-            case 90:
-                a = v, b = 1 - u;
-                break;
-            case 180:
-                a = 1 - u, b = 1 - v;
-                break;
-            case 270:
-                a = 1 - v, b = u;
-                break;
-            default:
-                break;
-        }
+        // Across the box from its left, down from its top.
+        const auto [a, b] = geom::unturned_fraction({pick.corners[i].x / w, pick.corners[i].y / h},
+                                                    static_cast<int>(page.rotation));
         corners[i] = {page.x0 + a * (page.x1 - page.x0), page.y1 - b * (page.y1 - page.y0)};
     }
     return corners;
@@ -137,8 +126,8 @@ bool land_first_enhancement(const EditScope& scope, std::size_t tab_index, const
     after.page_tools.camera_corners = CameraCorners{};
     std::array<std::array<double, 2>, 4> corners;
     for (std::size_t i = 0; i < 4; ++i) corners[i] = {run.corners[i].x, run.corners[i].y};
-    after.camera_cleanup =
-        CameraCleanup{corners, run.page, 0, 1, run.mode, run.strength, run.mode, run.strength};
+    after.camera_cleanup = CameraCleanup{corners,  run.page,     0,      1, run.mode, run.strength,
+                                         run.mode, run.strength, nullptr};
     return true;
 }
 

@@ -86,7 +86,7 @@ TEST_F(CameraCleanups, ReapplyingAfterSomeoneElsesStepChangesNothing) {
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::RotatePages{{0}, 90}));
     ASSERT_TRUE(apply_edit(edit_scope(app), engine::edits::SetInfo{"Title", "later"}));
     CameraCleanup& cleanup = tab(0).camera_cleanup;
-    cleanup = CameraCleanup{{}, 0, 90, 2, 3, 70, 1, 50};
+    cleanup = CameraCleanup{{}, 0, 90, 2, 3, 70, 1, 50, nullptr};
     reapply_camera_cleanup(edit_scope(app), 0);
     EXPECT_FALSE(camera_cleanup_busy(tab(0)));
     EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 2u);
@@ -118,7 +118,7 @@ TEST_F(CameraCleanups, ARefusedReapplicationKeepsTheLastCleanUp) {
     engine::find_session(app.documents.engine, tab(0).document_id)->undo.back().label.text =
         "Enhance camera image";
     CameraCleanup& cleanup = tab(0).camera_cleanup;
-    cleanup = CameraCleanup{{}, 0, 0, 1, 2, 60, 1, 50};
+    cleanup = CameraCleanup{{}, 0, 0, 1, 2, 60, 1, 50, nullptr};
     reapply_camera_cleanup(edit_scope(app), 0);
     finish_run();
     EXPECT_EQ(notice(),

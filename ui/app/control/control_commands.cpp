@@ -10,6 +10,7 @@
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/docking/dock_request.hpp"
+#include "ui/editing/state_texts.hpp"
 #include "ui/settings/json_tree.hpp"
 
 namespace ts::ui {
@@ -46,7 +47,8 @@ nlohmann::json list_control_commands(const App& app) {
 ControlAnswer run_control_command(App& app, std::string_view id) {
     const CommandEntry* entry = find_command(id);
     if (entry == nullptr)
-        return std::unexpected(fmt::format("unknown command {} (see ui.commands)", debug_text(id)));
+        return std::unexpected(
+            fmt::format("unknown command {} (see ui.commands)", quoted_text(id)));
     if (!can_run_command(app.documents, app.combine, *entry))
         return std::unexpected(fmt::format("{} is disabled right now", id));
     const std::optional<std::string> before = app.notice.notice;

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/editing/state_texts.hpp"
+
 namespace ts::ui {
 
 namespace {
@@ -136,36 +138,6 @@ std::optional<int> numbered_key(std::string_view name, std::string_view prefix, 
 
 }  // namespace
 
-std::string debug_text(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-                    out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(c));
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
-}
-
 const nlohmann::json* param(const nlohmann::json& params, std::string_view name) {
     if (!params.is_object()) return nullptr;
     const auto it = params.find(std::string(name));
@@ -181,7 +153,7 @@ std::expected<void, ParamError> check_param_names(const nlohmann::json& params,
             for (const std::string_view name : allowed) known = known || name == key;
             if (!known)
                 return std::unexpected(
-                    fmt::format("{}: unknown parameter {}", method, debug_text(key)));
+                    fmt::format("{}: unknown parameter {}", method, quoted_text(key)));
         }
         return {};
     }
@@ -240,7 +212,7 @@ std::expected<PointerButton, ParamError> button_param(const nlohmann::json& para
     if (name == "secondary" || name == "right") return PointerButton::Secondary;
     if (name == "middle") return PointerButton::Middle;
     return std::unexpected(fmt::format("{}: unknown button {} (primary, secondary, middle)", method,
-                                       debug_text(name)));
+                                       quoted_text(name)));
 }
 
 std::expected<Modifiers, ParamError> parse_modifier_list(const nlohmann::json* value) {
@@ -260,7 +232,7 @@ std::expected<Modifiers, ParamError> parse_modifier_list(const nlohmann::json* v
             m.mac_cmd = true;
         } else {
             return std::unexpected(fmt::format(
-                "ui.key: unknown modifier {} (command, shift, alt, ctrl)", debug_text(name)));
+                "ui.key: unknown modifier {} (command, shift, alt, ctrl)", quoted_text(name)));
         }
     }
     m.ctrl = m.ctrl || m.command;

@@ -13,10 +13,6 @@
 
 namespace ts::ui {
 
-// The text in double quotes with quote, backslash and control characters
-// escaped.
-std::string debug_text(std::string_view text);
-
 using ParamError = std::string;
 
 std::expected<void, ParamError> check_param_names(const nlohmann::json& params,

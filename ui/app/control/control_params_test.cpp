@@ -145,7 +145,6 @@ TEST(ControlParams, AcceptedFormsReadAsTheirValues) {
     EXPECT_TRUE(check_param_names(nullptr, "ui.quit", {}));
     EXPECT_TRUE(check_param_names(json::object(), "ui.quit", {}));
     EXPECT_EQ(window_size_param({{"width", 8192}}, "width"), 8192.0f);
-    EXPECT_EQ(debug_text("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\n\\u{1}\"");
 }
 
 TEST(ControlParams, KeyNamesCoverTheToolkitsNamesCharactersAndKeyCodes) {

@@ -11,6 +11,7 @@
 #include "ui/app/control/control_commands.hpp"
 #include "ui/app/control/control_params.hpp"
 #include "ui/app/control/ui_state.hpp"
+#include "ui/editing/state_texts.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/shell/shell_context.hpp"
 
@@ -68,9 +69,9 @@ ControlOutcome inspect_widgets(const ControlRequestContext& r) {
     const std::optional<std::string> query = text_filter("query");
     const std::optional<std::string> role = text_filter("role");
     const nlohmann::json* focused_value = param(r.params, "focused");
-    const std::optional<bool> focused = focused_value && focused_value->is_boolean()
-                                            ? std::optional(focused_value->get<bool>())
-                                            : std::nullopt;
+    // Only widgets with this focus, when the filter is given.
+    const bool focus_filtered = focused_value && focused_value->is_boolean();
+    const bool wanted_focus = focus_filtered && focused_value->get<bool>();
     const nlohmann::json* limit_value = param(r.params, "limit");
     const std::uint64_t limit = non_negative_integer(limit_value).value_or(500);
 
@@ -98,7 +99,7 @@ ControlOutcome inspect_widgets(const ControlRequestContext& r) {
                                node.description.value_or(""));
                 if (text.find(*query) == std::string::npos) continue;
             }
-            if (focused && *focused != is_focus) continue;
+            if (focus_filtered && wanted_focus != is_focus) continue;
             ++count;
             if (widgets.size() < limit) widgets.push_back(widget_record(id, node, depth, is_focus));
         }
@@ -151,10 +152,10 @@ ControlOutcome click_widget(const ControlRequestContext& r) {
             if (found.empty())
                 return Failed{fmt::format(
                     "ui.click: no enabled clickable widget labelled {} (try ui.inspect with query)",
-                    debug_text(wanted))};
+                    quoted_text(wanted))};
             if (found.size() > 1)
                 return Failed{fmt::format("ui.click: {} widgets are labelled {}; click one by id",
-                                          found.size(), debug_text(wanted))};
+                                          found.size(), quoted_text(wanted))};
             id = found.front();
         } else if (id_value != nullptr) {
             const auto read = widget_id_param(*id_value, "ui.click");
@@ -218,10 +219,10 @@ ControlOutcome focus_widget_request(const ControlRequestContext& r) {
             }
             if (found.empty())
                 return Failed{fmt::format("ui.focus: no enabled focusable widget labelled {}",
-                                          debug_text(wanted))};
+                                          quoted_text(wanted))};
             if (found.size() > 1)
                 return Failed{fmt::format("ui.focus: {} widgets are labelled {}; use a widget id",
-                                          found.size(), debug_text(wanted))};
+                                          found.size(), quoted_text(wanted))};
             id = found.front();
         }
     }
@@ -271,7 +272,7 @@ ControlOutcome key_request(const ControlRequestContext& r) {
         return Failed{fmt::format(
             "ui.key: unknown key {} (use the toolkit's key names, such as A, Enter, Escape, "
             "ArrowDown, F5, ...)",
-            debug_text(*name))};
+            quoted_text(*name))};
     const auto modifiers = parse_modifier_list(param(r.params, "modifiers"));
     if (!modifiers) return Failed{modifiers.error()};
     std::vector<InputBatch> batches{{control_event::Key{*key, true, *modifiers}},
@@ -394,7 +395,7 @@ ControlOutcome run_control_request(const ControlRequestContext& r) {
     if (m == "ui.screenshot") return screenshot_request(r);
     if (m == "ui.dock") return Ready{run_dock_request(r.app, false, r.params)};
     if (m == "ui.dock.reset") return Ready{run_dock_request(r.app, true, r.params)};
-    return Failed{fmt::format("unknown method {} ({})", debug_text(m), kMethodList)};
+    return Failed{fmt::format("unknown method {} ({})", quoted_text(m), kMethodList)};
 }
 
 }  // namespace ts::ui

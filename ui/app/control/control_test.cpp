@@ -247,7 +247,7 @@ TEST(ControlWidgets, LookupsByLabelAndIdAnswerTheirTexts) {
         const char* method;
         json params;
         std::string error;  // empty: the request succeeds with `value`
-        json value;
+        json value = nullptr;
     };
     const std::vector<Case> cases = {
         {"ui.click", {{"label", "ok"}}, "ui.click: 2 widgets are labelled \"ok\"; click one by id"},

@@ -10,10 +10,12 @@
 #include "ui/app/app.hpp"
 #include "ui/app/control/control_params.hpp"
 #include "ui/app/control/control_requests.hpp"
+#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/docking/dock_json.hpp"
+#include "ui/editing/state_texts.hpp"
 
 namespace ts::ui {
 
@@ -33,22 +35,6 @@ std::string_view mode_name(WorkspaceMode mode) {
             return "Sign";
     }
     return "AllTools";
-}
-
-std::string_view default_mode_name(WorkspaceMode mode) {
-    switch (mode) {
-        case WorkspaceMode::All:
-            return "all";
-        case WorkspaceMode::Read:
-            return "read";
-        case WorkspaceMode::Edit:
-            return "edit";
-        case WorkspaceMode::Convert:
-            return "convert";
-        case WorkspaceMode::Sign:
-            return "sign";
-    }
-    return "all";
 }
 
 std::string_view fit_name(ZoomMode mode) {
@@ -170,13 +156,11 @@ nlohmann::json build_ui_state(const App& app) {
         shown ? active_view_json(app.documents.tabs[*active]) : nlohmann::json(nullptr);
     state["home"] = !active.has_value();
     state["mode"] = mode_name(app.workspace.mode);
-    state["default_mode"] = default_mode_name(app.workspace.default_mode);
+    state["default_mode"] = workspace_mode_name(app.workspace.default_mode);
     if (!app.workspace.tools_panel_open) {
         state["left_panel"] = nullptr;
-    } else if (app.workspace.tools_pane) {
-        state["left_panel"] = fmt::format("Tool({})", debug_text(*app.workspace.tools_pane));
     } else {
-        state["left_panel"] = "AllTools";
+        state["left_panel"] = left_panel_text(app.workspace.tools_pane);
     }
     state["tools_side"] = tools_panel_side(app.docking) ? "right" : "left";
     state["right_panel"] = app.workspace.side_panel < kSidePanelNames.size()
