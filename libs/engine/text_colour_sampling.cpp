@@ -10,6 +10,7 @@
 
 #include "engine/drawn_pages.hpp"
 #include "engine/session_queries.hpp"
+#include "geom/page_turn.hpp"
 #include "render/page_renderer.hpp"
 
 namespace ts::engine {
@@ -36,21 +37,8 @@ std::optional<SampleBox> shown_sample_box(const PageGeometry& page, const cos::R
                   -std::numeric_limits<double>::infinity(),
                   -std::numeric_limits<double>::infinity()};
     for (const auto& [u, v] : corners) {
-        std::array<double, 2> turned{u, v};
-        switch (page.rotation) {
-            case 90:
-                turned = {1 - v, u};
-                break;
-            case 180:
-                turned = {1 - u, 1 - v};
-                break;
-            case 270:
-                turned = {v, 1 - u};
-                break;
-            default:
-                break;
-        }
-        const double x = turned[0] * page.width, y = turned[1] * page.height;
+        const geom::Point turned = geom::turned_fraction({u, v}, page.rotation);
+        const double x = turned.x * page.width, y = turned.y * page.height;
         if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
         box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
     }
