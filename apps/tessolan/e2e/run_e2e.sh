@@ -1027,11 +1027,11 @@ check_dialogs() {
     import -window root "$work/shot.png" || fail "no screenshot"
     behind=$(unique_colour $((X + 120)) $((Y + 140)) 120 100)
     run=$(white_run "$X" "$middle" "$WIDTH")
-    [[ -n $run && $behind != "#FFFFFF" ]] && break
+    [[ -n $run && $behind != *"#FFFFFF"* ]] && break
     sleep 0.5
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-shortcuts.png"
-  [[ $behind != "#FFFFFF" ]] || fail "the page margin is not dimmed: $behind"
+  [[ $behind != *"#FFFFFF"* ]] || fail "the page margin is not dimmed: $behind"
   local left right
   read -r left right <<<"$run"
   [[ -n $left ]] || fail "no card in the middle row"
@@ -1419,12 +1419,14 @@ wait_for_card() {
     import -window root "$work/shot.png" || fail "no screenshot"
     behind=$(unique_colour $((X + 120)) $((Y + 140)) 120 100)
     run=$(white_run "$X" "$middle" "$WIDTH")
-    [[ -n $run && $behind != "#FFFFFF" ]] && break
+    # Dimmed: no pure white left there (page text in the region must not
+    # pass for the dimming before the card is up).
+    [[ -n $run && $behind != *"#FFFFFF"* ]] && break
     sleep 0.5
   done
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-$1.png"
   [[ -n $run ]] || fail "no card in the middle row"
-  [[ $behind != "#FFFFFF" ]] || fail "the page margin is not dimmed: $behind"
+  [[ $behind != *"#FFFFFF"* ]] || fail "the page margin is not dimmed: $behind"
 }
 
 check_word_count() {
