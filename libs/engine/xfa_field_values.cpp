@@ -9,6 +9,7 @@
 #include "base/debug_quote.hpp"
 #include "forms/field_tree.hpp"
 #include "forms/form_filling.hpp"
+#include "text/text_debug.hpp"
 #include "xfa/form_access.hpp"
 #include "xfa/som_path.hpp"
 
@@ -36,15 +37,8 @@ xfa::XfaFieldValue snapshot_value(const forms::FormField& field) {
 // Controls, unassigned characters and marks that would join the quote
 // before them read better as escapes.
 bool undrawn_shown_as_escape(char32_t c) {
+    if (text::shown_as_escape(c)) return true;
     switch (u_charType(static_cast<UChar32>(c))) {
-        case U_CONTROL_CHAR:
-        case U_FORMAT_CHAR:
-        case U_LINE_SEPARATOR:
-        case U_PARAGRAPH_SEPARATOR:
-        case U_PRIVATE_USE_CHAR:
-        case U_SURROGATE:
-        case U_UNASSIGNED:
-            return true;
         case U_NON_SPACING_MARK:
         case U_ENCLOSING_MARK:
         case U_COMBINING_SPACING_MARK:

@@ -10,10 +10,6 @@
 
 namespace ts::text {
 
-namespace {
-
-// Characters the debug quoting shows as escapes: controls, format
-// characters, separators other than the space, private and unassigned ones.
 bool shown_as_escape(char32_t c) {
     switch (u_charType(static_cast<UChar32>(c))) {
         case U_CONTROL_CHAR:
@@ -28,8 +24,6 @@ bool shown_as_escape(char32_t c) {
             return false;
     }
 }
-
-}  // namespace
 
 std::string format_debug_number(double v) {
     if (std::isnan(v)) return "NaN";

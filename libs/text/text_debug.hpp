@@ -15,6 +15,10 @@ std::string format_debug_number(double v);
 // "[a, b, c, d, e, f]".
 std::string format_debug_matrix(const Matrix& m);
 
+// Characters the debug quoting shows as escapes: controls, format
+// characters, separators other than the space, private and unassigned ones.
+bool shown_as_escape(char32_t c);
+
 // The text in double quotes with backslash escapes; control and other
 // invisible characters as \u{hex}.
 std::string quote_debug_text(std::string_view text);
