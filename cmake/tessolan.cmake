@@ -91,6 +91,18 @@ function(ts_add_fuzzer name source)
   endif()
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
   ts_reuse_interface_pch(fuzz_${name} ${source})
+  if(NOT TS_FUZZ)
+    ts_strip_debug_info(fuzz_${name})
+  endif()
+endfunction()
+
+# Every benchmark and replay program carries MuPDF and all our libraries; with
+# their line tables each ran to over 200 MB, and the build of all of them did
+# not fit the disk of a fresh checkout beside the working one. Function names
+# stay in the symbol table, so profiles still read; a crash found by a replay
+# is looked into with the libFuzzer build, which keeps its line tables.
+function(ts_strip_debug_info target)
+  target_link_options(${target} PRIVATE -Wl,--strip-debug)
 endfunction()
 
 # ts_add_benchmark(<name> <source> LIBS <targets...>)
@@ -99,6 +111,7 @@ function(ts_add_benchmark name source)
   add_executable(bench_${name} ${source})
   target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
   ts_reuse_interface_pch(bench_${name} ${source})
+  ts_strip_debug_info(bench_${name})
 endfunction()
 
 # ts_embed_bytes(<target> <namespace> <symbol> <file>)
