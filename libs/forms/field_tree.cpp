@@ -474,10 +474,17 @@ FormFields read_form_fields(const cos::Document& document) {
     }
     const std::size_t listed = reading.fields.size();
     RadioGroups radio;
+    // Pages may list the same annotations; each one that is no widget of an
+    // unlisted field is loaded once, not once per listing.
+    ReferenceSet not_unlisted;
     for (const std::vector<cos::Reference>& annots : reading.page_annots) {
         if (base::cancel_requested()) break;
         for (const cos::Reference& ref : annots) {
-            if (reading.read.contains(ref) || !is_unlisted_widget(document, ref)) continue;
+            if (reading.read.contains(ref) || not_unlisted.contains(ref)) continue;
+            if (!is_unlisted_widget(document, ref)) {
+                not_unlisted.insert(ref);
+                continue;
+            }
             if (auto top =
                     unlisted_field_root(document, ref.number, ref.generation, reading.read)) {
                 read_field(reading, *top, root, 0);
