@@ -5,9 +5,19 @@
 //
 // Each benchmark times one step, with the session it starts from made
 // outside the timing; "annotations" is the comment count the summary shows.
+// The same 100,000 annotation objects on one page show what the annotations
+// cost without the sharing, and MuPDF opening each file and loading every
+// page with its annotations is the peer.
+extern "C" {
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+}
+
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 
 #include "engine/edit_history.hpp"
@@ -29,9 +39,22 @@ struct StepShape {
 
 // 100,000 annotations in one /Annots array that 20 pages share, and 100,000
 // annotation objects that each of 20 pages lists in its own /Annots array.
+std::string one_page_annotation_objects() {
+    constexpr std::uint32_t kAnnotations = 100'000;
+    std::map<std::uint32_t, std::string> objects;
+    std::string annots = "[";
+    for (std::uint32_t i = 0; i < kAnnotations; ++i) {
+        objects[100 + i] = "<</Subtype/Square/Rect[0 0 9 9]>>";
+        annots += fmt::format("{} 0 R ", 100 + i);
+    }
+    crafted::add_pages(objects, 1, "/Annots " + annots + "]");
+    return crafted::with_catalog(std::move(objects));
+}
+
 const StepShape kShapes[] = {
     {"shared_array", crafted::shared_annotations},
     {"shared_objects", crafted::shared_annotation_objects},
+    {"one_page_objects", one_page_annotation_objects},
 };
 
 const cos::SharedBytes& shape_bytes(std::size_t index) {
@@ -122,5 +145,42 @@ STEP_BENCHMARK(BM_Reload);
 STEP_BENCHMARK(BM_Rotate);
 STEP_BENCHMARK(BM_Undo);
 STEP_BENCHMARK(BM_Revert);
+
+// MuPDF opening the bytes and loading every page with its annotations.
+bool mupdf_load_every_page(const cos::Bytes& bytes) {
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    bool loaded = false;
+    fz_stream* stream = nullptr;
+    pdf_document* doc = nullptr;
+    fz_var(stream);
+    fz_var(doc);
+    fz_try(ctx) {
+        stream = fz_open_memory(ctx, bytes.data(), bytes.size());
+        doc = pdf_open_document_with_stream(ctx, stream);
+        const int count = pdf_count_pages(ctx, doc);
+        for (int i = 0; i < count; ++i) fz_drop_page(ctx, fz_load_page(ctx, &doc->super, i));
+        loaded = count > 0;
+    }
+    fz_always(ctx) {
+        pdf_drop_document(ctx, doc);
+        fz_drop_stream(ctx, stream);
+    }
+    fz_catch(ctx) { loaded = false; }
+    fz_drop_context(ctx);
+    return loaded;
+}
+
+void BM_MupdfLoadEveryPage(benchmark::State& state) {
+    const auto shape = static_cast<std::size_t>(state.range(0));
+    state.SetLabel(kShapes[shape].name);
+    const cos::SharedBytes& bytes = shape_bytes(shape);
+    for (auto _ : state) {
+        if (!mupdf_load_every_page(*bytes)) state.SkipWithError("MuPDF did not open the file");
+    }
+}
+BENCHMARK(BM_MupdfLoadEveryPage)
+    ->DenseRange(0, static_cast<int>(std::size(kShapes)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
