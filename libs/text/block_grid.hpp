@@ -58,6 +58,10 @@ class BlockGrid {
         rows_ = axis(y_lo, y_hi, rows);
         heads_.assign(static_cast<std::size_t>(cols_.count) * rows_.count, kEnd);
         wide_heads_.assign(rows_.count, kEnd);
+        // Each fragment opens at most one block: sized once, where growing
+        // them block by block cost a call per block.
+        versions_.assign(fragments.size(), 0);
+        seen_.assign(fragments.size(), 0);
     }
 
     // Enters block `b` as it now stands, with box `box` and last fragment
