@@ -14,10 +14,8 @@ extern "C" {
 }
 
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
 
 #include <chrono>
-#include <map>
 #include <string>
 
 #include "engine/edit_history.hpp"
@@ -37,24 +35,13 @@ struct StepShape {
     std::string (*build)();
 };
 
-// 100,000 annotations in one /Annots array that 20 pages share, and 100,000
-// annotation objects that each of 20 pages lists in its own /Annots array.
-std::string one_page_annotation_objects() {
-    constexpr std::uint32_t kAnnotations = 100'000;
-    std::map<std::uint32_t, std::string> objects;
-    std::string annots = "[";
-    for (std::uint32_t i = 0; i < kAnnotations; ++i) {
-        objects[100 + i] = "<</Subtype/Square/Rect[0 0 9 9]>>";
-        annots += fmt::format("{} 0 R ", 100 + i);
-    }
-    crafted::add_pages(objects, 1, "/Annots " + annots + "]");
-    return crafted::with_catalog(std::move(objects));
-}
-
+// 100,000 annotations in one /Annots array that 20 pages share; 100,000
+// annotation objects that each of 20 pages lists in its own /Annots array;
+// the same objects listed by one page.
 const StepShape kShapes[] = {
     {"shared_array", crafted::shared_annotations},
-    {"shared_objects", crafted::shared_annotation_objects},
-    {"one_page_objects", one_page_annotation_objects},
+    {"shared_objects", [] { return crafted::shared_annotation_objects(); }},
+    {"one_page_objects", [] { return crafted::shared_annotation_objects(1); }},
 };
 
 const cos::SharedBytes& shape_bytes(std::size_t index) {

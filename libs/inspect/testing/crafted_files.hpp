@@ -143,9 +143,9 @@ inline std::string shared_annotations() {
     return with_catalog(std::move(objects));
 }
 
-// 100,000 annotation objects that each of 20 pages lists in its own /Annots
-// array.
-inline std::string shared_annotation_objects() {
+// 100,000 annotation objects that each of `pages` pages lists in its own
+// /Annots array.
+inline std::string shared_annotation_objects(std::uint32_t pages = 20) {
     constexpr std::uint32_t kAnnotations = 100'000;
     constexpr std::uint32_t kFirst = 100;
     std::map<std::uint32_t, std::string> objects;
@@ -154,7 +154,7 @@ inline std::string shared_annotation_objects() {
         objects[kFirst + i] = "<</Subtype/Square/Rect[0 0 9 9]>>";
         annots += fmt::format("{} 0 R ", kFirst + i);
     }
-    add_pages(objects, 20, "/Annots " + annots + "]");
+    add_pages(objects, pages, "/Annots " + annots + "]");
     return with_catalog(std::move(objects));
 }
 
