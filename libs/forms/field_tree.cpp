@@ -8,6 +8,7 @@
 #include "base/cancel_scope.hpp"
 #include "base/white_space.hpp"
 #include "cos/page_tree.hpp"
+#include "cos/resolve_in_place.hpp"
 #include "forms/action_script.hpp"
 #include "forms/af_scripts.hpp"
 #include "forms/appearance_basics.hpp"
@@ -385,8 +386,10 @@ void map_pages(Reading& reading) {
                                                     : PageTabs::Annotations);
         std::vector<cos::Reference> annots;
         if (const cos::Object* value = cos::dict_get(page, "Annots")) {
-            cos::SharedObject resolved = cos::resolve_object(document, *value);
-            if (const cos::Array* items = resolved->as_array()) {
+            // A page's own array is read where it is, not copied.
+            cos::SharedObject held;
+            if (const cos::Array* items =
+                    cos::resolve_in_place(document, *value, held).as_array()) {
                 for (std::size_t i = 0; i < items->size(); ++i) {
                     const cos::Reference* ref = (*items)[i].as_ref();
                     if (!ref) continue;
