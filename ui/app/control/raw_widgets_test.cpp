@@ -93,6 +93,44 @@ TEST_F(ExtractDialogOpen, ItsNameFieldTakesAClickAndTyping) {
     EXPECT_EQ(field_holding(c, "chapter"), id);
 }
 
+// A combo box shows its choice as its value; a click opens its list, whose
+// rows say which one is selected, and a click on a row chooses it.
+TEST(ControlRawWidgets, ARotateDialogsComboBoxAndRadioButtonsTakeClicks) {
+    ControlledApp c;
+    testing::open_one_text_page(c.app());
+    c.frame();
+    c.app().requests.dialog = DialogKind{Dialog::RotatePages, 0};
+    c.frame();
+    c.frame();
+    RotatePagesState& state = c.app().dialogs.dialog_states.rotate_pages;
+    const json direction = listed(c, {{"role", "combobox"}, {"query", "clockwise 90 degrees"}});
+    ASSERT_EQ(direction.size(), 1u) << listed(c, {{"role", "combobox"}}).dump();
+    EXPECT_EQ(direction[0].at("value"), "Clockwise 90 degrees");
+    EXPECT_TRUE(listed(c, {{"role", "listitem"}, {"query", "180 degrees"}}).empty())
+        << "the list is closed";
+
+    ASSERT_TRUE(acted(c, "ui.click", {{"id", direction[0].at("id")}}));
+    const json rows = listed(c, {{"role", "listitem"}, {"query", "degrees"}});
+    ASSERT_EQ(rows.size(), 3u) << rows.dump();
+    EXPECT_EQ(rows[0].at("label"), "Clockwise 90 degrees");
+    EXPECT_EQ(rows[0].at("selected"), true);
+    EXPECT_EQ(rows[2].at("label"), "180 degrees");
+    EXPECT_EQ(rows[2].at("selected"), false);
+    ASSERT_TRUE(acted(c, "ui.click", {{"id", rows[2].at("id")}}));
+    EXPECT_EQ(state.rotate_degrees, 180);
+    json shown;
+    for (const json& combo : listed(c, {{"role", "combobox"}}))
+        if (combo.at("id") == direction[0].at("id")) shown = combo.at("value");
+    EXPECT_EQ(shown, "180 degrees");
+
+    const json radios = listed(c, {{"role", "radiobutton"}});
+    ASSERT_GE(radios.size(), 2u) << radios.dump();
+    EXPECT_EQ(radios[0].at("toggled"), "true");
+    EXPECT_EQ(radios[1].at("toggled"), "false");
+    ASSERT_TRUE(acted(c, "ui.click", {{"id", radios[1].at("id")}}));
+    EXPECT_EQ(state.rotate_page_choice, 1);
+}
+
 TEST(ControlRawWidgets, TheMenusAndTheirItemsAreListedAndAnItemRunsItsCommand) {
     ControlledApp c;
     ASSERT_TRUE(acted(c, "ui.click", {{"label", "Menu"}}));
