@@ -6,13 +6,16 @@
 #include <chrono>
 #include <thread>
 
+#include "cos/open.hpp"
 #include "cos/testing/qpdf_tool.hpp"
+#include "edit/added_items.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "render/page_renderer.hpp"
 #include "render/testing/mupdf_reference.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "renderpool/poll_render_pool.hpp"
+#include "sign/verify_signatures.hpp"
 #include "xfa/testing/dynamic_forms.hpp"
 #include "xfa/testing/xfa_documents.hpp"
 
@@ -327,6 +330,77 @@ TEST(OpenSession, BytesTheObjectLayerCannotReadOpenViewOnly) {
     EXPECT_TRUE(view_only->form_fields->empty());
     EXPECT_EQ(view_only->structure.inspected.form_fields.size(), 2u);
     EXPECT_EQ(view_only->render_source, view_only->file_bytes);
+}
+
+// One page whose content is an added text box, in a form with `fields`;
+// `kids` is the page tree's /Kids, which may leave the page out (the open
+// then rebuilds the tree from the page it finds, unless a field is signed).
+std::string page_with_item_and_fields(const std::string& kids, const std::string& fields) {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int page = pdf.reserve();
+    const int item = pdf.add_stream(
+        "/TSMark /Added /TSAdded << /Kind /Text /Rect [10 10 90 40] /Text (Hi) >>", "q Q");
+    pdf.set(page, fmt::format("<< /Type /Page /Parent {} 0 R /MediaBox [0 0 200 100] "
+                              "/Contents [{} 0 R] >>",
+                              tree, item));
+    pdf.set(tree, fmt::format("<< /Type /Pages /Kids [{}] /Count 1 >>",
+                              fmt::format(fmt::runtime(kids), page)));
+    pdf.set(catalog, fmt::format("<< /Type /Catalog /Pages {} 0 R /AcroForm << /Fields [{}] >> >>",
+                                 tree, fields));
+    return as_text(pdf.finish(catalog));
+}
+
+// The added items and signature verdicts an open leaves in the session are
+// those of the document it keeps, whether it kept the document as loaded or
+// adopted a rebuilt one (whose page the loaded document does not list).
+TEST(OpenSession, ItemsAndSignaturesDescribeTheKeptDocument) {
+    struct Case {
+        const char* name;
+        std::string file;
+        bool adopted;
+        std::vector<std::pair<std::string, bool>> signatures;  // name, signed
+    };
+    const std::string signed_and_empty =
+        "<< /FT /Sig /T (approval) /V << /Type /Sig >> >> << /FT /Sig /T (empty) >>";
+    const std::string empty_only = "<< /FT /Sig /T (empty) >>";
+    const std::string sound = page_with_item_and_fields("{} 0 R", signed_and_empty);
+    const std::string missing_tree = page_with_item_and_fields("90 0 R", empty_only);
+    const std::vector<std::pair<std::string, bool>> both = {{"approval", true}, {"empty", false}};
+    const std::vector<std::pair<std::string, bool>> empty = {{"empty", false}};
+    const Case cases[] = {
+        {"as loaded", sound, false, both},
+        {"tree rebuilt", missing_tree, true, empty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const cos::SharedBytes bytes = shared(c.file);
+        const auto session =
+            open_session(OpenContext{}, "i.pdf", std::nullopt, bytes, std::nullopt);
+        ASSERT_TRUE(session.has_value()) << session.error().message();
+        ASSERT_TRUE(session->document.has_value()) << session->edit_error.value_or("");
+        EXPECT_EQ(session->file_bytes != bytes, c.adopted);
+
+        // Read afresh from the kept bytes, sharing nothing with the open.
+        auto reread = cos::load_document(session->file_bytes, cos::OpenCredentials::password(),
+                                         cos::kFullDecodeLimit);
+        ASSERT_TRUE(reread.has_value());
+        const edit::AddedItems expected_items = edit::list_added_items(*reread);
+        ASSERT_EQ(expected_items.items.size(), 1u);
+        ASSERT_TRUE(session->added_items_cache.has_value());
+        EXPECT_EQ(*session->added_items_cache, expected_items);
+        const std::vector<sign::SignatureInfo> reread_signatures =
+            sign::verify_signatures_uncached(*reread, *session->file_bytes, {});
+        std::vector<std::pair<std::string, bool>> found;
+        std::vector<std::pair<std::string, bool>> found_again;
+        for (const sign::SignatureInfo& info : *session->signatures)
+            found.emplace_back(info.field_name, info.is_signed);
+        for (const sign::SignatureInfo& info : reread_signatures)
+            found_again.emplace_back(info.field_name, info.is_signed);
+        EXPECT_EQ(found, c.signatures);
+        EXPECT_EQ(found_again, c.signatures);
+    }
 }
 
 // One page with a red square drawn by its content, and `comments` as its
