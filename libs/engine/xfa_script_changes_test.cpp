@@ -15,6 +15,8 @@ using testing::text_field;
 constexpr std::string_view kKinds =
     "<field name=\"Ck\" w=\"20pt\" h=\"20pt\"><ui><checkButton/></ui><items><text>1</text>"
     "<text>0</text></items></field>"
+    "<field name=\"On\" w=\"20pt\" h=\"20pt\"><ui><checkButton/></ui><items><text>1</text>"
+    "<text>0</text></items></field>"
     "<exclGroup name=\"Grp\" layout=\"tb\"><field name=\"r1\" w=\"20pt\" h=\"20pt\"><ui>"
     "<checkButton/></ui><items><text>a</text></items></field><field name=\"r2\" w=\"20pt\" "
     "h=\"20pt\"><ui><checkButton/></ui><items><text>b</text></items></field></exclGroup>"
@@ -24,7 +26,7 @@ constexpr std::string_view kKinds =
     "<text>b</text></items></field>";
 
 constexpr std::string_view kKindsData =
-    "<form1><Ck>0</Ck><Grp>a</Grp><Multi>a</Multi><Single>b</Single><T>t</T></form1>";
+    "<form1><Ck>0</Ck><On>1</On><Grp>a</Grp><Multi>a</Multi><Single>b</Single><T>t</T></form1>";
 constexpr std::chrono::milliseconds kLimit{3000};
 
 struct ChangedForm {
@@ -60,7 +62,7 @@ TEST(ScriptValueChanges, EachKindTakesTheValueItsOwnWay) {
     const Case cases[] = {
         {"Ck", " 1 ", {"1"}, "1"},
         {"Ck", "1", {"1"}, "1"},
-        {"Ck", "off", {}, ""},
+        {"On", "off", {}, ""},
         {"Grp", " b ", {"b"}, "b"},
         {"Grp", "   ", {}, ""},
         {"Multi", "a\nb", {"a", "b"}, "a\nb"},
