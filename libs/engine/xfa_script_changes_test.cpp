@@ -27,7 +27,7 @@ constexpr std::string_view kKinds =
 
 constexpr std::string_view kKindsData =
     "<form1><Ck>0</Ck><On>1</On><Grp>a</Grp><Multi>a</Multi><Single>b</Single><T>t</T></form1>";
-constexpr std::chrono::milliseconds kLimit{3000};
+constexpr std::chrono::milliseconds kChangesLimit{3000};
 
 struct ChangedForm {
     ChangedForm()
@@ -38,14 +38,14 @@ struct ChangedForm {
     FormScriptState state;
 };
 
-std::vector<std::string> values_of(const cos::Document& document, std::string_view name) {
+std::vector<std::string> changed_values_of(const cos::Document& document, std::string_view name) {
     for (const forms::FormField& field : forms::read_form_fields(document).fields) {
         if (field.name == name) return field.value;
     }
     return {"(no such field)"};
 }
 
-std::string data_text(const cos::Document& document, std::string_view name) {
+std::string stored_data_text(const cos::Document& document, std::string_view name) {
     const std::optional<xfa::XfaDataNode> data = xfa::read_xfa_datasets(document);
     if (!data) return "(no data)";
     return xfa::data_text_at_path(*data, {{"form1", 0}, {std::string(name), 0}})
@@ -73,7 +73,7 @@ TEST(ScriptValueChanges, EachKindTakesTheValueItsOwnWay) {
         SCOPED_TRACE(c.field + " = " + c.value);
         ChangedForm form;
         {
-            ScriptRunContext context(form.document, form.form_template, form.state, kLimit);
+            ScriptRunContext context(form.document, form.form_template, form.state, kChangesLimit);
             apply_value_change(context, "form1[0]." + c.field + "[0]", c.value);
             EXPECT_EQ(context.counts.values, 1u);
             ASSERT_EQ(context.pending_values.size(), 1u);
@@ -83,14 +83,14 @@ TEST(ScriptValueChanges, EachKindTakesTheValueItsOwnWay) {
             EXPECT_TRUE(context.pending_data.empty());
             EXPECT_TRUE(context.pending_values.empty());
         }
-        EXPECT_EQ(values_of(form.document, c.field), c.values);
-        EXPECT_EQ(data_text(form.document, c.field), c.data);
+        EXPECT_EQ(changed_values_of(form.document, c.field), c.values);
+        EXPECT_EQ(stored_data_text(form.document, c.field), c.data);
     }
 }
 
 TEST(ScriptValueChanges, AValueAlreadyHeldChangesAndCountsNothing) {
     ChangedForm form;
-    ScriptRunContext context(form.document, form.form_template, form.state, kLimit);
+    ScriptRunContext context(form.document, form.form_template, form.state, kChangesLimit);
     apply_value_change(context, "form1[0].T[0]", "t");
     apply_value_change(context, "form1[0].Grp[0]", "a");
     EXPECT_TRUE(context.pending_values.empty());
@@ -100,7 +100,7 @@ TEST(ScriptValueChanges, AValueAlreadyHeldChangesAndCountsNothing) {
 
 TEST(ScriptValueChanges, TheLastChangeOfAFieldWinsAndOneWriteCarriesAll) {
     ChangedForm form;
-    ScriptRunContext context(form.document, form.form_template, form.state, kLimit);
+    ScriptRunContext context(form.document, form.form_template, form.state, kChangesLimit);
     apply_value_change(context, "form1[0].T[0]", "first");
     apply_value_change(context, "form1[0].T[0]", "second");
     apply_value_change(context, "form1[0].Ck[0]", "1");
@@ -111,20 +111,20 @@ TEST(ScriptValueChanges, TheLastChangeOfAFieldWinsAndOneWriteCarriesAll) {
     EXPECT_EQ(xfa::data_text_at_path(*context.data, {{"form1", 0}, {"T", 0}}), "second");
     ASSERT_FALSE(flush_script_changes(context));
     ASSERT_TRUE(form.state.data_write_memo);
-    EXPECT_EQ(values_of(form.document, "T"), std::vector<std::string>{"second"});
-    EXPECT_EQ(data_text(form.document, "T"), "second");
-    EXPECT_EQ(values_of(form.document, "Ck"), std::vector<std::string>{"1"});
+    EXPECT_EQ(changed_values_of(form.document, "T"), std::vector<std::string>{"second"});
+    EXPECT_EQ(stored_data_text(form.document, "T"), "second");
+    EXPECT_EQ(changed_values_of(form.document, "Ck"), std::vector<std::string>{"1"});
     // The next write replaces the stream the first one made.
     const cos::Reference first = *form.state.data_write_memo;
     apply_value_change(context, "form1[0].T[0]", "third");
     ASSERT_FALSE(flush_script_changes(context));
     EXPECT_EQ(form.state.data_write_memo, first);
-    EXPECT_EQ(data_text(form.document, "T"), "third");
+    EXPECT_EQ(stored_data_text(form.document, "T"), "third");
 }
 
 TEST(ScriptValueChanges, LogLinesStopAtTheirCap) {
     ChangedForm form;
-    ScriptRunContext context(form.document, form.form_template, form.state, kLimit);
+    ScriptRunContext context(form.document, form.form_template, form.state, kChangesLimit);
     append_log_lines(context, std::vector<std::string>(kMaxScriptLogLines - 1, "line"));
     append_log_lines(context, {"last", "dropped", "dropped too"});
     EXPECT_EQ(form.state.output.console_lines.size(), kMaxScriptLogLines);

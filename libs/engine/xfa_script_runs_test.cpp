@@ -20,7 +20,7 @@ using testing::js_event;
 using testing::laid_out_form;
 using testing::text_field;
 
-constexpr std::chrono::milliseconds kLimit{3000};
+constexpr std::chrono::milliseconds kRunsLimit{3000};
 
 // A form and what its batches share; the context is made by each test.
 struct ScriptedForm {
@@ -72,7 +72,7 @@ TEST(FormScriptRuns, RequestsCarryTheActivitysLimitsAndACopyOfTheTree) {
     ScriptedForm form(text_field("A"), "<form1><A>1</A></form1>");
     FakeRunner runner;
     form.state.session_options = runner.options();
-    ScriptRunContext context(form.document, form.form_template, form.state, kLimit);
+    ScriptRunContext context(form.document, form.form_template, form.state, kRunsLimit);
     struct Case {
         std::string activity;
         std::uint64_t seconds, loops, depth;
@@ -110,7 +110,7 @@ TEST(FormScriptRuns, AdmissionStopsAtTheRunBudgetTheTimeBudgetAndAStop) {
     FakeRunner runner;
     form.state.session_options = runner.options();
     {
-        ScriptRunContext context(form.document, form.form_template, form.state, kLimit);
+        ScriptRunContext context(form.document, form.form_template, form.state, kRunsLimit);
         context.runs = kMaxBatchRuns - 1;
         const auto last = run_form_scripts(context, entry("form1[0].A[0]", "calculate"), "");
         ASSERT_TRUE(last);
@@ -122,8 +122,8 @@ TEST(FormScriptRuns, AdmissionStopsAtTheRunBudgetTheTimeBudgetAndAStop) {
         EXPECT_EQ(context.skipped, 1u);
     }
     {
-        ScriptRunContext context(form.document, form.form_template, form.state, kLimit);
-        context.start -= kLimit;
+        ScriptRunContext context(form.document, form.form_template, form.state, kRunsLimit);
+        context.start -= kRunsLimit;
         const auto late = run_form_scripts(context, entry("form1[0].A[0]", "calculate"), "");
         ASSERT_TRUE(late);
         EXPECT_TRUE(late->skipped);
@@ -137,7 +137,7 @@ TEST(FormScriptRuns, AdmissionStopsAtTheRunBudgetTheTimeBudgetAndAStop) {
             result.effects.push_back(ScriptEffect{EffectKind::Message, {}, "shown?", {}});
             return result;
         };
-        ScriptRunContext context(form.document, form.form_template, form.state, kLimit);
+        ScriptRunContext context(form.document, form.form_template, form.state, kRunsLimit);
         const auto overran = run_form_scripts(context, entry("form1[0].A[0]", "calculate"), "");
         ASSERT_TRUE(overran);
         EXPECT_TRUE(overran->timed_out);
@@ -150,7 +150,7 @@ TEST(FormScriptRuns, AdmissionStopsAtTheRunBudgetTheTimeBudgetAndAStop) {
                                            "1 s and was abandoned"});
     }
     const std::size_t seen = runner.seen.size();
-    ScriptRunContext later(form.document, form.form_template, form.state, kLimit);
+    ScriptRunContext later(form.document, form.form_template, form.state, kRunsLimit);
     EXPECT_TRUE(run_form_scripts(later, entry("form1[0].A[0]", "calculate"), "")->skipped);
     EXPECT_EQ(runner.seen.size(), seen);
 }
@@ -187,7 +187,7 @@ TEST(FormScriptRuns, HostActionsRunOnlyFromAClick) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.activity + ": " + c.script);
         form.state.output = {};
-        ScriptRunContext context(form.document, form.form_template, form.state, kLimit);
+        ScriptRunContext context(form.document, form.form_template, form.state, kRunsLimit);
         const auto run =
             run_form_scripts(context, entry("form1[0].A[0]", c.activity, c.script), "");
         ASSERT_TRUE(run);
@@ -199,7 +199,7 @@ TEST(FormScriptRuns, HostActionsRunOnlyFromAClick) {
 
 TEST(FormScriptRuns, ARunErrorIsFiledAndDiscardsTheRunsEffects) {
     ScriptedForm form(text_field("A"), "<form1><A>1</A></form1>");
-    ScriptRunContext context(form.document, form.form_template, form.state, kLimit);
+    ScriptRunContext context(form.document, form.form_template, form.state, kRunsLimit);
     const auto run = run_form_scripts(
         context,
         entry("form1[0].A[0]", "initialize",
@@ -218,7 +218,7 @@ TEST(FormScriptRuns, ARunErrorIsFiledAndDiscardsTheRunsEffects) {
 
 TEST(FormScriptRuns, OverridesCountOnlyWhenTheStoredWordChanges) {
     ScriptedForm form(text_field("A"), "<form1/>");
-    ScriptRunContext context(form.document, form.form_template, form.state, kLimit);
+    ScriptRunContext context(form.document, form.form_template, form.state, kRunsLimit);
     const xfa::ScriptEntry show = entry("form1[0].A[0]", "click", "this.presence = 'visible'");
     // No override yet: a change even though the template shows the field.
     ASSERT_TRUE(run_form_scripts(context, show, ""));
@@ -252,7 +252,7 @@ TEST(FormScriptRuns, AddedAndRemovedRowsCountFromTheTree) {
         return result;
     };
     form.state.session_options = runner.options();
-    ScriptRunContext context(form.document, form.form_template, form.state, kLimit);
+    ScriptRunContext context(form.document, form.form_template, form.state, kRunsLimit);
     ensure_script_nodes(context);
     ASSERT_TRUE(run_form_scripts(context, entry("form1[0].A[0]", "click", "add"), ""));
     // Written back by the re-layout the rows asked for.
@@ -274,7 +274,7 @@ TEST(FormScriptRuns, AddedAndRemovedRowsCountFromTheTree) {
         return result;
     };
     rows.state.session_options = runner.options();
-    ScriptRunContext removing(rows.document, rows.form_template, rows.state, kLimit);
+    ScriptRunContext removing(rows.document, rows.form_template, rows.state, kRunsLimit);
     removing.relayouts = kMaxBatchRelayouts;  // keeps the queued changes in view
     ASSERT_TRUE(run_form_scripts(removing, entry("form1[0].A[0]", "click", "remove"), ""));
     ASSERT_EQ(removing.pending_data.size(), 8u);
@@ -301,7 +301,7 @@ TEST(FormScriptRuns, QueuedRowCountsGrowFromTheTreesCount) {
         return result;
     };
     form.state.session_options = runner.options();
-    ScriptRunContext context(form.document, form.form_template, form.state, kLimit);
+    ScriptRunContext context(form.document, form.form_template, form.state, kRunsLimit);
     context.relayouts = kMaxBatchRelayouts;
     ASSERT_TRUE(run_form_scripts(context, entry("form1[0].A[0]", "click", "add"), ""));
     std::vector<std::uint64_t> counts;
@@ -350,7 +350,7 @@ TEST(FormScriptRuns, AResetSetsTheMatchedFieldsAndTheirData) {
         SCOPED_TRACE(c.call);
         ScriptedForm form(fields,
                           "<form1><page1><name>Ada</name><city>Oslo</city></page1></form1>");
-        ScriptRunContext context(form.document, form.form_template, form.state, kLimit);
+        ScriptRunContext context(form.document, form.form_template, form.state, kRunsLimit);
         const auto run =
             run_form_scripts(context, entry("form1[0].page1[0].name[0]", "click", c.call), "");
         ASSERT_TRUE(run);
@@ -373,7 +373,7 @@ TEST(FormScriptRuns, AResetSetsTheMatchedFieldsAndTheirData) {
 
 TEST(FormScriptRuns, MessagesBeyondTheCapAreCounted) {
     ScriptedForm form(text_field("A"), "<form1/>");
-    ScriptRunContext context(form.document, form.form_template, form.state, kLimit);
+    ScriptRunContext context(form.document, form.form_template, form.state, kRunsLimit);
     const xfa::ScriptEntry talk = entry(
         "form1[0].A[0]", "click", "for (var i = 0; i < 40; ++i) xfa.host.messageBox('m' + i)");
     for (int run = 0; run < 3; ++run) ASSERT_TRUE(run_form_scripts(context, talk, ""));
@@ -386,7 +386,7 @@ TEST(FormScriptRuns, FindsNodesAndSplitsParents) {
     const std::string row = "<subform name=\"row\" layout=\"tb\"><occur min=\"0\" max=\"20\"/>" +
                             text_field("C") + "</subform>";
     ScriptedForm form(row, "<form1><row><C>a</C></row><row><C>b</C></row></form1>");
-    ScriptRunContext context(form.document, form.form_template, form.state, kLimit);
+    ScriptRunContext context(form.document, form.form_template, form.state, kRunsLimit);
     ensure_script_nodes(context);
     const js::ScriptNode& root = context.tree->root;
     const js::ScriptNode* second = find_script_node(root, "form1[0].row[1]");
