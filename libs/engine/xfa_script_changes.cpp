@@ -89,9 +89,8 @@ const std::map<std::string, std::string>& script_field_index(ScriptRunContext& c
     for (auto& [som, name] : xfa::collect_acroform_fields(context.document)) {
         context.som_index->emplace(som, name);
     }
-    xfa::SomPathResolver resolver(context.form_template.root);
     for (const auto& [som, name] : *context.som_index) {
-        const std::vector<xfa::SomSegment> path = resolver.resolve(som);
+        const std::vector<xfa::SomSegment> path = context.resolver.resolve(som);
         if (!path.empty()) context.data_index[xfa::data_path_key(path)].push_back(name);
     }
     return *context.som_index;
@@ -129,8 +128,7 @@ void append_log_lines(ScriptRunContext& context, std::vector<std::string> lines)
 
 void apply_value_change(ScriptRunContext& context, std::string_view som_path,
                         std::string_view value) {
-    std::vector<xfa::SomSegment> data_path =
-        xfa::resolve_som_path(context.form_template.root, som_path);
+    std::vector<xfa::SomSegment> data_path = context.resolver.resolve(som_path);
     const std::map<std::string, std::string>& index = script_field_index(context);
     const std::string key = xfa::data_path_key(data_path);
     // A path that binds no data node reaches its own field only, never

@@ -198,7 +198,7 @@ std::optional<std::string> reset_named_fields(ScriptRunContext& context,
             continue;
         }
         std::string text = reset_data_text(state->second);
-        std::vector<xfa::SomSegment> path = xfa::resolve_som_path(context.form_template.root, som);
+        std::vector<xfa::SomSegment> path = context.resolver.resolve(som);
         const std::optional<std::string> current =
             context.data ? xfa::data_text_at_path(*context.data, path) : std::nullopt;
         if (current.value_or("") == text) continue;
@@ -259,7 +259,8 @@ ScriptRunContext::ScriptRunContext(cos::Document& document, const xfa::XfaTempla
       data(xfa::read_xfa_datasets(document)),
       time_limit(time_limit),
       start(std::chrono::steady_clock::now()),
-      overrides(xfa::read_xfa_overrides(document)) {}
+      overrides(xfa::read_xfa_overrides(document)),
+      resolver(form_template.root) {}
 
 void push_capped(std::vector<std::string>& list, std::size_t cap, std::string text,
                  std::uint64_t& left_out) {

@@ -96,6 +96,8 @@ struct ScriptRunContext {
     std::optional<std::map<std::string, std::string>> som_index;
     std::unordered_map<std::string, std::vector<std::string>> data_index;
     std::optional<std::unordered_map<std::string, ScriptFieldState>> field_states;
+    // Resolves SOM paths against the template, which no run changes.
+    xfa::SomPathResolver resolver;
     ScriptChangeCounts counts;
     bool relayout_note_given = false;
     bool budget_note_given = false;
