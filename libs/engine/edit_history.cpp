@@ -348,7 +348,8 @@ void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel) 
         }
         prepared.xfa_write_notes = std::move(*notes);
         // A script's own changes start no further scripts.
-        if (context.scripts_allowed && context.script_session && !edit.as<edits::RunFormScript>()) {
+        if (context.scripts_allowed && context.script_session && context.xfa_removed.empty() &&
+            !edit.as<edits::RunFormScript>()) {
             run_field_scripts_after_edit(copy, changed_field_names(prepared.before, copy), context);
             notes = write_xfa(copy, context);
             if (!notes) {

@@ -12,9 +12,7 @@
 
 namespace ts::engine {
 
-namespace {
-
-FormScriptState state_from_context(EditContext& context) {
+FormScriptState script_state_for_edit(const EditContext& context) {
     FormScriptState state;
     state.host.title = context.file_name;
     state.host.page_count = context.page_count;
@@ -22,8 +20,7 @@ FormScriptState state_from_context(EditContext& context) {
     return state;
 }
 
-// The batch's lists join the edit's; its memo and stop follow the session.
-void return_state(EditContext& context, FormScriptState& state) {
+void take_back_script_state(EditContext& context, FormScriptState& state) {
     append_script_requests(context.script_requests, state.output);
     context.data_write_memo = state.data_write_memo;
     if (state.stopped) {
@@ -31,8 +28,6 @@ void return_state(EditContext& context, FormScriptState& state) {
         context.scripts_allowed = false;
     }
 }
-
-}  // namespace
 
 std::expected<void, EngineError> run_form_script(cos::Document& document,
                                                  const edits::RunFormScript& edit,
@@ -44,14 +39,14 @@ std::expected<void, EngineError> run_form_script(cos::Document& document,
         return fail(EngineError::Kind::Message,
                     fmt::format("{} has no {} script", edit.node, edit.event));
     }
-    FormScriptState state = state_from_context(context);
+    FormScriptState state = script_state_for_edit(context);
     const Guarded<std::monostate> ran = run_guarded_step([&]() -> Guarded<std::monostate> {
         if (std::optional<std::string> failed =
                 run_event_scripts(document, *context.script_session, edit.node, edit.event, state))
             return std::unexpected(GuardedFailure{std::move(*failed), false});
         return std::monostate{};
     });
-    return_state(context, state);
+    take_back_script_state(context, state);
     if (!ran) return fail(EngineError::Kind::Message, ran.error().text);
     return {};
 }
@@ -75,14 +70,14 @@ void run_field_scripts_after_edit(cos::Document& document,
                                   const std::vector<std::string>& changed_fields,
                                   EditContext& context) {
     if (!context.scripts_allowed || !context.script_session || changed_fields.empty()) return;
-    FormScriptState state = state_from_context(context);
+    FormScriptState state = script_state_for_edit(context);
     const Guarded<std::monostate> ran = run_guarded_step([&]() -> Guarded<std::monostate> {
         if (std::optional<std::string> failed =
                 run_field_change_scripts(document, *context.script_session, state, changed_fields))
             return std::unexpected(GuardedFailure{std::move(*failed), false});
         return std::monostate{};
     });
-    return_state(context, state);
+    take_back_script_state(context, state);
     if (!ran) context.script_requests.errors.push_back(ran.error().text);
 }
 

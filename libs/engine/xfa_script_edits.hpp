@@ -9,8 +9,14 @@
 #include "engine/document_edit.hpp"
 #include "engine/edit_context.hpp"
 #include "engine/engine_error.hpp"
+#include "engine/xfa_script_runs.hpp"
 
 namespace ts::engine {
+
+// What a batch of this edit shares with the session, and its hand-back:
+// the batch's lists join the edit's, its memo and stop follow the session.
+FormScriptState script_state_for_edit(const EditContext& context);
+void take_back_script_state(EditContext& context, FormScriptState& state);
 
 // The node's scripts for the activity, then the calculation pass.
 std::expected<void, EngineError> run_form_script(cos::Document& document,
