@@ -178,11 +178,12 @@ std::optional<std::string> reset_named_fields(ScriptRunContext& context,
     const std::map<std::string, std::string> index = script_field_index(context);
     if (!references.empty()) {
         names.emplace();
-        for (const auto& [som, name] : index) {
+        for (const auto& field : index) {
             const bool matched = std::ranges::any_of(references, [&](const std::string& reference) {
-                return reset_reference_matches(reference, som);
+                return reset_reference_matches(reference, field.first);
             });
-            if (matched && std::ranges::find(*names, name) == names->end()) names->push_back(name);
+            if (matched && std::ranges::find(*names, field.second) == names->end())
+                names->push_back(field.second);
         }
     }
     if (auto reset = forms::reset_fields(context.document, names); !reset) {
