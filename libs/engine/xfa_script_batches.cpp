@@ -13,15 +13,6 @@ namespace ts::engine {
 
 namespace {
 
-std::string joined_values(const std::vector<std::string>& values) {
-    std::string joined;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) joined += '\n';
-        joined += values[i];
-    }
-    return joined;
-}
-
 std::vector<xfa::ScriptEntry> scripts_with_activity(ScriptRunContext& context,
                                                     std::string_view first,
                                                     std::string_view second = {}) {
@@ -36,9 +27,9 @@ std::vector<xfa::ScriptEntry> scripts_with_activity(ScriptRunContext& context,
 }
 
 // Runs each entry with `value`; the first failed run's text.
-std::optional<std::string> run_each(ScriptRunContext& context,
-                                    const std::vector<xfa::ScriptEntry>& entries,
-                                    std::string_view value) {
+std::optional<std::string> run_script_entries(ScriptRunContext& context,
+                                              const std::vector<xfa::ScriptEntry>& entries,
+                                              std::string_view value) {
     for (const xfa::ScriptEntry& entry : entries) {
         std::expected<FormScriptRun, std::string> run = run_form_scripts(context, entry, value);
         if (!run) return std::move(run.error());
@@ -62,7 +53,7 @@ std::optional<std::string> run_validate_scripts(ScriptRunContext& context,
     return std::nullopt;
 }
 
-std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
+std::string script_summary_part(std::uint64_t count, std::string_view one, std::string_view many) {
     return fmt::format("{} {}", count, count == 1 ? one : many);
 }
 
@@ -145,13 +136,16 @@ std::expected<ScriptChangeCounts, std::string> scripts_stopped_message(ScriptRun
 
 std::string change_summary(const ScriptChangeCounts& counts) {
     std::vector<std::string> parts;
-    if (counts.values > 0) parts.push_back(plural(counts.values, "field value", "field values"));
+    if (counts.values > 0)
+        parts.push_back(script_summary_part(counts.values, "field value", "field values"));
     if (counts.rows > 0) {
-        parts.push_back(plural(counts.rows, "added or removed row", "added or removed rows"));
+        parts.push_back(
+            script_summary_part(counts.rows, "added or removed row", "added or removed rows"));
     }
     if (counts.presence_or_access > 0) {
-        parts.push_back(plural(counts.presence_or_access, "shown, hidden or locked object",
-                               "shown, hidden or locked objects"));
+        parts.push_back(script_summary_part(counts.presence_or_access,
+                                            "shown, hidden or locked object",
+                                            "shown, hidden or locked objects"));
     }
     std::string joined;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -170,8 +164,8 @@ Guarded<ScriptChangeCounts> run_open_scripts(cos::Document& document,
         const auto failed = [](std::string text) {
             return std::unexpected(GuardedFailure{std::move(text), false});
         };
-        if (auto run =
-                run_each(context, scripts_with_activity(context, "initialize", "docReady"), ""))
+        if (auto run = run_script_entries(
+                context, scripts_with_activity(context, "initialize", "docReady"), ""))
             return failed(std::move(*run));
         if (auto calculated = run_calculate_scripts(context)) return failed(std::move(*calculated));
         std::expected<ScriptChangeCounts, std::string> counts = scripts_stopped_message(context);
@@ -194,10 +188,12 @@ std::optional<std::string> run_field_change_scripts(
             field_state_index(context);
         const auto field = states.find(name);
         const std::string value =
-            field == states.end() ? std::string() : joined_values(field->second.values);
-        if (auto failed = run_each(context, scripts_for_event(context, som, "change"), value))
+            field == states.end() ? std::string() : joined_script_lines(field->second.values);
+        if (auto failed =
+                run_script_entries(context, scripts_for_event(context, som, "change"), value))
             return failed;
-        if (auto failed = run_each(context, scripts_for_event(context, som, "exit"), value))
+        if (auto failed =
+                run_script_entries(context, scripts_for_event(context, som, "exit"), value))
             return failed;
         if (auto failed = run_validate_scripts(context, name, som, value)) return failed;
     }
@@ -214,7 +210,7 @@ std::optional<std::string> run_event_scripts(cos::Document& document,
     ScriptRunContext context(document, form_template, state, kNamedScriptsTimeLimit);
     const std::vector<xfa::ScriptEntry> entries = scripts_for_event(context, som_path, activity);
     if (entries.empty()) return fmt::format("{} has no {} script", som_path, activity);
-    if (std::optional<std::string> failed = run_each(context, entries, "")) return failed;
+    if (std::optional<std::string> failed = run_script_entries(context, entries, "")) return failed;
     context.start = std::chrono::steady_clock::now();
     context.time_limit = kBatchTimeLimit;
     if (std::optional<std::string> failed = run_calculate_scripts(context)) return failed;

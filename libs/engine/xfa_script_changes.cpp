@@ -18,16 +18,7 @@ namespace {
 
 using forms::FieldKind;
 
-std::string joined_lines(const std::vector<std::string>& values) {
-    std::string joined;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) joined += '\n';
-        joined += values[i];
-    }
-    return joined;
-}
-
-std::vector<std::string> split_lines(std::string_view text) {
+std::vector<std::string> split_script_lines(std::string_view text) {
     std::vector<std::string> lines;
     while (true) {
         const std::size_t end = text.find('\n');
@@ -38,7 +29,8 @@ std::vector<std::string> split_lines(std::string_view text) {
 }
 
 // The value list a script's value gives a field of this kind.
-std::vector<std::string> new_field_values(const ScriptFieldState& field, std::string_view value) {
+std::vector<std::string> script_field_values(const ScriptFieldState& field,
+                                             std::string_view value) {
     switch (field.kind) {
         case FieldKind::CheckBox:
             if (xfa::checkbox_value_is_on(value, field.on_value) || value == field.on_value)
@@ -50,15 +42,15 @@ std::vector<std::string> new_field_values(const ScriptFieldState& field, std::st
             return {std::string(trimmed)};
         }
         case FieldKind::List:
-            if (field.multi_select) return split_lines(value);
+            if (field.multi_select) return split_script_lines(value);
             return {std::string(value)};
         default:
             return {std::string(value)};
     }
 }
 
-bool field_changes(const ScriptFieldState& field, const std::vector<std::string>& next,
-                   std::string_view value) {
+bool script_value_changes_field(const ScriptFieldState& field, const std::vector<std::string>& next,
+                                std::string_view value) {
     const std::vector<std::string>& current = field.values;
     switch (field.kind) {
         case FieldKind::CheckBox:
@@ -75,7 +67,7 @@ bool field_changes(const ScriptFieldState& field, const std::vector<std::string>
     }
 }
 
-xfa::XfaDataNode& cached_data(ScriptRunContext& context) {
+xfa::XfaDataNode& cached_script_data(ScriptRunContext& context) {
     if (!context.data) context.data.emplace();
     return *context.data;
 }
@@ -154,13 +146,13 @@ void apply_value_change(ScriptRunContext& context, std::string_view som_path,
         if (state == states.end()) continue;
         const ScriptFieldState& field = state->second;
         if (field.kind == FieldKind::PushButton || field.kind == FieldKind::Signature) continue;
-        std::vector<std::string> next = new_field_values(field, value);
+        std::vector<std::string> next = script_field_values(field, value);
         if (own == name) {
             data_text = field.kind == FieldKind::CheckBox
                             ? (next.empty() ? std::string() : field.on_value)
-                            : joined_lines(next);
+                            : joined_script_lines(next);
         }
-        if (field_changes(field, next, value)) {
+        if (script_value_changes_field(field, next, value)) {
             context.pending_values.insert_or_assign(name, std::move(next));
             stored = true;
         }
@@ -178,7 +170,7 @@ void apply_value_change(ScriptRunContext& context, std::string_view som_path,
         return;
     }
     xfa::XfaDataChange change = xfa::DataSetValue{std::move(data_path), std::move(data_text)};
-    xfa::apply_data_change(cached_data(context), change);
+    xfa::apply_data_change(cached_script_data(context), change);
     context.pending_data.push_back(std::move(change));
     if (context.tree &&
         xfa::update_instances_for_change(context.tree->root, context.form_template, &*context.data,
@@ -189,7 +181,7 @@ void apply_value_change(ScriptRunContext& context, std::string_view som_path,
 }
 
 void queue_data_change(ScriptRunContext& context, xfa::XfaDataChange change) {
-    xfa::apply_data_change(cached_data(context), change);
+    xfa::apply_data_change(cached_script_data(context), change);
     context.pending_data.push_back(std::move(change));
     context.tree.reset();
 }

@@ -20,13 +20,13 @@ using js::EffectKind;
 constexpr std::size_t kMaxScriptNodeDepth = 64;
 
 // The activities a user's action starts get the longer limits.
-bool is_user_activity(std::string_view activity) {
+bool is_user_script_activity(std::string_view activity) {
     return activity == "exit" || activity == "change" || activity == "click" || activity == "enter";
 }
 
-js::ScriptRunRequest run_request(ScriptRunContext& context, const xfa::ScriptEntry& entry,
-                                 std::string_view value) {
-    const bool user = is_user_activity(entry.activity);
+js::ScriptRunRequest script_run_request(ScriptRunContext& context, const xfa::ScriptEntry& entry,
+                                        std::string_view value) {
+    const bool user = is_user_script_activity(entry.activity);
     js::ScriptRunRequest request;
     request.root = clone_script_node(context.tree->root);
     request.source = entry.script;
@@ -40,7 +40,7 @@ js::ScriptRunRequest run_request(ScriptRunContext& context, const xfa::ScriptEnt
     return request;
 }
 
-bool admitted(ScriptRunContext& context) {
+bool script_run_admitted(ScriptRunContext& context) {
     const auto elapsed = std::chrono::steady_clock::now() - context.start;
     if (context.runs >= kMaxBatchRuns || elapsed >= context.time_limit || context.state.stopped) {
         ++context.skipped;
@@ -79,8 +79,8 @@ std::map<CountKey, std::uint64_t> instance_counts(ScriptRunContext& context,
     return counts;
 }
 
-void change_override(ScriptRunContext& context, std::map<std::string, std::string>& map,
-                     const js::ScriptEffect& effect, bool& relayout) {
+void change_script_override(ScriptRunContext& context, std::map<std::string, std::string>& map,
+                            const js::ScriptEffect& effect, bool& relayout) {
     auto [slot, inserted] = map.try_emplace(effect.path, effect.text);
     if (!inserted) {
         if (slot->second == effect.text) return;
@@ -92,8 +92,8 @@ void change_override(ScriptRunContext& context, std::map<std::string, std::strin
     relayout = true;
 }
 
-void change_instances(ScriptRunContext& context, std::map<CountKey, std::uint64_t>& counts,
-                      const js::ScriptEffect& effect, bool& relayout) {
+void change_script_instances(ScriptRunContext& context, std::map<CountKey, std::uint64_t>& counts,
+                             const js::ScriptEffect& effect, bool& relayout) {
     const std::optional<SomParent> parent = split_som_parent(context.form_template, effect.path);
     if (!parent) return;
     std::uint64_t& count = counts[CountKey{parent->parent_text, parent->last.name}];
@@ -163,12 +163,7 @@ std::string reset_data_text(const ScriptFieldState& field) {
     if (field.kind == forms::FieldKind::CheckBox) {
         return field.values.empty() ? std::string() : field.on_value;
     }
-    std::string joined;
-    for (std::size_t i = 0; i < field.values.size(); ++i) {
-        if (i > 0) joined += '\n';
-        joined += field.values[i];
-    }
-    return joined;
+    return joined_script_lines(field.values);
 }
 
 std::optional<std::string> reset_named_fields(ScriptRunContext& context,
@@ -263,6 +258,15 @@ ScriptRunContext::ScriptRunContext(cos::Document& document, const xfa::XfaTempla
       overrides(xfa::read_xfa_overrides(document)),
       resolver(form_template.root) {}
 
+std::string joined_script_lines(const std::vector<std::string>& values) {
+    std::string joined;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) joined += '\n';
+        joined += values[i];
+    }
+    return joined;
+}
+
 void push_capped(std::vector<std::string>& list, std::size_t cap, std::string text,
                  std::uint64_t& left_out) {
     if (list.size() >= cap) {
@@ -319,13 +323,13 @@ void ensure_script_nodes(ScriptRunContext& context) {
 std::expected<FormScriptRun, std::string> run_form_scripts(ScriptRunContext& context,
                                                            const xfa::ScriptEntry& entry,
                                                            std::string_view value) {
-    if (!admitted(context)) {
+    if (!script_run_admitted(context)) {
         FormScriptRun skipped;
         skipped.skipped = true;
         return skipped;
     }
     ensure_script_nodes(context);
-    js::ScriptRunRequest request = run_request(context, entry, value);
+    js::ScriptRunRequest request = script_run_request(context, entry, value);
     if (!context.session) {
         context.session.emplace(context.state.host, context.state.session_options);
     }
@@ -362,14 +366,14 @@ std::expected<FormScriptRun, std::string> run_form_scripts(ScriptRunContext& con
                 apply_value_change(context, effect.path, effect.text);
                 break;
             case EffectKind::PresenceChange:
-                change_override(context, context.overrides.presence, effect, relayout);
+                change_script_override(context, context.overrides.presence, effect, relayout);
                 break;
             case EffectKind::AccessChange:
-                change_override(context, context.overrides.access, effect, relayout);
+                change_script_override(context, context.overrides.access, effect, relayout);
                 break;
             case EffectKind::InstanceAdded:
             case EffectKind::InstanceRemoved:
-                change_instances(context, counts, effect, relayout);
+                change_script_instances(context, counts, effect, relayout);
                 break;
             case EffectKind::Message:
                 push_capped(output.messages, kMaxScriptMessages, effect.text, context.left_out);

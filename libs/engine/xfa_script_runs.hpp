@@ -143,6 +143,9 @@ std::optional<SomParent> split_som_parent(const xfa::XfaTemplate& form_template,
 // Whether a reset reference names the field at `som_path`.
 bool reset_reference_matches(std::string_view reference, std::string_view som_path);
 
+// The texts joined with line feeds, as a field's values become data text.
+std::string joined_script_lines(const std::vector<std::string>& values);
+
 // Appends unless the list holds `cap` texts; a dropped text is counted.
 void push_capped(std::vector<std::string>& list, std::size_t cap, std::string text,
                  std::uint64_t& left_out);
