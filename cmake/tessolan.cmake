@@ -102,7 +102,11 @@ endfunction()
 # stay in the symbol table, so profiles still read; a crash found by a replay
 # is looked into with the libFuzzer build, which keeps its line tables.
 function(ts_strip_debug_info target)
-  target_link_options(${target} PRIVATE -Wl,--strip-debug)
+  # After the link, not by the linker: mold's --strip-debug drops the symbol
+  # table too.
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${CMAKE_OBJCOPY} --strip-debug $<TARGET_FILE:${target}>
+                     VERBATIM)
 endfunction()
 
 # ts_add_benchmark(<name> <source> LIBS <targets...>)

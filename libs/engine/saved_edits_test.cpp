@@ -5,12 +5,12 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/testing/cpu_time.hpp"
 #include "cos/open.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/testing/pdf_builder.hpp"
@@ -271,13 +271,15 @@ TEST(SavedEdits, HugeInformationStringsSaveAndCheckQuickly) {
     ASSERT_TRUE(apply_to_document(engine, id, edits::SetInfo{"Author", "Someone"}));
     for (auto save : {save_incremental, save_rewritten}) {
         SCOPED_TRACE(save == save_incremental ? "update" : "rewrite");
-        const auto start = std::chrono::steady_clock::now();
+        // CPU time, not the wall clock: other tests beside it on a loaded
+        // machine stretched a one-second save past four.
+        const double start = base::testing::process_cpu_seconds();
         auto saved = save(engine, id);
         ASSERT_TRUE(saved) << saved.error().message();
         auto verified = verify_reopen(engine, id, *saved);
-        const auto took = std::chrono::steady_clock::now() - start;
+        const double took = base::testing::process_cpu_seconds() - start;
         EXPECT_TRUE(verified) << verified.error().message();
-        EXPECT_LT(took, std::chrono::seconds(2));
+        EXPECT_LT(took, 2.0);
     }
 }
 

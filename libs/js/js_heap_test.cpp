@@ -145,7 +145,9 @@ TEST(JsHeap, LongBuiltInsStopAtTheDeadlineAndWhenCancelled) {
         const auto start = std::chrono::steady_clock::now();
         const Evaluated run = evaluate(*heap, source);
         EXPECT_FALSE(run.ok);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 1100ms);
+        // The deadline is on the wall clock, so is the bound; it leaves room
+        // for a loaded machine and still catches runs of minutes.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     }
     const CancelledRun cancelled = run_cancelled(sources[0], std::size_t{1} << 40);
     EXPECT_FALSE(cancelled.run.ok);

@@ -58,6 +58,12 @@ class BlockGrid {
         rows_ = axis(y_lo, y_hi, rows);
         heads_.assign(static_cast<std::size_t>(cols_.count) * rows_.count, kEnd);
         wide_heads_.assign(rows_.count, kEnd);
+        // Each fragment opens at most one block: sized once, where growing
+        // them block by block cost a call per block. Each fragment enters
+        // its block in a cell or two, nearly always.
+        versions_.assign(fragments.size(), 0);
+        seen_.assign(fragments.size(), 0);
+        entries_.reserve(2 * fragments.size());
     }
 
     // Enters block `b` as it now stands, with box `box` and last fragment

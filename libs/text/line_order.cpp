@@ -120,20 +120,21 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
         std::size_t glyph;
         std::size_t range;
     };
-    // Listed by glyph index (the ranges do not overlap), then sorted by x0,
-    // ties by glyph index.
-    std::vector<std::uint64_t> keys(solid.size());
-    for (std::size_t r = 0; r < solid.size(); ++r) keys[r] = solid[r].first;
-    std::vector<Listed> in_index_order;
-    for (std::size_t r : positions_by_key(keys))
+    // Sorted by x0, ties by glyph index (the ranges do not overlap), in one
+    // sort: the index goes below x0's key, as a page holds far fewer than
+    // 2^32 glyphs.
+    std::vector<Listed> in_range_order;
+    for (std::size_t r = 0; r < solid.size(); ++r)
         for (std::size_t g = solid[r].first; g < solid[r].last; ++g)
-            in_index_order.push_back({g, r});
-    keys.resize(in_index_order.size());
-    for (std::size_t k = 0; k < keys.size(); ++k)
-        keys[k] = unsigned_order_key(glyphs[in_index_order[k].glyph].box.x0);
+            in_range_order.push_back({g, r});
+    std::vector<std::uint64_t> keys(in_range_order.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const std::size_t g = in_range_order[k].glyph;
+        keys[k] = unsigned_order_key(glyphs[g].box.x0) << 32 | (g & 0xffffffffu);
+    }
     std::vector<Listed> listed;
-    listed.reserve(in_index_order.size());
-    for (std::size_t pos : positions_by_key(keys)) listed.push_back(in_index_order[pos]);
+    listed.reserve(in_range_order.size());
+    for (std::size_t pos : positions_by_key(keys)) listed.push_back(in_range_order[pos]);
 
     UnionFind sets(solid.size());
     bool any_union = false;

@@ -249,6 +249,23 @@ float fill_group_items(const std::vector<TextGlyph>& glyphs, std::size_t count, 
     return top;
 }
 
+// Fills the items of every glyph as one upright bucket of orientation
+// `orientation`, and tells whether the page is one: false at the first
+// tilted glyph or glyph of another orientation, the items then left
+// unfinished. Told in the pass that fills the items, rather than in a pass
+// over the glyph records of its own.
+template <typename BoxOf>
+bool fill_one_upright_bucket(const std::vector<TextGlyph>& glyphs, std::uint64_t orientation,
+                             BoxOf box_of, GroupItems& items) {
+    AssemblyItem* const item = items.data();
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        const TextGlyph& g = glyphs[k];
+        if (is_tilted(g) || (g.orientation & 3) != orientation) return false;
+        item[k] = {g.text, box_of(k, g)};
+    }
+    return true;
+}
+
 // The frame boxes of an orientation bucket: upright text, nearly all of it,
 // takes its boxes as they are.
 template <typename Use>
@@ -335,16 +352,19 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
     // Nearly every page is one bucket of every glyph: its lines are the
     // page's lines, each a new line id, and go into the page text as they
     // are ordered, the glyphs themselves its items.
-    if (const auto orientation = one_upright_orientation(glyphs)) {
-        PageTextBuilder builder(glyphs);
-        with_bucket_boxes(size, *orientation, [&](auto box_of) {
-            GroupItems items(glyphs.size());
-            fill_group_items(
-                glyphs, glyphs.size(), [](std::size_t k) { return k; }, box_of, items);
-            assemble_text_lines(items.items(), builder);
-            return 0;
-        });
-        return builder.finish();
+    if (!glyphs.empty() && !is_tilted(glyphs.front())) {
+        const std::uint64_t orientation = glyphs.front().orientation & 3;
+        auto one_bucket = with_bucket_boxes(
+            size, orientation,
+            [&](auto box_of) -> std::optional<std::expected<PageText, std::string>> {
+                GroupItems items(glyphs.size());
+                if (!fill_one_upright_bucket(glyphs, orientation, box_of, items))
+                    return std::nullopt;
+                PageTextBuilder builder(glyphs);
+                assemble_text_lines(items.items(), builder);
+                return builder.finish();
+            });
+        if (one_bucket) return std::move(*one_bucket);
     }
     const GlyphGroups groups = split_glyph_groups(glyphs);
     const BucketGroups upright = order_buckets(glyphs, size, groups.buckets);

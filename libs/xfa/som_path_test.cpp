@@ -3,8 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-
+#include "base/testing/cpu_time.hpp"
 #include "xfa/template_parser.hpp"
 
 namespace ts::xfa {
@@ -91,16 +90,16 @@ TEST(SomPathResolver, ResolvesTenThousandFieldsQuickly) {
             fields += fmt::format(fmt::runtime(wrapper), fmt::format("<field name=\"f{}\"/>", i));
         }
         const XfaTemplate form = template_of("<subform>" + fields + "</subform>");
-        const auto start = std::chrono::steady_clock::now();
+        const double start = base::testing::process_cpu_seconds();
         SomPathResolver resolver(form.root);
         std::size_t resolved = 0;
         for (int i = 0; i < 10'000; ++i) {
             resolved += resolver.resolve(fmt::format("form1[0].#subform[0].f{}[0]", i)) ==
                         path({{"form1", 0}, {fmt::format("f{}", i).c_str(), 0}});
         }
-        const auto spent = std::chrono::steady_clock::now() - start;
+        const double spent = base::testing::process_cpu_seconds() - start;
         EXPECT_EQ(resolved, 10'000u) << wrapper;
-        EXPECT_LT(spent, std::chrono::milliseconds(50)) << wrapper;
+        EXPECT_LT(spent, 0.05) << wrapper;
     }
 }
 
