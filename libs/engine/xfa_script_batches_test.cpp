@@ -242,5 +242,24 @@ TEST(ScriptBatches, RunFormScriptRunsTheNamedScriptsOnly) {
     EXPECT_EQ(batch_values_of(document, "Out"), std::vector<std::string>{"clicked"});
 }
 
+TEST(ScriptBatches, AFieldAScriptHidesIsLaidOutAgainWithoutIt) {
+    const std::string fields =
+        text_field("B", js_event("click", "xfa.form.form1.A.presence = 'hidden'")) +
+        text_field("A");
+    cos::Document document = laid_out_form(fields, "<form1/>");
+    const xfa::XfaTemplate form_template = *xfa::read_xfa_template(document);
+    const auto named = [&](std::string_view name) {
+        const std::vector<forms::FormField> read = forms::read_form_fields(document).fields;
+        return std::ranges::count(read, name, &forms::FormField::name);
+    };
+    ASSERT_EQ(named("A"), 1);
+    FormScriptState state;
+    ASSERT_EQ(run_event_scripts(document, form_template, "form1[0].B[0]", "click", state),
+              std::nullopt);
+    EXPECT_EQ(xfa::read_xfa_overrides(document).presence.at("form1[0].A[0]"), "hidden");
+    EXPECT_EQ(named("A"), 0);
+    EXPECT_EQ(named("B"), 1);
+}
+
 }  // namespace
 }  // namespace ts::engine
