@@ -3,3 +3,5 @@ ts_add_benchmark(engine_queries ${CMAKE_CURRENT_SOURCE_DIR}/engine_queries.cpp L
 ts_add_benchmark(engine_apply ${CMAKE_CURRENT_SOURCE_DIR}/engine_apply.cpp LIBS ts_engine)
 ts_add_benchmark(engine_refresh ${CMAKE_CURRENT_SOURCE_DIR}/engine_refresh.cpp LIBS ts_engine)
 ts_add_benchmark(engine_steps ${CMAKE_CURRENT_SOURCE_DIR}/engine_steps.cpp LIBS ts_engine)
+# 2000 calculate scripts in one batch beside the same requests sent bare.
+ts_add_benchmark(xfa_batch ${CMAKE_CURRENT_SOURCE_DIR}/xfa_batch.cpp LIBS ts_engine)

@@ -42,10 +42,13 @@ struct EditContext {
     // The session's XFA data write memo, read and updated by the edit.
     std::optional<cos::Reference> data_write_memo;
     std::uint64_t page_count = 0;
+    std::string file_name;  // the title form scripts see
     CalendarDate today;
     std::uint64_t seed = 0;
     std::uint64_t counter = 0;
     ScriptFocus focus;
+    // The form's scripts may run for this edit; set when one ran too long.
+    bool scripts_allowed = false;
     bool scripts_abandoned = false;
 };
 

@@ -36,6 +36,7 @@
 #include "engine/xfa_data_merge.hpp"
 #include "engine/xfa_edits.hpp"
 #include "engine/xfa_field_values.hpp"
+#include "engine/xfa_script_edits.hpp"
 #include "forms/document_javascripts.hpp"
 #include "forms/field_actions.hpp"
 #include "forms/field_creation.hpp"
@@ -73,20 +74,6 @@ namespace {
 
 using Result = std::expected<void, EngineError>;
 using Kind = EngineError::Kind;
-
-// The edit's subsystem is not built yet: nothing changes.
-Result unavailable(const DocumentEdit& edit) {
-    return fail(Kind::Failed, fmt::format("{} is not available yet", history_label(edit).text));
-}
-
-template <class T, class... Kinds>
-concept one_of_types = (std::is_same_v<T, Kinds> || ...);
-
-// Edit kinds whose operations are not built yet; each leaves the document
-// unchanged. Naming them keeps the dispatch exhaustive: a new kind fits no
-// handler, and fails to compile, until it is given one.
-template <class T>
-concept NotBuiltYet = one_of_types<T, edits::RunFormScript>;
 
 // A file that holds none of the kinds is left as it was: nothing to remove
 // is no failure.
@@ -701,7 +688,9 @@ std::expected<void, EngineError> execute_edit(cos::Document& document, const Doc
             [&](const TagEditKind auto& tag_edit) -> Result {
                 return apply_tag_edit(document, tag_edit);
             },
-            [&](const NotBuiltYet auto&) -> Result { return unavailable(edit); },
+            [&](const edits::RunFormScript& run) -> Result {
+                return run_form_script(document, run, context);
+            },
         },
         edit.kind);
 }

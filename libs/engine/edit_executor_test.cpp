@@ -374,7 +374,7 @@ TEST(EditExecutor, RefusedKindsChangeNothing) {
     EditContext context;
     const std::vector<std::pair<DocumentEdit, std::string>> cases = {
         {edits::AutoTagText{}, "page 1: unsupported or painted operator re"},
-        {edits::RunFormScript{}, "Run form script is not available yet"},
+        {edits::RunFormScript{}, "the form's scripts don't run for this document"},
         {edits::ImageOperation{edits::ImageFlip{}, 0, 1}, "page 1 has no image 2"},
     };
     for (const auto& [edit, message] : cases) {

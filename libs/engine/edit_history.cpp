@@ -24,6 +24,7 @@
 #include "engine/session_refresh.hpp"
 #include "engine/text_colour_sampling.hpp"
 #include "engine/xfa_open.hpp"
+#include "engine/xfa_script_edits.hpp"
 #include "fonts/undrawn_marker.hpp"
 #include "forms/field_tree.hpp"
 #include "forms/need_appearances.hpp"
@@ -56,6 +57,8 @@ EditContext make_edit_context(const Session& session, std::optional<std::int64_t
     EditContext context;
     if (now) context.now_pdf_date = cos::pdf_date(*now);
     context.page_count = session.structure.inspected.pages.size();
+    context.file_name = session.file_name;
+    context.scripts_allowed = session.scripts_allowed && !session.scripts_off;
     context.today = CalendarDate{today.year, today.month, today.day};
     context.seed = edit_seed(session.id, session.edit_count, now, now ? clock_nanoseconds() : 0);
     context.script_session = session.script_session;
@@ -363,6 +366,18 @@ void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel) 
             return;
         }
         prepared.xfa_write_notes = std::move(*notes);
+        // A script's own changes start no further scripts.
+        if (context.scripts_allowed && context.script_session && context.xfa_removed.empty() &&
+            !edit.as<edits::RunFormScript>()) {
+            run_field_scripts_after_edit(copy, changed_field_names(prepared.before, copy), context);
+            notes = write_xfa(copy, context);
+            if (!notes) {
+                prepared.outcome = std::unexpected(notes.error());
+                return;
+            }
+            prepared.xfa_write_notes.insert(prepared.xfa_write_notes.end(), notes->begin(),
+                                            notes->end());
+        }
     }
     if (prepared.signed_document && forces_rewrite(prepared.before, copy)) {
         prepared.outcome =
@@ -420,6 +435,7 @@ std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEd
     session.undrawn_widgets = std::move(prepared.undrawn);
     session.refused_imports = std::move(prepared.context.refused_imports);
     session.xfa_data_memo = prepared.context.data_write_memo;
+    if (prepared.context.scripts_abandoned) session.scripts_off = true;
     record_xfa_notes(session, prepared.context, prepared.xfa_write_notes);
     append_script_requests(session.script_requests, prepared.context.script_requests);
     return {};

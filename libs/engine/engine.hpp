@@ -86,6 +86,8 @@ struct Session {
     // writes replace rather than add another.
     std::optional<cos::Reference> xfa_data_memo;
     bool scripts_off = false;
+    // The form's scripts may run for this document (the opening allowed it).
+    bool scripts_allowed = false;
 
     // Rendering; the generation steps whenever hidden comments or reading
     // colours change what the pages look like.

@@ -16,6 +16,7 @@
 #include "engine/local_path.hpp"
 #include "engine/page_list.hpp"
 #include "engine/xfa_open.hpp"
+#include "engine/xfa_script_batches.hpp"
 #include "forms/field_tree.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "organize/page_refs.hpp"
@@ -33,18 +34,6 @@ namespace {
 using render::PdfOpenError;
 
 constexpr std::uint64_t kDecodeLimit = 1'073'741'824;
-
-// Runs `work`, whose errors are texts, and turns an escaping exception into
-// `pattern` with its message.
-template <class Work>
-std::invoke_result_t<Work> guarded(std::string_view pattern, Work&& work) {
-    try {
-        return work();
-    } catch (...) {
-        return std::unexpected(
-            fmt::format(fmt::runtime(pattern), guarded_exception_text(std::current_exception())));
-    }
-}
 
 cos::PdfResult<cos::Document> load_editable(const cos::SharedBytes& bytes,
                                             const std::optional<std::string>& password) {
@@ -138,36 +127,35 @@ void open_xfa_form(OpenState& state, const SaveContext& save) {
     state.xfa_layout = std::move(*laid_out);
 }
 
-void run_opening_scripts(OpenState& state, const OpenContext& context, const SaveContext& save) {
+void run_opening_scripts(OpenState& state, const OpenContext& context, const SaveContext& save,
+                         const std::string& file_name) {
     if (!state.xfa_layout || !state.document) return;
     state.script_session = xfa_template_with_scripts(*state.document);
     if (!state.script_session || context.scripts_disabled) return;
-    std::expected<ScriptRun, std::string> run =
-        guarded("its scripts failed unexpectedly ({})", [&] {
-            return run_scripts_on_open(cos::copy_document(*state.document), *state.script_session,
-                                       state.bytes);
-        });
-    if (!run) {
-        state.requests.errors.push_back(
-            fmt::format("The form's scripts could not run: {}", run.error()));
-        return;
-    }
-    for (std::string& notice : run->notices) state.requests.errors.push_back(std::move(notice));
-    if (run->xfa_note) add_notes(state.xfa_notes, {*run->xfa_note});
-    if (run->changed) {
-        if (std::optional<std::string> failure = adopt(state, save, *run->changed)) {
+    cos::Document copy = cos::copy_document(*state.document);
+    FormScriptState scripts;
+    scripts.host.title = file_name;
+    scripts.host.page_count = state.summary.pages.size();
+    const Guarded<ScriptChangeCounts> counts =
+        run_open_scripts(copy, *state.script_session, scripts);
+    append_script_requests(state.requests, scripts.output);
+    if (!counts) {
+        state.requests.errors.push_back(fmt::format(
+            "The form's scripts could not run: {}",
+            guarded_failure_text(counts.error(), "its scripts failed unexpectedly ({})")));
+    } else if (!copy.changed_objects.empty()) {
+        if (std::optional<std::string> failure = adopt(state, save, copy)) {
             state.requests.errors.push_back(
                 fmt::format("The form's scripts could not be applied: {}", *failure));
-        } else if (!run->change_summary.empty()) {
+        } else if (const std::string summary = change_summary(*counts); !summary.empty()) {
             add_notes(state.xfa_notes,
                       {fmt::format("This form's scripts changed it on opening ({}); saving keeps "
                                    "those changes",
-                                   run->change_summary)});
+                                   summary)});
         }
     }
-    if (run->abandoned) {
+    if (scripts.stopped) {
         state.scripts_off = true;
-        state.script_session.reset();
         state.requests.errors.push_back(
             "A script of this form ran too long and was abandoned; the form's scripts are off for "
             "this document (reopen it to run them again)");
@@ -416,7 +404,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     }
 
     open_xfa_form(state, save);
-    run_opening_scripts(state, context, save);
+    run_opening_scripts(state, context, save, file_name);
     check_page_tree(state, save);
     check_page_list(state);
     if (base::cancel_requested()) return cancelled();
@@ -466,6 +454,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     session.xfa_layout = std::move(state.xfa_layout);
     session.script_session = std::move(state.script_session);
     session.scripts_off = state.scripts_off;
+    session.scripts_allowed = !context.scripts_disabled;
     append_script_requests(session.script_requests, state.requests);
     return session;
 }

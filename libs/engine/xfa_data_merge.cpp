@@ -11,10 +11,11 @@
 #include "engine/picture_sources.hpp"
 #include "engine/xfa_field_values.hpp"
 #include "engine/xfa_open.hpp"
+#include "engine/xfa_script_batches.hpp"
+#include "engine/xfa_script_edits.hpp"
 #include "forms/field_scripts.hpp"
 #include "forms/field_tree.hpp"
 #include "forms/form_filling.hpp"
-#include "xfa/form_layout.hpp"
 
 namespace ts::engine {
 
@@ -85,22 +86,6 @@ std::optional<FieldValue> emptied_value(const FormField& field) {
     return std::nullopt;
 }
 
-// The new data laid out into the pages again, with fresh appearances.
-std::optional<std::string> lay_out_merged_form(cos::Document& document,
-                                               const xfa::XfaTemplate& form_template,
-                                               ScriptEffects& output) {
-    std::expected<xfa::XfaLayoutInfo, xfa::XfaError> laid_out =
-        xfa::relayout_xfa_form(document, form_template);
-    if (!laid_out) return laid_out.error().message();
-    output.console_lines.insert(output.console_lines.end(), laid_out->warnings.begin(),
-                                laid_out->warnings.end());
-    if (std::optional<std::string> failed = refresh_field_appearances(document)) return failed;
-    for (std::string& message : undrawn_field_messages(document)) {
-        output.console_lines.push_back(std::move(message));
-    }
-    return std::nullopt;
-}
-
 void empty_unbound_fields(cos::Document& document, ScriptEffects& output) {
     std::unordered_set<std::string> bound;
     for (auto& [name, value] :
@@ -148,15 +133,26 @@ std::vector<std::string> copy_xfa_data_to_fields(cos::Document& document) {
 void merge_form_data(cos::Document& document, EditContext& context, bool imported) {
     ScriptEffects& output = context.script_requests;
     if (context.script_session) {
-        // Scripts don't run in this edition, so the import's calculation
-        // pass is left to the fields' own recalculation.
+        // The form is laid out again from the new data; an import then runs
+        // the form's calculations where its scripts may run.
+        FormScriptState state = script_state_for_edit(context);
         std::optional<std::string> failed;
         try {
-            failed = lay_out_merged_form(document, *context.script_session, output);
+            ScriptRunContext batch(document, *context.script_session, state, kBatchTimeLimit);
+            failed = relayout_limit(batch);
+            if (!failed && imported && context.scripts_allowed) {
+                failed = run_calculate_scripts(batch);
+            }
+            if (!failed) {
+                std::expected<ScriptChangeCounts, std::string> ended =
+                    scripts_stopped_message(batch);
+                if (!ended) failed = std::move(ended.error());
+            }
         } catch (...) {
             failed = fmt::format("laying the form out again failed unexpectedly ({})",
                                  guarded_exception_text(std::current_exception()));
         }
+        take_back_script_state(context, state);
         if (failed) output.errors.push_back(std::move(*failed));
     }
     const std::vector<std::string> changed = copy_xfa_data_to_fields(document);

@@ -5,6 +5,8 @@
 #include "engine/testing/xfa_forms.hpp"
 #include "engine/xfa_edits.hpp"
 #include "forms/field_tree.hpp"
+#include "xfa/data_changes.hpp"
+#include "xfa/form_access.hpp"
 
 namespace ts::engine {
 namespace {
@@ -131,6 +133,41 @@ TEST(MergeFormData, AnImportWithoutTemplateEmptiesWhatTheDataDoesNotBind) {
                   "Size: not emptied by the import: Size must keep one option selected"});
     EXPECT_EQ(merged_values_of(document, "Size"), std::vector<std::string>{"S"});
     EXPECT_TRUE(merged_values_of(document, "Colours").empty());
+}
+
+TEST(MergeFormData, AnImportIntoAScriptedFormRunsItsCalculationsWhereAllowed) {
+    const std::string fields =
+        testing::text_field("A") +
+        testing::text_field("Twice",
+                            "<calculate><script contentType=\"application/x-javascript\">"
+                            "xfa.form.form1.A.rawValue + xfa.form.form1.A.rawValue"
+                            "</script></calculate>");
+    struct Case {
+        bool imported;
+        bool scripts;
+        std::vector<std::string> twice;
+    };
+    const Case cases[] = {
+        {true, true, {"77"}},
+        {true, false, {}},
+        {false, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("imported {} scripts {}", c.imported, c.scripts));
+        cos::Document document = testing::laid_out_form(fields, "<form1/>");
+        EditContext context;
+        context.script_session =
+            std::make_shared<const XfaTemplate>(*xfa::read_xfa_template(document));
+        context.scripts_allowed = c.scripts;
+        // The new data as the import leaves it in the datasets packet.
+        ASSERT_TRUE(xfa::write_changes_to_datasets(
+            document, {xfa::DataSetValue{{{"form1", 0}, {"A", 0}}, "7"}}, std::nullopt));
+        merge_form_data(document, context, c.imported);
+        EXPECT_TRUE(context.script_requests.errors.empty())
+            << context.script_requests.errors.front();
+        EXPECT_EQ(merged_values_of(document, "A"), std::vector<std::string>{"7"});
+        EXPECT_EQ(merged_values_of(document, "Twice"), c.twice);
+    }
 }
 
 TEST(RemoveXfaWithReport, CountsFieldsWhoseValueDiffersFromTheData) {

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/xfa_open.hpp"
 #include "xfa/form_access.hpp"
+#include "xfa/testing/dynamic_forms.hpp"
 #include "xfa/testing/xfa_documents.hpp"
 #include "xfa/xml_edit.hpp"
 
@@ -67,6 +69,30 @@ inline std::string stored_data(const cos::Document& document) {
             text += node.name + "=" + node.text + ";";
     }
     return text;
+}
+
+// An event script of `activity` in JavaScript, for a template node.
+inline std::string js_event(std::string_view activity, std::string_view script) {
+    return fmt::format(
+        "<event activity=\"{}\"><script contentType=\"application/x-javascript\">{}</script>"
+        "</event>",
+        activity, script);
+}
+
+// A text field of root subform form1, with `inner` (scripts) inside it.
+inline std::string text_field(std::string_view name, std::string_view inner = {}) {
+    return fmt::format("<field name=\"{}\" w=\"100pt\" h=\"20pt\"><ui><textEdit/></ui>{}</field>",
+                       name, inner);
+}
+
+// A dynamic form of `template_inner` under form1 bound to `data`, laid out
+// as opening does, so its AcroForm fields carry their SOM paths.
+inline cos::Document laid_out_form(std::string_view template_inner, std::string_view data) {
+    cos::Document document =
+        xfa::testing::open_objects(xfa::testing::dynamic_form_objects(template_inner, data));
+    const Guarded<xfa::XfaLayoutInfo> laid_out = lay_out_xfa_on_open(document);
+    EXPECT_TRUE(laid_out) << (laid_out ? "" : laid_out.error().text);
+    return document;
 }
 
 }  // namespace ts::engine::testing
