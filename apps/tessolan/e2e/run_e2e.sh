@@ -497,6 +497,13 @@ toast_pixels() {
     -fill black +opaque "#2A2A2F" -fill white -opaque "#2A2A2F" -format '%[fx:round(mean*w*h)]' info:
 }
 
+# Pixels of the toast's fill in a grab of the band toast_pixels reads:
+# band_toast_pixels <png>
+band_toast_pixels() {
+  convert "$1" +repage -fill black +opaque "#2A2A2F" -fill white -opaque "#2A2A2F" \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+
 check_vulkan() {
   make_pdf "$work/c.pdf" "1 0 0"
   renderer=vulkan start_with "$work/c.pdf"
@@ -925,7 +932,9 @@ check_protect() {
 # list takes it to the sign page: new_id_to_sign_page <password> <shot prefix>
 new_id_to_sign_page() {
   local password=$1 id="$work/profile/Digital IDs/E2E Signer.p12"
-  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  # The dialog may open frames after what opened it (a drag on the page): a
+  # screen that stops changing before then would take the keys to the page.
+  wait_for_card "$2-configure"
   wait_settled "the digital ID dialog" "$X" "$Y" "$WIDTH" "$HEIGHT"
   keep_shot "$2-configure"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
@@ -5069,18 +5078,22 @@ check_reduce() {
   cp "$work/docs/scans.pdf" "$work/original.pdf"
   start_with "$work/docs/scans.pdf"
   wait_for_title "$app" "scans.pdf - Tessolan Local"
-  # The run takes a second or two: screenshots are taken all along, from
-  # before the command, and one showing the progress notice is looked for
-  # once the copy is saved.
+  # The run takes a second or two: the band where notices show is grabbed
+  # over and over, from before the command until the save dialog follows the
+  # run, and a grab showing the progress notice is looked for afterwards.
+  # Only the band: a whole screen takes a loaded machine a second or more to
+  # grab and write, longer than the run may show its notice.
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local band="800x100+$((X + 300))+$((Y + HEIGHT - 100))"
   mkdir -p "$work/frames"
-  (for i in $(seq 1000); do import -window root "$work/frames/$(printf %04d "$i").png" 2>/dev/null; done) &
+  (for i in $(seq 5000); do
+     import -window root -crop "$band" "$work/frames/$(printf %05d "$i").png" 2>/dev/null
+   done) &
   local frames=$!
   run_palette "reduce file size"
   zenity_window
-  # The save dialog follows the run: only the frames before it count.
-  local taken
-  taken=$(ls "$work/frames" | wc -l)
+  kill "$frames" 2>/dev/null
+  wait "$frames" 2>/dev/null
   local target=$work/out/smaller.pdf
   xdotool key --window "$box" ctrl+a
   xdotool type --window "$box" --delay 40 "$target"
@@ -5094,15 +5107,12 @@ check_reduce() {
   # The notice of the saved copy shows for a few seconds.
   shot_until 60 progress_shown || fail "no notice after the copy was saved"
   keep_shot reduce-saved
-  kill "$frames" 2>/dev/null
-  wait "$frames" 2>/dev/null
-  local shot progress=""
-  for shot in $(ls "$work"/frames/*.png | head -n "$taken"); do
-    cp "$shot" "$work/shot.png"
-    progress_shown && { progress=$shot; break; }
+  local grab progress=""
+  for grab in "$work"/frames/*.png; do
+    (( $(band_toast_pixels "$grab") > 5000 )) && { progress=$grab; break; }
   done
-  [[ -n $progress ]] || fail "no progress notice while the file was reduced"
-  keep_shot reduce-progress
+  [[ -n $progress ]] || fail "no progress notice in $(ls "$work/frames" | wc -l) grabs while the file was reduced"
+  [[ -z ${E2E_SHOT_DIR:-} ]] || cp "$progress" "$E2E_SHOT_DIR/tessolan-reduce-progress.png"
   cmp -s "$work/docs/scans.pdf" "$work/original.pdf" || fail "the original file changed"
   qpdf --check "$target" >/dev/null || fail "the reduced copy does not pass qpdf --check"
   local before after
