@@ -1,8 +1,10 @@
 #include "engine/camera.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,10 @@
 #include "edit/page_images.hpp"
 #include "engine/derived_documents.hpp"
 #include "engine/edit_history.hpp"
+#include "engine/save_session.hpp"
 #include "engine/testing/camera_photo.hpp"
 #include "engine/testing/session_fixtures.hpp"
+#include "print/testing/print_oracle.hpp"
 
 namespace ts::engine {
 namespace {
@@ -180,6 +184,166 @@ TEST_F(CameraPages, FailuresChangeNothing) {
         EXPECT_EQ(enhanced.error().message(), c.message) << c.name;
     }
     EXPECT_TRUE(find_session(engine, id)->undo.empty());
+}
+
+// A page of text, drawn by MuPDF and warped by ImageMagick onto a dark
+// table at known corners, then placed as a page of its own at 150 pixels
+// per inch: a photograph made by tools other than ours.
+class WarpedTextPhoto : public ::testing::Test {
+  protected:
+    static constexpr int kPageWidth = 600, kPageHeight = 800;  // the text page at 144 dpi
+    static constexpr int kWidth = 900, kHeight = 1200;
+    const geom::PageCorners sheet{{{140, 120}, {780, 170}, {740, 1080}, {110, 1020}}};
+
+    void SetUp() override {
+        render::fixtures::TestPage page;
+        page.entries = "/MediaBox [0 0 300 400]";
+        page.resources = testing::kHelvetica;
+        std::string content = "0 g BT /F1 22 Tf 30 350 Td";
+        for (const char* line :
+             {"Camera photo", "of a page that", "holds large black", "words on white",
+              "paper, lit evenly", "and straightened", "back to its sheet."}) {
+            content += std::string(" (") + line + ") Tj 0 -44 Td";
+        }
+        page.content = content + " ET 0.2 0.3 0.8 rg 30 20 240 12 re f";
+        const std::vector<std::uint8_t> pdf = render::fixtures::make_pdf({page});
+        oracle.file("page.pdf", cos::Bytes(pdf.begin(), pdf.end()));
+        ASSERT_EQ(run("mutool draw -q -r 144 -o " + oracle.quoted("page.ppm") + " " +
+                      oracle.quoted("page.pdf") + " 1"),
+                  0);
+        std::string points;
+        const geom::Point from[] = {
+            {0, 0}, {kPageWidth, 0}, {kPageWidth, kPageHeight}, {0, kPageHeight}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            points += fmt::format("{},{} {},{} ", from[i].x, from[i].y, sheet[i].x, sheet[i].y);
+        }
+        ASSERT_EQ(run(fmt::format("convert {} -alpha off -background 'rgb(38,40,44)' "
+                                  "-virtual-pixel background -define distort:viewport={}x{}+0+0 "
+                                  "-distort Perspective '{}' -blur 0x0.6 -depth 8 png:{}",
+                                  oracle.quoted("page.ppm"), kWidth, kHeight, points,
+                                  oracle.quoted("photo.png"))),
+                  0);
+        const std::string png = oracle.read("photo.png");
+        ASSERT_FALSE(png.empty());
+        const cos::Bytes png_bytes(png.begin(), png.end());
+        const create::ImageInput input{"photo.png", png_bytes};
+        const auto photo_pdf = create_source_document(engine, std::span(&input, 1), true, 150);
+        ASSERT_TRUE(photo_pdf) << photo_pdf.error().message();
+        id = testing::open_in(engine, *photo_pdf);
+    }
+
+    int run(const std::string& command) const {
+        return print::testing::PrintOracle::run(command).code;
+    }
+
+    geom::PageCorners sheet_in_page() const {
+        geom::PageCorners c;
+        const double k = 72.0 / 150.0;
+        for (std::size_t i = 0; i < 4; ++i) c[i] = {sheet[i].x * k, (kHeight - sheet[i].y) * k};
+        return c;
+    }
+
+    // The mean difference in grey levels (0..255) between the text page as
+    // MuPDF draws it and page 1 of `pdf` drawn and stretched to its size.
+    double mean_difference_from_text_page(const cos::Bytes& pdf, const std::string& name) const {
+        oracle.file(name + ".pdf", pdf);
+        if (run("mutool draw -q -r 144 -o " + oracle.quoted(name + ".png") + " " +
+                oracle.quoted(name + ".pdf") + " 1") != 0 ||
+            run(fmt::format("convert {} -alpha off -resize {}x{}! -type TrueColor -depth 8 ppm:{}",
+                            oracle.quoted(name + ".png"), kPageWidth, kPageHeight,
+                            oracle.quoted(name + ".ppm"))) != 0) {
+            return 255;
+        }
+        const auto drawn = print::testing::read_ppm(oracle.read(name + ".ppm"));
+        const auto original = print::testing::read_ppm(oracle.read("page.ppm"));
+        if (!drawn || !original || drawn->width != original->width ||
+            drawn->height != original->height) {
+            return 255;
+        }
+        const auto grey = [](const std::uint8_t* p) {
+            return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+        };
+        double sum = 0;
+        for (int y = 0; y < original->height; ++y)
+            for (int x = 0; x < original->width; ++x)
+                sum += std::abs(grey(drawn->at(x, y)) - grey(original->at(x, y)));
+        return sum / (double(original->width) * original->height);
+    }
+
+    print::testing::PrintOracle oracle;
+    Engine engine;
+    DocumentId id = 0;
+};
+
+TEST_F(WarpedTextPhoto, CornersAreFoundAtEveryRotationWithinOnePercentOfTheDiagonal) {
+    const geom::PageCorners want = sheet_in_page();
+    const double diagonal = std::hypot(kWidth, kHeight) * 72.0 / 150.0;
+    for (const std::int64_t turn : {0, 90, 90, 90}) {
+        if (turn) {
+            ASSERT_TRUE(apply_to_document(engine, id, edits::RotatePages{{0}, turn}));
+        }
+        const std::uint16_t rotation =
+            find_session(engine, id)->structure.inspected.pages[0].rotation;
+        const auto found = detect_camera_corners(engine, id, 0);
+        ASSERT_TRUE(found) << "rotation " << rotation;
+        // The corners lie more than 1 % of the diagonal apart, so each found
+        // one matches a different corner of the sheet.
+        double worst = 0;
+        for (const geom::Point w : want) {
+            double nearest = 1e9;
+            for (const geom::Point f : *found)
+                nearest = std::min(nearest, std::hypot(f.x - w.x, f.y - w.y));
+            EXPECT_LE(nearest, 0.01 * diagonal) << "rotation " << rotation;
+            worst = std::max(worst, nearest);
+        }
+        std::printf("rotation %u: farthest corner %.2f pt, %.3f %% of the diagonal\n",
+                    unsigned{rotation}, worst, 100 * worst / diagonal);
+    }
+}
+
+TEST_F(WarpedTextPhoto, EnhancingGivesOnePictureCloseToTheTextPageAndUndoRestoresThePhoto) {
+    const auto corners = detect_camera_corners(engine, id, 0);
+    ASSERT_TRUE(corners);
+    const auto photo = save_incremental(engine, id);
+    ASSERT_TRUE(photo);
+    // The photograph itself, stretched to the page, is far from it: the
+    // measure tells a straightened sheet from an unstraightened one.
+    const double unstraightened = mean_difference_from_text_page(**photo, "photo");
+    EXPECT_GT(unstraightened, 40);
+    const struct {
+        CleanupMode mode;
+        std::string name;
+        double most;
+    } cases[] = {
+        {CleanupMode::Colour, "colour", 6},
+        {CleanupMode::Greyscale, "greyscale", 6},
+        {CleanupMode::BlackAndWhite, "black and white", 8},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(enhance_camera_page(engine, id, 0, *corners, c.mode, 50)) << c.name;
+        const Session& session = *find_session(engine, id);
+        ASSERT_EQ(session.structure.inspected.pages.size(), 1u) << c.name;
+        const auto placed = edit::find_page_images(*session.document, 0).value();
+        ASSERT_EQ(placed.size(), 1u) << c.name;
+        const auto saved = save_incremental(engine, id);
+        ASSERT_TRUE(saved) << c.name;
+        EXPECT_TRUE(oracle.qpdf_check(**saved)) << c.name;
+        const double difference = mean_difference_from_text_page(**saved, "enhanced");
+        std::printf("%s: mean grey difference %.2f (photo %.2f)\n", c.name.c_str(), difference,
+                    unstraightened);
+        EXPECT_LT(difference, c.most) << c.name;
+
+        ASSERT_TRUE(undo_edit(engine, id)) << c.name;
+        const auto back = edit::find_page_images(*find_session(engine, id)->document, 0).value();
+        ASSERT_EQ(back.size(), 1u) << c.name;
+        EXPECT_EQ(back[0].width, kWidth) << c.name << ": the photograph is back";
+        EXPECT_EQ(back[0].height, kHeight) << c.name;
+        const auto restored = save_incremental(engine, id);
+        ASSERT_TRUE(restored) << c.name;
+        EXPECT_TRUE(oracle.qpdf_check(**restored)) << c.name;
+        EXPECT_NEAR(mean_difference_from_text_page(**restored, "restored"), unstraightened, 0.01)
+            << c.name;
+    }
 }
 
 }  // namespace

@@ -280,7 +280,6 @@ std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId
     Session& session = *found;
     session.undrawn_widgets.clear();
     session.refused_imports.clear();
-    add_sampled_text_colours(session, edit);
     PreparedEdit prepared(std::move(edit));
     prepared.context = make_edit_context(session, now, today);
     if (!session.document) return not_editable(session);
@@ -301,6 +300,7 @@ std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId
     prepared.xfa_form = session.structure.inspected.xfa_needs_rendering.has_value();
     prepared.signed_document = any_signed(session);
     prepared.run_hook = engine.edit_run_hook;
+    prepared.colour_source = text_colour_source(session, prepared.edit);
     return prepared;
 }
 
@@ -313,6 +313,10 @@ void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel) 
             EngineError::with_text(Kind::Message, "the edit was cancelled; nothing was changed"));
         return true;
     };
+    if (cancelled()) return;
+    if (prepared.colour_source) {
+        add_sampled_text_colours(*prepared.colour_source, prepared.before, prepared.edit);
+    }
     const DocumentEdit& edit = prepared.edit;
     cos::Document& copy = prepared.copy;
     EditContext& context = prepared.context;

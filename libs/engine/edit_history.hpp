@@ -16,6 +16,7 @@
 #include "engine/edit_context.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
+#include "engine/text_colour_sampling.hpp"
 #include "sign/sign_pdf.hpp"
 
 namespace ts::engine {
@@ -44,6 +45,9 @@ struct PreparedEdit {
     bool xfa_form = false;
     bool signed_document = false;
     std::function<void()> run_hook;
+    // A paragraph edit without colours takes them from its drawn block,
+    // measured by the run before the edit applies.
+    std::optional<TextColourSource> colour_source;
     // What the run leaves for the finish.
     std::expected<void, EngineError> outcome;
     HistoryLabel label;

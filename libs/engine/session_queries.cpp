@@ -120,6 +120,17 @@ std::vector<edit::TextRegion> page_text_regions(const Session& session, std::uin
     return **regions;
 }
 
+SharedTextRegions held_text_regions(const Session& session, std::uint64_t page) {
+    if (!session.document) return nullptr;
+    TextRegionCache& cache = *session.text_region_cache;
+    const std::lock_guard hold(cache.lock);
+    if (cache.regions && cache.page == page && cache.snapshot &&
+        cos::same_as_snapshot(*cache.snapshot, *session.document)) {
+        return cache.regions;
+    }
+    return nullptr;
+}
+
 std::expected<SharedTextRegions, EngineError> cached_text_regions(const Session& session,
                                                                   std::uint64_t page) {
     if (!session.document) {
@@ -128,13 +139,7 @@ std::expected<SharedTextRegions, EngineError> cached_text_regions(const Session&
     }
     const cos::Document& document = *session.document;
     TextRegionCache& cache = *session.text_region_cache;
-    {
-        const std::lock_guard hold(cache.lock);
-        if (cache.regions && cache.page == page && cache.snapshot &&
-            cos::same_as_snapshot(*cache.snapshot, document)) {
-            return cache.regions;
-        }
-    }
+    if (SharedTextRegions held = held_text_regions(session, page)) return held;
     text_region_read_count.fetch_add(1, std::memory_order_relaxed);
     auto read = edit::read_text_regions(document, page);
     if (!read) {

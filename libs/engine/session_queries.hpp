@@ -56,6 +56,9 @@ using SharedTextRegions = std::shared_ptr<const std::vector<edit::TextRegion>>;
 // is held only to look at or fill that slot, never while reading.
 std::expected<SharedTextRegions, EngineError> cached_text_regions(const Session& session,
                                                                   std::uint64_t page);
+// The page's regions if the session holds them for its current document,
+// else none; it never reads the page.
+SharedTextRegions held_text_regions(const Session& session, std::uint64_t page);
 // How often cached_text_regions has read a page in this process, so callers
 // that keep its results can be shown to read each page once.
 std::uint64_t text_region_reads();

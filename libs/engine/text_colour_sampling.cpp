@@ -183,19 +183,33 @@ std::expected<std::optional<TextColourSample>, std::string> sample_text_colors(
     }
 }
 
-void add_sampled_text_colours(const Session& session, DocumentEdit& edit) {
-    auto* text = std::get_if<edits::EditParagraphText>(&edit.kind);
-    if (!text || text->details.color || text->details.cover_color) return;
+std::optional<TextColourSource> text_colour_source(const Session& session,
+                                                   const DocumentEdit& edit) {
+    const auto* text = std::get_if<edits::EditParagraphText>(&edit.kind);
+    if (!text || text->details.color || text->details.cover_color) return std::nullopt;
     const auto& pages = session.structure.inspected.pages;
-    if (text->page >= pages.size()) return;
-    const std::expected<SharedTextRegions, EngineError> regions =
-        cached_text_regions(session, text->page);
-    if (!regions || !*regions || text->paragraph >= (*regions)->size()) return;
+    if (text->page >= pages.size()) return std::nullopt;
     const inspect::SummaryPage& shown = pages[text->page];
-    const PageGeometry page{shown.box[0],  shown.box[1],  shown.box[2],  shown.box[3],
-                            shown.size[0], shown.size[1], shown.rotation};
-    const auto sampled = sample_text_colors(drawn_bytes(session), session.render_options.password,
-                                            text->page, page, (**regions)[text->paragraph].bbox);
+    return TextColourSource{drawn_bytes(session),
+                            session.render_options.password,
+                            {shown.box[0], shown.box[1], shown.box[2], shown.box[3], shown.size[0],
+                             shown.size[1], shown.rotation},
+                            held_text_regions(session, text->page)};
+}
+
+void add_sampled_text_colours(const TextColourSource& source, const cos::Document& before,
+                              DocumentEdit& edit) {
+    auto* text = std::get_if<edits::EditParagraphText>(&edit.kind);
+    if (!text) return;
+    SharedTextRegions regions = source.regions;
+    if (!regions) {
+        auto read = edit::read_text_regions(before, text->page);
+        if (!read) return;
+        regions = std::make_shared<const std::vector<edit::TextRegion>>(std::move(*read));
+    }
+    if (text->paragraph >= regions->size()) return;
+    const auto sampled = sample_text_colors(source.bytes, source.password, text->page, source.page,
+                                            (*regions)[text->paragraph].bbox);
     // Colours are a nicety of the edit: without a sample it keeps its own.
     if (!sampled || !*sampled) return;
     text->details.color = (*sampled)->ink;

@@ -6,10 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cos/geometry.hpp"
 #include "cos/object.hpp"
 #include "edit/text_format.hpp"
+#include "edit/text_regions.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/engine.hpp"
 #include "engine/page_display.hpp"
@@ -42,9 +44,27 @@ std::expected<std::optional<TextColourSample>, std::string> sample_text_colors(
     const cos::SharedBytes& bytes, std::shared_ptr<const std::string> password,
     std::uint64_t page_index, const PageGeometry& page, const cos::Rect& region);
 
-// A paragraph edit that names neither its ink nor its cover colour gets both
-// from the session's drawn page (unsaved edits included); any other edit, or
-// one the sampling cannot measure, is left as it is.
-void add_sampled_text_colours(const Session& session, DocumentEdit& edit);
+// What sampling a paragraph edit needs, copied from the session when the
+// edit is prepared, so that the render runs on the edit worker.
+struct TextColourSource {
+    cos::SharedBytes bytes;  // the pages as drawn, unsaved edits included
+    std::shared_ptr<const std::string> password;
+    PageGeometry page;
+    // The page's regions when the session held them for this document
+    // state; when empty they are read from the document the edit starts
+    // from.
+    std::shared_ptr<const std::vector<edit::TextRegion>> regions;
+};
+
+// A source for a paragraph edit that names neither its ink nor its cover
+// colour; none for any other edit.
+std::optional<TextColourSource> text_colour_source(const Session& session,
+                                                   const DocumentEdit& edit);
+
+// Fills both colours of the paragraph edit from its drawn block; `before`
+// is the document the edit starts from. An edit the sampling cannot measure
+// is left as it is.
+void add_sampled_text_colours(const TextColourSource& source, const cos::Document& before,
+                              DocumentEdit& edit);
 
 }  // namespace ts::engine

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cos/testing/save_oracle.hpp"
 #include "edit/text_regions.hpp"
+#include "engine/drawn_pages.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/save_session.hpp"
+#include "engine/session_queries.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "print/testing/print_oracle.hpp"
 
@@ -272,6 +275,88 @@ TEST(ParagraphEditColours, ColoursTheEditNamesAreKept) {
     ASSERT_TRUE(apply_to_document(engine, id, edits::EditParagraphText{green, "Green", 0, 0}));
     const edit::TextRegion region = first_region(*find_session(engine, id));
     expect_colour_near(region.colour, {0, 0.6, 0}, 0.01, "named ink");
+}
+
+const edits::EditParagraphText& paragraph_edit_of(const PreparedEdit& prepared) {
+    return std::get<edits::EditParagraphText>(prepared.edit.kind);
+}
+
+TEST(ParagraphEditColours, PreparingCopiesTheSourceAndTheRunMeasuresIt) {
+    for (const bool regions_held : {false, true}) {
+        const std::string name = regions_held ? "regions held" : "regions not read yet";
+        Engine engine;
+        const DocumentId id = testing::open_in(engine, one_page(kBandAndWhiteText));
+        Session& session = *find_session(engine, id);
+        const std::uint64_t reads_before = text_region_reads();
+        SharedTextRegions held;
+        if (regions_held) held = cached_text_regions(session, 0).value();
+
+        auto prepared = prepare_edit(engine, id, edits::EditParagraphText{{}, "Night sky", 0, 0});
+        ASSERT_TRUE(prepared) << name;
+        // Nothing was measured yet: the edit carries no colours, only what
+        // the run needs to measure them.
+        EXPECT_FALSE(paragraph_edit_of(*prepared).details.color) << name;
+        EXPECT_FALSE(paragraph_edit_of(*prepared).details.cover_color) << name;
+        ASSERT_TRUE(prepared->colour_source) << name;
+        EXPECT_EQ(prepared->colour_source->bytes, drawn_bytes(session)) << name;
+        EXPECT_EQ(prepared->colour_source->regions, held) << name;
+        EXPECT_EQ(text_region_reads(), reads_before + (regions_held ? 1 : 0)) << name;
+        EXPECT_EQ(prepared->colour_source->page.width, 200) << name;
+
+        std::thread worker([&] { run_prepared_edit(*prepared); });
+        worker.join();
+        ASSERT_TRUE(prepared->outcome) << name;
+        const edit::TextFormat& details = paragraph_edit_of(*prepared).details;
+        ASSERT_TRUE(details.color) << name;
+        ASSERT_TRUE(details.cover_color) << name;
+        expect_colour_near(*details.color, {1, 1, 1}, 0.1, name + " ink");
+        expect_colour_near(*details.cover_color, kBand, 0.01, name + " cover");
+
+        ASSERT_TRUE(finish_prepared_edit(engine, std::move(*prepared))) << name;
+        const edit::TextRegion region = first_region(*find_session(engine, id));
+        EXPECT_EQ(region.text, "Night sky") << name;
+        EXPECT_GT(luminance_of(region.colour), 0.9) << name;
+    }
+}
+
+TEST(ParagraphEditColours, TheRunMeasuresTheBytesItWasGiven) {
+    Engine engine;
+    const DocumentId id = testing::open_in(engine, one_page(kBandAndWhiteText));
+    auto prepared = prepare_edit(engine, id, edits::EditParagraphText{{}, "Night sky", 0, 0});
+    ASSERT_TRUE(prepared);
+    ASSERT_TRUE(prepared->colour_source);
+    // The same block drawn red on a pale page: the colours come from these.
+    prepared->colour_source->bytes = one_page(
+        "0.95 0.95 0.8 rg 0 0 200 100 re f 0.8 0 0 rg BT /F1 16 Tf 20 42 Td (Night band) Tj ET");
+    run_prepared_edit(*prepared);
+    ASSERT_TRUE(prepared->outcome);
+    const edit::TextFormat& details = paragraph_edit_of(*prepared).details;
+    ASSERT_TRUE(details.color);
+    ASSERT_TRUE(details.cover_color);
+    expect_colour_near(*details.cover_color, {0.95, 0.95, 0.8}, 0.01, "cover");
+    expect_colour_near(*details.color, {0.8, 0, 0}, 0.15, "ink");
+}
+
+TEST(ParagraphEditColours, OnlyAParagraphEditWithoutColoursGetsASource) {
+    Engine engine;
+    const DocumentId id = testing::open_in(engine, one_page(kBandAndWhiteText));
+    edit::TextFormat inked;
+    inked.color = edit::Colour{0, 0.6, 0};
+    edit::TextFormat covered;
+    covered.cover_color = edit::Colour{1, 1, 1};
+    const struct {
+        std::string name;
+        DocumentEdit edit;
+    } cases[] = {
+        {"names its ink", edits::EditParagraphText{inked, "Green", 0, 0}},
+        {"names its cover", edits::EditParagraphText{covered, "Covered", 0, 0}},
+        {"a page that is not there", edits::EditParagraphText{{}, "Nowhere", 3, 0}},
+        {"not a paragraph edit", edits::MoveObjects{{}, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        const Session& session = *find_session(engine, id);
+        EXPECT_FALSE(text_colour_source(session, c.edit)) << c.name;
+    }
 }
 
 }  // namespace

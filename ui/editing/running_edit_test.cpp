@@ -10,6 +10,8 @@
 #include <latch>
 
 #include "engine/history_label.hpp"
+#include "engine/session_queries.hpp"
+#include "render/testing/pdf_builder.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -116,6 +118,39 @@ TEST_F(HeldEdit, TheNextEditWaitsForTheRunningOne) {
     ASSERT_EQ(session().undo.size(), 2u);
     EXPECT_EQ(session().undo[0].label.text, engine::history_label(title).text);
     EXPECT_EQ(session().undo[1].label.text, engine::history_label(author).text);
+}
+
+// The colours of a paragraph edit are measured by the worker, not by the
+// frame that started it: while the run is held the edit names none yet, and
+// the edited text comes out white on its dark band.
+TEST_F(HeldEdit, AParagraphEditsColoursAreMeasuredOnTheWorker) {
+    render::fixtures::TestPage page;
+    page.resources = "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
+    page.content = "0.1 0.15 0.35 rg 0 30 200 40 re f 1 g BT /F1 16 Tf 20 42 Td (Night band) Tj ET";
+    const std::vector<std::uint8_t> band = render::fixtures::make_pdf({page});
+    open_paths(frames.app, testing::write_file(folder.path() / "band.pdf",
+                                               std::string(band.begin(), band.end())));
+    ASSERT_TRUE(frames_until([&] { return frames.app.documents.tabs.size() == 2; }));
+    frames.app.documents.active_tab = 1;
+    const engine::DocumentEdit rewrite = engine::edits::EditParagraphText{{}, "Night sky", 0, 0};
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app), rewrite));
+    held.wait();
+    ASSERT_TRUE(frames.app.editing.running_edit);
+    const engine::PreparedEdit& prepared = frames.app.editing.running_edit->work->prepared;
+    const auto& held_text = std::get<engine::edits::EditParagraphText>(prepared.edit.kind);
+    EXPECT_FALSE(held_text.details.color);
+    EXPECT_FALSE(held_text.details.cover_color);
+    EXPECT_TRUE(prepared.colour_source);
+
+    let_go();
+    ASSERT_TRUE(frames_until([&] { return !frames.app.editing.running_edit; }));
+    const engine::Session& edited = *tab_session(frames.app.documents, 1);
+    ASSERT_EQ(edited.undo.size(), 1u);
+    const std::vector<edit::TextRegion> regions = engine::page_text_regions(edited, 0);
+    ASSERT_FALSE(regions.empty());
+    EXPECT_EQ(regions.front().text, "Night sky");
+    EXPECT_GT(regions.front().colour[0], 0.9);
+    EXPECT_GT(regions.front().colour[2], 0.9);
 }
 
 }  // namespace
