@@ -2,3 +2,4 @@ ts_add_benchmark(engine_open ${CMAKE_CURRENT_SOURCE_DIR}/engine_open.cpp LIBS ts
 ts_add_benchmark(engine_queries ${CMAKE_CURRENT_SOURCE_DIR}/engine_queries.cpp LIBS ts_engine)
 ts_add_benchmark(engine_apply ${CMAKE_CURRENT_SOURCE_DIR}/engine_apply.cpp LIBS ts_engine)
 ts_add_benchmark(engine_refresh ${CMAKE_CURRENT_SOURCE_DIR}/engine_refresh.cpp LIBS ts_engine)
+ts_add_benchmark(engine_steps ${CMAKE_CURRENT_SOURCE_DIR}/engine_steps.cpp LIBS ts_engine)

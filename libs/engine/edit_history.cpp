@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <exception>
+#include <unordered_set>
 
 #include "annot/comment_model.hpp"
 #include "base/cancel_scope.hpp"
@@ -143,10 +144,30 @@ bool same_appearance(const cos::Dictionary& a, const cos::Dictionary& b) {
     return cos::objects_equal(*left, *right);
 }
 
+// The undrawn-character marker of widget `number` when the edit set or
+// changed it.
+std::optional<char32_t> new_undrawn_marker(const cos::Document& before, cos::Document& copy,
+                                           std::uint32_t number) {
+    const std::optional<cos::Dictionary> widget =
+        cos::resolve_dict(copy, *cos::get_object(copy, number));
+    if (!widget) return std::nullopt;
+    const std::optional<char32_t> undrawn = fonts::read_undrawn_marker(*widget);
+    if (!undrawn) return std::nullopt;
+    const std::optional<cos::Dictionary> old =
+        cos::resolve_dict(before, *cos::get_object(before, number));
+    if (old && same_appearance(*old, *widget) && fonts::read_undrawn_marker(*old) == undrawn)
+        return std::nullopt;
+    if (cos::dict_get_name(*widget, "Subtype") != "Widget") return std::nullopt;
+    return undrawn;
+}
+
 std::vector<UndrawnWidget> undrawn_widgets(const cos::Document& before, cos::Document& copy) {
     std::vector<UndrawnWidget> found;
     std::optional<std::vector<forms::FormField>> fields;
     const std::vector<cos::PageEntry> pages = cos::collect_pages(copy);
+    // Annotations that pages share and that hold nothing to report are
+    // loaded once, not once per listing.
+    std::unordered_set<std::uint32_t> passed_over;
     for (std::size_t page = 0; page < pages.size(); ++page) {
         const cos::Object* annots_value = cos::dict_get(pages[page].dict, "Annots");
         if (!annots_value) continue;
@@ -155,19 +176,13 @@ std::vector<UndrawnWidget> undrawn_widgets(const cos::Document& before, cos::Doc
         if (!list) continue;
         for (const cos::Object& element : *list) {
             const cos::Reference* reference = element.as_ref();
-            if (!reference) continue;
-            const std::optional<cos::Dictionary> widget =
-                cos::resolve_dict(copy, *cos::get_object(copy, reference->number));
-            if (!widget) continue;
-            const std::optional<char32_t> undrawn = fonts::read_undrawn_marker(*widget);
-            if (!undrawn) continue;
-            const std::optional<cos::Dictionary> old =
-                cos::resolve_dict(before, *cos::get_object(before, reference->number));
-            if (old && same_appearance(*old, *widget) &&
-                fonts::read_undrawn_marker(*old) == undrawn) {
+            if (!reference || passed_over.contains(reference->number)) continue;
+            const std::optional<char32_t> undrawn =
+                new_undrawn_marker(before, copy, reference->number);
+            if (!undrawn) {
+                passed_over.insert(reference->number);
                 continue;
             }
-            if (cos::dict_get_name(*widget, "Subtype") != "Widget") continue;
             if (!fields) fields = forms::read_form_fields(copy).fields;
             std::optional<std::string> name;
             for (const forms::FormField& field : *fields) {

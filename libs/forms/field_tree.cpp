@@ -8,6 +8,7 @@
 #include "base/cancel_scope.hpp"
 #include "base/white_space.hpp"
 #include "cos/page_tree.hpp"
+#include "cos/resolve_in_place.hpp"
 #include "forms/action_script.hpp"
 #include "forms/af_scripts.hpp"
 #include "forms/appearance_basics.hpp"
@@ -385,8 +386,10 @@ void map_pages(Reading& reading) {
                                                     : PageTabs::Annotations);
         std::vector<cos::Reference> annots;
         if (const cos::Object* value = cos::dict_get(page, "Annots")) {
-            cos::SharedObject resolved = cos::resolve_object(document, *value);
-            if (const cos::Array* items = resolved->as_array()) {
+            // A page's own array is read where it is, not copied.
+            cos::SharedObject held;
+            if (const cos::Array* items =
+                    cos::resolve_in_place(document, *value, held).as_array()) {
                 for (std::size_t i = 0; i < items->size(); ++i) {
                     const cos::Reference* ref = (*items)[i].as_ref();
                     if (!ref) continue;
@@ -474,10 +477,17 @@ FormFields read_form_fields(const cos::Document& document) {
     }
     const std::size_t listed = reading.fields.size();
     RadioGroups radio;
+    // Pages may list the same annotations; each one that is no widget of an
+    // unlisted field is loaded once, not once per listing.
+    ReferenceSet not_unlisted;
     for (const std::vector<cos::Reference>& annots : reading.page_annots) {
         if (base::cancel_requested()) break;
         for (const cos::Reference& ref : annots) {
-            if (reading.read.contains(ref) || !is_unlisted_widget(document, ref)) continue;
+            if (reading.read.contains(ref) || not_unlisted.contains(ref)) continue;
+            if (!is_unlisted_widget(document, ref)) {
+                not_unlisted.insert(ref);
+                continue;
+            }
             if (auto top =
                     unlisted_field_root(document, ref.number, ref.generation, reading.read)) {
                 read_field(reading, *top, root, 0);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "inspect/attachments.hpp"
 #include "inspect/destinations.hpp"
 #include "inspect/list_reserve.hpp"
+#include "inspect/object_id.hpp"
 #include "inspect/object_readers.hpp"
 #include "inspect/value_readers.hpp"
 
@@ -323,37 +325,46 @@ void sort_comments(std::vector<InspectComment>& comments) {
     }
 }
 
-void read_annotation(InspectContext& context, ObjectView element, std::size_t page_index,
-                     std::size_t annotation_index, StructureSummary& summary, WalkBudget& budget) {
+// What reading an annotation listed, so that a page listing the same object
+// again can skip what would only be dropped.
+enum class AnnotationListing { Nothing, Comment, LinkOrAttachment };
+
+AnnotationListing read_annotation(InspectContext& context, ObjectView element,
+                                  std::size_t page_index, std::size_t annotation_index,
+                                  StructureSummary& summary, WalkBudget& budget) {
     const std::optional<ObjectView> annot = object_dictionary(context, element);
-    if (!annot) return;
+    if (!annot) return AnnotationListing::Nothing;
     // An annotation without /Subtype is a comment of no known kind, listed
     // as other readers list it.
     std::string subtype = dict_name_text(context, *annot, "Subtype").value_or(std::string());
     if (std::find(std::begin(kIgnoredSubtypes), std::end(kIgnoredSubtypes), subtype) !=
         std::end(kIgnoredSubtypes))
-        return;
+        return AnnotationListing::Nothing;
     const std::size_t cap = context.limits().list_cap;
     if (subtype == "Link") {
         const std::optional<ObjectView> rect = dict_entry(context, *annot, "Rect");
-        if (!rect || summary.links.size() >= cap) return;
+        if (!rect || summary.links.size() >= cap) return AnnotationListing::LinkOrAttachment;
         std::optional<LinkTarget> target = link_target(context, *annot, summary);
-        if (!target) return;
+        if (!target) return AnnotationListing::LinkOrAttachment;
         summary.links.push_back(
             InspectLink{std::move(*target), page_index, annotation_index,
                         array_rect(context.fz(), resolve_or_self(context, *rect))});
-        return;
+        return AnnotationListing::LinkOrAttachment;
     }
-    if (subtype == "FileAttachment" && summary.attachments.size() < cap) {
+    const bool attachment = subtype == "FileAttachment";
+    if (attachment && summary.attachments.size() < cap) {
         if (const std::optional<ObjectView> file = dict_entry(context, *annot, "FS")) {
             summary.attachments.push_back(attachment_entry(
                 context, dict_text(context, *annot, "Contents").value_or("attachment"), *file,
                 AttachmentLocator{AttachmentLocator::Annotation{page_index, annotation_index}}));
         }
     }
-    if (summary.comments.size() >= cap) return;
+    const AnnotationListing listing =
+        attachment ? AnnotationListing::LinkOrAttachment : AnnotationListing::Comment;
+    if (summary.comments.size() >= cap) return listing;
     summary.comments.push_back(
         comment_of(context, *annot, std::move(subtype), page_index, annotation_index, budget));
+    return listing;
 }
 
 }  // namespace
@@ -364,6 +375,9 @@ void collect_annotations(InspectContext& context, StructureSummary& summary) {
     // An /Annots array that several pages share is read once, for the first
     // of them: read again it would only repeat the same annotations.
     std::unordered_set<pdf_obj*> walked;
+    // Pages may list the same annotation objects: one listed again is read
+    // again only when it can still add a record under its new page.
+    std::unordered_map<ObjectId, AnnotationListing, ObjectIdHash> listed;
     const std::size_t cap = context.limits().list_cap;
     for (std::size_t page_index = 0; page_index < context.page_ids.size(); ++page_index) {
         if (summary.comments.size() >= cap && summary.links.size() >= cap &&
@@ -381,8 +395,19 @@ void collect_annotations(InspectContext& context, StructureSummary& summary) {
         reserve_for(summary.comments, n, cap);
         for (std::size_t i = 0; i < n; ++i) {
             if (!budget.take()) break;
-            read_annotation(context, array_element(ctx, *annots, i), page_index, i, summary,
-                            budget);
+            const ObjectView element = array_element(ctx, *annots, i);
+            const std::optional<ObjectId> id =
+                is_reference(element) ? std::optional(reference_id(ctx, element)) : std::nullopt;
+            if (id) {
+                const auto known = listed.find(*id);
+                if (known != listed.end() && (known->second == AnnotationListing::Nothing ||
+                                              (known->second == AnnotationListing::Comment &&
+                                               summary.comments.size() >= cap)))
+                    continue;
+            }
+            const AnnotationListing listing =
+                read_annotation(context, element, page_index, i, summary, budget);
+            if (id) listed.try_emplace(*id, listing);
         }
         if (budget.spent()) break;
     }

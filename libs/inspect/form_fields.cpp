@@ -211,6 +211,9 @@ void widgets_pass(InspectContext& context, FieldWalk& walk) {
     // An /Annots array that several pages share is walked once: its widgets'
     // fields are all listed, or marked visited, the first time.
     std::unordered_set<pdf_obj*> walked;
+    // An annotation that pages list again gives nothing new: its field was
+    // listed or marked visited the first time, or it is no field's widget.
+    FieldVisited looked_at;
     for (const ObjectId page_id : context.page_ids) {
         const SourceResult<ObjectView> page = context.source().dictionary_by_id(page_id);
         if (!page) continue;
@@ -220,6 +223,8 @@ void widgets_pass(InspectContext& context, FieldWalk& walk) {
         for (std::size_t i = 0, n = array_length(ctx, *annots); i < n; ++i) {
             if (!walk.budget.take()) return;
             const ObjectView element = array_element(ctx, *annots, i);
+            if (is_reference(element) && !looked_at.insert(reference_id(ctx, element)).second)
+                continue;
             const std::optional<ObjectView> annot = object_dictionary(context, element);
             if (!annot || dict_name_text(context, *annot, "Subtype") != "Widget") continue;
             if (!has(context, *annot, "FT") && !has(context, *annot, "T") &&

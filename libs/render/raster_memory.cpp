@@ -1,5 +1,8 @@
 #include "render/raster_memory.hpp"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <new>
 
 namespace ts::render {
@@ -76,8 +79,60 @@ void RasterMemory::give_back(void* buffer, std::size_t bytes) noexcept {
 
 std::size_t RasterMemory::spare_buffers() { return spare().size(); }
 
+namespace {
+
+// `count` UnwrittenPixel values for the vector's range constructor, which
+// then sizes the raster once and writes nothing.
+class UnwrittenPixels {
+  public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = UnwrittenPixel;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const UnwrittenPixel*;
+    using reference = UnwrittenPixel;
+
+    UnwrittenPixels() = default;
+    explicit UnwrittenPixels(std::size_t position) : position_(position) {}
+    UnwrittenPixel operator*() const { return {}; }
+    UnwrittenPixels& operator++() {
+        ++position_;
+        return *this;
+    }
+    UnwrittenPixels operator++(int) { return UnwrittenPixels(position_++); }
+    friend bool operator==(UnwrittenPixels, UnwrittenPixels) = default;
+    friend difference_type operator-(UnwrittenPixels a, UnwrittenPixels b) {
+        return static_cast<difference_type>(a.position_ - b.position_);
+    }
+
+  private:
+    std::size_t position_ = 0;
+};
+
+// Writes `colour` over `count` pixels. The element-wise fill a vector makes
+// through an allocator of its own runs a pixel per step and took an eighth
+// of a worker's time on plain pages; this one copies whole blocks.
+void fill_pixels(Rgba* pixels, std::size_t count, Rgba colour) {
+    if (count == 0) return;
+    if (colour.r == colour.g && colour.g == colour.b && colour.b == colour.a) {
+        std::memset(static_cast<void*>(pixels), colour.r, count * sizeof(Rgba));
+        return;
+    }
+    pixels[0] = colour;
+    // Doubles the written run until it covers the raster.
+    for (std::size_t done = 1; done < count;) {
+        const std::size_t step = std::min(done, count - done);
+        std::memcpy(static_cast<void*>(pixels + done), pixels, step * sizeof(Rgba));
+        done += step;
+    }
+}
+
+}  // namespace
+
 RasterPixels filled_raster(std::size_t count, Rgba colour, std::shared_ptr<RasterMemory> memory) {
-    return RasterPixels(count, colour, RasterAllocator<Rgba>(std::move(memory)));
+    RasterPixels pixels(UnwrittenPixels(0), UnwrittenPixels(count),
+                        RasterAllocator<Rgba>(std::move(memory)));
+    fill_pixels(pixels.data(), count, colour);
+    return pixels;
 }
 
 }  // namespace ts::render

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "render/colour.hpp"
@@ -87,6 +88,9 @@ class RasterMemory {
     KeptBuffers kept_{kKeptBuffers, kKeptBytes};
 };
 
+// What a raster's pixel is made from when its bytes are written afterwards.
+struct UnwrittenPixel {};
+
 // Allocates from a RasterMemory, or from the heap when it has none (a
 // default-constructed allocator, and every copy of a vector).
 template <typename T>
@@ -112,6 +116,17 @@ class RasterAllocator {
         else
             ::operator delete(p);
     }
+    // Starts a pixel's life without writing it, for a raster that is filled
+    // in blocks straight after (filled_raster); every other construction is
+    // the ordinary one.
+    template <typename U>
+    void construct(U*, UnwrittenPixel) noexcept {
+        static_assert(std::is_trivially_copyable_v<U> && std::is_trivially_destructible_v<U>);
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        std::construct_at(p, std::forward<Args>(args)...);
+    }
     // A copy owes nothing to the thread that drew the original.
     RasterAllocator select_on_container_copy_construction() const { return {}; }
 
@@ -127,8 +142,8 @@ class RasterAllocator {
 
 using RasterPixels = std::vector<Rgba, RasterAllocator<Rgba>>;
 
-// `count` pixels of `colour` from `memory` (null: the heap), filled a block
-// at a time rather than a byte at a time.
+// `count` pixels of `colour` from `memory` (null: the heap), written once, in
+// blocks.
 RasterPixels filled_raster(std::size_t count, Rgba colour, std::shared_ptr<RasterMemory> memory);
 
 }  // namespace ts::render

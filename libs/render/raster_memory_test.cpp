@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -89,6 +90,29 @@ TEST(RasterMemory, EndedThreadsLeaveTheirBuffersToTheNextOnes) {
     EXPECT_EQ(RasterMemory::spare_buffers(), RasterMemory::kSpareBuffers - 1);
     { const RasterPixels reused = filled_raster(kPage + 2, kPaper, next); }
     EXPECT_EQ(RasterMemory::spare_buffers(), RasterMemory::kSpareBuffers - 2);
+}
+
+// Reused buffers are written over their old pixels: every pixel of every
+// size comes out in the colour asked for, whether its four bytes are equal
+// (written as one byte value) or not (written by doubling runs).
+TEST(RasterMemory, EveryPixelTakesTheColourAskedFor) {
+    const Rgba colours[] = {{255, 255, 255, 255}, {0, 0, 0, 0},   {7, 7, 7, 7},
+                            {250, 240, 230, 255}, {0, 0, 0, 255}, {1, 2, 3, 4}};
+    const std::size_t sizes[] = {1, 2, 3, 5, 64, 1000, 1023, 4097};
+    auto memory = std::make_shared<RasterMemory>();
+    for (const Rgba& colour : colours)
+        for (const std::size_t size : sizes) {
+            // The buffer last held other pixels of the same size.
+            { RasterPixels stale = filled_raster(size, Rgba{9, 8, 7, 6}, memory); }
+            const RasterPixels pixels = filled_raster(size, colour, memory);
+            ASSERT_EQ(pixels.size(), size);
+            const auto wrong =
+                std::ranges::find_if(pixels, [&](const Rgba& pixel) { return !(pixel == colour); });
+            EXPECT_EQ(wrong, pixels.end()) << "pixel " << (wrong - pixels.begin()) << " of " << size
+                                           << " in colour " << int(colour.r) << "," << int(colour.g)
+                                           << "," << int(colour.b) << "," << int(colour.a);
+        }
+    EXPECT_TRUE(filled_raster(0, colours[0], memory).empty());
 }
 
 TEST(RasterMemory, CopiesAndPlainRastersUseTheHeap) {

@@ -80,8 +80,7 @@ void drop_pool(PoolCore& core) {
 // that only later pages keep busy.
 void spawn_workers(PoolCore& core, std::uint64_t count) {
     std::uint64_t left = count;
-    if (spawn_worker(core)) {
-        --left;
+    if (spawn_worker(core) && --left > 0) {
         try {
             core.spawner = std::jthread([&core, left](std::stop_token stop) {
                 for (std::uint64_t i = 0; i < left && !stop.stop_requested(); ++i)

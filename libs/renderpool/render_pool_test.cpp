@@ -242,6 +242,7 @@ TEST_F(RenderPoolTest, EveryWorkerStartsWithTheFirstRequestAndWorks) {
     fake->stuck = {{0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {5, false}};
     queue_render_requests(pool, {raster(0), raster(1), raster(2), raster(3), raster(4), raster(5)});
     EXPECT_GE(busy_worker_count(pool), 1u) << "the first worker is there at once";
+    EXPECT_TRUE(pool.core().spawner.joinable()) << "the other five start on a thread of their own";
     ASSERT_TRUE(wait_until([&] { return busy_worker_count(pool) == 6; }));
     EXPECT_TRUE(wait_until([&] { return fake->jobs_run == 6; })) << "six pages drawn side by side";
     fake->gate.open();
@@ -265,6 +266,8 @@ TEST_F(RenderPoolTest, WorkerCountZeroStartsOneNamedWorker) {
     RenderPool pool = start(0);
     queue_render_requests(pool, {raster(0)});
     EXPECT_EQ(busy_worker_count(pool), 1u);
+    EXPECT_FALSE(pool.core().spawner.joinable())
+        << "a single worker needs no thread to start the others";
     ASSERT_EQ(poll_results(pool, 1).size(), 1u);
     std::lock_guard lock(fake->names_mutex);
     ASSERT_EQ(fake->thread_names.size(), 1u);

@@ -166,13 +166,18 @@ std::vector<SignatureInfo> verify_signatures(const cos::Document& document, Byte
                                              SignatureValidationCache& cache) {
     RevocationData revocation;
     const ValidationInputs inputs{document, file, trusted, cache, revocation};
-    const auto listed = annot::page_object_ids(document);
-    const std::vector<cos::Reference> pages = listed ? *listed : std::vector<cos::Reference>{};
-    const PageMap map = page_map(document, pages);
+    const std::vector<SignatureField> fields = list_signature_fields(document);
+    // Pages are mapped only for fields to place: the map reads every
+    // annotation listing of every page.
+    std::vector<cos::Reference> pages;
+    if (!fields.empty()) {
+        if (const auto listed = annot::page_object_ids(document)) pages = *listed;
+    }
+    const PageMap map = fields.empty() ? PageMap{} : page_map(document, pages);
 
     std::vector<SignatureInfo> records;
     ObjectIdSet referenced;
-    for (const SignatureField& field : list_signature_fields(document)) {
+    for (const SignatureField& field : fields) {
         if (const auto value = cos::dict_get_ref(field.dictionary, "V")) referenced.insert(*value);
         records.push_back(field_record(inputs, field, map, pages));
     }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ui/app/number_text.hpp"
+#include "ui/canvas/comment_kind.hpp"
 #include "ui/comments/tool_commands.hpp"
 #include "ui/forms/tool_commands.hpp"
 #include "ui/prepare/form_tools.hpp"
@@ -14,26 +15,39 @@ namespace ts::ui {
 
 namespace {
 
+// The tools named by a word alone.
+constexpr std::array<std::pair<std::string_view, PageTool>, 13> kPlainTools = {{
+    {"select", PageTool::Select},
+    {"redact", PageTool::Redact},
+    {"hand", PageTool::Hand},
+    {"crop", PageTool::Crop},
+    {"link", PageTool::Link},
+    {"add-text", PageTool::AddText},
+    {"snapshot", PageTool::Snapshot},
+    {"edit-text", PageTool::EditText},
+    {"marquee-zoom", PageTool::MarqueeZoom},
+    {"column-select", PageTool::ColumnSelect},
+    {"enhance-camera", PageTool::EnhanceCamera},
+    {"sign", PageTool{PageToolKind::Sign, 0, 0}},
+    {"certify", PageTool{PageToolKind::Sign, 1, 0}},
+}};
+
 std::optional<PageTool> plain_tool(std::string_view value) {
-    static constexpr std::array<std::pair<std::string_view, PageTool>, 13> kTools = {{
-        {"select", PageTool::Select},
-        {"redact", PageTool::Redact},
-        {"hand", PageTool::Hand},
-        {"crop", PageTool::Crop},
-        {"link", PageTool::Link},
-        {"add-text", PageTool::AddText},
-        {"snapshot", PageTool::Snapshot},
-        {"edit-text", PageTool::EditText},
-        {"marquee-zoom", PageTool::MarqueeZoom},
-        {"column-select", PageTool::ColumnSelect},
-        {"enhance-camera", PageTool::EnhanceCamera},
-        {"sign", PageTool{PageToolKind::Sign, 0, 0}},
-        {"certify", PageTool{PageToolKind::Sign, 1, 0}},
-    }};
-    for (const auto& [name, tool] : kTools) {
+    for (const auto& [name, tool] : kPlainTools) {
         if (name == value) return tool;
     }
     return std::nullopt;
+}
+
+// The name with every leading copy of `prefix` taken off.
+std::string_view without_prefixes(std::string_view name, std::string_view prefix) {
+    while (!prefix.empty() && name.starts_with(prefix)) name.remove_prefix(prefix.size());
+    return name;
+}
+
+template <std::size_t N>
+std::string_view tool_entry(const std::array<std::string_view, N>& names, std::uint8_t at) {
+    return at < N ? names[at] : std::string_view{};
 }
 
 std::string unknown_tool(std::string_view value) { return fmt::format("unknown tool {}", value); }
@@ -81,6 +95,44 @@ std::expected<PageTool, std::string> parse_quick_tool(std::string_view value,
     }
     const std::string id = "comment." + std::string(value);
     return kind_tool(comment_tool_for_command(id), PageToolKind::Comment, value);
+}
+
+std::string quick_tool_name(PageTool tool) {
+    static constexpr std::array<std::string_view, 4> kMeasures = {"distance", "perimeter", "area",
+                                                                  "calibrate"};
+    switch (tool.kind) {
+        case PageToolKind::Measure:
+            return fmt::format("measure-{}", tool_entry(kMeasures, tool.sub));
+        case PageToolKind::Comment:
+            return std::string(without_prefixes(
+                comment_kind_command(static_cast<CommentKind>(tool.sub)), "comment."));
+        case PageToolKind::FillSign:
+            return fmt::format(
+                "fill-{}",
+                without_prefixes(tool_entry(kFillSignToolCommands, tool.sub), "sign.fill."));
+        case PageToolKind::FormField:
+            return fmt::format(
+                "field-{}",
+                without_prefixes(tool_entry(kFormAddToolCommands, tool.sub), "form.add."));
+        case PageToolKind::Stamp: {
+            std::string name(without_prefixes(tool_entry(kStandardStamps, tool.sub), "TS"));
+            for (char& c : name)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            return "stamp-" + name;
+        }
+        case PageToolKind::CustomStamp:
+            return fmt::format("custom-stamp-{}", tool.index);
+        case PageToolKind::Sign:
+            return tool.sub != 0 ? "certify" : "sign";
+        case PageToolKind::None:
+            return "none";
+        default:
+            break;
+    }
+    for (const auto& [name, plain] : kPlainTools) {
+        if (plain.kind == tool.kind) return std::string(name);
+    }
+    return "select";
 }
 
 }  // namespace ts::ui

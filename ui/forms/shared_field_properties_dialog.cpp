@@ -56,7 +56,7 @@ void general_rows(BulkFieldProperties& state) {
          {std::pair{"Read Only", &state.read_only}, std::pair{"Required", &state.required},
           std::pair{"Locked", &state.locked}}) {
         shared_property_row(label, *property,
-                            [label](bool, bool& value) { yes_no_editor(label, value); });
+                            [label = label](bool, bool& value) { yes_no_editor(label, value); });
     }
 }
 

@@ -59,6 +59,18 @@ std::string_view widget_role_name(WidgetRole role) {
             return "Link";
         case WidgetRole::Tab:
             return "Tab";
+        case WidgetRole::RadioButton:
+            return "RadioButton";
+        case WidgetRole::ComboBox:
+            return "ComboBox";
+        case WidgetRole::Slider:
+            return "Slider";
+        case WidgetRole::Menu:
+            return "Menu";
+        case WidgetRole::MenuItem:
+            return "MenuItem";
+        case WidgetRole::ListItem:
+            return "ListItem";
     }
     return "Unknown";
 }
@@ -83,30 +95,34 @@ void stop_widget_recording(ImGuiContext* context) { widget_recordings().erase(co
 
 bool widget_recording(ImGuiContext* context) { return widget_recordings().contains(context); }
 
-void record_widget(const Response& item, WidgetRole role, std::string_view label,
-                   WidgetFacts facts) {
-    ImGuiContext* context = ImGui::GetCurrentContext();
-    const auto recording = widget_recordings().find(context);
-    if (recording == widget_recordings().end() || item.id == 0) return;
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    if (window == nullptr) return;
+void record_widget_in(ImGuiWindow& window, std::uint64_t id, const ImRect& rect, bool disabled,
+                      WidgetRole role, std::string_view label, WidgetFacts facts) {
+    const auto recording = widget_recordings().find(ImGui::GetCurrentContext());
+    if (recording == widget_recordings().end() || id == 0) return;
     WidgetTree& tree = recording->second;
-    const std::uint64_t id = item.id;
     auto [it, added] = tree.nodes.try_emplace(id);
-    if (added) window_node(tree, *window).children.push_back(id);
+    if (added) window_node(tree, window).children.push_back(id);
     WidgetNode& node = it->second;
     node.role = role;
     node.label = std::string(label.substr(0, label.find("##")));
     node.value = std::move(facts.value);
     node.description = std::move(facts.description);
-    node.bounds = WidgetRect{item.rect.Min.x, item.rect.Min.y, item.rect.Max.x, item.rect.Max.y};
+    node.bounds = WidgetRect{rect.Min.x, rect.Min.y, rect.Max.x, rect.Max.y};
     node.toggled = facts.toggled;
     node.selected = facts.selected;
-    const bool scope_disabled = (context->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
-    node.disabled = facts.disabled || scope_disabled;
+    node.disabled = facts.disabled || disabled;
     node.clickable = facts.clickable;
     node.focusable = facts.focusable;
-    node.window = window->ID;
+    node.window = window.ID;
+}
+
+void record_widget(const Response& item, WidgetRole role, std::string_view label,
+                   WidgetFacts facts) {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (window == nullptr || !widget_recording(context)) return;
+    const bool scope_disabled = (context->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
+    record_widget_in(*window, item.id, item.rect, scope_disabled, role, label, std::move(facts));
 }
 
 WidgetTree take_widget_tree(ImGuiContext* context) {
@@ -123,10 +139,12 @@ WidgetTree take_widget_tree(ImGuiContext* context) {
     return tree;
 }
 
-void activate_widget(ImGuiContext* context, std::uint64_t id) {
+void activate_widget(ImGuiContext* context, std::uint64_t id, bool text_field) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context);
     ImGui::ActivateItem(static_cast<ImGuiID>(id));
+    // ImGui's fields start editing only on an activation that asks for input.
+    if (text_field) context->NavNextActivateFlags = ImGuiActivateFlags_PreferInput;
     ImGui::SetCurrentContext(previous);
 }
 

@@ -2,8 +2,10 @@
 // The widgets of one frame as a tree an automation client can read: while
 // recording is on for a GUI context, the toolkit's widget helpers add a
 // node per item (its id, role, label, value, rectangle and states) under a
-// node for its window. Dear ImGui keeps no such tree itself; widgets drawn
-// with ImGui's own calls are not listed.
+// node for its window. Dear ImGui keeps no such tree itself: ImGui's own
+// widgets (check boxes, text fields, menu items, ...) are recorded by
+// raw_widget_recording.cpp, which the link step puts between every caller
+// and those ImGui functions.
 #include <imgui.h>
 
 #include <cstdint>
@@ -17,7 +19,21 @@
 
 namespace ts::ui {
 
-enum class WidgetRole : std::uint8_t { Window, Button, CheckBox, TextInput, Label, Link, Tab };
+enum class WidgetRole : std::uint8_t {
+    Window,
+    Button,
+    CheckBox,
+    TextInput,
+    Label,
+    Link,
+    Tab,
+    RadioButton,
+    ComboBox,
+    Slider,
+    Menu,
+    MenuItem,
+    ListItem,
+};
 
 std::string_view widget_role_name(WidgetRole role);
 
@@ -73,12 +89,17 @@ struct WidgetFacts {
 void record_widget(const Response& item, WidgetRole role, std::string_view label,
                    WidgetFacts facts = {});
 
+// Adds an item of `window` whose id and rectangle the caller read itself.
+void record_widget_in(ImGuiWindow& window, std::uint64_t id, const ImRect& rect, bool disabled,
+                      WidgetRole role, std::string_view label, WidgetFacts facts = {});
+
 // The tree recorded since the last call; recording goes on with an empty one.
 WidgetTree take_widget_tree(ImGuiContext* context);
 
 // Before the frame's NewFrame: the item with `id` acts as if the user had
-// clicked it (or gave it the keyboard focus) when it is drawn this frame.
-void activate_widget(ImGuiContext* context, std::uint64_t id);
+// clicked it (or gave it the keyboard focus) when it is drawn this frame. A
+// text field is taken for typing, as a click of the keyboard kind takes it.
+void activate_widget(ImGuiContext* context, std::uint64_t id, bool text_field = false);
 void focus_widget(ImGuiContext* context, std::uint64_t id, std::uint64_t window);
 
 }  // namespace ts::ui

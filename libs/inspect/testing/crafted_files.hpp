@@ -143,6 +143,21 @@ inline std::string shared_annotations() {
     return with_catalog(std::move(objects));
 }
 
+// 100,000 annotation objects that each of `pages` pages lists in its own
+// /Annots array.
+inline std::string shared_annotation_objects(std::uint32_t pages = 20) {
+    constexpr std::uint32_t kAnnotations = 100'000;
+    constexpr std::uint32_t kFirst = 100;
+    std::map<std::uint32_t, std::string> objects;
+    std::string annots = "[";
+    for (std::uint32_t i = 0; i < kAnnotations; ++i) {
+        objects[kFirst + i] = "<</Subtype/Square/Rect[0 0 9 9]>>";
+        annots += fmt::format("{} 0 R ", kFirst + i);
+    }
+    add_pages(objects, pages, "/Annots " + annots + "]");
+    return with_catalog(std::move(objects));
+}
+
 // 300,000 named destinations and 100,000 embedded-file names, each tree in
 // one flat /Names array.
 inline std::string many_names() {

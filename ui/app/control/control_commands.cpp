@@ -81,7 +81,7 @@ ControlAnswer open_control_file(App& app, const std::string& path) {
 }
 
 ControlAnswer run_dock_request(App& app, bool reset, const nlohmann::json& request) {
-    auto tree = parse_json_tree(request.dump());
+    auto tree = parse_json_tree(param_json_text(request));
     if (!tree) return std::unexpected(std::string("the docking request could not be read"));
     return apply_dock_request_json(app.workspace, app.docking, reset, *tree);
 }

@@ -113,10 +113,12 @@ void control_input_hook(ControlInputQueue& queue, ShellContext& context, RawInpu
             base = queue.modifier_state = state->modifiers;
             hold_control_modifiers(input.queued, queue.held, base);
         } else if (const auto* action = std::get_if<control_event::Action>(&event)) {
+            const auto node = queue.tree.nodes.find(action->id);
+            const bool known = node != queue.tree.nodes.end();
             if (action->action == WidgetAction::Click) {
-                activate_widget(context.imgui(), action->id);
-            } else if (const auto node = queue.tree.nodes.find(action->id);
-                       node != queue.tree.nodes.end()) {
+                activate_widget(context.imgui(), action->id,
+                                known && node->second.role == WidgetRole::TextInput);
+            } else if (known) {
                 focus_widget(context.imgui(), action->id, node->second.window);
             }
         }

@@ -138,6 +138,10 @@ std::optional<int> numbered_key(std::string_view name, std::string_view prefix, 
 
 }  // namespace
 
+std::string param_json_text(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 const nlohmann::json* param(const nlohmann::json& params, std::string_view name) {
     if (!params.is_object()) return nullptr;
     const auto it = params.find(std::string(name));

@@ -32,6 +32,10 @@ std::expected<float, ParamError> window_size_param(const nlohmann::json& params,
 std::expected<std::uint64_t, ParamError> widget_id_param(const nlohmann::json& value,
                                                          std::string_view method);
 
+// The value as JSON text. Params are read as they came, so a text may hold
+// bytes that are not UTF-8: those are written as U+FFFD.
+std::string param_json_text(const nlohmann::json& value);
+
 // The key's value, or nullptr when params is not an object or lacks it.
 const nlohmann::json* param(const nlohmann::json& params, std::string_view name);
 

@@ -334,7 +334,8 @@ ControlOutcome command_request(const ControlRequestContext& r) {
 ControlOutcome set_request(const ControlRequestContext& r) {
     const nlohmann::json* value = param(r.params, "value");
     if (value == nullptr) return Failed{"ui.set: missing parameter value"};
-    const std::string text = value->is_string() ? value->get<std::string>() : value->dump();
+    const std::string text =
+        value->is_string() ? value->get<std::string>() : param_json_text(*value);
     const auto key = string_param(r.params, "ui.set", "key");
     if (!key) return Failed{key.error()};
     return Ready{set_control_option(r.app, *key, text)};

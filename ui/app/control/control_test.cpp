@@ -407,6 +407,34 @@ TEST(ControlCommands, DockingRequestsCheckTheirKeys) {
     EXPECT_TRUE(c.ask("ui.dock.reset"));
 }
 
+// Params are taken as they came; texts in them that are not UTF-8 are
+// answered like any other value, never thrown out of the request.
+TEST(ControlCommands, ParamsWithBytesThatAreNotUtf8AreAnsweredAsTexts) {
+    const std::string bad = "mov\xff>";
+    struct Case {
+        const char* method;
+        json params;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"ui.dock",
+         {{"operation", bad}, {"panel", "tools"}, {"target", "canvas"}, {"zone", "left"}},
+         "operation must be open, close, activate, float, move, moveFloating, resizeSplit, "
+         "setStackOpen or resizeStack"},
+        {"ui.dock", {{"operation", "close"}, {"panel", bad}}, "Unknown panel: mov\xef\xbf\xbd>"},
+        {"ui.command",
+         {{"id", "ui.dock"}, {"params", {{"operation", "close"}, {"panel", bad}}}},
+         "Unknown panel: mov\xef\xbf\xbd>"},
+        {"ui.set", {{"key", "tools-side"}, {"value", {bad}}}, "tools-side must be left or right"},
+    };
+    ControlledApp c;
+    for (const Case& k : cases) {
+        const ControlAnswer answer = c.ask(k.method, k.params);
+        ASSERT_FALSE(answer) << k.method;
+        EXPECT_EQ(answer.error(), k.error) << k.method;
+    }
+}
+
 TEST(ControlCommands, OptionsAndOpeningAnswerTheirEffect) {
     ControlledApp c;
     EXPECT_EQ(c.ask("ui.set", {{"key", "tools-side"}, {"value", "up"}}).error(),

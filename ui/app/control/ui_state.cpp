@@ -10,10 +10,14 @@
 #include "ui/app/app.hpp"
 #include "ui/app/control/control_params.hpp"
 #include "ui/app/control/control_requests.hpp"
+#include "ui/app/quick_tool.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/page_caches.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/combine_grid/grid_state.hpp"
+#include "ui/combine_grid/thumbnail_service.hpp"
+#include "ui/combine_ui/combine_list.hpp"
 #include "ui/docking/dock_json.hpp"
 #include "ui/editing/state_texts.hpp"
 
@@ -87,6 +91,10 @@ nlohmann::json active_view_json(const DocumentTab& tab) {
     for (const auto& [page, error] : page_error_list(tab.caches))
         errors.push_back({{"error", error}, {"page", page + 1}});
     const std::array<std::uint64_t, 8> memory = texture_memory_stats(tab);
+    nlohmann::json selected_comment = nullptr;
+    if (const auto& key = tab.comments_panel.selected)
+        selected_comment = {{"index", key->second + 1}, {"page", key->first + 1}};
+    const auto& text_request = tab.comment_layer.text_request;
     return {{"doc", tab.document_id},
             {"page", tab.view.current_page + 1},
             {"zoom_percent", finite_or_null(percent)},
@@ -105,8 +113,39 @@ nlohmann::json active_view_json(const DocumentTab& tab) {
               {"thumbnail_demand", memory[6]},
               {"pending_requests", memory[7]}}},
             {"selected_pages", index_list_json(selected)},
+            // The view scrolls by itself while a text selection is dragged to its edges.
+            {"auto_scrolling", tab.frame.area.selection_dragging},
             {"viewport", rect_json(tab.view.visible_rect)},
-            {"pages_on_screen", std::move(on_screen)}};
+            {"find_open", tab.view.find.has_value()},
+            {"pages_on_screen", std::move(on_screen)},
+            {"selected_comment", std::move(selected_comment)},
+            {"comment_composer_open", text_request && text_request->editor_open}};
+}
+
+nlohmann::json combine_json(const App& app) {
+    const CombineState& combine = app.combine;
+    const CombineGridState& grid = *app.combine_grid;
+    nlohmann::json files = nlohmann::json::array();
+    for (const CombineEntry& entry : combine.combine_files) files.push_back(entry.name);
+    nlohmann::json thumbnails = nlohmann::json::array();
+    for (const ThumbnailStatus& status : combine_first_page_statuses(combine, grid))
+        thumbnails.push_back(thumbnail_status_text(status));
+    nlohmann::json expanded = nlohmann::json::array();
+    for (const std::uint64_t at : combine_expanded_positions(combine))
+        if (at < combine.combine_files.size()) expanded.push_back(combine.combine_files[at].name);
+    nlohmann::json preview = nullptr;
+    if (const auto shown = combine_preview_state(combine, grid))
+        preview = {{"file", shown->name},
+                   {"page", shown->page + 1},
+                   {"render", thumbnail_status_text(shown->status)}};
+    return {{"showing", combine_view_shown(app.documents)},
+            {"view", app.user_settings.combine_view == 1 ? "list" : "grid"},
+            {"zoom", finite_or_null(app.user_settings.combine_zoom)},
+            {"files", std::move(files)},
+            {"selected", index_list_json(combine_selected_indices(app))},
+            {"thumbnails", std::move(thumbnails)},
+            {"expanded", std::move(expanded)},
+            {"preview", std::move(preview)}};
 }
 
 }  // namespace
@@ -115,6 +154,14 @@ nlohmann::json index_list_json(std::span<const std::uint64_t> values) {
     nlohmann::json list = nlohmann::json::array();
     for (const std::uint64_t value : values) list.push_back(value);
     return list;
+}
+
+std::vector<std::uint64_t> combine_selected_indices(const App& app) {
+    std::vector<std::uint64_t> positions;
+    const auto& files = app.combine.combine_files;
+    for (std::uint64_t at = 0; at < files.size(); ++at)
+        if (app.combine.selection.contains(files[at].id)) positions.push_back(at);
+    return positions;
 }
 
 nlohmann::json document_entries(const App& app) {
@@ -154,6 +201,8 @@ nlohmann::json build_ui_state(const App& app) {
     const bool shown = active && *active < app.documents.tabs.size();
     state["active"] =
         shown ? active_view_json(app.documents.tabs[*active]) : nlohmann::json(nullptr);
+    state["combine"] = combine_json(app);
+    state["quick_tool"] = quick_tool_name(app.workspace.page_tool);
     state["home"] = !active.has_value();
     state["mode"] = mode_name(app.workspace.mode);
     state["default_mode"] = workspace_mode_name(app.workspace.default_mode);

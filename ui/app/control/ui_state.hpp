@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <span>
+#include <vector>
 
 namespace ts::ui {
 
@@ -16,5 +17,8 @@ nlohmann::json build_ui_state(const App& app);
 nlohmann::json document_entries(const App& app);
 
 nlohmann::json index_list_json(std::span<const std::uint64_t> values);
+
+// The list positions, ascending, of the Combine files in the tool's selection.
+std::vector<std::uint64_t> combine_selected_indices(const App& app);
 
 }  // namespace ts::ui
