@@ -34,6 +34,13 @@ bool scrolling_key(int key) {
     }
 }
 
+// The pointer went from one place to the other far enough for a drag.
+bool moved_as_a_drag(const ImGuiIO& io, ImVec2 from, ImVec2 to) {
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    return dx * dx + dy * dy >= io.MouseDragThreshold * io.MouseDragThreshold;
+}
+
 constexpr int kKeySlots = static_cast<int>(sizeof(ImGuiIO::KeysDown) / sizeof(bool));
 
 }  // namespace
@@ -82,9 +89,12 @@ std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys) {
             }
             if (transition && (keys_changed.test(key->key) || text_fed)) break;
             // The toolkit reads the modifiers once a frame: one that changes
-            // after another key did waits, or that key would be seen with the
-            // wrong modifiers (xdotool lets go of Ctrl before Return).
-            if (transition && is_modifier(key->key) && other_key_changed) break;
+            // after another key or a button did waits, or that key or click
+            // would be seen with the wrong modifiers (xdotool lets go of Ctrl
+            // before Return; a Ctrl-click's release and Ctrl's can share a
+            // frame when frames fall behind).
+            if (transition && is_modifier(key->key) && (other_key_changed || buttons_changed != 0))
+                break;
             if (transition) {
                 io.KeysDown[key->key] = key->action == GLFW_PRESS;
                 keys_changed.set(key->key);
@@ -111,6 +121,19 @@ std::optional<ImVec2> InputQueue::feed(ImGuiIO& io, FrameKeys& keys) {
                 break;
             }
             const auto slot = static_cast<std::size_t>(button->button);
+            if (!button->down && buttons_down_[slot] &&
+                moved_as_a_drag(io, last_press_[slot].position, button->position)) {
+                // The toolkit reads the pointer once a frame, and when frames
+                // fall behind a whole drag can come between two of them: it
+                // would see the press, then a release far away, and take the
+                // drag for a click there. It sees the button held where it is
+                // let go for a frame first; the release itself comes next.
+                last_press_[slot].position = button->position;
+                last_press_[slot].counts = false;  // a press after a drag is no double click
+                buttons_changed |= bit;
+                position = button->position;
+                continue;
+            }
             buttons_down_[slot] = button->down;
             if (button->down) note_press(io, slot, *button);
             buttons_changed |= bit;

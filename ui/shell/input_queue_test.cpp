@@ -31,6 +31,7 @@ class InputQueueTest : public ::testing::Test {
         bool clicked = false;
         bool released = false;
         bool double_clicked = false;
+        bool dragging = false;
         bool ctrl = false;
         std::string text;
         std::vector<int> presses;
@@ -52,6 +53,7 @@ class InputQueueTest : public ::testing::Test {
         seen.released = ImGui::IsMouseReleased(0);
         queue_.apply_double_clicks(io);
         seen.double_clicked = ImGui::IsMouseDoubleClicked(0);
+        seen.dragging = ImGui::IsMouseDragging(0);
         seen.ctrl = io.KeyCtrl;
         for (ImWchar c : io.InputQueueCharacters) seen.text += static_cast<char>(c);
         for (const KeyEvent& event : keys_.events()) seen.presses.push_back(event.key);
@@ -177,8 +179,8 @@ TEST_F(InputQueueTest, DoubleClicksGoByTheEventsTimesAndPlaces) {
         const double start = 10.0 * (&c - cases);
         queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, true, ImVec2(40, 50), start});
         queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, false, ImVec2(40, 50), start + 0.05});
-        queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, true, c.second_place,
-                                 start + c.second_press_at});
+        queue_.push(
+            QueuedButton{GLFW_MOUSE_BUTTON_LEFT, true, c.second_place, start + c.second_press_at});
         queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, false, c.second_place,
                                  start + c.second_press_at + 0.05});
         bool doubled = false;
@@ -226,6 +228,69 @@ TEST_F(InputQueueTest, AModifierLetGoBeforeItsKeyStillHoldsForThatKey) {
     const Seen second = frame();
     EXPECT_FALSE(second.ctrl);
     EXPECT_FALSE(second.enter_down);
+    EXPECT_TRUE(queue_.empty());
+}
+
+// A whole drag between two frames, as when the machine falls behind: the
+// toolkit must see the button held at the release's place before the
+// release, or the drag would be a click there. A click that barely moved
+// stays a click of two frames.
+TEST_F(InputQueueTest, ADragBetweenTwoFramesIsSeenHeldWhereItEnds) {
+    struct Case {
+        const char* what;
+        ImVec2 release_at;
+        std::vector<bool> down_frames;  // the button held, frame by frame
+        bool dragged;
+    };
+    const Case cases[] = {
+        {"a drag", ImVec2(240, 150), {true, true, false}, true},
+        {"a click that moved a pixel", ImVec2(41, 50), {true, false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, true, ImVec2(40, 50)});
+        queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, false, c.release_at});
+        std::vector<bool> down;
+        bool dragged = false;
+        Seen last;
+        for (int at = 0; at < 6 && !queue_.empty(); ++at) {
+            last = frame(1.0f);
+            down.push_back(ImGui::GetIO().MouseDown[0]);
+            dragged = dragged || last.dragging;
+        }
+        EXPECT_EQ(down, c.down_frames);
+        EXPECT_EQ(dragged, c.dragged);
+        EXPECT_TRUE(last.released);
+        EXPECT_EQ(last.pointer.x, c.release_at.x);
+        EXPECT_EQ(last.pointer.y, c.release_at.y);
+        frame();
+    }
+    // A quick press where a drag ended is a new click, not a double click.
+    queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, true, ImVec2(40, 50), 50.0});
+    queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, false, ImVec2(240, 150), 50.1});
+    queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, true, ImVec2(240, 150), 50.2});
+    queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, false, ImVec2(240, 150), 50.25});
+    bool doubled = false;
+    while (!queue_.empty()) doubled = frame(1.0f).double_clicked || doubled;
+    EXPECT_FALSE(doubled);
+}
+
+TEST_F(InputQueueTest, ACtrlClickLetGoWithCtrlBetweenTwoFramesStillHoldsCtrl) {
+    // xdotool's keydown ctrl, a click and keyup ctrl, all between two
+    // frames: the click's press and its release (where a selectable row
+    // takes the click) must both see Ctrl down.
+    queue_.push(QueuedKey{GLFW_KEY_LEFT_CONTROL, GLFW_PRESS, 0});
+    queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, true, ImVec2(40, 50)});
+    queue_.push(QueuedButton{GLFW_MOUSE_BUTTON_LEFT, false, ImVec2(40, 50)});
+    queue_.push(QueuedKey{GLFW_KEY_LEFT_CONTROL, GLFW_RELEASE, GLFW_MOD_CONTROL});
+    const Seen pressed = frame();
+    EXPECT_TRUE(pressed.clicked);
+    EXPECT_TRUE(pressed.ctrl);
+    const Seen released = frame();
+    EXPECT_TRUE(released.released);
+    EXPECT_TRUE(released.ctrl) << "the click's release was seen without Ctrl";
+    const Seen after = frame();
+    EXPECT_FALSE(after.ctrl);
     EXPECT_TRUE(queue_.empty());
 }
 

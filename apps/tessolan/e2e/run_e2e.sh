@@ -322,7 +322,7 @@
 #             straightened sheet, "Black and white" remakes it, and after
 #             Ctrl+S pdfimages lists one 8-bit grey picture on page 1 and
 #             qpdf checks the file
-#   reduce    ten pages of 300-ppi grayscale scans: "Reduce file size…"
+#   reduce    thirty pages of 300-ppi grayscale scans: "Reduce file size…"
 #             from the palette shows the progress notice, then the save
 #             dialog; the path typed there gets a smaller copy that qpdf
 #             checks and whose pages pdftotext reads as the original's, the
@@ -495,6 +495,13 @@ start_xvfb() {
 toast_pixels() {
   convert "$work/shot.png" -crop "800x100+$((X + 300))+$((Y + HEIGHT - 100))" +repage \
     -fill black +opaque "#2A2A2F" -fill white -opaque "#2A2A2F" -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Pixels of the toast's fill in a grab of the band toast_pixels reads:
+# band_toast_pixels <png>
+band_toast_pixels() {
+  convert "$1" +repage -fill black +opaque "#2A2A2F" -fill white -opaque "#2A2A2F" \
+    -format '%[fx:round(mean*w*h)]' info:
 }
 
 check_vulkan() {
@@ -925,7 +932,9 @@ check_protect() {
 # list takes it to the sign page: new_id_to_sign_page <password> <shot prefix>
 new_id_to_sign_page() {
   local password=$1 id="$work/profile/Digital IDs/E2E Signer.p12"
-  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  # The dialog may open frames after what opened it (a drag on the page): a
+  # screen that stops changing before then would take the keys to the page.
+  wait_for_card "$2-configure"
   wait_settled "the digital ID dialog" "$X" "$Y" "$WIDTH" "$HEIGHT"
   keep_shot "$2-configure"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
@@ -4850,13 +4859,16 @@ out, pages = sys.argv[1], int(sys.argv[2])
 rng = random.Random(7)
 objects = {1: b"<< /Type /Catalog /Pages 2 0 R >>", 3: b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}
 kids = []
+ramps = [int.from_bytes(bytes(40 + (x * 150) // 2000 + shade for x in range(2000)), "big") for shade in range(40)]
 for page in range(pages):
     number = 4 + 3 * page
     kids.append(f"{number} 0 R")
+    # A grey ramp with a little grain; each row the ramp plus the row's
+    # shade plus the grain, summed as big numbers (no byte exceeds 255).
     rows = bytearray()
     for y in range(2000):
-        noise = rng.randbytes(2000).translate(bytes(i % 24 for i in range(256)))
-        rows += bytes((40 + (x * 150) // 2000 + (y * 40) // 2000 + n) % 256 for x, n in enumerate(noise))
+        grain = int.from_bytes(rng.randbytes(2000).translate(bytes(i % 2 for i in range(256))), "big")
+        rows += (ramps[(y * 40) // 2000] + grain).to_bytes(2000, "big")
     samples = zlib.compress(bytes(rows), 6)
     content = f"BT /F1 18 Tf 72 740 Td (Scanned page {page + 1}) Tj ET q 480 0 0 480 66 200 cm /Scan Do Q".encode()
     objects[number] = (f"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> "
@@ -5064,23 +5076,30 @@ check_camera() {
 
 check_reduce() {
   mkdir -p "$work/docs" "$work/out"
-  make_scan_pdf "$work/docs/scans.pdf" 10
+  make_scan_pdf "$work/docs/scans.pdf" 30
   qpdf --check "$work/docs/scans.pdf" >/dev/null || fail "the scan PDF does not pass qpdf --check"
   cp "$work/docs/scans.pdf" "$work/original.pdf"
   start_with "$work/docs/scans.pdf"
   wait_for_title "$app" "scans.pdf - Tessolan Local"
-  # The run takes a second or two: screenshots are taken all along, from
-  # before the command, and one showing the progress notice is looked for
-  # once the copy is saved.
+  # Thirty scans take the run several seconds: the band where notices show
+  # is grabbed over and over, from before the command until the save dialog
+  # follows the run, and a grab showing the progress notice is looked for
+  # afterwards. Only the band: a whole screen takes a loaded machine a
+  # second or more to grab and write.
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  local band="800x100+$((X + 300))+$((Y + HEIGHT - 100))"
   mkdir -p "$work/frames"
-  (for i in $(seq 1000); do import -window root "$work/frames/$(printf %04d "$i").png" 2>/dev/null; done) &
+  (for i in $(seq 5000); do
+     import -window root -crop "$band" "$work/frames/$(printf %05d "$i").png" 2>/dev/null
+   done) &
   local frames=$!
   run_palette "reduce file size"
+  # The save dialog follows the run, which a loaded machine takes long over.
+  save_dialog_started() { pgrep -P "$app" -x zenity >/dev/null; }
+  wait_until 240 save_dialog_started || fail "no save dialog after the run"
   zenity_window
-  # The save dialog follows the run: only the frames before it count.
-  local taken
-  taken=$(ls "$work/frames" | wc -l)
+  kill "$frames" 2>/dev/null
+  wait "$frames" 2>/dev/null
   local target=$work/out/smaller.pdf
   xdotool key --window "$box" ctrl+a
   xdotool type --window "$box" --delay 40 "$target"
@@ -5091,18 +5110,20 @@ check_reduce() {
     sleep 0.1
   done
   [[ -s $target ]] || fail "no reduced copy at $target: $(ls "$work/out")"
-  # The notice of the saved copy shows for a few seconds.
-  shot_until 60 progress_shown || fail "no notice after the copy was saved"
-  keep_shot reduce-saved
-  kill "$frames" 2>/dev/null
-  wait "$frames" 2>/dev/null
-  local shot progress=""
-  for shot in $(ls "$work"/frames/*.png | head -n "$taken"); do
-    cp "$shot" "$work/shot.png"
-    progress_shown && { progress=$shot; break; }
+  # The notice of the saved copy shows for a few seconds: the band again,
+  # grabbed until it shows.
+  saved_notice_grabbed() {
+    import -window root -crop "$band" "$work/band.png" 2>/dev/null &&
+      (( $(band_toast_pixels "$work/band.png") > 5000 ))
+  }
+  wait_until 60 saved_notice_grabbed || fail "no notice after the copy was saved"
+  [[ -z ${E2E_SHOT_DIR:-} ]] || cp "$work/band.png" "$E2E_SHOT_DIR/tessolan-reduce-saved.png"
+  local grab progress=""
+  for grab in "$work"/frames/*.png; do
+    (( $(band_toast_pixels "$grab") > 5000 )) && { progress=$grab; break; }
   done
-  [[ -n $progress ]] || fail "no progress notice while the file was reduced"
-  keep_shot reduce-progress
+  [[ -n $progress ]] || fail "no progress notice in $(ls "$work/frames" | wc -l) grabs while the file was reduced"
+  [[ -z ${E2E_SHOT_DIR:-} ]] || cp "$progress" "$E2E_SHOT_DIR/tessolan-reduce-progress.png"
   cmp -s "$work/docs/scans.pdf" "$work/original.pdf" || fail "the original file changed"
   qpdf --check "$target" >/dev/null || fail "the reduced copy does not pass qpdf --check"
   local before after
