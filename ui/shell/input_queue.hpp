@@ -43,9 +43,11 @@ class InputQueue {
     // Moves this frame's share of the queue into the toolkit's input and
     // the frame's key events: events in order until one would be a second
     // transition of a key or button already changed this frame, a modifier
-    // would change after another key did, or text would mix with key or
-    // button changes. Returns the pointer position of the last button event
-    // fed, if any (window pixels).
+    // would change after another key or a button did, or text would mix
+    // with key or button changes. A release a drag's distance from its press
+    // is shown first as the button held where it is let go, for one frame.
+    // Returns the pointer position of the last button event fed, if any
+    // (window pixels).
     std::optional<ImVec2> feed(ImGuiIO& io, FrameKeys& keys);
 
     // The buttons as the toolkit should see them this frame (the window
