@@ -2516,20 +2516,12 @@ chrome_at() {
 # engine seconds to open:
 # write_costly_pdfs <same-spot file> <same-kid file> <many-fields file>
 write_costly_pdfs() {
-  python3 - "$1" "$2" "$3" <<'PY' || fail "python3 could not write the costly PDFs"
+  PYTHONPATH="$(dirname "$0")" python3 - "$1" "$2" "$3" <<'PY' || fail "python3 could not write the costly PDFs"
 import sys
+from pdf_writer import write_pdf
 
 def write(path, objects):
-    out = bytearray(b"%PDF-1.4\n")
-    offsets = []
-    for number, body in enumerate(objects, 1):
-        offsets.append(len(out))
-        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-    xref = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    out += b"".join(b"%010d 00000 n \n" % o for o in offsets)
-    out += b"trailer << /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
-    open(path, "wb").write(out)
+    write_pdf(path, dict(enumerate(objects, 1)))
 
 font = b"<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>"
 content = b"BT /F1 700 Tf 0 100 Td\n" + b"(W) Tj 0 0 Td\n" * 50000 + b"ET"
@@ -4853,8 +4845,9 @@ for t in docx.Document(sys.argv[1]).tables:
 # Pages of 2000 × 2000 grayscale scans drawn 480 points wide (300 ppi),
 # each with a line of text: make_scan_pdf <file> <pages>
 make_scan_pdf() {
-  /usr/bin/python3 - "$1" "$2" <<'PY' || fail "could not write the scan PDF"
+  PYTHONPATH="$(dirname "$0")" /usr/bin/python3 - "$1" "$2" <<'PY' || fail "could not write the scan PDF"
 import random, sys, zlib
+from pdf_writer import write_pdf
 out, pages = sys.argv[1], int(sys.argv[2])
 rng = random.Random(7)
 objects = {1: b"<< /Type /Catalog /Pages 2 0 R >>", 3: b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}
@@ -4877,17 +4870,7 @@ for page in range(pages):
     objects[number + 2] = (f"<< /Type /XObject /Subtype /Image /Width 2000 /Height 2000 /ColorSpace /DeviceGray "
                            f"/BitsPerComponent 8 /Filter /FlateDecode /Length {len(samples)} >>\nstream\n").encode() + samples + b"\nendstream"
 objects[2] = f"<< /Type /Pages /Kids [{' '.join(kids)}] /Count {pages} >>".encode()
-body, offsets = bytearray(b"%PDF-1.4\n"), {}
-for number in sorted(objects):
-    offsets[number] = len(body)
-    body += f"{number} 0 obj\n".encode() + objects[number] + b"\nendobj\n"
-size = max(objects) + 1
-xref = len(body)
-body += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
-for number in range(1, size):
-    body += (f"{offsets[number]:010d} 00000 n \n" if number in offsets else "0000000000 65535 f \n").encode()
-body += f"trailer << /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
-open(out, "wb").write(body)
+write_pdf(out, objects)
 PY
 }
 
@@ -4899,8 +4882,9 @@ make_text_scan_pdf() {
     -annotate +90+220 'Invoice number 2024 for the quarter' \
     -annotate +90+420 'Delivered goods and services' -depth 8 "gray:$work/scan.gray" ||
     fail "could not draw the scanned lines"
-  /usr/bin/python3 - "$1" "$work/scan.gray" <<'PY' || fail "could not write the scanned PDF"
+  PYTHONPATH="$(dirname "$0")" /usr/bin/python3 - "$1" "$work/scan.gray" <<'PY' || fail "could not write the scanned PDF"
 import sys, zlib
+from pdf_writer import write_pdf
 out, gray = sys.argv[1], open(sys.argv[2], "rb").read()
 samples = zlib.compress(gray, 6)
 content = b"q 432 0 0 144 0 0 cm /Scan Do Q"
@@ -4914,17 +4898,7 @@ objects = {
 }
 for number in (6, 7, 8):
     objects[number] = b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 432 1000] /Resources << >> >>"
-body, offsets = bytearray(b"%PDF-1.4\n"), {}
-for number in sorted(objects):
-    offsets[number] = len(body)
-    body += f"{number} 0 obj\n".encode() + objects[number] + b"\nendobj\n"
-size = max(objects) + 1
-xref = len(body)
-body += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
-for number in range(1, size):
-    body += f"{offsets[number]:010d} 00000 n \n".encode()
-body += f"trailer << /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
-open(out, "wb").write(body)
+write_pdf(out, objects)
 PY
 }
 
@@ -4998,8 +4972,9 @@ make_photo_pdf() {
     "$work/warped.png" || fail "could not warp the sheet"
   convert -size 1200x1600 xc:'#303030' "$work/warped.png" -composite -colorspace Gray -depth 8 \
     "gray:$work/photo.gray" || fail "could not lay the sheet on the table"
-  /usr/bin/python3 - "$1" "$work/photo.gray" <<'PY' || fail "could not write the photo PDF"
+  PYTHONPATH="$(dirname "$0")" /usr/bin/python3 - "$1" "$work/photo.gray" <<'PY' || fail "could not write the photo PDF"
 import sys, zlib
+from pdf_writer import write_pdf
 out, gray = sys.argv[1], open(sys.argv[2], "rb").read()
 samples = zlib.compress(gray, 6)
 content = b"q 576 0 0 768 0 0 cm /Photo Do Q"
@@ -5011,17 +4986,7 @@ objects = {
     5: (f"<< /Type /XObject /Subtype /Image /Width 1200 /Height 1600 /ColorSpace /DeviceGray "
         f"/BitsPerComponent 8 /Filter /FlateDecode /Length {len(samples)} >>\nstream\n").encode() + samples + b"\nendstream",
 }
-body, offsets = bytearray(b"%PDF-1.4\n"), {}
-for number in sorted(objects):
-    offsets[number] = len(body)
-    body += f"{number} 0 obj\n".encode() + objects[number] + b"\nendobj\n"
-size = max(objects) + 1
-xref = len(body)
-body += f"xref\n0 {size}\n0000000000 65535 f \n".encode()
-for number in range(1, size):
-    body += f"{offsets[number]:010d} 00000 n \n".encode()
-body += f"trailer << /Size {size} /Root 1 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
-open(out, "wb").write(body)
+write_pdf(out, objects)
 PY
 }
 
