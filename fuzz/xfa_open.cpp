@@ -1,8 +1,8 @@
 // Opens arbitrary bytes as a PDF and runs the engine's XFA steps of opening
 // and of an edit on it: the first layout, the form's opening scripts, the
-// data copied into the fields and the fields written back into the data. Each answers a value or a
-// failure's text; none may crash, and a document they changed must save
-// and load again.
+// data copied into the fields and the fields written back into the data.
+// Each answers a value or a failure's text; none may crash, and a document
+// they changed must save and load again.
 #include "engine/xfa_open.hpp"
 
 #include <cstddef>
