@@ -98,11 +98,9 @@ std::expected<PageTool, std::string> parse_quick_tool(std::string_view value,
 }
 
 std::string quick_tool_name(PageTool tool) {
-    static constexpr std::array<std::string_view, 4> kMeasures = {"distance", "perimeter", "area",
-                                                                  "calibrate"};
     switch (tool.kind) {
         case PageToolKind::Measure:
-            return fmt::format("measure-{}", tool_entry(kMeasures, tool.sub));
+            return fmt::format("measure-{}", tool_entry(kMeasureKindNames, tool.sub));
         case PageToolKind::Comment:
             return std::string(without_prefixes(
                 comment_kind_command(static_cast<CommentKind>(tool.sub)), "comment."));

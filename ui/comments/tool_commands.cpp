@@ -22,9 +22,7 @@ std::optional<std::uint8_t> comment_tool_for_command(std::string_view id) {
 }
 
 std::optional<MeasureKind> measure_kind_from_name(std::string_view name) {
-    static constexpr std::array<std::string_view, 4> kNames = {"distance", "perimeter", "area",
-                                                               "calibrate"};
-    const auto kind = position_of(kNames, name);
+    const auto kind = position_of(kMeasureKindNames, name);
     return kind ? std::optional(static_cast<MeasureKind>(*kind)) : std::nullopt;
 }
 

@@ -14,7 +14,11 @@ namespace ts::ui {
 // and for every other id.
 std::optional<std::uint8_t> comment_tool_for_command(std::string_view id);
 
-// "distance", "perimeter", "area" or "calibrate"; none for any other text.
+// The names of the measurement kinds, by their MeasureKind value.
+inline constexpr std::array<std::string_view, 4> kMeasureKindNames = {"distance", "perimeter",
+                                                                      "area", "calibrate"};
+
+// One of kMeasureKindNames; none for any other text.
 std::optional<MeasureKind> measure_kind_from_name(std::string_view name);
 
 }  // namespace ts::ui
