@@ -11,9 +11,8 @@
 namespace ts::text {
 
 template <typename Glyph>
-void TextDevice::capture_glyph(const Glyph& glyph, const GlyphFrame& frame,
-                               const Matrix& transform, const Matrix& glyph_transform,
-                               DrawMode mode) {
+void TextDevice::capture_glyph(const Glyph& glyph, const GlyphFrame& frame, const Matrix& transform,
+                               const Matrix& glyph_transform, DrawMode mode) {
     using namespace glyph_corners;
     const bool span_open = replacement_text_.has_value();
     if (exclusion_depth_ || (exclusions_.exclude_image_text && mode == DrawMode::Invisible)) {
@@ -22,19 +21,22 @@ void TextDevice::capture_glyph(const Glyph& glyph, const GlyphFrame& frame,
     }
     const bool debug = debug_;
     const auto type3 = [&] { return glyph.kind() == GlyphKind::Type3; };
-    // concat(glyph_transform, transform), its linear part from the frame.
-    const Matrix m{frame.linear.a,
-                   frame.linear.b,
-                   frame.linear.c,
-                   frame.linear.d,
-                   glyph_transform.e * transform.a + glyph_transform.f * transform.c + transform.e,
-                   glyph_transform.e * transform.b + glyph_transform.f * transform.d + transform.f};
+    // The translation of concat(glyph_transform, transform), its linear part
+    // being the frame's: e in the first lane, f in the second.
+    const double ge = glyph_transform.e, gf = glyph_transform.f;
+    const CornerLanes origin = CornerLanes{ge, ge} * CornerLanes{transform.a, transform.b} +
+                               CornerLanes{gf, gf} * CornerLanes{transform.c, transform.d} +
+                               CornerLanes{transform.e, transform.f};
+    const auto glyph_matrix = [&] {
+        return Matrix{frame.linear.a, frame.linear.b, frame.linear.c,
+                      frame.linear.d, origin[0],      origin[1]};
+    };
 
     // Read in place and copied once, into the glyph record.
     const std::optional<std::string_view> unicode = glyph.unicode();
     if (!unicode) {
         if (!span_open) {
-            if (debug) debug_no_unicode(type3(), m);
+            if (debug) debug_no_unicode(type3(), glyph_matrix());
             return;
         }
     } else if (!span_open && !shows_char(*unicode)) {
@@ -44,17 +46,14 @@ void TextDevice::capture_glyph(const Glyph& glyph, const GlyphFrame& frame,
     if (debug) debug_glyph(type3(), text, transform, glyph_transform);
 
     const double a = glyph.advance();
-    // Each corner is m applied to (0 or a, -200 or 800), m.a x + m.c y + m.e
-    // across and alike down, with the products of the frame at hand and the
-    // sums in that order: the same corners as multiplying out in full.
-    const Vec2 across{m.a * a, m.b * a};
-    const auto at_start = [&](std::size_t k) {
-        return Vec2{frame.start[k].x + m.e, frame.start[k].y + m.f};
-    };
-    const auto at_end = [&](std::size_t k) {
-        return Vec2{across.x + frame.rise[k].x + m.e, across.y + frame.rise[k].y + m.f};
-    };
-    std::array<Vec2, 4> corners;
+    // Each corner is the glyph matrix applied to (0 or a, -200 or 800): its
+    // linear part times x plus times y, then the translation, with the
+    // products of the frame at hand and the sums in that order, x and y in
+    // two lanes: the same corners as multiplying out in full.
+    const CornerLanes across = CornerLanes{frame.linear.a, frame.linear.b} * CornerLanes{a, a};
+    const auto at_start = [&](std::size_t k) { return lanes_of(frame.start[k]) + origin; };
+    const auto at_end = [&](std::size_t k) { return across + lanes_of(frame.rise[k]) + origin; };
+    Corners corners;
     if (frame.vertical) {
         corners = {at_start(1), at_start(0), at_end(0), at_end(1)};
     } else {
