@@ -40,24 +40,23 @@ inline CornerLanes lanes_of(const Vec2& p) {
 using Corners = std::array<CornerLanes, 4>;
 
 // A finite value times 0 is a zero and an infinite or undefined one is NaN,
-// which the sum keeps: x and y summed at once in two lanes, where a test of
-// each coordinate cost more than the rest of a glyph's geometry.
-inline bool all_finite(const Corners& corners) {
-    CornerLanes zero{};
-    for (const CornerLanes& p : corners) zero += p * 0.0;
+// which the sums keep: x and y summed at once in two lanes, where a test of
+// each coordinate cost more than the rest of a glyph's geometry. Written out
+// corner by corner, where a loop kept the corners in memory.
+inline bool all_finite(const Corners& c) {
+    const CornerLanes zero = (c[0] * 0.0 + c[1] * 0.0) + (c[2] * 0.0 + c[3] * 0.0);
     return zero[0] == 0 && zero[1] == 0;
 }
 
 // The box of finite corners: plain comparisons, where no operand can be
 // undefined, give what the NaN-ignoring ones would at a fraction of the cost.
-// x and y go through at once, two lanes, each as std::min and std::max.
-inline Bounds bounds_of(const Corners& corners) {
-    CornerLanes low = corners[0], high = low;
-    for (std::size_t i = 1; i < corners.size(); ++i) {
-        const CornerLanes p = corners[i];
-        low = p < low ? p : low;
-        high = high < p ? p : high;
-    }
+// x and y go through at once, two lanes, each as std::min and std::max:
+// of equal values (zeros of either sign) the earlier corner's is kept.
+inline Bounds bounds_of(const Corners& c) {
+    const auto lower = [](CornerLanes p, CornerLanes q) { return q < p ? q : p; };
+    const auto upper = [](CornerLanes p, CornerLanes q) { return p < q ? q : p; };
+    const CornerLanes low = lower(lower(c[0], c[1]), lower(c[2], c[3]));
+    const CornerLanes high = upper(upper(c[0], c[1]), upper(c[2], c[3]));
     return {low[0], low[1], high[0], high[1]};
 }
 

@@ -76,7 +76,8 @@ TEST(TextDevice, VerticalGlyphRunsDownTheColumn) {
 // along y) mapped by concat(glyph_transform, transform) multiplied out in
 // full, in doubles, then rounded: checked bit for bit on turned, skewed,
 // mirrored and far-off frames, across and down the page, so that a mix-up
-// of the two coordinates or of the corners' order shows.
+// of the two coordinates or of the corners' order shows; the box is the
+// corners' least and greatest, of equal ones the first.
 TEST(TextDevice, CornersAreTheGlyphBoxMappedInFull) {
     struct Case {
         const char* name;
@@ -104,6 +105,8 @@ TEST(TextDevice, CornersAreTheGlyphBoxMappedInFull) {
          {0.02, 0, 0, 0.02, 99, 1},
          false,
          500},
+        // Corners on x = 0 of either sign: the box keeps the first corner's.
+        {"signed zeros", {-1, 0, 0, 1, -0.0, 300}, {0.01, 0, 0, 0.01, 0, -0.0}, false, 500},
         {"column", kFlipToDevice, {0.01, 0, 0, 0.01, 50.5, 80.25}, true, 1000},
         {"turned column",
          {c30, -s30, s30, c30, 300, 400},
