@@ -60,12 +60,22 @@ inline Bounds bounds_of(const Corners& c) {
     return {low[0], low[1], high[0], high[1]};
 }
 
+// The box `b` and the corners as a glyph record stores them.
+inline std::array<float, 4> stored_box(const Bounds& b) {
+    return {static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
+            static_cast<float>(b.y1)};
+}
+inline std::array<TextPoint, 4> stored_quad(const Corners& corners) {
+    std::array<TextPoint, 4> quad;
+    for (std::size_t i = 0; i < 4; ++i)
+        quad[i] = {static_cast<float>(corners[i][0]), static_cast<float>(corners[i][1])};
+    return quad;
+}
+
 // Stores the corners and their box `b`, both computed in doubles.
 inline void set_geometry(TextGlyph& glyph, const Corners& corners, const Bounds& b) {
-    glyph.bbox = {static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
-                  static_cast<float>(b.y1)};
-    for (std::size_t i = 0; i < 4; ++i)
-        glyph.quad[i] = {static_cast<float>(corners[i][0]), static_cast<float>(corners[i][1])};
+    glyph.bbox = stored_box(b);
+    glyph.quad = stored_quad(corners);
 }
 
 // Whether a glyph's text holds a character other than a control

@@ -4,11 +4,22 @@
 // virtual call per glyph. Included by text_device.hpp.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "text/glyph_corners.hpp"
 
 namespace ts::text {
+
+// A glyph's text, made into the record's string where the record is built:
+// a string made first and moved in was copied again, by a call, and nearly
+// every text is one byte, set without one.
+struct GlyphText {
+    std::string_view text;
+    operator std::string() const {
+        return text.size() == 1 ? std::string(1, text[0]) : std::string(text);
+    }
+};
 
 template <typename Glyph>
 void TextDevice::capture_glyph(const Glyph& glyph, const GlyphFrame& frame, const Matrix& transform,
@@ -63,24 +74,12 @@ void TextDevice::capture_glyph(const Glyph& glyph, const GlyphFrame& frame, cons
     const Bounds b = bounds_of(corners);
     if (b.x1 - b.x0 > kMaxGlyphExtent || b.y1 - b.y0 > kMaxGlyphExtent) return;
 
-    // Built where it is kept: a glyph record is large, and moving one in
-    // cost as much as working out its geometry.
-    TextGlyph& captured = (span_open ? span_glyphs_ : captured_.glyphs).emplace_back();
-    // A fresh record's text is empty: one or two bytes (one character up
-    // to U+07FF) are appended in place, where an assignment calls out to
-    // copy them.
-    if (text.size() == 1) {
-        captured.text.push_back(text[0]);
-    } else if (text.size() == 2) {
-        captured.text.push_back(text[0]);
-        captured.text.push_back(text[1]);
-    } else {
-        captured.text = text;
-    }
-    captured.orientation = frame.orientation;
-    captured.direction = frame.direction;
-    captured.direction32 = frame.direction32;
-    set_geometry(captured, corners, b);
+    // Built where it is kept, from its fields: a glyph record is large, and
+    // moving a whole one in cost as much as working out its geometry, while
+    // a record made empty first was cleared in full before it was written.
+    (span_open ? span_glyphs_ : captured_.glyphs)
+        .emplace_back(frame.direction, frame.orientation, GlyphText{text}, stored_box(b),
+                      stored_quad(corners), frame.direction32);
 }
 
 }  // namespace ts::text
