@@ -152,6 +152,21 @@ TEST(TextDevice, CornersAreTheGlyphBoxMappedInFull) {
     }
 }
 
+// Each glyph's text goes into its record byte for byte, whatever its
+// length: one byte, a character of two, three or four, a ligature's
+// several, and one too long to be kept inside the string itself.
+TEST(TextDevice, GlyphTextsOfEveryLengthAreKept) {
+    const std::string texts_in[] = {"A",          "\u00e9", "\u4e00",
+                                    "\U0001F600", "ffi",    "a ligature standing for many letters"};
+    TextDevice device({});
+    double x = 10;
+    for (const std::string& t : texts_in) show(device, t, x += 10, 50);
+    const auto captured = device.finish();
+    ASSERT_EQ(captured.glyphs.size(), std::size(texts_in));
+    for (std::size_t i = 0; i < captured.glyphs.size(); ++i)
+        EXPECT_EQ(captured.glyphs[i].text, texts_in[i]) << i;
+}
+
 TEST(TextDevice, OrientationFollowsTheQuarterOfTheDirection) {
     struct Case {
         Matrix glyph_transform;
