@@ -33,6 +33,13 @@ class FlatMap {
         }
     }
 
+    // Starts fetching the slot where a look-up for `key` begins.
+    void prefetch(const Key& key) const {
+        if (slots_.empty()) return;
+        const std::size_t h = Hash{}(key);
+        if (has_bit(tag_of(h))) __builtin_prefetch(slots_.data() + (h & mask()));
+    }
+
     Value& operator[](const Key& key) { return entries_[index_of(key)].value; }
 
     // Values keep their numbers, counted from 0 in the order keys came.

@@ -288,15 +288,37 @@ class FragmentIndex {
                     if (CellEntries* cell = cells_.find({level, y, kWide}))
                         scan(*cell, {-kHuge, kHuge}, offer);
                 if (static_cast<std::uint64_t>(x_last - x_first) < row->size()) {
-                    for (std::int64_t x = x_first; x <= x_last; ++x)
-                        if (CellEntries* cell = cells_.find({level, y, x}))
-                            scan(*cell, reach_into, offer);
+                    scan_cells(level, y, x_first, x_last, reach_into, offer);
                 } else {
                     for (const auto& [x, cell_index] : *row)
                         if (x_first <= x && x <= x_last)
                             scan(cells_.value_at(cell_index), reach_into, offer);
                 }
             }
+        }
+    }
+
+    // The cells at x_first to x_last of one row, in order. Each look-up is a
+    // chain of reads (slot, cell, entries, fragment states) that mostly miss
+    // the cache, so a few cells at a time are looked up in stages, each
+    // fetching ahead what the next stage reads: the misses of neighbouring
+    // cells then overlap instead of following one another.
+    template <typename Offer>
+    void scan_cells(int level, std::int64_t y, std::int64_t x_first, std::int64_t x_last,
+                    std::pair<double, double> reach_into, Offer& offer) {
+        constexpr std::int64_t kStage = 8;
+        CellEntries* found[kStage];
+        for (std::int64_t from = x_first; from <= x_last; from += kStage) {
+            const std::int64_t to = std::min(x_last, from + (kStage - 1));
+            for (std::int64_t x = from; x <= to; ++x) cells_.prefetch({level, y, x});
+            std::size_t count = 0;
+            for (std::int64_t x = from; x <= to; ++x) {
+                CellEntries* cell = cells_.find({level, y, x});
+                if (!cell) continue;
+                if (cell->count) __builtin_prefetch(first_entries_.data() + cell->begin);
+                found[count++] = cell;
+            }
+            for (std::size_t k = 0; k < count; ++k) scan(*found[k], reach_into, offer);
         }
     }
 
