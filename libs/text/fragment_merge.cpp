@@ -139,9 +139,9 @@ class NearFragments {
 // step is one index query, so the whole pass costs a query per fragment and
 // per merge instead of a full pair search per merge. Returns which fragments
 // are left.
-std::vector<std::uint8_t> merge_indexed(std::vector<Fragment>& fragments) {
-    std::vector<FragmentShape> shapes(fragments.size());
-    for (std::size_t id = 0; id < fragments.size(); ++id) shapes[id] = shape_of(fragments[id]);
+// `shapes` are the fragments' shapes, kept up to date here.
+std::vector<std::uint8_t> merge_indexed(std::vector<Fragment>& fragments,
+                                        std::vector<FragmentShape>& shapes) {
     FragmentIndex index(shapes);
     NearFragments near(index, shapes);
     const auto merge = [&](std::size_t into, std::size_t from) {
@@ -187,10 +187,10 @@ std::vector<std::uint8_t> merge_indexed(std::vector<Fragment>& fragments) {
 // alone in its group never joins at all. Leaving those out costs one sort,
 // where an index query for each would cost far more on a row of lone
 // glyphs. With an undefined or infinite edge or height, all may join.
-std::vector<std::size_t> fragments_that_may_join(const std::vector<Fragment>& fragments) {
+std::vector<std::size_t> fragments_that_may_join(const std::vector<FragmentShape>& fragments) {
     std::vector<std::uint8_t> may_join(fragments.size(), 1);
     double tallest = 0;
-    for (const Fragment& f : fragments) {
+    for (const FragmentShape& f : fragments) {
         if (!std::isfinite(f.box.x0) || !std::isfinite(f.box.x1) || !std::isfinite(f.height)) {
             tallest = -1;
             break;
@@ -233,12 +233,12 @@ std::vector<std::size_t> fragments_that_may_join(const std::vector<Fragment>& fr
 // compared, at most a few per fragment: a row of many fragments at one
 // midline that never join would otherwise compare every pair. True when a
 // midline or height is not finite, or when the comparisons run out.
-bool any_mergeable_pair(const std::vector<Fragment>& fragments,
+bool any_mergeable_pair(const std::vector<FragmentShape>& fragments,
                         const std::vector<std::size_t>& ids) {
     float tallest = 0;
     std::vector<std::uint64_t> keys(ids.size());
     for (std::size_t k = 0; k < ids.size(); ++k) {
-        const Fragment& f = fragments[ids[k]];
+        const FragmentShape& f = fragments[ids[k]];
         const float mid = midline(f);
         if (!std::isfinite(mid) || !std::isfinite(f.height)) return true;
         tallest = max_f(tallest, f.height);
@@ -250,7 +250,7 @@ bool any_mergeable_pair(const std::vector<Fragment>& fragments,
     // The shapes in midline order, gathered once, so that the neighbours
     // compared lie side by side.
     std::vector<FragmentShape> shapes(by_mid.size());
-    for (std::size_t k = 0; k < by_mid.size(); ++k) shapes[k] = shape_of(fragments[ids[by_mid[k]]]);
+    for (std::size_t k = 0; k < by_mid.size(); ++k) shapes[k] = fragments[ids[by_mid[k]]];
     std::size_t budget = kPairCheckBudgetPerFragment * ids.size();
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const FragmentShape& a = shapes[i];
@@ -279,18 +279,26 @@ void absorb_fragment(Fragment& a, const Fragment& b) {
 // A merge inside one group of fragments that never join across changes no
 // pair of another group, so merging the groups apart, each in list order,
 // gives what merging them together gives: only the fragments that might
-// join go through the index.
+// join go through the index. The passes read the fragments' shapes, taken
+// once into an array a third the fragments' size.
 void merge_fragments(std::vector<Fragment>& fragments) {
-    const std::vector<std::size_t> joining = fragments_that_may_join(fragments);
-    if (joining.size() < 2 || !any_mergeable_pair(fragments, joining)) return;
+    std::vector<FragmentShape> shapes(fragments.size());
+    for (std::size_t id = 0; id < fragments.size(); ++id) shapes[id] = shape_of(fragments[id]);
+    const std::vector<std::size_t> joining = fragments_that_may_join(shapes);
+    if (joining.size() < 2 || !any_mergeable_pair(shapes, joining)) return;
     std::vector<std::uint8_t> left;
     if (joining.size() == fragments.size()) {
-        left = merge_indexed(fragments);
+        left = merge_indexed(fragments, shapes);
     } else {
         std::vector<Fragment> some;
+        std::vector<FragmentShape> some_shapes;
         some.reserve(joining.size());
-        for (std::size_t id : joining) some.push_back(std::move(fragments[id]));
-        const std::vector<std::uint8_t> some_left = merge_indexed(some);
+        some_shapes.reserve(joining.size());
+        for (std::size_t id : joining) {
+            some.push_back(std::move(fragments[id]));
+            some_shapes.push_back(shapes[id]);
+        }
+        const std::vector<std::uint8_t> some_left = merge_indexed(some, some_shapes);
         left.assign(fragments.size(), 1);
         for (std::size_t k = 0; k < joining.size(); ++k) {
             fragments[joining[k]] = std::move(some[k]);
