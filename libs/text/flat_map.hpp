@@ -111,7 +111,7 @@ class FlatMap {
         }
     }
 
-    std::vector<Slot> slots_;  // a power of two in size (64 or more), at most half full
+    std::vector<Slot> slots_;          // a power of two in size (64 or more), at most half full
     std::vector<std::uint64_t> bits_;  // a bit per slot, set for the tags of the keys
     std::vector<Entry> entries_;
 };

@@ -208,7 +208,8 @@ std::vector<std::size_t> fragments_that_may_join(const std::vector<FragmentShape
         std::vector<std::pair<double, double>> spans(by_left.size());
         for (std::size_t k = 0; k < by_left.size(); ++k) {
             const FrameBox& b = fragments[by_left[k]].box;
-            spans[k] = {min_ignoring_nan(b.x0, b.x1) - margin, max_ignoring_nan(b.x0, b.x1) + margin};
+            spans[k] = {min_ignoring_nan(b.x0, b.x1) - margin,
+                        max_ignoring_nan(b.x0, b.x1) + margin};
         }
         for (std::size_t start = 0; start < by_left.size();) {
             std::size_t end = start + 1;
