@@ -182,7 +182,9 @@ std::vector<double> pair_ratios(const std::vector<Sample>& ours, const std::vect
 // file in one read, opening it and rendering that page at the tab's scale,
 // the two taking turns at going first so that neither always meets the
 // other's warm caches. The machine is shared and its speed wanders, so the
-// counters are medians over the pairs, with the quartiles as the spread:
+// counters are medians over the pairs, with the quartiles as the spread
+// (and the program's 90th percentile, where opens that meet memory fresh
+// from the system show):
 // "ms"/"mupdf_ms" wall time, "cpu_ms"/"mupdf_cpu_ms" the process's CPU time
 // ("frame_cpu_ms" of it the program's frames), "tab_ms" the program's wall
 // time until its tab is there (the open's share), "faults" the process's
@@ -223,10 +225,12 @@ void BM_OpenPathsToFirstPageBesideMupdf(benchmark::State& state) {
     state.counters["ms"] = ms(wall, 0.5);
     state.counters["ms_p25"] = ms(wall, 0.25);
     state.counters["ms_p75"] = ms(wall, 0.75);
+    state.counters["ms_p90"] = ms(wall, 0.9);
     state.counters["tab_ms"] = ms(tab_walls, 0.5);
     state.counters["cpu_ms"] = ms(field_of(ours, &Sample::cpu), 0.5);
     state.counters["frame_cpu_ms"] = ms(field_of(ours, &Sample::frame_cpu), 0.5);
     state.counters["faults"] = quantile(field_of(ours, &Sample::page_faults), 0.5);
+    state.counters["faults_p90"] = quantile(field_of(ours, &Sample::page_faults), 0.9);
     state.counters["mupdf_faults"] = quantile(field_of(peer, &Sample::page_faults), 0.5);
     state.counters["scale"] = first.scale;
     state.counters["mupdf_ms"] = ms(peer_wall, 0.5);
