@@ -1,7 +1,10 @@
 #pragma once
 // An inspection source over the object layer's document: its objects are
-// converted into MuPDF objects (render's ObjectSpace) one by one, on first
-// use, and kept for the source's life.
+// loaded one by one, on first use, and kept for the source's life. Most are
+// read in place; an object that MuPDF's model would show otherwise (a
+// stream, a dictionary MuPDF would reorder or collapse, a name MuPDF would
+// cut short, a value beyond its ranges) is converted into a MuPDF object
+// (render's ObjectSpace) and read through that.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,14 +34,16 @@ class LayerSource final : public InspectSource {
     const cos::Document& document() const { return document_; }
 
   private:
-    // One live object number: converted at most once, then the object or,
-    // when that failed, nothing. A plain flag, not a once_flag: the source
-    // serves one thread, and a once_flag costs a system call per object.
+    // One live object number: loaded at most once, then the object (read in
+    // place or converted) or, when that failed, nothing. A plain flag, not a
+    // once_flag: the source serves one thread, and a once_flag costs a
+    // system call per object.
     struct Cell {
         // The number's generation, looked up once: every reference to the
         // object checks it.
         std::optional<std::uint16_t> generation;
         bool tried = false;
+        cos::SharedObject in_place;
         std::unique_ptr<render::ConvertedObject> object;
     };
 
@@ -46,10 +51,15 @@ class LayerSource final : public InspectSource {
 
     Cell* find_cell(std::uint32_t number);
     SourceResult<ObjectView> target_of(ObjectId id);
+    // Loads the object into the cell: in place, or converted; nothing (and
+    // the source incomplete) when that fails.
+    void load_cell(Cell& cell, std::uint32_t number);
 
     cos::Document document_;
     // Declared before the objects converted into it, so it outlives them.
     std::unique_ptr<render::ObjectSpace> space_;
+    // The trailer, read in place or else converted.
+    std::optional<cos::Object> trailer_in_place_;
     std::optional<render::ConvertedObject> trailer_;
     std::vector<std::uint32_t> numbers_;  // ascending
     std::unique_ptr<Cell[]> cells_;       // one per number
