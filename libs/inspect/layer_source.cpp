@@ -99,8 +99,6 @@ SourceResult<std::unique_ptr<LayerSource>> LayerSource::make(cos::Document docum
         if (!converted) return std::unexpected(conversion_error(converted.error()));
         source->trailer_.emplace(std::move(*converted));
     }
-    source->numbers_ = cos::object_numbers(source->document_);
-    source->cells_ = std::make_unique<Cell[]>(source->numbers_.size());
     return source;
 }
 
@@ -118,17 +116,28 @@ bool LayerSource::is_encrypted() {
     return document_.security != nullptr || dict_get(context(), trailer(), "Encrypt").has_value();
 }
 
-LayerSource::Cell* LayerSource::find_cell(std::uint32_t number) {
-    const auto it = std::lower_bound(numbers_.begin(), numbers_.end(), number);
-    if (it == numbers_.end() || *it != number) return nullptr;
-    return &cells_[static_cast<std::size_t>(it - numbers_.begin())];
+std::optional<std::uint16_t> LayerSource::live_generation(std::uint32_t number) {
+    if (const auto change = document_.changed_objects.find(number);
+        change != document_.changed_objects.end()) {
+        if (change->second.kind != cos::ChangedEntry::Kind::Set) return std::nullopt;
+        return change->second.generation;
+    }
+    // The table lists exactly the numbers whose entry in force names an
+    // object; the generation is the one cos::object_generation gives.
+    const std::optional<cos::XrefEntry> entry = cos::document_xref_entry(document_, number);
+    if (!entry || entry->kind == cos::XrefEntry::Kind::Free) return std::nullopt;
+    return entry->kind == cos::XrefEntry::Kind::Compressed ? 0 : entry->generation;
+}
+
+LayerSource::Cell& LayerSource::cell_for(std::uint32_t number) {
+    const auto [it, added] = cells_.try_emplace(number);
+    if (added) it->second.generation = live_generation(number);
+    return it->second;
 }
 
 SourceResult<ObjectView> LayerSource::target_of(ObjectId id) {
-    Cell* cell = find_cell(id.number);
-    if (!cell) return std::unexpected(SourceError::object_not_found(id));
-    if (!cell->generation) cell->generation = cos::object_generation(document_, id.number);
-    if (*cell->generation != id.generation)
+    Cell* cell = &cell_for(id.number);
+    if (cell->generation != id.generation)
         return std::unexpected(SourceError::object_not_found(id));
     if (!cell->tried) {
         cell->tried = true;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "cos/document.hpp"
@@ -34,13 +35,12 @@ class LayerSource final : public InspectSource {
     const cos::Document& document() const { return document_; }
 
   private:
-    // One live object number: loaded at most once, then the object (read in
-    // place or converted) or, when that failed, nothing. A plain flag, not a
-    // once_flag: the source serves one thread, and a once_flag costs a
-    // system call per object.
+    // One object number met: its generation when it names an object of the
+    // document, looked up once (every reference to the object checks it);
+    // then, loaded at most once, the object (read in place or converted) or,
+    // when that failed, nothing. A plain flag, not a once_flag: the source
+    // serves one thread, and a once_flag costs a system call per object.
     struct Cell {
-        // The number's generation, looked up once: every reference to the
-        // object checks it.
         std::optional<std::uint16_t> generation;
         bool tried = false;
         cos::SharedObject in_place;
@@ -49,7 +49,10 @@ class LayerSource final : public InspectSource {
 
     LayerSource(cos::Document document, std::unique_ptr<render::ObjectSpace> space);
 
-    Cell* find_cell(std::uint32_t number);
+    Cell& cell_for(std::uint32_t number);
+    // The generation of a number cos::object_numbers would list; none for
+    // others.
+    std::optional<std::uint16_t> live_generation(std::uint32_t number);
     SourceResult<ObjectView> target_of(ObjectId id);
     // Loads the object into the cell: in place, or converted; nothing (and
     // the source incomplete) when that fails.
@@ -61,8 +64,7 @@ class LayerSource final : public InspectSource {
     // The trailer, read in place or else converted.
     std::optional<cos::Object> trailer_in_place_;
     std::optional<render::ConvertedObject> trailer_;
-    std::vector<std::uint32_t> numbers_;  // ascending
-    std::unique_ptr<Cell[]> cells_;       // one per number
+    std::unordered_map<std::uint32_t, Cell> cells_;
     bool incomplete_ = false;
 };
 

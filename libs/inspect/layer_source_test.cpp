@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cos/document.hpp"
+#include "cos/open.hpp"
+#include "cos/testing/pdf_builder.hpp"
 #include "cos/testing/qpdf_tool.hpp"
 #include "inspect/document_properties.hpp"
 #include "inspect/inspect_context.hpp"
@@ -227,6 +231,48 @@ TEST(LayerSource, ObjectsMupdfShowsOtherwiseAreReadThroughTheirCopy) {
         if (!object) continue;
         EXPECT_EQ(object->value != nullptr, c.in_place);
         EXPECT_EQ(object->raw != nullptr, !c.in_place);
+    }
+}
+
+// A table with a free entry, an object of generation 2 and a row past the
+// objects; then a change and a
+// removal made in memory.
+cos::Document listing_document() {
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3, "<< /Type /Page /Parent 2 0 R >>");
+    pdf.object(4, "<< /Kept true >>", 2);
+    pdf.object(7, "<< /Removed true >>");
+    cos::testing::Entries entries = pdf.all_objects();
+    entries.emplace_back(5, cos::XrefEntry::free(1));
+    entries.emplace_back(9, cos::XrefEntry::in_use(pdf.size() + 5, 0));
+    const std::uint64_t xref = pdf.table(entries, "/Size 10 /Root 1 0 R");
+    pdf.startxref(xref);
+    auto document = cos::load_document(pdf.bytes(), cos::OpenCredentials::password(), 1 << 20);
+    EXPECT_TRUE(document);
+    if (!document) return cos::new_document();
+    cos::set_object(*document, 8, 1, cos::Object::integer(8));
+    document->changed_objects[7] = cos::ChangedEntry::deleted(0);
+    return std::move(*document);
+}
+
+// An object is found exactly when the object layer lists its number with
+// that generation and can load it.
+TEST(LayerSource, FindsTheObjectsTheLayerLists) {
+    const cos::Document document = listing_document();
+    const std::vector<std::uint32_t> listed = cos::object_numbers(document);
+    for (std::uint32_t number = 0; number <= 10; ++number) {
+        for (std::uint16_t generation = 0; generation <= 2; ++generation) {
+            SCOPED_TRACE(fmt::format("{} {}", number, generation));
+            const bool named = std::ranges::binary_search(listed, number) &&
+                               cos::object_generation(document, number) == generation;
+            const bool loads = named && cos::load_object(document, number).has_value();
+            auto layer = LayerSource::make(cos::copy_document(document));
+            ASSERT_TRUE(layer);
+            EXPECT_EQ((*layer)->object_by_id({number, generation}).has_value(), loads);
+            EXPECT_EQ((*layer)->incomplete(), named && !loads);
+        }
     }
 }
 
