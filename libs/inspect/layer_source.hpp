@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <vector>
 
 #include "cos/document.hpp"
 #include "inspect/inspect_source.hpp"
