@@ -7,8 +7,10 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ts::inspect {
 
@@ -79,7 +81,54 @@ bool reads_alike_in_place(const cos::Object& object, unsigned depth) {
     return false;
 }
 
+// Spaces that nothing was converted into, kept for the next sources: making
+// a space's document costs more than inspecting a small file, and most
+// sources convert nothing. Such a space saw no MuPDF call, so it is as new.
+// A space serves one source at a time; the lock hands it on.
+class IdleSpaces {
+  public:
+    std::unique_ptr<render::ObjectSpace> take() {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!idle_.empty()) {
+                std::unique_ptr<render::ObjectSpace> space = std::move(idle_.back());
+                idle_.pop_back();
+                return space;
+            }
+        }
+        return render::ObjectSpace::create();
+    }
+
+    void give_back(std::unique_ptr<render::ObjectSpace> space) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (idle_.size() < kIdleSpaces) {
+                idle_.push_back(std::move(space));
+                return;
+            }
+        }
+        // Dropped here, outside the lock.
+    }
+
+  private:
+    static constexpr std::size_t kIdleSpaces = 8;
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<render::ObjectSpace>> idle_;
+};
+
+// Never destroyed, as render's pool of contexts: a source may end after
+// static destruction began.
+IdleSpaces& idle_spaces() {
+    static IdleSpaces* const spaces = new IdleSpaces;
+    return *spaces;
+}
+
 }  // namespace
+
+LayerSource::~LayerSource() {
+    if (!converted_ && space_) idle_spaces().give_back(std::move(space_));
+}
 
 LayerSource::LayerSource(cos::Document document, std::unique_ptr<render::ObjectSpace> space)
     : document_(std::move(document)), space_(std::move(space)) {}
@@ -87,13 +136,14 @@ LayerSource::LayerSource(cos::Document document, std::unique_ptr<render::ObjectS
 SourceResult<std::unique_ptr<LayerSource>> LayerSource::make(cos::Document document) {
     // Made even when nothing needs converting: readers take the context
     // once and keep it, so it cannot appear later.
-    std::unique_ptr<render::ObjectSpace> space = render::ObjectSpace::create();
+    std::unique_ptr<render::ObjectSpace> space = idle_spaces().take();
     if (!space) return std::unexpected(SourceError::reader("cannot create the object space"));
     std::unique_ptr<LayerSource> source(new LayerSource(std::move(document), std::move(space)));
     const cos::Dictionary& trailer = source->document_.trailer;
     if (dictionary_reads_alike(trailer, 0)) {
         source->trailer_in_place_.emplace(trailer);
     } else {
+        source->converted_ = true;
         render::ConversionResult converted =
             render::convert_dictionary(*source->space_, trailer, 0);
         if (!converted) return std::unexpected(conversion_error(converted.error()));
@@ -158,6 +208,7 @@ void LayerSource::load_cell(Cell& cell, std::uint32_t number) {
         cell.in_place = *loaded;
         return;
     }
+    converted_ = true;
     render::ConversionResult converted = render::convert_object(*space_, **loaded, 0);
     if (!converted) {
         incomplete_ = true;

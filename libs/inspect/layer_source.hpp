@@ -18,8 +18,13 @@ namespace ts::inspect {
 
 class LayerSource final : public InspectSource {
   public:
-    // Converts the trailer; its conversion error is the only failure.
+    // Converts the trailer when it must; its conversion error is the only
+    // failure.
     static SourceResult<std::unique_ptr<LayerSource>> make(cos::Document document);
+    // A space nothing was converted into goes back for the next source.
+    ~LayerSource() override;
+    LayerSource(const LayerSource&) = delete;
+    LayerSource& operator=(const LayerSource&) = delete;
 
     fz_context* context() const override;
     ObjectView trailer() override;
@@ -65,6 +70,8 @@ class LayerSource final : public InspectSource {
     std::optional<render::ConvertedObject> trailer_;
     std::unordered_map<std::uint32_t, Cell> cells_;
     bool incomplete_ = false;
+    // Set once anything was converted into the space (or tried to be).
+    bool converted_ = false;
 };
 
 }  // namespace ts::inspect

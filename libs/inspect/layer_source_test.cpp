@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cos/document.hpp"
@@ -274,6 +275,42 @@ TEST(LayerSource, FindsTheObjectsTheLayerLists) {
             EXPECT_EQ((*layer)->incomplete(), named && !loads);
         }
     }
+}
+
+// Sources made and ended on several threads at once, some converting
+// objects and some not (whose spaces go on to the next source), each read
+// what one source alone reads.
+TEST(LayerSource, SourcesOnSeveralThreadsReadAlike) {
+    const std::string files[] = {rich_document(), broken_tree()};
+    struct Expected {
+        std::vector<SummaryPage> pages;
+        StructureSummary summary;
+    };
+    std::vector<Expected> expected;
+    for (const std::string& file : files) {
+        const auto pages = rendered_pages(bytes_of(file), std::nullopt);
+        ASSERT_TRUE(pages);
+        auto layer = testing::open_layer(file);
+        ASSERT_NE(layer, nullptr);
+        expected.push_back({*pages, properties_through(*layer, *pages)});
+    }
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 20;
+    std::vector<int> mismatches(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < kRounds; ++round) {
+                const std::size_t which = static_cast<std::size_t>(t + round) % 2;
+                auto layer = testing::open_layer(files[which]);
+                if (!layer ||
+                    properties_through(*layer, expected[which].pages) != expected[which].summary)
+                    ++mismatches[static_cast<std::size_t>(t)];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(kThreads, 0));
 }
 
 // The summary's content, checked once against the file, so that the
