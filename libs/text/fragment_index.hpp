@@ -169,7 +169,7 @@ class FragmentIndex {
     template <typename Visit>
     auto new_query(std::size_t q, Visit& visit) {
         if (++query_ == 0) {
-            // Counted round: no fragment may look offered already.
+            // The count went round: no fragment may look offered already.
             for (State& state : states_) state.seen = 0;
             query_ = 1;
         }
