@@ -131,6 +131,13 @@ struct Engine {
     // objects belong to the document.
     std::vector<pdf_obj*> page_map;
     WarningSink sink;
+    // Opened beside another engine: its context counts against that one's
+    // heap, so it is never kept for a later open.
+    bool beside = false;
+    // The heap's count and MuPDF's error guard depth once the context was
+    // made: a context back to both is as good as a fresh one.
+    std::size_t fresh_heap_use = 0;
+    std::ptrdiff_t fresh_guard_depth = 0;
 };
 
 namespace {
@@ -253,9 +260,64 @@ Engine* open_engine_beside(Engine* base, const unsigned char* bytes, std::size_t
 
 namespace {
 
-Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, const char* password,
-                  ErrorText* error, OpenDetails* details) {
-    *details = OpenDetails{};
+std::ptrdiff_t guard_depth(fz_context* ctx) { return ctx->error.top - ctx->error.stack_base; }
+
+// Making a MuPDF context (its store, colour spaces, fonts and glyph cache)
+// costs more than opening a small document, so engines opened on their own
+// are kept, emptied, for later opens. One is kept only when closing brought
+// it back to how it was made: no document, nothing in its store or glyph
+// cache, its heap holding what the fresh context held, no warning pending
+// and no error guard open.
+class IdleEngines {
+  public:
+    Engine* take() {
+        const std::lock_guard lock(mutex_);
+        if (idle_.empty()) return nullptr;
+        Engine* engine = idle_.back();
+        idle_.pop_back();
+        return engine;
+    }
+
+    // Empties a closed engine's context and keeps it; false when it cannot
+    // be made as good as fresh or enough are kept already.
+    bool keep(Engine* engine) {
+        fz_context* ctx = engine->ctx;
+        engine->sink = WarningSink{};
+        // Forgets the last warning, which a repeat would only count.
+        fz_flush_warnings(ctx);
+        fz_empty_store(ctx);
+        fz_purge_glyph_cache(ctx);
+        engine->page_count = 0;
+        engine->page_count_checked = false;
+        engine->tree_as_is = false;
+        if (engine->heap.used() != engine->fresh_heap_use ||
+            guard_depth(ctx) != engine->fresh_guard_depth)
+            return false;
+        const std::lock_guard lock(mutex_);
+        if (idle_.size() >= kIdleEngines) return false;
+        idle_.push_back(engine);
+        return true;
+    }
+
+    std::size_t count() {
+        const std::lock_guard lock(mutex_);
+        return idle_.size();
+    }
+
+  private:
+    static constexpr std::size_t kIdleEngines = 8;
+    std::mutex mutex_;
+    std::vector<Engine*> idle_;
+};
+
+// Never destroyed: engines may be closed while statics are torn down.
+IdleEngines& idle_engines() {
+    static IdleEngines& engines = *new IdleEngines;
+    return engines;
+}
+
+// An engine with a fresh context and no document.
+Engine* new_engine(Engine* base, ErrorText* error) {
     Engine* engine = new (std::nothrow) Engine;
     if (!engine) {
         copy_message(error, "out of memory");
@@ -274,9 +336,25 @@ Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, co
         delete engine;
         return nullptr;
     }
+    fz_set_warning_callback(engine->ctx, on_warning, &engine->sink);
+    fz_set_error_callback(engine->ctx, on_error, nullptr);
+    engine->beside = base != nullptr;
+    engine->fresh_heap_use = heap.used();
+    engine->fresh_guard_depth = guard_depth(engine->ctx);
+    return engine;
+}
+
+Engine* kept_or_new_engine(ErrorText* error) {
+    Engine* kept = idle_engines().take();
+    return kept ? kept : new_engine(nullptr, error);
+}
+
+Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, const char* password,
+                  ErrorText* error, OpenDetails* details) {
+    *details = OpenDetails{};
+    Engine* const engine = base ? new_engine(base, error) : kept_or_new_engine(error);
+    if (!engine) return nullptr;
     fz_context* ctx = engine->ctx;
-    fz_set_warning_callback(ctx, on_warning, &engine->sink);
-    fz_set_error_callback(ctx, on_error, nullptr);
 
     fz_stream* stream = nullptr;
     bool opened = false;
@@ -323,10 +401,14 @@ void close_engine(Engine* engine) {
     if (engine->ctx) {
         drop_page_map(engine);
         pdf_drop_document(engine->ctx, engine->doc);
+        engine->doc = nullptr;
+        if (!engine->beside && idle_engines().keep(engine)) return;
         fz_drop_context(engine->ctx);
     }
     delete engine;
 }
+
+std::size_t idle_engine_count() { return idle_engines().count(); }
 
 int engine_page_count(Engine* engine) {
     if (!engine->page_count_checked) {

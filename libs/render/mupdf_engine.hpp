@@ -69,7 +69,11 @@ Engine* open_engine(const unsigned char* bytes, std::size_t size, const char* pa
 // once without waiting on each other. Must be closed before `base`.
 Engine* open_engine_beside(Engine* base, const unsigned char* bytes, std::size_t size,
                            const char* password, ErrorText* error);
+// An engine opened on its own is kept, emptied, for a later open when its
+// context is back to how it was made (a few are kept, for any thread).
 void close_engine(Engine* engine);
+// How many closed engines wait for a later open.
+std::size_t idle_engine_count();
 
 // The pages MuPDF draws: those a bounded walk of the page tree finds, listed
 // as the object layer lists them; the root's /Count is a hint. The first call
