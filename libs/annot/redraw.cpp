@@ -170,6 +170,7 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
     if (!pages) return std::nullopt;
     std::optional<cos::Document> copy;
     std::uint64_t drawn = 0;
+    cache.pass_cut_short = false;
     // An annotation listed many times (by one page or several) is looked at
     // once: a file repeating one reference would otherwise store one stream
     // per listing.
@@ -191,12 +192,18 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
             if (const auto hit = cache.streams.find(cache_key(*id)); hit != cache.streams.end()) {
                 stream = hit->second;
             } else {
-                if (drawn >= pass_content) continue;
+                if (drawn >= pass_content) {
+                    cache.pass_cut_short = true;
+                    continue;
+                }
                 const std::size_t room = static_cast<std::size_t>(
                     std::min<std::uint64_t>(kMaxAppearanceContent, pass_content - drawn));
                 BuiltAppearance built = build_within(document, comment, room);
                 drawn += built.content_size;
-                if (!built.stream) continue;
+                if (!built.stream) {
+                    if (room < kMaxAppearanceContent) cache.pass_cut_short = true;
+                    continue;
+                }
                 if (cache.streams.size() >= kAppearanceCacheEntries) {
                     cache.streams.clear();
                     cache.total = 0;
