@@ -15,7 +15,6 @@ extern "C" {
 }
 
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <chrono>
