@@ -374,7 +374,7 @@ void collect_annotations(InspectContext& context, StructureSummary& summary) {
     WalkBudget budget = context.new_walk();
     // An /Annots array that several pages share is read once, for the first
     // of them: read again it would only repeat the same annotations.
-    std::unordered_set<pdf_obj*> walked;
+    std::unordered_set<const void*> walked;
     // Pages may list the same annotation objects: one listed again is read
     // again only when it can still add a record under its new page.
     std::unordered_map<ObjectId, AnnotationListing, ObjectIdHash> listed;
@@ -390,7 +390,7 @@ void collect_annotations(InspectContext& context, StructureSummary& summary) {
         if (!page) continue;
         const std::optional<ObjectView> annots = resolved_entry(context, *page, "Annots");
         if (!annots || annots->kind != ObjectKind::Array) continue;
-        if (!walked.insert(annots->raw).second) continue;
+        if (!walked.insert(identity(*annots)).second) continue;
         const std::size_t n = array_length(ctx, *annots);
         reserve_for(summary.comments, n, cap);
         for (std::size_t i = 0; i < n; ++i) {

@@ -144,8 +144,8 @@ void collect_font_report(InspectContext& context, StructureSummary& summary) {
     std::unordered_set<FontKey, FontKeyHash> seen;
     // One font dictionary always gives the same entry, and pages with the
     // same /Font dictionaries the same fonts: each is read once.
-    std::unordered_set<pdf_obj*> read;
-    std::set<std::vector<pdf_obj*>> font_sets;
+    std::unordered_set<const void*> read;
+    std::set<std::vector<const void*>> font_sets;
     WalkBudget budget = context.new_walk();
     std::vector<FontReportEntry> found;
     for (const ObjectId& page : context.page_ids) {
@@ -153,11 +153,11 @@ void collect_font_report(InspectContext& context, StructureSummary& summary) {
         const SourceResult<std::vector<ObjectView>> resources = source.page_resources(page);
         if (!resources) continue;
         const std::vector<ObjectView> font_dicts = source.font_dictionaries(*resources);
-        std::vector<pdf_obj*> identities;
-        for (const ObjectView& dict : font_dicts) identities.push_back(dict.raw);
+        std::vector<const void*> identities;
+        for (const ObjectView& dict : font_dicts) identities.push_back(identity(dict));
         if (!font_sets.insert(std::move(identities)).second) continue;
         for (const auto& [resource, font] : source.font_map(font_dicts, &budget)) {
-            if (!read.insert(font.raw).second) continue;
+            if (!read.insert(identity(font)).second) continue;
             FontReportEntry entry = font_entry(context, font);
             if (!seen.insert({entry.name, entry.subtype, entry.embedded}).second) continue;
             if (summary.fonts.size() + found.size() >= context.limits().list_cap) break;

@@ -210,7 +210,7 @@ void widgets_pass(InspectContext& context, FieldWalk& walk) {
     fz_context* ctx = context.fz();
     // An /Annots array that several pages share is walked once: its widgets'
     // fields are all listed, or marked visited, the first time.
-    std::unordered_set<pdf_obj*> walked;
+    std::unordered_set<const void*> walked;
     // An annotation that pages list again gives nothing new: its field was
     // listed or marked visited the first time, or it is no field's widget.
     FieldVisited looked_at;
@@ -219,7 +219,7 @@ void widgets_pass(InspectContext& context, FieldWalk& walk) {
         if (!page) continue;
         const std::optional<ObjectView> annots = resolved_entry(context, *page, "Annots");
         if (!annots || annots->kind != ObjectKind::Array) continue;
-        if (!walked.insert(annots->raw).second) continue;
+        if (!walked.insert(identity(*annots)).second) continue;
         for (std::size_t i = 0, n = array_length(ctx, *annots); i < n; ++i) {
             if (!walk.budget.take()) return;
             const ObjectView element = array_element(ctx, *annots, i);

@@ -85,7 +85,7 @@ PageIndex build_widget_page_index(InspectContext& context) {
     WalkBudget budget = context.new_walk();
     // The first page listing an annotation wins, so an /Annots array that
     // several pages share adds nothing after its first page.
-    std::unordered_set<pdf_obj*> walked;
+    std::unordered_set<const void*> walked;
     for (std::size_t i = 0; i < context.page_ids.size(); ++i) {
         const SourceResult<ObjectView> page =
             context.source().dictionary_by_id(context.page_ids[i]);
@@ -93,7 +93,7 @@ PageIndex build_widget_page_index(InspectContext& context) {
         const std::optional<ObjectView> annots = dict_entry(context, *page, "Annots");
         if (!annots) continue;
         const ObjectView array = resolve_or_self(context, *annots);
-        if (!walked.insert(array.raw).second) continue;
+        if (!walked.insert(identity(array)).second) continue;
         for (std::size_t j = 0, n = array_length(ctx, array); j < n; ++j) {
             if (!budget.take()) return index;
             const ObjectView element = array_element(ctx, array, j);

@@ -165,7 +165,7 @@ TEST_P(SourceTest, DereferenceFollowsAtMost127References) {
     const SourceResult<Dereferenced> itself = source->dereference(direct);
     ASSERT_TRUE(itself);
     EXPECT_FALSE(itself->id);
-    EXPECT_EQ(itself->object.raw, direct.raw);
+    EXPECT_EQ(identity(itself->object), identity(direct));
 }
 
 TEST_P(SourceTest, PageFontsComeFromThePageAndItsAncestors) {

@@ -1,8 +1,16 @@
 #include "inspect/layer_source.hpp"
 
+extern "C" {
+#include <mupdf/pdf.h>
+}
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ts::inspect {
 
@@ -14,27 +22,142 @@ SourceError conversion_error(const render::ObjectReaderError& error) {
     return SourceError::reader(error.message());
 }
 
+// Nesting beyond this (arrays one level, dictionaries two, as the
+// conversion counts) is left to the conversion, which knows where its own
+// limit lies.
+constexpr unsigned kInPlaceDepth = render::kConversionDepthLimit - 10;
+// MuPDF keeps the insertion order of a dictionary only up to this size.
+constexpr std::size_t kInPlaceDictionarySize = 100;
+
+// MuPDF's names end at a zero byte.
+bool plain_name_bytes(std::string_view bytes) {
+    return !bytes.empty() && bytes.find('\0') == std::string_view::npos;
+}
+
+bool reads_alike_in_place(const cos::Object& object, unsigned depth);
+
+// Entries MuPDF would keep as they are: at most 100, each key once, no key
+// cut short, no null value (which MuPDF may hold as no entry).
+bool dictionary_reads_alike(const cos::Dictionary& dict, unsigned depth) {
+    if (dict.entries.size() > kInPlaceDictionarySize) return false;
+    for (std::size_t i = 0; i < dict.entries.size(); ++i) {
+        const cos::DictEntry& entry = dict.entries[i];
+        if (!plain_name_bytes(entry.key) || entry.value.is_null()) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (dict.entries[j].key == entry.key) return false;
+        }
+        if (!reads_alike_in_place(entry.value, depth + 2)) return false;
+    }
+    return true;
+}
+
+// Whether the value reads in place as its MuPDF copy does.
+bool reads_alike_in_place(const cos::Object& object, unsigned depth) {
+    if (depth > kInPlaceDepth) return false;
+    switch (object.kind()) {
+        case cos::ObjectKind::Real: {
+            const double value = *object.as_real();
+            return std::isfinite(value) &&
+                   std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+        }
+        case cos::ObjectKind::Name:
+            return plain_name_bytes(object.as_name()->bytes);
+        case cos::ObjectKind::Reference:
+            return object.as_ref()->number <= static_cast<std::uint32_t>(PDF_MAX_OBJECT_NUMBER);
+        case cos::ObjectKind::Array:
+            return std::ranges::all_of(*object.as_array(), [&](const cos::Object& element) {
+                return reads_alike_in_place(element, depth + 1);
+            });
+        case cos::ObjectKind::Dictionary:
+            return dictionary_reads_alike(*object.as_dict(), depth);
+        case cos::ObjectKind::Stream:
+            return false;
+        case cos::ObjectKind::Null:
+        case cos::ObjectKind::Boolean:
+        case cos::ObjectKind::Integer:
+        case cos::ObjectKind::String:
+            return true;
+    }
+    return false;
+}
+
+// Spaces that nothing was converted into, kept for the next sources: making
+// a space's document costs more than inspecting a small file, and most
+// sources convert nothing. Such a space saw no MuPDF call, so it is as new.
+// A space serves one source at a time; the lock hands it on.
+class IdleSpaces {
+  public:
+    std::unique_ptr<render::ObjectSpace> take() {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!idle_.empty()) {
+                std::unique_ptr<render::ObjectSpace> space = std::move(idle_.back());
+                idle_.pop_back();
+                return space;
+            }
+        }
+        return render::ObjectSpace::create();
+    }
+
+    void give_back(std::unique_ptr<render::ObjectSpace> space) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (idle_.size() < kIdleSpaces) {
+                idle_.push_back(std::move(space));
+                return;
+            }
+        }
+        // Dropped here, outside the lock.
+    }
+
+  private:
+    static constexpr std::size_t kIdleSpaces = 8;
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<render::ObjectSpace>> idle_;
+};
+
+// Never destroyed, as render's pool of contexts: a source may end after
+// static destruction began.
+IdleSpaces& idle_spaces() {
+    static IdleSpaces* const spaces = new IdleSpaces;
+    return *spaces;
+}
+
 }  // namespace
+
+LayerSource::~LayerSource() {
+    if (!converted_ && space_) idle_spaces().give_back(std::move(space_));
+}
 
 LayerSource::LayerSource(cos::Document document, std::unique_ptr<render::ObjectSpace> space)
     : document_(std::move(document)), space_(std::move(space)) {}
 
 SourceResult<std::unique_ptr<LayerSource>> LayerSource::make(cos::Document document) {
-    std::unique_ptr<render::ObjectSpace> space = render::ObjectSpace::create();
+    // Made even when nothing needs converting: readers take the context
+    // once and keep it, so it cannot appear later.
+    std::unique_ptr<render::ObjectSpace> space = idle_spaces().take();
     if (!space) return std::unexpected(SourceError::reader("cannot create the object space"));
-    render::ConversionResult trailer = render::convert_dictionary(*space, document.trailer, 0);
-    if (!trailer) return std::unexpected(conversion_error(trailer.error()));
-
     std::unique_ptr<LayerSource> source(new LayerSource(std::move(document), std::move(space)));
-    source->trailer_.emplace(std::move(*trailer));
-    source->numbers_ = cos::object_numbers(source->document_);
-    source->cells_ = std::make_unique<Cell[]>(source->numbers_.size());
+    const cos::Dictionary& trailer = source->document_.trailer;
+    if (dictionary_reads_alike(trailer, 0)) {
+        source->trailer_in_place_.emplace(trailer);
+    } else {
+        source->converted_ = true;
+        render::ConversionResult converted =
+            render::convert_dictionary(*source->space_, trailer, 0);
+        if (!converted) return std::unexpected(conversion_error(converted.error()));
+        source->trailer_.emplace(std::move(*converted));
+    }
     return source;
 }
 
 fz_context* LayerSource::context() const { return space_->context(); }
 
-ObjectView LayerSource::trailer() { return view_of(context(), trailer_->get()); }
+ObjectView LayerSource::trailer() {
+    if (trailer_in_place_) return view_of(*trailer_in_place_);
+    return view_of(context(), trailer_->get());
+}
 
 bool LayerSource::is_encrypted() {
     // A document whose protection an edit changed is read as it will be
@@ -43,24 +166,55 @@ bool LayerSource::is_encrypted() {
     return document_.security != nullptr || dict_get(context(), trailer(), "Encrypt").has_value();
 }
 
-LayerSource::Cell* LayerSource::find_cell(std::uint32_t number) {
-    const auto it = std::lower_bound(numbers_.begin(), numbers_.end(), number);
-    if (it == numbers_.end() || *it != number) return nullptr;
-    return &cells_[static_cast<std::size_t>(it - numbers_.begin())];
+std::optional<std::uint16_t> LayerSource::live_generation(std::uint32_t number) {
+    if (const auto change = document_.changed_objects.find(number);
+        change != document_.changed_objects.end()) {
+        if (change->second.kind != cos::ChangedEntry::Kind::Set) return std::nullopt;
+        return change->second.generation;
+    }
+    // The table lists exactly the numbers whose entry in force names an
+    // object; the generation is the one cos::object_generation gives.
+    const std::optional<cos::XrefEntry> entry = cos::document_xref_entry(document_, number);
+    if (!entry || entry->kind == cos::XrefEntry::Kind::Free) return std::nullopt;
+    return entry->kind == cos::XrefEntry::Kind::Compressed ? 0 : entry->generation;
+}
+
+LayerSource::Cell& LayerSource::cell_for(std::uint32_t number) {
+    const auto [it, added] = cells_.try_emplace(number);
+    if (added) it->second.generation = live_generation(number);
+    return it->second;
 }
 
 SourceResult<ObjectView> LayerSource::target_of(ObjectId id) {
-    Cell* cell = find_cell(id.number);
-    if (!cell) return std::unexpected(SourceError::object_not_found(id));
-    if (!cell->generation) cell->generation = cos::object_generation(document_, id.number);
-    if (*cell->generation != id.generation)
+    Cell* cell = &cell_for(id.number);
+    if (cell->generation != id.generation)
         return std::unexpected(SourceError::object_not_found(id));
     if (!cell->tried) {
         cell->tried = true;
-        cell->object = render::convert_loaded_object(*space_, document_, id.number, incomplete_);
+        load_cell(*cell, id.number);
     }
+    if (cell->in_place) return view_of(*cell->in_place);
     if (!cell->object) return std::unexpected(SourceError::object_not_found(id));
     return view_of(context(), cell->object->get());
+}
+
+void LayerSource::load_cell(Cell& cell, std::uint32_t number) {
+    const cos::PdfResult<cos::SharedObject> loaded = cos::load_object(document_, number);
+    if (!loaded) {
+        incomplete_ = true;
+        return;
+    }
+    if (reads_alike_in_place(**loaded, 0)) {
+        cell.in_place = *loaded;
+        return;
+    }
+    converted_ = true;
+    render::ConversionResult converted = render::convert_object(*space_, **loaded, 0);
+    if (!converted) {
+        incomplete_ = true;
+        return;
+    }
+    cell.object = std::make_unique<render::ConvertedObject>(std::move(*converted));
 }
 
 SourceResult<ObjectView> LayerSource::object_by_id(ObjectId id) { return target_of(id); }

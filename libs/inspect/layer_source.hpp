@@ -1,11 +1,14 @@
 #pragma once
 // An inspection source over the object layer's document: its objects are
-// converted into MuPDF objects (render's ObjectSpace) one by one, on first
-// use, and kept for the source's life.
+// loaded one by one, on first use, and kept for the source's life. Most are
+// read in place; an object that MuPDF's model would show otherwise (a
+// stream, a dictionary MuPDF would reorder or collapse, a name MuPDF would
+// cut short, a value beyond its ranges) is converted into a MuPDF object
+// (render's ObjectSpace) and read through that.
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
+#include <unordered_map>
 
 #include "cos/document.hpp"
 #include "inspect/inspect_source.hpp"
@@ -15,8 +18,13 @@ namespace ts::inspect {
 
 class LayerSource final : public InspectSource {
   public:
-    // Converts the trailer; its conversion error is the only failure.
+    // Converts the trailer when it must; its conversion error is the only
+    // failure.
     static SourceResult<std::unique_ptr<LayerSource>> make(cos::Document document);
+    // A space nothing was converted into goes back for the next source.
+    ~LayerSource() override;
+    LayerSource(const LayerSource&) = delete;
+    LayerSource& operator=(const LayerSource&) = delete;
 
     fz_context* context() const override;
     ObjectView trailer() override;
@@ -31,29 +39,39 @@ class LayerSource final : public InspectSource {
     const cos::Document& document() const { return document_; }
 
   private:
-    // One live object number: converted at most once, then the object or,
+    // One object number met: its generation when it names an object of the
+    // document, looked up once (every reference to the object checks it);
+    // then, loaded at most once, the object (read in place or converted) or,
     // when that failed, nothing. A plain flag, not a once_flag: the source
     // serves one thread, and a once_flag costs a system call per object.
     struct Cell {
-        // The number's generation, looked up once: every reference to the
-        // object checks it.
         std::optional<std::uint16_t> generation;
         bool tried = false;
+        cos::SharedObject in_place;
         std::unique_ptr<render::ConvertedObject> object;
     };
 
     LayerSource(cos::Document document, std::unique_ptr<render::ObjectSpace> space);
 
-    Cell* find_cell(std::uint32_t number);
+    Cell& cell_for(std::uint32_t number);
+    // The generation of a number cos::object_numbers would list; none for
+    // others.
+    std::optional<std::uint16_t> live_generation(std::uint32_t number);
     SourceResult<ObjectView> target_of(ObjectId id);
+    // Loads the object into the cell: in place, or converted; nothing (and
+    // the source incomplete) when that fails.
+    void load_cell(Cell& cell, std::uint32_t number);
 
     cos::Document document_;
     // Declared before the objects converted into it, so it outlives them.
     std::unique_ptr<render::ObjectSpace> space_;
+    // The trailer, read in place or else converted.
+    std::optional<cos::Object> trailer_in_place_;
     std::optional<render::ConvertedObject> trailer_;
-    std::vector<std::uint32_t> numbers_;  // ascending
-    std::unique_ptr<Cell[]> cells_;       // one per number
+    std::unordered_map<std::uint32_t, Cell> cells_;
     bool incomplete_ = false;
+    // Set once anything was converted into the space (or tried to be).
+    bool converted_ = false;
 };
 
 }  // namespace ts::inspect

@@ -39,7 +39,7 @@ bool walk_node(InspectContext& context, ObjectView node, WalkBudget& budget, OnP
 
 bool flatten(InspectContext& context, ObjectView node, VisitedNodes& visited, int depth,
              WalkBudget& budget, std::vector<NameTreePair>& out) {
-    if (depth > kNameTreeDepth || !visited.insert(node.raw).second) return true;
+    if (depth > kNameTreeDepth || !visited.insert(identity(node)).second) return true;
     return walk_node(
         context, node, budget,
         [&](ObjectView key, ObjectView value) {
@@ -60,7 +60,7 @@ bool flatten(InspectContext& context, ObjectView node, VisitedNodes& visited, in
 void collect_named_destinations(InspectContext& context, ObjectView node, VisitedNodes& visited,
                                 int depth, std::unordered_map<std::string, ObjectView>& map,
                                 WalkBudget& budget) {
-    if (depth > kNameTreeDepth || !visited.insert(node.raw).second) return;
+    if (depth > kNameTreeDepth || !visited.insert(identity(node)).second) return;
     walk_node(
         context, node, budget,
         [&](ObjectView key, ObjectView value) {

@@ -17,7 +17,7 @@ struct NameTreePair {
 };
 
 // Node dictionaries already walked, by identity.
-using VisitedNodes = std::unordered_set<pdf_obj*>;
+using VisitedNodes = std::unordered_set<const void*>;
 
 // Adds the leaves of the tree under `node` to `map` (raw key bytes; the
 // first key met, depth first, wins).

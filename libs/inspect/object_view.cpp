@@ -9,6 +9,7 @@ extern "C" {
 #include <cstring>
 #include <string>
 
+#include "cos/object.hpp"
 #include "render/known_names.hpp"
 
 namespace ts::inspect {
@@ -58,55 +59,109 @@ ObjectView view_of(fz_context* ctx, pdf_obj* obj) {
     return {obj, ObjectKind::Null};
 }
 
+ObjectView view_of(const cos::Object& value) {
+    switch (value.kind()) {
+        case cos::ObjectKind::Boolean:
+            return {nullptr, ObjectKind::Boolean, &value};
+        case cos::ObjectKind::Integer:
+            return {nullptr, ObjectKind::Integer, &value};
+        case cos::ObjectKind::Real:
+            return {nullptr, ObjectKind::Real, &value};
+        case cos::ObjectKind::String:
+            return {nullptr, ObjectKind::String, &value};
+        case cos::ObjectKind::Name:
+            return {nullptr, ObjectKind::Name, &value};
+        case cos::ObjectKind::Array:
+            return {nullptr, ObjectKind::Array, &value};
+        case cos::ObjectKind::Dictionary:
+            return {nullptr, ObjectKind::Dictionary, &value};
+        case cos::ObjectKind::Reference:
+            return {nullptr, ObjectKind::Reference, &value};
+        // A stream is never read in place (see the header).
+        case cos::ObjectKind::Stream:
+        case cos::ObjectKind::Null:
+            break;
+    }
+    return {nullptr, ObjectKind::Null, &value};
+}
+
+const void* identity(ObjectView object) {
+    if (object.value) return object.value;
+    return object.raw;
+}
+
 bool bool_value(fz_context* ctx, ObjectView object) {
-    return object.kind == ObjectKind::Boolean && pdf_to_bool(ctx, object.raw);
+    if (object.kind != ObjectKind::Boolean) return false;
+    if (object.value) return *object.value->as_bool();
+    return pdf_to_bool(ctx, object.raw);
 }
 
 std::int64_t integer_value(fz_context* ctx, ObjectView object) {
-    return object.kind == ObjectKind::Integer ? pdf_to_int64(ctx, object.raw) : 0;
+    if (object.kind != ObjectKind::Integer) return 0;
+    if (object.value) return *object.value->as_int();
+    return pdf_to_int64(ctx, object.raw);
 }
 
 float real_value(fz_context* ctx, ObjectView object) {
-    if (object.kind == ObjectKind::Integer)
-        return static_cast<float>(pdf_to_int64(ctx, object.raw));
-    if (object.kind == ObjectKind::Real) return pdf_to_real(ctx, object.raw);
-    return 0.0f;
+    if (object.kind == ObjectKind::Integer) return static_cast<float>(integer_value(ctx, object));
+    if (object.kind != ObjectKind::Real) return 0.0f;
+    // A value read in place lies within the float range (the source
+    // converts any other), so the cast rounds as the conversion does.
+    if (object.value) return static_cast<float>(*object.value->as_real());
+    return pdf_to_real(ctx, object.raw);
 }
 
 std::string_view name_bytes(fz_context* ctx, ObjectView object) {
     if (object.kind != ObjectKind::Name) return {};
+    if (object.value) return object.value->as_name()->bytes;
     return pdf_to_name(ctx, object.raw);
 }
 
 std::string_view string_bytes(fz_context* ctx, ObjectView object) {
     if (object.kind != ObjectKind::String) return {};
+    if (object.value) return object.value->as_string()->bytes;
     return {pdf_to_str_buf(ctx, object.raw), pdf_to_str_len(ctx, object.raw)};
 }
 
 ObjectId reference_id(fz_context* ctx, ObjectView object) {
     if (object.kind != ObjectKind::Reference && object.kind != ObjectKind::Stream) return {};
+    if (object.value) {
+        const cos::Reference ref = *object.value->as_ref();
+        return {ref.number, ref.generation};
+    }
     return {static_cast<std::uint32_t>(pdf_to_num(ctx, object.raw)),
             static_cast<std::uint16_t>(pdf_to_gen(ctx, object.raw))};
 }
 
 ObjectView indirect_target(fz_context* ctx, ObjectView object) {
     if (object.kind != ObjectKind::Reference && object.kind != ObjectKind::Stream) return object;
+    // A reference read in place belongs to no document, as a converted one.
+    if (object.value) return {};
     // MuPDF catches a failed load itself and gives null.
     return view_of(ctx, pdf_resolve_indirect(ctx, object.raw));
 }
 
 std::size_t array_length(fz_context* ctx, ObjectView array) {
     if (array.kind != ObjectKind::Array) return 0;
+    if (array.value) return array.value->as_array()->size();
     return static_cast<std::size_t>(pdf_array_len(ctx, array.raw));
 }
 
 ObjectView array_element(fz_context* ctx, ObjectView array, std::size_t index) {
     if (index >= array_length(ctx, array)) return {};
+    if (array.value) return view_of((*array.value->as_array())[index]);
     return view_of(ctx, pdf_array_get(ctx, array.raw, static_cast<int>(index)));
 }
 
 std::optional<ObjectView> dict_get(fz_context* ctx, ObjectView dict, std::string_view key) {
     if (dict.kind != ObjectKind::Dictionary) return std::nullopt;
+    if (dict.value) {
+        // A dictionary read in place has unique keys without zero bytes.
+        for (const cos::DictEntry& entry : dict.value->as_dict()->entries) {
+            if (entry.key == key) return view_of(entry.value);
+        }
+        return std::nullopt;
+    }
     if (pdf_obj* name = render::known_pdf_name(key)) {
         pdf_obj* value = pdf_dict_get(ctx, dict.raw, name);
         if (!value) return std::nullopt;
@@ -123,16 +178,19 @@ std::optional<ObjectView> dict_get(fz_context* ctx, ObjectView dict, std::string
 
 std::size_t dict_length(fz_context* ctx, ObjectView dict) {
     if (dict.kind != ObjectKind::Dictionary) return 0;
+    if (dict.value) return dict.value->as_dict()->entries.size();
     return static_cast<std::size_t>(pdf_dict_len(ctx, dict.raw));
 }
 
 std::string_view dict_key(fz_context* ctx, ObjectView dict, std::size_t index) {
     if (index >= dict_length(ctx, dict)) return {};
+    if (dict.value) return dict.value->as_dict()->entries[index].key;
     return pdf_to_name(ctx, pdf_dict_get_key(ctx, dict.raw, static_cast<int>(index)));
 }
 
 ObjectView dict_value(fz_context* ctx, ObjectView dict, std::size_t index) {
     if (index >= dict_length(ctx, dict)) return {};
+    if (dict.value) return view_of(dict.value->as_dict()->entries[index].value);
     return view_of(ctx, pdf_dict_get_val(ctx, dict.raw, static_cast<int>(index)));
 }
 

@@ -1,13 +1,16 @@
 #pragma once
-// How every inspector reader sees an object: a MuPDF object borrowed from an
-// inspection source, with its kind among the ten of the PDF object model.
+// How every inspector reader sees an object: a MuPDF object, or a value of
+// the object layer read in place, borrowed from an inspection source, with
+// its kind among the ten of the PDF object model.
 //
 // MuPDF has no stream kind of its own: a stream is an indirect object whose
 // target carries stream data. So an indirect object is a Stream when its
 // target is a stream of a document (in a LayerSource, a converted stream is
 // an object of render's ObjectSpace document), and a Reference otherwise (a
-// converted reference belongs to no document). Values are read without
-// following references; following them is the source's job.
+// converted reference belongs to no document). A value of the object layer
+// read in place is never a Stream: a LayerSource converts every object that
+// holds a stream. Values are read without following references; following
+// them is the source's job.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,6 +20,10 @@
 
 typedef struct fz_context fz_context;
 typedef struct pdf_obj pdf_obj;
+
+namespace ts::cos {
+class Object;
+}
 
 namespace ts::inspect {
 
@@ -39,10 +46,19 @@ std::string_view kind_name(ObjectKind kind);
 struct ObjectView {
     pdf_obj* raw = nullptr;
     ObjectKind kind = ObjectKind::Null;
+    // Set instead of `raw` for a value of the object layer read in place;
+    // the readers below then ignore their context.
+    const cos::Object* value = nullptr;
 };
 
 // The view of a MuPDF object; null gives Null.
 ObjectView view_of(fz_context* ctx, pdf_obj* obj);
+// The view of an object layer's value read in place (no Stream inside).
+ObjectView view_of(const cos::Object& value);
+
+// What the view stands for, for telling repeats apart: the same object gives
+// the same identity for as long as its source lives.
+const void* identity(ObjectView object);
 
 // Readers of one value; a view of another kind gives the stated default.
 bool bool_value(fz_context* ctx, ObjectView object);                // false

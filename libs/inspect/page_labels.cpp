@@ -97,14 +97,14 @@ std::expected<NumberTree, LabelError> walk_number_tree(InspectContext& context, 
     fz_context* ctx = context.fz();
     NumberTree tree;
     std::vector<std::pair<ObjectView, int>> stack{{root, 0}};
-    std::unordered_set<pdf_obj*> visited;
+    std::unordered_set<const void*> visited;
     std::uint64_t budget = kEntryBudget;
     while (!stack.empty()) {
         if (budget == 0) return std::unexpected(kTooManyEntries);
         const auto [node, depth] = stack.back();
         stack.pop_back();
         if (depth > kTreeDepth) return std::unexpected(kTooDeep);
-        if (!visited.insert(node.raw).second) return std::unexpected(kRepeated);
+        if (!visited.insert(identity(node)).second) return std::unexpected(kRepeated);
         --budget;
 
         if (const std::optional<ObjectView> entry = dict_entry(context, node, "Nums")) {

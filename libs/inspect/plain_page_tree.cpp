@@ -34,8 +34,7 @@ bool is_number(ObjectView value) {
 // A value both parsers read alike: a number whose integer part fits in an
 // int (the rendering parser wraps a longer one).
 bool plain_number(fz_context* ctx, ObjectView value) {
-    if (value.kind == ObjectKind::Real)
-        return std::abs(pdf_to_real(ctx, value.raw)) < 2147483648.0f;
+    if (value.kind == ObjectKind::Real) return std::abs(real_value(ctx, value)) < 2147483648.0f;
     if (value.kind != ObjectKind::Integer) return false;
     const std::int64_t number = integer_value(ctx, value);
     return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
@@ -137,11 +136,12 @@ std::optional<ObjectView> PlainTreeReader::parent_of(ObjectView node) {
 }
 
 std::optional<ObjectView> PlainTreeReader::inherited(ObjectView page, std::string_view key) {
-    std::vector<pdf_obj*> chain;
+    std::vector<const void*> chain;
     for (ObjectView node = page;;) {
         if (const std::optional<ObjectView> value = dict_get(ctx_, node, key)) return *value;
-        if (std::find(chain.begin(), chain.end(), node.raw) != chain.end()) return std::nullopt;
-        chain.push_back(node.raw);
+        if (std::find(chain.begin(), chain.end(), identity(node)) != chain.end())
+            return std::nullopt;
+        chain.push_back(identity(node));
         if (!dict_get(ctx_, node, "Parent")) return ObjectView{};
         const std::optional<ObjectView> parent = parent_of(node);
         if (!parent || chain.size() > kPlainParentHops) return std::nullopt;
@@ -149,9 +149,20 @@ std::optional<ObjectView> PlainTreeReader::inherited(ObjectView page, std::strin
     }
 }
 
-// The box as the rendering parser reads it: corners ordered.
+// The rotation as the rendering parser reads it: a real rounded half up.
+int rotation_value(fz_context* ctx, ObjectView value) {
+    if (value.kind == ObjectKind::Integer) return static_cast<int>(integer_value(ctx, value));
+    if (value.kind == ObjectKind::Real) return static_cast<int>(real_value(ctx, value) + 0.5f);
+    return 0;
+}
+
+// The box as the rendering parser reads it: four floats, corners ordered.
 std::array<double, 4> ordered_box(fz_context* ctx, ObjectView box) {
-    const fz_rect r = pdf_to_rect(ctx, box.raw);
+    const float a = real_value(ctx, array_element(ctx, box, 0));
+    const float b = real_value(ctx, array_element(ctx, box, 1));
+    const float c = real_value(ctx, array_element(ctx, box, 2));
+    const float d = real_value(ctx, array_element(ctx, box, 3));
+    const fz_rect r{fz_min(a, c), fz_min(b, d), fz_max(a, c), fz_max(b, d)};
     return {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1), std::max(r.y0, r.y1)};
 }
 
@@ -171,10 +182,10 @@ std::optional<render::PageEntry> PlainTreeReader::entry(ObjectId id, ObjectView 
         return std::nullopt;
     // MuPDF holds a null value as no value, in both readers alike.
     render::PageEntry entry;
-    entry.media = media->raw ? ordered_box(ctx_, *media) : std::array<double, 4>{0, 0, 0, 0};
-    entry.crop = crop->raw ? ordered_box(ctx_, *crop) : entry.media;
-    entry.user_unit = unit && is_number(*unit) ? pdf_to_real(ctx_, unit->raw) : 1.0f;
-    entry.rotation = cos::snap_rotation(rotate->raw ? pdf_to_int(ctx_, rotate->raw) : 0);
+    entry.media = identity(*media) ? ordered_box(ctx_, *media) : std::array<double, 4>{0, 0, 0, 0};
+    entry.crop = identity(*crop) ? ordered_box(ctx_, *crop) : entry.media;
+    entry.user_unit = unit && is_number(*unit) ? real_value(ctx_, *unit) : 1.0f;
+    entry.rotation = cos::snap_rotation(rotation_value(ctx_, *rotate));
     entry.number = id.number;
     entry.generation = id.generation;
     return entry;

@@ -11,6 +11,7 @@ extern "C" {
 #include <fmt/format.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ extern "C" {
 #include "inspect/destinations.hpp"
 #include "inspect/inspect_context.hpp"
 #include "inspect/testing/sources.hpp"
+#include "render/object_conversion.hpp"
 
 namespace ts::inspect {
 namespace {
@@ -80,12 +82,22 @@ std::vector<ObjectId> mupdf_pages(const std::string& file, const std::string& pa
     return pages;
 }
 
-std::string printed(fz_context* ctx, ObjectView object) {
+std::string printed_mupdf(fz_context* ctx, pdf_obj* object) {
     std::size_t length = 0;
-    char* text = pdf_sprint_obj(ctx, nullptr, 0, &length, object.raw, 1, 1);
+    char* text = pdf_sprint_obj(ctx, nullptr, 0, &length, object, 1, 1);
     std::string out(text, length);
     fz_free(ctx, text);
     return out;
+}
+
+// As MuPDF prints the object; a value read in place is printed from its
+// MuPDF copy.
+std::string printed(fz_context* ctx, ObjectView object) {
+    if (!object.value) return printed_mupdf(ctx, object.raw);
+    const std::unique_ptr<render::ObjectSpace> space = render::ObjectSpace::create();
+    render::ConversionResult copy = render::convert_object(*space, *object.value, 0);
+    if (!copy) return "(unconvertible)";
+    return printed_mupdf(space->context(), copy->get());
 }
 
 // What one source reads, in a form both sources can be compared by.

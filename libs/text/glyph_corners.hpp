@@ -33,33 +33,49 @@ inline CornerLanes lanes_of(const Vec2& p) {
     return v;
 }
 
+// A glyph's four corners, each in the two lanes of one register: worked out
+// in lanes from the start and tested and bounded in them, they stay in
+// registers. Corners written to memory a coordinate at a time and read back
+// as pairs stalled every glyph's capture on the reload.
+using Corners = std::array<CornerLanes, 4>;
+
 // A finite value times 0 is a zero and an infinite or undefined one is NaN,
-// which the sum keeps: x and y summed at once in two lanes, where a test of
-// each coordinate cost more than the rest of a glyph's geometry.
-inline bool all_finite(const std::array<Vec2, 4>& corners) {
-    CornerLanes zero{};
-    for (const Vec2& p : corners) zero += lanes_of(p) * 0.0;
+// which the sums keep: x and y summed at once in two lanes, where a test of
+// each coordinate cost more than the rest of a glyph's geometry. Written out
+// corner by corner, where a loop kept the corners in memory.
+inline bool all_finite(const Corners& c) {
+    const CornerLanes zero = (c[0] * 0.0 + c[1] * 0.0) + (c[2] * 0.0 + c[3] * 0.0);
     return zero[0] == 0 && zero[1] == 0;
 }
 
 // The box of finite corners: plain comparisons, where no operand can be
 // undefined, give what the NaN-ignoring ones would at a fraction of the cost.
-// x and y go through at once, two lanes, each as std::min and std::max.
-inline Bounds bounds_of(const std::array<Vec2, 4>& corners) {
-    CornerLanes low = lanes_of(corners[0]), high = low;
-    for (std::size_t i = 1; i < corners.size(); ++i) {
-        const CornerLanes p = lanes_of(corners[i]);
-        low = p < low ? p : low;
-        high = high < p ? p : high;
-    }
+// x and y go through at once, two lanes, each as std::min and std::max:
+// of equal values (zeros of either sign) the earlier corner's is kept.
+inline Bounds bounds_of(const Corners& c) {
+    const auto lower = [](CornerLanes p, CornerLanes q) { return q < p ? q : p; };
+    const auto upper = [](CornerLanes p, CornerLanes q) { return p < q ? q : p; };
+    const CornerLanes low = lower(lower(c[0], c[1]), lower(c[2], c[3]));
+    const CornerLanes high = upper(upper(c[0], c[1]), upper(c[2], c[3]));
     return {low[0], low[1], high[0], high[1]};
 }
 
+// The box `b` and the corners as a glyph record stores them.
+inline std::array<float, 4> stored_box(const Bounds& b) {
+    return {static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
+            static_cast<float>(b.y1)};
+}
+inline std::array<TextPoint, 4> stored_quad(const Corners& corners) {
+    std::array<TextPoint, 4> quad;
+    for (std::size_t i = 0; i < 4; ++i)
+        quad[i] = {static_cast<float>(corners[i][0]), static_cast<float>(corners[i][1])};
+    return quad;
+}
+
 // Stores the corners and their box `b`, both computed in doubles.
-inline void set_geometry(TextGlyph& glyph, const std::array<Vec2, 4>& corners, const Bounds& b) {
-    glyph.bbox = {static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
-                  static_cast<float>(b.y1)};
-    for (std::size_t i = 0; i < 4; ++i) glyph.quad[i] = to_point(corners[i]);
+inline void set_geometry(TextGlyph& glyph, const Corners& corners, const Bounds& b) {
+    glyph.bbox = stored_box(b);
+    glyph.quad = stored_quad(corners);
 }
 
 // Whether a glyph's text holds a character other than a control

@@ -41,33 +41,6 @@ inline void add_to_bucket(std::array<std::vector<std::size_t>, 4>& buckets,
 
 }  // namespace
 
-GlyphMeasure measure_glyph(const TextGlyph& g, Vec2 d) {
-    std::array<double, 4> along, across;
-    for (std::size_t k = 0; k < g.quad.size(); ++k) {
-        const TextPoint& p = g.quad[k];
-        along[k] = d.x * p.x + d.y * p.y;
-        across[k] = d.x * p.y - d.y * p.x;
-    }
-    const double start = (along[0] + along[3]) / 2;
-    const double end = (along[1] + along[2]) / 2;
-    const double first = across[0];
-    // With the first operands defined, the minimum and maximum that ignore
-    // an undefined operand give what the plain ones give, at a fraction of
-    // their cost: nearly every glyph.
-    if (!std::isnan(start) && !std::isnan(first)) {
-        return {std::min(start, end), std::max(start, end),
-                std::min(std::min(std::min(first, across[1]), across[2]), across[3]),
-                std::max(std::max(std::max(first, across[1]), across[2]), across[3])};
-    }
-    GlyphMeasure m{min_ignoring_nan(start, end), max_ignoring_nan(start, end), first, first};
-    // The first corner against itself would change nothing, even undefined.
-    for (std::size_t k = 1; k < across.size(); ++k) {
-        m.across_min = min_ignoring_nan(m.across_min, across[k]);
-        m.across_max = max_ignoring_nan(m.across_max, across[k]);
-    }
-    return m;
-}
-
 bool is_tilted(const TextGlyph& glyph) {
     return min_ignoring_nan(std::fabs(glyph.direction.x), std::fabs(glyph.direction.y)) > kTilt;
 }

@@ -2,13 +2,16 @@
 // The split of a page's glyphs into groups that can each be read in one
 // direction: text set along a curve, tilted text sharing one direction, and
 // the four upright orientations.
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "text/float_order.hpp"
 #include "text/text_glyph.hpp"
 
 namespace ts::text {
@@ -24,7 +27,34 @@ struct GlyphMeasure {
     double centre() const { return (across_min + across_max) / 2; }
 };
 
-GlyphMeasure measure_glyph(const TextGlyph& g, Vec2 d);
+// Always inline: a measure handed back through memory a field at a time and
+// read back in pairs held up every glyph measured.
+[[gnu::always_inline]] inline GlyphMeasure measure_glyph(const TextGlyph& g, Vec2 d) {
+    std::array<double, 4> along, across;
+    for (std::size_t k = 0; k < g.quad.size(); ++k) {
+        const TextPoint& p = g.quad[k];
+        along[k] = d.x * p.x + d.y * p.y;
+        across[k] = d.x * p.y - d.y * p.x;
+    }
+    const double start = (along[0] + along[3]) / 2;
+    const double end = (along[1] + along[2]) / 2;
+    const double first = across[0];
+    // With the first operands defined, the minimum and maximum that ignore
+    // an undefined operand give what the plain ones give, at a fraction of
+    // their cost: nearly every glyph.
+    if (!std::isnan(start) && !std::isnan(first)) {
+        return {std::min(start, end), std::max(start, end),
+                std::min(std::min(std::min(first, across[1]), across[2]), across[3]),
+                std::max(std::max(std::max(first, across[1]), across[2]), across[3])};
+    }
+    GlyphMeasure m{min_ignoring_nan(start, end), max_ignoring_nan(start, end), first, first};
+    // The first corner against itself would change nothing, even undefined.
+    for (std::size_t k = 1; k < across.size(); ++k) {
+        m.across_min = min_ignoring_nan(m.across_min, across[k]);
+        m.across_max = max_ignoring_nan(m.across_max, across[k]);
+    }
+    return m;
+}
 
 struct GlyphGroups {
     std::vector<std::vector<std::size_t>> curved_runs;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -175,12 +175,23 @@ float outline_width_or_zero(fz_context* ctx, fz_font* font, int gid) {
 class MupdfGlyph final : public ShownGlyph {
   public:
     // `reported` is MuPDF's advance of an outline glyph in ems (0 when it has none).
+    // `text` is none without `known`.
     MupdfGlyph(fz_context* ctx, const fz_text_span* span, GlyphKind kind, int gid, float reported,
-               std::optional<std::string_view> text)
-        : ctx_(ctx), span_(span), kind_(kind), gid_(gid), reported_(reported), text_(text) {}
+               bool known, std::string_view text)
+        : ctx_(ctx),
+          span_(span),
+          kind_(kind),
+          gid_(gid),
+          reported_(reported),
+          known_(known),
+          text_data_(text.data()),
+          text_size_(text.size()) {}
 
     GlyphKind kind() const override { return kind_; }
-    std::optional<std::string_view> unicode() const override { return text_; }
+    std::optional<std::string_view> unicode() const override {
+        if (!known_) return std::nullopt;
+        return std::string_view(text_data_, text_size_);
+    }
     bool vertical() const override { return span_->wmode != 0; }
 
     // In glyph units of 1000 per em.
@@ -202,7 +213,12 @@ class MupdfGlyph final : public ShownGlyph {
     GlyphKind kind_;
     int gid_;
     float reported_;
-    std::optional<std::string_view> text_;
+    // The text in fields of their own: kept as one optional, it was written
+    // a word at a time and read back whole, and each glyph's capture waited
+    // on the reload.
+    bool known_;
+    const char* text_data_;
+    std::size_t text_size_;
 };
 
 struct SinkDevice {
@@ -237,7 +253,8 @@ void feed_text(fz_context* ctx, SinkDevice& sink, const fz_text* text, fz_matrix
         const GlyphKind kind =
             fz_font_t3_procs(ctx, span->font) ? GlyphKind::Type3 : GlyphKind::Outline;
         advances.assign(static_cast<std::size_t>(std::max(span->len, 0)), 0.0f);
-        if (kind == GlyphKind::Outline) span_advances_or_zero(ctx, span, sink.advances, advances.data());
+        if (kind == GlyphKind::Outline)
+            span_advances_or_zero(ctx, span, sink.advances, advances.data());
         const double a = span->trm.a / 1000.0, b = span->trm.b / 1000.0;
         const double c = span->trm.c / 1000.0, d = span->trm.d / 1000.0;
         const GlyphFrame frame = glyph_frame(transform, {a, b, c, d, 0, 0}, span->wmode != 0);
@@ -265,8 +282,7 @@ void feed_text(fz_context* ctx, SinkDevice& sink, const fz_text* text, fz_matrix
             }
             glyph_transform.e = item.x;
             glyph_transform.f = item.y;
-            const MupdfGlyph glyph(ctx, span, kind, item.gid, advance,
-                                   known ? std::optional<std::string_view>(text) : std::nullopt);
+            const MupdfGlyph glyph(ctx, span, kind, item.gid, advance, known, text);
             // MuPDF draws a Type3 glyph that sets its own colours directly and
             // then passes it on as invisible text; it is visible on the page.
             const bool drawn_directly = mode == DrawMode::Invisible &&

@@ -20,6 +20,7 @@ namespace {
 
 using glyph_corners::all_finite;
 using glyph_corners::bounds_of;
+using glyph_corners::lanes_of;
 using glyph_corners::set_geometry;
 using glyph_corners::to_point;
 
@@ -100,8 +101,9 @@ std::optional<TextGlyph> merge_replacement_glyphs(const std::vector<TextGlyph>& 
     merged.orientation = first.orientation;
     merged.direction32 = first.direction32;
     merged.text = std::move(replacement_text);
-    const std::array<Vec2, 4> corners{point(along_min, b), point(along_max, b), point(along_max, t),
-                                      point(along_min, t)};
+    const glyph_corners::Corners corners{
+        lanes_of(point(along_min, b)), lanes_of(point(along_max, b)), lanes_of(point(along_max, t)),
+        lanes_of(point(along_min, t))};
     if (!all_finite(corners)) return std::nullopt;
     set_geometry(merged, corners, bounds_of(corners));
     return merged;

@@ -4,16 +4,26 @@
 // virtual call per glyph. Included by text_device.hpp.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "text/glyph_corners.hpp"
 
 namespace ts::text {
 
+// A glyph's text, made into the record's string where the record is built:
+// a string made first and moved in was copied again, by a call, and nearly
+// every text is one byte, set without one.
+struct GlyphText {
+    std::string_view text;
+    operator std::string() const {
+        return text.size() == 1 ? std::string(1, text[0]) : std::string(text);
+    }
+};
+
 template <typename Glyph>
-void TextDevice::capture_glyph(const Glyph& glyph, const GlyphFrame& frame,
-                               const Matrix& transform, const Matrix& glyph_transform,
-                               DrawMode mode) {
+void TextDevice::capture_glyph(const Glyph& glyph, const GlyphFrame& frame, const Matrix& transform,
+                               const Matrix& glyph_transform, DrawMode mode) {
     using namespace glyph_corners;
     const bool span_open = replacement_text_.has_value();
     if (exclusion_depth_ || (exclusions_.exclude_image_text && mode == DrawMode::Invisible)) {
@@ -22,19 +32,22 @@ void TextDevice::capture_glyph(const Glyph& glyph, const GlyphFrame& frame,
     }
     const bool debug = debug_;
     const auto type3 = [&] { return glyph.kind() == GlyphKind::Type3; };
-    // concat(glyph_transform, transform), its linear part from the frame.
-    const Matrix m{frame.linear.a,
-                   frame.linear.b,
-                   frame.linear.c,
-                   frame.linear.d,
-                   glyph_transform.e * transform.a + glyph_transform.f * transform.c + transform.e,
-                   glyph_transform.e * transform.b + glyph_transform.f * transform.d + transform.f};
+    // The translation of concat(glyph_transform, transform), its linear part
+    // being the frame's: e in the first lane, f in the second.
+    const double ge = glyph_transform.e, gf = glyph_transform.f;
+    const CornerLanes origin = CornerLanes{ge, ge} * CornerLanes{transform.a, transform.b} +
+                               CornerLanes{gf, gf} * CornerLanes{transform.c, transform.d} +
+                               CornerLanes{transform.e, transform.f};
+    const auto glyph_matrix = [&] {
+        return Matrix{frame.linear.a, frame.linear.b, frame.linear.c,
+                      frame.linear.d, origin[0],      origin[1]};
+    };
 
     // Read in place and copied once, into the glyph record.
     const std::optional<std::string_view> unicode = glyph.unicode();
     if (!unicode) {
         if (!span_open) {
-            if (debug) debug_no_unicode(type3(), m);
+            if (debug) debug_no_unicode(type3(), glyph_matrix());
             return;
         }
     } else if (!span_open && !shows_char(*unicode)) {
@@ -44,17 +57,14 @@ void TextDevice::capture_glyph(const Glyph& glyph, const GlyphFrame& frame,
     if (debug) debug_glyph(type3(), text, transform, glyph_transform);
 
     const double a = glyph.advance();
-    // Each corner is m applied to (0 or a, -200 or 800), m.a x + m.c y + m.e
-    // across and alike down, with the products of the frame at hand and the
-    // sums in that order: the same corners as multiplying out in full.
-    const Vec2 across{m.a * a, m.b * a};
-    const auto at_start = [&](std::size_t k) {
-        return Vec2{frame.start[k].x + m.e, frame.start[k].y + m.f};
-    };
-    const auto at_end = [&](std::size_t k) {
-        return Vec2{across.x + frame.rise[k].x + m.e, across.y + frame.rise[k].y + m.f};
-    };
-    std::array<Vec2, 4> corners;
+    // Each corner is the glyph matrix applied to (0 or a, -200 or 800): its
+    // linear part times x plus times y, then the translation, with the
+    // products of the frame at hand and the sums in that order, x and y in
+    // two lanes: the same corners as multiplying out in full.
+    const CornerLanes across = CornerLanes{frame.linear.a, frame.linear.b} * CornerLanes{a, a};
+    const auto at_start = [&](std::size_t k) { return lanes_of(frame.start[k]) + origin; };
+    const auto at_end = [&](std::size_t k) { return across + lanes_of(frame.rise[k]) + origin; };
+    Corners corners;
     if (frame.vertical) {
         corners = {at_start(1), at_start(0), at_end(0), at_end(1)};
     } else {
@@ -64,24 +74,12 @@ void TextDevice::capture_glyph(const Glyph& glyph, const GlyphFrame& frame,
     const Bounds b = bounds_of(corners);
     if (b.x1 - b.x0 > kMaxGlyphExtent || b.y1 - b.y0 > kMaxGlyphExtent) return;
 
-    // Built where it is kept: a glyph record is large, and moving one in
-    // cost as much as working out its geometry.
-    TextGlyph& captured = (span_open ? span_glyphs_ : captured_.glyphs).emplace_back();
-    // A fresh record's text is empty: one or two bytes (one character up
-    // to U+07FF) are appended in place, where an assignment calls out to
-    // copy them.
-    if (text.size() == 1) {
-        captured.text.push_back(text[0]);
-    } else if (text.size() == 2) {
-        captured.text.push_back(text[0]);
-        captured.text.push_back(text[1]);
-    } else {
-        captured.text = text;
-    }
-    captured.orientation = frame.orientation;
-    captured.direction = frame.direction;
-    captured.direction32 = frame.direction32;
-    set_geometry(captured, corners, b);
+    // Built where it is kept, from its fields: a glyph record is large, and
+    // moving a whole one in cost as much as working out its geometry, while
+    // a record made empty first was cleared in full before it was written.
+    (span_open ? span_glyphs_ : captured_.glyphs)
+        .emplace_back(frame.direction, frame.orientation, GlyphText{text}, stored_box(b),
+                      stored_quad(corners), frame.direction32);
 }
 
 }  // namespace ts::text

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "text/testing/glyph_fixtures.hpp"
@@ -66,6 +70,101 @@ TEST(TextDevice, VerticalGlyphRunsDownTheColumn) {
     EXPECT_EQ(v.quad[0], (TextPoint{50, 12}));
     EXPECT_EQ(v.quad[1], (TextPoint{50, 22}));
     EXPECT_EQ(v.bbox, (std::array<float, 4>{50, 12, 60, 22}));
+}
+
+// The corners are the glyph box (0 or the advance along x, -200 or 800
+// along y) mapped by concat(glyph_transform, transform) multiplied out in
+// full, in doubles, then rounded: checked bit for bit on turned, skewed,
+// mirrored and far-off frames, across and down the page, so that a mix-up
+// of the two coordinates or of the corners' order shows; the box is the
+// corners' least and greatest, of equal ones the first.
+TEST(TextDevice, CornersAreTheGlyphBoxMappedInFull) {
+    struct Case {
+        const char* name;
+        Matrix transform;
+        Matrix glyph_transform;
+        bool vertical;
+        double advance;
+    };
+    const double c30 = std::cos(0.5235987755982988), s30 = std::sin(0.5235987755982988);
+    const Case cases[] = {
+        {"upright", kFlipToDevice, {0.012, 0, 0, 0.012, 17.3, 61.7}, false, 556},
+        {"turned",
+         {c30, s30, -s30, c30, 3.1, 797.9},
+         {0.0113, 0, 0, 0.0113, 41.9, -7.3},
+         false,
+         611},
+        {"skewed",
+         {1, 0.21, 0.37, -1, 12.5, 844.25},
+         {0.009, 0.0017, -0.0023, 0.011, 7.7, 3.3},
+         false,
+         278},
+        {"mirrored", {-1, 0, 0, -1, 612, 792}, {0.01, 0, 0, 0.01, 123.456, 654.321}, false, 722},
+        {"far off",
+         {0.5, -0.25, 0.125, 0.75, 1e6 + 0.1, -2e5 - 0.3},
+         {0.02, 0, 0, 0.02, 99, 1},
+         false,
+         500},
+        // Corners on x = 0 of either sign: the box keeps the first corner's.
+        {"signed zeros", {-1, 0, 0, 1, -0.0, 300}, {0.01, 0, 0, 0.01, 0, -0.0}, false, 500},
+        {"column", kFlipToDevice, {0.01, 0, 0, 0.01, 50.5, 80.25}, true, 1000},
+        {"turned column",
+         {c30, -s30, s30, c30, 300, 400},
+         {0.0125, 0, 0, 0.0125, 9.1, 2.2},
+         true,
+         880},
+    };
+    for (const Case& c : cases) {
+        TextDevice device({});
+        FakeGlyph g = glyph("x", c.advance);
+        g.vert = c.vertical;
+        device.capture_glyph(g, c.transform, c.glyph_transform, DrawMode::Fill);
+        const auto captured = device.finish();
+        ASSERT_EQ(captured.glyphs.size(), 1u) << c.name;
+        const TextGlyph& got = captured.glyphs[0];
+
+        const Matrix m = concat(c.glyph_transform, c.transform);
+        const auto corner = [&](double x, double y) {
+            return TextPoint{static_cast<float>(m.a * x + m.c * y + m.e),
+                             static_cast<float>(m.b * x + m.d * y + m.f)};
+        };
+        const double a = c.advance;
+        const std::array<TextPoint, 4> want =
+            c.vertical
+                ? std::array{corner(0, 800), corner(0, -200), corner(a, -200), corner(a, 800)}
+                : std::array{corner(0, -200), corner(a, -200), corner(a, 800), corner(0, 800)};
+        std::array<float, 4> box{want[0].x, want[0].y, want[0].x, want[0].y};
+        for (const TextPoint& p : want) {
+            box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x),
+                   std::max(box[3], p.y)};
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got.quad[k].x),
+                      std::bit_cast<std::uint32_t>(want[k].x))
+                << c.name << " corner " << k;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got.quad[k].y),
+                      std::bit_cast<std::uint32_t>(want[k].y))
+                << c.name << " corner " << k;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got.bbox[k]),
+                      std::bit_cast<std::uint32_t>(box[k]))
+                << c.name << " box edge " << k;
+        }
+    }
+}
+
+// Each glyph's text goes into its record byte for byte, whatever its
+// length: one byte, a character of two, three or four, a ligature's
+// several, and one too long to be kept inside the string itself.
+TEST(TextDevice, GlyphTextsOfEveryLengthAreKept) {
+    const std::string texts_in[] = {"A",          "\u00e9", "\u4e00",
+                                    "\U0001F600", "ffi",    "a ligature standing for many letters"};
+    TextDevice device({});
+    double x = 10;
+    for (const std::string& t : texts_in) show(device, t, x += 10, 50);
+    const auto captured = device.finish();
+    ASSERT_EQ(captured.glyphs.size(), std::size(texts_in));
+    for (std::size_t i = 0; i < captured.glyphs.size(); ++i)
+        EXPECT_EQ(captured.glyphs[i].text, texts_in[i]) << i;
 }
 
 TEST(TextDevice, OrientationFollowsTheQuarterOfTheDirection) {
