@@ -2,12 +2,17 @@
 // run on the fake window shell (so the file goes through the open worker); beside it, plain MuPDF
 // reading the same file, opening it and rendering that page at the same scale.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "render/testing/mupdf_reference.hpp"
 #include "render/testing/pdf_builder.hpp"
@@ -61,9 +66,53 @@ LargeFile& large_file() {
 
 using Clock = std::chrono::steady_clock;
 
+double cpu_seconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Wall time and CPU time of one side's work. The process's CPU time counts
+// every thread (the open worker, the render pool, the frames); `frame_cpu`
+// is the calling thread's share, which for the program is the frames.
+struct Sample {
+    double wall = 0;
+    double cpu = 0;
+    double frame_cpu = 0;
+    double page_faults = 0;  // the process's minor faults
+};
+
+double minor_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
+
+class SampleTimer {
+  public:
+    SampleTimer()
+        : wall_(Clock::now()),
+          cpu_(cpu_seconds(CLOCK_PROCESS_CPUTIME_ID)),
+          frame_cpu_(cpu_seconds(CLOCK_THREAD_CPUTIME_ID)),
+          faults_(minor_faults()) {}
+    Clock::time_point started() const { return wall_; }
+    Sample stop() const {
+        return {std::chrono::duration<double>(Clock::now() - wall_).count(),
+                cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu_,
+                cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - frame_cpu_, minor_faults() - faults_};
+    }
+
+  private:
+    Clock::time_point wall_;
+    double cpu_;
+    double frame_cpu_;
+    double faults_;
+};
+
 struct ProgramOpen {
-    double seconds = 0;
-    float scale = 1;  // pixels per point of the tab's first image
+    Sample sample;
+    double tab_wall = 0;  // from `open_paths` until the tab is there
+    float scale = 1;      // pixels per point of the tab's first image
     std::optional<std::string> error;
 };
 
@@ -72,18 +121,22 @@ struct ProgramOpen {
 ProgramOpen open_in_program(const LargeFile& file) {
     auto frames = std::make_unique<AppFrames>();
     frames->start();
-    const Clock::time_point start = Clock::now();
+    const SampleTimer timer;
     open_paths(frames->app, file.path);
     const auto first_page_shown = [&] {
         const auto& tabs = frames->app.documents.tabs;
         return !tabs.empty() && tabs[0].caches.page_images.contains(0);
     };
+    std::optional<Clock::time_point> tab_added;
     while (!first_page_shown() && !frames->app.notice.notice) {
         frames->frame();
+        if (!tab_added && !frames->app.documents.tabs.empty()) tab_added = Clock::now();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ProgramOpen open;
-    open.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    open.sample = timer.stop();
+    if (tab_added)
+        open.tab_wall = std::chrono::duration<double>(*tab_added - timer.started()).count();
     if (frames->app.notice.notice) {
         open.error = *frames->app.notice.notice;
         return open;
@@ -94,38 +147,107 @@ ProgramOpen open_in_program(const LargeFile& file) {
     return open;
 }
 
-double open_in_mupdf(const LargeFile& file, float scale) {
-    const Clock::time_point start = Clock::now();
+Sample open_in_mupdf(const LargeFile& file, float scale) {
+    const SampleTimer timer;
     const std::vector<std::uint8_t> bytes = read_whole_file(file.path);
     ts::render::fixtures::MupdfReference reference(bytes);
     benchmark::DoNotOptimize(reference.render(0, scale));
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return timer.stop();
 }
 
-// Each iteration times the program, then plain MuPDF reading the same file in
-// one read, opening it and rendering that page at the tab's scale, so that
-// both meet the same machine: this one's speed wanders from run to run. The
-// time is the program's; "mupdf_ms" is MuPDF's and "ratio" the quotient.
+double quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    const double at = q * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
+}
+
+template <typename Field>
+std::vector<double> field_of(const std::vector<Sample>& samples, Field field) {
+    std::vector<double> values;
+    for (const Sample& sample : samples) values.push_back(sample.*field);
+    return values;
+}
+
+template <typename Field>
+std::vector<double> pair_ratios(const std::vector<Sample>& ours, const std::vector<Sample>& peer,
+                                Field field) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < ours.size(); ++i) ratios.push_back(ours[i].*field / peer[i].*field);
+    return ratios;
+}
+
+// Each iteration is one pair: the program, and plain MuPDF reading the same
+// file in one read, opening it and rendering that page at the tab's scale,
+// the two taking turns at going first so that neither always meets the
+// other's warm caches. The machine is shared and its speed wanders, so the
+// counters are medians over the pairs, with the quartiles as the spread
+// (and the program's 90th percentile, where opens that meet memory fresh
+// from the system show):
+// "ms"/"mupdf_ms" wall time, "cpu_ms"/"mupdf_cpu_ms" the process's CPU time
+// ("frame_cpu_ms" of it the program's frames), "tab_ms" the program's wall
+// time until its tab is there (the open's share), "faults" the process's
+// minor page faults, "ratio" and "cpu_ratio" the median of the pairs'
+// quotients, "scale" the tab's pixels per point and "load" the load average
+// at the end.
 void BM_OpenPathsToFirstPageBesideMupdf(benchmark::State& state) {
     const LargeFile& file = large_file();
-    double program_total = 0;
-    double mupdf_total = 0;
+    // The tab's scale, found once so that MuPDF may go first.
+    const ProgramOpen first = open_in_program(file);
+    if (first.error) {
+        state.SkipWithError(first.error->c_str());
+        return;
+    }
+    std::vector<Sample> ours;
+    std::vector<Sample> peer;
+    std::vector<double> tab_walls;
     for (auto _ : state) {
+        const bool mupdf_first = ours.size() % 2 == 1;
+        if (mupdf_first) peer.push_back(open_in_mupdf(file, first.scale));
         const ProgramOpen program = open_in_program(file);
         if (program.error) {
             state.SkipWithError(program.error->c_str());
             return;
         }
-        const double mupdf = open_in_mupdf(file, program.scale);
-        state.SetIterationTime(program.seconds);
-        program_total += program.seconds;
-        mupdf_total += mupdf;
+        ours.push_back(program.sample);
+        tab_walls.push_back(program.tab_wall);
+        if (!mupdf_first) peer.push_back(open_in_mupdf(file, first.scale));
+        state.SetIterationTime(program.sample.wall);
     }
-    const auto iterations = static_cast<double>(state.iterations());
+    const auto ms = [](const std::vector<double>& values, double q) {
+        return quantile(values, q) * 1e3;
+    };
+    const std::vector<double> wall = field_of(ours, &Sample::wall);
+    const std::vector<double> peer_wall = field_of(peer, &Sample::wall);
+    const std::vector<double> ratios = pair_ratios(ours, peer, &Sample::wall);
     state.counters["MB"] = static_cast<double>(file.bytes.size()) / 1e6;
-    state.counters["mupdf_ms"] = mupdf_total / iterations * 1e3;
-    state.counters["ratio"] = program_total / mupdf_total;
+    state.counters["ms"] = ms(wall, 0.5);
+    state.counters["ms_p25"] = ms(wall, 0.25);
+    state.counters["ms_p75"] = ms(wall, 0.75);
+    state.counters["ms_p90"] = ms(wall, 0.9);
+    state.counters["tab_ms"] = ms(tab_walls, 0.5);
+    state.counters["cpu_ms"] = ms(field_of(ours, &Sample::cpu), 0.5);
+    state.counters["frame_cpu_ms"] = ms(field_of(ours, &Sample::frame_cpu), 0.5);
+    state.counters["faults"] = quantile(field_of(ours, &Sample::page_faults), 0.5);
+    state.counters["faults_p90"] = quantile(field_of(ours, &Sample::page_faults), 0.9);
+    state.counters["mupdf_faults"] = quantile(field_of(peer, &Sample::page_faults), 0.5);
+    state.counters["scale"] = first.scale;
+    state.counters["mupdf_ms"] = ms(peer_wall, 0.5);
+    state.counters["mupdf_p25"] = ms(peer_wall, 0.25);
+    state.counters["mupdf_p75"] = ms(peer_wall, 0.75);
+    state.counters["mupdf_cpu_ms"] = ms(field_of(peer, &Sample::cpu), 0.5);
+    state.counters["ratio"] = quantile(ratios, 0.5);
+    state.counters["ratio_p25"] = quantile(ratios, 0.25);
+    state.counters["ratio_p75"] = quantile(ratios, 0.75);
+    state.counters["cpu_ratio"] = quantile(pair_ratios(ours, peer, &Sample::cpu), 0.5);
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1) state.counters["load"] = load[0];
 }
-BENCHMARK(BM_OpenPathsToFirstPageBesideMupdf)->Unit(benchmark::kMillisecond)->UseManualTime();
+// The reported time is the program's mean over the pairs; "ms" its median.
+BENCHMARK(BM_OpenPathsToFirstPageBesideMupdf)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(31);
 
 }  // namespace

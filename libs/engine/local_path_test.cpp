@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 
 namespace ts::engine {
 namespace {
@@ -170,6 +171,22 @@ TEST_F(LocalFileTest, SizeLimitIsInclusive) {
     EXPECT_EQ(at_limit->size(), kLocalFileLimit);
 
     EXPECT_EQ(open_local_file_checked(sparse("over.pdf", 134'217'729).string()).error(), kKind);
+}
+
+// Sizes on both sides of the size from which a fresh buffer is backed in
+// one request before the read: every byte arrives, in order.
+TEST_F(LocalFileTest, LargeFilesArriveWhole) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    for (const std::size_t size : {4 * kMiB - 2, 4 * kMiB - 1, 4 * kMiB, 9 * kMiB + 123}) {
+        SCOPED_TRACE(size);
+        std::string written(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            written[i] = static_cast<char>((i * 131 + i / 4096) % 251);
+        const auto bytes = open_local_file_checked(write("large.pdf", written).string());
+        ASSERT_TRUE(bytes.has_value()) << bytes.error();
+        ASSERT_EQ(bytes->size(), size);
+        EXPECT_TRUE(std::string(bytes->begin(), bytes->end()) == written);
+    }
 }
 
 std::optional<fs::path> profile_with(const std::map<std::string, std::string>& variables,

@@ -362,19 +362,4 @@ ConversionResult convert_dictionary(ObjectSpace& space, const cos::Dictionary& d
                      [&](Build& build) { convert_root_dictionary(build, dictionary, depth); });
 }
 
-std::unique_ptr<ConvertedObject> convert_loaded_object(ObjectSpace& space,
-                                                       const cos::Document& document,
-                                                       std::uint32_t number, bool& incomplete) {
-    ConversionResult converted = [&]() -> ConversionResult {
-        const cos::PdfResult<cos::SharedObject> loaded = cos::load_object(document, number);
-        if (!loaded) return std::unexpected(ObjectReaderError::reader(loaded.error().message()));
-        return convert_object(space, **loaded, 0);
-    }();
-    if (!converted) {
-        incomplete = true;
-        return nullptr;
-    }
-    return std::make_unique<ConvertedObject>(std::move(*converted));
-}
-
 }  // namespace ts::render

@@ -99,10 +99,4 @@ ConversionResult convert_object(ObjectSpace& space, const cos::Object& object, u
 ConversionResult convert_dictionary(ObjectSpace& space, const cos::Dictionary& dictionary,
                                     unsigned depth);
 
-// Loads the object and converts it at depth 0. Every failure (loading or
-// converting) gives nothing and sets `incomplete`, which is never cleared.
-std::unique_ptr<ConvertedObject> convert_loaded_object(ObjectSpace& space,
-                                                       const cos::Document& document,
-                                                       std::uint32_t number, bool& incomplete);
-
 }  // namespace ts::render

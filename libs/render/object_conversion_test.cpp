@@ -257,22 +257,5 @@ TEST(ObjectSpaces, EachLiveSpaceHasAContextOfItsOwnAndStartsEmpty) {
     }
 }
 
-TEST_F(ObjectConversionTest, LoadedObjectsFillSlotsOrMarkTheSourceIncomplete) {
-    cos::Document document = cos::new_document();
-    const std::uint32_t plain = cos::add_object(document, Object(cos::Array{Object::integer(7)}));
-    const std::uint32_t deep = cos::add_object(document, nested_arrays(101, Object::null()));
-
-    bool incomplete = false;
-    const auto converted = convert_loaded_object(*space, document, plain, incomplete);
-    ASSERT_TRUE(converted);
-    EXPECT_EQ(pdf_to_int(ctx(), pdf_array_get(ctx(), converted->get(), 0)), 7);
-    EXPECT_FALSE(incomplete);
-
-    EXPECT_FALSE(convert_loaded_object(*space, document, deep, incomplete));
-    EXPECT_TRUE(incomplete);
-    EXPECT_TRUE(convert_loaded_object(*space, document, plain, incomplete));
-    EXPECT_TRUE(incomplete) << "the flag is never cleared";
-}
-
 }  // namespace
 }  // namespace ts::render
