@@ -166,11 +166,11 @@ AnnotResult<void> regenerate_or_restore(cos::Document& document, cos::Reference 
 std::optional<cos::Document> draw_missing_appearances(const cos::Document& document,
                                                       AppearanceCache& cache,
                                                       std::uint64_t pass_content) {
+    cache.pass_cut_short = false;
     const auto pages = page_entries(document);
     if (!pages) return std::nullopt;
     std::optional<cos::Document> copy;
     std::uint64_t drawn = 0;
-    cache.pass_cut_short = false;
     // An annotation listed many times (by one page or several) is looked at
     // once: a file repeating one reference would otherwise store one stream
     // per listing.
