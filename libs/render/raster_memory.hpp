@@ -60,13 +60,18 @@ class RasterMemory {
   public:
     // At most this many buffers, of at most this many bytes together, are
     // kept (per drawing thread, while any of its results lives); the latest
-    // given back are kept, so that a new zoom level takes over. Two suffice
-    // while results are taken as they come.
-    static constexpr std::size_t kKeptBuffers = 2;
+    // given back are kept, so that a new zoom level takes over. The bytes
+    // bound the memory. The count lets a consumer that takes a few results
+    // a frame (the Combine thumbnails leave a dozen or more waiting) give
+    // every small raster back for the next pictures: a buffer freed instead
+    // costs the consumer's thread a system call, often a tenth of a
+    // millisecond, and the drawing thread fresh pages again.
+    static constexpr std::size_t kKeptBuffers = 32;
     static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
     // Buffers left by drawing threads that have ended, at most this many and
-    // this many bytes together, process-wide.
-    static constexpr std::size_t kSpareBuffers = 2;
+    // this many bytes together, process-wide: enough for the first pictures
+    // of the several one-thread pools that start together.
+    static constexpr std::size_t kSpareBuffers = 16;
     static constexpr std::size_t kSpareBytes = 2 * kKeptBytes;
 
     RasterMemory() = default;

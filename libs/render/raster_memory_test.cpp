@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace ts::render {
 namespace {
@@ -52,6 +53,37 @@ TEST(RasterMemory, KeepsOnlyTheLatestFewBuffers) {
                            b = filled_raster(large, kPaper, memory);
     }
     EXPECT_EQ(memory->kept_buffers(), 1u);
+}
+
+// A consumer that takes a few results a frame leaves many rasters waiting;
+// within the byte limit every one comes back for the next pictures, instead
+// of being freed by the consumer's thread.
+TEST(RasterMemory, RastersWaitingToBeTakenAllComeBackForReuse) {
+    constexpr std::size_t kThumbnail = 306 * 396;
+    constexpr std::size_t kWaiting = 17;
+    static_assert(kWaiting * kThumbnail * sizeof(Rgba) <= RasterMemory::kKeptBytes);
+    auto memory = std::make_shared<RasterMemory>();
+    std::vector<RasterPixels> waiting;
+    std::vector<const Rgba*> drawn;
+    for (std::size_t i = 0; i < kWaiting; ++i) {
+        waiting.push_back(filled_raster(kThumbnail, kPaper, memory));
+        drawn.push_back(waiting.back().data());
+    }
+    // Taken four at a time on another thread, as a frame takes them.
+    std::thread([&] {
+        while (!waiting.empty())
+            waiting.erase(waiting.begin(),
+                          waiting.begin() + std::min<std::ptrdiff_t>(4, waiting.size()));
+    }).join();
+    EXPECT_EQ(memory->kept_buffers(), kWaiting);
+    std::ranges::sort(drawn);
+    std::vector<RasterPixels> next;
+    for (std::size_t i = 0; i < kWaiting; ++i) {
+        next.push_back(filled_raster(kThumbnail, kPaper, memory));
+        EXPECT_TRUE(std::ranges::binary_search(drawn, next.back().data()))
+            << "picture " << i << " had fresh memory";
+    }
+    EXPECT_EQ(memory->kept_buffers(), 0u);
 }
 
 TEST(RasterMemory, BuffersComeBackFromOtherThreadsAndOutliveTheDrawingThread) {
