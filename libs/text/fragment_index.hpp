@@ -16,7 +16,29 @@
 
 namespace ts::text::merge_index {
 
-inline float midline(const Fragment& f) { return (f.box.y0 + f.box.y1) / 2; }
+// What the merge decides on: a fragment's box and height. The merge reads
+// these many times per fragment, jumping about, so they are kept in an array
+// of their own, a third the size of the fragments and their glyph ranges.
+struct FragmentShape {
+    FrameBox box;
+    float height;
+};
+inline FragmentShape shape_of(const Fragment& f) { return {f.box, f.height}; }
+
+// For a Fragment or a FragmentShape.
+template <typename Shaped>
+float midline(const Shaped& f) {
+    return (f.box.y0 + f.box.y1) / 2;
+}
+
+// The test of fragments_mergeable, for a Fragment or a FragmentShape.
+template <typename Shaped>
+bool shapes_mergeable(const Shaped& a, const Shaped& b) {
+    const float hmin = min_f(a.height, b.height);
+    if (!(std::fabs(midline(a) - midline(b)) < 0.3f * hmin)) return false;
+    if (!(std::fabs(a.height / b.height - 1.0f) < 0.35f)) return false;
+    return max_f(a.box.x0 - b.box.x1, b.box.x0 - a.box.x1) < 1.2f * hmin;
+}
 
 // Inline forms of ilogb, ldexp(1, e) and floor for the index's cell
 // arithmetic, which runs several times per merge step: `v` is positive and
@@ -45,7 +67,7 @@ inline std::int64_t floor_to_int(double f) {
 // line meets only the cells that hold something.
 class FragmentIndex {
   public:
-    explicit FragmentIndex(const std::vector<Fragment>& fragments)
+    explicit FragmentIndex(const std::vector<FragmentShape>& fragments)
         : fragments_(fragments), places_(fragments.size()), states_(fragments.size()) {
         // Entered all at once: the entries are counted by cell, then laid out.
         std::size_t entries = 0;
@@ -60,20 +82,21 @@ class FragmentIndex {
         for (std::size_t id = 0; id < fragments.size(); ++id) enter(id, places_[id]);
         loading_ = false;
         std::size_t start = 0;
-        for (CellEntries& cell : cells_.values()) {
+        for (std::size_t c = 0; c < cells_.size(); ++c) {
+            CellEntries& cell = cells_.value_at(c);
             cell.begin = start;
             start += std::exchange(cell.count, 0);
         }
         first_entries_.resize(start);
         for (const auto& [cell_index, entry] : loaded_) {
-            CellEntries& cell = cells_.values()[cell_index];
+            CellEntries& cell = cells_.value_at(cell_index);
             first_entries_[cell.begin + cell.count++] = entry;
         }
         loaded_ = {};
     }
 
-    void remove(std::size_t id) { states_[id].alive = false; }
-    bool alive(std::size_t id) const { return states_[id].alive; }
+    void remove(std::size_t id) { states_[id].version = kRemoved; }
+    bool alive(std::size_t id) const { return states_[id].version != kRemoved; }
 
     // After fragment `id` grew: enters it where it now reaches.
     void update(std::size_t id) {
@@ -87,7 +110,7 @@ class FragmentIndex {
             enter(id, now);
             return;
         }
-        const Entry entry{id, states_[id].version};
+        const Entry entry{static_cast<std::uint32_t>(id), states_[id].version};
         if (!now.wide) {
             for (std::int64_t x = now.x_first; x < old.x_first; ++x)
                 add(now.level, now.y, x, entry);
@@ -103,7 +126,7 @@ class FragmentIndex {
     // The x interval that holds every fragment that may be mergeable with
     // `q`: heights within 35 % either way and gaps within 1.2 of the smaller
     // height, a little wider here for rounding.
-    static std::pair<double, double> span_of(const Fragment& f) {
+    static std::pair<double, double> span_of(const FragmentShape& f) {
         const double h = f.height;
         return {min_ignoring_nan(f.box.x0, f.box.x1) - 1.25 * h,
                 max_ignoring_nan(f.box.x0, f.box.x1) + 1.25 * h};
@@ -116,7 +139,8 @@ class FragmentIndex {
         auto offer = new_query(q, visit);
         for (const Entry& e : irregular_) offer(e);
         if (!places_[q].regular) {
-            for (std::size_t id = 0; id < fragments_.size(); ++id) offer({id, states_[id].version});
+            for (std::size_t id = 0; id < fragments_.size(); ++id)
+                if (alive(id)) offer({static_cast<std::uint32_t>(id), states_[id].version});
             return;
         }
         const auto [left, right] = span_of(fragments_[q]);
@@ -144,11 +168,16 @@ class FragmentIndex {
     // `visit` once, when the fragment is alive and the entry current.
     template <typename Visit>
     auto new_query(std::size_t q, Visit& visit) {
-        ++query_;
+        if (++query_ == 0) {
+            // The count went round: no fragment may look offered already.
+            for (State& state : states_) state.seen = 0;
+            query_ = 1;
+        }
         states_[q].seen = query_;
         return [this, &visit](const Entry& e) {
             State& state = states_[e.id];
-            if (!state.alive || state.version != e.version || state.seen == query_) return;
+            // A removed fragment's version matches no entry.
+            if (state.version != e.version || state.seen == query_) return;
             state.seen = query_;
             visit(e.id);
         };
@@ -162,10 +191,15 @@ class FragmentIndex {
     // Cell numbers stay far inside the 64-bit range.
     static constexpr double kMaxCellNumber = 1e15;
 
+    // Fragment numbers fit 32 bits: each fragment holds a glyph of one page,
+    // and four billion glyph records would not fit in memory.
     struct Entry {
-        std::size_t id;
+        std::uint32_t id;
         std::uint32_t version;
     };
+    // The version of a removed fragment. A version counts the fragment's
+    // moves, fewer than the fragments, so it never reaches this.
+    static constexpr std::uint32_t kRemoved = std::numeric_limits<std::uint32_t>::max();
     struct Place {
         bool regular = false;
         bool wide = false;
@@ -232,7 +266,7 @@ class FragmentIndex {
     void scan_rows(std::size_t q, std::pair<double, double> range, bool wide,
                    std::pair<double, double> reach_into, Offer& offer) {
         const auto [left, right] = range;
-        const Fragment& f = fragments_[q];
+        const FragmentShape& f = fragments_[q];
         // Midlines within 0.3 of the smaller height.
         const double h = f.height;
         const double mid = midline(f);
@@ -254,19 +288,41 @@ class FragmentIndex {
                     if (CellEntries* cell = cells_.find({level, y, kWide}))
                         scan(*cell, {-kHuge, kHuge}, offer);
                 if (static_cast<std::uint64_t>(x_last - x_first) < row->size()) {
-                    for (std::int64_t x = x_first; x <= x_last; ++x)
-                        if (CellEntries* cell = cells_.find({level, y, x}))
-                            scan(*cell, reach_into, offer);
+                    scan_cells(level, y, x_first, x_last, reach_into, offer);
                 } else {
                     for (const auto& [x, cell_index] : *row)
                         if (x_first <= x && x <= x_last)
-                            scan(cells_.values()[cell_index], reach_into, offer);
+                            scan(cells_.value_at(cell_index), reach_into, offer);
                 }
             }
         }
     }
 
-    static Place place_of(const Fragment& f) {
+    // The cells at x_first to x_last of one row, in order. Each look-up is a
+    // chain of reads (slot, cell, entries, fragment states) that mostly miss
+    // the cache, so a few cells at a time are looked up in stages, each
+    // fetching ahead what the next stage reads: the misses of neighbouring
+    // cells then overlap instead of following one another.
+    template <typename Offer>
+    void scan_cells(int level, std::int64_t y, std::int64_t x_first, std::int64_t x_last,
+                    std::pair<double, double> reach_into, Offer& offer) {
+        constexpr std::int64_t kStage = 8;
+        CellEntries* found[kStage];
+        for (std::int64_t from = x_first; from <= x_last; from += kStage) {
+            const std::int64_t to = std::min(x_last, from + (kStage - 1));
+            for (std::int64_t x = from; x <= to; ++x) cells_.prefetch({level, y, x});
+            std::size_t count = 0;
+            for (std::int64_t x = from; x <= to; ++x) {
+                CellEntries* cell = cells_.find({level, y, x});
+                if (!cell) continue;
+                if (cell->count) __builtin_prefetch(first_entries_.data() + cell->begin);
+                found[count++] = cell;
+            }
+            for (std::size_t k = 0; k < count; ++k) scan(*found[k], reach_into, offer);
+        }
+    }
+
+    static Place place_of(const FragmentShape& f) {
         Place p;
         const double h = f.height;
         const double mid = midline(f);
@@ -293,7 +349,7 @@ class FragmentIndex {
     void enter(std::size_t id, const Place p) {
         places_[id] = p;
         states_[id].extent = extent_of(fragments_[id]);
-        const Entry entry{id, states_[id].version};
+        const Entry entry{static_cast<std::uint32_t>(id), states_[id].version};
         if (!p.regular) {
             irregular_.push_back(entry);
             return;
@@ -311,7 +367,7 @@ class FragmentIndex {
 
     void add(int level, std::int64_t y, std::int64_t x, const Entry& entry) {
         const std::size_t cell_index = cells_.index_of({level, y, x});
-        CellEntries& cell = cells_.values()[cell_index];
+        CellEntries& cell = cells_.value_at(cell_index);
         if (!cell.listed) {
             // A row of wide fragments alone is still found.
             RowCells& row = rows_[{level, y}];
@@ -338,7 +394,7 @@ class FragmentIndex {
     // The x extent of a fragment as reaching into a query sees it. An
     // undefined edge drops out of the gap that decides a merge, which can
     // then join fragments far apart: such a fragment reaches everywhere.
-    static std::pair<float, float> extent_of(const Fragment& f) {
+    static std::pair<float, float> extent_of(const FragmentShape& f) {
         if (std::isnan(f.box.x0) || std::isnan(f.box.x1)) return {-kHugeF, kHugeF};
         return {min_f(f.box.x0, f.box.x1), max_f(f.box.x0, f.box.x1)};
     }
@@ -354,7 +410,7 @@ class FragmentIndex {
             std::size_t kept = 0;
             for (std::size_t k = 0; k < count; ++k) {
                 const State& state = states_[first[k].id];
-                if (!state.alive || state.version != first[k].version) continue;
+                if (state.version != first[k].version) continue;
                 first[kept++] = first[k];
                 if (state.extent.second >= left && state.extent.first <= right) offer(first[k]);
             }
@@ -364,7 +420,7 @@ class FragmentIndex {
         for (std::size_t* at = &cell.more; *at != kNoMore;) {
             LaterEntry& later = more_entries_[*at];
             const State& state = states_[later.entry.id];
-            if (!state.alive || state.version != later.entry.version) {
+            if (state.version != later.entry.version) {
                 *at = later.next;
                 continue;
             }
@@ -373,18 +429,18 @@ class FragmentIndex {
         }
     }
 
-    const std::vector<Fragment>& fragments_;
+    const std::vector<FragmentShape>& fragments_;  // kept up to date by the merge
     std::vector<Place> places_;
     // What a scan reads of each fragment it meets, together in one place
-    // rather than in the fragments and several arrays, each met scattered.
+    // rather than in the fragments and several arrays, each met scattered,
+    // and in 16 bytes, so that four share a cache line.
     struct State {
-        std::uint64_t seen = 0;          // the last query that offered it
+        std::uint32_t seen = 0;          // the last query that offered it
+        std::uint32_t version = 0;       // counted up when it moves; kRemoved once gone
         std::pair<float, float> extent;  // see extent_of
-        std::uint32_t version = 0;       // counted up when it moves
-        bool alive = true;
     };
     std::vector<State> states_;
-    std::uint64_t query_ = 0;
+    std::uint32_t query_ = 0;
     FlatMap<Row, RowCells, RowHash> rows_;
     FlatMap<Cell, CellEntries, CellHash> cells_;
     std::vector<Entry> first_entries_;

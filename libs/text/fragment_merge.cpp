@@ -17,7 +17,10 @@ namespace ts::text {
 namespace {
 
 using merge_index::FragmentIndex;
+using merge_index::FragmentShape;
 using merge_index::midline;
+using merge_index::shape_of;
+using merge_index::shapes_mergeable;
 
 // Pair comparisons per fragment allowed when looking whether any two
 // fragments are mergeable at all.
@@ -30,7 +33,7 @@ constexpr std::size_t kPairCheckBudgetPerFragment = 16;
 // a query per piece instead of a walk over every piece still inside it.
 class NearFragments {
   public:
-    explicit NearFragments(FragmentIndex& index, const std::vector<Fragment>& fragments)
+    explicit NearFragments(FragmentIndex& index, const std::vector<FragmentShape>& fragments)
         : index_(index), fragments_(fragments), listed_(fragments.size(), 0) {}
 
     // The smallest live index below `limit` that `pick` accepts among the
@@ -71,7 +74,7 @@ class NearFragments {
     }
 
     void refresh(std::size_t q) {
-        const Fragment& f = fragments_[q];
+        const FragmentShape& f = fragments_[q];
         const float mid = midline(f);
         const auto [left, right] = FragmentIndex::span_of(f);
         const bool same = owner_ == q && std::memcmp(&height_, &f.height, sizeof height_) == 0 &&
@@ -117,7 +120,7 @@ class NearFragments {
     static constexpr std::size_t kFewAdded = 8;
 
     FragmentIndex& index_;
-    const std::vector<Fragment>& fragments_;
+    const std::vector<FragmentShape>& fragments_;
     std::optional<std::size_t> owner_;
     float height_ = 0;
     float mid_ = 0;
@@ -136,11 +139,14 @@ class NearFragments {
 // step is one index query, so the whole pass costs a query per fragment and
 // per merge instead of a full pair search per merge. Returns which fragments
 // are left.
-std::vector<std::uint8_t> merge_indexed(std::vector<Fragment>& fragments) {
-    FragmentIndex index(fragments);
-    NearFragments near(index, fragments);
+// `shapes` are the fragments' shapes, kept up to date here.
+std::vector<std::uint8_t> merge_indexed(std::vector<Fragment>& fragments,
+                                        std::vector<FragmentShape>& shapes) {
+    FragmentIndex index(shapes);
+    NearFragments near(index, shapes);
     const auto merge = [&](std::size_t into, std::size_t from) {
         absorb_fragment(fragments[into], fragments[from]);
+        shapes[into] = shape_of(fragments[into]);
         index.remove(from);
         index.update(into);
     };
@@ -151,7 +157,7 @@ std::vector<std::uint8_t> merge_indexed(std::vector<Fragment>& fragments) {
             continue;
         }
         const auto partner = near.first(cursor, fragments.size(), [&](std::size_t b) {
-            return fragments_mergeable(fragments[cursor], fragments[b]);
+            return shapes_mergeable(shapes[cursor], shapes[b]);
         });
         if (!partner) {
             ++cursor;
@@ -161,7 +167,7 @@ std::vector<std::uint8_t> merge_indexed(std::vector<Fragment>& fragments) {
         merge(grown, *partner);
         while (true) {
             const auto earlier = near.first(grown, grown, [&](std::size_t j) {
-                return fragments_mergeable(fragments[j], fragments[grown]);
+                return shapes_mergeable(shapes[j], shapes[grown]);
             });
             if (!earlier) break;
             merge(*earlier, grown);
@@ -181,10 +187,10 @@ std::vector<std::uint8_t> merge_indexed(std::vector<Fragment>& fragments) {
 // alone in its group never joins at all. Leaving those out costs one sort,
 // where an index query for each would cost far more on a row of lone
 // glyphs. With an undefined or infinite edge or height, all may join.
-std::vector<std::size_t> fragments_that_may_join(const std::vector<Fragment>& fragments) {
+std::vector<std::size_t> fragments_that_may_join(const std::vector<FragmentShape>& fragments) {
     std::vector<std::uint8_t> may_join(fragments.size(), 1);
     double tallest = 0;
-    for (const Fragment& f : fragments) {
+    for (const FragmentShape& f : fragments) {
         if (!std::isfinite(f.box.x0) || !std::isfinite(f.box.x1) || !std::isfinite(f.height)) {
             tallest = -1;
             break;
@@ -193,21 +199,23 @@ std::vector<std::size_t> fragments_that_may_join(const std::vector<Fragment>& fr
     }
     if (tallest >= 0) {
         const double margin = 0.65 * tallest;
-        const auto lo = [&](std::size_t id) {
-            return min_ignoring_nan(fragments[id].box.x0, fragments[id].box.x1) - margin;
-        };
-        const auto hi = [&](std::size_t id) {
-            return max_ignoring_nan(fragments[id].box.x0, fragments[id].box.x1) + margin;
-        };
         std::vector<std::uint64_t> keys(fragments.size());
         for (std::size_t id = 0; id < fragments.size(); ++id)
             keys[id] = unsigned_order_key(min_f(fragments[id].box.x0, fragments[id].box.x1));
         const std::vector<std::size_t> by_left = positions_by_key(keys);
+        // The widened spans in x order, gathered once: the walk below then
+        // reads one small array in order instead of the fragments scattered.
+        std::vector<std::pair<double, double>> spans(by_left.size());
+        for (std::size_t k = 0; k < by_left.size(); ++k) {
+            const FrameBox& b = fragments[by_left[k]].box;
+            spans[k] = {min_ignoring_nan(b.x0, b.x1) - margin,
+                        max_ignoring_nan(b.x0, b.x1) + margin};
+        }
         for (std::size_t start = 0; start < by_left.size();) {
             std::size_t end = start + 1;
-            for (double reach = hi(by_left[start]);
-                 end < by_left.size() && !(lo(by_left[end]) > reach); ++end)
-                reach = max_ignoring_nan(reach, hi(by_left[end]));
+            for (double reach = spans[start].second;
+                 end < by_left.size() && !(spans[end].first > reach); ++end)
+                reach = max_ignoring_nan(reach, spans[end].second);
             if (end - start == 1) may_join[by_left[start]] = false;
             start = end;
         }
@@ -226,12 +234,12 @@ std::vector<std::size_t> fragments_that_may_join(const std::vector<Fragment>& fr
 // compared, at most a few per fragment: a row of many fragments at one
 // midline that never join would otherwise compare every pair. True when a
 // midline or height is not finite, or when the comparisons run out.
-bool any_mergeable_pair(const std::vector<Fragment>& fragments,
+bool any_mergeable_pair(const std::vector<FragmentShape>& fragments,
                         const std::vector<std::size_t>& ids) {
     float tallest = 0;
     std::vector<std::uint64_t> keys(ids.size());
     for (std::size_t k = 0; k < ids.size(); ++k) {
-        const Fragment& f = fragments[ids[k]];
+        const FragmentShape& f = fragments[ids[k]];
         const float mid = midline(f);
         if (!std::isfinite(mid) || !std::isfinite(f.height)) return true;
         tallest = max_f(tallest, f.height);
@@ -240,14 +248,18 @@ bool any_mergeable_pair(const std::vector<Fragment>& fragments,
     // A little wider than the test itself, for rounding.
     const float window = 0.31f * tallest;
     const std::vector<std::size_t> by_mid = positions_by_key(keys);
+    // The shapes in midline order, gathered once, so that the neighbours
+    // compared lie side by side.
+    std::vector<FragmentShape> shapes(by_mid.size());
+    for (std::size_t k = 0; k < by_mid.size(); ++k) shapes[k] = fragments[ids[by_mid[k]]];
     std::size_t budget = kPairCheckBudgetPerFragment * ids.size();
-    for (std::size_t i = 0; i < by_mid.size(); ++i) {
-        const Fragment& a = fragments[ids[by_mid[i]]];
-        for (std::size_t j = i + 1; j < by_mid.size(); ++j) {
-            const Fragment& b = fragments[ids[by_mid[j]]];
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const FragmentShape& a = shapes[i];
+        for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+            const FragmentShape& b = shapes[j];
             if (!(midline(b) - midline(a) < window)) break;
             if (budget-- == 0) return true;
-            if (fragments_mergeable(a, b) || fragments_mergeable(b, a)) return true;
+            if (shapes_mergeable(a, b) || shapes_mergeable(b, a)) return true;
         }
     }
     return false;
@@ -255,12 +267,7 @@ bool any_mergeable_pair(const std::vector<Fragment>& fragments,
 
 }  // namespace
 
-bool fragments_mergeable(const Fragment& a, const Fragment& b) {
-    const float hmin = min_f(a.height, b.height);
-    if (!(std::fabs(midline(a) - midline(b)) < 0.3f * hmin)) return false;
-    if (!(std::fabs(a.height / b.height - 1.0f) < 0.35f)) return false;
-    return max_f(a.box.x0 - b.box.x1, b.box.x0 - a.box.x1) < 1.2f * hmin;
-}
+bool fragments_mergeable(const Fragment& a, const Fragment& b) { return shapes_mergeable(a, b); }
 
 void absorb_fragment(Fragment& a, const Fragment& b) {
     a.box = {min_f(a.box.x0, b.box.x0), min_f(a.box.y0, b.box.y0), max_f(a.box.x1, b.box.x1),
@@ -273,18 +280,26 @@ void absorb_fragment(Fragment& a, const Fragment& b) {
 // A merge inside one group of fragments that never join across changes no
 // pair of another group, so merging the groups apart, each in list order,
 // gives what merging them together gives: only the fragments that might
-// join go through the index.
+// join go through the index. The passes read the fragments' shapes, taken
+// once into an array a third the fragments' size.
 void merge_fragments(std::vector<Fragment>& fragments) {
-    const std::vector<std::size_t> joining = fragments_that_may_join(fragments);
-    if (joining.size() < 2 || !any_mergeable_pair(fragments, joining)) return;
+    std::vector<FragmentShape> shapes(fragments.size());
+    for (std::size_t id = 0; id < fragments.size(); ++id) shapes[id] = shape_of(fragments[id]);
+    const std::vector<std::size_t> joining = fragments_that_may_join(shapes);
+    if (joining.size() < 2 || !any_mergeable_pair(shapes, joining)) return;
     std::vector<std::uint8_t> left;
     if (joining.size() == fragments.size()) {
-        left = merge_indexed(fragments);
+        left = merge_indexed(fragments, shapes);
     } else {
         std::vector<Fragment> some;
+        std::vector<FragmentShape> some_shapes;
         some.reserve(joining.size());
-        for (std::size_t id : joining) some.push_back(std::move(fragments[id]));
-        const std::vector<std::uint8_t> some_left = merge_indexed(some);
+        some_shapes.reserve(joining.size());
+        for (std::size_t id : joining) {
+            some.push_back(std::move(fragments[id]));
+            some_shapes.push_back(shapes[id]);
+        }
+        const std::vector<std::uint8_t> some_left = merge_indexed(some, some_shapes);
         left.assign(fragments.size(), 1);
         for (std::size_t k = 0; k < joining.size(); ++k) {
             fragments[joining[k]] = std::move(some[k]);
