@@ -4,7 +4,8 @@
 // so work done per page over the shared ones multiplies by the page count.
 //
 // Each benchmark times one step, with the session it starts from made
-// outside the timing; "annotations" is the comment count the summary shows.
+// outside the timing; "annotations" is the comment count the summary shows,
+// "step_cpu_ms" the CPU time of the thread that ran the step.
 // The same 100,000 annotation objects on one page show what the annotations
 // cost without the sharing, and MuPDF opening each file and loading every
 // page with its annotations is the peer.
@@ -14,6 +15,7 @@ extern "C" {
 }
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <chrono>
 #include <string>
@@ -29,6 +31,12 @@ namespace {
 using namespace ts;
 namespace crafted = inspect::testing::crafted;
 using Clock = std::chrono::steady_clock;
+
+double thread_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 struct StepShape {
     const char* name;
@@ -96,6 +104,7 @@ void time_step(benchmark::State& state, Step step) {
     const auto shape = static_cast<std::size_t>(state.range(0));
     state.SetLabel(kShapes[shape].name);
     const cos::SharedBytes& bytes = shape_bytes(shape);
+    double step_cpu = 0;
     for (auto _ : state) {
         engine::Engine engine;
         engine::DocumentId id = 0;
@@ -104,14 +113,20 @@ void time_step(benchmark::State& state, Step step) {
             return;
         }
         const Clock::time_point start = Clock::now();
+        const double cpu_start = thread_cpu_seconds();
         if (!run_step(engine, id, bytes, step)) {
             state.SkipWithError("the step failed");
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        step_cpu += thread_cpu_seconds() - cpu_start;
         state.counters["annotations"] =
             static_cast<double>(engine.sessions.front().structure.inspected.comments.size());
     }
+    // The step's own thread: the render workers of the session beside it,
+    // and the machine's other load, do not count.
+    state.counters["step_cpu_ms"] =
+        benchmark::Counter(step_cpu * 1000, benchmark::Counter::kAvgIterations);
 }
 
 void BM_Open(benchmark::State& state) { time_step(state, Step::Open); }

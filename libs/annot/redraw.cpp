@@ -166,6 +166,7 @@ AnnotResult<void> regenerate_or_restore(cos::Document& document, cos::Reference 
 std::optional<cos::Document> draw_missing_appearances(const cos::Document& document,
                                                       AppearanceCache& cache,
                                                       std::uint64_t pass_content) {
+    cache.pass_cut_short = false;
     const auto pages = page_entries(document);
     if (!pages) return std::nullopt;
     std::optional<cos::Document> copy;
@@ -191,12 +192,18 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
             if (const auto hit = cache.streams.find(cache_key(*id)); hit != cache.streams.end()) {
                 stream = hit->second;
             } else {
-                if (drawn >= pass_content) continue;
+                if (drawn >= pass_content) {
+                    cache.pass_cut_short = true;
+                    continue;
+                }
                 const std::size_t room = static_cast<std::size_t>(
                     std::min<std::uint64_t>(kMaxAppearanceContent, pass_content - drawn));
                 BuiltAppearance built = build_within(document, comment, room);
                 drawn += built.content_size;
-                if (!built.stream) continue;
+                if (!built.stream) {
+                    if (room < kMaxAppearanceContent) cache.pass_cut_short = true;
+                    continue;
+                }
                 if (cache.streams.size() >= kAppearanceCacheEntries) {
                     cache.streams.clear();
                     cache.total = 0;

@@ -17,6 +17,9 @@ namespace ts::annot {
 struct AppearanceCache {
     std::unordered_map<std::uint64_t, cos::SharedObject> streams;  // key: number << 16 | generation
     std::uint64_t total = 0;                                       // bytes of stream data held
+    // Set by a pass that stopped at its content budget: a later pass draws
+    // comments this one left without appearance.
+    bool pass_cut_short = false;
 };
 inline constexpr std::uint64_t kAppearanceCacheBytes = std::uint64_t{64} << 20;
 inline constexpr std::size_t kAppearanceCacheEntries = 1'000'000;

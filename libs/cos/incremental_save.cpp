@@ -1,6 +1,7 @@
 #include "cos/incremental_save.hpp"
 
 #include <map>
+#include <optional>
 
 #include "cos/crypt_object.hpp"
 #include "cos/full_save.hpp"
@@ -33,8 +34,14 @@ PdfResult<Bytes> save_update(const Document& document, const SaveOptions& option
     if (document.xref_sections->empty() || document.security_changed || document.rewrite_required) {
         return save_document(document, options);
     }
-    Document copy = copy_document(document);
-    set_mod_date(copy, options);
+    // Copied only to set the date: a copy of a document with many changed
+    // objects costs as much as writing them.
+    std::optional<Document> dated;
+    if (options.mod_date) {
+        dated = copy_document(document);
+        set_mod_date(*dated, options);
+    }
+    const Document& copy = dated ? *dated : document;
 
     const FileSpan file = document_file(copy);
     const XrefSectionInfo& newest = copy.xref_sections->back();

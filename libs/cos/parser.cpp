@@ -681,8 +681,16 @@ bool expect_keyword(Lexer& lexer, std::string_view keyword) {
 }
 
 std::string parse_name(Lexer& lexer) {
-    const std::string_view token = read_token(lexer);
-    if (token.find('#') == std::string_view::npos) return std::string(token);
+    // One pass finds the name's end and whether it holds an escape.
+    const auto bytes = lexer.bytes;
+    const std::size_t n = bytes.size();
+    const std::size_t start = std::min(lexer.pos, n);
+    std::size_t p = start;
+    bool has_escape = false;
+    for (; p < n && is_regular(bytes[p]); ++p) has_escape |= bytes[p] == '#';
+    lexer.pos = p;
+    const std::string_view token = view_of(bytes, start, p);
+    if (!has_escape) return std::string(token);
     std::string out;
     out.reserve(token.size());
     for (std::size_t i = 0; i < token.size();) {

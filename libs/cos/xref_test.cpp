@@ -453,6 +453,49 @@ TEST(Xref, ObjectNumbersOfALoneSectionSkipFreeRowsAndGaps) {
     }
 }
 
+TEST(Xref, LazyTableRowsReadAlikeHoweverTheyAreSpelled) {
+    // One row of a lazily kept table, every row 20 bytes apart; the usual
+    // spelling and the others must give what the token reader gives.
+    struct Case {
+        std::string row;
+        std::optional<XrefEntry> expected;
+    };
+    const std::vector<Case> cases = {
+        {"0000000123 00000 n\r\n", XrefEntry::in_use(123, 0)},
+        {"0000000123 00007 n \n", XrefEntry::in_use(123, 7)},
+        {"9999999999 65535 n\r\n", XrefEntry::in_use(9999999999, 65535)},
+        {"0000000123 99999 n\r\n", XrefEntry::in_use(123, 65535)},
+        {"0000000123 00002 f\r\n", XrefEntry::free(2)},
+        {"0000000000 00003 f \n", XrefEntry::free(3)},
+        {"0000000123 00000 n%\n", XrefEntry::in_use(123, 0)},
+        {"+000000123 00004 n\r\n", XrefEntry::in_use(123, 4)},
+        {"0000000123 0000a n\r\n", XrefEntry::in_use(123, 0)},
+        {"0000000123  0005 n\r\n", XrefEntry::in_use(123, 5)},
+        {"123 6 n            \n", XrefEntry::in_use(123, 6)},
+        {"0000000123 00000\tn\r\n", XrefEntry::in_use(123, 0)},
+        {"0 4294967296 f     \n", XrefEntry::free(0)},
+    };
+    for (const Case& c : cases) {
+        PdfBuilder pdf;
+        testing::write_page_tree(pdf, 1);
+        Entries all = pdf.all_objects();
+        const std::uint64_t at = pdf.size();
+        pdf.raw("xref\n0 5\n");
+        for (const auto& [number, entry] : all) {
+            pdf.raw(number == 3 ? c.row : PdfBuilder::table_line(entry));
+        }
+        pdf.raw("trailer\n<< /Size 5 /Root 1 0 R >>\n");
+        pdf.startxref(at);
+        ReadResult r = read(pdf.str());
+        ASSERT_TRUE(r.xref) << c.row;
+        ASSERT_EQ(c.row.size(), 20u) << c.row;
+        ASSERT_TRUE(r.lazy()) << c.row;
+        EXPECT_EQ(r.entry(3), c.expected) << c.row;
+        EXPECT_EQ(r.entry(2), all[2].second) << c.row;
+        EXPECT_EQ(r.entry(4), all[4].second) << c.row;
+    }
+}
+
 TEST(Xref, ObjectNumbersFollowTheNewestSection) {
     PdfBuilder pdf;
     testing::write_page_tree(pdf, 1);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <exception>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "annot/comment_model.hpp"
 #include "base/cancel_scope.hpp"
@@ -18,6 +18,7 @@
 #include "engine/edit_executor.hpp"
 #include "engine/edit_permission.hpp"
 #include "engine/history_label.hpp"
+#include "engine/object_difference.hpp"
 #include "engine/open_session.hpp"
 #include "engine/protection_passwords.hpp"
 #include "engine/redaction_check.hpp"
@@ -166,11 +167,16 @@ std::optional<char32_t> new_undrawn_marker(const cos::Document& before, cos::Doc
 
 std::vector<UndrawnWidget> undrawn_widgets(const cos::Document& before, cos::Document& copy) {
     std::vector<UndrawnWidget> found;
+    // Only an object the edit wrote can carry a new marker; the pages are
+    // walked, in order, only when one does.
+    std::unordered_map<std::uint32_t, char32_t> new_markers;
+    for (const std::uint32_t number : differing_object_numbers(before, copy)) {
+        if (const std::optional<char32_t> undrawn = new_undrawn_marker(before, copy, number))
+            new_markers.emplace(number, *undrawn);
+    }
+    if (new_markers.empty()) return found;
     std::optional<std::vector<forms::FormField>> fields;
     const std::vector<cos::PageEntry> pages = cos::collect_pages(copy);
-    // Annotations that pages share and that hold nothing to report are
-    // loaded once, not once per listing.
-    std::unordered_set<std::uint32_t> passed_over;
     for (std::size_t page = 0; page < pages.size(); ++page) {
         const cos::Object* annots_value = cos::dict_get(pages[page].dict, "Annots");
         if (!annots_value) continue;
@@ -179,13 +185,10 @@ std::vector<UndrawnWidget> undrawn_widgets(const cos::Document& before, cos::Doc
         if (!list) continue;
         for (const cos::Object& element : *list) {
             const cos::Reference* reference = element.as_ref();
-            if (!reference || passed_over.contains(reference->number)) continue;
-            const std::optional<char32_t> undrawn =
-                new_undrawn_marker(before, copy, reference->number);
-            if (!undrawn) {
-                passed_over.insert(reference->number);
-                continue;
-            }
+            if (!reference) continue;
+            const auto marked = new_markers.find(reference->number);
+            if (marked == new_markers.end()) continue;
+            const std::optional<char32_t> undrawn = marked->second;
             if (!fields) fields = forms::read_form_fields(copy).fields;
             std::optional<std::string> name;
             for (const forms::FormField& field : *fields) {

@@ -26,6 +26,8 @@ using SharedCertificates = std::shared_ptr<const std::vector<sign::Certificate>>
 
 using DocumentId = std::uint64_t;
 
+struct RenderDrawing;
+
 // The engine's summary of a document: the inspector's record and the notes
 // about its XFA form, which the inspector does not keep.
 struct DocumentSummary {
@@ -93,6 +95,7 @@ struct Session {
     // colours change what the pages look like.
     std::uint64_t render_generation = 0;
     cos::SharedBytes render_source = std::make_shared<const cos::Bytes>();
+    std::shared_ptr<const RenderDrawing> render_drawing;  // how render_source was made
     render::RenderOptions render_options;
     std::optional<renderpool::RenderPool> render_pool;
 };

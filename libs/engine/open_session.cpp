@@ -15,6 +15,7 @@
 #include "engine/clock.hpp"
 #include "engine/local_path.hpp"
 #include "engine/page_list.hpp"
+#include "engine/render_drawing.hpp"
 #include "engine/xfa_open.hpp"
 #include "engine/xfa_script_batches.hpp"
 #include "forms/field_tree.hpp"
@@ -429,8 +430,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     }
     session.trusted_certificates = context.trusted_certificates;
 
-    session.render_source =
-        make_render_source(session.document, session.appearance_cache, state.bytes);
+    session.render_source = session_render_source(session, state.bytes);
     if (base::cancel_requested()) return cancelled();
     session.render_pool = renderpool::start_render_pool(
         session.render_source, render_worker_count(), session.render_options, false);

@@ -16,6 +16,7 @@
 #include "engine/open_session.hpp"
 #include "engine/page_list.hpp"
 #include "engine/pdfa_save_date.hpp"
+#include "engine/render_drawing.hpp"
 #include "engine/session_refresh.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "render/page_renderer.hpp"
@@ -326,8 +327,7 @@ void set_trusted_certificates(Engine& engine, std::vector<sign::Certificate> cer
                 sign::verify_signatures(*session.document, *session.file_bytes,
                                         *session.trusted_certificates, *session.signature_cache));
         }
-        session.render_source =
-            make_render_source(session.document, session.appearance_cache, session.file_bytes);
+        session.render_source = session_render_source(session, session.file_bytes);
         restart_render_pool(session);
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/field_carry.hpp"
 #include "engine/open_session.hpp"
 #include "engine/picture_sources.hpp"
+#include "engine/render_drawing.hpp"
 #include "forms/field_tree.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "organize/document_info.hpp"
@@ -76,7 +77,7 @@ void revalidate_signatures(Session& session, const cos::SharedBytes& bytes) {
 
 // The last part of every refresh that replaces the pool.
 void restart_views(Session& session, cos::SharedBytes bytes) {
-    session.render_source = make_render_source(session.document, session.appearance_cache, bytes);
+    session.render_source = session_render_source(session, bytes);
     restart_render_pool(session);
     session.file_bytes = std::move(bytes);
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The bytes the render pool draws from are made again after every refresh:
+// the document's bytes with each missing comment appearance drawn. A
+// document whose only changes since the last drawing are page dictionaries
+// listing the same annotations (a turned page, its undo, going back to the
+// saved file) renders from the last drawn bytes with those pages appended,
+// instead of drawing and writing every appearance again.
+#include <memory>
+
+#include "cos/document.hpp"
+#include "engine/engine.hpp"
+
+namespace ts::engine {
+
+struct RenderDrawing {
+    cos::Document drawn_from;  // a copy of the document as it was drawn
+    cos::SharedBytes bytes;    // what the pool renders
+    bool drew = false;         // false: the document's own bytes, nothing to draw
+};
+
+// What the pool renders for the session's document, whose current bytes
+// are `file_bytes`; remembers how it was made in the session.
+cos::SharedBytes session_render_source(Session& session, const cos::SharedBytes& file_bytes);
+
+}  // namespace ts::engine
