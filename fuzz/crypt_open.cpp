@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)opened.error().message();
     }
 
-    SecurityHandler forged{params, key, true};
+    SecurityHandler forged{params, key, true, {}};
     (void)permission_bits(forged);
     for (auto method :
          {CryptMethod::None, CryptMethod::V2, CryptMethod::AESV2, CryptMethod::AESV3}) {
