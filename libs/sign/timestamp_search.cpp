@@ -80,9 +80,11 @@ FullSearch full_search(const cos::Document& document, std::atomic<std::uint64_t>
 }  // namespace
 
 bool is_document_timestamp_dict(const cos::Dictionary& dictionary) {
+    // The search asks this of every object: /SubFilter first, since most
+    // objects have none and then /Type need not be looked up.
+    if (cos::dict_get_name(dictionary, "SubFilter") != "ETSI.RFC3161") return false;
     const auto type = cos::dict_get_name(dictionary, "Type");
-    return cos::dict_get_name(dictionary, "SubFilter") == "ETSI.RFC3161" &&
-           (type == "Sig" || type == "DocTimeStamp");
+    return type == "Sig" || type == "DocTimeStamp";
 }
 
 std::vector<cos::Reference> find_document_timestamps(const cos::Document& document,
