@@ -27,6 +27,8 @@ bool listed_present(const cos::Document& document, std::uint32_t number) {
 std::optional<std::vector<cos::Reference>> rescan_timestamp_objects(
     const cos::Document& document, const std::vector<std::uint32_t>& numbers,
     std::atomic<std::uint64_t>& loads) {
+    // Nothing changed finds nothing, without copying the saved version.
+    if (numbers.empty()) return std::vector<cos::Reference>{};
     cos::OriginalObjectsWalk saved = cos::original_objects_walk(document, numbers);
     for (std::uint32_t n : saved.numbers) {
         loads.fetch_add(1, std::memory_order_relaxed);
