@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "cos/open.hpp"
 #include "cos/testing/qpdf_tool.hpp"
@@ -400,6 +401,87 @@ TEST(OpenSession, ItemsAndSignaturesDescribeTheKeptDocument) {
             found_again.emplace_back(info.field_name, info.is_signed);
         EXPECT_EQ(found, c.signatures);
         EXPECT_EQ(found_again, c.signatures);
+    }
+}
+
+// One page drawn by `content_entries` (a stream's dictionary entries) and a
+// further object `loose` that nothing refers to.
+std::string page_with_loose_object(const std::string& content_entries, const std::string& loose) {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int content = pdf.add_stream(content_entries, "q Q");
+    const int page = pdf.add(fmt::format(
+        "<< /Type /Page /Parent {} 0 R /MediaBox [0 0 200 100] /Contents [{} 0 R] >>", tree,
+        content));
+    pdf.add(loose);
+    pdf.set(tree, fmt::format("<< /Type /Pages /Kids [{} 0 R] /Count 1 >>", page));
+    pdf.set(catalog, fmt::format("<< /Type /Catalog /Pages {} 0 R >>", tree));
+    return as_text(pdf.finish(catalog));
+}
+
+// The open lists the added items before it looks for document timestamps
+// among every object, so the listing's reads are there for the search to
+// reuse. The verdicts must not depend on that: the session's equal those of
+// a fresh load searched with nothing read before and those of a fresh load
+// whose items were listed first, including for a timestamp dictionary that is
+// itself the page's content stream and for near misses of the timestamp test.
+TEST(OpenSession, TimestampVerdictsDoNotDependOnTheItemsBeingListedFirst) {
+    struct Case {
+        const char* name;
+        std::string content_entries;
+        std::string loose;
+        std::size_t timestamps;
+    };
+    const std::string stamp = "/SubFilter /ETSI.RFC3161 /ByteRange [0 10 20 5] /Contents <00>";
+    const Case cases[] = {
+        {"none", "", "<< /Type /Example >>", 0},
+        {"loose timestamp", "", "<< /Type /DocTimeStamp " + stamp + " >>", 1},
+        {"loose signature type", "", "<< /Type /Sig " + stamp + " >>", 1},
+        {"content stream is a timestamp", "/Type /DocTimeStamp " + stamp,
+         "<< /Type /Example >>", 1},
+        {"both", "/Type /Sig " + stamp, "<< /Type /DocTimeStamp " + stamp + " >>", 2},
+        {"other type", "/Type /Annot " + stamp, "<< /Type /XObject " + stamp + " >>", 0},
+        {"other sub-filter", "",
+         "<< /Type /DocTimeStamp /SubFilter /adbe.pkcs7.detached /ByteRange [0 10 20 5] >>", 0},
+        {"no byte range", "", "<< /Type /DocTimeStamp /SubFilter /ETSI.RFC3161 >>", 0},
+    };
+    using Verdict = std::tuple<std::string, bool, bool, sign::SignatureStatus>;
+    const auto verdicts = [](const std::vector<sign::SignatureInfo>& records) {
+        std::vector<Verdict> out;
+        for (const sign::SignatureInfo& info : records)
+            out.emplace_back(info.field_name, info.is_signed, info.is_document_timestamp,
+                             info.status);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const cos::SharedBytes bytes = shared(page_with_loose_object(c.content_entries, c.loose));
+        const auto session =
+            open_session(OpenContext{}, "t.pdf", std::nullopt, bytes, std::nullopt);
+        ASSERT_TRUE(session.has_value()) << session.error().message();
+        ASSERT_TRUE(session->document.has_value()) << session->edit_error.value_or("");
+        const auto fresh = [&] {
+            auto loaded =
+                cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
+            EXPECT_TRUE(loaded.has_value());
+            return std::move(*loaded);
+        };
+        const cos::Document unread = fresh();
+        const std::vector<Verdict> searched_alone =
+            verdicts(sign::verify_signatures_uncached(unread, *bytes, {}));
+        const cos::Document listed = fresh();
+        EXPECT_TRUE(edit::list_added_items(listed).items.empty());
+        const std::vector<Verdict> searched_after_listing =
+            verdicts(sign::verify_signatures_uncached(listed, *bytes, {}));
+
+        EXPECT_EQ(searched_alone.size(), c.timestamps);
+        for (const Verdict& verdict : searched_alone) {
+            EXPECT_EQ(std::get<0>(verdict), "DocumentTimestamp");
+            EXPECT_TRUE(std::get<2>(verdict));
+        }
+        EXPECT_EQ(searched_after_listing, searched_alone);
+        EXPECT_EQ(verdicts(*session->signatures), searched_alone);
     }
 }
 

@@ -27,6 +27,8 @@ bool listed_present(const cos::Document& document, std::uint32_t number) {
 std::optional<std::vector<cos::Reference>> rescan_timestamp_objects(
     const cos::Document& document, const std::vector<std::uint32_t>& numbers,
     std::atomic<std::uint64_t>& loads) {
+    // Nothing changed finds nothing, without copying the saved version.
+    if (numbers.empty()) return std::vector<cos::Reference>{};
     cos::OriginalObjectsWalk saved = cos::original_objects_walk(document, numbers);
     for (std::uint32_t n : saved.numbers) {
         loads.fetch_add(1, std::memory_order_relaxed);
@@ -80,9 +82,11 @@ FullSearch full_search(const cos::Document& document, std::atomic<std::uint64_t>
 }  // namespace
 
 bool is_document_timestamp_dict(const cos::Dictionary& dictionary) {
+    // The search asks this of every object: /SubFilter first, since most
+    // objects have none and then /Type need not be looked up.
+    if (cos::dict_get_name(dictionary, "SubFilter") != "ETSI.RFC3161") return false;
     const auto type = cos::dict_get_name(dictionary, "Type");
-    return cos::dict_get_name(dictionary, "SubFilter") == "ETSI.RFC3161" &&
-           (type == "Sig" || type == "DocTimeStamp");
+    return type == "Sig" || type == "DocTimeStamp";
 }
 
 std::vector<cos::Reference> find_document_timestamps(const cos::Document& document,

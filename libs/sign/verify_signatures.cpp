@@ -182,8 +182,10 @@ std::vector<SignatureInfo> verify_signatures(const cos::Document& document, Byte
         records.push_back(field_record(inputs, field, map, pages));
     }
 
+    const std::vector<cos::Reference> timestamps = find_document_timestamps(document, cache);
+    if (timestamps.empty()) return records;
     cos::DocumentCopy copy = cos::clone_document(document);
-    for (const cos::Reference& found : find_document_timestamps(document, cache)) {
+    for (const cos::Reference& found : timestamps) {
         const ObjectId id{found.number, cos::object_generation(document, found.number)};
         if (referenced.contains(id)) continue;
         const auto object = cos::load_object_trimming_cache(copy, found.number);
