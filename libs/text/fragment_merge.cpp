@@ -10,6 +10,7 @@
 
 #include "text/float_order.hpp"
 #include "text/fragment_index.hpp"
+#include "text/joinable_fragments.hpp"
 #include "text/key_sort.hpp"
 
 namespace ts::text {
@@ -18,6 +19,7 @@ namespace {
 
 using merge_index::FragmentIndex;
 using merge_index::FragmentShape;
+using merge_index::fragments_that_may_join;
 using merge_index::midline;
 using merge_index::shape_of;
 using merge_index::shapes_mergeable;
@@ -178,52 +180,6 @@ std::vector<std::uint8_t> merge_indexed(std::vector<Fragment>& fragments,
     std::vector<std::uint8_t> left(fragments.size());
     for (std::size_t id = 0; id < fragments.size(); ++id) left[id] = index.alive(id);
     return left;
-}
-
-// The fragments that might ever join another, in list order. A fragment
-// never grows taller than the tallest one nor beyond its pieces' ends, so
-// fragments whose spans, widened by 0.65 of the tallest height on each side,
-// chain together along x form groups that never join across; a fragment
-// alone in its group never joins at all. Leaving those out costs one sort,
-// where an index query for each would cost far more on a row of lone
-// glyphs. With an undefined or infinite edge or height, all may join.
-std::vector<std::size_t> fragments_that_may_join(const std::vector<FragmentShape>& fragments) {
-    std::vector<std::uint8_t> may_join(fragments.size(), 1);
-    double tallest = 0;
-    for (const FragmentShape& f : fragments) {
-        if (!std::isfinite(f.box.x0) || !std::isfinite(f.box.x1) || !std::isfinite(f.height)) {
-            tallest = -1;
-            break;
-        }
-        tallest = max_ignoring_nan(tallest, static_cast<double>(f.height));
-    }
-    if (tallest >= 0) {
-        const double margin = 0.65 * tallest;
-        std::vector<std::uint64_t> keys(fragments.size());
-        for (std::size_t id = 0; id < fragments.size(); ++id)
-            keys[id] = unsigned_order_key(min_f(fragments[id].box.x0, fragments[id].box.x1));
-        const std::vector<std::size_t> by_left = positions_by_key(keys);
-        // The widened spans in x order, gathered once: the walk below then
-        // reads one small array in order instead of the fragments scattered.
-        std::vector<std::pair<double, double>> spans(by_left.size());
-        for (std::size_t k = 0; k < by_left.size(); ++k) {
-            const FrameBox& b = fragments[by_left[k]].box;
-            spans[k] = {min_ignoring_nan(b.x0, b.x1) - margin,
-                        max_ignoring_nan(b.x0, b.x1) + margin};
-        }
-        for (std::size_t start = 0; start < by_left.size();) {
-            std::size_t end = start + 1;
-            for (double reach = spans[start].second;
-                 end < by_left.size() && !(spans[end].first > reach); ++end)
-                reach = max_ignoring_nan(reach, spans[end].second);
-            if (end - start == 1) may_join[by_left[start]] = false;
-            start = end;
-        }
-    }
-    std::vector<std::size_t> out;
-    for (std::size_t id = 0; id < fragments.size(); ++id)
-        if (may_join[id]) out.push_back(id);
-    return out;
 }
 
 // Whether two of the fragments `ids` are mergeable either way round, so

@@ -356,6 +356,17 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
           {{6, 2.5f, 12, 12.5f}, 10},
           {{12, 2.5f, 18, 12.5f}, 10},
           {{29, -1, 35, 9}, 10}}},
+        // Four pieces climbing step by step merge into one line, whose
+        // midline then lies close enough to the last fragment's to take it
+        // in, though that fragment lies beside the lowest piece alone and
+        // its midline is far from that piece's and close only to pieces far
+        // along the line.
+        {"a fragment only a merged line's midline reaches",
+         {{{0, -5, 6, 5}, 10},
+          {{6, -2.1f, 12, 7.9f}, 10},
+          {{12, 0.8f, 18, 10.8f}, 10},
+          {{18, 3.7f, 24, 13.7f}, 10},
+          {{-8, 2, -2, 12}, 10}}},
         {"ties in place",
          {{{0, 0, 6, 10}, 10},
           {{0, 0, 6, 10}, 10},

@@ -1,0 +1,196 @@
+#include "text/joinable_fragments.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <numeric>
+
+#include "text/float_order.hpp"
+#include "text/key_sort.hpp"
+
+namespace ts::text::merge_index {
+
+namespace {
+
+// Mergeable fragments have midlines closer than 0.3 of the smaller height
+// and a horizontal gap below 1.2 of it. In rows of midlines 0.31 of the
+// tallest height high they therefore stand in one row or in two
+// neighbouring ones, less than 1.3 of the tallest height apart along x.
+constexpr double kRowHeight = 0.31;
+constexpr double kReach = 1.3;
+// Row numbers stay below 2^31, so that a row and a 32-bit key share a word.
+constexpr double kLastRow = 2147483646.0;
+// Passes over the groups before giving up and letting every fragment join.
+constexpr int kMaxPasses = 16;
+
+// A group's midlines and x extent.
+struct Extent {
+    float mid_lo, mid_hi, x_lo, x_hi;
+};
+
+struct Groups {
+    std::vector<std::size_t> parent;
+    explicit Groups(std::size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0); }
+    std::size_t find(std::size_t x) {
+        while (parent[x] != x) x = parent[x] = parent[parent[x]];
+        return x;
+    }
+    // Whether a and b were apart.
+    bool unite(std::size_t a, std::size_t b) {
+        a = find(a);
+        b = find(b);
+        if (a == b) return false;
+        parent[a] = b;
+        return true;
+    }
+};
+
+}  // namespace
+
+// A merged fragment's box is the union of its pieces' boxes, so its
+// midline lies between theirs and its x extent within theirs, and it is
+// never taller than the tallest fragment. Fragments are grouped by the
+// extents of their groups: two groups whose extents could hold a mergeable
+// pair become one, pass after pass, until no two can. A merge then never
+// joins across groups, and a fragment alone in its group never joins at
+// all. The groups' rows are kept sorted by (row, left edge); each pass
+// walks every row beside the next one, chaining extents that reach each
+// other, and a grown group's rows are sorted anew and merged in.
+std::vector<std::size_t> fragments_that_may_join(const std::vector<FragmentShape>& fragments) {
+    const std::size_t n = fragments.size();
+    std::vector<std::size_t> all(n);
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    std::vector<Extent> extent(n);
+    float tallest = 0, lowest = std::numeric_limits<float>::infinity();
+    for (std::size_t id = 0; id < n; ++id) {
+        const FragmentShape& f = fragments[id];
+        const float mid = midline(f);
+        if (!std::isfinite(f.box.x0) || !std::isfinite(f.box.x1) || !std::isfinite(f.height) ||
+            !std::isfinite(mid))
+            return all;
+        tallest = max_f(tallest, f.height);
+        lowest = min_f(lowest, mid);
+        extent[id] = {mid, mid, min_f(f.box.x0, f.box.x1), max_f(f.box.x0, f.box.x1)};
+    }
+    const double row_height = kRowHeight * tallest, reach = kReach * tallest;
+    if (n < 2 || !(row_height > 0)) return all;
+    // Midlines at or above the lowest: the product truncates to its floor.
+    const double per_row = 1 / row_height;
+    const auto row_of = [&](float mid) {
+        const double row = (static_cast<double>(mid) - lowest) * per_row;
+        return static_cast<std::uint64_t>(row < kLastRow ? row : kLastRow);
+    };
+    // One per row a group's midlines span, by row and then left edge.
+    struct Entry {
+        std::uint64_t key;  // row above, left edge's order key below
+        std::size_t group;
+    };
+    const auto entry_key = [&](std::uint64_t row, const Extent& e) {
+        return row << 32 | unsigned_order_key(e.x_lo);
+    };
+    // Sorted by left edge, then stably by row: two sorts of 32-bit keys,
+    // each a few passes, where one of the 64-bit keys takes twice as many.
+    std::vector<Entry> sorted(n);
+    {
+        std::vector<std::uint64_t> keys(n);
+        for (std::size_t id = 0; id < n; ++id) keys[id] = unsigned_order_key(extent[id].x_lo);
+        const std::vector<std::size_t> by_left = positions_by_key(keys);
+        for (std::size_t k = 0; k < n; ++k) keys[k] = row_of(extent[by_left[k]].mid_lo);
+        const std::vector<std::size_t> by_row = positions_by_key(keys);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t id = by_left[by_row[k]];
+            sorted[k] = {entry_key(keys[by_row[k]], extent[id]), id};
+        }
+    }
+
+    Groups groups(n);
+    std::vector<std::size_t> roots = all;
+    // Per group: new, or took another in during the last pass. Two rows
+    // without such a group are as they were when last walked, and are
+    // passed over.
+    std::vector<std::uint8_t> grown(n, 1);
+    std::vector<Entry> fresh, merged;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        bool joined = false;
+        for (std::size_t start = 0; start < sorted.size();) {
+            const std::uint64_t row = sorted[start].key >> 32;
+            std::size_t end = start;
+            while (end < sorted.size() && sorted[end].key >> 32 == row) ++end;
+            std::size_t next_end = end;
+            while (next_end < sorted.size() && sorted[next_end].key >> 32 == row + 1) ++next_end;
+            bool changed = false;
+            for (std::size_t k = start; k < next_end && !changed; ++k)
+                changed = grown[sorted[k].group] != 0;
+            if (!changed) {
+                start = end;
+                continue;
+            }
+            // The two rows' groups by left edge, each chained to the one
+            // reaching furthest right before it when it lies within reach.
+            double furthest = -std::numeric_limits<double>::infinity();
+            std::size_t furthest_group = 0;
+            for (std::size_t i = start, j = end; i < end || j < next_end;) {
+                const bool from_row =
+                    j == next_end || (i < end && static_cast<std::uint32_t>(sorted[i].key) <=
+                                                     static_cast<std::uint32_t>(sorted[j].key));
+                const std::size_t group = sorted[from_row ? i++ : j++].group;
+                const Extent& e = extent[group];
+                if (!(e.x_lo > furthest) && groups.unite(group, furthest_group)) joined = true;
+                if (e.x_hi + reach > furthest) {
+                    furthest = e.x_hi + reach;
+                    furthest_group = group;
+                }
+            }
+            start = end;
+        }
+        if (!joined) {
+            std::vector<std::size_t> size(n, 0);
+            for (std::size_t id = 0; id < n; ++id) ++size[groups.find(id)];
+            std::vector<std::size_t> out;
+            for (std::size_t id = 0; id < n; ++id)
+                if (size[groups.find(id)] > 1) out.push_back(id);
+            return out;
+        }
+        // Each group that joined another hands its extent to the new root.
+        for (std::size_t root : roots) grown[root] = 0;
+        std::size_t kept = 0;
+        for (std::size_t root : roots) {
+            const std::size_t into = groups.find(root);
+            if (into == root) {
+                roots[kept++] = root;
+                continue;
+            }
+            Extent& e = extent[into];
+            const Extent& from = extent[root];
+            e = {min_f(e.mid_lo, from.mid_lo), max_f(e.mid_hi, from.mid_hi),
+                 min_f(e.x_lo, from.x_lo), max_f(e.x_hi, from.x_hi)};
+            grown[into] = 1;
+        }
+        roots.resize(kept);
+        // The entries of groups that stayed as they were keep their order;
+        // the grown groups' entries, few, are sorted and merged in.
+        fresh.clear();
+        for (std::size_t root : roots) {
+            if (!grown[root]) continue;
+            const Extent& e = extent[root];
+            for (std::uint64_t row = row_of(e.mid_lo), last = row_of(e.mid_hi); row <= last; ++row)
+                fresh.push_back({entry_key(row, e), root});
+        }
+        const auto by_key = [](const Entry& a, const Entry& b) { return a.key < b.key; };
+        std::sort(fresh.begin(), fresh.end(), by_key);
+        std::size_t still = 0;
+        for (const Entry& entry : sorted)
+            if (groups.find(entry.group) == entry.group && !grown[entry.group])
+                sorted[still++] = entry;
+        sorted.resize(still);
+        merged.clear();
+        std::merge(sorted.begin(), sorted.end(), fresh.begin(), fresh.end(),
+                   std::back_inserter(merged), by_key);
+        sorted.swap(merged);
+    }
+    return all;
+}
+
+}  // namespace ts::text::merge_index
