@@ -33,7 +33,7 @@ float midline(const Shaped& f) {
 
 // The test of fragments_mergeable, for a Fragment or a FragmentShape.
 template <typename Shaped>
-bool shapes_mergeable(const Shaped& a, const Shaped& b) {
+[[gnu::always_inline]] inline bool shapes_mergeable(const Shaped& a, const Shaped& b) {
     const float hmin = min_f(a.height, b.height);
     if (!(std::fabs(midline(a) - midline(b)) < 0.3f * hmin)) return false;
     if (!(std::fabs(a.height / b.height - 1.0f) < 0.35f)) return false;

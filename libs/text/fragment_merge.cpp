@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "text/float_order.hpp"
@@ -19,7 +20,8 @@ namespace {
 
 using merge_index::FragmentIndex;
 using merge_index::FragmentShape;
-using merge_index::fragments_that_may_join;
+using merge_index::groups_that_may_join;
+using merge_index::JoinGroups;
 using merge_index::midline;
 using merge_index::shape_of;
 using merge_index::shapes_mergeable;
@@ -134,27 +136,70 @@ class NearFragments {
     std::vector<std::size_t> added_, merged_;  // scratch
 };
 
+// Finds merge partners through the index.
+class IndexedFragments {
+  public:
+    explicit IndexedFragments(const std::vector<FragmentShape>& shapes)
+        : index_(shapes), near_(index_, shapes) {}
+    IndexedFragments(const IndexedFragments&) = delete;
+    IndexedFragments& operator=(const IndexedFragments&) = delete;
+
+    bool alive(std::size_t id) const { return index_.alive(id); }
+    // The smallest live index below `limit`, other than `q`, that `pick`
+    // accepts.
+    template <typename Pick>
+    std::optional<std::size_t> first(std::size_t q, std::size_t limit, Pick pick) {
+        return near_.first(q, limit, pick);
+    }
+    // After `from` was merged into `into`.
+    void merged(std::size_t into, std::size_t from) {
+        index_.remove(from);
+        index_.update(into);
+    }
+
+  private:
+    FragmentIndex index_;
+    NearFragments near_;
+};
+
+// Finds merge partners by looking at every fragment: for a group of a few
+// dozen, quicker than building an index and querying it.
+class ListedFragments {
+  public:
+    explicit ListedFragments(std::size_t count) : alive_(count, 1) {}
+
+    bool alive(std::size_t id) const { return alive_[id] != 0; }
+    template <typename Pick>
+    std::optional<std::size_t> first(std::size_t q, std::size_t limit, Pick pick) const {
+        for (std::size_t id = 0; id < limit; ++id)
+            if (id != q && alive_[id] && pick(id)) return id;
+        return std::nullopt;
+    }
+    void merged(std::size_t, std::size_t from) { alive_[from] = 0; }
+
+  private:
+    std::vector<std::uint8_t> alive_;
+};
+
 // The pair search restarts from the front after every merge. Every fragment
 // before the cursor is known to have no partner; a merge changes only the
 // fragment that grew, so afterwards only the fragments before it that are
 // now mergeable with it need a look, and the first of them takes it in. Each
-// step is one index query, so the whole pass costs a query per fragment and
-// per merge instead of a full pair search per merge. Returns which fragments
-// are left.
-// `shapes` are the fragments' shapes, kept up to date here.
-std::vector<std::uint8_t> merge_indexed(std::vector<Fragment>& fragments,
-                                        std::vector<FragmentShape>& shapes) {
-    FragmentIndex index(shapes);
-    NearFragments near(index, shapes);
+// step is one search for a partner, so the whole pass costs a search per
+// fragment and per merge instead of a full pair search per merge. `near`
+// (IndexedFragments or ListedFragments) finds the partners; `shapes` are the
+// fragments' shapes, kept up to date here.
+template <typename Near>
+void merge_in_list_order(std::vector<Fragment>& fragments, std::vector<FragmentShape>& shapes,
+                         Near& near) {
     const auto merge = [&](std::size_t into, std::size_t from) {
         absorb_fragment(fragments[into], fragments[from]);
         shapes[into] = shape_of(fragments[into]);
-        index.remove(from);
-        index.update(into);
+        near.merged(into, from);
     };
     std::size_t cursor = 0;
     while (cursor < fragments.size()) {
-        if (!index.alive(cursor)) {
+        if (!near.alive(cursor)) {
             ++cursor;
             continue;
         }
@@ -177,9 +222,23 @@ std::vector<std::uint8_t> merge_indexed(std::vector<Fragment>& fragments,
         }
         cursor = grown;
     }
-    std::vector<std::uint8_t> left(fragments.size());
-    for (std::size_t id = 0; id < fragments.size(); ++id) left[id] = index.alive(id);
-    return left;
+}
+
+// Merges one group in list order and tells which of its fragments are left.
+void merge_group(std::vector<Fragment>& fragments, std::vector<FragmentShape>& shapes,
+                 std::size_t listed_at_most, std::vector<std::uint8_t>& left) {
+    const auto run = [&](auto& near) {
+        merge_in_list_order(fragments, shapes, near);
+        left.resize(fragments.size());
+        for (std::size_t id = 0; id < fragments.size(); ++id) left[id] = near.alive(id);
+    };
+    if (fragments.size() <= listed_at_most) {
+        ListedFragments near(fragments.size());
+        run(near);
+    } else {
+        IndexedFragments near(shapes);
+        run(near);
+    }
 }
 
 // Whether two of the fragments `ids` are mergeable either way round, so
@@ -236,30 +295,31 @@ void absorb_fragment(Fragment& a, const Fragment& b) {
 // A merge inside one group of fragments that never join across changes no
 // pair of another group, so merging the groups apart, each in list order,
 // gives what merging them together gives: only the fragments that might
-// join go through the index. The passes read the fragments' shapes, taken
+// join are merged at all, each group on its own, and the many small groups
+// of a page need no index. The passes read the fragments' shapes, taken
 // once into an array a third the fragments' size.
-void merge_fragments(std::vector<Fragment>& fragments) {
+void merge_fragments(std::vector<Fragment>& fragments, std::size_t listed_at_most) {
     std::vector<FragmentShape> shapes(fragments.size());
     for (std::size_t id = 0; id < fragments.size(); ++id) shapes[id] = shape_of(fragments[id]);
-    const std::vector<std::size_t> joining = fragments_that_may_join(shapes);
-    if (joining.size() < 2 || !any_mergeable_pair(shapes, joining)) return;
-    std::vector<std::uint8_t> left;
-    if (joining.size() == fragments.size()) {
-        left = merge_indexed(fragments, shapes);
-    } else {
-        std::vector<Fragment> some;
-        std::vector<FragmentShape> some_shapes;
-        some.reserve(joining.size());
-        some_shapes.reserve(joining.size());
-        for (std::size_t id : joining) {
-            some.push_back(std::move(fragments[id]));
-            some_shapes.push_back(shapes[id]);
+    const JoinGroups groups = groups_that_may_join(shapes);
+    if (groups.ids.size() < 2 || !any_mergeable_pair(shapes, groups.ids)) return;
+    std::vector<std::uint8_t> left(fragments.size(), 1), group_left;
+    std::vector<Fragment> group;
+    std::vector<FragmentShape> group_shapes;
+    std::size_t begin = 0;
+    for (std::size_t end : groups.ends) {
+        const std::span<const std::size_t> ids(groups.ids.data() + begin, end - begin);
+        begin = end;
+        group.clear();
+        group_shapes.clear();
+        for (std::size_t id : ids) {
+            group.push_back(std::move(fragments[id]));
+            group_shapes.push_back(shapes[id]);
         }
-        const std::vector<std::uint8_t> some_left = merge_indexed(some, some_shapes);
-        left.assign(fragments.size(), 1);
-        for (std::size_t k = 0; k < joining.size(); ++k) {
-            fragments[joining[k]] = std::move(some[k]);
-            left[joining[k]] = some_left[k];
+        merge_group(group, group_shapes, listed_at_most, group_left);
+        for (std::size_t k = 0; k < ids.size(); ++k) {
+            fragments[ids[k]] = std::move(group[k]);
+            left[ids[k]] = group_left[k];
         }
     }
     std::size_t kept = 0;

@@ -47,6 +47,28 @@ struct Groups {
     }
 };
 
+// The groups of more than one fragment, each where its first fragment
+// stands in the list.
+JoinGroups gathered(Groups& groups) {
+    const std::size_t n = groups.parent.size();
+    constexpr std::size_t kUnplaced = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> root(n), size(n, 0), place(n, kUnplaced);
+    for (std::size_t id = 0; id < n; ++id) ++size[root[id] = groups.find(id)];
+    JoinGroups out;
+    std::size_t total = 0;
+    for (std::size_t id = 0; id < n; ++id) {
+        const std::size_t r = root[id];
+        if (size[r] < 2 || place[r] != kUnplaced) continue;
+        place[r] = total;
+        total += size[r];
+        out.ends.push_back(total);
+    }
+    out.ids.resize(total);
+    for (std::size_t id = 0; id < n; ++id)
+        if (size[root[id]] > 1) out.ids[place[root[id]]++] = id;
+    return out;
+}
+
 }  // namespace
 
 // A merged fragment's box is the union of its pieces' boxes, so its
@@ -58,10 +80,11 @@ struct Groups {
 // all. The groups' rows are kept sorted by (row, left edge); each pass
 // walks every row beside the next one, chaining extents that reach each
 // other, and a grown group's rows are sorted anew and merged in.
-std::vector<std::size_t> fragments_that_may_join(const std::vector<FragmentShape>& fragments) {
+JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     const std::size_t n = fragments.size();
     std::vector<std::size_t> all(n);
     std::iota(all.begin(), all.end(), std::size_t{0});
+    const JoinGroups one_group{all, {n}};
     std::vector<Extent> extent(n);
     float tallest = 0, lowest = std::numeric_limits<float>::infinity();
     for (std::size_t id = 0; id < n; ++id) {
@@ -69,13 +92,13 @@ std::vector<std::size_t> fragments_that_may_join(const std::vector<FragmentShape
         const float mid = midline(f);
         if (!std::isfinite(f.box.x0) || !std::isfinite(f.box.x1) || !std::isfinite(f.height) ||
             !std::isfinite(mid))
-            return all;
+            return one_group;
         tallest = max_f(tallest, f.height);
         lowest = min_f(lowest, mid);
         extent[id] = {mid, mid, min_f(f.box.x0, f.box.x1), max_f(f.box.x0, f.box.x1)};
     }
     const double row_height = kRowHeight * tallest, reach = kReach * tallest;
-    if (n < 2 || !(row_height > 0)) return all;
+    if (n < 2 || !(row_height > 0)) return one_group;
     // Midlines at or above the lowest: the product truncates to its floor.
     const double per_row = 1 / row_height;
     const auto row_of = [&](float mid) {
@@ -145,14 +168,7 @@ std::vector<std::size_t> fragments_that_may_join(const std::vector<FragmentShape
             }
             start = end;
         }
-        if (!joined) {
-            std::vector<std::size_t> size(n, 0);
-            for (std::size_t id = 0; id < n; ++id) ++size[groups.find(id)];
-            std::vector<std::size_t> out;
-            for (std::size_t id = 0; id < n; ++id)
-                if (size[groups.find(id)] > 1) out.push_back(id);
-            return out;
-        }
+        if (!joined) return gathered(groups);
         // Each group that joined another hands its extent to the new root.
         for (std::size_t root : roots) grown[root] = 0;
         std::size_t kept = 0;
@@ -190,7 +206,7 @@ std::vector<std::size_t> fragments_that_may_join(const std::vector<FragmentShape
                    std::back_inserter(merged), by_key);
         sorted.swap(merged);
     }
-    return all;
+    return one_group;
 }
 
 }  // namespace ts::text::merge_index

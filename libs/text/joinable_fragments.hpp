@@ -9,8 +9,14 @@
 
 namespace ts::text::merge_index {
 
-// The fragments that might ever join another, in list order; every one
-// when a box edge, midline or height is not finite.
-std::vector<std::size_t> fragments_that_may_join(const std::vector<FragmentShape>& fragments);
+// Fragments in groups that never join across, group after group, each
+// group's in list order; a fragment that never joins another is in none.
+// One group of every fragment when a box edge, midline or height is not
+// finite.
+struct JoinGroups {
+    std::vector<std::size_t> ids;
+    std::vector<std::size_t> ends;  // per group: where its ids end
+};
+JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments);
 
 }  // namespace ts::text::merge_index

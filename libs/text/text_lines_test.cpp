@@ -288,21 +288,34 @@ bool same_fragments(const std::vector<Fragment>& a, const std::vector<Fragment>&
     return true;
 }
 
+// Groups merged through the index alone, as the merge chooses, and by
+// looking at every fragment alone.
+constexpr std::size_t kMergeWays[] = {0, kListedMergeAtMost,
+                                      std::numeric_limits<std::size_t>::max()};
+
 TEST(FragmentMerge, IndexedMergeGivesTheRestartResult) {
     std::mt19937 rng(11);
     for (int round = 0; round < 200; ++round) {
-        auto fragments = random_fragments(rng, 5 + round % 60, round % 3 == 0);
-        auto expected = fragments;
+        const auto start = random_fragments(rng, 5 + round % 60, round % 3 == 0);
+        auto expected = start;
         merge_fragments_by_restart(expected);
-        merge_fragments(fragments);
-        ASSERT_TRUE(same_fragments(fragments, expected)) << "round " << round;
+        for (std::size_t listed_at_most : kMergeWays) {
+            auto fragments = start;
+            merge_fragments(fragments, listed_at_most);
+            ASSERT_TRUE(same_fragments(fragments, expected))
+                << "round " << round << ", listed at most " << listed_at_most;
+        }
     }
     for (float pitch : {6.0f, 30.0f}) {
-        auto fragments = scrambled_row(rng, 300, pitch);
-        auto expected = fragments;
+        const auto start = scrambled_row(rng, 300, pitch);
+        auto expected = start;
         merge_fragments_by_restart(expected);
-        merge_fragments(fragments);
-        ASSERT_TRUE(same_fragments(fragments, expected)) << "pitch " << pitch;
+        for (std::size_t listed_at_most : kMergeWays) {
+            auto fragments = start;
+            merge_fragments(fragments, listed_at_most);
+            ASSERT_TRUE(same_fragments(fragments, expected))
+                << "pitch " << pitch << ", listed at most " << listed_at_most;
+        }
     }
 }
 
@@ -379,11 +392,15 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
     for (const Case& c : cases) {
         Boxes boxes = c.boxes;
         for (int order = 0; order < 6; ++order) {
-            auto fragments = fragments_of(boxes);
-            auto expected = fragments;
+            const auto start = fragments_of(boxes);
+            auto expected = start;
             merge_fragments_by_restart(expected);
-            merge_fragments(fragments);
-            EXPECT_TRUE(same_fragments(fragments, expected)) << c.name << ", order " << order;
+            for (std::size_t listed_at_most : kMergeWays) {
+                auto fragments = start;
+                merge_fragments(fragments, listed_at_most);
+                EXPECT_TRUE(same_fragments(fragments, expected))
+                    << c.name << ", order " << order << ", listed at most " << listed_at_most;
+            }
             std::shuffle(boxes.begin(), boxes.end(), rng);
         }
     }
