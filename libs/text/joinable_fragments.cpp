@@ -37,12 +37,14 @@ struct Groups {
         while (parent[x] != x) x = parent[x] = parent[parent[x]];
         return x;
     }
+    std::vector<std::size_t> taken_in;  // groups joined to another since last cleared
     // Whether a and b were apart.
     bool unite(std::size_t a, std::size_t b) {
         a = find(a);
         b = find(b);
         if (a == b) return false;
         parent[a] = b;
+        taken_in.push_back(a);
         return true;
     }
 };
@@ -129,67 +131,67 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     }
 
     Groups groups(n);
-    std::vector<std::size_t> roots = all;
-    // Per group: new, or took another in during the last pass. Two rows
-    // without such a group are as they were when last walked, and are
-    // passed over.
-    std::vector<std::uint8_t> grown(n, 1);
+    // Per group: the pass that is to walk it next to others as it now
+    // stands, which every group starts with. Two rows without a group that
+    // grew since the last walk are as they were then, and are passed over.
+    std::vector<int> walk_in(n, 0);
+    std::vector<std::size_t> grown;  // the groups that grew in this pass
     std::vector<Entry> fresh, merged;
+    const auto row_end = [&](std::size_t from) {
+        const std::uint64_t row = sorted[from].key >> 32;
+        while (from < sorted.size() && sorted[from].key >> 32 == row) ++from;
+        return from;
+    };
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         bool joined = false;
-        for (std::size_t start = 0; start < sorted.size();) {
+        for (std::size_t start = 0, end = row_end(0); start < sorted.size();) {
             const std::uint64_t row = sorted[start].key >> 32;
-            std::size_t end = start;
-            while (end < sorted.size() && sorted[end].key >> 32 == row) ++end;
-            std::size_t next_end = end;
-            while (next_end < sorted.size() && sorted[next_end].key >> 32 == row + 1) ++next_end;
+            const std::size_t next_end = end < sorted.size() ? row_end(end) : end;
+            const std::size_t pair_end =
+                end < sorted.size() && sorted[end].key >> 32 == row + 1 ? next_end : end;
             bool changed = false;
-            for (std::size_t k = start; k < next_end && !changed; ++k)
-                changed = grown[sorted[k].group] != 0;
-            if (!changed) {
-                start = end;
-                continue;
-            }
-            // The two rows' groups by left edge, each chained to the one
-            // reaching furthest right before it when it lies within reach.
-            double furthest = -std::numeric_limits<double>::infinity();
-            std::size_t furthest_group = 0;
-            for (std::size_t i = start, j = end; i < end || j < next_end;) {
-                const bool from_row =
-                    j == next_end || (i < end && static_cast<std::uint32_t>(sorted[i].key) <=
-                                                     static_cast<std::uint32_t>(sorted[j].key));
-                const std::size_t group = sorted[from_row ? i++ : j++].group;
-                const Extent& e = extent[group];
-                if (!(e.x_lo > furthest) && groups.unite(group, furthest_group)) joined = true;
-                if (e.x_hi + reach > furthest) {
-                    furthest = e.x_hi + reach;
-                    furthest_group = group;
+            for (std::size_t k = start; k < pair_end && !changed; ++k)
+                changed = walk_in[sorted[k].group] == pass;
+            if (changed) {
+                // The two rows' groups by left edge, each chained to the one
+                // reaching furthest right before it when it lies within reach.
+                double furthest = -std::numeric_limits<double>::infinity();
+                std::size_t furthest_group = 0;
+                for (std::size_t i = start, j = end; i < end || j < pair_end;) {
+                    const bool from_row =
+                        j == pair_end || (i < end && static_cast<std::uint32_t>(sorted[i].key) <=
+                                                         static_cast<std::uint32_t>(sorted[j].key));
+                    const std::size_t group = sorted[from_row ? i++ : j++].group;
+                    const Extent& e = extent[group];
+                    if (!(e.x_lo > furthest) && groups.unite(group, furthest_group)) joined = true;
+                    if (e.x_hi + reach > furthest) {
+                        furthest = e.x_hi + reach;
+                        furthest_group = group;
+                    }
                 }
             }
             start = end;
+            end = next_end;
         }
         if (!joined) return gathered(groups);
-        // Each group that joined another hands its extent to the new root.
-        for (std::size_t root : roots) grown[root] = 0;
-        std::size_t kept = 0;
-        for (std::size_t root : roots) {
-            const std::size_t into = groups.find(root);
-            if (into == root) {
-                roots[kept++] = root;
-                continue;
-            }
+        // Each group taken in hands its extent to the group that took it.
+        grown.clear();
+        for (std::size_t from : groups.taken_in) {
+            const std::size_t into = groups.find(from);
             Extent& e = extent[into];
-            const Extent& from = extent[root];
-            e = {min_f(e.mid_lo, from.mid_lo), max_f(e.mid_hi, from.mid_hi),
-                 min_f(e.x_lo, from.x_lo), max_f(e.x_hi, from.x_hi)};
-            grown[into] = 1;
+            const Extent& f = extent[from];
+            e = {min_f(e.mid_lo, f.mid_lo), max_f(e.mid_hi, f.mid_hi), min_f(e.x_lo, f.x_lo),
+                 max_f(e.x_hi, f.x_hi)};
+            if (walk_in[into] != pass + 1) {
+                walk_in[into] = pass + 1;
+                grown.push_back(into);
+            }
         }
-        roots.resize(kept);
+        groups.taken_in.clear();
         // The entries of groups that stayed as they were keep their order;
         // the grown groups' entries, few, are sorted and merged in.
         fresh.clear();
-        for (std::size_t root : roots) {
-            if (!grown[root]) continue;
+        for (std::size_t root : grown) {
             const Extent& e = extent[root];
             for (std::uint64_t row = row_of(e.mid_lo), last = row_of(e.mid_hi); row <= last; ++row)
                 fresh.push_back({entry_key(row, e), root});
@@ -198,7 +200,7 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
         std::sort(fresh.begin(), fresh.end(), by_key);
         std::size_t still = 0;
         for (const Entry& entry : sorted)
-            if (groups.find(entry.group) == entry.group && !grown[entry.group])
+            if (walk_in[entry.group] != pass + 1 && groups.find(entry.group) == entry.group)
                 sorted[still++] = entry;
         sorted.resize(still);
         merged.clear();
