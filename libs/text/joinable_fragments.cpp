@@ -7,7 +7,6 @@
 #include <limits>
 #include <numeric>
 
-#include "text/float_order.hpp"
 #include "text/key_sort.hpp"
 
 namespace ts::text::merge_index {
@@ -84,9 +83,11 @@ JoinGroups gathered(Groups& groups) {
 // other, and a grown group's rows are sorted anew and merged in.
 JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     const std::size_t n = fragments.size();
-    std::vector<std::size_t> all(n);
-    std::iota(all.begin(), all.end(), std::size_t{0});
-    const JoinGroups one_group{all, {n}};
+    const auto one_group = [n] {
+        JoinGroups out{std::vector<std::size_t>(n), {n}};
+        std::iota(out.ids.begin(), out.ids.end(), std::size_t{0});
+        return out;
+    };
     std::vector<Extent> extent(n);
     float tallest = 0, lowest = std::numeric_limits<float>::infinity();
     for (std::size_t id = 0; id < n; ++id) {
@@ -94,13 +95,14 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
         const float mid = midline(f);
         if (!std::isfinite(f.box.x0) || !std::isfinite(f.box.x1) || !std::isfinite(f.height) ||
             !std::isfinite(mid))
-            return one_group;
-        tallest = max_f(tallest, f.height);
-        lowest = min_f(lowest, mid);
-        extent[id] = {mid, mid, min_f(f.box.x0, f.box.x1), max_f(f.box.x0, f.box.x1)};
+            return one_group();
+        // All finite from here on: plain comparisons.
+        tallest = std::max(tallest, f.height);
+        lowest = std::min(lowest, mid);
+        extent[id] = {mid, mid, std::min(f.box.x0, f.box.x1), std::max(f.box.x0, f.box.x1)};
     }
     const double row_height = kRowHeight * tallest, reach = kReach * tallest;
-    if (n < 2 || !(row_height > 0)) return one_group;
+    if (n < 2 || !(row_height > 0)) return one_group();
     // Midlines at or above the lowest: the product truncates to its floor.
     const double per_row = 1 / row_height;
     const auto row_of = [&](float mid) {
@@ -131,6 +133,7 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     }
 
     Groups groups(n);
+    groups.taken_in.reserve(n);  // each group is taken in once at most
     // Per group: the pass that is to walk it next to others as it now
     // stands, which every group starts with. Two rows without a group that
     // grew since the last walk are as they were then, and are passed over.
@@ -173,15 +176,16 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
             start = end;
             end = next_end;
         }
-        if (!joined) return gathered(groups);
+        // Nothing joined at all: every fragment stands alone.
+        if (!joined) return pass == 0 ? JoinGroups{} : gathered(groups);
         // Each group taken in hands its extent to the group that took it.
         grown.clear();
         for (std::size_t from : groups.taken_in) {
             const std::size_t into = groups.find(from);
             Extent& e = extent[into];
             const Extent& f = extent[from];
-            e = {min_f(e.mid_lo, f.mid_lo), max_f(e.mid_hi, f.mid_hi), min_f(e.x_lo, f.x_lo),
-                 max_f(e.x_hi, f.x_hi)};
+            e = {std::min(e.mid_lo, f.mid_lo), std::max(e.mid_hi, f.mid_hi),
+                 std::min(e.x_lo, f.x_lo), std::max(e.x_hi, f.x_hi)};
             if (walk_in[into] != pass + 1) {
                 walk_in[into] = pass + 1;
                 grown.push_back(into);
@@ -208,7 +212,7 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
                    std::back_inserter(merged), by_key);
         sorted.swap(merged);
     }
-    return one_group;
+    return one_group();
 }
 
 }  // namespace ts::text::merge_index
