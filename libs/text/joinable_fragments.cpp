@@ -1,6 +1,7 @@
 #include "text/joinable_fragments.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -109,27 +110,48 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
         const double row = (static_cast<double>(mid) - lowest) * per_row;
         return static_cast<std::uint64_t>(row < kLastRow ? row : kLastRow);
     };
-    // One per row a group's midlines span, by row and then left edge.
+    // A row and a left edge share one 32-bit key, so that one sort of a few
+    // passes orders them: the row above, and below it the left edge counted
+    // in steps of a quarter of the reach at least, from the leftmost edge.
+    float leftmost = extent[0].x_lo, rightmost = extent[0].x_lo, highest = extent[0].mid_hi;
+    for (const Extent& e : extent) {
+        leftmost = std::min(leftmost, e.x_lo);
+        rightmost = std::max(rightmost, e.x_lo);
+        highest = std::max(highest, e.mid_hi);
+    }
+    // As few bits as the steps need, so that the sort has few digits to
+    // pass over; when the rows leave too few, the steps widen.
+    const int row_bits = static_cast<int>(std::bit_width(row_of(highest)));
+    const double width = static_cast<double>(rightmost) - leftmost;
+    double step = reach / 4;
+    int left_bits = 32 - row_bits;
+    if (const double steps = width / step; steps < kLastRow) {
+        const auto needed = static_cast<int>(std::bit_width(static_cast<std::uint64_t>(steps)));
+        left_bits = std::clamp(needed, 1, left_bits);
+    }
+    step = std::max(step, width / static_cast<double>((std::uint64_t{1} << left_bits) - 1));
+    const double per_step = 1 / step;
+    const std::uint64_t left_mask = (std::uint64_t{1} << left_bits) - 1;
+    // Edges in one step may come in either order, and the product may round
+    // a step off: a chain breaks only beyond two steps more than the reach.
+    const double slack = 2 * step;
+    // One per row a group's midlines span, by key.
     struct Entry {
-        std::uint64_t key;  // row above, left edge's order key below
+        std::uint64_t key;
         std::size_t group;
     };
     const auto entry_key = [&](std::uint64_t row, const Extent& e) {
-        return row << 32 | unsigned_order_key(e.x_lo);
+        const auto left =
+            static_cast<std::uint64_t>((static_cast<double>(e.x_lo) - leftmost) * per_step);
+        return row << left_bits | left;
     };
-    // Sorted by left edge, then stably by row: two sorts of 32-bit keys,
-    // each a few passes, where one of the 64-bit keys takes twice as many.
     std::vector<Entry> sorted(n);
     {
         std::vector<std::uint64_t> keys(n);
-        for (std::size_t id = 0; id < n; ++id) keys[id] = unsigned_order_key(extent[id].x_lo);
-        const std::vector<std::size_t> by_left = positions_by_key(keys);
-        for (std::size_t k = 0; k < n; ++k) keys[k] = row_of(extent[by_left[k]].mid_lo);
-        const std::vector<std::size_t> by_row = positions_by_key(keys);
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::size_t id = by_left[by_row[k]];
-            sorted[k] = {entry_key(keys[by_row[k]], extent[id]), id};
-        }
+        for (std::size_t id = 0; id < n; ++id)
+            keys[id] = entry_key(row_of(extent[id].mid_lo), extent[id]);
+        const std::vector<std::size_t> order = positions_by_key(keys);
+        for (std::size_t k = 0; k < n; ++k) sorted[k] = {keys[order[k]], order[k]};
     }
 
     Groups groups(n);
@@ -141,17 +163,17 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     std::vector<std::size_t> grown;  // the groups that grew in this pass
     std::vector<Entry> fresh, merged;
     const auto row_end = [&](std::size_t from) {
-        const std::uint64_t row = sorted[from].key >> 32;
-        while (from < sorted.size() && sorted[from].key >> 32 == row) ++from;
+        const std::uint64_t row = sorted[from].key >> left_bits;
+        while (from < sorted.size() && sorted[from].key >> left_bits == row) ++from;
         return from;
     };
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         bool joined = false;
         for (std::size_t start = 0, end = row_end(0); start < sorted.size();) {
-            const std::uint64_t row = sorted[start].key >> 32;
+            const std::uint64_t row = sorted[start].key >> left_bits;
             const std::size_t next_end = end < sorted.size() ? row_end(end) : end;
             const std::size_t pair_end =
-                end < sorted.size() && sorted[end].key >> 32 == row + 1 ? next_end : end;
+                end < sorted.size() && sorted[end].key >> left_bits == row + 1 ? next_end : end;
             bool changed = false;
             for (std::size_t k = start; k < pair_end && !changed; ++k)
                 changed = walk_in[sorted[k].group] == pass;
@@ -162,11 +184,12 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
                 std::size_t furthest_group = 0;
                 for (std::size_t i = start, j = end; i < end || j < pair_end;) {
                     const bool from_row =
-                        j == pair_end || (i < end && static_cast<std::uint32_t>(sorted[i].key) <=
-                                                         static_cast<std::uint32_t>(sorted[j].key));
+                        j == pair_end ||
+                        (i < end && (sorted[i].key & left_mask) <= (sorted[j].key & left_mask));
                     const std::size_t group = sorted[from_row ? i++ : j++].group;
                     const Extent& e = extent[group];
-                    if (!(e.x_lo > furthest) && groups.unite(group, furthest_group)) joined = true;
+                    if (!(e.x_lo > furthest + slack) && groups.unite(group, furthest_group))
+                        joined = true;
                     if (e.x_hi + reach > furthest) {
                         furthest = e.x_hi + reach;
                         furthest_group = group;
