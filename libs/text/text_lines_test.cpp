@@ -380,6 +380,25 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
           {{12, 0.8f, 18, 10.8f}, 10},
           {{18, 3.7f, 24, 13.7f}, 10},
           {{-8, 2, -2, 12}, 10}}},
+        // Fragments at the far ends of the float range widen the steps in
+        // which the grouping counts left edges, and the topmost one pushes
+        // the rows to their limit.
+        {"a line among fragments far off in every direction",
+         {{{0, 0, 6, 10}, 10},
+          {{-1e30f, 0, -1e30f, 10}, 10},
+          {{12, 0, 18, 10}, 10},
+          {{0, 1e30f, 6, 1e30f}, 10},
+          {{6, 0, 12, 10}, 10},
+          {{1e30f, 0, 1e30f, 10}, 10},
+          {{24, 2, 30, 12}, 10}}},
+        // The grouping counts left edges in steps; within one step the
+        // first two come out of order, the first of them beyond reach of
+        // the leftmost fragment, which the second still joins.
+        {"left edges out of order within one step",
+         {{{14.2f, 0, 20.2f, 10}, 10},
+          {{11.8f, 0, 17.8f, 10}, 10},
+          {{0, 0, 1, 10}, 10},
+          {{-1.5f, 100, -1.4f, 110}, 10}}},
         {"ties in place",
          {{{0, 0, 6, 10}, 10},
           {{0, 0, 6, 10}, 10},
