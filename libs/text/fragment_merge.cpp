@@ -303,23 +303,30 @@ void merge_fragments(std::vector<Fragment>& fragments, std::size_t listed_at_mos
     for (std::size_t id = 0; id < fragments.size(); ++id) shapes[id] = shape_of(fragments[id]);
     const JoinGroups groups = groups_that_may_join(shapes);
     if (groups.ids.size() < 2 || !any_mergeable_pair(shapes, groups.ids)) return;
-    std::vector<std::uint8_t> left(fragments.size(), 1), group_left;
-    std::vector<Fragment> group;
-    std::vector<FragmentShape> group_shapes;
-    std::size_t begin = 0;
-    for (std::size_t end : groups.ends) {
-        const std::span<const std::size_t> ids(groups.ids.data() + begin, end - begin);
-        begin = end;
-        group.clear();
-        group_shapes.clear();
-        for (std::size_t id : ids) {
-            group.push_back(std::move(fragments[id]));
-            group_shapes.push_back(shapes[id]);
-        }
-        merge_group(group, group_shapes, listed_at_most, group_left);
-        for (std::size_t k = 0; k < ids.size(); ++k) {
-            fragments[ids[k]] = std::move(group[k]);
-            left[ids[k]] = group_left[k];
+    std::vector<std::uint8_t> left;
+    if (groups.ends.size() == 1 && groups.ids.size() == fragments.size()) {
+        // One group of every fragment, in list order: merged where it stands.
+        merge_group(fragments, shapes, listed_at_most, left);
+    } else {
+        left.assign(fragments.size(), 1);
+        std::vector<std::uint8_t> group_left;
+        std::vector<Fragment> group;
+        std::vector<FragmentShape> group_shapes;
+        std::size_t begin = 0;
+        for (std::size_t end : groups.ends) {
+            const std::span<const std::size_t> ids(groups.ids.data() + begin, end - begin);
+            begin = end;
+            group.clear();
+            group_shapes.clear();
+            for (std::size_t id : ids) {
+                group.push_back(std::move(fragments[id]));
+                group_shapes.push_back(shapes[id]);
+            }
+            merge_group(group, group_shapes, listed_at_most, group_left);
+            for (std::size_t k = 0; k < ids.size(); ++k) {
+                fragments[ids[k]] = std::move(group[k]);
+                left[ids[k]] = group_left[k];
+            }
         }
     }
     std::size_t kept = 0;
