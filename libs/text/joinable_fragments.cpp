@@ -31,20 +31,22 @@ struct Extent {
 };
 
 struct Groups {
-    std::vector<std::size_t> parent;
-    explicit Groups(std::size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0); }
+    // Fragment numbers fit 32 bits, as in the merge's index: each fragment
+    // holds a glyph of one page.
+    std::vector<std::uint32_t> parent;
+    explicit Groups(std::size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0u); }
     std::size_t find(std::size_t x) {
         while (parent[x] != x) x = parent[x] = parent[parent[x]];
         return x;
     }
-    std::vector<std::size_t> taken_in;  // groups joined to another since last cleared
+    std::vector<std::uint32_t> taken_in;  // groups joined to another since last cleared
     // Whether a and b were apart.
     bool unite(std::size_t a, std::size_t b) {
         a = find(a);
         b = find(b);
         if (a == b) return false;
-        parent[a] = b;
-        taken_in.push_back(a);
+        parent[a] = static_cast<std::uint32_t>(b);
+        taken_in.push_back(static_cast<std::uint32_t>(a));
         return true;
     }
 };
@@ -137,13 +139,13 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     const double slack = 2 * step;
     // One per row a group's midlines span, by key.
     struct Entry {
-        std::uint64_t key;
-        std::size_t group;
+        std::uint32_t key;
+        std::uint32_t group;
     };
     const auto entry_key = [&](std::uint64_t row, const Extent& e) {
         const auto left =
             static_cast<std::uint64_t>((static_cast<double>(e.x_lo) - leftmost) * per_step);
-        return row << left_bits | left;
+        return static_cast<std::uint32_t>(row << left_bits | left);
     };
     std::vector<Entry> sorted(n);
     {
@@ -151,7 +153,9 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
         for (std::size_t id = 0; id < n; ++id)
             keys[id] = entry_key(row_of(extent[id].mid_lo), extent[id]);
         const std::vector<std::size_t> order = positions_by_key(keys);
-        for (std::size_t k = 0; k < n; ++k) sorted[k] = {keys[order[k]], order[k]};
+        for (std::size_t k = 0; k < n; ++k)
+            sorted[k] = {static_cast<std::uint32_t>(keys[order[k]]),
+                         static_cast<std::uint32_t>(order[k])};
     }
 
     Groups groups(n);
@@ -163,17 +167,19 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     std::vector<std::size_t> grown;  // the groups that grew in this pass
     std::vector<Entry> fresh, merged;
     const auto row_end = [&](std::size_t from) {
-        const std::uint64_t row = sorted[from].key >> left_bits;
-        while (from < sorted.size() && sorted[from].key >> left_bits == row) ++from;
+        const std::uint64_t row = std::uint64_t{sorted[from].key} >> left_bits;
+        while (from < sorted.size() && std::uint64_t{sorted[from].key} >> left_bits == row) ++from;
         return from;
     };
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         bool joined = false;
         for (std::size_t start = 0, end = row_end(0); start < sorted.size();) {
-            const std::uint64_t row = sorted[start].key >> left_bits;
+            const std::uint64_t row = std::uint64_t{sorted[start].key} >> left_bits;
             const std::size_t next_end = end < sorted.size() ? row_end(end) : end;
             const std::size_t pair_end =
-                end < sorted.size() && sorted[end].key >> left_bits == row + 1 ? next_end : end;
+                end < sorted.size() && std::uint64_t{sorted[end].key} >> left_bits == row + 1
+                    ? next_end
+                    : end;
             bool changed = false;
             for (std::size_t k = start; k < pair_end && !changed; ++k)
                 changed = walk_in[sorted[k].group] == pass;
@@ -221,7 +227,7 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
         for (std::size_t root : grown) {
             const Extent& e = extent[root];
             for (std::uint64_t row = row_of(e.mid_lo), last = row_of(e.mid_hi); row <= last; ++row)
-                fresh.push_back({entry_key(row, e), root});
+                fresh.push_back({entry_key(row, e), static_cast<std::uint32_t>(root)});
         }
         const auto by_key = [](const Entry& a, const Entry& b) { return a.key < b.key; };
         std::sort(fresh.begin(), fresh.end(), by_key);

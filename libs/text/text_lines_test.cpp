@@ -391,6 +391,14 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
           {{6, 0, 12, 10}, 10},
           {{1e30f, 0, 1e30f, 10}, 10},
           {{24, 2, 30, 12}, 10}}},
+        // All on one row, so that the left edges take every bit of the
+        // grouping's keys.
+        {"a line with fragments far off along it",
+         {{{0, 0, 6, 10}, 10},
+          {{-1e30f, 0, -1e30f, 10}, 10},
+          {{6, 0, 12, 10}, 10},
+          {{1e30f, 0, 1e30f, 10}, 10},
+          {{12, 0, 18, 10}, 10}}},
         // The grouping counts left edges in steps; within one step the
         // first two come out of order, the first of them beyond reach of
         // the leftmost fragment, which the second still joins.
