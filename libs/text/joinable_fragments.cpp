@@ -20,7 +20,8 @@ namespace {
 // neighbouring ones, less than 1.3 of the tallest height apart along x.
 constexpr double kRowHeight = 0.31;
 constexpr double kReach = 1.3;
-// Row numbers stay below 2^31, so that a row and a 32-bit key share a word.
+// Row numbers stay below 2^31, so that a row leaves a 32-bit key at least
+// one bit for a left edge.
 constexpr double kLastRow = 2147483646.0;
 // Passes over the groups before giving up and letting every fragment join.
 constexpr int kMaxPasses = 16;

@@ -12,7 +12,7 @@ namespace ts::text::merge_index {
 // Fragments in groups that never join across, group after group, each
 // group's in list order; a fragment that never joins another is in none.
 // One group of every fragment when a box edge, midline or height is not
-// finite.
+// finite, or when the groups keep growing pass after pass.
 struct JoinGroups {
     std::vector<std::size_t> ids;
     std::vector<std::size_t> ends;  // per group: where its ids end
