@@ -31,13 +31,15 @@ float midline(const Shaped& f) {
     return (f.box.y0 + f.box.y1) / 2;
 }
 
-// The test of fragments_mergeable, for a Fragment or a FragmentShape.
+// The test of fragments_mergeable, for a Fragment or a FragmentShape. The
+// gap is told first: most fragments looked at lie on the same line further
+// along, and it needs no division.
 template <typename Shaped>
-bool shapes_mergeable(const Shaped& a, const Shaped& b) {
+[[gnu::always_inline]] inline bool shapes_mergeable(const Shaped& a, const Shaped& b) {
     const float hmin = min_f(a.height, b.height);
+    if (!(max_f(a.box.x0 - b.box.x1, b.box.x0 - a.box.x1) < 1.2f * hmin)) return false;
     if (!(std::fabs(midline(a) - midline(b)) < 0.3f * hmin)) return false;
-    if (!(std::fabs(a.height / b.height - 1.0f) < 0.35f)) return false;
-    return max_f(a.box.x0 - b.box.x1, b.box.x0 - a.box.x1) < 1.2f * hmin;
+    return std::fabs(a.height / b.height - 1.0f) < 0.35f;
 }
 
 // Inline forms of ilogb, ldexp(1, e) and floor for the index's cell

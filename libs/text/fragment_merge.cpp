@@ -6,10 +6,12 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "text/float_order.hpp"
 #include "text/fragment_index.hpp"
+#include "text/joinable_fragments.hpp"
 #include "text/key_sort.hpp"
 
 namespace ts::text {
@@ -18,6 +20,8 @@ namespace {
 
 using merge_index::FragmentIndex;
 using merge_index::FragmentShape;
+using merge_index::groups_that_may_join;
+using merge_index::JoinGroups;
 using merge_index::midline;
 using merge_index::shape_of;
 using merge_index::shapes_mergeable;
@@ -132,27 +136,70 @@ class NearFragments {
     std::vector<std::size_t> added_, merged_;  // scratch
 };
 
+// Finds merge partners through the index.
+class IndexedFragments {
+  public:
+    explicit IndexedFragments(const std::vector<FragmentShape>& shapes)
+        : index_(shapes), near_(index_, shapes) {}
+    IndexedFragments(const IndexedFragments&) = delete;
+    IndexedFragments& operator=(const IndexedFragments&) = delete;
+
+    bool alive(std::size_t id) const { return index_.alive(id); }
+    // The smallest live index below `limit`, other than `q`, that `pick`
+    // accepts.
+    template <typename Pick>
+    std::optional<std::size_t> first(std::size_t q, std::size_t limit, Pick pick) {
+        return near_.first(q, limit, pick);
+    }
+    // After `from` was merged into `into`.
+    void merged(std::size_t into, std::size_t from) {
+        index_.remove(from);
+        index_.update(into);
+    }
+
+  private:
+    FragmentIndex index_;
+    NearFragments near_;
+};
+
+// Finds merge partners by looking at every fragment: for a group of a few
+// dozen, quicker than building an index and querying it.
+class ListedFragments {
+  public:
+    explicit ListedFragments(std::size_t count) : alive_(count, 1) {}
+
+    bool alive(std::size_t id) const { return alive_[id] != 0; }
+    template <typename Pick>
+    std::optional<std::size_t> first(std::size_t q, std::size_t limit, Pick pick) const {
+        for (std::size_t id = 0; id < limit; ++id)
+            if (id != q && alive_[id] && pick(id)) return id;
+        return std::nullopt;
+    }
+    void merged(std::size_t, std::size_t from) { alive_[from] = 0; }
+
+  private:
+    std::vector<std::uint8_t> alive_;
+};
+
 // The pair search restarts from the front after every merge. Every fragment
 // before the cursor is known to have no partner; a merge changes only the
 // fragment that grew, so afterwards only the fragments before it that are
 // now mergeable with it need a look, and the first of them takes it in. Each
-// step is one index query, so the whole pass costs a query per fragment and
-// per merge instead of a full pair search per merge. Returns which fragments
-// are left.
-// `shapes` are the fragments' shapes, kept up to date here.
-std::vector<std::uint8_t> merge_indexed(std::vector<Fragment>& fragments,
-                                        std::vector<FragmentShape>& shapes) {
-    FragmentIndex index(shapes);
-    NearFragments near(index, shapes);
+// step is one search for a partner, so the whole pass costs a search per
+// fragment and per merge instead of a full pair search per merge. `near`
+// (IndexedFragments or ListedFragments) finds the partners; `shapes` are the
+// fragments' shapes, kept up to date here.
+template <typename Near>
+void merge_in_list_order(std::vector<Fragment>& fragments, std::vector<FragmentShape>& shapes,
+                         Near& near) {
     const auto merge = [&](std::size_t into, std::size_t from) {
         absorb_fragment(fragments[into], fragments[from]);
         shapes[into] = shape_of(fragments[into]);
-        index.remove(from);
-        index.update(into);
+        near.merged(into, from);
     };
     std::size_t cursor = 0;
     while (cursor < fragments.size()) {
-        if (!index.alive(cursor)) {
+        if (!near.alive(cursor)) {
             ++cursor;
             continue;
         }
@@ -175,55 +222,23 @@ std::vector<std::uint8_t> merge_indexed(std::vector<Fragment>& fragments,
         }
         cursor = grown;
     }
-    std::vector<std::uint8_t> left(fragments.size());
-    for (std::size_t id = 0; id < fragments.size(); ++id) left[id] = index.alive(id);
-    return left;
 }
 
-// The fragments that might ever join another, in list order. A fragment
-// never grows taller than the tallest one nor beyond its pieces' ends, so
-// fragments whose spans, widened by 0.65 of the tallest height on each side,
-// chain together along x form groups that never join across; a fragment
-// alone in its group never joins at all. Leaving those out costs one sort,
-// where an index query for each would cost far more on a row of lone
-// glyphs. With an undefined or infinite edge or height, all may join.
-std::vector<std::size_t> fragments_that_may_join(const std::vector<FragmentShape>& fragments) {
-    std::vector<std::uint8_t> may_join(fragments.size(), 1);
-    double tallest = 0;
-    for (const FragmentShape& f : fragments) {
-        if (!std::isfinite(f.box.x0) || !std::isfinite(f.box.x1) || !std::isfinite(f.height)) {
-            tallest = -1;
-            break;
-        }
-        tallest = max_ignoring_nan(tallest, static_cast<double>(f.height));
+// Merges one group in list order and tells which of its fragments are left.
+void merge_group(std::vector<Fragment>& fragments, std::vector<FragmentShape>& shapes,
+                 std::size_t listed_at_most, std::vector<std::uint8_t>& left) {
+    const auto run = [&](auto& near) {
+        merge_in_list_order(fragments, shapes, near);
+        left.resize(fragments.size());
+        for (std::size_t id = 0; id < fragments.size(); ++id) left[id] = near.alive(id);
+    };
+    if (fragments.size() <= listed_at_most) {
+        ListedFragments near(fragments.size());
+        run(near);
+    } else {
+        IndexedFragments near(shapes);
+        run(near);
     }
-    if (tallest >= 0) {
-        const double margin = 0.65 * tallest;
-        std::vector<std::uint64_t> keys(fragments.size());
-        for (std::size_t id = 0; id < fragments.size(); ++id)
-            keys[id] = unsigned_order_key(min_f(fragments[id].box.x0, fragments[id].box.x1));
-        const std::vector<std::size_t> by_left = positions_by_key(keys);
-        // The widened spans in x order, gathered once: the walk below then
-        // reads one small array in order instead of the fragments scattered.
-        std::vector<std::pair<double, double>> spans(by_left.size());
-        for (std::size_t k = 0; k < by_left.size(); ++k) {
-            const FrameBox& b = fragments[by_left[k]].box;
-            spans[k] = {min_ignoring_nan(b.x0, b.x1) - margin,
-                        max_ignoring_nan(b.x0, b.x1) + margin};
-        }
-        for (std::size_t start = 0; start < by_left.size();) {
-            std::size_t end = start + 1;
-            for (double reach = spans[start].second;
-                 end < by_left.size() && !(spans[end].first > reach); ++end)
-                reach = max_ignoring_nan(reach, spans[end].second);
-            if (end - start == 1) may_join[by_left[start]] = false;
-            start = end;
-        }
-    }
-    std::vector<std::size_t> out;
-    for (std::size_t id = 0; id < fragments.size(); ++id)
-        if (may_join[id]) out.push_back(id);
-    return out;
 }
 
 // Whether two of the fragments `ids` are mergeable either way round, so
@@ -280,30 +295,38 @@ void absorb_fragment(Fragment& a, const Fragment& b) {
 // A merge inside one group of fragments that never join across changes no
 // pair of another group, so merging the groups apart, each in list order,
 // gives what merging them together gives: only the fragments that might
-// join go through the index. The passes read the fragments' shapes, taken
+// join are merged at all, each group on its own, and the many small groups
+// of a page need no index. The passes read the fragments' shapes, taken
 // once into an array a third the fragments' size.
-void merge_fragments(std::vector<Fragment>& fragments) {
+void merge_fragments(std::vector<Fragment>& fragments, std::size_t listed_at_most) {
     std::vector<FragmentShape> shapes(fragments.size());
     for (std::size_t id = 0; id < fragments.size(); ++id) shapes[id] = shape_of(fragments[id]);
-    const std::vector<std::size_t> joining = fragments_that_may_join(shapes);
-    if (joining.size() < 2 || !any_mergeable_pair(shapes, joining)) return;
+    const JoinGroups groups = groups_that_may_join(shapes);
+    if (groups.ids.size() < 2 || !any_mergeable_pair(shapes, groups.ids)) return;
     std::vector<std::uint8_t> left;
-    if (joining.size() == fragments.size()) {
-        left = merge_indexed(fragments, shapes);
+    if (groups.ends.size() == 1 && groups.ids.size() == fragments.size()) {
+        // One group of every fragment, in list order: merged where it stands.
+        merge_group(fragments, shapes, listed_at_most, left);
     } else {
-        std::vector<Fragment> some;
-        std::vector<FragmentShape> some_shapes;
-        some.reserve(joining.size());
-        some_shapes.reserve(joining.size());
-        for (std::size_t id : joining) {
-            some.push_back(std::move(fragments[id]));
-            some_shapes.push_back(shapes[id]);
-        }
-        const std::vector<std::uint8_t> some_left = merge_indexed(some, some_shapes);
         left.assign(fragments.size(), 1);
-        for (std::size_t k = 0; k < joining.size(); ++k) {
-            fragments[joining[k]] = std::move(some[k]);
-            left[joining[k]] = some_left[k];
+        std::vector<std::uint8_t> group_left;
+        std::vector<Fragment> group;
+        std::vector<FragmentShape> group_shapes;
+        std::size_t begin = 0;
+        for (std::size_t end : groups.ends) {
+            const std::span<const std::size_t> ids(groups.ids.data() + begin, end - begin);
+            begin = end;
+            group.clear();
+            group_shapes.clear();
+            for (std::size_t id : ids) {
+                group.push_back(std::move(fragments[id]));
+                group_shapes.push_back(shapes[id]);
+            }
+            merge_group(group, group_shapes, listed_at_most, group_left);
+            for (std::size_t k = 0; k < ids.size(); ++k) {
+                fragments[ids[k]] = std::move(group[k]);
+                left[ids[k]] = group_left[k];
+            }
         }
     }
     std::size_t kept = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of text lines ("fragments") and the joining of pieces that lie on
 // one line close beside each other.
+#include <cstddef>
 #include <vector>
 
 #include "text/line_order.hpp"
@@ -25,9 +26,15 @@ bool fragments_mergeable(const Fragment& a, const Fragment& b);
 // its extra ranges receive b's own range followed by b's extra ranges.
 void absorb_fragment(Fragment& a, const Fragment& b);
 
+// Fragments that may join each other fall into groups that never join
+// across. A group of at most this many is merged by looking at every
+// fragment in it, a larger one through an index; both give the same result.
+inline constexpr std::size_t kListedMergeAtMost = 128;
+
 // Repeatedly merges the first mergeable pair (a, b) in list order (a first,
 // then b, over all b other than a), until no pair is left. b leaves the list;
 // the others keep their order.
-void merge_fragments(std::vector<Fragment>& fragments);
+void merge_fragments(std::vector<Fragment>& fragments,
+                     std::size_t listed_at_most = kListedMergeAtMost);
 
 }  // namespace ts::text

@@ -288,21 +288,34 @@ bool same_fragments(const std::vector<Fragment>& a, const std::vector<Fragment>&
     return true;
 }
 
+// Groups merged through the index alone, as the merge chooses, and by
+// looking at every fragment alone.
+constexpr std::size_t kMergeWays[] = {0, kListedMergeAtMost,
+                                      std::numeric_limits<std::size_t>::max()};
+
 TEST(FragmentMerge, IndexedMergeGivesTheRestartResult) {
     std::mt19937 rng(11);
     for (int round = 0; round < 200; ++round) {
-        auto fragments = random_fragments(rng, 5 + round % 60, round % 3 == 0);
-        auto expected = fragments;
+        const auto start = random_fragments(rng, 5 + round % 60, round % 3 == 0);
+        auto expected = start;
         merge_fragments_by_restart(expected);
-        merge_fragments(fragments);
-        ASSERT_TRUE(same_fragments(fragments, expected)) << "round " << round;
+        for (std::size_t listed_at_most : kMergeWays) {
+            auto fragments = start;
+            merge_fragments(fragments, listed_at_most);
+            ASSERT_TRUE(same_fragments(fragments, expected))
+                << "round " << round << ", listed at most " << listed_at_most;
+        }
     }
     for (float pitch : {6.0f, 30.0f}) {
-        auto fragments = scrambled_row(rng, 300, pitch);
-        auto expected = fragments;
+        const auto start = scrambled_row(rng, 300, pitch);
+        auto expected = start;
         merge_fragments_by_restart(expected);
-        merge_fragments(fragments);
-        ASSERT_TRUE(same_fragments(fragments, expected)) << "pitch " << pitch;
+        for (std::size_t listed_at_most : kMergeWays) {
+            auto fragments = start;
+            merge_fragments(fragments, listed_at_most);
+            ASSERT_TRUE(same_fragments(fragments, expected))
+                << "pitch " << pitch << ", listed at most " << listed_at_most;
+        }
     }
 }
 
@@ -356,6 +369,44 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
           {{6, 2.5f, 12, 12.5f}, 10},
           {{12, 2.5f, 18, 12.5f}, 10},
           {{29, -1, 35, 9}, 10}}},
+        // Four pieces climbing step by step merge into one line, whose
+        // midline then lies close enough to the last fragment's to take it
+        // in, though that fragment lies beside the lowest piece alone and
+        // its midline is far from that piece's and close only to pieces far
+        // along the line.
+        {"a fragment only a merged line's midline reaches",
+         {{{0, -5, 6, 5}, 10},
+          {{6, -2.1f, 12, 7.9f}, 10},
+          {{12, 0.8f, 18, 10.8f}, 10},
+          {{18, 3.7f, 24, 13.7f}, 10},
+          {{-8, 2, -2, 12}, 10}}},
+        // Fragments at the far ends of the float range widen the steps in
+        // which the grouping counts left edges, and the topmost one pushes
+        // the rows to their limit.
+        {"a line among fragments far off in every direction",
+         {{{0, 0, 6, 10}, 10},
+          {{-1e30f, 0, -1e30f, 10}, 10},
+          {{12, 0, 18, 10}, 10},
+          {{0, 1e30f, 6, 1e30f}, 10},
+          {{6, 0, 12, 10}, 10},
+          {{1e30f, 0, 1e30f, 10}, 10},
+          {{24, 2, 30, 12}, 10}}},
+        // All on one row, so that the left edges take every bit of the
+        // grouping's keys.
+        {"a line with fragments far off along it",
+         {{{0, 0, 6, 10}, 10},
+          {{-1e30f, 0, -1e30f, 10}, 10},
+          {{6, 0, 12, 10}, 10},
+          {{1e30f, 0, 1e30f, 10}, 10},
+          {{12, 0, 18, 10}, 10}}},
+        // The grouping counts left edges in steps; within one step the
+        // first two come out of order, the first of them beyond reach of
+        // the leftmost fragment, which the second still joins.
+        {"left edges out of order within one step",
+         {{{14.2f, 0, 20.2f, 10}, 10},
+          {{11.8f, 0, 17.8f, 10}, 10},
+          {{0, 0, 1, 10}, 10},
+          {{-1.5f, 100, -1.4f, 110}, 10}}},
         {"ties in place",
          {{{0, 0, 6, 10}, 10},
           {{0, 0, 6, 10}, 10},
@@ -368,11 +419,15 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
     for (const Case& c : cases) {
         Boxes boxes = c.boxes;
         for (int order = 0; order < 6; ++order) {
-            auto fragments = fragments_of(boxes);
-            auto expected = fragments;
+            const auto start = fragments_of(boxes);
+            auto expected = start;
             merge_fragments_by_restart(expected);
-            merge_fragments(fragments);
-            EXPECT_TRUE(same_fragments(fragments, expected)) << c.name << ", order " << order;
+            for (std::size_t listed_at_most : kMergeWays) {
+                auto fragments = start;
+                merge_fragments(fragments, listed_at_most);
+                EXPECT_TRUE(same_fragments(fragments, expected))
+                    << c.name << ", order " << order << ", listed at most " << listed_at_most;
+            }
             std::shuffle(boxes.begin(), boxes.end(), rng);
         }
     }

@@ -1,0 +1,248 @@
+#include "text/joinable_fragments.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <numeric>
+
+#include "text/key_sort.hpp"
+
+namespace ts::text::merge_index {
+
+namespace {
+
+// Mergeable fragments have midlines closer than 0.3 of the smaller height
+// and a horizontal gap below 1.2 of it. In rows of midlines 0.31 of the
+// tallest height high they therefore stand in one row or in two
+// neighbouring ones, less than 1.3 of the tallest height apart along x.
+constexpr double kRowHeight = 0.31;
+constexpr double kReach = 1.3;
+// Row numbers stay below 2^31, so that a row leaves a 32-bit key at least
+// one bit for a left edge.
+constexpr double kLastRow = 2147483646.0;
+// Passes over the groups before giving up and letting every fragment join.
+constexpr int kMaxPasses = 16;
+
+// A group's midlines and x extent.
+struct Extent {
+    float mid_lo, mid_hi, x_lo, x_hi;
+};
+
+struct Groups {
+    // Fragment numbers fit 32 bits, as in the merge's index: each fragment
+    // holds a glyph of one page.
+    std::vector<std::uint32_t> parent;
+    explicit Groups(std::size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0u); }
+    std::size_t find(std::size_t x) {
+        while (parent[x] != x) x = parent[x] = parent[parent[x]];
+        return x;
+    }
+    std::vector<std::uint32_t> taken_in;  // groups joined to another since last cleared
+    // Whether a and b were apart.
+    bool unite(std::size_t a, std::size_t b) {
+        a = find(a);
+        b = find(b);
+        if (a == b) return false;
+        parent[a] = static_cast<std::uint32_t>(b);
+        taken_in.push_back(static_cast<std::uint32_t>(a));
+        return true;
+    }
+};
+
+// The groups of more than one fragment, each where its first fragment
+// stands in the list.
+JoinGroups gathered(Groups& groups) {
+    const std::size_t n = groups.parent.size();
+    constexpr std::size_t kUnplaced = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> root(n), size(n, 0), place(n, kUnplaced);
+    for (std::size_t id = 0; id < n; ++id) ++size[root[id] = groups.find(id)];
+    JoinGroups out;
+    std::size_t total = 0;
+    for (std::size_t id = 0; id < n; ++id) {
+        const std::size_t r = root[id];
+        if (size[r] < 2 || place[r] != kUnplaced) continue;
+        place[r] = total;
+        total += size[r];
+        out.ends.push_back(total);
+    }
+    out.ids.resize(total);
+    for (std::size_t id = 0; id < n; ++id)
+        if (size[root[id]] > 1) out.ids[place[root[id]]++] = id;
+    return out;
+}
+
+}  // namespace
+
+// A merged fragment's box is the union of its pieces' boxes, so its
+// midline lies between theirs and its x extent within theirs, and it is
+// never taller than the tallest fragment. Fragments are grouped by the
+// extents of their groups: two groups whose extents could hold a mergeable
+// pair become one, pass after pass, until no two can. A merge then never
+// joins across groups, and a fragment alone in its group never joins at
+// all. The groups' rows are kept sorted by (row, left edge); each pass
+// walks every row beside the next one, chaining extents that reach each
+// other, and a grown group's rows are sorted anew and merged in.
+JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
+    const std::size_t n = fragments.size();
+    const auto one_group = [n] {
+        JoinGroups out{std::vector<std::size_t>(n), {n}};
+        std::iota(out.ids.begin(), out.ids.end(), std::size_t{0});
+        return out;
+    };
+    std::vector<Extent> extent(n);
+    float tallest = 0, lowest = std::numeric_limits<float>::infinity();
+    for (std::size_t id = 0; id < n; ++id) {
+        const FragmentShape& f = fragments[id];
+        const float mid = midline(f);
+        if (!std::isfinite(f.box.x0) || !std::isfinite(f.box.x1) || !std::isfinite(f.height) ||
+            !std::isfinite(mid))
+            return one_group();
+        // All finite from here on: plain comparisons.
+        tallest = std::max(tallest, f.height);
+        lowest = std::min(lowest, mid);
+        extent[id] = {mid, mid, std::min(f.box.x0, f.box.x1), std::max(f.box.x0, f.box.x1)};
+    }
+    const double row_height = kRowHeight * tallest, reach = kReach * tallest;
+    if (n < 2 || !(row_height > 0)) return one_group();
+    // Midlines at or above the lowest: the product truncates to its floor.
+    const double per_row = 1 / row_height;
+    const auto row_of = [&](float mid) {
+        const double row = (static_cast<double>(mid) - lowest) * per_row;
+        return static_cast<std::uint64_t>(row < kLastRow ? row : kLastRow);
+    };
+    // A row and a left edge share one 32-bit key, so that one sort of a few
+    // passes orders them: the row above, and below it the left edge counted
+    // in steps of a quarter of the reach at least, from the leftmost edge.
+    float leftmost = extent[0].x_lo, rightmost = extent[0].x_lo, highest = extent[0].mid_hi;
+    for (const Extent& e : extent) {
+        leftmost = std::min(leftmost, e.x_lo);
+        rightmost = std::max(rightmost, e.x_lo);
+        highest = std::max(highest, e.mid_hi);
+    }
+    // As few bits as the steps need, so that the sort has few digits to
+    // pass over; when the rows leave too few, the steps widen.
+    const int row_bits = static_cast<int>(std::bit_width(row_of(highest)));
+    const double width = static_cast<double>(rightmost) - leftmost;
+    double step = reach / 4;
+    int left_bits = 32 - row_bits;
+    if (const double steps = width / step; steps < kLastRow) {
+        const auto needed = static_cast<int>(std::bit_width(static_cast<std::uint64_t>(steps)));
+        left_bits = std::clamp(needed, 1, left_bits);
+    }
+    step = std::max(step, width / static_cast<double>((std::uint64_t{1} << left_bits) - 1));
+    const double per_step = 1 / step;
+    const std::uint64_t left_mask = (std::uint64_t{1} << left_bits) - 1;
+    // Edges in one step may come in either order, and the product may round
+    // a step off: a chain breaks only beyond two steps more than the reach.
+    const double slack = 2 * step;
+    // One per row a group's midlines span, by key.
+    struct Entry {
+        std::uint32_t key;
+        std::uint32_t group;
+    };
+    const auto entry_key = [&](std::uint64_t row, const Extent& e) {
+        const auto left =
+            static_cast<std::uint64_t>((static_cast<double>(e.x_lo) - leftmost) * per_step);
+        return static_cast<std::uint32_t>(row << left_bits | left);
+    };
+    std::vector<Entry> sorted(n);
+    {
+        std::vector<std::uint64_t> keys(n);
+        for (std::size_t id = 0; id < n; ++id)
+            keys[id] = entry_key(row_of(extent[id].mid_lo), extent[id]);
+        const std::vector<std::size_t> order = positions_by_key(keys);
+        for (std::size_t k = 0; k < n; ++k)
+            sorted[k] = {static_cast<std::uint32_t>(keys[order[k]]),
+                         static_cast<std::uint32_t>(order[k])};
+    }
+
+    Groups groups(n);
+    groups.taken_in.reserve(n);  // each group is taken in once at most
+    // Per group: the pass that is to walk it next to others as it now
+    // stands, which every group starts with. Two rows without a group that
+    // grew since the last walk are as they were then, and are passed over.
+    std::vector<int> walk_in(n, 0);
+    std::vector<std::size_t> grown;  // the groups that grew in this pass
+    std::vector<Entry> fresh, merged;
+    const auto row_end = [&](std::size_t from) {
+        const std::uint64_t row = std::uint64_t{sorted[from].key} >> left_bits;
+        while (from < sorted.size() && std::uint64_t{sorted[from].key} >> left_bits == row) ++from;
+        return from;
+    };
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        bool joined = false;
+        for (std::size_t start = 0, end = row_end(0); start < sorted.size();) {
+            const std::uint64_t row = std::uint64_t{sorted[start].key} >> left_bits;
+            const std::size_t next_end = end < sorted.size() ? row_end(end) : end;
+            const std::size_t pair_end =
+                end < sorted.size() && std::uint64_t{sorted[end].key} >> left_bits == row + 1
+                    ? next_end
+                    : end;
+            bool changed = false;
+            for (std::size_t k = start; k < pair_end && !changed; ++k)
+                changed = walk_in[sorted[k].group] == pass;
+            if (changed) {
+                // The two rows' groups by left edge, each chained to the one
+                // reaching furthest right before it when it lies within reach.
+                double furthest = -std::numeric_limits<double>::infinity();
+                std::size_t furthest_group = 0;
+                for (std::size_t i = start, j = end; i < end || j < pair_end;) {
+                    const bool from_row =
+                        j == pair_end ||
+                        (i < end && (sorted[i].key & left_mask) <= (sorted[j].key & left_mask));
+                    const std::size_t group = sorted[from_row ? i++ : j++].group;
+                    const Extent& e = extent[group];
+                    if (!(e.x_lo > furthest + slack) && groups.unite(group, furthest_group))
+                        joined = true;
+                    if (e.x_hi + reach > furthest) {
+                        furthest = e.x_hi + reach;
+                        furthest_group = group;
+                    }
+                }
+            }
+            start = end;
+            end = next_end;
+        }
+        // Nothing joined at all: every fragment stands alone.
+        if (!joined) return pass == 0 ? JoinGroups{} : gathered(groups);
+        // Each group taken in hands its extent to the group that took it.
+        grown.clear();
+        for (std::size_t from : groups.taken_in) {
+            const std::size_t into = groups.find(from);
+            Extent& e = extent[into];
+            const Extent& f = extent[from];
+            e = {std::min(e.mid_lo, f.mid_lo), std::max(e.mid_hi, f.mid_hi),
+                 std::min(e.x_lo, f.x_lo), std::max(e.x_hi, f.x_hi)};
+            if (walk_in[into] != pass + 1) {
+                walk_in[into] = pass + 1;
+                grown.push_back(into);
+            }
+        }
+        groups.taken_in.clear();
+        // The entries of groups that stayed as they were keep their order;
+        // the grown groups' entries, few, are sorted and merged in.
+        fresh.clear();
+        for (std::size_t root : grown) {
+            const Extent& e = extent[root];
+            for (std::uint64_t row = row_of(e.mid_lo), last = row_of(e.mid_hi); row <= last; ++row)
+                fresh.push_back({entry_key(row, e), static_cast<std::uint32_t>(root)});
+        }
+        const auto by_key = [](const Entry& a, const Entry& b) { return a.key < b.key; };
+        std::sort(fresh.begin(), fresh.end(), by_key);
+        std::size_t still = 0;
+        for (const Entry& entry : sorted)
+            if (walk_in[entry.group] != pass + 1 && groups.find(entry.group) == entry.group)
+                sorted[still++] = entry;
+        sorted.resize(still);
+        merged.clear();
+        std::merge(sorted.begin(), sorted.end(), fresh.begin(), fresh.end(),
+                   std::back_inserter(merged), by_key);
+        sorted.swap(merged);
+    }
+    return one_group();
+}
+
+}  // namespace ts::text::merge_index
