@@ -49,10 +49,18 @@ bool is_page_leaf(const Dictionary& dict) {
     return !dict_contains(dict, "Type") || dict_get_name(dict, "Type") == "Page";
 }
 
+// A string, array or dictionary is shared rather than copied: with the
+// page's object `owner` (which holds `node`) for the page's own values, with
+// the ancestor for inherited ones. Listing pages, and copying the list, then
+// copies no container, and every page of a tree showing one large
+// /Resources costs no copy of it.
+bool is_shared_kind(const Object& value) {
+    const ObjectKind kind = value.kind();
+    return kind == ObjectKind::String || kind == ObjectKind::Array ||
+           kind == ObjectKind::Dictionary;
+}
+
 // The page's dictionary with the inherited attributes it lacks appended.
-// Every value is shared rather than copied: the page's own with `owner`
-// (the object holding `node`), an inherited one with its ancestor, so that
-// listing pages, and copying the list, costs no deep copy of any page.
 Dictionary completed_page(const SharedObject& owner, const Dictionary& node,
                           const Holders& holders) {
     std::array<bool, kInherited.size()> inherits{};
@@ -64,13 +72,16 @@ Dictionary completed_page(const SharedObject& owner, const Dictionary& node,
     Dictionary page;
     page.entries.reserve(node.entries.size() + added);
     for (const DictEntry& entry : node.entries) {
-        page.entries.push_back(DictEntry{entry.key, share_object(owner, entry.value)});
+        if (is_shared_kind(entry.value)) {
+            page.entries.emplace_back(entry.key, share_object(owner, entry.value));
+        } else {
+            page.entries.push_back(entry);
+        }
     }
     for (std::size_t i = 0; i < kInherited.size(); ++i) {
         if (!inherits[i]) continue;
         const Object* value = dict_get(*dictionary_of(*holders[i]), kInherited[i]);
-        page.entries.push_back(
-            DictEntry{std::string(kInherited[i]), share_object(holders[i], *value)});
+        page.entries.emplace_back(std::string(kInherited[i]), share_object(holders[i], *value));
     }
     return page;
 }
