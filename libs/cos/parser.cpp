@@ -35,6 +35,14 @@ constexpr std::array<bool, 256> make_string_specials() {
 }
 constexpr auto kStringSpecials = make_string_specials();
 
+// Bytes that continue a name without an escape: the regular ones but "#".
+constexpr std::array<bool, 256> make_plain_name_bytes() {
+    std::array<bool, 256> plain{};
+    for (std::size_t b = 0; b < plain.size(); ++b) plain[b] = kByteClasses[b] == kRegular && b != '#';
+    return plain;
+}
+constexpr auto kPlainNameBytes = make_plain_name_bytes();
+
 constexpr std::uint64_t kMaxObjectNumber = 4294967295u;
 
 bool is_regular(std::uint8_t b) { return kByteClasses[b] == kRegular; }
@@ -347,15 +355,19 @@ Failure read_hex_string(Lexer& lexer, Object& out) {
 // ---------------------------------------------------------------------------
 // Names
 
-// The bytes of the name at the lexer (after its "/"), still escaped; one pass
-// finds its end and whether it holds an escape.
+// The bytes of the name at the lexer (after its "/"), still escaped, and
+// whether it holds an escape: most names hold none and end at the first
+// byte that is not a plain name byte.
 std::string_view name_token(Lexer& lexer, bool& has_escape) {
     const auto bytes = lexer.bytes;
     const std::size_t n = bytes.size();
     const std::size_t start = std::min(lexer.pos, n);
     std::size_t p = start;
-    has_escape = false;
-    for (; p < n && is_regular(bytes[p]); ++p) has_escape |= bytes[p] == '#';
+    while (p < n && kPlainNameBytes[bytes[p]]) ++p;
+    has_escape = p < n && bytes[p] == '#';
+    if (has_escape) {
+        while (p < n && is_regular(bytes[p])) ++p;
+    }
     lexer.pos = p;
     return view_of(bytes, start, p);
 }
