@@ -54,11 +54,10 @@ std::string pdf_error_text(const PdfError& error) { return error.message(); }
 
 namespace {
 
-// Linear scan; the length check comes first because it rejects most keys.
 template <class Dict>
 auto find_entry(Dict& dict, std::string_view key) -> decltype(&dict.entries.front()) {
     for (auto& entry : dict.entries) {
-        if (entry.key.size() == key.size() && entry.key == key) return &entry;
+        if (keys_equal(entry.key, key)) return &entry;
     }
     return nullptr;
 }
@@ -119,7 +118,7 @@ void dict_set(Dictionary& dict, std::string_view key, Object value) {
 
 std::optional<Object> dict_remove(Dictionary& dict, std::string_view key) {
     for (auto it = dict.entries.begin(); it != dict.entries.end(); ++it) {
-        if (it->key.size() == key.size() && it->key == key) {
+        if (keys_equal(it->key, key)) {
             Object removed = std::move(it->value);
             dict.entries.erase(it);
             return removed;

@@ -302,6 +302,13 @@ using PdfResult = std::expected<T, PdfError>;
 
 std::string pdf_error_text(const PdfError& error);
 
+// Whether two keys are equal. Keys of one length mostly differ in their
+// first byte, which is compared before the call that compares the rest.
+inline bool keys_equal(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           (a.empty() || (a.front() == b.front() && a.substr(1) == b.substr(1)));
+}
+
 // Dictionary operations; keys are name bytes without "/".
 const Object* dict_get(const Dictionary& dict, std::string_view key);
 Object* dict_get_mut(Dictionary& dict, std::string_view key);

@@ -1,7 +1,6 @@
 #include "cos/object_cache.hpp"
 
 #include <algorithm>
-#include <variant>
 
 #include "cos/saturating.hpp"
 
@@ -11,11 +10,17 @@ namespace {
 
 std::uint64_t sub(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : 0; }
 
+// Scalars hold nothing beyond their slot, and most values are scalars: they
+// are told apart by their kind before any call.
+inline std::uint64_t held_size(const Object& value, const Bytes* file_bytes) {
+    return value.kind() < ObjectKind::String ? 0 : estimated_size(value, file_bytes);
+}
+
 std::uint64_t dictionary_size(const Dictionary& dict, const Bytes* file_bytes) {
     std::uint64_t total = 0;
     for (const DictEntry& entry : dict.entries) {
         total = saturating_add(total, sizeof(DictEntry) + entry.key.size());
-        total = saturating_add(total, estimated_size(entry.value, file_bytes));
+        total = saturating_add(total, held_size(entry.value, file_bytes));
     }
     return total;
 }
@@ -23,70 +28,66 @@ std::uint64_t dictionary_size(const Dictionary& dict, const Bytes* file_bytes) {
 }  // namespace
 
 std::uint64_t estimated_size(const Object& object, const Bytes* file_bytes) {
-    return std::visit(
-        [&](const auto& value) -> std::uint64_t {
-            using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, Held<PdfString>>) {
-                return value.get().bytes.size();
-            } else if constexpr (std::is_same_v<T, Held<Name>>) {
-                return value.get().bytes.size();
-            } else if constexpr (std::is_same_v<T, Held<Array>>) {
-                std::uint64_t total = 0;
-                for (const Object& element : value.get()) {
-                    total = saturating_add(total, sizeof(Object));
-                    total = saturating_add(total, estimated_size(element, file_bytes));
-                }
-                return total;
-            } else if constexpr (std::is_same_v<T, Held<Dictionary>>) {
-                return dictionary_size(value.get(), file_bytes);
-            } else if constexpr (std::is_same_v<T, BoxedStream>) {
-                const Stream& stream = *value.get();
-                std::uint64_t data = 0;
-                if (stream.data && stream.data.get() != file_bytes)
-                    data = stream.raw_bytes().size();
-                return saturating_add(data, dictionary_size(stream.dict, file_bytes));
-            } else {
-                return 0;
+    switch (object.kind()) {
+        case ObjectKind::String:
+            return object.as_string()->bytes.size();
+        case ObjectKind::Name:
+            return object.as_name()->bytes.size();
+        case ObjectKind::Array: {
+            std::uint64_t total = 0;
+            for (const Object& element : *object.as_array()) {
+                total = saturating_add(total, sizeof(Object));
+                total = saturating_add(total, held_size(element, file_bytes));
             }
-        },
-        object.value());
+            return total;
+        }
+        case ObjectKind::Dictionary:
+            return dictionary_size(*object.as_dict(), file_bytes);
+        case ObjectKind::Stream: {
+            const Stream& stream = *object.as_stream();
+            std::uint64_t data = 0;
+            if (stream.data && stream.data.get() != file_bytes) data = stream.raw_bytes().size();
+            return saturating_add(data, dictionary_size(stream.dict, file_bytes));
+        }
+        default:
+            return 0;
+    }
 }
 
 SharedObject ObjectCache::find(std::uint32_t number) const {
     std::lock_guard lock(mutex_);
-    auto it = entries_.find(number);
-    return it == entries_.end() ? nullptr : it->second.object;
+    const Cached* cached = entries_.find(number);
+    return cached ? cached->object : nullptr;
 }
 
 void ObjectCache::insert(std::uint32_t number, SharedObject object, std::uint64_t size) {
     std::lock_guard lock(mutex_);
     const auto small = [](std::uint64_t bytes) { return bytes <= kLargeObject; };
-    auto [it, inserted] = entries_.try_emplace(number);
+    bool inserted = false;
+    Cached& cached = entries_.find_or_add(number, inserted);
     if (!inserted) {
-        total_ = sub(total_, it->second.size);
-        if (small(it->second.size)) small_total_ = sub(small_total_, it->second.size);
+        total_ = sub(total_, cached.size);
+        if (small(cached.size)) small_total_ = sub(small_total_, cached.size);
     }
-    it->second = Cached{std::move(object), size};
+    cached = Cached{std::move(object), size};
     total_ = saturating_add(total_, size);
     if (small(size)) small_total_ = saturating_add(small_total_, size);
     bool too_many = entries_.size() > kMaxEntries;
     bool too_large = !small(size) && total_ > kMaxTotal;
     if (too_many || too_large) {
-        Cached kept = std::move(it->second);
-        entries_.clear();
-        entries_.emplace(number, kept);
-        total_ = kept.size;
-        small_total_ = small(kept.size) ? kept.size : 0;
+        entries_.retain([&](std::uint32_t n, const Cached&) { return n == number; });
+        total_ = size;
+        small_total_ = small(size) ? size : 0;
         return;
     }
     if (small_total_ <= kMaxTotal) return;
     // A large object read beside many small ones stays: each use of it
     // would parse it again.
-    std::erase_if(entries_, [&](const auto& entry) {
-        return entry.first != number && small(entry.second.size);
-    });
+    entries_.retain(
+        [&](std::uint32_t n, const Cached& entry) { return n == number || !small(entry.size); });
     total_ = 0;
-    for (const auto& entry : entries_) total_ = saturating_add(total_, entry.second.size);
+    entries_.for_each(
+        [&](std::uint32_t, const Cached& entry) { total_ = saturating_add(total_, entry.size); });
     small_total_ = size;
 }
 

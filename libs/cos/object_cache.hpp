@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "cos/number_table.hpp"
 #include "cos/object.hpp"
 
 namespace ts::cos {
@@ -71,7 +72,7 @@ class ObjectCache {
         std::uint64_t size = 0;
     };
     mutable std::mutex mutex_;
-    std::unordered_map<std::uint32_t, Cached> entries_;
+    NumberTable<Cached> entries_;
     std::uint64_t total_ = 0;
     std::uint64_t small_total_ = 0;  // of the entries up to kLargeObject
 };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "cos/page_labels.hpp"
 
@@ -11,6 +12,7 @@ namespace ts::cos {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 Dictionary dict_of(std::initializer_list<std::pair<const char*, Object>> entries) {
     Dictionary d;
@@ -47,6 +49,32 @@ TEST(Dictionary, LookupTakesFirstMatch) {
     EXPECT_EQ(*dict_get(d, "K")->as_int(), 1);
     EXPECT_EQ(dict_get(d, "Missing"), nullptr);
     EXPECT_FALSE(dict_get(d, "k"));  // keys are case-sensitive bytes
+}
+
+TEST(Dictionary, KeysCompareAsWholeByteStrings) {
+    struct Case {
+        std::string_view a;
+        std::string_view b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"", "", true},
+        {"Type", "Type", true},
+        {"A\0B"sv, "A\0B"sv, true},
+        {"", "A", false},
+        {"Type", "Typ", false},
+        {"MediaBox", "Contents", false},
+        {"MediaBox", "MediaBoy", false},
+        {"A\0B"sv, "A\0C"sv, false},
+        {"k", "K", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keys_equal(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(keys_equal(c.b, c.a), c.equal) << c.b << " / " << c.a;
+        Dictionary d = dict_of({{"X", Object::integer(0)}});
+        d.entries.push_back({std::string(c.a), Object::integer(1)});
+        EXPECT_EQ(dict_get(d, c.b) != nullptr, c.equal || c.b == "X") << c.a << " / " << c.b;
+    }
 }
 
 TEST(Dictionary, GetIntConvertsIntegralRealsWithSaturation) {

@@ -49,15 +49,39 @@ bool is_page_leaf(const Dictionary& dict) {
     return !dict_contains(dict, "Type") || dict_get_name(dict, "Type") == "Page";
 }
 
-Dictionary completed_page(const Dictionary& node, const Holders& holders) {
-    Dictionary page = node;
+// A string, array or dictionary is shared rather than copied: with the
+// page's object `owner` (which holds `node`) for the page's own values, with
+// the ancestor for inherited ones. Listing pages, and copying the list, then
+// copies no container, and every page of a tree showing one large
+// /Resources costs no copy of it.
+bool is_shared_kind(const Object& value) {
+    const ObjectKind kind = value.kind();
+    return kind == ObjectKind::String || kind == ObjectKind::Array ||
+           kind == ObjectKind::Dictionary;
+}
+
+// The page's dictionary with the inherited attributes it lacks appended.
+Dictionary completed_page(const SharedObject& owner, const Dictionary& node,
+                          const Holders& holders) {
+    std::array<bool, kInherited.size()> inherits{};
+    std::size_t added = 0;
     for (std::size_t i = 0; i < kInherited.size(); ++i) {
-        if (dict_contains(page, kInherited[i]) || !holders[i]) continue;
-        // Shared with the ancestor rather than copied: every page of a tree
-        // showing one large /Resources must not cost a copy each.
+        inherits[i] = holders[i] && !dict_contains(node, kInherited[i]);
+        added += inherits[i] ? 1 : 0;
+    }
+    Dictionary page;
+    page.entries.reserve(node.entries.size() + added);
+    for (const DictEntry& entry : node.entries) {
+        if (is_shared_kind(entry.value)) {
+            page.entries.emplace_back(entry.key, share_object(owner, entry.value));
+        } else {
+            page.entries.push_back(entry);
+        }
+    }
+    for (std::size_t i = 0; i < kInherited.size(); ++i) {
+        if (!inherits[i]) continue;
         const Object* value = dict_get(*dictionary_of(*holders[i]), kInherited[i]);
-        page.entries.push_back(
-            DictEntry{std::string(kInherited[i]), share_object(holders[i], *value)});
+        page.entries.emplace_back(std::string(kInherited[i]), share_object(holders[i], *value));
     }
     return page;
 }
@@ -125,7 +149,8 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
             // A page written straight into /Kids has no object number (0).
             const Dictionary* direct = kid.as_dict();
             if (direct && dict_get_name(*direct, "Type") == "Page") {
-                pages.push_back(PageEntry{completed_page(*direct, stack[top].holders), 0, 0});
+                pages.push_back(
+                    PageEntry{completed_page(stack[top].node, *direct, stack[top].holders), 0, 0});
             }
             continue;
         }
@@ -147,7 +172,7 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
         if (!is_inner_node(*dict)) {
             if (is_page_leaf(*dict)) {
                 pages.push_back(
-                    PageEntry{completed_page(*dict, holders), ref->number, ref->generation});
+                    PageEntry{completed_page(node, *dict, holders), ref->number, ref->generation});
             }
             continue;
         }

@@ -190,6 +190,52 @@ TEST(CollectPages, InheritedValuesAreSharedNotCopied) {
               pages.back().dict.entries.size());
 }
 
+TEST(CollectPages, OwnValuesAreSharedWithThePageObject) {
+    // A page's own /Annots, in a page object and in a page written directly
+    // into /Kids: listing the pages twice, or copying the list, shares the
+    // one array, and changing a listed page changes neither the tree nor
+    // the next list.
+    std::string annots = "[";
+    for (int i = 0; i < 5'000; ++i) annots += fmt::format("{} 0 R ", 100 + i);
+    annots += "]";
+    const std::string page = "<< /Type /Page /Annots " + annots + " /Rotate 90 >>";
+    const std::string direct_kids = "<< /Type /Pages /Kids [" + page + "] >>";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::uint32_t, std::string_view>> objects;
+    };
+    const std::vector<Case> cases = {
+        {"page object",
+         {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R] >>"},
+          {3, page}}},
+        {"direct page", {{1, "<< /Type /Catalog /Pages 2 0 R >>"}, {2, direct_kids}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document = document_of(c.objects);
+        std::vector<PageEntry> pages = collect_pages(document);
+        const std::vector<PageEntry> again = collect_pages(document);
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(again.size(), 1u);
+        const Array* listed = dict_get(pages[0].dict, "Annots")->as_array();
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(listed, dict_get(again[0].dict, "Annots")->as_array());
+        EXPECT_EQ(listed->size(), 5'000u);
+        EXPECT_EQ(dict_get_int(pages[0].dict, "Rotate"), 90);
+
+        dict_get_mut(pages[0].dict, "Annots")->as_array()->clear();
+        dict_set(pages[0].dict, "Rotate", Object::integer(180));
+        EXPECT_TRUE(dict_get(pages[0].dict, "Annots")->as_array()->empty());
+        EXPECT_EQ(dict_get(again[0].dict, "Annots")->as_array()->size(), 5'000u);
+        const std::vector<PageEntry> after = collect_pages(document);
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(dict_get(after[0].dict, "Annots")->as_array()->size(), 5'000u);
+        EXPECT_EQ(dict_get_int(after[0].dict, "Rotate"), 90);
+        EXPECT_EQ(text(after[0].dict), text(again[0].dict));
+    }
+}
+
 TEST(CollectPages, StopsAfterAMillionVisitedNodes) {
     // The root node, page 3, 999,997 kids that are not dictionaries (each a
     // distinct number and generation), then pages 4 and 5: page 4 is the

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -33,6 +34,14 @@ constexpr std::array<bool, 256> make_string_specials() {
     return specials;
 }
 constexpr auto kStringSpecials = make_string_specials();
+
+// Bytes that continue a name without an escape: the regular ones but "#".
+constexpr std::array<bool, 256> make_plain_name_bytes() {
+    std::array<bool, 256> plain{};
+    for (std::size_t b = 0; b < plain.size(); ++b) plain[b] = kByteClasses[b] == kRegular && b != '#';
+    return plain;
+}
+constexpr auto kPlainNameBytes = make_plain_name_bytes();
 
 constexpr std::uint64_t kMaxObjectNumber = 4294967295u;
 
@@ -344,6 +353,55 @@ Failure read_hex_string(Lexer& lexer, Object& out) {
 }
 
 // ---------------------------------------------------------------------------
+// Names
+
+// The bytes of the name at the lexer (after its "/"), still escaped, and
+// whether it holds an escape: most names hold none and end at the first
+// byte that is not a plain name byte.
+std::string_view name_token(Lexer& lexer, bool& has_escape) {
+    const auto bytes = lexer.bytes;
+    const std::size_t n = bytes.size();
+    const std::size_t start = std::min(lexer.pos, n);
+    std::size_t p = start;
+    while (p < n && kPlainNameBytes[bytes[p]]) ++p;
+    has_escape = p < n && bytes[p] == '#';
+    if (has_escape) {
+        while (p < n && is_regular(bytes[p])) ++p;
+    }
+    lexer.pos = p;
+    return view_of(bytes, start, p);
+}
+
+// "#xx" decoded; a "#" not followed by two hex digits stands for itself.
+std::string decode_name(std::string_view token) {
+    std::string out;
+    out.reserve(token.size());
+    for (std::size_t i = 0; i < token.size();) {
+        const bool escaped = token[i] == '#' && i + 2 < token.size() && hex_value(token[i + 1]) >= 0 &&
+                             hex_value(token[i + 2]) >= 0;
+        if (escaped) {
+            out.push_back(static_cast<char>((hex_value(token[i + 1]) << 4) | hex_value(token[i + 2])));
+            i += 3;
+        } else {
+            out.push_back(token[i]);
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The name at the lexer (after its "/") into `out`, written in place.
+void read_name(Lexer& lexer, std::string& out) {
+    bool has_escape = false;
+    const std::string_view token = name_token(lexer, has_escape);
+    if (has_escape) {
+        out = decode_name(token);
+    } else {
+        out.assign(token);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Containers
 
 Failure read_value(Lexer& lexer, std::size_t depth, Object& out);
@@ -431,19 +489,21 @@ Failure read_array(Lexer& lexer, std::size_t depth, Object& out) {
 // key once a dictionary grows large (hostile files hold huge ones).
 class DictionaryBuilder {
 public:
-    // The index of the entry for `key`: the existing one, or a new one at the end.
-    std::size_t entry_for(std::string&& key) {
-        if (index_.empty()) {
+    // The index of the entry for `key`: the existing one, or a new one at the
+    // end. The key's bytes are copied once, into the new entry, and not at
+    // all for a repeated key.
+    std::size_t entry_for(std::string_view key) {
+        if (!index_) {
             const auto entries = entries_.items();
             for (std::size_t i = 0; i < entries.size(); ++i) {
-                if (entries[i].key == key) return i;
+                if (keys_equal(entries[i].key, key)) return i;
             }
-            entries_.emplace(std::move(key));
+            add(key);
             if (entries_.size() == kLinearLimit) build_index();
             return entries_.size() - 1;
         }
-        auto [it, inserted] = index_.try_emplace(key, entries_.size());
-        if (inserted) entries_.emplace(std::move(key));
+        auto [it, inserted] = index_->try_emplace(std::string(key), entries_.size());
+        if (inserted) add(key);
         return it->second;
     }
 
@@ -454,13 +514,17 @@ public:
 private:
     static constexpr std::size_t kLinearLimit = 16;
 
+    void add(std::string_view key) { entries_.emplace(std::string(key)); }
+
     void build_index() {
+        index_ = std::make_unique<std::unordered_map<std::string, std::size_t>>();
         const auto entries = entries_.items();
-        for (std::size_t i = 0; i < entries.size(); ++i) index_.emplace(entries[i].key, i);
+        for (std::size_t i = 0; i < entries.size(); ++i) index_->emplace(entries[i].key, i);
     }
 
     ScratchStack<DictEntry> entries_;
-    std::unordered_map<std::string, std::size_t> index_;
+    // Made only for a dictionary past kLinearLimit keys: most never need it.
+    std::unique_ptr<std::unordered_map<std::string, std::size_t>> index_;
 };
 
 bool at_dictionary_end(const Lexer& lexer) {
@@ -480,7 +544,10 @@ Failure read_dictionary(Lexer& lexer, std::size_t depth, Dictionary& out) {
         }
         if (lexer.peek() == '/') {
             ++lexer.pos;
-            const std::size_t index = builder.entry_for(parse_name(lexer));
+            bool has_escape = false;
+            const std::string_view token = name_token(lexer, has_escape);
+            const std::size_t index =
+                has_escape ? builder.entry_for(decode_name(token)) : builder.entry_for(token);
             skip_blank(lexer);
             if (at_dictionary_end(lexer)) {
                 builder.value(index) = Object();
@@ -527,7 +594,7 @@ Failure read_value(Lexer& lexer, std::size_t depth, Object& out) {
             return read_literal_string(lexer, out);
         case '/':
             ++lexer.pos;
-            out.value().emplace<Held<Name>>(Name{parse_name(lexer)});
+            read_name(lexer, out.value().emplace<Held<Name>>().get_mut().bytes);
             return {};
         case '<':
             ++lexer.pos;
@@ -678,33 +745,6 @@ bool expect_keyword(Lexer& lexer, std::string_view keyword) {
     if (after < n && is_regular(lexer.bytes[after])) return false;
     lexer.pos = after;
     return true;
-}
-
-std::string parse_name(Lexer& lexer) {
-    // One pass finds the name's end and whether it holds an escape.
-    const auto bytes = lexer.bytes;
-    const std::size_t n = bytes.size();
-    const std::size_t start = std::min(lexer.pos, n);
-    std::size_t p = start;
-    bool has_escape = false;
-    for (; p < n && is_regular(bytes[p]); ++p) has_escape |= bytes[p] == '#';
-    lexer.pos = p;
-    const std::string_view token = view_of(bytes, start, p);
-    if (!has_escape) return std::string(token);
-    std::string out;
-    out.reserve(token.size());
-    for (std::size_t i = 0; i < token.size();) {
-        const bool escaped = token[i] == '#' && i + 2 < token.size() && hex_value(token[i + 1]) >= 0 &&
-                             hex_value(token[i + 2]) >= 0;
-        if (escaped) {
-            out.push_back(static_cast<char>((hex_value(token[i + 1]) << 4) | hex_value(token[i + 2])));
-            i += 3;
-        } else {
-            out.push_back(token[i]);
-            ++i;
-        }
-    }
-    return out;
 }
 
 PdfResult<Dictionary> parse_dictionary(Lexer& lexer, std::size_t depth) {

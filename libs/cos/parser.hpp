@@ -38,7 +38,6 @@ PdfResult<Object> parse_object(Lexer& lexer, std::size_t depth);
 // parse_object reading into `out`, for a reader that keeps objects in place;
 // false where parse_object fails (then `out` holds nothing of use).
 bool parse_object_into(Lexer& lexer, std::size_t depth, Object& out);
-std::string parse_name(Lexer& lexer);
 PdfResult<Dictionary> parse_dictionary(Lexer& lexer, std::size_t depth);
 
 struct IndirectObject {
