@@ -1,5 +1,7 @@
 #include "inspect/inspect_source.hpp"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -66,13 +68,18 @@ std::vector<ObjectId> InspectSource::page_ids() {
 
 SourceResult<std::vector<ObjectView>> InspectSource::page_resources(ObjectId page) {
     fz_context* ctx = context();
-    std::unordered_set<ObjectId, ObjectIdHash> visited;
+    // The chain is short and asked for on every page: a search of the nodes
+    // met so far costs less than hashing them.
+    std::array<ObjectId, kResourceParentChain> visited;
+    std::size_t met = 0;
     std::vector<ObjectView> resources;
     for (std::optional<ObjectId> node = page; node;) {
         const ObjectId id = *node;
         node.reset();
-        if (!visited.insert(id).second) return std::unexpected(SourceError::reference_cycle(id));
-        if (visited.size() > kResourceParentChain) return std::unexpected(SourceError::nesting_limit());
+        if (std::find(visited.begin(), visited.begin() + met, id) != visited.begin() + met)
+            return std::unexpected(SourceError::reference_cycle(id));
+        if (met == kResourceParentChain) return std::unexpected(SourceError::nesting_limit());
+        visited[met++] = id;
         const SourceResult<ObjectView> dict = dictionary_by_id(id);
         if (!dict) return std::unexpected(dict.error());
         if (const std::optional<ObjectView> entry = dict_get(ctx, *dict, "Resources")) {

@@ -10,7 +10,6 @@ extern "C" {
 #include <cstdint>
 #include <limits>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "base/cancel_scope.hpp"
@@ -48,28 +47,45 @@ bool plain_box(fz_context* ctx, ObjectView value) {
     return true;
 }
 
+// The inheritable entries a page reads, each the value on the page or the
+// nearest node above it; Null when no node has it.
+struct Inherited {
+    ObjectView media;
+    ObjectView crop;
+    ObjectView rotate;
+};
+
+struct PlainPage {
+    ObjectId id;
+    ObjectView dict;
+    Inherited inherited;
+};
+
 class PlainTreeReader {
   public:
     explicit PlainTreeReader(InspectSource& source) : source_(source), ctx_(source.context()) {}
 
-    // The page dictionaries in the order of the rendering parser's walk.
-    std::optional<std::vector<std::pair<ObjectId, ObjectView>>> pages(std::size_t expected);
-
-    std::optional<render::PageEntry> entry(ObjectId id, ObjectView page);
+    // The pages in the order of the rendering parser's walk.
+    std::optional<std::vector<PlainPage>> pages(std::size_t expected);
 
   private:
-    // The value of `key` on the page or the nearest node up its /Parent
-    // chain; Null when no node has it; none when the chain is not plain.
-    std::optional<ObjectView> inherited(ObjectView page, std::string_view key);
-    std::optional<ObjectView> parent_of(ObjectView node);
+    // `above`, overridden by the entries `node` holds itself.
+    Inherited inherited(ObjectView node, const Inherited& above) const;
 
     InspectSource& source_;
     fz_context* ctx_;
-    std::unordered_map<ObjectId, std::optional<ObjectView>, ObjectIdHash> parents_;
 };
 
-std::optional<std::vector<std::pair<ObjectId, ObjectView>>> PlainTreeReader::pages(
-    std::size_t expected) {
+Inherited PlainTreeReader::inherited(ObjectView node, const Inherited& above) const {
+    const auto own_or_above = [&](std::string_view key, ObjectView value) {
+        const std::optional<ObjectView> own = dict_get(ctx_, node, key);
+        return own ? *own : value;
+    };
+    return {own_or_above("MediaBox", above.media), own_or_above("CropBox", above.crop),
+            own_or_above("Rotate", above.rotate)};
+}
+
+std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expected) {
     const SourceResult<ObjectView> catalog = source_.catalog();
     if (!catalog) return std::nullopt;
     const std::optional<ObjectView> root = dict_get(ctx_, *catalog, "Pages");
@@ -79,16 +95,17 @@ std::optional<std::vector<std::pair<ObjectId, ObjectView>>> PlainTreeReader::pag
         ObjectId id;
         int depth;
         std::optional<ObjectId> parent;  // the node listing it; none for the root
+        Inherited above;                 // what the nodes above it hold
     };
     // The rendering parser's bound on nodes pushed, for the same verdict.
     const std::size_t push_limit = 4 * expected + 1024;
     std::size_t pushes = 1;
-    std::vector<Node> stack{{reference_id(ctx_, *root), 0, std::nullopt}};
+    std::vector<Node> stack{{reference_id(ctx_, *root), 0, std::nullopt, {}}};
     // Every node is listed once in a plain tree: a repeat ends the walk as
     // soon as it is listed, before a long /Kids is taken in.
     std::unordered_set<std::uint32_t> seen{stack.front().id.number};
     // `expected` is the root's claim, not yet checked against the tree.
-    std::vector<std::pair<ObjectId, ObjectView>> pages;
+    std::vector<PlainPage> pages;
     while (!stack.empty()) {
         const Node node = stack.back();
         stack.pop_back();
@@ -97,7 +114,8 @@ std::optional<std::vector<std::pair<ObjectId, ObjectView>>> PlainTreeReader::pag
         const std::optional<ObjectView> type = dict_get(ctx_, *dict, "Type");
         if (!type || type->kind != ObjectKind::Name) return std::nullopt;
         // Entries are inherited up /Parent, which must retrace the walk's
-        // path for the rendering parser to find the same values.
+        // path for the rendering parser to find the same values: then the
+        // values carried down the walk are the ones up /Parent.
         const std::optional<ObjectView> parent = dict_get(ctx_, *dict, "Parent");
         if (node.parent ? !parent || parent->kind != ObjectKind::Reference ||
                               reference_id(ctx_, *parent) != *node.parent
@@ -107,46 +125,24 @@ std::optional<std::vector<std::pair<ObjectId, ObjectView>>> PlainTreeReader::pag
         const std::optional<ObjectView> kids = dict_get(ctx_, *dict, "Kids");
         if (!kids) {
             if (type_name != "Page" || pages.size() == expected) return std::nullopt;
-            pages.emplace_back(node.id, *dict);
+            pages.push_back({node.id, *dict, inherited(*dict, node.above)});
             continue;
         }
         if (type_name != "Pages" || kids->kind != ObjectKind::Array) return std::nullopt;
         const std::size_t count = array_length(ctx_, *kids);
         pushes += count;
         if (node.depth >= kPlainTreeDepth || pushes > push_limit) return std::nullopt;
+        const Inherited held = inherited(*dict, node.above);
         for (std::size_t i = count; i-- > 0;) {
             const ObjectView kid = array_element(ctx_, *kids, i);
             if (kid.kind != ObjectKind::Reference) return std::nullopt;
             const ObjectId id = reference_id(ctx_, kid);
             if (!seen.insert(id.number).second) return std::nullopt;
-            stack.push_back({id, node.depth + 1, node.id});
+            stack.push_back({id, node.depth + 1, node.id, held});
         }
     }
     if (pages.size() != expected) return std::nullopt;
     return pages;
-}
-
-std::optional<ObjectView> PlainTreeReader::parent_of(ObjectView node) {
-    const std::optional<ObjectView> link = dict_get(ctx_, node, "Parent");
-    if (!link || link->kind != ObjectKind::Reference) return std::nullopt;
-    const ObjectId id = reference_id(ctx_, *link);
-    const auto [it, added] = parents_.try_emplace(id);
-    if (added) it->second = direct_dictionary(source_, id);
-    return it->second;
-}
-
-std::optional<ObjectView> PlainTreeReader::inherited(ObjectView page, std::string_view key) {
-    std::vector<const void*> chain;
-    for (ObjectView node = page;;) {
-        if (const std::optional<ObjectView> value = dict_get(ctx_, node, key)) return *value;
-        if (std::find(chain.begin(), chain.end(), identity(node)) != chain.end())
-            return std::nullopt;
-        chain.push_back(identity(node));
-        if (!dict_get(ctx_, node, "Parent")) return ObjectView{};
-        const std::optional<ObjectView> parent = parent_of(node);
-        if (!parent || chain.size() > kPlainParentHops) return std::nullopt;
-        node = *parent;
-    }
 }
 
 // The rotation as the rendering parser reads it: a real rounded half up.
@@ -166,28 +162,25 @@ std::array<double, 4> ordered_box(fz_context* ctx, ObjectView box) {
     return {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1), std::max(r.y0, r.y1)};
 }
 
-std::optional<render::PageEntry> PlainTreeReader::entry(ObjectId id, ObjectView page) {
-    const std::optional<ObjectView> media = inherited(page, "MediaBox");
-    const std::optional<ObjectView> crop = inherited(page, "CropBox");
-    const std::optional<ObjectView> rotate = inherited(page, "Rotate");
-    if (!media || !crop || !rotate) return std::nullopt;
-    const std::optional<ObjectView> unit = dict_get(ctx_, page, "UserUnit");
+std::optional<render::PageEntry> page_entry(fz_context* ctx, const PlainPage& page) {
+    const auto [media, crop, rotate] = page.inherited;
+    const std::optional<ObjectView> unit = dict_get(ctx, page.dict, "UserUnit");
     const auto plain_or_absent = [](ObjectView value, bool plain) {
         return value.kind == ObjectKind::Null || plain;
     };
-    if (!plain_or_absent(*media, plain_box(ctx_, *media)) ||
-        !plain_or_absent(*crop, plain_box(ctx_, *crop)) ||
-        !plain_or_absent(*rotate, plain_number(ctx_, *rotate)) ||
-        (unit && !plain_number(ctx_, *unit)))
+    if (!plain_or_absent(media, plain_box(ctx, media)) ||
+        !plain_or_absent(crop, plain_box(ctx, crop)) ||
+        !plain_or_absent(rotate, plain_number(ctx, rotate)) ||
+        (unit && !plain_number(ctx, *unit)))
         return std::nullopt;
     // MuPDF holds a null value as no value, in both readers alike.
     render::PageEntry entry;
-    entry.media = identity(*media) ? ordered_box(ctx_, *media) : std::array<double, 4>{0, 0, 0, 0};
-    entry.crop = identity(*crop) ? ordered_box(ctx_, *crop) : entry.media;
-    entry.user_unit = unit && is_number(*unit) ? real_value(ctx_, *unit) : 1.0f;
-    entry.rotation = cos::snap_rotation(rotation_value(ctx_, *rotate));
-    entry.number = id.number;
-    entry.generation = id.generation;
+    entry.media = identity(media) ? ordered_box(ctx, media) : std::array<double, 4>{0, 0, 0, 0};
+    entry.crop = identity(crop) ? ordered_box(ctx, crop) : entry.media;
+    entry.user_unit = unit && is_number(*unit) ? real_value(ctx, *unit) : 1.0f;
+    entry.rotation = cos::snap_rotation(rotation_value(ctx, rotate));
+    entry.number = page.id.number;
+    entry.generation = page.id.generation;
     return entry;
 }
 
@@ -197,14 +190,13 @@ std::optional<std::vector<render::PageEntry>> plain_tree_page_entries(InspectSou
                                                                       std::size_t expected_pages) {
     if (expected_pages == 0) return std::nullopt;
     PlainTreeReader reader(source);
-    const std::optional<std::vector<std::pair<ObjectId, ObjectView>>> pages =
-        reader.pages(expected_pages);
+    const std::optional<std::vector<PlainPage>> pages = reader.pages(expected_pages);
     if (!pages) return std::nullopt;
     std::vector<render::PageEntry> entries;
     entries.reserve(pages->size());
-    for (const auto& [id, page] : *pages) {
+    for (const PlainPage& page : *pages) {
         if (base::cancel_requested()) return std::nullopt;
-        std::optional<render::PageEntry> entry = reader.entry(id, page);
+        std::optional<render::PageEntry> entry = page_entry(source.context(), page);
         if (!entry) return std::nullopt;
         entries.push_back(*entry);
     }

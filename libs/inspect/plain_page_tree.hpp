@@ -18,8 +18,6 @@ namespace ts::inspect {
 
 // Deeper trees are left to the rendering parser's page map.
 inline constexpr int kPlainTreeDepth = 64;
-// /Parent links followed for one inherited entry before giving up.
-inline constexpr std::size_t kPlainParentHops = 64;
 
 // One entry per page in page order when the tree is plain and holds exactly
 // `expected_pages` pages; none otherwise.

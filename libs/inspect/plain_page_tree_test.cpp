@@ -137,6 +137,33 @@ std::vector<Case> cases() {
          qpdf.transform(inherited, "--allow-weak-crypto --encrypt u o 128 --use-aes=n --").value(),
          "o", true},
         {"nested 63 deep", deep_file(kPlainTreeDepth - 1), std::nullopt, true},
+        // Values carried down one branch must not reach its sibling.
+        {"siblings inherit only from their own path",
+         tree_file("3 0 R 4 0 R 12 0 R", 3, "/MediaBox [0 0 612 792] /Rotate 270",
+                   {{3,
+                     "<< /Type /Pages /Parent 2 0 R /Kids [10 0 R] /Count 1 /Rotate 90 "
+                     "/MediaBox [0 0 10 20] /CropBox [1 1 5 5] >>"},
+                    {4, "<< /Type /Pages /Parent 2 0 R /Kids [11 0 R] /Count 1 >>"},
+                    {10, "<< /Type /Page /Parent 3 0 R >>"},
+                    {11, "<< /Type /Page /Parent 4 0 R >>"},
+                    {12, "<< /Type /Page /Parent 2 0 R /Rotate 180 >>"}}),
+         std::nullopt, true},
+        // A null entry on an inner node, which MuPDF's model holds otherwise.
+        {"a null entry between a page and the root",
+         tree_file("3 0 R", 1, "/MediaBox [0 0 612 792] /CropBox [0 0 300 300] /Rotate 90",
+                   {{3,
+                     "<< /Type /Pages /Parent 2 0 R /Kids [10 0 R] /Count 1 /CropBox null "
+                     "/Rotate null >>"},
+                    {10, "<< /Type /Page /Parent 3 0 R >>"}}),
+         std::nullopt, true},
+        {"a kid listing the root",
+         tree_file("10 0 R 2 0 R", 2, "/MediaBox [0 0 30 40]",
+                   {{10, "<< /Type /Page /Parent 2 0 R >>"}}),
+         std::nullopt, false},
+        {"a kid naming no object",
+         tree_file("10 0 R 99 0 R", 2, "/MediaBox [0 0 30 40]",
+                   {{10, "<< /Type /Page /Parent 2 0 R >>"}}),
+         std::nullopt, false},
         {"box by reference",
          tree_file(
              "10 0 R", 1, "",
