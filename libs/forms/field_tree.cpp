@@ -391,6 +391,7 @@ void map_pages(Reading& reading) {
             cos::SharedObject held;
             if (const cos::Array* items =
                     cos::resolve_in_place(document, *value, held).as_array()) {
+                annots.reserve(items->size());
                 for (std::size_t i = 0; i < items->size(); ++i) {
                     const cos::Reference* ref = (*items)[i].as_ref();
                     if (!ref) continue;
