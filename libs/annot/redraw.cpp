@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "annot/appearance.hpp"
 #include "annot/appearance_writer.hpp"
 #include "annot/comment_model.hpp"
 #include "annot/undrawable.hpp"
+#include "base/id_table.hpp"
 #include "base/utf8.hpp"
 #include "fonts/undrawn_marker.hpp"
 #include "fonts/win_ansi.hpp"
@@ -174,11 +174,11 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
     // An annotation listed many times (by one page or several) is looked at
     // once: a file repeating one reference would otherwise store one stream
     // per listing.
-    std::unordered_set<std::uint64_t> seen;
+    base::IdSet seen;
     for (const cos::PageEntry& page : **pages) {
         for (const cos::Object& element : page_annots(document, page.dict)) {
             const cos::Reference* id = element.as_ref();
-            if (!id || !seen.insert(cache_key(*id)).second) continue;
+            if (!id || !seen.insert(id->number, id->generation)) continue;
             const cos::SharedObject object = cos::get_object(document, id->number);
             const cos::Dictionary* found = dictionary_of(*object);
             if (!found) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "base/id_table.hpp"
 #include "cos/object_references.hpp"
 
 namespace ts::cos {
@@ -10,8 +11,12 @@ namespace ts::cos {
 std::vector<std::uint32_t> find_dangling_references(const Document& document) {
     std::unordered_set<std::uint32_t> dangling;
     std::vector<Reference> found;
+    // Pages may list the same objects many times over: each number is
+    // looked up in the cross-reference data once.
+    base::IdSet looked_up;
     auto keep_unlisted = [&] {
         for (const Reference& ref : found) {
+            if (!looked_up.insert(ref.number, 0)) continue;
             if (!document_xref_entry(document, ref.number)) dangling.insert(ref.number);
         }
         found.clear();

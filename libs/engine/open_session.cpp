@@ -430,6 +430,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     }
     session.trusted_certificates = context.trusted_certificates;
 
+    session.render_drawing = context.last_drawing;
     session.render_source = session_render_source(session, state.bytes);
     if (base::cancel_requested()) return cancelled();
     session.render_pool = renderpool::start_render_pool(
@@ -462,7 +463,8 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
 std::expected<Session, PdfOpenError> open_session_for_engine(
     const Engine& engine, std::string file_name, std::optional<std::string> file_path,
     cos::SharedBytes bytes, std::optional<std::string> password,
-    std::optional<render::ReadingParams> reading_params) {
+    std::optional<render::ReadingParams> reading_params,
+    std::shared_ptr<const RenderDrawing> last_drawing) {
     OpenContext context;
     if (engine.now_hook) {
         context.now = engine.now_hook();
@@ -472,6 +474,7 @@ std::expected<Session, PdfOpenError> open_session_for_engine(
     context.trusted_certificates = engine.trusted_certificates;
     context.scripts_disabled = true;
     context.reading_params = std::move(reading_params);
+    context.last_drawing = std::move(last_drawing);
     try {
         return open_session(context, std::move(file_name), std::move(file_path), std::move(bytes),
                             std::move(password));

@@ -33,6 +33,10 @@ struct OpenContext {
     // The reading colours the render pool starts with; none for a new open.
     // A reload keeps the reader's choice without starting the pool twice.
     std::optional<render::ReadingParams> reading_params;
+    // How the render source of the session a reload replaces was made: a
+    // document read from the same bytes renders from it without drawing its
+    // comments again.
+    std::shared_ptr<const RenderDrawing> last_drawing;
     // Set by whoever no longer wants the open: its walks stop early and it
     // answers PdfOpenError::cancelled() without starting the renderers.
     std::shared_ptr<const std::atomic<bool>> cancel;
@@ -52,7 +56,8 @@ std::expected<Session, render::PdfOpenError> open_session(const OpenContext& con
 std::expected<Session, render::PdfOpenError> open_session_for_engine(
     const Engine& engine, std::string file_name, std::optional<std::string> file_path,
     cos::SharedBytes bytes, std::optional<std::string> password,
-    std::optional<render::ReadingParams> reading_params);
+    std::optional<render::ReadingParams> reading_params,
+    std::shared_ptr<const RenderDrawing> last_drawing = nullptr);
 
 // Opens under a guard and adds the session to the engine.
 std::expected<DocumentId, render::PdfOpenError> open_session_guarded(

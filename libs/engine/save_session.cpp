@@ -303,11 +303,20 @@ std::expected<void, PdfOpenError> reload_changed_file(Engine& engine, DocumentId
         old->document && old->protection_passwords.permissions
             ? old->protection_passwords.permissions
             : old->password;
+    // A file that reads as the one the render source was drawn from is read
+    // from that same buffer, so the new document renders from that drawing
+    // where it matches it.
+    std::shared_ptr<const RenderDrawing> last_drawing = old->render_drawing;
+    if (last_drawing && *last_drawing->drawn_from.file_bytes == *bytes) {
+        bytes = last_drawing->drawn_from.file_bytes;
+    } else {
+        last_drawing.reset();
+    }
     // The reading colours are the reader's choice, not the file's: the new
     // session's pool starts with them, once.
     std::expected<Session, PdfOpenError> fresh =
         open_session_for_engine(engine, old->file_name, old->file_path, std::move(bytes), password,
-                                old->render_options.reading_params);
+                                old->render_options.reading_params, std::move(last_drawing));
     if (!fresh) return std::unexpected(fresh.error());
     fresh->id = id;
     fresh->edit_count = old->edit_count + 1;

@@ -4,6 +4,7 @@
 // field once, and writes pages that qpdf reads back with the same listings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
@@ -149,6 +150,94 @@ TEST(SharedAnnotationSteps, EveryStepKeepsEachPagesListing) {
     EXPECT_FALSE(engine.sessions.front().dirty);
     expect_listings(engine.sessions.front(), 0, "revert");
     expect_bytes(engine.sessions.front(), 0, "revert");
+}
+
+// The objects of the shared listing as qpdf reads them in `file`, whatever
+// updates it is made of.
+std::string listed_objects(const std::string& file) {
+    std::string shown;
+    for (const int number : {10, 11, 12, 100, 101, 102, 103}) {
+        const std::optional<std::string> object =
+            qpdf_output(file, "--show-object=" + std::to_string(number));
+        shown += object ? *object : "unreadable";
+        shown += '\n';
+    }
+    return shown;
+}
+
+std::vector<std::tuple<std::size_t, std::string, std::size_t, std::optional<std::string>>>
+comment_rows(const Session& session) {
+    std::vector<std::tuple<std::size_t, std::string, std::size_t, std::optional<std::string>>> rows;
+    for (const inspect::InspectComment& comment : session.structure.inspected.comments)
+        rows.emplace_back(comment.page_index, comment.subtype, comment.annotation_index,
+                          comment.contents);
+    return rows;
+}
+
+// A reload of bytes that read as those the comments were drawn from takes
+// that drawing instead of drawing again; whatever it takes, the session it
+// gives reads and renders as a fresh open of the same bytes.
+TEST(SharedAnnotationSteps, ReloadShowsWhatAFreshOpenOfTheSameBytesShows) {
+    const std::string file = shared_listing_file();
+    std::string other = file;
+    const std::size_t note = other.find("(Shared note)");
+    ASSERT_NE(note, std::string::npos);
+    other.replace(note, 13, "(Shared memo)");
+    const struct {
+        const char* name;
+        bool rotate_first;  // page 0 is turned before the reload
+        std::string reloaded;
+        bool drawing_taken;
+        bool render_source_kept;  // the very bytes the pool drew before
+    } cases[] = {
+        {"the same bytes", false, file, true, true},
+        {"the same bytes after a turned page", true, file, true, false},
+        {"changed bytes", false, other, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        const auto id = open_session_guarded(engine, "shared.pdf", std::nullopt,
+                                             cos::share_bytes(cos::Bytes(file.begin(), file.end())),
+                                             std::nullopt);
+        ASSERT_TRUE(id) << id.error().message();
+        if (c.rotate_first)
+            ASSERT_TRUE(apply_to_document(engine, *id, edits::RotatePages{{0}, 90}));
+        const cos::SharedBytes drawn_before = engine.sessions.front().render_source;
+
+        // A buffer of its own, as reading the file again gives.
+        const cos::SharedBytes reloaded =
+            cos::share_bytes(cos::Bytes(c.reloaded.begin(), c.reloaded.end()));
+        ASSERT_TRUE(reload_changed_file(engine, *id, reloaded));
+        const Session& session = engine.sessions.front();
+
+        Engine fresh_engine;
+        ASSERT_TRUE(
+            open_session_guarded(fresh_engine, "shared.pdf", std::nullopt, reloaded, std::nullopt));
+        const Session& fresh = fresh_engine.sessions.front();
+
+        EXPECT_EQ(*session.file_bytes, *fresh.file_bytes);
+        EXPECT_EQ(comment_rows(session), comment_rows(fresh));
+        ASSERT_EQ(session.structure.inspected.pages.size(), kPages);
+        for (std::size_t page = 0; page < kPages; ++page)
+            EXPECT_EQ(session.structure.inspected.pages[page].rotation, 0u);
+        EXPECT_EQ(session.structure.inspected.links.size(), fresh.structure.inspected.links.size());
+        ASSERT_NE(session.form_fields, nullptr);
+        ASSERT_EQ(session.form_fields->size(), 1u);
+        EXPECT_EQ((*session.form_fields)[0].name, (*fresh.form_fields)[0].name);
+        EXPECT_EQ(listed_objects(text_of(session.render_source)),
+                  listed_objects(text_of(fresh.render_source)));
+        EXPECT_EQ(listed_objects(text_of(session.render_source)).find("/Rotate"),
+                  std::string::npos);
+        // Taken, the drawing's bytes are where the new render source starts.
+        const cos::Bytes& before = *drawn_before;
+        const cos::Bytes& now = *session.render_source;
+        const bool starts_with_drawing =
+            now.size() >= before.size() && std::equal(before.begin(), before.end(), now.begin());
+        EXPECT_EQ(starts_with_drawing, c.drawing_taken);
+        EXPECT_EQ(session.render_source == drawn_before, c.render_source_kept);
+        if (!c.drawing_taken) EXPECT_EQ(now, *fresh.render_source);
+    }
 }
 
 }  // namespace

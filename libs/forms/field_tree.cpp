@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/cancel_scope.hpp"
+#include "base/id_table.hpp"
 #include "base/white_space.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/resolve_in_place.hpp"
@@ -54,7 +55,7 @@ struct Reading {
     std::vector<cos::Reference> pages;
     std::vector<std::vector<cos::Reference>> page_annots;
     std::vector<PageTabs> page_orders;
-    std::unordered_map<cos::Reference, Place, ReferenceHash> places;
+    base::IdTable<Place> places;
     ReferenceSet read;
     std::vector<FormField> fields;
     std::vector<std::vector<std::size_t>> annot_positions;  // per field, per widget
@@ -144,9 +145,9 @@ std::optional<FieldWidget> read_widget(Reading& reading, cos::Reference ref, Fie
     if (!dict) return std::nullopt;
     FieldWidget widget;
     widget.object = ref;
-    if (auto place = reading.places.find(ref); place != reading.places.end()) {
-        widget.page = place->second.page;
-        annot_position = place->second.annot_index;
+    if (const Place* place = reading.places.find(ref.number, ref.generation)) {
+        widget.page = place->page;
+        annot_position = place->annot_index;
     }
     widget.rect = read_widget_rect(document, *dict);
     if (auto as = cos::dict_get_name(*dict, "AS"))
@@ -390,11 +391,12 @@ void map_pages(Reading& reading) {
             cos::SharedObject held;
             if (const cos::Array* items =
                     cos::resolve_in_place(document, *value, held).as_array()) {
+                annots.reserve(items->size());
                 for (std::size_t i = 0; i < items->size(); ++i) {
                     const cos::Reference* ref = (*items)[i].as_ref();
                     if (!ref) continue;
                     annots.push_back(*ref);
-                    reading.places.try_emplace(*ref, Place{p, i});
+                    reading.places.try_emplace(ref->number, ref->generation, Place{p, i});
                 }
             }
         }
@@ -479,13 +481,14 @@ FormFields read_form_fields(const cos::Document& document) {
     RadioGroups radio;
     // Pages may list the same annotations; each one that is no widget of an
     // unlisted field is loaded once, not once per listing.
-    ReferenceSet not_unlisted;
+    base::IdSet not_unlisted;
     for (const std::vector<cos::Reference>& annots : reading.page_annots) {
         if (base::cancel_requested()) break;
         for (const cos::Reference& ref : annots) {
-            if (reading.read.contains(ref) || not_unlisted.contains(ref)) continue;
+            if (not_unlisted.contains(ref.number, ref.generation) || reading.read.contains(ref))
+                continue;
             if (!is_unlisted_widget(document, ref)) {
-                not_unlisted.insert(ref);
+                not_unlisted.insert(ref.number, ref.generation);
                 continue;
             }
             if (auto top =

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "base/id_table.hpp"
 #include "base/utf8.hpp"
 #include "cos/object.hpp"
 #include "inspect/attachments.hpp"
@@ -377,7 +377,7 @@ void collect_annotations(InspectContext& context, StructureSummary& summary) {
     std::unordered_set<const void*> walked;
     // Pages may list the same annotation objects: one listed again is read
     // again only when it can still add a record under its new page.
-    std::unordered_map<ObjectId, AnnotationListing, ObjectIdHash> listed;
+    base::IdTable<AnnotationListing> listed;
     const std::size_t cap = context.limits().list_cap;
     for (std::size_t page_index = 0; page_index < context.page_ids.size(); ++page_index) {
         if (summary.comments.size() >= cap && summary.links.size() >= cap &&
@@ -399,15 +399,15 @@ void collect_annotations(InspectContext& context, StructureSummary& summary) {
             const std::optional<ObjectId> id =
                 is_reference(element) ? std::optional(reference_id(ctx, element)) : std::nullopt;
             if (id) {
-                const auto known = listed.find(*id);
-                if (known != listed.end() && (known->second == AnnotationListing::Nothing ||
-                                              (known->second == AnnotationListing::Comment &&
-                                               summary.comments.size() >= cap)))
+                const AnnotationListing* known = listed.find(id->number, id->generation);
+                if (known &&
+                    (*known == AnnotationListing::Nothing ||
+                     (*known == AnnotationListing::Comment && summary.comments.size() >= cap)))
                     continue;
             }
             const AnnotationListing listing =
                 read_annotation(context, element, page_index, i, summary, budget);
-            if (id) listed.try_emplace(*id, listing);
+            if (id) listed.try_emplace(id->number, id->generation, listing);
         }
         if (budget.spent()) break;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "base/id_table.hpp"
 #include "base/utf8.hpp"
 #include "cos/object.hpp"
 #include "inspect/destinations.hpp"
@@ -213,7 +214,7 @@ void widgets_pass(InspectContext& context, FieldWalk& walk) {
     std::unordered_set<const void*> walked;
     // An annotation that pages list again gives nothing new: its field was
     // listed or marked visited the first time, or it is no field's widget.
-    FieldVisited looked_at;
+    base::IdSet looked_at;
     for (const ObjectId page_id : context.page_ids) {
         const SourceResult<ObjectView> page = context.source().dictionary_by_id(page_id);
         if (!page) continue;
@@ -223,8 +224,10 @@ void widgets_pass(InspectContext& context, FieldWalk& walk) {
         for (std::size_t i = 0, n = array_length(ctx, *annots); i < n; ++i) {
             if (!walk.budget.take()) return;
             const ObjectView element = array_element(ctx, *annots, i);
-            if (is_reference(element) && !looked_at.insert(reference_id(ctx, element)).second)
-                continue;
+            if (is_reference(element)) {
+                const ObjectId id = reference_id(ctx, element);
+                if (!looked_at.insert(id.number, id.generation)) continue;
+            }
             const std::optional<ObjectView> annot = object_dictionary(context, element);
             if (!annot || dict_name_text(context, *annot, "Subtype") != "Widget") continue;
             if (!has(context, *annot, "FT") && !has(context, *annot, "T") &&
