@@ -201,8 +201,9 @@ TEST(SharedAnnotationSteps, ReloadShowsWhatAFreshOpenOfTheSameBytesShows) {
                                              cos::share_bytes(cos::Bytes(file.begin(), file.end())),
                                              std::nullopt);
         ASSERT_TRUE(id) << id.error().message();
-        if (c.rotate_first)
+        if (c.rotate_first) {
             ASSERT_TRUE(apply_to_document(engine, *id, edits::RotatePages{{0}, 90}));
+        }
         const cos::SharedBytes drawn_before = engine.sessions.front().render_source;
 
         // A buffer of its own, as reading the file again gives.
@@ -236,7 +237,9 @@ TEST(SharedAnnotationSteps, ReloadShowsWhatAFreshOpenOfTheSameBytesShows) {
             now.size() >= before.size() && std::equal(before.begin(), before.end(), now.begin());
         EXPECT_EQ(starts_with_drawing, c.drawing_taken);
         EXPECT_EQ(session.render_source == drawn_before, c.render_source_kept);
-        if (!c.drawing_taken) EXPECT_EQ(now, *fresh.render_source);
+        if (!c.drawing_taken) {
+            EXPECT_EQ(now, *fresh.render_source);
+        }
     }
 }
 
