@@ -123,7 +123,12 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
     // Sorted by x0, ties by glyph index (the ranges do not overlap), in one
     // sort: the index goes below x0's key, as a page holds far fewer than
     // 2^32 glyphs.
+    // Sized once, as the lists below: grown glyph by glyph, a line of a few
+    // dozen glyphs moved them several times over.
+    std::size_t glyph_count = 0;
+    for (const GlyphRange& r : solid) glyph_count += r.last - r.first;
     std::vector<Listed> in_range_order;
+    in_range_order.reserve(glyph_count);
     for (std::size_t r = 0; r < solid.size(); ++r)
         for (std::size_t g = solid[r].first; g < solid[r].last; ++g)
             in_range_order.push_back({g, r});
@@ -161,6 +166,7 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
     if (budget_spent) {
         for (std::size_t r = 0; r < solid.size(); ++r) sets.parent[r] = 0;
     } else if (!any_union) {
+        out.reserve(listed.size());
         for (const Listed& l : listed) out.push_back({l.glyph, false});
         return out;
     }
@@ -178,6 +184,8 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
     }
     std::vector<Placed> pool;
     std::vector<ClusterItem> items;
+    pool.reserve(glyph_count);
+    items.reserve(glyph_count);
     for (std::size_t c = 0; c < n; ++c) {
         const std::span<const GlyphRange> cluster(members.data() + start[c],
                                                   start[c + 1] - start[c]);
