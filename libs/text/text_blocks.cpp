@@ -251,7 +251,9 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
             complete = std::span(within, within_count);
         }
         beside.clear();
-        const auto offer = [&](std::size_t b) {
+        // Inlined into both walks: as a call, its entry and exit cost more
+        // than its test.
+        const auto offer = [&](std::size_t b) __attribute__((always_inline)) {
             if (beside_left(b, t)) beside.emplace_back(total_order_key(blocks[b].box.x0), b);
         };
         for (std::size_t b : complete) offer(b);
