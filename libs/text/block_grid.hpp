@@ -126,13 +126,16 @@ class BlockGrid {
         double origin = 0;
         double cell = 1;
         std::size_t count = 1;
+        double last = 0;  // count - 1, converted once: each lookup converted it again
         // The cell of a finite `v`; values beyond the ends fall into the end
-        // cells, so that the cells of an interval's ends enclose it.
+        // cells, so that the cells of an interval's ends enclose it. Within,
+        // c is below count, far below 2^63: its signed conversion, one
+        // instruction where the unsigned one is several, gives the same cell.
         std::size_t at(double v) const {
             const double c = (v - origin) / cell;
             if (!(c > 0)) return 0;
-            if (c >= static_cast<double>(count - 1)) return count - 1;
-            return static_cast<std::size_t>(c);
+            if (c >= last) return count - 1;
+            return static_cast<std::size_t>(static_cast<std::int64_t>(c));
         }
     };
     struct Entry {
@@ -156,6 +159,7 @@ class BlockGrid {
     static Axis axis(float lo, float hi, double count) {
         Axis a;
         a.count = static_cast<std::size_t>(count);
+        a.last = static_cast<double>(a.count - 1);
         if (lo <= hi) {
             a.origin = lo;
             const double span = static_cast<double>(hi) - lo;

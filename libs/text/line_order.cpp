@@ -20,11 +20,6 @@ namespace {
 // comparisons per glyph; the line then counts as one tangle of ranges.
 constexpr std::size_t kOverlapBudgetPerGlyph = 16;
 
-struct Placed {
-    std::size_t index;
-    bool is_break;  // a space is forced before it
-};
-
 float height_of(const FrameBox& b) { return box_height(b.y0, b.y1); }
 float width_of(const FrameBox& b) { return b.x1 - b.x0; }
 
@@ -68,7 +63,7 @@ struct ClusterItem {
 // forced space where a range starts well inside the ones before it; its
 // glyphs go onto `pool`.
 ClusterItem tangle_item(std::span<const LineGlyph> glyphs, std::span<const GlyphRange> ranges,
-                        float line_height, std::vector<Placed>& pool) {
+                        float line_height, std::vector<PlacedGlyph>& pool) {
     struct SortedRange {
         std::vector<std::size_t> glyphs;
         float min_x0;
@@ -105,34 +100,39 @@ ClusterItem tangle_item(std::span<const LineGlyph> glyphs, std::span<const Glyph
     return item;
 }
 
-std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
-                                       const std::vector<GlyphRange>& solid, float line_height) {
-    std::vector<Placed> out;
+// Writes the solid glyphs in order into `buffers.solid_placed`.
+void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<GlyphRange>& solid,
+                        float line_height, LineOrderBuffers& buffers) {
+    std::vector<PlacedGlyph>& out = buffers.solid_placed;
+    out.clear();
     if (solid.size() <= 1) {
-        if (solid.empty()) return out;
+        if (solid.empty()) return;
         auto indices = range_indices(solid.front());
         sort_by_x0(glyphs, indices);
         for (std::size_t g : indices) out.push_back({g, false});
-        return out;
+        return;
     }
 
-    struct Listed {
-        std::size_t glyph;
-        std::size_t range;
-    };
     // Sorted by x0, ties by glyph index (the ranges do not overlap), in one
     // sort: the index goes below x0's key, as a page holds far fewer than
-    // 2^32 glyphs.
-    std::vector<Listed> in_range_order;
+    // 2^32 glyphs. The lists are the buffers' and sized once: grown glyph
+    // by glyph, or made afresh for each line, they cost more than the sort.
+    std::size_t glyph_count = 0;
+    for (const GlyphRange& r : solid) glyph_count += r.last - r.first;
+    std::vector<PieceGlyph>& in_range_order = buffers.piece_glyphs;
+    in_range_order.clear();
+    in_range_order.reserve(glyph_count);
     for (std::size_t r = 0; r < solid.size(); ++r)
         for (std::size_t g = solid[r].first; g < solid[r].last; ++g)
             in_range_order.push_back({g, r});
-    std::vector<std::uint64_t> keys(in_range_order.size());
+    std::vector<std::uint64_t>& keys = buffers.keys;
+    keys.resize(in_range_order.size());
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const std::size_t g = in_range_order[k].glyph;
         keys[k] = unsigned_order_key(glyphs[g].box.x0) << 32 | (g & 0xffffffffu);
     }
-    std::vector<Listed> listed;
+    std::vector<PieceGlyph>& listed = buffers.by_x0;
+    listed.clear();
     listed.reserve(in_range_order.size());
     for (std::size_t pos : positions_by_key(keys)) listed.push_back(in_range_order[pos]);
 
@@ -150,7 +150,7 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
                 break;
             }
             --budget;
-            const std::size_t ri = sets.find(listed[i].range), rj = sets.find(listed[j].range);
+            const std::size_t ri = sets.find(listed[i].piece), rj = sets.find(listed[j].piece);
             if (ri == rj) continue;
             if (min_f(bi.x1, bj.x1) - bj.x0 > 0.25f * min_f(height_of(bi), height_of(bj))) {
                 sets.parent[ri] = rj;
@@ -161,8 +161,9 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
     if (budget_spent) {
         for (std::size_t r = 0; r < solid.size(); ++r) sets.parent[r] = 0;
     } else if (!any_union) {
-        for (const Listed& l : listed) out.push_back({l.glyph, false});
-        return out;
+        out.reserve(listed.size());
+        for (const PieceGlyph& l : listed) out.push_back({l.glyph, false});
+        return;
     }
 
     // The ranges by cluster (the set's root), each cluster's in range order,
@@ -176,8 +177,10 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
         std::vector<std::size_t> fill(start.begin(), start.end() - 1);
         for (std::size_t r = 0; r < n; ++r) members[fill[root[r]]++] = solid[r];
     }
-    std::vector<Placed> pool;
+    std::vector<PlacedGlyph> pool;
     std::vector<ClusterItem> items;
+    pool.reserve(glyph_count);
+    items.reserve(glyph_count);
     for (std::size_t c = 0; c < n; ++c) {
         const std::span<const GlyphRange> cluster(members.data() + start[c],
                                                   start[c + 1] - start[c]);
@@ -198,18 +201,19 @@ std::vector<Placed> order_solid_ranges(std::span<const LineGlyph> glyphs,
     for (const ClusterItem& item : items)
         out.insert(out.end(), pool.begin() + static_cast<std::ptrdiff_t>(item.begin),
                    pool.begin() + static_cast<std::ptrdiff_t>(item.end));
-    return out;
 }
 
 // Accents and other glyphs without width go after the solid glyphs that
-// start at or before them. `zero_width` is sorted in place.
-std::vector<Placed> merge_zero_width(std::span<const LineGlyph> glyphs,
-                                     const std::vector<Placed>& solid,
-                                     std::vector<std::size_t>& zero_width) {
+// start at or before them: `buffers.solid_placed` and `buffers.zero_width`
+// (sorted in place) are merged into `buffers.placed`.
+void merge_zero_width(std::span<const LineGlyph> glyphs, LineOrderBuffers& buffers) {
+    const std::vector<PlacedGlyph>& solid = buffers.solid_placed;
+    std::vector<std::size_t>& zero_width = buffers.zero_width;
     std::stable_sort(zero_width.begin(), zero_width.end(), [&](std::size_t a, std::size_t b) {
         return total_less(glyphs[a].box.x0, glyphs[b].box.x0);
     });
-    std::vector<Placed> out;
+    std::vector<PlacedGlyph>& out = buffers.placed;
+    out.clear();
     out.reserve(solid.size() + zero_width.size());
     std::size_t next = 0;
     for (std::size_t z : zero_width) {
@@ -218,7 +222,6 @@ std::vector<Placed> merge_zero_width(std::span<const LineGlyph> glyphs,
         out.push_back({z, false});
     }
     out.insert(out.end(), solid.begin() + static_cast<std::ptrdiff_t>(next), solid.end());
-    return out;
 }
 
 // What spacing and reordering ask of a glyph's text, a bit each, so that
@@ -257,7 +260,7 @@ inline GlyphTraits traits_of(std::string_view text) {
     return decoded_traits_of(text);
 }
 
-// The line's n glyphs in order are `order(k)`: a Placed, or for a line
+// The line's n glyphs in order are `order(k)`: a PlacedGlyph, or for a line
 // already in drawing order its glyphs counted up from the first, without a
 // list of them. Writes them with their spaces into `buffers.glyphs`, and
 // tells whether the line holds right-to-left script.
@@ -315,7 +318,7 @@ LineScript set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order or
     GlyphTraits any = prev, every = prev;  // of all glyphs: their traits or'ed, and'ed
     out[0] = {order(0).index, false};
     for (std::size_t k = 1; k < n; ++k) {
-        const Placed placed = order(k);
+        const PlacedGlyph placed = order(k);
         const GlyphTraits cur = traits_of(glyphs[placed.index].text);
         bool space = ((prev | cur) & kBlank) == 0;
         if (any_wide) {
@@ -369,12 +372,13 @@ std::span<const OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyph
         script = set_spaces(
             glyphs, solid.front().last - first,
             [first](std::size_t k) {
-                return Placed{first + k, false};
+                return PlacedGlyph{first + k, false};
             },
             line_height, buffers);
     } else {
-        const std::vector<Placed> placed =
-            merge_zero_width(glyphs, order_solid_ranges(glyphs, solid, line_height), zero_width);
+        order_solid_ranges(glyphs, solid, line_height, buffers);
+        merge_zero_width(glyphs, buffers);
+        const std::vector<PlacedGlyph>& placed = buffers.placed;
         script = set_spaces(
             glyphs, placed.size(), [&placed](std::size_t k) { return placed[k]; }, line_height,
             buffers);

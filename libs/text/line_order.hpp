@@ -36,14 +36,33 @@ struct OrderedGlyph {
     friend bool operator==(const OrderedGlyph&, const OrderedGlyph&) = default;
 };
 
+// A glyph in a line's order, and whether a space is forced before it.
+struct PlacedGlyph {
+    std::size_t index = 0;
+    bool is_break = false;
+};
+
+// A glyph of the line's piece `piece`.
+struct PieceGlyph {
+    std::size_t glyph = 0;
+    std::size_t piece = 0;
+};
+
 // What ordering one line after another reuses: the glyphs of the last line
-// ordered, its gaps, and its pieces with and without width.
+// ordered, its gaps, and its pieces with and without width; for a line of
+// several pieces, their glyphs piece by piece, the sort keys and the glyphs
+// by x0, and the glyphs placed before and after those without width join.
 struct LineOrderBuffers {
     std::vector<OrderedGlyph> glyphs;
     std::vector<float> gaps;
     std::vector<std::int32_t> gap_keys;
     std::vector<GlyphRange> solid;
     std::vector<std::size_t> zero_width;
+    std::vector<PieceGlyph> piece_glyphs;
+    std::vector<std::uint64_t> keys;
+    std::vector<PieceGlyph> by_x0;
+    std::vector<PlacedGlyph> solid_placed;
+    std::vector<PlacedGlyph> placed;
 };
 
 // Every glyph of `ranges` exactly once, in reading order, with its space flag.

@@ -216,43 +216,47 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         const float overlap = min_f(bb.y1, tb.y1) - max_f(bb.y0, tb.y0);
         return overlap > 0.5f * min_f(bb.y1 - bb.y0, tb.y1 - tb.y0);
     };
-    // The blocks beside t on its left, leftmost first.
-    std::vector<std::size_t> starting_within, ending_left;
+    // The blocks beside t on its left, leftmost first. The two walks write
+    // into lists sized once for every block, through plain counts: pushed
+    // onto vectors, each block walked cost a call.
+    std::vector<std::size_t> starting_within(blocks.size()), ending_left(blocks.size());
     std::vector<std::pair<std::int32_t, std::size_t>> beside;  // by x0, then index
     std::vector<std::size_t> candidates;
     const auto find_candidates = [&](std::size_t t) {
         const FrameBox& tb = blocks[t].box;
-        starting_within.clear();
-        ending_left.clear();
-        const std::vector<std::size_t>* complete = nullptr;
+        std::size_t* const within = starting_within.data();
+        std::size_t* const left = ending_left.data();
+        std::size_t within_count = 0, left_count = 0;
+        std::span<const std::size_t> complete;
         std::size_t by_y = by_top.first_from(0);
         if (is_regular[t]) {
             std::size_t by_x = by_right.first_from(0);
-            while (!complete) {
+            for (;;) {
                 if (by_y == by_top.size() || !(top_at[by_y] < tb.y1)) {
-                    complete = &starting_within;
-                } else {
-                    if (regular_at[by_y]) starting_within.push_back(by_top.at(by_y));
-                    by_y = by_top.first_from(by_y + 1);
+                    complete = std::span(within, within_count);
+                    break;
                 }
-                if (complete) break;
+                if (regular_at[by_y]) within[within_count++] = by_top.at(by_y);
+                by_y = by_top.first_from(by_y + 1);
                 if (by_x == by_right.size() || !(right_at[by_x] <= tb.x0 + 1)) {
-                    complete = &ending_left;
-                } else {
-                    ending_left.push_back(by_right.at(by_x));
-                    by_x = by_right.first_from(by_x + 1);
+                    complete = std::span(left, left_count);
+                    break;
                 }
+                left[left_count++] = by_right.at(by_x);
+                by_x = by_right.first_from(by_x + 1);
             }
         } else {
             for (; by_y < by_top.size(); by_y = by_top.first_from(by_y + 1))
-                starting_within.push_back(by_top.at(by_y));
-            complete = &starting_within;
+                within[within_count++] = by_top.at(by_y);
+            complete = std::span(within, within_count);
         }
         beside.clear();
-        const auto offer = [&](std::size_t b) {
+        // Inlined into both walks: as a call, its entry and exit cost more
+        // than its test.
+        const auto offer = [&](std::size_t b) __attribute__((always_inline)) {
             if (beside_left(b, t)) beside.emplace_back(total_order_key(blocks[b].box.x0), b);
         };
-        for (std::size_t b : *complete) offer(b);
+        for (std::size_t b : complete) offer(b);
         if (is_regular[t])
             for (auto at = irregular.begin(); at != irregular.end(); at = irregular.next(at))
                 offer(irregular.at(at));
