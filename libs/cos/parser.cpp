@@ -557,6 +557,7 @@ Failure read_dictionary(Lexer& lexer, std::size_t depth, Dictionary& out) {
             }
         } else {
             // A stray value or delimiter where a key belongs is dropped.
+            lexer.dropped_stray = true;
             const std::size_t before = lexer.pos;
             Object stray;
             (void)read_value(lexer, depth + 1, stray);
@@ -785,9 +786,11 @@ PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> by
                       lexer.pos};
     const Failure failure = read_value(value_lexer, 0, result.value);
     lexer.pos = value_lexer.pos;
+    result.lenient = value_lexer.dropped_stray;
     if (failure) {
         // A body that fails but is closed by "endobj" stands for null.
         result.value = Object();
+        result.lenient = true;
         if (expect_keyword(lexer, "endobj")) return result;
         return std::unexpected(std::move(*failure));
     }

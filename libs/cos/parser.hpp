@@ -26,6 +26,9 @@ inline bool is_pdf_regular(std::uint8_t byte) {
 struct Lexer {
     std::span<const std::uint8_t> bytes;
     std::size_t pos = 0;
+    // Set once a dictionary dropped a stray value or delimiter where a key
+    // belongs, which MuPDF's parser refuses.
+    bool dropped_stray = false;
 
     bool at_end() const { return pos >= bytes.size(); }
     std::uint8_t peek() const { return bytes[pos]; }
@@ -44,6 +47,9 @@ struct IndirectObject {
     std::uint32_t number = 0;
     std::uint16_t generation = 0;
     Object value;
+    // The value was read only by dropping a stray token, or stands for a
+    // body that failed before "endobj".
+    bool lenient = false;
 };
 
 // Resolves an indirect /Length; answers nothing when it cannot.
