@@ -198,9 +198,11 @@ TEST(ObjectStore, ObjectStreamEntriesAreFoundByTheirNumber) {
     EXPECT_EQ(load_object(document, 23).error(), PdfError::missing_object(23));
 }
 
-// A dictionary whose parse dropped a stray token keeps its lenient value for
-// editing and is marked as read leniently, in the file and in an object
-// stream alike; the mark outlives the cache and goes with a change.
+// An object read in a way MuPDF's parser refuses or splits (a stray token
+// where a key belongs, a number token running on past a plain number) keeps
+// its lenient value for editing and is marked as read leniently, in the file
+// and in an object stream alike; the mark outlives the cache and goes with a
+// change.
 TEST(ObjectStore, LenientReadsAreMarkedAndKeepTheirValue) {
     struct Case {
         const char* name;
@@ -219,6 +221,12 @@ TEST(ObjectStore, LenientReadsAreMarkedAndKeepTheirValue) {
         {"a stray value in a nested dictionary", "<< /A << 5 /B 1 >> /UserUnit 3 >>", true,
          "UserUnit", 3},
         {"a stray delimiter", "<< /UserUnit 3 ) >>", true, "UserUnit", 3},
+        {"plain reals", "<< /R 0.5 /S -.25 /T +7. /UserUnit 3 >>", false, "UserUnit", 3},
+        {"a number running on past its digits", "<< /Rotate 270z.0 /UserUnit 3 >>", true,
+         "UserUnit", 3},
+        {"an exponent", "<< /W [1e5] /UserUnit 3 >>", true, "UserUnit", 3},
+        {"a second dot", "<< /W 1.2.3 /UserUnit 3 >>", true, "UserUnit", 3},
+        {"a sign after the first character", "<< /W +-5 /UserUnit 3 >>", true, "UserUnit", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -133,7 +133,7 @@ PdfResult<IndirectObject> read_compressed(const Document& document, std::uint32_
                 static_cast<std::size_t>(std::min<std::uint64_t>(found->second, decoded.size()))};
     PdfResult<Object> value = parse_object(lexer, 0);
     if (!value) return std::unexpected(std::move(value.error()));
-    return IndirectObject{number, 0, std::move(*value), lexer.dropped_stray};
+    return IndirectObject{number, 0, std::move(*value), lexer.lenient};
 }
 
 // /N and /First: an Integer or integral Real; anything else counts as 0.

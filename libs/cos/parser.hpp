@@ -26,9 +26,11 @@ inline bool is_pdf_regular(std::uint8_t byte) {
 struct Lexer {
     std::span<const std::uint8_t> bytes;
     std::size_t pos = 0;
-    // Set once a dictionary dropped a stray value or delimiter where a key
-    // belongs, which MuPDF's parser refuses.
-    bool dropped_stray = false;
+    // Set once something was read that MuPDF's parser refuses or splits: a
+    // stray value or delimiter dropped where a dictionary key belongs, or a
+    // number read from a token that runs on past a plain number ("270z.0",
+    // "1e5", "1.2.3").
+    bool lenient = false;
 
     bool at_end() const { return pos >= bytes.size(); }
     std::uint8_t peek() const { return bytes[pos]; }
@@ -47,7 +49,7 @@ struct IndirectObject {
     std::uint32_t number = 0;
     std::uint16_t generation = 0;
     Object value;
-    // The value was read only by dropping a stray token, or stands for a
+    // The value was read leniently (see Lexer::lenient), or stands for a
     // body that failed before "endobj".
     bool lenient = false;
 };

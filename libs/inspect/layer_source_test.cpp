@@ -260,7 +260,7 @@ std::string file_with_last_page(const std::string& last_page, bool in_object_str
 }
 
 // A page MuPDF's parser refuses or reads otherwise (a token dropped where a
-// key belongs) is never read in place: the inspection lists and reads the
+// key belongs, a number token MuPDF splits) is never read in place: the inspection lists and reads the
 // pages as MuPDF draws them, while the object layer keeps its lenient value
 // for editing.
 TEST(LayerSource, ObjectsReadOnlyLenientlyAreLeftToMupdf) {
@@ -275,6 +275,8 @@ TEST(LayerSource, ObjectsReadOnlyLenientlyAreLeftToMupdf) {
         {"two numbers and a name after a key",
          "<< /Type /Page /Parent 2 0 R /Rotate 1 2 /X /MediaBox [0 0 50 50] >>", "X"},
         {"a stray delimiter", "<< /Type /Page /Parent 2 0 R ) /Rotate 180 >>", "Rotate"},
+        {"a number running on past its digits",
+         "<< /Type /Page /Parent 2 0 R /Rotate 270z.0 /MediaBox [0 0 50 50] >>", "Rotate"},
     };
     for (const Case& c : cases) {
         for (const bool in_object_stream : {false, true}) {
