@@ -227,6 +227,7 @@ TEST(ObjectStore, LenientReadsAreMarkedAndKeepTheirValue) {
         {"an exponent", "<< /W [1e5] /UserUnit 3 >>", true, "UserUnit", 3},
         {"a second dot", "<< /W 1.2.3 /UserUnit 3 >>", true, "UserUnit", 3},
         {"a sign after the first character", "<< /W +-5 /UserUnit 3 >>", true, "UserUnit", 3},
+        {"a key with no value", "<< /UserUnit 3 /UserUnit!3 >>", true, "UserUnit", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -569,6 +569,8 @@ Failure read_dictionary(Lexer& lexer, std::size_t depth, Dictionary& out) {
                 has_escape ? builder.entry_for(decode_name(token)) : builder.entry_for(token);
             skip_blank(lexer);
             if (at_dictionary_end(lexer)) {
+                // MuPDF's parser refuses a key without a value.
+                lexer.lenient = true;
                 builder.value(index) = Object();
             } else if (Failure failure = read_into_slot(lexer, depth + 1,
                                                         [&]() -> Object& { return builder.value(index); })) {

@@ -27,9 +27,9 @@ struct Lexer {
     std::span<const std::uint8_t> bytes;
     std::size_t pos = 0;
     // Set once something was read that MuPDF's parser refuses or splits: a
-    // stray value or delimiter dropped where a dictionary key belongs, or a
-    // number read from a token that runs on past a plain number ("270z.0",
-    // "1e5", "1.2.3").
+    // stray value or delimiter dropped where a dictionary key belongs, a key
+    // with no value before ">>", or a number read from a token that runs on
+    // past a plain number ("270z.0", "1e5", "1.2.3").
     bool lenient = false;
 
     bool at_end() const { return pos >= bytes.size(); }

@@ -277,6 +277,8 @@ TEST(LayerSource, ObjectsReadOnlyLenientlyAreLeftToMupdf) {
         {"a stray delimiter", "<< /Type /Page /Parent 2 0 R ) /Rotate 180 >>", "Rotate"},
         {"a number running on past its digits",
          "<< /Type /Page /Parent 2 0 R /Rotate 270z.0 /MediaBox [0 0 50 50] >>", "Rotate"},
+        {"a key with no value",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] /UserUnit!3 >>", "MediaBox"},
     };
     for (const Case& c : cases) {
         for (const bool in_object_stream : {false, true}) {
