@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "cos/header_scan.hpp"
+#include "cos/lenient_reads.hpp"
 #include "cos/object.hpp"
 #include "cos/object_cache.hpp"
 #include "cos/xref.hpp"
@@ -110,6 +111,8 @@ struct Document {
     std::shared_ptr<ObjectStreamCache> object_stream_cache = std::make_shared<ObjectStreamCache>();
     // Where object headers stand in `file_bytes`; built on first need.
     std::shared_ptr<ObjectHeaderIndex> header_index = std::make_shared<ObjectHeaderIndex>();
+    // Objects of the file read only leniently; marked as they are loaded.
+    std::shared_ptr<LenientReads> lenient_reads = std::make_shared<LenientReads>();
     std::uint64_t decode_limit = kFullDecodeLimit;
     std::map<std::uint32_t, ChangedEntry> changed_objects;
     std::uint64_t header_offset = 0;     // position of "%PDF-"
@@ -154,6 +157,10 @@ inline SharedFile shared_document_file(const Document& document) {
 // (at its offset, in an object stream, or found by scanning), decrypted.
 // Free and unlisted numbers give Null.
 PdfResult<SharedObject> load_object(const Document& document, std::uint32_t number);
+// Whether the object load_object gives for `number` was read from the file
+// only leniently (see LenientReads); known once it was loaded. A changed
+// object is never.
+bool read_leniently(const Document& document, std::uint32_t number);
 // As load_object; every failure gives a new Null.
 SharedObject get_object(const Document& document, std::uint32_t number);
 // A Reference is looked up with get_object (the generation is not checked);

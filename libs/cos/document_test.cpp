@@ -198,6 +198,71 @@ TEST(ObjectStore, ObjectStreamEntriesAreFoundByTheirNumber) {
     EXPECT_EQ(load_object(document, 23).error(), PdfError::missing_object(23));
 }
 
+// An object read in a way MuPDF's parser refuses or splits (a stray token
+// where a key belongs, a number token running on past a plain number) keeps
+// its lenient value for editing and is marked as read leniently, in the file
+// and in an object stream alike; the mark outlives the cache and goes with a
+// change.
+TEST(ObjectStore, LenientReadsAreMarkedAndKeepTheirValue) {
+    struct Case {
+        const char* name;
+        std::string body;
+        bool lenient;
+        const char* key;  // an entry the lenient value still holds
+        std::int64_t value;
+    };
+    const Case cases[] = {
+        {"plain", "<< /Type /Page /UserUnit 3 >>", false, "UserUnit", 3},
+        {"a reference", "<< /P 4 0 R /UserUnit 3 >>", false, "UserUnit", 3},
+        {"a stray value where a key belongs",
+         "<< /Type /Page /MediaJBIG2G00 100 0 0] /UserUnit 3 >>", true, "UserUnit", 3},
+        {"two numbers and a name after a key", "<< /Rotate 1 2 /X /UserUnit 3 >>", true, "Rotate",
+         1},
+        {"a stray value in a nested dictionary", "<< /A << 5 /B 1 >> /UserUnit 3 >>", true,
+         "UserUnit", 3},
+        {"a stray delimiter", "<< /UserUnit 3 ) >>", true, "UserUnit", 3},
+        {"plain reals", "<< /R 0.5 /S -.25 /T +7. /UserUnit 3 >>", false, "UserUnit", 3},
+        {"a number running on past its digits", "<< /Rotate 270z.0 /UserUnit 3 >>", true,
+         "UserUnit", 3},
+        {"an exponent", "<< /W [1e5] /UserUnit 3 >>", true, "UserUnit", 3},
+        {"a second dot", "<< /W 1.2.3 /UserUnit 3 >>", true, "UserUnit", 3},
+        {"a sign after the first character", "<< /W +-5 /UserUnit 3 >>", true, "UserUnit", 3},
+        {"a key with no value", "<< /UserUnit 3 /UserUnit!3 >>", true, "UserUnit", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfBuilder pdf = page_tree();
+        pdf.object(20, c.body);
+        object_stream(pdf, 10, {{21, c.body}});
+        Document document = open(with_table(std::move(pdf), {{21, XrefEntry::compressed(10, 0)}}));
+        for (const std::uint32_t number : {20u, 21u}) {
+            SCOPED_TRACE(number);
+            EXPECT_FALSE(read_leniently(document, number));  // not known before the load
+            auto loaded = load_object(document, number);
+            ASSERT_TRUE(loaded) << loaded.error().message();
+            ASSERT_TRUE((*loaded)->as_dict());
+            EXPECT_EQ(dict_get_int(*(*loaded)->as_dict(), c.key), c.value);
+            EXPECT_EQ(read_leniently(document, number), c.lenient);
+            document.object_cache->clear();
+            EXPECT_EQ(read_leniently(copy_document(document), number), c.lenient);
+        }
+        set_object(document, 20, 0, Object::integer(1));
+        EXPECT_FALSE(read_leniently(document, 20));
+    }
+}
+
+// A body that fails but is closed by "endobj" loads as null, marked.
+TEST(ObjectStore, AFailedBodyLoadsAsNullMarkedLenient) {
+    PdfBuilder pdf = page_tree();
+    pdf.object(20, "bogus");
+    Document document = open(with_table(std::move(pdf), {}));
+    auto loaded = load_object(document, 20);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE((*loaded)->is_null());
+    EXPECT_TRUE(read_leniently(document, 20));
+    EXPECT_FALSE(read_leniently(document, 1));
+}
+
 TEST(ObjectStore, ObjectStreamHeadersAreBounded) {
     PdfBuilder pdf = page_tree();
     object_stream(pdf, 10, {{20, "1"}, {21, "2"}, {22, "3"}}, "", std::string("20 0 21 2 x 4 "));

@@ -52,11 +52,12 @@ std::optional<std::int64_t> resolve_stream_length(const Document& document, std:
     return length;
 }
 
-Object decrypt_if_needed(const Document& document, IndirectObject parsed) {
-    if (!document.security || document.encrypt_object == parsed.number) {
-        return std::move(parsed.value);
+IndirectObject decrypt_if_needed(const Document& document, IndirectObject parsed) {
+    if (document.security && document.encrypt_object != parsed.number) {
+        parsed.value =
+            crypt_object(parsed.value, *document.security, parsed.number, parsed.generation, true);
     }
-    return crypt_object(parsed.value, *document.security, parsed.number, parsed.generation, true);
+    return parsed;
 }
 
 // Parses the object at `offset` once: an offset that failed before (with or
@@ -73,8 +74,8 @@ PdfResult<IndirectObject> parse_file_object(const Document& document, std::uint6
     return parsed;
 }
 
-std::optional<Object> read_object_at(const Document& document, std::uint32_t number,
-                                     std::uint64_t offset) {
+std::optional<IndirectObject> read_object_at(const Document& document, std::uint32_t number,
+                                             std::uint64_t offset) {
     if (offset > document_file(document).size()) return std::nullopt;
     LengthResolver resolver = [&document](std::uint32_t n, std::uint16_t) {
         return resolve_stream_length(document, n);
@@ -86,7 +87,8 @@ std::optional<Object> read_object_at(const Document& document, std::uint32_t num
 
 // The last header of the object in the file that parses; indirect /Length
 // values are not resolved here.
-std::optional<Object> find_object_by_scanning(const Document& document, std::uint32_t number) {
+std::optional<IndirectObject> find_object_by_scanning(const Document& document,
+                                                      std::uint32_t number) {
     const FileSpan file = document_file(document);
     ObjectHeaderIndex& headers = *document.header_index;
     auto offsets = headers.offsets_of(file, number);
@@ -101,8 +103,8 @@ std::optional<Object> find_object_by_scanning(const Document& document, std::uin
     return std::nullopt;
 }
 
-PdfResult<Object> read_in_use(const Document& document, std::uint32_t number,
-                              std::uint64_t offset) {
+PdfResult<IndirectObject> read_in_use(const Document& document, std::uint32_t number,
+                                      std::uint64_t offset) {
     if (auto object = read_object_at(document, number, offset)) return std::move(*object);
     if (document.header_offset != 0) {
         if (auto object =
@@ -114,8 +116,8 @@ PdfResult<Object> read_in_use(const Document& document, std::uint32_t number,
     return std::unexpected(PdfError::missing_object(number));
 }
 
-PdfResult<Object> read_compressed(const Document& document, std::uint32_t number,
-                                  const XrefEntry& entry) {
+PdfResult<IndirectObject> read_compressed(const Document& document, std::uint32_t number,
+                                          const XrefEntry& entry) {
     auto index = load_object_stream_index(document, entry.stream);
     if (!index) return std::unexpected(std::move(index.error()));
     const auto& entries = (*index)->entries;
@@ -129,7 +131,9 @@ PdfResult<Object> read_compressed(const Document& document, std::uint32_t number
     const Bytes& decoded = *(*index)->decoded;
     Lexer lexer{decoded,
                 static_cast<std::size_t>(std::min<std::uint64_t>(found->second, decoded.size()))};
-    return parse_object(lexer, 0);
+    PdfResult<Object> value = parse_object(lexer, 0);
+    if (!value) return std::unexpected(std::move(value.error()));
+    return IndirectObject{number, 0, std::move(*value), lexer.lenient};
 }
 
 // /N and /First: an Integer or integral Real; anything else counts as 0.
@@ -176,7 +180,7 @@ PdfResult<SharedObject> load_object(const Document& document, std::uint32_t numb
     }
     LoadingFrame frame(number);
 
-    PdfResult<Object> object = Object();
+    PdfResult<IndirectObject> object = IndirectObject{number};
     if (auto entry = document_xref_entry(document, number)) {
         if (entry->kind == XrefEntry::Kind::InUse) {
             object = read_in_use(document, number, entry->offset);
@@ -185,11 +189,18 @@ PdfResult<SharedObject> load_object(const Document& document, std::uint32_t numb
         }
     }
     if (!object) return std::unexpected(std::move(object.error()));
-    if (Stream* stream = object->as_stream()) resolve_filter_entries(document, *stream);
-    std::uint64_t size = estimated_size(*object, document.file_bytes.get());
-    auto shared = std::make_shared<const Object>(std::move(*object));
+    // Marked before the object is cached, where other threads may find it.
+    if (object->lenient) document.lenient_reads->record(number);
+    Object& value = object->value;
+    if (Stream* stream = value.as_stream()) resolve_filter_entries(document, *stream);
+    std::uint64_t size = estimated_size(value, document.file_bytes.get());
+    auto shared = std::make_shared<const Object>(std::move(value));
     document.object_cache->insert(number, shared, size);
     return shared;
+}
+
+bool read_leniently(const Document& document, std::uint32_t number) {
+    return document.lenient_reads->contains(number) && !document.changed_objects.contains(number);
 }
 
 SharedObject get_object(const Document& document, std::uint32_t number) {
@@ -244,7 +255,7 @@ PdfResult<SharedObjectStreamIndex> load_object_stream_index(const Document& docu
         bool changed = document.changed_objects.contains(stream_number);
         if (!changed && !(entry && entry->kind == XrefEntry::Kind::Free)) {
             if (auto scanned = find_object_by_scanning(document, stream_number)) {
-                found = std::make_shared<const Object>(std::move(*scanned));
+                found = std::make_shared<const Object>(std::move(scanned->value));
             }
         }
     }

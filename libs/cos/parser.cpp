@@ -223,6 +223,24 @@ std::optional<std::int64_t> read_small_integer(Lexer& lexer) {
     return negative ? -magnitude : magnitude;
 }
 
+// How much of a number token MuPDF's lexer takes as the number: a sign or a
+// dot first, digits, at most one dot, digits; it reads the rest as another
+// token.
+std::size_t plain_number_length(std::string_view token) {
+    std::size_t i = 0;
+    bool dotted = false;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-' || token[i] == '.'))
+        dotted = token[i++] == '.';
+    for (; i < token.size(); ++i) {
+        if (token[i] == '.' && !dotted) {
+            dotted = true;
+        } else if (!is_digit(token[i])) {
+            break;
+        }
+    }
+    return i;
+}
+
 Failure read_number(Lexer& lexer, Object& out) {
     if (auto value = read_small_integer(lexer)) {
         read_integer_or_reference(lexer, *value, out);
@@ -230,6 +248,7 @@ Failure read_number(Lexer& lexer, Object& out) {
     }
     const std::size_t start = lexer.pos;
     const std::string_view token = read_token(lexer);
+    if (plain_number_length(token) < token.size()) lexer.lenient = true;
     if (!is_ascii(token) && !base::is_valid_utf8(token)) return fail("bad number", lexer.pos);
     if (token.find('.') != std::string_view::npos) {
         out.value().emplace<double>(real_from_dotted_token(token));
@@ -550,6 +569,8 @@ Failure read_dictionary(Lexer& lexer, std::size_t depth, Dictionary& out) {
                 has_escape ? builder.entry_for(decode_name(token)) : builder.entry_for(token);
             skip_blank(lexer);
             if (at_dictionary_end(lexer)) {
+                // MuPDF's parser refuses a key without a value.
+                lexer.lenient = true;
                 builder.value(index) = Object();
             } else if (Failure failure = read_into_slot(lexer, depth + 1,
                                                         [&]() -> Object& { return builder.value(index); })) {
@@ -557,6 +578,7 @@ Failure read_dictionary(Lexer& lexer, std::size_t depth, Dictionary& out) {
             }
         } else {
             // A stray value or delimiter where a key belongs is dropped.
+            lexer.lenient = true;
             const std::size_t before = lexer.pos;
             Object stray;
             (void)read_value(lexer, depth + 1, stray);
@@ -785,9 +807,11 @@ PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> by
                       lexer.pos};
     const Failure failure = read_value(value_lexer, 0, result.value);
     lexer.pos = value_lexer.pos;
+    result.lenient = value_lexer.lenient;
     if (failure) {
         // A body that fails but is closed by "endobj" stands for null.
         result.value = Object();
+        result.lenient = true;
         if (expect_keyword(lexer, "endobj")) return result;
         return std::unexpected(std::move(*failure));
     }

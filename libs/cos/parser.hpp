@@ -26,6 +26,11 @@ inline bool is_pdf_regular(std::uint8_t byte) {
 struct Lexer {
     std::span<const std::uint8_t> bytes;
     std::size_t pos = 0;
+    // Set once something was read that MuPDF's parser refuses or splits: a
+    // stray value or delimiter dropped where a dictionary key belongs, a key
+    // with no value before ">>", or a number read from a token that runs on
+    // past a plain number ("270z.0", "1e5", "1.2.3").
+    bool lenient = false;
 
     bool at_end() const { return pos >= bytes.size(); }
     std::uint8_t peek() const { return bytes[pos]; }
@@ -44,6 +49,9 @@ struct IndirectObject {
     std::uint32_t number = 0;
     std::uint16_t generation = 0;
     Object value;
+    // The value was read leniently (see Lexer::lenient), or stands for a
+    // body that failed before "endobj".
+    bool lenient = false;
 };
 
 // Resolves an indirect /Length; answers nothing when it cannot.

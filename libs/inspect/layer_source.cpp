@@ -200,7 +200,9 @@ SourceResult<ObjectView> LayerSource::target_of(ObjectId id) {
 
 void LayerSource::load_cell(Cell& cell, std::uint32_t number) {
     const cos::PdfResult<cos::SharedObject> loaded = cos::load_object(document_, number);
-    if (!loaded) {
+    // MuPDF cannot load an object read only leniently: the inspection must
+    // see what MuPDF sees, so it reads through MuPDF instead.
+    if (!loaded || cos::read_leniently(document_, number)) {
         incomplete_ = true;
         return;
     }

@@ -34,7 +34,8 @@ class LayerSource final : public InspectSource {
     SourceResult<ObjectView> dictionary_by_id(ObjectId id) override;
     std::optional<ObjectView> stream_dictionary(ObjectView stream) override;
 
-    // Set the first time an object could not be loaded or converted.
+    // Set the first time an object could not be loaded or converted, or was
+    // read only leniently (MuPDF refuses it).
     bool incomplete() const { return incomplete_; }
     const cos::Document& document() const { return document_; }
 
@@ -59,7 +60,8 @@ class LayerSource final : public InspectSource {
     std::optional<std::uint16_t> live_generation(std::uint32_t number);
     SourceResult<ObjectView> target_of(ObjectId id);
     // Loads the object into the cell: in place, or converted; nothing (and
-    // the source incomplete) when that fails.
+    // the source incomplete) when that fails or the object was read only
+    // leniently.
     void load_cell(Cell& cell, std::uint32_t number);
 
     cos::Document document_;

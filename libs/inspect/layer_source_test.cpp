@@ -235,6 +235,90 @@ TEST(LayerSource, ObjectsMupdfShowsOtherwiseAreReadThroughTheirCopy) {
     }
 }
 
+// Three pages under the root, the last (12) `last_page`; with
+// `in_object_stream`, page 12 lies in an object stream.
+std::string file_with_last_page(const std::string& last_page, bool in_object_stream) {
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [10 0 R 11 0 R 12 0 R] /Count 3 >>");
+    pdf.object(3, "<< /Title (The title) >>");
+    pdf.object(10, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 200] >>");
+    pdf.object(11, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Rotate 90 >>");
+    if (!in_object_stream) {
+        pdf.object(12, last_page);
+        pdf.startxref(pdf.table(pdf.all_objects(), "/Size 13 /Root 1 0 R /Info 3 0 R"));
+        return pdf.str();
+    }
+    const std::string head = "12 0 ";
+    pdf.stream(20, fmt::format("/Type /ObjStm /N 1 /First {}", head.size()), head + last_page);
+    cos::testing::Entries entries = pdf.all_objects();
+    entries.emplace_back(12, cos::XrefEntry::compressed(20, 0));
+    std::ranges::sort(entries, {}, &std::pair<std::uint32_t, cos::XrefEntry>::first);
+    entries.emplace_back(21, cos::XrefEntry::in_use(pdf.size(), 0));
+    pdf.startxref(pdf.xref_stream(21, entries, "/Size 22 /Root 1 0 R /Info 3 0 R"));
+    return pdf.str();
+}
+
+// A page MuPDF's parser refuses or reads otherwise (a token dropped where a
+// key belongs, a number token MuPDF splits) is never read in place: the inspection lists and reads the
+// pages as MuPDF draws them, while the object layer keeps its lenient value
+// for editing.
+TEST(LayerSource, ObjectsReadOnlyLenientlyAreLeftToMupdf) {
+    struct Case {
+        const char* name;
+        std::string page;
+        const char* kept_key;  // an entry the object layer's lenient value holds
+    };
+    const Case cases[] = {
+        {"a stray value where a key belongs",
+         "<< /Type /Page /Parent 2 0 R /MediaJBIG2G00 100 0 0] /UserUnit 3 >>", "UserUnit"},
+        {"two numbers and a name after a key",
+         "<< /Type /Page /Parent 2 0 R /Rotate 1 2 /X /MediaBox [0 0 50 50] >>", "X"},
+        {"a stray delimiter", "<< /Type /Page /Parent 2 0 R ) /Rotate 180 >>", "Rotate"},
+        {"a number running on past its digits",
+         "<< /Type /Page /Parent 2 0 R /Rotate 270z.0 /MediaBox [0 0 50 50] >>", "Rotate"},
+        {"a key with no value",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] /UserUnit!3 >>", "MediaBox"},
+    };
+    for (const Case& c : cases) {
+        for (const bool in_object_stream : {false, true}) {
+            SCOPED_TRACE(fmt::format("{}{}", c.name, in_object_stream ? ", object stream" : ""));
+            const std::string file = file_with_last_page(c.page, in_object_stream);
+            const auto pages = rendered_pages(bytes_of(file), std::nullopt);
+            ASSERT_TRUE(pages) << pages.error().message();
+            auto reader = testing::open_reader(file);
+            ASSERT_NE(reader, nullptr);
+            StructureSummary expected = properties_through(*reader, *pages);
+            EXPECT_EQ(expected.title, "The title");
+
+            auto loaded = cos::load_document(bytes_of(file), cos::OpenCredentials::password(),
+                                             kInspectDecodeLimit);
+            ASSERT_TRUE(loaded);
+            FieldCarry carry;
+            const auto through_loaded =
+                inspect_structure(bytes_of(file), std::nullopt, *loaded, carry);
+            const auto alone = inspect_structure(bytes_of(file), std::nullopt);
+            for (const auto* summary : {&through_loaded, &alone}) {
+                ASSERT_TRUE(*summary) << (*summary).error().message();
+                expected.version = (*summary)->version;
+                expected.file_size = (*summary)->file_size;
+                EXPECT_EQ((*summary)->pages, *pages);
+                EXPECT_EQ(**summary, expected);
+            }
+            EXPECT_FALSE(carry.through_object_layer);
+
+            auto layer = testing::open_layer(file);
+            ASSERT_NE(layer, nullptr);
+            EXPECT_FALSE(layer->object_by_id({12, 0}));
+            EXPECT_TRUE(layer->incomplete());
+            const cos::PdfResult<cos::SharedObject> page = cos::load_object(layer->document(), 12);
+            ASSERT_TRUE(page);
+            ASSERT_TRUE((*page)->as_dict());
+            EXPECT_NE(cos::dict_get(*(*page)->as_dict(), c.kept_key), nullptr);
+        }
+    }
+}
+
 // A table with a free entry, an object of generation 2 and a row past the
 // objects; then a change and a
 // removal made in memory.

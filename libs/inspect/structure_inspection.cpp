@@ -114,12 +114,16 @@ std::vector<SummaryPage> records_of(const std::vector<render::PageEntry>& entrie
     return pages;
 }
 
-// The entries from the object layer when its page tree is plain: the
-// rendering parser would find the same ones, after parsing every page again.
+// The entries from the object layer when its page tree is plain and every
+// object the walk read reads alike in MuPDF: the rendering parser would find
+// the same ones, after parsing every page again.
 std::optional<std::vector<render::PageEntry>> layer_page_entries(LayerSource* layer, int count) {
     if (!layer || count <= 0) return std::nullopt;
     try {
-        return plain_tree_page_entries(*layer, static_cast<std::size_t>(count));
+        std::optional<std::vector<render::PageEntry>> entries =
+            plain_tree_page_entries(*layer, static_cast<std::size_t>(count));
+        if (layer->incomplete()) return std::nullopt;
+        return entries;
     } catch (...) {
         return std::nullopt;
     }
