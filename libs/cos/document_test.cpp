@@ -380,6 +380,31 @@ TEST(ObjectStore, CacheIsCutBackPastItsLimits) {
     EXPECT_TRUE(document.object_cache->find(kLimit + 9));
 }
 
+// The open sweeps one file's annotations several times over: 100,000 of
+// them all stay cached after the first sweep, so the next ones parse none.
+TEST(ObjectStore, CacheKeepsEveryObjectOfASweepOverManyAnnotations) {
+    constexpr std::uint32_t kFirst = 10;
+    constexpr std::uint32_t kEnd = kFirst + 100'000;
+    PdfBuilder pdf = page_tree();
+    for (std::uint32_t n = kFirst; n < kEnd; ++n)
+        pdf.object(n, "<</Subtype/Square/Rect[0 0 9 9]>>");
+    Document document =
+        open(with_table(std::move(pdf), {}, fmt::format("/Size {} /Root 1 0 R", kEnd)));
+    document.object_cache->clear();
+    std::vector<SharedObject> first;
+    for (std::uint32_t n = kFirst; n < kEnd; ++n) {
+        auto loaded = load_object(document, n);
+        ASSERT_TRUE(loaded);
+        first.push_back(*loaded);
+    }
+    EXPECT_EQ(document.object_cache->size(), kEnd - kFirst);
+    for (std::uint32_t n = kFirst; n < kEnd; ++n) {
+        auto again = load_object(document, n);
+        ASSERT_TRUE(again);
+        ASSERT_EQ(*again, first[n - kFirst]) << "object " << n << " was parsed again";
+    }
+}
+
 // Objects each below the large size still count towards the total; when
 // theirs passes the limit they go, and a large object read beside them stays
 // (every page listing one large shared array would parse it again).

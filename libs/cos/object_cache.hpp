@@ -42,14 +42,17 @@ std::uint64_t estimated_size(const Object& object, const Bytes* file_bytes);
 class ObjectCache {
   public:
     // Cut back when an insertion takes the cache past this many objects
-    // (enough for every page and content object of a long document, which
-    // an open reads several times over) ...
-    static constexpr std::size_t kMaxEntries = 16384;
+    // (enough for every page, content and annotation object of a long
+    // document, which the open's sweeps read several times over; a sweep
+    // over more objects than this parses every one of them again, and the
+    // byte total below bounds the memory either way) ...
+    static constexpr std::size_t kMaxEntries = 131072;
     // ... or when an object larger than this is inserted while the total
     // passes kMaxTotal. The objects up to that size are evicted, the larger
-    // ones kept, when their own total passes kMaxTotal.
+    // ones kept, when their own total passes kMaxTotal (which holds 100,000
+    // small annotation dictionaries, about 470 bytes each as estimated).
     static constexpr std::uint64_t kLargeObject = 262144;
-    static constexpr std::uint64_t kMaxTotal = 33554432;
+    static constexpr std::uint64_t kMaxTotal = 67108864;
     // Working copies that walk a whole document stay below these.
     static constexpr std::size_t kWalkMaxEntries = 128;
     static constexpr std::uint64_t kWalkMaxTotal = 8388608;
