@@ -180,7 +180,7 @@ PdfResult<SharedObject> load_object(const Document& document, std::uint32_t numb
     }
     LoadingFrame frame(number);
 
-    PdfResult<IndirectObject> object = IndirectObject{.number = number};
+    PdfResult<IndirectObject> object = IndirectObject{number, 0, Object(), false};
     if (auto entry = document_xref_entry(document, number)) {
         if (entry->kind == XrefEntry::Kind::InUse) {
             object = read_in_use(document, number, entry->offset);
