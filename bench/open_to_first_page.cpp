@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -72,13 +75,57 @@ double cpu_seconds(clockid_t clock) {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The CPU time so far of the process's open and render workers, by thread
+// id, from the system's per-thread scheduler records. The system keeps 15
+// bytes of a name, so every render worker reads "tessolan-render".
+struct NamedThreadCpu {
+    std::string name;
+    double seconds = 0;
+};
+using ThreadCpuRecords = std::map<std::string, NamedThreadCpu>;
+
+constexpr std::string_view kOpenWorkerName = "tessolan-open";
+constexpr std::string_view kRenderWorkerName = "tessolan-render";
+
+ThreadCpuRecords worker_thread_cpu() {
+    ThreadCpuRecords records;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        NamedThreadCpu thread;
+        std::ifstream(task.path() / "comm") >> thread.name;
+        if (thread.name != kOpenWorkerName && thread.name != kRenderWorkerName) continue;
+        double nanoseconds = 0;
+        if (!(std::ifstream(task.path() / "schedstat") >> nanoseconds)) continue;
+        thread.seconds = nanoseconds * 1e-9;
+        records[task.path().filename().string()] = thread;
+    }
+    return records;
+}
+
+// CPU time the threads named `name` used between the two records; a thread
+// started in between counts whole, one that ended in between is not seen.
+double cpu_between(const ThreadCpuRecords& before, const ThreadCpuRecords& after,
+                   std::string_view name) {
+    double seconds = 0;
+    for (const auto& [id, thread] : after) {
+        if (thread.name != name) continue;
+        const auto earlier = before.find(id);
+        const bool same_thread = earlier != before.end() && earlier->second.name == name;
+        seconds += thread.seconds - (same_thread ? earlier->second.seconds : 0);
+    }
+    return seconds;
+}
+
 // Wall time and CPU time of one side's work. The process's CPU time counts
 // every thread (the open worker, the render pool, the frames); `frame_cpu`
-// is the calling thread's share, which for the program is the frames.
+// is the calling thread's share, which for the program is the frames, and
+// `open_cpu`/`render_cpu` the open workers' and render workers' shares.
 struct Sample {
     double wall = 0;
     double cpu = 0;
     double frame_cpu = 0;
+    double open_cpu = 0;
+    double render_cpu = 0;
     double page_faults = 0;  // the process's minor faults
 };
 
@@ -88,21 +135,30 @@ double minor_faults() {
     return static_cast<double>(usage.ru_minflt);
 }
 
+// The worker threads are read outside the clocks, so that reading the
+// system's records adds nothing to the times.
 class SampleTimer {
   public:
     SampleTimer()
-        : wall_(Clock::now()),
+        : workers_(worker_thread_cpu()),
+          wall_(Clock::now()),
           cpu_(cpu_seconds(CLOCK_PROCESS_CPUTIME_ID)),
           frame_cpu_(cpu_seconds(CLOCK_THREAD_CPUTIME_ID)),
           faults_(minor_faults()) {}
     Clock::time_point started() const { return wall_; }
     Sample stop() const {
-        return {std::chrono::duration<double>(Clock::now() - wall_).count(),
-                cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu_,
-                cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - frame_cpu_, minor_faults() - faults_};
+        Sample sample{.wall = std::chrono::duration<double>(Clock::now() - wall_).count(),
+                      .cpu = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu_,
+                      .frame_cpu = cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - frame_cpu_,
+                      .page_faults = minor_faults() - faults_};
+        const ThreadCpuRecords workers = worker_thread_cpu();
+        sample.open_cpu = cpu_between(workers_, workers, kOpenWorkerName);
+        sample.render_cpu = cpu_between(workers_, workers, kRenderWorkerName);
+        return sample;
     }
 
   private:
+    ThreadCpuRecords workers_;
     Clock::time_point wall_;
     double cpu_;
     double frame_cpu_;
@@ -186,7 +242,8 @@ std::vector<double> pair_ratios(const std::vector<Sample>& ours, const std::vect
 // (and the program's 90th percentile, where opens that meet memory fresh
 // from the system show):
 // "ms"/"mupdf_ms" wall time, "cpu_ms"/"mupdf_cpu_ms" the process's CPU time
-// ("frame_cpu_ms" of it the program's frames), "tab_ms" the program's wall
+// ("frame_cpu_ms" of it the program's frames, "open_cpu_ms" its open
+// workers', "render_cpu_ms" its render workers'), "tab_ms" the program's wall
 // time until its tab is there (the open's share), "faults" the process's
 // minor page faults, "ratio" and "cpu_ratio" the median of the pairs'
 // quotients, "scale" the tab's pixels per point and "load" the load average
@@ -229,6 +286,8 @@ void BM_OpenPathsToFirstPageBesideMupdf(benchmark::State& state) {
     state.counters["tab_ms"] = ms(tab_walls, 0.5);
     state.counters["cpu_ms"] = ms(field_of(ours, &Sample::cpu), 0.5);
     state.counters["frame_cpu_ms"] = ms(field_of(ours, &Sample::frame_cpu), 0.5);
+    state.counters["open_cpu_ms"] = ms(field_of(ours, &Sample::open_cpu), 0.5);
+    state.counters["render_cpu_ms"] = ms(field_of(ours, &Sample::render_cpu), 0.5);
     state.counters["faults"] = quantile(field_of(ours, &Sample::page_faults), 0.5);
     state.counters["faults_p90"] = quantile(field_of(ours, &Sample::page_faults), 0.9);
     state.counters["mupdf_faults"] = quantile(field_of(peer, &Sample::page_faults), 0.5);
