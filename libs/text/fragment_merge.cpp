@@ -1,14 +1,17 @@
 #include "text/fragment_merge.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
 
+#include "text/float_lanes.hpp"
 #include "text/float_order.hpp"
 #include "text/fragment_index.hpp"
 #include "text/joinable_fragments.hpp"
@@ -163,22 +166,71 @@ class IndexedFragments {
 };
 
 // Finds merge partners by looking at every fragment: for a group of a few
-// dozen, quicker than building an index and querying it.
+// dozen, quicker than building an index and querying it. Fragments whose
+// gap or midline rules them out, nearly all, are passed over four at a
+// time: both are worked out as the pair test works them out, so none that
+// the test could accept is passed over.
 class ListedFragments {
   public:
-    explicit ListedFragments(std::size_t count) : alive_(count, 1) {}
+    explicit ListedFragments(const std::vector<FragmentShape>& shapes)
+        : shapes_(shapes), alive_(shapes.size(), 1) {
+        // Whole groups of four; the lanes past the end, like those of
+        // fragments that left, stand beyond any reach.
+        const std::size_t lanes = (shapes.size() + 3) / 4 * 4;
+        x0_.assign(lanes, kBeyond);
+        x1_.assign(lanes, kBeyond);
+        mid_.assign(lanes, 0.0f);
+        height_.assign(lanes, 1.0f);
+        for (std::size_t id = 0; id < shapes.size(); ++id) take_shape(id);
+    }
 
     bool alive(std::size_t id) const { return alive_[id] != 0; }
     template <typename Pick>
     std::optional<std::size_t> first(std::size_t q, std::size_t limit, Pick pick) const {
-        for (std::size_t id = 0; id < limit; ++id)
-            if (id != q && alive_[id] && pick(id)) return id;
+        const FragmentShape& s = shapes_[q];
+        const Lanes q_x0 = Lanes{} + s.box.x0, q_x1 = Lanes{} + s.box.x1;
+        const Lanes q_mid = Lanes{} + midline(s), q_height = Lanes{} + s.height;
+        for (std::size_t base = 0; base < limit; base += 4) {
+            Lanes x0, x1, mid, height;
+            std::memcpy(&x0, x0_.data() + base, sizeof x0);
+            std::memcpy(&x1, x1_.data() + base, sizeof x1);
+            std::memcpy(&mid, mid_.data() + base, sizeof mid);
+            std::memcpy(&height, height_.data() + base, sizeof height);
+            // min_f of the heights where both are defined; the fragment's
+            // own otherwise, which passes over nothing when it is undefined.
+            const Lanes hmin = height < q_height ? height : q_height;
+            const Lanes reach = 1.2f * hmin;
+            const Lanes mid_apart = reinterpret_cast<Lanes>(
+                reinterpret_cast<LaneMask>(q_mid - mid) & (LaneMask{} + 0x7fffffff));
+            const LaneMask apart = (q_x0 - x1 >= reach) | (x0 - q_x1 >= reach) |
+                                   (mid_apart >= 0.3f * hmin);
+            for (std::uint32_t near = ~lane_bits(apart) & 0xfu; near != 0; near &= near - 1) {
+                const std::size_t id = base + static_cast<std::size_t>(std::countr_zero(near));
+                if (id >= limit) return std::nullopt;
+                if (id != q && alive_[id] && pick(id)) return id;
+            }
+        }
         return std::nullopt;
     }
-    void merged(std::size_t, std::size_t from) { alive_[from] = 0; }
+    void merged(std::size_t into, std::size_t from) {
+        alive_[from] = 0;
+        x0_[from] = x1_[from] = kBeyond;
+        take_shape(into);
+    }
 
   private:
+    static constexpr float kBeyond = std::numeric_limits<float>::infinity();
+
+    void take_shape(std::size_t id) {
+        x0_[id] = shapes_[id].box.x0;
+        x1_[id] = shapes_[id].box.x1;
+        mid_[id] = midline(shapes_[id]);
+        height_[id] = shapes_[id].height;
+    }
+
+    const std::vector<FragmentShape>& shapes_;
     std::vector<std::uint8_t> alive_;
+    std::vector<float> x0_, x1_, mid_, height_;  // per fragment, in lanes
 };
 
 // The pair search restarts from the front after every merge. Every fragment
@@ -233,7 +285,7 @@ void merge_group(std::vector<Fragment>& fragments, std::vector<FragmentShape>& s
         for (std::size_t id = 0; id < fragments.size(); ++id) left[id] = near.alive(id);
     };
     if (fragments.size() <= listed_at_most) {
-        ListedFragments near(fragments.size());
+        ListedFragments near(shapes);
         run(near);
     } else {
         IndexedFragments near(shapes);

@@ -5,13 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE__)
-#include <immintrin.h>
-#endif
 #include <limits>
 #include <numeric>
 
 #include "text/flat_map.hpp"
+#include "text/float_lanes.hpp"
 #include "text/float_order.hpp"
 #include "text/fragment_merge.hpp"
 #include "text/text_blocks.hpp"
@@ -42,20 +40,6 @@ struct KeptGlyphs {
     std::vector<std::size_t> positions;
     bool all_finite = true;
 };
-
-using Lanes = float __attribute__((vector_size(16)));
-using LaneMask = std::int32_t __attribute__((vector_size(16)));
-
-// Bit k set where lane k of `mask` is set (all ones); one instruction where
-// the processor has it.
-inline std::uint32_t lane_bits(LaneMask mask) {
-#if defined(__SSE__)
-    return static_cast<std::uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(mask)));
-#else
-    return static_cast<std::uint32_t>((mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) |
-                                      (mask[3] & 8));
-#endif
-}
 
 // Text drawn twice at the same spot (fill then stroke, or a fake bold) is
 // read once. The pass over the boxes also tells whether all their edges
