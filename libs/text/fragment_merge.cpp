@@ -165,22 +165,27 @@ class IndexedFragments {
     NearFragments near_;
 };
 
+// Four fragments' edges, midlines and heights side by side.
+struct LaneBlock {
+    Lanes x0, x1, mid, height;
+};
+
 // Finds merge partners by looking at every fragment: for a group of a few
 // dozen, quicker than building an index and querying it. Fragments whose
 // gap or midline rules them out, nearly all, are passed over four at a
 // time: both are worked out as the pair test works them out, so none that
-// the test could accept is passed over.
+// the test could accept is passed over. `blocks` and `alive` are storage
+// kept from group to group.
 class ListedFragments {
   public:
-    explicit ListedFragments(const std::vector<FragmentShape>& shapes)
-        : shapes_(shapes), alive_(shapes.size(), 1) {
-        // Whole groups of four; the lanes past the end, like those of
-        // fragments that left, stand beyond any reach.
-        const std::size_t lanes = (shapes.size() + 3) / 4 * 4;
-        x0_.assign(lanes, kBeyond);
-        x1_.assign(lanes, kBeyond);
-        mid_.assign(lanes, 0.0f);
-        height_.assign(lanes, 1.0f);
+    ListedFragments(const std::vector<FragmentShape>& shapes, std::vector<LaneBlock>& blocks,
+                    std::vector<std::uint8_t>& alive)
+        : shapes_(shapes), blocks_(blocks), alive_(alive) {
+        alive_.assign(shapes.size(), 1);
+        // Whole blocks; the lanes past the end, like those of fragments that
+        // left, stand beyond any reach.
+        blocks_.assign((shapes.size() + 3) / 4,
+                       {Lanes{} + kBeyond, Lanes{} + kBeyond, Lanes{}, Lanes{} + 1.0f});
         for (std::size_t id = 0; id < shapes.size(); ++id) take_shape(id);
     }
 
@@ -190,19 +195,16 @@ class ListedFragments {
         const FragmentShape& s = shapes_[q];
         const Lanes q_x0 = Lanes{} + s.box.x0, q_x1 = Lanes{} + s.box.x1;
         const Lanes q_mid = Lanes{} + midline(s), q_height = Lanes{} + s.height;
+        const LaneBlock* const blocks = blocks_.data();
         for (std::size_t base = 0; base < limit; base += 4) {
-            Lanes x0, x1, mid, height;
-            std::memcpy(&x0, x0_.data() + base, sizeof x0);
-            std::memcpy(&x1, x1_.data() + base, sizeof x1);
-            std::memcpy(&mid, mid_.data() + base, sizeof mid);
-            std::memcpy(&height, height_.data() + base, sizeof height);
+            const LaneBlock& b = blocks[base / 4];
             // min_f of the heights where both are defined; the fragment's
             // own otherwise, which passes over nothing when it is undefined.
-            const Lanes hmin = height < q_height ? height : q_height;
+            const Lanes hmin = b.height < q_height ? b.height : q_height;
             const Lanes reach = 1.2f * hmin;
             const Lanes mid_apart = reinterpret_cast<Lanes>(
-                reinterpret_cast<LaneMask>(q_mid - mid) & (LaneMask{} + 0x7fffffff));
-            const LaneMask apart = (q_x0 - x1 >= reach) | (x0 - q_x1 >= reach) |
+                reinterpret_cast<LaneMask>(q_mid - b.mid) & (LaneMask{} + 0x7fffffff));
+            const LaneMask apart = (q_x0 - b.x1 >= reach) | (b.x0 - q_x1 >= reach) |
                                    (mid_apart >= 0.3f * hmin);
             for (std::uint32_t near = ~lane_bits(apart) & 0xfu; near != 0; near &= near - 1) {
                 const std::size_t id = base + static_cast<std::size_t>(std::countr_zero(near));
@@ -214,7 +216,8 @@ class ListedFragments {
     }
     void merged(std::size_t into, std::size_t from) {
         alive_[from] = 0;
-        x0_[from] = x1_[from] = kBeyond;
+        LaneBlock& b = blocks_[from / 4];
+        b.x0[from % 4] = b.x1[from % 4] = kBeyond;
         take_shape(into);
     }
 
@@ -222,15 +225,28 @@ class ListedFragments {
     static constexpr float kBeyond = std::numeric_limits<float>::infinity();
 
     void take_shape(std::size_t id) {
-        x0_[id] = shapes_[id].box.x0;
-        x1_[id] = shapes_[id].box.x1;
-        mid_[id] = midline(shapes_[id]);
-        height_[id] = shapes_[id].height;
+        const FragmentShape& s = shapes_[id];
+        LaneBlock& b = blocks_[id / 4];
+        const std::size_t lane = id % 4;
+        b.x0[lane] = s.box.x0;
+        b.x1[lane] = s.box.x1;
+        b.mid[lane] = midline(s);
+        b.height[lane] = s.height;
     }
 
     const std::vector<FragmentShape>& shapes_;
-    std::vector<std::uint8_t> alive_;
-    std::vector<float> x0_, x1_, mid_, height_;  // per fragment, in lanes
+    std::vector<LaneBlock>& blocks_;
+    std::vector<std::uint8_t>& alive_;
+};
+
+// The fragments of one group, by their place in it; their shapes are in the
+// group's own array, in the same places.
+struct GroupFragments {
+    std::vector<Fragment>& all;
+    std::span<const std::size_t> ids;
+
+    std::size_t size() const { return ids.size(); }
+    Fragment& operator[](std::size_t k) const { return all[ids[k]]; }
 };
 
 // The pair search restarts from the front after every merge. Every fragment
@@ -242,7 +258,7 @@ class ListedFragments {
 // (IndexedFragments or ListedFragments) finds the partners; `shapes` are the
 // fragments' shapes, kept up to date here.
 template <typename Near>
-void merge_in_list_order(std::vector<Fragment>& fragments, std::vector<FragmentShape>& shapes,
+void merge_in_list_order(const GroupFragments& fragments, std::vector<FragmentShape>& shapes,
                          Near& near) {
     const auto merge = [&](std::size_t into, std::size_t from) {
         absorb_fragment(fragments[into], fragments[from]);
@@ -276,19 +292,27 @@ void merge_in_list_order(std::vector<Fragment>& fragments, std::vector<FragmentS
     }
 }
 
-// Merges one group in list order and tells which of its fragments are left.
-void merge_group(std::vector<Fragment>& fragments, std::vector<FragmentShape>& shapes,
-                 std::size_t listed_at_most, std::vector<std::uint8_t>& left) {
+// Storage that the merge of one group leaves for the next.
+struct GroupScratch {
+    std::vector<FragmentShape> shapes;
+    std::vector<LaneBlock> blocks;
+    std::vector<std::uint8_t> alive;
+};
+
+// Merges one group in list order; marks the fragments that left it in
+// `left`, by their place in the whole list.
+void merge_group(const GroupFragments& fragments, std::size_t listed_at_most,
+                 GroupScratch& scratch, std::vector<std::uint8_t>& left) {
     const auto run = [&](auto& near) {
-        merge_in_list_order(fragments, shapes, near);
-        left.resize(fragments.size());
-        for (std::size_t id = 0; id < fragments.size(); ++id) left[id] = near.alive(id);
+        merge_in_list_order(fragments, scratch.shapes, near);
+        for (std::size_t k = 0; k < fragments.size(); ++k)
+            if (!near.alive(k)) left[fragments.ids[k]] = 0;
     };
     if (fragments.size() <= listed_at_most) {
-        ListedFragments near(shapes);
+        ListedFragments near(scratch.shapes, scratch.blocks, scratch.alive);
         run(near);
     } else {
-        IndexedFragments near(shapes);
+        IndexedFragments near(scratch.shapes);
         run(near);
     }
 }
@@ -348,38 +372,24 @@ void absorb_fragment(Fragment& a, const Fragment& b) {
 // pair of another group, so merging the groups apart, each in list order,
 // gives what merging them together gives: only the fragments that might
 // join are merged at all, each group on its own, and the many small groups
-// of a page need no index. The passes read the fragments' shapes, taken
-// once into an array a third the fragments' size.
+// of a page need no index. Each group is merged where its fragments stand
+// in the list; the passes read their shapes, taken into an array a third
+// the fragments' size.
 void merge_fragments(std::vector<Fragment>& fragments, std::size_t listed_at_most) {
     std::vector<FragmentShape> shapes(fragments.size());
     for (std::size_t id = 0; id < fragments.size(); ++id) shapes[id] = shape_of(fragments[id]);
     const JoinGroups groups = groups_that_may_join(shapes);
     if (groups.ids.size() < 2 || !any_mergeable_pair(shapes, groups.ids)) return;
-    std::vector<std::uint8_t> left;
-    if (groups.ends.size() == 1 && groups.ids.size() == fragments.size()) {
-        // One group of every fragment, in list order: merged where it stands.
-        merge_group(fragments, shapes, listed_at_most, left);
-    } else {
-        left.assign(fragments.size(), 1);
-        std::vector<std::uint8_t> group_left;
-        std::vector<Fragment> group;
-        std::vector<FragmentShape> group_shapes;
-        std::size_t begin = 0;
-        for (std::size_t end : groups.ends) {
-            const std::span<const std::size_t> ids(groups.ids.data() + begin, end - begin);
-            begin = end;
-            group.clear();
-            group_shapes.clear();
-            for (std::size_t id : ids) {
-                group.push_back(std::move(fragments[id]));
-                group_shapes.push_back(shapes[id]);
-            }
-            merge_group(group, group_shapes, listed_at_most, group_left);
-            for (std::size_t k = 0; k < ids.size(); ++k) {
-                fragments[ids[k]] = std::move(group[k]);
-                left[ids[k]] = group_left[k];
-            }
-        }
+    std::vector<std::uint8_t> left(fragments.size(), 1);
+    GroupScratch scratch;
+    std::size_t begin = 0;
+    for (std::size_t end : groups.ends) {
+        const GroupFragments group{
+            fragments, std::span<const std::size_t>(groups.ids.data() + begin, end - begin)};
+        begin = end;
+        scratch.shapes.clear();
+        for (std::size_t id : group.ids) scratch.shapes.push_back(shapes[id]);
+        merge_group(group, listed_at_most, scratch, left);
     }
     std::size_t kept = 0;
     for (std::size_t id = 0; id < fragments.size(); ++id) {
