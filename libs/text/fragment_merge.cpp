@@ -387,8 +387,14 @@ void merge_fragments(std::vector<Fragment>& fragments, std::size_t listed_at_mos
         const GroupFragments group{
             fragments, std::span<const std::size_t>(groups.ids.data() + begin, end - begin)};
         begin = end;
-        scratch.shapes.clear();
-        for (std::size_t id : group.ids) scratch.shapes.push_back(shapes[id]);
+        if (group.size() == fragments.size()) {
+            // The one group of every fragment, in list order: its shapes are
+            // all of them, as they stand.
+            scratch.shapes.swap(shapes);
+        } else {
+            scratch.shapes.clear();
+            for (std::size_t id : group.ids) scratch.shapes.push_back(shapes[id]);
+        }
         merge_group(group, listed_at_most, scratch, left);
     }
     std::size_t kept = 0;
