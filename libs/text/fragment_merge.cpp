@@ -325,8 +325,20 @@ void merge_group(const GroupFragments& fragments, std::size_t listed_at_most,
 // compared, at most a few per fragment: a row of many fragments at one
 // midline that never join would otherwise compare every pair. True when a
 // midline or height is not finite, or when the comparisons run out.
-bool any_mergeable_pair(const std::vector<FragmentShape>& fragments,
-                        const std::vector<std::size_t>& ids) {
+//
+// Neighbours in a group's list order are compared first, without a sort:
+// where pieces of a line are drawn one after another, or lines of glyphs
+// drawn in any order join, some of them are mergeable.
+bool any_mergeable_pair(const std::vector<FragmentShape>& fragments, const JoinGroups& groups) {
+    const std::vector<std::size_t>& ids = groups.ids;
+    std::size_t begin = 0;
+    for (std::size_t end : groups.ends) {
+        for (std::size_t k = begin + 1; k < end; ++k) {
+            const FragmentShape &a = fragments[ids[k - 1]], &b = fragments[ids[k]];
+            if (shapes_mergeable(a, b) || shapes_mergeable(b, a)) return true;
+        }
+        begin = end;
+    }
     float tallest = 0;
     std::vector<std::uint64_t> keys(ids.size());
     for (std::size_t k = 0; k < ids.size(); ++k) {
@@ -379,7 +391,7 @@ void merge_fragments(std::vector<Fragment>& fragments, std::size_t listed_at_mos
     std::vector<FragmentShape> shapes(fragments.size());
     for (std::size_t id = 0; id < fragments.size(); ++id) shapes[id] = shape_of(fragments[id]);
     const JoinGroups groups = groups_that_may_join(shapes);
-    if (groups.ids.size() < 2 || !any_mergeable_pair(shapes, groups.ids)) return;
+    if (groups.ids.size() < 2 || !any_mergeable_pair(shapes, groups)) return;
     std::vector<std::uint8_t> left(fragments.size(), 1);
     GroupScratch scratch;
     std::size_t begin = 0;
