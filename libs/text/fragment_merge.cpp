@@ -170,10 +170,10 @@ struct LaneBlock {
     Lanes x0, x1, mid, height;
 };
 
-// Finds merge partners by looking at every fragment: for a group of a few
-// dozen, quicker than building an index and querying it. Fragments whose
-// gap or midline rules them out, nearly all, are passed over four at a
-// time: both are worked out as the pair test works them out, so none that
+// Finds merge partners by looking at every fragment: for a group of up to
+// a few hundred, quicker than building an index and querying it. Fragments
+// whose gap or midline rules them out, nearly all, are passed over four at
+// a time: both are worked out as the pair test works them out, so none that
 // the test could accept is passed over. `blocks` and `alive` are storage
 // kept from group to group.
 class ListedFragments {
