@@ -204,8 +204,8 @@ class ListedFragments {
             const Lanes reach = 1.2f * hmin;
             const Lanes mid_apart = reinterpret_cast<Lanes>(
                 reinterpret_cast<LaneMask>(q_mid - b.mid) & (LaneMask{} + 0x7fffffff));
-            const LaneMask apart = (q_x0 - b.x1 >= reach) | (b.x0 - q_x1 >= reach) |
-                                   (mid_apart >= 0.3f * hmin);
+            const LaneMask apart =
+                (q_x0 - b.x1 >= reach) | (b.x0 - q_x1 >= reach) | (mid_apart >= 0.3f * hmin);
             for (std::uint32_t near = ~lane_bits(apart) & 0xfu; near != 0; near &= near - 1) {
                 const std::size_t id = base + static_cast<std::size_t>(std::countr_zero(near));
                 if (id >= limit) return std::nullopt;
@@ -301,8 +301,8 @@ struct GroupScratch {
 
 // Merges one group in list order; marks the fragments that left it in
 // `left`, by their place in the whole list.
-void merge_group(const GroupFragments& fragments, std::size_t listed_at_most,
-                 GroupScratch& scratch, std::vector<std::uint8_t>& left) {
+void merge_group(const GroupFragments& fragments, std::size_t listed_at_most, GroupScratch& scratch,
+                 std::vector<std::uint8_t>& left) {
     const auto run = [&](auto& near) {
         merge_in_list_order(fragments, scratch.shapes, near);
         for (std::size_t k = 0; k < fragments.size(); ++k)

@@ -456,7 +456,8 @@ TEST(FragmentMerge, OddEdgesAndReachGiveTheRestartResult) {
             auto& [box, height] = boxes[3];
             float* const fields[] = {&box.x0, &box.x1, &box.y0, &box.y1, &height};
             *fields[field] = odd;
-            cases.push_back({"field " + std::to_string(field) + " = " + std::to_string(odd), boxes});
+            cases.push_back(
+                {"field " + std::to_string(field) + " = " + std::to_string(odd), boxes});
         }
     }
     // b's gap to a at the reach itself (no join), a step below it (a join),
