@@ -32,6 +32,8 @@ using merge_index::shapes_mergeable;
 // Pair comparisons per fragment allowed when looking whether any two
 // fragments are mergeable at all.
 constexpr std::size_t kPairCheckBudgetPerFragment = 16;
+// Neighbours in list order compared before that, in all.
+constexpr std::size_t kNeighbourPairsFirst = 256;
 
 // The fragments near the cursor's fragment, in index order. They are kept
 // while queries stay on one fragment whose height and midline do not change:
@@ -326,14 +328,15 @@ void merge_group(const GroupFragments& fragments, std::size_t listed_at_most, Gr
 // midline that never join would otherwise compare every pair. True when a
 // midline or height is not finite, or when the comparisons run out.
 //
-// Neighbours in a group's list order are compared first, without a sort:
-// where pieces of a line are drawn one after another, or lines of glyphs
-// drawn in any order join, some of them are mergeable.
+// A few neighbours in the groups' list order are compared first, without a
+// sort: where pieces of a line are drawn one after another, or where lines
+// of glyphs drawn in any order join, some of them are mergeable.
 bool any_mergeable_pair(const std::vector<FragmentShape>& fragments, const JoinGroups& groups) {
     const std::vector<std::size_t>& ids = groups.ids;
+    std::size_t neighbours = kNeighbourPairsFirst;
     std::size_t begin = 0;
     for (std::size_t end : groups.ends) {
-        for (std::size_t k = begin + 1; k < end; ++k) {
+        for (std::size_t k = begin + 1; k < end && neighbours > 0; ++k, --neighbours) {
             const FragmentShape &a = fragments[ids[k - 1]], &b = fragments[ids[k]];
             if (shapes_mergeable(a, b) || shapes_mergeable(b, a)) return true;
         }

@@ -160,9 +160,10 @@ class PageTextBuilder final : public LineSink {
     // all, the new id plus each one's number, or a new id each.
     enum class LineIds { one_new, numbered, each_new };
 
-    // Appends the entries `entry(k)` for k in [from, to).
+    // Appends the entries `entry(k)` for k in [from, to). Inline in each
+    // caller: the loop's registers were laid out worse where it was not.
     template <LineIds ids, typename EntryAt>
-    void append_entries(std::size_t from, std::size_t to, EntryAt entry) {
+    [[gnu::always_inline]] void append_entries(std::size_t from, std::size_t to, EntryAt entry) {
         // What the loop reads and carries is held in locals: through the
         // members, each run pushed had them read from memory again.
         const TextGlyph* const glyphs = glyphs_.data();
