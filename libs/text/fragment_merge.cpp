@@ -1,14 +1,17 @@
 #include "text/fragment_merge.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
 
+#include "text/float_lanes.hpp"
 #include "text/float_order.hpp"
 #include "text/fragment_index.hpp"
 #include "text/joinable_fragments.hpp"
@@ -29,6 +32,8 @@ using merge_index::shapes_mergeable;
 // Pair comparisons per fragment allowed when looking whether any two
 // fragments are mergeable at all.
 constexpr std::size_t kPairCheckBudgetPerFragment = 16;
+// Neighbours in list order compared before that, in all.
+constexpr std::size_t kNeighbourPairsFirst = 256;
 
 // The fragments near the cursor's fragment, in index order. They are kept
 // while queries stay on one fragment whose height and midline do not change:
@@ -162,23 +167,88 @@ class IndexedFragments {
     NearFragments near_;
 };
 
-// Finds merge partners by looking at every fragment: for a group of a few
-// dozen, quicker than building an index and querying it.
+// Four fragments' edges, midlines and heights side by side.
+struct LaneBlock {
+    Lanes x0, x1, mid, height;
+};
+
+// Finds merge partners by looking at every fragment: for a group of up to
+// a few hundred, quicker than building an index and querying it. Fragments
+// whose gap or midline rules them out, nearly all, are passed over four at
+// a time: both are worked out as the pair test works them out, so none that
+// the test could accept is passed over. `blocks` and `alive` are storage
+// kept from group to group.
 class ListedFragments {
   public:
-    explicit ListedFragments(std::size_t count) : alive_(count, 1) {}
+    ListedFragments(const std::vector<FragmentShape>& shapes, std::vector<LaneBlock>& blocks,
+                    std::vector<std::uint8_t>& alive)
+        : shapes_(shapes), blocks_(blocks), alive_(alive) {
+        alive_.assign(shapes.size(), 1);
+        // Whole blocks; the lanes past the end, like those of fragments that
+        // left, stand beyond any reach.
+        blocks_.assign((shapes.size() + 3) / 4,
+                       {Lanes{} + kBeyond, Lanes{} + kBeyond, Lanes{}, Lanes{} + 1.0f});
+        for (std::size_t id = 0; id < shapes.size(); ++id) take_shape(id);
+    }
 
     bool alive(std::size_t id) const { return alive_[id] != 0; }
     template <typename Pick>
     std::optional<std::size_t> first(std::size_t q, std::size_t limit, Pick pick) const {
-        for (std::size_t id = 0; id < limit; ++id)
-            if (id != q && alive_[id] && pick(id)) return id;
+        const FragmentShape& s = shapes_[q];
+        const Lanes q_x0 = Lanes{} + s.box.x0, q_x1 = Lanes{} + s.box.x1;
+        const Lanes q_mid = Lanes{} + midline(s), q_height = Lanes{} + s.height;
+        const LaneBlock* const blocks = blocks_.data();
+        for (std::size_t base = 0; base < limit; base += 4) {
+            const LaneBlock& b = blocks[base / 4];
+            // min_f of the heights where both are defined; the fragment's
+            // own otherwise, which passes over nothing when it is undefined.
+            const Lanes hmin = b.height < q_height ? b.height : q_height;
+            const Lanes reach = 1.2f * hmin;
+            const Lanes mid_apart = reinterpret_cast<Lanes>(
+                reinterpret_cast<LaneMask>(q_mid - b.mid) & (LaneMask{} + 0x7fffffff));
+            const LaneMask apart =
+                (q_x0 - b.x1 >= reach) | (b.x0 - q_x1 >= reach) | (mid_apart >= 0.3f * hmin);
+            for (std::uint32_t near = ~lane_bits(apart) & 0xfu; near != 0; near &= near - 1) {
+                const std::size_t id = base + static_cast<std::size_t>(std::countr_zero(near));
+                if (id >= limit) return std::nullopt;
+                if (id != q && alive_[id] && pick(id)) return id;
+            }
+        }
         return std::nullopt;
     }
-    void merged(std::size_t, std::size_t from) { alive_[from] = 0; }
+    void merged(std::size_t into, std::size_t from) {
+        alive_[from] = 0;
+        LaneBlock& b = blocks_[from / 4];
+        b.x0[from % 4] = b.x1[from % 4] = kBeyond;
+        take_shape(into);
+    }
 
   private:
-    std::vector<std::uint8_t> alive_;
+    static constexpr float kBeyond = std::numeric_limits<float>::infinity();
+
+    void take_shape(std::size_t id) {
+        const FragmentShape& s = shapes_[id];
+        LaneBlock& b = blocks_[id / 4];
+        const std::size_t lane = id % 4;
+        b.x0[lane] = s.box.x0;
+        b.x1[lane] = s.box.x1;
+        b.mid[lane] = midline(s);
+        b.height[lane] = s.height;
+    }
+
+    const std::vector<FragmentShape>& shapes_;
+    std::vector<LaneBlock>& blocks_;
+    std::vector<std::uint8_t>& alive_;
+};
+
+// The fragments of one group, by their place in it; their shapes are in the
+// group's own array, in the same places.
+struct GroupFragments {
+    std::vector<Fragment>& all;
+    std::span<const std::size_t> ids;
+
+    std::size_t size() const { return ids.size(); }
+    Fragment& operator[](std::size_t k) const { return all[ids[k]]; }
 };
 
 // The pair search restarts from the front after every merge. Every fragment
@@ -190,7 +260,7 @@ class ListedFragments {
 // (IndexedFragments or ListedFragments) finds the partners; `shapes` are the
 // fragments' shapes, kept up to date here.
 template <typename Near>
-void merge_in_list_order(std::vector<Fragment>& fragments, std::vector<FragmentShape>& shapes,
+void merge_in_list_order(const GroupFragments& fragments, std::vector<FragmentShape>& shapes,
                          Near& near) {
     const auto merge = [&](std::size_t into, std::size_t from) {
         absorb_fragment(fragments[into], fragments[from]);
@@ -224,19 +294,27 @@ void merge_in_list_order(std::vector<Fragment>& fragments, std::vector<FragmentS
     }
 }
 
-// Merges one group in list order and tells which of its fragments are left.
-void merge_group(std::vector<Fragment>& fragments, std::vector<FragmentShape>& shapes,
-                 std::size_t listed_at_most, std::vector<std::uint8_t>& left) {
+// Storage that the merge of one group leaves for the next.
+struct GroupScratch {
+    std::vector<FragmentShape> shapes;
+    std::vector<LaneBlock> blocks;
+    std::vector<std::uint8_t> alive;
+};
+
+// Merges one group in list order; marks the fragments that left it in
+// `left`, by their place in the whole list.
+void merge_group(const GroupFragments& fragments, std::size_t listed_at_most, GroupScratch& scratch,
+                 std::vector<std::uint8_t>& left) {
     const auto run = [&](auto& near) {
-        merge_in_list_order(fragments, shapes, near);
-        left.resize(fragments.size());
-        for (std::size_t id = 0; id < fragments.size(); ++id) left[id] = near.alive(id);
+        merge_in_list_order(fragments, scratch.shapes, near);
+        for (std::size_t k = 0; k < fragments.size(); ++k)
+            if (!near.alive(k)) left[fragments.ids[k]] = 0;
     };
     if (fragments.size() <= listed_at_most) {
-        ListedFragments near(fragments.size());
+        ListedFragments near(scratch.shapes, scratch.blocks, scratch.alive);
         run(near);
     } else {
-        IndexedFragments near(shapes);
+        IndexedFragments near(scratch.shapes);
         run(near);
     }
 }
@@ -249,8 +327,21 @@ void merge_group(std::vector<Fragment>& fragments, std::vector<FragmentShape>& s
 // compared, at most a few per fragment: a row of many fragments at one
 // midline that never join would otherwise compare every pair. True when a
 // midline or height is not finite, or when the comparisons run out.
-bool any_mergeable_pair(const std::vector<FragmentShape>& fragments,
-                        const std::vector<std::size_t>& ids) {
+//
+// A few neighbours in the groups' list order are compared first, without a
+// sort: where pieces of a line are drawn one after another, or where lines
+// of glyphs drawn in any order join, some of them are mergeable.
+bool any_mergeable_pair(const std::vector<FragmentShape>& fragments, const JoinGroups& groups) {
+    const std::vector<std::size_t>& ids = groups.ids;
+    std::size_t neighbours = kNeighbourPairsFirst;
+    std::size_t begin = 0;
+    for (std::size_t end : groups.ends) {
+        for (std::size_t k = begin + 1; k < end && neighbours > 0; ++k, --neighbours) {
+            const FragmentShape &a = fragments[ids[k - 1]], &b = fragments[ids[k]];
+            if (shapes_mergeable(a, b) || shapes_mergeable(b, a)) return true;
+        }
+        begin = end;
+    }
     float tallest = 0;
     std::vector<std::uint64_t> keys(ids.size());
     for (std::size_t k = 0; k < ids.size(); ++k) {
@@ -296,38 +387,30 @@ void absorb_fragment(Fragment& a, const Fragment& b) {
 // pair of another group, so merging the groups apart, each in list order,
 // gives what merging them together gives: only the fragments that might
 // join are merged at all, each group on its own, and the many small groups
-// of a page need no index. The passes read the fragments' shapes, taken
-// once into an array a third the fragments' size.
+// of a page need no index. Each group is merged where its fragments stand
+// in the list; the passes read their shapes, taken into an array a third
+// the fragments' size.
 void merge_fragments(std::vector<Fragment>& fragments, std::size_t listed_at_most) {
     std::vector<FragmentShape> shapes(fragments.size());
     for (std::size_t id = 0; id < fragments.size(); ++id) shapes[id] = shape_of(fragments[id]);
     const JoinGroups groups = groups_that_may_join(shapes);
-    if (groups.ids.size() < 2 || !any_mergeable_pair(shapes, groups.ids)) return;
-    std::vector<std::uint8_t> left;
-    if (groups.ends.size() == 1 && groups.ids.size() == fragments.size()) {
-        // One group of every fragment, in list order: merged where it stands.
-        merge_group(fragments, shapes, listed_at_most, left);
-    } else {
-        left.assign(fragments.size(), 1);
-        std::vector<std::uint8_t> group_left;
-        std::vector<Fragment> group;
-        std::vector<FragmentShape> group_shapes;
-        std::size_t begin = 0;
-        for (std::size_t end : groups.ends) {
-            const std::span<const std::size_t> ids(groups.ids.data() + begin, end - begin);
-            begin = end;
-            group.clear();
-            group_shapes.clear();
-            for (std::size_t id : ids) {
-                group.push_back(std::move(fragments[id]));
-                group_shapes.push_back(shapes[id]);
-            }
-            merge_group(group, group_shapes, listed_at_most, group_left);
-            for (std::size_t k = 0; k < ids.size(); ++k) {
-                fragments[ids[k]] = std::move(group[k]);
-                left[ids[k]] = group_left[k];
-            }
+    if (groups.ids.size() < 2 || !any_mergeable_pair(shapes, groups)) return;
+    std::vector<std::uint8_t> left(fragments.size(), 1);
+    GroupScratch scratch;
+    std::size_t begin = 0;
+    for (std::size_t end : groups.ends) {
+        const GroupFragments group{
+            fragments, std::span<const std::size_t>(groups.ids.data() + begin, end - begin)};
+        begin = end;
+        if (group.size() == fragments.size()) {
+            // The one group of every fragment, in list order: its shapes are
+            // all of them, as they stand.
+            scratch.shapes.swap(shapes);
+        } else {
+            scratch.shapes.clear();
+            for (std::size_t id : group.ids) scratch.shapes.push_back(shapes[id]);
         }
+        merge_group(group, listed_at_most, scratch, left);
     }
     std::size_t kept = 0;
     for (std::size_t id = 0; id < fragments.size(); ++id) {

@@ -29,7 +29,7 @@ void absorb_fragment(Fragment& a, const Fragment& b);
 // Fragments that may join each other fall into groups that never join
 // across. A group of at most this many is merged by looking at every
 // fragment in it, a larger one through an index; both give the same result.
-inline constexpr std::size_t kListedMergeAtMost = 128;
+inline constexpr std::size_t kListedMergeAtMost = 256;
 
 // Repeatedly merges the first mergeable pair (a, b) in list order (a first,
 // then b, over all b other than a), until no pair is left. b leaves the list;

@@ -118,15 +118,26 @@ class PageTextBuilder final : public LineSink {
         const std::size_t* const order = lines.order.data();
         const std::uint32_t* const numbers = lines.line_ids.data();
         const std::uint8_t* const spaces = lines.space_before.data();
-        append_entries(from, to, same_line, [&](std::size_t k) {
+        const auto entry = [&](std::size_t k) {
             return Entry{order[k], numbers[k], spaces[k] != 0};
-        });
+        };
+        if (same_line)
+            append_entries<LineIds::one_new>(from, to, entry);
+        else
+            append_entries<LineIds::numbered>(from, to, entry);
     }
 
     void take_line(std::span<const OrderedGlyph> line) override {
         const OrderedGlyph* const glyphs = line.data();
-        append_entries(0, line.size(), true, [&](std::size_t k) {
+        append_entries<LineIds::one_new>(0, line.size(), [&](std::size_t k) {
             return Entry{glyphs[k].index, 0, glyphs[k].space_before};
+        });
+    }
+
+    void take_lone_glyphs(std::span<const std::size_t> glyphs) override {
+        const std::size_t* const indices = glyphs.data();
+        append_entries<LineIds::each_new>(0, glyphs.size(), [&](std::size_t k) {
+            return Entry{indices[k], 0, false};
         });
     }
 
@@ -145,9 +156,14 @@ class PageTextBuilder final : public LineSink {
         bool space;
     };
 
-    // Appends the entries `entry(k)` for k in [from, to).
-    template <typename EntryAt>
-    void append_entries(std::size_t from, std::size_t to, bool same_line, EntryAt entry) {
+    // How the entries appended at once take their line ids: one new id for
+    // all, the new id plus each one's number, or a new id each.
+    enum class LineIds { one_new, numbered, each_new };
+
+    // Appends the entries `entry(k)` for k in [from, to). Inline in each
+    // caller: the loop's registers were laid out worse where it was not.
+    template <LineIds ids, typename EntryAt>
+    [[gnu::always_inline]] void append_entries(std::size_t from, std::size_t to, EntryAt entry) {
         // What the loop reads and carries is held in locals: through the
         // members, each run pushed had them read from memory again.
         const TextGlyph* const glyphs = glyphs_.data();
@@ -164,9 +180,14 @@ class PageTextBuilder final : public LineSink {
             const std::size_t g = e.glyph;
             if (g >= count || taken[g] == Taken::yes) continue;
             taken[g] = Taken::yes;
-            const std::uint64_t id = static_cast<std::uint64_t>(base) + (same_line ? 0 : e.number);
-            const auto line_id =
-                static_cast<std::uint32_t>(std::min<std::uint64_t>(id, kLastLineId));
+            std::uint32_t line_id;
+            if constexpr (ids == LineIds::each_new) {
+                line_id = !any_run ? 0 : (last_id == kLastLineId ? kLastLineId : last_id + 1);
+            } else {
+                const std::uint64_t id =
+                    static_cast<std::uint64_t>(base) + (ids == LineIds::one_new ? 0 : e.number);
+                line_id = static_cast<std::uint32_t>(std::min<std::uint64_t>(id, kLastLineId));
+            }
             const TextGlyph& glyph = glyphs[g];
             // A space never starts a line nor touches a blank run, whatever
             // the reordering of a line did.

@@ -5,13 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE__)
-#include <immintrin.h>
-#endif
 #include <limits>
 #include <numeric>
 
 #include "text/flat_map.hpp"
+#include "text/float_lanes.hpp"
 #include "text/float_order.hpp"
 #include "text/fragment_merge.hpp"
 #include "text/text_blocks.hpp"
@@ -42,20 +40,6 @@ struct KeptGlyphs {
     std::vector<std::size_t> positions;
     bool all_finite = true;
 };
-
-using Lanes = float __attribute__((vector_size(16)));
-using LaneMask = std::int32_t __attribute__((vector_size(16)));
-
-// Bit k set where lane k of `mask` is set (all ones); one instruction where
-// the processor has it.
-inline std::uint32_t lane_bits(LaneMask mask) {
-#if defined(__SSE__)
-    return static_cast<std::uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(mask)));
-#else
-    return static_cast<std::uint32_t>((mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) |
-                                      (mask[3] & 8));
-#endif
-}
 
 // Text drawn twice at the same spot (fill then stroke, or a fake bold) is
 // read once. The pass over the boxes also tells whether all their edges
@@ -410,22 +394,25 @@ void assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
     std::vector<GlyphRange> ranges;
     LineOrderBuffers line_buffers;
     std::vector<OrderedGlyph> mapped;  // a line's glyphs by item position, when some was dropped
+    std::vector<std::size_t> lone;     // lines of one glyph not yet handed on, by item position
     for (std::size_t b : order_blocks(layout.blocks)) {
         for (std::size_t fi : layout.fragments_of(layout.blocks[b])) {
             const Fragment& frag = fragments[fi];
-            std::span<const OrderedGlyph> line;
-            OrderedGlyph lone;
-            if (frag.extra.empty() && frag.own.last - frag.own.first == 1) {
-                // A line of one glyph, common on scattered pages, needs no ordering.
-                lone = {frag.own.first, false};
-                line = std::span(&lone, 1);
-            } else {
-                ranges.assign(1, frag.own);
-                ranges.insert(ranges.end(), frag.extra.begin(), frag.extra.end());
-                line = order_line_glyphs(glyphs, ranges, frag.height, line_buffers);
-            }
             // Kept-list indices are the item positions themselves when none
             // was dropped.
+            if (frag.extra.empty() && frag.own.last - frag.own.first == 1) {
+                // A line of one glyph, common on scattered pages, needs no ordering.
+                lone.push_back(all_kept ? frag.own.first : kept[frag.own.first]);
+                continue;
+            }
+            if (!lone.empty()) {
+                sink.take_lone_glyphs(lone);
+                lone.clear();
+            }
+            ranges.assign(1, frag.own);
+            ranges.insert(ranges.end(), frag.extra.begin(), frag.extra.end());
+            std::span<const OrderedGlyph> line =
+                order_line_glyphs(glyphs, ranges, frag.height, line_buffers);
             if (!all_kept) {
                 mapped.resize(line.size());
                 for (std::size_t k = 0; k < line.size(); ++k)
@@ -435,6 +422,7 @@ void assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
             sink.take_line(line);
         }
     }
+    if (!lone.empty()) sink.take_lone_glyphs(lone);
 }
 
 namespace {
@@ -464,7 +452,19 @@ class AssemblySink final : public LineSink {
             space_flags[k] = glyphs[k].space_before;
         }
         written_ += n;
-        if (line_ < std::numeric_limits<std::uint32_t>::max()) ++line_;
+        next_line();
+    }
+
+    void take_lone_glyphs(std::span<const std::size_t> glyphs) override {
+        for (std::size_t g : glyphs) {
+            if (written_ < capacity_) {
+                out_.order[written_] = names_ ? names_[g] : g;
+                out_.line_ids[written_] = line_;
+                out_.space_before[written_] = 0;
+                ++written_;
+            }
+            next_line();
+        }
     }
 
     LineAssembly finish() {
@@ -475,6 +475,10 @@ class AssemblySink final : public LineSink {
     }
 
   private:
+    void next_line() {
+        if (line_ < std::numeric_limits<std::uint32_t>::max()) ++line_;
+    }
+
     LineAssembly out_;
     std::size_t capacity_;
     const std::size_t* names_;  // what order holds for each position, if given

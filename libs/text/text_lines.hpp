@@ -28,10 +28,14 @@ struct LineAssembly {
 
 // Takes the lines of an assembly in reading order, one call per line: its
 // entries in order, each an item's position and its space flag. The line's
-// number is the count of the calls before it.
+// number is the count of the lines before it. Lines of one glyph, most lines
+// of a scattered page, come several at a time: the glyphs' positions, each
+// its own line, as many take_line calls of one entry without a space would
+// give them.
 class LineSink {
   public:
     virtual void take_line(std::span<const OrderedGlyph> line) = 0;
+    virtual void take_lone_glyphs(std::span<const std::size_t> glyphs) = 0;
 
   protected:
     ~LineSink() = default;

@@ -433,6 +433,62 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
     }
 }
 
+// Rows of glyph-sized fragments that join, one edge or height of one
+// fragment undefined or infinite, and pairs whose gap lies just at the
+// reach: the listed search passes over fragments four at a time, and must
+// pass over none that the pair test would take, also in the lanes past the
+// last fragment of a group whose size is not a multiple of four.
+TEST(FragmentMerge, OddEdgesAndReachGiveTheRestartResult) {
+    using Boxes = std::vector<std::pair<FrameBox, float>>;
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    const auto row = [](int count) {
+        Boxes out;
+        for (int i = 0; i < count; ++i) {
+            const float x = 6.0f * static_cast<float>(i);
+            out.push_back({{x, 0, x + 5, 10}, 10});
+        }
+        return out;
+    };
+    std::vector<std::pair<std::string, Boxes>> cases;
+    for (const float odd : {nan, inf, -inf}) {
+        for (int field = 0; field < 5; ++field) {
+            Boxes boxes = row(7);
+            auto& [box, height] = boxes[3];
+            float* const fields[] = {&box.x0, &box.x1, &box.y0, &box.y1, &height};
+            *fields[field] = odd;
+            cases.push_back(
+                {"field " + std::to_string(field) + " = " + std::to_string(odd), boxes});
+        }
+    }
+    // b's gap to a at the reach itself (no join), a step below it (a join),
+    // with equal and unequal heights, and a third fragment past the pair.
+    const float reach = 1.2f * 10.0f;
+    for (const float gap : {reach, std::nextafter(reach, 0.0f), std::nextafter(reach, 99.0f)}) {
+        for (const float other : {10.0f, 13.0f}) {
+            const float x = 5 + gap;
+            cases.push_back({"gap " + std::to_string(gap) + ", height " + std::to_string(other),
+                             {{{0, 0, 5, 10}, 10},
+                              {{x, 0, x + 5, other}, other},
+                              {{x + 40, 0, x + 45, 10}, 10}}});
+        }
+    }
+    std::mt19937 rng(23);
+    for (auto& [name, boxes] : cases) {
+        for (int order = 0; order < 6; ++order) {
+            const auto start = fragments_of(boxes);
+            auto expected = start;
+            merge_fragments_by_restart(expected);
+            for (std::size_t listed_at_most : kMergeWays) {
+                auto fragments = start;
+                merge_fragments(fragments, listed_at_most);
+                EXPECT_TRUE(same_fragments(fragments, expected))
+                    << name << ", order " << order << ", listed at most " << listed_at_most;
+            }
+            std::shuffle(boxes.begin(), boxes.end(), rng);
+        }
+    }
+}
+
 // Steps of block building and block order as first stated: every block is
 // looked at for every fragment and for every choice.
 struct ScanBlock {

@@ -97,7 +97,8 @@ class SearchTextBuilder {
         out_.folded[used_++] = c;
     }
     void grow();
-    void push_ascii(unsigned char c) {
+    // Inline in every caller: called out of line, it cost a call per glyph.
+    [[gnu::always_inline]] void push_ascii(unsigned char c) {
         if (c == ' ' || (c >= 0x09 && c <= 0x0D)) {
             if (used_ > 0 && last() == U' ') return;
             c = ' ';
