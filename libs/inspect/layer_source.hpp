@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
+#include "base/id_table.hpp"
 #include "cos/document.hpp"
 #include "inspect/inspect_source.hpp"
 #include "render/object_conversion.hpp"
@@ -70,7 +70,8 @@ class LayerSource final : public InspectSource {
     // The trailer, read in place or else converted.
     std::optional<cos::Object> trailer_in_place_;
     std::optional<render::ConvertedObject> trailer_;
-    std::unordered_map<std::uint32_t, Cell> cells_;
+    // By object number (generation 0): the generation is the cell's.
+    base::IdTable<Cell> cells_;
     bool incomplete_ = false;
     // Set once anything was converted into the space (or tried to be).
     bool converted_ = false;

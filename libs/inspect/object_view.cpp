@@ -7,6 +7,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "cos/object.hpp"
@@ -59,31 +60,41 @@ ObjectView view_of(fz_context* ctx, pdf_obj* obj) {
     return {obj, ObjectKind::Null};
 }
 
-ObjectView view_of(const cos::Object& value) {
-    switch (value.kind()) {
-        case cos::ObjectKind::Boolean:
-            return {nullptr, ObjectKind::Boolean, &value};
-        case cos::ObjectKind::Integer:
-            return {nullptr, ObjectKind::Integer, &value};
-        case cos::ObjectKind::Real:
-            return {nullptr, ObjectKind::Real, &value};
-        case cos::ObjectKind::String:
-            return {nullptr, ObjectKind::String, &value};
-        case cos::ObjectKind::Name:
-            return {nullptr, ObjectKind::Name, &value};
-        case cos::ObjectKind::Array:
-            return {nullptr, ObjectKind::Array, &value};
-        case cos::ObjectKind::Dictionary:
-            return {nullptr, ObjectKind::Dictionary, &value};
-        case cos::ObjectKind::Reference:
-            return {nullptr, ObjectKind::Reference, &value};
-        // A stream is never read in place (see the header).
-        case cos::ObjectKind::Stream:
-        case cos::ObjectKind::Null:
-            break;
-    }
-    return {nullptr, ObjectKind::Null, &value};
+namespace {
+
+// The inspector's kind of each object layer kind, in the layer's order. A
+// stream is never read in place (see the header): it shows as Null.
+constexpr ObjectKind kInPlaceKinds[] = {
+    ObjectKind::Null,   ObjectKind::Boolean, ObjectKind::Integer,    ObjectKind::Real,
+    ObjectKind::String, ObjectKind::Name,    ObjectKind::Array,      ObjectKind::Dictionary,
+    ObjectKind::Null,   ObjectKind::Reference};
+static_assert(std::size(kInPlaceKinds) == static_cast<std::size_t>(cos::ObjectKind::Reference) + 1 &&
+              static_cast<int>(cos::ObjectKind::Null) == 0 &&
+              static_cast<int>(cos::ObjectKind::Boolean) == 1 &&
+              static_cast<int>(cos::ObjectKind::Integer) == 2 &&
+              static_cast<int>(cos::ObjectKind::Real) == 3 &&
+              static_cast<int>(cos::ObjectKind::String) == 4 &&
+              static_cast<int>(cos::ObjectKind::Name) == 5 &&
+              static_cast<int>(cos::ObjectKind::Array) == 6 &&
+              static_cast<int>(cos::ObjectKind::Dictionary) == 7 &&
+              static_cast<int>(cos::ObjectKind::Stream) == 8);
+
+// Every reader below meets this once per value: a table look-up, not a call.
+ObjectView in_place_view(const cos::Object& value) {
+    return {nullptr, kInPlaceKinds[static_cast<std::size_t>(value.kind())], &value};
 }
+
+// Keys are compared on every look-up, most of them differing in length or
+// first byte: both are checked before the bytes are.
+bool same_key(const std::string& key, std::string_view wanted) {
+    if (key.size() != wanted.size()) return false;
+    return wanted.empty() ||
+           (key[0] == wanted[0] && std::memcmp(key.data(), wanted.data(), wanted.size()) == 0);
+}
+
+}  // namespace
+
+ObjectView view_of(const cos::Object& value) { return in_place_view(value); }
 
 const void* identity(ObjectView object) {
     if (object.value) return object.value;
@@ -148,8 +159,13 @@ std::size_t array_length(fz_context* ctx, ObjectView array) {
 }
 
 ObjectView array_element(fz_context* ctx, ObjectView array, std::size_t index) {
-    if (index >= array_length(ctx, array)) return {};
-    if (array.value) return view_of((*array.value->as_array())[index]);
+    if (array.kind != ObjectKind::Array) return {};
+    if (array.value) {
+        const cos::Array& elements = *array.value->as_array();
+        if (index >= elements.size()) return {};
+        return in_place_view(elements[index]);
+    }
+    if (index >= static_cast<std::size_t>(pdf_array_len(ctx, array.raw))) return {};
     return view_of(ctx, pdf_array_get(ctx, array.raw, static_cast<int>(index)));
 }
 
@@ -158,7 +174,7 @@ std::optional<ObjectView> dict_get(fz_context* ctx, ObjectView dict, std::string
     if (dict.value) {
         // A dictionary read in place has unique keys without zero bytes.
         for (const cos::DictEntry& entry : dict.value->as_dict()->entries) {
-            if (entry.key == key) return view_of(entry.value);
+            if (same_key(entry.key, key)) return in_place_view(entry.value);
         }
         return std::nullopt;
     }
@@ -190,7 +206,7 @@ std::string_view dict_key(fz_context* ctx, ObjectView dict, std::size_t index) {
 
 ObjectView dict_value(fz_context* ctx, ObjectView dict, std::size_t index) {
     if (index >= dict_length(ctx, dict)) return {};
-    if (dict.value) return view_of(dict.value->as_dict()->entries[index].value);
+    if (dict.value) return in_place_view(dict.value->as_dict()->entries[index].value);
     return view_of(ctx, pdf_dict_get_val(ctx, dict.raw, static_cast<int>(index)));
 }
 

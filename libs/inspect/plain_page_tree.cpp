@@ -10,9 +10,9 @@ extern "C" {
 #include <cstdint>
 #include <limits>
 #include <string_view>
-#include <unordered_set>
 
 #include "base/cancel_scope.hpp"
+#include "base/id_table.hpp"
 #include "cos/page_tree.hpp"
 
 namespace ts::inspect {
@@ -103,7 +103,9 @@ std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expecte
     std::vector<Node> stack{{reference_id(ctx_, *root), 0, std::nullopt, {}}};
     // Every node is listed once in a plain tree: a repeat ends the walk as
     // soon as it is listed, before a long /Kids is taken in.
-    std::unordered_set<std::uint32_t> seen{stack.front().id.number};
+    // Keyed by number alone (generation 0): a number met twice is a repeat.
+    base::IdSet seen;
+    seen.insert(stack.front().id.number, 0);
     // `expected` is the root's claim, not yet checked against the tree.
     std::vector<PlainPage> pages;
     while (!stack.empty()) {
@@ -137,7 +139,7 @@ std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expecte
             const ObjectView kid = array_element(ctx_, *kids, i);
             if (kid.kind != ObjectKind::Reference) return std::nullopt;
             const ObjectId id = reference_id(ctx_, kid);
-            if (!seen.insert(id.number).second) return std::nullopt;
+            if (!seen.insert(id.number, 0)) return std::nullopt;
             stack.push_back({id, node.depth + 1, node.id, held});
         }
     }
