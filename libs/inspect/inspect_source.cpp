@@ -69,17 +69,19 @@ std::vector<ObjectId> InspectSource::page_ids() {
 SourceResult<std::vector<ObjectView>> InspectSource::page_resources(ObjectId page) {
     fz_context* ctx = context();
     // The chain is short and asked for on every page: a search of the nodes
-    // met so far costs less than hashing them.
-    std::array<ObjectId, kResourceParentChain> visited;
+    // met so far costs less than hashing them. Packed ids leave the array
+    // uninitialised: clearing it would cost more than the search.
+    std::array<std::uint64_t, kResourceParentChain> visited;
     std::size_t met = 0;
     std::vector<ObjectView> resources;
     for (std::optional<ObjectId> node = page; node;) {
         const ObjectId id = *node;
         node.reset();
-        if (std::find(visited.begin(), visited.begin() + met, id) != visited.begin() + met)
+        const std::uint64_t packed = std::uint64_t{id.number} << 16 | id.generation;
+        if (std::find(visited.begin(), visited.begin() + met, packed) != visited.begin() + met)
             return std::unexpected(SourceError::reference_cycle(id));
         if (met == kResourceParentChain) return std::unexpected(SourceError::nesting_limit());
-        visited[met++] = id;
+        visited[met++] = packed;
         const SourceResult<ObjectView> dict = dictionary_by_id(id);
         if (!dict) return std::unexpected(dict.error());
         if (const std::optional<ObjectView> entry = dict_get(ctx, *dict, "Resources")) {

@@ -6,9 +6,11 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "base/cancel_scope.hpp"
@@ -39,12 +41,19 @@ bool plain_number(fz_context* ctx, ObjectView value) {
     return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
 }
 
-bool plain_box(fz_context* ctx, ObjectView value) {
-    if (value.kind != ObjectKind::Array || array_length(ctx, value) != 4) return false;
+using BoxNumbers = std::array<float, 4>;
+
+// The numbers of an array of four plain numbers, read as the rendering
+// parser reads them (floats); none for any other value.
+std::optional<BoxNumbers> plain_box(fz_context* ctx, ObjectView value) {
+    if (value.kind != ObjectKind::Array || array_length(ctx, value) != 4) return std::nullopt;
+    BoxNumbers numbers;
     for (std::size_t i = 0; i < 4; ++i) {
-        if (!plain_number(ctx, array_element(ctx, value, i))) return false;
+        const ObjectView element = array_element(ctx, value, i);
+        if (!plain_number(ctx, element)) return std::nullopt;
+        numbers[i] = real_value(ctx, element);
     }
-    return true;
+    return numbers;
 }
 
 // The inheritable entries a page reads, each the value on the page or the
@@ -154,12 +163,10 @@ int rotation_value(fz_context* ctx, ObjectView value) {
     return 0;
 }
 
-// The box as the rendering parser reads it: four floats, corners ordered.
-std::array<double, 4> ordered_box(fz_context* ctx, ObjectView box) {
-    const float a = real_value(ctx, array_element(ctx, box, 0));
-    const float b = real_value(ctx, array_element(ctx, box, 1));
-    const float c = real_value(ctx, array_element(ctx, box, 2));
-    const float d = real_value(ctx, array_element(ctx, box, 3));
+// The box as the rendering parser reads it: corners ordered. A value that
+// is no box reads as four zeros.
+std::array<double, 4> ordered_box(const std::optional<BoxNumbers>& box) {
+    const auto [a, b, c, d] = box.value_or(BoxNumbers{0, 0, 0, 0});
     const fz_rect r{fz_min(a, c), fz_min(b, d), fz_max(a, c), fz_max(b, d)};
     return {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1), std::max(r.y0, r.y1)};
 }
@@ -170,15 +177,17 @@ std::optional<render::PageEntry> page_entry(fz_context* ctx, const PlainPage& pa
     const auto plain_or_absent = [](ObjectView value, bool plain) {
         return value.kind == ObjectKind::Null || plain;
     };
-    if (!plain_or_absent(media, plain_box(ctx, media)) ||
-        !plain_or_absent(crop, plain_box(ctx, crop)) ||
+    const std::optional<BoxNumbers> media_box = plain_box(ctx, media);
+    const std::optional<BoxNumbers> crop_box = plain_box(ctx, crop);
+    if (!plain_or_absent(media, media_box.has_value()) ||
+        !plain_or_absent(crop, crop_box.has_value()) ||
         !plain_or_absent(rotate, plain_number(ctx, rotate)) ||
         (unit && !plain_number(ctx, *unit)))
         return std::nullopt;
     // MuPDF holds a null value as no value, in both readers alike.
     render::PageEntry entry;
-    entry.media = identity(media) ? ordered_box(ctx, media) : std::array<double, 4>{0, 0, 0, 0};
-    entry.crop = identity(crop) ? ordered_box(ctx, crop) : entry.media;
+    entry.media = identity(media) ? ordered_box(media_box) : std::array<double, 4>{0, 0, 0, 0};
+    entry.crop = identity(crop) ? ordered_box(crop_box) : entry.media;
     entry.user_unit = unit && is_number(*unit) ? real_value(ctx, *unit) : 1.0f;
     entry.rotation = cos::snap_rotation(rotation_value(ctx, rotate));
     entry.number = page.id.number;
