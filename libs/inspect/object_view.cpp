@@ -169,17 +169,14 @@ ObjectView array_element(fz_context* ctx, ObjectView array, std::size_t index) {
     return view_of(ctx, pdf_array_get(ctx, array.raw, static_cast<int>(index)));
 }
 
-std::optional<ObjectView> dict_get(fz_context* ctx, ObjectView dict, std::string_view key) {
-    if (dict.kind != ObjectKind::Dictionary) return std::nullopt;
-    if (dict.value) {
-        // A dictionary read in place has unique keys without zero bytes.
-        for (const cos::DictEntry& entry : dict.value->as_dict()->entries) {
-            if (same_key(entry.key, key)) return in_place_view(entry.value);
-        }
-        return std::nullopt;
-    }
+namespace {
+
+// Out of line, so that the look-ups in place, by far the most, do not pay
+// this path's register saves.
+[[gnu::noinline]] std::optional<ObjectView> mupdf_entry(fz_context* ctx, pdf_obj* dict,
+                                                        std::string_view key) {
     if (pdf_obj* name = render::known_pdf_name(key)) {
-        pdf_obj* value = pdf_dict_get(ctx, dict.raw, name);
+        pdf_obj* value = pdf_dict_get(ctx, dict, name);
         if (!value) return std::nullopt;
         return view_of(ctx, value);
     }
@@ -187,9 +184,37 @@ std::optional<ObjectView> dict_get(fz_context* ctx, ObjectView dict, std::string
     // finds a zero byte faster than a call out to the C library.
     if (std::find(key.begin(), key.end(), '\0') != key.end()) return std::nullopt;
     const std::string terminated(key);
-    pdf_obj* value = pdf_dict_gets(ctx, dict.raw, terminated.c_str());
+    pdf_obj* value = pdf_dict_gets(ctx, dict, terminated.c_str());
     if (!value) return std::nullopt;
     return view_of(ctx, value);
+}
+
+}  // namespace
+
+std::optional<ObjectView> dict_get(fz_context* ctx, ObjectView dict, std::string_view key) {
+    if (dict.kind != ObjectKind::Dictionary) return std::nullopt;
+    if (!dict.value) return mupdf_entry(ctx, dict.raw, key);
+    // A dictionary read in place has unique keys without zero bytes.
+    for (const cos::DictEntry& entry : dict.value->as_dict()->entries) {
+        if (same_key(entry.key, key)) return in_place_view(entry.value);
+    }
+    return std::nullopt;
+}
+
+void dict_get_each(fz_context* ctx, ObjectView dict, std::span<const std::string_view> keys,
+                   std::span<std::optional<ObjectView>> found) {
+    std::fill(found.begin(), found.end(), std::nullopt);
+    if (dict.kind != ObjectKind::Dictionary) return;
+    if (!dict.value) {
+        for (std::size_t k = 0; k < keys.size(); ++k) found[k] = mupdf_entry(ctx, dict.raw, keys[k]);
+        return;
+    }
+    // Keys are unique in place: no slot is filled twice.
+    for (const cos::DictEntry& entry : dict.value->as_dict()->entries) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            if (same_key(entry.key, keys[k])) found[k] = in_place_view(entry.value);
+        }
+    }
 }
 
 std::size_t dict_length(fz_context* ctx, ObjectView dict) {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "inspect/object_id.hpp"
@@ -80,6 +81,10 @@ ObjectView array_element(fz_context* ctx, ObjectView array, std::size_t index);
 // Dictionaries (kind Dictionary only; a stream's dictionary comes from the
 // source). Keys are name bytes without "/".
 std::optional<ObjectView> dict_get(fz_context* ctx, ObjectView dict, std::string_view key);
+// dict_get of each key into the slot of the same index (as many slots as
+// keys), in one pass over a dictionary read in place.
+void dict_get_each(fz_context* ctx, ObjectView dict, std::span<const std::string_view> keys,
+                   std::span<std::optional<ObjectView>> found);
 std::size_t dict_length(fz_context* ctx, ObjectView dict);
 std::string_view dict_key(fz_context* ctx, ObjectView dict, std::size_t index);
 ObjectView dict_value(fz_context* ctx, ObjectView dict, std::size_t index);

@@ -56,6 +56,12 @@ std::optional<BoxNumbers> plain_box(fz_context* ctx, ObjectView value) {
     return numbers;
 }
 
+// The entries the walk reads from every node, looked up in one pass.
+enum NodeEntry : std::size_t { kType, kParent, kKids, kMediaBox, kCropBox, kRotate, kUserUnit };
+constexpr std::array<std::string_view, 7> kNodeKeys{"Type",    "Parent", "Kids",    "MediaBox",
+                                                    "CropBox", "Rotate", "UserUnit"};
+using NodeEntries = std::array<std::optional<ObjectView>, kNodeKeys.size()>;
+
 // The inheritable entries a page reads, each the value on the page or the
 // nearest node above it; Null when no node has it.
 struct Inherited {
@@ -64,9 +70,15 @@ struct Inherited {
     ObjectView rotate;
 };
 
+// `above`, overridden by the entries a node holds itself.
+Inherited inherited(const NodeEntries& own, const Inherited& above) {
+    return {own[kMediaBox].value_or(above.media), own[kCropBox].value_or(above.crop),
+            own[kRotate].value_or(above.rotate)};
+}
+
 struct PlainPage {
     ObjectId id;
-    ObjectView dict;
+    std::optional<ObjectView> unit;
     Inherited inherited;
 };
 
@@ -78,21 +90,9 @@ class PlainTreeReader {
     std::optional<std::vector<PlainPage>> pages(std::size_t expected);
 
   private:
-    // `above`, overridden by the entries `node` holds itself.
-    Inherited inherited(ObjectView node, const Inherited& above) const;
-
     InspectSource& source_;
     fz_context* ctx_;
 };
-
-Inherited PlainTreeReader::inherited(ObjectView node, const Inherited& above) const {
-    const auto own_or_above = [&](std::string_view key, ObjectView value) {
-        const std::optional<ObjectView> own = dict_get(ctx_, node, key);
-        return own ? *own : value;
-    };
-    return {own_or_above("MediaBox", above.media), own_or_above("CropBox", above.crop),
-            own_or_above("Rotate", above.rotate)};
-}
 
 std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expected) {
     const SourceResult<ObjectView> catalog = source_.catalog();
@@ -122,28 +122,30 @@ std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expecte
         stack.pop_back();
         const std::optional<ObjectView> dict = direct_dictionary(source_, node.id);
         if (!dict) return std::nullopt;
-        const std::optional<ObjectView> type = dict_get(ctx_, *dict, "Type");
+        NodeEntries entries;
+        dict_get_each(ctx_, *dict, kNodeKeys, entries);
+        const std::optional<ObjectView>& type = entries[kType];
         if (!type || type->kind != ObjectKind::Name) return std::nullopt;
         // Entries are inherited up /Parent, which must retrace the walk's
         // path for the rendering parser to find the same values: then the
         // values carried down the walk are the ones up /Parent.
-        const std::optional<ObjectView> parent = dict_get(ctx_, *dict, "Parent");
+        const std::optional<ObjectView>& parent = entries[kParent];
         if (node.parent ? !parent || parent->kind != ObjectKind::Reference ||
                               reference_id(ctx_, *parent) != *node.parent
                         : parent.has_value())
             return std::nullopt;
         const std::string_view type_name = name_bytes(ctx_, *type);
-        const std::optional<ObjectView> kids = dict_get(ctx_, *dict, "Kids");
+        const std::optional<ObjectView>& kids = entries[kKids];
         if (!kids) {
             if (type_name != "Page" || pages.size() == expected) return std::nullopt;
-            pages.push_back({node.id, *dict, inherited(*dict, node.above)});
+            pages.push_back({node.id, entries[kUserUnit], inherited(entries, node.above)});
             continue;
         }
         if (type_name != "Pages" || kids->kind != ObjectKind::Array) return std::nullopt;
         const std::size_t count = array_length(ctx_, *kids);
         pushes += count;
         if (node.depth >= kPlainTreeDepth || pushes > push_limit) return std::nullopt;
-        const Inherited held = inherited(*dict, node.above);
+        const Inherited held = inherited(entries, node.above);
         for (std::size_t i = count; i-- > 0;) {
             const ObjectView kid = array_element(ctx_, *kids, i);
             if (kid.kind != ObjectKind::Reference) return std::nullopt;
@@ -173,7 +175,7 @@ std::array<double, 4> ordered_box(const std::optional<BoxNumbers>& box) {
 
 std::optional<render::PageEntry> page_entry(fz_context* ctx, const PlainPage& page) {
     const auto [media, crop, rotate] = page.inherited;
-    const std::optional<ObjectView> unit = dict_get(ctx, page.dict, "UserUnit");
+    const std::optional<ObjectView>& unit = page.unit;
     const auto plain_or_absent = [](ObjectView value, bool plain) {
         return value.kind == ObjectKind::Null || plain;
     };
