@@ -29,18 +29,21 @@ TEST_P(DictGetEach, FindsWhatDictGetFindsForEveryKey) {
         std::vector<bool> present;  // one per key
     } cases[] = {
         {"plain", "<< /A 1 /B [2] /C << /D 1 >> >>", {true, false, true, true, false, false, true}},
-        {"a null entry", "<< /B 1 /A null /C 2 0 R >>",
+        {"a null entry",
+         "<< /B 1 /A null /C 2 0 R >>",
          {false, false, true, false, false, false, true}},
-        {"key order reversed", "<< /C 3 /B 2 /A 1 >>", {true, false, true, true, false, false, true}},
+        {"key order reversed",
+         "<< /C 3 /B 2 /A 1 >>",
+         {true, false, true, true, false, false, true}},
         {"empty", "<< >>", {false, false, false, false, false, false, false}},
         {"no dictionary", "[/A 1 /B 2]", {false, false, false, false, false, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto source =
-            testing::open_source(GetParam(), testing::pdf_of({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                                                              {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
-                                                              {3, c.body}}));
+        auto source = testing::open_source(
+            GetParam(), testing::pdf_of({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                         {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
+                                         {3, c.body}}));
         ASSERT_NE(source, nullptr);
         const SourceResult<ObjectView> dict = source->object_by_id({3, 0});
         ASSERT_TRUE(dict.has_value());
