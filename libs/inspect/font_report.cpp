@@ -148,14 +148,15 @@ void collect_font_report(InspectContext& context, StructureSummary& summary) {
     std::set<std::vector<const void*>> font_sets;
     WalkBudget budget = context.new_walk();
     std::vector<FontReportEntry> found;
-    // Refilled for every page, and copied only for a set not met before:
-    // most pages repeat one.
+    // Refilled for every page; the identities are copied only for a set not
+    // met before: most pages repeat one.
+    std::vector<ObjectView> resources;
+    std::vector<ObjectView> font_dicts;
     std::vector<const void*> identities;
     for (const ObjectId& page : context.page_ids) {
         if (budget.spent()) break;
-        const SourceResult<std::vector<ObjectView>> resources = source.page_resources(page);
-        if (!resources) continue;
-        const std::vector<ObjectView> font_dicts = source.font_dictionaries(*resources);
+        if (!source.page_resources(page, resources)) continue;
+        source.font_dictionaries(resources, font_dicts);
         identities.clear();
         for (const ObjectView& dict : font_dicts) identities.push_back(identity(dict));
         if (font_sets.contains(identities)) continue;

@@ -66,14 +66,15 @@ std::vector<ObjectId> InspectSource::page_ids() {
     return pages;
 }
 
-SourceResult<std::vector<ObjectView>> InspectSource::page_resources(ObjectId page) {
+SourceResult<void> InspectSource::page_resources(ObjectId page,
+                                                 std::vector<ObjectView>& resources) {
     fz_context* ctx = context();
     // The chain is short and asked for on every page: a search of the nodes
     // met so far costs less than hashing them. Packed ids leave the array
     // uninitialised: clearing it would cost more than the search.
     std::array<std::uint64_t, kResourceParentChain> visited;
     std::size_t met = 0;
-    std::vector<ObjectView> resources;
+    resources.clear();
     for (std::optional<ObjectId> node = page; node;) {
         const ObjectId id = *node;
         node.reset();
@@ -96,11 +97,12 @@ SourceResult<std::vector<ObjectView>> InspectSource::page_resources(ObjectId pag
             parent && parent->kind == ObjectKind::Reference)
             node = reference_id(ctx, *parent);
     }
-    return resources;
+    return {};
 }
 
-std::vector<ObjectView> InspectSource::font_dictionaries(const std::vector<ObjectView>& resources) {
-    std::vector<ObjectView> fonts;
+void InspectSource::font_dictionaries(const std::vector<ObjectView>& resources,
+                                      std::vector<ObjectView>& fonts) {
+    fonts.clear();
     for (const ObjectView& resource : resources) {
         const std::optional<ObjectView> entry = dict_get(context(), resource, "Font");
         if (!entry) continue;
@@ -108,7 +110,6 @@ std::vector<ObjectView> InspectSource::font_dictionaries(const std::vector<Objec
         if (font_dict && font_dict->object.kind == ObjectKind::Dictionary)
             fonts.push_back(font_dict->object);
     }
-    return fonts;
 }
 
 FontMap InspectSource::font_map(const std::vector<ObjectView>& font_dictionaries,
@@ -130,9 +131,12 @@ FontMap InspectSource::font_map(const std::vector<ObjectView>& font_dictionaries
 }
 
 SourceResult<FontMap> InspectSource::page_font_dictionaries(ObjectId page, WalkBudget* budget) {
-    const SourceResult<std::vector<ObjectView>> resources = page_resources(page);
-    if (!resources) return std::unexpected(resources.error());
-    return font_map(font_dictionaries(*resources), budget);
+    std::vector<ObjectView> resources;
+    if (SourceResult<void> found = page_resources(page, resources); !found)
+        return std::unexpected(found.error());
+    std::vector<ObjectView> fonts;
+    font_dictionaries(resources, fonts);
+    return font_map(fonts, budget);
 }
 
 }  // namespace ts::inspect
