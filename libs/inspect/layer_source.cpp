@@ -181,6 +181,10 @@ std::optional<std::uint16_t> LayerSource::live_generation(std::uint32_t number) 
 
 LayerSource::Cell& LayerSource::cell_for(std::uint32_t number) {
     if (Cell* known = cells_.find(number, 0)) return *known;
+    return new_cell(number);
+}
+
+LayerSource::Cell& LayerSource::new_cell(std::uint32_t number) {
     Cell cell;
     cell.generation = live_generation(number);
     cells_.try_emplace(number, 0, std::move(cell));

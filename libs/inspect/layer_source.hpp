@@ -54,7 +54,10 @@ class LayerSource final : public InspectSource {
 
     LayerSource(cos::Document document, std::unique_ptr<render::ObjectSpace> space);
 
+    // The cell of an object met before is found inline; the first meeting
+    // looks its generation up out of line.
     Cell& cell_for(std::uint32_t number);
+    [[gnu::noinline]] Cell& new_cell(std::uint32_t number);
     // The generation of a number cos::object_numbers would list; none for
     // others.
     std::optional<std::uint16_t> live_generation(std::uint32_t number);
