@@ -202,7 +202,7 @@ std::optional<ObjectView> dict_get(fz_context* ctx, const ObjectView& dict, std:
     return std::nullopt;
 }
 
-void dict_get_each(fz_context* ctx, const ObjectView& dict, std::span<const std::string_view> keys,
+void dict_get_each(fz_context* ctx, ObjectView dict, std::span<const std::string_view> keys,
                    std::span<std::optional<ObjectView>> found) {
     std::fill(found.begin(), found.end(), std::nullopt);
     if (dict.kind != ObjectKind::Dictionary) return;

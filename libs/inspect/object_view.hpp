@@ -84,8 +84,9 @@ ObjectView array_element(fz_context* ctx, const ObjectView& array, std::size_t i
 // source). Keys are name bytes without "/".
 std::optional<ObjectView> dict_get(fz_context* ctx, const ObjectView& dict, std::string_view key);
 // dict_get of each key into the slot of the same index (as many slots as
-// keys), in one pass over a dictionary read in place.
-void dict_get_each(fz_context* ctx, const ObjectView& dict, std::span<const std::string_view> keys,
+// keys), in one pass over a dictionary read in place. The dictionary is
+// taken by value: it may be held in one of the slots.
+void dict_get_each(fz_context* ctx, ObjectView dict, std::span<const std::string_view> keys,
                    std::span<std::optional<ObjectView>> found);
 std::size_t dict_length(fz_context* ctx, const ObjectView& dict);
 std::string_view dict_key(fz_context* ctx, const ObjectView& dict, std::size_t index);

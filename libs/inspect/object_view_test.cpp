@@ -59,6 +59,14 @@ TEST_P(DictGetEach, FindsWhatDictGetFindsForEveryKey) {
             EXPECT_EQ(found[k]->kind, one->kind);
             EXPECT_EQ(identity(*found[k]), identity(*one));
         }
+        // The dictionary may be held in a slot the look-up fills.
+        std::array<std::optional<ObjectView>, keys.size()> again;
+        again[1] = *dict;
+        dict_get_each(source->context(), *again[1], keys, again);
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            ASSERT_EQ(again[k].has_value(), found[k].has_value()) << k;
+            if (found[k]) EXPECT_EQ(identity(*again[k]), identity(*found[k])) << k;
+        }
     }
 }
 
