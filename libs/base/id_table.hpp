@@ -32,6 +32,11 @@ class IdTable {
         return found == rest_.end() ? nullptr : &found->second;
     }
 
+    // Valid until the next value is stored.
+    Value* find(std::uint32_t number, std::uint16_t generation) {
+        return const_cast<Value*>(std::as_const(*this).find(number, generation));
+    }
+
     bool contains(std::uint32_t number, std::uint16_t generation) const {
         return find(number, generation) != nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,30 @@ TEST(IdTable, KeepsEveryIdOfALongRunAcrossSlotGrowth) {
     EXPECT_TRUE(set.contains(100 + kCount - 1, 0));
     EXPECT_FALSE(set.contains(99, 0));
     EXPECT_FALSE(set.contains(100 + kCount, 0));
+}
+
+// Values that can only move, changed in place through find: each change
+// stays with its own id while the slots grow past it and beside ids kept
+// beyond the slots.
+TEST(IdTable, KeepsChangesMadeThroughFindAcrossSlotGrowth) {
+    IdTable<std::unique_ptr<int>> table;
+    const std::vector<Id> ids = {{1, 0}, {4'000'000'000u, 0}, {1, 2}, {3, 0}};
+    for (const auto& [number, generation] : ids)
+        ASSERT_TRUE(table.try_emplace(number, generation, std::make_unique<int>(0)));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        std::unique_ptr<int>* value = table.find(ids[i].first, ids[i].second);
+        ASSERT_NE(value, nullptr) << i;
+        **value = static_cast<int>(i) + 10;
+    }
+    for (std::uint32_t n = 4; n < 3 * IdTable<int>::kFirstSlots; ++n)
+        ASSERT_TRUE(table.try_emplace(n, 0, std::make_unique<int>(-1))) << n;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        std::unique_ptr<int>* value = table.find(ids[i].first, ids[i].second);
+        ASSERT_NE(value, nullptr) << i;
+        EXPECT_EQ(**value, static_cast<int>(i) + 10) << i;
+    }
+    EXPECT_EQ(table.find(2, 0), nullptr);
+    EXPECT_EQ(table.find(3, 1), nullptr);
 }
 
 }  // namespace

@@ -148,14 +148,19 @@ void collect_font_report(InspectContext& context, StructureSummary& summary) {
     std::set<std::vector<const void*>> font_sets;
     WalkBudget budget = context.new_walk();
     std::vector<FontReportEntry> found;
+    // Refilled for every page; the identities are copied only for a set not
+    // met before: most pages repeat one.
+    std::vector<ObjectView> resources;
+    std::vector<ObjectView> font_dicts;
+    std::vector<const void*> identities;
     for (const ObjectId& page : context.page_ids) {
         if (budget.spent()) break;
-        const SourceResult<std::vector<ObjectView>> resources = source.page_resources(page);
-        if (!resources) continue;
-        const std::vector<ObjectView> font_dicts = source.font_dictionaries(*resources);
-        std::vector<const void*> identities;
+        if (!source.page_resources(page, resources)) continue;
+        source.font_dictionaries(resources, font_dicts);
+        identities.clear();
         for (const ObjectView& dict : font_dicts) identities.push_back(identity(dict));
-        if (!font_sets.insert(std::move(identities)).second) continue;
+        if (font_sets.contains(identities)) continue;
+        font_sets.insert(identities);
         for (const auto& [resource, font] : source.font_map(font_dicts, &budget)) {
             if (!read.insert(identity(font)).second) continue;
             FontReportEntry entry = font_entry(context, font);

@@ -66,20 +66,23 @@ std::vector<ObjectId> InspectSource::page_ids() {
     return pages;
 }
 
-SourceResult<std::vector<ObjectView>> InspectSource::page_resources(ObjectId page) {
+SourceResult<void> InspectSource::page_resources(ObjectId page,
+                                                 std::vector<ObjectView>& resources) {
     fz_context* ctx = context();
     // The chain is short and asked for on every page: a search of the nodes
-    // met so far costs less than hashing them.
-    std::array<ObjectId, kResourceParentChain> visited;
+    // met so far costs less than hashing them. Packed ids leave the array
+    // uninitialised: clearing it would cost more than the search.
+    std::array<std::uint64_t, kResourceParentChain> visited;
     std::size_t met = 0;
-    std::vector<ObjectView> resources;
+    resources.clear();
     for (std::optional<ObjectId> node = page; node;) {
         const ObjectId id = *node;
         node.reset();
-        if (std::find(visited.begin(), visited.begin() + met, id) != visited.begin() + met)
+        const std::uint64_t packed = std::uint64_t{id.number} << 16 | id.generation;
+        if (std::find(visited.begin(), visited.begin() + met, packed) != visited.begin() + met)
             return std::unexpected(SourceError::reference_cycle(id));
         if (met == kResourceParentChain) return std::unexpected(SourceError::nesting_limit());
-        visited[met++] = id;
+        visited[met++] = packed;
         const SourceResult<ObjectView> dict = dictionary_by_id(id);
         if (!dict) return std::unexpected(dict.error());
         if (const std::optional<ObjectView> entry = dict_get(ctx, *dict, "Resources")) {
@@ -94,11 +97,12 @@ SourceResult<std::vector<ObjectView>> InspectSource::page_resources(ObjectId pag
             parent && parent->kind == ObjectKind::Reference)
             node = reference_id(ctx, *parent);
     }
-    return resources;
+    return {};
 }
 
-std::vector<ObjectView> InspectSource::font_dictionaries(const std::vector<ObjectView>& resources) {
-    std::vector<ObjectView> fonts;
+void InspectSource::font_dictionaries(const std::vector<ObjectView>& resources,
+                                      std::vector<ObjectView>& fonts) {
+    fonts.clear();
     for (const ObjectView& resource : resources) {
         const std::optional<ObjectView> entry = dict_get(context(), resource, "Font");
         if (!entry) continue;
@@ -106,7 +110,6 @@ std::vector<ObjectView> InspectSource::font_dictionaries(const std::vector<Objec
         if (font_dict && font_dict->object.kind == ObjectKind::Dictionary)
             fonts.push_back(font_dict->object);
     }
-    return fonts;
 }
 
 FontMap InspectSource::font_map(const std::vector<ObjectView>& font_dictionaries,
@@ -128,9 +131,12 @@ FontMap InspectSource::font_map(const std::vector<ObjectView>& font_dictionaries
 }
 
 SourceResult<FontMap> InspectSource::page_font_dictionaries(ObjectId page, WalkBudget* budget) {
-    const SourceResult<std::vector<ObjectView>> resources = page_resources(page);
-    if (!resources) return std::unexpected(resources.error());
-    return font_map(font_dictionaries(*resources), budget);
+    std::vector<ObjectView> resources;
+    if (SourceResult<void> found = page_resources(page, resources); !found)
+        return std::unexpected(found.error());
+    std::vector<ObjectView> fonts;
+    font_dictionaries(resources, fonts);
+    return font_map(fonts, budget);
 }
 
 }  // namespace ts::inspect

@@ -60,9 +60,11 @@ class InspectSource {
 
     // The three steps of page_font_dictionaries: the resource dictionaries
     // from the page up its /Parent chain (nearest first), their /Font
-    // dictionaries, and the map of those fonts.
-    SourceResult<std::vector<ObjectView>> page_resources(ObjectId page);
-    std::vector<ObjectView> font_dictionaries(const std::vector<ObjectView>& resources);
+    // dictionaries, and the map of those fonts. The first two fill a list
+    // they clear first, so that a walk over every page reuses one.
+    SourceResult<void> page_resources(ObjectId page, std::vector<ObjectView>& resources);
+    void font_dictionaries(const std::vector<ObjectView>& resources,
+                           std::vector<ObjectView>& fonts);
     FontMap font_map(const std::vector<ObjectView>& font_dictionaries, WalkBudget* budget);
 
     // The dictionary of a Stream view (a Dictionary is given as it is);

@@ -180,9 +180,15 @@ std::optional<std::uint16_t> LayerSource::live_generation(std::uint32_t number) 
 }
 
 LayerSource::Cell& LayerSource::cell_for(std::uint32_t number) {
-    const auto [it, added] = cells_.try_emplace(number);
-    if (added) it->second.generation = live_generation(number);
-    return it->second;
+    if (Cell* known = cells_.find(number, 0)) return *known;
+    return new_cell(number);
+}
+
+LayerSource::Cell& LayerSource::new_cell(std::uint32_t number) {
+    Cell cell;
+    cell.generation = live_generation(number);
+    cells_.try_emplace(number, 0, std::move(cell));
+    return *cells_.find(number, 0);
 }
 
 SourceResult<ObjectView> LayerSource::target_of(ObjectId id) {
@@ -234,8 +240,9 @@ SourceResult<Dereferenced> LayerSource::dereference(ObjectView object) {
 }
 
 SourceResult<ObjectView> LayerSource::dictionary_by_id(ObjectId id) {
-    SourceResult<ObjectView> object = object_by_id(id);
-    if (!object) return object;
+    SourceResult<ObjectView> object = target_of(id);
+    // Most ids name the dictionary itself: nothing to follow.
+    if (!object || object->kind == ObjectKind::Dictionary) return object;
     SourceResult<Dereferenced> final_object = dereference(*object);
     if (!final_object) return std::unexpected(final_object.error());
     if (final_object->object.kind != ObjectKind::Dictionary)

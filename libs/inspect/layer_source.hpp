@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
+#include "base/id_table.hpp"
 #include "cos/document.hpp"
 #include "inspect/inspect_source.hpp"
 #include "render/object_conversion.hpp"
@@ -54,7 +54,10 @@ class LayerSource final : public InspectSource {
 
     LayerSource(cos::Document document, std::unique_ptr<render::ObjectSpace> space);
 
+    // The cell of an object met before is found inline; the first meeting
+    // looks its generation up out of line.
     Cell& cell_for(std::uint32_t number);
+    [[gnu::noinline]] Cell& new_cell(std::uint32_t number);
     // The generation of a number cos::object_numbers would list; none for
     // others.
     std::optional<std::uint16_t> live_generation(std::uint32_t number);
@@ -70,7 +73,8 @@ class LayerSource final : public InspectSource {
     // The trailer, read in place or else converted.
     std::optional<cos::Object> trailer_in_place_;
     std::optional<render::ConvertedObject> trailer_;
-    std::unordered_map<std::uint32_t, Cell> cells_;
+    // By object number (generation 0): the generation is the cell's.
+    base::IdTable<Cell> cells_;
     bool incomplete_ = false;
     // Set once anything was converted into the space (or tried to be).
     bool converted_ = false;

@@ -7,6 +7,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "cos/object.hpp"
@@ -59,50 +60,61 @@ ObjectView view_of(fz_context* ctx, pdf_obj* obj) {
     return {obj, ObjectKind::Null};
 }
 
-ObjectView view_of(const cos::Object& value) {
-    switch (value.kind()) {
-        case cos::ObjectKind::Boolean:
-            return {nullptr, ObjectKind::Boolean, &value};
-        case cos::ObjectKind::Integer:
-            return {nullptr, ObjectKind::Integer, &value};
-        case cos::ObjectKind::Real:
-            return {nullptr, ObjectKind::Real, &value};
-        case cos::ObjectKind::String:
-            return {nullptr, ObjectKind::String, &value};
-        case cos::ObjectKind::Name:
-            return {nullptr, ObjectKind::Name, &value};
-        case cos::ObjectKind::Array:
-            return {nullptr, ObjectKind::Array, &value};
-        case cos::ObjectKind::Dictionary:
-            return {nullptr, ObjectKind::Dictionary, &value};
-        case cos::ObjectKind::Reference:
-            return {nullptr, ObjectKind::Reference, &value};
-        // A stream is never read in place (see the header).
-        case cos::ObjectKind::Stream:
-        case cos::ObjectKind::Null:
-            break;
-    }
-    return {nullptr, ObjectKind::Null, &value};
+namespace {
+
+// The inspector's kind of each object layer kind, in the layer's order. A
+// stream is never read in place (see the header): it shows as Null.
+constexpr ObjectKind kInPlaceKinds[] = {
+    ObjectKind::Null,   ObjectKind::Boolean,  ObjectKind::Integer, ObjectKind::Real,
+    ObjectKind::String, ObjectKind::Name,     ObjectKind::Array,   ObjectKind::Dictionary,
+    ObjectKind::Null,   ObjectKind::Reference};
+static_assert(std::size(kInPlaceKinds) ==
+                  static_cast<std::size_t>(cos::ObjectKind::Reference) + 1 &&
+              static_cast<int>(cos::ObjectKind::Null) == 0 &&
+              static_cast<int>(cos::ObjectKind::Boolean) == 1 &&
+              static_cast<int>(cos::ObjectKind::Integer) == 2 &&
+              static_cast<int>(cos::ObjectKind::Real) == 3 &&
+              static_cast<int>(cos::ObjectKind::String) == 4 &&
+              static_cast<int>(cos::ObjectKind::Name) == 5 &&
+              static_cast<int>(cos::ObjectKind::Array) == 6 &&
+              static_cast<int>(cos::ObjectKind::Dictionary) == 7 &&
+              static_cast<int>(cos::ObjectKind::Stream) == 8);
+
+// Every reader below meets this once per value: a table look-up, not a call.
+ObjectView in_place_view(const cos::Object& value) {
+    return {nullptr, kInPlaceKinds[static_cast<std::size_t>(value.kind())], &value};
 }
 
-const void* identity(ObjectView object) {
+// Keys are compared on every look-up, most of them differing in length or
+// first byte: both are checked before the bytes are.
+bool same_key(const std::string& key, std::string_view wanted) {
+    if (key.size() != wanted.size()) return false;
+    return wanted.empty() ||
+           (key[0] == wanted[0] && std::memcmp(key.data(), wanted.data(), wanted.size()) == 0);
+}
+
+}  // namespace
+
+ObjectView view_of(const cos::Object& value) { return in_place_view(value); }
+
+const void* identity(const ObjectView& object) {
     if (object.value) return object.value;
     return object.raw;
 }
 
-bool bool_value(fz_context* ctx, ObjectView object) {
+bool bool_value(fz_context* ctx, const ObjectView& object) {
     if (object.kind != ObjectKind::Boolean) return false;
     if (object.value) return *object.value->as_bool();
     return pdf_to_bool(ctx, object.raw);
 }
 
-std::int64_t integer_value(fz_context* ctx, ObjectView object) {
+std::int64_t integer_value(fz_context* ctx, const ObjectView& object) {
     if (object.kind != ObjectKind::Integer) return 0;
     if (object.value) return *object.value->as_int();
     return pdf_to_int64(ctx, object.raw);
 }
 
-float real_value(fz_context* ctx, ObjectView object) {
+float real_value(fz_context* ctx, const ObjectView& object) {
     if (object.kind == ObjectKind::Integer) return static_cast<float>(integer_value(ctx, object));
     if (object.kind != ObjectKind::Real) return 0.0f;
     // A value read in place lies within the float range (the source
@@ -111,19 +123,19 @@ float real_value(fz_context* ctx, ObjectView object) {
     return pdf_to_real(ctx, object.raw);
 }
 
-std::string_view name_bytes(fz_context* ctx, ObjectView object) {
+std::string_view name_bytes(fz_context* ctx, const ObjectView& object) {
     if (object.kind != ObjectKind::Name) return {};
     if (object.value) return object.value->as_name()->bytes;
     return pdf_to_name(ctx, object.raw);
 }
 
-std::string_view string_bytes(fz_context* ctx, ObjectView object) {
+std::string_view string_bytes(fz_context* ctx, const ObjectView& object) {
     if (object.kind != ObjectKind::String) return {};
     if (object.value) return object.value->as_string()->bytes;
     return {pdf_to_str_buf(ctx, object.raw), pdf_to_str_len(ctx, object.raw)};
 }
 
-ObjectId reference_id(fz_context* ctx, ObjectView object) {
+ObjectId reference_id(fz_context* ctx, const ObjectView& object) {
     if (object.kind != ObjectKind::Reference && object.kind != ObjectKind::Stream) return {};
     if (object.value) {
         const cos::Reference ref = *object.value->as_ref();
@@ -133,7 +145,7 @@ ObjectId reference_id(fz_context* ctx, ObjectView object) {
             static_cast<std::uint16_t>(pdf_to_gen(ctx, object.raw))};
 }
 
-ObjectView indirect_target(fz_context* ctx, ObjectView object) {
+ObjectView indirect_target(fz_context* ctx, const ObjectView& object) {
     if (object.kind != ObjectKind::Reference && object.kind != ObjectKind::Stream) return object;
     // A reference read in place belongs to no document, as a converted one.
     if (object.value) return {};
@@ -141,29 +153,31 @@ ObjectView indirect_target(fz_context* ctx, ObjectView object) {
     return view_of(ctx, pdf_resolve_indirect(ctx, object.raw));
 }
 
-std::size_t array_length(fz_context* ctx, ObjectView array) {
+std::size_t array_length(fz_context* ctx, const ObjectView& array) {
     if (array.kind != ObjectKind::Array) return 0;
     if (array.value) return array.value->as_array()->size();
     return static_cast<std::size_t>(pdf_array_len(ctx, array.raw));
 }
 
-ObjectView array_element(fz_context* ctx, ObjectView array, std::size_t index) {
-    if (index >= array_length(ctx, array)) return {};
-    if (array.value) return view_of((*array.value->as_array())[index]);
+ObjectView array_element(fz_context* ctx, const ObjectView& array, std::size_t index) {
+    if (array.kind != ObjectKind::Array) return {};
+    if (array.value) {
+        const cos::Array& elements = *array.value->as_array();
+        if (index >= elements.size()) return {};
+        return in_place_view(elements[index]);
+    }
+    if (index >= static_cast<std::size_t>(pdf_array_len(ctx, array.raw))) return {};
     return view_of(ctx, pdf_array_get(ctx, array.raw, static_cast<int>(index)));
 }
 
-std::optional<ObjectView> dict_get(fz_context* ctx, ObjectView dict, std::string_view key) {
-    if (dict.kind != ObjectKind::Dictionary) return std::nullopt;
-    if (dict.value) {
-        // A dictionary read in place has unique keys without zero bytes.
-        for (const cos::DictEntry& entry : dict.value->as_dict()->entries) {
-            if (entry.key == key) return view_of(entry.value);
-        }
-        return std::nullopt;
-    }
+namespace {
+
+// Out of line, so that the look-ups in place, by far the most, do not pay
+// this path's register saves.
+[[gnu::noinline]] std::optional<ObjectView> mupdf_entry(fz_context* ctx, pdf_obj* dict,
+                                                        std::string_view key) {
     if (pdf_obj* name = render::known_pdf_name(key)) {
-        pdf_obj* value = pdf_dict_get(ctx, dict.raw, name);
+        pdf_obj* value = pdf_dict_get(ctx, dict, name);
         if (!value) return std::nullopt;
         return view_of(ctx, value);
     }
@@ -171,26 +185,55 @@ std::optional<ObjectView> dict_get(fz_context* ctx, ObjectView dict, std::string
     // finds a zero byte faster than a call out to the C library.
     if (std::find(key.begin(), key.end(), '\0') != key.end()) return std::nullopt;
     const std::string terminated(key);
-    pdf_obj* value = pdf_dict_gets(ctx, dict.raw, terminated.c_str());
+    pdf_obj* value = pdf_dict_gets(ctx, dict, terminated.c_str());
     if (!value) return std::nullopt;
     return view_of(ctx, value);
 }
 
-std::size_t dict_length(fz_context* ctx, ObjectView dict) {
+}  // namespace
+
+std::optional<ObjectView> dict_get(fz_context* ctx, const ObjectView& dict, std::string_view key) {
+    if (dict.kind != ObjectKind::Dictionary) return std::nullopt;
+    if (!dict.value) return mupdf_entry(ctx, dict.raw, key);
+    // A dictionary read in place has unique keys without zero bytes.
+    for (const cos::DictEntry& entry : dict.value->as_dict()->entries) {
+        if (same_key(entry.key, key)) return in_place_view(entry.value);
+    }
+    return std::nullopt;
+}
+
+void dict_get_each(fz_context* ctx, ObjectView dict, std::span<const std::string_view> keys,
+                   std::span<std::optional<ObjectView>> found) {
+    std::fill(found.begin(), found.end(), std::nullopt);
+    if (dict.kind != ObjectKind::Dictionary) return;
+    if (!dict.value) {
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            found[k] = mupdf_entry(ctx, dict.raw, keys[k]);
+        return;
+    }
+    // Keys are unique in place: no slot is filled twice.
+    for (const cos::DictEntry& entry : dict.value->as_dict()->entries) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            if (same_key(entry.key, keys[k])) found[k] = in_place_view(entry.value);
+        }
+    }
+}
+
+std::size_t dict_length(fz_context* ctx, const ObjectView& dict) {
     if (dict.kind != ObjectKind::Dictionary) return 0;
     if (dict.value) return dict.value->as_dict()->entries.size();
     return static_cast<std::size_t>(pdf_dict_len(ctx, dict.raw));
 }
 
-std::string_view dict_key(fz_context* ctx, ObjectView dict, std::size_t index) {
+std::string_view dict_key(fz_context* ctx, const ObjectView& dict, std::size_t index) {
     if (index >= dict_length(ctx, dict)) return {};
     if (dict.value) return dict.value->as_dict()->entries[index].key;
     return pdf_to_name(ctx, pdf_dict_get_key(ctx, dict.raw, static_cast<int>(index)));
 }
 
-ObjectView dict_value(fz_context* ctx, ObjectView dict, std::size_t index) {
+ObjectView dict_value(fz_context* ctx, const ObjectView& dict, std::size_t index) {
     if (index >= dict_length(ctx, dict)) return {};
-    if (dict.value) return view_of(dict.value->as_dict()->entries[index].value);
+    if (dict.value) return in_place_view(dict.value->as_dict()->entries[index].value);
     return view_of(ctx, pdf_dict_get_val(ctx, dict.raw, static_cast<int>(index)));
 }
 

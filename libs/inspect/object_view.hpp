@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "inspect/object_id.hpp"
@@ -58,30 +59,37 @@ ObjectView view_of(const cos::Object& value);
 
 // What the view stands for, for telling repeats apart: the same object gives
 // the same identity for as long as its source lives.
-const void* identity(ObjectView object);
+const void* identity(const ObjectView& object);
 
 // Readers of one value; a view of another kind gives the stated default.
-bool bool_value(fz_context* ctx, ObjectView object);                // false
-std::int64_t integer_value(fz_context* ctx, ObjectView object);     // 0
-float real_value(fz_context* ctx, ObjectView object);               // Integer or Real; else 0
-std::string_view name_bytes(fz_context* ctx, ObjectView object);    // empty
-std::string_view string_bytes(fz_context* ctx, ObjectView object);  // empty
+// Views go by reference: at three words each call would copy one to the
+// stack.
+bool bool_value(fz_context* ctx, const ObjectView& object);              // false
+std::int64_t integer_value(fz_context* ctx, const ObjectView& object);   // 0
+float real_value(fz_context* ctx, const ObjectView& object);             // Integer or Real; else 0
+std::string_view name_bytes(fz_context* ctx, const ObjectView& object);  // empty
+std::string_view string_bytes(fz_context* ctx, const ObjectView& object);  // empty
 // Reference or Stream: the id it points to; else 0 0.
-ObjectId reference_id(fz_context* ctx, ObjectView object);
+ObjectId reference_id(fz_context* ctx, const ObjectView& object);
 
 // The object an indirect object stands for in its document, unresolved
 // further; Null when it cannot be loaded. Other views are given as they are.
-ObjectView indirect_target(fz_context* ctx, ObjectView object);
+ObjectView indirect_target(fz_context* ctx, const ObjectView& object);
 
 // Arrays.
-std::size_t array_length(fz_context* ctx, ObjectView array);  // 0 for other kinds
-ObjectView array_element(fz_context* ctx, ObjectView array, std::size_t index);
+std::size_t array_length(fz_context* ctx, const ObjectView& array);  // 0 for other kinds
+ObjectView array_element(fz_context* ctx, const ObjectView& array, std::size_t index);
 
 // Dictionaries (kind Dictionary only; a stream's dictionary comes from the
 // source). Keys are name bytes without "/".
-std::optional<ObjectView> dict_get(fz_context* ctx, ObjectView dict, std::string_view key);
-std::size_t dict_length(fz_context* ctx, ObjectView dict);
-std::string_view dict_key(fz_context* ctx, ObjectView dict, std::size_t index);
-ObjectView dict_value(fz_context* ctx, ObjectView dict, std::size_t index);
+std::optional<ObjectView> dict_get(fz_context* ctx, const ObjectView& dict, std::string_view key);
+// dict_get of each key into the slot of the same index (as many slots as
+// keys), in one pass over a dictionary read in place. The dictionary is
+// taken by value: it may be held in one of the slots.
+void dict_get_each(fz_context* ctx, ObjectView dict, std::span<const std::string_view> keys,
+                   std::span<std::optional<ObjectView>> found);
+std::size_t dict_length(fz_context* ctx, const ObjectView& dict);
+std::string_view dict_key(fz_context* ctx, const ObjectView& dict, std::size_t index);
+ObjectView dict_value(fz_context* ctx, const ObjectView& dict, std::size_t index);
 
 }  // namespace ts::inspect

@@ -58,8 +58,7 @@ SummaryPage page_record(const render::PageEntry& entry, std::size_t index) {
     const double x1 = std::max(std::min(m[2], c[2]), x0);
     const double y1 = std::max(std::min(m[3], c[3]), y0);
 
-    SummaryPage page;
-    page.label = std::to_string(index + 1);
+    SummaryPage page{.label = std::to_string(index + 1)};
     page.box = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
                 static_cast<float>(y1)};
     const float width = static_cast<float>(x1 - x0);

@@ -6,13 +6,15 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
-#include <unordered_set>
 
 #include "base/cancel_scope.hpp"
+#include "base/id_table.hpp"
 #include "cos/page_tree.hpp"
 
 namespace ts::inspect {
@@ -39,13 +41,26 @@ bool plain_number(fz_context* ctx, ObjectView value) {
     return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
 }
 
-bool plain_box(fz_context* ctx, ObjectView value) {
-    if (value.kind != ObjectKind::Array || array_length(ctx, value) != 4) return false;
+using BoxNumbers = std::array<float, 4>;
+
+// The numbers of an array of four plain numbers, read as the rendering
+// parser reads them (floats); none for any other value.
+std::optional<BoxNumbers> plain_box(fz_context* ctx, ObjectView value) {
+    if (value.kind != ObjectKind::Array || array_length(ctx, value) != 4) return std::nullopt;
+    BoxNumbers numbers;
     for (std::size_t i = 0; i < 4; ++i) {
-        if (!plain_number(ctx, array_element(ctx, value, i))) return false;
+        const ObjectView element = array_element(ctx, value, i);
+        if (!plain_number(ctx, element)) return std::nullopt;
+        numbers[i] = real_value(ctx, element);
     }
-    return true;
+    return numbers;
 }
+
+// The entries the walk reads from every node, looked up in one pass.
+enum NodeEntry : std::size_t { kType, kParent, kKids, kMediaBox, kCropBox, kRotate, kUserUnit };
+constexpr std::array<std::string_view, 7> kNodeKeys{"Type",    "Parent", "Kids",    "MediaBox",
+                                                    "CropBox", "Rotate", "UserUnit"};
+using NodeEntries = std::array<std::optional<ObjectView>, kNodeKeys.size()>;
 
 // The inheritable entries a page reads, each the value on the page or the
 // nearest node above it; Null when no node has it.
@@ -55,9 +70,15 @@ struct Inherited {
     ObjectView rotate;
 };
 
+// `above`, overridden by the entries a node holds itself.
+Inherited inherited(const NodeEntries& own, const Inherited& above) {
+    return {own[kMediaBox].value_or(above.media), own[kCropBox].value_or(above.crop),
+            own[kRotate].value_or(above.rotate)};
+}
+
 struct PlainPage {
     ObjectId id;
-    ObjectView dict;
+    std::optional<ObjectView> unit;
     Inherited inherited;
 };
 
@@ -69,21 +90,9 @@ class PlainTreeReader {
     std::optional<std::vector<PlainPage>> pages(std::size_t expected);
 
   private:
-    // `above`, overridden by the entries `node` holds itself.
-    Inherited inherited(ObjectView node, const Inherited& above) const;
-
     InspectSource& source_;
     fz_context* ctx_;
 };
-
-Inherited PlainTreeReader::inherited(ObjectView node, const Inherited& above) const {
-    const auto own_or_above = [&](std::string_view key, ObjectView value) {
-        const std::optional<ObjectView> own = dict_get(ctx_, node, key);
-        return own ? *own : value;
-    };
-    return {own_or_above("MediaBox", above.media), own_or_above("CropBox", above.crop),
-            own_or_above("Rotate", above.rotate)};
-}
 
 std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expected) {
     const SourceResult<ObjectView> catalog = source_.catalog();
@@ -103,7 +112,9 @@ std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expecte
     std::vector<Node> stack{{reference_id(ctx_, *root), 0, std::nullopt, {}}};
     // Every node is listed once in a plain tree: a repeat ends the walk as
     // soon as it is listed, before a long /Kids is taken in.
-    std::unordered_set<std::uint32_t> seen{stack.front().id.number};
+    // Keyed by number alone (generation 0): a number met twice is a repeat.
+    base::IdSet seen;
+    seen.insert(stack.front().id.number, 0);
     // `expected` is the root's claim, not yet checked against the tree.
     std::vector<PlainPage> pages;
     while (!stack.empty()) {
@@ -111,33 +122,35 @@ std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expecte
         stack.pop_back();
         const std::optional<ObjectView> dict = direct_dictionary(source_, node.id);
         if (!dict) return std::nullopt;
-        const std::optional<ObjectView> type = dict_get(ctx_, *dict, "Type");
+        NodeEntries entries;
+        dict_get_each(ctx_, *dict, kNodeKeys, entries);
+        const std::optional<ObjectView>& type = entries[kType];
         if (!type || type->kind != ObjectKind::Name) return std::nullopt;
         // Entries are inherited up /Parent, which must retrace the walk's
         // path for the rendering parser to find the same values: then the
         // values carried down the walk are the ones up /Parent.
-        const std::optional<ObjectView> parent = dict_get(ctx_, *dict, "Parent");
+        const std::optional<ObjectView>& parent = entries[kParent];
         if (node.parent ? !parent || parent->kind != ObjectKind::Reference ||
                               reference_id(ctx_, *parent) != *node.parent
                         : parent.has_value())
             return std::nullopt;
         const std::string_view type_name = name_bytes(ctx_, *type);
-        const std::optional<ObjectView> kids = dict_get(ctx_, *dict, "Kids");
+        const std::optional<ObjectView>& kids = entries[kKids];
         if (!kids) {
             if (type_name != "Page" || pages.size() == expected) return std::nullopt;
-            pages.push_back({node.id, *dict, inherited(*dict, node.above)});
+            pages.push_back({node.id, entries[kUserUnit], inherited(entries, node.above)});
             continue;
         }
         if (type_name != "Pages" || kids->kind != ObjectKind::Array) return std::nullopt;
         const std::size_t count = array_length(ctx_, *kids);
         pushes += count;
         if (node.depth >= kPlainTreeDepth || pushes > push_limit) return std::nullopt;
-        const Inherited held = inherited(*dict, node.above);
+        const Inherited held = inherited(entries, node.above);
         for (std::size_t i = count; i-- > 0;) {
             const ObjectView kid = array_element(ctx_, *kids, i);
             if (kid.kind != ObjectKind::Reference) return std::nullopt;
             const ObjectId id = reference_id(ctx_, kid);
-            if (!seen.insert(id.number).second) return std::nullopt;
+            if (!seen.insert(id.number, 0)) return std::nullopt;
             stack.push_back({id, node.depth + 1, node.id, held});
         }
     }
@@ -152,31 +165,31 @@ int rotation_value(fz_context* ctx, ObjectView value) {
     return 0;
 }
 
-// The box as the rendering parser reads it: four floats, corners ordered.
-std::array<double, 4> ordered_box(fz_context* ctx, ObjectView box) {
-    const float a = real_value(ctx, array_element(ctx, box, 0));
-    const float b = real_value(ctx, array_element(ctx, box, 1));
-    const float c = real_value(ctx, array_element(ctx, box, 2));
-    const float d = real_value(ctx, array_element(ctx, box, 3));
+// The box as the rendering parser reads it: corners ordered. A value that
+// is no box reads as four zeros.
+std::array<double, 4> ordered_box(const std::optional<BoxNumbers>& box) {
+    const auto [a, b, c, d] = box.value_or(BoxNumbers{0, 0, 0, 0});
     const fz_rect r{fz_min(a, c), fz_min(b, d), fz_max(a, c), fz_max(b, d)};
     return {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1), std::max(r.y0, r.y1)};
 }
 
 std::optional<render::PageEntry> page_entry(fz_context* ctx, const PlainPage& page) {
     const auto [media, crop, rotate] = page.inherited;
-    const std::optional<ObjectView> unit = dict_get(ctx, page.dict, "UserUnit");
+    const std::optional<ObjectView>& unit = page.unit;
     const auto plain_or_absent = [](ObjectView value, bool plain) {
         return value.kind == ObjectKind::Null || plain;
     };
-    if (!plain_or_absent(media, plain_box(ctx, media)) ||
-        !plain_or_absent(crop, plain_box(ctx, crop)) ||
+    const std::optional<BoxNumbers> media_box = plain_box(ctx, media);
+    const std::optional<BoxNumbers> crop_box = plain_box(ctx, crop);
+    if (!plain_or_absent(media, media_box.has_value()) ||
+        !plain_or_absent(crop, crop_box.has_value()) ||
         !plain_or_absent(rotate, plain_number(ctx, rotate)) ||
         (unit && !plain_number(ctx, *unit)))
         return std::nullopt;
     // MuPDF holds a null value as no value, in both readers alike.
     render::PageEntry entry;
-    entry.media = identity(media) ? ordered_box(ctx, media) : std::array<double, 4>{0, 0, 0, 0};
-    entry.crop = identity(crop) ? ordered_box(ctx, crop) : entry.media;
+    entry.media = identity(media) ? ordered_box(media_box) : std::array<double, 4>{0, 0, 0, 0};
+    entry.crop = identity(crop) ? ordered_box(crop_box) : entry.media;
     entry.user_unit = unit && is_number(*unit) ? real_value(ctx, *unit) : 1.0f;
     entry.rotation = cos::snap_rotation(rotation_value(ctx, rotate));
     entry.number = page.id.number;

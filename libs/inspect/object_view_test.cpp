@@ -1,0 +1,78 @@
+#include "inspect/object_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "inspect/testing/sources.hpp"
+
+namespace ts::inspect {
+namespace {
+
+using testing::SourceKind;
+
+class DictGetEach : public ::testing::TestWithParam<SourceKind> {};
+
+// One pass over the dictionary finds for every key what dict_get finds, in
+// place and through MuPDF alike (the object layer converts the dictionary
+// with a null entry), with keys asked twice, absent or never a name.
+TEST_P(DictGetEach, FindsWhatDictGetFindsForEveryKey) {
+    using namespace std::string_view_literals;
+    constexpr std::array keys{"A"sv, "Missing"sv, "B"sv, "A"sv, ""sv, "Odd\0Key"sv, "C"sv};
+    const struct {
+        const char* name;
+        std::string body;
+        std::vector<bool> present;  // one per key
+    } cases[] = {
+        {"plain", "<< /A 1 /B [2] /C << /D 1 >> >>", {true, false, true, true, false, false, true}},
+        {"a null entry",
+         "<< /B 1 /A null /C 2 0 R >>",
+         {false, false, true, false, false, false, true}},
+        {"key order reversed",
+         "<< /C 3 /B 2 /A 1 >>",
+         {true, false, true, true, false, false, true}},
+        {"empty", "<< >>", {false, false, false, false, false, false, false}},
+        {"no dictionary", "[/A 1 /B 2]", {false, false, false, false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = testing::open_source(
+            GetParam(), testing::pdf_of({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                         {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
+                                         {3, c.body}}));
+        ASSERT_NE(source, nullptr);
+        const SourceResult<ObjectView> dict = source->object_by_id({3, 0});
+        ASSERT_TRUE(dict.has_value());
+        std::array<std::optional<ObjectView>, keys.size()> found;
+        found.fill(ObjectView{});
+        dict_get_each(source->context(), *dict, keys, found);
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            SCOPED_TRACE(k);
+            const std::optional<ObjectView> one = dict_get(source->context(), *dict, keys[k]);
+            EXPECT_EQ(found[k].has_value(), c.present[k]);
+            ASSERT_EQ(found[k].has_value(), one.has_value());
+            if (!one) continue;
+            EXPECT_EQ(found[k]->kind, one->kind);
+            EXPECT_EQ(identity(*found[k]), identity(*one));
+        }
+        // The dictionary may be held in a slot the look-up fills.
+        std::array<std::optional<ObjectView>, keys.size()> again;
+        again[1] = *dict;
+        dict_get_each(source->context(), *again[1], keys, again);
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            ASSERT_EQ(again[k].has_value(), found[k].has_value()) << k;
+            if (found[k]) EXPECT_EQ(identity(*again[k]), identity(*found[k])) << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, DictGetEach,
+                         ::testing::Values(SourceKind::Layer, SourceKind::Reader),
+                         testing::source_name);
+
+}  // namespace
+}  // namespace ts::inspect
