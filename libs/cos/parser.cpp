@@ -17,16 +17,6 @@ namespace {
 // ---------------------------------------------------------------------------
 // Bytes
 
-enum ByteClass : std::uint8_t { kRegular, kWhite, kDelimiter };
-
-constexpr std::array<std::uint8_t, 256> make_byte_classes() {
-    std::array<std::uint8_t, 256> classes{};
-    for (unsigned char b : {0x00, 0x09, 0x0A, 0x0C, 0x0D, 0x20}) classes[b] = kWhite;
-    for (unsigned char b : std::string_view("()<>[]{}/%")) classes[b] = kDelimiter;
-    return classes;
-}
-constexpr auto kByteClasses = make_byte_classes();
-
 // Bytes that end a plain run inside a literal string.
 constexpr std::array<bool, 256> make_string_specials() {
     std::array<bool, 256> specials{};
@@ -38,14 +28,16 @@ constexpr auto kStringSpecials = make_string_specials();
 // Bytes that continue a name without an escape: the regular ones but "#".
 constexpr std::array<bool, 256> make_plain_name_bytes() {
     std::array<bool, 256> plain{};
-    for (std::size_t b = 0; b < plain.size(); ++b) plain[b] = kByteClasses[b] == kRegular && b != '#';
+    for (std::size_t b = 0; b < plain.size(); ++b) {
+        plain[b] = is_pdf_regular(static_cast<std::uint8_t>(b)) && b != '#';
+    }
     return plain;
 }
 constexpr auto kPlainNameBytes = make_plain_name_bytes();
 
 constexpr std::uint64_t kMaxObjectNumber = 4294967295u;
 
-bool is_regular(std::uint8_t b) { return kByteClasses[b] == kRegular; }
+bool is_regular(std::uint8_t b) { return is_pdf_regular(b); }
 bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 
 using base::hex_value;
@@ -68,7 +60,7 @@ inline std::size_t skip_blanks_from(std::span<const std::uint8_t> bytes, std::si
     const std::size_t n = bytes.size();
     while (p < n) {
         const std::uint8_t b = bytes[p];
-        if (kByteClasses[b] == kWhite) {
+        if (is_pdf_whitespace(b)) {
             ++p;
         } else if (b == '%') {
             while (p < n && bytes[p] != '\r' && bytes[p] != '\n') ++p;
@@ -91,10 +83,6 @@ inline void skip_blank(Lexer& lexer) {
 using Failure = std::optional<PdfError>;
 
 Failure fail(std::string message, std::size_t offset) { return PdfError::syntax(std::move(message), offset); }
-
-std::unexpected<PdfError> syntax_error(std::string message, std::size_t offset) {
-    return std::unexpected(PdfError::syntax(std::move(message), offset));
-}
 
 // ---------------------------------------------------------------------------
 // Numbers
@@ -345,7 +333,7 @@ Failure read_hex_string(Lexer& lexer, Object& out) {
     int high = -1;
     std::size_t p = lexer.pos;
     for (;;) {
-        while (p < n && kByteClasses[bytes[p]] == kWhite) ++p;
+        while (p < n && is_pdf_whitespace(bytes[p])) ++p;
         if (p >= n) {
             lexer.pos = n;
             return fail("unterminated hex string", n);
@@ -705,9 +693,11 @@ bool lies_within(const std::uint8_t* first, const std::uint8_t* last, const Byte
            address(last) <= address(buffer.data()) + buffer.size();
 }
 
-PdfResult<Object> read_stream(std::span<const std::uint8_t> bytes, std::size_t keyword_end,
-                              Dictionary dict, const SharedBytes& file_buffer,
-                              const LengthResolver& resolve_length, const ParseBounds& bounds) {
+// The stream whose dictionary is `dict` and whose keyword ends at
+// `keyword_end`, into `out`.
+Failure read_stream(std::span<const std::uint8_t> bytes, std::size_t keyword_end, Dictionary dict,
+                    const SharedBytes& file_buffer, const LengthResolver& resolve_length,
+                    const ParseBounds& bounds, Object& out) {
     const std::size_t start = stream_data_start(bytes, keyword_end);
     std::size_t end = 0;
     const std::optional<std::int64_t> length = declared_length(dict, resolve_length);
@@ -716,16 +706,22 @@ PdfResult<Object> read_stream(std::span<const std::uint8_t> bytes, std::size_t k
     } else if (auto found = search_stream_end(bytes, start, bounds)) {
         end = *found;
     } else {
-        return syntax_error("stream without endstream", start);
+        return fail("stream without endstream", start);
     }
-    dict_set(dict, "Length", Object::integer(static_cast<std::int64_t>(end - start)));
+    // The measured length is what the object says from here on; a direct
+    // /Length that already says so is kept as read.
+    const auto measured = static_cast<std::int64_t>(end - start);
+    if (const Object* written = dict_get(dict, "Length");
+        !written || !written->as_int() || *written->as_int() != measured) {
+        dict_set(dict, "Length", Object::integer(measured));
+    }
 
     Stream stream{std::move(dict), nullptr, 0, 0, nullptr};
     const std::uint8_t* first = bytes.data() + start;
     const std::uint8_t* last = bytes.data() + end;
     if (file_buffer) {
         if (!lies_within(first, last, *file_buffer)) {
-            return syntax_error("stream data past the end of the file", start);
+            return fail("stream data past the end of the file", start);
         }
         stream.data = file_buffer;
         stream.start = static_cast<std::size_t>(first - file_buffer->data());
@@ -734,13 +730,48 @@ PdfResult<Object> read_stream(std::span<const std::uint8_t> bytes, std::size_t k
         stream.data = share_bytes(Bytes(first, last));
         stream.end = end - start;
     }
-    return Object(std::move(stream));
+    out.value().emplace<BoxedStream>(std::move(stream));
+    return {};
+}
+
+// "n g obj value [stream ... ]" at `start` into `result`.
+Failure read_indirect_object(std::span<const std::uint8_t> bytes, std::size_t start,
+                             const SharedBytes& file_buffer, const LengthResolver& resolve_length,
+                             const ParseBounds& bounds, IndirectObject& result) {
+    start = std::min(start, bytes.size());
+    Lexer lexer{bytes, start};
+    skip_blank(lexer);
+    const std::optional<std::uint64_t> number = header_number(read_token(lexer));
+    skip_blank(lexer);
+    const std::optional<std::uint64_t> generation = header_number(read_token(lexer));
+    if (!number || !generation) return fail("expected object header", start);
+    result.number = static_cast<std::uint32_t>(std::min<std::uint64_t>(*number, kMaxObjectNumber));
+    result.generation = static_cast<std::uint16_t>(std::min<std::uint64_t>(*generation, 65535));
+    if (!expect_keyword(lexer, "obj")) return fail("expected 'obj'", lexer.pos);
+    // An object with no body at all ("1 0 obj endobj") is null.
+    if (expect_keyword(lexer, "endobj")) return {};
+
+    Lexer value_lexer{bytes.first(std::max(lexer.pos, std::min(bounds.value_end, bytes.size()))),
+                      lexer.pos};
+    Failure failure = read_value(value_lexer, 0, result.value);
+    lexer.pos = value_lexer.pos;
+    result.lenient = value_lexer.lenient;
+    if (failure) {
+        // A body that fails but is closed by "endobj" stands for null.
+        result.value = Object();
+        result.lenient = true;
+        if (expect_keyword(lexer, "endobj")) return {};
+        return failure;
+    }
+    skip_blank(lexer);
+    if (Dictionary* dict = result.value.as_dict(); dict && expect_keyword(lexer, "stream")) {
+        return read_stream(bytes, lexer.pos, std::move(*dict), file_buffer, resolve_length, bounds,
+                           result.value);
+    }
+    return {};
 }
 
 }  // namespace
-
-bool is_pdf_whitespace(std::uint8_t byte) { return kByteClasses[byte] == kWhite; }
-bool is_pdf_delimiter(std::uint8_t byte) { return kByteClasses[byte] == kDelimiter; }
 
 void skip_whitespace(Lexer& lexer) { skip_blank(lexer); }
 
@@ -789,40 +820,12 @@ PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> by
                                                 std::size_t start, const SharedBytes& file_buffer,
                                                 const LengthResolver& resolve_length,
                                                 const ParseBounds& bounds) {
-    start = std::min(start, bytes.size());
-    Lexer lexer{bytes, start};
-    skip_whitespace(lexer);
-    const std::optional<std::uint64_t> number = header_number(read_token(lexer));
-    skip_whitespace(lexer);
-    const std::optional<std::uint64_t> generation = header_number(read_token(lexer));
-    if (!number || !generation) return syntax_error("expected object header", start);
-    IndirectObject result;
-    result.number = static_cast<std::uint32_t>(std::min<std::uint64_t>(*number, kMaxObjectNumber));
-    result.generation = static_cast<std::uint16_t>(std::min<std::uint64_t>(*generation, 65535));
-    if (!expect_keyword(lexer, "obj")) return syntax_error("expected 'obj'", lexer.pos);
-    // An object with no body at all ("1 0 obj endobj") is null.
-    if (expect_keyword(lexer, "endobj")) return result;
-
-    Lexer value_lexer{bytes.first(std::max(lexer.pos, std::min(bounds.value_end, bytes.size()))),
-                      lexer.pos};
-    const Failure failure = read_value(value_lexer, 0, result.value);
-    lexer.pos = value_lexer.pos;
-    result.lenient = value_lexer.lenient;
-    if (failure) {
-        // A body that fails but is closed by "endobj" stands for null.
-        result.value = Object();
-        result.lenient = true;
-        if (expect_keyword(lexer, "endobj")) return result;
-        return std::unexpected(std::move(*failure));
+    PdfResult<IndirectObject> parsed{std::in_place};
+    if (Failure failure =
+            read_indirect_object(bytes, start, file_buffer, resolve_length, bounds, *parsed)) {
+        parsed = std::unexpected(std::move(*failure));
     }
-    skip_whitespace(lexer);
-    if (Dictionary* dict = result.value.as_dict(); dict && expect_keyword(lexer, "stream")) {
-        auto stream =
-            read_stream(bytes, lexer.pos, std::move(*dict), file_buffer, resolve_length, bounds);
-        if (!stream) return std::unexpected(std::move(stream.error()));
-        result.value = std::move(*stream);
-    }
-    return result;
+    return parsed;
 }
 
 }  // namespace ts::cos

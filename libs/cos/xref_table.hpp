@@ -16,10 +16,19 @@ namespace ts::cos {
 // another byte, overflow) is invalid.
 std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view token, std::uint64_t max);
 
+// A row in the usual form "oooooooooo ggggg t": ten digits, a space, five
+// digits, a space and a one-byte type that no regular byte runs on from,
+// decoded straight from the bytes at `p`; nothing for any other spelling.
+struct UsualTableRow {
+    std::uint64_t offset = 0;
+    std::uint32_t generation = 0;
+    std::uint8_t type = 0;
+};
+std::optional<UsualTableRow> usual_table_row(FileSpan file, std::size_t p);
+
 // The three tokens of one table entry, white space and comments skipped
-// before each; `start` is where the offset token begins.
+// before each.
 struct TableEntryTokens {
-    std::size_t start = 0;
     std::string_view offset, generation, type;
 };
 TableEntryTokens read_table_entry_tokens(Lexer& lexer);
