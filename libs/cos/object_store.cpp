@@ -71,7 +71,7 @@ PdfResult<IndirectObject> parse_file_object(const Document& document, std::uint6
     PdfResult<IndirectObject> parsed =
         readable
             ? parse_indirect_object(file, static_cast<std::size_t>(offset), document.file_bytes,
-                                    resolver, headers.bounds_at(file, offset))
+                                    resolver, headers.bounds_at(offset))
             : PdfResult<IndirectObject>(std::unexpected(PdfError::syntax("", offset)));
     if (readable && !parsed) headers.mark_failure(offset);
     return parsed;

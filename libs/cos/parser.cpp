@@ -665,7 +665,7 @@ std::optional<std::size_t> search_stream_end(std::span<const std::uint8_t> bytes
     if (bytes.size() - start < kEndstream.size()) return std::nullopt;
     std::optional<std::size_t> found;
     if (bounds.find_endstream) {
-        found = bounds.find_endstream(start);
+        found = bounds.find_endstream(bytes, start);
     } else if (std::size_t at = view_of(bytes, start, bytes.size()).find(kEndstream);
                at != std::string_view::npos) {
         found = start + at;

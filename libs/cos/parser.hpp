@@ -75,11 +75,14 @@ using LengthResolver = std::function<std::optional<std::int64_t>(std::uint32_t, 
 // Keeps a parse in a damaged file cheap: the value is read only from the
 // bytes before `value_end` (where the next object header starts), and a
 // stream's end is looked up with `find_endstream` (the offset of the first
-// "endstream" at or after an offset, from an index of the file) rather than
-// searched for in the rest of the bytes.
+// "endstream" at or after an offset of the parsed bytes, from an index of
+// them) rather than searched for in the rest of the bytes. It is given the
+// bytes, so that it needs to hold no more than its index (and is made
+// without an allocation for each parse).
 struct ParseBounds {
     std::size_t value_end = std::numeric_limits<std::size_t>::max();
-    std::function<std::optional<std::size_t>(std::size_t)> find_endstream;
+    std::function<std::optional<std::size_t>(std::span<const std::uint8_t>, std::size_t)>
+        find_endstream;
 };
 
 // Parses "n g obj value [stream ... ]" starting at `start`. With `file_buffer`
