@@ -42,10 +42,6 @@ bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 
 using base::hex_value;
 
-bool all_digits(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return is_digit(c); });
-}
-
 bool is_ascii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -629,13 +625,19 @@ Failure read_value(Lexer& lexer, std::size_t depth, Object& out) {
 // ---------------------------------------------------------------------------
 // Indirect objects and stream data
 
-// An optional "+" and decimal digits within 64 bits.
+// An optional "+" and decimal digits within 64 bits, read digit by digit:
+// header numbers are short, so a loop beats a library call.
 std::optional<std::uint64_t> header_number(std::string_view token) {
     if (token.starts_with('+')) token.remove_prefix(1);
-    if (token.empty() || !all_digits(token)) return std::nullopt;
+    if (token.empty()) return std::nullopt;
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t value = 0;
-    auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (ec != std::errc() || end != token.data() + token.size()) return std::nullopt;
+    for (const char c : token) {
+        if (!is_digit(c)) return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > kMax / 10 || (value == kMax / 10 && digit > kMax % 10)) return std::nullopt;
+        value = value * 10 + digit;
+    }
     return value;
 }
 
