@@ -37,7 +37,6 @@ constexpr auto kPlainNameBytes = make_plain_name_bytes();
 
 constexpr std::uint64_t kMaxObjectNumber = 4294967295u;
 
-bool is_regular(std::uint8_t b) { return is_pdf_regular(b); }
 bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 
 using base::hex_value;
@@ -170,10 +169,10 @@ bool reference_follows(std::span<const std::uint8_t> bytes, std::size_t& p, std:
     std::size_t q = skip_blanks_from(bytes, p);
     const std::size_t digits_start = q;
     while (q < n && is_digit(bytes[q])) ++q;
-    if (q == digits_start || (q < n && is_regular(bytes[q]))) return false;
+    if (q == digits_start || (q < n && is_pdf_regular(bytes[q]))) return false;
     const std::size_t digits_end = q;
     q = skip_blanks_from(bytes, q);
-    if (q >= n || bytes[q] != 'R' || (q + 1 < n && is_regular(bytes[q + 1]))) return false;
+    if (q >= n || bytes[q] != 'R' || (q + 1 < n && is_pdf_regular(bytes[q + 1]))) return false;
     generation = generation_from_digits(view_of(bytes, digits_start, digits_end));
     p = q + 1;
     return true;
@@ -201,7 +200,7 @@ std::optional<std::int64_t> read_small_integer(Lexer& lexer) {
     std::size_t p = first;
     std::uint64_t value = 0;  // wraps harmlessly on long runs, which are refused below
     while (p < n && is_digit(bytes[p])) value = value * 10 + (bytes[p++] - '0');
-    if (p == first || p - first > 18 || (p < n && is_regular(bytes[p]))) return std::nullopt;
+    if (p == first || p - first > 18 || (p < n && is_pdf_regular(bytes[p]))) return std::nullopt;
     lexer.pos = p;
     const auto magnitude = static_cast<std::int64_t>(value);
     return negative ? -magnitude : magnitude;
@@ -369,7 +368,7 @@ std::string_view name_token(Lexer& lexer, bool& has_escape) {
     while (p < n && kPlainNameBytes[bytes[p]]) ++p;
     has_escape = p < n && bytes[p] == '#';
     if (has_escape) {
-        while (p < n && is_regular(bytes[p])) ++p;
+        while (p < n && is_pdf_regular(bytes[p])) ++p;
     }
     lexer.pos = p;
     return view_of(bytes, start, p);
@@ -782,7 +781,7 @@ std::string_view read_token(Lexer& lexer) {
     const std::size_t n = bytes.size();
     const std::size_t start = std::min(lexer.pos, n);
     std::size_t p = start;
-    while (p < n && is_regular(bytes[p])) ++p;
+    while (p < n && is_pdf_regular(bytes[p])) ++p;
     lexer.pos = p;
     return view_of(bytes, start, p);
 }
@@ -797,7 +796,7 @@ bool expect_keyword(Lexer& lexer, std::string_view keyword) {
         return false;
     }
     const std::size_t after = lexer.pos + keyword.size();
-    if (after < n && is_regular(lexer.bytes[after])) return false;
+    if (after < n && is_pdf_regular(lexer.bytes[after])) return false;
     lexer.pos = after;
     return true;
 }
