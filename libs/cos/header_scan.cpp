@@ -90,12 +90,12 @@ void ObjectHeaderIndex::set_repaired_headers(std::vector<std::uint64_t> offsets)
     repaired_headers_ = std::move(offsets);
 }
 
-ParseBounds ObjectHeaderIndex::bounds_at(std::span<const std::uint8_t> file, std::uint64_t offset) {
+ParseBounds ObjectHeaderIndex::bounds_at(std::uint64_t offset) {
     ParseBounds bounds;
     auto next = std::upper_bound(repaired_headers_.begin(), repaired_headers_.end(), offset);
     if (next != repaired_headers_.end()) bounds.value_end = static_cast<std::size_t>(*next);
-    bounds.find_endstream = [this, file](std::size_t start) {
-        return endstream_at_or_after(file, start);
+    bounds.find_endstream = [this](std::span<const std::uint8_t> bytes, std::size_t start) {
+        return endstream_at_or_after(bytes, start);
     };
     return bounds;
 }

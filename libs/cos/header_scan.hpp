@@ -61,7 +61,7 @@ public:
     // Bounds for parsing the object at `offset`: in a repaired file its value
     // ends where the next header found by the repair starts; stream ends come
     // from one index of the file's "endstream" keywords.
-    ParseBounds bounds_at(std::span<const std::uint8_t> file, std::uint64_t offset);
+    ParseBounds bounds_at(std::uint64_t offset);
 
     // Offsets at which no object parses within its bounds (a pure function of
     // the file), remembered so that each is parsed once.

@@ -302,11 +302,14 @@ using PdfResult = std::expected<T, PdfError>;
 
 std::string pdf_error_text(const PdfError& error);
 
-// Whether two keys are equal. Keys of one length mostly differ in their
-// first byte, which is compared before the call that compares the rest.
+// Whether two keys are equal. Keys are short and of one length mostly differ
+// early, so a plain loop beats a call to compare the bytes.
 inline bool keys_equal(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           (a.empty() || (a.front() == b.front() && a.substr(1) == b.substr(1)));
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
 }
 
 // Dictionary operations; keys are name bytes without "/".

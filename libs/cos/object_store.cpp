@@ -52,68 +52,74 @@ std::optional<std::int64_t> resolve_stream_length(const Document& document, std:
     return length;
 }
 
-IndirectObject decrypt_if_needed(const Document& document, IndirectObject parsed) {
+// Decrypts the object's strings and stream in place, when the file is encrypted.
+void decrypt_if_needed(const Document& document, IndirectObject& parsed) {
     if (document.security && document.encrypt_object != parsed.number) {
         parsed.value =
             crypt_object(parsed.value, *document.security, parsed.number, parsed.generation, true);
     }
-    return parsed;
 }
 
-// Parses the object at `offset` once: an offset that failed before (with or
-// without a /Length resolver, which never turns a failure into a success) is
-// not parsed again.
+// Parses the object at `offset` (none past the end of the file) once: an
+// offset that failed before (with or without a /Length resolver, which never
+// turns a failure into a success) is not parsed again.
 PdfResult<IndirectObject> parse_file_object(const Document& document, std::uint64_t offset,
                                             const LengthResolver& resolver) {
     ObjectHeaderIndex& headers = *document.header_index;
-    if (headers.known_failure(offset)) return std::unexpected(PdfError::syntax("", offset));
     const FileSpan file = document_file(document);
-    auto parsed = parse_indirect_object(file, static_cast<std::size_t>(offset), document.file_bytes,
-                                        resolver, headers.bounds_at(file, offset));
-    if (!parsed) headers.mark_failure(offset);
+    const bool readable = offset <= file.size() && !headers.known_failure(offset);
+    PdfResult<IndirectObject> parsed =
+        readable
+            ? parse_indirect_object(file, static_cast<std::size_t>(offset), document.file_bytes,
+                                    resolver, headers.bounds_at(offset))
+            : PdfResult<IndirectObject>(std::unexpected(PdfError::syntax("", offset)));
+    if (readable && !parsed) headers.mark_failure(offset);
     return parsed;
 }
 
-std::optional<IndirectObject> read_object_at(const Document& document, std::uint32_t number,
-                                             std::uint64_t offset) {
-    if (offset > document_file(document).size()) return std::nullopt;
+// Objects travel up from here in one result each, built where it is returned
+// rather than moved from wrapper to wrapper; every failure of a file read
+// reads as the object missing.
+PdfResult<IndirectObject> read_object_at(const Document& document, std::uint32_t number,
+                                         std::uint64_t offset) {
     LengthResolver resolver = [&document](std::uint32_t n, std::uint16_t) {
         return resolve_stream_length(document, n);
     };
-    auto parsed = parse_file_object(document, offset, resolver);
-    if (!parsed || parsed->number != number) return std::nullopt;
-    return decrypt_if_needed(document, std::move(*parsed));
+    PdfResult<IndirectObject> parsed = parse_file_object(document, offset, resolver);
+    if (parsed && parsed->number != number) {
+        parsed = std::unexpected(PdfError::missing_object(number));
+    }
+    if (parsed) decrypt_if_needed(document, *parsed);
+    return parsed;
 }
 
 // The last header of the object in the file that parses; indirect /Length
 // values are not resolved here.
-std::optional<IndirectObject> find_object_by_scanning(const Document& document,
-                                                      std::uint32_t number) {
+PdfResult<IndirectObject> find_object_by_scanning(const Document& document, std::uint32_t number) {
     const FileSpan file = document_file(document);
     ObjectHeaderIndex& headers = *document.header_index;
+    PdfResult<IndirectObject> found = std::unexpected(PdfError::missing_object(number));
     auto offsets = headers.offsets_of(file, number);
-    if (offsets.empty() || headers.known_unreadable(number)) return std::nullopt;
+    if (offsets.empty() || headers.known_unreadable(number)) return found;
     for (auto it = offsets.rbegin(); it != offsets.rend(); ++it) {
-        auto parsed = parse_file_object(document, *it, {});
-        if (parsed && parsed->number == number) {
-            return decrypt_if_needed(document, std::move(*parsed));
+        found = parse_file_object(document, *it, {});
+        if (found && found->number == number) {
+            decrypt_if_needed(document, *found);
+            return found;
         }
     }
     headers.mark_unreadable(number);
-    return std::nullopt;
+    return std::unexpected(PdfError::missing_object(number));
 }
 
 PdfResult<IndirectObject> read_in_use(const Document& document, std::uint32_t number,
                                       std::uint64_t offset) {
-    if (auto object = read_object_at(document, number, offset)) return std::move(*object);
-    if (document.header_offset != 0) {
-        if (auto object =
-                read_object_at(document, number, saturating_add(offset, document.header_offset))) {
-            return std::move(*object);
-        }
+    PdfResult<IndirectObject> object = read_object_at(document, number, offset);
+    if (!object && document.header_offset != 0) {
+        object = read_object_at(document, number, saturating_add(offset, document.header_offset));
     }
-    if (auto object = find_object_by_scanning(document, number)) return std::move(*object);
-    return std::unexpected(PdfError::missing_object(number));
+    if (!object) object = find_object_by_scanning(document, number);
+    return object;
 }
 
 PdfResult<IndirectObject> read_compressed(const Document& document, std::uint32_t number,
@@ -134,6 +140,19 @@ PdfResult<IndirectObject> read_compressed(const Document& document, std::uint32_
     PdfResult<Object> value = parse_object(lexer, 0);
     if (!value) return std::unexpected(std::move(value.error()));
     return IndirectObject{number, 0, std::move(*value), lexer.lenient};
+}
+
+// The object as the cross-reference index lists it: null when it lists it
+// as free or not at all.
+PdfResult<IndirectObject> read_listed(const Document& document, std::uint32_t number) {
+    const std::optional<XrefEntry> entry = document_xref_entry(document, number);
+    if (entry && entry->kind == XrefEntry::Kind::InUse) {
+        return read_in_use(document, number, entry->offset);
+    }
+    if (entry && entry->kind == XrefEntry::Kind::Compressed) {
+        return read_compressed(document, number, *entry);
+    }
+    return IndirectObject{number, 0, Object(), false};
 }
 
 // /N and /First: an Integer or integral Real; anything else counts as 0.
@@ -180,14 +199,7 @@ PdfResult<SharedObject> load_object(const Document& document, std::uint32_t numb
     }
     LoadingFrame frame(number);
 
-    PdfResult<IndirectObject> object = IndirectObject{number, 0, Object(), false};
-    if (auto entry = document_xref_entry(document, number)) {
-        if (entry->kind == XrefEntry::Kind::InUse) {
-            object = read_in_use(document, number, entry->offset);
-        } else if (entry->kind == XrefEntry::Kind::Compressed) {
-            object = read_compressed(document, number, *entry);
-        }
-    }
+    PdfResult<IndirectObject> object = read_listed(document, number);
     if (!object) return std::unexpected(std::move(object.error()));
     // Marked before the object is cached, where other threads may find it.
     if (object->lenient) document.lenient_reads->record(number);

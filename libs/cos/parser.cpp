@@ -17,16 +17,6 @@ namespace {
 // ---------------------------------------------------------------------------
 // Bytes
 
-enum ByteClass : std::uint8_t { kRegular, kWhite, kDelimiter };
-
-constexpr std::array<std::uint8_t, 256> make_byte_classes() {
-    std::array<std::uint8_t, 256> classes{};
-    for (unsigned char b : {0x00, 0x09, 0x0A, 0x0C, 0x0D, 0x20}) classes[b] = kWhite;
-    for (unsigned char b : std::string_view("()<>[]{}/%")) classes[b] = kDelimiter;
-    return classes;
-}
-constexpr auto kByteClasses = make_byte_classes();
-
 // Bytes that end a plain run inside a literal string.
 constexpr std::array<bool, 256> make_string_specials() {
     std::array<bool, 256> specials{};
@@ -38,21 +28,18 @@ constexpr auto kStringSpecials = make_string_specials();
 // Bytes that continue a name without an escape: the regular ones but "#".
 constexpr std::array<bool, 256> make_plain_name_bytes() {
     std::array<bool, 256> plain{};
-    for (std::size_t b = 0; b < plain.size(); ++b) plain[b] = kByteClasses[b] == kRegular && b != '#';
+    for (std::size_t b = 0; b < plain.size(); ++b) {
+        plain[b] = is_pdf_regular(static_cast<std::uint8_t>(b)) && b != '#';
+    }
     return plain;
 }
 constexpr auto kPlainNameBytes = make_plain_name_bytes();
 
 constexpr std::uint64_t kMaxObjectNumber = 4294967295u;
 
-bool is_regular(std::uint8_t b) { return kByteClasses[b] == kRegular; }
 bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 
 using base::hex_value;
-
-bool all_digits(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return is_digit(c); });
-}
 
 bool is_ascii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -68,7 +55,7 @@ inline std::size_t skip_blanks_from(std::span<const std::uint8_t> bytes, std::si
     const std::size_t n = bytes.size();
     while (p < n) {
         const std::uint8_t b = bytes[p];
-        if (kByteClasses[b] == kWhite) {
+        if (is_pdf_whitespace(b)) {
             ++p;
         } else if (b == '%') {
             while (p < n && bytes[p] != '\r' && bytes[p] != '\n') ++p;
@@ -91,10 +78,6 @@ inline void skip_blank(Lexer& lexer) {
 using Failure = std::optional<PdfError>;
 
 Failure fail(std::string message, std::size_t offset) { return PdfError::syntax(std::move(message), offset); }
-
-std::unexpected<PdfError> syntax_error(std::string message, std::size_t offset) {
-    return std::unexpected(PdfError::syntax(std::move(message), offset));
-}
 
 // ---------------------------------------------------------------------------
 // Numbers
@@ -186,10 +169,10 @@ bool reference_follows(std::span<const std::uint8_t> bytes, std::size_t& p, std:
     std::size_t q = skip_blanks_from(bytes, p);
     const std::size_t digits_start = q;
     while (q < n && is_digit(bytes[q])) ++q;
-    if (q == digits_start || (q < n && is_regular(bytes[q]))) return false;
+    if (q == digits_start || (q < n && is_pdf_regular(bytes[q]))) return false;
     const std::size_t digits_end = q;
     q = skip_blanks_from(bytes, q);
-    if (q >= n || bytes[q] != 'R' || (q + 1 < n && is_regular(bytes[q + 1]))) return false;
+    if (q >= n || bytes[q] != 'R' || (q + 1 < n && is_pdf_regular(bytes[q + 1]))) return false;
     generation = generation_from_digits(view_of(bytes, digits_start, digits_end));
     p = q + 1;
     return true;
@@ -217,7 +200,7 @@ std::optional<std::int64_t> read_small_integer(Lexer& lexer) {
     std::size_t p = first;
     std::uint64_t value = 0;  // wraps harmlessly on long runs, which are refused below
     while (p < n && is_digit(bytes[p])) value = value * 10 + (bytes[p++] - '0');
-    if (p == first || p - first > 18 || (p < n && is_regular(bytes[p]))) return std::nullopt;
+    if (p == first || p - first > 18 || (p < n && is_pdf_regular(bytes[p]))) return std::nullopt;
     lexer.pos = p;
     const auto magnitude = static_cast<std::int64_t>(value);
     return negative ? -magnitude : magnitude;
@@ -345,7 +328,7 @@ Failure read_hex_string(Lexer& lexer, Object& out) {
     int high = -1;
     std::size_t p = lexer.pos;
     for (;;) {
-        while (p < n && kByteClasses[bytes[p]] == kWhite) ++p;
+        while (p < n && is_pdf_whitespace(bytes[p])) ++p;
         if (p >= n) {
             lexer.pos = n;
             return fail("unterminated hex string", n);
@@ -385,7 +368,7 @@ std::string_view name_token(Lexer& lexer, bool& has_escape) {
     while (p < n && kPlainNameBytes[bytes[p]]) ++p;
     has_escape = p < n && bytes[p] == '#';
     if (has_escape) {
-        while (p < n && is_regular(bytes[p])) ++p;
+        while (p < n && is_pdf_regular(bytes[p])) ++p;
     }
     lexer.pos = p;
     return view_of(bytes, start, p);
@@ -641,13 +624,19 @@ Failure read_value(Lexer& lexer, std::size_t depth, Object& out) {
 // ---------------------------------------------------------------------------
 // Indirect objects and stream data
 
-// An optional "+" and decimal digits within 64 bits.
+// An optional "+" and decimal digits within 64 bits, read digit by digit:
+// header numbers are short, so a loop beats a library call.
 std::optional<std::uint64_t> header_number(std::string_view token) {
     if (token.starts_with('+')) token.remove_prefix(1);
-    if (token.empty() || !all_digits(token)) return std::nullopt;
+    if (token.empty()) return std::nullopt;
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t value = 0;
-    auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (ec != std::errc() || end != token.data() + token.size()) return std::nullopt;
+    for (const char c : token) {
+        if (!is_digit(c)) return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > kMax / 10 || (value == kMax / 10 && digit > kMax % 10)) return std::nullopt;
+        value = value * 10 + digit;
+    }
     return value;
 }
 
@@ -677,7 +666,7 @@ std::optional<std::size_t> search_stream_end(std::span<const std::uint8_t> bytes
     if (bytes.size() - start < kEndstream.size()) return std::nullopt;
     std::optional<std::size_t> found;
     if (bounds.find_endstream) {
-        found = bounds.find_endstream(start);
+        found = bounds.find_endstream(bytes, start);
     } else if (std::size_t at = view_of(bytes, start, bytes.size()).find(kEndstream);
                at != std::string_view::npos) {
         found = start + at;
@@ -705,9 +694,11 @@ bool lies_within(const std::uint8_t* first, const std::uint8_t* last, const Byte
            address(last) <= address(buffer.data()) + buffer.size();
 }
 
-PdfResult<Object> read_stream(std::span<const std::uint8_t> bytes, std::size_t keyword_end,
-                              Dictionary dict, const SharedBytes& file_buffer,
-                              const LengthResolver& resolve_length, const ParseBounds& bounds) {
+// The stream whose dictionary is `dict` and whose keyword ends at
+// `keyword_end`, into `out`.
+Failure read_stream(std::span<const std::uint8_t> bytes, std::size_t keyword_end, Dictionary dict,
+                    const SharedBytes& file_buffer, const LengthResolver& resolve_length,
+                    const ParseBounds& bounds, Object& out) {
     const std::size_t start = stream_data_start(bytes, keyword_end);
     std::size_t end = 0;
     const std::optional<std::int64_t> length = declared_length(dict, resolve_length);
@@ -716,16 +707,22 @@ PdfResult<Object> read_stream(std::span<const std::uint8_t> bytes, std::size_t k
     } else if (auto found = search_stream_end(bytes, start, bounds)) {
         end = *found;
     } else {
-        return syntax_error("stream without endstream", start);
+        return fail("stream without endstream", start);
     }
-    dict_set(dict, "Length", Object::integer(static_cast<std::int64_t>(end - start)));
+    // The measured length is what the object says from here on; a direct
+    // /Length that already says so is kept as read.
+    const auto measured = static_cast<std::int64_t>(end - start);
+    if (const Object* written = dict_get(dict, "Length");
+        !written || !written->as_int() || *written->as_int() != measured) {
+        dict_set(dict, "Length", Object::integer(measured));
+    }
 
     Stream stream{std::move(dict), nullptr, 0, 0, nullptr};
     const std::uint8_t* first = bytes.data() + start;
     const std::uint8_t* last = bytes.data() + end;
     if (file_buffer) {
         if (!lies_within(first, last, *file_buffer)) {
-            return syntax_error("stream data past the end of the file", start);
+            return fail("stream data past the end of the file", start);
         }
         stream.data = file_buffer;
         stream.start = static_cast<std::size_t>(first - file_buffer->data());
@@ -734,13 +731,48 @@ PdfResult<Object> read_stream(std::span<const std::uint8_t> bytes, std::size_t k
         stream.data = share_bytes(Bytes(first, last));
         stream.end = end - start;
     }
-    return Object(std::move(stream));
+    out.value().emplace<BoxedStream>(std::move(stream));
+    return {};
+}
+
+// "n g obj value [stream ... ]" at `start` into `result`.
+Failure read_indirect_object(std::span<const std::uint8_t> bytes, std::size_t start,
+                             const SharedBytes& file_buffer, const LengthResolver& resolve_length,
+                             const ParseBounds& bounds, IndirectObject& result) {
+    start = std::min(start, bytes.size());
+    Lexer lexer{bytes, start};
+    skip_blank(lexer);
+    const std::optional<std::uint64_t> number = header_number(read_token(lexer));
+    skip_blank(lexer);
+    const std::optional<std::uint64_t> generation = header_number(read_token(lexer));
+    if (!number || !generation) return fail("expected object header", start);
+    result.number = static_cast<std::uint32_t>(std::min<std::uint64_t>(*number, kMaxObjectNumber));
+    result.generation = static_cast<std::uint16_t>(std::min<std::uint64_t>(*generation, 65535));
+    if (!expect_keyword(lexer, "obj")) return fail("expected 'obj'", lexer.pos);
+    // An object with no body at all ("1 0 obj endobj") is null.
+    if (expect_keyword(lexer, "endobj")) return {};
+
+    Lexer value_lexer{bytes.first(std::max(lexer.pos, std::min(bounds.value_end, bytes.size()))),
+                      lexer.pos};
+    Failure failure = read_value(value_lexer, 0, result.value);
+    lexer.pos = value_lexer.pos;
+    result.lenient = value_lexer.lenient;
+    if (failure) {
+        // A body that fails but is closed by "endobj" stands for null.
+        result.value = Object();
+        result.lenient = true;
+        if (expect_keyword(lexer, "endobj")) return {};
+        return failure;
+    }
+    skip_blank(lexer);
+    if (Dictionary* dict = result.value.as_dict(); dict && expect_keyword(lexer, "stream")) {
+        return read_stream(bytes, lexer.pos, std::move(*dict), file_buffer, resolve_length, bounds,
+                           result.value);
+    }
+    return {};
 }
 
 }  // namespace
-
-bool is_pdf_whitespace(std::uint8_t byte) { return kByteClasses[byte] == kWhite; }
-bool is_pdf_delimiter(std::uint8_t byte) { return kByteClasses[byte] == kDelimiter; }
 
 void skip_whitespace(Lexer& lexer) { skip_blank(lexer); }
 
@@ -749,7 +781,7 @@ std::string_view read_token(Lexer& lexer) {
     const std::size_t n = bytes.size();
     const std::size_t start = std::min(lexer.pos, n);
     std::size_t p = start;
-    while (p < n && is_regular(bytes[p])) ++p;
+    while (p < n && is_pdf_regular(bytes[p])) ++p;
     lexer.pos = p;
     return view_of(bytes, start, p);
 }
@@ -764,7 +796,7 @@ bool expect_keyword(Lexer& lexer, std::string_view keyword) {
         return false;
     }
     const std::size_t after = lexer.pos + keyword.size();
-    if (after < n && is_regular(lexer.bytes[after])) return false;
+    if (after < n && is_pdf_regular(lexer.bytes[after])) return false;
     lexer.pos = after;
     return true;
 }
@@ -789,40 +821,12 @@ PdfResult<IndirectObject> parse_indirect_object(std::span<const std::uint8_t> by
                                                 std::size_t start, const SharedBytes& file_buffer,
                                                 const LengthResolver& resolve_length,
                                                 const ParseBounds& bounds) {
-    start = std::min(start, bytes.size());
-    Lexer lexer{bytes, start};
-    skip_whitespace(lexer);
-    const std::optional<std::uint64_t> number = header_number(read_token(lexer));
-    skip_whitespace(lexer);
-    const std::optional<std::uint64_t> generation = header_number(read_token(lexer));
-    if (!number || !generation) return syntax_error("expected object header", start);
-    IndirectObject result;
-    result.number = static_cast<std::uint32_t>(std::min<std::uint64_t>(*number, kMaxObjectNumber));
-    result.generation = static_cast<std::uint16_t>(std::min<std::uint64_t>(*generation, 65535));
-    if (!expect_keyword(lexer, "obj")) return syntax_error("expected 'obj'", lexer.pos);
-    // An object with no body at all ("1 0 obj endobj") is null.
-    if (expect_keyword(lexer, "endobj")) return result;
-
-    Lexer value_lexer{bytes.first(std::max(lexer.pos, std::min(bounds.value_end, bytes.size()))),
-                      lexer.pos};
-    const Failure failure = read_value(value_lexer, 0, result.value);
-    lexer.pos = value_lexer.pos;
-    result.lenient = value_lexer.lenient;
-    if (failure) {
-        // A body that fails but is closed by "endobj" stands for null.
-        result.value = Object();
-        result.lenient = true;
-        if (expect_keyword(lexer, "endobj")) return result;
-        return std::unexpected(std::move(*failure));
+    PdfResult<IndirectObject> parsed{std::in_place};
+    if (Failure failure =
+            read_indirect_object(bytes, start, file_buffer, resolve_length, bounds, *parsed)) {
+        parsed = std::unexpected(std::move(*failure));
     }
-    skip_whitespace(lexer);
-    if (Dictionary* dict = result.value.as_dict(); dict && expect_keyword(lexer, "stream")) {
-        auto stream =
-            read_stream(bytes, lexer.pos, std::move(*dict), file_buffer, resolve_length, bounds);
-        if (!stream) return std::unexpected(std::move(stream.error()));
-        result.value = std::move(*stream);
-    }
-    return result;
+    return parsed;
 }
 
 }  // namespace ts::cos

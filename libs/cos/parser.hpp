@@ -1,5 +1,6 @@
 #pragma once
 // The lenient PDF lexer and object parser.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,10 +17,24 @@ namespace ts::cos {
 // Values asked for at this depth or deeper are refused ("nesting too deep").
 inline constexpr std::size_t kMaxNestingDepth = 129;
 
-bool is_pdf_whitespace(std::uint8_t byte);
-bool is_pdf_delimiter(std::uint8_t byte);
-inline bool is_pdf_regular(std::uint8_t byte) {
-    return !is_pdf_whitespace(byte) && !is_pdf_delimiter(byte);
+enum PdfByteClass : std::uint8_t { kPdfRegular, kPdfWhite, kPdfDelimiter };
+
+// A table, so that the byte tests inline to one load in every reader.
+inline constexpr std::array<std::uint8_t, 256> kPdfByteClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (unsigned char b : {0x00, 0x09, 0x0A, 0x0C, 0x0D, 0x20}) classes[b] = kPdfWhite;
+    for (unsigned char b : std::string_view("()<>[]{}/%")) classes[b] = kPdfDelimiter;
+    return classes;
+}();
+
+constexpr bool is_pdf_whitespace(std::uint8_t byte) {
+    return kPdfByteClasses[byte] == kPdfWhite;
+}
+constexpr bool is_pdf_delimiter(std::uint8_t byte) {
+    return kPdfByteClasses[byte] == kPdfDelimiter;
+}
+constexpr bool is_pdf_regular(std::uint8_t byte) {
+    return kPdfByteClasses[byte] == kPdfRegular;
 }
 
 // Read position over borrowed bytes; every error offset is an offset into them.
@@ -60,11 +75,14 @@ using LengthResolver = std::function<std::optional<std::int64_t>(std::uint32_t, 
 // Keeps a parse in a damaged file cheap: the value is read only from the
 // bytes before `value_end` (where the next object header starts), and a
 // stream's end is looked up with `find_endstream` (the offset of the first
-// "endstream" at or after an offset, from an index of the file) rather than
-// searched for in the rest of the bytes.
+// "endstream" at or after an offset of the parsed bytes, from an index of
+// them) rather than searched for in the rest of the bytes. It is given the
+// bytes, so that it needs to hold no more than its index (and is made
+// without an allocation for each parse).
 struct ParseBounds {
     std::size_t value_end = std::numeric_limits<std::size_t>::max();
-    std::function<std::optional<std::size_t>(std::size_t)> find_endstream;
+    std::function<std::optional<std::size_t>(std::span<const std::uint8_t>, std::size_t)>
+        find_endstream;
 };
 
 // Parses "n g obj value [stream ... ]" starting at `start`. With `file_buffer`

@@ -143,33 +143,17 @@ std::optional<XrefEntry> stream_row_entry(const XrefSectionPart& part, std::uint
     }
 }
 
-// The `count` digits at `at` as a number; false when one is not a digit.
-bool table_digits_at(FileSpan file, std::size_t at, std::size_t count, std::uint64_t& value) {
-    value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        const unsigned digit = static_cast<unsigned>(file[i]) - '0';
-        if (digit > 9) return false;
-        value = value * 10 + digit;
-    }
-    return true;
-}
-
-// The usual form "oooooooooo ggggg t" decoded straight from the bytes, as the
-// token reader below would read it; false for any other spelling.
+// The usual row form decoded straight from the bytes, as the token reader
+// below would read it; false for any other spelling.
 bool usual_table_entry_at(FileSpan file, std::size_t p, std::optional<XrefEntry>& entry) {
-    if (file.size() < p || file.size() - p < 18) return false;
-    std::uint64_t offset = 0;
-    std::uint64_t generation = 0;
-    if (!table_digits_at(file, p, 10, offset) || file[p + 10] != ' ' ||
-        !table_digits_at(file, p + 11, 5, generation) || file[p + 16] != ' ' ||
-        !is_pdf_regular(file[p + 17]) || (p + 18 < file.size() && is_pdf_regular(file[p + 18]))) {
-        return false;
-    }
-    const auto clamped = static_cast<std::uint16_t>(std::min<std::uint64_t>(generation, 65535));
-    if (file[p + 17] == 'f') {
+    const std::optional<UsualTableRow> row = usual_table_row(file, p);
+    if (!row) return false;
+    const auto clamped =
+        static_cast<std::uint16_t>(std::min<std::uint32_t>(row->generation, 65535));
+    if (row->type == 'f') {
         entry = XrefEntry::free(clamped);
-    } else if (file[p + 17] == 'n' && offset != 0) {
-        entry = XrefEntry::in_use(offset, clamped);
+    } else if (row->type == 'n' && row->offset != 0) {
+        entry = XrefEntry::in_use(row->offset, clamped);
     } else {
         entry = std::nullopt;
     }
@@ -256,7 +240,10 @@ namespace {
 // are read in order, each once, rather than looked up number by number.
 std::vector<std::uint32_t> lone_part_numbers(const XrefIndex& index, const XrefSectionPart& part,
                                              FileSpan file) {
+    std::uint64_t listed = 0;
+    for (const XrefSubsection& sub : part.subsections) listed += listed_rows(part, sub);
     std::vector<std::uint32_t> numbers;
+    numbers.reserve(static_cast<std::size_t>(listed));
     for (const XrefSubsection& sub : part.subsections) {
         const std::uint64_t count = listed_rows(part, sub);
         for (std::uint64_t i = 0; i < count; ++i) {

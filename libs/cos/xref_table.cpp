@@ -29,28 +29,15 @@ std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view token, std:
 
 namespace {
 
-bool digits_at(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t count) {
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (bytes[i] < '0' || bytes[i] > '9') return false;
-    }
-    return true;
-}
-
 std::string_view view_at(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t count) {
     return {reinterpret_cast<const char*>(bytes.data()) + at, count};
 }
 
-// The usual form "oooooooooo ggggg t": ten digits, a space, five digits, a
-// space and a one-byte type, read without the general token loop.
+// The usual form "oooooooooo ggggg t", read without the general token loop.
 bool read_usual_entry(Lexer& lexer, TableEntryTokens& tokens) {
     const auto bytes = lexer.bytes;
     const std::size_t p = lexer.pos;
-    if (bytes.size() < p || bytes.size() - p < 18) return false;
-    if (!digits_at(bytes, p, 10) || bytes[p + 10] != ' ' || !digits_at(bytes, p + 11, 5) ||
-        bytes[p + 16] != ' ' || !is_pdf_regular(bytes[p + 17]) ||
-        (p + 18 < bytes.size() && is_pdf_regular(bytes[p + 18]))) {
-        return false;
-    }
+    if (!usual_table_row(bytes, p)) return false;
     tokens.offset = view_at(bytes, p, 10);
     tokens.generation = view_at(bytes, p + 11, 5);
     tokens.type = view_at(bytes, p + 17, 1);
@@ -63,7 +50,6 @@ bool read_usual_entry(Lexer& lexer, TableEntryTokens& tokens) {
 TableEntryTokens read_table_entry_tokens(Lexer& lexer) {
     TableEntryTokens tokens;
     skip_whitespace(lexer);
-    tokens.start = lexer.pos;
     if (read_usual_entry(lexer, tokens)) return tokens;
     tokens.offset = read_token(lexer);
     skip_whitespace(lexer);
@@ -118,12 +104,41 @@ struct ParsedEntry {
     std::size_t start = 0;
     EntryType type = EntryType::Free;
     std::uint64_t offset = 0;  // InUse
-    std::string_view generation;
+    std::uint16_t generation = 0;  // clamped; 0 when it does not read as a number
 };
 
-std::uint16_t clamped_generation(std::string_view token) {
-    auto value = parse_unsigned_decimal(token, UINT32_MAX).value_or(0);
+std::uint16_t clamped_generation(std::uint64_t value) {
     return static_cast<std::uint16_t>(std::min<std::uint64_t>(value, 65535));
+}
+
+// The entry at the lexer into `entry` (all but its number): the usual form
+// decoded at once, any other spelling read token by token. False for an
+// entry that is neither in use with an offset nor free.
+bool read_walked_entry(Lexer& lexer, ParsedEntry& entry) {
+    skip_whitespace(lexer);
+    entry.start = lexer.pos;
+    std::optional<std::uint64_t> offset;
+    std::string_view type;
+    const std::optional<UsualTableRow> row = usual_table_row(lexer.bytes, lexer.pos);
+    if (row) {
+        lexer.pos += 18;
+        offset = row->offset;
+        entry.generation = clamped_generation(row->generation);
+        type = std::string_view(reinterpret_cast<const char*>(&row->type), 1);
+    } else {
+        TableEntryTokens tokens = read_table_entry_tokens(lexer);
+        offset = parse_unsigned_decimal(tokens.offset, UINT64_MAX);
+        entry.generation =
+            clamped_generation(parse_unsigned_decimal(tokens.generation, UINT32_MAX).value_or(0));
+        type = tokens.type;
+    }
+    if (type == "n" && offset) {
+        entry.type = EntryType::InUse;
+        entry.offset = *offset;
+        return true;
+    }
+    entry.type = EntryType::Free;
+    return type == "f";
 }
 
 PdfResult<Dictionary> read_trailer(Lexer& lexer) {
@@ -162,18 +177,9 @@ PdfResult<std::optional<Dictionary>> walk_table(FileSpan file, Lexer& lexer, Vis
             return std::optional<Dictionary>();
         }
         for (std::uint32_t i = 0; i < entries; ++i) {
-            TableEntryTokens tokens = read_table_entry_tokens(lexer);
             ParsedEntry entry;
             entry.number = used_first + i;
-            entry.start = tokens.start;
-            entry.generation = tokens.generation;
-            auto offset = parse_unsigned_decimal(tokens.offset, UINT64_MAX);
-            if (tokens.type == "n" && offset) {
-                entry.type = EntryType::InUse;
-                entry.offset = *offset;
-            } else if (tokens.type == "f") {
-                entry.type = EntryType::Free;
-            } else {
+            if (!read_walked_entry(lexer, entry)) {
                 return std::unexpected(PdfError::syntax("bad xref entry", lexer.pos));
             }
             if (!visitor.entry(entry)) return std::optional<Dictionary>();
@@ -204,9 +210,9 @@ struct MapVisitor {
     }
     bool entry(const ParsedEntry& e) {
         if (e.type == EntryType::Free) {
-            section.add(e.number, XrefEntry::free(clamped_generation(e.generation)));
+            section.add(e.number, XrefEntry::free(e.generation));
         } else if (e.offset != 0) {
-            section.add(e.number, XrefEntry::in_use(e.offset, clamped_generation(e.generation)));
+            section.add(e.number, XrefEntry::in_use(e.offset, e.generation));
         } else if (e.number != 0) {
             section.drop(e.number);
         }

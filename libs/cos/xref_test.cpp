@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "cos/testing/pdf_builder.hpp"
 #include "cos/xref_read.hpp"
 #include "cos/xref_table.hpp"
@@ -474,6 +476,7 @@ TEST(Xref, LazyTableRowsReadAlikeHoweverTheyAreSpelled) {
         {"123 6 n            \n", XrefEntry::in_use(123, 6)},
         {"0000000123 00000\tn\r\n", XrefEntry::in_use(123, 0)},
         {"0 4294967296 f     \n", XrefEntry::free(0)},
+        {"0000000123 0000: n\r\n", XrefEntry::in_use(123, 0)},
     };
     for (const Case& c : cases) {
         PdfBuilder pdf;
@@ -493,6 +496,50 @@ TEST(Xref, LazyTableRowsReadAlikeHoweverTheyAreSpelled) {
         EXPECT_EQ(r.entry(3), c.expected) << c.row;
         EXPECT_EQ(r.entry(2), all[2].second) << c.row;
         EXPECT_EQ(r.entry(4), all[4].second) << c.row;
+    }
+}
+
+TEST(XrefTable, UsualRowsDecodeAtOnceAndAnyOtherByteRefusesTheForm) {
+    const auto row_of = [](std::string_view text) { return Bytes(text.begin(), text.end()); };
+    const auto decoded = [](const std::optional<UsualTableRow>& row) {
+        return row ? std::optional(std::tuple(row->offset, row->generation, row->type)) : std::nullopt;
+    };
+    struct Case {
+        std::string_view text;
+        std::size_t at;
+        std::optional<std::tuple<std::uint64_t, std::uint32_t, std::uint8_t>> expected;
+    };
+    const Case cases[] = {
+        {"0123456789 54321 n\r\n", 0, std::tuple(123456789, 54321, 'n')},
+        {"9999999999 99999 f ", 0, std::tuple(9999999999, 99999, 'f')},
+        {"xref 0000000010 00000 n", 5, std::tuple(10, 0, 'n')},
+        {"0000000010 00001 q", 0, std::tuple(10, 1, 'q')},
+        {"0000000010 00001 n/", 0, std::tuple(10, 1, 'n')},
+        {"0000000010 00001 nn", 0, std::nullopt},
+        {"0000000010 00001 /", 0, std::nullopt},
+        {"0000000010 00001 ", 0, std::nullopt},
+        {"0000000010 00001 n", 1, std::nullopt},
+        {"0000000010 00001 n", 19, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decoded(usual_table_row(row_of(c.text), c.at)), c.expected) << c.text;
+    }
+    // Every byte of the digits and the two spaces, swapped for a byte just
+    // outside the digits, a high byte or another digit or space.
+    const std::string usual = "1234567891 12345 n\n";
+    for (std::size_t at = 0; at < 17; ++at) {
+        for (const char other : {'/', ':', ' ', '0', '\xFA', '\xFF', 'a'}) {
+            std::string changed = usual;
+            changed[at] = other;
+            const bool still_usual = at == 10 || at == 16 ? other == ' ' : other == '0';
+            const auto row = usual_table_row(row_of(changed), 0);
+            EXPECT_EQ(row.has_value(), still_usual) << changed;
+            if (row && at < 10) {
+                EXPECT_NE(row->offset, 1234567891u) << changed;
+            } else if (row && at > 10 && at < 16) {
+                EXPECT_NE(row->generation, 12345u) << changed;
+            }
+        }
     }
 }
 
