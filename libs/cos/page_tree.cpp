@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory_resource>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
@@ -20,12 +21,66 @@ constexpr double kMaxUserUnit = 75000;
 // The inheritable attributes, in the order they are appended to a page.
 constexpr std::array<std::string_view, 4> kInherited = {"Resources", "MediaBox", "CropBox",
                                                         "Rotate"};
-using Holders = std::array<SharedObject, kInherited.size()>;
+
+// The values a walk reads from a node, found in one pass over its
+// dictionary; each is the first of equal keys, as dict_get reads it.
+struct NodeValues {
+    const Object* type = nullptr;
+    const Object* kids = nullptr;
+    std::array<const Object*, kInherited.size()> inherited{};
+};
+
+const Object** slot_for(NodeValues& values, std::string_view key) {
+    if (keys_equal(key, "Type")) return &values.type;
+    if (keys_equal(key, "Kids")) return &values.kids;
+    for (std::size_t i = 0; i < kInherited.size(); ++i) {
+        if (keys_equal(key, kInherited[i])) return &values.inherited[i];
+    }
+    return nullptr;
+}
+
+NodeValues node_values(const Dictionary& dict) {
+    NodeValues values;
+    for (const DictEntry& entry : dict.entries) {
+        const Object** slot = slot_for(values, entry.key);
+        if (slot && !*slot) *slot = &entry.value;
+    }
+    return values;
+}
+
+bool is_type(const NodeValues& values, std::string_view type) {
+    return values.type && values.type->is_name(type);
+}
+
+bool is_inner_node(const NodeValues& values) {
+    if (is_type(values, "Pages")) return true;
+    return values.kids && !is_type(values, "Page");
+}
+
+// A leaf typed as something else (an action, say) is no page; an untyped
+// leaf still is.
+bool is_page_leaf(const NodeValues& values) { return !values.type || is_type(values, "Page"); }
+
+// The nearest node on the path holding an attribute, and its value there.
+struct Holder {
+    SharedObject node;
+    const Object* value = nullptr;
+};
+using Holders = std::array<Holder, kInherited.size()>;
+
+Holders holders_below(const Holders& above, const SharedObject& node, const NodeValues& values) {
+    Holders holders = above;
+    for (std::size_t i = 0; i < kInherited.size(); ++i) {
+        if (values.inherited[i]) holders[i] = Holder{node, values.inherited[i]};
+    }
+    return holders;
+}
 
 struct Frame {
-    SharedObject node;  // an Array of kids, or a page-tree node
+    SharedObject node;   // an Array of kids, or a page-tree node
+    const Array* kids;   // inside `node`; none when it lists no kids
     std::size_t next = 0;
-    Holders holders;                   // nearest node on the path holding each attribute
+    Holders holders;
     std::optional<std::uint64_t> key;  // the node's object, when it has one
 };
 
@@ -35,18 +90,6 @@ const Array* kids_of(const Object& node) {
         if (const Object* kids = dict_get(*dict, "Kids")) return kids->as_array();
     }
     return nullptr;
-}
-
-bool is_inner_node(const Dictionary& dict) {
-    if (dict_get_name(dict, "Type") == "Pages") return true;
-    if (!dict_contains(dict, "Kids")) return false;
-    return dict_get_name(dict, "Type") != "Page";
-}
-
-// A leaf typed as something else (an action, say) is no page; an untyped
-// leaf still is.
-bool is_page_leaf(const Dictionary& dict) {
-    return !dict_contains(dict, "Type") || dict_get_name(dict, "Type") == "Page";
 }
 
 // A string, array or dictionary is shared rather than copied: with the
@@ -60,13 +103,14 @@ bool is_shared_kind(const Object& value) {
            kind == ObjectKind::Dictionary;
 }
 
-// The page's dictionary with the inherited attributes it lacks appended.
+// The page's dictionary with the inherited attributes it lacks appended;
+// `values` are the page's own, `holders` those of its parent.
 Dictionary completed_page(const SharedObject& owner, const Dictionary& node,
-                          const Holders& holders) {
+                          const NodeValues& values, const Holders& holders) {
     std::array<bool, kInherited.size()> inherits{};
     std::size_t added = 0;
     for (std::size_t i = 0; i < kInherited.size(); ++i) {
-        inherits[i] = holders[i] && !dict_contains(node, kInherited[i]);
+        inherits[i] = holders[i].value && !values.inherited[i];
         added += inherits[i] ? 1 : 0;
     }
     Dictionary page;
@@ -80,8 +124,8 @@ Dictionary completed_page(const SharedObject& owner, const Dictionary& node,
     }
     for (std::size_t i = 0; i < kInherited.size(); ++i) {
         if (!inherits[i]) continue;
-        const Object* value = dict_get(*dictionary_of(*holders[i]), kInherited[i]);
-        page.entries.emplace_back(std::string(kInherited[i]), share_object(holders[i], *value));
+        page.entries.emplace_back(std::string(kInherited[i]),
+                                  share_object(holders[i].node, *holders[i].value));
     }
     return page;
 }
@@ -129,15 +173,19 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
     if (!root) return pages;
 
     std::vector<Frame> stack;
-    stack.push_back(Frame{std::make_shared<const Object>(Array{Object(*root)}), 0, {}, {}});
-    std::unordered_set<std::uint64_t> visited;
-    std::unordered_set<std::uint64_t> on_path;
+    const SharedObject top_kids = std::make_shared<const Object>(Array{Object(*root)});
+    stack.push_back(Frame{top_kids, top_kids->as_array(), 0, {}, {}});
+    // The sets only grow during a walk, so their nodes come from one arena
+    // freed with it rather than one allocation each.
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::unordered_set<std::uint64_t> visited(&arena);
+    std::pmr::unordered_set<std::uint64_t> on_path(&arena);
     std::size_t visits = 0;
     std::size_t repeats = 0;
     while (!stack.empty()) {
         // An index, not a reference: pushing a frame may move the stack.
         const std::size_t top = stack.size() - 1;
-        const Array* kids = kids_of(*stack[top].node);
+        const Array* kids = stack[top].kids;
         if (!kids || stack[top].next >= kids->size()) {
             if (stack[top].key) on_path.erase(*stack[top].key);
             stack.pop_back();
@@ -148,9 +196,11 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
         if (!ref) {
             // A page written straight into /Kids has no object number (0).
             const Dictionary* direct = kid.as_dict();
-            if (direct && dict_get_name(*direct, "Type") == "Page") {
-                pages.push_back(
-                    PageEntry{completed_page(stack[top].node, *direct, stack[top].holders), 0, 0});
+            if (!direct) continue;
+            const NodeValues values = node_values(*direct);
+            if (is_type(values, "Page")) {
+                pages.push_back(PageEntry{
+                    completed_page(stack[top].node, *direct, values, stack[top].holders), 0, 0});
             }
             continue;
         }
@@ -164,23 +214,22 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
         SharedObject node = read(ref->number);
         const Dictionary* dict = dictionary_of(*node);
         if (!dict) continue;
-        Holders holders = stack[top].holders;
-        for (std::size_t i = 0; i < kInherited.size(); ++i) {
-            if (dict_contains(*dict, kInherited[i])) holders[i] = node;
-        }
-
-        if (!is_inner_node(*dict)) {
-            if (is_page_leaf(*dict)) {
-                pages.push_back(
-                    PageEntry{completed_page(node, *dict, holders), ref->number, ref->generation});
+        const NodeValues values = node_values(*dict);
+        if (!is_inner_node(values)) {
+            if (is_page_leaf(values)) {
+                pages.push_back(PageEntry{completed_page(node, *dict, values, stack[top].holders),
+                                          ref->number, ref->generation});
             }
             continue;
         }
-        const Object* node_kids = dict_get(*dict, "Kids");
-        if (node_kids && node_kids->as_array()) {
-            stack.push_back(Frame{node, 0, holders, key});
-        } else if (node_kids && node_kids->as_ref()) {
-            stack.push_back(Frame{read(node_kids->as_ref()->number), 0, holders, key});
+        Holders holders = holders_below(stack[top].holders, node, values);
+        if (values.kids && values.kids->as_array()) {
+            const Array* own_kids = values.kids->as_array();
+            stack.push_back(Frame{std::move(node), own_kids, 0, std::move(holders), key});
+        } else if (values.kids && values.kids->as_ref()) {
+            SharedObject listed = read(values.kids->as_ref()->number);
+            const Array* listed_kids = kids_of(*listed);
+            stack.push_back(Frame{std::move(listed), listed_kids, 0, std::move(holders), key});
         } else {
             continue;
         }

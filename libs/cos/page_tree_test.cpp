@@ -137,6 +137,16 @@ TEST(CollectPages, ListsPagesAsShownAndClassifiesNodes) {
           {3, "42"},
           {4, "<< /Type /Page >>"}},
          {4}},
+        {"a /Type that is no name types a leaf as no page",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] >>"},
+          {3, "<< /Type (Page) >>"},
+          {4, "<< /Type /Page >>"}},
+         {4}},
+        {"a direct kid typed /Pages is passed over",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [<< /Type /Pages >> << /Type /Page /Rotate 0 >>] >>"}},
+         {0}},
         {"no page tree", {{1, "<< /Type /Catalog >>"}}, {}},
         {"catalog not a dictionary", {{1, "[2 0 R]"}, {2, "<< /Type /Pages /Kids [] >>"}}, {}},
     };
@@ -147,6 +157,60 @@ TEST(CollectPages, ListsPagesAsShownAndClassifiesNodes) {
                      parse_tree_object("<< /Type /Catalog /Pages 2 0 R >>"));
         }
         EXPECT_EQ(page_numbers(collect_pages(document)), c.pages) << c.label;
+    }
+}
+
+TEST(CollectPages, ReadsTheFirstOfRepeatedEntries) {
+    // The parser keeps one entry a key, so each repeat is appended by hand.
+    struct Case {
+        const char* label;
+        std::vector<std::pair<std::uint32_t, std::string_view>> objects;
+        std::uint32_t repeated_in;
+        std::string_view key;
+        std::string_view value;
+        std::vector<std::uint32_t> pages;
+        std::string_view first_page;
+    };
+    const std::vector<Case> cases = {
+        {"the first /Type makes a node with kids a page",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R] >>"},
+          {3, "<< /Type /Page /Kids [4 0 R] >>"},
+          {4, "<< /Type /Page >>"}},
+         3, "Type", "/Pages", {3}, "<</Type /Page/Kids [4 0 R]/Type /Pages>>"},
+        {"the first /Type makes a node inner",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R] >>"},
+          {3, "<< /Type /Pages /Kids [4 0 R] >>"},
+          {4, "<< /Type /Page >>"}},
+         3, "Type", "/Page", {4}, "<</Type /Page>>"},
+        {"the first /Kids lists the kids",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R] >>"},
+          {3, "<< /Type /Page >>"},
+          {4, "<< /Type /Page >>"}},
+         2, "Kids", "[4 0 R]", {3}, "<</Type /Page>>"},
+        {"a node's first /MediaBox is inherited",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R] /MediaBox [0 0 1 1] >>"},
+          {3, "<< /Type /Page >>"}},
+         2, "MediaBox", "[0 0 2 2]", {3}, "<</Type /Page/MediaBox [0 0 1 1]>>"},
+        {"a page holding a /Rotate twice inherits none",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R] /Rotate 90 >>"},
+          {3, "<< /Type /Page /Rotate 0 >>"}},
+         3, "Rotate", "180", {3}, "<</Type /Page/Rotate 0/Rotate 180>>"},
+    };
+    for (const Case& c : cases) {
+        Document document = document_of(c.objects);
+        Object repeated = *get_object(document, c.repeated_in);
+        repeated.as_dict()->entries.push_back(
+            DictEntry{std::string(c.key), parse_tree_object(c.value)});
+        set_object(document, c.repeated_in, 0, std::move(repeated));
+        const std::vector<PageEntry> pages = collect_pages(document);
+        EXPECT_EQ(page_numbers(pages), c.pages) << c.label;
+        ASSERT_FALSE(pages.empty()) << c.label;
+        EXPECT_EQ(text(pages[0].dict), c.first_page) << c.label;
     }
 }
 
