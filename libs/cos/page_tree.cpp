@@ -30,13 +30,26 @@ struct NodeValues {
     std::array<const Object*, kInherited.size()> inherited{};
 };
 
+// Where `key` is kept, if the walk reads it. Each length names at most two
+// of the keys, so the length picks them before any byte is compared.
+static_assert(kInherited[0].size() == 9 && kInherited[1].size() == 8 &&
+              kInherited[2].size() == 7 && kInherited[3].size() == 6);
 const Object** slot_for(NodeValues& values, std::string_view key) {
-    if (keys_equal(key, "Type")) return &values.type;
-    if (keys_equal(key, "Kids")) return &values.kids;
-    for (std::size_t i = 0; i < kInherited.size(); ++i) {
-        if (keys_equal(key, kInherited[i])) return &values.inherited[i];
+    switch (key.size()) {
+        case 4:
+            if (key == "Type") return &values.type;
+            return key == "Kids" ? &values.kids : nullptr;
+        case 6:
+            return key == kInherited[3] ? &values.inherited[3] : nullptr;
+        case 7:
+            return key == kInherited[2] ? &values.inherited[2] : nullptr;
+        case 8:
+            return key == kInherited[1] ? &values.inherited[1] : nullptr;
+        case 9:
+            return key == kInherited[0] ? &values.inherited[0] : nullptr;
+        default:
+            return nullptr;
     }
-    return nullptr;
 }
 
 NodeValues node_values(const Dictionary& dict) {
@@ -175,8 +188,8 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
     std::vector<Frame> stack;
     const SharedObject top_kids = std::make_shared<const Object>(Array{Object(*root)});
     stack.push_back(Frame{top_kids, top_kids->as_array(), 0, {}, {}});
-    // The sets only grow during a walk, so their nodes come from one arena
-    // freed with it rather than one allocation each.
+    // The sets live only as long as the walk, so their nodes come from one
+    // arena freed with it rather than one allocation each.
     std::pmr::monotonic_buffer_resource arena;
     std::pmr::unordered_set<std::uint64_t> visited(&arena);
     std::pmr::unordered_set<std::uint64_t> on_path(&arena);

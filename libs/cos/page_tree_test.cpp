@@ -382,6 +382,51 @@ TEST(CollectPages, AWalkIsReusedOnlyWhileItsObjectsAreUnchanged) {
     EXPECT_EQ(media_widths(file), (std::vector<double>{100, 200, 300}));
 }
 
+// A file whose page 3 lives in object stream 10, beside the tree (2) and
+// the catalog (1), indexed by a cross-reference stream (11).
+Document object_stream_pages(std::string_view page) {
+    testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.stream(10, "/Type /ObjStm /N 1 /First 4", fmt::format("3 0 {} ", page));
+    testing::Entries entries = pdf.all_objects();
+    entries.emplace_back(3, XrefEntry::compressed(10, 0));
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    pdf.startxref(pdf.xref_stream(11, entries, "/Size 12 /Root 1 0 R"));
+    auto document = load_document(pdf.bytes(), OpenCredentials::password(), kFullDecodeLimit);
+    EXPECT_TRUE(document) << document.error().message();
+    return document ? std::move(*document) : Document{};
+}
+
+// A page read through an object stream is read again once that stream
+// changes: the objects it holds are read anew when the caches no longer
+// hold them, as a copy with caches of its own shows.
+TEST(CollectPages, AWalkIsRedoneWhenAnObjectStreamItReadChanges) {
+    Document file = object_stream_pages("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
+    const auto width = [](const Document& document) {
+        const std::vector<PageEntry> pages = collect_pages(document);
+        return pages.size() == 1 ? page_crop_box(pages[0].dict, document).x1 : -1.0;
+    };
+    const auto stream_changed = [](const Document& from) {
+        Document changed = copy_document(from);
+        changed.object_cache = std::make_shared<ObjectCache>();
+        changed.object_stream_cache = std::make_shared<ObjectStreamCache>();
+        const std::string data = "3 0 << /Type /Page /Parent 2 0 R /MediaBox [0 0 250 250] >> ";
+        set_object(changed, 10, 0,
+                   Object(new_stream(*parse_tree_object("<< /Type /ObjStm /N 1 /First 4 >>").as_dict(),
+                                     Bytes(data.begin(), data.end()))));
+        return changed;
+    };
+    const Document unread = stream_changed(file);
+    ASSERT_EQ(width(file), 100);
+    // The last walk met no change, then one that met the stream changed.
+    EXPECT_EQ(width(stream_changed(file)), 250);
+    EXPECT_EQ(width(file), 100);
+    EXPECT_EQ(width(unread), 250);
+    EXPECT_EQ(width(file), 100);
+}
+
 TEST(DirectPages, GetObjectsOfTheirOwnInTheirPlaces) {
     // The root lists a direct page and an inner node whose /Kids is an array
     // object holding another direct page between two page objects.
