@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <memory_resource>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_set>
 
@@ -32,8 +34,8 @@ struct NodeValues {
 
 // Where `key` is kept, if the walk reads it. Each length names at most two
 // of the keys, so the length picks them before any byte is compared.
-static_assert(kInherited[0].size() == 9 && kInherited[1].size() == 8 &&
-              kInherited[2].size() == 7 && kInherited[3].size() == 6);
+static_assert(kInherited[0].size() == 9 && kInherited[1].size() == 8 && kInherited[2].size() == 7 &&
+              kInherited[3].size() == 6);
 const Object** slot_for(NodeValues& values, std::string_view key) {
     switch (key.size()) {
         case 4:
@@ -90,8 +92,8 @@ Holders holders_below(const Holders& above, const SharedObject& node, const Node
 }
 
 struct Frame {
-    SharedObject node;   // an Array of kids, or a page-tree node
-    const Array* kids;   // inside `node`; none when it lists no kids
+    SharedObject node;  // an Array of kids, or a page-tree node
+    const Array* kids;  // inside `node`; none when it lists no kids
     std::size_t next = 0;
     Holders holders;
     std::optional<std::uint64_t> key;  // the node's object, when it has one
@@ -263,6 +265,20 @@ bool same_owner(const std::weak_ptr<T>& kept, const std::shared_ptr<T>& now) {
     return !kept.owner_before(now) && !now.owner_before(kept);
 }
 
+// The object streams the objects of `reads` are read through, ascending.
+std::vector<std::uint32_t> object_streams(const Document& document,
+                                          std::span<const PageWalkRead> reads) {
+    std::vector<std::uint32_t> streams;
+    for (const PageWalkRead& read : reads) {
+        if (const std::optional<XrefEntry> entry = document_xref_entry(document, read.number);
+            entry && entry->kind == XrefEntry::Kind::Compressed)
+            streams.push_back(entry->stream);
+    }
+    std::sort(streams.begin(), streams.end());
+    streams.erase(std::unique(streams.begin(), streams.end()), streams.end());
+    return streams;
+}
+
 }  // namespace
 
 // What the pages were read from: objects not among the changes read alike
@@ -277,6 +293,13 @@ struct PageWalk {
     std::uint64_t decode_limit = 0;
     std::vector<PageWalkRead> reads;  // ascending numbers, each once
     bool read_changes = false;        // some read met a changed object
+    // An object in an object stream is read through that stream. A walk
+    // that met changes lists those streams among its reads; one that met
+    // none (an open) met them unchanged, and they are only looked up in the
+    // same index when a check meets changes.
+    bool streams_among_reads = false;
+    mutable std::once_flag streams_found;
+    mutable std::vector<std::uint32_t> unchanged_streams;
 
     bool still_holds(const Document& document, const Reference& now_root) const {
         if (now_root != root || document.file_length != file_length ||
@@ -284,9 +307,14 @@ struct PageWalk {
             !same_owner(index, document.xref_index) || !same_owner(security, document.security))
             return false;
         if (!read_changes && document.changed_objects.empty()) return true;
-        return std::all_of(reads.begin(), reads.end(), [&](const PageWalkRead& read) {
-            return read_as_changed(document, read.number) == read;
-        });
+        const bool reads_hold =
+            std::all_of(reads.begin(), reads.end(), [&](const PageWalkRead& read) {
+                return read_as_changed(document, read.number) == read;
+            });
+        if (!reads_hold || streams_among_reads) return reads_hold;
+        std::call_once(streams_found, [&] { unchanged_streams = object_streams(document, reads); });
+        return std::none_of(unchanged_streams.begin(), unchanged_streams.end(),
+                            [&](std::uint32_t n) { return document.changed_objects.contains(n); });
     }
 };
 
@@ -313,19 +341,23 @@ std::shared_ptr<const PageWalk> walk_and_note(const Document& document, const Re
     std::vector<std::uint32_t> numbers;
     walk->pages = walk_page_tree(document, [&](std::uint32_t number) {
         numbers.push_back(number);
-        // An object in an object stream is read through that stream.
-        if (const std::optional<XrefEntry> entry = document_xref_entry(document, number);
-            entry && entry->kind == XrefEntry::Kind::Compressed)
-            numbers.push_back(entry->stream);
         return get_object(document, number);
     });
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     walk->reads.reserve(numbers.size());
-    for (std::uint32_t number : numbers) {
-        const PageWalkRead& read = walk->reads.emplace_back(read_as_changed(document, number));
-        walk->read_changes = walk->read_changes || read.change || read.deleted;
+    for (std::uint32_t number : numbers) walk->reads.push_back(read_as_changed(document, number));
+    if (!document.changed_objects.empty()) {
+        for (std::uint32_t stream : object_streams(document, walk->reads))
+            walk->reads.push_back(read_as_changed(document, stream));
+        std::sort(walk->reads.begin(), walk->reads.end(),
+                  [](const PageWalkRead& a, const PageWalkRead& b) { return a.number < b.number; });
+        walk->reads.erase(std::unique(walk->reads.begin(), walk->reads.end()), walk->reads.end());
+        walk->streams_among_reads = true;
     }
+    walk->read_changes =
+        std::any_of(walk->reads.begin(), walk->reads.end(),
+                    [](const PageWalkRead& read) { return read.change || read.deleted; });
     return walk;
 }
 

@@ -177,29 +177,49 @@ TEST(CollectPages, ReadsTheFirstOfRepeatedEntries) {
           {2, "<< /Type /Pages /Kids [3 0 R] >>"},
           {3, "<< /Type /Page /Kids [4 0 R] >>"},
           {4, "<< /Type /Page >>"}},
-         3, "Type", "/Pages", {3}, "<</Type /Page/Kids [4 0 R]/Type /Pages>>"},
+         3,
+         "Type",
+         "/Pages",
+         {3},
+         "<</Type /Page/Kids [4 0 R]/Type /Pages>>"},
         {"the first /Type makes a node inner",
          {{1, "<< /Pages 2 0 R >>"},
           {2, "<< /Type /Pages /Kids [3 0 R] >>"},
           {3, "<< /Type /Pages /Kids [4 0 R] >>"},
           {4, "<< /Type /Page >>"}},
-         3, "Type", "/Page", {4}, "<</Type /Page>>"},
+         3,
+         "Type",
+         "/Page",
+         {4},
+         "<</Type /Page>>"},
         {"the first /Kids lists the kids",
          {{1, "<< /Pages 2 0 R >>"},
           {2, "<< /Type /Pages /Kids [3 0 R] >>"},
           {3, "<< /Type /Page >>"},
           {4, "<< /Type /Page >>"}},
-         2, "Kids", "[4 0 R]", {3}, "<</Type /Page>>"},
+         2,
+         "Kids",
+         "[4 0 R]",
+         {3},
+         "<</Type /Page>>"},
         {"a node's first /MediaBox is inherited",
          {{1, "<< /Pages 2 0 R >>"},
           {2, "<< /Type /Pages /Kids [3 0 R] /MediaBox [0 0 1 1] >>"},
           {3, "<< /Type /Page >>"}},
-         2, "MediaBox", "[0 0 2 2]", {3}, "<</Type /Page/MediaBox [0 0 1 1]>>"},
+         2,
+         "MediaBox",
+         "[0 0 2 2]",
+         {3},
+         "<</Type /Page/MediaBox [0 0 1 1]>>"},
         {"a page holding a /Rotate twice inherits none",
          {{1, "<< /Pages 2 0 R >>"},
           {2, "<< /Type /Pages /Kids [3 0 R] /Rotate 90 >>"},
           {3, "<< /Type /Page /Rotate 0 >>"}},
-         3, "Rotate", "180", {3}, "<</Type /Page/Rotate 0/Rotate 180>>"},
+         3,
+         "Rotate",
+         "180",
+         {3},
+         "<</Type /Page/Rotate 0/Rotate 180>>"},
     };
     for (const Case& c : cases) {
         Document document = document_of(c.objects);
@@ -413,9 +433,10 @@ TEST(CollectPages, AWalkIsRedoneWhenAnObjectStreamItReadChanges) {
         changed.object_cache = std::make_shared<ObjectCache>();
         changed.object_stream_cache = std::make_shared<ObjectStreamCache>();
         const std::string data = "3 0 << /Type /Page /Parent 2 0 R /MediaBox [0 0 250 250] >> ";
-        set_object(changed, 10, 0,
-                   Object(new_stream(*parse_tree_object("<< /Type /ObjStm /N 1 /First 4 >>").as_dict(),
-                                     Bytes(data.begin(), data.end()))));
+        set_object(
+            changed, 10, 0,
+            Object(new_stream(*parse_tree_object("<< /Type /ObjStm /N 1 /First 4 >>").as_dict(),
+                              Bytes(data.begin(), data.end()))));
         return changed;
     };
     const Document unread = stream_changed(file);
