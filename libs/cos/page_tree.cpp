@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <memory_resource>
 #include <mutex>
 #include <optional>
@@ -191,8 +192,10 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
     const SharedObject top_kids = std::make_shared<const Object>(Array{Object(*root)});
     stack.push_back(Frame{top_kids, top_kids->as_array(), 0, {}, {}});
     // The sets live only as long as the walk, so their nodes come from one
-    // arena freed with it rather than one allocation each.
-    std::pmr::monotonic_buffer_resource arena;
+    // arena freed with it rather than one allocation each; a small tree's
+    // fit in the walk's own buffer.
+    std::array<std::byte, 4096> buffer;
+    std::pmr::monotonic_buffer_resource arena(buffer.data(), buffer.size());
     std::pmr::unordered_set<std::uint64_t> visited(&arena);
     std::pmr::unordered_set<std::uint64_t> on_path(&arena);
     std::size_t visits = 0;
