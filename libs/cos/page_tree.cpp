@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <memory_resource>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_set>
 
@@ -20,12 +24,79 @@ constexpr double kMaxUserUnit = 75000;
 // The inheritable attributes, in the order they are appended to a page.
 constexpr std::array<std::string_view, 4> kInherited = {"Resources", "MediaBox", "CropBox",
                                                         "Rotate"};
-using Holders = std::array<SharedObject, kInherited.size()>;
+
+// The values a walk reads from a node, found in one pass over its
+// dictionary; each is the first of equal keys, as dict_get reads it.
+struct NodeValues {
+    const Object* type = nullptr;
+    const Object* kids = nullptr;
+    std::array<const Object*, kInherited.size()> inherited{};
+};
+
+// Where `key` is kept, if the walk reads it. Each length names at most two
+// of the keys, so the length picks them before any byte is compared.
+static_assert(kInherited[0].size() == 9 && kInherited[1].size() == 8 && kInherited[2].size() == 7 &&
+              kInherited[3].size() == 6);
+const Object** slot_for(NodeValues& values, std::string_view key) {
+    switch (key.size()) {
+        case 4:
+            if (key == "Type") return &values.type;
+            return key == "Kids" ? &values.kids : nullptr;
+        case 6:
+            return key == kInherited[3] ? &values.inherited[3] : nullptr;
+        case 7:
+            return key == kInherited[2] ? &values.inherited[2] : nullptr;
+        case 8:
+            return key == kInherited[1] ? &values.inherited[1] : nullptr;
+        case 9:
+            return key == kInherited[0] ? &values.inherited[0] : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+NodeValues node_values(const Dictionary& dict) {
+    NodeValues values;
+    for (const DictEntry& entry : dict.entries) {
+        const Object** slot = slot_for(values, entry.key);
+        if (slot && !*slot) *slot = &entry.value;
+    }
+    return values;
+}
+
+bool is_type(const NodeValues& values, std::string_view type) {
+    return values.type && values.type->is_name(type);
+}
+
+bool is_inner_node(const NodeValues& values) {
+    if (is_type(values, "Pages")) return true;
+    return values.kids && !is_type(values, "Page");
+}
+
+// A leaf typed as something else (an action, say) is no page; an untyped
+// leaf still is.
+bool is_page_leaf(const NodeValues& values) { return !values.type || is_type(values, "Page"); }
+
+// The nearest node on the path holding an attribute, and its value there.
+struct Holder {
+    SharedObject node;
+    const Object* value = nullptr;
+};
+using Holders = std::array<Holder, kInherited.size()>;
+
+Holders holders_below(const Holders& above, const SharedObject& node, const NodeValues& values) {
+    Holders holders = above;
+    for (std::size_t i = 0; i < kInherited.size(); ++i) {
+        if (values.inherited[i]) holders[i] = Holder{node, values.inherited[i]};
+    }
+    return holders;
+}
 
 struct Frame {
     SharedObject node;  // an Array of kids, or a page-tree node
+    const Array* kids;  // inside `node`; none when it lists no kids
     std::size_t next = 0;
-    Holders holders;                   // nearest node on the path holding each attribute
+    Holders holders;
     std::optional<std::uint64_t> key;  // the node's object, when it has one
 };
 
@@ -35,18 +106,6 @@ const Array* kids_of(const Object& node) {
         if (const Object* kids = dict_get(*dict, "Kids")) return kids->as_array();
     }
     return nullptr;
-}
-
-bool is_inner_node(const Dictionary& dict) {
-    if (dict_get_name(dict, "Type") == "Pages") return true;
-    if (!dict_contains(dict, "Kids")) return false;
-    return dict_get_name(dict, "Type") != "Page";
-}
-
-// A leaf typed as something else (an action, say) is no page; an untyped
-// leaf still is.
-bool is_page_leaf(const Dictionary& dict) {
-    return !dict_contains(dict, "Type") || dict_get_name(dict, "Type") == "Page";
 }
 
 // A string, array or dictionary is shared rather than copied: with the
@@ -60,13 +119,14 @@ bool is_shared_kind(const Object& value) {
            kind == ObjectKind::Dictionary;
 }
 
-// The page's dictionary with the inherited attributes it lacks appended.
+// The page's dictionary with the inherited attributes it lacks appended;
+// `values` are the page's own, `holders` those of its parent.
 Dictionary completed_page(const SharedObject& owner, const Dictionary& node,
-                          const Holders& holders) {
+                          const NodeValues& values, const Holders& holders) {
     std::array<bool, kInherited.size()> inherits{};
     std::size_t added = 0;
     for (std::size_t i = 0; i < kInherited.size(); ++i) {
-        inherits[i] = holders[i] && !dict_contains(node, kInherited[i]);
+        inherits[i] = holders[i].value && !values.inherited[i];
         added += inherits[i] ? 1 : 0;
     }
     Dictionary page;
@@ -80,8 +140,8 @@ Dictionary completed_page(const SharedObject& owner, const Dictionary& node,
     }
     for (std::size_t i = 0; i < kInherited.size(); ++i) {
         if (!inherits[i]) continue;
-        const Object* value = dict_get(*dictionary_of(*holders[i]), kInherited[i]);
-        page.entries.emplace_back(std::string(kInherited[i]), share_object(holders[i], *value));
+        page.entries.emplace_back(std::string(kInherited[i]),
+                                  share_object(holders[i].node, *holders[i].value));
     }
     return page;
 }
@@ -129,15 +189,21 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
     if (!root) return pages;
 
     std::vector<Frame> stack;
-    stack.push_back(Frame{std::make_shared<const Object>(Array{Object(*root)}), 0, {}, {}});
-    std::unordered_set<std::uint64_t> visited;
-    std::unordered_set<std::uint64_t> on_path;
+    const SharedObject top_kids = std::make_shared<const Object>(Array{Object(*root)});
+    stack.push_back(Frame{top_kids, top_kids->as_array(), 0, {}, {}});
+    // The sets live only as long as the walk, so their nodes come from one
+    // arena freed with it rather than one allocation each; a small tree's
+    // fit in the walk's own buffer.
+    std::array<std::byte, 4096> buffer;
+    std::pmr::monotonic_buffer_resource arena(buffer.data(), buffer.size());
+    std::pmr::unordered_set<std::uint64_t> visited(&arena);
+    std::pmr::unordered_set<std::uint64_t> on_path(&arena);
     std::size_t visits = 0;
     std::size_t repeats = 0;
     while (!stack.empty()) {
         // An index, not a reference: pushing a frame may move the stack.
         const std::size_t top = stack.size() - 1;
-        const Array* kids = kids_of(*stack[top].node);
+        const Array* kids = stack[top].kids;
         if (!kids || stack[top].next >= kids->size()) {
             if (stack[top].key) on_path.erase(*stack[top].key);
             stack.pop_back();
@@ -148,9 +214,11 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
         if (!ref) {
             // A page written straight into /Kids has no object number (0).
             const Dictionary* direct = kid.as_dict();
-            if (direct && dict_get_name(*direct, "Type") == "Page") {
-                pages.push_back(
-                    PageEntry{completed_page(stack[top].node, *direct, stack[top].holders), 0, 0});
+            if (!direct) continue;
+            const NodeValues values = node_values(*direct);
+            if (is_type(values, "Page")) {
+                pages.push_back(PageEntry{
+                    completed_page(stack[top].node, *direct, values, stack[top].holders), 0, 0});
             }
             continue;
         }
@@ -164,23 +232,22 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
         SharedObject node = read(ref->number);
         const Dictionary* dict = dictionary_of(*node);
         if (!dict) continue;
-        Holders holders = stack[top].holders;
-        for (std::size_t i = 0; i < kInherited.size(); ++i) {
-            if (dict_contains(*dict, kInherited[i])) holders[i] = node;
-        }
-
-        if (!is_inner_node(*dict)) {
-            if (is_page_leaf(*dict)) {
-                pages.push_back(
-                    PageEntry{completed_page(node, *dict, holders), ref->number, ref->generation});
+        const NodeValues values = node_values(*dict);
+        if (!is_inner_node(values)) {
+            if (is_page_leaf(values)) {
+                pages.push_back(PageEntry{completed_page(node, *dict, values, stack[top].holders),
+                                          ref->number, ref->generation});
             }
             continue;
         }
-        const Object* node_kids = dict_get(*dict, "Kids");
-        if (node_kids && node_kids->as_array()) {
-            stack.push_back(Frame{node, 0, holders, key});
-        } else if (node_kids && node_kids->as_ref()) {
-            stack.push_back(Frame{read(node_kids->as_ref()->number), 0, holders, key});
+        Holders holders = holders_below(stack[top].holders, node, values);
+        if (values.kids && values.kids->as_array()) {
+            const Array* own_kids = values.kids->as_array();
+            stack.push_back(Frame{std::move(node), own_kids, 0, std::move(holders), key});
+        } else if (values.kids && values.kids->as_ref()) {
+            SharedObject listed = read(values.kids->as_ref()->number);
+            const Array* listed_kids = kids_of(*listed);
+            stack.push_back(Frame{std::move(listed), listed_kids, 0, std::move(holders), key});
         } else {
             continue;
         }
@@ -201,6 +268,20 @@ bool same_owner(const std::weak_ptr<T>& kept, const std::shared_ptr<T>& now) {
     return !kept.owner_before(now) && !now.owner_before(kept);
 }
 
+// The object streams the objects of `reads` are read through, ascending.
+std::vector<std::uint32_t> object_streams(const Document& document,
+                                          std::span<const PageWalkRead> reads) {
+    std::vector<std::uint32_t> streams;
+    for (const PageWalkRead& read : reads) {
+        if (const std::optional<XrefEntry> entry = document_xref_entry(document, read.number);
+            entry && entry->kind == XrefEntry::Kind::Compressed)
+            streams.push_back(entry->stream);
+    }
+    std::sort(streams.begin(), streams.end());
+    streams.erase(std::unique(streams.begin(), streams.end()), streams.end());
+    return streams;
+}
+
 }  // namespace
 
 // What the pages were read from: objects not among the changes read alike
@@ -215,6 +296,13 @@ struct PageWalk {
     std::uint64_t decode_limit = 0;
     std::vector<PageWalkRead> reads;  // ascending numbers, each once
     bool read_changes = false;        // some read met a changed object
+    // An object in an object stream is read through that stream. A walk
+    // that met changes lists those streams among its reads; one that met
+    // none (an open) met them unchanged, and they are only looked up in the
+    // same index when a check meets changes.
+    bool streams_among_reads = false;
+    mutable std::once_flag streams_found;
+    mutable std::vector<std::uint32_t> unchanged_streams;
 
     bool still_holds(const Document& document, const Reference& now_root) const {
         if (now_root != root || document.file_length != file_length ||
@@ -222,9 +310,14 @@ struct PageWalk {
             !same_owner(index, document.xref_index) || !same_owner(security, document.security))
             return false;
         if (!read_changes && document.changed_objects.empty()) return true;
-        return std::all_of(reads.begin(), reads.end(), [&](const PageWalkRead& read) {
-            return read_as_changed(document, read.number) == read;
-        });
+        const bool reads_hold =
+            std::all_of(reads.begin(), reads.end(), [&](const PageWalkRead& read) {
+                return read_as_changed(document, read.number) == read;
+            });
+        if (!reads_hold || streams_among_reads) return reads_hold;
+        std::call_once(streams_found, [&] { unchanged_streams = object_streams(document, reads); });
+        return std::none_of(unchanged_streams.begin(), unchanged_streams.end(),
+                            [&](std::uint32_t n) { return document.changed_objects.contains(n); });
     }
 };
 
@@ -251,19 +344,23 @@ std::shared_ptr<const PageWalk> walk_and_note(const Document& document, const Re
     std::vector<std::uint32_t> numbers;
     walk->pages = walk_page_tree(document, [&](std::uint32_t number) {
         numbers.push_back(number);
-        // An object in an object stream is read through that stream.
-        if (const std::optional<XrefEntry> entry = document_xref_entry(document, number);
-            entry && entry->kind == XrefEntry::Kind::Compressed)
-            numbers.push_back(entry->stream);
         return get_object(document, number);
     });
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     walk->reads.reserve(numbers.size());
-    for (std::uint32_t number : numbers) {
-        const PageWalkRead& read = walk->reads.emplace_back(read_as_changed(document, number));
-        walk->read_changes = walk->read_changes || read.change || read.deleted;
+    for (std::uint32_t number : numbers) walk->reads.push_back(read_as_changed(document, number));
+    if (!document.changed_objects.empty()) {
+        for (std::uint32_t stream : object_streams(document, walk->reads))
+            walk->reads.push_back(read_as_changed(document, stream));
+        std::sort(walk->reads.begin(), walk->reads.end(),
+                  [](const PageWalkRead& a, const PageWalkRead& b) { return a.number < b.number; });
+        walk->reads.erase(std::unique(walk->reads.begin(), walk->reads.end()), walk->reads.end());
+        walk->streams_among_reads = true;
     }
+    walk->read_changes =
+        std::any_of(walk->reads.begin(), walk->reads.end(),
+                    [](const PageWalkRead& read) { return read.change || read.deleted; });
     return walk;
 }
 

@@ -137,6 +137,16 @@ TEST(CollectPages, ListsPagesAsShownAndClassifiesNodes) {
           {3, "42"},
           {4, "<< /Type /Page >>"}},
          {4}},
+        {"a /Type that is no name types a leaf as no page",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] >>"},
+          {3, "<< /Type (Page) >>"},
+          {4, "<< /Type /Page >>"}},
+         {4}},
+        {"a direct kid typed /Pages is passed over",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [<< /Type /Pages >> << /Type /Page /Rotate 0 >>] >>"}},
+         {0}},
         {"no page tree", {{1, "<< /Type /Catalog >>"}}, {}},
         {"catalog not a dictionary", {{1, "[2 0 R]"}, {2, "<< /Type /Pages /Kids [] >>"}}, {}},
     };
@@ -147,6 +157,80 @@ TEST(CollectPages, ListsPagesAsShownAndClassifiesNodes) {
                      parse_tree_object("<< /Type /Catalog /Pages 2 0 R >>"));
         }
         EXPECT_EQ(page_numbers(collect_pages(document)), c.pages) << c.label;
+    }
+}
+
+TEST(CollectPages, ReadsTheFirstOfRepeatedEntries) {
+    // The parser keeps one entry a key, so each repeat is appended by hand.
+    struct Case {
+        const char* label;
+        std::vector<std::pair<std::uint32_t, std::string_view>> objects;
+        std::uint32_t repeated_in;
+        std::string_view key;
+        std::string_view value;
+        std::vector<std::uint32_t> pages;
+        std::string_view first_page;
+    };
+    const std::vector<Case> cases = {
+        {"the first /Type makes a node with kids a page",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R] >>"},
+          {3, "<< /Type /Page /Kids [4 0 R] >>"},
+          {4, "<< /Type /Page >>"}},
+         3,
+         "Type",
+         "/Pages",
+         {3},
+         "<</Type /Page/Kids [4 0 R]/Type /Pages>>"},
+        {"the first /Type makes a node inner",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R] >>"},
+          {3, "<< /Type /Pages /Kids [4 0 R] >>"},
+          {4, "<< /Type /Page >>"}},
+         3,
+         "Type",
+         "/Page",
+         {4},
+         "<</Type /Page>>"},
+        {"the first /Kids lists the kids",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R] >>"},
+          {3, "<< /Type /Page >>"},
+          {4, "<< /Type /Page >>"}},
+         2,
+         "Kids",
+         "[4 0 R]",
+         {3},
+         "<</Type /Page>>"},
+        {"a node's first /MediaBox is inherited",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R] /MediaBox [0 0 1 1] >>"},
+          {3, "<< /Type /Page >>"}},
+         2,
+         "MediaBox",
+         "[0 0 2 2]",
+         {3},
+         "<</Type /Page/MediaBox [0 0 1 1]>>"},
+        {"a page holding a /Rotate twice inherits none",
+         {{1, "<< /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R] /Rotate 90 >>"},
+          {3, "<< /Type /Page /Rotate 0 >>"}},
+         3,
+         "Rotate",
+         "180",
+         {3},
+         "<</Type /Page/Rotate 0/Rotate 180>>"},
+    };
+    for (const Case& c : cases) {
+        Document document = document_of(c.objects);
+        Object repeated = *get_object(document, c.repeated_in);
+        repeated.as_dict()->entries.push_back(
+            DictEntry{std::string(c.key), parse_tree_object(c.value)});
+        set_object(document, c.repeated_in, 0, std::move(repeated));
+        const std::vector<PageEntry> pages = collect_pages(document);
+        EXPECT_EQ(page_numbers(pages), c.pages) << c.label;
+        ASSERT_FALSE(pages.empty()) << c.label;
+        EXPECT_EQ(text(pages[0].dict), c.first_page) << c.label;
     }
 }
 
@@ -316,6 +400,52 @@ TEST(CollectPages, AWalkIsReusedOnlyWhileItsObjectsAreUnchanged) {
     dict_set(root_changed.trailer, "Root", Object(Reference{7, 0}));
     EXPECT_EQ(media_widths(root_changed), (std::vector<double>{9}));
     EXPECT_EQ(media_widths(file), (std::vector<double>{100, 200, 300}));
+}
+
+// A file whose page 3 lives in object stream 10, beside the tree (2) and
+// the catalog (1), indexed by a cross-reference stream (11).
+Document object_stream_pages(std::string_view page) {
+    testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.stream(10, "/Type /ObjStm /N 1 /First 4", fmt::format("3 0 {} ", page));
+    testing::Entries entries = pdf.all_objects();
+    entries.emplace_back(3, XrefEntry::compressed(10, 0));
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    pdf.startxref(pdf.xref_stream(11, entries, "/Size 12 /Root 1 0 R"));
+    auto document = load_document(pdf.bytes(), OpenCredentials::password(), kFullDecodeLimit);
+    EXPECT_TRUE(document) << document.error().message();
+    return document ? std::move(*document) : Document{};
+}
+
+// A page read through an object stream is read again once that stream
+// changes: the objects it holds are read anew when the caches no longer
+// hold them, as a copy with caches of its own shows.
+TEST(CollectPages, AWalkIsRedoneWhenAnObjectStreamItReadChanges) {
+    Document file = object_stream_pages("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
+    const auto width = [](const Document& document) {
+        const std::vector<PageEntry> pages = collect_pages(document);
+        return pages.size() == 1 ? page_crop_box(pages[0].dict, document).x1 : -1.0;
+    };
+    const auto stream_changed = [](const Document& from) {
+        Document changed = copy_document(from);
+        changed.object_cache = std::make_shared<ObjectCache>();
+        changed.object_stream_cache = std::make_shared<ObjectStreamCache>();
+        const std::string data = "3 0 << /Type /Page /Parent 2 0 R /MediaBox [0 0 250 250] >> ";
+        set_object(
+            changed, 10, 0,
+            Object(new_stream(*parse_tree_object("<< /Type /ObjStm /N 1 /First 4 >>").as_dict(),
+                              Bytes(data.begin(), data.end()))));
+        return changed;
+    };
+    const Document unread = stream_changed(file);
+    ASSERT_EQ(width(file), 100);
+    // The last walk met no change, then one that met the stream changed.
+    EXPECT_EQ(width(stream_changed(file)), 250);
+    EXPECT_EQ(width(file), 100);
+    EXPECT_EQ(width(unread), 250);
+    EXPECT_EQ(width(file), 100);
 }
 
 TEST(DirectPages, GetObjectsOfTheirOwnInTheirPlaces) {

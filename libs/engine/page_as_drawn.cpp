@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "cos/page_tree.hpp"
 #include "cos/resolve_in_place.hpp"
@@ -53,6 +54,29 @@ bool is_array(const cos::Document& document, const cos::Object* value) {
     return value && cos::resolve_in_place(document, *value, held).as_array();
 }
 
+// The entries the renderer reads from a page, found in one pass; each is
+// the first of equal keys, as dict_get reads it.
+struct DrawnEntries {
+    const cos::Object* media = nullptr;
+    const cos::Object* crop = nullptr;
+    const cos::Object* unit = nullptr;
+    const cos::Object* rotate = nullptr;
+};
+
+DrawnEntries drawn_entries(const cos::Dictionary& page) {
+    DrawnEntries found;
+    for (const cos::DictEntry& entry : page.entries) {
+        const std::string_view key = entry.key;
+        const cos::Object** slot = cos::keys_equal(key, "MediaBox")   ? &found.media
+                                   : cos::keys_equal(key, "CropBox")  ? &found.crop
+                                   : cos::keys_equal(key, "UserUnit") ? &found.unit
+                                   : cos::keys_equal(key, "Rotate")   ? &found.rotate
+                                                                      : nullptr;
+        if (slot && !*slot) *slot = &entry.value;
+    }
+    return found;
+}
+
 }  // namespace
 
 std::optional<render::PageEntry> entry_as_drawn(const cos::Document& document,
@@ -60,13 +84,14 @@ std::optional<render::PageEntry> entry_as_drawn(const cos::Document& document,
     render::PageEntry entry;
     entry.number = page.number;
     entry.generation = page.generation;
-    const cos::Object* media = cos::dict_get(page.dict, "MediaBox");
+    const DrawnEntries found = drawn_entries(page.dict);
+    const cos::Object* media = found.media;
     if (is_array(document, media)) {
         const auto box = box_as_drawn(document, *media);
         if (!box) return std::nullopt;
         entry.media = *box;
     }
-    const cos::Object* crop = cos::dict_get(page.dict, "CropBox");
+    const cos::Object* crop = found.crop;
     if (is_array(document, crop)) {
         const auto box = box_as_drawn(document, *crop);
         if (!box) return std::nullopt;
@@ -74,15 +99,14 @@ std::optional<render::PageEntry> entry_as_drawn(const cos::Document& document,
     } else {
         entry.crop = entry.media;
     }
-    const cos::Object* unit = cos::dict_get(page.dict, "UserUnit");
+    const cos::Object* unit = found.unit;
     cos::SharedObject unit_held;
     if (unit && cos::resolve_in_place(document, *unit, unit_held).as_number()) {
         const std::optional<double> value = number_as_drawn(document, unit);
         if (!value) return std::nullopt;
         entry.user_unit = static_cast<float>(*value);
     }
-    const std::optional<double> rotate =
-        number_as_drawn(document, cos::dict_get(page.dict, "Rotate"));
+    const std::optional<double> rotate = number_as_drawn(document, found.rotate);
     if (!rotate) return std::nullopt;
     entry.rotation = cos::snap_rotation(static_cast<std::int64_t>(*rotate));
     return entry;

@@ -70,6 +70,30 @@ TEST(PageAsDrawn, ReadsThePageAsTheRendererDoes) {
     }
 }
 
+// A dictionary built by hand can hold a key twice: the first is the one
+// read, as dict_get reads it.
+TEST(PageAsDrawn, ReadsTheFirstOfRepeatedEntries) {
+    const auto box = [](double x1, double y1) {
+        return cos::Object(cos::Array{cos::Object::integer(0), cos::Object::integer(0),
+                                      cos::Object::real(x1), cos::Object::real(y1)});
+    };
+    cos::PageEntry page;
+    page.dict.entries = {{"MediaBox", box(10, 20)},
+                         {"CropBox", box(5, 6)},
+                         {"Rotate", cos::Object::integer(90)},
+                         {"UserUnit", cos::Object::real(2)},
+                         {"MediaBox", box(30, 40)},
+                         {"CropBox", box(7, 8)},
+                         {"Rotate", cos::Object::integer(180)},
+                         {"UserUnit", cos::Object::real(3)}};
+    const std::optional<render::PageEntry> drawn = entry_as_drawn(cos::Document{}, page);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->media, (std::array<double, 4>{0, 0, 10, 20}));
+    EXPECT_EQ(drawn->crop, (std::array<double, 4>{0, 0, 5, 6}));
+    EXPECT_EQ(drawn->rotation, 90);
+    EXPECT_EQ(drawn->user_unit, 2.0f);
+}
+
 // Past 32 bits MuPDF 1.21 wraps the integer part of a number, and reads an
 // exponent as no number: the readers part ways.
 TEST(PageAsDrawn, NumbersPastWhatTheRendererReadsGiveNone) {
