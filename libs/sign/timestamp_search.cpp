@@ -6,6 +6,7 @@
 #include "base/cancel_scope.hpp"
 #include "cos/object_dictionary.hpp"
 #include "cos/snapshot.hpp"
+#include "cos/stored_entries.hpp"
 #include "sign/verify_signatures.hpp"
 
 namespace ts::sign {
@@ -52,6 +53,14 @@ std::optional<std::vector<cos::Reference>> rescan_timestamp_objects(
     return found;
 }
 
+// Whether the search must load object `n` to judge it. One already read is
+// judged as it is; an unread one whose stored bytes show no /SubFilter,
+// which every timestamp dictionary has, is neither built nor cached.
+bool must_load(const cos::DocumentCopy& copy, std::uint32_t n) {
+    if (copy.original_cache && copy.original_cache->find(n)) return true;
+    return !cos::stored_object_lacks_key(copy.document, n, "SubFilter");
+}
+
 struct FullSearch {
     std::vector<cos::Reference> found;
     bool complete = true;
@@ -66,6 +75,7 @@ FullSearch full_search(const cos::Document& document, std::atomic<std::uint64_t>
             search.complete = false;
             break;
         }
+        if (!must_load(copy, n)) continue;
         loads.fetch_add(1, std::memory_order_relaxed);
         const auto object = cos::load_object_trimming_cache(copy, n);
         if (!object) {
