@@ -69,7 +69,7 @@ bool stored_object_lacks_key(const Document& document, std::uint32_t number, std
     if (!expect_keyword(lexer, "obj")) return false;
     // "n g obj endobj" is null.
     if (expect_keyword(lexer, "endobj")) return true;
-    const std::size_t value_end = headers.bounds_at(file, entry->offset).value_end;
+    const std::size_t value_end = headers.value_end_at(entry->offset);
     Lexer value_lexer{file.first(std::max(lexer.pos, std::min(value_end, file.size()))), lexer.pos};
     const PdfResult<Object> value = parse_object(value_lexer, 0);
     if (!value) return false;
