@@ -72,7 +72,8 @@ bool stored_object_lacks_key(const Document& document, std::uint32_t number, std
     const std::size_t value_end = headers.value_end_at(entry->offset);
     Lexer value_lexer{file.first(std::max(lexer.pos, std::min(value_end, file.size()))), lexer.pos};
     const PdfResult<Object> value = parse_object(value_lexer, 0);
-    if (!value) return false;
+    // A lenient read is recorded by the load, so it is left to the load.
+    if (!value || value_lexer.lenient) return false;
     const Dictionary* dict = value->as_dict();
     if (!dict) return true;
     if (dict_contains(*dict, key)) return false;

@@ -151,6 +151,17 @@ TEST(TimestampSearch, UnreadObjectsAreJudgedAsLoadingThemWould) {
     }
 }
 
+// A value read leniently is recorded as such by its load, and the search
+// still loads it, so the record is there as before.
+TEST(TimestampSearch, ALenientReadIsRecordedAsByItsLoad) {
+    const auto document = cos::testing::open_text(one_object("<< /Type /Example 5 >>"));
+    ASSERT_TRUE(document.has_value());
+    SignatureValidationCache cache;
+    EXPECT_TRUE(find_document_timestamps(*document, cache).empty());
+    EXPECT_EQ(cache.timestamp_search_loads.load(), 3u);
+    EXPECT_TRUE(cos::read_leniently(*document, 3));
+}
+
 // An object changed since the load is judged as it is now, not by the bytes
 // stored under its number.
 TEST(TimestampSearch, AChangedObjectIsJudgedAsChanged) {
