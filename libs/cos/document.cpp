@@ -143,10 +143,13 @@ DocumentCopy clone_document(const Document& document) {
     return copy;
 }
 
+SharedObject cached_in_original(const DocumentCopy& copy, std::uint32_t number) {
+    if (!copy.original_cache || copy.document.changed_objects.contains(number)) return nullptr;
+    return copy.original_cache->find(number);
+}
+
 PdfResult<SharedObject> load_object_trimming_cache(DocumentCopy& copy, std::uint32_t number) {
-    if (copy.original_cache && !copy.document.changed_objects.contains(number)) {
-        if (SharedObject cached = copy.original_cache->find(number)) return cached;
-    }
+    if (SharedObject cached = cached_in_original(copy, number)) return cached;
     auto result = load_object(copy.document, number);
     std::optional<std::uint32_t> keep;
     if (auto entry = document_xref_entry(copy.document, number);

@@ -204,6 +204,8 @@ void push_warning(Document& document, std::string text);
 Document copy_document(const Document& document);
 // A copy with new, empty caches.
 DocumentCopy clone_document(const Document& document);
+// The unchanged object as the copied document had already read it, if it had.
+SharedObject cached_in_original(const DocumentCopy& copy, std::uint32_t number);
 // Loads, then keeps the copy's caches within the walk limits.
 PdfResult<SharedObject> load_object_trimming_cache(DocumentCopy& copy, std::uint32_t number);
 SharedObject get_object_trimming_cache(DocumentCopy& copy, std::uint32_t number);

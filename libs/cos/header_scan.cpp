@@ -90,10 +90,15 @@ void ObjectHeaderIndex::set_repaired_headers(std::vector<std::uint64_t> offsets)
     repaired_headers_ = std::move(offsets);
 }
 
+std::size_t ObjectHeaderIndex::value_end_at(std::uint64_t offset) const {
+    auto next = std::upper_bound(repaired_headers_.begin(), repaired_headers_.end(), offset);
+    return next != repaired_headers_.end() ? static_cast<std::size_t>(*next)
+                                           : ParseBounds{}.value_end;
+}
+
 ParseBounds ObjectHeaderIndex::bounds_at(std::uint64_t offset) {
     ParseBounds bounds;
-    auto next = std::upper_bound(repaired_headers_.begin(), repaired_headers_.end(), offset);
-    if (next != repaired_headers_.end()) bounds.value_end = static_cast<std::size_t>(*next);
+    bounds.value_end = value_end_at(offset);
     bounds.find_endstream = [this](std::span<const std::uint8_t> bytes, std::size_t start) {
         return endstream_at_or_after(bytes, start);
     };

@@ -62,6 +62,8 @@ public:
     // ends where the next header found by the repair starts; stream ends come
     // from one index of the file's "endstream" keywords.
     ParseBounds bounds_at(std::uint64_t offset);
+    // Where the value of the object at `offset` ends in those bounds.
+    std::size_t value_end_at(std::uint64_t offset) const;
 
     // Offsets at which no object parses within its bounds (a pure function of
     // the file), remembered so that each is parsed once.

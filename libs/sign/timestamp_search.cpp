@@ -6,6 +6,7 @@
 #include "base/cancel_scope.hpp"
 #include "cos/object_dictionary.hpp"
 #include "cos/snapshot.hpp"
+#include "cos/stored_entries.hpp"
 #include "sign/verify_signatures.hpp"
 
 namespace ts::sign {
@@ -66,13 +67,21 @@ FullSearch full_search(const cos::Document& document, std::atomic<std::uint64_t>
             search.complete = false;
             break;
         }
+        // One already read is judged as it is; an unread one whose stored
+        // bytes show no /SubFilter, which every timestamp dictionary has, is
+        // neither built nor cached.
+        cos::SharedObject object = cos::cached_in_original(copy, n);
+        if (!object && cos::stored_object_lacks_key(copy.document, n, "SubFilter")) continue;
         loads.fetch_add(1, std::memory_order_relaxed);
-        const auto object = cos::load_object_trimming_cache(copy, n);
         if (!object) {
-            search.complete = false;
-            continue;
+            auto loaded = cos::load_object_trimming_cache(copy, n);
+            if (!loaded) {
+                search.complete = false;
+                continue;
+            }
+            object = std::move(*loaded);
         }
-        if (is_timestamp_with_range(**object)) {
+        if (is_timestamp_with_range(*object)) {
             search.found.push_back({n, cos::object_generation(document, n)});
         }
     }
