@@ -2,6 +2,8 @@
 // rendering parser's own: wherever the object layer answers, the rendering
 // parser reads every page and gives the very same entries. The first byte
 // picks the password as in inspect_structure: odd bytes "u", even none.
+// A tree it finds fit for MuPDF's own lookups is one MuPDF's walk finds so,
+// unless MuPDF repaired the file (its count is then walked all the same).
 #include "inspect/plain_page_tree.hpp"
 
 #include <cstddef>
@@ -13,7 +15,9 @@
 #include "cos/open.hpp"
 #include "inspect/layer_source.hpp"
 #include "inspect/structure_inspection.hpp"
+#include "render/engine_document.hpp"
 #include "render/mupdf_engine.hpp"
+#include "render/page_tree_walk.hpp"
 
 namespace {
 
@@ -27,6 +31,22 @@ bool same_entry(const ts::render::PageEntry& a, const ts::render::PageEntry& b) 
            a.rotation == b.rotation;
 }
 
+// Whether a plain tree's verdict may stand: MuPDF repaired the file (its
+// count is then walked all the same) or its walk finds the tree as is.
+// Before the engine counts its pages, which may flatten its tree.
+bool verdict_may_stand(mupdf::Engine* engine) {
+    mupdf::ErrorText error;
+    mupdf::DrawSettings settings;
+    mupdf::PageRun run;
+    if (!mupdf::open_page_run(engine, &settings, &run, &error)) return false;
+    if (pdf_was_repaired(run.ctx, run.doc)) return true;
+    mupdf::PageTreeWalk walk;
+    bool as_is = false;
+    fz_try(run.ctx) { as_is = mupdf::walk_page_tree(run.ctx, run.doc, walk); }
+    fz_catch(run.ctx) { as_is = false; }
+    return as_is;
+}
+
 void compare(mupdf::Engine* engine, const ts::cos::SharedBytes& bytes,
              const std::optional<std::string>& password) {
     auto document = ts::cos::load_document(bytes, ts::cos::OpenCredentials::password(password),
@@ -34,17 +54,19 @@ void compare(mupdf::Engine* engine, const ts::cos::SharedBytes& bytes,
     if (!document || !document->warnings->empty()) return;
     auto source = ts::inspect::LayerSource::make(std::move(*document));
     if (!source) return;
+    const bool may_stand = verdict_may_stand(engine);
     const int count = mupdf::engine_page_count(engine);
-    const auto entries =
+    const auto plain =
         ts::inspect::plain_tree_page_entries(**source, static_cast<std::size_t>(count));
-    if (!entries) return;
+    if (!plain) return;
     mupdf::ErrorText error;
     if (!mupdf::load_page_map(engine, &error)) __builtin_trap();
     for (int i = 0; i < count; ++i) {
         ts::render::PageEntry entry;
         if (!mupdf::read_page_entry(engine, i, &entry, &error)) __builtin_trap();
-        if (!same_entry(entry, (*entries)[static_cast<std::size_t>(i)])) __builtin_trap();
+        if (!same_entry(entry, plain->entries[static_cast<std::size_t>(i)])) __builtin_trap();
     }
+    if (plain->lookups_as_is && !may_stand) __builtin_trap();
 }
 
 }  // namespace

@@ -368,8 +368,11 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
             session_password = std::move(accepted);
     }
     inspect::FieldCarry carry;
+    // The inspection's MuPDF document, for the render pool when it draws
+    // these very bytes.
+    render::OpenedDocument opened;
     std::expected<inspect::StructureSummary, PdfOpenError> summary =
-        loaded ? inspect::inspect_structure(bytes, session_password, *loaded, carry)
+        loaded ? inspect::inspect_structure(bytes, session_password, *loaded, carry, &opened)
                : inspect::inspect_structure(bytes, session_password);
     if (!summary && summary.error().kind() == PdfOpenError::Kind::WrongPassword && loaded &&
         loaded->security) {
@@ -435,6 +438,7 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     if (base::cancel_requested()) return cancelled();
     session.render_pool = renderpool::start_render_pool(
         session.render_source, render_worker_count(), session.render_options, false);
+    renderpool::hand_opened_document(*session.render_pool, std::move(opened));
 
     if (session.document && state.fields_through_object_layer) {
         // Before the field reader marks buttons, so a refresh sees the marks

@@ -125,11 +125,11 @@ StructureSummary properties_through(InspectSource& source, const std::vector<Sum
 
 std::optional<std::vector<SummaryPage>> plain_tree_records(InspectSource& source,
                                                            std::size_t expected) {
-    const auto entries = plain_tree_page_entries(source, expected);
-    if (!entries) return std::nullopt;
+    const auto plain = plain_tree_page_entries(source, expected);
+    if (!plain) return std::nullopt;
     std::vector<SummaryPage> records;
-    for (std::size_t i = 0; i < entries->size(); ++i)
-        records.push_back(page_record((*entries)[i], i));
+    for (std::size_t i = 0; i < plain->entries.size(); ++i)
+        records.push_back(page_record(plain->entries[i], i));
     return records;
 }
 

@@ -65,7 +65,9 @@ TEST_P(DictGetEach, FindsWhatDictGetFindsForEveryKey) {
         dict_get_each(source->context(), *again[1], keys, again);
         for (std::size_t k = 0; k < keys.size(); ++k) {
             ASSERT_EQ(again[k].has_value(), found[k].has_value()) << k;
-            if (found[k]) EXPECT_EQ(identity(*again[k]), identity(*found[k])) << k;
+            if (found[k]) {
+                EXPECT_EQ(identity(*again[k]), identity(*found[k])) << k;
+            }
         }
     }
 }

@@ -57,9 +57,18 @@ std::optional<BoxNumbers> plain_box(fz_context* ctx, ObjectView value) {
 }
 
 // The entries the walk reads from every node, looked up in one pass.
-enum NodeEntry : std::size_t { kType, kParent, kKids, kMediaBox, kCropBox, kRotate, kUserUnit };
-constexpr std::array<std::string_view, 7> kNodeKeys{"Type",    "Parent", "Kids",    "MediaBox",
-                                                    "CropBox", "Rotate", "UserUnit"};
+enum NodeEntry : std::size_t {
+    kType,
+    kParent,
+    kKids,
+    kCount,
+    kMediaBox,
+    kCropBox,
+    kRotate,
+    kUserUnit
+};
+constexpr std::array<std::string_view, 8> kNodeKeys{"Type",     "Parent",  "Kids",   "Count",
+                                                    "MediaBox", "CropBox", "Rotate", "UserUnit"};
 using NodeEntries = std::array<std::optional<ObjectView>, kNodeKeys.size()>;
 
 // The inheritable entries a page reads, each the value on the page or the
@@ -82,19 +91,37 @@ struct PlainPage {
     Inherited inherited;
 };
 
+// Nodes on the deepest path the rendering parser's lookups track.
+constexpr int kLookupDepth = 8;
+
+// An inner node met, for checking its /Count against the pages under it.
+struct InnerNode {
+    std::optional<std::int64_t> count;  // when an integer
+    std::size_t pages = 0;
+    int above = -1;  // the inner node listing it; none for the root
+};
+
+bool counts_match(const std::vector<InnerNode>& inner) {
+    return std::ranges::all_of(inner, [](const InnerNode& node) {
+        return node.count == static_cast<std::int64_t>(node.pages);
+    });
+}
+
 class PlainTreeReader {
   public:
     explicit PlainTreeReader(InspectSource& source) : source_(source), ctx_(source.context()) {}
 
-    // The pages in the order of the rendering parser's walk.
-    std::optional<std::vector<PlainPage>> pages(std::size_t expected);
+    // The pages in the order of the rendering parser's walk, and whether
+    // its lookups by index find them as the tree stands.
+    std::optional<std::vector<PlainPage>> pages(std::size_t expected, bool& lookups_as_is);
 
   private:
     InspectSource& source_;
     fz_context* ctx_;
 };
 
-std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expected) {
+std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expected,
+                                                             bool& lookups_as_is) {
     const SourceResult<ObjectView> catalog = source_.catalog();
     if (!catalog) return std::nullopt;
     const std::optional<ObjectView> root = dict_get(ctx_, *catalog, "Pages");
@@ -105,6 +132,7 @@ std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expecte
         int depth;
         std::optional<ObjectId> parent;  // the node listing it; none for the root
         Inherited above;                 // what the nodes above it hold
+        int listed_by = -1;              // its parent in `inner`
     };
     // The rendering parser's bound on nodes pushed, for the same verdict.
     const std::size_t push_limit = 4 * expected + 1024;
@@ -117,6 +145,8 @@ std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expecte
     seen.insert(stack.front().id.number, 0);
     // `expected` is the root's claim, not yet checked against the tree.
     std::vector<PlainPage> pages;
+    std::vector<InnerNode> inner;
+    bool too_deep = false;
     while (!stack.empty()) {
         const Node node = stack.back();
         stack.pop_back();
@@ -139,6 +169,8 @@ std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expecte
         if (!kids) {
             if (type_name != "Page" || pages.size() == expected) return std::nullopt;
             pages.push_back({node.id, entries[kUserUnit], inherited(entries, node.above)});
+            for (int i = node.listed_by; i >= 0; i = inner[static_cast<std::size_t>(i)].above)
+                ++inner[static_cast<std::size_t>(i)].pages;
             continue;
         }
         if (type_name != "Pages" || kids->kind != ObjectKind::Array) return std::nullopt;
@@ -146,15 +178,24 @@ std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expecte
         pushes += count;
         if (node.depth >= kPlainTreeDepth || pushes > push_limit) return std::nullopt;
         const Inherited held = inherited(entries, node.above);
+        const int listing = static_cast<int>(inner.size());
+        const std::optional<ObjectView>& claimed = entries[kCount];
+        inner.push_back({claimed && claimed->kind == ObjectKind::Integer
+                             ? std::optional(integer_value(ctx_, *claimed))
+                             : std::nullopt,
+                         0, node.listed_by});
+        too_deep = too_deep || node.depth >= kLookupDepth;
         for (std::size_t i = count; i-- > 0;) {
             const ObjectView kid = array_element(ctx_, *kids, i);
             if (kid.kind != ObjectKind::Reference) return std::nullopt;
             const ObjectId id = reference_id(ctx_, kid);
             if (!seen.insert(id.number, 0)) return std::nullopt;
-            stack.push_back({id, node.depth + 1, node.id, held});
+            stack.push_back({id, node.depth + 1, node.id, held, listing});
         }
     }
     if (pages.size() != expected) return std::nullopt;
+    // The walk's own bound on the kids it visits.
+    lookups_as_is = !too_deep && pushes <= cos::kPageTreeVisits && counts_match(inner);
     return pages;
 }
 
@@ -199,13 +240,15 @@ std::optional<render::PageEntry> page_entry(fz_context* ctx, const PlainPage& pa
 
 }  // namespace
 
-std::optional<std::vector<render::PageEntry>> plain_tree_page_entries(InspectSource& source,
-                                                                      std::size_t expected_pages) {
+std::optional<PlainTreePages> plain_tree_page_entries(InspectSource& source,
+                                                      std::size_t expected_pages) {
     if (expected_pages == 0) return std::nullopt;
     PlainTreeReader reader(source);
-    const std::optional<std::vector<PlainPage>> pages = reader.pages(expected_pages);
+    PlainTreePages result;
+    const std::optional<std::vector<PlainPage>> pages =
+        reader.pages(expected_pages, result.lookups_as_is);
     if (!pages) return std::nullopt;
-    std::vector<render::PageEntry> entries;
+    std::vector<render::PageEntry>& entries = result.entries;
     entries.reserve(pages->size());
     for (const PlainPage& page : *pages) {
         if (base::cancel_requested()) return std::nullopt;
@@ -213,7 +256,7 @@ std::optional<std::vector<render::PageEntry>> plain_tree_page_entries(InspectSou
         if (!entry) return std::nullopt;
         entries.push_back(*entry);
     }
-    return entries;
+    return result;
 }
 
 }  // namespace ts::inspect

@@ -19,9 +19,17 @@ namespace ts::inspect {
 // Deeper trees are left to the rendering parser's page map.
 inline constexpr int kPlainTreeDepth = 64;
 
+struct PlainTreePages {
+    std::vector<render::PageEntry> entries;
+    // The tree is also as the rendering parser's own lookups by index need
+    // it: no inner node deeper than they track and every /Count the pages
+    // under its node, so that parser may take the count without its walk.
+    bool lookups_as_is = false;
+};
+
 // One entry per page in page order when the tree is plain and holds exactly
 // `expected_pages` pages; none otherwise.
-std::optional<std::vector<render::PageEntry>> plain_tree_page_entries(InspectSource& source,
-                                                                      std::size_t expected_pages);
+std::optional<PlainTreePages> plain_tree_page_entries(InspectSource& source,
+                                                      std::size_t expected_pages);
 
 }  // namespace ts::inspect

@@ -12,7 +12,10 @@
 #include "inspect/page_records.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "inspect/testing/sources.hpp"
+#include "render/engine_document.hpp"
 #include "render/mupdf_engine.hpp"
+#include "render/page_tree_walk.hpp"
+#include "render/render_document.hpp"
 
 namespace ts::inspect {
 namespace {
@@ -137,6 +140,21 @@ std::vector<Case> cases() {
          qpdf.transform(inherited, "--allow-weak-crypto --encrypt u o 128 --use-aes=n --").value(),
          "o", true},
         {"nested 63 deep", deep_file(kPlainTreeDepth - 1), std::nullopt, true},
+        // MuPDF's lookups track paths of up to eight nodes.
+        {"nested 7 deep", deep_file(7), std::nullopt, true},
+        {"nested 8 deep", deep_file(8), std::nullopt, true},
+        {"an inner /Count below its pages",
+         tree_file("3 0 R 12 0 R", 3, "/MediaBox [0 0 30 40]",
+                   {{3, "<< /Type /Pages /Parent 2 0 R /Kids [10 0 R 11 0 R] /Count 1 >>"},
+                    {10, "<< /Type /Page /Parent 3 0 R >>"},
+                    {11, "<< /Type /Page /Parent 3 0 R /Rotate 90 >>"},
+                    {12, "<< /Type /Page /Parent 2 0 R >>"}}),
+         std::nullopt, true},
+        {"an inner /Count not an integer",
+         tree_file("3 0 R", 1, "/MediaBox [0 0 30 40]",
+                   {{3, "<< /Type /Pages /Parent 2 0 R /Kids [10 0 R] /Count /One >>"},
+                    {10, "<< /Type /Page /Parent 3 0 R >>"}}),
+         std::nullopt, true},
         // Values carried down one branch must not reach its sibling.
         {"siblings inherit only from their own path",
          tree_file("3 0 R 4 0 R 12 0 R", 3, "/MediaBox [0 0 612 792] /Rotate 270",
@@ -228,14 +246,15 @@ TEST(PlainPageTree, RecordsMatchTheRenderingParser) {
 
         std::unique_ptr<LayerSource> layer = testing::open_layer(c.file, c.password);
         ASSERT_TRUE(layer);
-        const auto entries =
+        const auto plain =
             plain_tree_page_entries(*layer, static_cast<std::size_t>(renderer.page_count));
-        EXPECT_EQ(entries.has_value(), c.plain);
-        if (!entries) continue;
+        EXPECT_EQ(plain.has_value(), c.plain);
+        if (!plain) continue;
+        const std::vector<render::PageEntry>& entries = plain->entries;
         ASSERT_TRUE(reference) << reference.error();
-        ASSERT_EQ(entries->size(), reference->size());
-        for (std::size_t i = 0; i < entries->size(); ++i) {
-            EXPECT_EQ(page_record((*entries)[i], i), (*reference)[i]) << i;
+        ASSERT_EQ(entries.size(), reference->size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(page_record(entries[i], i), (*reference)[i]) << i;
         }
     }
 }
@@ -280,6 +299,77 @@ TEST(PlainPageTree, TreesPastThePlainDepthGiveNone) {
         ASSERT_TRUE(layer);
         // The deepest inner node sits at `depth`.
         EXPECT_EQ(plain_tree_page_entries(*layer, 1).has_value(), depth < kPlainTreeDepth);
+    }
+}
+
+// Whether MuPDF's own walk finds that its lookups by index read the tree as
+// it stands.
+bool renderer_walk_as_is(const std::string& file, const std::optional<std::string>& password) {
+    mupdf::ErrorText error;
+    mupdf::Engine* engine =
+        mupdf::open_engine(reinterpret_cast<const unsigned char*>(file.data()), file.size(),
+                           password ? password->c_str() : "", &error);
+    if (!engine) return false;
+    mupdf::DrawSettings settings;
+    mupdf::PageRun run;
+    mupdf::PageTreeWalk walk;
+    bool as_is = false;
+    if (mupdf::open_page_run(engine, &settings, &run, &error)) {
+        fz_try(run.ctx) { as_is = mupdf::walk_page_tree(run.ctx, run.doc, walk); }
+        fz_catch(run.ctx) { as_is = false; }
+    }
+    mupdf::close_engine(engine);
+    return as_is;
+}
+
+TEST(PlainPageTree, LookupsAsIsAgreeWithTheRenderersWalk) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<LayerSource> layer = testing::open_layer(c.file, c.password);
+        ASSERT_TRUE(layer);
+        const Renderer renderer = renderer_records(c.file, c.password);
+        const auto plain =
+            plain_tree_page_entries(*layer, static_cast<std::size_t>(renderer.page_count));
+        if (!plain) continue;
+        EXPECT_EQ(plain->lookups_as_is, renderer_walk_as_is(c.file, c.password));
+    }
+}
+
+// The document the inspection hands on finds every page a fresh open of the
+// bytes finds, by MuPDF's own lookup: a page count taken without the walk
+// must only be taken where the lookups read the tree as it stands.
+TEST(InspectStructure, TheHandedDocumentFindsThePagesAFreshOpenFinds) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const cos::SharedBytes bytes = bytes_of(c.file);
+        auto loaded =
+            cos::load_document(bytes, cos::OpenCredentials::password(c.password), 1'073'741'824);
+        ASSERT_TRUE(loaded);
+        FieldCarry carry;
+        render::OpenedDocument opened;
+        const auto summary = inspect_structure(bytes, c.password, *loaded, carry, &opened);
+        if (!summary) {
+            EXPECT_FALSE(opened.document);
+            continue;
+        }
+        ASSERT_TRUE(opened.document);
+        EXPECT_EQ(opened.document->bytes(), bytes);
+        EXPECT_EQ(opened.password, c.password.value_or(""));
+        const std::unique_ptr<render::RenderDocument> fresh =
+            render::open_render_document(bytes, c.password ? &*c.password : nullptr);
+        ASSERT_TRUE(fresh);
+        ASSERT_EQ(opened.document->page_count(), fresh->page_count());
+        EXPECT_EQ(opened.document->page_count(), summary->pages.size());
+        for (int i = 0; i < static_cast<int>(fresh->page_count()); ++i) {
+            mupdf::ErrorText error;
+            render::PageEntry handed_entry;
+            render::PageEntry fresh_entry;
+            ASSERT_TRUE(mupdf::read_page_entry(opened.document->engine(), i, &handed_entry, &error))
+                << error.text;
+            ASSERT_TRUE(mupdf::read_page_entry(fresh->engine(), i, &fresh_entry, &error))
+                << error.text;
+            EXPECT_EQ(page_record(handed_entry, i), page_record(fresh_entry, i)) << i;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <memory>
 
@@ -33,7 +34,8 @@ using EngineHandle = std::unique_ptr<mupdf::Engine, EngineCloser>;
 struct Opened {
     EngineHandle engine;
     std::string catalog_version;
-    std::optional<std::string> password;  // in the form the parser accepted
+    std::optional<std::string> password;              // in the form the parser accepted
+    std::chrono::steady_clock::duration open_time{};  // for a renderer taking the engine
 };
 
 std::string current_panic() { return render::panic_message(std::current_exception()); }
@@ -64,7 +66,7 @@ std::expected<Opened, PdfOpenError> open_once(const cos::SharedBytes& bytes,
         EngineHandle engine(mupdf::open_engine(
             bytes->data(), bytes->size(), password ? password->c_str() : "", &error, &details));
         if (!engine) return std::unexpected(refusal_error(details.refusal, password.has_value()));
-        return Opened{std::move(engine), details.catalog_version, password};
+        return Opened{std::move(engine), details.catalog_version, password, {}};
     } catch (...) {
         return std::unexpected(
             PdfOpenError::not_readable("the parser crashed: " + current_panic()));
@@ -117,13 +119,13 @@ std::vector<SummaryPage> records_of(const std::vector<render::PageEntry>& entrie
 // The entries from the object layer when its page tree is plain and every
 // object the walk read reads alike in MuPDF: the rendering parser would find
 // the same ones, after parsing every page again.
-std::optional<std::vector<render::PageEntry>> layer_page_entries(LayerSource* layer, int count) {
+std::optional<PlainTreePages> layer_page_entries(LayerSource* layer, int count) {
     if (!layer || count <= 0) return std::nullopt;
     try {
-        std::optional<std::vector<render::PageEntry>> entries =
+        std::optional<PlainTreePages> plain =
             plain_tree_page_entries(*layer, static_cast<std::size_t>(count));
         if (layer->incomplete()) return std::nullopt;
-        return entries;
+        return plain;
     } catch (...) {
         return std::nullopt;
     }
@@ -134,14 +136,16 @@ struct PageRecords {
     // Read from the object layer's plain tree: the pages are the tree's page
     // objects in walk order.
     bool from_plain_tree = false;
+    // That tree is also as MuPDF's lookups by index need it.
+    bool lookups_as_is = false;
 };
 
 std::expected<PageRecords, PdfOpenError> page_records(mupdf::Engine* engine, LayerSource* layer) {
     // A plain tree that holds exactly the pages the root claims confirms the
     // claim without MuPDF parsing every page object to check it.
-    if (std::optional<std::vector<render::PageEntry>> entries =
+    if (std::optional<PlainTreePages> plain =
             layer_page_entries(layer, mupdf::engine_page_count_hint(engine)))
-        return PageRecords{records_of(*entries), true};
+        return PageRecords{records_of(plain->entries), true, plain->lookups_as_is};
     const int count = mupdf::engine_page_count(engine);
     const auto unreadable = [](std::string_view why) {
         return std::unexpected(
@@ -161,7 +165,7 @@ std::expected<PageRecords, PdfOpenError> page_records(mupdf::Engine* engine, Lay
                 return unreadable(error.text);
         }
         mupdf::drop_page_map(engine);
-        return PageRecords{records_of(entries), false};
+        return PageRecords{records_of(entries), false, false};
     } catch (...) {
         return unreadable(current_panic());
     }
@@ -241,13 +245,34 @@ void read_structure(const cos::SharedBytes& bytes, const std::optional<std::stri
     }
 }
 
+// The engine as a renderer's document of `bytes`, its page count taken
+// from the records when their tree proved it; none when that fails.
+render::OpenedDocument handed_document(const cos::SharedBytes& bytes, Opened& opened,
+                                       const PageRecords& records) {
+    try {
+        render::OpenedDocument handed;
+        handed.password = opened.password.value_or(std::string());
+        handed.open_time = opened.open_time;
+        handed.document = std::make_unique<render::RenderDocument>(bytes, opened.engine.get());
+        mupdf::Engine* engine = opened.engine.release();
+        if (records.lookups_as_is)
+            mupdf::take_checked_page_count(engine, static_cast<int>(records.pages.size()));
+        return handed;
+    } catch (...) {
+        return {};
+    }
+}
+
 std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& bytes,
                                                       const std::optional<std::string>& password,
                                                       const cos::Document* loaded,
-                                                      FieldCarry& carry) {
+                                                      FieldCarry& carry,
+                                                      render::OpenedDocument* handed) {
     carry.through_object_layer = false;
+    const auto start = std::chrono::steady_clock::now();
     std::expected<Opened, PdfOpenError> opened = open_with_renderer(bytes, password);
     if (!opened) return std::unexpected(opened.error());
+    opened->open_time = std::chrono::steady_clock::now() - start;
     StructureSummary result;
     result.version = document_version(*bytes, opened->catalog_version);
     result.file_size = bytes->size();
@@ -255,9 +280,10 @@ std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& by
     std::expected<PageRecords, PdfOpenError> records =
         page_records(opened->engine.get(), layer.get());
     if (!records) return std::unexpected(records.error());
-    opened->engine.reset();
     if (records->pages.empty())
         return std::unexpected(PdfOpenError::not_readable("the document has no pages"));
+    if (handed) *handed = handed_document(bytes, *opened, *records);
+    opened->engine.reset();
     result.pages = records->pages;
     read_structure(bytes, opened->password, std::move(layer), *records, carry, result);
     return result;
@@ -268,20 +294,20 @@ std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& by
 std::expected<StructureSummary, PdfOpenError> inspect_structure(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password) {
     FieldCarry none;
-    return inspect(bytes, password, nullptr, none);
+    return inspect(bytes, password, nullptr, none, nullptr);
 }
 
 std::expected<StructureSummary, PdfOpenError> inspect_structure(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password,
     const cos::Document& loaded) {
     FieldCarry none;
-    return inspect(bytes, password, &loaded, none);
+    return inspect(bytes, password, &loaded, none, nullptr);
 }
 
 std::expected<StructureSummary, PdfOpenError> inspect_structure(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password,
-    const cos::Document& loaded, FieldCarry& carry) {
-    return inspect(bytes, password, &loaded, carry);
+    const cos::Document& loaded, FieldCarry& carry, render::OpenedDocument* opened) {
+    return inspect(bytes, password, &loaded, carry, opened);
 }
 
 std::expected<std::vector<SummaryPage>, PdfOpenError> rendered_pages(

@@ -13,6 +13,7 @@
 #include "cos/object.hpp"
 #include "inspect/summary.hpp"
 #include "render/pdf_open_error.hpp"
+#include "render/render_document.hpp"
 
 namespace ts::inspect {
 
@@ -41,9 +42,12 @@ struct FieldCarry {
     // layer (and so its fields may be carried into a later one).
     bool through_object_layer = false;
 };
+// With `opened`, the rendering parser's document of the bytes is handed out
+// there when the inspection succeeds, its page count already settled when
+// the object layer's page tree proved it, instead of being closed.
 std::expected<StructureSummary, render::PdfOpenError> inspect_structure(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password,
-    const cos::Document& loaded, FieldCarry& carry);
+    const cos::Document& loaded, FieldCarry& carry, render::OpenedDocument* opened = nullptr);
 
 // The pages as the rendering parser reads and draws them, from the bytes
 // alone (no object-layer shortcut).

@@ -420,6 +420,13 @@ int engine_page_count(Engine* engine) {
 
 int engine_page_count_hint(const Engine* engine) { return engine->page_count; }
 
+void take_checked_page_count(Engine* engine, int pages) {
+    if (pdf_was_repaired(engine->ctx, engine->doc)) return;
+    engine->page_count = pages;
+    engine->page_count_checked = true;
+    engine->tree_as_is = true;
+}
+
 namespace {
 
 int claimed_page_count(fz_context* ctx, pdf_document* doc) {

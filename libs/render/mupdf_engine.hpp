@@ -83,6 +83,13 @@ int engine_page_count(Engine* engine);
 // The root's /Count as it stands, unchecked (0 when it is not a count);
 // once engine_page_count has run, the pages it counted.
 int engine_page_count_hint(const Engine* engine);
+// Takes `pages` as the count engine_page_count would find, from a caller
+// whose own reading of the same objects found what its walk checks: no node
+// listed twice, no more than eight nodes deep, every /Count the pages under
+// it and every /Parent the node listing it. Spares the walk of every page
+// object; before the first engine_page_count. A document MuPDF repaired may
+// hold other objects than the caller read: it is walked all the same.
+void take_checked_page_count(Engine* engine, int pages);
 
 // A map of every page: while it is loaded, read_page_entry finds a page
 // without walking the page tree from its root. A tree whose pages do not

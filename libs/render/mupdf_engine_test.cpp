@@ -80,6 +80,14 @@ Bytes broken_xref() {
     return {damaged.begin(), damaged.end()};
 }
 
+Bytes startxref_at_the_header() {
+    // MuPDF finds no table there and rebuilds one as it opens the file.
+    Bytes bytes = two_pages();
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string damaged = text.substr(0, text.rfind("startxref")) + "startxref\n0\n%%EOF\n";
+    return {damaged.begin(), damaged.end()};
+}
+
 Bytes garbage() {
     const std::string text = "%PDF-1.7\nnot objects at all\n";
     return {text.begin(), text.end()};
@@ -198,6 +206,27 @@ TEST(EngineReuse, ThreadsOpeningAndClosingAtOnceAnswerAlike) {
                       expected[static_cast<std::size_t>(t + round) % inputs.size()])
                 << "thread " << t << " round " << round;
         }
+    }
+}
+
+// A count the caller checked stands without a walk, unless MuPDF repaired
+// the file: the objects it then holds may not be the ones the caller read.
+TEST(TakeCheckedPageCount, StandsUnlessMupdfRepairedTheFile) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int counted;  // by engine_page_count after taking 5
+    };
+    const std::vector<Case> cases = {{"intact", two_pages(), 5},
+                                     {"repaired", startxref_at_the_header(), 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mupdf::ErrorText error;
+        mupdf::Engine* engine = mupdf::open_engine(c.bytes.data(), c.bytes.size(), "", &error);
+        ASSERT_NE(engine, nullptr) << error.text;
+        mupdf::take_checked_page_count(engine, 5);
+        EXPECT_EQ(mupdf::engine_page_count(engine), c.counted);
+        mupdf::close_engine(engine);
     }
 }
 

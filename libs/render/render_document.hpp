@@ -1,6 +1,7 @@
 #pragma once
 // The parsed document of a page renderer: MuPDF's document from the file
 // bytes, with its page list.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,16 @@ class RenderDocument {
   private:
     DocumentBytes bytes_;  // the engine reads them in place
     mupdf::Engine* engine_;
+};
+
+// A document opened before its renderer needed it (by the open's checks),
+// handed on so that the renderer of the same bytes and password need not
+// open them again. Its context serves one thread at a time: whoever holds
+// it now.
+struct OpenedDocument {
+    std::unique_ptr<RenderDocument> document;
+    std::string password;                             // as MuPDF took it; none is the empty one
+    std::chrono::steady_clock::duration open_time{};  // how long opening it took
 };
 
 // Opens the bytes with the password (absent: an empty one) under a guard;

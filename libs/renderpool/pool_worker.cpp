@@ -287,9 +287,10 @@ class Worker {
         parser.state = SharedParser::State::Building;
         parser.build_start = Clock::now();
         parser.build_overdue = false;
+        OpenedDocument opened = std::exchange(parser.opened, {});
         lock.unlock();
         mark_worker_busy(JobPhase::Opening);
-        auto parsed = open_document();
+        auto parsed = opened.document ? take_opened(std::move(opened)) : open_document();
         lock.lock();
         switch (parser.state) {
             case SharedParser::State::Ready:
@@ -318,6 +319,23 @@ class Worker {
         }
         auto parsed = std::make_shared<ParsedDocument>(std::move(document));
         parsed->open_time = Clock::now() - start;
+        return parsed;
+    }
+
+    // A document opened before the pool's first request, with its page count
+    // settled here (walking the tree unless that was proven already) while it
+    // is still this worker's alone, as an open of the bytes does.
+    std::shared_ptr<ParsedDocument> take_opened(OpenedDocument opened) {
+        pool_->counters.parses_started.fetch_add(1);
+        const Clock::time_point start = Clock::now();
+        std::unique_ptr<RenderDocument> document = std::move(opened.document);
+        try {
+            document->page_count();
+        } catch (...) {
+            document.reset();
+        }
+        auto parsed = std::make_shared<ParsedDocument>(std::move(document));
+        parsed->open_time = opened.open_time + (Clock::now() - start);
         return parsed;
     }
 

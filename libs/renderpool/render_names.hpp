@@ -19,6 +19,7 @@ using render::JobSuccess;
 using render::make_interpreter_settings;
 using render::open_render_document;
 using render::open_render_document_beside;
+using render::OpenedDocument;
 using render::PageRegion;
 using render::PageRenderer;
 using render::PageText;

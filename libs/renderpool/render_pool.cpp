@@ -188,6 +188,18 @@ RenderPool start_render_pool(DocumentBytes bytes, std::uint64_t worker_count, Re
     return pool;
 }
 
+void hand_opened_document(RenderPool& pool, OpenedDocument opened) {
+    PoolCore& core = pool.core();
+    const std::string* password = core.shared->options.password.get();
+    if (!opened.document || core.inline_renderer ||
+        opened.document->bytes() != core.shared->bytes ||
+        opened.password != (password ? std::string_view(*password) : std::string_view()))
+        return;
+    SharedParser& parser = core.shared->parser;
+    std::lock_guard lock(parser.mutex);
+    if (parser.state == SharedParser::State::Empty) parser.opened = std::move(opened);
+}
+
 bool spawn_render_worker(RenderPool& pool) { return spawn_worker(pool.core()); }
 
 void queue_render_requests(RenderPool& pool, std::vector<RenderRequest> wanted) {

@@ -71,6 +71,12 @@ class RenderPool {
 RenderPool start_render_pool(DocumentBytes bytes, std::uint64_t worker_count, RenderOptions options,
                              bool inline_mode, RenderPoolHooks hooks = {});
 
+// Lets the pool's first open take `opened` instead of opening its bytes,
+// when it holds the pool's very bytes (the same buffer) opened with the
+// pool's password and the pool renders on worker threads; otherwise it is
+// closed. Before the first request.
+void hand_opened_document(RenderPool& pool, OpenedDocument opened);
+
 // Adds one worker; false (logged) when its thread cannot be created.
 bool spawn_render_worker(RenderPool& pool);
 

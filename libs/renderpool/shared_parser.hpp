@@ -50,6 +50,9 @@ struct SharedParser {
     // builds anew.
     std::chrono::steady_clock::time_point build_start{};
     bool build_overdue = false;
+    // Opened before the pool's first request, by its owner: the first build
+    // takes it instead of opening the bytes.
+    OpenedDocument opened;
 };
 
 // Takes the lock itself. There is no way back: later jobs parse on their own.
