@@ -25,6 +25,7 @@
 #include "cos/lenient_reads.hpp"
 #include "cos/object.hpp"
 #include "cos/object_cache.hpp"
+#include "cos/stored_entries_memo.hpp"
 #include "cos/xref.hpp"
 #include "crypt/security_handler.hpp"
 
@@ -113,6 +114,8 @@ struct Document {
     std::shared_ptr<ObjectHeaderIndex> header_index = std::make_shared<ObjectHeaderIndex>();
     // Objects of the file read only leniently; marked as they are loaded.
     std::shared_ptr<LenientReads> lenient_reads = std::make_shared<LenientReads>();
+    // What objects' stored bytes showed, read without building them.
+    std::shared_ptr<StoredEntriesMemo> stored_entries_memo = std::make_shared<StoredEntriesMemo>();
     std::uint64_t decode_limit = kFullDecodeLimit;
     std::map<std::uint32_t, ChangedEntry> changed_objects;
     std::uint64_t header_offset = 0;     // position of "%PDF-"

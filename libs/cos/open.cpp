@@ -112,6 +112,7 @@ void settle_object_numbers(Document& document, std::vector<std::string>& warning
         document.xref_index = std::make_shared<const XrefIndex>(std::move(trimmed_map));
         // What was read under that number must not outlive its entry.
         document.object_cache->clear();
+        document.stored_entries_memo->clear();
         warnings.push_back("skipped exhausted xref object number 4294967295");
     }
     std::uint32_t highest = xref_highest_number(*document.xref_index);

@@ -50,37 +50,51 @@ bool direct_length_is_right(std::span<const std::uint8_t> bytes, std::size_t key
     return expect_keyword(after, "endstream");
 }
 
-}  // namespace
-
-bool stored_object_lacks_key(const Document& document, std::uint32_t number, std::string_view key) {
-    if (document.changed_objects.contains(number)) return false;
+// The first read of `number`'s stored bytes.
+StoredEntries read_stored_entries(const Document& document, std::uint32_t number) {
+    const StoredEntries unsure;
     const std::optional<XrefEntry> entry = document_xref_entry(document, number);
-    if (!entry || entry->kind != XrefEntry::Kind::InUse) return false;
+    if (!entry || entry->kind != XrefEntry::Kind::InUse) return unsure;
     const FileSpan file = document_file(document);
     ObjectHeaderIndex& headers = *document.header_index;
-    if (entry->offset > file.size() || headers.known_failure(entry->offset)) return false;
+    if (entry->offset > file.size() || headers.known_failure(entry->offset)) return unsure;
 
     // The header and value as the parser reads them at this offset.
     Lexer lexer{file, static_cast<std::size_t>(entry->offset)};
     skip_whitespace(lexer);
-    if (!header_token_is(read_token(lexer), number)) return false;
+    if (!header_token_is(read_token(lexer), number)) return unsure;
     skip_whitespace(lexer);
-    if (!is_header_token(read_token(lexer))) return false;
-    if (!expect_keyword(lexer, "obj")) return false;
+    if (!is_header_token(read_token(lexer))) return unsure;
+    if (!expect_keyword(lexer, "obj")) return unsure;
     // "n g obj endobj" is null.
-    if (expect_keyword(lexer, "endobj")) return true;
+    if (expect_keyword(lexer, "endobj")) return {StoredEntries::Kind::Other};
     const std::size_t value_end = headers.value_end_at(entry->offset);
     Lexer value_lexer{file.first(std::max(lexer.pos, std::min(value_end, file.size()))), lexer.pos};
     const PdfResult<Object> value = parse_object(value_lexer, 0);
     // A lenient read is recorded by the load, so it is left to the load.
-    if (!value || value_lexer.lenient) return false;
+    if (!value || value_lexer.lenient) return unsure;
+    if (value->as_array()) return {StoredEntries::Kind::Array};
     const Dictionary* dict = value->as_dict();
-    if (!dict) return true;
-    if (dict_contains(*dict, key)) return false;
+    if (!dict) return {StoredEntries::Kind::Other};
+    StoredEntries found{StoredEntries::Kind::Dictionary};
+    for (const DictEntry& entry_of_dict : dict->entries) {
+        found.key_bits |= StoredEntries::key_bit(entry_of_dict.key);
+    }
     lexer.pos = value_lexer.pos;
     skip_whitespace(lexer);
-    if (!expect_keyword(lexer, "stream")) return true;
-    return direct_length_is_right(file, lexer.pos, *dict);
+    if (!expect_keyword(lexer, "stream")) return found;
+    return direct_length_is_right(file, lexer.pos, *dict) ? found : unsure;
+}
+
+}  // namespace
+
+StoredEntries stored_entries(const Document& document, std::uint32_t number) {
+    if (document.changed_objects.contains(number)) return {};
+    StoredEntriesMemo& memo = *document.stored_entries_memo;
+    if (const std::optional<StoredEntries> known = memo.find(number)) return *known;
+    const StoredEntries found = read_stored_entries(document, number);
+    memo.record(number, found);
+    return found;
 }
 
 }  // namespace ts::cos

@@ -7,6 +7,7 @@
 #include "cos/object_dictionary.hpp"
 #include "cos/page_tree.hpp"
 #include "cos/resolve_in_place.hpp"
+#include "cos/stored_entries.hpp"
 #include "cos/stream.hpp"
 
 namespace ts::edit {
@@ -133,15 +134,25 @@ void scan_content_stream(const cos::Document& document, const cos::Object& eleme
     if (auto head = item_head(document, *d)) on_item(*element.as_ref(), *d, *head);
 }
 
+// Whether `value` names an object whose stored bytes show it is no array
+// and carries no /TSMark: it lists nothing, so it need not be built.
+bool stored_unmarked(const cos::Document& document, const cos::Object& value) {
+    const cos::Reference* ref = value.as_ref();
+    if (!ref) return false;
+    const cos::StoredEntries stored = cos::stored_entries(document, ref->number);
+    return stored.kind != cos::StoredEntries::Kind::Array && stored.lacks_key("TSMark");
+}
+
 template <typename OnItem, typename OnDecoration>
 void scan_page_contents(const cos::Document& document, const cos::Dictionary& page, OnItem on_item,
                         OnDecoration on_decoration) {
     const cos::Object* contents = cos::dict_get(page, "Contents");
-    if (!contents) return;
+    if (!contents || stored_unmarked(document, *contents)) return;
     cos::SharedObject held;
     const cos::Object& value = cos::resolve_in_place(document, *contents, held);
     if (const cos::Array* array = value.as_array()) {
         for (const cos::Object& element : *array) {
+            if (stored_unmarked(document, element)) continue;
             cos::SharedObject held_element;
             scan_content_stream(document, element,
                                 cos::resolve_in_place(document, element, held_element), on_item,

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cos/parser.hpp"
+#include "cos/testing/pdf_builder.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "edit/header_footer.hpp"
 #include "edit/page_content_list.hpp"
@@ -173,6 +175,139 @@ TEST(AddedItems, ListsDecorationsOnceAndOnlyIndirectItems) {
     }));
     EXPECT_TRUE(list_added_items(direct).items.empty());
     EXPECT_TRUE(list_added_items(testing::pages_document(2)) == AddedItems{});
+}
+
+// Files whose page (object 3) draws /Contents `contents`, with objects from
+// 4 on as given; the pieces of the cases below.
+const std::string kMarked =
+    stream_body("/TSMark /Added /TSAdded << /Kind /Text /Rect [0 0 1 1] >>", "q Q");
+const std::string kPlain = stream_body("/Filter /FlateDecode", "x");
+
+cos::testing::PdfBuilder page_drawing(std::string_view contents) {
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3, fmt::format("<< /Type /Page /Parent 2 0 R /Contents {} >>", contents));
+    return pdf;
+}
+
+std::string finished(cos::testing::PdfBuilder& pdf, cos::testing::Entries entries) {
+    const auto size = entries.back().first + 1;
+    pdf.startxref(pdf.table(entries, fmt::format("/Size {} /Root 1 0 R", size)));
+    return pdf.str();
+}
+
+std::string contents_file(std::string_view contents, const std::vector<std::string>& objects) {
+    cos::testing::PdfBuilder pdf = page_drawing(contents);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        pdf.object(static_cast<std::uint32_t>(4 + i), objects[i]);
+    }
+    return finished(pdf, pdf.all_objects());
+}
+
+// Object 4's entry points `shift` bytes past its header, so its load scans.
+std::string listed_off_its_header(std::uint64_t shift) {
+    cos::testing::PdfBuilder pdf = page_drawing("4 0 R");
+    pdf.object(4, kMarked);
+    cos::testing::Entries entries = pdf.all_objects();
+    entries.back().second.offset += shift;
+    return finished(pdf, entries);
+}
+
+// Two headers of object 4: `first`, then the listed `later`.
+std::string written_twice(const std::string& first, const std::string& later) {
+    cos::testing::PdfBuilder pdf = page_drawing("4 0 R");
+    pdf.object(4, first);
+    pdf.object(4, later);
+    return finished(pdf, pdf.all_objects());
+}
+
+// Object 4 as `before`, then an update that stores it again as `after`.
+std::string updated(const std::string& before, const std::string& after) {
+    cos::testing::PdfBuilder pdf = page_drawing("4 0 R");
+    pdf.object(4, before);
+    const std::uint64_t first = pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R");
+    pdf.startxref(first);
+    pdf.object(4, after);
+    pdf.startxref(pdf.table(pdf.in_use({4}), fmt::format("/Size 5 /Root 1 0 R /Prev {}", first)));
+    return pdf.str();
+}
+
+// The listing passes over content objects whose stored bytes show no mark
+// without building them, and lists exactly what loading them would list
+// wherever those bytes could mislead it.
+TEST(AddedItems, StoredBytesWithoutAMarkAreNotBuilt) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::size_t items;
+        std::size_t decorations;
+        bool built;  // whether object 4 had to be loaded
+    };
+    const Case cases[] = {
+        {"plain stream", contents_file("4 0 R", {kPlain}), 0, 0, false},
+        {"plain dictionary", contents_file("4 0 R", {"<< /Type /Example >>"}), 0, 0, false},
+        {"number", contents_file("4 0 R", {"7"}), 0, 0, false},
+        {"marked stream", contents_file("4 0 R", {kMarked}), 1, 0, true},
+        {"decoration", contents_file("4 0 R", {stream_body("/TSMark /Watermark", "q Q")}), 0, 1,
+         true},
+        {"escaped key",
+         contents_file(
+             "4 0 R",
+             {stream_body("/TS#4Dark /Added /TSAdded << /Kind /Text /Rect [0 0 1 1] >>", "q Q")}),
+         1, 0, true},
+        {"escaped value",
+         contents_file(
+             "4 0 R",
+             {stream_body("/TSMark /Add#65d /TSAdded << /Kind /Text /Rect [0 0 1 1] >>", "q Q")}),
+         1, 0, true},
+        {"mark held indirectly",
+         contents_file(
+             "4 0 R",
+             {stream_body("/TSMark 5 0 R /TSAdded << /Kind /Text /Rect [0 0 1 1] >>", "q Q"),
+              "/Added"}),
+         0, 0, true},
+        {"array object listing a marked stream",
+         contents_file("5 0 R", {kMarked, "[4 0 R 6 0 R]", kPlain}), 1, 0, true},
+        {"plain stream in an array object", contents_file("5 0 R", {kPlain, "[4 0 R]"}), 0, 0,
+         false},
+        {"marked stream with a wrong length",
+         contents_file("4 0 R",
+                       {"<< /TSMark /Added /TSAdded << /Kind /Text /Rect [0 0 1 1] >> /Length 99 "
+                        ">>\nstream\nq Q\nendstream"}),
+         1, 0, true},
+        {"plain stream with a wrong length",
+         contents_file("4 0 R", {"<< /Length 99 >>\nstream\nq Q\nendstream"}), 0, 0, true},
+        {"marked stream listed off its header", listed_off_its_header(2), 1, 0, true},
+        {"listed header of two does not parse",
+         written_twice(kMarked, "<< /Length 999 >>\nstream\nab"), 1, 0, true},
+        {"listed header of two is plain", written_twice(kMarked, kPlain), 0, 0, false},
+        {"update adds the mark", updated(kPlain, kMarked), 1, 0, true},
+        {"update takes the mark away", updated(kMarked, kPlain), 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const cos::Document document = open_pdf(c.file);
+        const AddedItems listed = list_added_items(document);
+        EXPECT_EQ(listed.items.size(), c.items);
+        EXPECT_EQ(listed.decorations.size(), c.decorations);
+        EXPECT_EQ(page_added_item_count(document, 0), c.items);
+        EXPECT_EQ(document.object_cache->find(4) != nullptr, c.built);
+    }
+}
+
+// What the stored bytes showed is never taken for an object changed since.
+TEST(AddedItems, AChangedContentObjectIsListedAsChanged) {
+    cos::Document document = open_pdf(contents_file("4 0 R", {kPlain}));
+    EXPECT_TRUE(list_added_items(document).items.empty());
+    const std::string marked = "<< /TSMark /Added /TSAdded << /Kind /Text /Rect [0 0 1 1] >> >>";
+    cos::Lexer lexer{
+        cos::FileSpan(reinterpret_cast<const std::uint8_t*>(marked.data()), marked.size())};
+    auto object = cos::parse_object(lexer, 0);
+    ASSERT_TRUE(object.has_value());
+    cos::set_object(document, 4, 0, std::move(*object));
+    EXPECT_EQ(list_added_items(document).items.size(), 1u);
+    EXPECT_EQ(page_added_item_count(document, 0), 1u);
 }
 
 TEST(StandardFonts, NamesAndStylesGoBothWays) {

@@ -71,7 +71,7 @@ FullSearch full_search(const cos::Document& document, std::atomic<std::uint64_t>
         // bytes show no /SubFilter, which every timestamp dictionary has, is
         // neither built nor cached.
         cos::SharedObject object = cos::cached_in_original(copy, n);
-        if (!object && cos::stored_object_lacks_key(copy.document, n, "SubFilter")) continue;
+        if (!object && cos::stored_entries(copy.document, n).lacks_key("SubFilter")) continue;
         loads.fetch_add(1, std::memory_order_relaxed);
         if (!object) {
             auto loaded = cos::load_object_trimming_cache(copy, n);

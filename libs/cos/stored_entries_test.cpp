@@ -1,0 +1,72 @@
+// What an object's stored bytes show without building it: the kind of its
+// value and the keys its dictionary lacks, sure only where the load is.
+#include "cos/stored_entries.hpp"
+
+#include <gtest/gtest.h>
+
+#include "cos/open.hpp"
+#include "cos/testing/pdf_builder.hpp"
+
+namespace ts::cos {
+namespace {
+
+using Kind = StoredEntries::Kind;
+
+// Object 3 is `body`, under a catalog and an empty page tree.
+Document with_object(const std::string& body) {
+    testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+    pdf.object(3, body);
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 4 /Root 1 0 R"));
+    auto document = testing::open_text(pdf.str());
+    EXPECT_TRUE(document.has_value());
+    return document ? std::move(*document) : new_document();
+}
+
+TEST(StoredEntries, TellTheKindAndTheKeysOnlyWhereTheLoadIsSure) {
+    struct Case {
+        const char* name;
+        std::string body;
+        Kind kind;
+        bool lacks_type;
+        bool lacks_name;
+    };
+    const Case cases[] = {
+        {"dictionary", "<< /Type /Example >>", Kind::Dictionary, false, true},
+        {"escaped key", "<< /Typ#65 /Example >>", Kind::Dictionary, false, true},
+        {"stream", "<< /Name /X /Length 3 >>\nstream\nq Q\nendstream", Kind::Dictionary, true,
+         false},
+        {"array", "[<< /Type /Example >>]", Kind::Array, true, true},
+        {"number", "7", Kind::Other, true, true},
+        {"nothing before endobj", "", Kind::Other, true, true},
+        {"stream with a wrong length", "<< /Length 30 >>\nstream\nq Q\nendstream", Kind::Unsure,
+         false, false},
+        {"stream with an indirect length", "<< /Length 2 0 R >>\nstream\nq Q\nendstream",
+         Kind::Unsure, false, false},
+        {"value read leniently", "<< /Type /Example 5 >>", Kind::Unsure, false, false},
+        {"value that does not parse", "<< /Type (open", Kind::Unsure, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Document document = with_object(c.body);
+        const StoredEntries stored = stored_entries(document, 3);
+        EXPECT_EQ(stored.kind, c.kind);
+        EXPECT_EQ(stored.lacks_key("Type"), c.lacks_type);
+        EXPECT_EQ(stored.lacks_key("Name"), c.lacks_name);
+        EXPECT_EQ(document.object_cache->find(3), nullptr);  // nothing was built
+    }
+}
+
+// What was read is kept for the unchanged object and never given for a
+// changed one.
+TEST(StoredEntries, AChangedObjectIsNeverJudgedByItsBytes) {
+    Document document = with_object("<< /Type /Example >>");
+    EXPECT_EQ(stored_entries(document, 3).kind, Kind::Dictionary);
+    set_object(document, 3, 0, Object(Dictionary{}));
+    EXPECT_EQ(stored_entries(document, 3).kind, Kind::Unsure);
+    EXPECT_EQ(stored_entries(document, 4).kind, Kind::Unsure);  // unlisted
+}
+
+}  // namespace
+}  // namespace ts::cos
