@@ -2,8 +2,10 @@
 // rendering parser's own: wherever the object layer answers, the rendering
 // parser reads every page and gives the very same entries. The first byte
 // picks the password as in inspect_structure: odd bytes "u", even none.
-// A tree it finds fit for MuPDF's own lookups is one MuPDF's walk finds so,
-// unless MuPDF repaired the file (its count is then walked all the same).
+// A file MuPDF repaired as it opened is not compared: the inspection reads
+// its pages through MuPDF. A tree it finds fit for MuPDF's own lookups is one
+// MuPDF's walk finds so, unless MuPDF repaired the file later (its count is
+// then walked all the same).
 #include "inspect/plain_page_tree.hpp"
 
 #include <cstddef>
@@ -49,6 +51,8 @@ bool verdict_may_stand(mupdf::Engine* engine) {
 
 void compare(mupdf::Engine* engine, const ts::cos::SharedBytes& bytes,
              const std::optional<std::string>& password) {
+    // The inspection reads a file MuPDF repaired as it opened through MuPDF.
+    if (mupdf::engine_was_repaired(engine)) return;
     auto document = ts::cos::load_document(bytes, ts::cos::OpenCredentials::password(password),
                                            ts::inspect::kInspectDecodeLimit);
     if (!document || !document->warnings->empty()) return;

@@ -263,6 +263,34 @@ TEST(ObjectStore, AFailedBodyLoadsAsNullMarkedLenient) {
     EXPECT_FALSE(read_leniently(document, 1));
 }
 
+// An object whose listed header does not read, held by MuPDF as null, is
+// found at a later header of its number: that value loads as today, marked.
+TEST(ObjectStore, AnObjectFoundPastItsListedHeaderIsMarkedLenient) {
+    struct Case {
+        const char* name;
+        std::string body;
+        bool lenient;
+    };
+    const Case cases[] = {
+        {"read where listed", "<< /UserUnit 3 >>", false},
+        {"a header where a value belongs", "<< /bj\n20 0 obj\n<< /UserUnit 3 >>", true},
+        {"a header in a nested dictionary", "<< /A << /bj\n20 0 obj\n<< /UserUnit 3 >>", true},
+        {"a header in an array", "<< /W [\n20 0 obj\n<< /UserUnit 3 >>", true},
+        {"a header where a key belongs", "<<\n20 0 obj\n<< /UserUnit 3 >>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfBuilder pdf = page_tree();
+        pdf.object(20, c.body);
+        Document document = open(with_table(std::move(pdf), {}));
+        auto loaded = load_object(document, 20);
+        ASSERT_TRUE(loaded) << loaded.error().message();
+        ASSERT_TRUE((*loaded)->as_dict());
+        EXPECT_EQ(dict_get_int(*(*loaded)->as_dict(), "UserUnit"), 3);
+        EXPECT_EQ(read_leniently(document, 20), c.lenient);
+    }
+}
+
 TEST(ObjectStore, ObjectStreamHeadersAreBounded) {
     PdfBuilder pdf = page_tree();
     object_stream(pdf, 10, {{20, "1"}, {21, "2"}, {22, "3"}}, "", std::string("20 0 21 2 x 4 "));

@@ -1,8 +1,9 @@
 #pragma once
 // The object numbers of a document whose bytes the parser could read only
 // by dropping something (a stray token where a dictionary key belongs, a
-// body that failed before "endobj"): MuPDF refuses such an object, so a
-// reader that must agree with MuPDF does not take its lenient value.
+// body that failed before "endobj") or only at another header than the one
+// the table lists: MuPDF refuses such an object, so a reader that must agree
+// with MuPDF does not take its lenient value.
 // Kept beside the object cache, not in it, so an eviction does not forget a
 // mark; shared by the document's copies, which read the same bytes.
 #include <atomic>

@@ -118,7 +118,11 @@ PdfResult<IndirectObject> read_in_use(const Document& document, std::uint32_t nu
     if (!object && document.header_offset != 0) {
         object = read_object_at(document, number, saturating_add(offset, document.header_offset));
     }
-    if (!object) object = find_object_by_scanning(document, number);
+    if (object) return object;
+    // MuPDF holds an object it cannot read where the table lists it as null
+    // (or repairs the file): a value found at another header is ours alone.
+    object = find_object_by_scanning(document, number);
+    if (object) object->lenient = true;
     return object;
 }
 

@@ -319,6 +319,33 @@ TEST(LayerSource, ObjectsReadOnlyLenientlyAreLeftToMupdf) {
     }
 }
 
+// A page whose listed header does not read (an object header where a value
+// belongs, the dictionary left open), found at a later header: MuPDF holds
+// it as null, so the inspection lists the pages as MuPDF does.
+TEST(LayerSource, APageFoundPastItsListedHeaderIsLeftToMupdf) {
+    const std::string file = file_with_last_page(
+        "<< /Type /Page /Parent 2 0 R /bj\n12 0 obj\n<< /Type /Page /Parent 2 0 R /Rotate 90 >>",
+        false);
+    const auto pages = rendered_pages(bytes_of(file), std::nullopt);
+    ASSERT_TRUE(pages) << pages.error().message();
+    auto loaded =
+        cos::load_document(bytes_of(file), cos::OpenCredentials::password(), kInspectDecodeLimit);
+    ASSERT_TRUE(loaded);
+    FieldCarry carry;
+    const auto summary = inspect_structure(bytes_of(file), std::nullopt, *loaded, carry);
+    ASSERT_TRUE(summary) << summary.error().message();
+    EXPECT_EQ(summary->pages, *pages);
+    EXPECT_FALSE(carry.through_object_layer);
+
+    auto layer = testing::open_layer(file);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->object_by_id({12, 0}));
+    const cos::PdfResult<cos::SharedObject> page = cos::load_object(layer->document(), 12);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE((*page)->as_dict());
+    EXPECT_EQ(cos::dict_get_int(*(*page)->as_dict(), "Rotate"), 90);
+}
+
 // A table with a free entry, an object of generation 2 and a row past the
 // objects; then a change and a
 // removal made in memory.

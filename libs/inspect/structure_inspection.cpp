@@ -276,7 +276,11 @@ std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& by
     StructureSummary result;
     result.version = document_version(*bytes, opened->catalog_version);
     result.file_size = bytes->size();
-    std::unique_ptr<LayerSource> layer = clean_layer_source(bytes, password, loaded);
+    // A document MuPDF repaired as it opened may hold other objects than the
+    // object layer reads: then every page and property is read through MuPDF.
+    std::unique_ptr<LayerSource> layer = mupdf::engine_was_repaired(opened->engine.get())
+                                             ? nullptr
+                                             : clean_layer_source(bytes, password, loaded);
     std::expected<PageRecords, PdfOpenError> records =
         page_records(opened->engine.get(), layer.get());
     if (!records) return std::unexpected(records.error());

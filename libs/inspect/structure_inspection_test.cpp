@@ -12,6 +12,8 @@ extern "C" {
 #include <chrono>
 #include <cmath>
 
+#include "cos/open.hpp"
+#include "cos/testing/pdf_builder.hpp"
 #include "cos/testing/qpdf_tool.hpp"
 #include "inspect/inspect_context.hpp"
 #include "inspect/page_records.hpp"
@@ -280,6 +282,49 @@ TEST(InspectStructure, TheObjectLayerFallsBackToTheSecondReader) {
     EXPECT_EQ(summary->pages.size(), structure_mupdf_pages(repeated).size());
     // The page object is read once.
     EXPECT_EQ(summary->comments.size(), 1u);
+}
+
+// A cross-reference stream with fewer rows than its /Size: the object layer
+// takes the rows it holds, MuPDF rebuilds the table as it opens the file and
+// takes the last header of page 3, whose box and comment differ. The pages
+// and the properties are then MuPDF's.
+std::string repaired_at_open() {
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 200] >>");
+    const cos::testing::Entries listed = pdf.all_objects();
+    pdf.object(3,
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Annots "
+               "[<< /Subtype /Text /Rect [1 2 3 4] /Contents (hi) >>] >>");
+    std::string rows;
+    for (const auto& [number, entry] : listed)
+        rows += cos::testing::PdfBuilder::row(entry, {1, 4, 1});
+    const std::uint64_t xref = pdf.stream(4, "/Type /XRef /W [1 4 1] /Size 9 /Root 1 0 R", rows);
+    pdf.startxref(xref);
+    return pdf.str();
+}
+
+TEST(InspectStructure, AFileMupdfRepairsAtOpenIsReadThroughMupdf) {
+    const std::string file = repaired_at_open();
+    auto layer = testing::open_layer(file);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(layer->document().warnings->empty());
+    const auto pages = rendered_pages(bytes_of(file), std::nullopt);
+    ASSERT_TRUE(pages) << pages.error().message();
+    ASSERT_EQ(pages->size(), 1u);
+    EXPECT_FLOAT_EQ((*pages)[0].size[0], 300);
+    auto loaded = cos::load_document(bytes_of(file), cos::OpenCredentials::password(),
+                                     kInspectDecodeLimit);
+    ASSERT_TRUE(loaded);
+    const auto through_loaded = inspect_structure(bytes_of(file), std::nullopt, *loaded);
+    const auto alone = inspect_structure(bytes_of(file), std::nullopt);
+    for (const auto* summary : {&through_loaded, &alone}) {
+        ASSERT_TRUE(*summary) << (*summary).error().message();
+        EXPECT_EQ((*summary)->pages, *pages);
+        ASSERT_EQ((*summary)->comments.size(), 1u);
+        EXPECT_EQ((*summary)->comments[0].contents, "hi");
+    }
 }
 
 TEST(InspectStructure, CommentsAndLinksMatchMupdf) {

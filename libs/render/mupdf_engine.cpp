@@ -420,8 +420,12 @@ int engine_page_count(Engine* engine) {
 
 int engine_page_count_hint(const Engine* engine) { return engine->page_count; }
 
+bool engine_was_repaired(const Engine* engine) {
+    return pdf_was_repaired(engine->ctx, engine->doc);
+}
+
 void take_checked_page_count(Engine* engine, int pages) {
-    if (pdf_was_repaired(engine->ctx, engine->doc)) return;
+    if (engine_was_repaired(engine)) return;
     engine->page_count = pages;
     engine->page_count_checked = true;
     engine->tree_as_is = true;

@@ -90,6 +90,9 @@ int engine_page_count_hint(const Engine* engine);
 // object; before the first engine_page_count. A document MuPDF repaired may
 // hold other objects than the caller read: it is walked all the same.
 void take_checked_page_count(Engine* engine, int pages);
+// MuPDF rebuilt the document's table from the objects it found, as it opened
+// the file or on a later load: it may hold other objects than the table lists.
+bool engine_was_repaired(const Engine* engine);
 
 // A map of every page: while it is loaded, read_page_entry finds a page
 // without walking the page tree from its root. A tree whose pages do not
