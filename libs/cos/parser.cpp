@@ -624,42 +624,6 @@ Failure read_value(Lexer& lexer, std::size_t depth, Object& out) {
 // ---------------------------------------------------------------------------
 // Indirect objects and stream data
 
-// An optional "+" and decimal digits within 64 bits, read digit by digit:
-// header numbers are short, so a loop beats a library call.
-std::optional<std::uint64_t> header_number(std::string_view token) {
-    if (token.starts_with('+')) token.remove_prefix(1);
-    if (token.empty()) return std::nullopt;
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t value = 0;
-    for (const char c : token) {
-        if (!is_digit(c)) return std::nullopt;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (value > kMax / 10 || (value == kMax / 10 && digit > kMax % 10)) return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
-// Offset of the first byte of stream data after the "stream" keyword.
-std::size_t stream_data_start(std::span<const std::uint8_t> bytes, std::size_t p) {
-    const std::size_t n = bytes.size();
-    std::size_t q = p;
-    while (q < n && (bytes[q] == ' ' || bytes[q] == '\t')) ++q;
-    if (q < n && bytes[q] == '\r') {
-        ++q;
-        if (q < n && bytes[q] == '\n') ++q;
-        return q;
-    }
-    if (q < n && bytes[q] == '\n') return q + 1;
-    return p;
-}
-
-bool length_is_accepted(std::span<const std::uint8_t> bytes, std::size_t start, std::int64_t length) {
-    if (length < 0 || static_cast<std::uint64_t>(length) > bytes.size() - start) return false;
-    Lexer after{bytes, start + static_cast<std::size_t>(length)};
-    return expect_keyword(after, "endstream");
-}
-
 std::optional<std::size_t> search_stream_end(std::span<const std::uint8_t> bytes, std::size_t start,
                                              const ParseBounds& bounds) {
     static constexpr std::string_view kEndstream = "endstream";
@@ -773,6 +737,42 @@ Failure read_indirect_object(std::span<const std::uint8_t> bytes, std::size_t st
 }
 
 }  // namespace
+
+// An optional "+" and decimal digits within 64 bits, read digit by digit:
+// header numbers are short, so a loop beats a library call.
+std::optional<std::uint64_t> header_number(std::string_view token) {
+    if (token.starts_with('+')) token.remove_prefix(1);
+    if (token.empty()) return std::nullopt;
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t value = 0;
+    for (const char c : token) {
+        if (!is_digit(c)) return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > kMax / 10 || (value == kMax / 10 && digit > kMax % 10)) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+// Offset of the first byte of stream data after the "stream" keyword.
+std::size_t stream_data_start(std::span<const std::uint8_t> bytes, std::size_t p) {
+    const std::size_t n = bytes.size();
+    std::size_t q = p;
+    while (q < n && (bytes[q] == ' ' || bytes[q] == '\t')) ++q;
+    if (q < n && bytes[q] == '\r') {
+        ++q;
+        if (q < n && bytes[q] == '\n') ++q;
+        return q;
+    }
+    if (q < n && bytes[q] == '\n') return q + 1;
+    return p;
+}
+
+bool length_is_accepted(std::span<const std::uint8_t> bytes, std::size_t start, std::int64_t length) {
+    if (length < 0 || static_cast<std::uint64_t>(length) > bytes.size() - start) return false;
+    Lexer after{bytes, start + static_cast<std::size_t>(length)};
+    return expect_keyword(after, "endstream");
+}
 
 void skip_whitespace(Lexer& lexer) { skip_blank(lexer); }
 

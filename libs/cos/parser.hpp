@@ -85,6 +85,15 @@ struct ParseBounds {
         find_endstream;
 };
 
+// The parts of an indirect object's reading that a reader of stored bytes
+// must repeat exactly (see stored_entries):
+// a header number token as the parser takes it, within 64 bits;
+std::optional<std::uint64_t> header_number(std::string_view token);
+// where stream data starts after the "stream" keyword ending at `p`;
+std::size_t stream_data_start(std::span<const std::uint8_t> bytes, std::size_t p);
+// whether a /Length of `length` from `start` is taken as the stream's end.
+bool length_is_accepted(std::span<const std::uint8_t> bytes, std::size_t start, std::int64_t length);
+
 // Parses "n g obj value [stream ... ]" starting at `start`. With `file_buffer`
 // (the shared buffer that `bytes` belongs to) stream data points into it;
 // without, it is copied.

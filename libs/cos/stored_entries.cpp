@@ -3,7 +3,6 @@
 #include "cos/stored_entries.hpp"
 
 #include <algorithm>
-#include <charconv>
 
 #include "cos/object_dictionary.hpp"
 #include "cos/parser.hpp"
@@ -12,42 +11,13 @@ namespace ts::cos {
 
 namespace {
 
-// A header token the loader reads as `expected`: plain digits short enough
-// never to be clamped or to overflow (anything else is left to the loader).
-bool header_token_is(std::string_view token, std::uint64_t expected) {
-    if (token.empty() || token.size() > 18) return false;
-    std::uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-    return ec == std::errc() && end == token.data() + token.size() && value == expected;
-}
-
-bool is_header_token(std::string_view token) {
-    return !token.empty() && token.size() <= 18 &&
-           std::ranges::all_of(token, [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Where stream data starts after the "stream" keyword ending at `p`, as the
-// parser takes it: spaces and tabs, then CR LF, CR or LF.
-std::size_t stream_data_start(std::span<const std::uint8_t> bytes, std::size_t p) {
-    const std::size_t n = bytes.size();
-    std::size_t q = p;
-    while (q < n && (bytes[q] == ' ' || bytes[q] == '\t')) ++q;
-    if (q < n && bytes[q] == '\r') return q + 1 < n && bytes[q + 1] == '\n' ? q + 2 : q + 1;
-    if (q < n && bytes[q] == '\n') return q + 1;
-    return p;
-}
-
 // Whether the stream whose "stream" keyword ends at `keyword_end` is read
 // with its direct /Length, which the parser then accepts for certain.
 bool direct_length_is_right(std::span<const std::uint8_t> bytes, std::size_t keyword_end,
                             const Dictionary& dict) {
     const Object* length = dict_get(dict, "Length");
     const std::int64_t* value = length ? length->as_int() : nullptr;
-    if (!value || *value < 0) return false;
-    const std::size_t start = stream_data_start(bytes, keyword_end);
-    if (static_cast<std::uint64_t>(*value) > bytes.size() - start) return false;
-    Lexer after{bytes, start + static_cast<std::size_t>(*value)};
-    return expect_keyword(after, "endstream");
+    return value && length_is_accepted(bytes, stream_data_start(bytes, keyword_end), *value);
 }
 
 // The first read of `number`'s stored bytes.
@@ -62,9 +32,9 @@ StoredEntries read_stored_entries(const Document& document, std::uint32_t number
     // The header and value as the parser reads them at this offset.
     Lexer lexer{file, static_cast<std::size_t>(entry->offset)};
     skip_whitespace(lexer);
-    if (!header_token_is(read_token(lexer), number)) return unsure;
+    if (header_number(read_token(lexer)) != number) return unsure;
     skip_whitespace(lexer);
-    if (!is_header_token(read_token(lexer))) return unsure;
+    if (!header_number(read_token(lexer))) return unsure;
     if (!expect_keyword(lexer, "obj")) return unsure;
     // "n g obj endobj" is null.
     if (expect_keyword(lexer, "endobj")) return {StoredEntries::Kind::Other};
