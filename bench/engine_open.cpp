@@ -7,6 +7,7 @@ extern "C" {
 }
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <string>
@@ -88,35 +89,63 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+long minor_page_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // Each iteration times the open into a session (its end included), then
 // MuPDF opening the same bytes and reaching every page object, so that both
 // meet the same machine: a shared one's speed wanders from run to run. The
 // time is the open's; "mupdf_ms" is MuPDF's and "ratio" the quotient.
+//
+// Each timed run follows an untimed run of its own kind. Run straight after
+// the other side, a run pays for memory the other left to the kernel (about
+// 160 page faults, a millisecond on a virtual machine, fall on whichever
+// side comes second), which measures the pairing rather than either side.
+// "open_faults" and "mupdf_faults" are the timed runs' page faults.
 void open_beside_mupdf(benchmark::State& state, const cos::SharedBytes& bytes, std::size_t pages) {
+    const auto open_once = [&] {
+        auto session = engine::open_session(engine::OpenContext{}, "beside.pdf", std::nullopt,
+                                            bytes, std::nullopt);
+        return session && session->structure.inspected.pages.size() == pages;
+    };
+    const auto mupdf_once = [&] {
+        return mupdf_open_page_count(*bytes, true) == static_cast<int>(pages);
+    };
     double open_total = 0;
     double mupdf_total = 0;
+    long open_faults = 0;
+    long mupdf_faults = 0;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        {
-            auto session = engine::open_session(engine::OpenContext{}, "beside.pdf", std::nullopt,
-                                                bytes, std::nullopt);
-            if (!session || session->structure.inspected.pages.size() != pages) {
-                state.SkipWithError("the file did not open");
-                return;
-            }
+        if (!open_once()) {
+            state.SkipWithError("the file did not open");
+            return;
         }
+        long faults = minor_page_faults();
+        const Clock::time_point start = Clock::now();
+        open_once();
         const double open = seconds_since(start);
-        const Clock::time_point mupdf_start = Clock::now();
-        if (mupdf_open_page_count(*bytes, true) != static_cast<int>(pages)) {
+        open_faults += minor_page_faults() - faults;
+
+        if (!mupdf_once()) {
             state.SkipWithError("MuPDF did not open the file");
             return;
         }
+        faults = minor_page_faults();
+        const Clock::time_point mupdf_start = Clock::now();
+        mupdf_once();
         mupdf_total += seconds_since(mupdf_start);
+        mupdf_faults += minor_page_faults() - faults;
+
         state.SetIterationTime(open);
         open_total += open;
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["mupdf_ms"] = mupdf_total / iterations * 1e3;
+    state.counters["open_faults"] = static_cast<double>(open_faults) / iterations;
+    state.counters["mupdf_faults"] = static_cast<double>(mupdf_faults) / iterations;
     state.counters["ratio"] = open_total / mupdf_total;
 }
 
