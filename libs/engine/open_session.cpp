@@ -422,9 +422,10 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     session.document = std::move(state.document);
     session.edit_error = std::move(state.edit_error);
     if (base::cancel_requested()) return cancelled();
-    // Before the signatures: listing the added items parses each page's
-    // content objects into the document's cache, where the signatures' search
-    // of every object then finds them.
+    // Kept in the open: the listing and the signatures' search of every
+    // object read the same content objects' stored bytes, which the document
+    // remembers, so whichever runs first pays for them and the other finds
+    // them read. Deferring the listing alone would only move that cost.
     refresh_added_items(session);
     if (session.document) {
         session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>(
