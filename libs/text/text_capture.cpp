@@ -1,6 +1,5 @@
 #include "text/text_capture.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -8,7 +7,6 @@
 #include <exception>
 #include <limits>
 #include <string>
-#include <vector>
 
 #include "base/utf8.hpp"
 #include "render/annotation_drawing.hpp"
@@ -130,36 +128,31 @@ struct AdvanceMemo {
         fz_drop_font(ctx, font);
         font = nullptr;
     }
-};
 
-// MuPDF's advance of every glyph item of the span into `out` (one per item,
-// fillers left 0), under one fz_try for the whole span rather than one per
-// glyph: a glyph whose advance throws gets 0 and the rest are measured on.
-void span_advances_or_zero(fz_context* ctx, const fz_text_span* span, AdvanceMemo& memo,
-                           float* out) {
-    memo.hold(ctx, span->font);
-    int i = 0;
-    fz_var(i);
-    while (i < span->len) {
-        fz_try(ctx) {
-            for (; i < span->len; ++i) {
-                const int gid = span->items[i].gid;
-                if (gid < 0) {
-                    out[i] = 0;
-                    continue;
-                }
-                AdvanceMemo::Entry& known = memo.entries[static_cast<std::size_t>(gid) & 255];
-                if (known.generation == memo.generation && known.gid == gid) {
-                    out[i] = known.advance;
-                    continue;
-                }
-                out[i] = fz_advance_glyph(ctx, span->font, gid, 0);
-                known = {memo.generation, gid, out[i]};
-            }
-        }
-        fz_catch(ctx) { out[i++] = 0; }
+    // MuPDF's advance of glyph `gid` (0 or more) of the font held, in ems; 0
+    // when asking throws. Asked as each glyph is captured, and only for
+    // those: a pass over the span that stored every advance first, to be
+    // read back glyph by glyph, cost more than the look-up.
+    float advance(fz_context* ctx, int gid) {
+        Entry& known = entries[static_cast<std::size_t>(gid) & 255];
+        if (known.generation == generation && known.gid == gid) return known.advance;
+        return measure(ctx, gid, known);
     }
-}
+
+  private:
+    // Under an fz_try of its own, so that MuPDF's unwinding never crosses
+    // the capture's frames.
+    float measure(fz_context* ctx, int gid, Entry& slot) {
+        float measured = 0;
+        fz_var(measured);
+        fz_try(ctx) {
+            measured = fz_advance_glyph(ctx, font, gid, 0);
+            slot = {generation, gid, measured};
+        }
+        fz_catch(ctx) { measured = 0; }
+        return measured;
+    }
+};
 
 float outline_width_or_zero(fz_context* ctx, fz_font* font, int gid) {
     float width = 0;
@@ -174,15 +167,15 @@ float outline_width_or_zero(fz_context* ctx, fz_font* font, int gid) {
 
 class MupdfGlyph final : public ShownGlyph {
   public:
-    // `reported` is MuPDF's advance of an outline glyph in ems (0 when it has none).
-    // `text` is none without `known`.
-    MupdfGlyph(fz_context* ctx, const fz_text_span* span, GlyphKind kind, int gid, float reported,
-               bool known, std::string_view text)
+    // `advances` holds the span's font when it is an outline font. `text` is
+    // none without `known`.
+    MupdfGlyph(fz_context* ctx, const fz_text_span* span, GlyphKind kind, int gid,
+               AdvanceMemo* advances, bool known, std::string_view text)
         : ctx_(ctx),
           span_(span),
           kind_(kind),
           gid_(gid),
-          reported_(reported),
+          advances_(advances),
           known_(known),
           text_data_(text.data()),
           text_size_(text.size()) {}
@@ -202,7 +195,8 @@ class MupdfGlyph final : public ShownGlyph {
             return type3_advance(static_cast<std::uint32_t>(gid_),
                                  known ? font->t3widths[gid_] : 0.0f);
         }
-        const double reported = reported_ * 1000.0;
+        // MuPDF's advance in ems; 0 or less when it has none.
+        const double reported = advances_->advance(ctx_, gid_) * 1000.0;
         if (reported > 0) return reported;
         return outline_advance_fallback(outline_width_or_zero(ctx_, font, gid_) * 1000.0);
     }
@@ -212,7 +206,7 @@ class MupdfGlyph final : public ShownGlyph {
     const fz_text_span* span_;
     GlyphKind kind_;
     int gid_;
-    float reported_;
+    AdvanceMemo* advances_;
     // The text in fields of their own: kept as one optional, it was written
     // a word at a time and read back whole, and each glyph's capture waited
     // on the reload.
@@ -242,8 +236,6 @@ Matrix to_matrix(fz_matrix m) { return {m.a, m.b, m.c, m.d, m.e, m.f}; }
 void feed_text(fz_context* ctx, SinkDevice& sink, const fz_text* text, fz_matrix ctm,
                DrawMode mode) {
     TextDevice& device = *sink.target;
-    // Kept between calls: most text objects are short, and there are many.
-    thread_local std::vector<float> advances;
     // Each glyph's text, written over for the next glyph once it is captured.
     std::string unicode;
     const Matrix transform = to_matrix(ctm);
@@ -252,16 +244,13 @@ void feed_text(fz_context* ctx, SinkDevice& sink, const fz_text* text, fz_matrix
         // em; MuPDF's text matrix maps the em.
         const GlyphKind kind =
             fz_font_t3_procs(ctx, span->font) ? GlyphKind::Type3 : GlyphKind::Outline;
-        advances.assign(static_cast<std::size_t>(std::max(span->len, 0)), 0.0f);
-        if (kind == GlyphKind::Outline)
-            span_advances_or_zero(ctx, span, sink.advances, advances.data());
+        if (kind == GlyphKind::Outline) sink.advances.hold(ctx, span->font);
         const double a = span->trm.a / 1000.0, b = span->trm.b / 1000.0;
         const double c = span->trm.c / 1000.0, d = span->trm.d / 1000.0;
         const GlyphFrame frame = glyph_frame(transform, {a, b, c, d, 0, 0}, span->wmode != 0);
         // Only the origin changes from glyph to glyph.
         Matrix glyph_transform{a, b, c, d, 0, 0};
         for (int i = 0; i < span->len;) {
-            const float advance = advances[static_cast<std::size_t>(i)];
             const fz_text_item& item = span->items[i++];
             if (item.gid < 0) continue;  // a filler without a glyph before it
             const bool known = item.ucs >= 0 && item.ucs != kNoUnicode;
@@ -282,7 +271,7 @@ void feed_text(fz_context* ctx, SinkDevice& sink, const fz_text* text, fz_matrix
             }
             glyph_transform.e = item.x;
             glyph_transform.f = item.y;
-            const MupdfGlyph glyph(ctx, span, kind, item.gid, advance, known, text);
+            const MupdfGlyph glyph(ctx, span, kind, item.gid, &sink.advances, known, text);
             // MuPDF draws a Type3 glyph that sets its own colours directly and
             // then passes it on as invisible text; it is visible on the page.
             const bool drawn_directly = mode == DrawMode::Invisible &&

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "render/page_renderer.hpp"
 #include "render/testing/pdf_builder.hpp"
@@ -420,6 +423,48 @@ TEST(TextExtract, ArabicLineReadsRightToLeftWithItsNumber) {
     auto text = runner.extract(0);
     ASSERT_TRUE(text.has_value()) << text.error();
     EXPECT_EQ(joined(*text), "\u0627\u0628\u062a 123 \u062b\u062c\u062d");
+}
+
+// Capture remembers advances by glyph id in 256 slots; two glyphs of one
+// font whose ids share a slot, drawn by turns, must each keep their own width.
+TEST(TextExtract, GlyphsWhoseIdsDifferBy256KeepTheirOwnWidths) {
+    struct Candidate {
+        char32_t c;
+        int gid;
+        float advance;  // in ems
+    };
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_font* font = fz_new_font_from_file(ctx, nullptr, fixtures::kArabicFontPath, 0, 0);
+    std::vector<Candidate> by_slot(256, Candidate{0, -1, 0});
+    std::optional<std::pair<Candidate, Candidate>> pair;
+    for (char32_t c = 0x0600; c <= 0xFEFC && !pair; ++c) {
+        const int gid = fz_encode_character(ctx, font, static_cast<int>(c));
+        if (gid <= 0) continue;
+        const Candidate here{c, gid, fz_advance_glyph(ctx, font, gid, 0)};
+        Candidate& seen = by_slot[static_cast<std::size_t>(gid & 255)];
+        if (seen.gid >= 0 && seen.gid != gid && here.advance > 0 && seen.advance > 0 &&
+            std::fabs(seen.advance - here.advance) > 0.05f)
+            pair = std::make_pair(seen, here);
+        else if (seen.gid < 0)
+            seen = here;
+    }
+    fz_drop_font(ctx, font);
+    fz_drop_context(ctx);
+    ASSERT_TRUE(pair.has_value()) << "the font has no two such glyphs";
+
+    const auto [a, b] = *pair;
+    constexpr float kSize = 20;
+    const std::u32string visual{a.c, b.c, a.c, b.c, a.c};
+    TextPageRunner runner(
+        fixtures::font_page(fixtures::FontKind::EmbeddedArabic, {{visual, 20, 60, kSize}}));
+    const CapturedText captured = runner.capture(0);
+    ASSERT_EQ(captured.glyphs.size(), visual.size());
+    for (std::size_t i = 0; i < visual.size(); ++i) {
+        const TextGlyph& g = captured.glyphs[i];
+        const float expected = (i % 2 == 0 ? a.advance : b.advance) * kSize;
+        // The file keeps widths in thousandths of an em.
+        EXPECT_NEAR(g.quad[1].x - g.quad[0].x, expected, kSize * 0.001f) << i;
+    }
 }
 
 TEST(TextExtract, CjkLinesHorizontalAndVertical) {
