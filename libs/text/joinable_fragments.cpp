@@ -40,6 +40,7 @@ struct Groups {
         while (parent[x] != x) x = parent[x] = parent[parent[x]];
         return x;
     }
+    bool is_root(std::size_t x) const { return parent[x] == x; }
     std::vector<std::uint32_t> taken_in;  // groups joined to another since last cleared
     // Whether a and b were apart.
     bool unite(std::size_t a, std::size_t b) {
@@ -150,13 +151,15 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     };
     std::vector<Entry> sorted(n);
     {
-        std::vector<std::uint64_t> keys(n);
+        // Sorted as words of key and fragment, which become the entries.
+        std::vector<std::uint64_t> words(n);
         for (std::size_t id = 0; id < n; ++id)
-            keys[id] = entry_key(row_of(extent[id].mid_lo), extent[id]);
-        const std::vector<std::size_t> order = positions_by_key(keys);
-        for (std::size_t k = 0; k < n; ++k)
-            sorted[k] = {static_cast<std::uint32_t>(keys[order[k]]),
-                         static_cast<std::uint32_t>(order[k])};
+            words[id] = std::uint64_t{entry_key(row_of(extent[id].mid_lo), extent[id])} << 32 | id;
+        sort_position_words(words);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t id = words[k] & 0xffffffff;
+            sorted[k] = {static_cast<std::uint32_t>(words[k] >> 32), static_cast<std::uint32_t>(id)};
+        }
     }
 
     Groups groups(n);
@@ -234,7 +237,7 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
         std::sort(fresh.begin(), fresh.end(), by_key);
         std::size_t still = 0;
         for (const Entry& entry : sorted)
-            if (walk_in[entry.group] != pass + 1 && groups.find(entry.group) == entry.group)
+            if (walk_in[entry.group] != pass + 1 && groups.is_root(entry.group))
                 sorted[still++] = entry;
         sorted.resize(still);
         merged.clear();
