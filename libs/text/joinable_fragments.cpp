@@ -54,24 +54,34 @@ struct Groups {
 };
 
 // The groups of more than one fragment, each where its first fragment
-// stands in the list.
+// stands in the list. Every fragment's parent is made its root first, so
+// that the passes read it directly; a fragment alone in its group is written
+// to a spare slot past the groups' rather than passed over by a branch.
 JoinGroups gathered(Groups& groups) {
     const std::size_t n = groups.parent.size();
-    constexpr std::size_t kUnplaced = std::numeric_limits<std::size_t>::max();
-    std::vector<std::size_t> root(n), size(n, 0), place(n, kUnplaced);
-    for (std::size_t id = 0; id < n; ++id) ++size[root[id] = groups.find(id)];
+    std::vector<std::uint32_t>& root = groups.parent;
+    for (std::size_t id = 0; id < n; ++id) root[id] = static_cast<std::uint32_t>(groups.find(id));
+    constexpr std::uint32_t kUnplaced = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> size(n, 0), place(n, kUnplaced);
+    for (std::size_t id = 0; id < n; ++id) ++size[root[id]];
     JoinGroups out;
-    std::size_t total = 0;
+    std::uint32_t total = 0;
     for (std::size_t id = 0; id < n; ++id) {
-        const std::size_t r = root[id];
+        const std::uint32_t r = root[id];
         if (size[r] < 2 || place[r] != kUnplaced) continue;
         place[r] = total;
         total += size[r];
         out.ends.push_back(total);
     }
+    out.ids.resize(std::size_t{total} + 1);
+    for (std::size_t id = 0; id < n; ++id) {
+        const std::uint32_t r = root[id];
+        const bool grouped = size[r] > 1;
+        std::uint32_t& at = place[r];
+        out.ids[grouped ? at : total] = id;
+        at += grouped;
+    }
     out.ids.resize(total);
-    for (std::size_t id = 0; id < n; ++id)
-        if (size[root[id]] > 1) out.ids[place[root[id]]++] = id;
     return out;
 }
 
