@@ -47,7 +47,9 @@ void radix_sort_packed(std::span<std::uint64_t> items, std::uint64_t varying) {
     const auto digit = [](std::uint64_t v, std::size_t d) {
         return (v >> (32 + kDigitBits * d)) & kDigitMask;
     };
-    std::array<std::array<std::size_t, kDigitMask + 1>, kDigits> counts{};
+    // Counts of 32 bits, as positions are: the three tables then fit the
+    // first-level cache beside the words streamed through it.
+    std::array<std::array<std::uint32_t, kDigitMask + 1>, kDigits> counts{};
     for (std::uint64_t v : items)
         for (std::size_t d = 0; d < kDigits; ++d) ++counts[d][digit(v, d)];
     // Written in full by each pass before it is read: left unset at first.
@@ -56,8 +58,8 @@ void radix_sort_packed(std::span<std::uint64_t> items, std::uint64_t varying) {
     std::uint64_t* to = buffer.get();
     for (std::size_t d = 0; d < kDigits; ++d) {
         if (digit(varying, d) == 0) continue;
-        std::size_t start = 0;
-        for (std::size_t& c : counts[d]) start += std::exchange(c, start);
+        std::uint32_t start = 0;
+        for (std::uint32_t& c : counts[d]) start += std::exchange(c, start);
         for (std::size_t k = 0; k < items.size(); ++k) to[counts[d][digit(from[k], d)]++] = from[k];
         std::swap(from, to);
     }
