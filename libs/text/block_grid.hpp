@@ -74,7 +74,7 @@ class BlockGrid {
         leave(b);
         if (!std::isfinite(last.box.y1) || !std::isfinite(last.height) || !(box.x0 <= box.x1))
             return;
-        const Entry entry{b, versions_[b], kEnd};
+        const Entry entry{static_cast<std::uint32_t>(b), versions_[b], kEnd};
         const std::size_t row = rows_.at(last.box.y1);
         const std::size_t first = cols_.at(box.x0), last_col = cols_.at(box.x1);
         if (last_col - first >= kWideColumns) {
@@ -138,9 +138,13 @@ class BlockGrid {
             return static_cast<std::size_t>(static_cast<std::int64_t>(c));
         }
     };
+    // Blocks, their versions and the queries are counted in 32 bits, as
+    // fragments are in the merge's index: each block and each query is a
+    // fragment's, and each move one fragment's joining. Half the bytes
+    // of the lists scanned and flagged stay in cache.
     struct Entry {
-        std::size_t block;
-        std::uint64_t version;
+        std::uint32_t block;
+        std::uint32_t version;
         std::size_t next;
     };
 
@@ -196,9 +200,9 @@ class BlockGrid {
     std::vector<std::size_t> heads_;       // per cell, row by row: its first entry
     std::vector<std::size_t> wide_heads_;  // per row: its first wide block's entry
     std::vector<Entry> entries_;
-    std::vector<std::uint64_t> versions_;  // per block, counted up when it moves
-    std::vector<std::uint64_t> seen_;      // per block: the last query that offered it
-    std::uint64_t query_ = 0;
+    std::vector<std::uint32_t> versions_;  // per block, counted up when it moves
+    std::vector<std::uint32_t> seen_;      // per block: the last query that offered it
+    std::uint32_t query_ = 0;
 };
 
 }  // namespace ts::text::block_grid

@@ -40,6 +40,7 @@ struct Groups {
         while (parent[x] != x) x = parent[x] = parent[parent[x]];
         return x;
     }
+    bool is_root(std::size_t x) const { return parent[x] == x; }
     std::vector<std::uint32_t> taken_in;  // groups joined to another since last cleared
     // Whether a and b were apart.
     bool unite(std::size_t a, std::size_t b) {
@@ -53,24 +54,35 @@ struct Groups {
 };
 
 // The groups of more than one fragment, each where its first fragment
-// stands in the list.
-JoinGroups gathered(Groups& groups) {
+// stands in the list; `fragment_of` gives the fragment of each group
+// number. A fragment alone in its group is written to a spare slot past the
+// groups' rather than passed over by a branch.
+JoinGroups gathered(Groups& groups, const std::vector<std::uint32_t>& fragment_of) {
     const std::size_t n = groups.parent.size();
-    constexpr std::size_t kUnplaced = std::numeric_limits<std::size_t>::max();
-    std::vector<std::size_t> root(n), size(n, 0), place(n, kUnplaced);
-    for (std::size_t id = 0; id < n; ++id) ++size[root[id] = groups.find(id)];
+    std::vector<std::uint32_t> root(n);  // per fragment
+    for (std::size_t k = 0; k < n; ++k)
+        root[fragment_of[k]] = static_cast<std::uint32_t>(groups.find(k));
+    constexpr std::uint32_t kUnplaced = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> size(n, 0), place(n, kUnplaced);
+    for (std::size_t id = 0; id < n; ++id) ++size[root[id]];
     JoinGroups out;
-    std::size_t total = 0;
+    std::uint32_t total = 0;
     for (std::size_t id = 0; id < n; ++id) {
-        const std::size_t r = root[id];
+        const std::uint32_t r = root[id];
         if (size[r] < 2 || place[r] != kUnplaced) continue;
         place[r] = total;
         total += size[r];
         out.ends.push_back(total);
     }
+    out.ids.resize(std::size_t{total} + 1);
+    for (std::size_t id = 0; id < n; ++id) {
+        const std::uint32_t r = root[id];
+        const bool grouped = size[r] > 1;
+        std::uint32_t& at = place[r];
+        out.ids[grouped ? at : total] = id;
+        at += grouped;
+    }
     out.ids.resize(total);
-    for (std::size_t id = 0; id < n; ++id)
-        if (size[root[id]] > 1) out.ids[place[root[id]]++] = id;
     return out;
 }
 
@@ -92,8 +104,13 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
         std::iota(out.ids.begin(), out.ids.end(), std::size_t{0});
         return out;
     };
-    std::vector<Extent> extent(n);
+    const auto extent_of = [](const FragmentShape& f) {
+        const float mid = midline(f);
+        return Extent{mid, mid, std::min(f.box.x0, f.box.x1), std::max(f.box.x0, f.box.x1)};
+    };
+    // The fragments' bounds: heights, midlines and left edges.
     float tallest = 0, lowest = std::numeric_limits<float>::infinity();
+    float highest = -lowest, leftmost = lowest, rightmost = -lowest;
     for (std::size_t id = 0; id < n; ++id) {
         const FragmentShape& f = fragments[id];
         const float mid = midline(f);
@@ -101,9 +118,12 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
             !std::isfinite(mid))
             return one_group();
         // All finite from here on: plain comparisons.
+        const float x_lo = std::min(f.box.x0, f.box.x1);
         tallest = std::max(tallest, f.height);
         lowest = std::min(lowest, mid);
-        extent[id] = {mid, mid, std::min(f.box.x0, f.box.x1), std::max(f.box.x0, f.box.x1)};
+        highest = std::max(highest, mid);
+        leftmost = std::min(leftmost, x_lo);
+        rightmost = std::max(rightmost, x_lo);
     }
     const double row_height = kRowHeight * tallest, reach = kReach * tallest;
     if (n < 2 || !(row_height > 0)) return one_group();
@@ -116,12 +136,6 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     // A row and a left edge share one 32-bit key, so that one sort of a few
     // passes orders them: the row above, and below it the left edge counted
     // in steps of a quarter of the reach at least, from the leftmost edge.
-    float leftmost = extent[0].x_lo, rightmost = extent[0].x_lo, highest = extent[0].mid_hi;
-    for (const Extent& e : extent) {
-        leftmost = std::min(leftmost, e.x_lo);
-        rightmost = std::max(rightmost, e.x_lo);
-        highest = std::max(highest, e.mid_hi);
-    }
     // As few bits as the steps need, so that the sort has few digits to
     // pass over; when the rows leave too few, the steps widen.
     const int row_bits = static_cast<int>(std::bit_width(row_of(highest)));
@@ -148,15 +162,27 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
             static_cast<std::uint64_t>((static_cast<double>(e.x_lo) - leftmost) * per_step);
         return static_cast<std::uint32_t>(row << left_bits | left);
     };
+    // The groups are numbered from here on in the order of the first sort:
+    // the walks then read their extents, flags and parents nearly in order,
+    // where by fragment they jumped about the page. Numbered alike, the
+    // groups join just as the fragments would.
     std::vector<Entry> sorted(n);
+    std::vector<std::uint32_t> fragment_of(n);  // per group number
+    std::vector<Extent> extent(n);              // per group number
     {
-        std::vector<std::uint64_t> keys(n);
-        for (std::size_t id = 0; id < n; ++id)
-            keys[id] = entry_key(row_of(extent[id].mid_lo), extent[id]);
-        const std::vector<std::size_t> order = positions_by_key(keys);
-        for (std::size_t k = 0; k < n; ++k)
-            sorted[k] = {static_cast<std::uint32_t>(keys[order[k]]),
-                         static_cast<std::uint32_t>(order[k])};
+        // Sorted as words of key and fragment, which become the entries.
+        std::vector<std::uint64_t> words(n);
+        for (std::size_t id = 0; id < n; ++id) {
+            const Extent e = extent_of(fragments[id]);
+            words[id] = std::uint64_t{entry_key(row_of(e.mid_lo), e)} << 32 | id;
+        }
+        sort_position_words(words);
+        for (std::size_t k = 0; k < n; ++k) {
+            const auto id = static_cast<std::uint32_t>(words[k] & 0xffffffff);
+            sorted[k] = {static_cast<std::uint32_t>(words[k] >> 32), static_cast<std::uint32_t>(k)};
+            fragment_of[k] = id;
+            extent[k] = extent_of(fragments[id]);
+        }
     }
 
     Groups groups(n);
@@ -207,7 +233,7 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
             end = next_end;
         }
         // Nothing joined at all: every fragment stands alone.
-        if (!joined) return pass == 0 ? JoinGroups{} : gathered(groups);
+        if (!joined) return pass == 0 ? JoinGroups{} : gathered(groups, fragment_of);
         // Each group taken in hands its extent to the group that took it.
         grown.clear();
         for (std::size_t from : groups.taken_in) {
@@ -234,7 +260,7 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
         std::sort(fresh.begin(), fresh.end(), by_key);
         std::size_t still = 0;
         for (const Entry& entry : sorted)
-            if (walk_in[entry.group] != pass + 1 && groups.find(entry.group) == entry.group)
+            if (walk_in[entry.group] != pass + 1 && groups.is_root(entry.group))
                 sorted[still++] = entry;
         sorted.resize(still);
         merged.clear();

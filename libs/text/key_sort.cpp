@@ -40,28 +40,41 @@ void radix_sort(std::vector<Keyed>& items) {
 // order, and each pass moves half the bytes. Digits of 11 bits, so that a
 // key takes at most three passes, all counted in one pass over the words;
 // a digit in which no key differs from `varying`'s reference is skipped.
-void radix_sort_packed(std::vector<std::size_t>& items, std::uint64_t varying) {
+void radix_sort_packed(std::span<std::uint64_t> items, std::uint64_t varying) {
     constexpr int kDigitBits = 11;
     constexpr std::size_t kDigits = 3;
     constexpr std::uint64_t kDigitMask = (1u << kDigitBits) - 1;
     const auto digit = [](std::uint64_t v, std::size_t d) {
         return (v >> (32 + kDigitBits * d)) & kDigitMask;
     };
-    std::array<std::array<std::size_t, kDigitMask + 1>, kDigits> counts{};
-    for (std::size_t v : items)
+    // Counts of 32 bits, as positions are: the three tables then fit the
+    // first-level cache beside the words streamed through it.
+    std::array<std::array<std::uint32_t, kDigitMask + 1>, kDigits> counts{};
+    for (std::uint64_t v : items)
         for (std::size_t d = 0; d < kDigits; ++d) ++counts[d][digit(v, d)];
     // Written in full by each pass before it is read: left unset at first.
-    const auto buffer = std::make_unique_for_overwrite<std::size_t[]>(items.size());
-    std::size_t* from = items.data();
-    std::size_t* to = buffer.get();
+    const auto buffer = std::make_unique_for_overwrite<std::uint64_t[]>(items.size());
+    std::uint64_t* from = items.data();
+    std::uint64_t* to = buffer.get();
     for (std::size_t d = 0; d < kDigits; ++d) {
         if (digit(varying, d) == 0) continue;
-        std::size_t start = 0;
-        for (std::size_t& c : counts[d]) start += std::exchange(c, start);
+        std::uint32_t start = 0;
+        for (std::uint32_t& c : counts[d]) start += std::exchange(c, start);
         for (std::size_t k = 0; k < items.size(); ++k) to[counts[d][digit(from[k], d)]++] = from[k];
         std::swap(from, to);
     }
     if (from != items.data()) std::copy(from, from + items.size(), items.data());
+}
+
+// Position words (see sort_position_words) whose keys differ from the
+// first's only in the bits of `varying`'s high half.
+void sort_words(std::span<std::uint64_t> words, std::uint64_t varying) {
+    // Positions ascend and differ: the words compare as their keys, then
+    // positions.
+    if (words.size() < kRadixFrom)
+        std::sort(words.begin(), words.end());
+    else
+        radix_sort_packed(words, varying);
 }
 
 }  // namespace
@@ -87,7 +100,7 @@ std::vector<std::size_t> positions_by_key(std::span<const std::uint64_t> keys) {
         // The packed words become the positions in place.
         std::vector<std::size_t> packed(keys.size());
         for (std::size_t pos = 0; pos < keys.size(); ++pos) packed[pos] = keys[pos] << 32 | pos;
-        radix_sort_packed(packed, varying << 32);
+        sort_words(packed, varying << 32);
         for (std::size_t& word : packed) word &= kWord - 1;
         return packed;
     }
@@ -102,6 +115,12 @@ std::vector<std::size_t> positions_by_key(std::span<const std::uint64_t> keys) {
     std::vector<std::size_t> out(items.size());
     for (std::size_t k = 0; k < items.size(); ++k) out[k] = items[k].pos;
     return out;
+}
+
+void sort_position_words(std::span<std::uint64_t> words) {
+    std::uint64_t varying = 0;
+    for (std::uint64_t w : words) varying |= w ^ words.front();
+    sort_words(words, varying & ~std::uint64_t{0xffffffff});
 }
 
 }  // namespace ts::text

@@ -19,4 +19,10 @@ inline std::uint64_t unsigned_order_key(float v) {
 // The positions of `keys` ordered by key, ties by position.
 std::vector<std::size_t> positions_by_key(std::span<const std::uint64_t> keys);
 
+// Words `key << 32 | position`, positions ascending as given, sorted in
+// place into ascending order: by key, ties by position. For callers whose
+// keys and positions each fit 32 bits, without the lists of positions_by_key
+// around the sort.
+void sort_position_words(std::span<std::uint64_t> words);
+
 }  // namespace ts::text

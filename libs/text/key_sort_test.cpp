@@ -21,7 +21,8 @@ std::vector<std::size_t> stable_reference(const std::vector<std::uint64_t>& keys
 }
 
 // Below and above the size where the radix sort takes over, with keys that
-// share their high or low digits, many ties, and whole 64-bit keys.
+// share their high or low digits, many ties, and whole 64-bit keys; sorted
+// as positions and, where they fit 32 bits, as words of key and position.
 TEST(KeySort, PositionsComeByKeyThenPosition) {
     std::mt19937_64 rng(3);
     struct Case {
@@ -35,7 +36,17 @@ TEST(KeySort, PositionsComeByKeyThenPosition) {
                               Case{"all digits", ~0ull, 0}}) {
             std::vector<std::uint64_t> keys(n);
             for (std::uint64_t& k : keys) k = (rng() & c.mask) << c.shift;
-            EXPECT_EQ(positions_by_key(keys), stable_reference(keys)) << c.name << " " << n;
+            const std::vector<std::size_t> expected = stable_reference(keys);
+            EXPECT_EQ(positions_by_key(keys), expected) << c.name << " " << n;
+            // The same order from words of key and position, for the keys
+            // of 32 bits.
+            if (std::any_of(keys.begin(), keys.end(), [](std::uint64_t k) { return k >> 32; }))
+                continue;
+            std::vector<std::uint64_t> words(n);
+            for (std::size_t pos = 0; pos < n; ++pos) words[pos] = keys[pos] << 32 | pos;
+            sort_position_words(words);
+            for (std::size_t k = 0; k < n; ++k)
+                ASSERT_EQ(words[k], keys[expected[k]] << 32 | expected[k]) << c.name << " " << n;
         }
     }
 }

@@ -57,12 +57,14 @@ std::vector<std::size_t> sorted_by_key(std::size_t count, Key key, Keep keep) {
 // Blocks sorted by a key, from which blocks are taken out: walks skip the
 // ones taken, each jump shortened for the next walk (path halving), so that
 // walking from the front stays cheap however many were taken before.
+// Positions are counted in 32 bits, as blocks are fragments' (see
+// order_blocks).
 class RemainingBlocks {
   public:
     // `order`: the blocks in key order.
     explicit RemainingBlocks(std::vector<std::size_t> order)
         : order_(std::move(order)), next_(order_.size() + 1) {
-        std::iota(next_.begin(), next_.end(), std::size_t{0});
+        std::iota(next_.begin(), next_.end(), std::uint32_t{0});
     }
 
     // The position of the first remaining block at or after `pos`
@@ -76,11 +78,11 @@ class RemainingBlocks {
     }
     std::size_t size() const { return order_.size(); }
     std::size_t at(std::size_t pos) const { return order_[pos]; }
-    void take(std::size_t pos) { next_[pos] = pos + 1; }
+    void take(std::size_t pos) { next_[pos] = static_cast<std::uint32_t>(pos + 1); }
 
   private:
     std::vector<std::size_t> order_;
-    std::vector<std::size_t> next_;  // positions; a taken one points further on
+    std::vector<std::uint32_t> next_;  // positions; a taken one points further on
 };
 
 }  // namespace
@@ -190,18 +192,21 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     RemainingBlocks by_right(sorted_by_key(
         blocks.size(), [&](std::size_t b) { return blocks[b].box.x1; },
         [&](std::size_t b) { return is_regular[b] && !std::isnan(blocks[b].box.x1); }));
-    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-    std::vector<std::size_t> top_position(blocks.size()), right_position(blocks.size(), kNone);
+    // Blocks and positions in 32 bits: each block is a fragment's, and a
+    // page's fragments are counted in 32 bits throughout. Half the bytes of
+    // the lists walked stay in cache.
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> top_position(blocks.size()), right_position(blocks.size(), kNone);
     std::vector<float> top_at(by_top.size()), right_at(by_right.size());
     std::vector<std::uint8_t> regular_at(by_top.size());
     for (std::size_t pos = 0; pos < by_top.size(); ++pos) {
         const std::size_t b = by_top.at(pos);
-        top_position[b] = pos;
+        top_position[b] = static_cast<std::uint32_t>(pos);
         top_at[pos] = blocks[b].box.y0;
         regular_at[pos] = is_regular[b];
     }
     for (std::size_t pos = 0; pos < by_right.size(); ++pos) {
-        right_position[by_right.at(pos)] = pos;
+        right_position[by_right.at(pos)] = static_cast<std::uint32_t>(pos);
         right_at[pos] = blocks[by_right.at(pos)].box.x1;
     }
     ChunkedSet<std::size_t> irregular;
@@ -219,15 +224,15 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     // The blocks beside t on its left, leftmost first. The two walks write
     // into lists sized once for every block, through plain counts: pushed
     // onto vectors, each block walked cost a call.
-    std::vector<std::size_t> starting_within(blocks.size()), ending_left(blocks.size());
+    std::vector<std::uint32_t> starting_within(blocks.size()), ending_left(blocks.size());
     std::vector<std::pair<std::int32_t, std::size_t>> beside;  // by x0, then index
     std::vector<std::size_t> candidates;
     const auto find_candidates = [&](std::size_t t) {
         const FrameBox& tb = blocks[t].box;
-        std::size_t* const within = starting_within.data();
-        std::size_t* const left = ending_left.data();
+        std::uint32_t* const within = starting_within.data();
+        std::uint32_t* const left = ending_left.data();
         std::size_t within_count = 0, left_count = 0;
-        std::span<const std::size_t> complete;
+        std::span<const std::uint32_t> complete;
         std::size_t by_y = by_top.first_from(0);
         if (is_regular[t]) {
             std::size_t by_x = by_right.first_from(0);
@@ -236,18 +241,19 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
                     complete = std::span(within, within_count);
                     break;
                 }
-                if (regular_at[by_y]) within[within_count++] = by_top.at(by_y);
+                if (regular_at[by_y])
+                    within[within_count++] = static_cast<std::uint32_t>(by_top.at(by_y));
                 by_y = by_top.first_from(by_y + 1);
                 if (by_x == by_right.size() || !(right_at[by_x] <= tb.x0 + 1)) {
                     complete = std::span(left, left_count);
                     break;
                 }
-                left[left_count++] = by_right.at(by_x);
+                left[left_count++] = static_cast<std::uint32_t>(by_right.at(by_x));
                 by_x = by_right.first_from(by_x + 1);
             }
         } else {
             for (; by_y < by_top.size(); by_y = by_top.first_from(by_y + 1))
-                within[within_count++] = by_top.at(by_y);
+                within[within_count++] = static_cast<std::uint32_t>(by_top.at(by_y));
             complete = std::span(within, within_count);
         }
         beside.clear();

@@ -280,11 +280,13 @@ bool repeats_fragment(const Fragment& earlier, const Fragment& frag,
     return true;
 }
 
-constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+// Fragments are counted in 32 bits here, as in the merge: each is a
+// glyph's at least. The lists and maps below then take half the bytes.
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
 // The last kept fragment of a key.
 struct LatestKept {
-    std::size_t index = kNone;
+    std::uint32_t index = kNone;
 };
 
 // The kept fragments of one cell. Their texts are hashed only once a later
@@ -292,8 +294,8 @@ struct LatestKept {
 // hashing every glyph's text cost more than the rest of the search. Until
 // then they wait, in the order they were kept.
 struct CellFragments {
-    std::size_t first_waiting = kNone;
-    std::size_t last_waiting = kNone;
+    std::uint32_t first_waiting = kNone;
+    std::uint32_t last_waiting = kNone;
     bool keyed = false;
 };
 
@@ -301,16 +303,16 @@ struct CellFragments {
 void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const LineGlyph> glyphs) {
     FlatMap<FragmentKey, LatestKept, FragmentKeyHash> latest;
     FlatMap<FragmentCell, CellFragments, FragmentCellHash> cells;
-    std::vector<std::size_t> previous_same_key(fragments.size(), kNone);  // per kept fragment
-    std::vector<std::size_t> next_waiting(fragments.size(), kNone);       // per kept fragment
+    std::vector<std::uint32_t> previous_same_key(fragments.size(), kNone);  // per kept fragment
+    std::vector<std::uint32_t> next_waiting(fragments.size(), kNone);       // per kept fragment
     // Kept fragment c becomes the latest of its key.
-    const auto enter = [&](std::size_t c, const FragmentKey& key) {
+    const auto enter = [&](std::uint32_t c, const FragmentKey& key) {
         LatestKept& latest_kept = latest[key];
         previous_same_key[c] = latest_kept.index;
         latest_kept.index = c;
     };
     const auto key_waiting = [&](CellFragments& cell) {
-        for (std::size_t c = cell.first_waiting; c != kNone; c = next_waiting[c])
+        for (std::uint32_t c = cell.first_waiting; c != kNone; c = next_waiting[c])
             enter(c, key_of(fragments[c], glyphs));
         cell = {kNone, kNone, true};
     };
@@ -343,7 +345,7 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
                 for (int b = -1; b <= 1 && !duplicate && budget > 0; ++b) {
                     const LatestKept* found = latest.find(
                         {key.hash, add_saturating(key.qx, a), add_saturating(key.qy, b)});
-                    for (std::size_t c = found ? found->index : kNone; c != kNone && budget > 0;
+                    for (std::uint32_t c = found ? found->index : kNone; c != kNone && budget > 0;
                          c = previous_same_key[c]) {
                         --budget;
                         if (repeats_fragment(fragments[c], frag, glyphs)) {
@@ -357,13 +359,14 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
         }
         if (kept != at) fragments[kept] = std::move(frag);
         CellFragments& cell = cells[place];
+        const auto kept_id = static_cast<std::uint32_t>(kept);
         if (cell.keyed) {
-            enter(kept, key);  // a keyed cell was among those looked at: near
+            enter(kept_id, key);  // a keyed cell was among those looked at: near
         } else if (cell.first_waiting == kNone) {
-            cell.first_waiting = cell.last_waiting = kept;
+            cell.first_waiting = cell.last_waiting = kept_id;
         } else {
-            next_waiting[cell.last_waiting] = kept;
-            cell.last_waiting = kept;
+            next_waiting[cell.last_waiting] = kept_id;
+            cell.last_waiting = kept_id;
         }
         ++kept;
     }
