@@ -392,14 +392,16 @@ std::string decode_name(std::string_view token) {
     return out;
 }
 
-// The name at the lexer (after its "/") into `out`, written in place.
+// The name at the lexer (after its "/") into the empty `out`, written in
+// place: appending to an empty string copies straight in, where assigning
+// takes the general replacing path.
 void read_name(Lexer& lexer, std::string& out) {
     bool has_escape = false;
     const std::string_view token = name_token(lexer, has_escape);
     if (has_escape) {
         out = decode_name(token);
     } else {
-        out.assign(token);
+        out.append(token);
     }
 }
 
@@ -416,7 +418,7 @@ class ScratchStack {
 public:
     ScratchStack() : all_(storage()), base_(all_.size()) {}
     ~ScratchStack() {
-        all_.resize(base_);
+        truncate();
         // Keep a few MB warm between parses, not whatever the largest container needed.
         if (base_ == 0 && all_.capacity() > kRetained) all_ = {};
     }
@@ -433,13 +435,17 @@ public:
     void pop() { all_.pop_back(); }
 
     std::vector<T> take() {
-        std::vector<T> items(std::make_move_iterator(all_.begin() + static_cast<std::ptrdiff_t>(base_)),
-                             std::make_move_iterator(all_.end()));
-        all_.resize(base_);
+        std::vector<T> items(std::make_move_iterator(first()), std::make_move_iterator(all_.end()));
+        truncate();
         return items;
     }
 
 private:
+    typename std::vector<T>::iterator first() { return all_.begin() + static_cast<std::ptrdiff_t>(base_); }
+    // Drops this container's items: erase at the end is the destructor loop
+    // alone, where resize is a call that also handles growing.
+    void truncate() { all_.erase(first(), all_.end()); }
+
     static constexpr std::size_t kRetained = (4u << 20) / sizeof(T);
 
     static std::vector<T>& storage() {
@@ -516,7 +522,12 @@ public:
 private:
     static constexpr std::size_t kLinearLimit = 16;
 
-    void add(std::string_view key) { entries_.emplace(std::string(key)); }
+    // The key is appended to the new entry's empty key (see read_name), not
+    // moved there from a temporary.
+    void add(std::string_view key) {
+        entries_.emplace();
+        entries_[entries_.size() - 1].key.append(key);
+    }
 
     void build_index() {
         index_ = std::make_unique<std::unordered_map<std::string, std::size_t>>();
