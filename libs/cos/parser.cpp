@@ -392,14 +392,16 @@ std::string decode_name(std::string_view token) {
     return out;
 }
 
-// The name at the lexer (after its "/") into `out`, written in place.
+// The name at the lexer (after its "/") into the empty `out`, written in
+// place: appending to an empty string copies straight in, where assigning
+// takes the general replacing path.
 void read_name(Lexer& lexer, std::string& out) {
     bool has_escape = false;
     const std::string_view token = name_token(lexer, has_escape);
     if (has_escape) {
         out = decode_name(token);
     } else {
-        out.assign(token);
+        out.append(token);
     }
 }
 
@@ -416,7 +418,7 @@ class ScratchStack {
 public:
     ScratchStack() : all_(storage()), base_(all_.size()) {}
     ~ScratchStack() {
-        all_.resize(base_);
+        truncate();
         // Keep a few MB warm between parses, not whatever the largest container needed.
         if (base_ == 0 && all_.capacity() > kRetained) all_ = {};
     }
@@ -433,13 +435,17 @@ public:
     void pop() { all_.pop_back(); }
 
     std::vector<T> take() {
-        std::vector<T> items(std::make_move_iterator(all_.begin() + static_cast<std::ptrdiff_t>(base_)),
-                             std::make_move_iterator(all_.end()));
-        all_.resize(base_);
+        std::vector<T> items(std::make_move_iterator(first()), std::make_move_iterator(all_.end()));
+        truncate();
         return items;
     }
 
 private:
+    typename std::vector<T>::iterator first() { return all_.begin() + static_cast<std::ptrdiff_t>(base_); }
+    // Drops this container's items: erase at the end is the destructor loop
+    // alone, where resize is a call that also handles growing.
+    void truncate() { all_.erase(first(), all_.end()); }
+
     static constexpr std::size_t kRetained = (4u << 20) / sizeof(T);
 
     static std::vector<T>& storage() {
@@ -451,28 +457,49 @@ private:
     std::size_t base_;
 };
 
-// Reads a value into a slot on a scratch stack, which `slot` finds afresh.
-// Scalars are read in place; containers push onto the scratch stacks while
-// they are read (which may move the slot), so they are read beside it.
-template <class SlotFn>
-Failure read_into_slot(Lexer& lexer, std::size_t depth, SlotFn slot) {
-    if (lexer.at_end() || (lexer.peek() != '[' && lexer.peek() != '<')) {
-        return read_value(lexer, depth, slot());
-    }
-    Object value;
-    Failure failure = read_value(lexer, depth, value);
-    if (!failure) slot() = std::move(value);
-    return failure;
+Failure read_array(Lexer& lexer, std::size_t depth, Array& out);
+Failure read_dictionary(Lexer& lexer, std::size_t depth, Dictionary& out);
+
+// Reads the container at the lexer (past its opening bytes) with `read` and
+// then puts it in the object that `slot` finds: the read pushes onto the
+// scratch stacks, which may move the slot meanwhile. Nothing is put on failure.
+template <class Container, class SlotFn>
+Failure read_container_into(Lexer& lexer, std::size_t depth,
+                            Failure (*read)(Lexer&, std::size_t, Container&), SlotFn slot) {
+    Container container;
+    if (Failure failure = read(lexer, depth, container)) return failure;
+    slot().value().template emplace<Held<Container>>(std::move(container));
+    return {};
 }
 
-Failure read_array(Lexer& lexer, std::size_t depth, Object& out) {
+// Reads a value into a slot on a scratch stack, which `slot` finds afresh.
+// Scalars are read in place, containers beside it; the lexer is past white
+// space.
+template <class SlotFn>
+Failure read_into_slot(Lexer& lexer, std::size_t depth, SlotFn slot) {
+    if (depth < kMaxNestingDepth && !lexer.at_end()) {
+        if (lexer.peek() == '[') {
+            ++lexer.pos;
+            return read_container_into(lexer, depth, read_array, slot);
+        }
+        if (lexer.bytes.size() - lexer.pos >= 2 && lexer.peek() == '<' && lexer.bytes[lexer.pos + 1] == '<') {
+            lexer.pos += 2;
+            return read_container_into(lexer, depth, read_dictionary, slot);
+        }
+    }
+    return read_value(lexer, depth, slot());
+}
+
+// The elements of the array at the lexer (after its "[") into `out`, which
+// is left as it was on failure.
+Failure read_array(Lexer& lexer, std::size_t depth, Array& out) {
     ScratchStack<Object> items;
     for (;;) {
         skip_blank(lexer);
         if (lexer.at_end()) return fail("unterminated array", lexer.bytes.size());
         if (lexer.peek() == ']') {
             ++lexer.pos;
-            out.value().emplace<Held<Array>>(items.take());
+            out = items.take();
             return {};
         }
         const std::size_t before = lexer.pos;
@@ -516,7 +543,12 @@ public:
 private:
     static constexpr std::size_t kLinearLimit = 16;
 
-    void add(std::string_view key) { entries_.emplace(std::string(key)); }
+    // The key is appended to the new entry's empty key (see read_name), not
+    // moved there from a temporary.
+    void add(std::string_view key) {
+        entries_.emplace();
+        entries_[entries_.size() - 1].key.append(key);
+    }
 
     void build_index() {
         index_ = std::make_unique<std::unordered_map<std::string, std::size_t>>();
@@ -611,7 +643,7 @@ Failure read_value(Lexer& lexer, std::size_t depth, Object& out) {
             return read_hex_string(lexer, out);
         case '[':
             ++lexer.pos;
-            return read_array(lexer, depth, out);
+            return read_container_into(lexer, depth, read_array, [&]() -> Object& { return out; });
         case '+': case '-': case '.':
         case '0': case '1': case '2': case '3': case '4':
         case '5': case '6': case '7': case '8': case '9':

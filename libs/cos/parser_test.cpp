@@ -285,6 +285,25 @@ TEST(Parser, HugeDictionariesStayLinear) {
     EXPECT_EQ(dict.entries[99999].key, "K99999");
 }
 
+// Containers are built on per-thread scratch space: a parse that fails
+// deep inside nested containers leaves none of its entries to the next one.
+TEST(Parser, FailedNestedParseLeavesNothingToTheNext) {
+    const std::string failing[] = {
+        "<< /A << /B [1 2 << /C (x",
+        "[ [ << /K 1 /K 2 [ 3",
+        "<< /A [ << /B 1 >> << /C 2",
+        "<< /D 1 /E << /F [ /G ) >>",
+    };
+    for (const std::string& text : failing) {
+        SCOPED_TRACE(text);
+        ASSERT_FALSE(parse_at(text).result);
+        expect_values({
+            {"<< /A 1 /B [2 << /C 3 >>] >>", D({{"A", I(1)}, {"B", A({I(2), D({{"C", I(3)}})})}})},
+            {"[<< /K 1 >> [<< >>] 4]", A({D({{"K", I(1)}}), A({D({})}), I(4)})},
+        });
+    }
+}
+
 struct ErrorCase {
     std::string input;
     std::string message;
