@@ -203,12 +203,25 @@ ProgramOpen open_in_program(const LargeFile& file) {
     return open;
 }
 
-Sample open_in_mupdf(const LargeFile& file, float scale) {
+// MuPDF's side, with the wall time of each of its steps.
+struct MupdfOpen {
+    Sample sample;
+    double read = 0;  // the file into memory
+    double open = 0;  // the document opened on those bytes
+    double draw = 0;  // page 1 loaded and drawn
+};
+
+MupdfOpen open_in_mupdf(const LargeFile& file, float scale) {
     const SampleTimer timer;
     const std::vector<std::uint8_t> bytes = read_whole_file(file.path);
+    const Clock::time_point read = Clock::now();
     ts::render::fixtures::MupdfReference reference(bytes);
+    const Clock::time_point opened = Clock::now();
     benchmark::DoNotOptimize(reference.render(0, scale));
-    return timer.stop();
+    const Clock::time_point drawn = Clock::now();
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    return {timer.stop(), seconds(read - timer.started()), seconds(opened - read),
+            seconds(drawn - opened)};
 }
 
 double quantile(std::vector<double> values, double q) {
@@ -245,8 +258,10 @@ std::vector<double> pair_ratios(const std::vector<Sample>& ours, const std::vect
 // ("frame_cpu_ms" of it the program's frames, "open_cpu_ms" its open
 // workers', "render_cpu_ms" its render workers'), "tab_ms" the program's wall
 // time until its tab is there (the open's share), "faults" the process's
-// minor page faults, "ratio" and "cpu_ratio" the median of the pairs'
-// quotients, "scale" the tab's pixels per point and "load" the load average
+// minor page faults, "mupdf_read_ms"/"mupdf_open_ms"/"mupdf_draw_ms" the
+// wall time of MuPDF's read, open and draw of page 1 (what the program's
+// "tab_ms" and the rest of its "ms" set against), "ratio" and "cpu_ratio"
+// the median of the pairs' quotients, "scale" the tab's pixels per point and "load" the load average
 // at the end.
 void BM_OpenPathsToFirstPageBesideMupdf(benchmark::State& state) {
     const LargeFile& file = large_file();
@@ -258,10 +273,20 @@ void BM_OpenPathsToFirstPageBesideMupdf(benchmark::State& state) {
     }
     std::vector<Sample> ours;
     std::vector<Sample> peer;
+    std::vector<double> peer_reads;
+    std::vector<double> peer_opens;
+    std::vector<double> peer_draws;
     std::vector<double> tab_walls;
+    const auto run_mupdf = [&] {
+        const MupdfOpen open = open_in_mupdf(file, first.scale);
+        peer.push_back(open.sample);
+        peer_reads.push_back(open.read);
+        peer_opens.push_back(open.open);
+        peer_draws.push_back(open.draw);
+    };
     for (auto _ : state) {
         const bool mupdf_first = ours.size() % 2 == 1;
-        if (mupdf_first) peer.push_back(open_in_mupdf(file, first.scale));
+        if (mupdf_first) run_mupdf();
         const ProgramOpen program = open_in_program(file);
         if (program.error) {
             state.SkipWithError(program.error->c_str());
@@ -269,7 +294,7 @@ void BM_OpenPathsToFirstPageBesideMupdf(benchmark::State& state) {
         }
         ours.push_back(program.sample);
         tab_walls.push_back(program.tab_wall);
-        if (!mupdf_first) peer.push_back(open_in_mupdf(file, first.scale));
+        if (!mupdf_first) run_mupdf();
         state.SetIterationTime(program.sample.wall);
     }
     const auto ms = [](const std::vector<double>& values, double q) {
@@ -296,6 +321,9 @@ void BM_OpenPathsToFirstPageBesideMupdf(benchmark::State& state) {
     state.counters["mupdf_p25"] = ms(peer_wall, 0.25);
     state.counters["mupdf_p75"] = ms(peer_wall, 0.75);
     state.counters["mupdf_cpu_ms"] = ms(field_of(peer, &Sample::cpu), 0.5);
+    state.counters["mupdf_read_ms"] = ms(peer_reads, 0.5);
+    state.counters["mupdf_open_ms"] = ms(peer_opens, 0.5);
+    state.counters["mupdf_draw_ms"] = ms(peer_draws, 0.5);
     state.counters["ratio"] = quantile(ratios, 0.5);
     state.counters["ratio_p25"] = quantile(ratios, 0.25);
     state.counters["ratio_p75"] = quantile(ratios, 0.75);
