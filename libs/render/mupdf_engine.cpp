@@ -66,8 +66,14 @@ class BriefLock {
     std::mutex mutex_;
 };
 
-// FreeType's lock is held while a glyph is rendered.
+// FreeType's lock is held while a glyph is rendered. None is taken until
+// the engine is shared: before that its opener's thread alone reaches the
+// context (a clone of it is a share), and the open of a small file asks for
+// the allocation lock a hundred times. The flag changes only while one
+// thread holds the engine, and the engine passes between threads through
+// their own synchronisation, so a relaxed read sees the holder's value.
 struct EngineLocks {
+    std::atomic<bool> shared{false};
     BriefLock allocation;
     std::mutex freetype;
     BriefLock glyph_cache;
@@ -77,6 +83,7 @@ namespace {
 
 void lock_one(void* user, int lock) {
     EngineLocks* locks = static_cast<EngineLocks*>(user);
+    if (!locks->shared.load(std::memory_order_relaxed)) return;
     if (lock == FZ_LOCK_FREETYPE)
         locks->freetype.lock();
     else if (lock == FZ_LOCK_GLYPHCACHE)
@@ -87,6 +94,7 @@ void lock_one(void* user, int lock) {
 
 void unlock_one(void* user, int lock) {
     EngineLocks* locks = static_cast<EngineLocks*>(user);
+    if (!locks->shared.load(std::memory_order_relaxed)) return;
     if (lock == FZ_LOCK_FREETYPE)
         locks->freetype.unlock();
     else if (lock == FZ_LOCK_GLYPHCACHE)
@@ -279,14 +287,15 @@ class IdleEngines {
     }
 
     // Empties a closed engine's context and keeps it; false when it cannot
-    // be made as good as fresh or enough are kept already.
+    // be made as good as fresh or enough are kept already. Dropping the
+    // document emptied the glyph cache already (a glyph left there would
+    // show in the heap's count).
     bool keep(Engine* engine) {
         fz_context* ctx = engine->ctx;
         engine->sink = WarningSink{};
         // Forgets the last warning, which a repeat would only count.
         fz_flush_warnings(ctx);
         fz_empty_store(ctx);
-        fz_purge_glyph_cache(ctx);
         engine->page_count = 0;
         engine->page_count_checked = false;
         engine->tree_as_is = false;
@@ -396,9 +405,14 @@ Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, co
 
 }  // namespace
 
+void share_engine(Engine* engine) { engine->locks.shared.store(true, std::memory_order_relaxed); }
+
 void close_engine(Engine* engine) {
     if (!engine) return;
     if (engine->ctx) {
+        // Its closer's alone again: neither another thread nor a clone may
+        // still use it.
+        engine->locks.shared.store(false, std::memory_order_relaxed);
         drop_page_map(engine);
         pdf_drop_document(engine->ctx, engine->doc);
         engine->doc = nullptr;
@@ -819,6 +833,7 @@ bool rasterise(fz_context* ctx, const RecordedPage& page, const DrawSettings* s,
 // A context for one thread that shares the engine's allocator, store and
 // glyph cache; its warnings go to `sink`.
 fz_context* clone_for_thread(Engine* engine, const WarningSink* sink) {
+    share_engine(engine);
     fz_context* clone = fz_clone_context(engine->ctx);
     if (!clone) return nullptr;
     fz_set_warning_callback(clone, on_warning, const_cast<WarningSink*>(sink));

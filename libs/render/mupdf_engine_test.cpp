@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -167,6 +168,35 @@ TEST(EngineReuse, WarningsStayWithTheirDocument) {
     EXPECT_EQ(warnings_of_first_page(warns), image_lost);
     EXPECT_EQ(warnings_of_first_page(warns), image_lost);
     EXPECT_EQ(warnings_of_first_page(clean), std::vector<RenderWarning>{});
+}
+
+Bytes text_page() {
+    return fixtures::make_pdf(
+        {{"/MediaBox [0 0 120 40]",
+          "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+          "BT /F1 14 Tf 6 14 Td (Kept glyphs) Tj ET"}});
+}
+
+std::vector<Rgba> pixels_of_first_page(const Bytes& bytes) {
+    PageRenderer renderer = new_page_renderer(std::make_shared<const Bytes>(bytes), {});
+    const RenderResult r = run_render_request(renderer, {0, 0, WholePage{}, 2, false, false});
+    EXPECT_FALSE(r.error) << *r.error;
+    return {r.pixels.begin(), r.pixels.end()};
+}
+
+// Glyphs drawn on a context are gone once its document is closed, so the
+// context is kept, and the next document drawn on it looks as on a fresh one.
+TEST(EngineReuse, AContextThatDrewTextIsKeptAndDrawsAlike) {
+    const Bytes text = text_page();
+    const FreshContexts drained(text);
+    const std::vector<Rgba> fresh = pixels_of_first_page(text);
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_NE(std::count(fresh.begin(), fresh.end(), fresh.front()),
+              static_cast<std::ptrdiff_t>(fresh.size()))
+        << "no text was drawn";
+    ASSERT_EQ(mupdf::idle_engine_count(), 1u) << "the context was not kept";
+    EXPECT_EQ(pixels_of_first_page(text), fresh);
+    EXPECT_EQ(mupdf::idle_engine_count(), 1u);
 }
 
 // Threads take and give back contexts at once; each open answers as it

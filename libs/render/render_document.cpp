@@ -7,7 +7,10 @@
 namespace ts::render {
 
 RenderDocument::RenderDocument(DocumentBytes bytes, mupdf::Engine* engine)
-    : bytes_(std::move(bytes)), engine_(engine) {}
+    : bytes_(std::move(bytes)), engine_(engine) {
+    // Its workers draw on it in turn and rasterise on clones of its context.
+    mupdf::share_engine(engine_);
+}
 
 RenderDocument::~RenderDocument() { mupdf::close_engine(engine_); }
 

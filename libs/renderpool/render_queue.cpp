@@ -23,11 +23,19 @@ std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
 }
 
 // Each table draws its own key, so that hostile requests cannot aim at one
-// known hash function. Setting up the device costs more than a small
-// document's whole queue, so each thread sets up one and keeps it.
+// known hash function. A draw from the device takes about half a
+// microsecond, more than a small document's whole queue, so each thread
+// seeds a generator from it once (SplitMix64) and steps that.
 RenderRequestHash fresh_hash() {
-    thread_local std::random_device device;
-    return RenderRequestHash{(std::uint64_t{device()} << 32) ^ device()};
+    thread_local std::uint64_t state = [] {
+        std::random_device device;
+        return (std::uint64_t{device()} << 32) ^ device();
+    }();
+    state += 0x9e3779b97f4a7c15;
+    std::uint64_t key = state;
+    key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9;
+    key = (key ^ (key >> 27)) * 0x94d049bb133111eb;
+    return RenderRequestHash{key ^ (key >> 31)};
 }
 
 constexpr std::uint64_t kLeastWanted = std::numeric_limits<std::uint64_t>::max();

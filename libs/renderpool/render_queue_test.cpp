@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+
 namespace ts::renderpool {
 namespace {
 
@@ -212,6 +215,29 @@ TEST(RenderQueue, EntrySizeCountsPixelsErrorAndText) {
     text.page_text = std::make_shared<const PageText>(std::move(*page_text));
     EXPECT_EQ(result_entry_size(text),
               sizeof(RenderResult) + sizeof(PageText) + 2 * sizeof(TextRun) + 8 + 2 + 3);
+}
+
+// Every table keys its hash afresh, on one thread or on several at once, so
+// that requests aimed at one table's collisions do not carry to another.
+TEST(RenderQueue, EveryTableDrawsItsOwnHashKey) {
+    constexpr int kThreads = 4;
+    constexpr int kQueues = 50;
+    std::vector<std::vector<std::uint64_t>> keys(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&keys, t] {
+            for (int q = 0; q < kQueues; ++q) {
+                const RenderQueue queue;
+                keys[static_cast<std::size_t>(t)].push_back(queue.wanted.hash_function().seed);
+                keys[static_cast<std::size_t>(t)].push_back(queue.in_flight.hash_function().seed);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    std::set<std::uint64_t> distinct;
+    for (const std::vector<std::uint64_t>& drawn : keys)
+        distinct.insert(drawn.begin(), drawn.end());
+    EXPECT_EQ(distinct.size(), std::size_t{2 * kThreads * kQueues});
 }
 
 }  // namespace
