@@ -63,6 +63,10 @@ class InspectSource {
     // dictionaries, and the map of those fonts. The first two fill a list
     // they clear first, so that a walk over every page reuses one.
     SourceResult<void> page_resources(ObjectId page, std::vector<ObjectView>& resources);
+    // The same from the page's /Resources and /Parent entries, read already.
+    SourceResult<void> page_resources(ObjectId page, const std::optional<ObjectView>& own,
+                                      const std::optional<ObjectView>& parent,
+                                      std::vector<ObjectView>& resources);
     void font_dictionaries(const std::vector<ObjectView>& resources,
                            std::vector<ObjectView>& fonts);
     FontMap font_map(const std::vector<ObjectView>& font_dictionaries, WalkBudget* budget);
