@@ -153,12 +153,14 @@ void collect_font_report(InspectContext& context, StructureSummary& summary) {
     std::vector<ObjectView> resources;
     std::vector<ObjectView> font_dicts;
     std::vector<const void*> identities;
+    InspectSource::ParentChain chain;
     const std::vector<PageEntries>& pages = context.page_entries();
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (budget.spent()) break;
         const PageEntries& page = pages[i];
         if (!page.dict ||
-            !source.page_resources(context.page_ids[i], page.resources, page.parent, resources))
+            !source.page_resources(context.page_ids[i], page.resources, page.parent, resources,
+                                   &chain))
             continue;
         source.font_dictionaries(resources, font_dicts);
         identities.clear();

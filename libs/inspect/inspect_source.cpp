@@ -77,7 +77,8 @@ SourceResult<void> InspectSource::page_resources(ObjectId page,
 SourceResult<void> InspectSource::page_resources(ObjectId page,
                                                  const std::optional<ObjectView>& own,
                                                  const std::optional<ObjectView>& parent,
-                                                 std::vector<ObjectView>& resources) {
+                                                 std::vector<ObjectView>& resources,
+                                                 ParentChain* chain) {
     fz_context* ctx = context();
     // The chain is short and asked for on every page: a search of the nodes
     // met so far costs less than hashing them. Packed ids leave the array
@@ -102,7 +103,16 @@ SourceResult<void> InspectSource::page_resources(ObjectId page,
         return std::nullopt;
     };
     take(own, true);
-    for (std::optional<ObjectId> node = above(parent); node;) {
+    const std::optional<ObjectId> top = above(parent);
+    // A walk that succeeded from the same node gives the same nodes and
+    // resources again, unless the page is among them (a cycle).
+    if (chain && top && chain->top == top &&
+        std::find(chain->nodes.begin(), chain->nodes.end(), visited[0]) == chain->nodes.end()) {
+        resources.insert(resources.end(), chain->resources.begin(), chain->resources.end());
+        return {};
+    }
+    const std::size_t own_count = resources.size();
+    for (std::optional<ObjectId> node = top; node;) {
         const ObjectId id = *node;
         if (std::find(visited.begin(), visited.begin() + met, packed(id)) != visited.begin() + met)
             return std::unexpected(SourceError::reference_cycle(id));
@@ -112,6 +122,11 @@ SourceResult<void> InspectSource::page_resources(ObjectId page,
         if (!dict) return std::unexpected(dict.error());
         take(dict_get(ctx, *dict, "Resources"), false);
         node = above(dict_get(ctx, *dict, "Parent"));
+    }
+    if (chain && top) {
+        chain->top = top;
+        chain->resources.assign(resources.begin() + own_count, resources.end());
+        chain->nodes.assign(visited.begin() + 1, visited.begin() + met);
     }
     return {};
 }
