@@ -32,6 +32,8 @@ std::optional<double> resolved_number(const cos::Object& resolved) {
 // The same for a value that may be a reference, or absent.
 std::optional<double> number_as_drawn(const cos::Document& document, const cos::Object* value) {
     if (!value) return 0.0;
+    // Most are written directly: nothing to follow or hold.
+    if (!value->as_ref()) return resolved_number(*value);
     cos::SharedObject held;
     return resolved_number(cos::resolve_in_place(document, *value, held));
 }

@@ -93,8 +93,10 @@ bool reads_back_equal(const cos::Object& changed, const cos::Object& saved) {
     return i == left->entries.size() && j == right->entries.size();
 }
 
+// Two calls of std::max, not one over a list: inlined, and the same largest
+// value taken in the same order.
 bool nearly_equal(float a, float b) {
-    return std::abs(a - b) <= 1e-5f * std::max({1.0f, std::abs(a), std::abs(b)});
+    return std::abs(a - b) <= 1e-5f * std::max(std::max(1.0f, std::abs(a)), std::abs(b));
 }
 
 // The same box, turn and size, but for the last bits of a float.
