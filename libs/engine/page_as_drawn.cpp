@@ -13,11 +13,9 @@ namespace ts::engine {
 
 namespace {
 
-// The number as MuPDF reads it: 0 for anything else; none past its range.
-std::optional<double> number_as_drawn(const cos::Document& document, const cos::Object* value) {
-    if (!value) return 0.0;
-    cos::SharedObject held;
-    const cos::Object& resolved = cos::resolve_in_place(document, *value, held);
+// The number as MuPDF reads it from a value already resolved: 0 for
+// anything else; none past its range.
+std::optional<double> resolved_number(const cos::Object& resolved) {
     if (const std::int64_t* integer = resolved.as_int()) {
         if (*integer < std::numeric_limits<std::int32_t>::min() ||
             *integer > std::numeric_limits<std::int32_t>::max())
@@ -31,17 +29,23 @@ std::optional<double> number_as_drawn(const cos::Document& document, const cos::
     return 0.0;
 }
 
-// A box as MuPDF reads it, corners ordered; none past its range, and an
-// empty box when the value is no array.
-std::optional<std::array<double, 4>> box_as_drawn(const cos::Document& document,
-                                                  const cos::Object& value) {
+// The same for a value that may be a reference, or absent.
+std::optional<double> number_as_drawn(const cos::Document& document, const cos::Object* value) {
+    if (!value) return 0.0;
+    // Most are written directly: nothing to follow or hold.
+    if (!value->as_ref()) return resolved_number(*value);
     cos::SharedObject held;
-    const cos::Array* array = cos::resolve_in_place(document, value, held).as_array();
-    if (!array) return std::array<double, 4>{0, 0, 0, 0};
+    return resolved_number(cos::resolve_in_place(document, *value, held));
+}
+
+// A box as MuPDF reads it from an array, corners ordered; none past its
+// range.
+std::optional<std::array<double, 4>> box_as_drawn(const cos::Document& document,
+                                                  const cos::Array& array) {
     std::array<double, 4> r{};
     for (std::size_t i = 0; i < 4; ++i) {
         const std::optional<double> n =
-            number_as_drawn(document, i < array->size() ? &(*array)[i] : nullptr);
+            number_as_drawn(document, i < array.size() ? &array[i] : nullptr);
         if (!n) return std::nullopt;
         r[i] = *n;
     }
@@ -49,9 +53,11 @@ std::optional<std::array<double, 4>> box_as_drawn(const cos::Document& document,
                                  std::max(r[1], r[3])};
 }
 
-bool is_array(const cos::Document& document, const cos::Object* value) {
-    cos::SharedObject held;
-    return value && cos::resolve_in_place(document, *value, held).as_array();
+// An entry's value, following a reference (kept alive by `held`); null
+// when absent. Each entry is resolved once.
+const cos::Object* resolved_entry(const cos::Document& document, const cos::Object* value,
+                                  cos::SharedObject& held) {
+    return value ? &cos::resolve_in_place(document, *value, held) : nullptr;
 }
 
 // The entries the renderer reads from a page, found in one pass; each is
@@ -65,13 +71,23 @@ struct DrawnEntries {
 
 DrawnEntries drawn_entries(const cos::Dictionary& page) {
     DrawnEntries found;
+    // Most keys of a page are none of the four: their length alone tells.
     for (const cos::DictEntry& entry : page.entries) {
         const std::string_view key = entry.key;
-        const cos::Object** slot = cos::keys_equal(key, "MediaBox")   ? &found.media
-                                   : cos::keys_equal(key, "CropBox")  ? &found.crop
-                                   : cos::keys_equal(key, "UserUnit") ? &found.unit
-                                   : cos::keys_equal(key, "Rotate")   ? &found.rotate
-                                                                      : nullptr;
+        const cos::Object** slot = nullptr;
+        switch (key.size()) {
+            case 8:
+                slot = key == "MediaBox" ? &found.media : key == "UserUnit" ? &found.unit : nullptr;
+                break;
+            case 7:
+                slot = key == "CropBox" ? &found.crop : nullptr;
+                break;
+            case 6:
+                slot = key == "Rotate" ? &found.rotate : nullptr;
+                break;
+            default:
+                break;
+        }
         if (slot && !*slot) *slot = &entry.value;
     }
     return found;
@@ -85,24 +101,26 @@ std::optional<render::PageEntry> entry_as_drawn(const cos::Document& document,
     entry.number = page.number;
     entry.generation = page.generation;
     const DrawnEntries found = drawn_entries(page.dict);
-    const cos::Object* media = found.media;
-    if (is_array(document, media)) {
-        const auto box = box_as_drawn(document, *media);
+    cos::SharedObject media_held;
+    const cos::Object* media = resolved_entry(document, found.media, media_held);
+    if (const cos::Array* array = media ? media->as_array() : nullptr) {
+        const auto box = box_as_drawn(document, *array);
         if (!box) return std::nullopt;
         entry.media = *box;
     }
-    const cos::Object* crop = found.crop;
-    if (is_array(document, crop)) {
-        const auto box = box_as_drawn(document, *crop);
+    cos::SharedObject crop_held;
+    const cos::Object* crop = resolved_entry(document, found.crop, crop_held);
+    if (const cos::Array* array = crop ? crop->as_array() : nullptr) {
+        const auto box = box_as_drawn(document, *array);
         if (!box) return std::nullopt;
         entry.crop = *box;
     } else {
         entry.crop = entry.media;
     }
-    const cos::Object* unit = found.unit;
     cos::SharedObject unit_held;
-    if (unit && cos::resolve_in_place(document, *unit, unit_held).as_number()) {
-        const std::optional<double> value = number_as_drawn(document, unit);
+    const cos::Object* unit = resolved_entry(document, found.unit, unit_held);
+    if (unit && unit->as_number()) {
+        const std::optional<double> value = resolved_number(*unit);
         if (!value) return std::nullopt;
         entry.user_unit = static_cast<float>(*value);
     }

@@ -93,12 +93,14 @@ bool reads_back_equal(const cos::Object& changed, const cos::Object& saved) {
     return i == left->entries.size() && j == right->entries.size();
 }
 
+// Two calls of std::max, not one over a list: inlined, and the same largest
+// value taken in the same order.
 bool nearly_equal(float a, float b) {
-    return std::abs(a - b) <= 1e-5f * std::max({1.0f, std::abs(a), std::abs(b)});
+    return std::abs(a - b) <= 1e-5f * std::max(std::max(1.0f, std::abs(a)), std::abs(b));
 }
 
 // The same box, turn and size, but for the last bits of a float.
-bool shown_alike(const inspect::SummaryPage& a, const inspect::SummaryPage& b) {
+bool shown_alike(const inspect::PageShape& a, const inspect::SummaryPage& b) {
     for (std::size_t i = 0; i < a.box.size(); ++i) {
         if (!nearly_equal(a.box[i], b.box[i])) return false;
     }
@@ -109,9 +111,9 @@ bool shown_alike(const inspect::SummaryPage& a, const inspect::SummaryPage& b) {
 // Whether the page as the object layer holds it is drawn as it is shown:
 // a save writes that page, and the readers parted ways where it is not.
 bool drawn_as_shown(const cos::Document& document, const cos::PageEntry& listed,
-                    const inspect::SummaryPage& shown, std::size_t index) {
+                    const inspect::SummaryPage& shown) {
     const std::optional<render::PageEntry> entry = entry_as_drawn(document, listed);
-    return entry && shown_alike(inspect::page_record(*entry, index), shown);
+    return entry && shown_alike(inspect::page_shape(*entry), shown);
 }
 
 }  // namespace
@@ -136,7 +138,7 @@ std::optional<std::string> page_list_mismatch(const cos::Document& document,
         }
     }
     for (std::size_t i = 0; i < listed.size(); ++i) {
-        if (!drawn_as_shown(document, listed[i], shown[i], i)) {
+        if (!drawn_as_shown(document, listed[i], shown[i])) {
             return fmt::format(
                 "its page {} is shown with another box or turn than its page object holds, so "
                 "saving could change how it is shown",

@@ -386,16 +386,16 @@ void collect_annotations(InspectContext& context, StructureSummary& summary) {
         const ObjectId id = context.page_ids[page_index];
         // A page listed twice is read once, under its last index.
         if (context.page_index.at(id) != page_index) continue;
-        const SourceResult<ObjectView> page = context.source().dictionary_by_id(id);
-        if (!page) continue;
-        const std::optional<ObjectView> annots = resolved_entry(context, *page, "Annots");
-        if (!annots || annots->kind != ObjectKind::Array) continue;
-        if (!walked.insert(identity(*annots)).second) continue;
-        const std::size_t n = array_length(ctx, *annots);
+        const std::optional<ObjectView>& entry = context.page_entries()[page_index].annots;
+        if (!entry) continue;
+        const ObjectView annots = resolve_or_self(context, *entry);
+        if (annots.kind != ObjectKind::Array) continue;
+        if (!walked.insert(identity(annots)).second) continue;
+        const std::size_t n = array_length(ctx, annots);
         reserve_for(summary.comments, n, cap);
         for (std::size_t i = 0; i < n; ++i) {
             if (!budget.take()) break;
-            const ObjectView element = array_element(ctx, *annots, i);
+            const ObjectView element = array_element(ctx, annots, i);
             const std::optional<ObjectId> id =
                 is_reference(element) ? std::optional(reference_id(ctx, element)) : std::nullopt;
             if (id) {

@@ -41,8 +41,8 @@ bool marked(InspectContext& context, ObjectView catalog) {
 }
 
 // /Dur when it is zero or positive and finite.
-std::optional<float> usable_duration(InspectContext& context, ObjectView page) {
-    const std::optional<ObjectView> entry = dict_entry(context, page, "Dur");
+std::optional<float> usable_duration(InspectContext& context,
+                                    const std::optional<ObjectView>& entry) {
     if (!entry) return std::nullopt;
     const ObjectView value = resolve_or_self(context, *entry);
     if (value.kind != ObjectKind::Integer && value.kind != ObjectKind::Real) return std::nullopt;
@@ -93,15 +93,16 @@ bool opens_with_script(InspectContext& context, ObjectView catalog) {
 }  // namespace
 
 void read_page_transitions(InspectContext& context, StructureSummary& summary) {
-    for (std::size_t index = 0; index < context.page_ids.size(); ++index) {
+    const std::vector<PageEntries>& pages = context.page_entries();
+    for (std::size_t index = 0; index < pages.size(); ++index) {
         if (summary.transitions.size() >= context.limits().list_cap) return;
-        const SourceResult<ObjectView> page =
-            context.source().dictionary_by_id(context.page_ids[index]);
-        if (!page) continue;
+        const PageEntries& page = pages[index];
+        if (!page.dict) continue;
         PageTransition transition;
         transition.page_index = index;
-        transition.duration = usable_duration(context, *page);
-        if (const std::optional<ObjectView> trans = dictionary_entry(context, *page, "Trans")) {
+        transition.duration = usable_duration(context, page.dur);
+        if (const std::optional<ObjectView> trans =
+                page.trans ? object_dictionary(context, *page.trans) : std::nullopt) {
             const std::optional<std::string> style = dict_name_text(context, *trans, "S");
             transition.style = style ? transition_style(*style) : TransitionStyle::R;
             const std::optional<float> length = dict_number(context, *trans, "D");

@@ -153,9 +153,15 @@ void collect_font_report(InspectContext& context, StructureSummary& summary) {
     std::vector<ObjectView> resources;
     std::vector<ObjectView> font_dicts;
     std::vector<const void*> identities;
-    for (const ObjectId& page : context.page_ids) {
+    InspectSource::ParentChain chain;
+    const std::vector<PageEntries>& pages = context.page_entries();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
         if (budget.spent()) break;
-        if (!source.page_resources(page, resources)) continue;
+        const PageEntries& page = pages[i];
+        if (!page.dict ||
+            !source.page_resources(context.page_ids[i], page.resources, page.parent, resources,
+                                   &chain))
+            continue;
         source.font_dictionaries(resources, font_dicts);
         identities.clear();
         for (const ObjectView& dict : font_dicts) identities.push_back(identity(dict));

@@ -215,15 +215,14 @@ void widgets_pass(InspectContext& context, FieldWalk& walk) {
     // An annotation that pages list again gives nothing new: its field was
     // listed or marked visited the first time, or it is no field's widget.
     base::IdSet looked_at;
-    for (const ObjectId page_id : context.page_ids) {
-        const SourceResult<ObjectView> page = context.source().dictionary_by_id(page_id);
-        if (!page) continue;
-        const std::optional<ObjectView> annots = resolved_entry(context, *page, "Annots");
-        if (!annots || annots->kind != ObjectKind::Array) continue;
-        if (!walked.insert(identity(*annots)).second) continue;
-        for (std::size_t i = 0, n = array_length(ctx, *annots); i < n; ++i) {
+    for (const PageEntries& page : context.page_entries()) {
+        if (!page.annots) continue;
+        const ObjectView annots = resolve_or_self(context, *page.annots);
+        if (annots.kind != ObjectKind::Array) continue;
+        if (!walked.insert(identity(annots)).second) continue;
+        for (std::size_t i = 0, n = array_length(ctx, annots); i < n; ++i) {
             if (!walk.budget.take()) return;
-            const ObjectView element = array_element(ctx, *annots, i);
+            const ObjectView element = array_element(ctx, annots, i);
             if (is_reference(element)) {
                 const ObjectId id = reference_id(ctx, element);
                 if (!looked_at.insert(id.number, id.generation)) continue;

@@ -42,6 +42,11 @@ const NamedDestinations& InspectContext::named_destinations() {
     return *named_destinations_;
 }
 
+const std::vector<PageEntries>& InspectContext::page_entries() {
+    if (!page_entries_) page_entries_ = read_page_entries(source(), page_ids);
+    return *page_entries_;
+}
+
 const PageIndex& InspectContext::widget_page_index() {
     if (!widget_page_index_) widget_page_index_ = build_widget_page_index(*this);
     return *widget_page_index_;
@@ -86,11 +91,9 @@ PageIndex build_widget_page_index(InspectContext& context) {
     // The first page listing an annotation wins, so an /Annots array that
     // several pages share adds nothing after its first page.
     std::unordered_set<const void*> walked;
-    for (std::size_t i = 0; i < context.page_ids.size(); ++i) {
-        const SourceResult<ObjectView> page =
-            context.source().dictionary_by_id(context.page_ids[i]);
-        if (!page) continue;
-        const std::optional<ObjectView> annots = dict_entry(context, *page, "Annots");
+    const std::vector<PageEntries>& pages = context.page_entries();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::optional<ObjectView>& annots = pages[i].annots;
         if (!annots) continue;
         const ObjectView array = resolve_or_self(context, *annots);
         if (!walked.insert(identity(array)).second) continue;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "inspect/inspect_source.hpp"
+#include "inspect/page_entries.hpp"
 
 namespace ts::inspect {
 
@@ -48,6 +49,10 @@ class InspectContext {
     // bookmarks name no destination never pays for a large tree.
     const NamedDestinations& named_destinations();
 
+    // The entries of each page of page_ids, by index; read on first use, so
+    // page_ids are set before.
+    const std::vector<PageEntries>& page_entries();
+
     // Annotation to the first page whose /Annots lists it; built on first use.
     const PageIndex& widget_page_index();
 
@@ -68,6 +73,7 @@ class InspectContext {
     InspectLimits limits_;
     std::uint64_t text_left_;
     std::optional<NamedDestinations> named_destinations_;
+    std::optional<std::vector<PageEntries>> page_entries_;
     std::optional<PageIndex> widget_page_index_;
     std::unordered_map<ObjectId, std::optional<std::uint64_t>, ObjectIdHash> stored_lengths_;
 };

@@ -68,34 +68,65 @@ std::vector<ObjectId> InspectSource::page_ids() {
 
 SourceResult<void> InspectSource::page_resources(ObjectId page,
                                                  std::vector<ObjectView>& resources) {
+    const SourceResult<ObjectView> dict = dictionary_by_id(page);
+    if (!dict) return std::unexpected(dict.error());
+    return page_resources(page, dict_get(context(), *dict, "Resources"),
+                          dict_get(context(), *dict, "Parent"), resources);
+}
+
+SourceResult<void> InspectSource::page_resources(ObjectId page,
+                                                 const std::optional<ObjectView>& own,
+                                                 const std::optional<ObjectView>& parent,
+                                                 std::vector<ObjectView>& resources,
+                                                 ParentChain* chain) {
     fz_context* ctx = context();
     // The chain is short and asked for on every page: a search of the nodes
     // met so far costs less than hashing them. Packed ids leave the array
     // uninitialised: clearing it would cost more than the search.
     std::array<std::uint64_t, kResourceParentChain> visited;
-    std::size_t met = 0;
+    const auto packed = [](ObjectId id) { return std::uint64_t{id.number} << 16 | id.generation; };
+    visited[0] = packed(page);
+    std::size_t met = 1;
     resources.clear();
-    for (std::optional<ObjectId> node = page; node;) {
+    // A /Resources dictionary held directly counts on the page only.
+    const auto take = [&](const std::optional<ObjectView>& entry, bool on_page) {
+        if (!entry) return;
+        if (entry->kind == ObjectKind::Reference) {
+            if (SourceResult<ObjectView> found = dictionary_by_id(reference_id(ctx, *entry)))
+                resources.push_back(*found);
+        } else if (entry->kind == ObjectKind::Dictionary && on_page) {
+            resources.push_back(*entry);
+        }
+    };
+    const auto above = [&](const std::optional<ObjectView>& entry) -> std::optional<ObjectId> {
+        if (entry && entry->kind == ObjectKind::Reference) return reference_id(ctx, *entry);
+        return std::nullopt;
+    };
+    take(own, true);
+    const std::optional<ObjectId> top = above(parent);
+    // A walk that succeeded from the same node gives the same nodes and
+    // resources again, unless the page is among them (a cycle).
+    if (chain && top && chain->top == top &&
+        std::find(chain->nodes.begin(), chain->nodes.end(), visited[0]) == chain->nodes.end()) {
+        resources.insert(resources.end(), chain->resources.begin(), chain->resources.end());
+        return {};
+    }
+    const std::size_t own_count = resources.size();
+    for (std::optional<ObjectId> node = top; node;) {
         const ObjectId id = *node;
-        node.reset();
-        const std::uint64_t packed = std::uint64_t{id.number} << 16 | id.generation;
-        if (std::find(visited.begin(), visited.begin() + met, packed) != visited.begin() + met)
+        if (std::find(visited.begin(), visited.begin() + met, packed(id)) != visited.begin() + met)
             return std::unexpected(SourceError::reference_cycle(id));
         if (met == kResourceParentChain) return std::unexpected(SourceError::nesting_limit());
-        visited[met++] = packed;
+        visited[met++] = packed(id);
         const SourceResult<ObjectView> dict = dictionary_by_id(id);
         if (!dict) return std::unexpected(dict.error());
-        if (const std::optional<ObjectView> entry = dict_get(ctx, *dict, "Resources")) {
-            if (entry->kind == ObjectKind::Reference) {
-                if (SourceResult<ObjectView> found = dictionary_by_id(reference_id(ctx, *entry)))
-                    resources.push_back(*found);
-            } else if (entry->kind == ObjectKind::Dictionary && id == page) {
-                resources.push_back(*entry);
-            }
-        }
-        if (const std::optional<ObjectView> parent = dict_get(ctx, *dict, "Parent");
-            parent && parent->kind == ObjectKind::Reference)
-            node = reference_id(ctx, *parent);
+        take(dict_get(ctx, *dict, "Resources"), false);
+        node = above(dict_get(ctx, *dict, "Parent"));
+    }
+    if (chain && top) {
+        chain->top = top;
+        chain->resources.assign(resources.begin() + own_count, resources.end());
+        chain->nodes.assign(visited.begin() + 1, visited.begin() + met);
     }
     return {};
 }

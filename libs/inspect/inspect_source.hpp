@@ -63,6 +63,19 @@ class InspectSource {
     // dictionaries, and the map of those fonts. The first two fill a list
     // they clear first, so that a walk over every page reuses one.
     SourceResult<void> page_resources(ObjectId page, std::vector<ObjectView>& resources);
+    // The same from the page's /Resources and /Parent entries, read already.
+    // With `chain`, the walk above a page whose /Parent names the node the
+    // chain starts at is taken from it when it does not pass the page, and
+    // each walk read in full is kept in it: pages mostly share a parent.
+    struct ParentChain {
+        std::optional<ObjectId> top;
+        std::vector<ObjectView> resources;
+        std::vector<std::uint64_t> nodes;
+    };
+    SourceResult<void> page_resources(ObjectId page, const std::optional<ObjectView>& own,
+                                      const std::optional<ObjectView>& parent,
+                                      std::vector<ObjectView>& resources,
+                                      ParentChain* chain = nullptr);
     void font_dictionaries(const std::vector<ObjectView>& resources,
                            std::vector<ObjectView>& fonts);
     FontMap font_map(const std::vector<ObjectView>& font_dictionaries, WalkBudget* budget);

@@ -212,6 +212,60 @@ TEST_P(SourceTest, PageFontsRefuseParentLoopsAndLongChains) {
               SourceError::object_not_found({50, 0}));
 }
 
+// A walk up /Parent kept from one page and taken again for the next gives
+// what a walk read afresh gives: the same resources, the same failures.
+TEST_P(SourceTest, KeptParentChainsGiveTheWalkReadAfresh) {
+    Objects objects = tree("", {});
+    objects[20] = "<< /Type /Page /Parent 30 0 R /Resources 40 0 R >>";
+    objects[21] = "<< /Type /Page /Parent 30 0 R >>";
+    objects[22] = "<< /Type /Page /Parent 31 0 R /Resources << /Font << >> >> >>";
+    objects[23] = "<< /Type /Page /Parent 32 0 R >>";
+    objects[24] = "<< /Type /Page >>";
+    objects[25] = "<< /Type /Page /Parent 34 0 R >>";
+    objects[30] = "<< /Type /Pages /Resources 41 0 R /Parent 35 0 R >>";
+    objects[31] = "<< /Type /Pages /Resources 42 0 R /Parent 30 0 R >>";
+    objects[32] = "<< /Type /Pages /Parent 33 0 R >>";
+    objects[33] = "<< /Type /Pages /Parent 32 0 R >>";
+    objects[34] = "<< /Type /Pages /Parent 25 0 R >>";
+    objects[35] = "<< /Type /Pages /Resources 43 0 R >>";
+    for (std::uint32_t n : {40, 41, 42, 43}) objects[n] = "<< /Font << >> >>";
+    auto source = open(objects);
+    fz_context* ctx = source->context();
+
+    // Pages in the order a walk over them meets them: the same parent
+    // twice, another parent and back, a parent loop twice (failures are
+    // not kept), no parent, a loop through the page itself.
+    const std::uint32_t order[] = {20, 21, 22, 21, 23, 23, 24, 25, 20};
+    InspectSource::ParentChain chain;
+    for (const std::uint32_t number : order) {
+        SCOPED_TRACE(number);
+        const ObjectView page = *source->dictionary_by_id({number, 0});
+        std::vector<ObjectView> kept;
+        const SourceResult<void> with_chain =
+            source->page_resources({number, 0}, dict_get(ctx, page, "Resources"),
+                                   dict_get(ctx, page, "Parent"), kept, &chain);
+        std::vector<ObjectView> fresh;
+        const SourceResult<void> afresh = source->page_resources({number, 0}, fresh);
+        ASSERT_EQ(with_chain.has_value(), afresh.has_value());
+        if (!afresh) {
+            EXPECT_EQ(with_chain.error(), afresh.error());
+            continue;
+        }
+        ASSERT_EQ(kept.size(), fresh.size());
+        for (std::size_t i = 0; i < fresh.size(); ++i)
+            EXPECT_EQ(identity(kept[i]), identity(fresh[i]));
+    }
+
+    // A page named as the child of a node whose kept walk passes through
+    // that page is a loop, whatever the walk kept.
+    std::vector<ObjectView> resources;
+    const ObjectView from_30 = *dict_get(ctx, *source->dictionary_by_id({21, 0}), "Parent");
+    ASSERT_TRUE(source->page_resources({21, 0}, std::nullopt, from_30, resources, &chain));
+    EXPECT_EQ(resources.size(), 2u);
+    EXPECT_EQ(source->page_resources({35, 0}, std::nullopt, from_30, resources, &chain).error(),
+              SourceError::reference_cycle({35, 0}));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSources, SourceTest,
                          ::testing::Values(SourceKind::Layer, SourceKind::Reader),
                          testing::source_name);

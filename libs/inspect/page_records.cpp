@@ -47,7 +47,7 @@ std::string document_version(const cos::Bytes& bytes, std::string_view catalog_v
     return header_version(bytes);
 }
 
-SummaryPage page_record(const render::PageEntry& entry, std::size_t index) {
+PageShape page_shape(const render::PageEntry& entry) {
     const auto& m = entry.media;
     std::array<double, 4> c = entry.crop;
     for (int i = 0; i < 4; ++i) {
@@ -58,9 +58,9 @@ SummaryPage page_record(const render::PageEntry& entry, std::size_t index) {
     const double x1 = std::max(std::min(m[2], c[2]), x0);
     const double y1 = std::max(std::min(m[3], c[3]), y0);
 
-    SummaryPage page{.label = std::to_string(index + 1)};
-    page.box = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
-                static_cast<float>(y1)};
+    PageShape shape;
+    shape.box = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
+                 static_cast<float>(y1)};
     const float width = static_cast<float>(x1 - x0);
     const float height = static_cast<float>(y1 - y0);
     const float unit = entry.user_unit;
@@ -73,10 +73,18 @@ SummaryPage page_record(const render::PageEntry& entry, std::size_t index) {
     if (entry.rotation == 90 || entry.rotation == 270) std::swap(size[0], size[1]);
     if (!std::isfinite(size[0]) || !std::isfinite(size[1]) || size[0] < 1.0f || size[1] < 1.0f)
         size = kLetter;
-    page.size = size;
-    page.rotation = static_cast<std::uint16_t>(entry.rotation);
-    page.object = ObjectId{entry.number, entry.generation};
-    return page;
+    shape.size = size;
+    shape.rotation = static_cast<std::uint16_t>(entry.rotation);
+    return shape;
+}
+
+SummaryPage page_record(const render::PageEntry& entry, std::size_t index) {
+    const PageShape shape = page_shape(entry);
+    return {.label = std::to_string(index + 1),
+            .box = shape.box,
+            .size = shape.size,
+            .rotation = shape.rotation,
+            .object = ObjectId{entry.number, entry.generation}};
 }
 
 }  // namespace ts::inspect

@@ -1,6 +1,8 @@
 #pragma once
 // What the rendering parser tells about a file before its structure is
 // read: the version and one record per page.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,14 @@ std::string header_version(const cos::Bytes& bytes);
 // The catalog's /Version when it is one of the known versions, else the
 // header's.
 std::string document_version(const cos::Bytes& bytes, std::string_view catalog_version);
+
+// How a page entry is shown: the fields of its record but label and object.
+struct PageShape {
+    Rect box{};
+    std::array<float, 2> size{};
+    std::uint16_t rotation = 0;
+};
+PageShape page_shape(const render::PageEntry& entry);
 
 // The record of the page at `index` from its renderer page entry.
 SummaryPage page_record(const render::PageEntry& entry, std::size_t index);
