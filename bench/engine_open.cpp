@@ -95,17 +95,27 @@ long minor_page_faults() {
     return usage.ru_minflt;
 }
 
-// Each iteration times the open into a session (its end included), then
-// MuPDF opening the same bytes and reaching every page object, so that both
-// meet the same machine: a shared one's speed wanders from run to run. The
-// time is the open's; "mupdf_ms" is MuPDF's and "ratio" the quotient.
-//
-// Each timed run follows an untimed run of its own kind. Run straight after
-// the other side, a run pays for memory the other left to the kernel (about
-// 160 page faults, a millisecond on a virtual machine, fall on whichever
-// side comes second), which measures the pairing rather than either side.
-// "open_faults" and "mupdf_faults" are the timed runs' page faults.
+// Each iteration opens the bytes into a session twice (its end included),
+// then has MuPDF open them and reach every page object twice, so that both
+// meet the same machine: a shared one's speed wanders from run to run.
+// The time is the open's second run and "ratio" its quotient with MuPDF's
+// second: each follows a run of its own kind. "ratio_after_other" is the
+// first runs' quotient, each following the other side's run; there the
+// memory one side's frees handed back to the kernel (about 160 page faults
+// for the 1,000-page file, a millisecond on a virtual machine) falls on
+// the other, which measures the pairing as much as either side. The faults
+// counters are the second runs'.
 void open_beside_mupdf(benchmark::State& state, const cos::SharedBytes& bytes, std::size_t pages) {
+    struct Run {
+        double seconds = 0;
+        long faults = 0;
+    };
+    const auto timed = [](const auto& run) {
+        const long faults = minor_page_faults();
+        const Clock::time_point start = Clock::now();
+        const bool ok = run();
+        return std::pair{ok, Run{seconds_since(start), minor_page_faults() - faults}};
+    };
     const auto open_once = [&] {
         auto session = engine::open_session(engine::OpenContext{}, "beside.pdf", std::nullopt,
                                             bytes, std::nullopt);
@@ -114,39 +124,36 @@ void open_beside_mupdf(benchmark::State& state, const cos::SharedBytes& bytes, s
     const auto mupdf_once = [&] {
         return mupdf_open_page_count(*bytes, true) == static_cast<int>(pages);
     };
-    double open_total = 0;
-    double mupdf_total = 0;
-    long open_faults = 0;
-    long mupdf_faults = 0;
+    Run open_first, open_second, mupdf_first, mupdf_second;
+    const auto add = [](Run& total, const Run& run) {
+        total.seconds += run.seconds;
+        total.faults += run.faults;
+    };
     for (auto _ : state) {
-        if (!open_once()) {
+        const auto [opened_first, open_a] = timed(open_once);
+        const auto [opened_second, open_b] = timed(open_once);
+        if (!opened_first || !opened_second) {
             state.SkipWithError("the file did not open");
             return;
         }
-        long faults = minor_page_faults();
-        const Clock::time_point start = Clock::now();
-        open_once();
-        const double open = seconds_since(start);
-        open_faults += minor_page_faults() - faults;
-
-        if (!mupdf_once()) {
+        const auto [read_first, mupdf_a] = timed(mupdf_once);
+        const auto [read_second, mupdf_b] = timed(mupdf_once);
+        if (!read_first || !read_second) {
             state.SkipWithError("MuPDF did not open the file");
             return;
         }
-        faults = minor_page_faults();
-        const Clock::time_point mupdf_start = Clock::now();
-        mupdf_once();
-        mupdf_total += seconds_since(mupdf_start);
-        mupdf_faults += minor_page_faults() - faults;
-
-        state.SetIterationTime(open);
-        open_total += open;
+        add(open_first, open_a);
+        add(open_second, open_b);
+        add(mupdf_first, mupdf_a);
+        add(mupdf_second, mupdf_b);
+        state.SetIterationTime(open_b.seconds);
     }
     const auto iterations = static_cast<double>(state.iterations());
-    state.counters["mupdf_ms"] = mupdf_total / iterations * 1e3;
-    state.counters["open_faults"] = static_cast<double>(open_faults) / iterations;
-    state.counters["mupdf_faults"] = static_cast<double>(mupdf_faults) / iterations;
-    state.counters["ratio"] = open_total / mupdf_total;
+    state.counters["mupdf_ms"] = mupdf_second.seconds / iterations * 1e3;
+    state.counters["open_faults"] = static_cast<double>(open_second.faults) / iterations;
+    state.counters["mupdf_faults"] = static_cast<double>(mupdf_second.faults) / iterations;
+    state.counters["ratio"] = open_second.seconds / mupdf_second.seconds;
+    state.counters["ratio_after_other"] = open_first.seconds / mupdf_first.seconds;
 }
 
 void BM_LoadDocumentAndMupdfOpen(benchmark::State& state) {
