@@ -566,14 +566,35 @@ bool at_dictionary_end(const Lexer& lexer) {
            lexer.bytes[lexer.pos + 1] == '>';
 }
 
-Failure read_dictionary(Lexer& lexer, std::size_t depth, Dictionary& out) {
-    DictionaryBuilder builder;
+// Hands each entry to a DictionaryEntrySink in place of keeping it.
+class SinkEntries {
+public:
+    explicit SinkEntries(DictionaryEntrySink& sink) : sink_(sink) {}
+
+    std::size_t entry_for(std::string_view key) {
+        slot_ = &sink_.slot_for(key);
+        return 0;
+    }
+    Object& value(std::size_t) { return *slot_; }
+
+private:
+    DictionaryEntrySink& sink_;
+    Object* slot_ = nullptr;
+};
+
+// The entries of the dictionary at the lexer (after its "<<") into
+// `entries`, a DictionaryBuilder or SinkEntries: one grammar for both.
+// `at_end` runs once ">>" is read. Forced inline, so that the building read
+// compiles as it would without the sink.
+template <class Entries, class AtEnd>
+[[gnu::always_inline]] inline Failure read_entries(Lexer& lexer, std::size_t depth, Entries& entries,
+                                                   AtEnd at_end) {
     for (;;) {
         skip_blank(lexer);
         if (lexer.at_end()) return fail("unterminated dictionary", lexer.bytes.size());
         if (at_dictionary_end(lexer)) {
             lexer.pos += 2;
-            out = builder.finish();
+            at_end();
             return {};
         }
         if (lexer.peek() == '/') {
@@ -581,14 +602,14 @@ Failure read_dictionary(Lexer& lexer, std::size_t depth, Dictionary& out) {
             bool has_escape = false;
             const std::string_view token = name_token(lexer, has_escape);
             const std::size_t index =
-                has_escape ? builder.entry_for(decode_name(token)) : builder.entry_for(token);
+                has_escape ? entries.entry_for(decode_name(token)) : entries.entry_for(token);
             skip_blank(lexer);
             if (at_dictionary_end(lexer)) {
                 // MuPDF's parser refuses a key without a value.
                 lexer.lenient = true;
-                builder.value(index) = Object();
+                entries.value(index) = Object();
             } else if (Failure failure = read_into_slot(lexer, depth + 1,
-                                                        [&]() -> Object& { return builder.value(index); })) {
+                                                        [&]() -> Object& { return entries.value(index); })) {
                 return failure;
             }
         } else {
@@ -600,6 +621,11 @@ Failure read_dictionary(Lexer& lexer, std::size_t depth, Dictionary& out) {
             if (lexer.pos == before) ++lexer.pos;
         }
     }
+}
+
+Failure read_dictionary(Lexer& lexer, std::size_t depth, Dictionary& out) {
+    DictionaryBuilder builder;
+    return read_entries(lexer, depth, builder, [&] { out = builder.finish(); });
 }
 
 Failure read_keyword(Lexer& lexer, Object& out) {
@@ -837,6 +863,11 @@ PdfResult<Dictionary> parse_dictionary(Lexer& lexer, std::size_t depth) {
     Dictionary dict;
     if (Failure failure = read_dictionary(lexer, depth, dict)) return std::unexpected(std::move(*failure));
     return dict;
+}
+
+bool read_dictionary_entries(Lexer& lexer, std::size_t depth, DictionaryEntrySink& sink) {
+    SinkEntries entries(sink);
+    return !read_entries(lexer, depth, entries, [] {});
 }
 
 PdfResult<Object> parse_object(Lexer& lexer, std::size_t depth) {

@@ -60,6 +60,21 @@ PdfResult<Object> parse_object(Lexer& lexer, std::size_t depth);
 bool parse_object_into(Lexer& lexer, std::size_t depth, Object& out);
 PdfResult<Dictionary> parse_dictionary(Lexer& lexer, std::size_t depth);
 
+// Takes a dictionary's entries as the parser reads them, for a reader that
+// needs only some of them: each value is read into the slot given for its
+// key, which may be the slot of an earlier key.
+class DictionaryEntrySink {
+public:
+    virtual Object& slot_for(std::string_view key) = 0;
+
+protected:
+    ~DictionaryEntrySink() = default;
+};
+
+// parse_dictionary (the lexer past the "<<") handing each entry to `sink`
+// instead of building the dictionary; false where parse_dictionary fails.
+bool read_dictionary_entries(Lexer& lexer, std::size_t depth, DictionaryEntrySink& sink);
+
 struct IndirectObject {
     std::uint32_t number = 0;
     std::uint16_t generation = 0;

@@ -4,20 +4,50 @@
 
 #include <algorithm>
 
-#include "cos/object_dictionary.hpp"
 #include "cos/parser.hpp"
 
 namespace ts::cos {
 
 namespace {
 
+// A dictionary's key bits and its /Length as the load would find them,
+// without building it.
+class KeysAndLength final : public DictionaryEntrySink {
+public:
+    Object& slot_for(std::string_view key) override {
+        key_bits |= StoredEntries::key_bit(key);
+        // A repeated key's last value is the one kept, as in the loader.
+        return keys_equal(key, "Length") ? length : dropped_;
+    }
+
+    std::uint64_t key_bits = 0;
+    Object length;
+
+private:
+    Object dropped_;
+};
+
 // Whether the stream whose "stream" keyword ends at `keyword_end` is read
 // with its direct /Length, which the parser then accepts for certain.
 bool direct_length_is_right(std::span<const std::uint8_t> bytes, std::size_t keyword_end,
-                            const Dictionary& dict) {
-    const Object* length = dict_get(dict, "Length");
-    const std::int64_t* value = length ? length->as_int() : nullptr;
+                            const Object& length) {
+    const std::int64_t* value = length.as_int();
     return value && length_is_accepted(bytes, stream_data_start(bytes, keyword_end), *value);
+}
+
+// What a value other than a dictionary or stream is, read as the loader reads it.
+StoredEntries other_value_entries(Lexer& value_lexer) {
+    const PdfResult<Object> value = parse_object(value_lexer, 0);
+    // A lenient read is recorded by the load, so it is left to the load.
+    if (!value || value_lexer.lenient) return {};
+    if (value->as_array()) return {StoredEntries::Kind::Array};
+    return {StoredEntries::Kind::Other};
+}
+
+bool at_dictionary_start(Lexer& lexer) {
+    skip_whitespace(lexer);
+    return lexer.bytes.size() - lexer.pos >= 2 && lexer.bytes[lexer.pos] == '<' &&
+           lexer.bytes[lexer.pos + 1] == '<';
 }
 
 // The first read of `number`'s stored bytes.
@@ -40,20 +70,16 @@ StoredEntries read_stored_entries(const Document& document, std::uint32_t number
     if (expect_keyword(lexer, "endobj")) return {StoredEntries::Kind::Other};
     const std::size_t value_end = headers.value_end_at(entry->offset);
     Lexer value_lexer{file.first(std::max(lexer.pos, std::min(value_end, file.size()))), lexer.pos};
-    const PdfResult<Object> value = parse_object(value_lexer, 0);
+    if (!at_dictionary_start(value_lexer)) return other_value_entries(value_lexer);
+    value_lexer.pos += 2;
+    KeysAndLength keys;
     // A lenient read is recorded by the load, so it is left to the load.
-    if (!value || value_lexer.lenient) return unsure;
-    if (value->as_array()) return {StoredEntries::Kind::Array};
-    const Dictionary* dict = value->as_dict();
-    if (!dict) return {StoredEntries::Kind::Other};
-    StoredEntries found{StoredEntries::Kind::Dictionary};
-    for (const DictEntry& entry_of_dict : dict->entries) {
-        found.key_bits |= StoredEntries::key_bit(entry_of_dict.key);
-    }
+    if (!read_dictionary_entries(value_lexer, 0, keys) || value_lexer.lenient) return unsure;
+    const StoredEntries found{StoredEntries::Kind::Dictionary, keys.key_bits};
     lexer.pos = value_lexer.pos;
     skip_whitespace(lexer);
     if (!expect_keyword(lexer, "stream")) return found;
-    return direct_length_is_right(file, lexer.pos, *dict) ? found : unsure;
+    return direct_length_is_right(file, lexer.pos, keys.length) ? found : unsure;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cos/object_dictionary.hpp"
 #include "cos/open.hpp"
 #include "cos/testing/pdf_builder.hpp"
 
@@ -45,6 +46,34 @@ TEST(StoredEntries, TellTheKindAndTheKeysOnlyWhereTheLoadIsSure) {
         {"stream with an indirect length", "<< /Length 2 0 R >>\nstream\nq Q\nendstream",
          Kind::Unsure, false, false},
         {"value read leniently", "<< /Type /Example 5 >>", Kind::Unsure, false, false},
+        {"nested containers", "<< /Type [1 [2 << /Name /N >>] (x)] /Kids << /A << /B 1 >> >> >>",
+         Kind::Dictionary, false, true},
+        {"escaped length key", "<< /Lengt#68 3 >>\nstream\nq Q\nendstream", Kind::Dictionary,
+         true, true},
+        {"repeated length, the last one right",
+         "<< /Length 30 /Name 1 /Length 3 >>\nstream\nq Q\nendstream", Kind::Dictionary, true,
+         false},
+        {"repeated length, the last one wrong",
+         "<< /Length 3 /Length 30 >>\nstream\nq Q\nendstream", Kind::Unsure, false, false},
+        {"length that is not an integer", "<< /Length 3.0 >>\nstream\nq Q\nendstream",
+         Kind::Unsure, false, false},
+        {"stream without a length", "<< /Type /X >>\nstream\nq Q\nendstream", Kind::Unsure,
+         false, false},
+        {"strings with parentheses and escapes",
+         "<< /Type (a (b) \\) c\\\\) /Name <41 42> /Length 3 >>\nstream\nq Q\nendstream",
+         Kind::Dictionary, false, false},
+        {"string holding a key and the end", "<< /Type (/Name >>) >>", Kind::Dictionary, false,
+         true},
+        {"key without a value", "<< /Type /Example /Name >>", Kind::Unsure, false, false},
+        {"stray value nested deep", "<< /Type [<< /A 1 2 >>] >>", Kind::Unsure, false, false},
+        {"value that fails deep inside", "<< /Type [1 [2 << /A (open >>] >>] >>", Kind::Unsure,
+         false, false},
+        {"value nested too deep",
+         "<< /Type " + std::string(200, '[') + std::string(200, ']') + " >>", Kind::Unsure, false,
+         false},
+        {"unterminated dictionary", "<< /Type /Example", Kind::Unsure, false, false},
+        {"dictionary that is not a stream, then stray bytes", "<< /Name 1 >> 5", Kind::Dictionary,
+         true, false},
         {"value that does not parse", "<< /Type (open", Kind::Unsure, false, false},
     };
     for (const Case& c : cases) {
@@ -55,6 +84,18 @@ TEST(StoredEntries, TellTheKindAndTheKeysOnlyWhereTheLoadIsSure) {
         EXPECT_EQ(stored.lacks_key("Type"), c.lacks_type);
         EXPECT_EQ(stored.lacks_key("Name"), c.lacks_name);
         EXPECT_EQ(document.object_cache->find(3), nullptr);  // nothing was built
+        if (stored.kind == Kind::Unsure) continue;
+        // A sure verdict is what the load then gives.
+        const PdfResult<SharedObject> loaded = load_object(document, 3);
+        ASSERT_TRUE(loaded.has_value());
+        const Object& object = **loaded;
+        const Dictionary* dict = dictionary_of(object);
+        EXPECT_EQ(stored.kind == Kind::Array, object.as_array() != nullptr);
+        EXPECT_EQ(stored.kind == Kind::Dictionary, dict != nullptr);
+        for (const char* key : {"Type", "Name"}) {
+            EXPECT_FALSE(dict && stored.lacks_key(key) && dict_contains(*dict, key)) << key;
+        }
+        EXPECT_FALSE(read_leniently(document, 3));
     }
 }
 
