@@ -133,25 +133,6 @@ Object name_object(std::string_view bytes) { return Object::name(bytes); }
 // buffers, which is exactly the deep copy wanted.
 Object clone_object(const Object& object) { return object; }
 
-namespace {
-
-template <class T>
-Object shared_part(const std::shared_ptr<const Object>& owner, const T* part) {
-    Object out;
-    out.value().emplace<Held<T>>(std::shared_ptr<const T>(owner, part));
-    return out;
-}
-
-}  // namespace
-
-Object share_object(const std::shared_ptr<const Object>& owner, const Object& value) {
-    if (const auto* string = value.as_string()) return shared_part(owner, string);
-    if (const auto* name = value.as_name()) return shared_part(owner, name);
-    if (const auto* array = value.as_array()) return shared_part(owner, array);
-    if (const auto* dict = value.as_dict()) return shared_part(owner, dict);
-    return value;
-}
-
 bool dictionaries_equal(const Dictionary& a, const Dictionary& b) {
     if (a.entries.size() != b.entries.size()) return false;
     for (std::size_t i = 0; i < a.entries.size(); ++i) {

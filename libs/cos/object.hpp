@@ -328,9 +328,6 @@ std::optional<std::int64_t> object_to_int(const Object& object);
 Object name_object(std::string_view bytes);
 // Deep copy; stream data buffers are shared, never duplicated.
 Object clone_object(const Object& object);
-// A copy of `value`, which lives inside `owner`, that shares its string,
-// name, array or dictionary with `owner` instead of copying it.
-Object share_object(const std::shared_ptr<const Object>& owner, const Object& value);
 bool objects_equal(const Object& a, const Object& b);
 bool dictionaries_equal(const Dictionary& a, const Dictionary& b);
 

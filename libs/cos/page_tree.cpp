@@ -113,10 +113,24 @@ const Array* kids_of(const Object& node) {
 // the ancestor for inherited ones. Listing pages, and copying the list, then
 // copies no container, and every page of a tree showing one large
 // /Resources costs no copy of it.
-bool is_shared_kind(const Object& value) {
-    const ObjectKind kind = value.kind();
-    return kind == ObjectKind::String || kind == ObjectKind::Array ||
-           kind == ObjectKind::Dictionary;
+template <class Key>
+void append_entry(Dictionary& page, Key&& key, const SharedObject& owner, const Object& value) {
+    // Made in place: no object is moved in and destroyed for each entry.
+    const auto share = [&]<class T>(const T& part) {
+        page.entries.emplace_back(std::forward<Key>(key))
+            .value.value()
+            .template emplace<Held<T>>(std::shared_ptr<const T>(owner, &part));
+    };
+    switch (value.kind()) {
+        case ObjectKind::String:
+            return share(*value.as_string());
+        case ObjectKind::Array:
+            return share(*value.as_array());
+        case ObjectKind::Dictionary:
+            return share(*value.as_dict());
+        default:
+            page.entries.emplace_back(std::forward<Key>(key), value);
+    }
 }
 
 // The page's dictionary with the inherited attributes it lacks appended;
@@ -131,17 +145,10 @@ Dictionary completed_page(const SharedObject& owner, const Dictionary& node,
     }
     Dictionary page;
     page.entries.reserve(node.entries.size() + added);
-    for (const DictEntry& entry : node.entries) {
-        if (is_shared_kind(entry.value)) {
-            page.entries.emplace_back(entry.key, share_object(owner, entry.value));
-        } else {
-            page.entries.push_back(entry);
-        }
-    }
+    for (const DictEntry& entry : node.entries) append_entry(page, entry.key, owner, entry.value);
     for (std::size_t i = 0; i < kInherited.size(); ++i) {
-        if (!inherits[i]) continue;
-        page.entries.emplace_back(std::string(kInherited[i]),
-                                  share_object(holders[i].node, *holders[i].value));
+        if (inherits[i])
+            append_entry(page, std::string(kInherited[i]), holders[i].node, *holders[i].value);
     }
     return page;
 }

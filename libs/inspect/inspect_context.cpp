@@ -47,6 +47,10 @@ const std::vector<PageEntries>& InspectContext::page_entries() {
     return *page_entries_;
 }
 
+void InspectContext::take_page_entries(std::vector<PageEntries> entries) {
+    page_entries_ = std::move(entries);
+}
+
 const PageIndex& InspectContext::widget_page_index() {
     if (!widget_page_index_) widget_page_index_ = build_widget_page_index(*this);
     return *widget_page_index_;

@@ -52,6 +52,9 @@ class InspectContext {
     // The entries of each page of page_ids, by index; read on first use, so
     // page_ids are set before.
     const std::vector<PageEntries>& page_entries();
+    // Entries already read for every page of page_ids, by index, as
+    // read_page_entries reads them: page_entries then reads none.
+    void take_page_entries(std::vector<PageEntries> entries);
 
     // Annotation to the first page whose /Annots lists it; built on first use.
     const PageIndex& widget_page_index();

@@ -56,7 +56,8 @@ std::optional<BoxNumbers> plain_box(fz_context* ctx, ObjectView value) {
     return numbers;
 }
 
-// The entries the walk reads from every node, looked up in one pass.
+// The entries the walk reads from every node, looked up in one pass; a
+// page's also include those of PageEntries, so that no reader looks again.
 enum NodeEntry : std::size_t {
     kType,
     kParent,
@@ -65,10 +66,15 @@ enum NodeEntry : std::size_t {
     kMediaBox,
     kCropBox,
     kRotate,
-    kUserUnit
+    kUserUnit,
+    kResources,
+    kAnnots,
+    kTrans,
+    kDur
 };
-constexpr std::array<std::string_view, 8> kNodeKeys{"Type",     "Parent",  "Kids",   "Count",
-                                                    "MediaBox", "CropBox", "Rotate", "UserUnit"};
+constexpr std::array<std::string_view, 12> kNodeKeys{
+    "Type",   "Parent",   "Kids",      "Count",  "MediaBox", "CropBox",
+    "Rotate", "UserUnit", "Resources", "Annots", "Trans",    "Dur"};
 using NodeEntries = std::array<std::optional<ObjectView>, kNodeKeys.size()>;
 
 // The inheritable entries a page reads, each the value on the page or the
@@ -89,6 +95,7 @@ struct PlainPage {
     ObjectId id;
     std::optional<ObjectView> unit;
     Inherited inherited;
+    PageEntries entries;
 };
 
 // Nodes on the deepest path the rendering parser's lookups track.
@@ -168,7 +175,9 @@ std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expecte
         const std::optional<ObjectView>& kids = entries[kKids];
         if (!kids) {
             if (type_name != "Page" || pages.size() == expected) return std::nullopt;
-            pages.push_back({node.id, entries[kUserUnit], inherited(entries, node.above)});
+            pages.push_back({node.id, entries[kUserUnit], inherited(entries, node.above),
+                             PageEntries{*dict, entries[kResources], entries[kParent],
+                                         entries[kAnnots], entries[kTrans], entries[kDur]}});
             for (int i = node.listed_by; i >= 0; i = inner[static_cast<std::size_t>(i)].above)
                 ++inner[static_cast<std::size_t>(i)].pages;
             continue;
@@ -250,11 +259,13 @@ std::optional<PlainTreePages> plain_tree_page_entries(InspectSource& source,
     if (!pages) return std::nullopt;
     std::vector<render::PageEntry>& entries = result.entries;
     entries.reserve(pages->size());
+    result.page_entries.reserve(pages->size());
     for (const PlainPage& page : *pages) {
         if (base::cancel_requested()) return std::nullopt;
         std::optional<render::PageEntry> entry = page_entry(source.context(), page);
         if (!entry) return std::nullopt;
         entries.push_back(*entry);
+        result.page_entries.push_back(page.entries);
     }
     return result;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "inspect/inspect_source.hpp"
+#include "inspect/page_entries.hpp"
 #include "render/page_geometry.hpp"
 
 namespace ts::inspect {
@@ -21,6 +22,9 @@ inline constexpr int kPlainTreeDepth = 64;
 
 struct PlainTreePages {
     std::vector<render::PageEntry> entries;
+    // Each page's entries as read_page_entries reads them, taken from the
+    // walk's own read of every page dictionary.
+    std::vector<PageEntries> page_entries;
     // The tree is also as the rendering parser's own lookups by index need
     // it: no inner node deeper than they track and every /Count the pages
     // under its node, so that parser may take the count without its walk.

@@ -174,6 +174,17 @@ std::vector<Case> cases() {
                      "/Rotate null >>"},
                     {10, "<< /Type /Page /Parent 3 0 R >>"}}),
          std::nullopt, true},
+        {"page entries repeated, by reference and missing",
+         tree_file("10 0 R 11 0 R 12 0 R", 3, "/MediaBox [0 0 30 40] /Resources 30 0 R",
+                   {{10,
+                     "<< /Type /Page /Parent 2 0 R /Resources << /Font << >> >> /Resources 30 0 "
+                     "R /Annots 31 0 R /Trans << /S /Wipe >> /Dur 2.5 /Dur 4 >>"},
+                    {11, "<< /Type /Page /Parent 2 0 R /Annots [] /Trans 32 0 R /Dur 30 0 R >>"},
+                    {12, "<< /Type /Page /Parent 2 0 R >>"},
+                    {30, "<< /ProcSet [/PDF] >>"},
+                    {31, "[]"},
+                    {32, "<< /S /Split >>"}}),
+         std::nullopt, true},
         {"a kid listing the root",
          tree_file("10 0 R 2 0 R", 2, "/MediaBox [0 0 30 40]",
                    {{10, "<< /Type /Page /Parent 2 0 R >>"}}),
@@ -255,6 +266,41 @@ TEST(PlainPageTree, RecordsMatchTheRenderingParser) {
         ASSERT_EQ(entries.size(), reference->size());
         for (std::size_t i = 0; i < entries.size(); ++i) {
             EXPECT_EQ(page_record(entries[i], i), (*reference)[i]) << i;
+        }
+    }
+}
+
+bool same_view(const std::optional<ObjectView>& a, const std::optional<ObjectView>& b) {
+    if (!a || !b) return a.has_value() == b.has_value();
+    return a->raw == b->raw && a->kind == b->kind && a->value == b->value;
+}
+
+// The walk hands over each page's entries; they must be the very values a
+// read of the page dictionaries finds.
+TEST(PlainPageTree, PageEntriesAreThoseOfAFreshRead) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<LayerSource> layer = testing::open_layer(c.file, c.password);
+        ASSERT_TRUE(layer);
+        const Renderer renderer = renderer_records(c.file, c.password);
+        const auto plain =
+            plain_tree_page_entries(*layer, static_cast<std::size_t>(renderer.page_count));
+        if (!plain) continue;
+        std::vector<ObjectId> ids;
+        for (const render::PageEntry& entry : plain->entries)
+            ids.push_back({entry.number, entry.generation});
+        const std::vector<PageEntries> fresh = read_page_entries(*layer, ids);
+        ASSERT_EQ(plain->page_entries.size(), fresh.size());
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            SCOPED_TRACE(i);
+            const PageEntries& handed = plain->page_entries[i];
+            ASSERT_TRUE(handed.dict);
+            EXPECT_TRUE(same_view(handed.dict, fresh[i].dict));
+            EXPECT_TRUE(same_view(handed.resources, fresh[i].resources));
+            EXPECT_TRUE(same_view(handed.parent, fresh[i].parent));
+            EXPECT_TRUE(same_view(handed.annots, fresh[i].annots));
+            EXPECT_TRUE(same_view(handed.trans, fresh[i].trans));
+            EXPECT_TRUE(same_view(handed.dur, fresh[i].dur));
         }
     }
 }

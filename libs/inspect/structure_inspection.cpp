@@ -138,6 +138,8 @@ struct PageRecords {
     bool from_plain_tree = false;
     // That tree is also as MuPDF's lookups by index need it.
     bool lookups_as_is = false;
+    // Each page's entries, as that tree's walk read them.
+    std::vector<PageEntries> page_entries;
 };
 
 std::expected<PageRecords, PdfOpenError> page_records(mupdf::Engine* engine, LayerSource* layer) {
@@ -145,7 +147,8 @@ std::expected<PageRecords, PdfOpenError> page_records(mupdf::Engine* engine, Lay
     // claim without MuPDF parsing every page object to check it.
     if (std::optional<PlainTreePages> plain =
             layer_page_entries(layer, mupdf::engine_page_count_hint(engine)))
-        return PageRecords{records_of(plain->entries), true, plain->lookups_as_is};
+        return PageRecords{records_of(plain->entries), true, plain->lookups_as_is,
+                           std::move(plain->page_entries)};
     const int count = mupdf::engine_page_count(engine);
     const auto unreadable = [](std::string_view why) {
         return std::unexpected(
@@ -165,7 +168,7 @@ std::expected<PageRecords, PdfOpenError> page_records(mupdf::Engine* engine, Lay
                 return unreadable(error.text);
         }
         mupdf::drop_page_map(engine);
-        return PageRecords{records_of(entries), false, false};
+        return PageRecords{records_of(entries), false, false, {}};
     } catch (...) {
         return unreadable(current_panic());
     }
@@ -177,9 +180,9 @@ StructureSummary with_pages(const std::vector<SummaryPage>& pages) {
     return summary;
 }
 
-// The context of the source; the page walk is not repeated when the pages
-// came from its plain tree, which such a walk lists alike (its own bounds
-// are far beyond any such tree's).
+// The context of the source; the page walk, and the read of each page's
+// entries, are not repeated when the pages came from its plain tree, which
+// such a walk lists alike (its own bounds are far beyond any such tree's).
 InspectContext layer_context(LayerSource& source, const PageRecords& records) {
     if (!records.from_plain_tree || records.pages.size() > kPageTreePushes / 8)
         return build_inspect_context(source);
@@ -187,6 +190,7 @@ InspectContext layer_context(LayerSource& source, const PageRecords& records) {
     context.page_ids.reserve(records.pages.size());
     for (const SummaryPage& page : records.pages) context.page_ids.push_back(page.object);
     context.page_index = index_pages(context.page_ids);
+    context.take_page_entries(records.page_entries);
     return context;
 }
 
