@@ -120,13 +120,20 @@ std::optional<std::size_t> ObjectHeaderIndex::endstream_at_or_after(
     return static_cast<std::size_t>(*found);
 }
 
+// Without the lock while no failure was ever recorded: a reader that sees
+// the flag clear runs as if before a mark still under way, and a parse
+// that failed fails again (a pure function of the file), so its verdict is
+// the same either way. A reader that sees it set (acquire, pairing with
+// the release below) takes the lock, which orders it after the insertion.
 bool ObjectHeaderIndex::known_failure(std::uint64_t offset) const {
+    if (!any_failure_.load(std::memory_order_acquire)) return false;
     std::lock_guard lock(unreadable_mutex_);
     return failures_.contains(offset);
 }
 
 void ObjectHeaderIndex::mark_failure(std::uint64_t offset) {
     std::lock_guard lock(unreadable_mutex_);
+    any_failure_.store(true, std::memory_order_release);
     failures_.insert(offset);
 }
 

@@ -2,6 +2,7 @@
 // Finding object headers ("12 0 obj") by scanning a file's bytes: the shared
 // matcher, and the per-file index that lets a failed object load find its
 // object without rescanning the file each time.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -84,6 +85,9 @@ private:
     std::once_flag endstreams_built_;
     std::vector<std::uint64_t> endstreams_;
     std::unordered_set<std::uint64_t> failures_;  // guarded by unreadable_mutex_
+    // Set before the first failure is recorded; while it reads false no
+    // failure is known and known_failure needs no lock.
+    std::atomic<bool> any_failure_{false};
 };
 
 }  // namespace ts::cos

@@ -49,27 +49,6 @@ std::string_view view_of(std::span<const std::uint8_t> bytes, std::size_t from, 
     return {reinterpret_cast<const char*>(bytes.data()) + from, to - from};
 }
 
-// Offset of the first byte at or after `p` that is neither white space nor
-// part of a comment.
-inline std::size_t skip_blanks_from(std::span<const std::uint8_t> bytes, std::size_t p) {
-    const std::size_t n = bytes.size();
-    while (p < n) {
-        const std::uint8_t b = bytes[p];
-        if (is_pdf_whitespace(b)) {
-            ++p;
-        } else if (b == '%') {
-            while (p < n && bytes[p] != '\r' && bytes[p] != '\n') ++p;
-        } else {
-            break;
-        }
-    }
-    return p;
-}
-
-inline void skip_blank(Lexer& lexer) {
-    lexer.pos = skip_blanks_from(lexer.bytes, std::min(lexer.pos, lexer.bytes.size()));
-}
-
 // ---------------------------------------------------------------------------
 // Errors. Internally a parse writes its value into an out-parameter and
 // returns only the failure, so values are built in place rather than moved
@@ -495,7 +474,7 @@ Failure read_into_slot(Lexer& lexer, std::size_t depth, SlotFn slot) {
 Failure read_array(Lexer& lexer, std::size_t depth, Array& out) {
     ScratchStack<Object> items;
     for (;;) {
-        skip_blank(lexer);
+        skip_whitespace(lexer);
         if (lexer.at_end()) return fail("unterminated array", lexer.bytes.size());
         if (lexer.peek() == ']') {
             ++lexer.pos;
@@ -590,7 +569,7 @@ template <class Entries, class AtEnd>
 [[gnu::always_inline]] inline Failure read_entries(Lexer& lexer, std::size_t depth, Entries& entries,
                                                    AtEnd at_end) {
     for (;;) {
-        skip_blank(lexer);
+        skip_whitespace(lexer);
         if (lexer.at_end()) return fail("unterminated dictionary", lexer.bytes.size());
         if (at_dictionary_end(lexer)) {
             lexer.pos += 2;
@@ -603,7 +582,7 @@ template <class Entries, class AtEnd>
             const std::string_view token = name_token(lexer, has_escape);
             const std::size_t index =
                 has_escape ? entries.entry_for(decode_name(token)) : entries.entry_for(token);
-            skip_blank(lexer);
+            skip_whitespace(lexer);
             if (at_dictionary_end(lexer)) {
                 // MuPDF's parser refuses a key without a value.
                 lexer.lenient = true;
@@ -649,7 +628,7 @@ Failure read_keyword(Lexer& lexer, Object& out) {
 
 Failure read_value(Lexer& lexer, std::size_t depth, Object& out) {
     if (depth >= kMaxNestingDepth) return fail("nesting too deep", lexer.pos);
-    skip_blank(lexer);
+    skip_whitespace(lexer);
     if (lexer.at_end()) return fail("unexpected end of data", lexer.bytes.size());
     switch (lexer.peek()) {
         case '(':
@@ -763,9 +742,9 @@ Failure read_indirect_object(std::span<const std::uint8_t> bytes, std::size_t st
                              const ParseBounds& bounds, IndirectObject& result) {
     start = std::min(start, bytes.size());
     Lexer lexer{bytes, start};
-    skip_blank(lexer);
+    skip_whitespace(lexer);
     const std::optional<std::uint64_t> number = header_number(read_token(lexer));
-    skip_blank(lexer);
+    skip_whitespace(lexer);
     const std::optional<std::uint64_t> generation = header_number(read_token(lexer));
     if (!number || !generation) return fail("expected object header", start);
     result.number = static_cast<std::uint32_t>(std::min<std::uint64_t>(*number, kMaxObjectNumber));
@@ -786,7 +765,7 @@ Failure read_indirect_object(std::span<const std::uint8_t> bytes, std::size_t st
         if (expect_keyword(lexer, "endobj")) return {};
         return failure;
     }
-    skip_blank(lexer);
+    skip_whitespace(lexer);
     if (Dictionary* dict = result.value.as_dict(); dict && expect_keyword(lexer, "stream")) {
         return read_stream(bytes, lexer.pos, std::move(*dict), file_buffer, resolve_length, bounds,
                            result.value);
@@ -832,8 +811,6 @@ bool length_is_accepted(std::span<const std::uint8_t> bytes, std::size_t start, 
     return expect_keyword(after, "endstream");
 }
 
-void skip_whitespace(Lexer& lexer) { skip_blank(lexer); }
-
 std::string_view read_token(Lexer& lexer) {
     const auto bytes = lexer.bytes;
     const std::size_t n = bytes.size();
@@ -842,21 +819,6 @@ std::string_view read_token(Lexer& lexer) {
     while (p < n && is_pdf_regular(bytes[p])) ++p;
     lexer.pos = p;
     return view_of(bytes, start, p);
-}
-
-bool expect_keyword(Lexer& lexer, std::string_view keyword) {
-    skip_blank(lexer);
-    const std::size_t n = lexer.bytes.size();
-    if (n - lexer.pos < keyword.size()) return false;
-    const auto at = lexer.bytes.begin() + static_cast<std::ptrdiff_t>(lexer.pos);
-    if (!std::equal(keyword.begin(), keyword.end(), at,
-                    [](char k, std::uint8_t b) { return static_cast<std::uint8_t>(k) == b; })) {
-        return false;
-    }
-    const std::size_t after = lexer.pos + keyword.size();
-    if (after < n && is_pdf_regular(lexer.bytes[after])) return false;
-    lexer.pos = after;
-    return true;
 }
 
 PdfResult<Dictionary> parse_dictionary(Lexer& lexer, std::size_t depth) {

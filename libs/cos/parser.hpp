@@ -1,5 +1,6 @@
 #pragma once
 // The lenient PDF lexer and object parser.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -51,9 +52,44 @@ struct Lexer {
     std::uint8_t peek() const { return bytes[pos]; }
 };
 
-void skip_whitespace(Lexer& lexer);
+// Offset of the first byte at or after `p` that is neither white space nor
+// part of a comment.
+inline std::size_t skip_blanks_from(std::span<const std::uint8_t> bytes, std::size_t p) {
+    const std::size_t n = bytes.size();
+    while (p < n) {
+        const std::uint8_t b = bytes[p];
+        if (is_pdf_whitespace(b)) {
+            ++p;
+        } else if (b == '%') {
+            while (p < n && bytes[p] != '\r' && bytes[p] != '\n') ++p;
+        } else {
+            break;
+        }
+    }
+    return p;
+}
+
+inline void skip_whitespace(Lexer& lexer) {
+    lexer.pos = skip_blanks_from(lexer.bytes, std::min(lexer.pos, lexer.bytes.size()));
+}
+
 std::string_view read_token(Lexer& lexer);
-bool expect_keyword(Lexer& lexer, std::string_view keyword);
+
+// Inline, so that each caller's literal keyword is compared with its length
+// known: a call to a general comparison costs more than these few bytes.
+inline bool expect_keyword(Lexer& lexer, std::string_view keyword) {
+    skip_whitespace(lexer);
+    const std::size_t n = lexer.bytes.size();
+    if (n - lexer.pos < keyword.size()) return false;
+    const std::uint8_t* at = lexer.bytes.data() + lexer.pos;
+    for (std::size_t i = 0; i < keyword.size(); ++i) {
+        if (at[i] != static_cast<std::uint8_t>(keyword[i])) return false;
+    }
+    const std::size_t after = lexer.pos + keyword.size();
+    if (after < n && is_pdf_regular(lexer.bytes[after])) return false;
+    lexer.pos = after;
+    return true;
+}
 PdfResult<Object> parse_object(Lexer& lexer, std::size_t depth);
 // parse_object reading into `out`, for a reader that keeps objects in place;
 // false where parse_object fails (then `out` holds nothing of use).

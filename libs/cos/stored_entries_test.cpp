@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <thread>
+#include <vector>
+
 #include "cos/object_dictionary.hpp"
 #include "cos/open.hpp"
 #include "cos/testing/pdf_builder.hpp"
+#include "cos/value_equal.hpp"
 
 namespace ts::cos {
 namespace {
@@ -107,6 +113,97 @@ TEST(StoredEntries, AChangedObjectIsNeverJudgedByItsBytes) {
     set_object(document, 3, 0, Object(Dictionary{}));
     EXPECT_EQ(stored_entries(document, 3).kind, Kind::Unsure);
     EXPECT_EQ(stored_entries(document, 4).kind, Kind::Unsure);  // unlisted
+}
+
+// Objects of every verdict, and some listed inside another's header where
+// no object parses, so that failures are recorded while other threads ask.
+struct ManyObjects {
+    std::string file;
+    std::uint64_t no_object = 0;  // where the objects that do not parse are listed
+};
+
+ManyObjects many_kinds_of_objects(std::uint32_t count) {
+    const std::array<std::string, 6> bodies = {
+        "<< /Type /Example >>",
+        "<< /Name /X /Length 3 >>\nstream\nq Q\nendstream",
+        "[1 2 3]",
+        "7",
+        "<< /Length 30 >>\nstream\nq Q\nendstream",
+        "<< /Type /Example 5 >>",
+    };
+    testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+    for (std::uint32_t n = 3; n < count; ++n) {
+        if (n % 7 != 0) pdf.object(n, bodies[n % bodies.size()]);
+    }
+    testing::Entries entries = pdf.all_objects();
+    const std::uint64_t no_object = pdf.offset_of(2) + 1;
+    for (std::uint32_t n = 7; n < count; n += 7) {
+        entries.emplace_back(n, XrefEntry::in_use(no_object, 0));
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    pdf.startxref(pdf.table(entries, fmt::format("/Size {} /Root 1 0 R", count)));
+    return {pdf.str(), no_object};
+}
+
+struct Answer {
+    StoredEntries stored;
+    SharedObject loaded;  // null when the load fails
+};
+
+Answer answer_for(const Document& document, std::uint32_t number) {
+    const StoredEntries stored = stored_entries(document, number);
+    const PdfResult<SharedObject> loaded = load_object(document, number);
+    return {stored, loaded ? *loaded : nullptr};
+}
+
+void expect_same(const Answer& got, const Answer& expected, std::uint32_t number) {
+    EXPECT_EQ(got.stored.kind, expected.stored.kind) << number;
+    EXPECT_EQ(got.stored.key_bits, expected.stored.key_bits) << number;
+    ASSERT_EQ(got.loaded == nullptr, expected.loaded == nullptr) << number;
+    if (got.loaded) {
+        EXPECT_TRUE(values_equal(*got.loaded, *expected.loaded)) << number;
+    }
+}
+
+// The memo, the header index and the object cache are shared by every
+// thread reading a document: many threads asking at once get what one gets.
+TEST(StoredEntries, ManyThreadsGetWhatOneThreadGets) {
+    constexpr std::uint32_t kCount = 600;
+    const ManyObjects objects = many_kinds_of_objects(kCount);
+    const auto alone = testing::open_text(objects.file);
+    const auto shared = testing::open_text(objects.file);
+    ASSERT_TRUE(alone && shared);
+    std::vector<Answer> expected;
+    for (std::uint32_t n = 0; n < kCount; ++n) expected.push_back(answer_for(*alone, n));
+    // The fixture holds each verdict, and loads that fail.
+    ASSERT_EQ(expected[12].stored.kind, Kind::Dictionary);
+    ASSERT_EQ(expected[8].stored.kind, Kind::Array);
+    ASSERT_EQ(expected[9].stored.kind, Kind::Other);
+    ASSERT_EQ(expected[10].stored.kind, Kind::Unsure);
+    ASSERT_TRUE(alone->header_index->known_failure(objects.no_object));
+
+    constexpr std::uint32_t kThreads = 6;
+    std::vector<std::vector<Answer>> answers(kThreads);
+    {
+        std::vector<std::jthread> threads;
+        for (std::uint32_t t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                // Each thread starts elsewhere, so that first reads meet.
+                for (std::uint32_t k = 0; k < kCount; ++k) {
+                    answers[t].push_back(answer_for(*shared, (k + t * 97) % kCount));
+                }
+            });
+        }
+    }
+    for (std::uint32_t t = 0; t < kThreads; ++t) {
+        for (std::uint32_t k = 0; k < kCount; ++k) {
+            const std::uint32_t number = (k + t * 97) % kCount;
+            expect_same(answers[t][k], expected[number], number);
+        }
+    }
 }
 
 }  // namespace
