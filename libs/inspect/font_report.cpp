@@ -1,11 +1,15 @@
 #include "inspect/font_report.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory_resource>
 #include <optional>
 #include <set>
 #include <string>
-#include <tuple>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "base/utf8.hpp"
 #include "fonts/font_substitution.hpp"
@@ -29,18 +33,45 @@ constexpr std::string_view kExplanations[] = {
     "descriptor flags",
 };
 
-struct FontKey {
-    std::string name;
-    std::string subtype;
-    bool embedded;
-    friend bool operator==(const FontKey&, const FontKey&) = default;
-};
+// The report's entries already listed, by their place in the summary's
+// fonts, keyed by (name, subtype, embedded): the key is read from the entry,
+// so nothing is copied to remember it.
+class ListedFonts {
+public:
+    ListedFonts(const std::vector<FontReportEntry>& fonts, std::pmr::memory_resource* memory)
+        : listed_(0, Hash{&fonts}, Equal{&fonts}, memory) {}
 
-struct FontKeyHash {
-    std::size_t operator()(const FontKey& key) const {
-        const std::size_t h = std::hash<std::string>{}(key.name);
-        return (h * 31 + std::hash<std::string>{}(key.subtype)) * 2 + (key.embedded ? 1 : 0);
+    bool contains(const FontReportEntry& entry) const { return listed_.contains(entry); }
+    void add(std::size_t index) { listed_.insert(index); }
+
+private:
+    struct Key {
+        std::string_view name;
+        std::string_view subtype;
+        bool embedded;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    static Key key(const FontReportEntry& entry) {
+        return {entry.name, entry.subtype, entry.embedded};
     }
+    struct Hash {
+        using is_transparent = void;
+        const std::vector<FontReportEntry>* fonts;
+        std::size_t operator()(std::size_t index) const { return (*this)((*fonts)[index]); }
+        std::size_t operator()(const FontReportEntry& entry) const {
+            const std::size_t h = std::hash<std::string_view>{}(entry.name);
+            return (h * 31 + std::hash<std::string_view>{}(entry.subtype)) * 2 +
+                   (entry.embedded ? 1 : 0);
+        }
+    };
+    struct Equal {
+        using is_transparent = void;
+        const std::vector<FontReportEntry>* fonts;
+        const FontReportEntry& at(std::size_t index) const { return (*fonts)[index]; }
+        const FontReportEntry& at(const FontReportEntry& entry) const { return entry; }
+        bool operator()(const auto& a, const auto& b) const { return key(at(a)) == key(at(b)); }
+    };
+    std::pmr::unordered_set<std::size_t, Hash, Equal> listed_;
 };
 
 std::optional<std::string> encoding_text(InspectContext& context, ObjectView font) {
@@ -141,13 +172,18 @@ FontReportEntry font_entry(InspectContext& context, ObjectView font) {
 
 void collect_font_report(InspectContext& context, StructureSummary& summary) {
     InspectSource& source = context.source();
-    std::unordered_set<FontKey, FontKeyHash> seen;
+    // The sets of listed and read fonts live only as long as the report, so
+    // their nodes come from one arena freed with it rather than one
+    // allocation each; a small file's fit in the report's own buffer. (The
+    // font sets stay plain: every page looks one up, and most find it.)
+    std::array<std::byte, 4096> buffer;
+    std::pmr::monotonic_buffer_resource arena(buffer.data(), buffer.size());
+    ListedFonts listed(summary.fonts, &arena);
     // One font dictionary always gives the same entry, and pages with the
     // same /Font dictionaries the same fonts: each is read once.
-    std::unordered_set<const void*> read;
+    std::pmr::unordered_set<const void*> read(&arena);
     std::set<std::vector<const void*>> font_sets;
     WalkBudget budget = context.new_walk();
-    std::vector<FontReportEntry> found;
     // Refilled for every page; the identities are copied only for a set not
     // met before: most pages repeat one.
     std::vector<ObjectView> resources;
@@ -170,13 +206,12 @@ void collect_font_report(InspectContext& context, StructureSummary& summary) {
         for (const auto& [resource, font] : source.font_map(font_dicts, &budget)) {
             if (!read.insert(identity(font)).second) continue;
             FontReportEntry entry = font_entry(context, font);
-            if (!seen.insert({entry.name, entry.subtype, entry.embedded}).second) continue;
-            if (summary.fonts.size() + found.size() >= context.limits().list_cap) break;
-            found.push_back(std::move(entry));
+            if (listed.contains(entry)) continue;
+            if (summary.fonts.size() >= context.limits().list_cap) break;
+            summary.fonts.push_back(std::move(entry));
+            listed.add(summary.fonts.size() - 1);
         }
     }
-    summary.fonts.insert(summary.fonts.end(), std::make_move_iterator(found.begin()),
-                         std::make_move_iterator(found.end()));
     std::stable_sort(
         summary.fonts.begin(), summary.fonts.end(),
         [](const FontReportEntry& a, const FontReportEntry& b) { return a.name < b.name; });

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "inspect/testing/sources.hpp"
 
@@ -34,12 +37,12 @@ const std::string kReason6 =
 
 class FontReportTest : public ::testing::TestWithParam<SourceKind> {
   protected:
-    StructureSummary report(const Objects& objects) {
+    StructureSummary report(const Objects& objects, StructureSummary summary = {},
+                            InspectLimits limits = {}) {
         file_ = testing::pdf_of(objects);
         source_ = testing::open_source(GetParam(), file_);
         EXPECT_NE(source_, nullptr);
-        InspectContext context = build_inspect_context(*source_);
-        StructureSummary summary;
+        InspectContext context = build_inspect_context(*source_, limits);
         collect_font_report(context, summary);
         return summary;
     }
@@ -138,6 +141,40 @@ TEST_P(FontReportTest, OneEntryForAFontOnManyPages) {
     ASSERT_EQ(summary.fonts.size(), 1u);
     EXPECT_EQ(summary.fonts[0].substitute, "Helvetica");
     EXPECT_EQ(summary.fonts[0].explanation, kReason1);
+}
+
+TEST_P(FontReportTest, EntriesAlreadyListedCountTowardsTheCapButAreNotMatched) {
+    // Read in the order C, A, B; an entry the summary already holds is
+    // neither a duplicate of a new one nor moved behind it by the sort.
+    const Objects objects =
+        pages({"<< /F1 100 0 R /F2 101 0 R /F3 102 0 R >>"},
+              {{100, "<< /Type /Font /Subtype /Type1 /BaseFont /C >>"},
+               {101, "<< /Type /Font /Subtype /Type1 /BaseFont /A >>"},
+               {102, "<< /Type /Font /Subtype /Type1 /BaseFont /B >>"}});
+    using Listed = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        std::size_t cap;
+        Listed already;
+        Listed expected;
+    } cases[] = {
+        {2, {}, {{"A", "Type1"}, {"C", "Type1"}}},
+        {2, {{"Z", "Earlier"}}, {{"C", "Type1"}, {"Z", "Earlier"}}},
+        {1, {{"Z", "Earlier"}}, {{"Z", "Earlier"}}},
+        {9,
+         {{"B", "Earlier"}},
+         {{"A", "Type1"}, {"B", "Earlier"}, {"B", "Type1"}, {"C", "Type1"}}},
+    };
+    for (const auto& c : cases) {
+        StructureSummary summary;
+        for (const auto& [name, subtype] : c.already)
+            summary.fonts.push_back(FontReportEntry{.name = name, .subtype = subtype});
+        InspectLimits limits;
+        limits.list_cap = c.cap;
+        Listed listed;
+        for (const FontReportEntry& font : report(objects, std::move(summary), limits).fonts)
+            listed.emplace_back(font.name, font.subtype);
+        EXPECT_EQ(listed, c.expected) << "cap " << c.cap;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSources, FontReportTest,
