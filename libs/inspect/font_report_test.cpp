@@ -166,8 +166,12 @@ TEST_P(FontReportTest, EntriesAlreadyListedCountTowardsTheCapButAreNotMatched) {
     };
     for (const auto& c : cases) {
         StructureSummary summary;
-        for (const auto& [name, subtype] : c.already)
-            summary.fonts.push_back(FontReportEntry{.name = name, .subtype = subtype});
+        for (const auto& [name, subtype] : c.already) {
+            FontReportEntry entry;
+            entry.name = name;
+            entry.subtype = subtype;
+            summary.fonts.push_back(std::move(entry));
+        }
         InspectLimits limits;
         limits.list_cap = c.cap;
         Listed listed;

@@ -242,6 +242,20 @@ std::vector<Case> cases() {
     };
 }
 
+// The case's object-layer source and its plain walk over the pages MuPDF counts.
+struct PlainWalk {
+    std::unique_ptr<LayerSource> layer;
+    std::optional<PlainTreePages> plain;
+};
+
+PlainWalk plain_walk(const Case& c, const Renderer& renderer) {
+    PlainWalk walk{testing::open_layer(c.file, c.password), std::nullopt};
+    if (walk.layer)
+        walk.plain =
+            plain_tree_page_entries(*walk.layer, static_cast<std::size_t>(renderer.page_count));
+    return walk;
+}
+
 TEST(PlainPageTree, RecordsMatchTheRenderingParser) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
@@ -255,10 +269,9 @@ TEST(PlainPageTree, RecordsMatchTheRenderingParser) {
             EXPECT_EQ(summary->pages, *reference);
         }
 
-        std::unique_ptr<LayerSource> layer = testing::open_layer(c.file, c.password);
-        ASSERT_TRUE(layer);
-        const auto plain =
-            plain_tree_page_entries(*layer, static_cast<std::size_t>(renderer.page_count));
+        const PlainWalk walk = plain_walk(c, renderer);
+        ASSERT_TRUE(walk.layer);
+        const std::optional<PlainTreePages>& plain = walk.plain;
         EXPECT_EQ(plain.has_value(), c.plain);
         if (!plain) continue;
         const std::vector<render::PageEntry>& entries = plain->entries;
@@ -280,16 +293,14 @@ bool same_view(const std::optional<ObjectView>& a, const std::optional<ObjectVie
 TEST(PlainPageTree, PageEntriesAreThoseOfAFreshRead) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<LayerSource> layer = testing::open_layer(c.file, c.password);
-        ASSERT_TRUE(layer);
-        const Renderer renderer = renderer_records(c.file, c.password);
-        const auto plain =
-            plain_tree_page_entries(*layer, static_cast<std::size_t>(renderer.page_count));
+        const PlainWalk walk = plain_walk(c, renderer_records(c.file, c.password));
+        ASSERT_TRUE(walk.layer);
+        const std::optional<PlainTreePages>& plain = walk.plain;
         if (!plain) continue;
         std::vector<ObjectId> ids;
         for (const render::PageEntry& entry : plain->entries)
             ids.push_back({entry.number, entry.generation});
-        const std::vector<PageEntries> fresh = read_page_entries(*layer, ids);
+        const std::vector<PageEntries> fresh = read_page_entries(*walk.layer, ids);
         ASSERT_EQ(plain->page_entries.size(), fresh.size());
         for (std::size_t i = 0; i < fresh.size(); ++i) {
             SCOPED_TRACE(i);
@@ -371,11 +382,9 @@ bool renderer_walk_as_is(const std::string& file, const std::optional<std::strin
 TEST(PlainPageTree, LookupsAsIsAgreeWithTheRenderersWalk) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<LayerSource> layer = testing::open_layer(c.file, c.password);
-        ASSERT_TRUE(layer);
-        const Renderer renderer = renderer_records(c.file, c.password);
-        const auto plain =
-            plain_tree_page_entries(*layer, static_cast<std::size_t>(renderer.page_count));
+        const PlainWalk walk = plain_walk(c, renderer_records(c.file, c.password));
+        ASSERT_TRUE(walk.layer);
+        const std::optional<PlainTreePages>& plain = walk.plain;
         if (!plain) continue;
         EXPECT_EQ(plain->lookups_as_is, renderer_walk_as_is(c.file, c.password));
     }
