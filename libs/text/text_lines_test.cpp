@@ -293,29 +293,27 @@ bool same_fragments(const std::vector<Fragment>& a, const std::vector<Fragment>&
 constexpr std::size_t kMergeWays[] = {0, kListedMergeAtMost,
                                       std::numeric_limits<std::size_t>::max()};
 
+// Whether every merge way gives what the restart merge gives from `start`.
+::testing::AssertionResult merges_as_by_restart(const std::vector<Fragment>& start) {
+    auto expected = start;
+    merge_fragments_by_restart(expected);
+    for (std::size_t listed_at_most : kMergeWays) {
+        auto fragments = start;
+        merge_fragments(fragments, listed_at_most);
+        if (!same_fragments(fragments, expected))
+            return ::testing::AssertionFailure() << "listed at most " << listed_at_most;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(FragmentMerge, IndexedMergeGivesTheRestartResult) {
     std::mt19937 rng(11);
     for (int round = 0; round < 200; ++round) {
-        const auto start = random_fragments(rng, 5 + round % 60, round % 3 == 0);
-        auto expected = start;
-        merge_fragments_by_restart(expected);
-        for (std::size_t listed_at_most : kMergeWays) {
-            auto fragments = start;
-            merge_fragments(fragments, listed_at_most);
-            ASSERT_TRUE(same_fragments(fragments, expected))
-                << "round " << round << ", listed at most " << listed_at_most;
-        }
+        ASSERT_TRUE(merges_as_by_restart(random_fragments(rng, 5 + round % 60, round % 3 == 0)))
+            << "round " << round;
     }
     for (float pitch : {6.0f, 30.0f}) {
-        const auto start = scrambled_row(rng, 300, pitch);
-        auto expected = start;
-        merge_fragments_by_restart(expected);
-        for (std::size_t listed_at_most : kMergeWays) {
-            auto fragments = start;
-            merge_fragments(fragments, listed_at_most);
-            ASSERT_TRUE(same_fragments(fragments, expected))
-                << "pitch " << pitch << ", listed at most " << listed_at_most;
-        }
+        ASSERT_TRUE(merges_as_by_restart(scrambled_row(rng, 300, pitch))) << "pitch " << pitch;
     }
 }
 
@@ -419,15 +417,7 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
     for (const Case& c : cases) {
         Boxes boxes = c.boxes;
         for (int order = 0; order < 6; ++order) {
-            const auto start = fragments_of(boxes);
-            auto expected = start;
-            merge_fragments_by_restart(expected);
-            for (std::size_t listed_at_most : kMergeWays) {
-                auto fragments = start;
-                merge_fragments(fragments, listed_at_most);
-                EXPECT_TRUE(same_fragments(fragments, expected))
-                    << c.name << ", order " << order << ", listed at most " << listed_at_most;
-            }
+            EXPECT_TRUE(merges_as_by_restart(fragments_of(boxes))) << c.name << ", order " << order;
             std::shuffle(boxes.begin(), boxes.end(), rng);
         }
     }
@@ -475,15 +465,7 @@ TEST(FragmentMerge, OddEdgesAndReachGiveTheRestartResult) {
     std::mt19937 rng(23);
     for (auto& [name, boxes] : cases) {
         for (int order = 0; order < 6; ++order) {
-            const auto start = fragments_of(boxes);
-            auto expected = start;
-            merge_fragments_by_restart(expected);
-            for (std::size_t listed_at_most : kMergeWays) {
-                auto fragments = start;
-                merge_fragments(fragments, listed_at_most);
-                EXPECT_TRUE(same_fragments(fragments, expected))
-                    << name << ", order " << order << ", listed at most " << listed_at_most;
-            }
+            EXPECT_TRUE(merges_as_by_restart(fragments_of(boxes))) << name << ", order " << order;
             std::shuffle(boxes.begin(), boxes.end(), rng);
         }
     }
