@@ -71,8 +71,10 @@ NodeType node_type(const NodeValues& values) {
     if (!values.type) return NodeType::None;
     const Name* name = values.type->as_name();
     if (!name) return NodeType::Other;
-    if (name->bytes == "Page") return NodeType::Page;
-    return name->bytes == "Pages" ? NodeType::Pages : NodeType::Other;
+    // As views, so that the lengths are compared before any byte.
+    const std::string_view type = name->bytes;
+    if (type == std::string_view("Page")) return NodeType::Page;
+    return type == std::string_view("Pages") ? NodeType::Pages : NodeType::Other;
 }
 
 bool is_inner_node(const NodeValues& values, NodeType type) {
