@@ -390,7 +390,8 @@ std::shared_ptr<const PageWalk> walk_and_note(const Document& document, const Re
         numbers.push_back(number);
         return get_object(document, number);
     });
-    std::sort(numbers.begin(), numbers.end());
+    // A tree written in order is read in order: nothing to sort then.
+    if (!std::is_sorted(numbers.begin(), numbers.end())) std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     walk->reads.reserve(numbers.size());
     for (std::uint32_t number : numbers) walk->reads.push_back(read_as_changed(document, number));
