@@ -171,7 +171,7 @@ std::uint64_t visit_key(const Reference& ref) {
 // without hashing; any other goes to a set.
 class MetNodes {
 public:
-    explicit MetNodes(std::pmr::memory_resource* arena) : others_(arena) {}
+    explicit MetNodes(std::pmr::memory_resource* arena) : bits_(arena), others_(arena) {}
 
     // Notes `ref`; false when it was met before.
     bool insert(const Reference& ref) {
@@ -189,7 +189,7 @@ public:
 private:
     // A hostile number past this costs a set entry, not a larger bit table.
     static constexpr std::size_t kBitNumbers = std::size_t{1} << 23;
-    std::vector<std::uint64_t> bits_;
+    std::pmr::vector<std::uint64_t> bits_;
     std::pmr::unordered_set<std::uint64_t> others_;
 };
 
@@ -234,9 +234,10 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
     std::vector<Frame> stack;
     const SharedObject top_kids = std::make_shared<const Object>(Array{Object(*root)});
     stack.push_back(Frame{top_kids, top_kids->as_array(), 0, {}, {}});
-    // The sets live only as long as the walk, so their nodes come from one
-    // arena freed with it rather than one allocation each; a small tree's
-    // fit in the walk's own buffer.
+    // The sets and the bit table live only as long as the walk, so they come
+    // from one arena freed with it rather than one allocation each (a table
+    // outgrown stays there until then: at most its last size again); a small
+    // tree's fit in the walk's own buffer.
     std::array<std::byte, 4096> buffer;
     std::pmr::monotonic_buffer_resource arena(buffer.data(), buffer.size());
     MetNodes visited(&arena);
