@@ -64,18 +64,27 @@ NodeValues node_values(const Dictionary& dict) {
     return values;
 }
 
-bool is_type(const NodeValues& values, std::string_view type) {
-    return values.type && values.type->is_name(type);
+// What a node's /Type names, read once for every question the walk asks.
+enum class NodeType { None, Pages, Page, Other };
+
+NodeType node_type(const NodeValues& values) {
+    if (!values.type) return NodeType::None;
+    const Name* name = values.type->as_name();
+    if (!name) return NodeType::Other;
+    // As views, so that the lengths are compared before any byte.
+    const std::string_view type = name->bytes;
+    if (type == std::string_view("Page")) return NodeType::Page;
+    return type == std::string_view("Pages") ? NodeType::Pages : NodeType::Other;
 }
 
-bool is_inner_node(const NodeValues& values) {
-    if (is_type(values, "Pages")) return true;
-    return values.kids && !is_type(values, "Page");
+bool is_inner_node(const NodeValues& values, NodeType type) {
+    if (type == NodeType::Pages) return true;
+    return values.kids && type != NodeType::Page;
 }
 
 // A leaf typed as something else (an action, say) is no page; an untyped
 // leaf still is.
-bool is_page_leaf(const NodeValues& values) { return !values.type || is_type(values, "Page"); }
+bool is_page_leaf(NodeType type) { return type == NodeType::None || type == NodeType::Page; }
 
 // The nearest node on the path holding an attribute, and its value there.
 struct Holder {
@@ -137,18 +146,18 @@ void append_entry(Dictionary& page, Key&& key, const SharedObject& owner, const 
 // `values` are the page's own, `holders` those of its parent.
 Dictionary completed_page(const SharedObject& owner, const Dictionary& node,
                           const NodeValues& values, const Holders& holders) {
-    std::array<bool, kInherited.size()> inherits{};
+    // The attributes to append, in their order.
+    std::array<std::size_t, kInherited.size()> inherited{};
     std::size_t added = 0;
     for (std::size_t i = 0; i < kInherited.size(); ++i) {
-        inherits[i] = holders[i].value && !values.inherited[i];
-        added += inherits[i] ? 1 : 0;
+        if (holders[i].value && !values.inherited[i]) inherited[added++] = i;
     }
     Dictionary page;
     page.entries.reserve(node.entries.size() + added);
     for (const DictEntry& entry : node.entries) append_entry(page, entry.key, owner, entry.value);
-    for (std::size_t i = 0; i < kInherited.size(); ++i) {
-        if (inherits[i])
-            append_entry(page, std::string(kInherited[i]), holders[i].node, *holders[i].value);
+    for (std::size_t k = 0; k < added; ++k) {
+        const Holder& holder = holders[inherited[k]];
+        append_entry(page, std::string(kInherited[inherited[k]]), holder.node, *holder.value);
     }
     return page;
 }
@@ -156,6 +165,33 @@ Dictionary completed_page(const SharedObject& owner, const Dictionary& node,
 std::uint64_t visit_key(const Reference& ref) {
     return (static_cast<std::uint64_t>(ref.number) << 16) | ref.generation;
 }
+
+// The nodes a walk has met. Nearly every reference has generation 0 and a
+// number below the file's object count: those are one bit each, looked up
+// without hashing; any other goes to a set.
+class MetNodes {
+public:
+    explicit MetNodes(std::pmr::memory_resource* arena) : bits_(arena), others_(arena) {}
+
+    // Notes `ref`; false when it was met before.
+    bool insert(const Reference& ref) {
+        if (ref.generation != 0 || ref.number >= kBitNumbers)
+            return others_.insert(visit_key(ref)).second;
+        const std::size_t word = ref.number / 64;
+        if (word >= bits_.size())
+            bits_.resize(std::min(std::max(word + 1, 2 * bits_.size()), kBitNumbers / 64));
+        const std::uint64_t bit = std::uint64_t{1} << (ref.number % 64);
+        const bool fresh = (bits_[word] & bit) == 0;
+        bits_[word] |= bit;
+        return fresh;
+    }
+
+private:
+    // A hostile number past this costs a set entry, not a larger bit table.
+    static constexpr std::size_t kBitNumbers = std::size_t{1} << 23;
+    std::pmr::vector<std::uint64_t> bits_;
+    std::pmr::unordered_set<std::uint64_t> others_;
+};
 
 template <class Read>
 std::optional<Reference> pages_root(const Document& document, Read&& read) {
@@ -198,12 +234,13 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
     std::vector<Frame> stack;
     const SharedObject top_kids = std::make_shared<const Object>(Array{Object(*root)});
     stack.push_back(Frame{top_kids, top_kids->as_array(), 0, {}, {}});
-    // The sets live only as long as the walk, so their nodes come from one
-    // arena freed with it rather than one allocation each; a small tree's
-    // fit in the walk's own buffer.
+    // The sets and the bit table live only as long as the walk, so they come
+    // from one arena freed with it rather than one allocation each (a table
+    // outgrown stays there until then: at most its last size again); a small
+    // tree's fit in the walk's own buffer.
     std::array<std::byte, 4096> buffer;
     std::pmr::monotonic_buffer_resource arena(buffer.data(), buffer.size());
-    std::pmr::unordered_set<std::uint64_t> visited(&arena);
+    MetNodes visited(&arena);
     std::pmr::unordered_set<std::uint64_t> on_path(&arena);
     std::size_t visits = 0;
     std::size_t repeats = 0;
@@ -223,7 +260,7 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
             const Dictionary* direct = kid.as_dict();
             if (!direct) continue;
             const NodeValues values = node_values(*direct);
-            if (is_type(values, "Page")) {
+            if (node_type(values) == NodeType::Page) {
                 pages.push_back(PageEntry{
                     completed_page(stack[top].node, *direct, values, stack[top].holders), 0, 0});
             }
@@ -234,14 +271,15 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
         const std::uint64_t key = visit_key(*ref);
         // A node that is its own ancestor would loop for ever.
         if (on_path.contains(key)) continue;
-        if (!visited.insert(key).second && ++repeats > kRepeatedPageTreeNodes) continue;
+        if (!visited.insert(*ref) && ++repeats > kRepeatedPageTreeNodes) continue;
 
         SharedObject node = read(ref->number);
         const Dictionary* dict = dictionary_of(*node);
         if (!dict) continue;
         const NodeValues values = node_values(*dict);
-        if (!is_inner_node(values)) {
-            if (is_page_leaf(values)) {
+        const NodeType type = node_type(values);
+        if (!is_inner_node(values, type)) {
+            if (is_page_leaf(type)) {
                 pages.push_back(PageEntry{completed_page(node, *dict, values, stack[top].holders),
                                           ref->number, ref->generation});
             }
@@ -353,7 +391,8 @@ std::shared_ptr<const PageWalk> walk_and_note(const Document& document, const Re
         numbers.push_back(number);
         return get_object(document, number);
     });
-    std::sort(numbers.begin(), numbers.end());
+    // A tree written in order is read in order: nothing to sort then.
+    if (!std::is_sorted(numbers.begin(), numbers.end())) std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     walk->reads.reserve(numbers.size());
     for (std::uint32_t number : numbers) walk->reads.push_back(read_as_changed(document, number));

@@ -362,6 +362,40 @@ TEST(CollectPages, RepeatedSubtreesAreListedWithinABound) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
+TEST(CollectPages, RepeatsAreCountedPerNumberAndGeneration) {
+    // Kids A and B, then A once past the repeat bound: A and B are each met
+    // once before any repeat, so the list holds both, then A until the
+    // bound, and not the last A.
+    struct Case {
+        Reference a;
+        Reference b;
+    };
+    const Case cases[] = {
+        {{3, 0}, {3, 5}},                  // one number, two generations
+        {{3, 5}, {3, 0}},                  // the other generation first
+        {{63, 0}, {64, 0}},                // neighbouring numbers
+        {{9'000'000, 0}, {9'000'000, 1}},  // a number past any small table
+        {{9'000'000, 0}, {3, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a.text() + " and " + c.b.text());
+        Document doc = document_of({{1, "<< /Pages 2 0 R >>"}});
+        for (const Reference& ref : {c.a, c.b})
+            set_object(doc, ref.number, 0, parse("<< /Type /Page >>"));
+        Array kids{Object(c.a), Object(c.b)};
+        kids.resize(kids.size() + kRepeatedPageTreeNodes + 1, Object(c.a));
+        Dictionary pages;
+        dict_set(pages, "Type", name_object("Pages"));
+        dict_set(pages, "Kids", Object(std::move(kids)));
+        set_object(doc, 2, 0, std::move(pages));
+        const std::vector<PageEntry> listed = collect_pages(doc);
+        ASSERT_EQ(listed.size(), kRepeatedPageTreeNodes + 2);
+        EXPECT_EQ((Reference{listed[0].number, listed[0].generation}), c.a);
+        EXPECT_EQ((Reference{listed[1].number, listed[1].generation}), c.b);
+        EXPECT_EQ((Reference{listed.back().number, listed.back().generation}), c.a);
+    }
+}
+
 // Copies share their last walk; each later walk must still see every
 // change to the objects the pages were read from, in whichever copy.
 TEST(CollectPages, AWalkIsReusedOnlyWhileItsObjectsAreUnchanged) {

@@ -15,7 +15,7 @@ namespace {
 
 // The number as MuPDF reads it from a value already resolved: 0 for
 // anything else; none past its range.
-std::optional<double> resolved_number(const cos::Object& resolved) {
+inline std::optional<double> resolved_number(const cos::Object& resolved) {
     if (const std::int64_t* integer = resolved.as_int()) {
         if (*integer < std::numeric_limits<std::int32_t>::min() ||
             *integer > std::numeric_limits<std::int32_t>::max())
@@ -29,23 +29,24 @@ std::optional<double> resolved_number(const cos::Object& resolved) {
     return 0.0;
 }
 
-// The same for a value that may be a reference, or absent.
-std::optional<double> number_as_drawn(const cos::Document& document, const cos::Object* value) {
-    if (!value) return 0.0;
+// The same for a value that may be a reference. Both are inline: a page's
+// box reads four numbers.
+inline std::optional<double> number_as_drawn(const cos::Document& document,
+                                             const cos::Object& value) {
     // Most are written directly: nothing to follow or hold.
-    if (!value->as_ref()) return resolved_number(*value);
+    if (!value.as_ref()) return resolved_number(value);
     cos::SharedObject held;
-    return resolved_number(cos::resolve_in_place(document, *value, held));
+    return resolved_number(cos::resolve_in_place(document, value, held));
 }
 
 // A box as MuPDF reads it from an array, corners ordered; none past its
 // range.
 std::optional<std::array<double, 4>> box_as_drawn(const cos::Document& document,
                                                   const cos::Array& array) {
-    std::array<double, 4> r{};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::optional<double> n =
-            number_as_drawn(document, i < array.size() ? &array[i] : nullptr);
+    std::array<double, 4> r{};  // an element past the end reads as 0
+    const std::size_t count = std::min<std::size_t>(array.size(), r.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<double> n = number_as_drawn(document, array[i]);
         if (!n) return std::nullopt;
         r[i] = *n;
     }
@@ -124,7 +125,9 @@ std::optional<render::PageEntry> entry_as_drawn(const cos::Document& document,
         if (!value) return std::nullopt;
         entry.user_unit = static_cast<float>(*value);
     }
-    const std::optional<double> rotate = number_as_drawn(document, found.rotate);
+    // Without a /Rotate the page is upright: nothing to read or snap.
+    if (!found.rotate) return entry;
+    const std::optional<double> rotate = number_as_drawn(document, *found.rotate);
     if (!rotate) return std::nullopt;
     entry.rotation = cos::snap_rotation(static_cast<std::int64_t>(*rotate));
     return entry;
