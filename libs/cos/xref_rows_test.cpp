@@ -158,7 +158,8 @@ TEST(XrefRows, AnswerAsTheSectionsDo) {
         EXPECT_EQ(std::holds_alternative<XrefSections>(*read.index), c.lazy);
         XrefRows rows;
         for (std::uint32_t n : numbers_to_ask(*read.index)) {
-            EXPECT_EQ(rows.entry(read.index, *read.bytes, n), xref_entry(*read.index, n, *read.bytes))
+            EXPECT_EQ(rows.entry(read.index, *read.bytes, n),
+                      xref_entry(*read.index, n, *read.bytes))
                 << n;
         }
         EXPECT_EQ(rows.object_numbers(read.index, *read.bytes),
