@@ -25,7 +25,8 @@ std::vector<std::uint32_t> find_dangling_references(const Document& document) {
     keep_unlisted();
     DocumentCopy copy = clone_document(document);
     copy.document.changed_objects.clear();
-    for (std::uint32_t n : xref_object_numbers(*document.xref_index, document_file(document))) {
+    for (std::uint32_t n :
+         document.xref_rows->object_numbers(document.xref_index, document_file(document))) {
         collect_references(*get_object_trimming_cache(copy, n), found);
         keep_unlisted();
     }

@@ -28,7 +28,7 @@ bool is_slice(const Document& document, const Stream& stream) {
 }  // namespace
 
 std::optional<XrefEntry> document_xref_entry(const Document& document, std::uint32_t number) {
-    return xref_entry(*document.xref_index, number, document_file(document));
+    return document.xref_rows->entry(document.xref_index, document_file(document), number);
 }
 
 std::uint16_t object_generation(const Document& document, std::uint32_t number) {
@@ -42,7 +42,7 @@ std::uint16_t object_generation(const Document& document, std::uint32_t number) 
 
 std::vector<std::uint32_t> object_numbers(const Document& document) {
     std::vector<std::uint32_t> listed =
-        xref_object_numbers(*document.xref_index, document_file(document));
+        document.xref_rows->object_numbers(document.xref_index, document_file(document));
     std::vector<std::uint32_t> numbers;
     numbers.reserve(listed.size() + document.changed_objects.size());
     auto change = document.changed_objects.begin();

@@ -27,6 +27,7 @@
 #include "cos/object_cache.hpp"
 #include "cos/stored_entries_memo.hpp"
 #include "cos/xref.hpp"
+#include "cos/xref_rows.hpp"
 #include "crypt/security_handler.hpp"
 
 namespace ts::cos {
@@ -102,6 +103,8 @@ struct Document {
     std::size_t file_length = std::numeric_limits<std::size_t>::max();
     std::shared_ptr<const DocumentIdentity> identity = std::make_shared<const DocumentIdentity>();
     std::shared_ptr<const XrefIndex> xref_index = std::make_shared<const XrefIndex>();
+    // The entries of `xref_index` by number; replaced with it.
+    std::shared_ptr<XrefRows> xref_rows = std::make_shared<XrefRows>();
     std::shared_ptr<const std::vector<XrefSectionInfo>> xref_sections =
         std::make_shared<const std::vector<XrefSectionInfo>>();
     std::shared_ptr<const std::vector<DroppedEntry>> xref_dropped =
@@ -114,7 +117,8 @@ struct Document {
     std::shared_ptr<ObjectHeaderIndex> header_index = std::make_shared<ObjectHeaderIndex>();
     // Objects of the file read only leniently; marked as they are loaded.
     std::shared_ptr<LenientReads> lenient_reads = std::make_shared<LenientReads>();
-    // What objects' stored bytes showed, read without building them.
+    // What objects' stored bytes showed, read without building them;
+    // replaced with `xref_index`.
     std::shared_ptr<StoredEntriesMemo> stored_entries_memo = std::make_shared<StoredEntriesMemo>();
     std::uint64_t decode_limit = kFullDecodeLimit;
     std::map<std::uint32_t, ChangedEntry> changed_objects;

@@ -110,9 +110,10 @@ void settle_object_numbers(Document& document, std::vector<std::string>& warning
         XrefMap trimmed_map = *map;
         trimmed_map.pop_last();
         document.xref_index = std::make_shared<const XrefIndex>(std::move(trimmed_map));
+        document.xref_rows = std::make_shared<XrefRows>();
         // What was read under that number must not outlive its entry.
         document.object_cache->clear();
-        document.stored_entries_memo->clear();
+        document.stored_entries_memo = std::make_shared<StoredEntriesMemo>();
         warnings.push_back("skipped exhausted xref object number 4294967295");
     }
     std::uint32_t highest = xref_highest_number(*document.xref_index);
@@ -170,6 +171,7 @@ PdfResult<Document> load_document_prefix(SharedBytes bytes, std::size_t length,
     } else {
         document.trailer = std::move(xref->trailer);
         document.xref_index = std::make_shared<const XrefIndex>(std::move(xref->index));
+        document.xref_rows = std::make_shared<XrefRows>();
         document.xref_sections =
             std::make_shared<const std::vector<XrefSectionInfo>>(std::move(xref->sections));
         document.xref_dropped =

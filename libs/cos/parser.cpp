@@ -776,16 +776,21 @@ Failure read_indirect_object(std::span<const std::uint8_t> bytes, std::size_t st
 }  // namespace
 
 // An optional "+" and decimal digits within 64 bits, read digit by digit:
-// header numbers are short, so a loop beats a library call.
+// header numbers are short, so a loop beats a library call. Up to 19 digits
+// cannot pass 64 bits, so only longer tokens check each step.
 std::optional<std::uint64_t> header_number(std::string_view token) {
     if (token.starts_with('+')) token.remove_prefix(1);
     if (token.empty()) return std::nullopt;
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    constexpr std::size_t kDigitsThatFit = 19;
+    const bool may_overflow = token.size() > kDigitsThatFit;
     std::uint64_t value = 0;
     for (const char c : token) {
         if (!is_digit(c)) return std::nullopt;
         const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (value > kMax / 10 || (value == kMax / 10 && digit > kMax % 10)) return std::nullopt;
+        if (may_overflow && (value > kMax / 10 || (value == kMax / 10 && digit > kMax % 10))) {
+            return std::nullopt;
+        }
         value = value * 10 + digit;
     }
     return value;

@@ -75,9 +75,10 @@ inline void skip_whitespace(Lexer& lexer) {
 
 std::string_view read_token(Lexer& lexer);
 
-// Inline, so that each caller's literal keyword is compared with its length
-// known: a call to a general comparison costs more than these few bytes.
-inline bool expect_keyword(Lexer& lexer, std::string_view keyword) {
+// Inline (forced: the compiler keeps a call where a reader checks several
+// keywords), so that each caller's literal keyword is compared with its
+// length known: a call costs more than these few bytes.
+[[gnu::always_inline]] inline bool expect_keyword(Lexer& lexer, std::string_view keyword) {
     skip_whitespace(lexer);
     const std::size_t n = lexer.bytes.size();
     if (n - lexer.pos < keyword.size()) return false;

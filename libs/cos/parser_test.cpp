@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "cos/writer.hpp"
@@ -537,6 +538,27 @@ TEST(IndirectObject, Headers) {
         EXPECT_EQ(parsed->number, c.number);
         EXPECT_EQ(parsed->generation, c.generation);
         EXPECT_TRUE(objects_equal(parsed->value, c.value)) << shown(parsed->value);
+    }
+}
+
+TEST(IndirectObject, HeaderNumbersStopAtSixtyFourBits) {
+    const std::pair<std::string_view, std::optional<std::uint64_t>> cases[] = {
+        {"0", 0},
+        {"+12", 12},
+        {"9999999999999999999", 9999999999999999999u},
+        {"18446744073709551615", 18446744073709551615u},
+        {"18446744073709551616", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"000000000000000000000018446744073709551615", 18446744073709551615u},
+        {"000000000000000000000018446744073709551616", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"++1", std::nullopt},
+        {"-1", std::nullopt},
+        {"12a", std::nullopt},
+    };
+    for (const auto& [token, expected] : cases) {
+        EXPECT_EQ(header_number(token), expected) << token;
     }
 }
 

@@ -84,8 +84,9 @@ std::vector<XrefMap::Item> index_headers(const std::vector<ScannedHeader>& heade
 
 void install(Document& document, std::vector<XrefMap::Item> items) {
     document.xref_index = std::make_shared<const XrefIndex>(XrefMap(std::move(items)));
+    document.xref_rows = std::make_shared<XrefRows>();
     document.object_cache->clear();
-    document.stored_entries_memo->clear();
+    document.stored_entries_memo = std::make_shared<StoredEntriesMemo>();
 }
 
 bool is_stream_of_type(const Object& object, std::string_view type) {

@@ -86,11 +86,10 @@ StoredEntries read_stored_entries(const Document& document, std::uint32_t number
 
 StoredEntries stored_entries(const Document& document, std::uint32_t number) {
     if (document.changed_objects.contains(number)) return {};
-    StoredEntriesMemo& memo = *document.stored_entries_memo;
-    if (const std::optional<StoredEntries> known = memo.find(number)) return *known;
-    const StoredEntries found = read_stored_entries(document, number);
-    memo.record(number, found);
-    return found;
+    const std::size_t held =
+        document.xref_rows->held_numbers(document.xref_index, document_file(document));
+    return document.stored_entries_memo->find_or_read(
+        number, held, [&] { return read_stored_entries(document, number); });
 }
 
 }  // namespace ts::cos

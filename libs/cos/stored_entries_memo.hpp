@@ -1,16 +1,15 @@
 #pragma once
 // What an object's stored bytes showed when read without building the
 // object (see stored_entries), remembered per document so that each
-// object's bytes are read once however many walks ask. Kept beside the
-// object cache and cleared with it when the cross-reference index is
-// replaced; shared by the document's copies, which read the same bytes.
-// Never asked for a changed object.
+// object's bytes are read once however many walks ask. Replaced by a new
+// one when the cross-reference index is replaced; shared by the document's
+// copies, which read the same bytes. Never asked for a changed object.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string_view>
-
-#include "cos/number_table.hpp"
 
 namespace ts::cos {
 
@@ -40,27 +39,45 @@ struct StoredEntries {
     }
 };
 
+// Sized once, by its first asker, for the numbers 0 to count - 1 (the
+// numbers the cross-reference rows hold by number), and read without locks:
+// a number's entries are stored before its kind, with release, and a reader
+// that sees the kind (acquire) sees them. Two threads reading one number at
+// once store the same entries, the bytes being the same.
 class StoredEntriesMemo {
   public:
-    std::optional<StoredEntries> find(std::uint32_t number) const {
-        const std::lock_guard lock(mutex_);
-        const StoredEntries* found = entries_.find(number);
-        if (!found) return std::nullopt;
-        return *found;
-    }
-    void record(std::uint32_t number, StoredEntries entries) {
-        const std::lock_guard lock(mutex_);
-        bool inserted = false;
-        entries_.find_or_add(number, inserted) = entries;
-    }
-    void clear() {
-        const std::lock_guard lock(mutex_);
-        entries_.clear();
+    template <class Read>
+    StoredEntries find_or_read(std::uint32_t number, std::size_t count, Read&& read) {
+        // call_once's set-up costs more than a look-up: a caller that sees
+        // the memo sized (acquire, pairing with the release) skips it.
+        if (!sized_flag_.load(std::memory_order_acquire)) {
+            std::call_once(sized_, [&] {
+                size_ = count;
+                key_bits_ = std::make_unique<std::atomic<std::uint64_t>[]>(count);
+                kinds_ = std::make_unique<std::atomic<std::uint8_t>[]>(count);
+                sized_flag_.store(true, std::memory_order_release);
+            });
+        }
+        // Numbers past the memo's are read each time they are asked.
+        if (number >= size_) return read();
+        const std::uint8_t known = kinds_[number].load(std::memory_order_acquire);
+        if (known != 0) {
+            return {static_cast<StoredEntries::Kind>(known - 1),
+                    key_bits_[number].load(std::memory_order_relaxed)};
+        }
+        const StoredEntries found = read();
+        key_bits_[number].store(found.key_bits, std::memory_order_relaxed);
+        kinds_[number].store(static_cast<std::uint8_t>(1 + static_cast<std::uint8_t>(found.kind)),
+                             std::memory_order_release);
+        return found;
     }
 
   private:
-    mutable std::mutex mutex_;
-    NumberTable<StoredEntries> entries_;
+    std::once_flag sized_;
+    std::atomic<bool> sized_flag_{false};
+    std::size_t size_ = 0;
+    std::unique_ptr<std::atomic<std::uint64_t>[]> key_bits_;
+    std::unique_ptr<std::atomic<std::uint8_t>[]> kinds_;  // 0: not read yet, else 1 + kind
 };
 
 }  // namespace ts::cos

@@ -115,6 +115,30 @@ TEST(StoredEntries, AChangedObjectIsNeverJudgedByItsBytes) {
     EXPECT_EQ(stored_entries(document, 4).kind, Kind::Unsure);  // unlisted
 }
 
+// Numbers too sparse to be remembered by number are read each time asked,
+// and read alike each time.
+TEST(StoredEntries, SparseNumbersAreJudgedAlikeEachTime) {
+    testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+    pdf.object(4000000000u, "<< /Type /Example >>");
+    pdf.object(4000000001u, "[1]");
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 4000000002 /Root 1 0 R"));
+    const auto document = testing::open_text(pdf.str());
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->xref_rows->held_numbers(document->xref_index, document_file(*document)),
+              0u);
+    for (int ask = 0; ask < 2; ++ask) {
+        const StoredEntries far = stored_entries(*document, 4000000000u);
+        EXPECT_EQ(far.kind, Kind::Dictionary);
+        EXPECT_FALSE(far.lacks_key("Type"));
+        EXPECT_TRUE(far.lacks_key("Name"));
+        EXPECT_EQ(stored_entries(*document, 4000000001u).kind, Kind::Array);
+        EXPECT_EQ(stored_entries(*document, 1).kind, Kind::Dictionary);
+        EXPECT_EQ(stored_entries(*document, 3).kind, Kind::Unsure);  // unlisted
+    }
+}
+
 // Objects of every verdict, and some listed inside another's header where
 // no object parses, so that failures are recorded while other threads ask.
 struct ManyObjects {

@@ -179,7 +179,8 @@ std::optional<XrefEntry> table_entry_at(FileSpan file, std::uint64_t position) {
     return std::nullopt;
 }
 
-// The entry at row `k` of one subsection.
+}  // namespace
+
 std::optional<XrefEntry> subsection_entry(const XrefSectionPart& part, const XrefSubsection& sub,
                                           std::uint64_t k, FileSpan file) {
     if (k >= sub.count) return std::nullopt;
@@ -189,8 +190,6 @@ std::optional<XrefEntry> subsection_entry(const XrefSectionPart& part, const Xre
     return table_entry_at(file, position);
 }
 
-// How many rows of a subsection a part lists: for a stream, only the rows
-// lying inside its decoded data.
 std::uint64_t listed_rows(const XrefSectionPart& part, const XrefSubsection& sub) {
     if (!part.data) return sub.count;
     std::uint64_t size = part.data->size();
@@ -198,8 +197,6 @@ std::uint64_t listed_rows(const XrefSectionPart& part, const XrefSubsection& sub
         sub.position <= size && sub.stride != 0 ? (size - sub.position) / sub.stride : 0;
     return std::min<std::uint64_t>(sub.count, rows);
 }
-
-}  // namespace
 
 std::optional<XrefEntry> lookup_xref_stream_entry(const XrefSectionPart& part,
                                                   std::uint32_t number, FileSpan file) {

@@ -161,6 +161,12 @@ struct SharedFile {
 std::uint64_t read_be_field(std::span<const std::uint8_t> bytes, std::size_t at,
                             std::uint64_t width, std::uint64_t fallback);
 
+// The entry at row `k` of one subsection of a lazy part.
+std::optional<XrefEntry> subsection_entry(const XrefSectionPart& part, const XrefSubsection& sub,
+                                          std::uint64_t k, FileSpan file);
+// How many rows of a subsection a part lists: for a stream, only the rows
+// lying inside its decoded data.
+std::uint64_t listed_rows(const XrefSectionPart& part, const XrefSubsection& sub);
 // The entry one lazy part (table or stream) gives for a number.
 std::optional<XrefEntry> lookup_xref_stream_entry(const XrefSectionPart& part, std::uint32_t number,
                                                   FileSpan file);

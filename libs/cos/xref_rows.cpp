@@ -1,0 +1,101 @@
+#include "cos/xref_rows.hpp"
+
+#include <algorithm>
+
+namespace ts::cos {
+
+namespace {
+
+// Numbers are held by number while they are at most about twice as many as
+// the rows listed, so that a hostile index listing a few huge numbers costs
+// no more memory than a plain one.
+std::uint64_t dense_limit(std::uint64_t listed) { return 2 * listed + 1024; }
+
+struct Extent {
+    std::uint64_t top = 0;     // one past the highest number a row stands for
+    std::uint64_t listed = 0;  // rows listed
+    bool wraps = false;        // some row stands for a number past 32 bits
+};
+
+Extent extent_of(const XrefSections& sections) {
+    Extent extent;
+    for (const XrefSection& section : sections.sections) {
+        for (const XrefSectionPart* part :
+             {&section.primary, section.hybrid ? &*section.hybrid : nullptr}) {
+            if (!part) continue;
+            for (const XrefSubsection& sub : part->subsections) {
+                const std::uint64_t end = std::uint64_t{sub.first} + sub.count;
+                extent.top = std::max(extent.top, end);
+                extent.wraps = extent.wraps || end > std::uint64_t{UINT32_MAX} + 1;
+                extent.listed += listed_rows(*part, sub);
+            }
+        }
+    }
+    return extent;
+}
+
+}  // namespace
+
+XrefRows::Row XrefRows::row_of(const std::optional<XrefEntry>& entry) {
+    if (!entry) return {};
+    Row row;
+    row.generation = entry->generation;
+    row.kind = static_cast<std::uint8_t>(1 + static_cast<std::uint8_t>(entry->kind));
+    if (entry->kind == XrefEntry::Kind::InUse) row.value = entry->offset;
+    if (entry->kind == XrefEntry::Kind::Compressed) {
+        row.value = (std::uint64_t{entry->stream} << 32) | entry->index;
+    }
+    return row;
+}
+
+void XrefRows::build(const std::shared_ptr<const XrefIndex>& index, FileSpan file) {
+    index_ = index;
+    file_ = file;
+    if (const auto* map = std::get_if<XrefMap>(index.get())) {
+        const std::uint64_t top = map->empty() ? 0 : std::uint64_t{map->last_number()} + 1;
+        complete_ = top <= dense_limit(map->size());
+        if (!complete_) return;
+        rows_.resize(static_cast<std::size_t>(top));
+        for (const XrefMap::Item& item : map->items()) rows_[item.number] = row_of(item.entry());
+        return;
+    }
+    const auto& sections = std::get<XrefSections>(*index);
+    const Extent extent = extent_of(sections);
+    complete_ = !extent.wraps && extent.top <= dense_limit(extent.listed);
+    if (!complete_) return;
+    rows_.resize(static_cast<std::size_t>(extent.top));
+    if (sections.sections.size() == 1 && !sections.sections.front().hybrid) {
+        // A lone table or stream is in force for every number it lists: its
+        // rows are read in order, each once, rather than looked up.
+        const XrefSectionPart& part = sections.sections.front().primary;
+        for (const XrefSubsection& sub : part.subsections) {
+            const std::uint64_t count = listed_rows(part, sub);
+            for (std::uint64_t i = 0; i < count; ++i) {
+                rows_[sub.first + i] = row_of(subsection_entry(part, sub, i, file));
+            }
+        }
+        return;
+    }
+    for (std::uint32_t n = 0; n < rows_.size(); ++n) rows_[n] = row_of(xref_entry(*index, n, file));
+}
+
+void XrefRows::build_once(const std::shared_ptr<const XrefIndex>& index, FileSpan file) {
+    std::call_once(built_, [&] {
+        build(index, file);
+        built_flag_.store(true, std::memory_order_release);
+    });
+}
+
+std::vector<std::uint32_t> XrefRows::object_numbers(const std::shared_ptr<const XrefIndex>& index,
+                                                    FileSpan file) {
+    if (!ready_for(index, file)) return xref_object_numbers(*index, file);
+    constexpr auto kFree = 1 + static_cast<std::uint8_t>(XrefEntry::Kind::Free);
+    std::vector<std::uint32_t> numbers;
+    numbers.reserve(rows_.size());
+    for (std::uint32_t n = 0; n < rows_.size(); ++n) {
+        if (rows_[n].kind > kFree) numbers.push_back(n);
+    }
+    return numbers;
+}
+
+}  // namespace ts::cos
