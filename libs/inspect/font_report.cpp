@@ -133,8 +133,17 @@ std::optional<std::string> substitute_text(const fonts::SubstituteFont& choice) 
     }
 }
 
-FontReportEntry font_entry(InspectContext& context, ObjectView font) {
+// A font dictionary as read: its entry without the substitute, and what
+// choosing one needs.
+struct ReadFont {
     FontReportEntry entry;
+    std::optional<std::string> ordering;
+    std::uint32_t flags = 0;
+};
+
+ReadFont read_font(InspectContext& context, ObjectView font) {
+    ReadFont read;
+    FontReportEntry& entry = read.entry;
     const std::optional<ObjectView> base_font = dict_entry(context, font, "BaseFont");
     const std::optional<std::string_view> name = base_font && base_font->kind == ObjectKind::Name
                                                      ? context.text_bytes(*base_font)
@@ -149,23 +158,29 @@ FontReportEntry font_entry(InspectContext& context, ObjectView font) {
         entry.subtype == "Type3" || (descriptor && (dict_entry(context, *descriptor, "FontFile") ||
                                                     dict_entry(context, *descriptor, "FontFile2") ||
                                                     dict_entry(context, *descriptor, "FontFile3")));
-    std::optional<std::string> ordering;
     if (descendant) {
         if (const std::optional<ObjectView> info =
                 dict_entry(context, *descendant, "CIDSystemInfo"))
             if (const std::optional<ObjectView> dict = object_dictionary(context, *info))
-                ordering = dict_text(context, *dict, "Ordering");
+                read.ordering = dict_text(context, *dict, "Ordering");
     }
     if (is_subset_tag(entry.name)) {
         entry.name.erase(0, 7);
         entry.subset = true;
     }
-    const fonts::SubstituteFont choice = fonts::choose_substitute_font(
-        {entry.name, ordering, descriptor_flags(context, descriptor), entry.embedded});
+    read.flags = descriptor_flags(context, descriptor);
+    return read;
+}
+
+// The substitute and why it was chosen; from what was read, reading nothing
+// more, so a font already listed is not given one.
+void add_substitute(ReadFont& font) {
+    FontReportEntry& entry = font.entry;
+    const fonts::SubstituteFont choice =
+        fonts::choose_substitute_font({entry.name, font.ordering, font.flags, entry.embedded});
     entry.substitute = substitute_text(choice);
     if (choice.reason != 0 && choice.reason < std::size(kExplanations))
         entry.explanation = std::string(kExplanations[choice.reason]);
-    return entry;
 }
 
 }  // namespace
@@ -205,13 +220,16 @@ void collect_font_report(InspectContext& context, StructureSummary& summary) {
         font_sets.insert(identities);
         for (const auto& [resource, font] : source.font_map(font_dicts, &budget)) {
             if (!read.insert(identity(font)).second) continue;
-            FontReportEntry entry = font_entry(context, font);
-            if (listed.contains(entry)) continue;
+            ReadFont font_read = read_font(context, font);
+            if (listed.contains(font_read.entry)) continue;
             if (summary.fonts.size() >= context.limits().list_cap) break;
-            summary.fonts.push_back(std::move(entry));
+            add_substitute(font_read);
+            summary.fonts.push_back(std::move(font_read.entry));
             listed.add(summary.fonts.size() - 1);
         }
     }
+    // One font is in order already; sorting it would still take a buffer.
+    if (summary.fonts.size() < 2) return;
     std::stable_sort(
         summary.fonts.begin(), summary.fonts.end(),
         [](const FontReportEntry& a, const FontReportEntry& b) { return a.name < b.name; });

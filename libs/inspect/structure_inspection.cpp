@@ -183,20 +183,21 @@ StructureSummary with_pages(const std::vector<SummaryPage>& pages) {
 // The context of the source; the page walk, and the read of each page's
 // entries, are not repeated when the pages came from its plain tree, which
 // such a walk lists alike (its own bounds are far beyond any such tree's).
-InspectContext layer_context(LayerSource& source, const PageRecords& records) {
+// Those entries are taken from the records.
+InspectContext layer_context(LayerSource& source, PageRecords& records) {
     if (!records.from_plain_tree || records.pages.size() > kPageTreePushes / 8)
         return build_inspect_context(source);
     InspectContext context(source, InspectLimits{});
     context.page_ids.reserve(records.pages.size());
     for (const SummaryPage& page : records.pages) context.page_ids.push_back(page.object);
     context.page_index = index_pages(context.page_ids);
-    context.take_page_entries(records.page_entries);
+    context.take_page_entries(std::move(records.page_entries));
     return context;
 }
 
 // The properties read through the object layer, when that path is clean.
 std::optional<StructureSummary> read_through_object_layer(std::unique_ptr<LayerSource> source,
-                                                          const PageRecords& records,
+                                                          PageRecords& records,
                                                           FieldCarry& carry) {
     try {
         if (!source) return std::nullopt;
@@ -224,18 +225,20 @@ std::expected<StructureSummary, std::string> read_through_reader(
     return work;
 }
 
+// Fills `result` from the records' pages; its pages are theirs whatever fails.
 void read_structure(const cos::SharedBytes& bytes, const std::optional<std::string>& password,
-                    std::unique_ptr<LayerSource> layer, const PageRecords& records,
-                    FieldCarry& carry, StructureSummary& result) {
+                    std::unique_ptr<LayerSource> layer, PageRecords records, FieldCarry& carry,
+                    StructureSummary& result) {
     try {
         std::optional<StructureSummary> work =
             read_through_object_layer(std::move(layer), records, carry);
         if (!work) {
-            auto read = read_through_reader(bytes, password, with_pages(result.pages));
+            auto read = read_through_reader(bytes, password, with_pages(records.pages));
             if (!read) {
                 result.warnings.push_back(fmt::format(
                     "Some document structure (bookmarks, comments, fields) could not be read: {}",
                     read.error()));
+                result.pages = std::move(records.pages);
                 return;
             }
             work = std::move(*read);
@@ -244,6 +247,7 @@ void read_structure(const cos::SharedBytes& bytes, const std::optional<std::stri
         work->file_size = result.file_size;
         result = std::move(*work);
     } catch (...) {
+        result.pages = std::move(records.pages);
         result.warnings.push_back(fmt::format(
             "Document structure inspection crashed and was skipped: {}", current_panic()));
     }
@@ -292,8 +296,7 @@ std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& by
         return std::unexpected(PdfOpenError::not_readable("the document has no pages"));
     if (handed) *handed = handed_document(bytes, *opened, *records);
     opened->engine.reset();
-    result.pages = records->pages;
-    read_structure(bytes, opened->password, std::move(layer), *records, carry, result);
+    read_structure(bytes, opened->password, std::move(layer), std::move(*records), carry, result);
     return result;
 }
 
