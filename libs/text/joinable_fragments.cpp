@@ -193,6 +193,9 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     std::vector<int> walk_in(n, 0);
     std::vector<std::size_t> grown;  // the groups that grew in this pass
     std::vector<Entry> fresh, merged;
+    // Sized once for the first pass's entries: grown from nothing, they
+    // were copied again at every doubling.
+    merged.reserve(n);
     const auto row_end = [&](std::size_t from) {
         const std::uint64_t row = std::uint64_t{sorted[from].key} >> left_bits;
         while (from < sorted.size() && std::uint64_t{sorted[from].key} >> left_bits == row) ++from;
