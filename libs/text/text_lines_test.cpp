@@ -578,18 +578,21 @@ TEST(TextBlocks, IndexedBlocksGiveTheScanResult) {
 // them, the odd ones among them.
 TEST(TextBlocks, BlocksLeftOutOfTheRightEdgeOrderKeepTheScanOrder) {
     const float nan = std::nanf("");
-    const std::vector<FrameBox> columns = {{300, 0, 400, 10},  {0, 0, 100, 10},   {300, 12, 400, 22},
-                                           {0, 12, 100, 22},   {300, 24, 400, 34}, {0, 24, 100, 34},
-                                           {150, 5, 250, 30}};
+    const std::vector<FrameBox> columns = {
+        {300, 0, 400, 10},  {0, 0, 100, 10},  {300, 12, 400, 22}, {0, 12, 100, 22},
+        {300, 24, 400, 34}, {0, 24, 100, 34}, {150, 5, 250, 30}};
     struct Case {
         const char* name;
         std::vector<std::size_t> odd;  // blocks made odd
         bool undefined_right;          // by an undefined right edge rather than a bottom
     };
-    const Case cases[] = {{"none", {}, false},           {"first", {0}, false},
-                          {"between", {2, 3}, false},    {"last", {6}, false},
+    const Case cases[] = {{"none", {}, false},
+                          {"first", {0}, false},
+                          {"between", {2, 3}, false},
+                          {"last", {6}, false},
                           {"all", {0, 1, 2, 3, 4, 5, 6}, false},
-                          {"first right edge", {0}, true}, {"between right edges", {3, 4}, true},
+                          {"first right edge", {0}, true},
+                          {"between right edges", {3, 4}, true},
                           {"last right edge", {6}, true}};
     for (const Case& c : cases) {
         std::vector<Block> blocks;
