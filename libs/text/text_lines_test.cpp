@@ -425,9 +425,9 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
 
 // Rows of glyph-sized fragments that join, one edge or height of one
 // fragment undefined or infinite, and pairs whose gap lies just at the
-// reach: the listed search passes over fragments four at a time, and must
+// reach: the listed search passes over fragments eight at a time, and must
 // pass over none that the pair test would take, also in the lanes past the
-// last fragment of a group whose size is not a multiple of four.
+// last fragment of a group whose size is not a multiple of eight.
 TEST(FragmentMerge, OddEdgesAndReachGiveTheRestartResult) {
     using Boxes = std::vector<std::pair<FrameBox, float>>;
     const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
