@@ -124,7 +124,11 @@ class BlockGrid {
 
     struct Axis {
         double origin = 0;
-        double cell = 1;
+        // Cells per unit, so that a lookup multiplies where a division
+        // stalled it. The cell of a value only ever grows with the value,
+        // so a block's cells lie within those of every interval that holds
+        // it, and the grid offers every block it offered with a division.
+        double per_unit = 1;
         std::size_t count = 1;
         double last = 0;  // count - 1, converted once: each lookup converted it again
         // The cell of a finite `v`; values beyond the ends fall into the end
@@ -132,7 +136,7 @@ class BlockGrid {
         // c is below count, far below 2^63: its signed conversion, one
         // instruction where the unsigned one is several, gives the same cell.
         std::size_t at(double v) const {
-            const double c = (v - origin) / cell;
+            const double c = (v - origin) * per_unit;
             if (!(c > 0)) return 0;
             if (c >= last) return count - 1;
             return static_cast<std::size_t>(static_cast<std::int64_t>(c));
@@ -167,7 +171,7 @@ class BlockGrid {
         if (lo <= hi) {
             a.origin = lo;
             const double span = static_cast<double>(hi) - lo;
-            if (span > 0) a.cell = span / count;
+            if (span > 0) a.per_unit = count / span;
         }
         return a;
     }

@@ -167,27 +167,29 @@ class IndexedFragments {
     NearFragments near_;
 };
 
-// Four fragments' edges, midlines and heights side by side.
+// Four fragments' edges and midlines side by side.
 struct LaneBlock {
-    Lanes x0, x1, mid, height;
+    Lanes x0, x1, mid;
 };
 
 // Finds merge partners by looking at every fragment: for a group of up to
 // a few hundred, quicker than building an index and querying it. Fragments
-// whose gap or midline rules them out, nearly all, are passed over four at
-// a time: both are worked out as the pair test works them out, so none that
-// the test could accept is passed over. `blocks` and `alive` are storage
-// kept from group to group.
+// whose gap or midline rules them out, nearly all, are passed over eight
+// at a time, two blocks of four: both are worked out as the pair test
+// works them out, against limits of the queried fragment's height, never
+// below those of the smaller height that the test takes, so none that the
+// test could accept is passed over. `blocks` and `alive` are storage kept
+// from group to group.
 class ListedFragments {
   public:
     ListedFragments(const std::vector<FragmentShape>& shapes, std::vector<LaneBlock>& blocks,
                     std::vector<std::uint8_t>& alive)
         : shapes_(shapes), blocks_(blocks), alive_(alive) {
         alive_.assign(shapes.size(), 1);
-        // Whole blocks; the lanes past the end, like those of fragments that
-        // left, stand beyond any reach.
-        blocks_.assign((shapes.size() + 3) / 4,
-                       {Lanes{} + kBeyond, Lanes{} + kBeyond, Lanes{}, Lanes{} + 1.0f});
+        // Whole pairs of blocks, walked a pair at a time; the lanes past the
+        // end, like those of fragments that left, stand beyond any reach.
+        blocks_.assign((shapes.size() + 7) / 8 * 2,
+                       {Lanes{} + kBeyond, Lanes{} + kBeyond, Lanes{}});
         for (std::size_t id = 0; id < shapes.size(); ++id) take_shape(id);
     }
 
@@ -196,19 +198,23 @@ class ListedFragments {
     std::optional<std::size_t> first(std::size_t q, std::size_t limit, Pick pick) const {
         const FragmentShape& s = shapes_[q];
         const Lanes q_x0 = Lanes{} + s.box.x0, q_x1 = Lanes{} + s.box.x1;
-        const Lanes q_mid = Lanes{} + midline(s), q_height = Lanes{} + s.height;
+        const Lanes q_mid = Lanes{} + midline(s);
+        // The test's limits, of the smaller height, are at most these; an
+        // undefined height passes over nothing.
+        const Lanes reach = Lanes{} + 1.2f * s.height, mid_reach = Lanes{} + 0.3f * s.height;
         const LaneBlock* const blocks = blocks_.data();
-        for (std::size_t base = 0; base < limit; base += 4) {
-            const LaneBlock& b = blocks[base / 4];
-            // min_f of the heights where both are defined; the fragment's
-            // own otherwise, which passes over nothing when it is undefined.
-            const Lanes hmin = b.height < q_height ? b.height : q_height;
-            const Lanes reach = 1.2f * hmin;
+        // The lanes of one block that the fragment may reach, a bit each.
+        const auto near_lanes = [&](const LaneBlock& b) {
             const Lanes mid_apart = reinterpret_cast<Lanes>(
                 reinterpret_cast<LaneMask>(q_mid - b.mid) & (LaneMask{} + 0x7fffffff));
             const LaneMask apart =
-                (q_x0 - b.x1 >= reach) | (b.x0 - q_x1 >= reach) | (mid_apart >= 0.3f * hmin);
-            for (std::uint32_t near = ~lane_bits(apart) & 0xfu; near != 0; near &= near - 1) {
+                (q_x0 - b.x1 >= reach) | (b.x0 - q_x1 >= reach) | (mid_apart >= mid_reach);
+            return ~lane_bits(apart) & 0xfu;
+        };
+        for (std::size_t base = 0; base < limit; base += 8) {
+            const std::uint32_t pair =
+                near_lanes(blocks[base / 4]) | near_lanes(blocks[base / 4 + 1]) << 4;
+            for (std::uint32_t near = pair; near != 0; near &= near - 1) {
                 const std::size_t id = base + static_cast<std::size_t>(std::countr_zero(near));
                 if (id >= limit) return std::nullopt;
                 if (id != q && alive_[id] && pick(id)) return id;
@@ -233,7 +239,6 @@ class ListedFragments {
         b.x0[lane] = s.box.x0;
         b.x1[lane] = s.box.x1;
         b.mid[lane] = midline(s);
-        b.height[lane] = s.height;
     }
 
     const std::vector<FragmentShape>& shapes_;

@@ -131,7 +131,10 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     const double per_row = 1 / row_height;
     const auto row_of = [&](float mid) {
         const double row = (static_cast<double>(mid) - lowest) * per_row;
-        return static_cast<std::uint64_t>(row < kLastRow ? row : kLastRow);
+        // Never negative and below 2^31: the signed conversion, one
+        // instruction where the unsigned one is several, gives the same row.
+        return static_cast<std::uint64_t>(
+            static_cast<std::int64_t>(row < kLastRow ? row : kLastRow));
     };
     // A row and a left edge share one 32-bit key, so that one sort of a few
     // passes orders them: the row above, and below it the left edge counted
@@ -158,8 +161,9 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
         std::uint32_t group;
     };
     const auto entry_key = [&](std::uint64_t row, const Extent& e) {
-        const auto left =
-            static_cast<std::uint64_t>((static_cast<double>(e.x_lo) - leftmost) * per_step);
+        // Never negative and far below 2^63, as the row above.
+        const auto left = static_cast<std::uint64_t>(
+            static_cast<std::int64_t>((static_cast<double>(e.x_lo) - leftmost) * per_step));
         return static_cast<std::uint32_t>(row << left_bits | left);
     };
     // The groups are numbered from here on in the order of the first sort:
@@ -193,6 +197,9 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     std::vector<int> walk_in(n, 0);
     std::vector<std::size_t> grown;  // the groups that grew in this pass
     std::vector<Entry> fresh, merged;
+    // Sized once for the first pass's entries: grown from nothing, they
+    // were copied again at every doubling.
+    merged.reserve(n);
     const auto row_end = [&](std::size_t from) {
         const std::uint64_t row = std::uint64_t{sorted[from].key} >> left_bits;
         while (from < sorted.size() && std::uint64_t{sorted[from].key} >> left_bits == row) ++from;

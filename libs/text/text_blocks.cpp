@@ -40,17 +40,28 @@ bool is_finite(float v) { return std::isfinite(v); }
 // total order, ties by index.
 template <typename Key, typename Keep>
 std::vector<std::size_t> sorted_by_key(std::size_t count, Key key, Keep keep) {
+    // The indices kept, listed from the first one left out: while all are
+    // kept, a key's position is its index, and no list is written to be
+    // read back.
     std::vector<std::size_t> kept;
+    bool any_left_out = false;
     std::vector<std::uint64_t> keys;
-    kept.reserve(count);
     keys.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (!keep(i)) continue;
-        kept.push_back(i);
+        if (!keep(i)) {
+            if (!any_left_out) {
+                any_left_out = true;
+                kept.resize(i);
+                std::iota(kept.begin(), kept.end(), std::size_t{0});
+            }
+            continue;
+        }
+        if (any_left_out) kept.push_back(i);
         keys.push_back(unsigned_order_key(key(i)));
     }
     std::vector<std::size_t> order = positions_by_key(keys);
-    for (std::size_t& pos : order) pos = kept[pos];
+    if (any_left_out)
+        for (std::size_t& pos : order) pos = kept[pos];
     return order;
 }
 
@@ -102,13 +113,15 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
     std::vector<FrameBox> boxes;       // per block
     std::vector<std::size_t> last_of;  // per block: its last fragment
     std::vector<std::size_t> block_of(fragments.size());
-    std::vector<bool> odd;  // per block: in odd_edges
+    // Per block: whether it is in odd_edges. A byte each: read and pushed
+    // block by block, where packed bits cost a shift and a mask each time.
+    std::vector<std::uint8_t> odd;
     ChunkedSet<std::size_t> odd_edges;
     // Enters block b where it now stands.
     const auto place = [&](std::size_t b) {
         const FrameBox& box = boxes[b];
         const bool now_odd = !is_finite(box.x0) || !is_finite(box.x1);
-        if (odd[b] != now_odd) {
+        if ((odd[b] != 0) != now_odd) {
             if (now_odd)
                 odd_edges.insert(b);
             else
@@ -142,7 +155,7 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
             block_of[fi] = boxes.size();
             boxes.push_back(f.box);
             last_of.push_back(fi);
-            odd.push_back(false);
+            odd.push_back(0);
             place(boxes.size() - 1);
         }
     }

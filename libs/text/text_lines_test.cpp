@@ -425,9 +425,9 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
 
 // Rows of glyph-sized fragments that join, one edge or height of one
 // fragment undefined or infinite, and pairs whose gap lies just at the
-// reach: the listed search passes over fragments four at a time, and must
+// reach: the listed search passes over fragments eight at a time, and must
 // pass over none that the pair test would take, also in the lanes past the
-// last fragment of a group whose size is not a multiple of four.
+// last fragment of a group whose size is not a multiple of eight.
 TEST(FragmentMerge, OddEdgesAndReachGiveTheRestartResult) {
     using Boxes = std::vector<std::pair<FrameBox, float>>;
     const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
@@ -460,6 +460,20 @@ TEST(FragmentMerge, OddEdgesAndReachGiveTheRestartResult) {
                              {{{0, 0, 5, 10}, 10},
                               {{x, 0, x + 5, other}, other},
                               {{x + 40, 0, x + 45, 10}, 10}}});
+        }
+    }
+    // b's midline apart from a's by 0.3 of the smaller height itself (no
+    // join), a little below it (a join) and a little above, with equal and
+    // unequal heights: the listed search's midline limit is the queried
+    // fragment's, whichever of the two is smaller. (A step of one unit in
+    // the last place is lost in the midline's rounding.)
+    const float mid_reach = 0.3f * 10.0f;
+    for (const float apart : {mid_reach, mid_reach - 0.001f, mid_reach + 0.001f}) {
+        for (const float other : {10.0f, 13.0f}) {
+            const float y0 = 5 + apart - other / 2;
+            cases.push_back(
+                {"midlines " + std::to_string(apart) + " apart, height " + std::to_string(other),
+                 {{{0, 0, 5, 10}, 10}, {{6, y0, 11, y0 + other}, other}, {{50, 0, 55, 10}, 10}}});
         }
     }
     std::mt19937 rng(23);
@@ -554,6 +568,37 @@ TEST(TextBlocks, IndexedBlocksGiveTheScanResult) {
     for (std::size_t n : {2u, 50u, 400u}) {
         const auto blocks = build_blocks(scrambled_row(rng, n, 30)).blocks;
         ASSERT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << n << " lone glyphs";
+    }
+}
+
+// The order by right edge leaves out blocks whose vertical edges are odd or
+// whose right edge is undefined: the blocks it keeps must keep their own
+// places wherever the ones left out stand (none, first, between, last,
+// all). Two columns of three lines beside each other, and a block beside
+// them, the odd ones among them.
+TEST(TextBlocks, BlocksLeftOutOfTheRightEdgeOrderKeepTheScanOrder) {
+    const float nan = std::nanf("");
+    const std::vector<FrameBox> columns = {
+        {300, 0, 400, 10},  {0, 0, 100, 10},  {300, 12, 400, 22}, {0, 12, 100, 22},
+        {300, 24, 400, 34}, {0, 24, 100, 34}, {150, 5, 250, 30}};
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> odd;  // blocks made odd
+        bool undefined_right;          // by an undefined right edge rather than a bottom
+    };
+    const Case cases[] = {{"none", {}, false},
+                          {"first", {0}, false},
+                          {"between", {2, 3}, false},
+                          {"last", {6}, false},
+                          {"all", {0, 1, 2, 3, 4, 5, 6}, false},
+                          {"first right edge", {0}, true},
+                          {"between right edges", {3, 4}, true},
+                          {"last right edge", {6}, true}};
+    for (const Case& c : cases) {
+        std::vector<Block> blocks;
+        for (const FrameBox& box : columns) blocks.push_back({0, 0, box});
+        for (std::size_t b : c.odd) (c.undefined_right ? blocks[b].box.x1 : blocks[b].box.y1) = nan;
+        EXPECT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << c.name;
     }
 }
 
