@@ -249,6 +249,52 @@ TEST_F(RenderPoolTest, EveryWorkerStartsWithTheFirstRequestAndWorks) {
     EXPECT_EQ(poll_results(pool, 6).size(), 6u);
 }
 
+// While the first page is drawn, its text waits with idle workers about
+// (the next page of the first screen has been drawn beside it); it is
+// read once the first page is answered.
+TEST_F(RenderPoolTest, TheFirstPagesTextWaitsForItsDrawingAndFollowsIt) {
+    fake->stuck = {{0, false}};
+    RenderPool pool = start(3);
+    queue_render_requests(pool, {raster(0), text(0), raster(1)});
+    ASSERT_TRUE(wait_until([&] { return waiting_result_count(pool) == 1; }));
+    {
+        RenderQueue& queue = pool.core().shared->queue;
+        std::lock_guard lock(queue.mutex);
+        EXPECT_EQ(queue.pending, std::vector<RenderRequest>{text(0)});
+        EXPECT_FALSE(has_work_to_take(queue));
+    }
+    EXPECT_EQ(fake->jobs_run, 2);
+    fake->gate.open();
+    const auto results = poll_results(pool, 3);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_TRUE(std::any_of(results.begin(), results.end(),
+                            [](const RenderResult& r) { return r.page_text != nullptr; }));
+}
+
+// Whatever ends the first page's drawing lets the work it held back go:
+// its failure, or its leaving the wanted list while it is still drawn.
+TEST_F(RenderPoolTest, WorkHeldBackByTheFirstPageGoesWhenItFailsOrIsNoLongerWanted) {
+    {
+        fake->crash = {0};
+        RenderPool pool = start(2);
+        queue_render_requests(pool, {raster(0), text(1)});
+        const auto results = poll_results(pool, 2);
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_EQ(results[0].error, "renderer crashed on page 1: boom");
+        EXPECT_TRUE(results[1].page_text);
+    }
+    fake->crash.clear();
+    fake->stuck = {{0, false}};
+    RenderPool pool = start(2);
+    const int jobs_before = fake->jobs_run;
+    queue_render_requests(pool, {raster(0), text(1)});
+    ASSERT_TRUE(wait_until([&] { return fake->jobs_run == jobs_before + 1; }));
+    queue_render_requests(pool, {text(1)});
+    const auto results = poll_results(pool, 1);
+    ASSERT_EQ(results.size(), 1u) << "the text came while the dropped page is still drawn";
+    EXPECT_TRUE(results[0].page_text);
+}
+
 TEST_F(RenderPoolTest, APoolShutDownWhileItsWorkersStartLeavesNoneRunning) {
     for (int round = 0; round < 20; ++round) {
         RenderPool pool = start(6);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <random>
+#include <utility>
+#include <variant>
 
 namespace ts::renderpool {
 
@@ -45,6 +47,26 @@ std::uint64_t wanted_position(const RenderQueue& queue, const RenderRequest& req
     return it == queue.wanted.end() ? kLeastWanted : it->second;
 }
 
+bool lead_in_flight(const RenderQueue& queue) {
+    return queue.lead && queue.in_flight.contains(*queue.lead);
+}
+
+bool draws_whole_page(const RenderRequest& request) {
+    return !request.want_text && std::holds_alternative<WholePage>(request.target);
+}
+
+// The most wanted pending request that may start now (pending is ordered
+// most wanted last), or pending's end.
+std::vector<RenderRequest>::const_iterator next_to_take(const RenderQueue& queue) {
+    if (queue.pending.empty()) return queue.pending.end();
+    if (!lead_in_flight(queue)) return std::prev(queue.pending.end());
+    const auto beside = [&](const RenderRequest& request) {
+        return draws_whole_page(request) && request.scale == queue.lead->scale;
+    };
+    const auto found = std::find_if(queue.pending.rbegin(), queue.pending.rend(), beside);
+    return found == queue.pending.rend() ? queue.pending.end() : std::prev(found.base());
+}
+
 bool awaits_collection(const RenderQueue& queue, const RenderRequest& request) {
     return std::any_of(queue.results.begin(), queue.results.end(),
                        [&](const ResultEntry& entry) { return entry.result.request == request; });
@@ -81,14 +103,17 @@ bool is_unwanted(const RenderQueue& queue, const RenderRequest& request) {
 
 bool has_work_to_take(const RenderQueue& queue) {
     return !queue.shut_down && queue.results.size() < kResultCountBudget &&
-           queue.result_bytes < kResultByteBudget && !queue.pending.empty();
+           queue.result_bytes < kResultByteBudget && next_to_take(queue) != queue.pending.end();
 }
 
 std::optional<RenderRequest> take_next_request(RenderQueue& queue) {
+    if (!lead_in_flight(queue)) queue.lead.reset();
     if (!has_work_to_take(queue)) return std::nullopt;
-    RenderRequest request = queue.pending.back();
-    queue.pending.pop_back();
+    const auto next = next_to_take(queue);
+    RenderRequest request = *next;
+    queue.pending.erase(next);
     queue.in_flight.insert(request);
+    if (!std::exchange(queue.lead_taken, true) && draws_whole_page(request)) queue.lead = request;
     return request;
 }
 
@@ -136,6 +161,7 @@ std::vector<RenderRequest> replace_wanted(RenderQueue& queue, std::vector<Render
     for (const RenderRequest& request : queue.in_flight) {
         if (!next.contains(request)) no_longer_wanted.push_back(request);
     }
+    if (queue.lead && !next.contains(*queue.lead)) queue.lead.reset();
     queue.wanted = std::move(next);
     queue.changed.notify_all();
     return no_longer_wanted;

@@ -50,17 +50,26 @@ struct RenderQueue {
     RequestSet in_flight;
     std::uint64_t result_bytes = 0;
     bool shut_down = false;
+    // The queue's first request taken, when it draws a whole page, until it
+    // leaves flight or the wanted list. Beside it only whole-page draws at
+    // its scale (the rest of the first screen) start: text, tiles,
+    // thumbnails and other scales wait, so that the first page shown shares
+    // neither memory bandwidth nor the renderer's locks with work nobody
+    // looks at yet.
+    std::optional<RenderRequest> lead;
+    bool lead_taken = false;
 };
 
 // Not in the wanted list (or the list is empty), or the queue is shut down.
 bool is_unwanted(const RenderQueue& queue, const RenderRequest& request);
 
 // Whether take_next_request would give a request: the queue is open, the
-// result store has room and something is pending.
+// result store has room and something is pending that the lead does not hold
+// back.
 bool has_work_to_take(const RenderQueue& queue);
 
-// The most wanted pending request, now in flight; nothing unless
-// has_work_to_take.
+// The most wanted pending request the lead does not hold back, now in
+// flight; nothing unless has_work_to_take.
 std::optional<RenderRequest> take_next_request(RenderQueue& queue);
 
 // Takes the request out of flight and, if it is still wanted and neither

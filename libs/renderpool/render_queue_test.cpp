@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -196,6 +198,81 @@ TEST(RenderQueue, RequeueKeepsWantedOrder) {
     for (std::uint64_t n : {2, 0, 3, 1}) requeue_request(queue, page(n));
     requeue_request(queue, page(2));
     EXPECT_EQ(drain(queue), (std::vector<std::uint64_t>{0, 1, 2, 3}));
+}
+
+RenderRequest drawn_at(std::uint64_t n, float scale, std::uint64_t tag = 0) {
+    return {n, tag, WholePage{}, scale, false, false};
+}
+
+RenderRequest text_of(std::uint64_t n) { return {n, 0, WholePage{}, 1.0f, true, false}; }
+
+RenderRequest tile_of(std::uint64_t n, float scale) {
+    return {n, 0, PageRegion{0, 0, 256, 256}, scale, false, false};
+}
+
+// The first page drawn, then the rest of the first screen beside it; its
+// text, a tile and a thumbnail wait until the first page leaves flight,
+// whichever way it leaves.
+TEST(RenderQueue, TheFirstPageDrawnHoldsBackOtherKindsOfWorkUntilItLeavesFlight) {
+    const RenderRequest first = drawn_at(0, 2.0f);
+    const std::vector<RenderRequest> others{text_of(0), drawn_at(1, 2.0f), tile_of(0, 2.0f),
+                                            drawn_at(0, 0.25f, 9)};
+    struct Case {
+        const char* way;
+        std::function<void(RenderQueue&)> leave;
+    };
+    const std::vector<Case> cases{
+        {"delivered",
+         [&](RenderQueue& queue) {
+             ResultEntry entry = finished(first);
+             ASSERT_EQ(try_deliver(queue, entry), Delivery::Stored);
+         }},
+        {"answered with an error",
+         [&](RenderQueue& queue) { push_made_up_result(queue, made_up_error(first, "overran")); }},
+        {"delivered invalid, so pending again",
+         [&](RenderQueue& queue) {
+             ResultEntry entry = finished(first, {new_flag(false)});
+             ASSERT_EQ(try_deliver(queue, entry), Delivery::Requeued);
+         }},
+        {"no longer wanted", [&](RenderQueue& queue) { replace_wanted(queue, others); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        RenderQueue queue;
+        std::vector<RenderRequest> wanted{first};
+        wanted.insert(wanted.end(), others.begin(), others.end());
+        replace_wanted(queue, wanted);
+        EXPECT_EQ(take_next_request(queue), first);
+        EXPECT_EQ(take_next_request(queue), drawn_at(1, 2.0f)) << "the first screen's other page";
+        EXPECT_FALSE(has_work_to_take(queue));
+        EXPECT_FALSE(take_next_request(queue));
+        EXPECT_EQ(queue.pending.size(), 3u);
+
+        c.leave(queue);
+        std::vector<RenderRequest> taken;
+        while (auto request = take_next_request(queue)) taken.push_back(*request);
+        EXPECT_EQ(std::count(taken.begin(), taken.end(), text_of(0)), 1);
+        EXPECT_EQ(std::count(taken.begin(), taken.end(), tile_of(0, 2.0f)), 1);
+        EXPECT_EQ(std::count(taken.begin(), taken.end(), drawn_at(0, 0.25f, 9)), 1);
+        EXPECT_TRUE(queue.pending.empty());
+    }
+}
+
+// Only a first request that draws a whole page leads; once it left flight,
+// asking for it again holds nothing back.
+TEST(RenderQueue, OnlyTheFirstWholePageDrawLeadsAndOnlyOnce) {
+    RenderQueue text_first;
+    replace_wanted(text_first, {text_of(0), tile_of(0, 2.0f), drawn_at(1, 3.0f)});
+    EXPECT_EQ(drain(text_first), (std::vector<std::uint64_t>{0, 0, 1}));
+
+    RenderQueue asked_again;
+    replace_wanted(asked_again, {drawn_at(0, 2.0f)});
+    ResultEntry entry = finished(*take_next_request(asked_again));
+    ASSERT_EQ(try_deliver(asked_again, entry), Delivery::Stored);
+    ASSERT_TRUE(collect_most_wanted(asked_again));
+    replace_wanted(asked_again, {drawn_at(0, 2.0f), text_of(0)});
+    EXPECT_EQ(take_next_request(asked_again), drawn_at(0, 2.0f));
+    EXPECT_EQ(take_next_request(asked_again), text_of(0));
 }
 
 TEST(RenderQueue, EntrySizeCountsPixelsErrorAndText) {
