@@ -28,30 +28,32 @@ std::optional<ObjectView> direct_dictionary(InspectSource& source, ObjectId id) 
     return *object;
 }
 
-bool is_number(ObjectView value) {
-    return value.kind == ObjectKind::Integer || value.kind == ObjectKind::Real;
-}
-
-// A value both parsers read alike: a number whose integer part fits in an
-// int (the rendering parser wraps a longer one).
-bool plain_number(fz_context* ctx, ObjectView value) {
-    if (value.kind == ObjectKind::Real) return std::abs(real_value(ctx, value)) < 2147483648.0f;
-    if (value.kind != ObjectKind::Integer) return false;
+// A value both parsers read alike, as the rendering parser reads it (a
+// float): a number whose integer part fits in an int (that parser wraps a
+// longer one). None for any other value.
+std::optional<float> plain_number(fz_context* ctx, const ObjectView& value) {
+    if (value.kind == ObjectKind::Real) {
+        const float real = real_value(ctx, value);
+        if (std::abs(real) < 2147483648.0f) return real;
+        return std::nullopt;
+    }
+    if (value.kind != ObjectKind::Integer) return std::nullopt;
     const std::int64_t number = integer_value(ctx, value);
-    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<float>(number);
 }
 
 using BoxNumbers = std::array<float, 4>;
 
-// The numbers of an array of four plain numbers, read as the rendering
-// parser reads them (floats); none for any other value.
-std::optional<BoxNumbers> plain_box(fz_context* ctx, ObjectView value) {
+// The numbers of an array of four plain numbers; none for any other value.
+std::optional<BoxNumbers> plain_box(fz_context* ctx, const ObjectView& value) {
     if (value.kind != ObjectKind::Array || array_length(ctx, value) != 4) return std::nullopt;
     BoxNumbers numbers;
     for (std::size_t i = 0; i < 4; ++i) {
-        const ObjectView element = array_element(ctx, value, i);
-        if (!plain_number(ctx, element)) return std::nullopt;
-        numbers[i] = real_value(ctx, element);
+        const std::optional<float> number = plain_number(ctx, array_element(ctx, value, i));
+        if (!number) return std::nullopt;
+        numbers[i] = *number;
     }
     return numbers;
 }
@@ -72,9 +74,9 @@ enum NodeEntry : std::size_t {
     kTrans,
     kDur
 };
-constexpr std::array<std::string_view, 12> kNodeKeys{
-    "Type",   "Parent",   "Kids",      "Count",  "MediaBox", "CropBox",
-    "Rotate", "UserUnit", "Resources", "Annots", "Trans",    "Dur"};
+constexpr EntryKeys kNodeKeys{std::array<std::string_view, 12>{
+    "Type", "Parent", "Kids", "Count", "MediaBox", "CropBox", "Rotate", "UserUnit", "Resources",
+    "Annots", "Trans", "Dur"}};
 using NodeEntries = std::array<std::optional<ObjectView>, kNodeKeys.size()>;
 
 // The inheritable entries a page reads, each the value on the page or the
@@ -231,16 +233,16 @@ std::optional<render::PageEntry> page_entry(fz_context* ctx, const PlainPage& pa
     };
     const std::optional<BoxNumbers> media_box = plain_box(ctx, media);
     const std::optional<BoxNumbers> crop_box = plain_box(ctx, crop);
+    const std::optional<float> unit_value = unit ? plain_number(ctx, *unit) : std::nullopt;
     if (!plain_or_absent(media, media_box.has_value()) ||
         !plain_or_absent(crop, crop_box.has_value()) ||
-        !plain_or_absent(rotate, plain_number(ctx, rotate)) ||
-        (unit && !plain_number(ctx, *unit)))
+        !plain_or_absent(rotate, plain_number(ctx, rotate).has_value()) || (unit && !unit_value))
         return std::nullopt;
     // MuPDF holds a null value as no value, in both readers alike.
     render::PageEntry entry;
     entry.media = identity(media) ? ordered_box(media_box) : std::array<double, 4>{0, 0, 0, 0};
     entry.crop = identity(crop) ? ordered_box(crop_box) : entry.media;
-    entry.user_unit = unit && is_number(*unit) ? real_value(ctx, *unit) : 1.0f;
+    entry.user_unit = unit_value.value_or(1.0f);
     entry.rotation = cos::snap_rotation(rotation_value(ctx, rotate));
     entry.number = page.id.number;
     entry.generation = page.id.generation;
