@@ -162,6 +162,18 @@ ObjectView array_element(fz_context* ctx, const ObjectView& array, std::size_t i
     return view_of(ctx, pdf_array_get(ctx, array.raw, static_cast<int>(index)));
 }
 
+bool array_elements(fz_context* ctx, const ObjectView& array, std::span<ObjectView> out) {
+    if (array.kind != ObjectKind::Array || array_length(ctx, array) != out.size()) return false;
+    if (array.value) {
+        const cos::Array& elements = *array.value->as_array();
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = in_place_view(elements[i]);
+        return true;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = view_of(ctx, pdf_array_get(ctx, array.raw, static_cast<int>(i)));
+    return true;
+}
+
 namespace {
 
 // Out of line, so that the look-ups in place, by far the most, do not pay

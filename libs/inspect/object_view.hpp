@@ -80,6 +80,10 @@ ObjectView indirect_target(fz_context* ctx, const ObjectView& object);
 // Arrays.
 std::size_t array_length(fz_context* ctx, const ObjectView& array);  // 0 for other kinds
 ObjectView array_element(fz_context* ctx, const ObjectView& array, std::size_t index);
+// The elements of an array holding exactly out.size() of them, each as
+// array_element gives it, read in one call; false (`out` left as it was)
+// for any other value.
+bool array_elements(fz_context* ctx, const ObjectView& array, std::span<ObjectView> out);
 
 // Dictionaries (kind Dictionary only; a stream's dictionary comes from the
 // source). Keys are name bytes without "/".

@@ -31,7 +31,8 @@ std::optional<ObjectView> direct_dictionary(InspectSource& source, ObjectId id) 
 // A value both parsers read alike, as the rendering parser reads it (a
 // float): a number whose integer part fits in an int (that parser wraps a
 // longer one). None for any other value.
-std::optional<float> plain_number(fz_context* ctx, const ObjectView& value) {
+[[gnu::always_inline]] inline std::optional<float> plain_number(fz_context* ctx,
+                                                           const ObjectView& value) {
     if (value.kind == ObjectKind::Real) {
         const float real = real_value(ctx, value);
         if (std::abs(real) < 2147483648.0f) return real;
@@ -48,10 +49,11 @@ using BoxNumbers = std::array<float, 4>;
 
 // The numbers of an array of four plain numbers; none for any other value.
 std::optional<BoxNumbers> plain_box(fz_context* ctx, const ObjectView& value) {
-    if (value.kind != ObjectKind::Array || array_length(ctx, value) != 4) return std::nullopt;
+    std::array<ObjectView, 4> elements;
+    if (!array_elements(ctx, value, elements)) return std::nullopt;
     BoxNumbers numbers;
     for (std::size_t i = 0; i < 4; ++i) {
-        const std::optional<float> number = plain_number(ctx, array_element(ctx, value, i));
+        const std::optional<float> number = plain_number(ctx, elements[i]);
         if (!number) return std::nullopt;
         numbers[i] = *number;
     }
