@@ -89,10 +89,11 @@ bool dictionary_reads_alike(const cos::Dictionary& dict, unsigned depth) {
     return true;
 }
 
-// Every object takes some bytes of the file, at least four even packed in
-// an object stream, so a listed number far past the file's size is a claim
-// rather than an object: the table of cells stops short of such numbers, as
-// it does at kMostCells (32 bytes each), and cells past it are kept apart.
+// A file holds about as many objects as its size allows (a few bytes each
+// at the least, unless packed into compressed object streams), so a highest
+// number far past the file's size is most likely a claim rather than
+// objects: the table of cells stops there, and at kMostCells (32 bytes
+// each). Numbers past it are kept apart, found as surely, by hashing.
 constexpr std::uint64_t kMostCells = 1 << 20;
 
 std::size_t cells_for_numbers(const cos::Document& document) {
