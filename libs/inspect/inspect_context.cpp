@@ -64,11 +64,9 @@ std::size_t PageIndex::at(ObjectId id) const {
 }
 
 void PageIndex::assign(ObjectId id, std::size_t index) {
-    if (std::size_t* known = table_.find(id.number, id.generation)) {
-        *known = index;
-        return;
-    }
-    table_.try_emplace(id.number, id.generation, index);
+    // Most ids are new: one look-up.
+    if (!table_.try_emplace(id.number, id.generation, index))
+        *table_.find(id.number, id.generation) = index;
 }
 
 PageIndex index_pages(const std::vector<ObjectId>& page_ids) {
