@@ -22,21 +22,31 @@ class DictGetEach : public ::testing::TestWithParam<SourceKind> {};
 // with a null entry), with keys asked twice, absent or never a name.
 TEST_P(DictGetEach, FindsWhatDictGetFindsForEveryKey) {
     using namespace std::string_view_literals;
-    constexpr std::array keys{"A"sv, "Missing"sv, "B"sv, "A"sv, ""sv, "Odd\0Key"sv, "C"sv};
+    // The last two are long enough to share the last length group.
+    constexpr std::array keys{"A"sv, "Missing"sv, "B"sv,
+                              "A"sv, ""sv,        "Odd\0Key"sv,
+                              "C"sv, "FifteenLongKeyX"sv, "SeventeenLongKeyX"sv};
     const struct {
         const char* name;
         std::string body;
         std::vector<bool> present;  // one per key
     } cases[] = {
-        {"plain", "<< /A 1 /B [2] /C << /D 1 >> >>", {true, false, true, true, false, false, true}},
+        {"plain",
+         "<< /A 1 /B [2] /C << /D 1 >> >>",
+         {true, false, true, true, false, false, true, false, false}},
         {"a null entry",
          "<< /B 1 /A null /C 2 0 R >>",
-         {false, false, true, false, false, false, true}},
+         {false, false, true, false, false, false, true, false, false}},
         {"key order reversed",
          "<< /C 3 /B 2 /A 1 >>",
-         {true, false, true, true, false, false, true}},
-        {"empty", "<< >>", {false, false, false, false, false, false, false}},
-        {"no dictionary", "[/A 1 /B 2]", {false, false, false, false, false, false, false}},
+         {true, false, true, true, false, false, true, false, false}},
+        {"long keys",
+         "<< /SeventeenLongKeyX 1 /SixteenLongKeyXY 2 /FifteenLongKeyX 3 >>",
+         {false, false, false, false, false, false, false, true, true}},
+        {"empty", "<< >>", {false, false, false, false, false, false, false, false, false}},
+        {"no dictionary",
+         "[/A 1 /B 2]",
+         {false, false, false, false, false, false, false, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
