@@ -93,8 +93,9 @@ bool dictionary_reads_alike(const cos::Dictionary& dict, unsigned depth) {
 // at the least, unless packed into compressed object streams), so a highest
 // number far past the file's size is most likely a claim rather than
 // objects: the table of cells stops there, and at kMostCells (32 bytes
-// each). Numbers past it are kept apart, found as surely, by hashing.
-constexpr std::uint64_t kMostCells = 1 << 20;
+// each, made whole at the start, so 8 MiB at most). Numbers past it are
+// kept apart, found as surely, by hashing.
+constexpr std::uint64_t kMostCells = 1 << 18;
 
 std::size_t cells_for_numbers(const cos::Document& document) {
     std::uint64_t highest = cos::xref_highest_number(*document.xref_index);

@@ -379,7 +379,7 @@ cos::Document listing_document() {
 
 // An object is found exactly when the object layer lists its number with
 // that generation and can load it, for numbers within the source's table
-// of cells, at its end and far past it.
+// of cells and far past it.
 TEST(LayerSource, FindsTheObjectsTheLayerLists) {
     const cos::Document document = listing_document();
     const std::vector<std::uint32_t> listed = cos::object_numbers(document);
