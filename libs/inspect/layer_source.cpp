@@ -232,7 +232,7 @@ SourceResult<ObjectView> LayerSource::target_of(ObjectId id) {
 }
 
 void LayerSource::load_cell(Cell& cell, std::uint32_t number) {
-    const cos::PdfResult<cos::SharedObject> loaded = cos::load_object(document_, number);
+    cos::PdfResult<cos::SharedObject> loaded = cos::load_object(document_, number);
     // MuPDF cannot load an object read only leniently: the inspection must
     // see what MuPDF sees, so it reads through MuPDF instead.
     if (!loaded || cos::read_leniently(document_, number)) {
@@ -240,7 +240,8 @@ void LayerSource::load_cell(Cell& cell, std::uint32_t number) {
         return;
     }
     if (reads_alike_in_place(**loaded, 0)) {
-        cell.in_place = *loaded;
+        // Moved, not copied: a copy's count change is an atomic operation.
+        cell.in_place = std::move(*loaded);
         return;
     }
     converted_ = true;
