@@ -7,6 +7,7 @@
 // their count plus kFirstSlots, so a far-off number cannot make them huge;
 // ids beyond the slots, or a second generation of a number, go to a hash
 // map.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -44,8 +45,11 @@ class IdTable {
     // Stores `value` under the id unless it holds one; true when stored.
     bool try_emplace(std::uint32_t number, std::uint16_t generation, Value value) {
         if (find(number, generation)) return false;
+        // Slots double, within the same bound, so that ids met in rising
+        // order cost a growth per doubling rather than one per id.
         if (number >= slots_.size() && number < 2 * count_ + kFirstSlots)
-            slots_.resize(std::size_t{number} + 1);
+            slots_.resize(std::min(std::max(std::size_t{number} + 1, 2 * slots_.size()),
+                                   2 * count_ + kFirstSlots));
         if (number < slots_.size() && !slots_[number].value) {
             slots_[number] = Slot{generation, std::move(value)};
         } else {

@@ -53,9 +53,9 @@ std::optional<Destination> explicit_destination(InspectContext& context, ObjectV
 
 std::optional<std::size_t> destination_page_index(InspectContext& context, ObjectView object) {
     if (object.kind == ObjectKind::Reference) {
-        const auto it = context.page_index.find(reference_id(context.fz(), object));
-        if (it == context.page_index.end()) return std::nullopt;
-        return it->second;
+        const std::size_t* index = context.page_index.find(reference_id(context.fz(), object));
+        if (!index) return std::nullopt;
+        return *index;
     }
     if (object.kind == ObjectKind::Integer) {
         const std::int64_t value = integer_value(context.fz(), object);

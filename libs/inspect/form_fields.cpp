@@ -81,7 +81,7 @@ std::optional<std::size_t> field_page(InspectContext& context, std::optional<Obj
         }
     }
     fz_context* ctx = context.fz();
-    const PageIndex& pages = context.widget_page_index();
+    const AnnotationPages& pages = context.widget_page_index();
     std::optional<std::size_t> best;
     const auto consider = [&](ObjectId id) {
         const auto found = pages.find(id);

@@ -1,6 +1,7 @@
 #include "inspect/inspect_context.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "inspect/name_trees.hpp"
@@ -51,15 +52,26 @@ void InspectContext::take_page_entries(std::vector<PageEntries> entries) {
     page_entries_ = std::move(entries);
 }
 
-const PageIndex& InspectContext::widget_page_index() {
+const AnnotationPages& InspectContext::widget_page_index() {
     if (!widget_page_index_) widget_page_index_ = build_widget_page_index(*this);
     return *widget_page_index_;
 }
 
+std::size_t PageIndex::at(ObjectId id) const {
+    const std::size_t* index = find(id);
+    if (!index) throw std::out_of_range("no page of that id");
+    return *index;
+}
+
+void PageIndex::assign(ObjectId id, std::size_t index) {
+    // Most ids are new: one look-up.
+    if (!table_.try_emplace(id.number, id.generation, index))
+        *table_.find(id.number, id.generation) = index;
+}
+
 PageIndex index_pages(const std::vector<ObjectId>& page_ids) {
     PageIndex index;
-    index.reserve(page_ids.size());
-    for (std::size_t i = 0; i < page_ids.size(); ++i) index.insert_or_assign(page_ids[i], i);
+    for (std::size_t i = 0; i < page_ids.size(); ++i) index.assign(page_ids[i], i);
     return index;
 }
 
@@ -88,9 +100,9 @@ NamedDestinations collect_document_destinations(InspectContext& context) {
     return destinations;
 }
 
-PageIndex build_widget_page_index(InspectContext& context) {
+AnnotationPages build_widget_page_index(InspectContext& context) {
     fz_context* ctx = context.fz();
-    PageIndex index;
+    AnnotationPages index;
     WalkBudget budget = context.new_walk();
     // The first page listing an annotation wins, so an /Annots array that
     // several pages share adds nothing after its first page.

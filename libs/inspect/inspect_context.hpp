@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/id_table.hpp"
 #include "inspect/inspect_source.hpp"
 #include "inspect/page_entries.hpp"
 
@@ -29,7 +30,25 @@ struct InspectLimits {
     std::uint64_t text_bytes = 67'108'864;
 };
 
-using PageIndex = std::unordered_map<ObjectId, std::size_t, ObjectIdHash>;
+// Page object to 0-based index. Readers look it up once or more per page,
+// so it is an id table (a look-up reads one slot) rather than a hash map.
+class PageIndex {
+  public:
+    const std::size_t* find(ObjectId id) const { return table_.find(id.number, id.generation); }
+    // The index of a page object; std::out_of_range for any other id.
+    std::size_t at(ObjectId id) const;
+    // Sets the index of an id that has none; true when set.
+    bool emplace(ObjectId id, std::size_t index) {
+        return table_.try_emplace(id.number, id.generation, index);
+    }
+    // Sets the index of an id, over any it had.
+    void assign(ObjectId id, std::size_t index);
+
+  private:
+    base::IdTable<std::size_t> table_;
+};
+// Annotation to the page listing it.
+using AnnotationPages = std::unordered_map<ObjectId, std::size_t, ObjectIdHash>;
 using NamedDestinations = std::unordered_map<std::string, ObjectView>;
 
 class InspectContext {
@@ -42,7 +61,7 @@ class InspectContext {
 
     // Every page object in page order.
     std::vector<ObjectId> page_ids;
-    // Page object to 0-based index; the last position of a repeated id wins.
+    // The last position of a repeated id wins.
     PageIndex page_index;
     // Raw key bytes of the /Names /Dests tree to the value (unresolved); the
     // first key met wins. Built on first use: a file whose links and
@@ -57,7 +76,7 @@ class InspectContext {
     void take_page_entries(std::vector<PageEntries> entries);
 
     // Annotation to the first page whose /Annots lists it; built on first use.
-    const PageIndex& widget_page_index();
+    const AnnotationPages& widget_page_index();
 
     WalkBudget new_walk() const { return WalkBudget(limits_.walk_elements); }
 
@@ -77,7 +96,7 @@ class InspectContext {
     std::uint64_t text_left_;
     std::optional<NamedDestinations> named_destinations_;
     std::optional<std::vector<PageEntries>> page_entries_;
-    std::optional<PageIndex> widget_page_index_;
+    std::optional<AnnotationPages> widget_page_index_;
     std::unordered_map<ObjectId, std::optional<std::uint64_t>, ObjectIdHash> stored_lengths_;
 };
 
@@ -90,6 +109,6 @@ InspectContext build_inspect_context(InspectSource& source, InspectLimits limits
 NamedDestinations collect_document_destinations(InspectContext& context);
 
 // Every page's /Annots references mapped to the first page listing them.
-PageIndex build_widget_page_index(InspectContext& context);
+AnnotationPages build_widget_page_index(InspectContext& context);
 
 }  // namespace ts::inspect

@@ -179,12 +179,12 @@ TEST_P(ContextTest, WidgetPageIndexFirstPageWinsAndIsBuiltOnce) {
     objects[21] = "<< /Subtype /Widget >>";
     objects[22] = "[23 0 R]";
     InspectContext& context = build(objects);
-    const PageIndex& index = context.widget_page_index();
-    EXPECT_EQ(index, (PageIndex{{{20, 0}, 1}, {{21, 0}, 1}, {{23, 0}, 2}}));
+    const AnnotationPages& index = context.widget_page_index();
+    EXPECT_EQ(index, (AnnotationPages{{{20, 0}, 1}, {{21, 0}, 1}, {{23, 0}, 2}}));
     EXPECT_EQ(&context.widget_page_index(), &index);
 
     InspectContext& empty = build(three_pages(""));
-    const PageIndex& none = empty.widget_page_index();
+    const AnnotationPages& none = empty.widget_page_index();
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(&empty.widget_page_index(), &none);
 }

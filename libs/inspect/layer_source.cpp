@@ -12,6 +12,8 @@ extern "C" {
 #include <utility>
 #include <vector>
 
+#include "inspect/short_bytes.hpp"
+
 namespace ts::inspect {
 
 namespace {
@@ -30,29 +32,16 @@ constexpr unsigned kInPlaceDepth = render::kConversionDepthLimit - 10;
 constexpr std::size_t kInPlaceDictionarySize = 100;
 
 // MuPDF's names end at a zero byte.
-bool plain_name_bytes(std::string_view bytes) {
-    return !bytes.empty() && bytes.find('\0') == std::string_view::npos;
-}
+bool plain_name_bytes(std::string_view bytes) { return !bytes.empty() && !has_zero_byte(bytes); }
 
-bool reads_alike_in_place(const cos::Object& object, unsigned depth);
+bool array_reads_alike(const cos::Array& array, unsigned depth);
+bool dictionary_reads_alike(const cos::Dictionary& dict, unsigned depth);
 
-// Entries MuPDF would keep as they are: at most 100, each key once, no key
-// cut short, no null value (which MuPDF may hold as no entry).
-bool dictionary_reads_alike(const cos::Dictionary& dict, unsigned depth) {
-    if (dict.entries.size() > kInPlaceDictionarySize) return false;
-    for (std::size_t i = 0; i < dict.entries.size(); ++i) {
-        const cos::DictEntry& entry = dict.entries[i];
-        if (!plain_name_bytes(entry.key) || entry.value.is_null()) return false;
-        for (std::size_t j = 0; j < i; ++j) {
-            if (dict.entries[j].key == entry.key) return false;
-        }
-        if (!reads_alike_in_place(entry.value, depth + 2)) return false;
-    }
-    return true;
-}
-
-// Whether the value reads in place as its MuPDF copy does.
-bool reads_alike_in_place(const cos::Object& object, unsigned depth) {
+// Whether the value reads in place as its MuPDF copy does. Inlined into the
+// loops over elements and entries, as most values are numbers, names or
+// references, whose checks take a few instructions; arrays and dictionaries
+// are checked out of line.
+[[gnu::always_inline]] inline bool reads_alike_in_place(const cos::Object& object, unsigned depth) {
     if (depth > kInPlaceDepth) return false;
     switch (object.kind()) {
         case cos::ObjectKind::Real: {
@@ -65,9 +54,7 @@ bool reads_alike_in_place(const cos::Object& object, unsigned depth) {
         case cos::ObjectKind::Reference:
             return object.as_ref()->number <= static_cast<std::uint32_t>(PDF_MAX_OBJECT_NUMBER);
         case cos::ObjectKind::Array:
-            return std::ranges::all_of(*object.as_array(), [&](const cos::Object& element) {
-                return reads_alike_in_place(element, depth + 1);
-            });
+            return array_reads_alike(*object.as_array(), depth);
         case cos::ObjectKind::Dictionary:
             return dictionary_reads_alike(*object.as_dict(), depth);
         case cos::ObjectKind::Stream:
@@ -79,6 +66,44 @@ bool reads_alike_in_place(const cos::Object& object, unsigned depth) {
             return true;
     }
     return false;
+}
+
+bool array_reads_alike(const cos::Array& array, unsigned depth) {
+    return std::ranges::all_of(array, [&](const cos::Object& element) {
+        return reads_alike_in_place(element, depth + 1);
+    });
+}
+
+// Entries MuPDF would keep as they are: at most 100, each key once, no key
+// cut short, no null value (which MuPDF may hold as no entry).
+bool dictionary_reads_alike(const cos::Dictionary& dict, unsigned depth) {
+    if (dict.entries.size() > kInPlaceDictionarySize) return false;
+    for (std::size_t i = 0; i < dict.entries.size(); ++i) {
+        const cos::DictEntry& entry = dict.entries[i];
+        if (!plain_name_bytes(entry.key) || entry.value.is_null()) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (same_bytes(dict.entries[j].key, entry.key)) return false;
+        }
+        if (!reads_alike_in_place(entry.value, depth + 2)) return false;
+    }
+    return true;
+}
+
+// A file holds about as many objects as its size allows (a few bytes each
+// at the least, unless packed into compressed object streams), so a highest
+// number far past the file's size is most likely a claim rather than
+// objects: the table of cells stops there, and at kMostCells (32 bytes
+// each, made whole at the start, so 8 MiB at most). Numbers past it are
+// kept apart, found as surely, by hashing.
+constexpr std::uint64_t kMostCells = 1 << 18;
+
+std::size_t cells_for_numbers(const cos::Document& document) {
+    std::uint64_t highest = cos::xref_highest_number(*document.xref_index);
+    if (!document.changed_objects.empty())
+        highest = std::max<std::uint64_t>(highest, document.changed_objects.rbegin()->first);
+    const std::uint64_t plausible =
+        cos::document_file(document).size() / 4 + document.changed_objects.size() + 1024;
+    return static_cast<std::size_t>(std::min({highest + 1, plausible, kMostCells}));
 }
 
 // Spaces that nothing was converted into, kept for the next sources: making
@@ -131,7 +156,9 @@ LayerSource::~LayerSource() {
 }
 
 LayerSource::LayerSource(cos::Document document, std::unique_ptr<render::ObjectSpace> space)
-    : document_(std::move(document)), space_(std::move(space)) {}
+    : document_(std::move(document)),
+      space_(std::move(space)),
+      cells_(cells_for_numbers(document_)) {}
 
 SourceResult<std::unique_ptr<LayerSource>> LayerSource::make(cos::Document document) {
     // Made even when nothing needs converting: readers take the context
@@ -166,46 +193,46 @@ bool LayerSource::is_encrypted() {
     return document_.security != nullptr || dict_get(context(), trailer(), "Encrypt").has_value();
 }
 
-std::optional<std::uint16_t> LayerSource::live_generation(std::uint32_t number) {
+void LayerSource::meet(Cell& cell, std::uint32_t number) {
+    cell.state = Cell::State::Unlisted;
     if (const auto change = document_.changed_objects.find(number);
         change != document_.changed_objects.end()) {
-        if (change->second.kind != cos::ChangedEntry::Kind::Set) return std::nullopt;
-        return change->second.generation;
+        if (change->second.kind != cos::ChangedEntry::Kind::Set) return;
+        cell.state = Cell::State::Listed;
+        cell.generation = change->second.generation;
+        return;
     }
     // The table lists exactly the numbers whose entry in force names an
     // object; the generation is the one cos::object_generation gives.
     const std::optional<cos::XrefEntry> entry = cos::document_xref_entry(document_, number);
-    if (!entry || entry->kind == cos::XrefEntry::Kind::Free) return std::nullopt;
-    return entry->kind == cos::XrefEntry::Kind::Compressed ? 0 : entry->generation;
+    if (!entry || entry->kind == cos::XrefEntry::Kind::Free) return;
+    cell.state = Cell::State::Listed;
+    cell.generation = entry->kind == cos::XrefEntry::Kind::Compressed ? 0 : entry->generation;
 }
 
 LayerSource::Cell& LayerSource::cell_for(std::uint32_t number) {
-    if (Cell* known = cells_.find(number, 0)) return *known;
-    return new_cell(number);
+    if (number < cells_.size()) return cells_[number];
+    return far_cell(number);
 }
 
-LayerSource::Cell& LayerSource::new_cell(std::uint32_t number) {
-    Cell cell;
-    cell.generation = live_generation(number);
-    cells_.try_emplace(number, 0, std::move(cell));
-    return *cells_.find(number, 0);
-}
+LayerSource::Cell& LayerSource::far_cell(std::uint32_t number) { return far_cells_[number]; }
 
 SourceResult<ObjectView> LayerSource::target_of(ObjectId id) {
-    Cell* cell = &cell_for(id.number);
-    if (cell->generation != id.generation)
+    Cell& cell = cell_for(id.number);
+    if (cell.state == Cell::State::Unmet) meet(cell, id.number);
+    if (cell.state == Cell::State::Unlisted || cell.generation != id.generation)
         return std::unexpected(SourceError::object_not_found(id));
-    if (!cell->tried) {
-        cell->tried = true;
-        load_cell(*cell, id.number);
+    if (cell.state == Cell::State::Listed) {
+        cell.state = Cell::State::Loaded;
+        load_cell(cell, id.number);
     }
-    if (cell->in_place) return view_of(*cell->in_place);
-    if (!cell->object) return std::unexpected(SourceError::object_not_found(id));
-    return view_of(context(), cell->object->get());
+    if (cell.in_place) return view_of(*cell.in_place);
+    if (!cell.object) return std::unexpected(SourceError::object_not_found(id));
+    return view_of(context(), cell.object->get());
 }
 
 void LayerSource::load_cell(Cell& cell, std::uint32_t number) {
-    const cos::PdfResult<cos::SharedObject> loaded = cos::load_object(document_, number);
+    cos::PdfResult<cos::SharedObject> loaded = cos::load_object(document_, number);
     // MuPDF cannot load an object read only leniently: the inspection must
     // see what MuPDF sees, so it reads through MuPDF instead.
     if (!loaded || cos::read_leniently(document_, number)) {
@@ -213,7 +240,8 @@ void LayerSource::load_cell(Cell& cell, std::uint32_t number) {
         return;
     }
     if (reads_alike_in_place(**loaded, 0)) {
-        cell.in_place = *loaded;
+        // Moved, not copied: a copy's count change is an atomic operation.
+        cell.in_place = std::move(*loaded);
         return;
     }
     converted_ = true;

@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
-#include "base/id_table.hpp"
 #include "cos/document.hpp"
 #include "inspect/inspect_source.hpp"
 #include "render/object_conversion.hpp"
@@ -40,27 +41,30 @@ class LayerSource final : public InspectSource {
     const cos::Document& document() const { return document_; }
 
   private:
-    // One object number met: its generation when it names an object of the
-    // document, looked up once (every reference to the object checks it);
-    // then, loaded at most once, the object (read in place or converted) or,
-    // when that failed, nothing. A plain flag, not a once_flag: the source
-    // serves one thread, and a once_flag costs a system call per object.
+    // One object number: first unmet; once met, whether it names an object
+    // of the document and under which generation (every reference to the
+    // object checks it); then, loaded at most once, the object (read in
+    // place or converted) or, when that failed, nothing. A plain state, not
+    // a once_flag: the source serves one thread, and a once_flag costs a
+    // system call per object.
     struct Cell {
-        std::optional<std::uint16_t> generation;
-        bool tried = false;
+        enum class State : std::uint8_t { Unmet, Unlisted, Listed, Loaded };
+        State state = State::Unmet;
+        std::uint16_t generation = 0;
         cos::SharedObject in_place;
         std::unique_ptr<render::ConvertedObject> object;
     };
 
     LayerSource(cos::Document document, std::unique_ptr<render::ObjectSpace> space);
 
-    // The cell of an object met before is found inline; the first meeting
-    // looks its generation up out of line.
+    // The cell of a number within the table is found by indexing; others
+    // (numbers a hostile file names, or past the table) are kept by number.
     Cell& cell_for(std::uint32_t number);
-    [[gnu::noinline]] Cell& new_cell(std::uint32_t number);
-    // The generation of a number cos::object_numbers would list; none for
-    // others.
-    std::optional<std::uint16_t> live_generation(std::uint32_t number);
+    [[gnu::noinline]] Cell& far_cell(std::uint32_t number);
+    // Looks the generation up: the cell's state becomes Listed, with the
+    // generation cos::object_numbers would list the number under, or
+    // Unlisted.
+    [[gnu::noinline]] void meet(Cell& cell, std::uint32_t number);
     SourceResult<ObjectView> target_of(ObjectId id);
     // Loads the object into the cell: in place, or converted; nothing (and
     // the source incomplete) when that fails or the object was read only
@@ -73,8 +77,10 @@ class LayerSource final : public InspectSource {
     // The trailer, read in place or else converted.
     std::optional<cos::Object> trailer_in_place_;
     std::optional<render::ConvertedObject> trailer_;
-    // By object number (generation 0): the generation is the cell's.
-    base::IdTable<Cell> cells_;
+    // By object number, for every number up to the highest the document
+    // lists, as far as its size could hold objects (cells_for_numbers).
+    std::vector<Cell> cells_;
+    std::unordered_map<std::uint32_t, Cell> far_cells_;
     bool incomplete_ = false;
     // Set once anything was converted into the space (or tried to be).
     bool converted_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <thread>
@@ -346,9 +347,13 @@ TEST(LayerSource, APageFoundPastItsListedHeaderIsLeftToMupdf) {
     EXPECT_EQ(cos::dict_get_int(*(*page)->as_dict(), "Rotate"), 90);
 }
 
-// A table with a free entry, an object of generation 2 and a row past the
-// objects; then a change and a
-// removal made in memory.
+// A table with a free entry, an object of generation 2, a row past the
+// objects and an object numbered as no file this small could hold (the
+// source keeps its cell apart); then changes and removals made in memory,
+// near and far.
+constexpr std::uint32_t kFarNumber = 4294967294;
+constexpr std::uint32_t kFarChange = 2'000'000;
+
 cos::Document listing_document() {
     cos::testing::PdfBuilder pdf;
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
@@ -356,26 +361,36 @@ cos::Document listing_document() {
     pdf.object(3, "<< /Type /Page /Parent 2 0 R >>");
     pdf.object(4, "<< /Kept true >>", 2);
     pdf.object(7, "<< /Removed true >>");
+    pdf.object(kFarNumber, "<< /Far true >>", 1);
     cos::testing::Entries entries = pdf.all_objects();
     entries.emplace_back(5, cos::XrefEntry::free(1));
     entries.emplace_back(9, cos::XrefEntry::in_use(pdf.size() + 5, 0));
-    const std::uint64_t xref = pdf.table(entries, "/Size 10 /Root 1 0 R");
+    const std::uint64_t xref = pdf.table(entries, "/Size 4294967295 /Root 1 0 R");
     pdf.startxref(xref);
     auto document = cos::load_document(pdf.bytes(), cos::OpenCredentials::password(), 1 << 20);
     EXPECT_TRUE(document);
     if (!document) return cos::new_document();
     cos::set_object(*document, 8, 1, cos::Object::integer(8));
     document->changed_objects[7] = cos::ChangedEntry::deleted(0);
+    cos::set_object(*document, kFarChange, 3, cos::Object::integer(2));
+    document->changed_objects[kFarChange + 1] = cos::ChangedEntry::deleted(0);
     return std::move(*document);
 }
 
 // An object is found exactly when the object layer lists its number with
-// that generation and can load it.
+// that generation and can load it, for numbers within the source's table
+// of cells and far past it.
 TEST(LayerSource, FindsTheObjectsTheLayerLists) {
     const cos::Document document = listing_document();
     const std::vector<std::uint32_t> listed = cos::object_numbers(document);
-    for (std::uint32_t number = 0; number <= 10; ++number) {
-        for (std::uint16_t generation = 0; generation <= 2; ++generation) {
+    ASSERT_TRUE(std::ranges::binary_search(listed, kFarNumber));
+    ASSERT_TRUE(std::ranges::binary_search(listed, kFarChange));
+    std::vector<std::uint32_t> numbers(11);
+    std::iota(numbers.begin(), numbers.end(), 0);
+    numbers.insert(numbers.end(), {1023, 1024, 1025, 1 << 20, kFarChange - 1, kFarChange,
+                                   kFarChange + 1, kFarNumber - 1, kFarNumber, kFarNumber + 1});
+    for (const std::uint32_t number : numbers) {
+        for (std::uint16_t generation = 0; generation <= 3; ++generation) {
             SCOPED_TRACE(fmt::format("{} {}", number, generation));
             const bool named = std::ranges::binary_search(listed, number) &&
                                cos::object_generation(document, number) == generation;

@@ -6,11 +6,11 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <string>
 
 #include "cos/object.hpp"
+#include "inspect/short_bytes.hpp"
 #include "render/known_names.hpp"
 
 namespace ts::inspect {
@@ -83,14 +83,6 @@ static_assert(std::size(kInPlaceKinds) ==
 // Every reader below meets this once per value: a table look-up, not a call.
 ObjectView in_place_view(const cos::Object& value) {
     return {nullptr, kInPlaceKinds[static_cast<std::size_t>(value.kind())], &value};
-}
-
-// Keys are compared on every look-up, most of them differing in length or
-// first byte: both are checked before the bytes are.
-bool same_key(const std::string& key, std::string_view wanted) {
-    if (key.size() != wanted.size()) return false;
-    return wanted.empty() ||
-           (key[0] == wanted[0] && std::memcmp(key.data(), wanted.data(), wanted.size()) == 0);
 }
 
 }  // namespace
@@ -170,6 +162,18 @@ ObjectView array_element(fz_context* ctx, const ObjectView& array, std::size_t i
     return view_of(ctx, pdf_array_get(ctx, array.raw, static_cast<int>(index)));
 }
 
+bool array_elements(fz_context* ctx, const ObjectView& array, std::span<ObjectView> out) {
+    if (array.kind != ObjectKind::Array || array_length(ctx, array) != out.size()) return false;
+    if (array.value) {
+        const cos::Array& elements = *array.value->as_array();
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = in_place_view(elements[i]);
+        return true;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = view_of(ctx, pdf_array_get(ctx, array.raw, static_cast<int>(i)));
+    return true;
+}
+
 namespace {
 
 // Out of line, so that the look-ups in place, by far the most, do not pay
@@ -181,9 +185,8 @@ namespace {
         if (!value) return std::nullopt;
         return view_of(ctx, value);
     }
-    // MuPDF compares other keys as C strings. The keys are short: a plain loop
-    // finds a zero byte faster than a call out to the C library.
-    if (std::find(key.begin(), key.end(), '\0') != key.end()) return std::nullopt;
+    // MuPDF compares other keys as C strings.
+    if (has_zero_byte(key)) return std::nullopt;
     const std::string terminated(key);
     pdf_obj* value = pdf_dict_gets(ctx, dict, terminated.c_str());
     if (!value) return std::nullopt;
@@ -197,12 +200,12 @@ std::optional<ObjectView> dict_get(fz_context* ctx, const ObjectView& dict, std:
     if (!dict.value) return mupdf_entry(ctx, dict.raw, key);
     // A dictionary read in place has unique keys without zero bytes.
     for (const cos::DictEntry& entry : dict.value->as_dict()->entries) {
-        if (same_key(entry.key, key)) return in_place_view(entry.value);
+        if (same_bytes(entry.key, key)) return in_place_view(entry.value);
     }
     return std::nullopt;
 }
 
-void dict_get_each(fz_context* ctx, ObjectView dict, std::span<const std::string_view> keys,
+void dict_get_each(fz_context* ctx, ObjectView dict, const EntryKeys& keys,
                    std::span<std::optional<ObjectView>> found) {
     std::fill(found.begin(), found.end(), std::nullopt);
     if (dict.kind != ObjectKind::Dictionary) return;
@@ -213,8 +216,9 @@ void dict_get_each(fz_context* ctx, ObjectView dict, std::span<const std::string
     }
     // Keys are unique in place: no slot is filled twice.
     for (const cos::DictEntry& entry : dict.value->as_dict()->entries) {
-        for (std::size_t k = 0; k < keys.size(); ++k) {
-            if (same_key(entry.key, keys[k])) found[k] = in_place_view(entry.value);
+        for (std::uint8_t k = keys.first_of_length(entry.key.size()); k != EntryKeys::kNone;
+             k = keys.next(k)) {
+            if (same_bytes(entry.key, keys[k])) found[k] = in_place_view(entry.value);
         }
     }
 }

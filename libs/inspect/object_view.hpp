@@ -11,6 +11,7 @@
 // read in place is never a Stream: a LayerSource converts every object that
 // holds a stream. Values are read without following references; following
 // them is the source's job.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -79,14 +80,61 @@ ObjectView indirect_target(fz_context* ctx, const ObjectView& object);
 // Arrays.
 std::size_t array_length(fz_context* ctx, const ObjectView& array);  // 0 for other kinds
 ObjectView array_element(fz_context* ctx, const ObjectView& array, std::size_t index);
+// The elements of an array holding exactly out.size() of them, each as
+// array_element gives it, read in one call; false (`out` left as it was)
+// for any other value.
+bool array_elements(fz_context* ctx, const ObjectView& array, std::span<ObjectView> out);
 
 // Dictionaries (kind Dictionary only; a stream's dictionary comes from the
 // source). Keys are name bytes without "/".
 std::optional<ObjectView> dict_get(fz_context* ctx, const ObjectView& dict, std::string_view key);
+// Keys looked up together by dict_get_each, grouped by length when made (at
+// compile time for a constant list), so that each entry of a dictionary is
+// compared only with the keys of its own length.
+class EntryKeys {
+  public:
+    static constexpr std::size_t kMostKeys = 16;
+
+    template <std::size_t N>
+    constexpr EntryKeys(const std::array<std::string_view, N>& keys) : count_(N) {
+        static_assert(N <= kMostKeys);
+        first_.fill(kNone);
+        // Pushed from the last key, so each chain runs in the list's order.
+        for (std::size_t k = N; k-- > 0;) {
+            keys_[k] = keys[k];
+            std::uint8_t& first = first_[bucket(keys[k].size())];
+            next_[k] = first;
+            first = static_cast<std::uint8_t>(k);
+        }
+    }
+
+    static constexpr std::uint8_t kNone = 0xff;
+
+    constexpr std::size_t size() const { return count_; }
+    constexpr std::string_view operator[](std::size_t k) const { return keys_[k]; }
+    // The first key whose length may be `length`, then the next; kNone ends.
+    constexpr std::uint8_t first_of_length(std::size_t length) const {
+        return first_[bucket(length)];
+    }
+    constexpr std::uint8_t next(std::uint8_t k) const { return next_[k]; }
+
+  private:
+    // Longer keys share the last bucket.
+    static constexpr std::size_t kBuckets = 16;
+    static constexpr std::size_t bucket(std::size_t length) {
+        return length < kBuckets ? length : kBuckets - 1;
+    }
+
+    std::array<std::string_view, kMostKeys> keys_{};
+    std::array<std::uint8_t, kMostKeys> next_{};
+    std::array<std::uint8_t, kBuckets> first_{};
+    std::size_t count_;
+};
+
 // dict_get of each key into the slot of the same index (as many slots as
 // keys), in one pass over a dictionary read in place. The dictionary is
 // taken by value: it may be held in one of the slots.
-void dict_get_each(fz_context* ctx, ObjectView dict, std::span<const std::string_view> keys,
+void dict_get_each(fz_context* ctx, ObjectView dict, const EntryKeys& keys,
                    std::span<std::optional<ObjectView>> found);
 std::size_t dict_length(fz_context* ctx, const ObjectView& dict);
 std::string_view dict_key(fz_context* ctx, const ObjectView& dict, std::size_t index);

@@ -22,21 +22,31 @@ class DictGetEach : public ::testing::TestWithParam<SourceKind> {};
 // with a null entry), with keys asked twice, absent or never a name.
 TEST_P(DictGetEach, FindsWhatDictGetFindsForEveryKey) {
     using namespace std::string_view_literals;
-    constexpr std::array keys{"A"sv, "Missing"sv, "B"sv, "A"sv, ""sv, "Odd\0Key"sv, "C"sv};
+    // The last two are long enough to share the last length group.
+    constexpr std::array keys{"A"sv, "Missing"sv, "B"sv,
+                              "A"sv, ""sv,        "Odd\0Key"sv,
+                              "C"sv, "FifteenLongKeyX"sv, "SeventeenLongKeyX"sv};
     const struct {
         const char* name;
         std::string body;
         std::vector<bool> present;  // one per key
     } cases[] = {
-        {"plain", "<< /A 1 /B [2] /C << /D 1 >> >>", {true, false, true, true, false, false, true}},
+        {"plain",
+         "<< /A 1 /B [2] /C << /D 1 >> >>",
+         {true, false, true, true, false, false, true, false, false}},
         {"a null entry",
          "<< /B 1 /A null /C 2 0 R >>",
-         {false, false, true, false, false, false, true}},
+         {false, false, true, false, false, false, true, false, false}},
         {"key order reversed",
          "<< /C 3 /B 2 /A 1 >>",
-         {true, false, true, true, false, false, true}},
-        {"empty", "<< >>", {false, false, false, false, false, false, false}},
-        {"no dictionary", "[/A 1 /B 2]", {false, false, false, false, false, false, false}},
+         {true, false, true, true, false, false, true, false, false}},
+        {"long keys",
+         "<< /SeventeenLongKeyX 1 /SixteenLongKeyXY 2 /FifteenLongKeyX 3 >>",
+         {false, false, false, false, false, false, false, true, true}},
+        {"empty", "<< >>", {false, false, false, false, false, false, false, false, false}},
+        {"no dictionary",
+         "[/A 1 /B 2]",
+         {false, false, false, false, false, false, false, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +81,57 @@ TEST_P(DictGetEach, FindsWhatDictGetFindsForEveryKey) {
         }
     }
 }
+
+class ArrayElements : public ::testing::TestWithParam<SourceKind> {};
+
+// Read in one call, the elements are those array_element gives, exactly
+// when the array holds as many as asked for; no other value (an empty
+// request included) gives any.
+TEST_P(ArrayElements, GivesWhatArrayElementGivesForTheExactCountOnly) {
+    const struct {
+        const char* name;
+        std::string body;
+        std::size_t length;  // of the array; none for other values
+        bool array = true;
+    } cases[] = {
+        {"four numbers", "[0 -1.5 200 100]", 4},
+        {"mixed kinds", "[/Name (text) 5 0 R << /A 1 >>]", 4},
+        {"a null element", "[1 null 3 4]", 4},
+        {"two", "[1 2]", 2},
+        {"empty", "[]", 0},
+        {"a dictionary", "<< /A 1 >>", 0, false},
+        {"a number", "7", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = testing::open_source(
+            GetParam(), testing::pdf_of({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                         {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
+                                         {3, c.body}}));
+        ASSERT_NE(source, nullptr);
+        const SourceResult<ObjectView> array = source->object_by_id({3, 0});
+        ASSERT_TRUE(array.has_value());
+        for (std::size_t asked = 0; asked <= 5; ++asked) {
+            SCOPED_TRACE(asked);
+            std::vector<ObjectView> out(asked, ObjectView{nullptr, ObjectKind::Boolean});
+            const bool read = array_elements(source->context(), *array, out);
+            ASSERT_EQ(read, c.array && asked == c.length);
+            for (std::size_t i = 0; i < asked; ++i) {
+                if (!read) {
+                    EXPECT_EQ(out[i].kind, ObjectKind::Boolean) << "left as it was";
+                    continue;
+                }
+                const ObjectView one = array_element(source->context(), *array, i);
+                EXPECT_EQ(out[i].kind, one.kind) << i;
+                EXPECT_EQ(identity(out[i]), identity(one)) << i;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ArrayElements,
+                         ::testing::Values(SourceKind::Layer, SourceKind::Reader),
+                         testing::source_name);
 
 INSTANTIATE_TEST_SUITE_P(Sources, DictGetEach,
                          ::testing::Values(SourceKind::Layer, SourceKind::Reader),

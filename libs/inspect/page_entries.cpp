@@ -8,8 +8,8 @@ namespace ts::inspect {
 namespace {
 
 enum PageKey : std::size_t { kResources, kParent, kAnnots, kTrans, kDur };
-constexpr std::array<std::string_view, 5> kPageKeys{"Resources", "Parent", "Annots", "Trans",
-                                                    "Dur"};
+constexpr EntryKeys kPageKeys{
+    std::array<std::string_view, 5>{"Resources", "Parent", "Annots", "Trans", "Dur"}};
 
 }  // namespace
 

@@ -28,30 +28,34 @@ std::optional<ObjectView> direct_dictionary(InspectSource& source, ObjectId id) 
     return *object;
 }
 
-bool is_number(ObjectView value) {
-    return value.kind == ObjectKind::Integer || value.kind == ObjectKind::Real;
-}
-
-// A value both parsers read alike: a number whose integer part fits in an
-// int (the rendering parser wraps a longer one).
-bool plain_number(fz_context* ctx, ObjectView value) {
-    if (value.kind == ObjectKind::Real) return std::abs(real_value(ctx, value)) < 2147483648.0f;
-    if (value.kind != ObjectKind::Integer) return false;
+// A value both parsers read alike, as the rendering parser reads it (a
+// float): a number whose integer part fits in an int (that parser wraps a
+// longer one). None for any other value.
+[[gnu::always_inline]] inline std::optional<float> plain_number(fz_context* ctx,
+                                                           const ObjectView& value) {
+    if (value.kind == ObjectKind::Real) {
+        const float real = real_value(ctx, value);
+        if (std::abs(real) < 2147483648.0f) return real;
+        return std::nullopt;
+    }
+    if (value.kind != ObjectKind::Integer) return std::nullopt;
     const std::int64_t number = integer_value(ctx, value);
-    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<float>(number);
 }
 
 using BoxNumbers = std::array<float, 4>;
 
-// The numbers of an array of four plain numbers, read as the rendering
-// parser reads them (floats); none for any other value.
-std::optional<BoxNumbers> plain_box(fz_context* ctx, ObjectView value) {
-    if (value.kind != ObjectKind::Array || array_length(ctx, value) != 4) return std::nullopt;
+// The numbers of an array of four plain numbers; none for any other value.
+std::optional<BoxNumbers> plain_box(fz_context* ctx, const ObjectView& value) {
+    std::array<ObjectView, 4> elements;
+    if (!array_elements(ctx, value, elements)) return std::nullopt;
     BoxNumbers numbers;
     for (std::size_t i = 0; i < 4; ++i) {
-        const ObjectView element = array_element(ctx, value, i);
-        if (!plain_number(ctx, element)) return std::nullopt;
-        numbers[i] = real_value(ctx, element);
+        const std::optional<float> number = plain_number(ctx, elements[i]);
+        if (!number) return std::nullopt;
+        numbers[i] = *number;
     }
     return numbers;
 }
@@ -72,9 +76,9 @@ enum NodeEntry : std::size_t {
     kTrans,
     kDur
 };
-constexpr std::array<std::string_view, 12> kNodeKeys{
-    "Type",   "Parent",   "Kids",      "Count",  "MediaBox", "CropBox",
-    "Rotate", "UserUnit", "Resources", "Annots", "Trans",    "Dur"};
+constexpr EntryKeys kNodeKeys{std::array<std::string_view, 12>{
+    "Type", "Parent", "Kids", "Count", "MediaBox", "CropBox", "Rotate", "UserUnit", "Resources",
+    "Annots", "Trans", "Dur"}};
 using NodeEntries = std::array<std::optional<ObjectView>, kNodeKeys.size()>;
 
 // The inheritable entries a page reads, each the value on the page or the
@@ -91,18 +95,24 @@ Inherited inherited(const NodeEntries& own, const Inherited& above) {
             own[kRotate].value_or(above.rotate)};
 }
 
+// A page met by the walk: what page_entry reads besides the page's own
+// entries, which go straight into the result.
 struct PlainPage {
     ObjectId id;
     std::optional<ObjectView> unit;
     Inherited inherited;
-    PageEntries entries;
 };
 
 // Nodes on the deepest path the rendering parser's lookups track.
 constexpr int kLookupDepth = 8;
 
-// An inner node met, for checking its /Count against the pages under it.
+// An inner node met: what its kids inherit and check their /Parent against,
+// and its /Count, for checking against the pages under it. Kids refer to
+// their node by its index, so what they share is held once.
 struct InnerNode {
+    ObjectId id;
+    int depth = 0;
+    Inherited held;  // its own entries over those above it
     std::optional<std::int64_t> count;  // when an integer
     std::size_t pages = 0;
     int above = -1;  // the inner node listing it; none for the root
@@ -118,17 +128,20 @@ class PlainTreeReader {
   public:
     explicit PlainTreeReader(InspectSource& source) : source_(source), ctx_(source.context()) {}
 
-    // The pages in the order of the rendering parser's walk, and whether
-    // its lookups by index find them as the tree stands.
-    std::optional<std::vector<PlainPage>> pages(std::size_t expected, bool& lookups_as_is);
+    // The pages in the order of the rendering parser's walk, with each
+    // page's entries added to `page_entries`, and whether its lookups by
+    // index find them as the tree stands.
+    std::optional<std::vector<PlainPage>> pages(std::size_t expected,
+                                                std::vector<PageEntries>& page_entries,
+                                                bool& lookups_as_is);
 
   private:
     InspectSource& source_;
     fz_context* ctx_;
 };
 
-std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expected,
-                                                             bool& lookups_as_is) {
+std::optional<std::vector<PlainPage>> PlainTreeReader::pages(
+    std::size_t expected, std::vector<PageEntries>& page_entries, bool& lookups_as_is) {
     const SourceResult<ObjectView> catalog = source_.catalog();
     if (!catalog) return std::nullopt;
     const std::optional<ObjectView> root = dict_get(ctx_, *catalog, "Pages");
@@ -136,15 +149,12 @@ std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expecte
 
     struct Node {
         ObjectId id;
-        int depth;
-        std::optional<ObjectId> parent;  // the node listing it; none for the root
-        Inherited above;                 // what the nodes above it hold
-        int listed_by = -1;              // its parent in `inner`
+        int listed_by = -1;  // its parent in `inner`; none for the root
     };
     // The rendering parser's bound on nodes pushed, for the same verdict.
     const std::size_t push_limit = 4 * expected + 1024;
     std::size_t pushes = 1;
-    std::vector<Node> stack{{reference_id(ctx_, *root), 0, std::nullopt, {}}};
+    std::vector<Node> stack{{reference_id(ctx_, *root)}};
     // Every node is listed once in a plain tree: a repeat ends the walk as
     // soon as it is listed, before a long /Kids is taken in.
     // Keyed by number alone (generation 0): a number met twice is a repeat.
@@ -154,12 +164,17 @@ std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expecte
     std::vector<PlainPage> pages;
     std::vector<InnerNode> inner;
     bool too_deep = false;
+    // Every slot is filled by each node's look-up.
+    NodeEntries entries;
     while (!stack.empty()) {
         const Node node = stack.back();
         stack.pop_back();
+        const InnerNode* const listing_node =
+            node.listed_by >= 0 ? &inner[static_cast<std::size_t>(node.listed_by)] : nullptr;
+        const int depth = listing_node ? listing_node->depth + 1 : 0;
+        const Inherited above = listing_node ? listing_node->held : Inherited{};
         const std::optional<ObjectView> dict = direct_dictionary(source_, node.id);
         if (!dict) return std::nullopt;
-        NodeEntries entries;
         dict_get_each(ctx_, *dict, kNodeKeys, entries);
         const std::optional<ObjectView>& type = entries[kType];
         if (!type || type->kind != ObjectKind::Name) return std::nullopt;
@@ -167,17 +182,17 @@ std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expecte
         // path for the rendering parser to find the same values: then the
         // values carried down the walk are the ones up /Parent.
         const std::optional<ObjectView>& parent = entries[kParent];
-        if (node.parent ? !parent || parent->kind != ObjectKind::Reference ||
-                              reference_id(ctx_, *parent) != *node.parent
-                        : parent.has_value())
+        if (listing_node ? !parent || parent->kind != ObjectKind::Reference ||
+                               reference_id(ctx_, *parent) != listing_node->id
+                         : parent.has_value())
             return std::nullopt;
         const std::string_view type_name = name_bytes(ctx_, *type);
         const std::optional<ObjectView>& kids = entries[kKids];
         if (!kids) {
             if (type_name != "Page" || pages.size() == expected) return std::nullopt;
-            pages.push_back({node.id, entries[kUserUnit], inherited(entries, node.above),
-                             PageEntries{*dict, entries[kResources], entries[kParent],
-                                         entries[kAnnots], entries[kTrans], entries[kDur]}});
+            pages.push_back({node.id, entries[kUserUnit], inherited(entries, above)});
+            page_entries.push_back({*dict, entries[kResources], entries[kParent],
+                                    entries[kAnnots], entries[kTrans], entries[kDur]});
             for (int i = node.listed_by; i >= 0; i = inner[static_cast<std::size_t>(i)].above)
                 ++inner[static_cast<std::size_t>(i)].pages;
             continue;
@@ -185,21 +200,27 @@ std::optional<std::vector<PlainPage>> PlainTreeReader::pages(std::size_t expecte
         if (type_name != "Pages" || kids->kind != ObjectKind::Array) return std::nullopt;
         const std::size_t count = array_length(ctx_, *kids);
         pushes += count;
-        if (node.depth >= kPlainTreeDepth || pushes > push_limit) return std::nullopt;
-        const Inherited held = inherited(entries, node.above);
+        if (depth >= kPlainTreeDepth || pushes > push_limit) return std::nullopt;
+        // A flat tree's root lists every page: its kids, as many as the
+        // claim at most, size the lists once.
+        if (depth == 0) {
+            pages.reserve(std::min(count, expected));
+            page_entries.reserve(std::min(count, expected));
+        }
         const int listing = static_cast<int>(inner.size());
         const std::optional<ObjectView>& claimed = entries[kCount];
-        inner.push_back({claimed && claimed->kind == ObjectKind::Integer
+        inner.push_back({node.id, depth, inherited(entries, above),
+                         claimed && claimed->kind == ObjectKind::Integer
                              ? std::optional(integer_value(ctx_, *claimed))
                              : std::nullopt,
                          0, node.listed_by});
-        too_deep = too_deep || node.depth >= kLookupDepth;
+        too_deep = too_deep || depth >= kLookupDepth;
         for (std::size_t i = count; i-- > 0;) {
             const ObjectView kid = array_element(ctx_, *kids, i);
             if (kid.kind != ObjectKind::Reference) return std::nullopt;
             const ObjectId id = reference_id(ctx_, kid);
             if (!seen.insert(id.number, 0)) return std::nullopt;
-            stack.push_back({id, node.depth + 1, node.id, held, listing});
+            stack.push_back({id, listing});
         }
     }
     if (pages.size() != expected) return std::nullopt;
@@ -231,16 +252,16 @@ std::optional<render::PageEntry> page_entry(fz_context* ctx, const PlainPage& pa
     };
     const std::optional<BoxNumbers> media_box = plain_box(ctx, media);
     const std::optional<BoxNumbers> crop_box = plain_box(ctx, crop);
+    const std::optional<float> unit_value = unit ? plain_number(ctx, *unit) : std::nullopt;
     if (!plain_or_absent(media, media_box.has_value()) ||
         !plain_or_absent(crop, crop_box.has_value()) ||
-        !plain_or_absent(rotate, plain_number(ctx, rotate)) ||
-        (unit && !plain_number(ctx, *unit)))
+        !plain_or_absent(rotate, plain_number(ctx, rotate).has_value()) || (unit && !unit_value))
         return std::nullopt;
     // MuPDF holds a null value as no value, in both readers alike.
     render::PageEntry entry;
     entry.media = identity(media) ? ordered_box(media_box) : std::array<double, 4>{0, 0, 0, 0};
     entry.crop = identity(crop) ? ordered_box(crop_box) : entry.media;
-    entry.user_unit = unit && is_number(*unit) ? real_value(ctx, *unit) : 1.0f;
+    entry.user_unit = unit_value.value_or(1.0f);
     entry.rotation = cos::snap_rotation(rotation_value(ctx, rotate));
     entry.number = page.id.number;
     entry.generation = page.id.generation;
@@ -255,17 +276,15 @@ std::optional<PlainTreePages> plain_tree_page_entries(InspectSource& source,
     PlainTreeReader reader(source);
     PlainTreePages result;
     const std::optional<std::vector<PlainPage>> pages =
-        reader.pages(expected_pages, result.lookups_as_is);
+        reader.pages(expected_pages, result.page_entries, result.lookups_as_is);
     if (!pages) return std::nullopt;
     std::vector<render::PageEntry>& entries = result.entries;
     entries.reserve(pages->size());
-    result.page_entries.reserve(pages->size());
     for (const PlainPage& page : *pages) {
         if (base::cancel_requested()) return std::nullopt;
         std::optional<render::PageEntry> entry = page_entry(source.context(), page);
         if (!entry) return std::nullopt;
         entries.push_back(*entry);
-        result.page_entries.push_back(page.entries);
     }
     return result;
 }
