@@ -15,6 +15,14 @@ namespace {
 
 using testing::SourceKind;
 
+// A page-less file whose object 3 is `body`, opened as `kind`.
+std::unique_ptr<InspectSource> source_with_object_3(SourceKind kind, const std::string& body) {
+    return testing::open_source(kind,
+                                testing::pdf_of({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                                 {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
+                                                 {3, body}}));
+}
+
 class DictGetEach : public ::testing::TestWithParam<SourceKind> {};
 
 // One pass over the dictionary finds for every key what dict_get finds, in
@@ -50,10 +58,7 @@ TEST_P(DictGetEach, FindsWhatDictGetFindsForEveryKey) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto source = testing::open_source(
-            GetParam(), testing::pdf_of({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                                         {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
-                                         {3, c.body}}));
+        auto source = source_with_object_3(GetParam(), c.body);
         ASSERT_NE(source, nullptr);
         const SourceResult<ObjectView> dict = source->object_by_id({3, 0});
         ASSERT_TRUE(dict.has_value());
@@ -104,10 +109,7 @@ TEST_P(ArrayElements, GivesWhatArrayElementGivesForTheExactCountOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto source = testing::open_source(
-            GetParam(), testing::pdf_of({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                                         {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
-                                         {3, c.body}}));
+        auto source = source_with_object_3(GetParam(), c.body);
         ASSERT_NE(source, nullptr);
         const SourceResult<ObjectView> array = source->object_by_id({3, 0});
         ASSERT_TRUE(array.has_value());
