@@ -159,14 +159,22 @@ bool reference_follows(std::span<const std::uint8_t> bytes, std::size_t& p, std:
 
 // A non-negative integer below 2^32 followed by "g R" is a reference;
 // otherwise the lexer stays after the integer and the integer stands.
-void read_integer_or_reference(Lexer& lexer, std::int64_t number, Object& out) {
+// `make(value)` builds the object of the value's kind wherever it goes, so
+// that an array element is made in place rather than put into a null one.
+template <class Make>
+void read_integer_or_reference(Lexer& lexer, std::int64_t number, Make make) {
     std::uint16_t generation = 0;
     if (number >= 0 && static_cast<std::uint64_t>(number) <= kMaxObjectNumber &&
         reference_follows(lexer.bytes, lexer.pos, generation)) {
-        out.value().emplace<Reference>(Reference{static_cast<std::uint32_t>(number), generation});
+        make(Reference{static_cast<std::uint32_t>(number), generation});
     } else {
-        out.value().emplace<std::int64_t>(number);
+        make(number);
     }
+}
+
+// Puts a value read by read_integer_or_reference into an existing object.
+auto into(Object& out) {
+    return [&out]<class T>(T value) { out.value().emplace<T>(value); };
 }
 
 // The common case read straight from the bytes: "-?digits" of at most 18
@@ -205,7 +213,7 @@ std::size_t plain_number_length(std::string_view token) {
 
 Failure read_number(Lexer& lexer, Object& out) {
     if (auto value = read_small_integer(lexer)) {
-        read_integer_or_reference(lexer, *value, out);
+        read_integer_or_reference(lexer, *value, into(out));
         return {};
     }
     const std::size_t start = lexer.pos;
@@ -229,7 +237,7 @@ Failure read_number(Lexer& lexer, Object& out) {
     std::int64_t integer = 0;
     auto [int_end, int_ec] = std::from_chars(rest.data(), rest_end, integer);
     if (int_ec == std::errc() && int_end == rest_end) {
-        read_integer_or_reference(lexer, integer, out);
+        read_integer_or_reference(lexer, integer, into(out));
         return {};
     }
     std::size_t consumed = 0;
@@ -469,6 +477,20 @@ Failure read_into_slot(Lexer& lexer, std::size_t depth, SlotFn slot) {
     return read_value(lexer, depth, slot());
 }
 
+// The common value of arrays and dictionaries read without the general
+// dispatch: a plain integer (see read_small_integer) or the reference it
+// starts, handed to `make` as read_integer_or_reference does. False, the
+// lexer unmoved, for any other value and where read_value would refuse one
+// for depth.
+template <class Make>
+bool read_plain_integer(Lexer& lexer, std::size_t depth, Make make) {
+    if (depth >= kMaxNestingDepth || lexer.at_end()) return false;
+    const std::optional<std::int64_t> value = read_small_integer(lexer);
+    if (!value) return false;
+    read_integer_or_reference(lexer, *value, make);
+    return true;
+}
+
 // The elements of the array at the lexer (after its "[") into `out`, which
 // is left as it was on failure.
 Failure read_array(Lexer& lexer, std::size_t depth, Array& out) {
@@ -480,6 +502,12 @@ Failure read_array(Lexer& lexer, std::size_t depth, Array& out) {
             ++lexer.pos;
             out = items.take();
             return {};
+        }
+        // Numbers and references, most elements, are made in place.
+        if (read_plain_integer(lexer, depth + 1, [&]<class T>(T element) {
+                items.emplace(std::in_place_type<T>, element);
+            })) {
+            continue;
         }
         const std::size_t before = lexer.pos;
         const std::size_t index = items.size();
@@ -501,18 +529,14 @@ public:
     // end. The key's bytes are copied once, into the new entry, and not at
     // all for a repeated key.
     std::size_t entry_for(std::string_view key) {
-        if (!index_) {
-            const auto entries = entries_.items();
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                if (keys_equal(entries[i].key, key)) return i;
-            }
-            add(key);
-            if (entries_.size() == kLinearLimit) build_index();
-            return entries_.size() - 1;
+        if (index_) return indexed_entry_for(key);
+        const auto entries = entries_.items();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (keys_equal(entries[i].key, key)) return i;
         }
-        auto [it, inserted] = index_->try_emplace(std::string(key), entries_.size());
-        if (inserted) add(key);
-        return it->second;
+        add(key);
+        if (entries_.size() == kLinearLimit) build_index();
+        return entries_.size() - 1;
     }
 
     Object& value(std::size_t index) { return entries_[index].value; }
@@ -529,7 +553,15 @@ private:
         entries_[entries_.size() - 1].key.append(key);
     }
 
-    void build_index() {
+    // Out of line, as the large dictionaries they serve are rare: the scan
+    // above then needs no registers saved for them.
+    [[gnu::noinline]] std::size_t indexed_entry_for(std::string_view key) {
+        auto [it, inserted] = index_->try_emplace(std::string(key), entries_.size());
+        if (inserted) add(key);
+        return it->second;
+    }
+
+    [[gnu::noinline]] void build_index() {
         index_ = std::make_unique<std::unordered_map<std::string, std::size_t>>();
         const auto entries = entries_.items();
         for (std::size_t i = 0; i < entries.size(); ++i) index_->emplace(entries[i].key, i);
@@ -587,6 +619,8 @@ template <class Entries, class AtEnd>
                 // MuPDF's parser refuses a key without a value.
                 lexer.lenient = true;
                 entries.value(index) = Object();
+            } else if (read_plain_integer(lexer, depth + 1, into(entries.value(index)))) {
+                continue;
             } else if (Failure failure = read_into_slot(lexer, depth + 1,
                                                         [&]() -> Object& { return entries.value(index); })) {
                 return failure;
