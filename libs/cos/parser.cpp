@@ -211,11 +211,9 @@ std::size_t plain_number_length(std::string_view token) {
     return i;
 }
 
-Failure read_number(Lexer& lexer, Object& out) {
-    if (auto value = read_small_integer(lexer)) {
-        read_integer_or_reference(lexer, *value, into(out));
-        return {};
-    }
+// The number token at the lexer, where it is not a plain integer (see
+// read_small_integer), into `out`.
+Failure read_number_token(Lexer& lexer, Object& out) {
     const std::size_t start = lexer.pos;
     const std::string_view token = read_token(lexer);
     if (plain_number_length(token) < token.size()) lexer.lenient = true;
@@ -247,6 +245,30 @@ Failure read_number(Lexer& lexer, Object& out) {
         return {};
     }
     return fail("bad number " + std::string(token), start);
+}
+
+// A plain integer or the reference it starts goes to `make`, built in place
+// (see read_integer_or_reference); any other number into `slot()`.
+template <class Make, class SlotFn>
+Failure read_number_with(Lexer& lexer, Make make, SlotFn slot) {
+    if (const std::optional<std::int64_t> value = read_small_integer(lexer)) {
+        read_integer_or_reference(lexer, *value, make);
+        return {};
+    }
+    return read_number_token(lexer, slot());
+}
+
+Failure read_number(Lexer& lexer, Object& out) {
+    return read_number_with(lexer, into(out), [&]() -> Object& { return out; });
+}
+
+// Whether the value at the lexer is a number that an array or dictionary
+// reads without the general dispatch: most of their values, and most of
+// those start with a digit or "-". At the depth limit read_value refuses it.
+bool common_number_follows(const Lexer& lexer, std::size_t depth) {
+    if (depth >= kMaxNestingDepth || lexer.at_end()) return false;
+    const std::uint8_t b = lexer.peek();
+    return b == '-' || is_digit(b);
 }
 
 // ---------------------------------------------------------------------------
@@ -477,20 +499,6 @@ Failure read_into_slot(Lexer& lexer, std::size_t depth, SlotFn slot) {
     return read_value(lexer, depth, slot());
 }
 
-// The common value of arrays and dictionaries read without the general
-// dispatch: a plain integer (see read_small_integer) or the reference it
-// starts, handed to `make` as read_integer_or_reference does. False, the
-// lexer unmoved, for any other value and where read_value would refuse one
-// for depth.
-template <class Make>
-bool read_plain_integer(Lexer& lexer, std::size_t depth, Make make) {
-    if (depth >= kMaxNestingDepth || lexer.at_end()) return false;
-    const std::optional<std::int64_t> value = read_small_integer(lexer);
-    if (!value) return false;
-    read_integer_or_reference(lexer, *value, make);
-    return true;
-}
-
 // The elements of the array at the lexer (after its "[") into `out`, which
 // is left as it was on failure.
 Failure read_array(Lexer& lexer, std::size_t depth, Array& out) {
@@ -503,10 +511,18 @@ Failure read_array(Lexer& lexer, std::size_t depth, Array& out) {
             out = items.take();
             return {};
         }
-        // Numbers and references, most elements, are made in place.
-        if (read_plain_integer(lexer, depth + 1, [&]<class T>(T element) {
-                items.emplace(std::in_place_type<T>, element);
-            })) {
+        // Plain integers and references are made in place; a number read
+        // into a slot fails only after the slot was added.
+        if (common_number_follows(lexer, depth + 1)) {
+            const auto made = [&]<class T>(T element) { items.emplace(std::in_place_type<T>, element); };
+            const auto slot = [&]() -> Object& {
+                items.emplace();
+                return items[items.size() - 1];
+            };
+            if (Failure failure = read_number_with(lexer, made, slot)) {
+                items.pop();
+                return failure;
+            }
             continue;
         }
         const std::size_t before = lexer.pos;
@@ -619,8 +635,11 @@ template <class Entries, class AtEnd>
                 // MuPDF's parser refuses a key without a value.
                 lexer.lenient = true;
                 entries.value(index) = Object();
-            } else if (read_plain_integer(lexer, depth + 1, into(entries.value(index)))) {
-                continue;
+            } else if (common_number_follows(lexer, depth + 1)) {
+                Object& slot = entries.value(index);
+                if (Failure failure = read_number_with(lexer, into(slot), [&]() -> Object& { return slot; })) {
+                    return failure;
+                }
             } else if (Failure failure = read_into_slot(lexer, depth + 1,
                                                         [&]() -> Object& { return entries.value(index); })) {
                 return failure;
