@@ -514,7 +514,9 @@ Failure read_array(Lexer& lexer, std::size_t depth, Array& out) {
         // Plain integers and references are made in place; a number read
         // into a slot fails only after the slot was added.
         if (common_number_follows(lexer, depth + 1)) {
-            const auto made = [&]<class T>(T element) { items.emplace(std::in_place_type<T>, element); };
+            const auto made = [&]<class T>(T element) {
+                items.emplace(std::in_place_type<T>, element);
+            };
             const auto slot = [&]() -> Object& {
                 items.emplace();
                 return items[items.size() - 1];
@@ -637,7 +639,8 @@ template <class Entries, class AtEnd>
                 entries.value(index) = Object();
             } else if (common_number_follows(lexer, depth + 1)) {
                 Object& slot = entries.value(index);
-                if (Failure failure = read_number_with(lexer, into(slot), [&]() -> Object& { return slot; })) {
+                const auto same_slot = [&]() -> Object& { return slot; };
+                if (Failure failure = read_number_with(lexer, into(slot), same_slot)) {
                     return failure;
                 }
             } else if (Failure failure = read_into_slot(lexer, depth + 1,
