@@ -159,14 +159,22 @@ bool reference_follows(std::span<const std::uint8_t> bytes, std::size_t& p, std:
 
 // A non-negative integer below 2^32 followed by "g R" is a reference;
 // otherwise the lexer stays after the integer and the integer stands.
-void read_integer_or_reference(Lexer& lexer, std::int64_t number, Object& out) {
+// `make(value)` builds the object of the value's kind wherever it goes, so
+// that an array element is made in place rather than put into a null one.
+template <class Make>
+void read_integer_or_reference(Lexer& lexer, std::int64_t number, Make make) {
     std::uint16_t generation = 0;
     if (number >= 0 && static_cast<std::uint64_t>(number) <= kMaxObjectNumber &&
         reference_follows(lexer.bytes, lexer.pos, generation)) {
-        out.value().emplace<Reference>(Reference{static_cast<std::uint32_t>(number), generation});
+        make(Reference{static_cast<std::uint32_t>(number), generation});
     } else {
-        out.value().emplace<std::int64_t>(number);
+        make(number);
     }
+}
+
+// Puts a value read by read_integer_or_reference into an existing object.
+auto into(Object& out) {
+    return [&out]<class T>(T value) { out.value().emplace<T>(value); };
 }
 
 // The common case read straight from the bytes: "-?digits" of at most 18
@@ -203,11 +211,9 @@ std::size_t plain_number_length(std::string_view token) {
     return i;
 }
 
-Failure read_number(Lexer& lexer, Object& out) {
-    if (auto value = read_small_integer(lexer)) {
-        read_integer_or_reference(lexer, *value, out);
-        return {};
-    }
+// The number token at the lexer, where it is not a plain integer (see
+// read_small_integer), into `out`.
+Failure read_number_token(Lexer& lexer, Object& out) {
     const std::size_t start = lexer.pos;
     const std::string_view token = read_token(lexer);
     if (plain_number_length(token) < token.size()) lexer.lenient = true;
@@ -229,7 +235,7 @@ Failure read_number(Lexer& lexer, Object& out) {
     std::int64_t integer = 0;
     auto [int_end, int_ec] = std::from_chars(rest.data(), rest_end, integer);
     if (int_ec == std::errc() && int_end == rest_end) {
-        read_integer_or_reference(lexer, integer, out);
+        read_integer_or_reference(lexer, integer, into(out));
         return {};
     }
     std::size_t consumed = 0;
@@ -239,6 +245,30 @@ Failure read_number(Lexer& lexer, Object& out) {
         return {};
     }
     return fail("bad number " + std::string(token), start);
+}
+
+// A plain integer or the reference it starts goes to `make`, built in place
+// (see read_integer_or_reference); any other number into `slot()`.
+template <class Make, class SlotFn>
+Failure read_number_with(Lexer& lexer, Make make, SlotFn slot) {
+    if (const std::optional<std::int64_t> value = read_small_integer(lexer)) {
+        read_integer_or_reference(lexer, *value, make);
+        return {};
+    }
+    return read_number_token(lexer, slot());
+}
+
+Failure read_number(Lexer& lexer, Object& out) {
+    return read_number_with(lexer, into(out), [&]() -> Object& { return out; });
+}
+
+// Whether the value at the lexer is a number that an array or dictionary
+// reads without the general dispatch: most of their values, and most of
+// those start with a digit or "-". At the depth limit read_value refuses it.
+bool common_number_follows(const Lexer& lexer, std::size_t depth) {
+    if (depth >= kMaxNestingDepth || lexer.at_end()) return false;
+    const std::uint8_t b = lexer.peek();
+    return b == '-' || is_digit(b);
 }
 
 // ---------------------------------------------------------------------------
@@ -481,6 +511,22 @@ Failure read_array(Lexer& lexer, std::size_t depth, Array& out) {
             out = items.take();
             return {};
         }
+        // Plain integers and references are made in place; a number read
+        // into a slot fails only after the slot was added.
+        if (common_number_follows(lexer, depth + 1)) {
+            const auto made = [&]<class T>(T element) {
+                items.emplace(std::in_place_type<T>, element);
+            };
+            const auto slot = [&]() -> Object& {
+                items.emplace();
+                return items[items.size() - 1];
+            };
+            if (Failure failure = read_number_with(lexer, made, slot)) {
+                items.pop();
+                return failure;
+            }
+            continue;
+        }
         const std::size_t before = lexer.pos;
         const std::size_t index = items.size();
         items.emplace();
@@ -501,18 +547,14 @@ public:
     // end. The key's bytes are copied once, into the new entry, and not at
     // all for a repeated key.
     std::size_t entry_for(std::string_view key) {
-        if (!index_) {
-            const auto entries = entries_.items();
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                if (keys_equal(entries[i].key, key)) return i;
-            }
-            add(key);
-            if (entries_.size() == kLinearLimit) build_index();
-            return entries_.size() - 1;
+        if (index_) return indexed_entry_for(key);
+        const auto entries = entries_.items();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (keys_equal(entries[i].key, key)) return i;
         }
-        auto [it, inserted] = index_->try_emplace(std::string(key), entries_.size());
-        if (inserted) add(key);
-        return it->second;
+        add(key);
+        if (entries_.size() == kLinearLimit) build_index();
+        return entries_.size() - 1;
     }
 
     Object& value(std::size_t index) { return entries_[index].value; }
@@ -529,7 +571,15 @@ private:
         entries_[entries_.size() - 1].key.append(key);
     }
 
-    void build_index() {
+    // Out of line, as the large dictionaries they serve are rare: the scan
+    // above then needs no registers saved for them.
+    [[gnu::noinline]] std::size_t indexed_entry_for(std::string_view key) {
+        auto [it, inserted] = index_->try_emplace(std::string(key), entries_.size());
+        if (inserted) add(key);
+        return it->second;
+    }
+
+    [[gnu::noinline]] void build_index() {
         index_ = std::make_unique<std::unordered_map<std::string, std::size_t>>();
         const auto entries = entries_.items();
         for (std::size_t i = 0; i < entries.size(); ++i) index_->emplace(entries[i].key, i);
@@ -587,6 +637,12 @@ template <class Entries, class AtEnd>
                 // MuPDF's parser refuses a key without a value.
                 lexer.lenient = true;
                 entries.value(index) = Object();
+            } else if (common_number_follows(lexer, depth + 1)) {
+                Object& slot = entries.value(index);
+                const auto same_slot = [&]() -> Object& { return slot; };
+                if (Failure failure = read_number_with(lexer, into(slot), same_slot)) {
+                    return failure;
+                }
             } else if (Failure failure = read_into_slot(lexer, depth + 1,
                                                         [&]() -> Object& { return entries.value(index); })) {
                 return failure;
