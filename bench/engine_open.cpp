@@ -41,8 +41,24 @@ void BM_OpenSession(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenSession)->Unit(benchmark::kMillisecond);
 
-// MuPDF's open and page count; with `reach_pages`, also every page object
-// through MuPDF's own page map, as a page walk does.
+// The pages under `node` that hold a /MediaBox, each page object reached
+// through MuPDF's own objects as its page map reaches them. The map itself
+// (pdf_load_page_tree) is not used: MuPDF 1.21 keeps every page object when
+// it is dropped, so each run beside an open left about half a megabyte of
+// the heap taken and the open after it paid the page faults of fresh memory.
+int pages_with_media_box(fz_context* ctx, pdf_obj* node, int depth) {
+    pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+    if (!kids) return pdf_dict_get(ctx, node, PDF_NAME(MediaBox)) ? 1 : 0;
+    constexpr int kDepth = 32;
+    int pages = 0;
+    const int count = depth < kDepth ? pdf_array_len(ctx, kids) : 0;
+    for (int i = 0; i < count; ++i)
+        pages += pages_with_media_box(ctx, pdf_array_get(ctx, kids, i), depth + 1);
+    return pages;
+}
+
+// MuPDF's open and page count; with `reach_pages`, also every page object,
+// as a page walk does.
 int mupdf_open_page_count(const cos::Bytes& bytes, bool reach_pages) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     int pages = -1;
@@ -54,15 +70,10 @@ int mupdf_open_page_count(const cos::Bytes& bytes, bool reach_pages) {
         stream = fz_open_memory(ctx, bytes.data(), bytes.size());
         doc = pdf_open_document_with_stream(ctx, stream);
         pages = pdf_count_pages(ctx, doc);
-        if (reach_pages) {
-            pdf_load_page_tree(ctx, doc);
-            const int count = pages;
-            for (int i = 0; i < count; ++i) {
-                if (!pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, i), PDF_NAME(MediaBox)))
-                    pages = -1;
-            }
-            pdf_drop_page_tree(ctx, doc);
-        }
+        if (reach_pages &&
+            pages_with_media_box(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages"), 0) !=
+                pages)
+            pages = -1;
     }
     fz_always(ctx) {
         pdf_drop_document(ctx, doc);
@@ -100,11 +111,12 @@ long minor_page_faults() {
 // meet the same machine: a shared one's speed wanders from run to run.
 // The time is the open's second run and "ratio" its quotient with MuPDF's
 // second: each follows a run of its own kind. "ratio_after_other" is the
-// first runs' quotient, each following the other side's run; there the
-// memory one side's frees handed back to the kernel (about 160 page faults
-// for the 1,000-page file, a millisecond on a virtual machine) falls on
-// the other, which measures the pairing as much as either side. The faults
-// counters are the second runs'.
+// first runs' quotient, each following the other side's run, which left
+// the caches holding its own data. The "faults" counters are the second
+// runs' minor page faults, the "faults_after_other" ones the first runs':
+// memory one side keeps grows the heap, and the fresh pages fall on the
+// side that next reaches past the old top (a millisecond for 300 of them
+// on a virtual machine).
 void open_beside_mupdf(benchmark::State& state, const cos::SharedBytes& bytes, std::size_t pages) {
     struct Run {
         double seconds = 0;
@@ -152,6 +164,9 @@ void open_beside_mupdf(benchmark::State& state, const cos::SharedBytes& bytes, s
     state.counters["mupdf_ms"] = mupdf_second.seconds / iterations * 1e3;
     state.counters["open_faults"] = static_cast<double>(open_second.faults) / iterations;
     state.counters["mupdf_faults"] = static_cast<double>(mupdf_second.faults) / iterations;
+    state.counters["open_faults_after_other"] = static_cast<double>(open_first.faults) / iterations;
+    state.counters["mupdf_faults_after_other"] =
+        static_cast<double>(mupdf_first.faults) / iterations;
     state.counters["ratio"] = open_second.seconds / mupdf_second.seconds;
     state.counters["ratio_after_other"] = open_first.seconds / mupdf_first.seconds;
 }
