@@ -463,9 +463,14 @@ MergedRanges merge_fragments(std::vector<Fragment>& fragments, std::size_t liste
         chains.for_each_merged(id, [&](std::size_t c) { ranges.push_back(fragments[c].own); });
     }
     starts.push_back(static_cast<std::uint32_t>(ranges.size()));
+    // Every fragment is copied and the count moves on by its flag: which
+    // fragments stay follows the page's scatter, and a branch on it was
+    // mispredicted again and again.
     std::size_t kept = 0;
-    for (std::size_t id = 0; id < fragments.size(); ++id)
-        if (left[id]) fragments[kept++] = fragments[id];
+    for (std::size_t id = 0; id < fragments.size(); ++id) {
+        fragments[kept] = fragments[id];
+        kept += left[id];
+    }
     fragments.resize(kept);
     return {std::move(starts), std::move(ranges)};
 }
