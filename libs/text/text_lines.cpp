@@ -117,8 +117,8 @@ struct Plain {
     static float hi(float a, float b) { return std::max(a, b); }
 };
 
-// Flattened: the push of each fragment, left as a call, cost a third of
-// the pass on pages of lone glyphs.
+// Flattened: the push of each fragment, left as a call, cost about 30
+// instructions a fragment, on pages of lone glyphs one a glyph.
 template <typename Order>
 [[gnu::flatten]] std::vector<Fragment> find_fragments_with(std::span<const LineGlyph> glyphs) {
     std::vector<Fragment> fragments;
