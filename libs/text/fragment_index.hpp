@@ -18,7 +18,7 @@ namespace ts::text::merge_index {
 
 // What the merge decides on: a fragment's box and height. The merge reads
 // these many times per fragment, jumping about, so they are kept in an array
-// of their own, a third the size of the fragments and their glyph ranges.
+// of their own, half the size of the fragments with their glyph ranges.
 struct FragmentShape {
     FrameBox box;
     float height;
@@ -40,6 +40,14 @@ template <typename Shaped>
     if (!(max_f(a.box.x0 - b.box.x1, b.box.x0 - a.box.x1) < 1.2f * hmin)) return false;
     if (!(std::fabs(midline(a) - midline(b)) < 0.3f * hmin)) return false;
     return std::fabs(a.height / b.height - 1.0f) < 0.35f;
+}
+
+// The merge step of absorb_fragment, for a Fragment or a FragmentShape.
+template <typename Shaped>
+[[gnu::always_inline]] inline void absorb_shape(Shaped& a, const Shaped& b) {
+    a.box = {min_f(a.box.x0, b.box.x0), min_f(a.box.y0, b.box.y0), max_f(a.box.x1, b.box.x1),
+             max_f(a.box.y1, b.box.y1)};
+    a.height = max_f(a.height, b.height);
 }
 
 // Inline forms of ilogb, ldexp(1, e) and floor for the index's cell

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <utility>
@@ -21,6 +22,7 @@ namespace ts::text {
 
 namespace {
 
+using merge_index::absorb_shape;
 using merge_index::FragmentIndex;
 using merge_index::FragmentShape;
 using merge_index::groups_that_may_join;
@@ -246,11 +248,39 @@ class ListedFragments {
     std::vector<std::uint8_t>& alive_;
 };
 
+// Per fragment of the whole list, the fragments merged into it in merge
+// order, as a chain: each fragment merged in is followed by the ones merged
+// into it before. Fragments are counted in 32 bits, as in the merge's index.
+class MergeChains {
+  public:
+    explicit MergeChains(std::size_t count) : next_(count, kEnd), last_(count) {
+        std::iota(last_.begin(), last_.end(), std::uint32_t{0});
+    }
+
+    // After `from` was merged into `into`: from's chain follows into's.
+    void append(std::size_t into, std::size_t from) {
+        next_[last_[into]] = static_cast<std::uint32_t>(from);
+        last_[into] = last_[from];
+    }
+
+    // Calls `visit` with each fragment merged into `f`, in merge order.
+    template <typename Visit>
+    void for_each_merged(std::size_t f, Visit visit) const {
+        for (std::uint32_t c = next_[f]; c != kEnd; c = next_[c]) visit(c);
+    }
+
+  private:
+    static constexpr std::uint32_t kEnd = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> next_;
+    std::vector<std::uint32_t> last_;  // the last fragment of each chain, itself at first
+};
+
 // The fragments of one group, by their place in it; their shapes are in the
-// group's own array, in the same places.
+// group's own array, in the same places, and grow there as they merge.
 struct GroupFragments {
     std::vector<Fragment>& all;
     std::span<const std::size_t> ids;
+    MergeChains& chains;
 
     std::size_t size() const { return ids.size(); }
     Fragment& operator[](std::size_t k) const { return all[ids[k]]; }
@@ -268,8 +298,8 @@ template <typename Near>
 void merge_in_list_order(const GroupFragments& fragments, std::vector<FragmentShape>& shapes,
                          Near& near) {
     const auto merge = [&](std::size_t into, std::size_t from) {
-        absorb_fragment(fragments[into], fragments[from]);
-        shapes[into] = shape_of(fragments[into]);
+        absorb_shape(shapes[into], shapes[from]);
+        fragments.chains.append(fragments.ids[into], fragments.ids[from]);
         near.merged(into, from);
     };
     std::size_t cursor = 0;
@@ -307,13 +337,21 @@ struct GroupScratch {
 };
 
 // Merges one group in list order; marks the fragments that left it in
-// `left`, by their place in the whole list.
+// `left`, by their place in the whole list, and gives those that stay
+// their grown shapes.
 void merge_group(const GroupFragments& fragments, std::size_t listed_at_most, GroupScratch& scratch,
                  std::vector<std::uint8_t>& left) {
     const auto run = [&](auto& near) {
         merge_in_list_order(fragments, scratch.shapes, near);
-        for (std::size_t k = 0; k < fragments.size(); ++k)
-            if (!near.alive(k)) left[fragments.ids[k]] = 0;
+        for (std::size_t k = 0; k < fragments.size(); ++k) {
+            if (!near.alive(k)) {
+                left[fragments.ids[k]] = 0;
+                continue;
+            }
+            Fragment& f = fragments[k];
+            f.box = scratch.shapes[k].box;
+            f.height = scratch.shapes[k].height;
+        }
     };
     if (fragments.size() <= listed_at_most) {
         ListedFragments near(scratch.shapes, scratch.blocks, scratch.alive);
@@ -380,32 +418,28 @@ bool any_mergeable_pair(const std::vector<FragmentShape>& fragments, const JoinG
 
 bool fragments_mergeable(const Fragment& a, const Fragment& b) { return shapes_mergeable(a, b); }
 
-void absorb_fragment(Fragment& a, const Fragment& b) {
-    a.box = {min_f(a.box.x0, b.box.x0), min_f(a.box.y0, b.box.y0), max_f(a.box.x1, b.box.x1),
-             max_f(a.box.y1, b.box.y1)};
-    a.height = max_f(a.height, b.height);
-    a.extra.push_back(b.own);
-    a.extra.insert(a.extra.end(), b.extra.begin(), b.extra.end());
-}
+void absorb_fragment(Fragment& a, const Fragment& b) { absorb_shape(a, b); }
 
 // A merge inside one group of fragments that never join across changes no
 // pair of another group, so merging the groups apart, each in list order,
 // gives what merging them together gives: only the fragments that might
 // join are merged at all, each group on its own, and the many small groups
 // of a page need no index. Each group is merged where its fragments stand
-// in the list; the passes read their shapes, taken into an array a third
-// the fragments' size.
-void merge_fragments(std::vector<Fragment>& fragments, std::size_t listed_at_most) {
+// in the list; the passes read their shapes, taken into an array half the
+// fragments' size.
+MergedRanges merge_fragments(std::vector<Fragment>& fragments, std::size_t listed_at_most) {
     std::vector<FragmentShape> shapes(fragments.size());
     for (std::size_t id = 0; id < fragments.size(); ++id) shapes[id] = shape_of(fragments[id]);
     const JoinGroups groups = groups_that_may_join(shapes);
-    if (groups.ids.size() < 2 || !any_mergeable_pair(shapes, groups)) return;
+    if (groups.ids.size() < 2 || !any_mergeable_pair(shapes, groups)) return {};
     std::vector<std::uint8_t> left(fragments.size(), 1);
+    MergeChains chains(fragments.size());
     GroupScratch scratch;
     std::size_t begin = 0;
     for (std::size_t end : groups.ends) {
         const GroupFragments group{
-            fragments, std::span<const std::size_t>(groups.ids.data() + begin, end - begin)};
+            fragments, std::span<const std::size_t>(groups.ids.data() + begin, end - begin),
+            chains};
         begin = end;
         if (group.size() == fragments.size()) {
             // The one group of every fragment, in list order: its shapes are
@@ -417,13 +451,28 @@ void merge_fragments(std::vector<Fragment>& fragments, std::size_t listed_at_mos
         }
         merge_group(group, listed_at_most, scratch, left);
     }
-    std::size_t kept = 0;
+    // The ranges are read out before the list closes up over the fragments
+    // that left, whose own ranges they are.
+    std::vector<std::uint32_t> starts;
+    std::vector<GlyphRange> ranges;
+    starts.reserve(fragments.size() + 1);
+    ranges.reserve(fragments.size());
     for (std::size_t id = 0; id < fragments.size(); ++id) {
         if (!left[id]) continue;
-        if (kept != id) fragments[kept] = std::move(fragments[id]);
-        ++kept;
+        starts.push_back(static_cast<std::uint32_t>(ranges.size()));
+        chains.for_each_merged(id, [&](std::size_t c) { ranges.push_back(fragments[c].own); });
+    }
+    starts.push_back(static_cast<std::uint32_t>(ranges.size()));
+    // Every fragment is copied and the count moves on by its flag: which
+    // fragments stay follows the page's scatter, and a branch on it was
+    // mispredicted again and again.
+    std::size_t kept = 0;
+    for (std::size_t id = 0; id < fragments.size(); ++id) {
+        fragments[kept] = fragments[id];
+        kept += left[id];
     }
     fragments.resize(kept);
+    return {std::move(starts), std::move(ranges)};
 }
 
 }  // namespace ts::text

@@ -220,21 +220,34 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
             if (changed) {
                 // The two rows' groups by left edge, each chained to the one
                 // reaching furthest right before it when it lies within reach.
+                // While both rows have entries, the next one and the furthest
+                // reach are chosen by selection, not by branches: which way
+                // either goes follows the page's scatter, and was
+                // mispredicted about every other entry.
                 double furthest = -std::numeric_limits<double>::infinity();
                 std::size_t furthest_group = 0;
-                for (std::size_t i = start, j = end; i < end || j < pair_end;) {
-                    const bool from_row =
-                        j == pair_end ||
-                        (i < end && (sorted[i].key & left_mask) <= (sorted[j].key & left_mask));
-                    const std::size_t group = sorted[from_row ? i++ : j++].group;
+                const auto chain = [&](std::size_t group) {
                     const Extent& e = extent[group];
                     if (!(e.x_lo > furthest + slack) && groups.unite(group, furthest_group))
                         joined = true;
-                    if (e.x_hi + reach > furthest) {
-                        furthest = e.x_hi + reach;
-                        furthest_group = group;
-                    }
+                    const double right = e.x_hi + reach;
+                    const bool further = right > furthest;
+                    furthest = further ? right : furthest;
+                    furthest_group = further ? group : furthest_group;
+                };
+                const Entry* row_at = sorted.data() + start;
+                const Entry* const row_stop = sorted.data() + end;
+                const Entry* next_at = row_stop;
+                const Entry* const next_stop = sorted.data() + pair_end;
+                while (row_at != row_stop && next_at != next_stop) {
+                    const bool from_row = (row_at->key & left_mask) <= (next_at->key & left_mask);
+                    const std::size_t group = (from_row ? row_at : next_at)->group;
+                    row_at += from_row;
+                    next_at += !from_row;
+                    chain(group);
                 }
+                for (; row_at != row_stop; ++row_at) chain(row_at->group);
+                for (; next_at != next_stop; ++next_at) chain(next_at->group);
             }
             start = end;
             end = next_end;

@@ -114,27 +114,31 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
     }
 
     // Sorted by x0, ties by glyph index (the ranges do not overlap), in one
-    // sort: the index goes below x0's key, as a page holds far fewer than
-    // 2^32 glyphs. The lists are the buffers' and sized once: grown glyph
-    // by glyph, or made afresh for each line, they cost more than the sort.
+    // sort of words in place: the index goes below x0's key, as a page holds
+    // far fewer than 2^32 glyphs, and each glyph's piece is looked up by its
+    // index afterwards. The lists are the buffers' and sized once: grown
+    // glyph by glyph, or made afresh for each line, they cost more than the
+    // sort.
     std::size_t glyph_count = 0;
     for (const GlyphRange& r : solid) glyph_count += r.last - r.first;
-    std::vector<PieceGlyph>& in_range_order = buffers.piece_glyphs;
-    in_range_order.clear();
-    in_range_order.reserve(glyph_count);
-    for (std::size_t r = 0; r < solid.size(); ++r)
-        for (std::size_t g = solid[r].first; g < solid[r].last; ++g)
-            in_range_order.push_back({g, r});
+    std::vector<std::uint32_t>& piece_of = buffers.piece_of;
+    if (piece_of.size() < glyphs.size()) piece_of.resize(glyphs.size());
     std::vector<std::uint64_t>& keys = buffers.keys;
-    keys.resize(in_range_order.size());
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        const std::size_t g = in_range_order[k].glyph;
-        keys[k] = unsigned_order_key(glyphs[g].box.x0) << 32 | (g & 0xffffffffu);
+    keys.resize(glyph_count);
+    std::uint64_t* key = keys.data();
+    for (std::size_t r = 0; r < solid.size(); ++r) {
+        for (std::size_t g = solid[r].first; g < solid[r].last; ++g) {
+            piece_of[g] = static_cast<std::uint32_t>(r);
+            *key++ = unsigned_order_key(glyphs[g].box.x0) << 32 | (g & 0xffffffffu);
+        }
     }
+    std::sort(keys.begin(), keys.end());
     std::vector<PieceGlyph>& listed = buffers.by_x0;
-    listed.clear();
-    listed.reserve(in_range_order.size());
-    for (std::size_t pos : positions_by_key(keys)) listed.push_back(in_range_order[pos]);
+    listed.resize(glyph_count);
+    for (std::size_t k = 0; k < glyph_count; ++k) {
+        const std::size_t g = keys[k] & 0xffffffffu;
+        listed[k] = {g, piece_of[g]};
+    }
 
     UnionFind sets(solid.size());
     bool any_union = false;

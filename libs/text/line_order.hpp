@@ -50,15 +50,16 @@ struct PieceGlyph {
 
 // What ordering one line after another reuses: the glyphs of the last line
 // ordered, its gaps, and its pieces with and without width; for a line of
-// several pieces, their glyphs piece by piece, the sort keys and the glyphs
-// by x0, and the glyphs placed before and after those without width join.
+// several pieces, each glyph's piece by glyph index, the sort keys and the
+// glyphs by x0, and the glyphs placed before and after those without width
+// join.
 struct LineOrderBuffers {
     std::vector<OrderedGlyph> glyphs;
     std::vector<float> gaps;
     std::vector<std::int32_t> gap_keys;
     std::vector<GlyphRange> solid;
     std::vector<std::size_t> zero_width;
-    std::vector<PieceGlyph> piece_glyphs;
+    std::vector<std::uint32_t> piece_of;
     std::vector<std::uint64_t> keys;
     std::vector<PieceGlyph> by_x0;
     std::vector<PlacedGlyph> solid_placed;

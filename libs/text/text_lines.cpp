@@ -117,8 +117,10 @@ struct Plain {
     static float hi(float a, float b) { return std::max(a, b); }
 };
 
+// Flattened: the push of each fragment, left as a call, cost about 30
+// instructions a fragment, on pages of lone glyphs one a glyph.
 template <typename Order>
-std::vector<Fragment> find_fragments_with(std::span<const LineGlyph> glyphs) {
+[[gnu::flatten]] std::vector<Fragment> find_fragments_with(std::span<const LineGlyph> glyphs) {
     std::vector<Fragment> fragments;
     if (glyphs.empty()) return fragments;
     fragments.reserve(glyphs.size());
@@ -167,13 +169,13 @@ std::vector<Fragment> find_fragments_with(std::span<const LineGlyph> glyphs) {
             extent = std::max(extent, Order::hi(std::fabs(gb.x0 - fx0), std::fabs(gb.x1 - fx0)));
             continue;
         }
-        fragments.push_back({{first, g}, {}, box, height});
+        fragments.push_back({{first, g}, box, height});
         first = g;
         box = gb;
         height = hg;
         extent = 0;
     }
-    fragments.push_back({{first, glyphs.size()}, {}, box, height});
+    fragments.push_back({{first, glyphs.size()}, box, height});
     return fragments;
 }
 
@@ -391,7 +393,7 @@ void assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
     // Glyphs dropped take no part: the kept ones are finite wherever all were.
     std::vector<Fragment> fragments = find_fragments(glyphs, kept_glyph_set.all_finite);
     drop_repeated_fragments(fragments, glyphs);
-    merge_fragments(fragments);
+    const MergedRanges merged = merge_fragments(fragments);
     const BlockLayout layout = build_blocks(fragments);
 
     std::vector<GlyphRange> ranges;
@@ -401,9 +403,10 @@ void assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
     for (std::size_t b : order_blocks(layout.blocks)) {
         for (std::size_t fi : layout.fragments_of(layout.blocks[b])) {
             const Fragment& frag = fragments[fi];
+            const std::span<const GlyphRange> extra = merged.of(fi);
             // Kept-list indices are the item positions themselves when none
             // was dropped.
-            if (frag.extra.empty() && frag.own.last - frag.own.first == 1) {
+            if (extra.empty() && frag.own.last - frag.own.first == 1) {
                 // A line of one glyph, common on scattered pages, needs no ordering.
                 lone.push_back(all_kept ? frag.own.first : kept[frag.own.first]);
                 continue;
@@ -413,7 +416,7 @@ void assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
                 lone.clear();
             }
             ranges.assign(1, frag.own);
-            ranges.insert(ranges.end(), frag.extra.begin(), frag.extra.end());
+            ranges.insert(ranges.end(), extra.begin(), extra.end());
             std::span<const OrderedGlyph> line =
                 order_line_glyphs(glyphs, ranges, frag.height, line_buffers);
             if (!all_kept) {

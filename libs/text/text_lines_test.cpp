@@ -229,20 +229,34 @@ TEST(TextLines, ScrambledAndInOrderRowsReadAlike) {
     }
 }
 
+// A fragment with the ranges merged into it, as the restart merge keeps them.
+struct RestartFragment {
+    Fragment fragment;
+    std::vector<GlyphRange> extra;
+};
+
 // The fragment merge as first stated: the whole pair search starts again
 // from the front after every merge.
-void merge_fragments_by_restart(std::vector<Fragment>& fragments) {
+std::vector<RestartFragment> merge_fragments_by_restart(const std::vector<Fragment>& start) {
+    std::vector<RestartFragment> fragments;
+    for (const Fragment& f : start) fragments.push_back({f, {}});
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t a = 0; a < fragments.size() && !merged; ++a) {
             for (std::size_t b = 0; b < fragments.size() && !merged; ++b) {
-                if (a == b || !fragments_mergeable(fragments[a], fragments[b])) continue;
-                absorb_fragment(fragments[a], fragments[b]);
+                if (a == b || !fragments_mergeable(fragments[a].fragment, fragments[b].fragment))
+                    continue;
+                RestartFragment& into = fragments[a];
+                const RestartFragment& from = fragments[b];
+                absorb_fragment(into.fragment, from.fragment);
+                into.extra.push_back(from.fragment.own);
+                into.extra.insert(into.extra.end(), from.extra.begin(), from.extra.end());
                 fragments.erase(fragments.begin() + static_cast<std::ptrdiff_t>(b));
                 merged = true;
             }
         }
     }
+    return fragments;
 }
 
 std::vector<Fragment> random_fragments(std::mt19937& rng, std::size_t n, bool hostile) {
@@ -254,7 +268,7 @@ std::vector<Fragment> random_fragments(std::mt19937& rng, std::size_t n, bool ho
         const float h = height(rng);
         const float y = 14.0f * static_cast<float>(baseline(rng)) + jitter(rng);
         const float x0 = x(rng);
-        Fragment f{{i, i + 1}, {}, {x0, y, x0 + width(rng), y + h}, h};
+        Fragment f{{i, i + 1}, {x0, y, x0 + width(rng), y + h}, h};
         if (hostile && i % 17 == 0) f.box.y1 = std::nanf("");
         if (hostile && i % 23 == 0) f.box.x1 = std::numeric_limits<float>::infinity();
         if (hostile && i % 29 == 0) f.height = 0.1f;
@@ -272,17 +286,22 @@ std::vector<Fragment> scrambled_row(std::mt19937& rng, std::size_t n, float pitc
     std::vector<Fragment> out;
     for (std::size_t i = 0; i < n; ++i) {
         const float x0 = pitch * static_cast<float>(slots[i]);
-        out.push_back({{i, i + 1}, {}, {x0, 40, x0 + 6, 50}, 10});
+        out.push_back({{i, i + 1}, {x0, 40, x0 + 6, 50}, 10});
     }
     return out;
 }
 
-bool same_fragments(const std::vector<Fragment>& a, const std::vector<Fragment>& b) {
-    if (a.size() != b.size()) return false;
+bool same_fragments(const std::vector<RestartFragment>& expected, const std::vector<Fragment>& a,
+                    const MergedRanges& merged) {
+    if (a.size() != expected.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!(a[i].own == b[i].own) || a[i].extra != b[i].extra ||
-            std::memcmp(&a[i].box, &b[i].box, sizeof(FrameBox)) != 0 ||
-            std::memcmp(&a[i].height, &b[i].height, sizeof(float)) != 0)
+        const Fragment& e = expected[i].fragment;
+        const auto extra = merged.of(i);
+        if (!(a[i].own == e.own) ||
+            !std::equal(extra.begin(), extra.end(), expected[i].extra.begin(),
+                        expected[i].extra.end()) ||
+            std::memcmp(&a[i].box, &e.box, sizeof(FrameBox)) != 0 ||
+            std::memcmp(&a[i].height, &e.height, sizeof(float)) != 0)
             return false;
     }
     return true;
@@ -295,12 +314,11 @@ constexpr std::size_t kMergeWays[] = {0, kListedMergeAtMost,
 
 // Whether every merge way gives what the restart merge gives from `start`.
 ::testing::AssertionResult merges_as_by_restart(const std::vector<Fragment>& start) {
-    auto expected = start;
-    merge_fragments_by_restart(expected);
+    const auto expected = merge_fragments_by_restart(start);
     for (std::size_t listed_at_most : kMergeWays) {
         auto fragments = start;
-        merge_fragments(fragments, listed_at_most);
-        if (!same_fragments(fragments, expected))
+        const MergedRanges merged = merge_fragments(fragments, listed_at_most);
+        if (!same_fragments(expected, fragments, merged))
             return ::testing::AssertionFailure() << "listed at most " << listed_at_most;
     }
     return ::testing::AssertionSuccess();
@@ -321,7 +339,7 @@ TEST(FragmentMerge, IndexedMergeGivesTheRestartResult) {
 std::vector<Fragment> fragments_of(const std::vector<std::pair<FrameBox, float>>& boxes) {
     std::vector<Fragment> out;
     for (std::size_t i = 0; i < boxes.size(); ++i)
-        out.push_back({{i, i + 1}, {}, boxes[i].first, boxes[i].second});
+        out.push_back({{i, i + 1}, boxes[i].first, boxes[i].second});
     return out;
 }
 
