@@ -1,6 +1,8 @@
 // From `open_paths` on a 20 MB PDF to the texture of its first page, frames
-// run on the fake window shell (so the file goes through the open worker); beside it, plain MuPDF
-// reading the same file, opening it and rendering that page at the same scale.
+// run on the fake window shell the way the program's shell runs them: only
+// when one was asked for or a worker woke it (the file goes through the open
+// worker); beside it, plain MuPDF reading the same file, opening it and
+// rendering that page at the same scale.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -14,7 +16,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "render/testing/mupdf_reference.hpp"
@@ -172,8 +173,14 @@ struct ProgramOpen {
     std::optional<std::string> error;
 };
 
+// Far longer than any open here: a wait this long means a result that woke
+// nobody, which the program's window would show only after some input.
+constexpr auto kNoFrameFor = std::chrono::seconds(10);
+
 // From `open_paths` to the first page's texture in a fresh App, whose window
-// makes it open through the worker, as after start.
+// makes it open through the worker, as after start. Frames come as the
+// program's window shell runs them: at once when one was asked for,
+// otherwise once something wakes the shell.
 ProgramOpen open_in_program(const LargeFile& file) {
     auto frames = std::make_unique<AppFrames>();
     frames->start();
@@ -184,12 +191,17 @@ ProgramOpen open_in_program(const LargeFile& file) {
         return !tabs.empty() && tabs[0].caches.page_images.contains(0);
     };
     std::optional<Clock::time_point> tab_added;
+    ProgramOpen open;
     while (!first_page_shown() && !frames->app.notice.notice) {
+        // Only when a frame is due, as the program's shell frames: the open
+        // worker and the render workers wake it with their results.
+        if (!frames->shell.wait_for_next_frame(kNoFrameFor)) {
+            open.error = "no frame was asked for while the first page was awaited";
+            return open;
+        }
         frames->frame();
         if (!tab_added && !frames->app.documents.tabs.empty()) tab_added = Clock::now();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    ProgramOpen open;
     open.sample = timer.stop();
     if (tab_added)
         open.tab_wall = std::chrono::duration<double>(*tab_added - timer.started()).count();

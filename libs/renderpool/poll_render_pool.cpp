@@ -102,4 +102,9 @@ std::optional<RenderResult> poll_render_pool(RenderPool& pool) {
     return made_up_error(*request, kAllWorkersOverran);
 }
 
+std::optional<std::chrono::steady_clock::time_point> next_time_limit(RenderPool& pool) {
+    PoolCore& core = pool.core();
+    return first_overrun(*core.shared, core.time_limit);
+}
+
 }  // namespace ts::renderpool

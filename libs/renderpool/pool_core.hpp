@@ -15,6 +15,7 @@
 #include "renderpool/render_names.hpp"
 #include "renderpool/render_pool.hpp"
 #include "renderpool/render_queue.hpp"
+#include "renderpool/result_waker.hpp"
 #include "renderpool/shared_parser.hpp"
 #include "renderpool/wake_channel.hpp"
 #include "renderpool/worker_thread.hpp"
@@ -71,6 +72,7 @@ struct PoolShared {
     PoolCounters counters;
     std::mutex stop_mutex;
     std::vector<SharedFlag> stop_flags;  // indexed by worker number
+    ResultWaker result_waker;            // its lock is never held with another one
 };
 
 // Lock order where locks nest: replacements → slots → stop flags,

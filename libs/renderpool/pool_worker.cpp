@@ -420,20 +420,24 @@ class Worker {
         pool_->queue.changed.notify_all();
     }
 
-    // Waits in short rounds while the result store is full. False when the
-    // queue has shut down.
+    // Waits in short rounds while the result store is full, and wakes the
+    // pool's owner once the result is stored. False when the queue has shut
+    // down.
     bool deliver(RenderResult result, std::vector<SharedFlag> flags) {
         ResultEntry entry{std::move(result), std::move(flags), 0};
         entry.size = result_entry_size(entry.result);
         std::unique_lock lock(pool_->queue.mutex);
         while (true) {
-            switch (try_deliver(pool_->queue, entry)) {
+            const Delivery delivery = try_deliver(pool_->queue, entry);
+            switch (delivery) {
                 case Delivery::ShutDown:
                     return false;
                 case Delivery::Full:
                     pool_->queue.changed.wait_for(lock, kRoomWait);
                     break;
                 default:
+                    lock.unlock();
+                    if (delivery == Delivery::Stored) pool_->result_waker.wake();
                     return true;
             }
         }

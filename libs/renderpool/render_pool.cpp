@@ -249,6 +249,14 @@ RenderPoolStatistics render_pool_statistics(const RenderPool& pool) {
             counters.jobs_started.load(), counters.region_jobs.load(), counters.text_jobs.load()};
 }
 
+void set_result_waker(RenderPool& pool, std::function<void()> wake) {
+    PoolShared& shared = *pool.core().shared;
+    shared.result_waker.set(std::move(wake));
+    if (waiting_result_count(pool) > 0) shared.result_waker.wake();
+}
+
+bool has_result_waker(RenderPool& pool) { return pool.core().shared->result_waker.is_set(); }
+
 std::uint64_t waiting_result_count(RenderPool& pool) {
     RenderQueue& queue = pool.core().shared->queue;
     std::lock_guard lock(queue.mutex);

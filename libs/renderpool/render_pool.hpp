@@ -1,11 +1,12 @@
 #pragma once
 // The per-document pool of render workers. The interface replaces the wanted
-// list every frame (queue_render_requests) and collects finished results
-// every frame (poll_render_pool); the pool de-duplicates, renders the most
-// wanted first, drops what is no longer wanted, bounds the memory of waiting
-// results, shares one parsed document among its workers (a worker that finds
-// it busy interprets on the same bytes opened beside it, within its memory limit),
-// and isolates pages that crash or overrun the time limit.
+// list in its frames (queue_render_requests) and collects finished results
+// (poll_render_pool) in the frame their result waker asked for; the pool
+// de-duplicates, renders the most wanted first, drops what is no longer
+// wanted, bounds the memory of waiting results, shares one parsed document
+// among its workers (a worker that finds it busy interprets on the same bytes
+// opened beside it, within its memory limit), and isolates pages that crash
+// or overrun the time limit.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -90,6 +91,12 @@ std::uint64_t busy_worker_count(RenderPool& pool);
 std::vector<WorkerThread> shutdown_render_pool(RenderPool pool);
 
 RenderPoolStatistics render_pool_statistics(const RenderPool& pool);
+
+// Makes `wake` what a worker calls, on its own thread, after it stores a
+// result for the poll; it is called at once when results wait already, so
+// that none stored before waits for a poll nobody asks for.
+void set_result_waker(RenderPool& pool, std::function<void()> wake);
+bool has_result_waker(RenderPool& pool);
 
 // Finished results waiting to be collected.
 std::uint64_t waiting_result_count(RenderPool& pool);

@@ -59,4 +59,17 @@ std::vector<GivenUpJob> give_up_overrunning_jobs(PoolShared& pool, std::chrono::
     return given_up;
 }
 
+std::optional<std::chrono::steady_clock::time_point> first_overrun(PoolShared& pool,
+                                                                   std::chrono::nanoseconds limit) {
+    std::optional<std::chrono::steady_clock::time_point> first;
+    std::lock_guard lock(pool.slots_mutex);
+    for (const WorkerSlot& slot : pool.slots) {
+        if (!slot.request || !is_timed(slot.phase)) continue;
+        // Overrun means longer than the limit: one tick past it.
+        const auto at = slot.phase_start + limit + std::chrono::steady_clock::duration(1);
+        if (!first || at < *first) first = at;
+    }
+    return first;
+}
+
 }  // namespace ts::renderpool

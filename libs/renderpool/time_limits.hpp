@@ -3,6 +3,7 @@
 // texts that answer for them.
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,9 @@ struct GivenUpJob {
 // after it. Returns the jobs given up, in slot order.
 std::vector<GivenUpJob> give_up_overrunning_jobs(PoolShared& pool, std::chrono::nanoseconds limit,
                                                  std::chrono::steady_clock::time_point now);
+
+// When the first running job's timed phase overruns `limit`, if one runs.
+std::optional<std::chrono::steady_clock::time_point> first_overrun(PoolShared& pool,
+                                                                   std::chrono::nanoseconds limit);
 
 }  // namespace ts::renderpool

@@ -1,10 +1,13 @@
 #include "ui/app/document_frame.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <utility>
 
 #include "engine/permission_queries.hpp"
+#include "renderpool/poll_render_pool.hpp"
+#include "renderpool/render_pool.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/comment_requests.hpp"
 #include "ui/app/copying.hpp"
@@ -18,9 +21,11 @@
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/document_view.hpp"
 #include "ui/canvas/documents.hpp"
-#include "ui/canvas/find.hpp"
 #include "ui/canvas/find_bar.hpp"
+#include "ui/canvas/find_worker.hpp"
 #include "ui/canvas/page_mapping.hpp"
+#include "ui/canvas/page_painting.hpp"
+#include "ui/canvas/page_rendering.hpp"
 #include "ui/canvas/wheel_momentum.hpp"
 #include "ui/combine_grid/thumbnail_service.hpp"
 #include "ui/combine_ui/combine_list.hpp"
@@ -62,14 +67,6 @@ void take_show_page_request(DocumentTab& tab) {
 
 bool comment_waiting(const DocumentTab& tab) {
     return tab.pending_edit && tab.pending_edit->as<engine::edits::AddComment>();
-}
-
-bool thumbnails_missing(const DocumentTab& tab) {
-    for (const std::size_t page : tab.thumbnail_demand)
-        if (page < tab.view.page_count &&
-            (!tab.caches.thumbnails.contains(page) || tab.caches.stale_thumbnails.contains(page)))
-            return true;
-    return false;
 }
 
 // Where the requested comment's point lies on the screen, once its page
@@ -117,6 +114,21 @@ void show_page_grid_of_tab(DocumentTab& tab, const engine::Session* session) {
     tab.frame.painted = {};
     show_page_grid({tab, session && engine::can_organize_pages(*session)});
     tab.drawn = true;
+}
+
+// Frames that come with no result to wake them: the one that gives up a
+// job over its time limit, and the one where a page's rendering notice
+// turns to "still rendering".
+void ask_for_timed_frames(const PageCaches& caches, renderpool::RenderPool& pool,
+                          ShellContext& context) {
+    if (const auto limit = renderpool::next_time_limit(pool)) {
+        const std::chrono::duration<double> left = *limit - std::chrono::steady_clock::now();
+        context.request_repaint_after(left.count());
+    }
+    const double now = context.input_time();
+    for (const auto& [page, since] : caches.pending_since)
+        if (since + kStillRenderingAfter >= now)
+            context.request_repaint_after(since + kStillRenderingAfter - now);
 }
 
 }  // namespace
@@ -200,15 +212,18 @@ void drive_page_rendering(App& app, ShellContext& context) {
         tab.drawn = false;
         engine::Session* session = session_of(app.documents, tab.document_id);
         if (!session || !session->render_pool) continue;
-        RenderPoolQueue queue(*session->render_pool);
+        renderpool::RenderPool& pool = *session->render_pool;
+        // Set before this frame's poll, which takes what was stored before.
+        if (!renderpool::has_result_waker(pool))
+            renderpool::set_result_waker(pool, repaint_from_worker(context.weak_from_this()));
+        RenderPoolQueue queue(pool);
         const PagePaintResult& painted = tab.frame.painted;
         const ImTextureID previewed_image = stamp_page_texture(tab);
         for (const auto& [page, wanted] : tab.caches.wanted_pages)
             if (wanted) tab.thumbnail_demand.push_back(page);
-        // Asked before and after: a frame that took the last wanted page or
-        // thumbnail still needs the next one to show it.
-        const bool was_waiting = waiting_for_pages(tab) || thumbnails_missing(tab);
-        drive_page_rendering(
+        // Pages and thumbnails queued here ask for no frame: their results
+        // wake the interface.
+        const bool more_to_do = drive_page_rendering(
             tab.view, tab.caches, tab.pages,
             {painted.image_wants, visible_span(painted.visible_pages),
              !painted.visible_pages.empty(), tab.thumbnail_demand, session->file_name},
@@ -216,9 +231,10 @@ void drive_page_rendering(App& app, ShellContext& context) {
         if (drive_tab_stamp_preview(app, tab, textures, previewed_image))
             context.request_repaint_after(kStampBackgroundRepaint);
         const bool edge_scrolling = std::exchange(tab.frame.area.repaint_wanted, false);
-        if (was_waiting || waiting_for_pages(tab) || search_incomplete(tab.view) ||
-            thumbnails_missing(tab) || edge_scrolling || gliding(tab.view.scroll_momentum))
+        if (more_to_do || search_texts_at_hand(tab.view, tab.caches) || edge_scrolling ||
+            gliding(tab.view.scroll_momentum))
             context.request_repaint();
+        ask_for_timed_frames(tab.caches, pool, context);
     }
 }
 

@@ -18,19 +18,4 @@ void ShellTextures::release(ImTextureID texture) {
     if (texture) context_.release_texture(reinterpret_cast<std::uintptr_t>(texture));
 }
 
-bool waiting_for_pages(const DocumentTab& tab) {
-    for (const PageImageWant& want : tab.frame.painted.image_wants) {
-        if (tab.caches.failed_pages.contains(want.page)) continue;
-        if (want.kind == ImageKind::Tile) {
-            if (!tab.caches.page_tiles.contains(key_of(want))) return true;
-            continue;
-        }
-        const auto it = tab.caches.page_images.find(want.page);
-        if (it == tab.caches.page_images.end() || it->second.scale_key != want.scale_key ||
-            it->second.stale)
-            return true;
-    }
-    return !print_picture_requests(tab.caches, tab.view.page_count).empty();
-}
-
 }  // namespace ts::ui

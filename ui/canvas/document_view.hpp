@@ -1,6 +1,6 @@
 #pragma once
 // The document view's side of the window's textures: the page textures of
-// the window shell, and whether a tab still waits for page images.
+// the window shell.
 
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_rendering.hpp"
@@ -19,9 +19,5 @@ class ShellTextures final : public TextureStore {
   private:
     ShellContext& context_;
 };
-
-// True while the tab's painter or the print preview wants an image the tab
-// neither holds nor saw fail.
-bool waiting_for_pages(const DocumentTab& tab);
 
 }  // namespace ts::ui

@@ -30,15 +30,13 @@ TEST(DocumentView, VisiblePagesArriveAsShellTextures) {
     ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
     frames.start();
     const DocumentTab& tab = frames.app.documents.tabs[0];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!tab.caches.page_images.contains(0) && std::chrono::steady_clock::now() < deadline) {
-        const std::uint64_t repaints = frames.shell.context().repaint_requests();
+    // Frames come only when due, as in the window shell: the render pool's
+    // results wake it.
+    while (!tab.caches.page_images.contains(0)) {
+        ASSERT_TRUE(frames.shell.wait_for_next_frame(std::chrono::seconds(60)))
+            << "a frame was asked for while pages were awaited";
         frames.frame();
-        EXPECT_GT(frames.shell.context().repaint_requests(), repaints)
-            << "frames keep coming while pages are awaited";
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_TRUE(tab.caches.page_images.contains(0)) << "the first page is on screen";
     EXPECT_EQ(frames.shell.uploads(), tab.caches.page_images.size() + tab.caches.page_tiles.size());
     EXPECT_FALSE(tab.frame.painted.visible_pages.empty());
     EXPECT_GT(frames.shell.context().texture_bytes(), 0u);
@@ -78,6 +76,22 @@ TEST(DocumentView, TheFrameThatTakesAThumbnailAsksForTheNextFrame) {
     }
     ASSERT_EQ(tab.caches.thumbnails.size(), 4u) << "the Pages tab shows four thumbnails";
     EXPECT_GT(arrivals, 0u);
+}
+
+TEST(DocumentView, EveryThumbnailArrivesWithFramesOnlyWhenTheShellIsWoken) {
+    TestFolder folder;
+    AppFrames frames;
+    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 4));
+    ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
+    frames.app.workspace.side_panel = kPagesPanel;
+    frames.app.workspace.panel_reveal_queue.push_back(PanelId::Inspector);
+    frames.start();
+    const DocumentTab& tab = frames.app.documents.tabs[0];
+    while (tab.caches.thumbnails.size() < 4 || !tab.caches.page_images.contains(0)) {
+        ASSERT_TRUE(frames.shell.wait_for_next_frame(std::chrono::seconds(60)))
+            << tab.caches.thumbnails.size() << " thumbnails, and no frame was asked for";
+        frames.frame();
+    }
 }
 
 TEST(DocumentView, AShowPageRequestBringsItsPageIntoViewAndTheScrollIsWrittenBack) {

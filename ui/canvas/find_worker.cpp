@@ -1,5 +1,7 @@
 #include "ui/canvas/find_worker.hpp"
 
+#include <algorithm>
+
 #include "base/log.hpp"
 #include "ui/canvas/find.hpp"
 
@@ -48,6 +50,15 @@ std::size_t search_extracted_pages(ViewState& view, const PageCaches& caches,
         base::logf(base::LogLevel::info, "tessolan::find", "search finished: {} matches in {} pages",
                    view.find->matches.size(), view.page_count);
     return done;
+}
+
+bool search_texts_at_hand(const ViewState& view, const PageCaches& caches) {
+    if (!search_incomplete(view)) return false;
+    const auto unsearched = [&](const auto& entry) {
+        return !view.find->searched.contains(entry.first);
+    };
+    return std::ranges::any_of(caches.page_texts, unsearched) ||
+           std::ranges::any_of(caches.text_errors, unsearched);
 }
 
 }  // namespace ts::ui

@@ -26,4 +26,9 @@ std::vector<std::uint64_t> search_text_pages(const ViewState& view, const PageCa
 std::size_t search_extracted_pages(ViewState& view, const PageCaches& caches,
                                    std::chrono::nanoseconds budget = kSearchFrameBudget);
 
+// Whether the running search holds texts it has not searched yet (the
+// frame's budget ran out): only another frame searches them, while the texts
+// it still waits for arrive as results that wake the interface.
+bool search_texts_at_hand(const ViewState& view, const PageCaches& caches);
+
 }  // namespace ts::ui

@@ -69,5 +69,23 @@ TEST_F(FindWorkerFixture, OneFrameSearchesWithinItsBudgetAndTheRestFollows) {
     EXPECT_EQ(search_extracted_pages(view, caches), 0u) << "nothing left to search";
 }
 
+TEST_F(FindWorkerFixture, OnlyTextsAtHandLeftUnsearchedNeedAnotherFrame) {
+    EXPECT_FALSE(search_texts_at_hand(view, caches)) << "no search runs";
+    start("needle", 10);
+    EXPECT_FALSE(search_texts_at_hand(view, caches))
+        << "waiting for texts, whose arrival wakes the interface";
+    caches.page_texts[10] = testing::line_of_words({"hay"});
+    caches.page_texts[11] = testing::line_of_words({"needle"});
+    EXPECT_TRUE(search_texts_at_hand(view, caches));
+    search_extracted_pages(view, caches, std::chrono::nanoseconds{0});
+    EXPECT_TRUE(search_texts_at_hand(view, caches)) << "the budget left one for the next frame";
+    search_extracted_pages(view, caches, std::chrono::nanoseconds{0});
+    EXPECT_FALSE(search_texts_at_hand(view, caches));
+    caches.text_errors[12] = "broken page";
+    EXPECT_TRUE(search_texts_at_hand(view, caches)) << "a failed text counts as searched only then";
+    search_extracted_pages(view, caches, std::chrono::nanoseconds{0});
+    EXPECT_FALSE(search_texts_at_hand(view, caches));
+}
+
 }  // namespace
 }  // namespace ts::ui

@@ -197,7 +197,7 @@ std::vector<render::RenderRequest> page_requests(std::span<const PageImageWant> 
     return requests;
 }
 
-void drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
+bool drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
                           const RenderFrame& frame, PageRenderQueue& queue,
                           TextureStore& textures) {
     const VisibleSpan around =
@@ -222,12 +222,16 @@ void drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const P
         requests.push_back(request);
     caches.pending_requests = requests.size();
     queue.queue(std::move(requests));
-    while (auto result = queue.poll())
+    bool took_results = false;
+    while (auto result = queue.poll()) {
         take_result(view, caches, textures, std::move(*result), frame.document_name);
+        took_results = true;
+    }
     search_extracted_pages(view, caches);
     released += trim_page_texts(caches, view, around);
     released += trim_thumbnails(caches, frame.thumbnail_demand, around);
     give_back_freed_memory(released);
+    return took_results || (plan.left_out > 0 && (released > 0 || !plan.to_release.empty()));
 }
 
 void drop_page_images(PageCaches& caches, TextureStore& textures) {

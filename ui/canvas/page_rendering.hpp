@@ -88,7 +88,11 @@ std::vector<render::RenderRequest> page_requests(std::span<const PageImageWant> 
 // search budget. A print picture that arrives for an option or a scale the
 // preview no longer shows is not taken, and the preview's pictures of pages
 // it no longer shows are let go.
-void drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
+// True when the frame leaves work that only another frame does, beside the
+// queued requests whose results wake the interface: it took results, which
+// the next frame shows, or it let memory go while wanted images were left
+// out for the budget, which the next frame's plan may fit them in.
+bool drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
                           const RenderFrame& frame, PageRenderQueue& queue, TextureStore& textures);
 
 // Releases every texture of the tab (closing it, or a changed document).

@@ -79,11 +79,63 @@ struct DriveFixture : ::testing::Test {
     FakeQueue queue;
     FakeTextures textures;
 
-    void frame(const std::vector<PageImageWant>& wants, VisibleSpan visible) {
-        drive_page_rendering(view, caches, pages, {wants, visible, true, {}, "a.pdf"}, queue,
-                             textures);
+    // Whether the frame asks for the next one.
+    bool frame(const std::vector<PageImageWant>& wants, VisibleSpan visible) {
+        return drive_page_rendering(view, caches, pages, {wants, visible, true, {}, "a.pdf"}, queue,
+                                    textures);
     }
 };
+
+// Pages of 4096 × 4096 pixels are 64 MiB each: four fit the texture budget.
+constexpr float kBigScale = 4096.0f / 100.0f;
+
+std::vector<PageImageWant> big_wants(const std::vector<std::uint64_t>& pages) {
+    std::vector<PageImageWant> wants;
+    for (const std::uint64_t page : pages) wants.push_back(whole(page, kBigScale));
+    return wants;
+}
+
+// A frame asks for the next one only for work no result will wake it for:
+// showing what it took, or fitting in a wanted image once memory was let go.
+struct FollowUpCase {
+    const char* name;
+    std::vector<std::uint64_t> shown;   // big pages taken in earlier frames
+    std::vector<std::uint64_t> wanted;  // big pages wanted in the frame, which shows the first
+    std::vector<render::RenderResult> arriving;
+    bool asks_for_another_frame;
+};
+
+struct FollowUpFixture : DriveFixture, ::testing::WithParamInterface<FollowUpCase> {};
+
+TEST_P(FollowUpFixture, AFrameAsksForTheNextOneOnlyForWorkNoResultWakesItFor) {
+    const FollowUpCase& c = GetParam();
+    for (const std::uint64_t page : c.shown) {
+        queue.finished = {raster(page, kBigScale, 4096, 4096)};
+        frame(big_wants({page}), {page, page});
+    }
+    queue.finished.assign(c.arriving.begin(), c.arriving.end());
+    const std::uint64_t first = c.wanted.front();
+    EXPECT_EQ(frame(big_wants(c.wanted), {first, first}), c.asks_for_another_frame);
+    EXPECT_FALSE(queue.queued.back().empty()) << "the frame queued what it wants";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FollowUpFixture,
+    ::testing::Values(
+        FollowUpCase{"waiting_for_what_it_queued", {}, {2, 3}, {}, false},
+        FollowUpCase{"took_an_image", {}, {2}, {raster(2, kBigScale, 4096, 4096)}, true},
+        FollowUpCase{"took_a_failure", {}, {2}, {failure(2, false, "boom")}, true},
+        FollowUpCase{
+            "took_a_text", {}, {2}, {text_result(2, testing::line_of_words({"hi"}))}, true},
+        FollowUpCase{
+            "left_one_out_while_letting_images_go", {7, 8, 9, 10}, {11, 12, 13, 14, 15}, {}, true},
+        FollowUpCase{"left_one_out_with_nothing_to_let_go", {}, {11, 12, 13, 14, 15}, {}, false},
+        FollowUpCase{"left_one_out_and_took_one",
+                     {},
+                     {11, 12, 13, 14, 15},
+                     {raster(11, kBigScale, 4096, 4096)},
+                     true}),
+    [](const ::testing::TestParamInfo<FollowUpCase>& info) { return info.param.name; });
 
 TEST_F(DriveFixture, AFailedPageIsLoggedOnceWithTheFileName) {
     testing::LogLines log;

@@ -84,7 +84,10 @@ PagePlan plan_page_requests(std::span<const PageImageWant> wants, std::span<cons
         const ImageKey key = key_of(want);
         if (want.page >= pages.size() || held_keys.contains(key) || asked.contains(key)) continue;
         const std::uint64_t bytes = want_bytes(want, pages);
-        if (add_saturating(total, bytes) > budget) continue;
+        if (add_saturating(total, bytes) > budget) {
+            ++plan.left_out;
+            continue;
+        }
         total = add_saturating(total, bytes);
         asked.insert(key);
         plan.to_render.push_back(want);

@@ -63,6 +63,7 @@ struct VisibleSpan {
 struct PagePlan {
     std::vector<PageImageWant> to_render;  // most wanted first
     std::vector<ImageKey> to_release;      // farthest from the view first
+    std::size_t left_out = 0;              // wanted, not held, and beyond the budget
 };
 
 // Bytes of a wanted image: its tile, or the whole page at its scale.

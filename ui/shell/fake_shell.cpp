@@ -2,10 +2,13 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "ui/shell/glfw_key_map.hpp"
+#include "ui/toolkit/animation.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/window_settling.hpp"
 
 namespace ts::ui {
 
@@ -18,7 +21,8 @@ FakeShell::FakeShell(ImVec2 display_size) : imgui_(ImGui::CreateContext()) {
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    context_ = std::make_shared<ShellContext>(imgui_, nullptr, &textures_);
+    context_ = std::make_shared<ShellContext>(
+        imgui_, [signal = repaint_signal_] { signal->wake(); }, &textures_);
     context_->viewport().inner_rect = ViewportRect{ImVec2(0, 0), display_size};
     context_->viewport().native_pixels_per_point = 1.0f;
     context_->viewport().monitor_size = ImVec2(1920, 1080);
@@ -46,7 +50,15 @@ void FakeShell::move_pointer(ImVec2 position) { pointer_ = position; }
 
 void FakeShell::add_input_event(InputEvent event) { events_.push_back(event); }
 
+bool FakeShell::input_pending() const {
+    return !keys_.empty() || modifiers_ != 0 || click_ || held_ || pointer_ || !events_.empty() ||
+           !queue_.empty();
+}
+
 void FakeShell::frame(const std::function<void(ShellContext&)>& body) {
+    // As in the window shell, the frame after one with input comes too: the
+    // toolkit settles hover and focus a frame late.
+    const bool had_input = input_pending();
     ImGui::SetCurrentContext(imgui_);
     ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = static_cast<float>(time_step_);
@@ -88,25 +100,57 @@ void FakeShell::frame(const std::function<void(ShellContext&)>& body) {
     }
     pointer_.reset();
     for (const InputEvent& event : events_) {
-        if (const auto* moved = std::get_if<PointerMovedEvent>(&event)) io.MousePos = moved->position;
+        if (const auto* moved = std::get_if<PointerMovedEvent>(&event))
+            io.MousePos = moved->position;
     }
     context_->frame_input().events = std::exchange(events_, {});
 
+    repaints_seen_ = context_->repaint_requests();
     ImGui::NewFrame();
     body(*context_);
     ImGui::Render();
+    frame_due_ = had_input || animation_running(imgui_) || windows_settling(imgui_);
     for (ViewportCommand& command : context_->commands()) {
         // Without a renderer the picture is the window's size in one colour.
         if (const auto* screenshot = std::get_if<command::Screenshot>(&command)) {
             const int width = static_cast<int>(io.DisplaySize.x);
             const int height = static_cast<int>(io.DisplaySize.y);
             Screenshot picture{width, height, {}, screenshot->number};
-            for (int i = 0; i < width * height; ++i) picture.rgba.insert(picture.rgba.end(), {8, 8, 8, 255});
+            for (int i = 0; i < width * height; ++i)
+                picture.rgba.insert(picture.rgba.end(), {8, 8, 8, 255});
             context_->screenshot() = std::move(picture);
         }
         sent_.push_back(std::move(command));
     }
     context_->commands().clear();
+}
+
+void FakeShell::RepaintSignal::wake() {
+    {
+        std::lock_guard lock(mutex);
+        pending = true;
+    }
+    woken.notify_all();
+}
+
+void FakeShell::RepaintSignal::wait_until(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(mutex);
+    woken.wait_until(lock, until, [this] { return pending; });
+    pending = false;
+}
+
+bool FakeShell::wait_for_next_frame(std::chrono::steady_clock::duration longest) {
+    using Clock = ShellContext::RepaintClock;
+    const Clock::time_point give_up = Clock::now() + longest;
+    for (;;) {
+        if (frame_due_ || input_pending() || context_->repaint_requests() != repaints_seen_ ||
+            context_->take_due_repaint(Clock::now()))
+            return true;
+        const Clock::time_point now = Clock::now();
+        if (now >= give_up) return false;
+        const auto deadline = context_->repaint_deadline();
+        repaint_signal_->wait_until(deadline ? std::min(*deadline, give_up) : give_up);
+    }
 }
 
 void FakeShell::frame(ShellApp& app) {

@@ -2,8 +2,11 @@
 // A window shell without a window, for tests and benchmarks: an ImGui
 // context with a display size, frames run on demand, viewport commands and
 // repaint requests recorded, textures counted.
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "ui/shell/input_queue.hpp"
@@ -51,7 +54,27 @@ class FakeShell {
     // Font atlases baked again and uploaded before a frame.
     std::size_t font_uploads() const { return font_uploads_; }
 
+    // Waits, as the window shell does between frames, until the next frame
+    // is due: at once when input is pending, a repaint was asked for (from
+    // any thread) since the last frame began, a timed repaint is due, or the
+    // last frame had input or left windows settling or an animation running;
+    // otherwise until the context's waker fires. False when no frame was
+    // due within `longest`.
+    bool wait_for_next_frame(std::chrono::steady_clock::duration longest);
+
   private:
+    bool input_pending() const;
+
+    // The context's waker: a wake-up before the wait is kept, not lost.
+    struct RepaintSignal {
+        std::mutex mutex;
+        std::condition_variable woken;
+        bool pending = false;
+        void wake();
+        // Until a wake-up comes (which it takes) or `until`.
+        void wait_until(std::chrono::steady_clock::time_point until);
+    };
+
     struct CountingTextures : TextureBackend {
         std::size_t uploads = 0;
         std::size_t releases = 0;
@@ -65,7 +88,11 @@ class FakeShell {
 
     ImGuiContext* imgui_;
     CountingTextures textures_;
+    // Shared with the waker, which a worker may call while the shell goes.
+    std::shared_ptr<RepaintSignal> repaint_signal_ = std::make_shared<RepaintSignal>();
     std::shared_ptr<ShellContext> context_;
+    std::uint64_t repaints_seen_ = 0;  // the repaint count when the last frame began
+    bool frame_due_ = false;           // the last frame had input or left the toolkit settling
     std::vector<ImGuiKey> keys_;
     int modifiers_ = 0;
     std::optional<ImVec2> click_;
