@@ -14,6 +14,7 @@ extern "C" {
 
 #include "cos/open.hpp"
 #include "cos/page_tree.hpp"
+#include "engine/document_fonts.hpp"
 #include "engine/open_session.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "large_document.hpp"
@@ -285,5 +286,25 @@ void BM_StartRenderPoolSmall(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartRenderPoolSmall)->Unit(benchmark::kMicrosecond);
+
+// What the open leaves to the Document Properties' Fonts tab: the font
+// report, read from an opened session as that tab reads it. Its figures
+// decide which files the tab reads within a frame.
+void read_session_fonts(benchmark::State& state, const cos::SharedBytes& bytes) {
+    auto session =
+        engine::open_session(engine::OpenContext{}, "fonts.pdf", std::nullopt, bytes, std::nullopt);
+    if (!session) {
+        state.SkipWithError("the file did not open");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::read_fonts(engine::font_reading(*session)));
+}
+
+void BM_ReadFontsSmall(benchmark::State& state) { read_session_fonts(state, small_file()); }
+BENCHMARK(BM_ReadFontsSmall)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadFonts(benchmark::State& state) { read_session_fonts(state, large_file()); }
+BENCHMARK(BM_ReadFonts)->Unit(benchmark::kMillisecond);
 
 }  // namespace

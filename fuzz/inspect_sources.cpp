@@ -43,7 +43,8 @@ void inspect(InspectSource& source) {
     read_page_labels(context, *catalog, summary);
     read_bookmark_outline(context, *catalog, summary);
     read_layers(context, *catalog, summary);
-    collect_font_report(context, summary);
+    std::vector<FontReportEntry> fonts;
+    collect_font_report(context, fonts);
     if (const auto names = dict_entry(context, *catalog, "Names")) {
         if (const auto names_dict = object_dictionary(context, *names)) {
             if (const auto files = dict_entry(context, *names_dict, "EmbeddedFiles")) {

@@ -28,11 +28,13 @@ using DocumentId = std::uint64_t;
 
 struct RenderDrawing;
 
-// The engine's summary of a document: the inspector's record and the notes
-// about its XFA form, which the inspector does not keep.
+// The engine's summary of a document: the inspector's record, the notes
+// about its XFA form, which the inspector does not keep, and the font
+// report once it was asked for (document_fonts.hpp).
 struct DocumentSummary {
     inspect::StructureSummary inspected;
     std::vector<std::string> xfa_notes;
+    std::optional<std::vector<inspect::FontReportEntry>> fonts;
 };
 
 struct Session {
@@ -58,7 +60,6 @@ struct Session {
 
     // Derived views.
     DocumentSummary structure;
-    bool summary_stale = false;
     std::shared_ptr<const std::vector<forms::FormField>> form_fields =
         std::make_shared<const std::vector<forms::FormField>>();
     std::shared_ptr<const std::vector<sign::SignatureInfo>> signatures =

@@ -456,7 +456,9 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     session.file_path = std::move(file_path);
     session.file_bytes = state.bytes;
     session.saved_bytes = state.bytes;
-    session.structure = DocumentSummary{std::move(state.summary), std::move(state.xfa_notes)};
+    // The font report is read when first asked for (document_fonts.hpp).
+    session.structure.inspected = std::move(state.summary);
+    session.structure.xfa_notes = std::move(state.xfa_notes);
     session.xfa_layout = std::move(state.xfa_layout);
     session.script_session = std::move(state.script_session);
     session.scripts_off = state.scripts_off;

@@ -282,19 +282,6 @@ std::expected<DocumentId, std::string> open_revision_document(Engine& engine, Do
     return *opened;
 }
 
-void refresh_structure_summary(Engine& engine, DocumentId id) {
-    const auto stale =
-        std::find_if(engine.sessions.begin(), engine.sessions.end(),
-                     [id](const Session& s) { return s.id == id && s.summary_stale; });
-    if (stale == engine.sessions.end()) return;
-    // Content edits change which fonts the pages use; the rest of the
-    // summary follows the other refreshes.
-    if (auto summary = inspect_session_bytes(*stale, stale->file_bytes)) {
-        stale->structure.inspected.fonts = std::move(summary->fonts);
-    }
-    stale->summary_stale = false;
-}
-
 std::expected<void, PdfOpenError> reload_changed_file(Engine& engine, DocumentId id,
                                                       cos::SharedBytes bytes) {
     Session* old = find_session(engine, id);

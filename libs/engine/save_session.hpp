@@ -69,9 +69,6 @@ std::string revision_document_name(std::string_view file_name, std::uint64_t rev
 std::expected<DocumentId, std::string> open_revision_document(Engine& engine, DocumentId id,
                                                               std::uint64_t revision);
 
-// Reads the summary's page list again after content edits made it stale.
-void refresh_structure_summary(Engine& engine, DocumentId id);
-
 // Replaces the session by a fresh open of the new bytes under the same id.
 std::expected<void, render::PdfOpenError> reload_changed_file(Engine& engine, DocumentId id,
                                                               cos::SharedBytes bytes);

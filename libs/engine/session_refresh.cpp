@@ -245,10 +245,10 @@ Result rebuild_session_views(Session& session, bool reset_caches) {
         inspect_session_bytes(session, bytes, &carry);
     if (!inspected) return std::unexpected(refresh_reopen_failed(inspected.error()));
     keep_layer_visibility(inspected->layers, session.structure.inspected.layers);
-    DocumentSummary summary{std::move(*inspected), {}};
+    // The new summary has no font report: it is read when asked for.
+    DocumentSummary summary{std::move(*inspected), {}, std::nullopt};
     add_notes(summary.xfa_notes, session.xfa_notes);
     session.structure = std::move(summary);
-    session.summary_stale = false;
     // Taken before the field reader marks buttons in the document, so a
     // later refresh sees those marks as changes.
     session.fields_read_from.reset();
@@ -285,7 +285,9 @@ Result refresh_content(Session& session, const DocumentEdit* edit) {
     session.structure.inspected.file_size = (*bytes)->size();
     if (!session.signatures->empty()) revalidate_signatures(session, *bytes);
     restart_views(session, std::move(*bytes));
-    session.summary_stale = true;
+    // Content edits change which fonts the pages use; the rest of the
+    // summary follows the other refreshes.
+    session.structure.fonts.reset();
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/document_fonts.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/open_session.hpp"
 #include "engine/revert.hpp"
@@ -135,12 +136,12 @@ TEST(SharedAnnotationSteps, EveryStepKeepsEachPagesListing) {
 
     const auto rotated = apply_to_document(engine, *id, edits::RotatePages{{0}, 90});
     ASSERT_TRUE(rotated) << rotated.error().message();
-    refresh_structure_summary(engine, *id);
+    EXPECT_TRUE(document_fonts(engine.sessions.front()).empty()) << "the pages use no fonts";
     expect_listings(engine.sessions.front(), 90, "rotate");
     expect_bytes(engine.sessions.front(), 90, "rotate");
 
     ASSERT_TRUE(undo_edit(engine, *id));
-    refresh_structure_summary(engine, *id);
+    EXPECT_TRUE(document_fonts(engine.sessions.front()).empty()) << "the pages use no fonts";
     expect_listings(engine.sessions.front(), 0, "undo");
     expect_bytes(engine.sessions.front(), 0, "undo");
 

@@ -7,7 +7,6 @@
 #include "inspect/annotations.hpp"
 #include "inspect/attachments.hpp"
 #include "inspect/bookmark_outline.hpp"
-#include "inspect/font_report.hpp"
 #include "inspect/form_fields.hpp"
 #include "inspect/layers.hpp"
 #include "inspect/list_reserve.hpp"
@@ -138,7 +137,6 @@ void read_document_properties(InspectContext& context, StructureSummary& summary
     read_page_transitions(context, summary);
     read_form_fields(context, *catalog, summary, kept_fields);
     read_layers(context, *catalog, summary);
-    collect_font_report(context, summary);
     read_embedded_files(context, *catalog, summary);
     if (opens_with_script(context, *catalog)) summary.has_javascript = true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The properties pass: everything the inspector shows about a document as a
 // whole, read in a fixed order into a summary whose page records are set.
-// It never fails; what cannot be read keeps its default.
+// It never fails; what cannot be read keeps its default. The font report
+// is not part of it: only one dialog shows it, so it is read when asked for.
 #include "inspect/inspect_context.hpp"
 #include "inspect/summary.hpp"
 

@@ -185,7 +185,7 @@ void add_substitute(ReadFont& font) {
 
 }  // namespace
 
-void collect_font_report(InspectContext& context, StructureSummary& summary) {
+void collect_font_report(InspectContext& context, std::vector<FontReportEntry>& entries) {
     InspectSource& source = context.source();
     // The sets of listed and read fonts live only as long as the report, so
     // their nodes come from one arena freed with it rather than one
@@ -193,7 +193,7 @@ void collect_font_report(InspectContext& context, StructureSummary& summary) {
     // font sets stay plain: every page looks one up, and most find it.)
     std::array<std::byte, 4096> buffer;
     std::pmr::monotonic_buffer_resource arena(buffer.data(), buffer.size());
-    ListedFonts listed(summary.fonts, &arena);
+    ListedFonts listed(entries, &arena);
     // One font dictionary always gives the same entry, and pages with the
     // same /Font dictionaries the same fonts: each is read once.
     std::pmr::unordered_set<const void*> read(&arena);
@@ -222,16 +222,16 @@ void collect_font_report(InspectContext& context, StructureSummary& summary) {
             if (!read.insert(identity(font)).second) continue;
             ReadFont font_read = read_font(context, font);
             if (listed.contains(font_read.entry)) continue;
-            if (summary.fonts.size() >= context.limits().list_cap) break;
+            if (entries.size() >= context.limits().list_cap) break;
             add_substitute(font_read);
-            summary.fonts.push_back(std::move(font_read.entry));
-            listed.add(summary.fonts.size() - 1);
+            entries.push_back(std::move(font_read.entry));
+            listed.add(entries.size() - 1);
         }
     }
     // One font is in order already; sorting it would still take a buffer.
-    if (summary.fonts.size() < 2) return;
+    if (entries.size() < 2) return;
     std::stable_sort(
-        summary.fonts.begin(), summary.fonts.end(),
+        entries.begin(), entries.end(),
         [](const FontReportEntry& a, const FontReportEntry& b) { return a.name < b.name; });
 }
 

@@ -37,14 +37,15 @@ const std::string kReason6 =
 
 class FontReportTest : public ::testing::TestWithParam<SourceKind> {
   protected:
-    StructureSummary report(const Objects& objects, StructureSummary summary = {},
-                            InspectLimits limits = {}) {
+    std::vector<FontReportEntry> report(const Objects& objects,
+                                        std::vector<FontReportEntry> fonts = {},
+                                        InspectLimits limits = {}) {
         file_ = testing::pdf_of(objects);
         source_ = testing::open_source(GetParam(), file_);
         EXPECT_NE(source_, nullptr);
         InspectContext context = build_inspect_context(*source_, limits);
-        collect_font_report(context, summary);
-        return summary;
+        collect_font_report(context, fonts);
+        return fonts;
     }
     std::string file_;
     std::unique_ptr<InspectSource> source_;
@@ -65,8 +66,8 @@ Objects pages(const std::vector<std::string>& fonts, Objects more) {
 }
 
 TEST_P(FontReportTest, NoPagesOrNoFonts) {
-    EXPECT_TRUE(report(pages({}, {})).fonts.empty());
-    EXPECT_TRUE(report(pages({"<< >>", "7"}, {})).fonts.empty());
+    EXPECT_TRUE(report(pages({}, {})).empty());
+    EXPECT_TRUE(report(pages({"<< >>", "7"}, {})).empty());
 }
 
 TEST_P(FontReportTest, Table) {
@@ -130,17 +131,17 @@ TEST_P(FontReportTest, Table) {
         entry("Unknown3", "Type1", {}, "Helvetica", kReason6, false, false),
         entry("abcdef+Arial", "Type1", {}, "Helvetica", kReason1, false, false),
     };
-    EXPECT_EQ(report(objects).fonts, expected);
+    EXPECT_EQ(report(objects), expected);
 }
 
 TEST_P(FontReportTest, OneEntryForAFontOnManyPages) {
     std::vector<std::string> fonts(40, "<< /F1 100 0 R /F2 101 0 R >>");
-    const StructureSummary summary =
+    const std::vector<FontReportEntry> listed =
         report(pages(fonts, {{100, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
                              {101, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}}));
-    ASSERT_EQ(summary.fonts.size(), 1u);
-    EXPECT_EQ(summary.fonts[0].substitute, "Helvetica");
-    EXPECT_EQ(summary.fonts[0].explanation, kReason1);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].substitute, "Helvetica");
+    EXPECT_EQ(listed[0].explanation, kReason1);
 }
 
 TEST_P(FontReportTest, EntriesAlreadyListedCountTowardsTheCapButAreNotMatched) {
@@ -165,17 +166,17 @@ TEST_P(FontReportTest, EntriesAlreadyListedCountTowardsTheCapButAreNotMatched) {
          {{"A", "Type1"}, {"B", "Earlier"}, {"B", "Type1"}, {"C", "Type1"}}},
     };
     for (const auto& c : cases) {
-        StructureSummary summary;
+        std::vector<FontReportEntry> already;
         for (const auto& [name, subtype] : c.already) {
             FontReportEntry entry;
             entry.name = name;
             entry.subtype = subtype;
-            summary.fonts.push_back(std::move(entry));
+            already.push_back(std::move(entry));
         }
         InspectLimits limits;
         limits.list_cap = c.cap;
         Listed listed;
-        for (const FontReportEntry& font : report(objects, std::move(summary), limits).fonts)
+        for (const FontReportEntry& font : report(objects, std::move(already), limits))
             listed.emplace_back(font.name, font.subtype);
         EXPECT_EQ(listed, c.expected) << "cap " << c.cap;
     }
@@ -209,12 +210,12 @@ TEST(FontReportHostile, AHugeFontDictionarySharedByEveryPage) {
         ASSERT_NE(source, nullptr);
         InspectContext context = build_inspect_context(*source);
         ASSERT_EQ(context.page_ids.size(), kCount);
-        StructureSummary summary;
+        std::vector<FontReportEntry> fonts;
         const auto start = std::chrono::steady_clock::now();
-        collect_font_report(context, summary);
+        collect_font_report(context, fonts);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-        ASSERT_EQ(summary.fonts.size(), 1u);
-        EXPECT_EQ(summary.fonts[0].name, "Helvetica");
+        ASSERT_EQ(fonts.size(), 1u);
+        EXPECT_EQ(fonts[0].name, "Helvetica");
     }
 }
 

@@ -14,6 +14,7 @@
 #include "cos/testing/pdf_builder.hpp"
 #include "cos/testing/qpdf_tool.hpp"
 #include "inspect/document_properties.hpp"
+#include "inspect/font_report.hpp"
 #include "inspect/inspect_context.hpp"
 #include "inspect/page_records.hpp"
 #include "inspect/plain_page_tree.hpp"
@@ -124,6 +125,14 @@ StructureSummary properties_through(InspectSource& source, const std::vector<Sum
     return summary;
 }
 
+// The font report the inspector reads through the source.
+std::vector<FontReportEntry> fonts_through(InspectSource& source) {
+    InspectContext context = build_inspect_context(source);
+    std::vector<FontReportEntry> fonts;
+    collect_font_report(context, fonts);
+    return fonts;
+}
+
 std::optional<std::vector<SummaryPage>> plain_tree_records(InspectSource& source,
                                                            std::size_t expected) {
     const auto plain = plain_tree_page_entries(source, expected);
@@ -172,8 +181,10 @@ TEST(LayerSource, ReadsEveryDocumentAsMupdfsReader) {
 
         const StructureSummary from_layer = properties_through(*layer, *pages);
         const StructureSummary from_reader = properties_through(*reader, *pages);
+        const std::vector<FontReportEntry> fonts_from_layer = fonts_through(*layer);
         EXPECT_FALSE(layer->incomplete());
         EXPECT_EQ(from_layer, from_reader);
+        EXPECT_EQ(fonts_from_layer, fonts_through(*reader));
         EXPECT_EQ(plain_tree_records(*layer, pages->size()),
                   plain_tree_records(*reader, pages->size()));
 
@@ -307,6 +318,10 @@ TEST(LayerSource, ObjectsReadOnlyLenientlyAreLeftToMupdf) {
                 EXPECT_EQ(**summary, expected);
             }
             EXPECT_FALSE(carry.through_object_layer);
+            // The font report, read on its own, is MuPDF's reader's too.
+            const std::vector<FontReportEntry> expected_fonts = fonts_through(*reader);
+            EXPECT_EQ(inspect_fonts(bytes_of(file), std::nullopt, *loaded), expected_fonts);
+            EXPECT_EQ(inspect_fonts(bytes_of(file), std::nullopt), expected_fonts);
 
             auto layer = testing::open_layer(file);
             ASSERT_NE(layer, nullptr);
@@ -411,6 +426,7 @@ TEST(LayerSource, SourcesOnSeveralThreadsReadAlike) {
     struct Expected {
         std::vector<SummaryPage> pages;
         StructureSummary summary;
+        std::vector<FontReportEntry> fonts;
     };
     std::vector<Expected> expected;
     for (const std::string& file : files) {
@@ -418,7 +434,8 @@ TEST(LayerSource, SourcesOnSeveralThreadsReadAlike) {
         ASSERT_TRUE(pages);
         auto layer = testing::open_layer(file);
         ASSERT_NE(layer, nullptr);
-        expected.push_back({*pages, properties_through(*layer, *pages)});
+        const StructureSummary summary = properties_through(*layer, *pages);
+        expected.push_back({*pages, summary, fonts_through(*layer)});
     }
     constexpr int kThreads = 4;
     constexpr int kRounds = 20;
@@ -430,7 +447,8 @@ TEST(LayerSource, SourcesOnSeveralThreadsReadAlike) {
                 const std::size_t which = static_cast<std::size_t>(t + round) % 2;
                 auto layer = testing::open_layer(files[which]);
                 if (!layer ||
-                    properties_through(*layer, expected[which].pages) != expected[which].summary)
+                    properties_through(*layer, expected[which].pages) != expected[which].summary ||
+                    fonts_through(*layer) != expected[which].fonts)
                     ++mismatches[static_cast<std::size_t>(t)];
             }
         });
@@ -462,7 +480,7 @@ TEST(LayerSource, TheRichDocumentShowsEachPass) {
     EXPECT_EQ(summary.layers.size(), 1u);
     EXPECT_EQ(summary.attachments.size(), 1u);
     EXPECT_EQ(summary.transitions.size(), 1u);
-    EXPECT_EQ(summary.fonts.size(), 3u);
+    EXPECT_EQ(fonts_through(*layer).size(), 3u);
     EXPECT_TRUE(summary.warnings.empty());
 }
 

@@ -100,6 +100,9 @@ TEST_P(PageEntriesRead, SharedEntriesGiveEachReadersOwnResult) {
     ASSERT_EQ(together_context.page_ids.size(), 5u);
     StructureSummary together;
     read_document_properties(together_context, together);
+    // The font report, read on its own, after the properties on their context.
+    std::vector<FontReportEntry> together_fonts;
+    collect_font_report(together_context, together_fonts);
 
     // What each reader finds on its own, each on a context of its own.
     const auto alone = [&](auto read) {
@@ -110,7 +113,12 @@ TEST_P(PageEntriesRead, SharedEntriesGiveEachReadersOwnResult) {
     };
     const StructureSummary transitions = alone(read_page_transitions);
     const StructureSummary annotations = alone(collect_annotations);
-    const StructureSummary fonts = alone(collect_font_report);
+    const std::vector<FontReportEntry> fonts = [&] {
+        InspectContext context = build_inspect_context(*source);
+        std::vector<FontReportEntry> entries;
+        collect_font_report(context, entries);
+        return entries;
+    }();
     const StructureSummary fields = alone([](InspectContext& context, StructureSummary& summary) {
         read_form_fields(context, *context.source().catalog(), summary, nullptr);
     });
@@ -130,16 +138,16 @@ TEST_P(PageEntriesRead, SharedEntriesGiveEachReadersOwnResult) {
     EXPECT_EQ(annotations.links[0].page_index, 1u);
     ASSERT_EQ(annotations.comments.size(), 1u);
     EXPECT_EQ(annotations.comments[0].page_index, 3u);
-    ASSERT_EQ(fonts.fonts.size(), 2u);
-    EXPECT_EQ(fonts.fonts[0].name, "Gentium");
-    EXPECT_EQ(fonts.fonts[1].name, "Helvetica");
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0].name, "Gentium");
+    EXPECT_EQ(fonts[1].name, "Helvetica");
     ASSERT_EQ(fields.form_fields.size(), 1u);
     EXPECT_EQ(fields.form_fields[0].full_name, "name");
 
     EXPECT_EQ(together.transitions, transitions.transitions);
     EXPECT_EQ(together.links, annotations.links);
     EXPECT_EQ(together.comments, annotations.comments);
-    EXPECT_EQ(together.fonts, fonts.fonts);
+    EXPECT_EQ(together_fonts, fonts);
     EXPECT_EQ(together.form_fields, fields.form_fields);
 }
 

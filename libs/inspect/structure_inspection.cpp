@@ -6,11 +6,13 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <type_traits>
 
 #include "base/cancel_scope.hpp"
 #include "cos/open.hpp"
 #include "crypt/password_forms.hpp"
 #include "inspect/document_properties.hpp"
+#include "inspect/font_report.hpp"
 #include "inspect/inspect_context.hpp"
 #include "inspect/layer_source.hpp"
 #include "inspect/page_records.hpp"
@@ -195,34 +197,48 @@ InspectContext layer_context(LayerSource& source, PageRecords& records) {
     return context;
 }
 
-// The properties read through the object layer, when that path is clean.
-std::optional<StructureSummary> read_through_object_layer(std::unique_ptr<LayerSource> source,
-                                                          PageRecords& records,
-                                                          FieldCarry& carry) {
+// What `read` gives from the object layer's context, when that path is
+// clean. `read` takes the context and whether it is the object layer's.
+template <class Read>
+auto read_through_object_layer(std::unique_ptr<LayerSource> source, PageRecords& records,
+                               const Read& read)
+    -> std::optional<std::invoke_result_t<const Read&, InspectContext&, bool>> {
     try {
         if (!source) return std::nullopt;
-        const std::vector<SummaryPage>& pages = records.pages;
         InspectContext context = layer_context(*source, records);
-        if (context.page_ids.size() != pages.size()) return std::nullopt;
-        StructureSummary summary = with_pages(pages);
-        read_document_properties(context, summary, carry.kept);
+        if (context.page_ids.size() != records.pages.size()) return std::nullopt;
+        auto result = read(context, true);
         if (source->incomplete()) return std::nullopt;
-        carry.through_object_layer = true;
-        return summary;
+        return result;
     } catch (...) {
         return std::nullopt;
     }
 }
 
-// The properties through MuPDF's object layer; else the reader's error.
-std::expected<StructureSummary, std::string> read_through_reader(
-    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
-    StructureSummary work) {
+// What `read` gives through MuPDF's object layer; else the reader's error.
+template <class Read>
+auto read_through_reader(const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+                         const Read& read)
+    -> std::expected<std::invoke_result_t<const Read&, InspectContext&, bool>, std::string> {
     auto source = ReaderSource::load(bytes, password, kInspectDecodeLimit);
     if (!source) return std::unexpected(source.error().message());
     InspectContext context = build_inspect_context(**source);
-    read_document_properties(context, work);
-    return work;
+    return read(context, false);
+}
+
+// What `read` gives through the object layer when that path is clean, else
+// through MuPDF's; the reader's error when neither reads. `through_layer`
+// tells which read it.
+template <class Read>
+auto read_through_sources(const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+                          std::unique_ptr<LayerSource> layer, PageRecords& records,
+                          const Read& read, bool& through_layer)
+    -> std::expected<std::invoke_result_t<const Read&, InspectContext&, bool>, std::string> {
+    if (auto result = read_through_object_layer(std::move(layer), records, read)) {
+        through_layer = true;
+        return std::move(*result);
+    }
+    return read_through_reader(bytes, password, read);
 }
 
 // Fills `result` from the records' pages; its pages are theirs whatever fails.
@@ -230,18 +246,19 @@ void read_structure(const cos::SharedBytes& bytes, const std::optional<std::stri
                     std::unique_ptr<LayerSource> layer, PageRecords records, FieldCarry& carry,
                     StructureSummary& result) {
     try {
-        std::optional<StructureSummary> work =
-            read_through_object_layer(std::move(layer), records, carry);
+        const auto properties = [&](InspectContext& context, bool through_layer) {
+            StructureSummary summary = with_pages(records.pages);
+            read_document_properties(context, summary, through_layer ? carry.kept : nullptr);
+            return summary;
+        };
+        auto work = read_through_sources(bytes, password, std::move(layer), records, properties,
+                                         carry.through_object_layer);
         if (!work) {
-            auto read = read_through_reader(bytes, password, with_pages(records.pages));
-            if (!read) {
-                result.warnings.push_back(fmt::format(
-                    "Some document structure (bookmarks, comments, fields) could not be read: {}",
-                    read.error()));
-                result.pages = std::move(records.pages);
-                return;
-            }
-            work = std::move(*read);
+            result.warnings.push_back(fmt::format(
+                "Some document structure (bookmarks, comments, fields) could not be read: {}",
+                work.error()));
+            result.pages = std::move(records.pages);
+            return;
         }
         work->version = std::move(result.version);
         work->file_size = result.file_size;
@@ -271,19 +288,22 @@ render::OpenedDocument handed_document(const cos::SharedBytes& bytes, Opened& op
     }
 }
 
-std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& bytes,
+// What every reading of a document starts from: the rendering parser's
+// open, the object layer's source when it can stand in for MuPDF's, and
+// the page records.
+struct Opening {
+    Opened opened;
+    std::unique_ptr<LayerSource> layer;
+    PageRecords records;
+};
+
+std::expected<Opening, PdfOpenError> open_for_reading(const cos::SharedBytes& bytes,
                                                       const std::optional<std::string>& password,
-                                                      const cos::Document* loaded,
-                                                      FieldCarry& carry,
-                                                      render::OpenedDocument* handed) {
-    carry.through_object_layer = false;
+                                                      const cos::Document* loaded) {
     const auto start = std::chrono::steady_clock::now();
     std::expected<Opened, PdfOpenError> opened = open_with_renderer(bytes, password);
     if (!opened) return std::unexpected(opened.error());
     opened->open_time = std::chrono::steady_clock::now() - start;
-    StructureSummary result;
-    result.version = document_version(*bytes, opened->catalog_version);
-    result.file_size = bytes->size();
     // A document MuPDF repaired as it opened may hold other objects than the
     // object layer reads: then every page and property is read through MuPDF.
     std::unique_ptr<LayerSource> layer = mupdf::engine_was_repaired(opened->engine.get())
@@ -294,10 +314,49 @@ std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& by
     if (!records) return std::unexpected(records.error());
     if (records->pages.empty())
         return std::unexpected(PdfOpenError::not_readable("the document has no pages"));
-    if (handed) *handed = handed_document(bytes, *opened, *records);
-    opened->engine.reset();
-    read_structure(bytes, opened->password, std::move(layer), std::move(*records), carry, result);
+    return Opening{std::move(*opened), std::move(layer), std::move(*records)};
+}
+
+std::expected<StructureSummary, PdfOpenError> inspect(const cos::SharedBytes& bytes,
+                                                      const std::optional<std::string>& password,
+                                                      const cos::Document* loaded,
+                                                      FieldCarry& carry,
+                                                      render::OpenedDocument* handed) {
+    carry.through_object_layer = false;
+    std::expected<Opening, PdfOpenError> opening = open_for_reading(bytes, password, loaded);
+    if (!opening) return std::unexpected(opening.error());
+    Opened& opened = opening->opened;
+    StructureSummary result;
+    result.version = document_version(*bytes, opened.catalog_version);
+    result.file_size = bytes->size();
+    if (handed) *handed = handed_document(bytes, opened, opening->records);
+    opened.engine.reset();
+    read_structure(bytes, opened.password, std::move(opening->layer), std::move(opening->records),
+                   carry, result);
     return result;
+}
+
+std::expected<std::vector<FontReportEntry>, PdfOpenError> inspect_font_report(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+    const cos::Document* loaded) {
+    std::expected<Opening, PdfOpenError> opening = open_for_reading(bytes, password, loaded);
+    if (!opening) return std::unexpected(opening.error());
+    opening->opened.engine.reset();
+    try {
+        const auto fonts = [](InspectContext& context, bool) {
+            std::vector<FontReportEntry> entries;
+            collect_font_report(context, entries);
+            return entries;
+        };
+        bool through_layer = false;
+        auto entries =
+            read_through_sources(bytes, opening->opened.password, std::move(opening->layer),
+                                 opening->records, fonts, through_layer);
+        // As in the summary, what cannot be read lists nothing.
+        return entries ? std::move(*entries) : std::vector<FontReportEntry>();
+    } catch (...) {
+        return std::vector<FontReportEntry>();
+    }
 }
 
 }  // namespace
@@ -319,6 +378,17 @@ std::expected<StructureSummary, PdfOpenError> inspect_structure(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password,
     const cos::Document& loaded, FieldCarry& carry, render::OpenedDocument* opened) {
     return inspect(bytes, password, &loaded, carry, opened);
+}
+
+std::expected<std::vector<FontReportEntry>, PdfOpenError> inspect_fonts(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password) {
+    return inspect_font_report(bytes, password, nullptr);
+}
+
+std::expected<std::vector<FontReportEntry>, PdfOpenError> inspect_fonts(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+    const cos::Document& loaded) {
+    return inspect_font_report(bytes, password, &loaded);
 }
 
 std::expected<std::vector<SummaryPage>, PdfOpenError> rendered_pages(

@@ -49,6 +49,17 @@ std::expected<StructureSummary, render::PdfOpenError> inspect_structure(
     const cos::SharedBytes& bytes, const std::optional<std::string>& password,
     const cos::Document& loaded, FieldCarry& carry, render::OpenedDocument* opened = nullptr);
 
+// The font report of the document's pages (collect_font_report), read as
+// the inspection reads the summary: through the object layer when that
+// path is clean, else through MuPDF's. Only one dialog shows it, so it is
+// read when asked for rather than with the summary. With `loaded`, as for
+// the summary above.
+std::expected<std::vector<FontReportEntry>, render::PdfOpenError> inspect_fonts(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password);
+std::expected<std::vector<FontReportEntry>, render::PdfOpenError> inspect_fonts(
+    const cos::SharedBytes& bytes, const std::optional<std::string>& password,
+    const cos::Document& loaded);
+
 // The pages as the rendering parser reads and draws them, from the bytes
 // alone (no object-layer shortcut).
 std::expected<std::vector<SummaryPage>, render::PdfOpenError> rendered_pages(

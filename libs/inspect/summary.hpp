@@ -224,6 +224,8 @@ struct LayerEntry {
     friend bool operator==(const LayerEntry&, const LayerEntry&) = default;
 };
 
+// One entry of the font report (font_report.hpp), which is read on its own
+// rather than with the summary.
 struct FontReportEntry {
     std::string name;
     std::string subtype;
@@ -276,7 +278,6 @@ struct StructureSummary {
     std::vector<InspectLink> links;
     std::vector<LayerEntry> layers;
     std::vector<std::vector<ObjectId>> radio_groups;
-    std::vector<FontReportEntry> fonts;
     std::vector<AttachmentEntry> attachments;
     std::vector<PageTransition> transitions;
     std::vector<std::string> warnings;

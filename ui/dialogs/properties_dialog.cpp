@@ -9,8 +9,8 @@
 
 #include "base/white_space.hpp"
 #include "cos/snapshot.hpp"
+#include "engine/document_fonts.hpp"
 #include "engine/permission_queries.hpp"
-#include "engine/save_session.hpp"
 #include "engine/session_queries.hpp"
 #include "organize/document_info.hpp"
 #include "ui/bidi/bidi.hpp"
@@ -24,6 +24,7 @@
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
+#include "ui/widgets/spinner.hpp"
 
 namespace ts::ui {
 
@@ -94,7 +95,15 @@ bool description_tab(const engine::Session& session, DescriptionEdits* edits, Co
 }
 
 void fonts_tab(const engine::Session& session, Color32 colour) {
-    const auto& fonts = session.structure.inspected.fonts;
+    if (!session.structure.fonts) {
+        // A large file's report is read on a worker (prepare_font_report).
+        label_cell(colour, "Fonts");
+        spinner();
+        ImGui::SameLine();
+        ImGui::TextUnformatted(std::string(tr("Reading the fonts…")).c_str());
+        return;
+    }
+    const engine::FontList& fonts = *session.structure.fonts;
     if (fonts.empty()) {
         property_row(colour, "Fonts", tr("No fonts are referenced by the pages."));
         return;
@@ -217,7 +226,7 @@ void prepare_properties_buffers(Documents& documents, PropertyDialogStates& stat
     const DocumentTab* tab = active_document_tab(documents);
     if (!tab) return;
     if (requests.dialog && requests.dialog->payload == kFontsTab)
-        engine::refresh_structure_summary(documents.engine, tab->document_id);
+        prepare_font_report(documents.engine, tab->document_id, states.font_read);
     const engine::Session* session = session_of(documents, tab->document_id);
     if (!session) return;
     if (!states.description_edits || states.description_edits->document != session->id) {
@@ -233,6 +242,7 @@ void prepare_properties_buffers(Documents& documents, PropertyDialogStates& stat
 void drop_properties_buffers(PropertyDialogStates& states) {
     states.description_edits.reset();
     states.initial_view_edits.reset();
+    states.font_read.worker.reset();
 }
 
 bool same_initial_view(const organize::InitialView& a, const organize::InitialView& b) {

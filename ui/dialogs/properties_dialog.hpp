@@ -20,10 +20,11 @@ namespace ts::ui {
 
 // Every frame the dialog is Properties, before the window: buffers that
 // are missing or belong to another document are filled from the active
-// one; on the Fonts tab the structure summary is refreshed first.
+// one; on the Fonts tab its font report is read first, or a worker started
+// that reads it (font_report_read.hpp).
 void prepare_properties_buffers(Documents& documents, PropertyDialogStates& states,
                                 const Requests& requests);
-// The buffers live only while a dialog is open.
+// The buffers, and a font reading, live only while a dialog is open.
 void drop_properties_buffers(PropertyDialogStates& states);
 
 // The description edits in key order, then one initial-view edit; empty

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include "cos/testing/pdf_builder.hpp"
 #include "cos/testing/save_oracle.hpp"
@@ -15,7 +20,9 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/theme/palette.hpp"
 
 namespace ts::ui {
 namespace {
@@ -202,6 +209,122 @@ TEST_F(PropertiesDialog, WithoutAnActiveDocumentNoBuffersAndNoEdits) {
     outcome.properties_confirmed = outcome.close_requested = true;
     apply_dialog_outcome(app, outcome, false);
     EXPECT_TRUE(session().undo.empty());
+}
+
+// `pages` pages that use a Helvetica and a Gentium.
+cos::SharedBytes two_font_pdf(std::uint64_t pages) {
+    cos::testing::PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (std::uint64_t i = 0; i < pages; ++i) {
+        kids += fmt::format("{} 0 R ", 10 + i);
+        pdf.object(static_cast<std::uint32_t>(10 + i),
+                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources 3 0 R >>");
+    }
+    pdf.object(2, fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, pages));
+    pdf.object(3, "<< /Font << /F1 4 0 R /F2 5 0 R >> >>");
+    pdf.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    pdf.object(5, "<< /Type /Font /Subtype /TrueType /BaseFont /Gentium >>");
+    pdf.startxref(pdf.table(pdf.all_objects(), fmt::format("/Size {} /Root 1 0 R", 10 + pages)));
+    return pdf.bytes();
+}
+
+class PropertiesFonts : public PropertiesDialog {
+  protected:
+    // Opens the bytes in the active tab.
+    void show(const cos::SharedBytes& bytes) {
+        id = engine::testing::open_in(app.documents.engine, bytes);
+        app.documents.tabs[0] = new_tab(id, session_pages(session()), app.documents.default_view);
+    }
+    // The Fonts tab's text as one frame draws it (the second frame of the
+    // probe window: a new window lays out unseen on its first).
+    std::string fonts_text() {
+        app.requests.dialog = DialogKind{Dialog::Properties, 3};
+        std::string text;
+        for (int i = 0; i < 2; ++i)
+            frames.shell.frame([&](ShellContext& context) {
+                ImGui::Begin("probe");
+                text = logged_text([&] {
+                    prepare_properties_buffers(app.documents, states(), app.requests);
+                    DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
+                    document_properties_body(app.documents, states(), app.requests, 0, outcome,
+                                             theme_palette(context.imgui()));
+                });
+                ImGui::End();
+            });
+        return text;
+    }
+    PropertyDialogStates& states() { return app.dialogs.property_dialogs; }
+};
+
+TEST_F(PropertiesFonts, TheFontsTabListsTheFontsOfASmallFileAtOnce) {
+    show(two_font_pdf(1));
+    const std::string text = fonts_text();
+    const std::size_t gentium = text.find("Gentium");
+    const std::size_t helvetica = text.find("Helvetica");
+    ASSERT_NE(gentium, std::string::npos) << text;
+    ASSERT_NE(helvetica, std::string::npos) << text;
+    EXPECT_LT(gentium, helvetica) << "in name order";
+    EXPECT_NE(text.find("Not embedded (substituted)"), std::string::npos) << text;
+    EXPECT_FALSE(states().font_read.worker) << "read within the frame";
+    EXPECT_TRUE(session().structure.fonts) << "kept in the session";
+}
+
+// A reading that waits until the test opens the gate, noting its thread.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    bool started = false;
+    std::thread::id thread;
+
+    void release() {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+TEST_F(PropertiesFonts, ALargeFilesFontsAreReadOffTheInterfaceThreadWhileFramesGoOn) {
+    show(two_font_pdf(engine::kQuickFontReadingPages + 1));
+    const auto gate = std::make_shared<Gate>();
+    states().font_read.body = [gate](const engine::FontReading& reading) {
+        {
+            std::unique_lock lock(gate->mutex);
+            gate->thread = std::this_thread::get_id();
+            gate->started = true;
+            gate->changed.notify_all();
+            gate->changed.wait(lock, [&] { return gate->open; });
+        }
+        return engine::read_fonts(reading);
+    };
+    const struct Release {
+        std::shared_ptr<Gate> gate;
+        ~Release() { gate->release(); }
+    } release_at_end{gate};
+    const std::string reading = fonts_text();
+    EXPECT_NE(reading.find("Reading the fonts"), std::string::npos) << reading;
+    EXPECT_EQ(reading.find("Gentium"), std::string::npos) << reading;
+    ASSERT_TRUE(states().font_read.worker);
+    {
+        std::unique_lock lock(gate->mutex);
+        // On a busy machine the worker may not have been scheduled yet.
+        ASSERT_TRUE(
+            gate->changed.wait_for(lock, std::chrono::seconds(60), [&] { return gate->started; }));
+        EXPECT_NE(gate->thread, std::this_thread::get_id());
+    }
+    gate->release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::string shown;
+    while (std::chrono::steady_clock::now() < deadline) {
+        shown = fonts_text();
+        if (!states().font_read.worker) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(states().font_read.worker);
+    EXPECT_NE(shown.find("Gentium"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Helvetica"), std::string::npos) << shown;
+    EXPECT_TRUE(session().structure.fonts) << "kept in the session";
 }
 
 TEST(PropertyTexts, FileSizesAndPageSizes) {

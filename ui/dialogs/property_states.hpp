@@ -1,6 +1,6 @@
 #pragma once
 // The App's states of the dialogs that change properties: the Document
-// Properties edit buffers, Duplicate Field, the framed field, shared-field
+// Properties edit buffers and font reading, Duplicate Field, the framed field, shared-field
 // and link states, and the figures of Set Alternate Text.
 #include <array>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "engine/engine.hpp"
 #include "organize/initial_view.hpp"
 #include "ui/dialogs/alt_figure_preview.hpp"
+#include "ui/dialogs/font_report_read.hpp"
 #include "ui/forms/field_properties_state.hpp"
 #include "ui/links/link_dialog.hpp"
 #include "ui/forms/shared_field_properties.hpp"
@@ -54,6 +55,7 @@ struct AltTextState {
 struct PropertyDialogStates {
     std::optional<DescriptionEdits> description_edits;
     std::optional<InitialViewEdits> initial_view_edits;
+    FontReportRead font_read;
     DuplicateFieldState duplicate_field;
     std::optional<FieldPropertiesState> field_props;
     std::optional<BulkFieldProperties> bulk_field_props;
