@@ -47,17 +47,23 @@ TEST(DocumentView, VisiblePagesArriveAsShellTextures) {
     EXPECT_TRUE(frames.app.documents.engine.sessions.empty());
 }
 
+// A four-page file opened in a fresh App with the Pages panel shown, past
+// the frames that install the fonts.
+void open_with_pages_panel(AppFrames& frames, const TestFolder& folder) {
+    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 4));
+    ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
+    frames.app.workspace.side_panel = kPagesPanel;
+    frames.app.workspace.panel_reveal_queue.push_back(PanelId::Inspector);
+    frames.start();
+}
+
 // A thumbnail taken from the pool in a frame is drawn only by the next one:
 // the frame that takes the last one still asks for that next frame, so no
 // pointer move is needed to see it.
 TEST(DocumentView, TheFrameThatTakesAThumbnailAsksForTheNextFrame) {
     TestFolder folder;
     AppFrames frames;
-    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 4));
-    ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
-    frames.app.workspace.side_panel = kPagesPanel;
-    frames.app.workspace.panel_reveal_queue.push_back(PanelId::Inspector);
-    frames.start();
+    ASSERT_NO_FATAL_FAILURE(open_with_pages_panel(frames, folder));
     const DocumentTab& tab = frames.app.documents.tabs[0];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::size_t arrivals = 0;
@@ -81,11 +87,7 @@ TEST(DocumentView, TheFrameThatTakesAThumbnailAsksForTheNextFrame) {
 TEST(DocumentView, EveryThumbnailArrivesWithFramesOnlyWhenTheShellIsWoken) {
     TestFolder folder;
     AppFrames frames;
-    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 4));
-    ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
-    frames.app.workspace.side_panel = kPagesPanel;
-    frames.app.workspace.panel_reveal_queue.push_back(PanelId::Inspector);
-    frames.start();
+    ASSERT_NO_FATAL_FAILURE(open_with_pages_panel(frames, folder));
     const DocumentTab& tab = frames.app.documents.tabs[0];
     while (tab.caches.thumbnails.size() < 4 || !tab.caches.page_images.contains(0)) {
         ASSERT_TRUE(frames.shell.wait_for_next_frame(std::chrono::seconds(60)))
