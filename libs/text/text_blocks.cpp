@@ -59,7 +59,15 @@ std::vector<std::size_t> sorted_by_key(std::size_t count, Key key, Keep keep) {
         if (any_left_out) kept.push_back(i);
         keys.push_back(unsigned_order_key(key(i)));
     }
-    std::vector<std::size_t> order = positions_by_key(keys);
+    // Keys already in order, as the tops of blocks opened top-down nearly
+    // always are, need no sort: ties by index leave every index in place.
+    std::vector<std::size_t> order;
+    if (std::is_sorted(keys.begin(), keys.end())) {
+        order.resize(keys.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+    } else {
+        order = positions_by_key(keys);
+    }
     if (any_left_out)
         for (std::size_t& pos : order) pos = kept[pos];
     return order;
@@ -240,15 +248,21 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     std::vector<std::uint32_t> starting_within(blocks.size()), ending_left(blocks.size());
     std::vector<std::pair<std::int32_t, std::size_t>> beside;  // by x0, then index
     std::vector<std::size_t> candidates;
-    const auto find_candidates = [&](std::size_t t) {
+    // `front`: t's position, the first remaining one of by_top.
+    // `right_front`: at or before the first remaining position of by_right;
+    // blocks only leave, so the first remaining one only moves on, and the
+    // walk resumes from where it was found for the topmost block before.
+    std::size_t right_front = 0;
+    const auto find_candidates = [&](std::size_t t, std::size_t front) {
         const FrameBox& tb = blocks[t].box;
         std::uint32_t* const within = starting_within.data();
         std::uint32_t* const left = ending_left.data();
         std::size_t within_count = 0, left_count = 0;
         std::span<const std::uint32_t> complete;
-        std::size_t by_y = by_top.first_from(0);
+        std::size_t by_y = front;
         if (is_regular[t]) {
-            std::size_t by_x = by_right.first_from(0);
+            right_front = by_right.first_from(right_front);
+            std::size_t by_x = right_front;
             for (;;) {
                 if (by_y == by_top.size() || !(top_at[by_y] < tb.y1)) {
                     complete = std::span(within, within_count);
@@ -295,7 +309,7 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         const std::size_t t = by_top.at(top);
         if (current != t) {
             current = t;
-            find_candidates(t);
+            find_candidates(t, top);
             next = 0;
         }
         while (next < candidates.size() && taken[candidates[next]]) ++next;

@@ -620,6 +620,36 @@ TEST(TextBlocks, BlocksLeftOutOfTheRightEdgeOrderKeepTheScanOrder) {
     }
 }
 
+// Blocks whose tops already stand in their total order keep their indices'
+// order, where equal tops tie by index; tops that compare equal as floats
+// but not in the total order (-0 below +0, NaNs of either sign) or a single
+// step back still need sorting. Each block reaches over the next one's x
+// extent, so none stands beside another: the order is by top alone.
+TEST(TextBlocks, TopsInOrderOrNearlySoGiveTheScanOrder) {
+    const float nan = std::nanf("");
+    struct Case {
+        const char* name;
+        std::vector<float> tops;
+    };
+    const Case cases[] = {{"ascending", {0, 1, 2, 3}},
+                          {"equal tops", {5, 5, 5, 7, 7}},
+                          {"+0 before -0", {0.0f, -0.0f, 1}},
+                          {"-0 before +0", {-0.0f, 0.0f, 1}},
+                          {"NaN first", {nan, 1, 2}},
+                          {"-NaN last", {1, 2, -nan}},
+                          {"last one higher", {1, 2, 3, 0.5f}},
+                          {"first one lower", {9, 1, 2, 3}},
+                          {"one block", {4}}};
+    for (const Case& c : cases) {
+        std::vector<Block> blocks;
+        for (std::size_t i = 0; i < c.tops.size(); ++i) {
+            const float x = 10.0f * static_cast<float>(i);
+            blocks.push_back({0, 0, {x, c.tops[i], x + 15, c.tops[i] + 10}});
+        }
+        EXPECT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << c.name;
+    }
+}
+
 // Block building where most fragments open blocks of their own: a row of
 // lone fragments under another (each band holds the whole row above), a
 // few fragments below them once the rows are known, columns that grow
