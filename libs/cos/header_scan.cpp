@@ -70,7 +70,7 @@ std::optional<HeaderScanner::Match> HeaderScanner::match_at(std::size_t p) {
 
 std::span<const std::uint64_t> ObjectHeaderIndex::offsets_of(std::span<const std::uint8_t> file,
                                                              std::uint32_t number) {
-    std::call_once(built_, [&] { build(file); });
+    built_.run([&] { build(file); });
     auto [first, last] = std::equal_range(numbers_.begin(), numbers_.end(), number);
     return std::span<const std::uint64_t>(offsets_).subspan(
         static_cast<std::size_t>(first - numbers_.begin()), static_cast<std::size_t>(last - first));
@@ -107,7 +107,7 @@ ParseBounds ObjectHeaderIndex::bounds_at(std::uint64_t offset) {
 
 std::optional<std::size_t> ObjectHeaderIndex::endstream_at_or_after(
     std::span<const std::uint8_t> file, std::size_t start) {
-    std::call_once(endstreams_built_, [&] {
+    endstreams_built_.run([&] {
         constexpr std::string_view kEndstream = "endstream";
         const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
         for (std::size_t at = text.find(kEndstream); at != std::string_view::npos;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cos/object.hpp"
+#include "cos/once_gate.hpp"
 #include "cos/parser.hpp"
 
 namespace ts::cos {
@@ -76,13 +77,13 @@ private:
     std::optional<std::size_t> endstream_at_or_after(std::span<const std::uint8_t> file,
                                                      std::size_t start);
 
-    std::once_flag built_;
+    OnceGate built_;
     std::vector<std::uint32_t> numbers_;  // sorted, parallel to offsets_
     std::vector<std::uint64_t> offsets_;
     mutable std::mutex unreadable_mutex_;
     std::unordered_set<std::uint32_t> unreadable_;
     std::vector<std::uint64_t> repaired_headers_;
-    std::once_flag endstreams_built_;
+    OnceGate endstreams_built_;
     std::vector<std::uint64_t> endstreams_;
     std::unordered_set<std::uint64_t> failures_;  // guarded by unreadable_mutex_
     // Set before the first failure is recorded; while it reads false no

@@ -13,6 +13,7 @@
 
 #include "base/cancel_scope.hpp"
 #include "cos/object_dictionary.hpp"
+#include "cos/once_gate.hpp"
 
 namespace ts::cos {
 
@@ -346,7 +347,7 @@ struct PageWalk {
     // none (an open) met them unchanged, and they are only looked up in the
     // same index when a check meets changes.
     bool streams_among_reads = false;
-    mutable std::once_flag streams_found;
+    mutable OnceGate streams_found;
     mutable std::vector<std::uint32_t> unchanged_streams;
 
     bool still_holds(const Document& document, const Reference& now_root) const {
@@ -360,7 +361,7 @@ struct PageWalk {
                 return read_as_changed(document, read.number) == read;
             });
         if (!reads_hold || streams_among_reads) return reads_hold;
-        std::call_once(streams_found, [&] { unchanged_streams = object_streams(document, reads); });
+        streams_found.run([&] { unchanged_streams = object_streams(document, reads); });
         return std::none_of(unchanged_streams.begin(), unchanged_streams.end(),
                             [&](std::uint32_t n) { return document.changed_objects.contains(n); });
     }

@@ -8,8 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string_view>
+
+#include "cos/once_gate.hpp"
 
 namespace ts::cos {
 
@@ -48,16 +49,11 @@ class StoredEntriesMemo {
   public:
     template <class Read>
     StoredEntries find_or_read(std::uint32_t number, std::size_t count, Read&& read) {
-        // call_once's set-up costs more than a look-up: a caller that sees
-        // the memo sized (acquire, pairing with the release) skips it.
-        if (!sized_flag_.load(std::memory_order_acquire)) {
-            std::call_once(sized_, [&] {
-                size_ = count;
-                key_bits_ = std::make_unique<std::atomic<std::uint64_t>[]>(count);
-                kinds_ = std::make_unique<std::atomic<std::uint8_t>[]>(count);
-                sized_flag_.store(true, std::memory_order_release);
-            });
-        }
+        sized_.run([&] {
+            size_ = count;
+            key_bits_ = std::make_unique<std::atomic<std::uint64_t>[]>(count);
+            kinds_ = std::make_unique<std::atomic<std::uint8_t>[]>(count);
+        });
         // Numbers past the memo's are read each time they are asked.
         if (number >= size_) return read();
         const std::uint8_t known = kinds_[number].load(std::memory_order_acquire);
@@ -73,8 +69,7 @@ class StoredEntriesMemo {
     }
 
   private:
-    std::once_flag sized_;
-    std::atomic<bool> sized_flag_{false};
+    OnceGate sized_;
     std::size_t size_ = 0;
     std::unique_ptr<std::atomic<std::uint64_t>[]> key_bits_;
     std::unique_ptr<std::atomic<std::uint8_t>[]> kinds_;  // 0: not read yet, else 1 + kind

@@ -80,10 +80,7 @@ void XrefRows::build(const std::shared_ptr<const XrefIndex>& index, FileSpan fil
 }
 
 void XrefRows::build_once(const std::shared_ptr<const XrefIndex>& index, FileSpan file) {
-    std::call_once(built_, [&] {
-        build(index, file);
-        built_flag_.store(true, std::memory_order_release);
-    });
+    built_.run([&] { build(index, file); });
 }
 
 std::vector<std::uint32_t> XrefRows::object_numbers(const std::shared_ptr<const XrefIndex>& index,

@@ -4,13 +4,12 @@
 // a load rather than a search of the sections and a decode of the row.
 // Built on the first look-up and read without locks from then on; shared by
 // a document's copies, which read the same index and file.
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
+#include "cos/once_gate.hpp"
 #include "cos/xref.hpp"
 
 namespace ts::cos {
@@ -60,18 +59,15 @@ class XrefRows {
     // Whether the array was built for this index and file; builds it on the
     // first call.
     bool ready_for(const std::shared_ptr<const XrefIndex>& index, FileSpan file) {
-        if (!built_flag_.load(std::memory_order_acquire)) build_once(index, file);
+        if (!built_.passed()) build_once(index, file);
         return complete_ && index_.get() == index.get() && file_.data() == file.data() &&
                file_.size() == file.size();
     }
     void build_once(const std::shared_ptr<const XrefIndex>& index, FileSpan file);
     void build(const std::shared_ptr<const XrefIndex>& index, FileSpan file);
 
-    std::once_flag built_;
-    // Set (release) once the rows are built: a reader that sees it (acquire)
-    // skips call_once, whose set-up costs more than a look-up.
-    std::atomic<bool> built_flag_{false};
-    // Set, with everything below, once by the first caller.
+    // Passed, with everything below set, once by the first caller.
+    OnceGate built_;
     std::shared_ptr<const XrefIndex> index_;
     FileSpan file_;
     // Rows for the numbers from 0; past them the index lists nothing, or
