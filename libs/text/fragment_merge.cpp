@@ -48,7 +48,8 @@ class NearFragments {
         : index_(index), fragments_(fragments), listed_(fragments.size(), 0) {}
 
     // The smallest live index below `limit` that `pick` accepts among the
-    // fragments near `q`.
+    // fragments near `q`, offered to `pick` in ascending order until it
+    // accepts one.
     template <typename Pick>
     std::optional<std::size_t> first(std::size_t q, std::size_t limit, Pick pick) {
         if (limit == 0) return std::nullopt;
@@ -74,14 +75,19 @@ class NearFragments {
     }
 
   private:
+    // The index offers the fragments near `q` in no order: they are put in
+    // order first, as `pick` may keep track of what it was offered.
     template <typename Pick>
     std::optional<std::size_t> first_uncached(std::size_t q, std::size_t limit, Pick pick) {
         owner_.reset();
-        std::optional<std::size_t> best;
+        added_.clear();
         index_.for_each_near(q, [&](std::size_t id) {
-            if (id < limit && (!best || id < *best) && pick(id)) best = id;
+            if (id < limit) added_.push_back(id);
         });
-        return best;
+        std::sort(added_.begin(), added_.end());
+        for (std::size_t id : added_)
+            if (pick(id)) return id;
+        return std::nullopt;
     }
 
     void refresh(std::size_t q) {
@@ -153,7 +159,7 @@ class IndexedFragments {
 
     bool alive(std::size_t id) const { return index_.alive(id); }
     // The smallest live index below `limit`, other than `q`, that `pick`
-    // accepts.
+    // accepts; `pick` sees the candidates in ascending order.
     template <typename Pick>
     std::optional<std::size_t> first(std::size_t q, std::size_t limit, Pick pick) {
         return near_.first(q, limit, pick);
@@ -294,6 +300,10 @@ struct GroupFragments {
 // fragment and per merge instead of a full pair search per merge. `near`
 // (IndexedFragments or ListedFragments) finds the partners; `shapes` are the
 // fragments' shapes, kept up to date here.
+//
+// After a merge, the look for an earlier fragment taking the grown one in
+// and the grown one's own search for a partner walk the same fragments
+// before it: one walk does both, the earlier fragment winning.
 template <typename Near>
 void merge_in_list_order(const GroupFragments& fragments, std::vector<FragmentShape>& shapes,
                          Near& near) {
@@ -302,30 +312,49 @@ void merge_in_list_order(const GroupFragments& fragments, std::vector<FragmentSh
         fragments.chains.append(fragments.ids[into], fragments.ids[from]);
         near.merged(into, from);
     };
+    const std::size_t n = fragments.size();
     std::size_t cursor = 0;
-    while (cursor < fragments.size()) {
-        if (!near.alive(cursor)) {
-            ++cursor;
-            continue;
-        }
-        const auto partner = near.first(cursor, fragments.size(), [&](std::size_t b) {
-            return shapes_mergeable(shapes[cursor], shapes[b]);
-        });
-        if (!partner) {
-            ++cursor;
-            continue;
-        }
-        std::size_t grown = cursor;
-        merge(grown, *partner);
-        while (true) {
-            const auto earlier = near.first(grown, grown, [&](std::size_t j) {
-                return shapes_mergeable(shapes[j], shapes[grown]);
+    bool grew = false;  // whether the cursor's fragment grew since its last search
+    while (cursor < n) {
+        if (!grew) {
+            if (!near.alive(cursor)) {
+                ++cursor;
+                continue;
+            }
+            const auto partner = near.first(cursor, n, [&](std::size_t b) {
+                return shapes_mergeable(shapes[cursor], shapes[b]);
             });
-            if (!earlier) break;
-            merge(*earlier, grown);
-            grown = *earlier;
+            if (!partner) {
+                ++cursor;
+                continue;
+            }
+            merge(cursor, *partner);
+            grew = true;
+            continue;
         }
-        cursor = grown;
+        const std::size_t grown = cursor;
+        std::optional<std::size_t> partner;
+        bool taken_in = false;
+        const auto found = near.first(grown, n, [&](std::size_t id) {
+            if (id < grown) {
+                if (shapes_mergeable(shapes[id], shapes[grown])) return taken_in = true;
+                if (!partner && shapes_mergeable(shapes[grown], shapes[id])) partner = id;
+                return false;
+            }
+            // Past the grown fragment no earlier one can take it in.
+            if (partner) return true;
+            if (shapes_mergeable(shapes[grown], shapes[id])) partner = id;
+            return partner.has_value();
+        });
+        if (taken_in) {
+            merge(*found, grown);
+            cursor = *found;
+        } else if (partner) {
+            merge(grown, *partner);
+        } else {
+            ++cursor;
+            grew = false;
+        }
     }
 }
 
