@@ -282,16 +282,17 @@ bool repeats_fragment(const Fragment& earlier, const Fragment& frag,
     return true;
 }
 
-// Fragments are counted in 32 bits here, as in the merge: each is a
-// glyph's at least. The lists and maps below then take half the bytes.
+// Kept fragments of more than one glyph ("lines") are counted in 32 bits
+// here, as fragments are in the merge: each is a glyph's at least. The lists
+// and maps below then take half the bytes.
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
-// The last kept fragment of a key.
+// The last kept line of a key.
 struct LatestKept {
     std::uint32_t index = kNone;
 };
 
-// The kept fragments of one cell. Their texts are hashed only once a later
+// The kept lines of one cell. Their texts are hashed only once a later
 // fragment lands in or next to the cell: most pages repeat no line, and
 // hashing every glyph's text cost more than the rest of the search. Until
 // then they wait, in the order they were kept.
@@ -301,28 +302,43 @@ struct CellFragments {
     bool keyed = false;
 };
 
-// A line drawn twice in full (a shadow, a fake bold) is read once.
+// A kept line: where it stands among the kept fragments, and its links.
+struct KeptLine {
+    std::uint32_t at;
+    std::uint32_t previous_same_key = kNone;
+    std::uint32_t next_waiting = kNone;
+};
+
+// A fragment of one glyph is never dropped nor entered for a later one to
+// repeat.
+bool lone_glyph(const Fragment& frag) { return frag.own.last - frag.own.first < 2; }
+
+// A line drawn twice in full (a shadow, a fake bold) is read once. Only
+// lines are looked up and entered, numbered as they are kept: on a page of
+// scattered glyphs, few of the fragments, and the fragments before the
+// first line all stay where they are.
 void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const LineGlyph> glyphs) {
+    const auto first_line = std::find_if_not(fragments.begin(), fragments.end(), lone_glyph);
+    if (first_line == fragments.end()) return;
     FlatMap<FragmentKey, LatestKept, FragmentKeyHash> latest;
     FlatMap<FragmentCell, CellFragments, FragmentCellHash> cells;
-    std::vector<std::uint32_t> previous_same_key(fragments.size(), kNone);  // per kept fragment
-    std::vector<std::uint32_t> next_waiting(fragments.size(), kNone);       // per kept fragment
-    // Kept fragment c becomes the latest of its key.
+    std::vector<KeptLine> lines;
+    // Kept line c becomes the latest of its key.
     const auto enter = [&](std::uint32_t c, const FragmentKey& key) {
         LatestKept& latest_kept = latest[key];
-        previous_same_key[c] = latest_kept.index;
+        lines[c].previous_same_key = latest_kept.index;
         latest_kept.index = c;
     };
     const auto key_waiting = [&](CellFragments& cell) {
-        for (std::uint32_t c = cell.first_waiting; c != kNone; c = next_waiting[c])
-            enter(c, key_of(fragments[c], glyphs));
+        for (std::uint32_t c = cell.first_waiting; c != kNone; c = lines[c].next_waiting)
+            enter(c, key_of(fragments[lines[c].at], glyphs));
         cell = {kNone, kNone, true};
     };
     // The kept fragments are moved to the front, [0, kept).
-    std::size_t kept = 0;
-    for (std::size_t at = 0; at < fragments.size(); ++at) {
+    std::size_t kept = static_cast<std::size_t>(first_line - fragments.begin());
+    for (std::size_t at = kept; at < fragments.size(); ++at) {
         Fragment& frag = fragments[at];
-        if (frag.own.last - frag.own.first < 2) {
+        if (lone_glyph(frag)) {
             if (kept != at) fragments[kept] = std::move(frag);
             ++kept;
             continue;
@@ -348,9 +364,9 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
                     const LatestKept* found = latest.find(
                         {key.hash, add_saturating(key.qx, a), add_saturating(key.qy, b)});
                     for (std::uint32_t c = found ? found->index : kNone; c != kNone && budget > 0;
-                         c = previous_same_key[c]) {
+                         c = lines[c].previous_same_key) {
                         --budget;
-                        if (repeats_fragment(fragments[c], frag, glyphs)) {
+                        if (repeats_fragment(fragments[lines[c].at], frag, glyphs)) {
                             duplicate = true;
                             break;
                         }
@@ -361,14 +377,15 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
         }
         if (kept != at) fragments[kept] = std::move(frag);
         CellFragments& cell = cells[place];
-        const auto kept_id = static_cast<std::uint32_t>(kept);
+        const auto line = static_cast<std::uint32_t>(lines.size());
+        lines.push_back({static_cast<std::uint32_t>(kept)});
         if (cell.keyed) {
-            enter(kept_id, key);  // a keyed cell was among those looked at: near
+            enter(line, key);  // a keyed cell was among those looked at: near
         } else if (cell.first_waiting == kNone) {
-            cell.first_waiting = cell.last_waiting = kept_id;
+            cell.first_waiting = cell.last_waiting = line;
         } else {
-            next_waiting[cell.last_waiting] = kept_id;
-            cell.last_waiting = kept_id;
+            lines[cell.last_waiting].next_waiting = line;
+            cell.last_waiting = line;
         }
         ++kept;
     }
