@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <limits>
 #include <numeric>
 
@@ -53,34 +52,46 @@ struct Groups {
     }
 };
 
-// The groups of more than one fragment, each where its first fragment
-// stands in the list; `fragment_of` gives the fragment of each group
-// number. A fragment alone in its group is written to a spare slot past the
-// groups' rather than passed over by a branch.
+// The groups of more than one fragment, in the order of their roots' group
+// numbers, each group's fragments in list order; `fragment_of` gives the
+// fragment of each group number. Which fragments stand alone follows the
+// page's scatter, so nothing branches on it: a fragment alone is written to
+// a spare slot past the groups', and a group end to a spare slot past those
+// written.
 JoinGroups gathered(Groups& groups, const std::vector<std::uint32_t>& fragment_of) {
     const std::size_t n = groups.parent.size();
     std::vector<std::uint32_t> root(n);  // per fragment
-    for (std::size_t k = 0; k < n; ++k)
-        root[fragment_of[k]] = static_cast<std::uint32_t>(groups.find(k));
-    constexpr std::uint32_t kUnplaced = std::numeric_limits<std::uint32_t>::max();
-    std::vector<std::uint32_t> size(n, 0), place(n, kUnplaced);
-    for (std::size_t id = 0; id < n; ++id) ++size[root[id]];
-    JoinGroups out;
-    std::uint32_t total = 0;
-    for (std::size_t id = 0; id < n; ++id) {
-        const std::uint32_t r = root[id];
-        if (size[r] < 2 || place[r] != kUnplaced) continue;
-        place[r] = total;
-        total += size[r];
-        out.ends.push_back(total);
+    // Per group number: the size of its group when it is the root, else 0;
+    // then where the group's fragments go next.
+    struct Slots {
+        std::uint32_t size = 0;
+        std::uint32_t place = 0;
+    };
+    std::vector<Slots> slots(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto r = static_cast<std::uint32_t>(groups.find(k));
+        root[fragment_of[k]] = r;
+        ++slots[r].size;
     }
+    JoinGroups out;
+    // Groups of two fragments at least: no more than half of them.
+    out.ends.resize(n / 2 + 1);
+    std::size_t count = 0;
+    std::uint32_t total = 0;
+    for (Slots& s : slots) {
+        const bool grouped = s.size > 1;
+        s.place = total;
+        total += grouped ? s.size : 0;
+        out.ends[count] = total;
+        count += grouped;
+    }
+    out.ends.resize(count);
     out.ids.resize(std::size_t{total} + 1);
     for (std::size_t id = 0; id < n; ++id) {
-        const std::uint32_t r = root[id];
-        const bool grouped = size[r] > 1;
-        std::uint32_t& at = place[r];
-        out.ids[grouped ? at : total] = id;
-        at += grouped;
+        Slots& s = slots[root[id]];
+        const bool grouped = s.size > 1;
+        out.ids[grouped ? s.place : total] = id;
+        s.place += grouped;
     }
     out.ids.resize(total);
     return out;
@@ -197,9 +208,6 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     std::vector<int> walk_in(n, 0);
     std::vector<std::size_t> grown;  // the groups that grew in this pass
     std::vector<Entry> fresh, merged;
-    // Sized once for the first pass's entries: grown from nothing, they
-    // were copied again at every doubling.
-    merged.reserve(n);
     const auto row_end = [&](std::size_t from) {
         const std::uint64_t row = std::uint64_t{sorted[from].key} >> left_bits;
         while (from < sorted.size() && std::uint64_t{sorted[from].key} >> left_bits == row) ++from;
@@ -207,17 +215,22 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     };
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         bool joined = false;
+        // Whether a row holds a group that grew: each row is told once, for
+        // both of its walks.
+        const auto grew = [&](std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to; ++k)
+                if (walk_in[sorted[k].group] == pass) return true;
+            return false;
+        };
+        bool row_grew = grew(0, row_end(0));
         for (std::size_t start = 0, end = row_end(0); start < sorted.size();) {
             const std::uint64_t row = std::uint64_t{sorted[start].key} >> left_bits;
             const std::size_t next_end = end < sorted.size() ? row_end(end) : end;
-            const std::size_t pair_end =
-                end < sorted.size() && std::uint64_t{sorted[end].key} >> left_bits == row + 1
-                    ? next_end
-                    : end;
-            bool changed = false;
-            for (std::size_t k = start; k < pair_end && !changed; ++k)
-                changed = walk_in[sorted[k].group] == pass;
-            if (changed) {
+            const bool next_grew = grew(end, next_end);
+            const bool beside =
+                end < sorted.size() && std::uint64_t{sorted[end].key} >> left_bits == row + 1;
+            const std::size_t pair_end = beside ? next_end : end;
+            if (row_grew || (beside && next_grew)) {
                 // The two rows' groups by left edge, each chained to the one
                 // reaching furthest right before it when it lies within reach.
                 // While both rows have entries, the next one and the furthest
@@ -251,6 +264,7 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
             }
             start = end;
             end = next_end;
+            row_grew = next_grew;
         }
         // Nothing joined at all: every fragment stands alone.
         if (!joined) return pass == 0 ? JoinGroups{} : gathered(groups, fragment_of);
@@ -283,9 +297,9 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
             if (walk_in[entry.group] != pass + 1 && groups.is_root(entry.group))
                 sorted[still++] = entry;
         sorted.resize(still);
-        merged.clear();
-        std::merge(sorted.begin(), sorted.end(), fresh.begin(), fresh.end(),
-                   std::back_inserter(merged), by_key);
+        merged.resize(sorted.size() + fresh.size());
+        std::merge(sorted.begin(), sorted.end(), fresh.begin(), fresh.end(), merged.begin(),
+                   by_key);
         sorted.swap(merged);
     }
     return one_group();
