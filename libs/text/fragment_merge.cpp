@@ -7,7 +7,6 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
-#include <numeric>
 #include <optional>
 #include <span>
 #include <utility>
@@ -259,26 +258,27 @@ class ListedFragments {
 // into it before. Fragments are counted in 32 bits, as in the merge's index.
 class MergeChains {
   public:
-    explicit MergeChains(std::size_t count) : next_(count, kEnd), last_(count) {
-        std::iota(last_.begin(), last_.end(), std::uint32_t{0});
-    }
+    // Links are zeroed: set up without a pass over the fragments.
+    explicit MergeChains(std::size_t count) : next_(count), last_(count) {}
 
     // After `from` was merged into `into`: from's chain follows into's.
     void append(std::size_t into, std::size_t from) {
-        next_[last_[into]] = static_cast<std::uint32_t>(from);
-        last_[into] = last_[from];
+        next_[last_of(into)] = static_cast<std::uint32_t>(from) + 1;
+        last_[into] = static_cast<std::uint32_t>(last_of(from)) + 1;
     }
 
     // Calls `visit` with each fragment merged into `f`, in merge order.
     template <typename Visit>
     void for_each_merged(std::size_t f, Visit visit) const {
-        for (std::uint32_t c = next_[f]; c != kEnd; c = next_[c]) visit(c);
+        for (std::uint32_t c = next_[f]; c != 0; c = next_[c - 1]) visit(c - 1);
     }
 
   private:
-    static constexpr std::uint32_t kEnd = std::numeric_limits<std::uint32_t>::max();
-    std::vector<std::uint32_t> next_;
-    std::vector<std::uint32_t> last_;  // the last fragment of each chain, itself at first
+    std::size_t last_of(std::size_t f) const { return last_[f] != 0 ? last_[f] - 1 : f; }
+
+    // Fragments are kept counted from 1, so that 0 tells none.
+    std::vector<std::uint32_t> next_;  // the fragment after each in its chain
+    std::vector<std::uint32_t> last_;  // the last fragment of each chain, none for itself
 };
 
 // The fragments of one group, by their place in it; their shapes are in the
@@ -482,16 +482,19 @@ MergedRanges merge_fragments(std::vector<Fragment>& fragments, std::size_t liste
     }
     // The ranges are read out before the list closes up over the fragments
     // that left, whose own ranges they are.
-    std::vector<std::uint32_t> starts;
-    std::vector<GlyphRange> ranges;
-    starts.reserve(fragments.size() + 1);
-    ranges.reserve(fragments.size());
-    for (std::size_t id = 0; id < fragments.size(); ++id) {
+    // Each fragment that left is in one chain once: the lists are sized
+    // for them up front and written in place.
+    const auto staying = static_cast<std::size_t>(std::count(left.begin(), left.end(), 1));
+    std::vector<std::uint32_t> starts(staying + 1);
+    std::vector<GlyphRange> ranges(fragments.size() - staying);
+    std::uint32_t written = 0;
+    for (std::size_t id = 0, at = 0; id < fragments.size(); ++id) {
+        starts[at] = written;
         if (!left[id]) continue;
-        starts.push_back(static_cast<std::uint32_t>(ranges.size()));
-        chains.for_each_merged(id, [&](std::size_t c) { ranges.push_back(fragments[c].own); });
+        chains.for_each_merged(id, [&](std::size_t c) { ranges[written++] = fragments[c].own; });
+        ++at;
     }
-    starts.push_back(static_cast<std::uint32_t>(ranges.size()));
+    starts[staying] = written;
     // Every fragment is copied and the count moves on by its flag: which
     // fragments stay follows the page's scatter, and a branch on it was
     // mispredicted again and again.

@@ -35,14 +35,16 @@ struct Groups {
     // holds a glyph of one page.
     std::vector<std::uint32_t> parent;
     explicit Groups(std::size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0u); }
-    std::size_t find(std::size_t x) {
+    // find and unite run in the row walks' inner loop, and are inlined
+    // whatever else shares the unit.
+    [[gnu::always_inline]] std::size_t find(std::size_t x) {
         while (parent[x] != x) x = parent[x] = parent[parent[x]];
         return x;
     }
     bool is_root(std::size_t x) const { return parent[x] == x; }
     std::vector<std::uint32_t> taken_in;  // groups joined to another since last cleared
     // Whether a and b were apart.
-    bool unite(std::size_t a, std::size_t b) {
+    [[gnu::always_inline]] bool unite(std::size_t a, std::size_t b) {
         a = find(a);
         b = find(b);
         if (a == b) return false;
@@ -208,7 +210,9 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     std::vector<int> walk_in(n, 0);
     std::vector<std::size_t> grown;  // the groups that grew in this pass
     std::vector<Entry> fresh, merged;
-    const auto row_end = [&](std::size_t from) {
+    // The steps of the row walks are inlined whatever else shares the unit:
+    // called out of line, they cost a call per row or entry.
+    const auto row_end = [&](std::size_t from) __attribute__((always_inline)) {
         const std::uint64_t row = std::uint64_t{sorted[from].key} >> left_bits;
         while (from < sorted.size() && std::uint64_t{sorted[from].key} >> left_bits == row) ++from;
         return from;
@@ -217,7 +221,7 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
         bool joined = false;
         // Whether a row holds a group that grew: each row is told once, for
         // both of its walks.
-        const auto grew = [&](std::size_t from, std::size_t to) {
+        const auto grew = [&](std::size_t from, std::size_t to) __attribute__((always_inline)) {
             for (std::size_t k = from; k < to; ++k)
                 if (walk_in[sorted[k].group] == pass) return true;
             return false;
@@ -239,7 +243,7 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
                 // mispredicted about every other entry.
                 double furthest = -std::numeric_limits<double>::infinity();
                 std::size_t furthest_group = 0;
-                const auto chain = [&](std::size_t group) {
+                const auto chain = [&](std::size_t group) __attribute__((always_inline)) {
                     const Extent& e = extent[group];
                     if (!(e.x_lo > furthest + slack) && groups.unite(group, furthest_group))
                         joined = true;
