@@ -323,6 +323,7 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
     FlatMap<FragmentKey, LatestKept, FragmentKeyHash> latest;
     FlatMap<FragmentCell, CellFragments, FragmentCellHash> cells;
     std::vector<KeptLine> lines;
+    lines.reserve(static_cast<std::size_t>(fragments.end() - first_line));
     // Kept line c becomes the latest of its key.
     const auto enter = [&](std::uint32_t c, const FragmentKey& key) {
         LatestKept& latest_kept = latest[key];
