@@ -307,7 +307,8 @@ struct GroupFragments {
 template <typename Near>
 void merge_in_list_order(const GroupFragments& fragments, std::vector<FragmentShape>& shapes,
                          Near& near) {
-    const auto merge = [&](std::size_t into, std::size_t from) {
+    // Inlined where it is called: out of line, it cost a call per merge.
+    const auto merge = [&](std::size_t into, std::size_t from) __attribute__((always_inline)) {
         absorb_shape(shapes[into], shapes[from]);
         fragments.chains.append(fragments.ids[into], fragments.ids[from]);
         near.merged(into, from);
