@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
+#include <span>
 
 #include "text/key_sort.hpp"
 
@@ -60,9 +62,9 @@ struct Groups {
 // page's scatter, so nothing branches on it: a fragment alone is written to
 // a spare slot past the groups', and a group end to a spare slot past those
 // written.
-JoinGroups gathered(Groups& groups, const std::vector<std::uint32_t>& fragment_of) {
+JoinGroups gathered(Groups& groups, std::span<const std::uint32_t> fragment_of) {
     const std::size_t n = groups.parent.size();
-    std::vector<std::uint32_t> root(n);  // per fragment
+    const auto root = std::make_unique_for_overwrite<std::uint32_t[]>(n);  // per fragment
     // Per group number: the size of its group when it is the root, else 0;
     // then where the group's fragments go next.
     struct Slots {
@@ -183,17 +185,18 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     // the walks then read their extents, flags and parents nearly in order,
     // where by fragment they jumped about the page. Numbered alike, the
     // groups join just as the fragments would.
+    // Arrays written in full before they are read are not zeroed first.
     std::vector<Entry> sorted(n);
-    std::vector<std::uint32_t> fragment_of(n);  // per group number
-    std::vector<Extent> extent(n);              // per group number
+    const auto fragment_of = std::make_unique_for_overwrite<std::uint32_t[]>(n);  // per group
+    const auto extent = std::make_unique_for_overwrite<Extent[]>(n);              // per group
     {
         // Sorted as words of key and fragment, which become the entries.
-        std::vector<std::uint64_t> words(n);
+        const auto words = std::make_unique_for_overwrite<std::uint64_t[]>(n);
         for (std::size_t id = 0; id < n; ++id) {
             const Extent e = extent_of(fragments[id]);
             words[id] = std::uint64_t{entry_key(row_of(e.mid_lo), e)} << 32 | id;
         }
-        sort_position_words(words);
+        sort_position_words({words.get(), n});
         for (std::size_t k = 0; k < n; ++k) {
             const auto id = static_cast<std::uint32_t>(words[k] & 0xffffffff);
             sorted[k] = {static_cast<std::uint32_t>(words[k] >> 32), static_cast<std::uint32_t>(k)};
@@ -271,7 +274,7 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
             row_grew = next_grew;
         }
         // Nothing joined at all: every fragment stands alone.
-        if (!joined) return pass == 0 ? JoinGroups{} : gathered(groups, fragment_of);
+        if (!joined) return pass == 0 ? JoinGroups{} : gathered(groups, {fragment_of.get(), n});
         // Each group taken in hands its extent to the group that took it.
         grown.clear();
         for (std::size_t from : groups.taken_in) {
