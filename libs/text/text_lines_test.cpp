@@ -650,6 +650,27 @@ TEST(TextBlocks, TopsInOrderOrNearlySoGiveTheScanOrder) {
     }
 }
 
+// A tall block whose rows hold more blocks than a walk down goes through on
+// its own, some of them beside it on its left far down: those must still
+// come before it. Blocks above it are taken first, and a second tall block
+// further down is met once the walk along the right edges has joined.
+TEST(TextBlocks, ATallBlockBesideManyOthersGivesTheScanOrder) {
+    std::vector<Block> blocks;
+    const auto add = [&](float x, float y, float w, float h) {
+        blocks.push_back({0, 0, {x, y, x + w, y + h}});
+    };
+    for (int i = 0; i < 5; ++i) add(40.0f * static_cast<float>(i), 0, 30, 10);
+    for (const float top : {100.0f, 800.0f}) {
+        add(500, top, 50, 500);
+        for (int i = 0; i < 90; ++i)
+            add(600 + 7.0f * static_cast<float>(i % 3), top + 4.0f * static_cast<float>(i), 5, 10);
+        for (int i = 0; i < 4; ++i)
+            add(10 + 60.0f * static_cast<float>(i), top + 400 + 12.0f * static_cast<float>(i), 40,
+                10);
+    }
+    EXPECT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks));
+}
+
 // Block building where most fragments open blocks of their own: a row of
 // lone fragments under another (each band holds the whole row above), a
 // few fragments below them once the rows are known, columns that grow
