@@ -118,12 +118,17 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
         [](std::size_t) { return true; });
 
     block_grid::BlockGrid grid(fragments);
+    // Each fragment opens at most one block: the lists per block are sized
+    // once, where growing them moved them several times over.
     std::vector<FrameBox> boxes;       // per block
     std::vector<std::size_t> last_of;  // per block: its last fragment
     std::vector<std::size_t> block_of(fragments.size());
     // Per block: whether it is in odd_edges. A byte each: read and pushed
     // block by block, where packed bits cost a shift and a mask each time.
     std::vector<std::uint8_t> odd;
+    boxes.reserve(fragments.size());
+    last_of.reserve(fragments.size());
+    odd.reserve(fragments.size());
     ChunkedSet<std::size_t> odd_edges;
     // Enters block b where it now stands.
     const auto place = [&](std::size_t b) {
