@@ -23,14 +23,18 @@ constexpr std::size_t kOverlapBudgetPerGlyph = 16;
 float height_of(const FrameBox& b) { return box_height(b.y0, b.y1); }
 float width_of(const FrameBox& b) { return b.x1 - b.x0; }
 
-// Words x0's key << 32 | index for the glyphs of `r`, appended to `words`
-// and sorted: by x0 (total order), ties by index, as a page holds far fewer
-// than 2^32 glyphs.
+// A word that orders by x0 (total order), ties by glyph index g: x0's key
+// << 32 | g, as a page holds far fewer than 2^32 glyphs.
+std::uint64_t position_word(float x0, std::size_t g) {
+    return unsigned_order_key(x0) << 32 | (g & 0xffffffffu);
+}
+
+// The words of the glyphs of `r`, appended to `words` and sorted.
 void append_sorted_by_x0(std::span<const LineGlyph> glyphs, GlyphRange r,
                          std::vector<std::uint64_t>& words) {
     const std::size_t begin = words.size();
     for (std::size_t g = r.first; g < r.last; ++g)
-        words.push_back(unsigned_order_key(glyphs[g].box.x0) << 32 | (g & 0xffffffffu));
+        words.push_back(position_word(glyphs[g].box.x0, g));
     sort_position_words(std::span(words).subspan(begin));
 }
 
@@ -68,18 +72,19 @@ ClusterItem tangle_item(std::span<const LineGlyph> glyphs, std::span<const Glyph
         const auto ka = total_order_key(a.min_x0), kb = total_order_key(b.min_x0);
         return ka != kb ? ka < kb : a.first < b.first;
     });
-    ClusterItem item{sorted.front().min_x0, sorted.front().first, pool.size(), 0};
+    const std::size_t begin = pool.size();
+    float key = sorted.front().min_x0;
+    std::size_t tie = sorted.front().first;
     float right = -std::numeric_limits<float>::infinity();
     for (const TangledPiece& s : sorted) {
         const bool starts_inside = s.min_x0 < right - 0.5f * line_height;
         for (std::size_t k = s.begin; k < s.end; ++k)
             pool.push_back({glyph_of(words[k]), k == s.begin && starts_inside});
         right = max_f(right, s.max_x1);
-        item.key = min_f(item.key, s.min_x0);
-        item.tie = std::min(item.tie, s.first);
+        key = min_f(key, s.min_x0);
+        tie = std::min(tie, s.first);
     }
-    item.end = pool.size();
-    return item;
+    return {position_word(key, tie), begin, pool.size()};
 }
 
 // Writes the solid glyphs in order into `buffers.solid_placed`.
@@ -111,7 +116,7 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
     for (std::size_t r = 0; r < solid.size(); ++r) {
         for (std::size_t g = solid[r].first; g < solid[r].last; ++g) {
             piece_of[g] = static_cast<std::uint32_t>(r);
-            *key++ = unsigned_order_key(glyphs[g].box.x0) << 32 | (g & 0xffffffffu);
+            *key++ = position_word(glyphs[g].box.x0, g);
         }
     }
     std::sort(keys.begin(), keys.end());
@@ -180,7 +185,8 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
                                                   start[c + 1] - start[c]);
         if (cluster.size() == 1) {
             for (std::size_t g = cluster.front().first; g < cluster.front().last; ++g) {
-                items.push_back({glyphs[g].box.x0, g, pool.size(), pool.size() + 1});
+                items.push_back(
+                    {position_word(glyphs[g].box.x0, g), pool.size(), pool.size() + 1});
                 pool.push_back({g, false});
             }
         } else if (cluster.size() > 1) {
@@ -188,10 +194,8 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
         }
     }
     // No two items tie: a sort that is not stable gives the stable order.
-    std::sort(items.begin(), items.end(), [](const ClusterItem& a, const ClusterItem& b) {
-        const auto ka = total_order_key(a.key), kb = total_order_key(b.key);
-        return ka != kb ? ka < kb : a.tie < b.tie;
-    });
+    std::sort(items.begin(), items.end(),
+              [](const ClusterItem& a, const ClusterItem& b) { return a.place < b.place; });
     out.reserve(pool.size());
     for (const ClusterItem& item : items)
         out.insert(out.end(), pool.begin() + static_cast<std::ptrdiff_t>(item.begin),

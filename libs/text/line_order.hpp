@@ -49,11 +49,11 @@ struct PieceGlyph {
 };
 
 // A lone glyph, or one tangle of overlapping pieces, placed as a whole: its
-// glyphs are [begin, end) of the pool all of a line's items share. Ties are
-// glyph indices of the item, so no two items tie.
+// glyphs are [begin, end) of the pool all of a line's items share. It is
+// placed by its left edge (total order), ties by a glyph index of it, packed
+// into one word as `position_word` makes it: no two items tie.
 struct ClusterItem {
-    float key;
-    std::size_t tie;
+    std::uint64_t place;
     std::size_t begin;
     std::size_t end;
 };
