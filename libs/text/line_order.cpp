@@ -49,7 +49,7 @@ std::size_t find_set(std::vector<std::size_t>& parent, std::size_t x) {
 // A tangle: each range left to right, the ranges by their left ends, and a
 // forced space where a range starts well inside the ones before it; its
 // glyphs go onto `buffers.pool`.
-ClusterItem tangle_item(std::span<const LineGlyph> glyphs, std::span<const GlyphRange> ranges,
+TangleItem tangle_item(std::span<const LineGlyph> glyphs, std::span<const GlyphRange> ranges,
                         float line_height, LineOrderBuffers& buffers) {
     std::vector<TangledPiece>& sorted = buffers.tangled;
     std::vector<std::uint64_t>& words = buffers.tangle_words;
@@ -176,30 +176,37 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
         fill.assign(start.begin(), start.end() - 1);
         for (std::size_t r = 0; r < n; ++r) members[fill[root[r]]++] = solid[r];
     }
+    // Only the tangles are placed apart: the glyphs of the other clusters
+    // are placed by the words they were sorted by already, and the tangles
+    // are merged in among them. No two places tie, so this is the order of
+    // all of them sorted by place.
+    const auto cluster_size = [&](std::size_t c) { return start[c + 1] - start[c]; };
     std::vector<PlacedGlyph>& pool = buffers.pool;
-    std::vector<ClusterItem>& items = buffers.items;
+    std::vector<TangleItem>& tangles = buffers.tangles;
     pool.clear();
-    items.clear();
+    tangles.clear();
     for (std::size_t c = 0; c < n; ++c) {
-        const std::span<const GlyphRange> cluster(members.data() + start[c],
-                                                  start[c + 1] - start[c]);
-        if (cluster.size() == 1) {
-            for (std::size_t g = cluster.front().first; g < cluster.front().last; ++g) {
-                items.push_back(
-                    {position_word(glyphs[g].box.x0, g), pool.size(), pool.size() + 1});
-                pool.push_back({g, false});
-            }
-        } else if (cluster.size() > 1) {
-            items.push_back(tangle_item(glyphs, cluster, line_height, buffers));
-        }
+        if (cluster_size(c) > 1)
+            tangles.push_back(tangle_item(
+                glyphs, std::span(members.data() + start[c], cluster_size(c)), line_height,
+                buffers));
     }
-    // No two items tie: a sort that is not stable gives the stable order.
-    std::sort(items.begin(), items.end(),
-              [](const ClusterItem& a, const ClusterItem& b) { return a.place < b.place; });
-    out.reserve(pool.size());
-    for (const ClusterItem& item : items)
-        out.insert(out.end(), pool.begin() + static_cast<std::ptrdiff_t>(item.begin),
-                   pool.begin() + static_cast<std::ptrdiff_t>(item.end));
+    std::sort(tangles.begin(), tangles.end(),
+              [](const TangleItem& a, const TangleItem& b) { return a.place < b.place; });
+    out.reserve(glyph_count);
+    std::size_t next_tangle = 0;
+    const auto place_next_tangle = [&] {
+        const TangleItem& tangle = tangles[next_tangle++];
+        out.insert(out.end(), pool.begin() + static_cast<std::ptrdiff_t>(tangle.begin),
+                   pool.begin() + static_cast<std::ptrdiff_t>(tangle.end));
+    };
+    for (std::size_t k = 0; k < glyph_count; ++k) {
+        if (cluster_size(root[listed[k].piece]) > 1) continue;
+        while (next_tangle < tangles.size() && tangles[next_tangle].place < keys[k])
+            place_next_tangle();
+        out.push_back({listed[k].glyph, false});
+    }
+    while (next_tangle < tangles.size()) place_next_tangle();
 }
 
 // Accents and other glyphs without width go after the solid glyphs that

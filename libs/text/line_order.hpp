@@ -48,11 +48,11 @@ struct PieceGlyph {
     std::size_t piece = 0;
 };
 
-// A lone glyph, or one tangle of overlapping pieces, placed as a whole: its
-// glyphs are [begin, end) of the pool all of a line's items share. It is
-// placed by its left edge (total order), ties by a glyph index of it, packed
-// into one word as `position_word` makes it: no two items tie.
-struct ClusterItem {
+// A tangle of overlapping pieces, placed as a whole among the line's other
+// glyphs: its glyphs are [begin, end) of the pool a line's tangles share. It
+// is placed by its left edge (total order), ties by a glyph index of it,
+// packed into one word as the glyphs' places are: no two places tie.
+struct TangleItem {
     std::uint64_t place;
     std::size_t begin;
     std::size_t end;
@@ -72,7 +72,7 @@ struct TangledPiece {
 // ordered, its gaps, and its pieces with and without width; for a line of
 // several pieces, each glyph's piece by glyph index, the sort keys and the
 // glyphs by x0, the sets of overlapping pieces, the pieces grouped by set,
-// the items placed and their glyphs, the pieces of a tangle and their glyphs
+// the tangles placed and their glyphs, the pieces of a tangle and their glyphs
 // sorted, and the glyphs placed before and after those without width join.
 // A line then allocates nothing once the lists have grown to its size.
 struct LineOrderBuffers {
@@ -90,7 +90,7 @@ struct LineOrderBuffers {
     std::vector<std::size_t> set_fill;       // per set: where its next piece goes
     std::vector<GlyphRange> pieces_by_set;
     std::vector<PlacedGlyph> pool;
-    std::vector<ClusterItem> items;
+    std::vector<TangleItem> tangles;
     std::vector<TangledPiece> tangled;
     std::vector<std::uint64_t> tangle_words;
     std::vector<PlacedGlyph> solid_placed;
