@@ -50,7 +50,7 @@ std::size_t find_set(std::vector<std::size_t>& parent, std::size_t x) {
 // forced space where a range starts well inside the ones before it; its
 // glyphs go onto `buffers.pool`.
 TangleItem tangle_item(std::span<const LineGlyph> glyphs, std::span<const GlyphRange> ranges,
-                        float line_height, LineOrderBuffers& buffers) {
+                       float line_height, LineOrderBuffers& buffers) {
     std::vector<TangledPiece>& sorted = buffers.tangled;
     std::vector<std::uint64_t>& words = buffers.tangle_words;
     std::vector<PlacedGlyph>& pool = buffers.pool;
@@ -187,9 +187,9 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
     tangles.clear();
     for (std::size_t c = 0; c < n; ++c) {
         if (cluster_size(c) > 1)
-            tangles.push_back(tangle_item(
-                glyphs, std::span(members.data() + start[c], cluster_size(c)), line_height,
-                buffers));
+            tangles.push_back(tangle_item(glyphs,
+                                          std::span(members.data() + start[c], cluster_size(c)),
+                                          line_height, buffers));
     }
     std::sort(tangles.begin(), tangles.end(),
               [](const TangleItem& a, const TangleItem& b) { return a.place < b.place; });

@@ -84,10 +84,10 @@ struct LineOrderBuffers {
     std::vector<std::uint32_t> piece_of;
     std::vector<std::uint64_t> keys;
     std::vector<PieceGlyph> by_x0;
-    std::vector<std::size_t> piece_sets;     // per piece: its parent in the sets
-    std::vector<std::size_t> set_of;         // per piece: its set's root
-    std::vector<std::size_t> set_starts;     // per set and one past: where its pieces start
-    std::vector<std::size_t> set_fill;       // per set: where its next piece goes
+    std::vector<std::size_t> piece_sets;  // per piece: its parent in the sets
+    std::vector<std::size_t> set_of;      // per piece: its set's root
+    std::vector<std::size_t> set_starts;  // per set and one past: where its pieces start
+    std::vector<std::size_t> set_fill;    // per set: where its next piece goes
     std::vector<GlyphRange> pieces_by_set;
     std::vector<PlacedGlyph> pool;
     std::vector<TangleItem> tangles;

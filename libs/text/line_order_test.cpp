@@ -160,7 +160,8 @@ TEST(LineOrder, ALineReadsTheSameAfterOthers) {
     for (int i = 0; i < 40; ++i) {
         const float x = static_cast<float>(i % 5);
         cases.back().glyphs.push_back({i % 2 ? "x" : "y", x, x + 30});
-        cases.back().ranges.push_back({static_cast<std::size_t>(i), static_cast<std::size_t>(i) + 1});
+        cases.back().ranges.push_back(
+            {static_cast<std::size_t>(i), static_cast<std::size_t>(i) + 1});
     }
     const auto fill = [](Line& line, const Case& c) {
         for (const Glyph& g : c.glyphs) line.add(g.text, g.x0, g.x1);

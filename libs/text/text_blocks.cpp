@@ -239,23 +239,26 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         regular_at[pos] = is_regular[b];
     }
     std::vector<std::uint8_t> taken(blocks.size(), 0);
-    // Whether block b, remaining or not, may stand left of a block whose
-    // left edge is x0: regular, with an x1 that is not undefined and ends
-    // left of x0 (+1).
-    const auto ends_left_of = [&](std::size_t b, float x0) {
-        return is_regular[b] && !std::isnan(blocks[b].box.x1) && blocks[b].box.x1 <= x0 + 1;
+    // Regular blocks whose x1 is not undefined: those that may stand left of
+    // another block.
+    const auto has_right_edge = [&](std::size_t b) {
+        return is_regular[b] && !std::isnan(blocks[b].box.x1);
     };
-    // Regular blocks whose x1 is not undefined, by right edge: sorted only
-    // once the blocks ending left of topmost blocks have been looked for in
-    // every block a few times over, with the blocks taken by then taken out.
+    // Whether block b, remaining or not, ends left of a block whose left
+    // edge is x0 (+1).
+    const auto ends_left_of = [&](std::size_t b, float x0) {
+        return has_right_edge(b) && blocks[b].box.x1 <= x0 + 1;
+    };
+    // The blocks with a right edge, by right edge: sorted only once the
+    // blocks ending left of topmost blocks have been looked for in every
+    // block a few times over, with the blocks taken by then taken out.
     std::optional<RemainingBlocks> by_right;
     std::vector<std::uint32_t> right_position;  // per block
     std::vector<float> right_at;
     std::size_t looks_left = kLooksLeftPerBlock * blocks.size() + kLooksLeftAtLeast;
     const auto sort_by_right = [&] {
         by_right.emplace(sorted_by_key(
-            blocks.size(), [&](std::size_t b) { return blocks[b].box.x1; },
-            [&](std::size_t b) { return is_regular[b] && !std::isnan(blocks[b].box.x1); }));
+            blocks.size(), [&](std::size_t b) { return blocks[b].box.x1; }, has_right_edge));
         right_position.assign(blocks.size(), kNone);
         right_at.resize(by_right->size());
         for (std::size_t pos = 0; pos < by_right->size(); ++pos) {
@@ -300,7 +303,8 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     };
     // The regular blocks that start within tb's rows, when there are at most
     // kWalkDownAlone remaining blocks to pass.
-    const auto walk_down_alone = [&](const FrameBox& tb, std::size_t front) -> std::optional<Listed> {
+    const auto walk_down_alone = [&](const FrameBox& tb,
+                                     std::size_t front) -> std::optional<Listed> {
         std::size_t count = 0, by_y = front;
         for (std::size_t steps = 0; steps <= kWalkDownAlone; ++steps) {
             if (by_y == by_top.size() || !(top_at[by_y] < tb.y1)) return Listed(within, count);
