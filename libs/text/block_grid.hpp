@@ -69,8 +69,9 @@ class BlockGrid {
     // Enters block `b` as it now stands, with box `box` and last fragment
     // `last`, in place of where it stood before. A block that no fragment
     // can continue is left out: its last fragment's bottom or height is not
-    // finite, or its box is turned round along x.
-    void enter(std::size_t b, const FrameBox& box, const Fragment& last) {
+    // finite, or its box is turned round along x. Inline where blocks are
+    // placed: as a call, its entry and exit cost a third of its work.
+    [[gnu::always_inline]] void enter(std::size_t b, const FrameBox& box, const Fragment& last) {
         leave(b);
         if (!std::isfinite(last.box.y1) || !std::isfinite(last.height) || !(box.x0 <= box.x1))
             return;

@@ -23,81 +23,68 @@ constexpr std::size_t kOverlapBudgetPerGlyph = 16;
 float height_of(const FrameBox& b) { return box_height(b.y0, b.y1); }
 float width_of(const FrameBox& b) { return b.x1 - b.x0; }
 
-// Sorts ascending glyph indices by x0 (total order), ties by index.
-void sort_by_x0(std::span<const LineGlyph> glyphs, std::vector<std::size_t>& indices) {
-    std::vector<std::uint64_t> keys(indices.size());
-    for (std::size_t k = 0; k < indices.size(); ++k)
-        keys[k] = unsigned_order_key(glyphs[indices[k]].box.x0);
-    std::vector<std::size_t> sorted = positions_by_key(keys);
-    for (std::size_t& pos : sorted) pos = indices[pos];
-    indices = std::move(sorted);
+// A word that orders by x0 (total order), ties by glyph index g: x0's key
+// << 32 | g, as a page holds far fewer than 2^32 glyphs.
+std::uint64_t position_word(float x0, std::size_t g) {
+    return unsigned_order_key(x0) << 32 | (g & 0xffffffffu);
 }
 
-std::vector<std::size_t> range_indices(GlyphRange r) {
-    std::vector<std::size_t> out(r.last - r.first);
-    std::iota(out.begin(), out.end(), r.first);
-    return out;
+// The words of the glyphs of `r`, appended to `words` and sorted.
+void append_sorted_by_x0(std::span<const LineGlyph> glyphs, GlyphRange r,
+                         std::vector<std::uint64_t>& words) {
+    const std::size_t begin = words.size();
+    for (std::size_t g = r.first; g < r.last; ++g)
+        words.push_back(position_word(glyphs[g].box.x0, g));
+    sort_position_words(std::span(words).subspan(begin));
 }
 
-struct UnionFind {
-    std::vector<std::size_t> parent;
-    explicit UnionFind(std::size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0); }
-    std::size_t find(std::size_t x) {
-        while (parent[x] != x) x = parent[x] = parent[parent[x]];
-        return x;
-    }
-};
+std::size_t glyph_of(std::uint64_t word) { return word & 0xffffffffu; }
 
-// A lone glyph, or one tangle of overlapping ranges, placed as a whole: its
-// glyphs are [begin, end) of a pool that all items share, so that a line of
-// many lone glyphs costs no allocation per glyph. Ties are glyph indices of
-// the item, so no two items tie.
-struct ClusterItem {
-    float key;
-    std::size_t tie;
-    std::size_t begin;
-    std::size_t end;
-};
+// The root of x's set among pieces whose parents are `parent`.
+std::size_t find_set(std::vector<std::size_t>& parent, std::size_t x) {
+    while (parent[x] != x) x = parent[x] = parent[parent[x]];
+    return x;
+}
 
 // A tangle: each range left to right, the ranges by their left ends, and a
 // forced space where a range starts well inside the ones before it; its
-// glyphs go onto `pool`.
-ClusterItem tangle_item(std::span<const LineGlyph> glyphs, std::span<const GlyphRange> ranges,
-                        float line_height, std::vector<PlacedGlyph>& pool) {
-    struct SortedRange {
-        std::vector<std::size_t> glyphs;
-        float min_x0;
-        float max_x1;
-        std::size_t first;
-    };
-    std::vector<SortedRange> sorted;
+// glyphs go onto `buffers.pool`.
+TangleItem tangle_item(std::span<const LineGlyph> glyphs, std::span<const GlyphRange> ranges,
+                       float line_height, LineOrderBuffers& buffers) {
+    std::vector<TangledPiece>& sorted = buffers.tangled;
+    std::vector<std::uint64_t>& words = buffers.tangle_words;
+    std::vector<PlacedGlyph>& pool = buffers.pool;
+    sorted.clear();
+    words.clear();
     for (const GlyphRange& r : ranges) {
-        SortedRange s{range_indices(r), 0, 0, r.first};
-        sort_by_x0(glyphs, s.glyphs);
-        s.min_x0 = glyphs[s.glyphs.front()].box.x0;
-        s.max_x1 = glyphs[s.glyphs.front()].box.x1;
-        for (std::size_t g : s.glyphs) {
-            s.min_x0 = min_f(s.min_x0, glyphs[g].box.x0);
-            s.max_x1 = max_f(s.max_x1, glyphs[g].box.x1);
+        const std::size_t begin = words.size();
+        append_sorted_by_x0(glyphs, r, words);
+        const FrameBox& front = glyphs[glyph_of(words[begin])].box;
+        TangledPiece s{begin, words.size(), front.x0, front.x1, r.first};
+        for (std::size_t k = begin; k < s.end; ++k) {
+            const FrameBox& b = glyphs[glyph_of(words[k])].box;
+            s.min_x0 = min_f(s.min_x0, b.x0);
+            s.max_x1 = max_f(s.max_x1, b.x1);
         }
-        sorted.push_back(std::move(s));
+        sorted.push_back(s);
     }
-    std::sort(sorted.begin(), sorted.end(), [](const SortedRange& a, const SortedRange& b) {
+    std::sort(sorted.begin(), sorted.end(), [](const TangledPiece& a, const TangledPiece& b) {
         const auto ka = total_order_key(a.min_x0), kb = total_order_key(b.min_x0);
         return ka != kb ? ka < kb : a.first < b.first;
     });
-    ClusterItem item{sorted.front().min_x0, sorted.front().first, pool.size(), 0};
+    const std::size_t begin = pool.size();
+    float key = sorted.front().min_x0;
+    std::size_t tie = sorted.front().first;
     float right = -std::numeric_limits<float>::infinity();
-    for (const SortedRange& s : sorted) {
+    for (const TangledPiece& s : sorted) {
         const bool starts_inside = s.min_x0 < right - 0.5f * line_height;
-        for (std::size_t k = 0; k < s.glyphs.size(); ++k)
-            pool.push_back({s.glyphs[k], k == 0 && starts_inside});
+        for (std::size_t k = s.begin; k < s.end; ++k)
+            pool.push_back({glyph_of(words[k]), k == s.begin && starts_inside});
         right = max_f(right, s.max_x1);
-        item.key = min_f(item.key, s.min_x0);
-        item.tie = std::min(item.tie, s.first);
+        key = min_f(key, s.min_x0);
+        tie = std::min(tie, s.first);
     }
-    item.end = pool.size();
-    return item;
+    return {position_word(key, tie), begin, pool.size()};
 }
 
 // Writes the solid glyphs in order into `buffers.solid_placed`.
@@ -107,9 +94,9 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
     out.clear();
     if (solid.size() <= 1) {
         if (solid.empty()) return;
-        auto indices = range_indices(solid.front());
-        sort_by_x0(glyphs, indices);
-        for (std::size_t g : indices) out.push_back({g, false});
+        buffers.keys.clear();
+        append_sorted_by_x0(glyphs, solid.front(), buffers.keys);
+        for (std::uint64_t word : buffers.keys) out.push_back({glyph_of(word), false});
         return;
     }
 
@@ -129,18 +116,21 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
     for (std::size_t r = 0; r < solid.size(); ++r) {
         for (std::size_t g = solid[r].first; g < solid[r].last; ++g) {
             piece_of[g] = static_cast<std::uint32_t>(r);
-            *key++ = unsigned_order_key(glyphs[g].box.x0) << 32 | (g & 0xffffffffu);
+            *key++ = position_word(glyphs[g].box.x0, g);
         }
     }
     std::sort(keys.begin(), keys.end());
     std::vector<PieceGlyph>& listed = buffers.by_x0;
     listed.resize(glyph_count);
     for (std::size_t k = 0; k < glyph_count; ++k) {
-        const std::size_t g = keys[k] & 0xffffffffu;
+        const std::size_t g = glyph_of(keys[k]);
         listed[k] = {g, piece_of[g]};
     }
 
-    UnionFind sets(solid.size());
+    const std::size_t n = solid.size();
+    std::vector<std::size_t>& parent = buffers.piece_sets;
+    parent.resize(n);
+    std::iota(parent.begin(), parent.end(), std::size_t{0});
     bool any_union = false;
     bool budget_spent = false;
     std::size_t budget = kOverlapBudgetPerGlyph * listed.size();
@@ -154,16 +144,17 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
                 break;
             }
             --budget;
-            const std::size_t ri = sets.find(listed[i].piece), rj = sets.find(listed[j].piece);
+            const std::size_t ri = find_set(parent, listed[i].piece);
+            const std::size_t rj = find_set(parent, listed[j].piece);
             if (ri == rj) continue;
             if (min_f(bi.x1, bj.x1) - bj.x0 > 0.25f * min_f(height_of(bi), height_of(bj))) {
-                sets.parent[ri] = rj;
+                parent[ri] = rj;
                 any_union = true;
             }
         }
     }
     if (budget_spent) {
-        for (std::size_t r = 0; r < solid.size(); ++r) sets.parent[r] = 0;
+        std::fill(parent.begin(), parent.end(), std::size_t{0});
     } else if (!any_union) {
         out.reserve(listed.size());
         for (const PieceGlyph& l : listed) out.push_back({l.glyph, false});
@@ -172,39 +163,50 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
 
     // The ranges by cluster (the set's root), each cluster's in range order,
     // in one list: a counting sort by root.
-    const std::size_t n = solid.size();
-    std::vector<std::size_t> root(n), start(n + 1, 0);
-    for (std::size_t r = 0; r < n; ++r) ++start[(root[r] = sets.find(r)) + 1];
+    std::vector<std::size_t>& root = buffers.set_of;
+    std::vector<std::size_t>& start = buffers.set_starts;
+    root.resize(n);
+    start.assign(n + 1, 0);
+    for (std::size_t r = 0; r < n; ++r) ++start[(root[r] = find_set(parent, r)) + 1];
     for (std::size_t c = 0; c < n; ++c) start[c + 1] += start[c];
-    std::vector<GlyphRange> members(n);
+    std::vector<GlyphRange>& members = buffers.pieces_by_set;
+    members.resize(n);
     {
-        std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+        std::vector<std::size_t>& fill = buffers.set_fill;
+        fill.assign(start.begin(), start.end() - 1);
         for (std::size_t r = 0; r < n; ++r) members[fill[root[r]]++] = solid[r];
     }
-    std::vector<PlacedGlyph> pool;
-    std::vector<ClusterItem> items;
-    pool.reserve(glyph_count);
-    items.reserve(glyph_count);
+    // Only the tangles are placed apart: the glyphs of the other clusters
+    // are placed by the words they were sorted by already, and the tangles
+    // are merged in among them. No two places tie, so this is the order of
+    // all of them sorted by place.
+    const auto cluster_size = [&](std::size_t c) { return start[c + 1] - start[c]; };
+    std::vector<PlacedGlyph>& pool = buffers.pool;
+    std::vector<TangleItem>& tangles = buffers.tangles;
+    pool.clear();
+    tangles.clear();
     for (std::size_t c = 0; c < n; ++c) {
-        const std::span<const GlyphRange> cluster(members.data() + start[c],
-                                                  start[c + 1] - start[c]);
-        if (cluster.size() == 1) {
-            for (std::size_t g = cluster.front().first; g < cluster.front().last; ++g) {
-                items.push_back({glyphs[g].box.x0, g, pool.size(), pool.size() + 1});
-                pool.push_back({g, false});
-            }
-        } else if (cluster.size() > 1) {
-            items.push_back(tangle_item(glyphs, cluster, line_height, pool));
-        }
+        if (cluster_size(c) > 1)
+            tangles.push_back(tangle_item(glyphs,
+                                          std::span(members.data() + start[c], cluster_size(c)),
+                                          line_height, buffers));
     }
-    std::stable_sort(items.begin(), items.end(), [](const ClusterItem& a, const ClusterItem& b) {
-        const auto ka = total_order_key(a.key), kb = total_order_key(b.key);
-        return ka != kb ? ka < kb : a.tie < b.tie;
-    });
-    out.reserve(pool.size());
-    for (const ClusterItem& item : items)
-        out.insert(out.end(), pool.begin() + static_cast<std::ptrdiff_t>(item.begin),
-                   pool.begin() + static_cast<std::ptrdiff_t>(item.end));
+    std::sort(tangles.begin(), tangles.end(),
+              [](const TangleItem& a, const TangleItem& b) { return a.place < b.place; });
+    out.reserve(glyph_count);
+    std::size_t next_tangle = 0;
+    const auto place_next_tangle = [&] {
+        const TangleItem& tangle = tangles[next_tangle++];
+        out.insert(out.end(), pool.begin() + static_cast<std::ptrdiff_t>(tangle.begin),
+                   pool.begin() + static_cast<std::ptrdiff_t>(tangle.end));
+    };
+    for (std::size_t k = 0; k < glyph_count; ++k) {
+        if (cluster_size(root[listed[k].piece]) > 1) continue;
+        while (next_tangle < tangles.size() && tangles[next_tangle].place < keys[k])
+            place_next_tangle();
+        out.push_back({listed[k].glyph, false});
+    }
+    while (next_tangle < tangles.size()) place_next_tangle();
 }
 
 // Accents and other glyphs without width go after the solid glyphs that

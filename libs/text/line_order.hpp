@@ -48,11 +48,33 @@ struct PieceGlyph {
     std::size_t piece = 0;
 };
 
+// A tangle of overlapping pieces, placed as a whole among the line's other
+// glyphs: its glyphs are [begin, end) of the pool a line's tangles share. It
+// is placed by its left edge (total order), ties by a glyph index of it,
+// packed into one word as the glyphs' places are: no two places tie.
+struct TangleItem {
+    std::uint64_t place;
+    std::size_t begin;
+    std::size_t end;
+};
+
+// A piece of a tangle: its glyphs by x0 are [begin, end) of the tangle's
+// sorted words, `first` its first glyph.
+struct TangledPiece {
+    std::size_t begin;
+    std::size_t end;
+    float min_x0;
+    float max_x1;
+    std::size_t first;
+};
+
 // What ordering one line after another reuses: the glyphs of the last line
 // ordered, its gaps, and its pieces with and without width; for a line of
 // several pieces, each glyph's piece by glyph index, the sort keys and the
-// glyphs by x0, and the glyphs placed before and after those without width
-// join.
+// glyphs by x0, the sets of overlapping pieces, the pieces grouped by set,
+// the tangles placed and their glyphs, the pieces of a tangle and their glyphs
+// sorted, and the glyphs placed before and after those without width join.
+// A line then allocates nothing once the lists have grown to its size.
 struct LineOrderBuffers {
     std::vector<OrderedGlyph> glyphs;
     std::vector<float> gaps;
@@ -62,6 +84,15 @@ struct LineOrderBuffers {
     std::vector<std::uint32_t> piece_of;
     std::vector<std::uint64_t> keys;
     std::vector<PieceGlyph> by_x0;
+    std::vector<std::size_t> piece_sets;  // per piece: its parent in the sets
+    std::vector<std::size_t> set_of;      // per piece: its set's root
+    std::vector<std::size_t> set_starts;  // per set and one past: where its pieces start
+    std::vector<std::size_t> set_fill;    // per set: where its next piece goes
+    std::vector<GlyphRange> pieces_by_set;
+    std::vector<PlacedGlyph> pool;
+    std::vector<TangleItem> tangles;
+    std::vector<TangledPiece> tangled;
+    std::vector<std::uint64_t> tangle_words;
     std::vector<PlacedGlyph> solid_placed;
     std::vector<PlacedGlyph> placed;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -110,6 +111,77 @@ TEST(LineOrder, TiesComeByIndexWhateverThePieceOrder) {
         std::vector<std::size_t> by_index(300);
         std::iota(by_index.begin(), by_index.end(), std::size_t{0});
         EXPECT_EQ(indices, by_index) << letter;
+    }
+}
+
+// A tangle is placed as a whole at its leftmost edge, before a glyph that
+// starts inside it without overlapping it enough to join.
+TEST(LineOrder, ATangleGoesBeforeAGlyphInsideItsSpan) {
+    Line line;
+    line.add("a", 0, 10);
+    line.add("b", 2, 3);   // overlaps a by less than a quarter height
+    line.add("c", 4, 14);  // overlaps a by more: a and c are one tangle
+    EXPECT_EQ(line.read({{0, 1}, {1, 2}, {2, 3}}), "a cb");
+    EXPECT_EQ(line.read({{2, 3}, {1, 2}, {0, 1}}), "a cb");
+}
+
+// Lines ordered one after another share their lists: a line reads the same
+// after others of every shape as it does first, ties and edges that are not
+// finite included.
+TEST(LineOrder, ALineReadsTheSameAfterOthers) {
+    constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Glyph {
+        const char* text;
+        float x0, x1;
+    };
+    struct Case {
+        std::vector<Glyph> glyphs;
+        std::vector<GlyphRange> ranges;
+    };
+    std::vector<Case> cases = {
+        // Two tangles and lone glyphs between them.
+        {{{"a", 0, 10}, {"b", 4, 14}, {"c", 20, 30}, {"d", 24, 34}, {"e", 16, 17}, {"f", 40, 50}},
+         {{5, 6}, {3, 4}, {2, 3}, {1, 2}, {4, 5}, {0, 1}}},
+        // A tangle of pieces of several glyphs, drawn out of order.
+        {{{"a", 10, 20}, {"b", 0, 10}, {"c", 5, 15}, {"d", 15, 25}, {"e", 30, 40}},
+         {{2, 4}, {0, 2}, {4, 5}}},
+        // Equal left edges and both zeros.
+        {{{"a", 0, 8}, {"b", -0.0f, 8}, {"c", 0, 8}, {"d", 10, 18}}, {{2, 3}, {0, 2}, {3, 4}}},
+        // Edges that are undefined or infinite.
+        {{{"a", kNan, 8}, {"b", 0, kNan}, {"c", -kInf, 5}, {"d", 3, kInf}, {"e", 9, 18}},
+         {{4, 5}, {0, 1}, {3, 4}, {1, 3}}},
+        // One piece out of order, and one glyph.
+        {{{"c", 20, 28}, {"a", 0, 8}, {"b", 10, 18}}, {{0, 3}}},
+        {{{"a", 0, 8}}, {{0, 1}}},
+        // So many overlaps that the budget runs out: one tangle.
+        {{}, {}},
+    };
+    for (int i = 0; i < 40; ++i) {
+        const float x = static_cast<float>(i % 5);
+        cases.back().glyphs.push_back({i % 2 ? "x" : "y", x, x + 30});
+        cases.back().ranges.push_back(
+            {static_cast<std::size_t>(i), static_cast<std::size_t>(i) + 1});
+    }
+    const auto fill = [](Line& line, const Case& c) {
+        for (const Glyph& g : c.glyphs) line.add(g.text, g.x0, g.x1);
+    };
+    std::vector<std::string> alone;
+    for (const Case& c : cases) {
+        Line line;
+        fill(line, c);
+        alone.push_back(line.read(c.ranges));
+    }
+    Line shared;
+    for (std::size_t round = 0; round < 2; ++round) {
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            const std::size_t i = round == 0 ? k : cases.size() - 1 - k;
+            Line line;
+            fill(line, cases[i]);
+            line.buffers = std::move(shared.buffers);
+            EXPECT_EQ(line.read(cases[i].ranges), alone[i]) << "case " << i;
+            shared.buffers = std::move(line.buffers);
+        }
     }
 }
 

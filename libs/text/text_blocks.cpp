@@ -73,6 +73,14 @@ std::vector<std::size_t> sorted_by_key(std::size_t count, Key key, Keep keep) {
     return order;
 }
 
+// How many blocks the walk down from a topmost block passes on its own, and
+// how many looks at blocks a search for the blocks left of a tall topmost
+// block may take, per block and at least, before the blocks are sorted by
+// their right edges instead.
+constexpr std::size_t kWalkDownAlone = 64;
+constexpr std::size_t kLooksLeftPerBlock = 4;
+constexpr std::size_t kLooksLeftAtLeast = 4096;
+
 // Blocks sorted by a key, from which blocks are taken out: walks skip the
 // ones taken, each jump shortened for the next walk (path halving), so that
 // walking from the front stays cheap however many were taken before.
@@ -118,12 +126,17 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
         [](std::size_t) { return true; });
 
     block_grid::BlockGrid grid(fragments);
+    // Each fragment opens at most one block: the lists per block are sized
+    // once, where growing them moved them several times over.
     std::vector<FrameBox> boxes;       // per block
     std::vector<std::size_t> last_of;  // per block: its last fragment
     std::vector<std::size_t> block_of(fragments.size());
     // Per block: whether it is in odd_edges. A byte each: read and pushed
     // block by block, where packed bits cost a shift and a mask each time.
     std::vector<std::uint8_t> odd;
+    boxes.reserve(fragments.size());
+    last_of.reserve(fragments.size());
+    odd.reserve(fragments.size());
     ChunkedSet<std::size_t> odd_edges;
     // Enters block b where it now stands.
     const auto place = [&](std::size_t b) {
@@ -189,9 +202,12 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
 // The topmost remaining block T is found in a set ordered by top edge. A
 // block beside T to its left must overlap T's rows by more than half the
 // smaller height, so it starts above T's bottom, and it ends left of T's
-// left edge: the blocks that start between T's top and bottom and the
-// blocks that end left of T are walked side by side, and whichever walk
-// ends first holds every candidate. Blocks whose vertical edges are not
+// left edge: either the blocks that start between T's top and bottom or
+// the blocks that end left of T hold every candidate. The first are few for
+// nearly every T and walked alone; for a tall T the second are looked for
+// among all blocks, and once that has cost a few looks at every block, the
+// blocks by right edge are walked beside the first, and whichever walk ends
+// first holds every candidate. Blocks whose vertical edges are not
 // finite or upside down are always looked at. T stays the topmost block
 // until it is taken itself, and its candidates only leave meanwhile, so they
 // are found once per T and then taken in order: each block is walked over
@@ -209,16 +225,12 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     RemainingBlocks by_top(sorted_by_key(
         blocks.size(), [&](std::size_t b) { return blocks[b].box.y0; },
         [](std::size_t) { return true; }));
-    // Regular blocks whose x1 is not undefined.
-    RemainingBlocks by_right(sorted_by_key(
-        blocks.size(), [&](std::size_t b) { return blocks[b].box.x1; },
-        [&](std::size_t b) { return is_regular[b] && !std::isnan(blocks[b].box.x1); }));
     // Blocks and positions in 32 bits: each block is a fragment's, and a
     // page's fragments are counted in 32 bits throughout. Half the bytes of
     // the lists walked stay in cache.
     constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-    std::vector<std::uint32_t> top_position(blocks.size()), right_position(blocks.size(), kNone);
-    std::vector<float> top_at(by_top.size()), right_at(by_right.size());
+    std::vector<std::uint32_t> top_position(blocks.size());
+    std::vector<float> top_at(by_top.size());
     std::vector<std::uint8_t> regular_at(by_top.size());
     for (std::size_t pos = 0; pos < by_top.size(); ++pos) {
         const std::size_t b = by_top.at(pos);
@@ -226,10 +238,36 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         top_at[pos] = blocks[b].box.y0;
         regular_at[pos] = is_regular[b];
     }
-    for (std::size_t pos = 0; pos < by_right.size(); ++pos) {
-        right_position[by_right.at(pos)] = static_cast<std::uint32_t>(pos);
-        right_at[pos] = blocks[by_right.at(pos)].box.x1;
-    }
+    std::vector<std::uint8_t> taken(blocks.size(), 0);
+    // Regular blocks whose x1 is not undefined: those that may stand left of
+    // another block.
+    const auto has_right_edge = [&](std::size_t b) {
+        return is_regular[b] && !std::isnan(blocks[b].box.x1);
+    };
+    // Whether block b, remaining or not, ends left of a block whose left
+    // edge is x0 (+1).
+    const auto ends_left_of = [&](std::size_t b, float x0) {
+        return has_right_edge(b) && blocks[b].box.x1 <= x0 + 1;
+    };
+    // The blocks with a right edge, by right edge: sorted only once the
+    // blocks ending left of topmost blocks have been looked for in every
+    // block a few times over, with the blocks taken by then taken out.
+    std::optional<RemainingBlocks> by_right;
+    std::vector<std::uint32_t> right_position;  // per block
+    std::vector<float> right_at;
+    std::size_t looks_left = kLooksLeftPerBlock * blocks.size() + kLooksLeftAtLeast;
+    const auto sort_by_right = [&] {
+        by_right.emplace(sorted_by_key(
+            blocks.size(), [&](std::size_t b) { return blocks[b].box.x1; }, has_right_edge));
+        right_position.assign(blocks.size(), kNone);
+        right_at.resize(by_right->size());
+        for (std::size_t pos = 0; pos < by_right->size(); ++pos) {
+            const std::size_t b = by_right->at(pos);
+            right_position[b] = static_cast<std::uint32_t>(pos);
+            right_at[pos] = blocks[b].box.x1;
+            if (taken[b]) by_right->take(pos);
+        }
+    };
     ChunkedSet<std::size_t> irregular;
     for (std::size_t b = 0; b < blocks.size(); ++b)
         if (!is_regular[b]) irregular.insert(b);
@@ -253,35 +291,71 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     // blocks only leave, so the first remaining one only moves on, and the
     // walk resumes from where it was found for the topmost block before.
     std::size_t right_front = 0;
+    using Listed = std::span<const std::uint32_t>;
+    std::uint32_t* const within = starting_within.data();
+    std::uint32_t* const left = ending_left.data();
+    // The remaining blocks from position `front` of by_top on, all of them.
+    const auto walk_down_all = [&](std::size_t front) -> Listed {
+        std::size_t count = 0;
+        for (std::size_t by_y = front; by_y < by_top.size(); by_y = by_top.first_from(by_y + 1))
+            within[count++] = static_cast<std::uint32_t>(by_top.at(by_y));
+        return {within, count};
+    };
+    // The regular blocks that start within tb's rows, when there are at most
+    // kWalkDownAlone remaining blocks to pass.
+    const auto walk_down_alone = [&](const FrameBox& tb,
+                                     std::size_t front) -> std::optional<Listed> {
+        std::size_t count = 0, by_y = front;
+        for (std::size_t steps = 0; steps <= kWalkDownAlone; ++steps) {
+            if (by_y == by_top.size() || !(top_at[by_y] < tb.y1)) return Listed(within, count);
+            if (regular_at[by_y]) within[count++] = static_cast<std::uint32_t>(by_top.at(by_y));
+            by_y = by_top.first_from(by_y + 1);
+        }
+        return std::nullopt;
+    };
+    // The remaining blocks that may stand left of tb, looked for among all.
+    const auto look_left = [&](const FrameBox& tb) -> Listed {
+        looks_left -= blocks.size();
+        std::size_t count = 0;
+        for (std::size_t b = 0; b < blocks.size(); ++b)
+            if (!taken[b] && ends_left_of(b, tb.x0)) left[count++] = static_cast<std::uint32_t>(b);
+        return {left, count};
+    };
+    // The walk down and the walk along by_right side by side, whichever ends
+    // first.
+    const auto walk_both = [&](const FrameBox& tb, std::size_t front) -> Listed {
+        std::size_t within_count = 0, left_count = 0, by_y = front;
+        right_front = by_right->first_from(right_front);
+        std::size_t by_x = right_front;
+        for (;;) {
+            if (by_y == by_top.size() || !(top_at[by_y] < tb.y1)) return {within, within_count};
+            if (regular_at[by_y])
+                within[within_count++] = static_cast<std::uint32_t>(by_top.at(by_y));
+            by_y = by_top.first_from(by_y + 1);
+            if (by_x == by_right->size() || !(right_at[by_x] <= tb.x0 + 1))
+                return {left, left_count};
+            left[left_count++] = static_cast<std::uint32_t>(by_right->at(by_x));
+            by_x = by_right->first_from(by_x + 1);
+        }
+    };
+    // Nearly every T starts few blocks within its rows: the walk down finds
+    // them alone. For the few tall ones, the blocks ending left of T are
+    // looked for among all blocks, until that has cost a few looks at each
+    // block; from then on the blocks sorted by right edge are walked too.
     const auto find_candidates = [&](std::size_t t, std::size_t front) {
         const FrameBox& tb = blocks[t].box;
-        std::uint32_t* const within = starting_within.data();
-        std::uint32_t* const left = ending_left.data();
-        std::size_t within_count = 0, left_count = 0;
-        std::span<const std::uint32_t> complete;
-        std::size_t by_y = front;
-        if (is_regular[t]) {
-            right_front = by_right.first_from(right_front);
-            std::size_t by_x = right_front;
-            for (;;) {
-                if (by_y == by_top.size() || !(top_at[by_y] < tb.y1)) {
-                    complete = std::span(within, within_count);
-                    break;
-                }
-                if (regular_at[by_y])
-                    within[within_count++] = static_cast<std::uint32_t>(by_top.at(by_y));
-                by_y = by_top.first_from(by_y + 1);
-                if (by_x == by_right.size() || !(right_at[by_x] <= tb.x0 + 1)) {
-                    complete = std::span(left, left_count);
-                    break;
-                }
-                left[left_count++] = static_cast<std::uint32_t>(by_right.at(by_x));
-                by_x = by_right.first_from(by_x + 1);
-            }
+        Listed complete;
+        if (!is_regular[t]) {
+            complete = walk_down_all(front);
+        } else if (by_right) {
+            complete = walk_both(tb, front);
+        } else if (const auto alone = walk_down_alone(tb, front)) {
+            complete = *alone;
+        } else if (looks_left >= blocks.size()) {
+            complete = look_left(tb);
         } else {
-            for (; by_y < by_top.size(); by_y = by_top.first_from(by_y + 1))
-                within[within_count++] = static_cast<std::uint32_t>(by_top.at(by_y));
-            complete = std::span(within, within_count);
+            sort_by_right();
+            complete = walk_both(tb, front);
         }
         beside.clear();
         // Inlined into both walks: as a call, its entry and exit cost more
@@ -301,7 +375,6 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
 
     std::vector<std::size_t> order;
     order.reserve(blocks.size());
-    std::vector<std::uint8_t> taken(blocks.size(), 0);
     std::optional<std::size_t> current;  // the topmost block whose candidates are known
     std::size_t next = 0;
     for (std::size_t top = by_top.first_from(0); top < by_top.size();
@@ -317,7 +390,7 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         order.push_back(emit);
         taken[emit] = true;
         by_top.take(top_position[emit]);
-        if (right_position[emit] != kNone) by_right.take(right_position[emit]);
+        if (by_right && right_position[emit] != kNone) by_right->take(right_position[emit]);
         if (!is_regular[emit]) irregular.erase(emit);
     }
     return order;

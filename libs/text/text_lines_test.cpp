@@ -653,6 +653,34 @@ TEST(TextBlocks, TopsInOrderOrNearlySoGiveTheScanOrder) {
     }
 }
 
+// Tall blocks whose rows hold more blocks than a walk down goes through on
+// its own, some of them beside them on their left far down: those must
+// still come first. Blocks above them are taken first. Two tall blocks are
+// few enough to look for the blocks on their left among all blocks; thirty
+// are not, and the later ones are met once the blocks are sorted by right
+// edge.
+TEST(TextBlocks, TallBlocksBesideManyOthersGiveTheScanOrder) {
+    for (const int tall : {2, 30}) {
+        std::vector<Block> blocks;
+        const auto add = [&](float x, float y, float w, float h) {
+            blocks.push_back({0, 0, {x, y, x + w, y + h}});
+        };
+        for (int i = 0; i < 5; ++i) add(40.0f * static_cast<float>(i), 0, 30, 10);
+        for (int t = 0; t < tall; ++t) {
+            const float top = 100 + 700.0f * static_cast<float>(t);
+            add(500, top, 50, 500);
+            for (int i = 0; i < 90; ++i)
+                add(600 + 7.0f * static_cast<float>(i % 3), top + 4.0f * static_cast<float>(i), 5,
+                    10);
+            for (int i = 0; i < 4; ++i)
+                add(10 + 60.0f * static_cast<float>(i), top + 400 + 12.0f * static_cast<float>(i),
+                    40, 10);
+            add(460.5f, top + 460, 40, 10);  // ends just past the tall block's left edge
+        }
+        EXPECT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << tall << " tall blocks";
+    }
+}
+
 // Block building where most fragments open blocks of their own: a row of
 // lone fragments under another (each band holds the whole row above), a
 // few fragments below them once the rows are known, columns that grow
