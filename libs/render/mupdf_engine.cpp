@@ -67,10 +67,11 @@ class BriefLock {
 };
 
 // FreeType's lock is held while a glyph is rendered. None is taken until
-// the engine is shared: before that its opener's thread alone reaches the
-// context (a clone of it is a share), and the open of a small file asks for
-// the allocation lock a hundred times. The flag changes only while one
-// thread holds the engine, and the engine passes between threads through
+// the first clone of the context is made: until then whoever holds the
+// document is the context's only user, as the threads that draw on it take
+// turns, and a page of a few thousand filled rectangles asks for the
+// allocation lock some fifty thousand times. The flag changes only while
+// one thread holds the engine, and the engine passes between threads through
 // their own synchronisation, so a relaxed read sees the holder's value.
 struct EngineLocks {
     std::atomic<bool> shared{false};
@@ -404,8 +405,6 @@ Engine* open_into(Engine* base, const unsigned char* bytes, std::size_t size, co
 }
 
 }  // namespace
-
-void share_engine(Engine* engine) { engine->locks.shared.store(true, std::memory_order_relaxed); }
 
 void close_engine(Engine* engine) {
     if (!engine) return;
@@ -831,9 +830,10 @@ bool rasterise(fz_context* ctx, const RecordedPage& page, const DrawSettings* s,
 }
 
 // A context for one thread that shares the engine's allocator, store and
-// glyph cache; its warnings go to `sink`.
+// glyph cache; its warnings go to `sink`. The caller holds the document, so
+// no other thread is inside MuPDF on the engine while the locks come on.
 fz_context* clone_for_thread(Engine* engine, const WarningSink* sink) {
-    share_engine(engine);
+    engine->locks.shared.store(true, std::memory_order_relaxed);
     fz_context* clone = fz_clone_context(engine->ctx);
     if (!clone) return nullptr;
     fz_set_warning_callback(clone, on_warning, const_cast<WarningSink*>(sink));
@@ -893,13 +893,8 @@ bool open_page_run(Engine* engine, const DrawSettings* s, PageRun* run, ErrorTex
 }
 
 void release_caches(Engine* engine) {
-    // On a clone: the engine's own context may be drawing on another thread.
-    const WarningSink none;
-    fz_context* ctx = clone_for_thread(engine, &none);
-    if (!ctx) return;
-    fz_empty_store(ctx);
-    fz_purge_glyph_cache(ctx);
-    fz_drop_context(ctx);
+    fz_empty_store(engine->ctx);
+    fz_purge_glyph_cache(engine->ctx);
 }
 
 }  // namespace ts::render::mupdf

@@ -69,11 +69,6 @@ Engine* open_engine(const unsigned char* bytes, std::size_t size, const char* pa
 // once without waiting on each other. Must be closed before `base`.
 Engine* open_engine_beside(Engine* base, const unsigned char* bytes, std::size_t size,
                            const char* password, ErrorText* error);
-// From here on the engine may serve several threads, one at a time on its
-// document and more through clones of its context, so MuPDF's locks are
-// taken. Until then, and again once it is closed, the thread that opened it
-// is its only user and they are skipped. Before another thread may reach it.
-void share_engine(Engine* engine);
 // An engine opened on its own is kept, emptied, for a later open when its
 // context is back to how it was made (a few are kept, for any thread). No
 // other thread and no clone of its context may be using it.
@@ -143,7 +138,8 @@ enum class DrawStatus { Drawn, Failed, Abandoned };
 DrawStatus draw_page(Engine* engine, const DrawSettings* settings, Rgba* pixels, ErrorText* error);
 
 // Drops every cached font, image and glyph, so the next render starts fresh.
-// Safe beside drawings of the same engine on other threads.
+// The caller must have the engine's document to itself, as for drawing;
+// rasterisings of recorded pages may go on beside it.
 void release_caches(Engine* engine);
 
 }  // namespace ts::render::mupdf

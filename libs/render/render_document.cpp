@@ -7,10 +7,7 @@
 namespace ts::render {
 
 RenderDocument::RenderDocument(DocumentBytes bytes, mupdf::Engine* engine)
-    : bytes_(std::move(bytes)), engine_(engine) {
-    // Its workers draw on it in turn and rasterise on clones of its context.
-    mupdf::share_engine(engine_);
-}
+    : bytes_(std::move(bytes)), engine_(engine) {}
 
 RenderDocument::~RenderDocument() { mupdf::close_engine(engine_); }
 

@@ -55,7 +55,8 @@ std::unique_ptr<RenderDocument> open_render_document_beside(RenderDocument& base
                                                             const std::string* password);
 
 // The renderer's cache of fonts, images and glyphs for one request; emptied
-// when the request ends, so nothing of one request reaches the next.
+// when the request ends, so nothing of one request reaches the next. It ends
+// on a thread that has the document to itself.
 class RenderCache {
   public:
     explicit RenderCache(RenderDocument& document) : document_(document) {}

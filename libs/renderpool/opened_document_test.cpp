@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,70 @@ INSTANTIATE_TEST_SUITE_P(
                       HandedCase{"EqualBytesElsewhere", false, nullptr, nullptr, 1},
                       HandedCase{"OtherPassword", true, "pw", "other", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A document opened too slowly to open again beside: its workers take turns
+// on it, and each records its page and rasterises it on a context of its own
+// while the next one draws on the document. Those drawings share the
+// document's fonts and caches across threads at once.
+TEST(SlowHandedDocument, WorkersRasterisingBesideEachOtherDrawWhatOneWorkerDraws) {
+    constexpr std::uint64_t kPages = 24;
+    // Every page a few hundred glyphs of one font, at a size of its own, so
+    // that each rasterising fills the shared glyph cache with new glyphs.
+    std::vector<fixtures::TestPage> text_pages(kPages);
+    for (std::uint64_t page = 0; page < kPages; ++page) {
+        fixtures::TestPage& p = text_pages[page];
+        p.entries = "/MediaBox [0 0 120 90]";
+        p.resources =
+            "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
+        p.content = "BT /F1 " + std::to_string(3 + page % 8) + " Tf 2 80 Td 8 TL\n";
+        for (int line = 0; line < 10; ++line)
+            p.content += "(ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789) '\n";
+        p.content += "ET";
+    }
+    const DocumentBytes bytes =
+        std::make_shared<const std::vector<std::uint8_t>>(fixtures::make_pdf(text_pages));
+    const auto pages = [] {
+        std::vector<RenderRequest> requests;
+        for (std::uint64_t page = 0; page < kPages; ++page) {
+            RenderRequest request = raster(page);
+            request.scale = 4;
+            requests.push_back(request);
+        }
+        return requests;
+    };
+    const auto by_page = [](std::vector<RenderResult> results) {
+        std::sort(results.begin(), results.end(), [](const RenderResult& a, const RenderResult& b) {
+            return a.request.page < b.request.page;
+        });
+        return results;
+    };
+
+    RenderPool alone = start_render_pool(bytes, 1, {}, true);
+    queue_render_requests(alone, pages());
+    const std::vector<RenderResult> expected = by_page(poll_results(alone, kPages));
+    ASSERT_EQ(expected.size(), kPages);
+
+    auto opens = std::make_shared<std::atomic<int>>(0);
+    RenderPool pool = start_render_pool(bytes, 4, {}, false, counting_hooks(opens));
+    OpenedDocument opened = opened_elsewhere(bytes, nullptr);
+    ASSERT_TRUE(opened.document);
+    opened.open_time = std::chrono::seconds(3);
+    hand_opened_document(pool, std::move(opened));
+    queue_render_requests(pool, pages());
+    const std::vector<RenderResult> results = by_page(poll_results(pool, kPages));
+    ASSERT_EQ(results.size(), kPages);
+    for (std::uint64_t page = 0; page < kPages; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        ASSERT_FALSE(results[page].error) << *results[page].error;
+        ASSERT_EQ(results[page].request.page, page);
+        ASSERT_FALSE(expected[page].error) << *expected[page].error;
+        EXPECT_EQ(results[page].width, expected[page].width);
+        EXPECT_TRUE(std::equal(results[page].pixels.begin(), results[page].pixels.end(),
+                               expected[page].pixels.begin(), expected[page].pixels.end()));
+    }
+    // Every page came from the handed document: none was opened beside it.
+    EXPECT_EQ(*opens, 0);
+}
 
 }  // namespace
 }  // namespace ts::renderpool

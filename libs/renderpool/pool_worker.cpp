@@ -21,15 +21,13 @@ constexpr auto kRoomWait = std::chrono::milliseconds(25);
 // A shared document that took longer to open is not opened again beside it.
 constexpr auto kBesideOpenLimit = std::chrono::seconds(2);
 
-// The document a worker renders on, kept from job to job with the
-// renderer's cache of its fonts, images and glyphs.
+// The document a worker renders on, kept from job to job.
 struct HeldDocument {
     HeldDocument(std::shared_ptr<ParsedDocument> document, SharedFlag valid)
         : parsed(std::move(document)), shared_valid(std::move(valid)) {}
 
     std::shared_ptr<ParsedDocument> parsed;
-    SharedFlag shared_valid;             // set only for the shared document
-    std::unique_ptr<RenderCache> cache;  // made by the first job; released before `parsed`
+    SharedFlag shared_valid;  // set only for the shared document
     // The shared document's bytes opened once more for this worker alone
     // (within its memory limit); dropped before `parsed`, which it relies on.
     std::unique_ptr<RenderDocument> beside;
@@ -213,7 +211,6 @@ class Worker {
         HeldDocument& held = *held_;
         if (!held.parsed->document) return JobFailure{"the document could not be parsed", false};
         RenderDocument& document = *held.parsed->document;
-        if (!held.cache) held.cache = std::make_unique<RenderCache>(document);
 
         warnings_.take();
         HeldAccess access(*this, flags);
@@ -229,8 +226,8 @@ class Worker {
             request.plain_colours() ? std::nullopt : pool_->options.reading_params;
         JobOutcome outcome;
         try {
-            outcome = pool_->hooks.page_job(document, document.page_count(), *held.cache, settings,
-                                            reading, request);
+            outcome = pool_->hooks.page_job(document, document.page_count(), *held.parsed->cache,
+                                            settings, reading, request);
         } catch (...) {
             outcome = JobFailure{fmt::format("renderer crashed on page {}: {}", request.page + 1,
                                              panic_message(std::current_exception())),

@@ -28,9 +28,14 @@ class DocumentLock {
 // A parsed document and the lock its users take: the renderer's documents
 // serve one thread at a time.
 struct ParsedDocument {
-    explicit ParsedDocument(std::unique_ptr<RenderDocument> parsed) : document(std::move(parsed)) {}
+    explicit ParsedDocument(std::unique_ptr<RenderDocument> parsed)
+        : document(std::move(parsed)),
+          cache(document ? std::make_unique<RenderCache>(*document) : nullptr) {}
 
     std::unique_ptr<RenderDocument> document;  // null: the bytes could not be parsed
+    // Kept from job to job, whichever worker runs them; emptied by the
+    // document's last holder, which then has it to itself.
+    std::unique_ptr<RenderCache> cache;
     DocumentLock in_use;
     std::chrono::steady_clock::duration open_time{};  // how long opening took
 };
