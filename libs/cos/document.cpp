@@ -73,7 +73,7 @@ std::vector<std::uint32_t> changed_object_numbers(const Document& document) {
 
 std::uint32_t allocate_object_number(Document& document) {
     if (!document.dangling_references) {
-        document.dangling_references = document.dangling_memo->numbers_for(document);
+        document.dangling_references = document.memos->dangling.numbers_for(document);
     }
     const std::vector<std::uint32_t>& dangling = *document.dangling_references;
     auto taken = [&](std::uint32_t n) {

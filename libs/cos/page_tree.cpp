@@ -422,11 +422,11 @@ std::shared_ptr<const PageWalk> walked_pages(const Document& document) {
             document, [&](std::uint32_t number) { return get_object(document, number); });
         return walk;
     }
-    if (std::shared_ptr<const PageWalk> last = document.page_walk_memo->last();
+    if (std::shared_ptr<const PageWalk> last = document.memos->page_walk.last();
         last && last->still_holds(document, *root))
         return last;
     std::shared_ptr<const PageWalk> walk = walk_and_note(document, *root);
-    if (!base::cancel_requested()) document.page_walk_memo->keep(walk);
+    if (!base::cancel_requested()) document.memos->page_walk.keep(walk);
     return walk;
 }
 
