@@ -143,6 +143,11 @@ DocumentCopy clone_document(const Document& document) {
     return copy;
 }
 
+SharedObject cached_unchanged(const Document& document, std::uint32_t number) {
+    if (document.changed_objects.contains(number)) return nullptr;
+    return document.object_cache->find(number);
+}
+
 SharedObject cached_in_original(const DocumentCopy& copy, std::uint32_t number) {
     if (!copy.original_cache || copy.document.changed_objects.contains(number)) return nullptr;
     return copy.original_cache->find(number);

@@ -225,6 +225,8 @@ void push_warning(Document& document, std::string text);
 Document copy_document(const Document& document);
 // A copy with new, empty caches.
 DocumentCopy clone_document(const Document& document);
+// The unchanged object as the document has already read it, if it has.
+SharedObject cached_unchanged(const Document& document, std::uint32_t number);
 // The unchanged object as the copied document had already read it, if it had.
 SharedObject cached_in_original(const DocumentCopy& copy, std::uint32_t number);
 // Loads, then keeps the copy's caches within the walk limits.
