@@ -73,7 +73,7 @@ std::vector<std::uint32_t> changed_object_numbers(const Document& document) {
 
 std::uint32_t allocate_object_number(Document& document) {
     if (!document.dangling_references) {
-        document.dangling_references = document.dangling_memo->numbers_for(document);
+        document.dangling_references = document.memos->dangling.numbers_for(document);
     }
     const std::vector<std::uint32_t>& dangling = *document.dangling_references;
     auto taken = [&](std::uint32_t n) {
@@ -141,6 +141,11 @@ DocumentCopy clone_document(const Document& document) {
     copy.document.object_cache = std::make_shared<ObjectCache>();
     copy.document.object_stream_cache = std::make_shared<ObjectStreamCache>();
     return copy;
+}
+
+SharedObject cached_unchanged(const Document& document, std::uint32_t number) {
+    if (document.changed_objects.contains(number)) return nullptr;
+    return document.object_cache->find(number);
 }
 
 SharedObject cached_in_original(const DocumentCopy& copy, std::uint32_t number) {

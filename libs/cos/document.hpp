@@ -89,6 +89,26 @@ class PageWalkMemo {
     std::shared_ptr<const PageWalk> last_;
 };
 
+// The memos a document and all its copies share for good: none is ever
+// replaced, so they live in one block, set up with one allocation.
+struct DocumentMemos {
+    // Where object headers stand in the file's bytes; built on first need.
+    ObjectHeaderIndex header_index;
+    // Objects of the file read only leniently; marked as they are loaded.
+    LenientReads lenient_reads;
+    DanglingReferenceMemo dangling;
+    PageWalkMemo page_walk;
+};
+
+// The one empty value of its kind that fresh records (documents, sessions)
+// hold until they are given their own: read-only, so sharing it saves an
+// allocation each.
+template <class T>
+const std::shared_ptr<const T>& shared_empty() {
+    static const std::shared_ptr<const T> empty = std::make_shared<const T>();
+    return empty;
+}
+
 struct Document {
     Dictionary trailer;
     std::string version;
@@ -97,26 +117,22 @@ struct Document {
     std::optional<std::uint32_t> encrypt_object;
     // Number of the /Encrypt dictionary written after a protection change.
     std::optional<std::uint32_t> new_encrypt_object;
-    SharedBytes file_bytes = std::make_shared<const Bytes>();
+    SharedBytes file_bytes = shared_empty<Bytes>();
     // How many of `file_bytes` belong to the document: fewer for an earlier
     // revision read in place from the whole file's buffer.
     std::size_t file_length = std::numeric_limits<std::size_t>::max();
     std::shared_ptr<const DocumentIdentity> identity = std::make_shared<const DocumentIdentity>();
-    std::shared_ptr<const XrefIndex> xref_index = std::make_shared<const XrefIndex>();
+    std::shared_ptr<const XrefIndex> xref_index = shared_empty<XrefIndex>();
     // The entries of `xref_index` by number; replaced with it.
     std::shared_ptr<XrefRows> xref_rows = std::make_shared<XrefRows>();
     std::shared_ptr<const std::vector<XrefSectionInfo>> xref_sections =
-        std::make_shared<const std::vector<XrefSectionInfo>>();
+        shared_empty<std::vector<XrefSectionInfo>>();
     std::shared_ptr<const std::vector<DroppedEntry>> xref_dropped =
-        std::make_shared<const std::vector<DroppedEntry>>();
+        shared_empty<std::vector<DroppedEntry>>();
     std::shared_ptr<const std::vector<std::string>> warnings =
-        std::make_shared<const std::vector<std::string>>();
+        shared_empty<std::vector<std::string>>();
     std::shared_ptr<ObjectCache> object_cache = std::make_shared<ObjectCache>();
     std::shared_ptr<ObjectStreamCache> object_stream_cache = std::make_shared<ObjectStreamCache>();
-    // Where object headers stand in `file_bytes`; built on first need.
-    std::shared_ptr<ObjectHeaderIndex> header_index = std::make_shared<ObjectHeaderIndex>();
-    // Objects of the file read only leniently; marked as they are loaded.
-    std::shared_ptr<LenientReads> lenient_reads = std::make_shared<LenientReads>();
     // What objects' stored bytes showed, read without building them;
     // replaced with `xref_index`.
     std::shared_ptr<StoredEntriesMemo> stored_entries_memo = std::make_shared<StoredEntriesMemo>();
@@ -129,9 +145,7 @@ struct Document {
     // Numbers the file's objects refer to without an object of that number,
     // ascending; found on the first allocation and never handed out.
     std::shared_ptr<const std::vector<std::uint32_t>> dangling_references;
-    std::shared_ptr<DanglingReferenceMemo> dangling_memo =
-        std::make_shared<DanglingReferenceMemo>();
-    std::shared_ptr<PageWalkMemo> page_walk_memo = std::make_shared<PageWalkMemo>();
+    std::shared_ptr<DocumentMemos> memos = std::make_shared<DocumentMemos>();
     bool security_changed = false;
     bool rewrite_required = false;
     // The file could only be read with repairs (its load left warnings);
@@ -211,6 +225,8 @@ void push_warning(Document& document, std::string text);
 Document copy_document(const Document& document);
 // A copy with new, empty caches.
 DocumentCopy clone_document(const Document& document);
+// The unchanged object as the document has already read it, if it has.
+SharedObject cached_unchanged(const Document& document, std::uint32_t number);
 // The unchanged object as the copied document had already read it, if it had.
 SharedObject cached_in_original(const DocumentCopy& copy, std::uint32_t number);
 // Loads, then keeps the copy's caches within the walk limits.

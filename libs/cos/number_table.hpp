@@ -74,7 +74,8 @@ class NumberTable {
         bool used = false;
         Value value{};
     };
-    static constexpr std::size_t kFirstCapacity = 64;
+    // Room for a small file's dozen objects; a larger one's table doubles.
+    static constexpr std::size_t kFirstCapacity = 16;
 
     // Fibonacci hashing spreads runs of consecutive numbers over the table.
     std::size_t home(std::uint32_t number) const {

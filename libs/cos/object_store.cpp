@@ -65,7 +65,7 @@ void decrypt_if_needed(const Document& document, IndirectObject& parsed) {
 // turns a failure into a success) is not parsed again.
 PdfResult<IndirectObject> parse_file_object(const Document& document, std::uint64_t offset,
                                             const LengthResolver& resolver) {
-    ObjectHeaderIndex& headers = *document.header_index;
+    ObjectHeaderIndex& headers = document.memos->header_index;
     const FileSpan file = document_file(document);
     const bool readable = offset <= file.size() && !headers.known_failure(offset);
     PdfResult<IndirectObject> parsed =
@@ -97,7 +97,7 @@ PdfResult<IndirectObject> read_object_at(const Document& document, std::uint32_t
 // values are not resolved here.
 PdfResult<IndirectObject> find_object_by_scanning(const Document& document, std::uint32_t number) {
     const FileSpan file = document_file(document);
-    ObjectHeaderIndex& headers = *document.header_index;
+    ObjectHeaderIndex& headers = document.memos->header_index;
     PdfResult<IndirectObject> found = std::unexpected(PdfError::missing_object(number));
     auto offsets = headers.offsets_of(file, number);
     if (offsets.empty() || headers.known_unreadable(number)) return found;
@@ -206,7 +206,7 @@ PdfResult<SharedObject> load_object(const Document& document, std::uint32_t numb
     PdfResult<IndirectObject> object = read_listed(document, number);
     if (!object) return std::unexpected(std::move(object.error()));
     // Marked before the object is cached, where other threads may find it.
-    if (object->lenient) document.lenient_reads->record(number);
+    if (object->lenient) document.memos->lenient_reads.record(number);
     Object& value = object->value;
     if (Stream* stream = value.as_stream()) resolve_filter_entries(document, *stream);
     std::uint64_t size = estimated_size(value, document.file_bytes.get());
@@ -216,7 +216,8 @@ PdfResult<SharedObject> load_object(const Document& document, std::uint32_t numb
 }
 
 bool read_leniently(const Document& document, std::uint32_t number) {
-    return document.lenient_reads->contains(number) && !document.changed_objects.contains(number);
+    return document.memos->lenient_reads.contains(number) &&
+           !document.changed_objects.contains(number);
 }
 
 SharedObject get_object(const Document& document, std::uint32_t number) {

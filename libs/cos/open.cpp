@@ -170,8 +170,8 @@ PdfResult<Document> load_document_prefix(SharedBytes bytes, std::size_t length,
                            "); rebuilding from object headers");
     } else {
         document.trailer = std::move(xref->trailer);
+        // The fresh document's rows are unbuilt: they follow the new index.
         document.xref_index = std::make_shared<const XrefIndex>(std::move(xref->index));
-        document.xref_rows = std::make_shared<XrefRows>();
         document.xref_sections =
             std::make_shared<const std::vector<XrefSectionInfo>>(std::move(xref->sections));
         document.xref_dropped =
@@ -205,7 +205,9 @@ PdfResult<Document> load_document_prefix(SharedBytes bytes, std::size_t length,
     }
     settle_object_numbers(document, warnings);
     document.repaired_on_load = !warnings.empty();
-    document.warnings = std::make_shared<const std::vector<std::string>>(std::move(warnings));
+    if (document.repaired_on_load) {
+        document.warnings = std::make_shared<const std::vector<std::string>>(std::move(warnings));
+    }
     return document;
 }
 

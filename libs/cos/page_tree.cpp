@@ -102,6 +102,9 @@ Holders holders_below(const Holders& above, const SharedObject& node, const Node
     return holders;
 }
 
+constexpr std::size_t kUsualTreeDepth = 8;
+constexpr std::size_t kUsualSmallTreeReads = 16;
+
 struct Frame {
     SharedObject node;  // an Array of kids, or a page-tree node
     const Array* kids;  // inside `node`; none when it lists no kids
@@ -233,6 +236,8 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
     if (!root) return pages;
 
     std::vector<Frame> stack;
+    // Room for the depth of most trees, so a small one's walk grows it never.
+    stack.reserve(kUsualTreeDepth);
     const SharedObject top_kids = std::make_shared<const Object>(Array{Object(*root)});
     stack.push_back(Frame{top_kids, top_kids->as_array(), 0, {}, {}});
     // The sets and the bit table live only as long as the walk, so they come
@@ -388,6 +393,8 @@ std::shared_ptr<const PageWalk> walk_and_note(const Document& document, const Re
     walk->security = document.security;
     walk->decode_limit = document.decode_limit;
     std::vector<std::uint32_t> numbers;
+    // A small file's catalog, tree and pages fit without growing the list.
+    numbers.reserve(kUsualSmallTreeReads);
     walk->pages = walk_page_tree(document, [&](std::uint32_t number) {
         numbers.push_back(number);
         return get_object(document, number);
@@ -422,11 +429,11 @@ std::shared_ptr<const PageWalk> walked_pages(const Document& document) {
             document, [&](std::uint32_t number) { return get_object(document, number); });
         return walk;
     }
-    if (std::shared_ptr<const PageWalk> last = document.page_walk_memo->last();
+    if (std::shared_ptr<const PageWalk> last = document.memos->page_walk.last();
         last && last->still_holds(document, *root))
         return last;
     std::shared_ptr<const PageWalk> walk = walk_and_note(document, *root);
-    if (!base::cancel_requested()) document.page_walk_memo->keep(walk);
+    if (!base::cancel_requested()) document.memos->page_walk.keep(walk);
     return walk;
 }
 

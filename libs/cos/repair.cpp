@@ -234,7 +234,7 @@ PdfResult<void> rebuild_cross_reference(Document& document, std::vector<std::str
     for (const ScannedHeader& header : headers) offsets.push_back(header.offset);
     // Each object's parse then ends where the next header starts, so damaged
     // objects cannot each read to the end of the file.
-    document.header_index->set_repaired_headers(std::move(offsets));
+    document.memos->header_index.set_repaired_headers(std::move(offsets));
     std::vector<XrefMap::Item> items = index_headers(headers);
     install(document, items);
     const SpecialStreams streams = classify_objects(document, headers);

@@ -56,7 +56,7 @@ StoredEntries read_stored_entries(const Document& document, std::uint32_t number
     const std::optional<XrefEntry> entry = document_xref_entry(document, number);
     if (!entry || entry->kind != XrefEntry::Kind::InUse) return unsure;
     const FileSpan file = document_file(document);
-    ObjectHeaderIndex& headers = *document.header_index;
+    ObjectHeaderIndex& headers = document.memos->header_index;
     if (entry->offset > file.size() || headers.known_failure(entry->offset)) return unsure;
 
     // The header and value as the parser reads them at this offset.

@@ -207,7 +207,7 @@ TEST(StoredEntries, ManyThreadsGetWhatOneThreadGets) {
     ASSERT_EQ(expected[8].stored.kind, Kind::Array);
     ASSERT_EQ(expected[9].stored.kind, Kind::Other);
     ASSERT_EQ(expected[10].stored.kind, Kind::Unsure);
-    ASSERT_TRUE(alone->header_index->known_failure(objects.no_object));
+    ASSERT_TRUE(alone->memos->header_index.known_failure(objects.no_object));
 
     constexpr std::uint32_t kThreads = 6;
     std::vector<std::vector<Answer>> answers(kThreads);

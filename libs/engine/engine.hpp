@@ -61,15 +61,14 @@ struct Session {
     // Derived views.
     DocumentSummary structure;
     std::shared_ptr<const std::vector<forms::FormField>> form_fields =
-        std::make_shared<const std::vector<forms::FormField>>();
+        cos::shared_empty<std::vector<forms::FormField>>();
     std::shared_ptr<const std::vector<sign::SignatureInfo>> signatures =
-        std::make_shared<const std::vector<sign::SignatureInfo>>();
+        cos::shared_empty<std::vector<sign::SignatureInfo>>();
     // The document state the form fields of the views were read from, when
     // the inspection read them through the object layer: a refresh whose
     // document differs from it in nothing a field reader looks at keeps them.
     std::optional<cos::Document> fields_read_from;
-    SharedCertificates trusted_certificates =
-        std::make_shared<const std::vector<sign::Certificate>>();
+    SharedCertificates trusted_certificates = cos::shared_empty<std::vector<sign::Certificate>>();
     std::shared_ptr<sign::SignatureValidationCache> signature_cache =
         std::make_shared<sign::SignatureValidationCache>();
     std::optional<XfaLayout> xfa_layout;
@@ -95,7 +94,7 @@ struct Session {
     // Rendering; the generation steps whenever hidden comments or reading
     // colours change what the pages look like.
     std::uint64_t render_generation = 0;
-    cos::SharedBytes render_source = std::make_shared<const cos::Bytes>();
+    cos::SharedBytes render_source = cos::shared_empty<cos::Bytes>();
     std::shared_ptr<const RenderDrawing> render_drawing;  // how render_source was made
     render::RenderOptions render_options;
     std::optional<renderpool::RenderPool> render_pool;
@@ -105,8 +104,7 @@ struct Engine {
     std::vector<Session> sessions;
     std::optional<std::string> date_format;
     std::optional<std::string> date_language;
-    SharedCertificates trusted_certificates =
-        std::make_shared<const std::vector<sign::Certificate>>();
+    SharedCertificates trusted_certificates = cos::shared_empty<std::vector<sign::Certificate>>();
     std::uint64_t last_id = 0;
     std::function<std::int64_t()> now_hook;
     std::function<std::int64_t()> local_offset_hook;

@@ -27,8 +27,7 @@ inline constexpr std::size_t kMaxNotes = 50;
 
 struct OpenContext {
     std::optional<std::int64_t> now;  // absent before 1970
-    SharedCertificates trusted_certificates =
-        std::make_shared<const std::vector<sign::Certificate>>();
+    SharedCertificates trusted_certificates = cos::shared_empty<std::vector<sign::Certificate>>();
     bool scripts_disabled = true;
     // The reading colours the render pool starts with; none for a new open.
     // A reload keeps the reader's choice without starting the pool twice.

@@ -2,6 +2,7 @@
 // result while only dictionaries change.
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "base/cancel_scope.hpp"
 #include "cos/object_dictionary.hpp"
@@ -60,7 +61,9 @@ struct FullSearch {
 
 FullSearch full_search(const cos::Document& document, std::atomic<std::uint64_t>& loads) {
     FullSearch search;
-    cos::DocumentCopy copy = cos::clone_document(document);
+    // The working copy is made for the first object to be built: a file
+    // whose objects were all read already, or show no /SubFilter, needs none.
+    std::optional<cos::DocumentCopy> copy;
     for (std::uint32_t n : cos::object_numbers(document)) {
         // A cancelled open drops the result; an unfinished search is never kept.
         if (base::cancel_requested()) {
@@ -70,11 +73,12 @@ FullSearch full_search(const cos::Document& document, std::atomic<std::uint64_t>
         // One already read is judged as it is; an unread one whose stored
         // bytes show no /SubFilter, which every timestamp dictionary has, is
         // neither built nor cached.
-        cos::SharedObject object = cos::cached_in_original(copy, n);
-        if (!object && cos::stored_entries(copy.document, n).lacks_key("SubFilter")) continue;
+        cos::SharedObject object = cos::cached_unchanged(document, n);
+        if (!object && cos::stored_entries(document, n).lacks_key("SubFilter")) continue;
         loads.fetch_add(1, std::memory_order_relaxed);
         if (!object) {
-            auto loaded = cos::load_object_trimming_cache(copy, n);
+            if (!copy) copy = cos::clone_document(document);
+            auto loaded = cos::load_object_trimming_cache(*copy, n);
             if (!loaded) {
                 search.complete = false;
                 continue;
