@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "engine/save_session.hpp"
@@ -19,6 +16,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/worker_gate.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -145,36 +143,13 @@ TEST_F(RemoveHidden, UntickingEveryFoundKindDisablesRemove) {
     EXPECT_FALSE(app.requests.dialog);
 }
 
-// A scan that waits until the test opens the gate, noting its thread.
-struct Gate {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool open = false;
-    std::atomic<bool> started = false;
-    std::thread::id thread;
-
-    void release() {
-        std::lock_guard lock(mutex);
-        open = true;
-        changed.notify_all();
-    }
-};
-
 TEST_F(RemoveHidden, TheScanRunsOffTheInterfaceThreadWhileFramesGoOn) {
-    const auto gate = std::make_shared<Gate>();
+    const auto gate = std::make_shared<WorkerGate>();
     scan().body = [gate](const cos::Document& document) {
-        {
-            std::unique_lock lock(gate->mutex);
-            gate->thread = std::this_thread::get_id();
-            gate->started = true;
-            gate->changed.wait(lock, [&] { return gate->open; });
-        }
+        gate->pass();
         return redact::find_hidden_information(document);
     };
-    const struct Release {
-        std::shared_ptr<Gate> gate;
-        ~Release() { gate->release(); }
-    } release_at_end{gate};
+    const ReleaseAtEnd release_at_end{*gate};
     scan_hidden_information(app.documents, app.dialogs, app.requests, app.gui_context);
     ASSERT_EQ(app.requests.dialog, (DialogKind{Dialog::RemoveHidden, 0}))
         << "the dialog opens at once";
@@ -184,15 +159,9 @@ TEST_F(RemoveHidden, TheScanRunsOffTheInterfaceThreadWhileFramesGoOn) {
     EXPECT_NE(scanning.find("Scanning the document"), std::string::npos) << scanning;
     EXPECT_TRUE(items().empty());
     EXPECT_TRUE(scan().worker) << "still waiting for the gate";
-    {
-        // On a busy machine the worker may not have been scheduled yet.
-        const auto started_by = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!gate->started && std::chrono::steady_clock::now() < started_by)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::lock_guard lock(gate->mutex);
-        ASSERT_TRUE(gate->started);
-        EXPECT_NE(gate->thread, std::this_thread::get_id());
-    }
+    const auto worker = gate->reached_by(std::chrono::seconds(60));
+    ASSERT_TRUE(worker);
+    EXPECT_NE(*worker, std::this_thread::get_id());
     const std::uint64_t repaints = frames.shell.context().repaint_requests();
     gate->release();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -210,10 +179,9 @@ TEST_F(RemoveHidden, TheScanRunsOffTheInterfaceThreadWhileFramesGoOn) {
 }
 
 TEST_F(RemoveHidden, ClosingMidScanAndScanningAgainShowsTheNewAnswer) {
-    const auto gate = std::make_shared<Gate>();
+    const auto gate = std::make_shared<WorkerGate>();
     scan().body = [gate](const cos::Document&) {
-        std::unique_lock lock(gate->mutex);
-        gate->changed.wait(lock, [&] { return gate->open; });
+        gate->pass();
         return HiddenScanAnswer{{Kind::Metadata, 7}};
     };
     scan_hidden_information(app.documents, app.dialogs, app.requests, app.gui_context);

@@ -5,12 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <limits>
-#include <mutex>
 #include <thread>
 
 #include "cos/testing/pdf_builder.hpp"
@@ -22,6 +19,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/worker_gate.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -270,49 +268,21 @@ TEST_F(PropertiesFonts, TheFontsTabListsTheFontsOfASmallFileAtOnce) {
     EXPECT_TRUE(session().structure.fonts) << "kept in the session";
 }
 
-// A reading that waits until the test opens the gate, noting its thread.
-struct Gate {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool open = false;
-    bool started = false;
-    std::thread::id thread;
-
-    void release() {
-        std::lock_guard lock(mutex);
-        open = true;
-        changed.notify_all();
-    }
-};
-
 TEST_F(PropertiesFonts, ALargeFilesFontsAreReadOffTheInterfaceThreadWhileFramesGoOn) {
     show(two_font_pdf(engine::kQuickFontReadingPages + 1));
-    const auto gate = std::make_shared<Gate>();
+    const auto gate = std::make_shared<WorkerGate>();
     states().font_read.body = [gate](const engine::FontReading& reading) {
-        {
-            std::unique_lock lock(gate->mutex);
-            gate->thread = std::this_thread::get_id();
-            gate->started = true;
-            gate->changed.notify_all();
-            gate->changed.wait(lock, [&] { return gate->open; });
-        }
+        gate->pass();
         return engine::read_fonts(reading);
     };
-    const struct Release {
-        std::shared_ptr<Gate> gate;
-        ~Release() { gate->release(); }
-    } release_at_end{gate};
+    const ReleaseAtEnd release_at_end{*gate};
     const std::string reading = fonts_text();
     EXPECT_NE(reading.find("Reading the fonts"), std::string::npos) << reading;
     EXPECT_EQ(reading.find("Gentium"), std::string::npos) << reading;
     ASSERT_TRUE(states().font_read.worker);
-    {
-        std::unique_lock lock(gate->mutex);
-        // On a busy machine the worker may not have been scheduled yet.
-        ASSERT_TRUE(
-            gate->changed.wait_for(lock, std::chrono::seconds(60), [&] { return gate->started; }));
-        EXPECT_NE(gate->thread, std::this_thread::get_id());
-    }
+    const auto worker = gate->reached_by(std::chrono::seconds(60));
+    ASSERT_TRUE(worker);
+    EXPECT_NE(*worker, std::this_thread::get_id());
     gate->release();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::string shown;
