@@ -148,10 +148,15 @@ SharedObject cached_unchanged(const Document& document, std::uint32_t number) {
     return document.object_cache->find(number);
 }
 
+namespace {
+
+// The unchanged object as the copied document had already read it, if it had.
 SharedObject cached_in_original(const DocumentCopy& copy, std::uint32_t number) {
     if (!copy.original_cache || copy.document.changed_objects.contains(number)) return nullptr;
     return copy.original_cache->find(number);
 }
+
+}  // namespace
 
 PdfResult<SharedObject> load_object_trimming_cache(DocumentCopy& copy, std::uint32_t number) {
     if (SharedObject cached = cached_in_original(copy, number)) return cached;

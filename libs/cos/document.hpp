@@ -227,8 +227,6 @@ Document copy_document(const Document& document);
 DocumentCopy clone_document(const Document& document);
 // The unchanged object as the document has already read it, if it has.
 SharedObject cached_unchanged(const Document& document, std::uint32_t number);
-// The unchanged object as the copied document had already read it, if it had.
-SharedObject cached_in_original(const DocumentCopy& copy, std::uint32_t number);
 // Loads, then keeps the copy's caches within the walk limits.
 PdfResult<SharedObject> load_object_trimming_cache(DocumentCopy& copy, std::uint32_t number);
 SharedObject get_object_trimming_cache(DocumentCopy& copy, std::uint32_t number);
