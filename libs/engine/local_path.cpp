@@ -1,7 +1,6 @@
 #include "engine/local_path.hpp"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <system_error>
 
 #include "base/owned_fd.hpp"
+#include "engine/file_bytes.hpp"
 
 namespace ts::engine {
 
@@ -64,60 +64,6 @@ bool is_network_destination(std::string_view canonical) {
 
 bool acceptable_file(const struct stat& info) {
     return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) <= kLocalFileLimit;
-}
-
-// Memory fresh from the system is faulted in a page at a time, each page
-// zeroed on its first write: for a buffer of tens of megabytes that finds no
-// freed memory to reuse (a thread's first large file, a file opened beside
-// others) that cost several times the read itself. One request backs such a
-// buffer's pages at once instead; a buffer mostly backed already is left
-// alone, and a kernel without the request ignores it.
-void back_fresh_buffer(const std::uint8_t* data, std::size_t size) {
-#ifdef MADV_POPULATE_WRITE
-    constexpr std::size_t kBackFrom = std::size_t{4} << 20;
-    if (size < kBackFrom) return;
-    // Only the whole pages inside the buffer.
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (start + size) & ~(page - 1);
-    std::vector<unsigned char> resident((end - first) / page);
-    if (::mincore(reinterpret_cast<void*>(first), end - first, resident.data()) != 0) return;
-    const auto backed = std::count_if(resident.begin(), resident.end(),
-                                      [](unsigned char flags) { return (flags & 1) != 0; });
-    if (static_cast<std::size_t>(backed) * 2 >= resident.size()) return;
-    ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#else
-    (void)data;
-    (void)size;
-#endif
-}
-
-// Reads until end of file or until `limit` bytes arrived.
-std::expected<std::vector<std::uint8_t>, std::string> read_up_to(int fd, std::uint64_t expected,
-                                                                 std::uint64_t limit) {
-    constexpr std::uint64_t kGrowth = 1 << 20;
-    const auto first_size = static_cast<std::size_t>(std::min(expected + 1, limit));
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(first_size);
-    back_fresh_buffer(bytes.data(), first_size);
-    bytes.resize(first_size);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (filled >= limit) break;
-            bytes.resize(static_cast<std::size_t>(std::min(limit, filled + kGrowth)));
-        }
-        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(system_error_text(errno));
-        }
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize(filled);
-    return bytes;
 }
 
 std::optional<std::string> nonempty_variable(const ProfileSources& sources, const char* name) {
@@ -205,7 +151,7 @@ std::expected<std::vector<std::uint8_t>, std::string> read_regular_file(const st
     if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > size_limit) {
         return std::unexpected(std::string(refusal));
     }
-    return read_up_to(file.get(), static_cast<std::uint64_t>(info.st_size), size_limit + 1);
+    return read_file_bytes(file.get(), static_cast<std::uint64_t>(info.st_size), size_limit + 1);
 }
 
 std::optional<std::filesystem::path> profile_folder_from(const ProfileSources& sources) {

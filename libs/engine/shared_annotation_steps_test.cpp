@@ -15,6 +15,7 @@
 #include "engine/open_session.hpp"
 #include "engine/revert.hpp"
 #include "engine/save_session.hpp"
+#include "engine/testing/session_fixtures.hpp"
 #include "inspect/testing/crafted_files.hpp"
 #include "inspect/testing/qpdf_output.hpp"
 
@@ -23,6 +24,7 @@ namespace {
 
 namespace crafted = inspect::testing::crafted;
 using inspect::testing::qpdf_output;
+using testing::text_of;
 
 constexpr std::size_t kPages = 3;
 constexpr std::string_view kListing = "/Annots [ 100 0 R 101 0 R 102 0 R 103 0 R ]";
@@ -44,10 +46,6 @@ std::string shared_listing_file() {
     objects[4] = "[]";
     crafted::add_pages(objects, kPages, "/Annots [100 0 R 101 0 R 102 0 R 103 0 R]");
     return crafted::with_catalog(std::move(objects), "/AcroForm << /Fields 4 0 R >>");
-}
-
-std::string text_of(const cos::SharedBytes& bytes) {
-    return std::string(bytes->begin(), bytes->end());
 }
 
 // What our session shows after a step, with page 0 turned by `rotation`.
