@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "annot/appearance.hpp"
 #include "annot/appearance_writer.hpp"
@@ -169,7 +170,14 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
     cache.pass_cut_short = false;
     const auto pages = page_entries(document);
     if (!pages) return std::nullopt;
-    std::optional<cos::Document> copy;
+    struct Drawn {
+        cos::Reference id;
+        cos::SharedObject stream;
+    };
+    // Every appearance is built before the first is stored: storing one
+    // takes a new object number, whose search reads every object of the
+    // file, and finds the comments already read by then.
+    std::vector<Drawn> appearances;
     std::uint64_t drawn = 0;
     // An annotation listed many times (by one page or several) is looked at
     // once: a file repeating one reference would otherwise store one stream
@@ -188,37 +196,44 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
                 continue;
             }
             if (has_own_appearance(document, comment)) continue;
-            cos::SharedObject stream;
             if (const auto hit = cache.streams.find(cache_key(*id)); hit != cache.streams.end()) {
-                stream = hit->second;
-            } else {
-                if (drawn >= pass_content) {
-                    cache.pass_cut_short = true;
-                    continue;
-                }
-                const std::size_t room = static_cast<std::size_t>(
-                    std::min<std::uint64_t>(kMaxAppearanceContent, pass_content - drawn));
-                BuiltAppearance built = build_within(document, comment, room);
-                drawn += built.content_size;
-                if (!built.stream) {
-                    if (room < kMaxAppearanceContent) cache.pass_cut_short = true;
-                    continue;
-                }
-                if (cache.streams.size() >= kAppearanceCacheEntries) {
-                    cache.streams.clear();
-                    cache.total = 0;
-                }
-                const std::uint64_t total = cache.total + built.stream->raw_bytes().size();
-                stream = std::make_shared<const cos::Object>(std::move(*built.stream));
-                if (total <= kAppearanceCacheBytes) {
-                    cache.total = total;
-                    cache.streams.insert_or_assign(cache_key(*id), stream);
-                }
+                appearances.push_back({*id, hit->second});
+                continue;
             }
-            if (!copy) copy = cos::copy_document(document);
-            // A comment that cannot be stored stays without appearance.
-            (void)store_shared_appearance(*copy, *id, comment, std::move(stream));
+            if (drawn >= pass_content) {
+                cache.pass_cut_short = true;
+                continue;
+            }
+            const std::size_t room = static_cast<std::size_t>(
+                std::min<std::uint64_t>(kMaxAppearanceContent, pass_content - drawn));
+            BuiltAppearance built = build_within(document, comment, room);
+            drawn += built.content_size;
+            if (!built.stream) {
+                if (room < kMaxAppearanceContent) cache.pass_cut_short = true;
+                continue;
+            }
+            if (cache.streams.size() >= kAppearanceCacheEntries) {
+                cache.streams.clear();
+                cache.total = 0;
+            }
+            const std::uint64_t total = cache.total + built.stream->raw_bytes().size();
+            auto stream = std::make_shared<const cos::Object>(std::move(*built.stream));
+            if (total <= kAppearanceCacheBytes) {
+                cache.total = total;
+                cache.streams.insert_or_assign(cache_key(*id), stream);
+            }
+            appearances.push_back({*id, std::move(stream)});
         }
+    }
+    if (appearances.empty()) return std::nullopt;
+    cos::Document copy = cos::copy_document(document);
+    for (Drawn& appearance : appearances) {
+        const cos::SharedObject object = cos::get_object(document, appearance.id.number);
+        const cos::Dictionary* comment = dictionary_of(*object);
+        // A comment that cannot be stored stays without appearance.
+        if (comment)
+            (void)store_shared_appearance(copy, appearance.id, *comment,
+                                          std::move(appearance.stream));
     }
     return copy;
 }

@@ -462,6 +462,33 @@ TEST(ObjectStore, CacheIsCutBackPastItsTotalOfSmallerObjects) {
     EXPECT_TRUE(document.object_cache->find(kLarge - 1));
 }
 
+// Large objects read in turn past their total evict the large ones read
+// before them, not the small ones beside them (pages listing 100,000 comments
+// each would otherwise take every comment along, for each later sweep to
+// parse again).
+TEST(ObjectStore, LargeObjectsPastTheirTotalLeaveTheSmallOnesCached) {
+    constexpr std::size_t kLargeBytes = ObjectCache::kMaxTotal / 4 + 1024;
+    constexpr std::uint32_t kSmallEnd = 110;
+    constexpr std::uint32_t kLargeEnd = kSmallEnd + 5;
+    PdfBuilder pdf = page_tree();
+    for (std::uint32_t n = 10; n < kSmallEnd; ++n) pdf.object(n, "<</Subtype/Square>>");
+    for (std::uint32_t n = kSmallEnd; n < kLargeEnd; ++n)
+        pdf.object(n, "(" + std::string(kLargeBytes, 'l') + ")");
+    Document document =
+        open(with_table(std::move(pdf), {}, fmt::format("/Size {} /Root 1 0 R", kLargeEnd)));
+    document.object_cache->clear();
+    for (std::uint32_t n = 10; n < kSmallEnd; ++n) ASSERT_TRUE(load_object(document, n));
+    const std::uint64_t small = document.object_cache->total_size();
+    for (std::uint32_t n = kSmallEnd; n < kLargeEnd; ++n) {
+        ASSERT_TRUE(load_object(document, n));
+        EXPECT_TRUE(document.object_cache->find(n));
+        EXPECT_LE(document.object_cache->total_size(), small + ObjectCache::kMaxTotal + kLargeBytes);
+    }
+    EXPECT_FALSE(document.object_cache->find(kSmallEnd));
+    for (std::uint32_t n = 10; n < kSmallEnd; ++n)
+        EXPECT_TRUE(document.object_cache->find(n)) << "object " << n << " was evicted";
+}
+
 TEST(ObjectStore, EstimatedSizeCountsEveryDepthButNotFileData) {
     Object deep = Object::string(std::string(1000, 'x'));
     for (int i = 0; i < 20; ++i) deep = Object(Array{deep});

@@ -72,12 +72,20 @@ void ObjectCache::insert(std::uint32_t number, SharedObject object, std::uint64_
     cached = Cached{std::move(object), size};
     total_ = saturating_add(total_, size);
     if (small(size)) small_total_ = saturating_add(small_total_, size);
-    bool too_many = entries_.size() > kMaxEntries;
-    bool too_large = !small(size) && total_ > kMaxTotal;
-    if (too_many || too_large) {
+    if (entries_.size() > kMaxEntries) {
         entries_.retain([&](std::uint32_t n, const Cached&) { return n == number; });
         total_ = size;
         small_total_ = small(size) ? size : 0;
+        return;
+    }
+    if (!small(size)) {
+        if (total_ - small_total_ <= kMaxTotal) return;
+        // Many small objects read beside the large ones stay: large pages
+        // read in turn would otherwise take every comment with them, to be
+        // parsed again by each later sweep.
+        entries_.retain(
+            [&](std::uint32_t n, const Cached& entry) { return n == number || small(entry.size); });
+        total_ = saturating_add(small_total_, size);
         return;
     }
     if (small_total_ <= kMaxTotal) return;

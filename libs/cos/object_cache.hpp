@@ -47,10 +47,11 @@ class ObjectCache {
     // over more objects than this parses every one of them again, and the
     // byte total below bounds the memory either way) ...
     static constexpr std::size_t kMaxEntries = 131072;
-    // ... or when an object larger than this is inserted while the total
-    // passes kMaxTotal. The objects up to that size are evicted, the larger
-    // ones kept, when their own total passes kMaxTotal (which holds 100,000
-    // small annotation dictionaries, about 470 bytes each as estimated).
+    // ... or when the objects larger than this pass kMaxTotal together: the
+    // others of them are evicted, the smaller ones kept. The objects up to
+    // that size are evicted, the larger ones kept, when their own total
+    // passes kMaxTotal (which holds 100,000 small annotation dictionaries,
+    // about 470 bytes each as estimated).
     static constexpr std::uint64_t kLargeObject = 262144;
     static constexpr std::uint64_t kMaxTotal = 67108864;
     // Working copies that walk a whole document stay below these.
@@ -59,8 +60,8 @@ class ObjectCache {
 
     SharedObject find(std::uint32_t number) const;
     // Inserts (replacing) and then trims: every entry but this one (or every
-    // entry up to the large size but this one) is evicted when the limits
-    // above are passed.
+    // other entry of this one's size class) is evicted when the limits above
+    // are passed.
     void insert(std::uint32_t number, SharedObject object, std::uint64_t size);
     // Empties the cache when it holds kWalkMaxEntries or more objects or
     // more than kWalkMaxTotal bytes.

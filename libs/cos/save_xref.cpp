@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -29,9 +30,22 @@ std::vector<std::pair<std::uint32_t, std::uint64_t>> number_runs(const Map& entr
     return runs;
 }
 
+// The decimal digits of `value`, with leading zeros up to `width`.
+void append_padded(Bytes& out, std::uint64_t value, std::size_t width) {
+    char digits[20];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (length < width) out.insert(out.end(), width - length, '0');
+    out.insert(out.end(), digits, end);
+}
+
+// Written digit by digit: a save of many objects writes a line for each.
 void append_table_line(Bytes& out, const TableEntry& entry) {
-    append(out, fmt::format("{:010} {:05} {} \n", entry.in_use ? entry.offset : 0, entry.generation,
-                            entry.in_use ? 'n' : 'f'));
+    append_padded(out, entry.in_use ? entry.offset : 0, 10);
+    out.push_back(' ');
+    append_padded(out, entry.generation, 5);
+    const char tail[] = {' ', entry.in_use ? 'n' : 'f', ' ', '\n'};
+    out.insert(out.end(), std::begin(tail), std::end(tail));
 }
 
 std::uint64_t bytes_needed(std::uint64_t value) {
