@@ -79,7 +79,17 @@ inline std::vector<TextGlyph> line_glyphs(Lcg& rng, Vec2 origin, Vec2 d, double 
         const double advance = rng.chance(4) ? 0 : height * rng.between(0.3, 0.75);
         const Vec2 at{origin.x + along * d.x - across * d.y, origin.y + along * d.y + across * d.x};
         line.push_back(placed_glyph(some_text(rng, rtl), at, d, advance, height));
-        if (rng.chance(3)) line.push_back(line.back());  // drawn twice, as a fake bold
+        if (rng.chance(3)) {  // drawn twice, as a fake bold, in place or nearly
+            TextGlyph again = line.back();
+            if (rng.chance(50)) {
+                const auto dx = static_cast<float>(rng.between(-0.25, 0.25) * height);
+                const auto dy = static_cast<float>(rng.between(-0.25, 0.25) * height);
+                for (TextPoint& q : again.quad) q = {q.x + dx, q.y + dy};
+                again.bbox = {again.bbox[0] + dx, again.bbox[1] + dy, again.bbox[2] + dx,
+                              again.bbox[3] + dy};
+            }
+            line.push_back(again);
+        }
         along += advance;
         if (rng.chance(15)) along += size * rng.between(0.2, 0.6);
         if (rng.chance(2)) along += size * rng.between(1.5, 4);
