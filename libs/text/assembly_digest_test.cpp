@@ -55,8 +55,8 @@ TEST(AssemblyDigest, SeededPagesReadExactlyAsPinned) {
     const auto pinned = pinned_digests();
     ASSERT_FALSE(pinned.empty()) << "testing/assembly_digests.txt not read";
     for (const auto& [seed, expected] : pinned)
-        EXPECT_EQ(digest_of_seed(seed), expected) << "seed " << seed << std::hex
-                                                  << ": 0x" << digest_of_seed(seed);
+        EXPECT_EQ(digest_of_seed(seed), expected)
+            << "seed " << seed << std::hex << ": 0x" << digest_of_seed(seed);
 }
 
 }  // namespace

@@ -239,7 +239,8 @@ class ItemStorage {
     explicit ItemStorage(std::size_t capacity)
         : data_(std::allocator<AssemblyItem>().allocate(capacity)), capacity_(capacity) {}
     ItemStorage(ItemStorage&& other) noexcept
-        : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0)) {}
+        : data_(std::exchange(other.data_, nullptr)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
     ItemStorage& operator=(ItemStorage&& other) noexcept {
         std::swap(data_, other.data_);
         std::swap(capacity_, other.capacity_);
@@ -256,7 +257,8 @@ class ItemStorage {
     AssemblyItem* data_ = nullptr;
     std::size_t capacity_ = 0;
 };
-static_assert(std::is_trivially_destructible_v<AssemblyItem>, "items are never destroyed one by one");
+static_assert(std::is_trivially_destructible_v<AssemblyItem>,
+              "items are never destroyed one by one");
 
 thread_local ItemStorage kept_items;
 

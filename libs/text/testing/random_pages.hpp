@@ -48,10 +48,11 @@ inline Vec2 turned(double degrees) {
 }
 
 inline std::string some_text(Lcg& rng, bool right_to_left) {
-    static const char* kLatin[] = {"a", "b", "e", "o", "t", "W", "l", "1", "7", ".", ",", "-",
-                                   " ", "\u00e9", "\u00df", "fi", "\u4e2d", "\u2026", "\u0301", ""};
+    static const char* kLatin[] = {"a",      "b",  "e",      "o",      "t",      "W", "l",
+                                   "1",      "7",  ".",      ",",      "-",      " ", "\u00e9",
+                                   "\u00df", "fi", "\u4e2d", "\u2026", "\u0301", ""};
     static const char* kRtl[] = {"\u05d0", "\u05d1", "\u05e9", "\u0645", "\u0627", "\u0644",
-                                 "\u0628", " ", "3", "4", ".", "\u064e"};
+                                 "\u0628", " ",      "3",      "4",      ".",      "\u064e"};
     if (right_to_left) return kRtl[rng.below(std::size(kRtl))];
     return kLatin[rng.below(std::size(kLatin) - (rng.chance(95) ? 3 : 0))];
 }
@@ -149,7 +150,8 @@ inline RandomPage random_page(std::uint64_t seed) {
                     const double indent = rng.chance(30) ? rng.between(0, 3 * size) : 0;
                     const Vec2 at{origin.x + indent * d.x - l * leading * d.y,
                                   origin.y + indent * d.y + l * leading * d.x};
-                    column.push_back(line_glyphs(rng, at, d, size, 1 + static_cast<int>(rng.below(30))));
+                    column.push_back(
+                        line_glyphs(rng, at, d, size, 1 + static_cast<int>(rng.below(30))));
                 }
                 if (rng.chance(30)) rng.shuffle(column);
                 for (const auto& line : column) append(piece, line);
@@ -174,10 +176,10 @@ inline RandomPage random_page(std::uint64_t seed) {
                 const double radius = rng.between(20, 200);
                 for (int i = 0; i < count; ++i) {
                     const double a = 0.15 * i;
-                    piece.push_back(placed_glyph(some_text(rng, false),
-                                                 {origin.x + radius * std::sin(a),
-                                                  origin.y - radius * std::cos(a)},
-                                                 turned(a * 180 / 3.14159265358979), 6, size));
+                    piece.push_back(placed_glyph(
+                        some_text(rng, false),
+                        {origin.x + radius * std::sin(a), origin.y - radius * std::cos(a)},
+                        turned(a * 180 / 3.14159265358979), 6, size));
                 }
                 break;
             }
