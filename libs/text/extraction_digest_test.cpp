@@ -5,7 +5,6 @@
 // leave every digest as it is.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -15,60 +14,16 @@
 
 #include "text/testing/benchmark_pages.hpp"
 #include "text/testing/glyph_fixtures.hpp"
+#include "text/testing/page_digest.hpp"
+#include "text/testing/random_pages.hpp"
 #include "text/testing/text_page_runner.hpp"
 
 namespace ts::text {
 namespace {
 
-struct Digest {
-    std::uint64_t h = 14695981039346656037ull;
-    void add(std::uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= (v >> (8 * i)) & 0xff;
-            h *= 1099511628211ull;
-        }
-    }
-    void add(float v) { add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
-    void add(const std::string& s) {
-        add(static_cast<std::uint64_t>(s.size()));
-        for (unsigned char c : s) add(static_cast<std::uint64_t>(c));
-    }
-};
+using fixtures::digest_of;
 
-std::uint64_t digest_of(const PageText& text) {
-    Digest d;
-    d.add(static_cast<std::uint64_t>(text.size()));
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const TextRun& run = text.runs()[i];
-        d.add(run.text);
-        for (float v : run.bbox) d.add(v);
-        for (const TextPoint& p : run.quad) {
-            d.add(p.x);
-            d.add(p.y);
-        }
-        d.add(run.direction32.x);
-        d.add(run.direction32.y);
-        d.add(static_cast<std::uint64_t>(text.line_ids()[i]));
-        d.add(static_cast<std::uint64_t>(text.space_before()[i]));
-    }
-    const SearchText& search = text.search_text();
-    d.add(static_cast<std::uint64_t>(search.folded.size()));
-    for (char32_t c : search.folded) d.add(static_cast<std::uint64_t>(c));
-    for (std::uint32_t s : search.run_starts) d.add(static_cast<std::uint64_t>(s));
-    return d.h;
-}
-
-// A small generator of its own, so that the capture below is the same with
-// any standard library.
-struct Lcg {
-    std::uint64_t state = 0x2545F4914F6CDD1Dull;
-    std::uint32_t next() {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<std::uint32_t>(state >> 33);
-    }
-    double unit() { return next() / 2147483648.0; }  // [0, 1)
-    bool chance(int percent) { return next() % 100 < static_cast<std::uint32_t>(percent); }
-};
+using fixtures::Lcg;
 
 Vec2 turned(double degrees) {
     const double a = degrees * 3.14159265358979 / 180;
@@ -190,5 +145,4 @@ TEST(ExtractionDigest, PagesReadExactlyAsPinned) {
 }
 
 }  // namespace
-CapturedText mixed_capture_for_dump() { return mixed_capture(); }
 }  // namespace ts::text

@@ -4,7 +4,11 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <new>
 #include <optional>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "text/float_order.hpp"
@@ -226,7 +230,37 @@ class PageTextBuilder final : public LineSink {
 };
 
 constexpr std::size_t kKeptItemCapacity = std::size_t{1} << 16;
-thread_local std::vector<AssemblyItem> kept_items;
+
+// Storage for items, not made into items until each is written: a list
+// sized with made items wrote every item twice.
+class ItemStorage {
+  public:
+    ItemStorage() = default;
+    explicit ItemStorage(std::size_t capacity)
+        : data_(std::allocator<AssemblyItem>().allocate(capacity)), capacity_(capacity) {}
+    ItemStorage(ItemStorage&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
+    ItemStorage& operator=(ItemStorage&& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(capacity_, other.capacity_);
+        return *this;
+    }
+    ~ItemStorage() {
+        if (data_) std::allocator<AssemblyItem>().deallocate(data_, capacity_);
+    }
+
+    AssemblyItem* data() const { return data_; }
+    std::size_t capacity() const { return capacity_; }
+
+  private:
+    AssemblyItem* data_ = nullptr;
+    std::size_t capacity_ = 0;
+};
+static_assert(std::is_trivially_destructible_v<AssemblyItem>,
+              "items are never destroyed one by one");
+
+thread_local ItemStorage kept_items;
 
 // The items of one group. A page's items take hundreds of kilobytes, and
 // writing them into fresh memory page by page cost a fault per page on
@@ -234,23 +268,27 @@ thread_local std::vector<AssemblyItem> kept_items;
 // kept on its thread for the next one (up to 65,536 items of capacity).
 class GroupItems {
   public:
-    explicit GroupItems(std::size_t count) : items_(std::exchange(kept_items, {})) {
-        items_.resize(count);
-    }
+    explicit GroupItems(std::size_t count)
+        : storage_(kept_items.capacity() >= count ? std::exchange(kept_items, {})
+                                                  : ItemStorage(count)),
+          count_(count) {}
     ~GroupItems() {
-        if (items_.capacity() > kKeptItemCapacity || items_.capacity() <= kept_items.capacity())
-            return;
-        items_.clear();
-        kept_items = std::move(items_);
+        if (storage_.capacity() <= kKeptItemCapacity && storage_.capacity() > kept_items.capacity())
+            kept_items = std::move(storage_);
     }
     GroupItems(const GroupItems&) = delete;
     GroupItems& operator=(const GroupItems&) = delete;
 
-    std::span<const AssemblyItem> items() const { return items_; }
-    AssemblyItem* data() { return items_.data(); }
+    // Once every item is written.
+    std::span<const AssemblyItem> items() const { return {storage_.data(), count_}; }
+    // Writes item k, once.
+    [[gnu::always_inline]] void write(std::size_t k, std::string_view text, FrameBox box) {
+        ::new (static_cast<void*>(storage_.data() + k)) AssemblyItem{text, box};
+    }
 
   private:
-    std::vector<AssemblyItem> items_;
+    ItemStorage storage_;
+    std::size_t count_;
 };
 
 // Writes the items of `count` glyphs into `items`, the k-th being glyph
@@ -260,11 +298,10 @@ class GroupItems {
 template <typename IndexOf, typename BoxOf>
 float fill_group_items(const std::vector<TextGlyph>& glyphs, std::size_t count, IndexOf index_of,
                        BoxOf box_of, GroupItems& items) {
-    AssemblyItem* const item = items.data();
     float top = std::numeric_limits<float>::infinity();
     for (std::size_t k = 0; k < count; ++k) {
         const TextGlyph& g = glyphs[index_of(k)];
-        item[k] = {g.text, box_of(k, g)};
+        items.write(k, g.text, box_of(k, g));
         top = min_f(top, g.bbox[1]);
     }
     return top;
@@ -278,11 +315,10 @@ float fill_group_items(const std::vector<TextGlyph>& glyphs, std::size_t count, 
 template <typename BoxOf>
 bool fill_one_upright_bucket(const std::vector<TextGlyph>& glyphs, std::uint64_t orientation,
                              BoxOf box_of, GroupItems& items) {
-    AssemblyItem* const item = items.data();
     for (std::size_t k = 0; k < glyphs.size(); ++k) {
         const TextGlyph& g = glyphs[k];
         if (is_tilted(g) || (g.orientation & 3) != orientation) return false;
-        item[k] = {g.text, box_of(k, g)};
+        items.write(k, g.text, box_of(k, g));
     }
     return true;
 }
