@@ -368,8 +368,9 @@ Failure read_hex_string(Lexer& lexer, Object& out) {
 
 // The bytes of the name at the lexer (after its "/"), still escaped, and
 // whether it holds an escape: most names hold none and end at the first
-// byte that is not a plain name byte.
-std::string_view name_token(Lexer& lexer, bool& has_escape) {
+// byte that is not a plain name byte. Forced inline: every key and most
+// values are names, and the call cost as much as the scan of a short one.
+[[gnu::always_inline]] inline std::string_view name_token(Lexer& lexer, bool& has_escape) {
     const auto bytes = lexer.bytes;
     const std::size_t n = bytes.size();
     const std::size_t start = std::min(lexer.pos, n);
@@ -438,8 +439,8 @@ public:
     T& operator[](std::size_t i) { return all_[base_ + i]; }
     std::span<T> items() { return std::span<T>(all_).subspan(base_); }
     template <class... Args>
-    void emplace(Args&&... args) {
-        all_.emplace_back(std::forward<Args>(args)...);
+    T& emplace(Args&&... args) {
+        return all_.emplace_back(std::forward<Args>(args)...);
     }
     void pop() { all_.pop_back(); }
 
@@ -475,8 +476,9 @@ Failure read_dictionary(Lexer& lexer, std::size_t depth, Dictionary& out);
 template <class Container, class SlotFn>
 Failure read_container_into(Lexer& lexer, std::size_t depth,
                             Failure (*read)(Lexer&, std::size_t, Container&), SlotFn slot) {
-    Container container;
-    if (Failure failure = read(lexer, depth, container)) return failure;
+    // Read into the held form the slot takes, so that it is moved once.
+    Held<Container> container;
+    if (Failure failure = read(lexer, depth, container.get_mut())) return failure;
     slot().value().template emplace<Held<Container>>(std::move(container));
     return {};
 }
@@ -545,16 +547,17 @@ class DictionaryBuilder {
 public:
     // The index of the entry for `key`: the existing one, or a new one at the
     // end. The key's bytes are copied once, into the new entry, and not at
-    // all for a repeated key.
-    std::size_t entry_for(std::string_view key) {
+    // all for a repeated key. Forced inline: a call costs as much as the
+    // scan of the few keys most dictionaries hold.
+    [[gnu::always_inline]] std::size_t entry_for(std::string_view key) {
         if (index_) return indexed_entry_for(key);
-        const auto entries = entries_.items();
+        const std::span<DictEntry> entries = entries_.items();
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (keys_equal(entries[i].key, key)) return i;
         }
         add(key);
-        if (entries_.size() == kLinearLimit) build_index();
-        return entries_.size() - 1;
+        if (entries.size() + 1 == kLinearLimit) build_index();
+        return entries.size();
     }
 
     Object& value(std::size_t index) { return entries_[index].value; }
@@ -566,10 +569,7 @@ private:
 
     // The key is appended to the new entry's empty key (see read_name), not
     // moved there from a temporary.
-    void add(std::string_view key) {
-        entries_.emplace();
-        entries_[entries_.size() - 1].key.append(key);
-    }
+    void add(std::string_view key) { entries_.emplace().key.append(key); }
 
     // Out of line, as the large dictionaries they serve are rare: the scan
     // above then needs no registers saved for them.
