@@ -143,7 +143,9 @@ std::uint16_t generation_from_digits(std::string_view digits) {
 
 // Whether "g R" follows an integer ending at `p`, white space (and comments)
 // between; on success `p` moves past the "R" and `generation` is set.
-bool reference_follows(std::span<const std::uint8_t> bytes, std::size_t& p, std::uint16_t& generation) {
+// Forced inline, as read_small_integer: most values of arrays and
+// dictionaries are integers and references.
+[[gnu::always_inline]] inline bool reference_follows(std::span<const std::uint8_t> bytes, std::size_t& p, std::uint16_t& generation) {
     const std::size_t n = bytes.size();
     std::size_t q = skip_blanks_from(bytes, p);
     const std::size_t digits_start = q;
@@ -179,7 +181,7 @@ auto into(Object& out) {
 
 // The common case read straight from the bytes: "-?digits" of at most 18
 // digits (which cannot overflow) making up the whole token.
-std::optional<std::int64_t> read_small_integer(Lexer& lexer) {
+[[gnu::always_inline]] inline std::optional<std::int64_t> read_small_integer(Lexer& lexer) {
     const auto bytes = lexer.bytes;
     const std::size_t n = bytes.size();
     const bool negative = bytes[lexer.pos] == '-';
