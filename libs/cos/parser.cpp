@@ -543,6 +543,13 @@ Failure read_array(Lexer& lexer, std::size_t depth, Array& out) {
     }
 }
 
+// Makes a string in place from a view: a conversion to the string's own
+// type, so that an entry built from it makes its key where it stands.
+struct KeyFromView {
+    std::string_view bytes;
+    operator std::string() const { return std::string(bytes); }
+};
+
 // Insert-or-replace with the result of dict_set, but without a linear scan per
 // key once a dictionary grows large (hostile files hold huge ones).
 class DictionaryBuilder {
@@ -569,9 +576,9 @@ public:
 private:
     static constexpr std::size_t kLinearLimit = 16;
 
-    // The key is appended to the new entry's empty key (see read_name), not
-    // moved there from a temporary.
-    void add(std::string_view key) { entries_.emplace().key.append(key); }
+    // The key is made in the new entry (see KeyFromView), not moved there
+    // from a temporary, and the rest of the entry is not zeroed first.
+    void add(std::string_view key) { entries_.emplace(KeyFromView{key}); }
 
     // Out of line, as the large dictionaries they serve are rare: the scan
     // above then needs no registers saved for them.
