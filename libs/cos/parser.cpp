@@ -801,16 +801,48 @@ Failure read_stream(std::span<const std::uint8_t> bytes, std::size_t keyword_end
     return {};
 }
 
+// An optional "+" and decimal digits within 64 bits, read digit by digit:
+// header numbers are short, so a loop beats a library call. Up to 19 digits
+// cannot pass 64 bits, so only longer tokens check each step.
+[[gnu::always_inline]] inline std::optional<std::uint64_t> header_token_number(std::string_view token) {
+    if (token.starts_with('+')) token.remove_prefix(1);
+    if (token.empty()) return std::nullopt;
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    constexpr std::size_t kDigitsThatFit = 19;
+    const bool may_overflow = token.size() > kDigitsThatFit;
+    std::uint64_t value = 0;
+    for (const char c : token) {
+        if (!is_digit(c)) return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (may_overflow && (value > kMax / 10 || (value == kMax / 10 && digit > kMax % 10))) {
+            return std::nullopt;
+        }
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+// header_number of the token after the blanks at the lexer, the lexer past
+// the token: inline, for the two numbers of every object's header, which
+// four calls read before.
+[[gnu::always_inline]] inline std::optional<std::uint64_t> header_number_at(Lexer& lexer) {
+    const auto bytes = lexer.bytes;
+    const std::size_t n = bytes.size();
+    const std::size_t start = skip_blanks_from(bytes, std::min(lexer.pos, n));
+    std::size_t p = start;
+    while (p < n && is_pdf_regular(bytes[p])) ++p;
+    lexer.pos = p;
+    return header_token_number(view_of(bytes, start, p));
+}
+
 // "n g obj value [stream ... ]" at `start` into `result`.
 Failure read_indirect_object(std::span<const std::uint8_t> bytes, std::size_t start,
                              const SharedBytes& file_buffer, const LengthResolver& resolve_length,
                              const ParseBounds& bounds, IndirectObject& result) {
     start = std::min(start, bytes.size());
     Lexer lexer{bytes, start};
-    skip_whitespace(lexer);
-    const std::optional<std::uint64_t> number = header_number(read_token(lexer));
-    skip_whitespace(lexer);
-    const std::optional<std::uint64_t> generation = header_number(read_token(lexer));
+    const std::optional<std::uint64_t> number = header_number_at(lexer);
+    const std::optional<std::uint64_t> generation = header_number_at(lexer);
     if (!number || !generation) return fail("expected object header", start);
     result.number = static_cast<std::uint32_t>(std::min<std::uint64_t>(*number, kMaxObjectNumber));
     result.generation = static_cast<std::uint16_t>(std::min<std::uint64_t>(*generation, 65535));
@@ -840,25 +872,8 @@ Failure read_indirect_object(std::span<const std::uint8_t> bytes, std::size_t st
 
 }  // namespace
 
-// An optional "+" and decimal digits within 64 bits, read digit by digit:
-// header numbers are short, so a loop beats a library call. Up to 19 digits
-// cannot pass 64 bits, so only longer tokens check each step.
 std::optional<std::uint64_t> header_number(std::string_view token) {
-    if (token.starts_with('+')) token.remove_prefix(1);
-    if (token.empty()) return std::nullopt;
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    constexpr std::size_t kDigitsThatFit = 19;
-    const bool may_overflow = token.size() > kDigitsThatFit;
-    std::uint64_t value = 0;
-    for (const char c : token) {
-        if (!is_digit(c)) return std::nullopt;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (may_overflow && (value > kMax / 10 || (value == kMax / 10 && digit > kMax % 10))) {
-            return std::nullopt;
-        }
-        value = value * 10 + digit;
-    }
-    return value;
+    return header_token_number(token);
 }
 
 // Offset of the first byte of stream data after the "stream" keyword.
