@@ -145,7 +145,8 @@ std::uint16_t generation_from_digits(std::string_view digits) {
 // between; on success `p` moves past the "R" and `generation` is set.
 // Forced inline, as read_small_integer: most values of arrays and
 // dictionaries are integers and references.
-[[gnu::always_inline]] inline bool reference_follows(std::span<const std::uint8_t> bytes, std::size_t& p, std::uint16_t& generation) {
+[[gnu::always_inline]] inline bool reference_follows(std::span<const std::uint8_t> bytes,
+                                                     std::size_t& p, std::uint16_t& generation) {
     const std::size_t n = bytes.size();
     std::size_t q = skip_blanks_from(bytes, p);
     const std::size_t digits_start = q;
@@ -441,8 +442,8 @@ public:
     T& operator[](std::size_t i) { return all_[base_ + i]; }
     std::span<T> items() { return std::span<T>(all_).subspan(base_); }
     template <class... Args>
-    T& emplace(Args&&... args) {
-        return all_.emplace_back(std::forward<Args>(args)...);
+    void emplace(Args&&... args) {
+        all_.emplace_back(std::forward<Args>(args)...);
     }
     void pop() { all_.pop_back(); }
 
@@ -804,7 +805,8 @@ Failure read_stream(std::span<const std::uint8_t> bytes, std::size_t keyword_end
 // An optional "+" and decimal digits within 64 bits, read digit by digit:
 // header numbers are short, so a loop beats a library call. Up to 19 digits
 // cannot pass 64 bits, so only longer tokens check each step.
-[[gnu::always_inline]] inline std::optional<std::uint64_t> header_token_number(std::string_view token) {
+[[gnu::always_inline]] inline std::optional<std::uint64_t> header_token_number(
+    std::string_view token) {
     if (token.starts_with('+')) token.remove_prefix(1);
     if (token.empty()) return std::nullopt;
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
