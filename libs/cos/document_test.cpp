@@ -499,6 +499,37 @@ TEST(ObjectStore, EstimatedSizeCountsEveryDepthButNotFileData) {
     EXPECT_EQ(estimated_size(Object(in_file), nullptr), 5000u);
 }
 
+// Each kind as it holds bytes: a slot per element or entry, key, name and
+// string bytes, nothing for scalars and references.
+TEST(ObjectStore, EstimatedSizeOfEachKind) {
+    const std::uint64_t slot = sizeof(Object);
+    const std::uint64_t entry = sizeof(DictEntry);
+    Dictionary inner;
+    inner.entries.push_back({"K", Object::name("Value")});
+    inner.entries.push_back({"Len", Object::integer(4)});
+    Dictionary outer;
+    outer.entries.push_back({"Type", Object::name("Page")});
+    outer.entries.push_back({"Parent", Object(Reference{2, 0})});
+    outer.entries.push_back({"Box", Object(Array{Object::integer(0), Object::real(1.5),
+                                                 Object::string("abc"), Object::name("N")})});
+    outer.entries.push_back({"Res", Object(inner)});
+    outer.entries.push_back({"On", Object::boolean(true)});
+    outer.entries.push_back({"None", Object()});
+    const std::uint64_t inner_size = 2 * entry + (1 + 3) + 5;  // keys, then the name
+    const std::uint64_t box_size = 4 * slot + 3 + 1;
+    const std::pair<Object, std::uint64_t> cases[] = {
+        {Object::integer(7), 0},
+        {Object(Reference{3, 0}), 0},
+        {Object::name("Abc"), 3},
+        {Object::string("hello"), 5},
+        {Object(inner), inner_size},
+        {Object(outer), 6 * entry + (4 + 6 + 3 + 3 + 2 + 4) + 4 + box_size + inner_size},
+    };
+    for (const auto& [object, expected] : cases) {
+        EXPECT_EQ(estimated_size(object, nullptr), expected);
+    }
+}
+
 TEST(ObjectStore, CompactStreamDataCopiesOnlySlicesOfForeignBuffers) {
     Document document = open(testing::simple_pdf(1));
     auto big = std::make_shared<const Bytes>(Bytes(100, 'z'));

@@ -10,10 +10,21 @@ namespace {
 
 std::uint64_t sub(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : 0; }
 
-// Scalars hold nothing beyond their slot, and most values are scalars: they
-// are told apart by their kind before any call.
+// Scalars hold nothing beyond their slot, and most values are scalars or
+// names: they are measured here, before any call.
 inline std::uint64_t held_size(const Object& value, const Bytes* file_bytes) {
-    return value.kind() < ObjectKind::String ? 0 : estimated_size(value, file_bytes);
+    switch (value.kind()) {
+        case ObjectKind::Name:
+            return value.as_name()->bytes.size();
+        case ObjectKind::String:
+            return value.as_string()->bytes.size();
+        case ObjectKind::Array:
+        case ObjectKind::Dictionary:
+        case ObjectKind::Stream:
+            return estimated_size(value, file_bytes);
+        default:
+            return 0;
+    }
 }
 
 std::uint64_t dictionary_size(const Dictionary& dict, const Bytes* file_bytes) {

@@ -143,7 +143,10 @@ std::uint16_t generation_from_digits(std::string_view digits) {
 
 // Whether "g R" follows an integer ending at `p`, white space (and comments)
 // between; on success `p` moves past the "R" and `generation` is set.
-bool reference_follows(std::span<const std::uint8_t> bytes, std::size_t& p, std::uint16_t& generation) {
+// Forced inline, as read_small_integer: most values of arrays and
+// dictionaries are integers and references.
+[[gnu::always_inline]] inline bool reference_follows(std::span<const std::uint8_t> bytes,
+                                                     std::size_t& p, std::uint16_t& generation) {
     const std::size_t n = bytes.size();
     std::size_t q = skip_blanks_from(bytes, p);
     const std::size_t digits_start = q;
@@ -179,7 +182,7 @@ auto into(Object& out) {
 
 // The common case read straight from the bytes: "-?digits" of at most 18
 // digits (which cannot overflow) making up the whole token.
-std::optional<std::int64_t> read_small_integer(Lexer& lexer) {
+[[gnu::always_inline]] inline std::optional<std::int64_t> read_small_integer(Lexer& lexer) {
     const auto bytes = lexer.bytes;
     const std::size_t n = bytes.size();
     const bool negative = bytes[lexer.pos] == '-';
@@ -368,8 +371,9 @@ Failure read_hex_string(Lexer& lexer, Object& out) {
 
 // The bytes of the name at the lexer (after its "/"), still escaped, and
 // whether it holds an escape: most names hold none and end at the first
-// byte that is not a plain name byte.
-std::string_view name_token(Lexer& lexer, bool& has_escape) {
+// byte that is not a plain name byte. Forced inline: every key and most
+// values are names, and the call cost as much as the scan of a short one.
+[[gnu::always_inline]] inline std::string_view name_token(Lexer& lexer, bool& has_escape) {
     const auto bytes = lexer.bytes;
     const std::size_t n = bytes.size();
     const std::size_t start = std::min(lexer.pos, n);
@@ -475,8 +479,9 @@ Failure read_dictionary(Lexer& lexer, std::size_t depth, Dictionary& out);
 template <class Container, class SlotFn>
 Failure read_container_into(Lexer& lexer, std::size_t depth,
                             Failure (*read)(Lexer&, std::size_t, Container&), SlotFn slot) {
-    Container container;
-    if (Failure failure = read(lexer, depth, container)) return failure;
+    // Read into the held form the slot takes, so that it is moved once.
+    Held<Container> container;
+    if (Failure failure = read(lexer, depth, container.get_mut())) return failure;
     slot().value().template emplace<Held<Container>>(std::move(container));
     return {};
 }
@@ -539,22 +544,30 @@ Failure read_array(Lexer& lexer, std::size_t depth, Array& out) {
     }
 }
 
+// Makes a string in place from a view: a conversion to the string's own
+// type, so that an entry built from it makes its key where it stands.
+struct KeyFromView {
+    std::string_view bytes;
+    operator std::string() const { return std::string(bytes); }
+};
+
 // Insert-or-replace with the result of dict_set, but without a linear scan per
 // key once a dictionary grows large (hostile files hold huge ones).
 class DictionaryBuilder {
 public:
     // The index of the entry for `key`: the existing one, or a new one at the
     // end. The key's bytes are copied once, into the new entry, and not at
-    // all for a repeated key.
-    std::size_t entry_for(std::string_view key) {
+    // all for a repeated key. Forced inline: a call costs as much as the
+    // scan of the few keys most dictionaries hold.
+    [[gnu::always_inline]] std::size_t entry_for(std::string_view key) {
         if (index_) return indexed_entry_for(key);
-        const auto entries = entries_.items();
+        const std::span<DictEntry> entries = entries_.items();
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (keys_equal(entries[i].key, key)) return i;
         }
         add(key);
-        if (entries_.size() == kLinearLimit) build_index();
-        return entries_.size() - 1;
+        if (entries.size() + 1 == kLinearLimit) build_index();
+        return entries.size();
     }
 
     Object& value(std::size_t index) { return entries_[index].value; }
@@ -564,12 +577,9 @@ public:
 private:
     static constexpr std::size_t kLinearLimit = 16;
 
-    // The key is appended to the new entry's empty key (see read_name), not
-    // moved there from a temporary.
-    void add(std::string_view key) {
-        entries_.emplace();
-        entries_[entries_.size() - 1].key.append(key);
-    }
+    // The key is made in the new entry (see KeyFromView), not moved there
+    // from a temporary, and the rest of the entry is not zeroed first.
+    void add(std::string_view key) { entries_.emplace(KeyFromView{key}); }
 
     // Out of line, as the large dictionaries they serve are rare: the scan
     // above then needs no registers saved for them.
@@ -792,16 +802,49 @@ Failure read_stream(std::span<const std::uint8_t> bytes, std::size_t keyword_end
     return {};
 }
 
+// An optional "+" and decimal digits within 64 bits, read digit by digit:
+// header numbers are short, so a loop beats a library call. Up to 19 digits
+// cannot pass 64 bits, so only longer tokens check each step.
+[[gnu::always_inline]] inline std::optional<std::uint64_t> header_token_number(
+    std::string_view token) {
+    if (token.starts_with('+')) token.remove_prefix(1);
+    if (token.empty()) return std::nullopt;
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    constexpr std::size_t kDigitsThatFit = 19;
+    const bool may_overflow = token.size() > kDigitsThatFit;
+    std::uint64_t value = 0;
+    for (const char c : token) {
+        if (!is_digit(c)) return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (may_overflow && (value > kMax / 10 || (value == kMax / 10 && digit > kMax % 10))) {
+            return std::nullopt;
+        }
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+// header_number of the token after the blanks at the lexer, the lexer past
+// the token: inline, for the two numbers of every object's header, which
+// four calls read before.
+[[gnu::always_inline]] inline std::optional<std::uint64_t> header_number_at(Lexer& lexer) {
+    const auto bytes = lexer.bytes;
+    const std::size_t n = bytes.size();
+    const std::size_t start = skip_blanks_from(bytes, std::min(lexer.pos, n));
+    std::size_t p = start;
+    while (p < n && is_pdf_regular(bytes[p])) ++p;
+    lexer.pos = p;
+    return header_token_number(view_of(bytes, start, p));
+}
+
 // "n g obj value [stream ... ]" at `start` into `result`.
 Failure read_indirect_object(std::span<const std::uint8_t> bytes, std::size_t start,
                              const SharedBytes& file_buffer, const LengthResolver& resolve_length,
                              const ParseBounds& bounds, IndirectObject& result) {
     start = std::min(start, bytes.size());
     Lexer lexer{bytes, start};
-    skip_whitespace(lexer);
-    const std::optional<std::uint64_t> number = header_number(read_token(lexer));
-    skip_whitespace(lexer);
-    const std::optional<std::uint64_t> generation = header_number(read_token(lexer));
+    const std::optional<std::uint64_t> number = header_number_at(lexer);
+    const std::optional<std::uint64_t> generation = header_number_at(lexer);
     if (!number || !generation) return fail("expected object header", start);
     result.number = static_cast<std::uint32_t>(std::min<std::uint64_t>(*number, kMaxObjectNumber));
     result.generation = static_cast<std::uint16_t>(std::min<std::uint64_t>(*generation, 65535));
@@ -831,25 +874,8 @@ Failure read_indirect_object(std::span<const std::uint8_t> bytes, std::size_t st
 
 }  // namespace
 
-// An optional "+" and decimal digits within 64 bits, read digit by digit:
-// header numbers are short, so a loop beats a library call. Up to 19 digits
-// cannot pass 64 bits, so only longer tokens check each step.
 std::optional<std::uint64_t> header_number(std::string_view token) {
-    if (token.starts_with('+')) token.remove_prefix(1);
-    if (token.empty()) return std::nullopt;
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    constexpr std::size_t kDigitsThatFit = 19;
-    const bool may_overflow = token.size() > kDigitsThatFit;
-    std::uint64_t value = 0;
-    for (const char c : token) {
-        if (!is_digit(c)) return std::nullopt;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (may_overflow && (value > kMax / 10 || (value == kMax / 10 && digit > kMax % 10))) {
-            return std::nullopt;
-        }
-        value = value * 10 + digit;
-    }
-    return value;
+    return header_token_number(token);
 }
 
 // Offset of the first byte of stream data after the "stream" keyword.

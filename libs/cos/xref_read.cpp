@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <unordered_set>
 
@@ -26,11 +27,22 @@ std::optional<std::int64_t> chain_offset(const Dictionary& trailer, std::string_
     return offset;
 }
 
+// The first entry of each of these keys goes, as dict_remove takes it, in
+// one pass over the entries rather than one for each key.
 void remove_section_keys(Dictionary& trailer) {
-    for (std::string_view key :
-         {"Prev", "XRefStm", "Type", "W", "Index", "Filter", "DecodeParms", "Length"}) {
-        dict_remove(trailer, key);
-    }
+    static constexpr std::array<std::string_view, 8> kKeys = {
+        "Prev", "XRefStm", "Type", "W", "Index", "Filter", "DecodeParms", "Length"};
+    std::uint32_t removed = 0;  // bit k: the first entry of kKeys[k] is gone
+    std::erase_if(trailer.entries, [&](const DictEntry& entry) {
+        for (std::size_t k = 0; k < kKeys.size(); ++k) {
+            const std::uint32_t bit = std::uint32_t{1} << k;
+            if ((removed & bit) == 0 && keys_equal(entry.key, kKeys[k])) {
+                removed |= bit;
+                return true;
+            }
+        }
+        return false;
+    });
 }
 
 // Visited offsets of one chain; answers false (after recording the warning)
