@@ -76,6 +76,16 @@ void start_watcher(App& app) {
     if (started) app.file_watcher.thread = std::move(*started);
 }
 
+// The thread starts with the window, before any file is watched, so that
+// the first file opened does not wait in its first frame for a thread to be
+// made; idle, it sleeps until a list comes.
+void start_watcher_with_window(App& app) {
+    if (app.synchronous_work || app.file_watcher.thread || !app.gui_context ||
+        !app.user_settings.reload_changed_files)
+        return;
+    start_watcher(app);
+}
+
 void hand_over(App& app, std::vector<WatchRequest> wanted) {
     FileWatcher& watcher = app.file_watcher;
     if (app.synchronous_work) {
@@ -83,14 +93,10 @@ void hand_over(App& app, std::vector<WatchRequest> wanted) {
         watcher.current_list = std::move(wanted);
         return;
     }
+    // Without the thread a list is offered again next frame.
     if (!watcher.thread) {
-        if (wanted.empty()) {
-            watcher.current_list = std::move(wanted);
-            return;
-        }
-        if (!app.gui_context) return;
-        start_watcher(app);
-        if (!watcher.thread) return;
+        if (wanted.empty()) watcher.current_list = std::move(wanted);
+        return;
     }
     if (watcher.thread->send(wanted)) {
         watcher.current_list = std::move(wanted);
@@ -131,6 +137,7 @@ std::optional<WatchRequest> watch_request_for(const App& app, engine::DocumentId
 
 void sync_file_watch(App& app) {
     take_reload_request(app);
+    start_watcher_with_window(app);
     std::vector<WatchRequest> wanted = wanted_list(app);
     FileWatcher& watcher = app.file_watcher;
     if (wanted != watcher.current_list) {

@@ -263,5 +263,17 @@ TEST(FileWatcher, TheThreadStartsOnlyWithAWindow) {
     EXPECT_EQ(frames.app.documents.tabs[0].view.page_count, 3u);
 }
 
+// The thread is there before the first file, so that the file's first
+// frame does not make it; only while changed files are reloaded.
+TEST(FileWatcher, TheThreadStartsWithTheWindowBeforeAnyFile) {
+    for (const bool reload : {true, false}) {
+        AppFrames frames;
+        frames.app.user_settings.reload_changed_files = reload;
+        frames.start();
+        EXPECT_EQ(static_cast<bool>(frames.app.file_watcher.thread), reload) << reload;
+        EXPECT_TRUE(frames.app.file_watcher.current_list.empty()) << reload;
+    }
+}
+
 }  // namespace
 }  // namespace ts::ui
