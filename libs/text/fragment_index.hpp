@@ -71,10 +71,13 @@ inline std::int64_t floor_to_int(double f) {
 // (height c) and of its horizontal extent (width 4c), or, when that extent
 // spans many cells, in the row's cell of wide fragments. A fragment that
 // moves to other cells gets a new version; its old entries, and those of
-// removed fragments, are dropped when a scan meets them. Cells are found by
-// hashing; a query wider than the number of cells its row ever held walks
-// that row's list of cells instead, so that one as wide as a whole merged
-// line meets only the cells that hold something.
+// removed fragments, are dropped when a scan meets them. An undefined x
+// edge drops out of the gap that decides a merge, which can then join
+// fragments anywhere along a row: a fragment with one is entered in its
+// row's cell of wide fragments, and its own queries walk whole rows. Cells
+// are found by hashing; a query wider than the number of cells its row
+// ever held walks that row's list of cells instead, so that one as wide as
+// a whole merged line meets only the cells that hold something.
 class FragmentIndex {
   public:
     explicit FragmentIndex(const std::vector<FragmentShape>& fragments)
@@ -135,11 +138,12 @@ class FragmentIndex {
 
     // The x interval that holds every fragment that may be mergeable with
     // `q`: heights within 35 % either way and gaps within 1.2 of the smaller
-    // height, a little wider here for rounding.
+    // height, a little wider here for rounding; all of it when an edge of
+    // `q` is undefined.
     static std::pair<double, double> span_of(const FragmentShape& f) {
+        if (std::isnan(f.box.x0) || std::isnan(f.box.x1)) return {-kHuge, kHuge};
         const double h = f.height;
-        return {min_ignoring_nan(f.box.x0, f.box.x1) - 1.25 * h,
-                max_ignoring_nan(f.box.x0, f.box.x1) + 1.25 * h};
+        return {std::min(f.box.x0, f.box.x1) - 1.25 * h, std::max(f.box.x0, f.box.x1) + 1.25 * h};
     }
 
     // Calls `visit(id)` once for every live fragment other than `q` that may
@@ -153,8 +157,8 @@ class FragmentIndex {
                 if (alive(id)) offer({static_cast<std::uint32_t>(id), states_[id].version});
             return;
         }
-        const auto [left, right] = span_of(fragments_[q]);
-        scan_rows(q, {left, right}, true, reach_of(q, left, right), offer);
+        const auto span = span_of(fragments_[q]);
+        scan_rows(q, span, true, span, offer);
     }
 
     // The same for a regular `q` whose height and midline are those of
@@ -167,8 +171,7 @@ class FragmentIndex {
     void for_each_near_beyond(std::size_t q, double done_left, double done_right, Visit visit) {
         auto offer = new_query(q, visit);
         const auto [left, right] = span_of(fragments_[q]);
-        const auto covered =
-            reach_of(q, min_ignoring_nan(left, done_left), max_ignoring_nan(right, done_right));
+        const std::pair covered{std::min(left, done_left), std::max(right, done_right)};
         if (left < done_left) scan_rows(q, {left, done_left}, false, covered, offer);
         if (right > done_right) scan_rows(q, {done_right, right}, false, covered, offer);
     }
@@ -197,9 +200,10 @@ class FragmentIndex {
     static constexpr std::int64_t kWide = std::numeric_limits<std::int64_t>::min();
     static constexpr std::int64_t kMaxCells = 64;
     static constexpr double kHuge = std::numeric_limits<double>::infinity();
-    static constexpr float kHugeF = std::numeric_limits<float>::infinity();
-    // Cell numbers stay far inside the 64-bit range.
+    // Cell numbers stay far inside the 64-bit range; a query's reach, which
+    // may be endless, is cut off far beyond them.
     static constexpr double kMaxCellNumber = 1e15;
+    static constexpr double kBeyondCells = 1e17;
 
     // Fragment numbers fit 32 bits: each fragment holds a glyph of one page,
     // and four billion glyph records would not fit in memory.
@@ -289,8 +293,10 @@ class FragmentIndex {
             const std::int64_t y_last = floor_to_int((mid + reach) / c);
             const bool any_wide = wide && std::find(wide_levels_.begin(), wide_levels_.end(),
                                                     level) != wide_levels_.end();
-            const std::int64_t x_first = floor_to_int(left / (4 * c));
-            const std::int64_t x_last = floor_to_int(right / (4 * c));
+            const std::int64_t x_first =
+                floor_to_int(std::clamp(left / (4 * c), -kBeyondCells, kBeyondCells));
+            const std::int64_t x_last =
+                floor_to_int(std::clamp(right / (4 * c), -kBeyondCells, kBeyondCells));
             for (std::int64_t y = y_first; y <= y_last; ++y) {
                 const RowCells* row = rows_.find({level, y});
                 if (!row) continue;
@@ -351,7 +357,7 @@ class FragmentIndex {
         p.y = floor_to_int(y);
         p.x_first = floor_to_int(first);
         p.x_last = floor_to_int(last);
-        p.wide = p.x_last - p.x_first >= kMaxCells;
+        p.wide = std::isnan(f.box.x0) || std::isnan(f.box.x1) || p.x_last - p.x_first >= kMaxCells;
         return p;
     }
 
@@ -393,19 +399,10 @@ class FragmentIndex {
         cell.more = more_entries_.size() - 1;
     }
 
-    // The x interval a fragment near `q` must reach into: everything when
-    // an edge of `q` is undefined (see extent_of).
-    std::pair<double, double> reach_of(std::size_t q, double left, double right) const {
-        const FrameBox& b = fragments_[q].box;
-        if (std::isnan(b.x0) || std::isnan(b.x1)) return {-kHuge, kHuge};
-        return {left, right};
-    }
-
-    // The x extent of a fragment as reaching into a query sees it. An
-    // undefined edge drops out of the gap that decides a merge, which can
-    // then join fragments far apart: such a fragment reaches everywhere.
+    // The x extent of a fragment as reaching into a query sees it. Wide
+    // cells, where fragments with an undefined edge are, are scanned for
+    // any extent.
     static std::pair<float, float> extent_of(const FragmentShape& f) {
-        if (std::isnan(f.box.x0) || std::isnan(f.box.x1)) return {-kHugeF, kHugeF};
         return {min_f(f.box.x0, f.box.x1), max_f(f.box.x0, f.box.x1)};
     }
 
