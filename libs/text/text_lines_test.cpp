@@ -519,6 +519,8 @@ TEST(FragmentMerge, UndefinedEdgesJoinAlikeThroughIndexAndList) {
          {{{nan, 0, 5, 10}, 10}, {{-10, 0, nan, 10}, 10}, {{900, 0, 905, 10}, 10}}},
         {"undefined edges facing each other", {{{0, 0, nan, 10}, 10}, {{nan, 0, 700, 10}, 10}}},
         {"undefined edges turned away", {{{nan, 0, 5, 10}, 10}, {{300, 0, nan, 10}, 10}}},
+        {"undefined on one side, joined through a fragment that is not",
+         {{{nan, 0, 300, 10}, 10}, {{nan, 0, 600, 10}, 10}, {{0, 0, 5, 10}, 10}}},
         {"smaller partner on another level",
          {{{0, 0, 5, 7}, 7}, {{nan, -1, 600, 8}, 9}, {{50, 20, 55, 30}, 10}}},
         {"line of glyphs between",
@@ -531,7 +533,7 @@ TEST(FragmentMerge, UndefinedEdgesJoinAlikeThroughIndexAndList) {
     };
     std::mt19937 rng(29);
     for (auto [name, boxes] : cases) {
-        for (int order = 0; order < 4; ++order) {
+        for (int order = 0; order < 6; ++order) {
             EXPECT_TRUE(merges_as_by_restart(fragments_of(boxes))) << name << ", order " << order;
             std::shuffle(boxes.begin(), boxes.end(), rng);
         }
