@@ -138,7 +138,7 @@ TEST(ExtractionDigest, PagesReadExactlyAsPinned) {
              EXPECT_TRUE(text.has_value()) << text.error();
              return text ? digest_of(*text) : 0;
          },
-         0xc6648eb43acdb2db},
+         0x2eab90814ab6c057},
     };
     for (const PinnedPage& page : pages)
         EXPECT_EQ(page.digest(), page.expected) << page.name << ": 0x" << std::hex << page.digest();

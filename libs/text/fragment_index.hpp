@@ -71,10 +71,14 @@ inline std::int64_t floor_to_int(double f) {
 // (height c) and of its horizontal extent (width 4c), or, when that extent
 // spans many cells, in the row's cell of wide fragments. A fragment that
 // moves to other cells gets a new version; its old entries, and those of
-// removed fragments, are dropped when a scan meets them. Cells are found by
-// hashing; a query wider than the number of cells its row ever held walks
-// that row's list of cells instead, so that one as wide as a whole merged
-// line meets only the cells that hold something.
+// removed fragments, are dropped when a scan meets them. An undefined x
+// edge drops out of the gap that decides a merge, so that a fragment with
+// one reaches along its row without end on that side: it is entered in its
+// row's cell of fragments open on that side, and its own queries walk the
+// row that way. Two fragments open on the same side never join. Cells are
+// found by hashing; a query wider than the number of cells its row
+// ever held walks that row's list of cells instead, so that one as wide as
+// a whole merged line meets only the cells that hold something.
 class FragmentIndex {
   public:
     explicit FragmentIndex(const std::vector<FragmentShape>& fragments)
@@ -84,7 +88,7 @@ class FragmentIndex {
         for (std::size_t id = 0; id < fragments.size(); ++id) {
             const Place& p = places_[id] = place_of(fragments[id]);
             if (p.regular)
-                entries += p.wide ? 1 : static_cast<std::size_t>(p.x_last - p.x_first) + 1;
+                entries += p.one_cell() ? 1 : static_cast<std::size_t>(p.x_last - p.x_first) + 1;
         }
         cells_.reserve(entries);
         loaded_.reserve(entries);
@@ -115,13 +119,13 @@ class FragmentIndex {
         // A fragment that turns wide leaves its narrow cells, so that they
         // can empty out.
         if (!old.regular || !now.regular || old.level != now.level || old.y != now.y ||
-            old.wide != now.wide) {
+            old.row_cell != now.row_cell) {
             ++states_[id].version;
             enter(id, now);
             return;
         }
         const Entry entry{static_cast<std::uint32_t>(id), states_[id].version};
-        if (!now.wide) {
+        if (!now.one_cell()) {
             for (std::int64_t x = now.x_first; x < old.x_first; ++x)
                 add(now.level, now.y, x, entry);
             for (std::int64_t x = old.x_last + 1; x <= now.x_last; ++x)
@@ -135,11 +139,19 @@ class FragmentIndex {
 
     // The x interval that holds every fragment that may be mergeable with
     // `q`: heights within 35 % either way and gaps within 1.2 of the smaller
-    // height, a little wider here for rounding.
+    // height, a little wider here for rounding; without end on the side of
+    // an undefined edge.
     static std::pair<double, double> span_of(const FragmentShape& f) {
         const double h = f.height;
-        return {min_ignoring_nan(f.box.x0, f.box.x1) - 1.25 * h,
-                max_ignoring_nan(f.box.x0, f.box.x1) + 1.25 * h};
+        const auto [x0, x1] = extent_of(f);
+        return {x0 - 1.25 * h, x1 + 1.25 * h};
+    }
+
+    // Which x edges of `f` are undefined, a bit each.
+    static constexpr unsigned kLeftUndefined = 1, kRightUndefined = 2;
+    static unsigned undefined_edges(const FragmentShape& f) {
+        return (std::isnan(f.box.x0) ? kLeftUndefined : 0u) |
+               (std::isnan(f.box.x1) ? kRightUndefined : 0u);
     }
 
     // Calls `visit(id)` once for every live fragment other than `q` that may
@@ -153,8 +165,8 @@ class FragmentIndex {
                 if (alive(id)) offer({static_cast<std::uint32_t>(id), states_[id].version});
             return;
         }
-        const auto [left, right] = span_of(fragments_[q]);
-        scan_rows(q, {left, right}, true, reach_of(q, left, right), offer);
+        const auto span = span_of(fragments_[q]);
+        scan_rows(q, span, true, span, offer);
     }
 
     // The same for a regular `q` whose height and midline are those of
@@ -167,8 +179,7 @@ class FragmentIndex {
     void for_each_near_beyond(std::size_t q, double done_left, double done_right, Visit visit) {
         auto offer = new_query(q, visit);
         const auto [left, right] = span_of(fragments_[q]);
-        const auto covered =
-            reach_of(q, min_ignoring_nan(left, done_left), max_ignoring_nan(right, done_right));
+        const std::pair covered{std::min(left, done_left), std::max(right, done_right)};
         if (left < done_left) scan_rows(q, {left, done_left}, false, covered, offer);
         if (right > done_right) scan_rows(q, {done_right, right}, false, covered, offer);
     }
@@ -193,13 +204,19 @@ class FragmentIndex {
         };
     }
 
-    // The cell of a row's wide fragments, before all others.
+    // The cells of a row's wide fragments and of those open on one side,
+    // before all others; kNoRowCell stands for none of them.
     static constexpr std::int64_t kWide = std::numeric_limits<std::int64_t>::min();
+    static constexpr std::int64_t kOpenLeft = kWide + 1;
+    static constexpr std::int64_t kOpenRight = kWide + 2;
+    static constexpr std::int64_t kNoRowCell = kWide + 3;
     static constexpr std::int64_t kMaxCells = 64;
     static constexpr double kHuge = std::numeric_limits<double>::infinity();
     static constexpr float kHugeF = std::numeric_limits<float>::infinity();
-    // Cell numbers stay far inside the 64-bit range.
+    // Cell numbers stay far inside the 64-bit range; a query's reach, which
+    // may be endless, is cut off far beyond them.
     static constexpr double kMaxCellNumber = 1e15;
+    static constexpr double kBeyondCells = 1e17;
 
     // Fragment numbers fit 32 bits: each fragment holds a glyph of one page,
     // and four billion glyph records would not fit in memory.
@@ -212,7 +229,10 @@ class FragmentIndex {
     static constexpr std::uint32_t kRemoved = std::numeric_limits<std::uint32_t>::max();
     struct Place {
         bool regular = false;
-        bool wide = false;
+        // The one cell of its row it is entered in, or kNoRowCell when it is
+        // entered in the cells x_first to x_last.
+        std::int64_t row_cell = kNoRowCell;
+        bool one_cell() const { return row_cell != kNoRowCell; }
         int level = 0;
         std::int64_t y = 0;
         std::int64_t x_first = 0;
@@ -251,7 +271,7 @@ class FragmentIndex {
             return static_cast<std::size_t>(h);
         }
     };
-    // Every cell a row ever held, each once (wide cell aside): its x and its
+    // Every cell a row ever held, each once (row cells aside): its x and its
     // number in cells_.
     using RowCells = std::vector<std::pair<std::int64_t, std::size_t>>;
     static constexpr std::size_t kNoMore = std::numeric_limits<std::size_t>::max();
@@ -270,8 +290,9 @@ class FragmentIndex {
     };
 
     // Offers the entries of the cells, on the levels and rows near `q`, that
-    // reach into `range`, when their fragments reach into `reach_into`; with
-    // `wide`, also the rows' wide fragments.
+    // reach into `range`, and of the rows' fragments open on a side where
+    // `q` is not, when their fragments reach into `reach_into`; with `wide`,
+    // also the rows' wide fragments.
     template <typename Offer>
     void scan_rows(std::size_t q, std::pair<double, double> range, bool wide,
                    std::pair<double, double> reach_into, Offer& offer) {
@@ -280,6 +301,7 @@ class FragmentIndex {
         // Midlines within 0.3 of the smaller height.
         const double h = f.height;
         const double mid = midline(f);
+        const unsigned undefined = undefined_edges(f);
         for (int level = binary_exponent(0.6 * h); level <= binary_exponent(1.6 * h); ++level) {
             if (std::find(levels_.begin(), levels_.end(), level) == levels_.end()) continue;
             const double c = power_of_two(level);
@@ -289,14 +311,26 @@ class FragmentIndex {
             const std::int64_t y_last = floor_to_int((mid + reach) / c);
             const bool any_wide = wide && std::find(wide_levels_.begin(), wide_levels_.end(),
                                                     level) != wide_levels_.end();
-            const std::int64_t x_first = floor_to_int(left / (4 * c));
-            const std::int64_t x_last = floor_to_int(right / (4 * c));
+            const bool any_open =
+                std::find(open_levels_.begin(), open_levels_.end(), level) != open_levels_.end();
+            const std::int64_t x_first =
+                floor_to_int(std::clamp(left / (4 * c), -kBeyondCells, kBeyondCells));
+            const std::int64_t x_last =
+                floor_to_int(std::clamp(right / (4 * c), -kBeyondCells, kBeyondCells));
             for (std::int64_t y = y_first; y <= y_last; ++y) {
                 const RowCells* row = rows_.find({level, y});
                 if (!row) continue;
                 if (any_wide)
                     if (CellEntries* cell = cells_.find({level, y, kWide}))
                         scan(*cell, {-kHuge, kHuge}, offer);
+                if (any_open) {
+                    if (!(undefined & kLeftUndefined))
+                        if (CellEntries* cell = cells_.find({level, y, kOpenLeft}))
+                            scan(*cell, reach_into, offer);
+                    if (!(undefined & kRightUndefined))
+                        if (CellEntries* cell = cells_.find({level, y, kOpenRight}))
+                            scan(*cell, reach_into, offer);
+                }
                 if (static_cast<std::uint64_t>(x_last - x_first) < row->size()) {
                     scan_cells(level, y, x_first, x_last, reach_into, offer);
                 } else {
@@ -351,7 +385,12 @@ class FragmentIndex {
         p.y = floor_to_int(y);
         p.x_first = floor_to_int(first);
         p.x_last = floor_to_int(last);
-        p.wide = p.x_last - p.x_first >= kMaxCells;
+        if (std::isnan(f.box.x0))
+            p.row_cell = kOpenLeft;
+        else if (std::isnan(f.box.x1))
+            p.row_cell = kOpenRight;
+        else if (p.x_last - p.x_first >= kMaxCells)
+            p.row_cell = kWide;
         return p;
     }
 
@@ -366,10 +405,11 @@ class FragmentIndex {
         }
         if (std::find(levels_.begin(), levels_.end(), p.level) == levels_.end())
             levels_.push_back(p.level);
-        if (p.wide) {
-            add(p.level, p.y, kWide, entry);
-            if (std::find(wide_levels_.begin(), wide_levels_.end(), p.level) == wide_levels_.end())
-                wide_levels_.push_back(p.level);
+        if (p.one_cell()) {
+            add(p.level, p.y, p.row_cell, entry);
+            std::vector<int>& levels = p.row_cell == kWide ? wide_levels_ : open_levels_;
+            if (std::find(levels.begin(), levels.end(), p.level) == levels.end())
+                levels.push_back(p.level);
             return;
         }
         for (std::int64_t x = p.x_first; x <= p.x_last; ++x) add(p.level, p.y, x, entry);
@@ -379,9 +419,9 @@ class FragmentIndex {
         const std::size_t cell_index = cells_.index_of({level, y, x});
         CellEntries& cell = cells_.value_at(cell_index);
         if (!cell.listed) {
-            // A row of wide fragments alone is still found.
+            // A row of wide or open fragments alone is still found.
             RowCells& row = rows_[{level, y}];
-            if (x != kWide) row.emplace_back(x, cell_index);
+            if (x > kNoRowCell) row.emplace_back(x, cell_index);
             cell.listed = true;
         }
         if (loading_) {
@@ -393,20 +433,12 @@ class FragmentIndex {
         cell.more = more_entries_.size() - 1;
     }
 
-    // The x interval a fragment near `q` must reach into: everything when
-    // an edge of `q` is undefined (see extent_of).
-    std::pair<double, double> reach_of(std::size_t q, double left, double right) const {
-        const FrameBox& b = fragments_[q].box;
-        if (std::isnan(b.x0) || std::isnan(b.x1)) return {-kHuge, kHuge};
-        return {left, right};
-    }
-
-    // The x extent of a fragment as reaching into a query sees it. An
-    // undefined edge drops out of the gap that decides a merge, which can
-    // then join fragments far apart: such a fragment reaches everywhere.
+    // The x extent of a fragment as reaching into a query sees it: without
+    // end on the side of an undefined edge.
     static std::pair<float, float> extent_of(const FragmentShape& f) {
-        if (std::isnan(f.box.x0) || std::isnan(f.box.x1)) return {-kHugeF, kHugeF};
-        return {min_f(f.box.x0, f.box.x1), max_f(f.box.x0, f.box.x1)};
+        if (std::isnan(f.box.x0)) return {-kHugeF, f.box.x1};
+        if (std::isnan(f.box.x1)) return {f.box.x0, kHugeF};
+        return {std::min(f.box.x0, f.box.x1), std::max(f.box.x0, f.box.x1)};
     }
 
     // Offers the current entries of a cell whose fragments reach into
@@ -459,6 +491,7 @@ class FragmentIndex {
     std::vector<std::pair<std::size_t, Entry>> loaded_;  // cell number and entry, while filled
     std::vector<int> levels_;       // levels where a regular fragment was ever entered
     std::vector<int> wide_levels_;  // levels where a wide fragment was ever entered
+    std::vector<int> open_levels_;  // levels where an open fragment was ever entered
     std::vector<Entry> irregular_;
 };
 

@@ -37,10 +37,11 @@ constexpr std::size_t kPairCheckBudgetPerFragment = 16;
 constexpr std::size_t kNeighbourPairsFirst = 256;
 
 // The fragments near the cursor's fragment, in index order. They are kept
-// while queries stay on one fragment whose height and midline do not change:
-// meanwhile other fragments only leave, and the fragment's growth adds only
-// those near its new ends. A line that grows one piece at a time then costs
-// a query per piece instead of a walk over every piece still inside it.
+// while queries stay on one fragment whose height, midline and undefined
+// edges do not change: meanwhile other fragments only leave, and the
+// fragment's growth adds only those near its new ends. A line that grows
+// one piece at a time then costs a query per piece instead of a walk over
+// every piece still inside it.
 class NearFragments {
   public:
     explicit NearFragments(FragmentIndex& index, const std::vector<FragmentShape>& fragments)
@@ -93,8 +94,9 @@ class NearFragments {
         const FragmentShape& f = fragments_[q];
         const float mid = midline(f);
         const auto [left, right] = FragmentIndex::span_of(f);
+        const unsigned undefined = FragmentIndex::undefined_edges(f);
         const bool same = owner_ == q && std::memcmp(&height_, &f.height, sizeof height_) == 0 &&
-                          std::memcmp(&mid_, &mid, sizeof mid_) == 0;
+                          std::memcmp(&mid_, &mid, sizeof mid_) == 0 && undefined_ == undefined;
         added_.clear();
         // Ids already kept come again where a query overlaps an earlier one.
         const auto keep = [this](std::size_t id) {
@@ -109,6 +111,7 @@ class NearFragments {
             owner_ = q;
             height_ = f.height;
             mid_ = mid;
+            undefined_ = undefined;
         } else if (left < left_ || right > right_) {
             index_.for_each_near_beyond(q, left_, right_, keep);
         }
@@ -140,6 +143,7 @@ class NearFragments {
     std::optional<std::size_t> owner_;
     float height_ = 0;
     float mid_ = 0;
+    unsigned undefined_ = 0;  // see FragmentIndex::undefined_edges
     double left_ = 0;
     double right_ = 0;
     std::vector<std::size_t> ids_;             // sorted

@@ -506,6 +506,40 @@ TEST(FragmentMerge, OddEdgesAndReachGiveTheRestartResult) {
     }
 }
 
+// An undefined x edge drops out of the gap, so that a fragment with one
+// joins others anywhere along its line, also far off, between sizes and
+// past fragments that do not join: the index must find those partners as
+// the listed search does.
+TEST(FragmentMerge, UndefinedEdgesJoinAlikeThroughIndexAndList) {
+    using Boxes = std::vector<std::pair<FrameBox, float>>;
+    const float nan = std::nanf("");
+    const std::pair<std::string, Boxes> cases[] = {
+        {"left edge undefined, partner far left", {{{0, 0, 5, 10}, 10}, {{nan, 0, 400, 10}, 10}}},
+        {"right edge undefined, partner far right",
+         {{{nan, 0, 5, 10}, 10}, {{-10, 0, nan, 10}, 10}, {{900, 0, 905, 10}, 10}}},
+        {"undefined edges facing each other", {{{0, 0, nan, 10}, 10}, {{nan, 0, 700, 10}, 10}}},
+        {"undefined edges turned away", {{{nan, 0, 5, 10}, 10}, {{300, 0, nan, 10}, 10}}},
+        {"undefined on one side, joined through a fragment that is not",
+         {{{nan, 0, 300, 10}, 10}, {{nan, 0, 600, 10}, 10}, {{0, 0, 5, 10}, 10}}},
+        {"smaller partner on another level",
+         {{{0, 0, 5, 7}, 7}, {{nan, -1, 600, 8}, 9}, {{50, 20, 55, 30}, 10}}},
+        {"line of glyphs between",
+         {{{nan, 0, 500, 10}, 10},
+          {{100, 0, 105, 10}, 10},
+          {{106, 0, 111, 10}, 10},
+          {{112, 0, 117, 10}, 10},
+          {{nan, 40, 90, 50}, 10},
+          {{0, 0, 5, 10}, 10}}},
+    };
+    std::mt19937 rng(29);
+    for (auto [name, boxes] : cases) {
+        for (int order = 0; order < 6; ++order) {
+            EXPECT_TRUE(merges_as_by_restart(fragments_of(boxes))) << name << ", order " << order;
+            std::shuffle(boxes.begin(), boxes.end(), rng);
+        }
+    }
+}
+
 // Steps of block building and block order as first stated: every block is
 // looked at for every fragment and for every choice.
 struct ScanBlock {
