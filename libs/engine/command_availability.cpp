@@ -17,11 +17,13 @@ const Session* active_session(const std::vector<Session>& sessions,
     return nullptr;
 }
 
-// Read from the added-items cache as it stands: filling it reads page
-// content, which a per-frame query must not do.
+// Read from the added-items cache as it stands, never waiting for it:
+// filling it reads page content, which a per-frame query must not do. While
+// the listing after the open is still read, there is nothing to change yet.
 bool has_decoration(const Session& session, std::uint8_t kind) {
-    if (!session.added_items_cache) return false;
-    const auto& decorations = session.added_items_cache->decorations;
+    const edit::AddedItems* listed = session.added_items_cache.if_ready();
+    if (!listed) return false;
+    const auto& decorations = listed->decorations;
     return std::any_of(decorations.begin(), decorations.end(), [kind](edit::DecorationKind d) {
         return static_cast<std::uint8_t>(d) == kind;
     });

@@ -125,8 +125,8 @@ std::expected<std::vector<std::string>, EngineError> write_xfa(cos::Document& co
     return std::move(written->warnings);
 }
 
-bool any_signed(const Session& session) {
-    return std::any_of(session.signatures->begin(), session.signatures->end(),
+bool any_signed(const std::vector<sign::SignatureInfo>& signatures) {
+    return std::any_of(signatures.begin(), signatures.end(),
                        [](const sign::SignatureInfo& info) { return info.is_signed; });
 }
 
@@ -319,7 +319,7 @@ std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId
     prepared.before = cos::copy_document(current);
     prepared.copy = cos::copy_document(current);
     prepared.xfa_form = session.structure.inspected.xfa_needs_rendering.has_value();
-    prepared.signed_document = any_signed(session);
+    prepared.signatures = session.signatures;
     prepared.run_hook = engine.edit_run_hook;
     prepared.colour_source = text_colour_source(session, prepared.edit);
     return prepared;
@@ -382,7 +382,7 @@ void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel) 
                                             notes->end());
         }
     }
-    if (prepared.signed_document && forces_rewrite(prepared.before, copy)) {
+    if (any_signed(*prepared.signatures) && forces_rewrite(prepared.before, copy)) {
         prepared.outcome =
             std::unexpected(EngineError::with_text(Kind::SignedRefusal, prepared.label.text));
         return;

@@ -43,7 +43,9 @@ struct PreparedEdit {
     cos::Document copy;
     bool nothing_to_do = false;
     bool xfa_form = false;
-    bool signed_document = false;
+    // The session's verdicts, read by the run: it may wait there for the
+    // open's reading of them, off the interface thread.
+    Deferred<std::vector<sign::SignatureInfo>> signatures;
     std::function<void()> run_hook;
     // A paragraph edit without colours takes them from its drawn block,
     // measured by the run before the edit applies.

@@ -12,6 +12,7 @@
 #include "cos/document.hpp"
 #include "edit/added_items.hpp"
 #include "engine/adapters/xfa.hpp"
+#include "engine/deferred.hpp"
 #include "engine/session_records.hpp"
 #include "forms/field_model.hpp"
 #include "inspect/summary.hpp"
@@ -62,8 +63,9 @@ struct Session {
     DocumentSummary structure;
     std::shared_ptr<const std::vector<forms::FormField>> form_fields =
         cos::shared_empty<std::vector<forms::FormField>>();
-    std::shared_ptr<const std::vector<sign::SignatureInfo>> signatures =
-        cos::shared_empty<std::vector<sign::SignatureInfo>>();
+    // Read after the open hands the session over (deferred_views.hpp).
+    Deferred<std::vector<sign::SignatureInfo>> signatures{
+        cos::shared_empty<std::vector<sign::SignatureInfo>>()};
     // The document state the form fields of the views were read from, when
     // the inspection read them through the object layer: a refresh whose
     // document differs from it in nothing a field reader looks at keeps them.
@@ -78,9 +80,11 @@ struct Session {
     // Full names of the fields whose imported values the last edit's import
     // refused.
     std::vector<std::string> refused_imports;
-    // The document's added items and decorations, listed when the document
-    // is opened or refreshed, so that per-frame queries never read content.
-    std::optional<edit::AddedItems> added_items_cache;
+    // The document's added items and decorations, listed after the open
+    // hands the session over (deferred_views.hpp) and when it is refreshed,
+    // so that per-frame queries never read content; none without an
+    // editable document.
+    Deferred<edit::AddedItems> added_items_cache;
     std::optional<std::vector<annot::LinkInfo>> cached_links;
     std::shared_ptr<TextRegionCache> text_region_cache = std::make_shared<TextRegionCache>();
     std::shared_ptr<const XfaTemplate> script_session;

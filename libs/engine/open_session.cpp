@@ -11,8 +11,8 @@
 #include "cos/open.hpp"
 #include "cos/writer.hpp"
 #include "crypt/password_forms.hpp"
-#include "engine/added_items_cache.hpp"
 #include "engine/clock.hpp"
+#include "engine/deferred_views.hpp"
 #include "engine/local_path.hpp"
 #include "engine/page_list.hpp"
 #include "engine/render_drawing.hpp"
@@ -422,16 +422,10 @@ std::expected<Session, PdfOpenError> open_session(const OpenContext& context, st
     session.document = std::move(state.document);
     session.edit_error = std::move(state.edit_error);
     if (base::cancel_requested()) return cancelled();
-    // Kept in the open: the listing and the signatures' search of every
-    // object read the same content objects' stored bytes, which the document
-    // remembers, so whichever runs first pays for them and the other finds
-    // them read. Deferring the listing alone would only move that cost.
-    refresh_added_items(session);
-    if (session.document) {
-        session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>(
-            sign::verify_signatures(*session.document, *state.bytes, *context.trusted_certificates,
-                                    *session.signature_cache));
-    }
+    // Neither is drawn in the first frame, and the signatures' check digests
+    // the whole file: the worker that opened the file reads both after
+    // handing the session over (deferred_views.hpp).
+    leave_opening_views(session, state.bytes, context.trusted_certificates);
     session.trusted_certificates = context.trusted_certificates;
 
     session.render_drawing = context.last_drawing;
@@ -500,6 +494,8 @@ std::expected<DocumentId, PdfOpenError> open_session_guarded(Engine& engine, std
         open_session_for_engine(engine, std::move(file_name), std::move(file_path),
                                 std::move(bytes), std::move(password), std::nullopt);
     if (!session) return std::unexpected(std::move(session.error()));
+    // No worker reads them later for this caller.
+    read_opening_views(opening_views(*session));
     return add_session(engine, std::move(*session));
 }
 

@@ -44,6 +44,9 @@ struct OpenContext {
     std::uint64_t size_limit = kOpenSizeLimit;
 };
 
+// The session's signatures and added items are left for later
+// (deferred_views.hpp): the caller reads them, on a worker when it has an
+// interface to keep drawing; any reader of them that waits reads them then.
 std::expected<Session, render::PdfOpenError> open_session(const OpenContext& context,
                                                           std::string file_name,
                                                           std::optional<std::string> file_path,
@@ -58,7 +61,8 @@ std::expected<Session, render::PdfOpenError> open_session_for_engine(
     std::optional<render::ReadingParams> reading_params,
     std::shared_ptr<const RenderDrawing> last_drawing = nullptr);
 
-// Opens under a guard and adds the session to the engine.
+// Opens under a guard, reads what the open left for later (signatures and
+// added items) and adds the session to the engine.
 std::expected<DocumentId, render::PdfOpenError> open_session_guarded(
     Engine& engine, std::string file_name, std::optional<std::string> file_path,
     cos::SharedBytes bytes, std::optional<std::string> password);

@@ -13,6 +13,7 @@
 #include "cos/writer.hpp"
 #include "cos/xref.hpp"
 #include "engine/clock.hpp"
+#include "engine/deferred_views.hpp"
 #include "engine/open_session.hpp"
 #include "engine/page_list.hpp"
 #include "engine/pdfa_save_date.hpp"
@@ -305,6 +306,8 @@ std::expected<void, PdfOpenError> reload_changed_file(Engine& engine, DocumentId
         open_session_for_engine(engine, old->file_name, old->file_path, std::move(bytes), password,
                                 old->render_options.reading_params, std::move(last_drawing));
     if (!fresh) return std::unexpected(fresh.error());
+    // Read here, as no worker reads them later for a reload.
+    read_opening_views(opening_views(*fresh));
     fresh->id = id;
     fresh->edit_count = old->edit_count + 1;
     fresh->recovery_count = old->edit_count + 1;

@@ -89,8 +89,11 @@ std::optional<RailFacts> rail_facts(App& app, const ThemePalette& palette) {
     facts.has_form_fields = !summary.form_fields.empty();
     facts.has_layers = !summary.layers.empty();
     facts.has_attachments = !summary.attachments.empty();
-    facts.is_signed = std::ranges::any_of(
-        *session->signatures, [](const sign::SignatureInfo& info) { return info.is_signed; });
+    // Shown once the signatures' check has ended.
+    const auto* signatures = session->signatures.if_ready();
+    facts.is_signed = signatures && std::ranges::any_of(*signatures, [](const auto& info) {
+                          return info.is_signed;
+                      });
     const AccessibilityPanelState& checked = app.panels.accessibility.panel;
     facts.has_accessibility_report = checked.results && checked.result_document == session->id;
     facts.tab = &app.documents.tabs[active];

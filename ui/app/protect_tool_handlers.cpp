@@ -1,5 +1,6 @@
 // The handlers of the redaction, protection, signing, recognition,
 // accessibility, script, standards, comparison and Action Wizard commands.
+#include <algorithm>
 #include <array>
 
 #include "engine/camera.hpp"
@@ -153,7 +154,12 @@ bool certify_invisible(App& app, const TargetPages&) {
 }
 
 bool validate(App& app, const TargetPages&) {
-    apply_trusted_certificates(app.documents, *app.documents.engine.trusted_certificates);
+    // A check still running after an open validates with this same trust
+    // list; the interface does not wait for it.
+    const bool checked = std::ranges::all_of(app.documents.engine.sessions,
+                                             [](const auto& s) { return s.signatures.ready(); });
+    if (checked)
+        apply_trusted_certificates(app.documents, *app.documents.engine.trusted_certificates);
     show_side_panel(app.workspace, kSignaturesPanel);
     return true;
 }

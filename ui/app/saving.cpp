@@ -8,6 +8,7 @@
 
 #include "base/log.hpp"
 #include "base/utf8.hpp"
+#include "engine/deferred_views.hpp"
 #include "engine/edit_history.hpp"
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
@@ -26,9 +27,13 @@ namespace ts::ui {
 
 namespace {
 
+// Signatures still being checked count as signed: the save that keeps
+// them is the one that cannot lose any.
 bool has_signed_field(const engine::Session& session) {
-    return std::ranges::any_of(*session.signatures,
-                               [](const sign::SignatureInfo& s) { return s.is_signed; });
+    const auto* signatures = session.signatures.if_ready();
+    return !signatures || std::ranges::any_of(*signatures, [](const sign::SignatureInfo& s) {
+        return s.is_signed;
+    });
 }
 
 // A save that stops before writing says so in the log as well, with the
@@ -81,6 +86,16 @@ bool save_rewrites(const engine::Session& session, const std::string& path, bool
 }
 
 bool save_tab(App& app, DocumentId document, const std::string& path, bool may_rewrite) {
+    // A save is decided by the signatures' verdicts, which the open's worker
+    // may still be reading: the interface neither waits for them nor saves
+    // without them.
+    if (const engine::Session* opened = session_of(app.documents, document);
+        opened && !engine::opening_views_ready(*opened)) {
+        set_status_message(app.notice,
+                           "Still checking the signatures of {name}. Save again in a moment.",
+                           {{"name", opened->file_name}});
+        return false;
+    }
     if (!commit_before_saving(app, document) ||
         !flatten_fill_sign_items(app.documents, app.notice, app.user_settings.flatten_fill_sign,
                                  document))

@@ -8,7 +8,8 @@
 
 namespace ts::ui {
 
-// The signed records that name a page and a rectangle, in field order.
+// The signed records that name a page and a rectangle, in field order;
+// none while the signatures are still being checked.
 std::vector<SignatureMark> signature_marks(const engine::Session& session);
 
 }  // namespace ts::ui

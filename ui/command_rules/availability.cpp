@@ -53,6 +53,10 @@ std::string refusal_with_tab(Documents& documents, Requirement requirement) {
         case Requirement::HeaderFooterPresent:
         case Requirement::WatermarkPresent:
         case Requirement::BackgroundPresent: {
+            const engine::Session* session = active_session(documents);
+            if (session && !session->added_items_cache.ready())
+                return std::string(
+                    tr("Still reading this document's content: try again in a moment"));
             static constexpr std::string_view kKinds[] = {"header or footer", "watermark",
                                                           "background"};
             const std::string_view kind = kKinds[static_cast<std::size_t>(requirement)];

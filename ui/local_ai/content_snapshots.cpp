@@ -36,9 +36,10 @@ std::expected<std::string_view, std::string> text_object_text(const TextEditSess
 // its page, when it is a text box.
 std::optional<std::string> added_item_text(const engine::Session& session,
                                            const AddedItemRef& ref) {
-    if (!session.added_items_cache) return std::nullopt;
+    const edit::AddedItems* listed = session.added_items_cache.if_ready();
+    if (!listed) return std::nullopt;
     std::uint64_t seen = 0;
-    for (const edit::AddedItem& item : session.added_items_cache->items) {
+    for (const edit::AddedItem& item : listed->items) {
         if (item.page != ref.page) continue;
         if (seen++ != ref.item_index) continue;
         if (const auto* text = std::get_if<edit::AddedText>(&item.content)) return text->text;

@@ -8,6 +8,7 @@
 #include "base/thread_name.hpp"
 #include "create/input_kind.hpp"
 #include "engine/clock.hpp"
+#include "engine/deferred_views.hpp"
 #include "engine/file_spec.hpp"
 #include "engine/local_path.hpp"
 #include "ui/open_worker/opening.hpp"
@@ -69,6 +70,18 @@ OpenMessage answer_job(const OpenHooks& hooks, const OpenJob& job) {
     return {open_message::Opened{std::move(bytes), std::move(outcome)}, job.id};
 }
 
+// The views an opened session left for later, shared with it.
+std::optional<engine::OpeningViews> views_left_by(const OpenMessage& message) {
+    const auto* opened = std::get_if<open_message::Opened>(&message.payload);
+    if (!opened || !opened->outcome) return std::nullopt;
+    return engine::opening_views(*opened->outcome);
+}
+
+void repaint(OpenWorker& worker) {
+    std::lock_guard guard(worker.lock);
+    if (worker.context) worker.context->request_repaint();
+}
+
 void run_job(OpenWorker& worker, const OpenHooks& hooks, OpenJob job) {
     OpenMessage message;
     try {
@@ -76,10 +89,15 @@ void run_job(OpenWorker& worker, const OpenHooks& hooks, OpenJob job) {
     } catch (...) {
         message = {open_message::Fault{std::string(kWorkerFault)}, job.id};
     }
+    const std::optional<engine::OpeningViews> later = views_left_by(message);
     // The App may have dropped its pending open; the answer then goes nowhere.
     job.reply.set_value(std::move(message));
-    std::lock_guard guard(worker.lock);
-    if (worker.context) worker.context->request_repaint();
+    repaint(worker);
+    if (!later) return;
+    // The first page shows meanwhile; the interface shows these as pending
+    // and is woken again once they are read.
+    engine::read_opening_views(*later);
+    repaint(worker);
 }
 
 }  // namespace
@@ -229,7 +247,10 @@ OpenOutcome load_document_bytes(const engine::Engine& engine, std::string name,
     job.name = std::move(name);
     job.path = std::move(path);
     job.password = std::move(password);
-    return run_open_job(hooks, job, std::move(bytes));
+    OpenOutcome outcome = run_open_job(hooks, job, std::move(bytes));
+    // No worker reads them later for the caller: read here, as the open did.
+    if (outcome) engine::read_opening_views(engine::opening_views(*outcome));
+    return outcome;
 }
 
 void stop_open_worker(OpenWorker& worker) {

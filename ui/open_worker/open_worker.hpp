@@ -3,7 +3,9 @@
 // read and parse the documents the user opens, so the interface never stalls
 // on a large file and one slow file does not hold back the files named after
 // it. Each job answers exactly once on a reply channel of its own; the
-// interface thread takes the answers. A job nobody waits for any more is
+// interface thread takes the answers. After answering with an opened
+// session, the job reads the signatures and added items the open left for
+// later, then wakes the interface again. A job nobody waits for any more is
 // cancelled: its open stops early.
 #include <atomic>
 #include <condition_variable>
@@ -212,7 +214,8 @@ OpenOutcome run_open_job(const OpenHooks& hooks, const OpenJob& job, cos::Shared
 // Opens the bytes on the calling thread, the way a job does: the engine's
 // clock hook or else the system clock gives the time (none before 1970), and
 // a fault inside the open comes back as a not-readable error. The session
-// gets no id and is not added to the engine.
+// gets no id and is not added to the engine; its signatures and added items
+// are read here too, as no worker reads them later.
 OpenOutcome load_document_bytes(const engine::Engine& engine, std::string name,
                                 std::optional<std::string> path, cos::SharedBytes bytes,
                                 std::optional<std::string> password,

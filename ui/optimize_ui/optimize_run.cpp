@@ -135,6 +135,12 @@ void start_optimization(const EditScope& edit, const OptimizeScope& scope, Optim
     if (!tab) return;
     if (scope.state.run) return set_notice(scope.notice, "Optimization is already running");
     const engine::DocumentId document = tab->document_id;
+    // A signed file is not rewritten, and its verdicts may still be read by
+    // the open's worker: the interface does not wait for them.
+    if (const engine::Session* session = session_of(scope.documents, document);
+        session && !session->signatures.ready())
+        return set_notice(scope.notice,
+                          "Still checking this document's signatures. Try again in a moment.");
     auto job = engine::optimize_save_options(scope.documents.engine, document, options, discard);
     if (!job) return finish_optimization(scope, document, kind, std::unexpected(job.error()), {});
     std::weak_ptr<ShellContext> shell = scope.shell;

@@ -121,9 +121,13 @@ std::optional<std::uint64_t> side_panel_count(SidePanel panel, const engine::Ses
             return summary.layers.size();
         case SidePanel::Attachments:
             return summary.attachments.size();
-        case SidePanel::Signatures:
-            return std::ranges::count_if(*session.signatures,
+        case SidePanel::Signatures: {
+            // No count while the signatures are still being checked.
+            const auto* signatures = session.signatures.if_ready();
+            if (!signatures) return std::nullopt;
+            return std::ranges::count_if(*signatures,
                                          [](const auto& signature) { return signature.is_signed; });
+        }
         case SidePanel::Compare:
             if (compare.has_result && compare.newer == document) return compare.changes.size();
             return std::nullopt;

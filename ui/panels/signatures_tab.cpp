@@ -34,7 +34,8 @@ Verdict verdict(const sign::SignatureInfo& signature) {
     return {"triangle-alert", {230, 134, 25, 255}};
 }
 
-void no_signatures(const ThemePalette& palette) {
+// The panel's icon with a centred line below it.
+void panel_note(const ThemePalette& palette, std::string_view text) {
     vertical_gap(24.0f);
     const float width = ImGui::GetContentRegionAvail().x;
     const float left = ImGui::GetCursorPosX();
@@ -44,7 +45,6 @@ void no_signatures(const ThemePalette& palette) {
     icon_image(ImRect(at, ImVec2(at.x + 32.0f, at.y + 32.0f)), "signature", 32.0f,
                palette.text_muted);
     vertical_gap(6.0f);
-    const std::string_view text = tr("This document has no signatures.");
     ImGui::SetCursorPosX(left + std::max(0.0f, (width - text_size({13.0f}, text).x) / 2));
     panel_label({13.0f}, palette.text_secondary, text);
 }
@@ -106,10 +106,13 @@ void show_signatures_tab(PanelContext& context) {
     std::optional<SignatureRequest> request;
     if (dialog_button(tr("Validate all"), false).clicked) request = signing::ValidateAll{};
     vertical_gap(6.0f);
-    const std::vector<sign::SignatureInfo>& signatures = *context.session.signatures;
-    if (signatures.empty()) {
-        no_signatures(context.palette);
+    const std::vector<sign::SignatureInfo>* checked = context.session.signatures.if_ready();
+    if (!checked) {
+        panel_note(context.palette, tr("Checking signatures…"));
+    } else if (checked->empty()) {
+        panel_note(context.palette, tr("This document has no signatures."));
     } else {
+        const std::vector<sign::SignatureInfo>& signatures = *checked;
         std::vector<std::string>& expanded = context.panels.expanded_signatures;
         int row = 0;
         for (const sign::SignatureInfo* signature : signature_rows(signatures)) {

@@ -1,0 +1,116 @@
+#include "engine/deferred_views.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <utility>
+#include <vector>
+
+#include "base/cancel_scope.hpp"
+#include "cos/open.hpp"
+#include "edit/added_items.hpp"
+#include "engine/testing/session_fixtures.hpp"
+#include "render/testing/pdf_builder.hpp"
+#include "sign/signature_fields.hpp"
+#include "sign/verify_signatures.hpp"
+
+namespace ts::engine {
+namespace {
+
+using testing::shared;
+
+// One page whose content is an added text box, in a form with a signed and
+// an empty signature field.
+cos::SharedBytes signed_page_with_item() {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int page = pdf.reserve();
+    const int item = pdf.add_stream(
+        "/TSMark /Added /TSAdded << /Kind /Text /Rect [10 10 90 40] /Text (Hi) >>", "q Q");
+    pdf.set(page, fmt::format("<< /Type /Page /Parent {} 0 R /MediaBox [0 0 200 100] "
+                              "/Contents [{} 0 R] >>",
+                              tree, item));
+    pdf.set(tree, fmt::format("<< /Type /Pages /Kids [{} 0 R] /Count 1 >>", page));
+    pdf.set(catalog, fmt::format("<< /Type /Catalog /Pages {} 0 R /AcroForm << /Fields "
+                                 "[<< /FT /Sig /T (approval) /V << /Type /Sig >> >> "
+                                 "<< /FT /Sig /T (empty) >>] >> >>",
+                                 tree));
+    return shared(pdf.finish(catalog));
+}
+
+std::vector<std::pair<std::string, bool>> verdicts(const Session& session) {
+    std::vector<std::pair<std::string, bool>> found;
+    for (const sign::SignatureInfo& info : *session.signatures)
+        found.emplace_back(info.field_name, info.is_signed);
+    return found;
+}
+
+// The views left for later are those of the document as the open left
+// them: not of a later change to it, and not cut short by a reader's
+// cancelled job.
+TEST(OpeningViews, TheyDescribeTheDocumentTheOpenLeft) {
+    const cos::SharedBytes bytes = signed_page_with_item();
+    Session session;
+    auto loaded =
+        cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
+    ASSERT_TRUE(loaded.has_value());
+    session.document = std::move(*loaded);
+    const edit::AddedItems expected_items = edit::list_added_items(*session.document);
+    ASSERT_EQ(expected_items.items.size(), 1u);
+    leave_opening_views(session, bytes, session.trusted_certificates);
+    EXPECT_FALSE(opening_views_ready(session));
+
+    // The fields go from the document after the open.
+    const std::optional<cos::Reference> root = cos::dict_get_ref(session.document->trailer, "Root");
+    ASSERT_TRUE(root.has_value());
+    std::optional<cos::Dictionary> catalog =
+        cos::resolve_dict(*session.document, *cos::get_object(*session.document, root->number));
+    ASSERT_TRUE(catalog.has_value());
+    cos::dict_set(*catalog, "AcroForm", cos::Object(cos::Dictionary{}));
+    cos::set_object(*session.document, root->number, root->generation, std::move(*catalog));
+    ASSERT_TRUE(sign::list_signature_fields(*session.document).empty());
+    const std::atomic<bool> cancelled = true;
+    const base::CancelScope scope(&cancelled);
+    EXPECT_EQ(verdicts(session),
+              (std::vector<std::pair<std::string, bool>>{{"approval", true}, {"empty", false}}));
+    ASSERT_TRUE(session.added_items_cache.has_value());
+    EXPECT_EQ(*session.added_items_cache, expected_items);
+    EXPECT_TRUE(opening_views_ready(session));
+}
+
+TEST(OpeningViews, AViewOnlySessionHasNone) {
+    Session session;
+    session.added_items_cache = edit::AddedItems{};
+    leave_opening_views(session, signed_page_with_item(), session.trusted_certificates);
+    EXPECT_TRUE(opening_views_ready(session));
+    EXPECT_FALSE(session.added_items_cache.has_value());
+    EXPECT_TRUE(session.signatures->empty());
+}
+
+// Whatever the file's size, the open leaves the whole-file search for
+// later; reading the copies the views hand out reads the session's own,
+// even once the session moved on.
+TEST(OpeningViews, TheOpenLeavesThemAndTheirCopiesReadThem) {
+    for (const int pages : {1, 100}) {
+        SCOPED_TRACE(pages);
+        auto session = open_session(OpenContext{}, "p.pdf", std::nullopt,
+                                    shared(testing::text_pages(pages)), std::nullopt);
+        ASSERT_TRUE(session.has_value()) << session.error().message();
+        EXPECT_FALSE(opening_views_ready(*session));
+        EXPECT_FALSE(session->signature_cache->timestamp_scan.has_value());
+        EXPECT_EQ(session->signatures.if_ready(), nullptr);
+        const OpeningViews views = opening_views(*session);
+        const Session moved = std::move(*session);
+        read_opening_views(views);
+        EXPECT_TRUE(opening_views_ready(moved));
+        EXPECT_TRUE(moved.signature_cache->timestamp_scan.has_value());
+        ASSERT_NE(moved.signatures.if_ready(), nullptr);
+        EXPECT_TRUE(moved.signatures.if_ready()->empty());
+        ASSERT_NE(moved.added_items_cache.if_ready(), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace ts::engine
