@@ -1,6 +1,5 @@
 #include "engine/deferred_views.hpp"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,7 +10,6 @@
 #include "cos/open.hpp"
 #include "edit/added_items.hpp"
 #include "engine/testing/session_fixtures.hpp"
-#include "render/testing/pdf_builder.hpp"
 #include "sign/signature_fields.hpp"
 #include "sign/verify_signatures.hpp"
 
@@ -23,21 +21,9 @@ using testing::shared;
 // One page whose content is an added text box, in a form with a signed and
 // an empty signature field.
 cos::SharedBytes signed_page_with_item() {
-    render::fixtures::PdfBuilder pdf;
-    const int catalog = pdf.reserve();
-    const int tree = pdf.reserve();
-    const int page = pdf.reserve();
-    const int item = pdf.add_stream(
-        "/TSMark /Added /TSAdded << /Kind /Text /Rect [10 10 90 40] /Text (Hi) >>", "q Q");
-    pdf.set(page, fmt::format("<< /Type /Page /Parent {} 0 R /MediaBox [0 0 200 100] "
-                              "/Contents [{} 0 R] >>",
-                              tree, item));
-    pdf.set(tree, fmt::format("<< /Type /Pages /Kids [{} 0 R] /Count 1 >>", page));
-    pdf.set(catalog, fmt::format("<< /Type /Catalog /Pages {} 0 R /AcroForm << /Fields "
-                                 "[<< /FT /Sig /T (approval) /V << /Type /Sig >> >> "
-                                 "<< /FT /Sig /T (empty) >>] >> >>",
-                                 tree));
-    return shared(pdf.finish(catalog));
+    return shared(testing::page_with_item_and_fields(
+        "{} 0 R",
+        "<< /FT /Sig /T (approval) /V << /Type /Sig >> >> << /FT /Sig /T (empty) >>"));
 }
 
 std::vector<std::pair<std::string, bool>> verdicts(const Session& session) {

@@ -28,6 +28,7 @@ using render::fixtures::TestPage;
 
 std::string as_text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
+using testing::page_with_item_and_fields;
 using testing::shared;
 
 // Three pages of different sizes, each with a coloured square.
@@ -331,26 +332,6 @@ TEST(OpenSession, BytesTheObjectLayerCannotReadOpenViewOnly) {
     EXPECT_TRUE(view_only->form_fields->empty());
     EXPECT_EQ(view_only->structure.inspected.form_fields.size(), 2u);
     EXPECT_EQ(view_only->render_source, view_only->file_bytes);
-}
-
-// One page whose content is an added text box, in a form with `fields`;
-// `kids` is the page tree's /Kids, which may leave the page out (the open
-// then rebuilds the tree from the page it finds, unless a field is signed).
-std::string page_with_item_and_fields(const std::string& kids, const std::string& fields) {
-    render::fixtures::PdfBuilder pdf;
-    const int catalog = pdf.reserve();
-    const int tree = pdf.reserve();
-    const int page = pdf.reserve();
-    const int item = pdf.add_stream(
-        "/TSMark /Added /TSAdded << /Kind /Text /Rect [10 10 90 40] /Text (Hi) >>", "q Q");
-    pdf.set(page, fmt::format("<< /Type /Page /Parent {} 0 R /MediaBox [0 0 200 100] "
-                              "/Contents [{} 0 R] >>",
-                              tree, item));
-    pdf.set(tree, fmt::format("<< /Type /Pages /Kids [{}] /Count 1 >>",
-                              fmt::format(fmt::runtime(kids), page)));
-    pdf.set(catalog, fmt::format("<< /Type /Catalog /Pages {} 0 R /AcroForm << /Fields [{}] >> >>",
-                                 tree, fields));
-    return as_text(pdf.finish(catalog));
 }
 
 // The added items and signature verdicts an open leaves in the session are

@@ -1,5 +1,6 @@
 #pragma once
 // Small documents opened into a real engine for the session tests.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -51,6 +52,27 @@ inline DocumentId open_in(Engine& engine, const cos::SharedBytes& bytes, std::st
         open_session_guarded(engine, std::move(name), std::nullopt, bytes, std::move(password));
     EXPECT_TRUE(opened.has_value()) << (opened ? "" : opened.error().message());
     return opened.value_or(0);
+}
+
+// One page whose content is an added text box, in a form with `fields`;
+// `kids` is the page tree's /Kids, which may leave the page out (the open
+// then rebuilds the tree from the page it finds, unless a field is signed).
+inline std::string page_with_item_and_fields(const std::string& kids, const std::string& fields) {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int page = pdf.reserve();
+    const int item = pdf.add_stream(
+        "/TSMark /Added /TSAdded << /Kind /Text /Rect [10 10 90 40] /Text (Hi) >>", "q Q");
+    pdf.set(page, fmt::format("<< /Type /Page /Parent {} 0 R /MediaBox [0 0 200 100] "
+                              "/Contents [{} 0 R] >>",
+                              tree, item));
+    pdf.set(tree, fmt::format("<< /Type /Pages /Kids [{}] /Count 1 >>",
+                              fmt::format(fmt::runtime(kids), page)));
+    pdf.set(catalog, fmt::format("<< /Type /Catalog /Pages {} 0 R /AcroForm << /Fields [{}] >> >>",
+                                 tree, fields));
+    const std::vector<std::uint8_t> bytes = pdf.finish(catalog);
+    return {bytes.begin(), bytes.end()};
 }
 
 // Renders page 1 through the session's pool; the result, or none after a
