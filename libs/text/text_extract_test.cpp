@@ -425,6 +425,32 @@ TEST(TextExtract, ArabicLineReadsRightToLeftWithItsNumber) {
     EXPECT_EQ(joined(*text), "\u0627\u0628\u062a 123 \u062b\u062c\u062d");
 }
 
+// Matrices and text state whose products overflow, or whose glyphs land
+// far off the page, still give finite glyph boxes: the text device drops
+// glyphs with corners that are not finite, and what MuPDF hands on is
+// finite. Line assembly then meets no undefined edge from a page.
+TEST(TextExtract, OverflowingMatricesGiveFiniteBoxes) {
+    const std::string contents[] = {
+        "BT /F1 10 Tf 1e38 0 0 1e38 0 0 Tm (ab) Tj ET",
+        "BT /F1 10 Tf 1 0 0 1 300000000000000000000000000000000000000 50 Tm (ab) Tj ET",
+        "1e30 0 0 1e30 0 0 cm 1e30 0 0 1e30 0 0 cm BT /F1 10 Tf 1 1 Td (ab) Tj ET",
+        "BT /F1 10 Tf 10 50 Td 1e38 Tz (abcdef) Tj ET",
+        "BT /F1 10 Tf 10 50 Td 1e38 Tc (abcdef) Tj ET",
+        "BT /F1 10 Tf 10 50 Td 1e38 Ts (abcdef) Tj ET",
+        "1e20 0 0 1e20 0 0 cm BT /F1 10 Tf 1e19 1 Td 1e10 Tc (abcdef) Tj ET",
+        "BT /F1 1e38 Tf 1e-37 0 0 1e-37 3e38 50 Tm (abcdef) Tj ET",
+        "1 0 0 1 3e38 0 cm BT /F1 10 Tf 1 0 0 1 3e38 50 Tm (abc) Tj ET",
+        "BT /F1 10 Tf 1 0 0 1 10 50 Tm [(a) -1e38 (b) -1e38 (c)] TJ ET",
+    };
+    for (const std::string& content : contents) {
+        const auto text = extract({"/MediaBox [0 0 400 300]", "<< " + kFonts + " >>", content});
+        ASSERT_TRUE(text.has_value()) << content << ": " << text.error();
+        for (const TextRun& run : text->runs())
+            EXPECT_TRUE(std::ranges::all_of(run.bbox, [](float v) { return std::isfinite(v); }))
+                << content;
+    }
+}
+
 // Capture remembers advances by glyph id in 256 slots; two glyphs of one
 // font whose ids share a slot, drawn by turns, must each keep their own width.
 TEST(TextExtract, GlyphsWhoseIdsDifferBy256KeepTheirOwnWidths) {
