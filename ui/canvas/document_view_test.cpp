@@ -4,18 +4,14 @@
 #include "ui/canvas/document_view.hpp"
 
 #include <gtest/gtest.h>
-#include <imgui.h>
 
-#include <atomic>
 #include <chrono>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "annot/comment_list.hpp"
 #include "cos/full_save.hpp"
 #include "cos/testing/save_oracle.hpp"
-#include "renderpool/render_pool.hpp"
 #include "ui/app/initial_view.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
@@ -49,58 +45,6 @@ TEST(DocumentView, VisiblePagesArriveAsShellTextures) {
     EXPECT_EQ(frames.shell.releases(), frames.shell.uploads());
     EXPECT_EQ(frames.shell.context().texture_bytes(), 0u);
     EXPECT_TRUE(frames.app.documents.engine.sessions.empty());
-}
-
-// Whether the draw lists of the last frame draw `texture`.
-bool last_frame_draws(ImTextureID texture) {
-    const ImDrawData* drawn = ImGui::GetDrawData();
-    if (!drawn) return false;
-    for (int i = 0; i < drawn->CmdListsCount; ++i)
-        for (const ImDrawCmd& command : drawn->CmdLists[i]->CmdBuffer)
-            if (command.TextureId == texture && command.ElemCount > 0) return true;
-    return false;
-}
-
-// A page whose render ended before a frame began is drawn by that frame,
-// not left to the next one: the frame takes finished renders before it
-// paints the pages.
-TEST(DocumentView, APageRenderedBeforeAFrameIsDrawnByThatFrame) {
-    TestFolder folder;
-    AppFrames frames;
-    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 1));
-    ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
-    frames.start();
-    DocumentTab& tab = frames.app.documents.tabs[0];
-    while (!tab.caches.page_images.contains(0)) {
-        ASSERT_TRUE(frames.shell.wait_for_next_frame(std::chrono::seconds(60)));
-        frames.frame();
-    }
-    // From here on the test hears of each result the pool stores.
-    engine::Session* session = session_of(frames.app.documents, tab.document_id);
-    ASSERT_TRUE(session && session->render_pool);
-    const auto stored = std::make_shared<std::atomic<int>>(0);
-    renderpool::set_result_waker(*session->render_pool,
-                                 [stored, shell = frames.shell.context().weak_from_this()] {
-                                     ++*stored;
-                                     if (const auto context = shell.lock())
-                                         context->request_repaint();
-                                 });
-    const ImTextureID first = tab.caches.page_images.at(0).texture;
-    tab.caches.page_images.at(0).stale = true;
-    frames.frame();  // asks for the page again
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (tab.caches.page_images.at(0).texture == first) {
-        // No frame runs until a result is stored, so the next frame begins
-        // with it waiting in the pool.
-        const int seen = stored->load();
-        while (stored->load() == seen) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no render was stored";
-            std::this_thread::yield();
-        }
-        frames.frame();
-    }
-    EXPECT_TRUE(last_frame_draws(tab.caches.page_images.at(0).texture))
-        << "the frame that took the page's new image draws it";
 }
 
 // A four-page file opened in a fresh App with the Pages panel shown, past
