@@ -230,13 +230,16 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     // the lists walked stay in cache.
     constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> top_position(blocks.size());
-    std::vector<float> top_at(by_top.size());
-    std::vector<std::uint8_t> regular_at(by_top.size());
+    // Per position of by_top: what the walk down compares, side by side.
+    struct WalkedBlock {
+        FrameBox box;
+        bool regular;
+    };
+    std::vector<WalkedBlock> at_top(by_top.size());
     for (std::size_t pos = 0; pos < by_top.size(); ++pos) {
         const std::size_t b = by_top.at(pos);
         top_position[b] = static_cast<std::uint32_t>(pos);
-        top_at[pos] = blocks[b].box.y0;
-        regular_at[pos] = is_regular[b];
+        at_top[pos] = {blocks[b].box, is_regular[b] != 0};
     }
     std::vector<std::uint8_t> taken(blocks.size(), 0);
     // Regular blocks whose x1 is not undefined: those that may stand left of
@@ -272,10 +275,8 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     for (std::size_t b = 0; b < blocks.size(); ++b)
         if (!is_regular[b]) irregular.insert(b);
 
-    // Whether block b stands beside block t, to its left.
-    const auto beside_left = [&](std::size_t b, std::size_t t) {
-        const FrameBox& bb = blocks[b].box;
-        const FrameBox& tb = blocks[t].box;
+    // Whether a block of box bb stands beside one of box tb, to its left.
+    const auto beside_left = [](const FrameBox& bb, const FrameBox& tb) {
         if (!(bb.x1 <= tb.x0 + 1)) return false;
         const float overlap = min_f(bb.y1, tb.y1) - max_f(bb.y0, tb.y0);
         return overlap > 0.5f * min_f(bb.y1 - bb.y0, tb.y1 - tb.y0);
@@ -301,17 +302,21 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
             within[count++] = static_cast<std::uint32_t>(by_top.at(by_y));
         return {within, count};
     };
-    // The regular blocks that start within tb's rows, when there are at most
-    // kWalkDownAlone remaining blocks to pass.
-    const auto walk_down_alone = [&](const FrameBox& tb,
-                                     std::size_t front) -> std::optional<Listed> {
-        std::size_t count = 0, by_y = front;
+    // Offers the regular blocks that start within tb's rows to `beside` as
+    // it walks them, reading their boxes in walking order, when there are at
+    // most kWalkDownAlone remaining blocks to pass; otherwise offers none.
+    const auto walk_down_alone = [&](const FrameBox& tb, std::size_t front) {
+        std::size_t by_y = front;
         for (std::size_t steps = 0; steps <= kWalkDownAlone; ++steps) {
-            if (by_y == by_top.size() || !(top_at[by_y] < tb.y1)) return Listed(within, count);
-            if (regular_at[by_y]) within[count++] = static_cast<std::uint32_t>(by_top.at(by_y));
+            if (by_y == by_top.size()) return true;
+            const WalkedBlock& walked = at_top[by_y];
+            if (!(walked.box.y0 < tb.y1)) return true;
+            if (walked.regular && beside_left(walked.box, tb))
+                beside.emplace_back(total_order_key(walked.box.x0), by_top.at(by_y));
             by_y = by_top.first_from(by_y + 1);
         }
-        return std::nullopt;
+        beside.clear();
+        return false;
     };
     // The remaining blocks that may stand left of tb, looked for among all.
     const auto look_left = [&](const FrameBox& tb) -> Listed {
@@ -328,8 +333,9 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         right_front = by_right->first_from(right_front);
         std::size_t by_x = right_front;
         for (;;) {
-            if (by_y == by_top.size() || !(top_at[by_y] < tb.y1)) return {within, within_count};
-            if (regular_at[by_y])
+            if (by_y == by_top.size() || !(at_top[by_y].box.y0 < tb.y1))
+                return {within, within_count};
+            if (at_top[by_y].regular)
                 within[within_count++] = static_cast<std::uint32_t>(by_top.at(by_y));
             by_y = by_top.first_from(by_y + 1);
             if (by_x == by_right->size() || !(right_at[by_x] <= tb.x0 + 1))
@@ -344,24 +350,25 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     // block; from then on the blocks sorted by right edge are walked too.
     const auto find_candidates = [&](std::size_t t, std::size_t front) {
         const FrameBox& tb = blocks[t].box;
-        Listed complete;
+        beside.clear();
+        Listed complete;  // the blocks not yet offered
         if (!is_regular[t]) {
             complete = walk_down_all(front);
         } else if (by_right) {
             complete = walk_both(tb, front);
-        } else if (const auto alone = walk_down_alone(tb, front)) {
-            complete = *alone;
-        } else if (looks_left >= blocks.size()) {
-            complete = look_left(tb);
-        } else {
-            sort_by_right();
-            complete = walk_both(tb, front);
+        } else if (!walk_down_alone(tb, front)) {
+            if (looks_left >= blocks.size()) {
+                complete = look_left(tb);
+            } else {
+                sort_by_right();
+                complete = walk_both(tb, front);
+            }
         }
-        beside.clear();
-        // Inlined into both walks: as a call, its entry and exit cost more
+        // Inlined into both loops: as a call, its entry and exit cost more
         // than its test.
         const auto offer = [&](std::size_t b) __attribute__((always_inline)) {
-            if (beside_left(b, t)) beside.emplace_back(total_order_key(blocks[b].box.x0), b);
+            const FrameBox& bb = blocks[b].box;
+            if (beside_left(bb, tb)) beside.emplace_back(total_order_key(bb.x0), b);
         };
         for (std::size_t b : complete) offer(b);
         if (is_regular[t])

@@ -320,6 +320,11 @@ bool lone_glyph(const Fragment& frag) { return frag.own.last - frag.own.first < 
 void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const LineGlyph> glyphs) {
     const auto first_line = std::find_if_not(fragments.begin(), fragments.end(), lone_glyph);
     if (first_line == fragments.end()) return;
+    // The list is not resized before the end: its storage and length are
+    // read once, where the maps' stores made the loop read them again for
+    // every fragment.
+    Fragment* const list = fragments.data();
+    const std::size_t count = fragments.size();
     FlatMap<FragmentKey, LatestKept, FragmentKeyHash> latest;
     FlatMap<FragmentCell, CellFragments, FragmentCellHash> cells;
     std::vector<KeptLine> lines;
@@ -332,15 +337,15 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
     };
     const auto key_waiting = [&](CellFragments& cell) {
         for (std::uint32_t c = cell.first_waiting; c != kNone; c = lines[c].next_waiting)
-            enter(c, key_of(fragments[lines[c].at], glyphs));
+            enter(c, key_of(list[lines[c].at], glyphs));
         cell = {kNone, kNone, true};
     };
     // The kept fragments are moved to the front, [0, kept).
     std::size_t kept = static_cast<std::size_t>(first_line - fragments.begin());
-    for (std::size_t at = kept; at < fragments.size(); ++at) {
-        Fragment& frag = fragments[at];
+    for (std::size_t at = kept; at < count; ++at) {
+        Fragment& frag = list[at];
         if (lone_glyph(frag)) {
-            if (kept != at) fragments[kept] = std::move(frag);
+            if (kept != at) list[kept] = std::move(frag);
             ++kept;
             continue;
         }
@@ -367,7 +372,7 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
                     for (std::uint32_t c = found ? found->index : kNone; c != kNone && budget > 0;
                          c = lines[c].previous_same_key) {
                         --budget;
-                        if (repeats_fragment(fragments[lines[c].at], frag, glyphs)) {
+                        if (repeats_fragment(list[lines[c].at], frag, glyphs)) {
                             duplicate = true;
                             break;
                         }
@@ -376,7 +381,7 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
             }
             if (duplicate) continue;
         }
-        if (kept != at) fragments[kept] = std::move(frag);
+        if (kept != at) list[kept] = std::move(frag);
         CellFragments& cell = cells[place];
         const auto line = static_cast<std::uint32_t>(lines.size());
         lines.push_back({static_cast<std::uint32_t>(kept)});
