@@ -286,7 +286,6 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     // onto vectors, each block walked cost a call.
     std::vector<std::uint32_t> starting_within(blocks.size()), ending_left(blocks.size());
     std::vector<std::pair<std::int32_t, std::size_t>> beside;  // by x0, then index
-    std::vector<std::size_t> candidates;
     // `front`: t's position, the first remaining one of by_top.
     // `right_front`: at or before the first remaining position of by_right;
     // blocks only leave, so the first remaining one only moves on, and the
@@ -374,10 +373,11 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         if (is_regular[t])
             for (auto at = irregular.begin(); at != irregular.end(); at = irregular.next(at))
                 offer(irregular.at(at));
-        std::sort(beside.begin(), beside.end());
-        beside.erase(std::unique(beside.begin(), beside.end()), beside.end());
-        candidates.clear();
-        for (const auto& [key, b] : beside) candidates.push_back(b);
+        // Most topmost blocks have none beside them, or one.
+        if (beside.size() > 1) {
+            std::sort(beside.begin(), beside.end());
+            beside.erase(std::unique(beside.begin(), beside.end()), beside.end());
+        }
     };
 
     std::vector<std::size_t> order;
@@ -392,8 +392,8 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
             find_candidates(t, top);
             next = 0;
         }
-        while (next < candidates.size() && taken[candidates[next]]) ++next;
-        const std::size_t emit = next < candidates.size() ? candidates[next] : t;
+        while (next < beside.size() && taken[beside[next].second]) ++next;
+        const std::size_t emit = next < beside.size() ? beside[next].second : t;
         order.push_back(emit);
         taken[emit] = true;
         by_top.take(top_position[emit]);
