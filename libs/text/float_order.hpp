@@ -19,6 +19,19 @@ inline float max_ignoring_nan(float a, float b) { return a < b || std::isnan(a) 
 inline float min_f(float a, float b) { return min_ignoring_nan(a, b); }
 inline float max_f(float a, float b) { return max_ignoring_nan(a, b); }
 
+// The minimum and maximum that ignore an undefined operand.
+struct NanIgnoring {
+    static float lo(float a, float b) { return min_f(a, b); }
+    static float hi(float a, float b) { return max_f(a, b); }
+};
+
+// Plain comparisons, which give what NanIgnoring does where no operand is
+// undefined, at a fraction of its cost.
+struct Plain {
+    static float lo(float a, float b) { return b < a ? b : a; }
+    static float hi(float a, float b) { return a < b ? b : a; }
+};
+
 // A signed integer that orders like the IEEE 754 total order of the value:
 // -NaN < -inf < ... < -0 < +0 < ... < +inf < +NaN.
 inline std::int32_t total_order_key(float v) {

@@ -275,11 +275,13 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     for (std::size_t b = 0; b < blocks.size(); ++b)
         if (!is_regular[b]) irregular.insert(b);
 
-    // Whether a block of box bb stands beside one of box tb, to its left.
-    const auto beside_left = [](const FrameBox& bb, const FrameBox& tb) {
+    // Whether a block of box bb stands beside one of box tb, to its left,
+    // the rows compared in `Order`: between regular blocks, whose rows are
+    // finite, no operand is undefined, and Plain gives what NanIgnoring does.
+    const auto beside_left = []<typename Order>(const FrameBox& bb, const FrameBox& tb, Order) {
         if (!(bb.x1 <= tb.x0 + 1)) return false;
-        const float overlap = min_f(bb.y1, tb.y1) - max_f(bb.y0, tb.y0);
-        return overlap > 0.5f * min_f(bb.y1 - bb.y0, tb.y1 - tb.y0);
+        const float overlap = Order::lo(bb.y1, tb.y1) - Order::hi(bb.y0, tb.y0);
+        return overlap > 0.5f * Order::lo(bb.y1 - bb.y0, tb.y1 - tb.y0);
     };
     // The blocks beside t on its left, leftmost first. The two walks write
     // into lists sized once for every block, through plain counts: pushed
@@ -301,16 +303,17 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
             within[count++] = static_cast<std::uint32_t>(by_top.at(by_y));
         return {within, count};
     };
-    // Offers the regular blocks that start within tb's rows to `beside` as
-    // it walks them, reading their boxes in walking order, when there are at
-    // most kWalkDownAlone remaining blocks to pass; otherwise offers none.
+    // Offers the regular blocks that start within the rows of tb, a regular
+    // block's, to `beside` as it walks them, reading their boxes in walking
+    // order, when there are at most kWalkDownAlone remaining blocks to pass;
+    // otherwise offers none.
     const auto walk_down_alone = [&](const FrameBox& tb, std::size_t front) {
         std::size_t by_y = front;
         for (std::size_t steps = 0; steps <= kWalkDownAlone; ++steps) {
             if (by_y == by_top.size()) return true;
             const WalkedBlock& walked = at_top[by_y];
             if (!(walked.box.y0 < tb.y1)) return true;
-            if (walked.regular && beside_left(walked.box, tb))
+            if (walked.regular && beside_left(walked.box, tb, Plain{}))
                 beside.emplace_back(total_order_key(walked.box.x0), by_top.at(by_y));
             by_y = by_top.first_from(by_y + 1);
         }
@@ -367,7 +370,7 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         // than its test.
         const auto offer = [&](std::size_t b) __attribute__((always_inline)) {
             const FrameBox& bb = blocks[b].box;
-            if (beside_left(bb, tb)) beside.emplace_back(total_order_key(bb.x0), b);
+            if (beside_left(bb, tb, NanIgnoring{})) beside.emplace_back(total_order_key(bb.x0), b);
         };
         for (std::size_t b : complete) offer(b);
         if (is_regular[t])

@@ -104,19 +104,6 @@ inline bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
            same_text(earlier.text, later.text);
 }
 
-// The minimum and maximum that ignore an undefined operand.
-struct NanIgnoring {
-    static float lo(float a, float b) { return min_f(a, b); }
-    static float hi(float a, float b) { return max_f(a, b); }
-};
-
-// Plain comparisons, which give what NanIgnoring does where no operand is
-// undefined, at a fraction of its cost.
-struct Plain {
-    static float lo(float a, float b) { return std::min(a, b); }
-    static float hi(float a, float b) { return std::max(a, b); }
-};
-
 // Flattened: the push of each fragment, left as a call, cost about 30
 // instructions a fragment, on pages of lone glyphs one a glyph.
 template <typename Order>
