@@ -33,21 +33,23 @@ float midline(const Shaped& f) {
 
 // The test of fragments_mergeable, for a Fragment or a FragmentShape. The
 // gap is told first: most fragments looked at lie on the same line further
-// along, and it needs no division.
-template <typename Shaped>
+// along, and it needs no division. `Order`: Plain where every edge and
+// height is finite, as then no gap or height worked out is undefined.
+template <typename Order = NanIgnoring, typename Shaped>
 [[gnu::always_inline]] inline bool shapes_mergeable(const Shaped& a, const Shaped& b) {
-    const float hmin = min_f(a.height, b.height);
-    if (!(max_f(a.box.x0 - b.box.x1, b.box.x0 - a.box.x1) < 1.2f * hmin)) return false;
+    const float hmin = Order::lo(a.height, b.height);
+    if (!(Order::hi(a.box.x0 - b.box.x1, b.box.x0 - a.box.x1) < 1.2f * hmin)) return false;
     if (!(std::fabs(midline(a) - midline(b)) < 0.3f * hmin)) return false;
     return std::fabs(a.height / b.height - 1.0f) < 0.35f;
 }
 
-// The merge step of absorb_fragment, for a Fragment or a FragmentShape.
-template <typename Shaped>
+// The merge step of absorb_fragment, for a Fragment or a FragmentShape;
+// `Order` as for shapes_mergeable, and finite shapes stay finite.
+template <typename Order = NanIgnoring, typename Shaped>
 [[gnu::always_inline]] inline void absorb_shape(Shaped& a, const Shaped& b) {
-    a.box = {min_f(a.box.x0, b.box.x0), min_f(a.box.y0, b.box.y0), max_f(a.box.x1, b.box.x1),
-             max_f(a.box.y1, b.box.y1)};
-    a.height = max_f(a.height, b.height);
+    a.box = {Order::lo(a.box.x0, b.box.x0), Order::lo(a.box.y0, b.box.y0),
+             Order::hi(a.box.x1, b.box.x1), Order::hi(a.box.y1, b.box.y1)};
+    a.height = Order::hi(a.height, b.height);
 }
 
 // Inline forms of ilogb, ldexp(1, e) and floor for the index's cell

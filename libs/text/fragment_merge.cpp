@@ -307,13 +307,14 @@ struct GroupFragments {
 //
 // After a merge, the look for an earlier fragment taking the grown one in
 // and the grown one's own search for a partner walk the same fragments
-// before it: one walk does both, the earlier fragment winning.
-template <typename Near>
+// before it: one walk does both, the earlier fragment winning. `Order`: see
+// shapes_mergeable.
+template <typename Order, typename Near>
 void merge_in_list_order(const GroupFragments& fragments, std::vector<FragmentShape>& shapes,
                          Near& near) {
     // Inlined where it is called: out of line, it cost a call per merge.
     const auto merge = [&](std::size_t into, std::size_t from) __attribute__((always_inline)) {
-        absorb_shape(shapes[into], shapes[from]);
+        absorb_shape<Order>(shapes[into], shapes[from]);
         fragments.chains.append(fragments.ids[into], fragments.ids[from]);
         near.merged(into, from);
     };
@@ -327,7 +328,7 @@ void merge_in_list_order(const GroupFragments& fragments, std::vector<FragmentSh
                 continue;
             }
             const auto partner = near.first(cursor, n, [&](std::size_t b) {
-                return shapes_mergeable(shapes[cursor], shapes[b]);
+                return shapes_mergeable<Order>(shapes[cursor], shapes[b]);
             });
             if (!partner) {
                 ++cursor;
@@ -342,13 +343,13 @@ void merge_in_list_order(const GroupFragments& fragments, std::vector<FragmentSh
         bool taken_in = false;
         const auto found = near.first(grown, n, [&](std::size_t id) {
             if (id < grown) {
-                if (shapes_mergeable(shapes[id], shapes[grown])) return taken_in = true;
-                if (!partner && shapes_mergeable(shapes[grown], shapes[id])) partner = id;
+                if (shapes_mergeable<Order>(shapes[id], shapes[grown])) return taken_in = true;
+                if (!partner && shapes_mergeable<Order>(shapes[grown], shapes[id])) partner = id;
                 return false;
             }
             // Past the grown fragment no earlier one can take it in.
             if (partner) return true;
-            if (shapes_mergeable(shapes[grown], shapes[id])) partner = id;
+            if (shapes_mergeable<Order>(shapes[grown], shapes[id])) partner = id;
             return partner.has_value();
         });
         if (taken_in) {
@@ -373,10 +374,11 @@ struct GroupScratch {
 // Merges one group in list order; marks the fragments that left it in
 // `left`, by their place in the whole list, and gives those that stay
 // their grown shapes.
+template <typename Order>
 void merge_group(const GroupFragments& fragments, std::size_t listed_at_most, GroupScratch& scratch,
                  std::vector<std::uint8_t>& left) {
     const auto run = [&](auto& near) {
-        merge_in_list_order(fragments, scratch.shapes, near);
+        merge_in_list_order<Order>(fragments, scratch.shapes, near);
         for (std::size_t k = 0; k < fragments.size(); ++k) {
             if (!near.alive(k)) {
                 left[fragments.ids[k]] = 0;
@@ -483,7 +485,10 @@ MergedRanges merge_fragments(std::vector<Fragment>& fragments, std::size_t liste
             scratch.shapes.clear();
             for (std::size_t id : group.ids) scratch.shapes.push_back(shapes[id]);
         }
-        merge_group(group, listed_at_most, scratch, left);
+        if (groups.finite)
+            merge_group<Plain>(group, listed_at_most, scratch, left);
+        else
+            merge_group<NanIgnoring>(group, listed_at_most, scratch, left);
     }
     // The ranges are read out before the list closes up over the fragments
     // that left, whose own ranges they are.

@@ -129,9 +129,13 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     for (std::size_t id = 0; id < n; ++id) {
         const FragmentShape& f = fragments[id];
         const float mid = midline(f);
+        // A finite midline is the half of a finite sum: its edges are finite.
         if (!std::isfinite(f.box.x0) || !std::isfinite(f.box.x1) || !std::isfinite(f.height) ||
-            !std::isfinite(mid))
-            return one_group();
+            !std::isfinite(mid)) {
+            JoinGroups out = one_group();
+            out.finite = false;
+            return out;
+        }
         // All finite from here on: plain comparisons.
         const float x_lo = std::min(f.box.x0, f.box.x1);
         tallest = std::max(tallest, f.height);

@@ -16,6 +16,9 @@ namespace ts::text::merge_index {
 struct JoinGroups {
     std::vector<std::size_t> ids;
     std::vector<std::size_t> ends;  // per group: where its ids end
+    // Whether every fragment's box edges and height are finite, told by the
+    // same look at them.
+    bool finite = true;
 };
 JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments);
 
