@@ -25,12 +25,15 @@ FrameBox unite_blocks(const FrameBox& a, const FrameBox& b) {
 // fragment is `last`.
 // The block's box is tested first: it lies in a compact list, where the
 // last fragment is met scattered about, and it rules out most blocks.
+// `Order`: Plain where build_blocks is told every operand is finite.
+template <typename Order>
 bool continues_block(const Fragment& f, const FrameBox& box, const Fragment& last) {
-    const float overlap = min_f(f.box.x1, box.x1) - max_f(f.box.x0, box.x0);
-    const float narrower = min_f(f.box.x1 - f.box.x0, box.x1 - box.x0);
-    if (!(overlap > 0.3f * max_f(narrower, 1.0f))) return false;
+    const float overlap = Order::lo(f.box.x1, box.x1) - Order::hi(f.box.x0, box.x0);
+    const float narrower = Order::lo(f.box.x1 - f.box.x0, box.x1 - box.x0);
+    if (!(overlap > 0.3f * Order::hi(narrower, 1.0f))) return false;
     const float below = f.box.y0 - last.box.y1;
-    if (!(-0.5f * last.height < below && below < 1.1f * max_f(f.height, last.height))) return false;
+    if (!(-0.5f * last.height < below && below < 1.1f * Order::hi(f.height, last.height)))
+        return false;
     return std::fabs(last.height / f.height - 1.0f) < 0.6f;
 }
 
@@ -120,7 +123,7 @@ class RemainingBlocks {
 // grid offers those blocks, a few cells' worth, and the first block of them
 // that the fragment continues takes it. Blocks whose horizontal edges are
 // not finite are always looked at.
-BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
+BlockLayout build_blocks(const std::vector<Fragment>& fragments, bool finite) {
     const std::vector<std::size_t> by_top = sorted_by_key(
         fragments.size(), [&](std::size_t f) { return fragments[f].box.y0; },
         [](std::size_t) { return true; });
@@ -160,7 +163,10 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments) {
         std::optional<std::size_t> chosen;
         const auto consider = [&](std::size_t b) {
             if (chosen && *chosen < b) return;
-            if (continues_block(f, boxes[b], fragments[last_of[b]])) chosen = b;
+            const Fragment& last = fragments[last_of[b]];
+            if (finite ? continues_block<Plain>(f, boxes[b], last)
+                       : continues_block<NanIgnoring>(f, boxes[b], last))
+                chosen = b;
         };
         if (is_finite(f.box.y0) && is_finite(f.height)) {
             grid.for_each_near(f, consider);

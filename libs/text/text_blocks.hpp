@@ -28,8 +28,11 @@ struct BlockLayout {
 };
 
 // Takes the fragments from the top down and adds each to the first block
-// whose last fragment it continues, or opens a new block.
-BlockLayout build_blocks(const std::vector<Fragment>& fragments);
+// whose last fragment it continues, or opens a new block. `finite`: the
+// fragments' box edges are all finite and their heights never undefined, as
+// the caller knows; then no operand of a block test is undefined, and plain
+// comparisons serve.
+BlockLayout build_blocks(const std::vector<Fragment>& fragments, bool finite = false);
 
 // The blocks in reading order (indices): repeatedly the topmost block, unless
 // a block stands to its left beside it, which then comes first.

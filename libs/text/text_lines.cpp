@@ -404,7 +404,7 @@ void assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
     std::vector<Fragment> fragments = find_fragments(glyphs, kept_glyph_set.all_finite);
     drop_repeated_fragments(fragments, glyphs);
     const MergedRanges merged = merge_fragments(fragments);
-    const BlockLayout layout = build_blocks(fragments);
+    const BlockLayout layout = build_blocks(fragments, kept_glyph_set.all_finite);
 
     std::vector<GlyphRange> ranges;
     LineOrderBuffers line_buffers;
