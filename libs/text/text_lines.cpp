@@ -65,7 +65,8 @@ KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
         zero += edges * 0.0f;
         const float h = line_box_height(b), w = b.x1 - b.x0;
         const float across = 0.2f * h;
-        const float along = w > 0.05f * h ? min_f(0.5f * w, 0.2f * h) : 0.2f * h;
+        // Past the test w is defined, as h always is: a plain minimum serves.
+        const float along = w > 0.05f * h ? Plain::lo(0.5f * w, 0.2f * h) : 0.2f * h;
         // Places first: they are at hand, where the texts lie in the glyph
         // records, and they rule out nearly every neighbour. The places in
         // reach are compared in one go, lane back - 1 into bit back - 1.
