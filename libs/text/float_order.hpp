@@ -46,7 +46,12 @@ inline std::int64_t total_order_key(double v) {
 
 inline bool total_less(float a, float b) { return total_order_key(a) < total_order_key(b); }
 
-// The height of a glyph or fragment box as line assembly measures it.
-inline float box_height(float y0, float y1) { return max_f(y1 - y0, 0.1f); }
+// The height of a glyph or fragment box as line assembly measures it: the
+// larger of the difference and 0.1, or 0.1 where the difference is
+// undefined, as max_f gives it without its test for an undefined operand.
+inline float box_height(float y0, float y1) {
+    const float d = y1 - y0;
+    return d > 0.1f ? d : 0.1f;
+}
 
 }  // namespace ts::text
