@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "annot/comment_list.hpp"
 #include "cos/full_save.hpp"
 #include "cos/testing/save_oracle.hpp"
+#include "renderpool/render_pool.hpp"
 #include "ui/app/initial_view.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
@@ -19,6 +22,7 @@
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/testing/worker_gate.hpp"
 
 namespace ts::ui {
 namespace {
@@ -122,22 +126,64 @@ TEST(DocumentView, AShowPageRequestBringsItsPageIntoViewAndTheScrollIsWrittenBac
     EXPECT_EQ(tab.scroll_offset, shown);
 }
 
+// A pool of the session's document whose page jobs wait at `gate` until the
+// test opens it. The gate is shared: a worker may still pass it after the
+// test has dropped the pool.
+renderpool::RenderPool gated_pool(const engine::Session& session,
+                                  std::shared_ptr<WorkerGate> gate) {
+    renderpool::RenderPoolHooks hooks;
+    hooks.page_job = [gate](renderpool::RenderDocument& document, std::uint64_t page_count,
+                            renderpool::RenderCache& cache,
+                            const renderpool::InterpreterSettings& settings,
+                            const std::optional<renderpool::ReadingParams>& reading,
+                            const renderpool::RenderRequest& request) {
+        gate->pass();
+        return renderpool::render_page_job(document, page_count, cache, settings, reading,
+                                           request);
+    };
+    return renderpool::start_render_pool(session.render_source, 2, session.render_options, false,
+                                         std::move(hooks));
+}
+
+// The preview keeps the picture it holds of a page it shows until that
+// page's picture at the planned scale arrives, and every picture is given
+// back once the dialog closes. The renders wait at a gate: otherwise a
+// worker scheduled before the frame's own poll may finish them within the
+// dialog's first frame.
 TEST(DocumentView, PrintPicturesLiveOnlyWhileThePrintDialogIsOpen) {
     TestFolder folder;
     AppFrames frames;
     open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 2));
     frames.start();
     ShellContext& context = frames.shell.context();
+    DocumentTab& tab = frames.app.documents.tabs[0];
+    engine::Session* session = session_of(frames.app.documents, tab.document_id);
+    ASSERT_TRUE(session && session->render_pool);
+    const auto gate = std::make_shared<WorkerGate>();
+    const ReleaseAtEnd release{*gate};
+    session->render_pool = gated_pool(*session, gate);
     const std::vector<std::uint8_t> pixels(4 * 4 * 4, 255);
     const auto texture = context.upload_texture(pixels.data(), 4, 4);
     ASSERT_TRUE(texture);
-    DocumentTab& tab = frames.app.documents.tabs[0];
-    tab.caches.print_images.pages[1] = {
-        reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(*texture)), 1, 4, 4};
+    const auto placed = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(*texture));
+    // Page 1 is on the sheet after the shown one, which the preview holds too.
+    tab.caches.print_images.pages[1] = {placed, 1, 4, 4};
 
     frames.app.requests.dialog = DialogKind{Dialog::Print, 0};
     frames.frame();
-    EXPECT_EQ(tab.caches.print_images.pages.size(), 1u) << "the Print dialog shows them";
+    const auto& pictures = tab.caches.print_images.pages;
+    EXPECT_EQ(pictures.size(), 1u) << "the Print dialog shows them";
+    ASSERT_TRUE(pictures.contains(1));
+    EXPECT_EQ(pictures.at(1).texture, placed) << "kept while its successor is rendered";
+
+    gate->release();
+    const auto both_rendered = [&] {
+        return pictures.contains(0) && pictures.contains(1) && pictures.at(1).texture != placed;
+    };
+    while (!both_rendered()) {
+        ASSERT_TRUE(frames.shell.wait_for_next_frame(std::chrono::seconds(60)));
+        frames.frame();
+    }
 
     frames.app.requests.dialog.reset();
     frames.frame();
@@ -145,7 +191,7 @@ TEST(DocumentView, PrintPicturesLiveOnlyWhileThePrintDialogIsOpen) {
     const std::uint64_t held = texture_counts(tab.caches.page_images).bytes +
                                texture_counts(tab.caches.page_tiles).bytes +
                                texture_counts(tab.caches.thumbnails).bytes;
-    EXPECT_EQ(context.texture_bytes(), held) << "the picture's texture is given back";
+    EXPECT_EQ(context.texture_bytes(), held) << "the pictures' textures are given back";
 }
 
 TEST(DocumentView, ATabWithoutItsDocumentDrawsAndAsksForNothing) {
