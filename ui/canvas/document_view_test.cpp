@@ -4,7 +4,9 @@
 #include "ui/canvas/document_view.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -49,6 +51,82 @@ TEST(DocumentView, VisiblePagesArriveAsShellTextures) {
     EXPECT_EQ(frames.shell.releases(), frames.shell.uploads());
     EXPECT_EQ(frames.shell.context().texture_bytes(), 0u);
     EXPECT_TRUE(frames.app.documents.engine.sessions.empty());
+}
+
+// Whether the draw lists of the last frame draw `texture`.
+bool last_frame_draws(ImTextureID texture) {
+    const ImDrawData* drawn = ImGui::GetDrawData();
+    if (!drawn) return false;
+    for (int i = 0; i < drawn->CmdListsCount; ++i)
+        for (const ImDrawCmd& command : drawn->CmdLists[i]->CmdBuffer)
+            if (command.TextureId == texture && command.ElemCount > 0) return true;
+    return false;
+}
+
+// A pool of the session's document whose page jobs wait at `gate` until the
+// test opens it. The gate is shared: a worker may still pass it after the
+// test has dropped the pool.
+renderpool::RenderPool gated_pool(const engine::Session& session,
+                                  std::shared_ptr<WorkerGate> gate) {
+    renderpool::RenderPoolHooks hooks;
+    hooks.page_job = [gate](renderpool::RenderDocument& document, std::uint64_t page_count,
+                            renderpool::RenderCache& cache,
+                            const renderpool::InterpreterSettings& settings,
+                            const std::optional<renderpool::ReadingParams>& reading,
+                            const renderpool::RenderRequest& request) {
+        gate->pass();
+        return renderpool::render_page_job(document, page_count, cache, settings, reading, request);
+    };
+    return renderpool::start_render_pool(session.render_source, 2, session.render_options, false,
+                                         std::move(hooks));
+}
+
+// A page whose render ended before a frame began is drawn by that frame,
+// not left to the next one: the frame takes finished renders before it
+// paints the pages.
+TEST(DocumentView, APageRenderedBeforeAFrameIsDrawnByThatFrame) {
+    TestFolder folder;
+    AppFrames frames;
+    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 1));
+    ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
+    frames.start();
+    DocumentTab& tab = frames.app.documents.tabs[0];
+    // With its text there too, the page's image is all a frame asks for.
+    while (!tab.caches.page_images.contains(0) || !tab.caches.page_texts.contains(0)) {
+        ASSERT_TRUE(frames.shell.wait_for_next_frame(std::chrono::seconds(60)));
+        frames.frame();
+    }
+    engine::Session* session = session_of(frames.app.documents, tab.document_id);
+    ASSERT_TRUE(session && session->render_pool);
+    // The render waits at the gate until the frame that asks for it is over;
+    // from then on the test hears of each result the pool stores.
+    const auto gate = std::make_shared<WorkerGate>();
+    const ReleaseAtEnd release{*gate};
+    session->render_pool = gated_pool(*session, gate);
+    const auto stored = std::make_shared<std::atomic<int>>(0);
+    renderpool::set_result_waker(*session->render_pool,
+                                 [stored, shell = frames.shell.context().weak_from_this()] {
+                                     ++*stored;
+                                     if (const auto context = shell.lock())
+                                         context->request_repaint();
+                                 });
+    const ImTextureID first = tab.caches.page_images.at(0).texture;
+    tab.caches.page_images.at(0).stale = true;
+    frames.frame();  // asks for the page again
+    gate->release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (tab.caches.page_images.at(0).texture == first) {
+        // No frame runs until a result is stored, so the next frame begins
+        // with it waiting in the pool.
+        const int seen = stored->load();
+        while (stored->load() == seen) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no render was stored";
+            std::this_thread::yield();
+        }
+        frames.frame();
+    }
+    EXPECT_TRUE(last_frame_draws(tab.caches.page_images.at(0).texture))
+        << "the frame that took the page's new image draws it";
 }
 
 // A four-page file opened in a fresh App with the Pages panel shown, past
@@ -124,25 +202,6 @@ TEST(DocumentView, AShowPageRequestBringsItsPageIntoViewAndTheScrollIsWrittenBac
     tab.show_page_request = 12;  // on screen already: the view stays
     frames.frame();
     EXPECT_EQ(tab.scroll_offset, shown);
-}
-
-// A pool of the session's document whose page jobs wait at `gate` until the
-// test opens it. The gate is shared: a worker may still pass it after the
-// test has dropped the pool.
-renderpool::RenderPool gated_pool(const engine::Session& session,
-                                  std::shared_ptr<WorkerGate> gate) {
-    renderpool::RenderPoolHooks hooks;
-    hooks.page_job = [gate](renderpool::RenderDocument& document, std::uint64_t page_count,
-                            renderpool::RenderCache& cache,
-                            const renderpool::InterpreterSettings& settings,
-                            const std::optional<renderpool::ReadingParams>& reading,
-                            const renderpool::RenderRequest& request) {
-        gate->pass();
-        return renderpool::render_page_job(document, page_count, cache, settings, reading,
-                                           request);
-    };
-    return renderpool::start_render_pool(session.render_source, 2, session.render_options, false,
-                                         std::move(hooks));
 }
 
 // The preview keeps the picture it holds of a page it shows until that
