@@ -130,10 +130,17 @@ TEST(DocumentView, APageRenderedBeforeAFrameIsDrawnByThatFrame) {
 }
 
 // A four-page file opened in a fresh App with the Pages panel shown, past
-// the frames that install the fonts.
-void open_with_pages_panel(AppFrames& frames, const TestFolder& folder) {
+// the frames that install the fonts; with a gate, its renders wait there.
+void open_with_pages_panel(AppFrames& frames, const TestFolder& folder,
+                           std::shared_ptr<WorkerGate> gate = nullptr) {
     open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 4));
     ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
+    if (gate) {
+        engine::Session* session =
+            session_of(frames.app.documents, frames.app.documents.tabs[0].document_id);
+        ASSERT_TRUE(session && session->render_pool);
+        session->render_pool = gated_pool(*session, std::move(gate));
+    }
     frames.app.workspace.side_panel = kPagesPanel;
     frames.app.workspace.panel_reveal_queue.push_back(PanelId::Inspector);
     frames.start();
@@ -141,11 +148,16 @@ void open_with_pages_panel(AppFrames& frames, const TestFolder& folder) {
 
 // A thumbnail taken from the pool in a frame is drawn only by the next one:
 // the frame that takes the last one still asks for that next frame, so no
-// pointer move is needed to see it.
+// pointer move is needed to see it. The renders wait until the frames that
+// install the fonts are over, so that the thumbnails arrive in the frames
+// watched here.
 TEST(DocumentView, TheFrameThatTakesAThumbnailAsksForTheNextFrame) {
     TestFolder folder;
     AppFrames frames;
-    ASSERT_NO_FATAL_FAILURE(open_with_pages_panel(frames, folder));
+    const auto gate = std::make_shared<WorkerGate>();
+    const ReleaseAtEnd release{*gate};
+    ASSERT_NO_FATAL_FAILURE(open_with_pages_panel(frames, folder, gate));
+    gate->release();
     const DocumentTab& tab = frames.app.documents.tabs[0];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::size_t arrivals = 0;
