@@ -131,6 +131,19 @@ void ask_for_timed_frames(const PageCaches& caches, renderpool::RenderPool& pool
             context.request_repaint_after(since + kStillRenderingAfter - now);
 }
 
+// Before the pages are painted, so that a page whose render ended since
+// the last frame shows in this frame rather than the next. What was drawn
+// earlier in the frame, such as the Pages panel's thumbnails, shows the
+// results taken here in the next frame, which is asked for.
+void take_finished_renders(App& app, DocumentTab& tab) {
+    engine::Session* session = session_of(app.documents, tab.document_id);
+    if (!app.gui_context || !session || !session->render_pool) return;
+    ShellTextures textures(*app.gui_context);
+    RenderPoolQueue queue(*session->render_pool);
+    if (take_render_results(tab.view, tab.caches, queue, textures, session->file_name))
+        app.gui_context->request_repaint();
+}
+
 }  // namespace
 
 void document_view(App& app, std::size_t tab_index) {
@@ -148,7 +161,10 @@ void document_view(App& app, std::size_t tab_index) {
         show_page_grid_of_tab(tab, session);
         return;
     }
-    if (session) refresh_view_session(tab, *session);
+    if (session) {
+        refresh_view_session(tab, *session);
+        take_finished_renders(app, tab);
+    }
     std::vector<SignatureMark> signatures;
     const PageToolInputs tools = page_tool_inputs(app, tab, session, signatures);
     AreaToolInputs area_tools = area_tool_inputs(app, tab);

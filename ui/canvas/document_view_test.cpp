@@ -4,14 +4,19 @@
 #include "ui/canvas/document_view.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "annot/comment_list.hpp"
 #include "cos/full_save.hpp"
 #include "cos/testing/save_oracle.hpp"
+#include "renderpool/render_pool.hpp"
 #include "ui/app/initial_view.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/tab_list.hpp"
@@ -19,6 +24,7 @@
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/testing/worker_gate.hpp"
 
 namespace ts::ui {
 namespace {
@@ -47,11 +53,94 @@ TEST(DocumentView, VisiblePagesArriveAsShellTextures) {
     EXPECT_TRUE(frames.app.documents.engine.sessions.empty());
 }
 
+// Whether the draw lists of the last frame draw `texture`.
+bool last_frame_draws(ImTextureID texture) {
+    const ImDrawData* drawn = ImGui::GetDrawData();
+    if (!drawn) return false;
+    for (int i = 0; i < drawn->CmdListsCount; ++i)
+        for (const ImDrawCmd& command : drawn->CmdLists[i]->CmdBuffer)
+            if (command.TextureId == texture && command.ElemCount > 0) return true;
+    return false;
+}
+
+// A pool of the session's document whose page jobs wait at `gate` until the
+// test opens it. The gate is shared: a worker may still pass it after the
+// test has dropped the pool.
+renderpool::RenderPool gated_pool(const engine::Session& session,
+                                  std::shared_ptr<WorkerGate> gate) {
+    renderpool::RenderPoolHooks hooks;
+    hooks.page_job = [gate](renderpool::RenderDocument& document, std::uint64_t page_count,
+                            renderpool::RenderCache& cache,
+                            const renderpool::InterpreterSettings& settings,
+                            const std::optional<renderpool::ReadingParams>& reading,
+                            const renderpool::RenderRequest& request) {
+        gate->pass();
+        return renderpool::render_page_job(document, page_count, cache, settings, reading, request);
+    };
+    return renderpool::start_render_pool(session.render_source, 2, session.render_options, false,
+                                         std::move(hooks));
+}
+
+// A page whose render ended before a frame began is drawn by that frame,
+// not left to the next one: the frame takes finished renders before it
+// paints the pages.
+TEST(DocumentView, APageRenderedBeforeAFrameIsDrawnByThatFrame) {
+    TestFolder folder;
+    AppFrames frames;
+    open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 1));
+    ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
+    frames.start();
+    DocumentTab& tab = frames.app.documents.tabs[0];
+    // With its text there too, the page's image is all a frame asks for.
+    while (!tab.caches.page_images.contains(0) || !tab.caches.page_texts.contains(0)) {
+        ASSERT_TRUE(frames.shell.wait_for_next_frame(std::chrono::seconds(60)));
+        frames.frame();
+    }
+    engine::Session* session = session_of(frames.app.documents, tab.document_id);
+    ASSERT_TRUE(session && session->render_pool);
+    // The render waits at the gate until the frame that asks for it is over;
+    // from then on the test hears of each result the pool stores.
+    const auto gate = std::make_shared<WorkerGate>();
+    const ReleaseAtEnd release{*gate};
+    session->render_pool = gated_pool(*session, gate);
+    const auto stored = std::make_shared<std::atomic<int>>(0);
+    renderpool::set_result_waker(*session->render_pool,
+                                 [stored, shell = frames.shell.context().weak_from_this()] {
+                                     ++*stored;
+                                     if (const auto context = shell.lock())
+                                         context->request_repaint();
+                                 });
+    const ImTextureID first = tab.caches.page_images.at(0).texture;
+    tab.caches.page_images.at(0).stale = true;
+    frames.frame();  // asks for the page again
+    gate->release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (tab.caches.page_images.at(0).texture == first) {
+        // No frame runs until a result is stored, so the next frame begins
+        // with it waiting in the pool.
+        const int seen = stored->load();
+        while (stored->load() == seen) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no render was stored";
+            std::this_thread::yield();
+        }
+        frames.frame();
+    }
+    EXPECT_TRUE(last_frame_draws(tab.caches.page_images.at(0).texture))
+        << "the frame that took the page's new image draws it";
+}
+
 // A four-page file opened in a fresh App with the Pages panel shown, past
-// the frames that install the fonts.
-void open_with_pages_panel(AppFrames& frames, const TestFolder& folder) {
+// the frames that install the fonts; with a gate, its renders wait there.
+void open_with_pages_panel(AppFrames& frames, const TestFolder& folder,
+                           std::shared_ptr<WorkerGate> gate = nullptr) {
     open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 4));
     ASSERT_EQ(frames.app.documents.tabs.size(), 1u);
+    if (gate) {
+        engine::Session* session =
+            session_of(frames.app.documents, frames.app.documents.tabs[0].document_id);
+        ASSERT_TRUE(session && session->render_pool);
+        session->render_pool = gated_pool(*session, std::move(gate));
+    }
     frames.app.workspace.side_panel = kPagesPanel;
     frames.app.workspace.panel_reveal_queue.push_back(PanelId::Inspector);
     frames.start();
@@ -59,11 +148,16 @@ void open_with_pages_panel(AppFrames& frames, const TestFolder& folder) {
 
 // A thumbnail taken from the pool in a frame is drawn only by the next one:
 // the frame that takes the last one still asks for that next frame, so no
-// pointer move is needed to see it.
+// pointer move is needed to see it. The renders wait until the frames that
+// install the fonts are over, so that the thumbnails arrive in the frames
+// watched here.
 TEST(DocumentView, TheFrameThatTakesAThumbnailAsksForTheNextFrame) {
     TestFolder folder;
     AppFrames frames;
-    ASSERT_NO_FATAL_FAILURE(open_with_pages_panel(frames, folder));
+    const auto gate = std::make_shared<WorkerGate>();
+    const ReleaseAtEnd release{*gate};
+    ASSERT_NO_FATAL_FAILURE(open_with_pages_panel(frames, folder, gate));
+    gate->release();
     const DocumentTab& tab = frames.app.documents.tabs[0];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::size_t arrivals = 0;
@@ -122,22 +216,45 @@ TEST(DocumentView, AShowPageRequestBringsItsPageIntoViewAndTheScrollIsWrittenBac
     EXPECT_EQ(tab.scroll_offset, shown);
 }
 
+// The preview keeps the picture it holds of a page it shows until that
+// page's picture at the planned scale arrives, and every picture is given
+// back once the dialog closes. The renders wait at a gate: otherwise a
+// worker scheduled before the frame's own poll may finish them within the
+// dialog's first frame.
 TEST(DocumentView, PrintPicturesLiveOnlyWhileThePrintDialogIsOpen) {
     TestFolder folder;
     AppFrames frames;
     open_paths(frames.app, testing::write_pdf(folder.path() / "a.pdf", 2));
     frames.start();
     ShellContext& context = frames.shell.context();
+    DocumentTab& tab = frames.app.documents.tabs[0];
+    engine::Session* session = session_of(frames.app.documents, tab.document_id);
+    ASSERT_TRUE(session && session->render_pool);
+    const auto gate = std::make_shared<WorkerGate>();
+    const ReleaseAtEnd release{*gate};
+    session->render_pool = gated_pool(*session, gate);
     const std::vector<std::uint8_t> pixels(4 * 4 * 4, 255);
     const auto texture = context.upload_texture(pixels.data(), 4, 4);
     ASSERT_TRUE(texture);
-    DocumentTab& tab = frames.app.documents.tabs[0];
-    tab.caches.print_images.pages[1] = {
-        reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(*texture)), 1, 4, 4};
+    const auto placed = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(*texture));
+    // Page 1 is on the sheet after the shown one, which the preview holds too.
+    tab.caches.print_images.pages[1] = {placed, 1, 4, 4};
 
     frames.app.requests.dialog = DialogKind{Dialog::Print, 0};
     frames.frame();
-    EXPECT_EQ(tab.caches.print_images.pages.size(), 1u) << "the Print dialog shows them";
+    const auto& pictures = tab.caches.print_images.pages;
+    EXPECT_EQ(pictures.size(), 1u) << "the Print dialog shows them";
+    ASSERT_TRUE(pictures.contains(1));
+    EXPECT_EQ(pictures.at(1).texture, placed) << "kept while its successor is rendered";
+
+    gate->release();
+    const auto both_rendered = [&] {
+        return pictures.contains(0) && pictures.contains(1) && pictures.at(1).texture != placed;
+    };
+    while (!both_rendered()) {
+        ASSERT_TRUE(frames.shell.wait_for_next_frame(std::chrono::seconds(60)));
+        frames.frame();
+    }
 
     frames.app.requests.dialog.reset();
     frames.frame();
@@ -145,7 +262,7 @@ TEST(DocumentView, PrintPicturesLiveOnlyWhileThePrintDialogIsOpen) {
     const std::uint64_t held = texture_counts(tab.caches.page_images).bytes +
                                texture_counts(tab.caches.page_tiles).bytes +
                                texture_counts(tab.caches.thumbnails).bytes;
-    EXPECT_EQ(context.texture_bytes(), held) << "the picture's texture is given back";
+    EXPECT_EQ(context.texture_bytes(), held) << "the pictures' textures are given back";
 }
 
 TEST(DocumentView, ATabWithoutItsDocumentDrawsAndAsksForNothing) {

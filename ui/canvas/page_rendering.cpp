@@ -197,6 +197,16 @@ std::vector<render::RenderRequest> page_requests(std::span<const PageImageWant> 
     return requests;
 }
 
+bool take_render_results(const ViewState& view, PageCaches& caches, PageRenderQueue& queue,
+                         TextureStore& textures, std::string_view document_name) {
+    bool took_results = false;
+    while (auto result = queue.poll()) {
+        take_result(view, caches, textures, std::move(*result), document_name);
+        took_results = true;
+    }
+    return took_results;
+}
+
 bool drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const PageInfo> pages,
                           const RenderFrame& frame, PageRenderQueue& queue,
                           TextureStore& textures) {
@@ -222,11 +232,8 @@ bool drive_page_rendering(ViewState& view, PageCaches& caches, std::span<const P
         requests.push_back(request);
     caches.pending_requests = requests.size();
     queue.queue(std::move(requests));
-    bool took_results = false;
-    while (auto result = queue.poll()) {
-        take_result(view, caches, textures, std::move(*result), frame.document_name);
-        took_results = true;
-    }
+    const bool took_results =
+        take_render_results(view, caches, queue, textures, frame.document_name);
     search_extracted_pages(view, caches);
     released += trim_page_texts(caches, view, around);
     released += trim_thumbnails(caches, frame.thumbnail_demand, around);

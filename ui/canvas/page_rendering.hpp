@@ -82,6 +82,11 @@ std::vector<render::RenderRequest> page_requests(std::span<const PageImageWant> 
                                                  const RenderFrame& frame,
                                                  const PageCaches& caches);
 
+// Takes every finished result the queue holds into the caches and
+// textures; true when there was any.
+bool take_render_results(const ViewState& view, PageCaches& caches, PageRenderQueue& queue,
+                         TextureStore& textures, std::string_view document_name);
+
 // Queues the frame's requests (the print preview's pictures, images, texts
 // on screen, texts the running search needs, thumbnails), takes every
 // finished result, then searches the arrived texts within the frame's
