@@ -117,6 +117,8 @@ std::optional<CrossReference> read_lazy(const SharedFile& file, std::uint64_t de
     XrefSections index;
     std::vector<XrefSectionInfo> infos;
     Dictionary trailer;  // the newest section's
+    // The newest section's rows, as read.
+    std::vector<XrefRow> newest_rows;
     for (std::optional<std::int64_t> next = *start; next;) {
         const std::int64_t offset = *next;
         if (!guard.visit(offset, warnings)) break;
@@ -162,13 +164,20 @@ std::optional<CrossReference> read_lazy(const SharedFile& file, std::uint64_t de
         }
         index.sections.push_back(std::move(kept));
         next = chain_offset(section.trailer, "Prev");
-        if (infos.size() == 1) trailer = std::move(section.trailer);
+        if (infos.size() == 1) {
+            trailer = std::move(section.trailer);
+            newest_rows = std::move(section.rows);
+        }
     }
     remove_section_keys(trailer);
     std::int64_t size = dict_get_int(trailer, "Size").value_or(0);
     if (size < 1 || size > 4294967295 || index.highest_number >= size) return std::nullopt;
     std::reverse(infos.begin(), infos.end());
-    return CrossReference{std::move(trailer), std::move(infos), std::move(index), {}};
+    // Only a lone part's rows are all in force as they were read.
+    const bool lone = index.sections.size() == 1 && !index.sections.front().hybrid;
+    if (!lone) newest_rows.clear();
+    return CrossReference{
+        std::move(trailer), std::move(infos), std::move(index), {}, std::move(newest_rows)};
 }
 
 // Merges a hybrid stream's entries into its table's: the table's in-use and

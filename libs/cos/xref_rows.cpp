@@ -36,19 +36,13 @@ Extent extent_of(const XrefSections& sections) {
 
 }  // namespace
 
-XrefRows::Row XrefRows::row_of(const std::optional<XrefEntry>& entry) {
-    if (!entry) return {};
-    Row row;
-    row.generation = entry->generation;
-    row.kind = static_cast<std::uint8_t>(1 + static_cast<std::uint8_t>(entry->kind));
-    if (entry->kind == XrefEntry::Kind::InUse) row.value = entry->offset;
-    if (entry->kind == XrefEntry::Kind::Compressed) {
-        row.value = (std::uint64_t{entry->stream} << 32) | entry->index;
-    }
-    return row;
+XrefRows::XrefRows(const std::shared_ptr<const XrefIndex>& index, FileSpan file,
+                   const std::vector<XrefRow>& as_read) {
+    if (!as_read.empty()) built_.run([&] { build(index, file, as_read); });
 }
 
-void XrefRows::build(const std::shared_ptr<const XrefIndex>& index, FileSpan file) {
+void XrefRows::build(const std::shared_ptr<const XrefIndex>& index, FileSpan file,
+                     const std::vector<XrefRow>& as_read) {
     index_ = index;
     file_ = file;
     if (const auto* map = std::get_if<XrefMap>(index.get())) {
@@ -56,7 +50,9 @@ void XrefRows::build(const std::shared_ptr<const XrefIndex>& index, FileSpan fil
         complete_ = top <= dense_limit(map->size());
         if (!complete_) return;
         rows_.resize(static_cast<std::size_t>(top));
-        for (const XrefMap::Item& item : map->items()) rows_[item.number] = row_of(item.entry());
+        for (const XrefMap::Item& item : map->items()) {
+            rows_[item.number] = XrefRow::of(item.entry());
+        }
         return;
     }
     const auto& sections = std::get<XrefSections>(*index);
@@ -64,23 +60,26 @@ void XrefRows::build(const std::shared_ptr<const XrefIndex>& index, FileSpan fil
     complete_ = !extent.wraps && extent.top <= dense_limit(extent.listed);
     if (!complete_) return;
     rows_.resize(static_cast<std::size_t>(extent.top));
-    if (sections.sections.size() == 1 && !sections.sections.front().hybrid) {
-        // A lone table or stream is in force for every number it lists: its
-        // rows are read in order, each once, rather than looked up.
+    if (sections.sections.size() == 1 && !sections.sections.front().hybrid &&
+        as_read.size() == extent.listed) {
+        // A lone table or stream is in force for every number it lists: the
+        // rows its reader decoded go where their numbers say.
+        auto row = as_read.begin();
         const XrefSectionPart& part = sections.sections.front().primary;
         for (const XrefSubsection& sub : part.subsections) {
             const std::uint64_t count = listed_rows(part, sub);
-            for (std::uint64_t i = 0; i < count; ++i) {
-                rows_[sub.first + i] = row_of(subsection_entry(part, sub, i, file));
-            }
+            std::copy_n(row, count, rows_.begin() + sub.first);
+            row += static_cast<std::ptrdiff_t>(count);
         }
         return;
     }
-    for (std::uint32_t n = 0; n < rows_.size(); ++n) rows_[n] = row_of(xref_entry(*index, n, file));
+    for (std::uint32_t n = 0; n < rows_.size(); ++n) {
+        rows_[n] = XrefRow::of(xref_entry(*index, n, file));
+    }
 }
 
 void XrefRows::build_once(const std::shared_ptr<const XrefIndex>& index, FileSpan file) {
-    built_.run([&] { build(index, file); });
+    built_.run([&] { build(index, file, {}); });
 }
 
 std::vector<std::uint32_t> XrefRows::object_numbers(const std::shared_ptr<const XrefIndex>& index,

@@ -22,14 +22,18 @@ using testing::PdfBuilder;
 struct ReadIndex {
     SharedBytes bytes;
     std::shared_ptr<const XrefIndex> index;
+    std::vector<XrefRow> rows_as_read;
 };
 
 ReadIndex read_index(const std::string& file) {
-    ReadIndex read{share_bytes(Bytes(file.begin(), file.end())), nullptr};
+    ReadIndex read{share_bytes(Bytes(file.begin(), file.end())), nullptr, {}};
     std::vector<std::string> warnings;
     auto xref = read_cross_reference({read.bytes, *read.bytes}, kFullDecodeLimit, 0, warnings);
     EXPECT_TRUE(xref) << xref.error().message();
-    if (xref) read.index = std::make_shared<const XrefIndex>(std::move(xref->index));
+    if (xref) {
+        read.index = std::make_shared<const XrefIndex>(std::move(xref->index));
+        read.rows_as_read = std::move(xref->rows_as_read);
+    }
     return read;
 }
 
@@ -126,17 +130,18 @@ struct Case {
     std::string file;
     bool lazy;
     bool held_by_number;
+    bool lone;  // one table or stream, whose rows the reader hands on
 };
 
 std::vector<Case> cases() {
     return {
-        {"lone table with gaps", lone_table_with_gaps(), true, true},
-        {"lone stream of every kind", lone_stream_of_every_kind(), true, true},
-        {"update that changes rows", update_that_changes_rows(), true, true},
-        {"hybrid", hybrid(), false, true},
-        {"hybrid adding a number", hybrid_adding_a_number(), true, true},
-        {"map form", map_form(), false, true},
-        {"sparse numbers", sparse_numbers(), true, false},
+        {"lone table with gaps", lone_table_with_gaps(), true, true, true},
+        {"lone stream of every kind", lone_stream_of_every_kind(), true, true, true},
+        {"update that changes rows", update_that_changes_rows(), true, true, false},
+        {"hybrid", hybrid(), false, true, false},
+        {"hybrid adding a number", hybrid_adding_a_number(), true, true, false},
+        {"map form", map_form(), false, true, false},
+        {"sparse numbers", sparse_numbers(), true, false, true},
     };
 }
 
@@ -166,6 +171,28 @@ TEST(XrefRows, AnswerAsTheSectionsDo) {
                   xref_object_numbers(*read.index, *read.bytes));
         const std::size_t held = rows.held_numbers(read.index, *read.bytes);
         EXPECT_EQ(held, c.held_by_number ? xref_highest_number(*read.index) + 1u : 0u);
+    }
+}
+
+// Rows placed from the ones the reader decoded answer as the sections do,
+// and as rows built from the sections.
+TEST(XrefRows, RowsAsReadAnswerAsTheSectionsDo) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const ReadIndex read = read_index(c.file);
+        ASSERT_TRUE(read.index);
+        EXPECT_EQ(read.rows_as_read.empty(), !c.lone);
+        XrefRows placed(read.index, *read.bytes, read.rows_as_read);
+        for (std::uint32_t n : numbers_to_ask(*read.index)) {
+            EXPECT_EQ(placed.entry(read.index, *read.bytes, n),
+                      xref_entry(*read.index, n, *read.bytes))
+                << n;
+        }
+        EXPECT_EQ(placed.object_numbers(read.index, *read.bytes),
+                  xref_object_numbers(*read.index, *read.bytes));
+        XrefRows built;
+        EXPECT_EQ(placed.held_numbers(read.index, *read.bytes),
+                  built.held_numbers(read.index, *read.bytes));
     }
 }
 
