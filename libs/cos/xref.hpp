@@ -175,14 +175,20 @@ struct DroppedEntry {
     friend bool operator==(const DroppedEntry&, const DroppedEntry&) = default;
 };
 
+// The rows of one lazy section, part by part, each in reading order.
+struct XrefSectionRows {
+    std::vector<XrefRow> primary;
+    std::vector<XrefRow> hybrid;  // of the stream named by /XRefStm
+};
+
 struct CrossReference {
     Dictionary trailer;
     std::vector<XrefSectionInfo> sections;  // oldest first
     XrefIndex index;
     std::vector<DroppedEntry> dropped;
-    // When the index is one lazy table or stream (no /XRefStm), its rows in
-    // reading order as the reader decoded them; empty otherwise.
-    std::vector<XrefRow> rows_as_read;
+    // The lazy form's rows as the reader decoded them, one entry for each of
+    // its sections (newest first); empty for the map form.
+    std::vector<XrefSectionRows> rows_as_read;
 };
 
 using FileSpan = std::span<const std::uint8_t>;

@@ -17,12 +17,12 @@ namespace ts::cos {
 class XrefRows {
   public:
     XrefRows() = default;
-    // Built at once from `as_read`, the rows of a lone section of `index`
-    // in reading order (CrossReference::rows_as_read), placed by number
-    // without decoding the section again; when `as_read` is empty, built on
+    // Built at once from `as_read`, the rows of the lazy `index` as its
+    // reader decoded them (CrossReference::rows_as_read), placed by number
+    // without decoding the sections again; when `as_read` is empty, built on
     // the first look-up as by the default constructor.
     XrefRows(const std::shared_ptr<const XrefIndex>& index, FileSpan file,
-             const std::vector<XrefRow>& as_read);
+             const std::vector<XrefSectionRows>& as_read);
 
     // The entry in force for `number`, as xref_entry(*index, number, file).
     // Inline, so that a look-up in built rows costs a few loads.
@@ -52,7 +52,10 @@ class XrefRows {
     }
     void build_once(const std::shared_ptr<const XrefIndex>& index, FileSpan file);
     void build(const std::shared_ptr<const XrefIndex>& index, FileSpan file,
-               const std::vector<XrefRow>& as_read);
+               const std::vector<XrefSectionRows>& as_read);
+    // Sets each number's row from the sections' rows as read, oldest section
+    // first, so that the newest entry of a number is the one in force.
+    void place(const XrefSections& sections, const std::vector<XrefSectionRows>& as_read);
 
     // Passed, with everything below set, once by the first caller.
     OnceGate built_;

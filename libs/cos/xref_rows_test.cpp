@@ -22,7 +22,7 @@ using testing::PdfBuilder;
 struct ReadIndex {
     SharedBytes bytes;
     std::shared_ptr<const XrefIndex> index;
-    std::vector<XrefRow> rows_as_read;
+    std::vector<XrefSectionRows> rows_as_read;
 };
 
 ReadIndex read_index(const std::string& file) {
@@ -82,6 +82,19 @@ std::string update_that_changes_rows() {
     });
 }
 
+// The newer section's row for object 3 names no object (its generation is
+// no number), so the older section's entry stays in force.
+std::string update_whose_row_names_nothing() {
+    return file_with([](PdfBuilder& pdf) {
+        const std::uint64_t first = pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R");
+        pdf.startxref(first);
+        const std::uint64_t at = pdf.size();
+        pdf.raw("xref\n3 1\n0000000123 0000\xFF n\r\n");
+        pdf.raw(fmt::format("trailer\n<< /Size 5 /Root 1 0 R /Prev {} >>\n", first));
+        pdf.startxref(at);
+    });
+}
+
 // Object 7 is free in the table and compressed in the hybrid stream.
 std::string hybrid() {
     return file_with([](PdfBuilder& pdf) {
@@ -130,18 +143,18 @@ struct Case {
     std::string file;
     bool lazy;
     bool held_by_number;
-    bool lone;  // one table or stream, whose rows the reader hands on
 };
 
 std::vector<Case> cases() {
     return {
-        {"lone table with gaps", lone_table_with_gaps(), true, true, true},
-        {"lone stream of every kind", lone_stream_of_every_kind(), true, true, true},
-        {"update that changes rows", update_that_changes_rows(), true, true, false},
-        {"hybrid", hybrid(), false, true, false},
-        {"hybrid adding a number", hybrid_adding_a_number(), true, true, false},
-        {"map form", map_form(), false, true, false},
-        {"sparse numbers", sparse_numbers(), true, false, true},
+        {"lone table with gaps", lone_table_with_gaps(), true, true},
+        {"lone stream of every kind", lone_stream_of_every_kind(), true, true},
+        {"update that changes rows", update_that_changes_rows(), true, true},
+        {"update whose row names nothing", update_whose_row_names_nothing(), true, true},
+        {"hybrid", hybrid(), false, true},
+        {"hybrid adding a number", hybrid_adding_a_number(), true, true},
+        {"map form", map_form(), false, true},
+        {"sparse numbers", sparse_numbers(), true, false},
     };
 }
 
@@ -181,7 +194,7 @@ TEST(XrefRows, RowsAsReadAnswerAsTheSectionsDo) {
         SCOPED_TRACE(c.name);
         const ReadIndex read = read_index(c.file);
         ASSERT_TRUE(read.index);
-        EXPECT_EQ(read.rows_as_read.empty(), !c.lone);
+        EXPECT_EQ(read.rows_as_read.empty(), !c.lazy);
         XrefRows placed(read.index, *read.bytes, read.rows_as_read);
         for (std::uint32_t n : numbers_to_ask(*read.index)) {
             EXPECT_EQ(placed.entry(read.index, *read.bytes, n),
@@ -212,6 +225,12 @@ TEST(XrefRows, TheCasesHoldWhatTheyAreAbout) {
               XrefEntry::in_use(changed_file.rfind("\n3 0 obj") + 1, 0));
     EXPECT_EQ(updated.object_numbers(update.index, *update.bytes),
               (std::vector<std::uint32_t>{1, 2, 3, 6}));
+
+    const std::string unnamed_file = update_whose_row_names_nothing();
+    const ReadIndex unnamed = read_index(unnamed_file);
+    XrefRows older_in_force(unnamed.index, *unnamed.bytes, unnamed.rows_as_read);
+    EXPECT_EQ(older_in_force.entry(unnamed.index, *unnamed.bytes, 3),
+              XrefEntry::in_use(unnamed_file.find("\n3 0 obj") + 1, 0));
 
     const ReadIndex mixed = read_index(hybrid());
     XrefRows hybrid_rows;

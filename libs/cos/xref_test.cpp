@@ -504,7 +504,8 @@ TEST(Xref, LazyTableRowsReadAlikeHoweverTheyAreSpelled) {
         EXPECT_EQ(r.entry(3), c.expected) << c.row;
         EXPECT_EQ(r.entry(2), all[2].second) << c.row;
         EXPECT_EQ(r.entry(4), all[4].second) << c.row;
-        ASSERT_EQ(r.xref->rows_as_read.size(), 5u) << c.row;
+        ASSERT_EQ(r.xref->rows_as_read.size(), 1u) << c.row;
+        ASSERT_EQ(r.xref->rows_as_read.front().primary.size(), 5u) << c.row;
         for (std::uint32_t n = 0; n < 6; ++n) EXPECT_EQ(r.entry_as_read(n), r.entry(n)) << c.row;
     }
 }
