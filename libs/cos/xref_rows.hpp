@@ -2,8 +2,9 @@
 // The entry in force for each number of a document's cross-reference index,
 // resolved once into one flat array indexed by number, so that a look-up is
 // a load rather than a search of the sections and a decode of the row.
-// Built on the first look-up and read without locks from then on; shared by
-// a document's copies, which read the same index and file.
+// Placed at the load from the rows the index's reader decoded, else built on
+// the first look-up; read without locks from then on; shared by a
+// document's copies, which read the same index and file.
 #include <cstdint>
 #include <memory>
 #include <optional>
