@@ -170,8 +170,11 @@ PdfResult<Document> load_document_prefix(SharedBytes bytes, std::size_t length,
                            "); rebuilding from object headers");
     } else {
         document.trailer = std::move(xref->trailer);
-        // The fresh document's rows are unbuilt: they follow the new index.
+        // The fresh document's rows follow the new index: placed from the
+        // rows the reader decoded, or else built on the first look-up.
         document.xref_index = std::make_shared<const XrefIndex>(std::move(xref->index));
+        document.xref_rows =
+            std::make_shared<XrefRows>(document.xref_index, file, xref->rows_as_read);
         document.xref_sections =
             std::make_shared<const std::vector<XrefSectionInfo>>(std::move(xref->sections));
         document.xref_dropped =

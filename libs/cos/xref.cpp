@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <queue>
 
-#include "base/utf8.hpp"
-#include "cos/parser.hpp"
 #include "cos/xref_table.hpp"
 
 namespace ts::cos {
@@ -118,15 +116,8 @@ std::uint64_t read_be_field(std::span<const std::uint8_t> bytes, std::size_t at,
     return value;
 }
 
-namespace {
-
-std::optional<XrefEntry> stream_row_entry(const XrefSectionPart& part, std::uint64_t position) {
-    const Bytes& data = *part.data;
-    std::uint64_t width = part.w1 + part.w2 + part.w3;
-    if (position > data.size() || data.size() - position < width) return std::nullopt;
-    std::uint64_t type = read_be_field(data, position, part.w1, 1);
-    std::uint64_t f2 = read_be_field(data, position + part.w1, part.w2, 0);
-    std::uint64_t f3 = read_be_field(data, position + part.w1 + part.w2, part.w3, 0);
+std::optional<XrefEntry> stream_row_fields_entry(std::uint64_t type, std::uint64_t f2,
+                                                 std::uint64_t f3) {
     switch (type) {
         case 0:
             return XrefEntry::free(static_cast<std::uint16_t>(std::min<std::uint64_t>(f3, 65535)));
@@ -143,40 +134,15 @@ std::optional<XrefEntry> stream_row_entry(const XrefSectionPart& part, std::uint
     }
 }
 
-// The usual row form decoded straight from the bytes, as the token reader
-// below would read it; false for any other spelling.
-bool usual_table_entry_at(FileSpan file, std::size_t p, std::optional<XrefEntry>& entry) {
-    const std::optional<UsualTableRow> row = usual_table_row(file, p);
-    if (!row) return false;
-    const auto clamped =
-        static_cast<std::uint16_t>(std::min<std::uint32_t>(row->generation, 65535));
-    if (row->type == 'f') {
-        entry = XrefEntry::free(clamped);
-    } else if (row->type == 'n' && row->offset != 0) {
-        entry = XrefEntry::in_use(row->offset, clamped);
-    } else {
-        entry = std::nullopt;
-    }
-    return true;
-}
+namespace {
 
-std::optional<XrefEntry> table_entry_at(FileSpan file, std::uint64_t position) {
-    if (position > file.size()) position = file.size();
-    std::optional<XrefEntry> usual;
-    if (usual_table_entry_at(file, static_cast<std::size_t>(position), usual)) return usual;
-    Lexer lexer{file, static_cast<std::size_t>(position)};
-    TableEntryTokens tokens = read_table_entry_tokens(lexer);
-    if (tokens.type.size() != 1) return std::nullopt;
-    if (!base::is_valid_utf8(tokens.generation)) return std::nullopt;
-    auto generation = static_cast<std::uint16_t>(
-        std::min<std::uint64_t>(parse_unsigned_decimal(tokens.generation, 4294967295u).value_or(0),
-                                65535));
-    if (tokens.type == "f") return XrefEntry::free(generation);
-    if (tokens.type == "n") {
-        auto offset = parse_unsigned_decimal(tokens.offset, UINT64_MAX);
-        if (offset && *offset != 0) return XrefEntry::in_use(*offset, generation);
-    }
-    return std::nullopt;
+std::optional<XrefEntry> stream_row_entry(const XrefSectionPart& part, std::uint64_t position) {
+    const Bytes& data = *part.data;
+    std::uint64_t width = part.w1 + part.w2 + part.w3;
+    if (position > data.size() || data.size() - position < width) return std::nullopt;
+    return stream_row_fields_entry(read_be_field(data, position, part.w1, 1),
+                                   read_be_field(data, position + part.w1, part.w2, 0),
+                                   read_be_field(data, position + part.w1 + part.w2, part.w3, 0));
 }
 
 }  // namespace

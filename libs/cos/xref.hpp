@@ -34,6 +34,41 @@ struct XrefEntry {
     friend bool operator==(const XrefEntry&, const XrefEntry&) = default;
 };
 
+// One entry in 16 bytes, or none: how an index holds the entries it has
+// decoded, by number or in reading order.
+struct XrefRow {
+    std::uint64_t value = 0;  // InUse: offset; Compressed: stream << 32 | index
+    std::uint16_t generation = 0;
+    std::uint8_t kind = 0;  // 0: none, else 1 + XrefEntry::Kind
+
+    // Inline, as readers make one for each row they decode and a look-up in
+    // rows held by number costs a few loads.
+    static XrefRow of(const std::optional<XrefEntry>& entry) {
+        if (!entry) return {};
+        XrefRow row;
+        row.generation = entry->generation;
+        row.kind = static_cast<std::uint8_t>(1 + static_cast<std::uint8_t>(entry->kind));
+        if (entry->kind == XrefEntry::Kind::InUse) row.value = entry->offset;
+        if (entry->kind == XrefEntry::Kind::Compressed) {
+            row.value = (std::uint64_t{entry->stream} << 32) | entry->index;
+        }
+        return row;
+    }
+    std::optional<XrefEntry> entry() const {
+        switch (kind) {
+            case 1 + static_cast<std::uint8_t>(XrefEntry::Kind::Free):
+                return XrefEntry::free(generation);
+            case 1 + static_cast<std::uint8_t>(XrefEntry::Kind::InUse):
+                return XrefEntry::in_use(value, generation);
+            case 1 + static_cast<std::uint8_t>(XrefEntry::Kind::Compressed):
+                return XrefEntry::compressed(static_cast<std::uint32_t>(value >> 32),
+                                             static_cast<std::uint32_t>(value));
+            default:
+                return std::nullopt;
+        }
+    }
+};
+
 // The map form: entries sorted by object number, one per number, held in one
 // flat vector of 16-byte items.
 class XrefMap {
@@ -140,11 +175,20 @@ struct DroppedEntry {
     friend bool operator==(const DroppedEntry&, const DroppedEntry&) = default;
 };
 
+// The rows of one lazy section, part by part, each in reading order.
+struct XrefSectionRows {
+    std::vector<XrefRow> primary;
+    std::vector<XrefRow> hybrid;  // of the stream named by /XRefStm
+};
+
 struct CrossReference {
     Dictionary trailer;
     std::vector<XrefSectionInfo> sections;  // oldest first
     XrefIndex index;
     std::vector<DroppedEntry> dropped;
+    // The lazy form's rows as the reader decoded them, one entry for each of
+    // its sections (newest first); empty for the map form.
+    std::vector<XrefSectionRows> rows_as_read;
 };
 
 using FileSpan = std::span<const std::uint8_t>;
@@ -160,6 +204,10 @@ struct SharedFile {
 // The `width` bytes at `at` as a big-endian number; `fallback` when width is 0.
 std::uint64_t read_be_field(std::span<const std::uint8_t> bytes, std::size_t at,
                             std::uint64_t width, std::uint64_t fallback);
+// The entry of a stream row of these three fields; none for an unknown type
+// or an in-use row at offset 0.
+std::optional<XrefEntry> stream_row_fields_entry(std::uint64_t type, std::uint64_t f2,
+                                                 std::uint64_t f3);
 
 // The entry at row `k` of one subsection of a lazy part.
 std::optional<XrefEntry> subsection_entry(const XrefSectionPart& part, const XrefSubsection& sub,

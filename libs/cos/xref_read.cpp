@@ -117,6 +117,7 @@ std::optional<CrossReference> read_lazy(const SharedFile& file, std::uint64_t de
     XrefSections index;
     std::vector<XrefSectionInfo> infos;
     Dictionary trailer;  // the newest section's
+    std::vector<XrefSectionRows> rows;
     for (std::optional<std::int64_t> next = *start; next;) {
         const std::int64_t offset = *next;
         if (!guard.visit(offset, warnings)) break;
@@ -143,6 +144,7 @@ std::optional<CrossReference> read_lazy(const SharedFile& file, std::uint64_t de
         if (!totals.add(section.part)) return std::nullopt;
 
         XrefSection kept{std::move(section.part), std::nullopt};
+        XrefSectionRows kept_rows{std::move(section.rows), {}};
         if (auto stm = chain_offset(section.trailer, "XRefStm")) {
             auto hybrid = read_section_lazy(file, decode_limit, static_cast<std::uint64_t>(*stm));
             if (!hybrid) {
@@ -153,6 +155,7 @@ std::optional<CrossReference> read_lazy(const SharedFile& file, std::uint64_t de
                 if (!totals.add((*hybrid)->part)) return std::nullopt;
                 if (!hybrid_agrees(kept.primary, (*hybrid)->part, file.bytes)) return std::nullopt;
                 kept.hybrid = std::move((*hybrid)->part);
+                kept_rows.hybrid = std::move((*hybrid)->rows);
             }
         }
         for (const XrefSectionPart* part : {&kept.primary, kept.hybrid ? &*kept.hybrid : nullptr}) {
@@ -161,6 +164,7 @@ std::optional<CrossReference> read_lazy(const SharedFile& file, std::uint64_t de
             index.has_entries = index.has_entries || part->has_entries;
         }
         index.sections.push_back(std::move(kept));
+        rows.push_back(std::move(kept_rows));
         next = chain_offset(section.trailer, "Prev");
         if (infos.size() == 1) trailer = std::move(section.trailer);
     }
@@ -168,7 +172,8 @@ std::optional<CrossReference> read_lazy(const SharedFile& file, std::uint64_t de
     std::int64_t size = dict_get_int(trailer, "Size").value_or(0);
     if (size < 1 || size > 4294967295 || index.highest_number >= size) return std::nullopt;
     std::reverse(infos.begin(), infos.end());
-    return CrossReference{std::move(trailer), std::move(infos), std::move(index), {}};
+    return CrossReference{
+        std::move(trailer), std::move(infos), std::move(index), {}, std::move(rows)};
 }
 
 // Merges a hybrid stream's entries into its table's: the table's in-use and

@@ -34,21 +34,80 @@ Extent extent_of(const XrefSections& sections) {
     return extent;
 }
 
-}  // namespace
+constexpr std::uint8_t kNone = 0;
+constexpr auto kFree = 1 + static_cast<std::uint8_t>(XrefEntry::Kind::Free);
 
-XrefRows::Row XrefRows::row_of(const std::optional<XrefEntry>& entry) {
-    if (!entry) return {};
-    Row row;
-    row.generation = entry->generation;
-    row.kind = static_cast<std::uint8_t>(1 + static_cast<std::uint8_t>(entry->kind));
-    if (entry->kind == XrefEntry::Kind::InUse) row.value = entry->offset;
-    if (entry->kind == XrefEntry::Kind::Compressed) {
-        row.value = (std::uint64_t{entry->stream} << 32) | entry->index;
+// Whether the rows as read hold a row for each row that every part lists.
+bool rows_fit_parts(const XrefSections& sections, const std::vector<XrefSectionRows>& as_read) {
+    if (as_read.size() != sections.sections.size()) return false;
+    const auto listed = [](const XrefSectionPart& part) {
+        std::uint64_t rows = 0;
+        for (const XrefSubsection& sub : part.subsections) rows += listed_rows(part, sub);
+        return rows;
+    };
+    for (std::size_t s = 0; s < as_read.size(); ++s) {
+        const XrefSection& section = sections.sections[s];
+        if (as_read[s].primary.size() != listed(section.primary)) return false;
+        const std::uint64_t hybrid = section.hybrid ? listed(*section.hybrid) : 0;
+        if (as_read[s].hybrid.size() != hybrid) return false;
     }
-    return row;
+    return true;
 }
 
-void XrefRows::build(const std::shared_ptr<const XrefIndex>& index, FileSpan file) {
+// Calls `visit(number, row)` for each row of a part, in reading order.
+template <class Visit>
+void for_each_row(const XrefSectionPart& part, const std::vector<XrefRow>& rows,
+                  const Visit& visit) {
+    auto row = rows.begin();
+    for (const XrefSubsection& sub : part.subsections) {
+        const std::uint64_t count = listed_rows(part, sub);
+        for (std::uint64_t i = 0; i < count; ++i, ++row) {
+            visit(static_cast<std::uint32_t>(sub.first + i), *row);
+        }
+    }
+}
+
+// A part's rows as read, found by number.
+class PartRows {
+  public:
+    PartRows(const XrefSectionPart& part, const std::vector<XrefRow>& rows)
+        : part_(part), rows_(rows) {
+        std::uint64_t start = 0;
+        starts_.reserve(part.subsections.size());
+        for (const XrefSubsection& sub : part.subsections) {
+            starts_.push_back(start);
+            start += listed_rows(part, sub);
+        }
+    }
+
+    // The row of `number`; none when the part does not list it.
+    XrefRow row(std::uint32_t number) const {
+        const auto& subs = part_.subsections;
+        const auto after =
+            std::upper_bound(subs.begin(), subs.end(), number,
+                             [](std::uint32_t n, const XrefSubsection& s) { return n < s.first; });
+        if (after == subs.begin()) return {};
+        const auto at = static_cast<std::size_t>(after - subs.begin() - 1);
+        const std::uint64_t k = number - subs[at].first;
+        if (k >= listed_rows(part_, subs[at])) return {};
+        return rows_[static_cast<std::size_t>(starts_[at] + k)];
+    }
+
+  private:
+    const XrefSectionPart& part_;
+    const std::vector<XrefRow>& rows_;
+    std::vector<std::uint64_t> starts_;
+};
+
+}  // namespace
+
+XrefRows::XrefRows(const std::shared_ptr<const XrefIndex>& index, FileSpan file,
+                   const std::vector<XrefSectionRows>& as_read) {
+    if (!as_read.empty()) built_.run([&] { build(index, file, as_read); });
+}
+
+void XrefRows::build(const std::shared_ptr<const XrefIndex>& index, FileSpan file,
+                     const std::vector<XrefSectionRows>& as_read) {
     index_ = index;
     file_ = file;
     if (const auto* map = std::get_if<XrefMap>(index.get())) {
@@ -56,7 +115,9 @@ void XrefRows::build(const std::shared_ptr<const XrefIndex>& index, FileSpan fil
         complete_ = top <= dense_limit(map->size());
         if (!complete_) return;
         rows_.resize(static_cast<std::size_t>(top));
-        for (const XrefMap::Item& item : map->items()) rows_[item.number] = row_of(item.entry());
+        for (const XrefMap::Item& item : map->items()) {
+            rows_[item.number] = XrefRow::of(item.entry());
+        }
         return;
     }
     const auto& sections = std::get<XrefSections>(*index);
@@ -64,29 +125,42 @@ void XrefRows::build(const std::shared_ptr<const XrefIndex>& index, FileSpan fil
     complete_ = !extent.wraps && extent.top <= dense_limit(extent.listed);
     if (!complete_) return;
     rows_.resize(static_cast<std::size_t>(extent.top));
-    if (sections.sections.size() == 1 && !sections.sections.front().hybrid) {
-        // A lone table or stream is in force for every number it lists: its
-        // rows are read in order, each once, rather than looked up.
-        const XrefSectionPart& part = sections.sections.front().primary;
-        for (const XrefSubsection& sub : part.subsections) {
-            const std::uint64_t count = listed_rows(part, sub);
-            for (std::uint64_t i = 0; i < count; ++i) {
-                rows_[sub.first + i] = row_of(subsection_entry(part, sub, i, file));
-            }
-        }
+    if (rows_fit_parts(sections, as_read)) {
+        place(sections, as_read);
         return;
     }
-    for (std::uint32_t n = 0; n < rows_.size(); ++n) rows_[n] = row_of(xref_entry(*index, n, file));
+    for (std::uint32_t n = 0; n < rows_.size(); ++n) {
+        rows_[n] = XrefRow::of(xref_entry(*index, n, file));
+    }
+}
+
+void XrefRows::place(const XrefSections& sections, const std::vector<XrefSectionRows>& as_read) {
+    for (std::size_t s = sections.sections.size(); s-- > 0;) {
+        const XrefSection& section = sections.sections[s];
+        const XrefSectionRows& rows = as_read[s];
+        // A row that gives no entry leaves the older one in force, as a
+        // look-up passes on to the older section.
+        for_each_row(section.primary, rows.primary, [&](std::uint32_t n, const XrefRow& row) {
+            if (row.kind != kNone) rows_[n] = row;
+        });
+        if (!section.hybrid) continue;
+        // The hybrid stream decides where the table gives no entry or a
+        // free one.
+        const PartRows table{section.primary, rows.primary};
+        for_each_row(*section.hybrid, rows.hybrid, [&](std::uint32_t n, const XrefRow& row) {
+            const std::uint8_t listed = table.row(n).kind;
+            if (row.kind != kNone && (listed == kNone || listed == kFree)) rows_[n] = row;
+        });
+    }
 }
 
 void XrefRows::build_once(const std::shared_ptr<const XrefIndex>& index, FileSpan file) {
-    built_.run([&] { build(index, file); });
+    built_.run([&] { build(index, file, {}); });
 }
 
 std::vector<std::uint32_t> XrefRows::object_numbers(const std::shared_ptr<const XrefIndex>& index,
                                                     FileSpan file) {
     if (!ready_for(index, file)) return xref_object_numbers(*index, file);
-    constexpr auto kFree = 1 + static_cast<std::uint8_t>(XrefEntry::Kind::Free);
     std::vector<std::uint32_t> numbers;
     numbers.reserve(rows_.size());
     for (std::uint32_t n = 0; n < rows_.size(); ++n) {

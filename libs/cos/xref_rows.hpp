@@ -2,8 +2,9 @@
 // The entry in force for each number of a document's cross-reference index,
 // resolved once into one flat array indexed by number, so that a look-up is
 // a load rather than a search of the sections and a decode of the row.
-// Built on the first look-up and read without locks from then on; shared by
-// a document's copies, which read the same index and file.
+// Placed at the load from the rows the index's reader decoded, else built on
+// the first look-up; read without locks from then on; shared by a
+// document's copies, which read the same index and file.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,12 +17,20 @@ namespace ts::cos {
 
 class XrefRows {
   public:
+    XrefRows() = default;
+    // Built at once from `as_read`, the rows of the lazy `index` as its
+    // reader decoded them (CrossReference::rows_as_read), placed by number
+    // without decoding the sections again; when `as_read` is empty, built on
+    // the first look-up as by the default constructor.
+    XrefRows(const std::shared_ptr<const XrefIndex>& index, FileSpan file,
+             const std::vector<XrefSectionRows>& as_read);
+
     // The entry in force for `number`, as xref_entry(*index, number, file).
     // Inline, so that a look-up in built rows costs a few loads.
     std::optional<XrefEntry> entry(const std::shared_ptr<const XrefIndex>& index, FileSpan file,
                                    std::uint32_t number) {
         if (!ready_for(index, file)) return xref_entry(*index, number, file);
-        return number < rows_.size() ? entry_of(rows_[number]) : std::nullopt;
+        return number < rows_.size() ? rows_[number].entry() : std::nullopt;
     }
     // Ascending numbers whose entry in force is InUse or Compressed, as
     // xref_object_numbers(*index, file).
@@ -35,27 +44,6 @@ class XrefRows {
     }
 
   private:
-    // 16 bytes: the entry, or none for a number the index does not list.
-    struct Row {
-        std::uint64_t value = 0;  // InUse: offset; Compressed: stream << 32 | index
-        std::uint16_t generation = 0;
-        std::uint8_t kind = 0;  // 0: none, else 1 + XrefEntry::Kind
-    };
-    static Row row_of(const std::optional<XrefEntry>& entry);
-    static std::optional<XrefEntry> entry_of(const Row& row) {
-        switch (row.kind) {
-            case 1 + static_cast<std::uint8_t>(XrefEntry::Kind::Free):
-                return XrefEntry::free(row.generation);
-            case 1 + static_cast<std::uint8_t>(XrefEntry::Kind::InUse):
-                return XrefEntry::in_use(row.value, row.generation);
-            case 1 + static_cast<std::uint8_t>(XrefEntry::Kind::Compressed):
-                return XrefEntry::compressed(static_cast<std::uint32_t>(row.value >> 32),
-                                             static_cast<std::uint32_t>(row.value));
-            default:
-                return std::nullopt;
-        }
-    }
-
     // Whether the array was built for this index and file; builds it on the
     // first call.
     bool ready_for(const std::shared_ptr<const XrefIndex>& index, FileSpan file) {
@@ -64,7 +52,11 @@ class XrefRows {
                file_.size() == file.size();
     }
     void build_once(const std::shared_ptr<const XrefIndex>& index, FileSpan file);
-    void build(const std::shared_ptr<const XrefIndex>& index, FileSpan file);
+    void build(const std::shared_ptr<const XrefIndex>& index, FileSpan file,
+               const std::vector<XrefSectionRows>& as_read);
+    // Sets each number's row from the sections' rows as read, oldest section
+    // first, so that the newest entry of a number is the one in force.
+    void place(const XrefSections& sections, const std::vector<XrefSectionRows>& as_read);
 
     // Passed, with everything below set, once by the first caller.
     OnceGate built_;
@@ -72,7 +64,7 @@ class XrefRows {
     FileSpan file_;
     // Rows for the numbers from 0; past them the index lists nothing, or
     // (when !complete_) numbers too sparse to hold by number.
-    std::vector<Row> rows_;
+    std::vector<XrefRow> rows_;
     bool complete_ = false;
 };
 

@@ -22,14 +22,18 @@ using testing::PdfBuilder;
 struct ReadIndex {
     SharedBytes bytes;
     std::shared_ptr<const XrefIndex> index;
+    std::vector<XrefSectionRows> rows_as_read;
 };
 
 ReadIndex read_index(const std::string& file) {
-    ReadIndex read{share_bytes(Bytes(file.begin(), file.end())), nullptr};
+    ReadIndex read{share_bytes(Bytes(file.begin(), file.end())), nullptr, {}};
     std::vector<std::string> warnings;
     auto xref = read_cross_reference({read.bytes, *read.bytes}, kFullDecodeLimit, 0, warnings);
     EXPECT_TRUE(xref) << xref.error().message();
-    if (xref) read.index = std::make_shared<const XrefIndex>(std::move(xref->index));
+    if (xref) {
+        read.index = std::make_shared<const XrefIndex>(std::move(xref->index));
+        read.rows_as_read = std::move(xref->rows_as_read);
+    }
     return read;
 }
 
@@ -75,6 +79,19 @@ std::string update_that_changes_rows() {
         changed.emplace_back(4, XrefEntry::free(1));
         changed.emplace_back(6, XrefEntry::in_use(pdf.offset_of(6), 0));
         pdf.startxref(pdf.table(changed, fmt::format("/Size 7 /Root 1 0 R /Prev {}", first)));
+    });
+}
+
+// The newer section's row for object 3 names no object (its generation is
+// no number), so the older section's entry stays in force.
+std::string update_whose_row_names_nothing() {
+    return file_with([](PdfBuilder& pdf) {
+        const std::uint64_t first = pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R");
+        pdf.startxref(first);
+        const std::uint64_t at = pdf.size();
+        pdf.raw("xref\n3 1\n0000000123 0000\xFF n\r\n");
+        pdf.raw(fmt::format("trailer\n<< /Size 5 /Root 1 0 R /Prev {} >>\n", first));
+        pdf.startxref(at);
     });
 }
 
@@ -133,6 +150,7 @@ std::vector<Case> cases() {
         {"lone table with gaps", lone_table_with_gaps(), true, true},
         {"lone stream of every kind", lone_stream_of_every_kind(), true, true},
         {"update that changes rows", update_that_changes_rows(), true, true},
+        {"update whose row names nothing", update_whose_row_names_nothing(), true, true},
         {"hybrid", hybrid(), false, true},
         {"hybrid adding a number", hybrid_adding_a_number(), true, true},
         {"map form", map_form(), false, true},
@@ -169,6 +187,28 @@ TEST(XrefRows, AnswerAsTheSectionsDo) {
     }
 }
 
+// Rows placed from the ones the reader decoded answer as the sections do,
+// and as rows built from the sections.
+TEST(XrefRows, RowsAsReadAnswerAsTheSectionsDo) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const ReadIndex read = read_index(c.file);
+        ASSERT_TRUE(read.index);
+        EXPECT_EQ(read.rows_as_read.empty(), !c.lazy);
+        XrefRows placed(read.index, *read.bytes, read.rows_as_read);
+        for (std::uint32_t n : numbers_to_ask(*read.index)) {
+            EXPECT_EQ(placed.entry(read.index, *read.bytes, n),
+                      xref_entry(*read.index, n, *read.bytes))
+                << n;
+        }
+        EXPECT_EQ(placed.object_numbers(read.index, *read.bytes),
+                  xref_object_numbers(*read.index, *read.bytes));
+        XrefRows built;
+        EXPECT_EQ(placed.held_numbers(read.index, *read.bytes),
+                  built.held_numbers(read.index, *read.bytes));
+    }
+}
+
 TEST(XrefRows, TheCasesHoldWhatTheyAreAbout) {
     const ReadIndex stream = read_index(lone_stream_of_every_kind());
     XrefRows rows;
@@ -185,6 +225,12 @@ TEST(XrefRows, TheCasesHoldWhatTheyAreAbout) {
               XrefEntry::in_use(changed_file.rfind("\n3 0 obj") + 1, 0));
     EXPECT_EQ(updated.object_numbers(update.index, *update.bytes),
               (std::vector<std::uint32_t>{1, 2, 3, 6}));
+
+    const std::string unnamed_file = update_whose_row_names_nothing();
+    const ReadIndex unnamed = read_index(unnamed_file);
+    XrefRows older_in_force(unnamed.index, *unnamed.bytes, unnamed.rows_as_read);
+    EXPECT_EQ(older_in_force.entry(unnamed.index, *unnamed.bytes, 3),
+              XrefEntry::in_use(unnamed_file.find("\n3 0 obj") + 1, 0));
 
     const ReadIndex mixed = read_index(hybrid());
     XrefRows hybrid_rows;

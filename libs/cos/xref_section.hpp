@@ -21,6 +21,8 @@ struct LazySection {
     XrefSectionPart part;
     Dictionary trailer;
     bool is_stream = false;
+    // Each row's entry in reading order, as subsection_entry reads it.
+    std::vector<XrefRow> rows;
 };
 
 // The map form reads at most this many entries over a whole chain, so a small

@@ -176,6 +176,8 @@ PdfResult<std::optional<LazySection>> read_stream_lazy(const SharedFile& file,
     part.w2 = header->widths[1];
     part.w3 = header->widths[2];
     const std::uint64_t rows = decoded->size() / width;
+    std::vector<XrefRow> entries;
+    entries.reserve(static_cast<std::size_t>(std::min(rows, declared)));
     std::uint64_t used = 0;
     for (const IndexPair& pair : *pairs) {
         std::uint64_t n = std::min(pair.count, rows - used);
@@ -187,6 +189,7 @@ PdfResult<std::optional<LazySection>> read_stream_lazy(const SharedFile& file,
                 return std::optional<LazySection>();
             }
             if (row.type != 1 || row.f2 != 0) part.has_entries = true;
+            entries.push_back(XrefRow::of(stream_row_fields_entry(row.type, row.f2, row.f3)));
         }
         part.subsections.push_back(
             {used * width, width, pair.first, static_cast<std::uint32_t>(n)});
@@ -197,7 +200,7 @@ PdfResult<std::optional<LazySection>> read_stream_lazy(const SharedFile& file,
     part.entry_total = used;
     part.data = share_bytes(std::move(*decoded));
     return std::optional<LazySection>(
-        LazySection{std::move(part), std::move(header->stream.dict), true});
+        LazySection{std::move(part), std::move(header->stream.dict), true, std::move(entries)});
 }
 
 }  // namespace ts::cos

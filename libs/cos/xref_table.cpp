@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/utf8.hpp"
+
 namespace ts::cos {
 
 std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view token, std::uint64_t max) {
@@ -28,6 +30,16 @@ std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view token, std:
 }
 
 namespace {
+
+// The entry a usual row gives: none for an in-use row at offset 0 or a type
+// other than "n" and "f".
+std::optional<XrefEntry> usual_row_entry(const UsualTableRow& row) {
+    const auto generation =
+        static_cast<std::uint16_t>(std::min<std::uint32_t>(row.generation, 65535));
+    if (row.type == 'f') return XrefEntry::free(generation);
+    if (row.type == 'n' && row.offset != 0) return XrefEntry::in_use(row.offset, generation);
+    return std::nullopt;
+}
 
 std::string_view view_at(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t count) {
     return {reinterpret_cast<const char*>(bytes.data()) + at, count};
@@ -74,6 +86,26 @@ ParsedTableEntry read_table_entry(Lexer& lexer) {
     return entry;
 }
 
+std::optional<XrefEntry> table_entry_at(FileSpan file, std::uint64_t position) {
+    if (position > file.size()) position = file.size();
+    if (const std::optional<UsualTableRow> row =
+            usual_table_row(file, static_cast<std::size_t>(position))) {
+        return usual_row_entry(*row);
+    }
+    Lexer lexer{file, static_cast<std::size_t>(position)};
+    TableEntryTokens tokens = read_table_entry_tokens(lexer);
+    if (tokens.type.size() != 1) return std::nullopt;
+    if (!base::is_valid_utf8(tokens.generation)) return std::nullopt;
+    auto generation = static_cast<std::uint16_t>(std::min<std::uint64_t>(
+        parse_unsigned_decimal(tokens.generation, 4294967295u).value_or(0), 65535));
+    if (tokens.type == "f") return XrefEntry::free(generation);
+    if (tokens.type == "n") {
+        auto offset = parse_unsigned_decimal(tokens.offset, UINT64_MAX);
+        if (offset && *offset != 0) return XrefEntry::in_use(*offset, generation);
+    }
+    return std::nullopt;
+}
+
 std::uint32_t detect_zero_based_subsection(FileSpan file, std::size_t position,
                                            std::uint32_t first, std::uint32_t count) {
     if (first != 1 || count < 2) return first;
@@ -105,6 +137,7 @@ struct ParsedEntry {
     EntryType type = EntryType::Free;
     std::uint64_t offset = 0;  // InUse
     std::uint16_t generation = 0;  // clamped; 0 when it does not read as a number
+    bool usual = false;  // spelled in the usual form
 };
 
 std::uint16_t clamped_generation(std::uint64_t value) {
@@ -120,6 +153,7 @@ bool read_walked_entry(Lexer& lexer, ParsedEntry& entry) {
     std::optional<std::uint64_t> offset;
     std::string_view type;
     const std::optional<UsualTableRow> row = usual_table_row(lexer.bytes, lexer.pos);
+    entry.usual = row.has_value();
     if (row) {
         lexer.pos += 18;
         offset = row->offset;
@@ -173,7 +207,8 @@ PdfResult<std::optional<Dictionary>> walk_table(FileSpan file, Lexer& lexer, Vis
         const auto entries = static_cast<std::uint32_t>(count);
         std::uint32_t used_first =
             detect_zero_based_subsection(file, lexer.pos, static_cast<std::uint32_t>(first), entries);
-        if (!visitor.subsection(static_cast<std::uint32_t>(first), used_first, entries)) {
+        if (!visitor.subsection(static_cast<std::uint32_t>(first), used_first, entries,
+                                file.size() - std::min(lexer.pos, file.size()))) {
             return std::optional<Dictionary>();
         }
         for (std::uint32_t i = 0; i < entries; ++i) {
@@ -195,7 +230,8 @@ struct MapVisitor {
     std::vector<std::string>& warnings;
     bool over_budget = false;
 
-    bool subsection(std::uint32_t first, std::uint32_t used_first, std::uint32_t count) {
+    bool subsection(std::uint32_t first, std::uint32_t used_first, std::uint32_t count,
+                    std::size_t) {
         if (!budget.take(count)) {
             over_budget = true;
             return false;
@@ -221,8 +257,22 @@ struct MapVisitor {
     void end_subsection() {}
 };
 
+// The entry of a row in the usual form, from what the walk decoded of it:
+// as usual_row_entry gives it, the row not decoded again.
+std::optional<XrefEntry> usual_entry(const ParsedEntry& e) {
+    if (e.type == EntryType::Free) return XrefEntry::free(e.generation);
+    if (e.offset == 0) return std::nullopt;
+    return XrefEntry::in_use(e.offset, e.generation);
+}
+
+// A row of a table takes five bytes and a separator at the least.
+constexpr std::size_t kLeastRowBytes = 6;
+
 struct LazyVisitor {
+    FileSpan file;
     XrefSectionPart part;
+    // Each row's entry, as a look-up of the row reads it.
+    std::vector<XrefRow> rows;
     std::uint64_t declared = 0;
     bool irregular = false;  // unequal distances or subsections out of order
     // The subsection being read.
@@ -230,9 +280,12 @@ struct LazyVisitor {
     std::size_t seen = 0;
     std::size_t last_start = 0;
 
-    bool subsection(std::uint32_t first, std::uint32_t used_first, std::uint32_t count) {
+    bool subsection(std::uint32_t first, std::uint32_t used_first, std::uint32_t count,
+                    std::size_t bytes_left) {
         declared += count;
         if (declared > kLazyEntryLimit) return false;
+        // No more rows than the bytes left can hold, whatever the count claims.
+        rows.reserve(rows.size() + std::min<std::size_t>(count, bytes_left / kLeastRowBytes + 1));
         if (used_first != first) part.renumbered = true;
         current = XrefSubsection{0, 1, used_first, count};
         seen = 0;
@@ -248,6 +301,7 @@ struct LazyVisitor {
         }
         last_start = e.start;
         ++seen;
+        rows.push_back(XrefRow::of(e.usual ? usual_entry(e) : table_entry_at(file, e.start)));
         if (e.type == EntryType::InUse && e.offset == 0) {
             return e.number == 0;  // object 0's entry is simply skipped
         }
@@ -286,13 +340,13 @@ PdfResult<SectionRead> read_table_into_map(FileSpan file, Lexer& lexer, std::uin
 }
 
 PdfResult<std::optional<LazySection>> read_table_lazy(FileSpan file, Lexer& lexer) {
-    LazyVisitor visitor;
+    LazyVisitor visitor{file};
     auto trailer = walk_table(file, lexer, visitor);
     if (!trailer) return std::unexpected(std::move(trailer.error()));
     if (!*trailer || visitor.irregular) return std::optional<LazySection>();
     visitor.part.entry_total = visitor.declared;
     return std::optional<LazySection>(
-        LazySection{std::move(visitor.part), std::move(**trailer), false});
+        LazySection{std::move(visitor.part), std::move(**trailer), false, std::move(visitor.rows)});
 }
 
 }  // namespace ts::cos

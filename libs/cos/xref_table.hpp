@@ -74,6 +74,10 @@ inline std::optional<UsualTableRow> usual_table_row(FileSpan file, std::size_t p
     return decoded;
 }
 
+// The entry a table row at `position` gives, however it is spelled; none
+// for a row that names no object.
+std::optional<XrefEntry> table_entry_at(FileSpan file, std::uint64_t position);
+
 // The three tokens of one table entry, white space and comments skipped
 // before each.
 struct TableEntryTokens {
@@ -95,7 +99,9 @@ ParsedTableEntry read_table_entry(Lexer& lexer);
 std::uint32_t detect_zero_based_subsection(FileSpan file, std::size_t position,
                                            std::uint32_t first, std::uint32_t count);
 
-// Both readers start with the lexer just after the keyword "xref".
+// Both readers start with the lexer just after the keyword "xref"; the lazy
+// one also gives each row's entry, as table_entry_at reads it, in reading
+// order.
 PdfResult<SectionRead> read_table_into_map(FileSpan file, Lexer& lexer, std::uint64_t offset,
                                            XrefMapBuilder& section, EntryBudget& budget,
                                            std::vector<std::string>& warnings);

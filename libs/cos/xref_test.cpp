@@ -6,6 +6,7 @@
 
 #include "cos/testing/pdf_builder.hpp"
 #include "cos/xref_read.hpp"
+#include "cos/xref_rows.hpp"
 #include "cos/xref_table.hpp"
 #include "filters/flate.hpp"
 
@@ -22,6 +23,12 @@ struct ReadResult {
 
     std::optional<XrefEntry> entry(std::uint32_t n) const {
         return xref_entry(xref->index, n, *bytes);
+    }
+    // The entry of rows placed by number from the ones the reader decoded.
+    std::optional<XrefEntry> entry_as_read(std::uint32_t n) const {
+        const auto index = std::make_shared<const XrefIndex>(xref->index);
+        XrefRows rows(index, *bytes, xref->rows_as_read);
+        return rows.entry(index, *bytes, n);
     }
     bool lazy() const { return std::holds_alternative<XrefSections>(xref->index); }
 };
@@ -477,6 +484,7 @@ TEST(Xref, LazyTableRowsReadAlikeHoweverTheyAreSpelled) {
         {"0000000123 00000\tn\r\n", XrefEntry::in_use(123, 0)},
         {"0 4294967296 f     \n", XrefEntry::free(0)},
         {"0000000123 0000: n\r\n", XrefEntry::in_use(123, 0)},
+        {"0000000123 0000\xFF n\r\n", std::nullopt},
     };
     for (const Case& c : cases) {
         PdfBuilder pdf;
@@ -496,6 +504,9 @@ TEST(Xref, LazyTableRowsReadAlikeHoweverTheyAreSpelled) {
         EXPECT_EQ(r.entry(3), c.expected) << c.row;
         EXPECT_EQ(r.entry(2), all[2].second) << c.row;
         EXPECT_EQ(r.entry(4), all[4].second) << c.row;
+        ASSERT_EQ(r.xref->rows_as_read.size(), 1u) << c.row;
+        ASSERT_EQ(r.xref->rows_as_read.front().primary.size(), 5u) << c.row;
+        for (std::uint32_t n = 0; n < 6; ++n) EXPECT_EQ(r.entry_as_read(n), r.entry(n)) << c.row;
     }
 }
 
