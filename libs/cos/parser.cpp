@@ -148,6 +148,14 @@ std::uint16_t generation_from_digits(std::string_view digits) {
 [[gnu::always_inline]] inline bool reference_follows(std::span<const std::uint8_t> bytes,
                                                      std::size_t& p, std::uint16_t& generation) {
     const std::size_t n = bytes.size();
+    // Nearly every reference is written "n 0 R": read with one comparison,
+    // as the general scan below would read it.
+    if (p <= n && n - p >= 4 && bytes[p] == ' ' && bytes[p + 1] == '0' && bytes[p + 2] == ' ' &&
+        bytes[p + 3] == 'R' && (n - p == 4 || !is_pdf_regular(bytes[p + 4]))) {
+        generation = 0;
+        p += 4;
+        return true;
+    }
     std::size_t q = skip_blanks_from(bytes, p);
     const std::size_t digits_start = q;
     while (q < n && is_digit(bytes[q])) ++q;

@@ -146,6 +146,16 @@ TEST(Parser, References) {
         {"1 0 % comment\n R", R(1, 0)},
         {"+7 0 R", R(7, 0)},
         {"[1 2 R/A]", A({R(1, 2), N("A")})},
+        // The common written form, at the end of the input and before each
+        // kind of delimiter, and forms close to it.
+        {"7 0 R", R(7, 0)},
+        {"[7 0 R]", A({R(7, 0)})},
+        {"[7 0 R 8 0 R]", A({R(7, 0), R(8, 0)})},
+        {"[7 0 R(s)7 0 R<</A 1>>]", A({R(7, 0), S("s"), R(7, 0), D({{"A", I(1)}})})},
+        {"[7 0 R%c\n]", A({R(7, 0)})},
+        {"7 00 R", R(7, 0)},
+        {"7  0 R", R(7, 0)},
+        {"7 0\nR", R(7, 0)},
     });
 }
 
@@ -156,6 +166,9 @@ TEST(Parser, IntegersThatAreNotReferences) {
         std::size_t pos;
     } cases[] = {
         {"7 0 Rx", 7, 1},
+        {"7 0 RR", 7, 1},
+        {"7 0 R0", 7, 1},
+        {"7 0 R.", 7, 1},
         {"4294967296 0 R", 4294967296, 10},
         {"1 2", 1, 1},
         {"1 +0 R", 1, 1},

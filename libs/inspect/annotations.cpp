@@ -13,6 +13,7 @@
 #include "base/id_table.hpp"
 #include "base/utf8.hpp"
 #include "cos/object.hpp"
+#include "inspect/array_walk.hpp"
 #include "inspect/attachments.hpp"
 #include "inspect/destinations.hpp"
 #include "inspect/list_reserve.hpp"
@@ -201,25 +202,58 @@ std::optional<std::array<float, 3>> free_text_colour(std::string_view appearance
     return colour;
 }
 
-bool fill_and_sign_mark(InspectContext& context, ObjectView annot, std::string_view subtype) {
+// The entries a comment's record reads, looked up in one pass over the
+// annotation: its record is made for each of many thousands of comments.
+enum CommentKey : std::size_t {
+    kRect,
+    kColour,
+    kAppearanceText,
+    kQuadPoints,
+    kReplyTo,
+    kFillSignFlag,
+    kSubject,
+    kIconName,
+    kPictureImage,
+    kIntent,
+    kAuthor,
+    kContents,
+    kModified,
+    kName,
+    kState,
+    kFlags
+};
+constexpr EntryKeys kCommentKeys{std::array<std::string_view, 16>{
+    "Rect", "C", "DA", "QuadPoints", "IRT", "TSFillSign", "Subj", "Name", "TSPictureImage", "IT",
+    "T", "Contents", "M", "NM", "State", "F"}};
+using CommentEntries = std::array<std::optional<ObjectView>, kCommentKeys.size()>;
+
+std::optional<ObjectView> resolved(InspectContext& context,
+                                   const std::optional<ObjectView>& entry) {
+    if (!entry) return std::nullopt;
+    return resolve_or_self(context, *entry);
+}
+
+bool fill_and_sign_mark(InspectContext& context, const CommentEntries& entries,
+                        std::string_view subtype) {
     fz_context* ctx = context.fz();
-    const auto is_true = [&](std::string_view key) {
-        const std::optional<ObjectView> value = resolved_entry(context, annot, key);
+    const auto is_true = [&](CommentKey key) {
+        const std::optional<ObjectView> value = resolved(context, entries[key]);
         return value && value->kind == ObjectKind::Boolean && bool_value(ctx, *value);
     };
-    if (is_true("TSFillSign")) return true;
-    if (subtype == "Ink") return dict_text(context, annot, "Subj") == "Signature";
+    if (is_true(kFillSignFlag)) return true;
+    if (subtype == "Ink") return entry_text(context, entries[kSubject]) == "Signature";
     if (subtype == "Stamp") {
-        const std::optional<std::string> name = dict_name_text(context, annot, "Name");
+        const std::optional<std::string> name = entry_name_text(context, entries[kIconName]);
         if (!name) return false;
         if (*name == "TSDot" || *name == "TSLine" || *name == "TSCheck" || *name == "TSCross" ||
             *name == "TSTypedSignature")
             return true;
         if (*name == "TSCustomSignature" || *name == "TSCustomInitials")
-            return is_true("TSPictureImage");
+            return is_true(kPictureImage);
         return false;
     }
-    if (subtype == "FreeText") return dict_name_text(context, annot, "IT") == "FreeTextTypeWriter";
+    if (subtype == "FreeText")
+        return entry_name_text(context, entries[kIntent]) == "FreeTextTypeWriter";
     return false;
 }
 
@@ -241,22 +275,25 @@ InspectComment comment_of(InspectContext& context, ObjectView annot, std::string
                           std::size_t page_index, std::size_t annotation_index,
                           WalkBudget& budget) {
     fz_context* ctx = context.fz();
+    CommentEntries entries;
+    dict_get_each(ctx, annot, kCommentKeys, entries);
     InspectComment comment;
     comment.page_index = page_index;
     comment.annotation_index = annotation_index;
-    comment.rect = array_rect(ctx, resolved_entry(context, annot, "Rect").value_or(ObjectView{}));
-    if (const std::optional<ObjectView> colour = resolved_entry(context, annot, "C");
+    comment.rect = array_rect(ctx, resolved(context, entries[kRect]).value_or(ObjectView{}));
+    if (const std::optional<ObjectView> colour = resolved(context, entries[kColour]);
         colour && colour->kind == ObjectKind::Array && array_length(ctx, *colour) == 3) {
         const std::vector<float> values = numbers_of(context, *colour, budget);
         if (values.size() == 3)
             comment.colour = std::array<float, 3>{values[0], values[1], values[2]};
     }
     if (subtype == "FreeText") {
-        if (const std::optional<std::string> appearance = dict_text(context, annot, "DA")) {
+        if (const std::optional<std::string> appearance =
+                entry_text(context, entries[kAppearanceText])) {
             if (const auto colour = free_text_colour(*appearance)) comment.colour = colour;
         }
     }
-    if (const std::optional<ObjectView> quads = resolved_entry(context, annot, "QuadPoints");
+    if (const std::optional<ObjectView> quads = resolved(context, entries[kQuadPoints]);
         quads && quads->kind == ObjectKind::Array) {
         const std::vector<float> values = numbers_of(context, *quads, budget);
         for (std::size_t i = 0; i + 8 <= values.size(); i += 8) {
@@ -265,20 +302,20 @@ InspectComment comment_of(InspectContext& context, ObjectView annot, std::string
             comment.quad_points.push_back(quad);
         }
     }
-    if (const std::optional<ObjectView> parent = dict_entry(context, annot, "IRT")) {
+    if (const std::optional<ObjectView>& parent = entries[kReplyTo]) {
         if (const std::optional<ObjectView> dict = object_dictionary(context, *parent))
             comment.in_reply_to = dict_text(context, *dict, "NM");
     }
-    comment.fill_and_sign_mark = fill_and_sign_mark(context, annot, subtype);
-    comment.author = dict_text(context, annot, "T");
-    if (std::optional<std::string> contents = dict_text(context, annot, "Contents"))
+    comment.fill_and_sign_mark = fill_and_sign_mark(context, entries, subtype);
+    comment.author = entry_text(context, entries[kAuthor]);
+    if (std::optional<std::string> contents = entry_text(context, entries[kContents]))
         comment.contents = with_line_feeds(std::move(*contents));
-    if (const std::optional<std::string> modified = dict_text(context, annot, "M"))
+    if (const std::optional<std::string> modified = entry_text(context, entries[kModified]))
         comment.modified = format_pdf_date(*modified);
-    comment.name = dict_text(context, annot, "NM");
-    comment.state = dict_text(context, annot, "State");
-    comment.intent = dict_name_text(context, annot, "IT");
-    const std::optional<ObjectView> flags = resolved_entry(context, annot, "F");
+    comment.name = entry_text(context, entries[kName]);
+    comment.state = entry_text(context, entries[kState]);
+    comment.intent = entry_name_text(context, entries[kIntent]);
+    const std::optional<ObjectView> flags = resolved(context, entries[kFlags]);
     comment.locked =
         flags && flags->kind == ObjectKind::Integer && (integer_value(ctx, *flags) & 128) != 0;
     comment.subtype = std::move(subtype);
@@ -391,11 +428,9 @@ void collect_annotations(InspectContext& context, StructureSummary& summary) {
         const ObjectView annots = resolve_or_self(context, *entry);
         if (annots.kind != ObjectKind::Array) continue;
         if (!walked.insert(identity(annots)).second) continue;
-        const std::size_t n = array_length(ctx, annots);
-        reserve_for(summary.comments, n, cap);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!budget.take()) break;
-            const ObjectView element = array_element(ctx, annots, i);
+        reserve_for(summary.comments, array_length(ctx, annots), cap);
+        walk_elements(ctx, annots, [&](std::size_t i, const ObjectView& element) {
+            if (!budget.take()) return false;
             const std::optional<ObjectId> id =
                 is_reference(element) ? std::optional(reference_id(ctx, element)) : std::nullopt;
             if (id) {
@@ -403,12 +438,13 @@ void collect_annotations(InspectContext& context, StructureSummary& summary) {
                 if (known &&
                     (*known == AnnotationListing::Nothing ||
                      (*known == AnnotationListing::Comment && summary.comments.size() >= cap)))
-                    continue;
+                    return true;
             }
             const AnnotationListing listing =
                 read_annotation(context, element, page_index, i, summary, budget);
             if (id) listed.try_emplace(id->number, id->generation, listing);
-        }
+            return true;
+        });
         if (budget.spent()) break;
     }
     sort_comments(summary.comments);

@@ -188,6 +188,42 @@ TEST_P(Annotations, SharedAnnotsAreReadOnce) {
     for (const InspectComment& comment : summary.comments) EXPECT_EQ(comment.page_index, 0u);
 }
 
+// A list longer than the reader takes at a time is read whole, each comment
+// under its own place in the list, and a walk budget ending inside it stops
+// at its last element.
+TEST_P(Annotations, LongListsAreReadInOrderUpToTheWalkBudget) {
+    constexpr std::size_t kListed = 700;
+    std::string annots = "[";
+    for (std::size_t i = 0; i < kListed; ++i)
+        annots += "<< /Subtype /Square /Rect [0 0 1 " + std::to_string(i) + "] >> ";
+    annots += "]";
+    const struct {
+        std::uint64_t walk_elements;
+        std::size_t read;
+    } cases[] = {{100'000, kListed}, {257, 257}, {256, 256}, {1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.walk_elements);
+        source_ = testing::open_source(
+            GetParam(), testing::pdf_of({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                                         {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] "
+                                             "/Annots " + annots + " >>"}}));
+        ASSERT_NE(source_, nullptr);
+        InspectLimits limits;
+        limits.walk_elements = c.walk_elements;
+        InspectContext context = build_inspect_context(*source_, limits);
+        StructureSummary summary;
+        collect_annotations(context, summary);
+        ASSERT_EQ(summary.comments.size(), c.read);
+        // Sorted by the top edge downwards: the last listed comes first.
+        for (std::size_t k = 0; k < c.read; ++k) {
+            const std::size_t listed = c.read - 1 - k;
+            EXPECT_EQ(summary.comments[k].annotation_index, listed);
+            EXPECT_EQ(summary.comments[k].rect[3], static_cast<float>(listed));
+        }
+    }
+}
+
 TEST_P(Annotations, CommentsSortByPageThenTopEdgeKeepingTheOrderOfEqualEdges) {
     // Top edges drawn from a few values, so many are equal, on both pages;
     // the expected order is a stable sort of the annotation indexes.

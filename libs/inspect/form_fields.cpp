@@ -6,6 +6,7 @@
 #include "base/id_table.hpp"
 #include "base/utf8.hpp"
 #include "cos/object.hpp"
+#include "inspect/array_walk.hpp"
 #include "inspect/destinations.hpp"
 #include "inspect/list_reserve.hpp"
 #include "inspect/object_readers.hpp"
@@ -207,6 +208,24 @@ void fields_pass(InspectContext& context, ObjectView catalog, FieldWalk& walk) {
         collect_form_field(context, array_element(ctx, *fields, i), std::nullopt, walk);
 }
 
+// Lists the field whose widget `element` is, unless listed or visited.
+void widget_field(InspectContext& context, const ObjectView& element, FieldWalk& walk) {
+    const std::optional<ObjectView> annot = object_dictionary(context, element);
+    if (!annot || dict_name_text(context, *annot, "Subtype") != "Widget") return;
+    if (!has(context, *annot, "FT") && !has(context, *annot, "T") &&
+        !has(context, *annot, "Parent"))
+        return;
+    if (!is_reference(element)) return;
+    const std::optional<ObjectId> root =
+        find_widget_root_field(context, reference_id(context.fz(), element), walk.visited);
+    if (!root) return;
+    if (walk.fields.size() >= context.limits().list_cap || !walk.visited.insert(*root).second)
+        return;
+    const SourceResult<ObjectView> field = context.source().dictionary_by_id(*root);
+    collect_resolved(context, *root, field ? std::optional<ObjectView>(*field) : std::nullopt,
+                     std::nullopt, walk, 0);
+}
+
 void widgets_pass(InspectContext& context, FieldWalk& walk) {
     fz_context* ctx = context.fz();
     // An /Annots array that several pages share is walked once: its widgets'
@@ -220,30 +239,20 @@ void widgets_pass(InspectContext& context, FieldWalk& walk) {
         const ObjectView annots = resolve_or_self(context, *page.annots);
         if (annots.kind != ObjectKind::Array) continue;
         if (!walked.insert(identity(annots)).second) continue;
-        for (std::size_t i = 0, n = array_length(ctx, annots); i < n; ++i) {
-            if (!walk.budget.take()) return;
-            const ObjectView element = array_element(ctx, annots, i);
+        bool spent = false;
+        walk_elements(ctx, annots, [&](std::size_t, const ObjectView& element) {
+            if (!walk.budget.take()) {
+                spent = true;
+                return false;
+            }
             if (is_reference(element)) {
                 const ObjectId id = reference_id(ctx, element);
-                if (!looked_at.insert(id.number, id.generation)) continue;
+                if (!looked_at.insert(id.number, id.generation)) return true;
             }
-            const std::optional<ObjectView> annot = object_dictionary(context, element);
-            if (!annot || dict_name_text(context, *annot, "Subtype") != "Widget") continue;
-            if (!has(context, *annot, "FT") && !has(context, *annot, "T") &&
-                !has(context, *annot, "Parent"))
-                continue;
-            if (!is_reference(element)) continue;
-            const std::optional<ObjectId> root =
-                find_widget_root_field(context, reference_id(ctx, element), walk.visited);
-            if (!root) continue;
-            if (walk.fields.size() >= context.limits().list_cap ||
-                !walk.visited.insert(*root).second)
-                continue;
-            const SourceResult<ObjectView> field = context.source().dictionary_by_id(*root);
-            collect_resolved(context, *root,
-                             field ? std::optional<ObjectView>(*field) : std::nullopt, std::nullopt,
-                             walk, 0);
-        }
+            widget_field(context, element, walk);
+            return true;
+        });
+        if (spent) return;
     }
 }
 

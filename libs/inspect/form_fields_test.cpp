@@ -219,6 +219,38 @@ TEST_P(FormFields, SharedAnnotsAreWalkedOnceByTheWidgetPass) {
     EXPECT_EQ(names(summary), (std::vector<std::string>{"shared", "last"}));
 }
 
+// A page's list longer than the pass takes at a time gives every widget's
+// field in list order, and a walk budget ending inside it stops at its last
+// element.
+TEST_P(FormFields, WidgetPassReadsLongListsInOrderUpToTheWalkBudget) {
+    constexpr std::uint32_t kWidgets = 600;
+    std::map<std::uint32_t, std::string> objects;
+    std::string annots = "[";
+    std::vector<std::string> all;
+    for (std::uint32_t i = 0; i < kWidgets; ++i) {
+        all.push_back("w" + std::to_string(i));
+        objects[10 + i] = "<< /Subtype /Widget /T (" + all.back() + ") /Rect [0 0 1 1] >>";
+        annots += std::to_string(10 + i) + " 0 R ";
+    }
+    annots += "]";
+    file_ = make("/AcroForm << /Fields [] >>", objects, annots, "[]");
+    const struct {
+        std::uint64_t walk_elements;
+        std::size_t read;
+    } cases[] = {{100'000, kWidgets}, {257, 257}, {256, 256}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.walk_elements);
+        source_ = testing::open_source(GetParam(), file_);
+        ASSERT_NE(source_, nullptr);
+        InspectLimits limits;
+        limits.walk_elements = c.walk_elements;
+        InspectContext context = build_inspect_context(*source_, limits);
+        StructureSummary summary;
+        read_form_fields(context, *source_->catalog(), summary);
+        EXPECT_EQ(names(summary), std::vector<std::string>(all.begin(), all.begin() + c.read));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, FormFields,
                          ::testing::Values(SourceKind::Layer, SourceKind::Reader),
                          testing::source_name);

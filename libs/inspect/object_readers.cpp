@@ -100,20 +100,31 @@ std::optional<std::string_view> object_string_bytes(InspectContext& context, Obj
 
 std::optional<std::string> dict_name_text(InspectContext& context, ObjectView dict,
                                           std::string_view key) {
-    const std::optional<ObjectView> value = resolved_entry(context, dict, key);
-    if (!value || value->kind != ObjectKind::Name) return std::nullopt;
-    return name_text(context, *value);
+    return entry_name_text(context, dict_entry(context, dict, key));
 }
 
 std::optional<std::string> dict_text(InspectContext& context, ObjectView dict,
                                      std::string_view key) {
-    const std::optional<ObjectView> value = resolved_entry(context, dict, key);
-    if (!value) return std::nullopt;
+    return entry_text(context, dict_entry(context, dict, key));
+}
+
+std::optional<std::string> entry_name_text(InspectContext& context,
+                                           const std::optional<ObjectView>& entry) {
+    if (!entry) return std::nullopt;
+    const ObjectView value = resolve_or_self(context, *entry);
+    if (value.kind != ObjectKind::Name) return std::nullopt;
+    return name_text(context, value);
+}
+
+std::optional<std::string> entry_text(InspectContext& context,
+                                      const std::optional<ObjectView>& entry) {
+    if (!entry) return std::nullopt;
+    const ObjectView value = resolve_or_self(context, *entry);
     std::optional<std::string> text;
-    if (value->kind == ObjectKind::Name) {
-        text = name_text(context, *value);
-    } else if (value->kind == ObjectKind::String) {
-        if (const std::optional<std::string_view> bytes = context.text_bytes(*value))
+    if (value.kind == ObjectKind::Name) {
+        text = name_text(context, value);
+    } else if (value.kind == ObjectKind::String) {
+        if (const std::optional<std::string_view> bytes = context.text_bytes(value))
             text = cos::decode_text_string(*bytes);
     }
     if (!text) return std::nullopt;

@@ -45,6 +45,12 @@ std::optional<std::string> dict_name_text(InspectContext& context, ObjectView di
 // then of white space, at both ends; empty gives none.
 std::optional<std::string> dict_text(InspectContext& context, ObjectView dict,
                                      std::string_view key);
+// The same two of an entry already looked up (as dict_entry gives it), for
+// readers that take many entries of one dictionary in one pass.
+std::optional<std::string> entry_name_text(InspectContext& context,
+                                           const std::optional<ObjectView>& entry);
+std::optional<std::string> entry_text(InspectContext& context,
+                                      const std::optional<ObjectView>& entry);
 // Elements 2 to 5 of a destination array as numbers (not necessarily finite).
 std::array<std::optional<float>, 4> destination_parameters(InspectContext& context,
                                                            ObjectView array);

@@ -163,14 +163,21 @@ ObjectView array_element(fz_context* ctx, const ObjectView& array, std::size_t i
 }
 
 bool array_elements(fz_context* ctx, const ObjectView& array, std::span<ObjectView> out) {
-    if (array.kind != ObjectKind::Array || array_length(ctx, array) != out.size()) return false;
+    return array_length(ctx, array) == out.size() && array_elements(ctx, array, 0, out);
+}
+
+bool array_elements(fz_context* ctx, const ObjectView& array, std::size_t first,
+                    std::span<ObjectView> out) {
+    const std::size_t length = array_length(ctx, array);
+    if (array.kind != ObjectKind::Array || first > length || length - first < out.size())
+        return false;
     if (array.value) {
         const cos::Array& elements = *array.value->as_array();
-        for (std::size_t i = 0; i < out.size(); ++i) out[i] = in_place_view(elements[i]);
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = in_place_view(elements[first + i]);
         return true;
     }
     for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = view_of(ctx, pdf_array_get(ctx, array.raw, static_cast<int>(i)));
+        out[i] = view_of(ctx, pdf_array_get(ctx, array.raw, static_cast<int>(first + i)));
     return true;
 }
 

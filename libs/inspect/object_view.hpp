@@ -84,6 +84,10 @@ ObjectView array_element(fz_context* ctx, const ObjectView& array, std::size_t i
 // array_element gives it, read in one call; false (`out` left as it was)
 // for any other value.
 bool array_elements(fz_context* ctx, const ObjectView& array, std::span<ObjectView> out);
+// The out.size() elements from index `first` on, as above; false (`out`
+// left as it was) when the array holds fewer or for any other value.
+bool array_elements(fz_context* ctx, const ObjectView& array, std::size_t first,
+                    std::span<ObjectView> out);
 
 // Dictionaries (kind Dictionary only; a stream's dictionary comes from the
 // source). Keys are name bytes without "/".

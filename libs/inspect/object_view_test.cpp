@@ -131,6 +131,46 @@ TEST_P(ArrayElements, GivesWhatArrayElementGivesForTheExactCountOnly) {
     }
 }
 
+// From any index, the elements are those array_element gives whenever the
+// array holds that many past the index; past its end, or from a value that
+// is no array, none are read.
+TEST_P(ArrayElements, GivesARunFromAnyIndexWithinTheArrayOnly) {
+    const struct {
+        const char* name;
+        std::string body;
+        std::size_t length;  // of the array; none for other values
+        bool array = true;
+    } cases[] = {
+        {"mixed kinds", "[/Name (text) 5 0 R << /A 1 >> 7]", 5},
+        {"empty", "[]", 0},
+        {"a dictionary", "<< /A 1 >>", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = source_with_object_3(GetParam(), c.body);
+        ASSERT_NE(source, nullptr);
+        const SourceResult<ObjectView> array = source->object_by_id({3, 0});
+        ASSERT_TRUE(array.has_value());
+        for (std::size_t first = 0; first <= 6; ++first) {
+            for (std::size_t asked = 0; asked <= 6; ++asked) {
+                SCOPED_TRACE(::testing::Message() << "from " << first << ", " << asked);
+                std::vector<ObjectView> out(asked, ObjectView{nullptr, ObjectKind::Boolean});
+                const bool read = array_elements(source->context(), *array, first, out);
+                ASSERT_EQ(read, c.array && first + asked <= c.length);
+                for (std::size_t i = 0; i < asked; ++i) {
+                    if (!read) {
+                        EXPECT_EQ(out[i].kind, ObjectKind::Boolean) << "left as it was";
+                        continue;
+                    }
+                    const ObjectView one = array_element(source->context(), *array, first + i);
+                    EXPECT_EQ(out[i].kind, one.kind) << i;
+                    EXPECT_EQ(identity(out[i]), identity(one)) << i;
+                }
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, ArrayElements,
                          ::testing::Values(SourceKind::Layer, SourceKind::Reader),
                          testing::source_name);
