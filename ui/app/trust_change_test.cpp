@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -137,6 +138,35 @@ TEST(TrustChange, TwoQuickChangesEndWithTheVerdictOfTheLast) {
         EXPECT_EQ(tab.status(), trust_last ? sign::SignatureStatus::Valid
                                            : sign::SignatureStatus::Unknown);
     }
+}
+
+// Quitting while a check runs: the thread ends without finishing it, and the
+// check stays unread rather than giving a verdict it cut short.
+TEST(TrustChange, QuittingStopsTheRunningCheck) {
+    SignedTab tab;
+    std::atomic<const std::atomic<bool>*> stop_seen = nullptr;
+    std::atomic<int> outcome = -1;
+    tab.app.signature_checks.read_with([&, gate = tab.gate](const SignatureCheck& check,
+                                                           const std::atomic<bool>* stop) {
+        stop_seen = stop;
+        gate->pass();
+        outcome = engine::read_signature_check(check, stop) ? 1 : 0;
+        return outcome == 1;
+    });
+    apply_trusted_certificates(trust_scope(tab.app), {tab.made.certificate});
+    ASSERT_TRUE(tab.gate->reached_by(kLongest).has_value());
+    const SignatureCheck left = tab.session().signatures;
+
+    std::jthread quitting([&] { tab.app.signature_checks = SignatureChecks{}; });
+    const auto until = std::chrono::steady_clock::now() + kLongest;
+    while (!stop_seen.load()->load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    ASSERT_TRUE(stop_seen.load()->load()) << "quitting did not stop the check";
+    tab.gate->release();
+    quitting.join();
+    EXPECT_EQ(outcome, 0) << "the check ran to its end";
+    EXPECT_FALSE(left.ready());
+    EXPECT_FALSE(tab.session().signatures.ready());
 }
 
 }  // namespace
