@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,29 @@ TEST(OpeningViews, AViewOnlySessionHasNone) {
     EXPECT_TRUE(opening_views_ready(session));
     EXPECT_FALSE(session.added_items_cache.has_value());
     EXPECT_TRUE(session.signatures->empty());
+}
+
+// A worker's stop ends the readings without a value and keeps nothing they
+// found cut short: they stay left, and whoever asks next reads them whole.
+TEST(OpeningViews, AStoppedReadingStaysLeftWhole) {
+    const cos::SharedBytes bytes = signed_page_with_item();
+    Session session;
+    auto loaded =
+        cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
+    ASSERT_TRUE(loaded.has_value());
+    session.document = std::move(*loaded);
+    leave_opening_views(session, bytes, session.trusted_certificates);
+
+    const std::atomic<bool> stop = true;
+    EXPECT_FALSE(read_opening_views(opening_views(session), &stop));
+    EXPECT_FALSE(session.signatures.ready());
+    EXPECT_FALSE(session.signature_cache->timestamp_scan.has_value());
+    std::jthread([&] { EXPECT_TRUE(read_opening_views(opening_views(session))); }).join();
+    EXPECT_TRUE(opening_views_ready(session));
+    EXPECT_EQ(verdicts(session),
+              (std::vector<std::pair<std::string, bool>>{{"approval", true}, {"empty", false}}));
+    EXPECT_TRUE(session.signature_cache->timestamp_scan.has_value());
+    EXPECT_TRUE(read_opening_views(opening_views(session), &stop)) << "read already";
 }
 
 // Whatever the file's size, the open leaves the whole-file search for

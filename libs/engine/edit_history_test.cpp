@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
+
 #include "cos/open.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "crypt/security_handler.hpp"
 #include "engine/clock.hpp"
+#include "engine/deferred_views.hpp"
 #include "engine/history_label.hpp"
+#include "engine/open_session.hpp"
 #include "engine/save_session.hpp"
 #include "engine/session_refresh.hpp"
 #include "engine/testing/session_fixtures.hpp"
@@ -156,9 +161,8 @@ TEST(SignDocument, SignsWithTheEngineClockAndReloads) {
     EXPECT_TRUE(sign::field_value_dictionary(*fixture.session().document, fields[0].dictionary));
 }
 
-TEST(SignDocument, RecordsAreValidatedAgainOnTrustEditAndUndo) {
-    EngineWithDocument fixture;
-    const sign::DigitalId identity = sign::testing::p256_identity();
+// Signs the fixture's document with `identity` and reloads it signed.
+void sign_and_reload(EngineWithDocument& fixture, const sign::DigitalId& identity) {
     sign::SignOptions options;
     options.rect = std::array<double, 4>{10, 10, 200, 60};
     // Within the test identity's validity (the fixture's clock is not).
@@ -166,6 +170,12 @@ TEST(SignDocument, RecordsAreValidatedAgainOnTrustEditAndUndo) {
     const auto signed_bytes = sign_document(fixture.engine, fixture.id, identity, options);
     ASSERT_TRUE(signed_bytes.has_value()) << signed_bytes.error().message();
     ASSERT_TRUE(reload_after_signing(fixture.engine, fixture.id, *signed_bytes, std::nullopt));
+}
+
+TEST(SignDocument, RecordsAreValidatedAgainOnTrustEditAndUndo) {
+    EngineWithDocument fixture;
+    const sign::DigitalId identity = sign::testing::p256_identity();
+    ASSERT_NO_FATAL_FAILURE(sign_and_reload(fixture, identity));
     const auto status = [&] {
         EXPECT_EQ(fixture.session().signatures->size(), 1u);
         return fixture.session().signatures->front().status;
@@ -198,6 +208,86 @@ TEST(SignDocument, RecordsAreValidatedAgainOnTrustEditAndUndo) {
     ASSERT_TRUE(undo_edit(fixture.engine, fixture.id));
     EXPECT_NE(fixture.session().signatures.get(), edited_records);
     EXPECT_EQ(status(), sign::SignatureStatus::Valid);
+}
+
+// A trust change leaves the check for a worker: pending until it ran, and a
+// check for an older list that ends after a newer change, or after an edit,
+// never replaces the verdict the document holds.
+TEST(SignDocument, ACheckForAnOlderTrustListLeavesTheNewerVerdict) {
+    EngineWithDocument fixture;
+    const sign::DigitalId identity = sign::testing::p256_identity();
+    ASSERT_NO_FATAL_FAILURE(sign_and_reload(fixture, identity));
+    // None while pending.
+    const auto verdict =
+        [](const std::vector<sign::SignatureInfo>* records) -> std::optional<sign::SignatureStatus> {
+        if (!records || records->size() != 1) return std::nullopt;
+        return records->front().status;
+    };
+    ASSERT_EQ(verdict(fixture.session().signatures.if_ready()), sign::SignatureStatus::Unknown);
+
+    const auto trusting = change_trusted_certificates(fixture.engine, {identity.certificate});
+    ASSERT_EQ(trusting.size(), 1u);
+    EXPECT_FALSE(fixture.session().signatures.ready());
+    const auto distrusting = change_trusted_certificates(fixture.engine, {});
+    ASSERT_EQ(distrusting.size(), 1u);
+    EXPECT_FALSE(fixture.session().signatures.ready());
+    std::jthread([&] { EXPECT_TRUE(read_signature_check(distrusting.front())); }).join();
+    EXPECT_EQ(verdict(fixture.session().signatures.if_ready()), sign::SignatureStatus::Unknown);
+    std::jthread([&] { EXPECT_TRUE(read_signature_check(trusting.front())); }).join();
+    EXPECT_EQ(verdict(trusting.front().if_ready()), sign::SignatureStatus::Valid);
+    EXPECT_EQ(verdict(fixture.session().signatures.if_ready()), sign::SignatureStatus::Unknown);
+
+    // An edit while the check is pending checks with the list of that time.
+    const auto late = change_trusted_certificates(fixture.engine, {identity.certificate});
+    ASSERT_EQ(late.size(), 1u);
+    ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, set_title("edited")));
+    EXPECT_EQ(verdict(fixture.session().signatures.if_ready()), sign::SignatureStatus::Valid);
+    ASSERT_TRUE(change_trusted_certificates(fixture.engine, {}).size() == 1u);
+    std::jthread([&] { EXPECT_TRUE(read_signature_check(late.front())); }).join();
+    EXPECT_FALSE(fixture.session().signatures.ready());
+    EXPECT_EQ(verdict(fixture.session().signatures.get()), sign::SignatureStatus::Unknown);
+}
+
+// A file whose open began before the trusted list changed is checked again
+// with the new list once it joins the engine.
+TEST(SignDocument, AFileOpenedWithAReplacedListIsCheckedWithTheEngines) {
+    EngineWithDocument fixture;
+    const sign::DigitalId identity = sign::testing::p256_identity();
+    ASSERT_NO_FATAL_FAILURE(sign_and_reload(fixture, identity));
+    auto opened = open_session(OpenContext{}, "late.pdf", std::nullopt,
+                               fixture.session().file_bytes, std::nullopt);
+    ASSERT_TRUE(opened.has_value()) << opened.error().message();
+    set_trusted_certificates(fixture.engine, {identity.certificate});
+    EXPECT_FALSE(follow_trusted_certificates(fixture.engine, fixture.id).has_value());
+
+    const DocumentId late = add_session(fixture.engine, std::move(*opened));
+    const auto check = follow_trusted_certificates(fixture.engine, late);
+    ASSERT_TRUE(check.has_value());
+    EXPECT_TRUE(read_signature_check(*check));
+    const auto* records = find_session(fixture.engine, late)->signatures.if_ready();
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(records->size(), 1u);
+    EXPECT_EQ(records->front().status, sign::SignatureStatus::Valid);
+    EXPECT_FALSE(follow_trusted_certificates(fixture.engine, late).has_value());
+}
+
+// A document known to have no signatures is not checked again; the blocking
+// form leaves every signed document checked.
+TEST(SignDocument, OnlyDocumentsThatMayBeSignedAreCheckedOnATrustChange) {
+    EngineWithDocument unsigned_file;
+    ASSERT_TRUE(unsigned_file.session().signatures.ready());
+    ASSERT_TRUE(unsigned_file.session().signatures->empty());
+    EXPECT_TRUE(change_trusted_certificates(unsigned_file.engine, {}).empty());
+    EXPECT_TRUE(unsigned_file.session().signatures.ready());
+
+    EngineWithDocument signed_file;
+    const sign::DigitalId identity = sign::testing::p256_identity();
+    ASSERT_NO_FATAL_FAILURE(sign_and_reload(signed_file, identity));
+    set_trusted_certificates(signed_file.engine, {identity.certificate});
+    const auto* records = signed_file.session().signatures.if_ready();
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(records->size(), 1u);
+    EXPECT_EQ(records->front().status, sign::SignatureStatus::Valid);
 }
 
 // A comment added through the engine and saved as an update: the earlier

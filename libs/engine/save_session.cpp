@@ -21,7 +21,6 @@
 #include "engine/session_refresh.hpp"
 #include "inspect/structure_inspection.hpp"
 #include "render/page_renderer.hpp"
-#include "sign/verify_signatures.hpp"
 
 namespace ts::engine {
 namespace {
@@ -315,20 +314,47 @@ std::expected<void, PdfOpenError> reload_changed_file(Engine& engine, DocumentId
     return {};
 }
 
-void set_trusted_certificates(Engine& engine, std::vector<sign::Certificate> certificates) {
+namespace {
+
+// Leaves the session a check of its signatures with `trusted` unless its
+// document is known to have none; a check still running from the open used
+// an older list.
+std::optional<Deferred<std::vector<sign::SignatureInfo>>> check_with(
+    Session& session, const SharedCertificates& trusted) {
+    session.trusted_certificates = trusted;
+    if (!session.document || !may_have_signatures(session)) return std::nullopt;
+    leave_signature_check(session);
+    return session.signatures;
+}
+
+}  // namespace
+
+std::vector<Deferred<std::vector<sign::SignatureInfo>>> change_trusted_certificates(
+    Engine& engine, std::vector<sign::Certificate> certificates) {
     engine.trusted_certificates =
         std::make_shared<const std::vector<sign::Certificate>>(std::move(certificates));
+    std::vector<Deferred<std::vector<sign::SignatureInfo>>> checks;
     for (Session& session : engine.sessions) {
-        session.trusted_certificates = engine.trusted_certificates;
+        if (auto check = check_with(session, engine.trusted_certificates))
+            checks.push_back(std::move(*check));
         if (!session.document) continue;
-        if (!session.signatures->empty()) {
-            session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>(
-                sign::verify_signatures(*session.document, *session.file_bytes,
-                                        *session.trusted_certificates, *session.signature_cache));
-        }
         session.render_source = session_render_source(session, session.file_bytes);
         restart_render_pool(session);
     }
+    return checks;
+}
+
+std::optional<Deferred<std::vector<sign::SignatureInfo>>> follow_trusted_certificates(
+    Engine& engine, DocumentId id) {
+    Session* session = find_session(engine, id);
+    if (!session || session->trusted_certificates == engine.trusted_certificates)
+        return std::nullopt;
+    return check_with(*session, engine.trusted_certificates);
+}
+
+void set_trusted_certificates(Engine& engine, std::vector<sign::Certificate> certificates) {
+    for (const auto& check : change_trusted_certificates(engine, std::move(certificates)))
+        check.shared();
 }
 
 }  // namespace ts::engine

@@ -73,6 +73,17 @@ std::expected<DocumentId, std::string> open_revision_document(Engine& engine, Do
 std::expected<void, render::PdfOpenError> reload_changed_file(Engine& engine, DocumentId id,
                                                               cos::SharedBytes bytes);
 
+// The list becomes the engine's trusted certificates. Every open document
+// that has or may have signatures gets a check of them with the new list,
+// left for later (deferred.hpp) and returned for a worker to run; until it
+// ran, the session's signatures are pending.
+std::vector<Deferred<std::vector<sign::SignatureInfo>>> change_trusted_certificates(
+    Engine& engine, std::vector<sign::Certificate> certificates);
+// The same, running the checks here.
 void set_trusted_certificates(Engine& engine, std::vector<sign::Certificate> certificates);
+// A document opened with a list the engine has replaced since gets the
+// check of a change; none when it was opened with the engine's list.
+std::optional<Deferred<std::vector<sign::SignatureInfo>>> follow_trusted_certificates(
+    Engine& engine, DocumentId id);
 
 }  // namespace ts::engine

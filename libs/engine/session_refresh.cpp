@@ -11,6 +11,7 @@
 #include "base/white_space.hpp"
 #include "cos/incremental_save.hpp"
 #include "engine/added_items_cache.hpp"
+#include "engine/deferred_views.hpp"
 #include "engine/field_carry.hpp"
 #include "engine/open_session.hpp"
 #include "engine/picture_sources.hpp"
@@ -96,7 +97,7 @@ void refresh_info(Session& session, const cos::SharedBytes& bytes) {
         summary.custom_info.emplace_back(std::move(property.name), std::move(property.value));
     }
     summary.file_size = bytes->size();
-    if (!session.signatures->empty()) revalidate_signatures(session, bytes);
+    if (may_have_signatures(session)) revalidate_signatures(session, bytes);
     session.file_bytes = bytes;
 }
 
@@ -110,7 +111,7 @@ void refresh_fields_or_comments(Session& session, RefreshKind kind, const cos::S
         session.cached_links.reset();
     }
     summary.file_size = bytes->size();
-    if (!session.signatures->empty()) revalidate_signatures(session, bytes);
+    if (may_have_signatures(session)) revalidate_signatures(session, bytes);
     restart_views(session, bytes);
 }
 
@@ -262,7 +263,7 @@ Result rebuild_session_views(Session& session, bool reset_caches) {
     session.cached_links.reset();
     if (session.document) {
         // Signatures live in fields: unchanged fields without one still have none.
-        if (!keep_fields || !session.signatures->empty()) revalidate_signatures(session, bytes);
+        if (!keep_fields || may_have_signatures(session)) revalidate_signatures(session, bytes);
     } else {
         session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>();
     }
@@ -283,7 +284,7 @@ Result refresh_content(Session& session, const DocumentEdit* edit) {
     }
     if (drops_added_items(edit)) refresh_added_items(session);
     session.structure.inspected.file_size = (*bytes)->size();
-    if (!session.signatures->empty()) revalidate_signatures(session, *bytes);
+    if (may_have_signatures(session)) revalidate_signatures(session, *bytes);
     restart_views(session, std::move(*bytes));
     // Content edits change which fonts the pages use; the rest of the
     // summary follows the other refreshes.

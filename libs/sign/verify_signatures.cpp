@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "annot/comment_model.hpp"
+#include "base/cancel_scope.hpp"
 #include "cos/object_dictionary.hpp"
 #include "sign/byte_range.hpp"
 #include "sign/change_helpers.hpp"
@@ -177,7 +178,10 @@ std::vector<SignatureInfo> verify_signatures(const cos::Document& document, Byte
 
     std::vector<SignatureInfo> records;
     ObjectIdSet referenced;
+    // A cancelled check drops its records, so it stops before the next
+    // signature's digest of the file.
     for (const SignatureField& field : fields) {
+        if (base::cancel_requested()) return records;
         if (const auto value = cos::dict_get_ref(field.dictionary, "V")) referenced.insert(*value);
         records.push_back(field_record(inputs, field, map, pages));
     }
@@ -186,6 +190,7 @@ std::vector<SignatureInfo> verify_signatures(const cos::Document& document, Byte
     if (timestamps.empty()) return records;
     cos::DocumentCopy copy = cos::clone_document(document);
     for (const cos::Reference& found : timestamps) {
+        if (base::cancel_requested()) return records;
         const ObjectId id{found.number, cos::object_generation(document, found.number)};
         if (referenced.contains(id)) continue;
         const auto object = cos::load_object_trimming_cache(copy, found.number);

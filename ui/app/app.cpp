@@ -24,6 +24,11 @@ EditScope edit_scope(App& app) {
             }};
 }
 
+TrustScope trust_scope(App& app) {
+    return {app.documents, app.signature_checks,
+            app.synchronous_work ? nullptr : app.gui_context};
+}
+
 PrintScope print_scope(App& app) {
     return {edit_scope(app), app.print_dialog, app.print_jobs, app.transfers, app.progress_notice};
 }

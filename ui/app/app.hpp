@@ -34,8 +34,10 @@
 #include "ui/requests/requests.hpp"
 #include "ui/settings/held_settings.hpp"
 #include "ui/settings/user_settings.hpp"
+#include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/sign_ui/certificate_viewer.hpp"
 #include "ui/sign_ui/sign_state.hpp"
+#include "ui/sign_ui/signature_checks.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/combine_grid/grid_state_handle.hpp"
 #include "ui/combine_ui/combine_state.hpp"
@@ -100,6 +102,7 @@ struct App {
     // Services.
     std::shared_ptr<ShellContext> gui_context;
     Opening opening;
+    SignatureChecks signature_checks;  // after a change of the trusted certificates
     std::optional<StartupOpening> startup_opening;  // until the first frame's opens answered
     FileWatcher file_watcher;
     RecoveryState recovery;
@@ -119,6 +122,9 @@ App default_app();
 // The records an edit of the app's documents works on; what the documents'
 // scripts ask for during an edit is handled at once.
 EditScope edit_scope(App& app);
+
+// What a change of the trusted certificates works on.
+TrustScope trust_scope(App& app);
 
 // What the print flow works on.
 PrintScope print_scope(App& app);

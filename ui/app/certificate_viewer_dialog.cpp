@@ -17,7 +17,7 @@ void certificate_viewer_dialog(App& app, DialogOutcome& outcome, const ThemePale
     CertificateViewerResult result =
         certificate_viewer_ui(*app.certificate_viewer, *trusted, palette);
     if (auto* add = std::get_if<certificate_viewer::AddToTrusted>(&result.action)) {
-        add_trusted_certificate(app.documents, add->certificate);
+        add_trusted_certificate(trust_scope(app), add->certificate);
     } else if (auto* exported = std::get_if<certificate_viewer::Export>(&result.action)) {
         export_certificate(app.transfers, app.notice, app.gui_context, exported->certificate);
     }

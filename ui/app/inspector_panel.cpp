@@ -119,7 +119,7 @@ void carry_out_signature(App& app, DocumentTab& tab, SignatureRequest& request) 
             } else if constexpr (std::is_same_v<R, signing::GoToPage>) {
                 go_to_page(tab.view, r.page);
             } else if constexpr (std::is_same_v<R, signing::TrustCertificate>) {
-                add_trusted_certificate(app.documents, r.certificate);
+                add_trusted_certificate(trust_scope(app), r.certificate);
             } else if constexpr (std::is_same_v<R, signing::OpenSignedVersion>) {
                 open_signed_version(app, r.end, r.revision);
             } else if constexpr (std::is_same_v<R, signing::SignField>) {

@@ -9,6 +9,7 @@
 #include "base/utf8.hpp"
 #include "engine/open_session.hpp"
 #include "engine/revert.hpp"
+#include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/convert_input.hpp"
 #include "ui/app/linked_pdf.hpp"
@@ -129,6 +130,12 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
             if (!added) {
                 notice(app, "Couldn't open {name}: {e}", name, added.error());
                 return;
+            }
+            // The trusted list changed while the file opened: the open's own
+            // check would give the old list's verdicts.
+            if (auto check = engine::follow_trusted_certificates(app.documents.engine, *added)) {
+                const TrustScope scope = trust_scope(app);
+                scope.checks.add(std::move(*check), scope.shell);
             }
             place_in_open_order(app, pending.job_id);
             if (pending.snapshot)

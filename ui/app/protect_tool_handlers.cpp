@@ -159,7 +159,7 @@ bool validate(App& app, const TargetPages&) {
     const bool checked = std::ranges::all_of(app.documents.engine.sessions,
                                              [](const auto& s) { return s.signatures.ready(); });
     if (checked)
-        apply_trusted_certificates(app.documents, *app.documents.engine.trusted_certificates);
+        apply_trusted_certificates(trust_scope(app), *app.documents.engine.trusted_certificates);
     show_side_panel(app.workspace, kSignaturesPanel);
     return true;
 }

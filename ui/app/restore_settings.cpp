@@ -4,11 +4,9 @@
 #include "base/log.hpp"
 #include "base/white_space.hpp"
 #include "engine/date_formats.hpp"
-#include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/settings_record.hpp"
 #include "ui/canvas/navigation.hpp"
-#include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/zoom.hpp"
 #include "ui/docking/dock_json.hpp"
 #include "ui/home/folder_path.hpp"
@@ -19,6 +17,7 @@
 #include "ui/settings/saved_records.hpp"
 #include "ui/settings/sign_graphic_setting.hpp"
 #include "ui/settings/text_trim.hpp"
+#include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/redact_ui/redact_prefs.hpp"
 
 namespace ts::ui {
@@ -241,11 +240,8 @@ void restore_signing(App& app, const Record& record) {
     // edition whatever was stored.
     app.documents.engine.javascript_enabled = false;
     if (const JsonValue* trusted = record["trusted"]) {
-        if (auto certificates = read_trusted_certificates(*trusted)) {
-            engine::set_trusted_certificates(app.documents.engine, std::move(*certificates));
-            // Validation marks on the pages follow the new trust list.
-            for (DocumentTab& tab : app.documents.tabs) invalidate_page_images(tab);
-        }
+        if (auto certificates = read_trusted_certificates(*trusted))
+            apply_trusted_certificates(trust_scope(app), std::move(*certificates));
     }
 }
 

@@ -217,13 +217,13 @@ TEST(SignedVersions, TrustingTheSignerMakesTheSignatureValidAndIsStoredOnce) {
     ASSERT_TRUE(file.signature().signer_cert);
     const sign::Certificate signer = *file.signature().signer_cert;
     for (int press = 0; press < 2; ++press) {
-        add_trusted_certificate(file.app.documents, signer);
+        add_trusted_certificate(trust_scope(file.app), signer);
         EXPECT_EQ(file.signature().status, sign::SignatureStatus::Valid);
         ASSERT_EQ(file.app.documents.engine.trusted_certificates->size(), 1u);
     }
     EXPECT_EQ(sign::certificate_pem(file.app.documents.engine.trusted_certificates->front()),
               file.made.pem);
-    apply_trusted_certificates(file.app.documents, {});
+    apply_trusted_certificates(trust_scope(file.app), {});
     EXPECT_EQ(file.signature().status, sign::SignatureStatus::Unknown);
 }
 

@@ -95,9 +95,9 @@ void run_job(OpenWorker& worker, const OpenHooks& hooks, OpenJob job) {
     repaint(worker);
     if (!later) return;
     // The first page shows meanwhile; the interface shows these as pending
-    // and is woken again once they are read.
-    engine::read_opening_views(*later);
-    repaint(worker);
+    // and is woken again once they are read. Quitting stops the reading: its
+    // views stay unread, as nobody reads them any more.
+    if (engine::read_opening_views(*later, &worker.quitting)) repaint(worker);
 }
 
 }  // namespace
@@ -258,6 +258,7 @@ void stop_open_worker(OpenWorker& worker) {
     {
         std::lock_guard guard(worker.lock);
         worker.stopped = true;
+        worker.quitting.store(true);
         dropped.swap(worker.queue);
         for (const auto& running : worker.running) running->store(true);
         worker.context.reset();

@@ -184,6 +184,8 @@ struct OpenWorker {
     std::vector<std::shared_ptr<std::atomic<bool>>> running;
     std::shared_ptr<ShellContext> context;  // repainted after each answer
     bool stopped = false;
+    // Read without the lock: ends the views' readings left after an open.
+    std::atomic<bool> quitting = false;
     OpenHooks hooks;
 };
 
@@ -223,7 +225,8 @@ OpenOutcome load_document_bytes(const engine::Engine& engine, std::string name,
                                 const engine::SystemClock& clock = engine::system_clock());
 
 // Stops the workers: queued jobs are dropped (their channels close), the
-// running ones are cancelled, and each thread ends after its job answers.
+// running ones are cancelled, a reading of an opened document's views is
+// stopped, and each thread ends after its job answers.
 void stop_open_worker(OpenWorker& worker);
 
 }  // namespace ts::ui

@@ -10,21 +10,25 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/files/result_files.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/sign_ui/signature_checks.hpp"
 #include "ui/sign_ui/certificate_texts.hpp"
 
 namespace ts::ui {
 
-void add_trusted_certificate(Documents& documents, const sign::Certificate& certificate) {
-    std::vector<sign::Certificate> trusted = *documents.engine.trusted_certificates;
+void add_trusted_certificate(const TrustScope& scope, const sign::Certificate& certificate) {
+    std::vector<sign::Certificate> trusted = *scope.documents.engine.trusted_certificates;
     const bool known = std::ranges::any_of(
         trusted, [&](const sign::Certificate& c) { return c.der == certificate.der; });
     if (!known) trusted.push_back(certificate);
-    apply_trusted_certificates(documents, std::move(trusted));
+    apply_trusted_certificates(scope, std::move(trusted));
 }
 
-void apply_trusted_certificates(Documents& documents, std::vector<sign::Certificate> certificates) {
-    engine::set_trusted_certificates(documents.engine, std::move(certificates));
-    for (DocumentTab& tab : documents.tabs) invalidate_page_images(tab);
+void apply_trusted_certificates(const TrustScope& scope,
+                                std::vector<sign::Certificate> certificates) {
+    scope.checks.start_over(
+        engine::change_trusted_certificates(scope.documents.engine, std::move(certificates)),
+        scope.shell);
+    for (DocumentTab& tab : scope.documents.tabs) invalidate_page_images(tab);
 }
 
 void export_certificate(FileTransfers& transfers, NoticeState& notice,

@@ -1,0 +1,173 @@
+// A change of the trusted certificates with a signed file open: the
+// signatures are checked again on a thread of their own, the interface shows
+// them as pending meanwhile and is woken with the new verdict.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/testing/session_fixtures.hpp"
+#include "ui/app/inspector_panel.hpp"
+#include "ui/app/main_area.hpp"
+#include "ui/app/saving.hpp"
+#include "ui/canvas/signature_marks.hpp"
+#include "ui/chrome/side_panel.hpp"
+#include "ui/sign_ui/certificate_actions.hpp"
+#include "ui/sign_ui/testing/signed_files.hpp"
+#include "ui/testing/app_frames.hpp"
+#include "ui/testing/logged_text.hpp"
+#include "ui/testing/test_folder.hpp"
+#include "ui/testing/worker_gate.hpp"
+#include "ui/theme/palette.hpp"
+
+namespace ts::ui {
+namespace {
+
+constexpr auto kLongest = std::chrono::seconds(60);
+
+struct SignedTab {
+    TestFolder folder;
+    testing::MutoolSigned made = testing::mutool_signed(folder.path());
+    AppFrames frames;
+    App& app = frames.app;
+    std::shared_ptr<WorkerGate> gate = std::make_shared<WorkerGate>();
+    ReleaseAtEnd release{*gate};
+
+    SignedTab() {
+        const DocumentId id = engine::testing::open_in(app.documents.engine, made.bytes);
+        app.documents.tabs.push_back(new_tab(id, session_pages(session()), app.documents.default_view));
+        app.documents.active_tab = 0;
+        app.workspace.mode = WorkspaceMode::Read;
+        app.workspace.side_panel = static_cast<std::uint8_t>(SidePanel::Signatures);
+        // Each check waits at the gate on the thread that reads it.
+        app.signature_checks.read_with([gate = gate](const SignatureCheck& check,
+                                                     const std::atomic<bool>* stop) {
+            gate->pass();
+            return engine::read_signature_check(check, stop);
+        });
+        frames.start();
+    }
+    // One frame; the text the side panel (Signatures) logs in it.
+    std::string frame() {
+        std::string text;
+        frames.shell.frame([&](ShellContext& context) {
+            frame_logic(app, context);
+            frame_ui(app, context);
+            ImGui::Begin("probe");
+            text = logged_text([&] { show_inspector_panel(app); });
+            ImGui::End();
+        });
+        return text;
+    }
+    // Frames as the program's shell runs them, until `done`.
+    template <typename Done>
+    bool frames_until(Done done) {
+        while (!done()) {
+            if (!frames.shell.wait_for_next_frame(kLongest)) return false;
+            frame();
+        }
+        return true;
+    }
+    const engine::Session& session() const { return app.documents.engine.sessions.at(0); }
+    // None while pending.
+    std::optional<sign::SignatureStatus> status() const {
+        const auto* records = session().signatures.if_ready();
+        if (!records || records->size() != 1) return std::nullopt;
+        return records->front().status;
+    }
+};
+
+TEST(TrustChange, TheSignaturesShowAsPendingUntilTheirThreadHasCheckedThem) {
+    SignedTab tab;
+    ASSERT_EQ(tab.status(), sign::SignatureStatus::Unknown);
+    const ThemePalette& palette = light_palette();
+    ASSERT_TRUE(rail_facts(tab.app, palette));
+    ASSERT_TRUE(rail_facts(tab.app, palette)->is_signed);
+
+    add_trusted_certificate(trust_scope(tab.app), tab.made.certificate);
+    const std::optional<std::thread::id> checker = tab.gate->reached_by(kLongest);
+    ASSERT_TRUE(checker.has_value());
+    EXPECT_NE(*checker, std::this_thread::get_id()) << "the interface thread checked them";
+    const std::string pending = tab.frame();
+    EXPECT_NE(pending.find("Checking signatures…"), std::string::npos) << pending;
+    EXPECT_FALSE(tab.session().signatures.ready());
+    EXPECT_FALSE(rail_facts(tab.app, palette)->is_signed) << "not shown before the verdict";
+    EXPECT_TRUE(signature_marks(tab.session()).empty());
+    // A save neither waits for the verdict nor goes ahead without it.
+    const DocumentId document = tab.app.documents.tabs[0].document_id;
+    const std::string copy = (tab.folder.path() / "copy.pdf").string();
+    EXPECT_FALSE(save_tab(tab.app, document, copy, true));
+    ASSERT_TRUE(tab.app.notice.notice.has_value());
+    EXPECT_NE(tab.app.notice.notice->find("Still checking the signatures"), std::string::npos)
+        << *tab.app.notice.notice;
+    EXPECT_FALSE(std::filesystem::exists(copy));
+
+    tab.gate->release();
+    ASSERT_TRUE(tab.frames_until([&] { return tab.session().signatures.ready(); }));
+    const std::string checked = tab.frame();
+    EXPECT_EQ(checked.find("Checking signatures…"), std::string::npos) << checked;
+    EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
+    EXPECT_TRUE(rail_facts(tab.app, palette)->is_signed);
+    EXPECT_EQ(signature_marks(tab.session()).size(), 1u);
+    EXPECT_TRUE(save_tab(tab.app, document, copy, true));
+    EXPECT_TRUE(std::filesystem::exists(copy));
+}
+
+// The second change comes while the first one's check is still running: the
+// verdict the document ends with is that of the second list.
+TEST(TrustChange, TwoQuickChangesEndWithTheVerdictOfTheLast) {
+    for (const bool trust_last : {false, true}) {
+        SCOPED_TRACE(trust_last);
+        SignedTab tab;
+        const std::vector<sign::Certificate> signer = {tab.made.certificate};
+        apply_trusted_certificates(trust_scope(tab.app),
+                                   trust_last ? std::vector<sign::Certificate>{} : signer);
+        ASSERT_TRUE(tab.gate->reached_by(kLongest).has_value());
+        apply_trusted_certificates(trust_scope(tab.app),
+                                   trust_last ? signer : std::vector<sign::Certificate>{});
+        EXPECT_FALSE(tab.session().signatures.ready());
+        tab.gate->release();
+        ASSERT_TRUE(tab.frames_until([&] { return tab.session().signatures.ready(); }));
+        EXPECT_EQ(tab.status(), trust_last ? sign::SignatureStatus::Valid
+                                           : sign::SignatureStatus::Unknown);
+    }
+}
+
+// Quitting while a check runs: the thread ends without finishing it, and the
+// check stays unread rather than giving a verdict it cut short.
+TEST(TrustChange, QuittingStopsTheRunningCheck) {
+    SignedTab tab;
+    std::atomic<const std::atomic<bool>*> stop_seen = nullptr;
+    std::atomic<int> outcome = -1;
+    tab.app.signature_checks.read_with([&, gate = tab.gate](const SignatureCheck& check,
+                                                           const std::atomic<bool>* stop) {
+        stop_seen = stop;
+        gate->pass();
+        outcome = engine::read_signature_check(check, stop) ? 1 : 0;
+        return outcome == 1;
+    });
+    apply_trusted_certificates(trust_scope(tab.app), {tab.made.certificate});
+    ASSERT_TRUE(tab.gate->reached_by(kLongest).has_value());
+    const SignatureCheck left = tab.session().signatures;
+
+    std::jthread quitting([&] { tab.app.signature_checks = SignatureChecks{}; });
+    const auto until = std::chrono::steady_clock::now() + kLongest;
+    while (!stop_seen.load()->load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    ASSERT_TRUE(stop_seen.load()->load()) << "quitting did not stop the check";
+    tab.gate->release();
+    quitting.join();
+    EXPECT_EQ(outcome, 0) << "the check ran to its end";
+    EXPECT_FALSE(left.ready());
+    EXPECT_FALSE(tab.session().signatures.ready());
+}
+
+}  // namespace
+}  // namespace ts::ui
