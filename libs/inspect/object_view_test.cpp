@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,16 +90,38 @@ TEST_P(DictGetEach, FindsWhatDictGetFindsForEveryKey) {
 
 class ArrayElements : public ::testing::TestWithParam<SourceKind> {};
 
+struct ArrayCase {
+    const char* name;
+    std::string body;
+    std::size_t length;  // of the array; none for other values
+    bool array = true;
+};
+
+// Reads `asked` elements from `first` through `read`, which must succeed
+// exactly when `expected`; what it read must be what array_element gives,
+// and a failed read leaves its output as it was.
+template <class Read>
+void expect_elements(const InspectSource& source, const ObjectView& array, std::size_t first,
+                     std::size_t asked, bool expected, Read read) {
+    std::vector<ObjectView> out(asked, ObjectView{nullptr, ObjectKind::Boolean});
+    const bool got = read(out);
+    ASSERT_EQ(got, expected);
+    for (std::size_t i = 0; i < asked; ++i) {
+        if (!got) {
+            EXPECT_EQ(out[i].kind, ObjectKind::Boolean) << "left as it was";
+            continue;
+        }
+        const ObjectView one = array_element(source.context(), array, first + i);
+        EXPECT_EQ(out[i].kind, one.kind) << i;
+        EXPECT_EQ(identity(out[i]), identity(one)) << i;
+    }
+}
+
 // Read in one call, the elements are those array_element gives, exactly
 // when the array holds as many as asked for; no other value (an empty
 // request included) gives any.
 TEST_P(ArrayElements, GivesWhatArrayElementGivesForTheExactCountOnly) {
-    const struct {
-        const char* name;
-        std::string body;
-        std::size_t length;  // of the array; none for other values
-        bool array = true;
-    } cases[] = {
+    const ArrayCase cases[] = {
         {"four numbers", "[0 -1.5 200 100]", 4},
         {"mixed kinds", "[/Name (text) 5 0 R << /A 1 >>]", 4},
         {"a null element", "[1 null 3 4]", 4},
@@ -115,18 +138,10 @@ TEST_P(ArrayElements, GivesWhatArrayElementGivesForTheExactCountOnly) {
         ASSERT_TRUE(array.has_value());
         for (std::size_t asked = 0; asked <= 5; ++asked) {
             SCOPED_TRACE(asked);
-            std::vector<ObjectView> out(asked, ObjectView{nullptr, ObjectKind::Boolean});
-            const bool read = array_elements(source->context(), *array, out);
-            ASSERT_EQ(read, c.array && asked == c.length);
-            for (std::size_t i = 0; i < asked; ++i) {
-                if (!read) {
-                    EXPECT_EQ(out[i].kind, ObjectKind::Boolean) << "left as it was";
-                    continue;
-                }
-                const ObjectView one = array_element(source->context(), *array, i);
-                EXPECT_EQ(out[i].kind, one.kind) << i;
-                EXPECT_EQ(identity(out[i]), identity(one)) << i;
-            }
+            expect_elements(*source, *array, 0, asked, c.array && asked == c.length,
+                            [&](std::span<ObjectView> out) {
+                                return array_elements(source->context(), *array, out);
+                            });
         }
     }
 }
@@ -135,12 +150,7 @@ TEST_P(ArrayElements, GivesWhatArrayElementGivesForTheExactCountOnly) {
 // array holds that many past the index; past its end, or from a value that
 // is no array, none are read.
 TEST_P(ArrayElements, GivesARunFromAnyIndexWithinTheArrayOnly) {
-    const struct {
-        const char* name;
-        std::string body;
-        std::size_t length;  // of the array; none for other values
-        bool array = true;
-    } cases[] = {
+    const ArrayCase cases[] = {
         {"mixed kinds", "[/Name (text) 5 0 R << /A 1 >> 7]", 5},
         {"empty", "[]", 0},
         {"a dictionary", "<< /A 1 >>", 0, false},
@@ -154,18 +164,11 @@ TEST_P(ArrayElements, GivesARunFromAnyIndexWithinTheArrayOnly) {
         for (std::size_t first = 0; first <= 6; ++first) {
             for (std::size_t asked = 0; asked <= 6; ++asked) {
                 SCOPED_TRACE(::testing::Message() << "from " << first << ", " << asked);
-                std::vector<ObjectView> out(asked, ObjectView{nullptr, ObjectKind::Boolean});
-                const bool read = array_elements(source->context(), *array, first, out);
-                ASSERT_EQ(read, c.array && first + asked <= c.length);
-                for (std::size_t i = 0; i < asked; ++i) {
-                    if (!read) {
-                        EXPECT_EQ(out[i].kind, ObjectKind::Boolean) << "left as it was";
-                        continue;
-                    }
-                    const ObjectView one = array_element(source->context(), *array, first + i);
-                    EXPECT_EQ(out[i].kind, one.kind) << i;
-                    EXPECT_EQ(identity(out[i]), identity(one)) << i;
-                }
+                expect_elements(*source, *array, first, asked,
+                                c.array && first + asked <= c.length,
+                                [&](std::span<ObjectView> out) {
+                                    return array_elements(source->context(), *array, first, out);
+                                });
             }
         }
     }
