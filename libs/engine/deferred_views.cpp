@@ -81,10 +81,10 @@ void leave_opening_views(Session& session, const cos::SharedBytes& bytes,
     session.signatures = check_later(std::move(opened));
 }
 
-void leave_signature_check(Session& session) {
+void leave_signature_check(Session& session, const cos::SharedBytes& bytes) {
     session.signatures = check_later(std::make_shared<const ReadState>(
-        ReadState{cos::copy_document(*session.document), session.file_bytes,
-                  session.trusted_certificates, session.signature_cache}));
+        ReadState{cos::copy_document(*session.document), bytes, session.trusted_certificates,
+                  session.signature_cache}));
 }
 
 OpeningViews opening_views(const Session& session) {

@@ -16,10 +16,11 @@ namespace ts::engine {
 void leave_opening_views(Session& session, const cos::SharedBytes& bytes,
                          const SharedCertificates& trusted);
 
-// Leaves the session's signatures to be checked again later, from its
-// document and bytes as they are now and with its trusted certificates; the
-// check it replaces is dropped. The session has a document.
-void leave_signature_check(Session& session);
+// Leaves the session's signatures to be checked again later, over `bytes`,
+// its document's bytes, and from its document as it is now, with its
+// trusted certificates; the check it replaces is dropped. The session has a
+// document.
+void leave_signature_check(Session& session, const cos::SharedBytes& bytes);
 
 // The views as the session holds them, copies that share their readings:
 // reading these reads the session's, even after the session moved away.

@@ -242,7 +242,7 @@ void roll_back(Session& session) {
 enum class Direction { Undo, Redo };
 
 std::expected<HistoryLabel, EngineError> move_step(Engine& engine, DocumentId id,
-                                                   Direction direction) {
+                                                   Direction direction, SignatureRecheck recheck) {
     Session* session = find_session(engine, id);
     if (!session) return std::unexpected(EngineError::of(Kind::NoSuchDocument));
     session->undrawn_widgets.clear();
@@ -260,7 +260,8 @@ std::expected<HistoryLabel, EngineError> move_step(Engine& engine, DocumentId id
     const RefreshKind kind = step.refresh;
     to.push_back(std::move(step));
     sync_render_password(*session);
-    const Result refreshed = refresh_after_edit(*session, kind);
+    const Result refreshed =
+        refresh_after_edit(*session, kind, {.leave_for_later = recheck == SignatureRecheck::Later});
     // The document was swapped either way: the mark and the count follow it,
     // so a changed document never closes without the save prompt.
     session->dirty = document_differs_from_saved(*session);
@@ -320,6 +321,8 @@ std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId
     prepared.copy = cos::copy_document(current);
     prepared.xfa_form = session.structure.inspected.xfa_needs_rendering.has_value();
     prepared.signatures = session.signatures;
+    prepared.trusted = session.trusted_certificates;
+    prepared.signature_cache = session.signature_cache;
     prepared.run_hook = engine.edit_run_hook;
     prepared.colour_source = text_colour_source(session, prepared.edit);
     return prepared;
@@ -391,6 +394,18 @@ void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel) 
     if (kind == RefreshKind::Full || kind == RefreshKind::Comments || kind == RefreshKind::Forms) {
         prepared.undrawn = undrawn_widgets(prepared.before, copy);
     }
+    // An XFA form's refresh marks buttons in the document before its check,
+    // so its signatures are checked there.
+    if (prepared.xfa_form || prepared.signatures->empty()) return;
+    {
+        const base::CancelScope scope(cancel);
+        std::expected<CheckedBytes, EngineError> checked =
+            check_edited_signatures(copy, prepared.trusted, *prepared.signature_cache);
+        // Written in vain, the refresh meets the same failure and rolls back.
+        if (checked) prepared.checked = std::move(*checked);
+    }
+    // A stopped check may have left signatures out.
+    cancelled();
 }
 
 std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEdit prepared) {
@@ -426,8 +441,13 @@ std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEd
     session.undo.push_back(std::move(step));
     session.redo.clear();
     sync_render_password(session);
-    const Result refreshed = kind == RefreshKind::Content ? refresh_content(session, &edit)
-                                                          : refresh_after_edit(session, kind);
+    // Verdicts for another trusted list than the session's are checked again.
+    SignatureRefresh signatures;
+    if (prepared.checked && prepared.trusted == session.trusted_certificates)
+        signatures.checked = &*prepared.checked;
+    const Result refreshed = kind == RefreshKind::Content
+                                 ? refresh_content(session, &edit, signatures)
+                                 : refresh_after_edit(session, kind, signatures);
     if (!refreshed) {
         roll_back(session);
         return refreshed;
@@ -452,12 +472,14 @@ std::expected<void, EngineError> apply_to_document(Engine& engine, DocumentId id
     return finish_prepared_edit(engine, std::move(*prepared));
 }
 
-std::expected<HistoryLabel, EngineError> undo_edit(Engine& engine, DocumentId id) {
-    return move_step(engine, id, Direction::Undo);
+std::expected<HistoryLabel, EngineError> undo_edit(Engine& engine, DocumentId id,
+                                                   SignatureRecheck recheck) {
+    return move_step(engine, id, Direction::Undo, recheck);
 }
 
-std::expected<HistoryLabel, EngineError> redo_edit(Engine& engine, DocumentId id) {
-    return move_step(engine, id, Direction::Redo);
+std::expected<HistoryLabel, EngineError> redo_edit(Engine& engine, DocumentId id,
+                                                   SignatureRecheck recheck) {
+    return move_step(engine, id, Direction::Redo, recheck);
 }
 
 std::expected<SigningCopy, EngineError> prepare_signing(Engine& engine, DocumentId id,

@@ -16,6 +16,7 @@
 #include "engine/edit_context.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
+#include "engine/session_refresh.hpp"
 #include "engine/text_colour_sampling.hpp"
 #include "sign/sign_pdf.hpp"
 
@@ -46,6 +47,10 @@ struct PreparedEdit {
     // The session's verdicts, read by the run: it may wait there for the
     // open's reading of them, off the interface thread.
     Deferred<std::vector<sign::SignatureInfo>> signatures;
+    // What the run checks the edited document's signatures with, so that
+    // finishing only installs the verdicts.
+    SharedCertificates trusted;
+    std::shared_ptr<sign::SignatureValidationCache> signature_cache;
     std::function<void()> run_hook;
     // A paragraph edit without colours takes them from its drawn block,
     // measured by the run before the edit applies.
@@ -55,6 +60,7 @@ struct PreparedEdit {
     HistoryLabel label;
     std::vector<std::string> xfa_write_notes;
     std::vector<UndrawnWidget> undrawn;
+    std::optional<CheckedBytes> checked;
 };
 
 std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId id,
@@ -63,8 +69,13 @@ std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId
 // outcome is then a refusal and the session is left alone.
 void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel = nullptr);
 std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEdit prepared);
-std::expected<HistoryLabel, EngineError> undo_edit(Engine& engine, DocumentId id);
-std::expected<HistoryLabel, EngineError> redo_edit(Engine& engine, DocumentId id);
+// A signed document's signatures are checked again in the call, or left
+// pending for the caller to hand to a worker.
+enum class SignatureRecheck { InCall, Later };
+std::expected<HistoryLabel, EngineError> undo_edit(
+    Engine& engine, DocumentId id, SignatureRecheck recheck = SignatureRecheck::InCall);
+std::expected<HistoryLabel, EngineError> redo_edit(
+    Engine& engine, DocumentId id, SignatureRecheck recheck = SignatureRecheck::InCall);
 
 // Signs the current document (an empty signing date is filled from the
 // engine's clock); the session does not change: callers reload it from the

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <thread>
+#include <tuple>
 
 #include "cos/open.hpp"
 #include "cos/testing/save_oracle.hpp"
@@ -16,8 +17,8 @@
 #include "engine/session_refresh.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "sign/signature_fields.hpp"
-#include "sign/verify_signatures.hpp"
 #include "sign/test_identity.hpp"
+#include "sign/verify_signatures.hpp"
 
 namespace ts::engine {
 namespace {
@@ -208,6 +209,78 @@ TEST(SignDocument, RecordsAreValidatedAgainOnTrustEditAndUndo) {
     ASSERT_TRUE(undo_edit(fixture.engine, fixture.id));
     EXPECT_NE(fixture.session().signatures.get(), edited_records);
     EXPECT_EQ(status(), sign::SignatureStatus::Valid);
+}
+
+// What a check says of each signature.
+using Verdicts = std::vector<std::tuple<sign::SignatureStatus, sign::ChangeVerdict, std::uint64_t>>;
+Verdicts verdicts_of(const std::vector<sign::SignatureInfo>& records) {
+    Verdicts verdicts;
+    for (const sign::SignatureInfo& record : records)
+        verdicts.emplace_back(record.status, record.changes, record.signed_length);
+    return verdicts;
+}
+
+// The session's document and bytes as a check in the call reads them.
+Verdicts checked_in_call(const Session& session) {
+    sign::SignatureValidationCache fresh;
+    return verdicts_of(sign::verify_signatures(*session.document, *session.file_bytes,
+                                               *session.trusted_certificates, fresh));
+}
+
+// The edit's run checks the signatures over the bytes it wrote; finishing
+// installs both unless the trusted list changed meanwhile.
+TEST(SignDocument, AnEditsRunChecksTheSignaturesItsFinishInstalls) {
+    for (const bool trust_changes : {false, true}) {
+        SCOPED_TRACE(trust_changes);
+        EngineWithDocument fixture;
+        const sign::DigitalId identity = sign::testing::p256_identity();
+        ASSERT_NO_FATAL_FAILURE(sign_and_reload(fixture, identity));
+        set_trusted_certificates(fixture.engine, {identity.certificate});
+        auto prepared = prepare_edit(fixture.engine, fixture.id, set_title("after signing"));
+        ASSERT_TRUE(prepared.has_value());
+        std::jthread([&] { run_prepared_edit(*prepared); }).join();
+        ASSERT_TRUE(prepared->checked.has_value());
+        const CheckedBytes checked = *prepared->checked;
+        const auto written = current_document_bytes(prepared->copy);
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(*checked.bytes, **written);
+        ASSERT_EQ(checked.signatures->size(), 1u);
+        EXPECT_EQ(checked.signatures->front().status, sign::SignatureStatus::Valid);
+        EXPECT_NE(checked.signatures->front().changes.kind, sign::ChangeVerdict::Kind::NotModified);
+        if (trust_changes) set_trusted_certificates(fixture.engine, {});
+
+        ASSERT_TRUE(finish_prepared_edit(fixture.engine, std::move(*prepared)));
+        const Session& session = fixture.session();
+        ASSERT_TRUE(session.signatures.ready());
+        EXPECT_EQ(session.signatures.get() == checked.signatures.get(), !trust_changes);
+        EXPECT_EQ(session.file_bytes == checked.bytes, !trust_changes);
+        EXPECT_EQ(*session.file_bytes, *checked.bytes);
+        EXPECT_EQ(verdicts_of(*session.signatures), checked_in_call(session));
+    }
+}
+
+// An undo or redo the interface finishes leaves the check pending; a check
+// of an older state that ends later never replaces the newer one's verdict.
+TEST(SignDocument, AnUndosCheckIsLeftAndAnOlderOneLeavesTheNewerVerdict) {
+    EngineWithDocument fixture;
+    const sign::DigitalId identity = sign::testing::p256_identity();
+    ASSERT_NO_FATAL_FAILURE(sign_and_reload(fixture, identity));
+    set_trusted_certificates(fixture.engine, {identity.certificate});
+    ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, set_title("edited")));
+
+    ASSERT_TRUE(undo_edit(fixture.engine, fixture.id, SignatureRecheck::Later));
+    EXPECT_FALSE(fixture.session().signatures.ready());
+    const Deferred<std::vector<sign::SignatureInfo>> undone = fixture.session().signatures;
+    ASSERT_TRUE(redo_edit(fixture.engine, fixture.id, SignatureRecheck::Later));
+    const Deferred<std::vector<sign::SignatureInfo>> redone = fixture.session().signatures;
+    std::jthread([&] { EXPECT_TRUE(read_signature_check(undone)); }).join();
+    EXPECT_FALSE(fixture.session().signatures.ready());
+    std::jthread([&] { EXPECT_TRUE(read_signature_check(redone)); }).join();
+    ASSERT_TRUE(fixture.session().signatures.ready());
+    EXPECT_EQ(verdicts_of(*fixture.session().signatures), checked_in_call(fixture.session()));
+    ASSERT_EQ(undone.if_ready()->size(), 1u);
+    EXPECT_EQ(undone.if_ready()->front().changes.kind, sign::ChangeVerdict::Kind::NotModified);
+    EXPECT_NE(verdicts_of(*undone.if_ready()), verdicts_of(*redone.if_ready()));
 }
 
 // A trust change leaves the check for a worker: pending until it ran, and a

@@ -323,7 +323,7 @@ std::optional<Deferred<std::vector<sign::SignatureInfo>>> check_with(
     Session& session, const SharedCertificates& trusted) {
     session.trusted_certificates = trusted;
     if (!session.document || !may_have_signatures(session)) return std::nullopt;
-    leave_signature_check(session);
+    leave_signature_check(session, session.file_bytes);
     return session.signatures;
 }
 

@@ -70,10 +70,24 @@ std::vector<forms::FormField> read_marked_fields(cos::Document& document) {
     return fields;
 }
 
-void revalidate_signatures(Session& session, const cos::SharedBytes& bytes) {
-    session.signatures =
-        std::make_shared<const std::vector<sign::SignatureInfo>>(sign::verify_signatures(
-            *session.document, *bytes, *session.trusted_certificates, *session.signature_cache));
+void revalidate_signatures(Session& session, const cos::SharedBytes& bytes, SignatureRefresh how) {
+    if (how.checked) {
+        session.signatures = how.checked->signatures;
+    } else if (how.leave_for_later) {
+        leave_signature_check(session, bytes);
+    } else {
+        session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>(
+            sign::verify_signatures(*session.document, *bytes, *session.trusted_certificates,
+                                    *session.signature_cache));
+    }
+}
+
+// The bytes the run that checked the signatures wrote are those of the
+// document as it is now: writing them again would give the same.
+std::expected<cos::SharedBytes, EngineError> refreshed_bytes(const Session& session,
+                                                             SignatureRefresh how) {
+    if (how.checked) return how.checked->bytes;
+    return current_document_bytes(*session.document);
 }
 
 // The last part of every refresh that replaces the pool.
@@ -83,7 +97,7 @@ void restart_views(Session& session, cos::SharedBytes bytes) {
     session.file_bytes = std::move(bytes);
 }
 
-void refresh_info(Session& session, const cos::SharedBytes& bytes) {
+void refresh_info(Session& session, const cos::SharedBytes& bytes, SignatureRefresh how) {
     const cos::Document& document = *session.document;
     inspect::StructureSummary& summary = session.structure.inspected;
     summary.title = document_info_text(document, "Title");
@@ -97,11 +111,12 @@ void refresh_info(Session& session, const cos::SharedBytes& bytes) {
         summary.custom_info.emplace_back(std::move(property.name), std::move(property.value));
     }
     summary.file_size = bytes->size();
-    if (may_have_signatures(session)) revalidate_signatures(session, bytes);
+    if (may_have_signatures(session)) revalidate_signatures(session, bytes, how);
     session.file_bytes = bytes;
 }
 
-void refresh_fields_or_comments(Session& session, RefreshKind kind, const cos::SharedBytes& bytes) {
+void refresh_fields_or_comments(Session& session, RefreshKind kind, const cos::SharedBytes& bytes,
+                                SignatureRefresh how) {
     std::vector<forms::FormField> fields = read_marked_fields(*session.document);
     session.form_fields = std::make_shared<const std::vector<forms::FormField>>(std::move(fields));
     inspect::StructureSummary& summary = session.structure.inspected;
@@ -111,7 +126,7 @@ void refresh_fields_or_comments(Session& session, RefreshKind kind, const cos::S
         session.cached_links.reset();
     }
     summary.file_size = bytes->size();
-    if (may_have_signatures(session)) revalidate_signatures(session, bytes);
+    if (may_have_signatures(session)) revalidate_signatures(session, bytes, how);
     restart_views(session, bytes);
 }
 
@@ -145,6 +160,16 @@ std::expected<cos::SharedBytes, EngineError> current_document_bytes(const cos::D
     cos::PdfResult<cos::Bytes> written = cos::save_update(document, refresh_save_options());
     if (!written) return std::unexpected(write_failed_error(written.error()));
     return cos::share_bytes(std::move(*written));
+}
+
+std::expected<CheckedBytes, EngineError> check_edited_signatures(
+    const cos::Document& document, const SharedCertificates& trusted,
+    sign::SignatureValidationCache& cache) {
+    std::expected<cos::SharedBytes, EngineError> bytes = current_document_bytes(document);
+    if (!bytes) return std::unexpected(bytes.error());
+    auto verdicts = std::make_shared<const std::vector<sign::SignatureInfo>>(
+        sign::verify_signatures(document, **bytes, *trusted, cache));
+    return CheckedBytes{std::move(*bytes), std::move(verdicts)};
 }
 
 void update_field_values(std::vector<inspect::InspectField>& listed,
@@ -225,14 +250,13 @@ void sync_render_password(Session& session) {
         session.password ? std::make_shared<const std::string>(*session.password) : nullptr;
 }
 
-Result rebuild_session_views(Session& session, bool reset_caches) {
+Result rebuild_session_views(Session& session, bool reset_caches, SignatureRefresh signatures) {
     if (session.document) empty_appearance_cache(session);
     park_render_pool(session);
     update_xfa_state(session);
     cos::SharedBytes bytes = session.file_bytes;
     if (session.document) {
-        std::expected<cos::SharedBytes, EngineError> written =
-            current_document_bytes(*session.document);
+        std::expected<cos::SharedBytes, EngineError> written = refreshed_bytes(session, signatures);
         if (!written) return std::unexpected(written.error());
         bytes = std::move(*written);
     }
@@ -263,7 +287,8 @@ Result rebuild_session_views(Session& session, bool reset_caches) {
     session.cached_links.reset();
     if (session.document) {
         // Signatures live in fields: unchanged fields without one still have none.
-        if (!keep_fields || may_have_signatures(session)) revalidate_signatures(session, bytes);
+        if (!keep_fields || may_have_signatures(session))
+            revalidate_signatures(session, bytes, signatures);
     } else {
         session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>();
     }
@@ -271,11 +296,11 @@ Result rebuild_session_views(Session& session, bool reset_caches) {
     return {};
 }
 
-Result refresh_content(Session& session, const DocumentEdit* edit) {
+Result refresh_content(Session& session, const DocumentEdit* edit, SignatureRefresh signatures) {
     park_render_pool(session);
     update_xfa_state(session);
     if (!session.document) return {};
-    std::expected<cos::SharedBytes, EngineError> bytes = current_document_bytes(*session.document);
+    std::expected<cos::SharedBytes, EngineError> bytes = refreshed_bytes(session, signatures);
     if (!bytes) return std::unexpected(bytes.error());
     if (std::expected<void, render::PdfOpenError> opened = inspect::open_pdf_guarded(
             *bytes, session.password, session.structure.inspected.pages.size());
@@ -284,7 +309,7 @@ Result refresh_content(Session& session, const DocumentEdit* edit) {
     }
     if (drops_added_items(edit)) refresh_added_items(session);
     session.structure.inspected.file_size = (*bytes)->size();
-    if (may_have_signatures(session)) revalidate_signatures(session, *bytes);
+    if (may_have_signatures(session)) revalidate_signatures(session, *bytes, signatures);
     restart_views(session, std::move(*bytes));
     // Content edits change which fonts the pages use; the rest of the
     // summary follows the other refreshes.
@@ -292,27 +317,27 @@ Result refresh_content(Session& session, const DocumentEdit* edit) {
     return {};
 }
 
-Result refresh_after_edit(Session& session, RefreshKind kind) {
+Result refresh_after_edit(Session& session, RefreshKind kind, SignatureRefresh signatures) {
     // Full, links and content rebuilds end the refresh: each starts a new
     // pool over the new bytes, which a park after it would stop again.
-    if (kind == RefreshKind::Full) return rebuild_session_views(session, true);
+    if (kind == RefreshKind::Full) return rebuild_session_views(session, true, signatures);
     const bool encrypted = session.document && document_encrypted(*session.document);
     if (session.structure.inspected.encrypted != encrypted) {
-        return rebuild_session_views(session, true);
+        return rebuild_session_views(session, true, signatures);
     }
-    if (kind == RefreshKind::Links) return rebuild_session_views(session, false);
-    if (kind == RefreshKind::Content) return refresh_content(session, nullptr);
+    if (kind == RefreshKind::Links) return rebuild_session_views(session, false, signatures);
+    if (kind == RefreshKind::Content) return refresh_content(session, nullptr, signatures);
 
     if (kind != RefreshKind::Info) park_render_pool(session);
     if (!session.document) return {};
     if (kind == RefreshKind::Comments || kind == RefreshKind::Forms)
         empty_appearance_cache(session);
-    std::expected<cos::SharedBytes, EngineError> bytes = current_document_bytes(*session.document);
+    std::expected<cos::SharedBytes, EngineError> bytes = refreshed_bytes(session, signatures);
     if (!bytes) return std::unexpected(bytes.error());
     if (kind == RefreshKind::Info) {
-        refresh_info(session, *bytes);
+        refresh_info(session, *bytes, signatures);
     } else {
-        refresh_fields_or_comments(session, kind, *bytes);
+        refresh_fields_or_comments(session, kind, *bytes, signatures);
     }
     return {};
 }

@@ -3,6 +3,7 @@
 // verdicts, render source and pool) up to date with its editable document.
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,10 +54,31 @@ std::optional<std::string> info_value_text(const cos::Document& document, const 
 // The document counts as encrypted when it will be written with protection.
 bool document_encrypted(const cos::Document& document);
 
-std::expected<void, EngineError> refresh_after_edit(Session& session, RefreshKind kind);
+// An edited document's bytes and its signatures' verdicts over them, as an
+// edit's run checks them off the interface thread.
+struct CheckedBytes {
+    cos::SharedBytes bytes;
+    std::shared_ptr<const std::vector<sign::SignatureInfo>> signatures;
+};
+std::expected<CheckedBytes, EngineError> check_edited_signatures(
+    const cos::Document& document, const SharedCertificates& trusted,
+    sign::SignatureValidationCache& cache);
+
+// How a refresh brings the signatures' verdicts up to date with the new
+// bytes: taken as the edit's run checked them (with their bytes), left for
+// a worker to check (pending until it has), or checked in the call.
+struct SignatureRefresh {
+    const CheckedBytes* checked = nullptr;
+    bool leave_for_later = false;
+};
+
+std::expected<void, EngineError> refresh_after_edit(Session& session, RefreshKind kind,
+                                                    SignatureRefresh signatures = {});
 // `edit` is none after undo and redo.
-std::expected<void, EngineError> refresh_content(Session& session, const DocumentEdit* edit);
-std::expected<void, EngineError> rebuild_session_views(Session& session, bool reset_caches);
+std::expected<void, EngineError> refresh_content(Session& session, const DocumentEdit* edit,
+                                                 SignatureRefresh signatures = {});
+std::expected<void, EngineError> rebuild_session_views(Session& session, bool reset_caches,
+                                                       SignatureRefresh signatures = {});
 
 // Stops the workers before the views change: the pool becomes one without
 // threads, and the render source and file bytes the document's own bytes.

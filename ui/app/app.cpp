@@ -21,7 +21,8 @@ EditScope edit_scope(App& app) {
             app.comment_tools.keep_tool_selected,
             [&app](engine::DocumentId document, engine::ScriptEffects effects) {
                 handle_document_script_requests(app, document, std::move(effects));
-            }};
+            },
+            &app.signature_checks};
 }
 
 TrustScope trust_scope(App& app) {

@@ -1,6 +1,6 @@
-// A change of the trusted certificates with a signed file open: the
-// signatures are checked again on a thread of their own, the interface shows
-// them as pending meanwhile and is woken with the new verdict.
+// A change of the trusted certificates, or an undo or redo, with a signed
+// file open: the signatures are checked again on a thread of their own, the
+// interface shows them as pending meanwhile and is woken with the verdict.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -13,12 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include "engine/edit_history.hpp"
+#include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/inspector_panel.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/canvas/signature_marks.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/editing/undo_redo.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/sign_ui/testing/signed_files.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -76,6 +79,19 @@ struct SignedTab {
         return true;
     }
     const engine::Session& session() const { return app.documents.engine.sessions.at(0); }
+    DocumentId id() const { return app.documents.tabs.at(0).document_id; }
+    // The signer trusted and one edit made, both checked in the call.
+    void trust_and_edit() {
+        engine::set_trusted_certificates(app.documents.engine, {made.certificate});
+        ASSERT_TRUE(engine::apply_to_document(app.documents.engine, id(),
+                                              engine::edits::SetInfo{"Title", "edited"}));
+        ASSERT_TRUE(session().signatures.ready());
+    }
+    std::optional<sign::ChangeVerdict::Kind> changes() const {
+        const auto* records = session().signatures.if_ready();
+        if (!records || records->size() != 1) return std::nullopt;
+        return records->front().changes.kind;
+    }
     // None while pending.
     std::optional<sign::SignatureStatus> status() const {
         const auto* records = session().signatures.if_ready();
@@ -167,6 +183,43 @@ TEST(TrustChange, QuittingStopsTheRunningCheck) {
     EXPECT_EQ(outcome, 0) << "the check ran to its end";
     EXPECT_FALSE(left.ready());
     EXPECT_FALSE(tab.session().signatures.ready());
+}
+
+TEST(SignatureRecheck, AnUndoShowsThePendingCheckUntilItsThreadHasCheckedIt) {
+    SignedTab tab;
+    ASSERT_NO_FATAL_FAILURE(tab.trust_and_edit());
+    ASSERT_NE(tab.changes(), sign::ChangeVerdict::Kind::NotModified);
+
+    undo_redo_step(edit_scope(tab.app), true);
+    const std::optional<std::thread::id> checker = tab.gate->reached_by(kLongest);
+    ASSERT_TRUE(checker.has_value());
+    EXPECT_NE(*checker, std::this_thread::get_id()) << "the interface thread checked them";
+    const std::string pending = tab.frame();
+    EXPECT_NE(pending.find("Checking signatures…"), std::string::npos) << pending;
+    EXPECT_FALSE(tab.session().signatures.ready());
+
+    tab.gate->release();
+    ASSERT_TRUE(tab.frames_until([&] { return tab.session().signatures.ready(); }));
+    const std::string checked = tab.frame();
+    EXPECT_EQ(checked.find("Checking signatures…"), std::string::npos) << checked;
+    EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
+    EXPECT_EQ(tab.changes(), sign::ChangeVerdict::Kind::NotModified);
+}
+
+// The undo's check is still running when the redo comes: the document ends
+// with the redo's verdict, its edit seen as a change.
+TEST(SignatureRecheck, ARedoAfterAnUnfinishedUndoEndsWithTheRedosVerdict) {
+    SignedTab tab;
+    ASSERT_NO_FATAL_FAILURE(tab.trust_and_edit());
+    undo_redo_step(edit_scope(tab.app), true);
+    ASSERT_TRUE(tab.gate->reached_by(kLongest).has_value());
+    undo_redo_step(edit_scope(tab.app), false);
+    EXPECT_FALSE(tab.session().signatures.ready());
+    tab.gate->release();
+    ASSERT_TRUE(tab.frames_until([&] { return tab.session().signatures.ready(); }));
+    EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
+    ASSERT_TRUE(tab.changes().has_value());
+    EXPECT_NE(tab.changes(), sign::ChangeVerdict::Kind::NotModified);
 }
 
 }  // namespace

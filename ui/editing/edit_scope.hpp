@@ -2,8 +2,9 @@
 // What an edit of a document reads and changes besides the document: the
 // documents and their tabs, the edit running on its worker, the page tool an
 // edit may give back, the notice, the shell that repaints, the comment
-// tools' choices an edit follows, and where the requests a document's
-// scripts made while the edit ran are handed on. The program builds one
+// tools' choices an edit follows, where the requests a document's scripts
+// made while the edit ran are handed on, and the thread that checks the
+// signatures again after an undo or redo. The program builds one
 // for each call; it only refers to records the program owns.
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@ struct Editing;
 struct NoticeState;
 struct Workspace;
 class ShellContext;
+class SignatureChecks;
 
 // Takes what a document's scripts asked for while an edit ran.
 using ScriptEffectsHandoff = std::function<void(engine::DocumentId, engine::ScriptEffects)>;
@@ -32,6 +34,7 @@ struct EditScope {
     std::string_view author;                     // written into the comments an edit adds
     bool keep_tool_selected = false;             // a one-use tool stays after its use
     ScriptEffectsHandoff script_effects;
+    SignatureChecks* signature_checks = nullptr;  // null: checked in the call
 };
 
 }  // namespace ts::ui

@@ -5,9 +5,10 @@
 #include "engine/edit_history.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/combine_ui/combine_list.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/combine_ui/combine_list.hpp"
+#include "ui/sign_ui/signature_checks.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -28,6 +29,16 @@ bool remove_last_vertex(DocumentTab& tab) {
     if (!trail->points.empty()) trail->points.pop_back();
     if (trail->points.empty()) drag = std::monostate{};
     return true;
+}
+
+// The step left the signatures' check pending: it runs on the check thread.
+void hand_over_signature_check(const EditScope& scope, const engine::Session& session) {
+    if (session.signatures.ready()) return;
+    if (scope.signature_checks) {
+        scope.signature_checks->add(session.signatures, scope.shell);
+    } else {
+        engine::read_signature_check(session.signatures);
+    }
 }
 
 }  // namespace
@@ -51,11 +62,13 @@ void undo_redo_step(const EditScope& scope, bool undo) {
     settle_running_edit(scope);
     DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return;
-    const auto step = undo ? engine::undo_edit(scope.documents.engine, tab->document_id)
-                           : engine::redo_edit(scope.documents.engine, tab->document_id);
+    constexpr engine::SignatureRecheck later = engine::SignatureRecheck::Later;
+    const auto step = undo ? engine::undo_edit(scope.documents.engine, tab->document_id, later)
+                           : engine::redo_edit(scope.documents.engine, tab->document_id, later);
+    const engine::Session* session = session_of(scope.documents, tab->document_id);
+    if (session) hand_over_signature_check(scope, *session);
     if (!step) return set_notice_text(scope.notice, step.error().message());
-    if (const engine::Session* session = session_of(scope.documents, tab->document_id))
-        refresh_tab_after_edit(*tab, session_pages(*session));
+    if (session) refresh_tab_after_edit(*tab, session_pages(*session));
     tab->comments_panel.selected.reset();
     // An empty note field may stand on a comment the step took away; it
     // holds nothing to lose.
