@@ -27,6 +27,15 @@ cos::SharedBytes signed_page_with_item() {
         "<< /FT /Sig /T (approval) /V << /Type /Sig >> >> << /FT /Sig /T (empty) >>"));
 }
 
+// The session holds the document `bytes` load to, as an open has it when
+// it leaves the views for later.
+void load_into(Session& session, const cos::SharedBytes& bytes) {
+    auto loaded =
+        cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
+    ASSERT_TRUE(loaded.has_value());
+    session.document = std::move(*loaded);
+}
+
 std::vector<std::pair<std::string, bool>> verdicts(const Session& session) {
     std::vector<std::pair<std::string, bool>> found;
     for (const sign::SignatureInfo& info : *session.signatures)
@@ -40,10 +49,7 @@ std::vector<std::pair<std::string, bool>> verdicts(const Session& session) {
 TEST(OpeningViews, TheyDescribeTheDocumentTheOpenLeft) {
     const cos::SharedBytes bytes = signed_page_with_item();
     Session session;
-    auto loaded =
-        cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
-    ASSERT_TRUE(loaded.has_value());
-    session.document = std::move(*loaded);
+    ASSERT_NO_FATAL_FAILURE(load_into(session, bytes));
     const edit::AddedItems expected_items = edit::list_added_items(*session.document);
     ASSERT_EQ(expected_items.items.size(), 1u);
     leave_opening_views(session, bytes, session.trusted_certificates);
@@ -81,10 +87,7 @@ TEST(OpeningViews, AViewOnlySessionHasNone) {
 TEST(OpeningViews, AStoppedReadingStaysLeftWhole) {
     const cos::SharedBytes bytes = signed_page_with_item();
     Session session;
-    auto loaded =
-        cos::load_document(bytes, cos::OpenCredentials::password(), cos::kFullDecodeLimit);
-    ASSERT_TRUE(loaded.has_value());
-    session.document = std::move(*loaded);
+    ASSERT_NO_FATAL_FAILURE(load_into(session, bytes));
     leave_opening_views(session, bytes, session.trusted_certificates);
 
     const std::atomic<bool> stop = true;

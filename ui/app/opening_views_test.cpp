@@ -3,7 +3,6 @@
 // never checks them itself, and the worker wakes it once they are read.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <imgui.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,7 +14,6 @@
 #include <vector>
 
 #include "engine/open_session.hpp"
-#include "ui/app/inspector_panel.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
@@ -25,7 +23,7 @@
 #include "ui/open_worker/opening.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
-#include "ui/testing/logged_text.hpp"
+#include "ui/testing/inspector_frames.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"
 #include "ui/theme/palette.hpp"
@@ -95,25 +93,11 @@ struct SignedOpen {
         frames.start();
     }
     // One frame; the text the side panel (Signatures) logs in it.
-    std::string frame() {
-        std::string text;
-        frames.shell.frame([&](ShellContext& context) {
-            frame_logic(app, context);
-            frame_ui(app, context);
-            ImGui::Begin("probe");
-            text = logged_text([&] { show_inspector_panel(app); });
-            ImGui::End();
-        });
-        return text;
-    }
+    std::string frame() { return inspector_frame(frames); }
     // Frames as the program's shell runs them, until `done`.
     template <typename Done>
     bool frames_until(Done done) {
-        while (!done()) {
-            if (!frames.shell.wait_for_next_frame(kLongest)) return false;
-            frame();
-        }
-        return true;
+        return inspector_frames_until(frames, done, kLongest);
     }
     const engine::Session& session() const { return app.documents.engine.sessions.at(0); }
 };

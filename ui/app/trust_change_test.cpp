@@ -2,7 +2,6 @@
 // file open: the signatures are checked again on a thread of their own, the
 // interface shows them as pending meanwhile and is woken with the verdict.
 #include <gtest/gtest.h>
-#include <imgui.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,7 +15,6 @@
 #include "engine/edit_history.hpp"
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
-#include "ui/app/inspector_panel.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/canvas/signature_marks.hpp"
@@ -25,7 +23,7 @@
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/sign_ui/testing/signed_files.hpp"
 #include "ui/testing/app_frames.hpp"
-#include "ui/testing/logged_text.hpp"
+#include "ui/testing/inspector_frames.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"
 #include "ui/theme/palette.hpp"
@@ -58,25 +56,11 @@ struct SignedTab {
         frames.start();
     }
     // One frame; the text the side panel (Signatures) logs in it.
-    std::string frame() {
-        std::string text;
-        frames.shell.frame([&](ShellContext& context) {
-            frame_logic(app, context);
-            frame_ui(app, context);
-            ImGui::Begin("probe");
-            text = logged_text([&] { show_inspector_panel(app); });
-            ImGui::End();
-        });
-        return text;
-    }
+    std::string frame() { return inspector_frame(frames); }
     // Frames as the program's shell runs them, until `done`.
     template <typename Done>
     bool frames_until(Done done) {
-        while (!done()) {
-            if (!frames.shell.wait_for_next_frame(kLongest)) return false;
-            frame();
-        }
-        return true;
+        return inspector_frames_until(frames, done, kLongest);
     }
     const engine::Session& session() const { return app.documents.engine.sessions.at(0); }
     DocumentId id() const { return app.documents.tabs.at(0).document_id; }
