@@ -23,8 +23,7 @@ using testing::shared;
 // an empty signature field.
 cos::SharedBytes signed_page_with_item() {
     return shared(testing::page_with_item_and_fields(
-        "{} 0 R",
-        "<< /FT /Sig /T (approval) /V << /Type /Sig >> >> << /FT /Sig /T (empty) >>"));
+        "{} 0 R", "<< /FT /Sig /T (approval) /V << /Type /Sig >> >> << /FT /Sig /T (empty) >>"));
 }
 
 // The session holds the document `bytes` load to, as an open has it when

@@ -18,10 +18,9 @@ using testing::SourceKind;
 
 // A page-less file whose object 3 is `body`, opened as `kind`.
 std::unique_ptr<InspectSource> source_with_object_3(SourceKind kind, const std::string& body) {
-    return testing::open_source(kind,
-                                testing::pdf_of({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                                                 {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
-                                                 {3, body}}));
+    return testing::open_source(kind, testing::pdf_of({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                                       {2, "<< /Type /Pages /Kids [] /Count 0 >>"},
+                                                       {3, body}}));
 }
 
 class DictGetEach : public ::testing::TestWithParam<SourceKind> {};
@@ -164,8 +163,7 @@ TEST_P(ArrayElements, GivesARunFromAnyIndexWithinTheArrayOnly) {
         for (std::size_t first = 0; first <= 6; ++first) {
             for (std::size_t asked = 0; asked <= 6; ++asked) {
                 SCOPED_TRACE(::testing::Message() << "from " << first << ", " << asked);
-                expect_elements(*source, *array, first, asked,
-                                c.array && first + asked <= c.length,
+                expect_elements(*source, *array, first, asked, c.array && first + asked <= c.length,
                                 [&](std::span<ObjectView> out) {
                                     return array_elements(source->context(), *array, first, out);
                                 });

@@ -92,26 +92,20 @@ struct SignedOpen {
         if (started) app.opening.open_worker = std::move(*started);
         frames.start();
     }
-    // One frame; the text the side panel (Signatures) logs in it.
-    std::string frame() { return inspector_frame(frames); }
-    // Frames as the program's shell runs them, until `done`.
-    template <typename Done>
-    bool frames_until(Done done) {
-        return inspector_frames_until(frames, done, kLongest);
-    }
     const engine::Session& session() const { return app.documents.engine.sessions.at(0); }
 };
 
 TEST(OpeningViews, TheSignaturesShowAsPendingUntilTheWorkerHasCheckedThem) {
     SignedOpen open;
     open_paths(open.app, signed_pdf(open.folder.path() / "signed.pdf"));
-    ASSERT_TRUE(open.frames_until([&] { return !open.app.documents.tabs.empty(); }));
+    ASSERT_TRUE(inspector_frames_until(open.frames, kLongest,
+                                       [&] { return !open.app.documents.tabs.empty(); }));
 
     // The tab is there while the check waits at the gate, on the open worker.
     const std::optional<std::thread::id> checker = open.gate->reached_by(kLongest);
     ASSERT_TRUE(checker.has_value());
     EXPECT_NE(*checker, std::this_thread::get_id()) << "the interface thread checked them";
-    const std::string pending = open.frame();
+    const std::string pending = inspector_frame(open.frames);
     EXPECT_NE(pending.find("Checking signatures…"), std::string::npos) << pending;
     EXPECT_EQ(pending.find("This document has no signatures."), std::string::npos);
     EXPECT_FALSE(open.session().signatures.ready());
@@ -122,8 +116,9 @@ TEST(OpeningViews, TheSignaturesShowAsPendingUntilTheWorkerHasCheckedThem) {
 
     // The worker wakes the interface with the verdict.
     open.gate->release();
-    ASSERT_TRUE(open.frames_until([&] { return open.session().signatures.ready(); }));
-    const std::string checked = open.frame();
+    ASSERT_TRUE(inspector_frames_until(open.frames, kLongest,
+                                       [&] { return open.session().signatures.ready(); }));
+    const std::string checked = inspector_frame(open.frames);
     EXPECT_EQ(checked.find("Checking signatures…"), std::string::npos) << checked;
     EXPECT_EQ(checked.find("This document has no signatures."), std::string::npos) << checked;
     ASSERT_EQ(open.session().signatures->size(), 1u);
@@ -138,7 +133,8 @@ TEST(OpeningViews, ASaveWaitsForTheVerdictsWithoutBlocking) {
     SignedOpen open;
     const std::string path = signed_pdf(open.folder.path() / "signed.pdf");
     open_paths(open.app, path);
-    ASSERT_TRUE(open.frames_until([&] { return !open.app.documents.tabs.empty(); }));
+    ASSERT_TRUE(inspector_frames_until(open.frames, kLongest,
+                                       [&] { return !open.app.documents.tabs.empty(); }));
     ASSERT_TRUE(open.gate->reached_by(kLongest).has_value());
     const DocumentId document = open.app.documents.tabs[0].document_id;
     const std::string copy = (open.folder.path() / "copy.pdf").string();
@@ -150,7 +146,8 @@ TEST(OpeningViews, ASaveWaitsForTheVerdictsWithoutBlocking) {
     EXPECT_FALSE(std::filesystem::exists(copy));
 
     open.gate->release();
-    ASSERT_TRUE(open.frames_until([&] { return open.session().signatures.ready(); }));
+    ASSERT_TRUE(inspector_frames_until(open.frames, kLongest,
+                                       [&] { return open.session().signatures.ready(); }));
     EXPECT_TRUE(save_tab(open.app, document, copy, true));
     // Signed: the update is appended, the signed bytes stay as they were.
     const auto read = [](const std::string& file) {

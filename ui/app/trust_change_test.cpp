@@ -43,26 +43,30 @@ struct SignedTab {
 
     SignedTab() {
         const DocumentId id = engine::testing::open_in(app.documents.engine, made.bytes);
-        app.documents.tabs.push_back(new_tab(id, session_pages(session()), app.documents.default_view));
+        app.documents.tabs.push_back(
+            new_tab(id, session_pages(session()), app.documents.default_view));
         app.documents.active_tab = 0;
         app.workspace.mode = WorkspaceMode::Read;
         app.workspace.side_panel = static_cast<std::uint8_t>(SidePanel::Signatures);
         // Each check waits at the gate on the thread that reads it.
-        app.signature_checks.read_with([gate = gate](const SignatureCheck& check,
-                                                     const std::atomic<bool>* stop) {
-            gate->pass();
-            return engine::read_signature_check(check, stop);
-        });
+        app.signature_checks.read_with(
+            [gate = gate](const SignatureCheck& check, const std::atomic<bool>* stop) {
+                gate->pass();
+                return engine::read_signature_check(check, stop);
+            });
         frames.start();
     }
-    // One frame; the text the side panel (Signatures) logs in it.
-    std::string frame() { return inspector_frame(frames); }
-    // Frames as the program's shell runs them, until `done`.
-    template <typename Done>
-    bool frames_until(Done done) {
-        return inspector_frames_until(frames, done, kLongest);
-    }
     const engine::Session& session() const { return app.documents.engine.sessions.at(0); }
+    // The check waits at the gate on a thread other than the interface's,
+    // and the panel shows it as pending meanwhile.
+    void expect_pending_check() {
+        const std::optional<std::thread::id> checker = gate->reached_by(kLongest);
+        ASSERT_TRUE(checker.has_value());
+        EXPECT_NE(*checker, std::this_thread::get_id()) << "the interface thread checked them";
+        const std::string pending = inspector_frame(frames);
+        EXPECT_NE(pending.find("Checking signatures…"), std::string::npos) << pending;
+        EXPECT_FALSE(session().signatures.ready());
+    }
     DocumentId id() const { return app.documents.tabs.at(0).document_id; }
     // The signer trusted and one edit made, both checked in the call.
     void trust_and_edit() {
@@ -92,12 +96,7 @@ TEST(TrustChange, TheSignaturesShowAsPendingUntilTheirThreadHasCheckedThem) {
     ASSERT_TRUE(rail_facts(tab.app, palette)->is_signed);
 
     add_trusted_certificate(trust_scope(tab.app), tab.made.certificate);
-    const std::optional<std::thread::id> checker = tab.gate->reached_by(kLongest);
-    ASSERT_TRUE(checker.has_value());
-    EXPECT_NE(*checker, std::this_thread::get_id()) << "the interface thread checked them";
-    const std::string pending = tab.frame();
-    EXPECT_NE(pending.find("Checking signatures…"), std::string::npos) << pending;
-    EXPECT_FALSE(tab.session().signatures.ready());
+    ASSERT_NO_FATAL_FAILURE(tab.expect_pending_check());
     EXPECT_FALSE(rail_facts(tab.app, palette)->is_signed) << "not shown before the verdict";
     EXPECT_TRUE(signature_marks(tab.session()).empty());
     // A save neither waits for the verdict nor goes ahead without it.
@@ -110,8 +109,9 @@ TEST(TrustChange, TheSignaturesShowAsPendingUntilTheirThreadHasCheckedThem) {
     EXPECT_FALSE(std::filesystem::exists(copy));
 
     tab.gate->release();
-    ASSERT_TRUE(tab.frames_until([&] { return tab.session().signatures.ready(); }));
-    const std::string checked = tab.frame();
+    ASSERT_TRUE(inspector_frames_until(tab.frames, kLongest,
+                                       [&] { return tab.session().signatures.ready(); }));
+    const std::string checked = inspector_frame(tab.frames);
     EXPECT_EQ(checked.find("Checking signatures…"), std::string::npos) << checked;
     EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
     EXPECT_TRUE(rail_facts(tab.app, palette)->is_signed);
@@ -134,9 +134,10 @@ TEST(TrustChange, TwoQuickChangesEndWithTheVerdictOfTheLast) {
                                    trust_last ? signer : std::vector<sign::Certificate>{});
         EXPECT_FALSE(tab.session().signatures.ready());
         tab.gate->release();
-        ASSERT_TRUE(tab.frames_until([&] { return tab.session().signatures.ready(); }));
-        EXPECT_EQ(tab.status(), trust_last ? sign::SignatureStatus::Valid
-                                           : sign::SignatureStatus::Unknown);
+        ASSERT_TRUE(inspector_frames_until(tab.frames, kLongest,
+                                           [&] { return tab.session().signatures.ready(); }));
+        EXPECT_EQ(tab.status(),
+                  trust_last ? sign::SignatureStatus::Valid : sign::SignatureStatus::Unknown);
     }
 }
 
@@ -146,13 +147,13 @@ TEST(TrustChange, QuittingStopsTheRunningCheck) {
     SignedTab tab;
     std::atomic<const std::atomic<bool>*> stop_seen = nullptr;
     std::atomic<int> outcome = -1;
-    tab.app.signature_checks.read_with([&, gate = tab.gate](const SignatureCheck& check,
-                                                           const std::atomic<bool>* stop) {
-        stop_seen = stop;
-        gate->pass();
-        outcome = engine::read_signature_check(check, stop) ? 1 : 0;
-        return outcome == 1;
-    });
+    tab.app.signature_checks.read_with(
+        [&, gate = tab.gate](const SignatureCheck& check, const std::atomic<bool>* stop) {
+            stop_seen = stop;
+            gate->pass();
+            outcome = engine::read_signature_check(check, stop) ? 1 : 0;
+            return outcome == 1;
+        });
     apply_trusted_certificates(trust_scope(tab.app), {tab.made.certificate});
     ASSERT_TRUE(tab.gate->reached_by(kLongest).has_value());
     const SignatureCheck left = tab.session().signatures;
@@ -175,16 +176,12 @@ TEST(SignatureRecheck, AnUndoShowsThePendingCheckUntilItsThreadHasCheckedIt) {
     ASSERT_NE(tab.changes(), sign::ChangeVerdict::Kind::NotModified);
 
     undo_redo_step(edit_scope(tab.app), true);
-    const std::optional<std::thread::id> checker = tab.gate->reached_by(kLongest);
-    ASSERT_TRUE(checker.has_value());
-    EXPECT_NE(*checker, std::this_thread::get_id()) << "the interface thread checked them";
-    const std::string pending = tab.frame();
-    EXPECT_NE(pending.find("Checking signatures…"), std::string::npos) << pending;
-    EXPECT_FALSE(tab.session().signatures.ready());
+    ASSERT_NO_FATAL_FAILURE(tab.expect_pending_check());
 
     tab.gate->release();
-    ASSERT_TRUE(tab.frames_until([&] { return tab.session().signatures.ready(); }));
-    const std::string checked = tab.frame();
+    ASSERT_TRUE(inspector_frames_until(tab.frames, kLongest,
+                                       [&] { return tab.session().signatures.ready(); }));
+    const std::string checked = inspector_frame(tab.frames);
     EXPECT_EQ(checked.find("Checking signatures…"), std::string::npos) << checked;
     EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
     EXPECT_EQ(tab.changes(), sign::ChangeVerdict::Kind::NotModified);
@@ -200,7 +197,8 @@ TEST(SignatureRecheck, ARedoAfterAnUnfinishedUndoEndsWithTheRedosVerdict) {
     undo_redo_step(edit_scope(tab.app), false);
     EXPECT_FALSE(tab.session().signatures.ready());
     tab.gate->release();
-    ASSERT_TRUE(tab.frames_until([&] { return tab.session().signatures.ready(); }));
+    ASSERT_TRUE(inspector_frames_until(tab.frames, kLongest,
+                                       [&] { return tab.session().signatures.ready(); }));
     EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
     ASSERT_TRUE(tab.changes().has_value());
     EXPECT_NE(tab.changes(), sign::ChangeVerdict::Kind::NotModified);

@@ -29,7 +29,7 @@ inline std::string inspector_frame(AppFrames& frames) {
 // Frames as the shell asks for them, until `done`; false when none is asked
 // for within `longest`.
 template <typename Done>
-bool inspector_frames_until(AppFrames& frames, Done done, std::chrono::seconds longest) {
+bool inspector_frames_until(AppFrames& frames, std::chrono::seconds longest, Done done) {
     while (!done()) {
         if (!frames.shell.wait_for_next_frame(longest)) return false;
         inspector_frame(frames);
