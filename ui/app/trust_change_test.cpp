@@ -67,6 +67,15 @@ struct SignedTab {
         EXPECT_NE(pending.find("Checking signatures…"), std::string::npos) << pending;
         EXPECT_FALSE(session().signatures.ready());
     }
+    // Once the check is let through, frames run until its verdict is in,
+    // and the panel no longer shows it as pending.
+    void release_check() {
+        gate->release();
+        ASSERT_TRUE(
+            inspector_frames_until(frames, kLongest, [&] { return session().signatures.ready(); }));
+        const std::string checked = inspector_frame(frames);
+        EXPECT_EQ(checked.find("Checking signatures…"), std::string::npos) << checked;
+    }
     DocumentId id() const { return app.documents.tabs.at(0).document_id; }
     // The signer trusted and one edit made, both checked in the call.
     void trust_and_edit() {
@@ -108,11 +117,7 @@ TEST(TrustChange, TheSignaturesShowAsPendingUntilTheirThreadHasCheckedThem) {
         << *tab.app.notice.notice;
     EXPECT_FALSE(std::filesystem::exists(copy));
 
-    tab.gate->release();
-    ASSERT_TRUE(inspector_frames_until(tab.frames, kLongest,
-                                       [&] { return tab.session().signatures.ready(); }));
-    const std::string checked = inspector_frame(tab.frames);
-    EXPECT_EQ(checked.find("Checking signatures…"), std::string::npos) << checked;
+    ASSERT_NO_FATAL_FAILURE(tab.release_check());
     EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
     EXPECT_TRUE(rail_facts(tab.app, palette)->is_signed);
     EXPECT_EQ(signature_marks(tab.session()).size(), 1u);
@@ -178,11 +183,7 @@ TEST(SignatureRecheck, AnUndoShowsThePendingCheckUntilItsThreadHasCheckedIt) {
     undo_redo_step(edit_scope(tab.app), true);
     ASSERT_NO_FATAL_FAILURE(tab.expect_pending_check());
 
-    tab.gate->release();
-    ASSERT_TRUE(inspector_frames_until(tab.frames, kLongest,
-                                       [&] { return tab.session().signatures.ready(); }));
-    const std::string checked = inspector_frame(tab.frames);
-    EXPECT_EQ(checked.find("Checking signatures…"), std::string::npos) << checked;
+    ASSERT_NO_FATAL_FAILURE(tab.release_check());
     EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
     EXPECT_EQ(tab.changes(), sign::ChangeVerdict::Kind::NotModified);
 }
