@@ -37,7 +37,7 @@
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/sign_ui/certificate_viewer.hpp"
 #include "ui/sign_ui/sign_state.hpp"
-#include "ui/sign_ui/signature_checks.hpp"
+#include "ui/open_worker/signature_checks.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/combine_grid/grid_state_handle.hpp"
 #include "ui/combine_ui/combine_state.hpp"

@@ -8,7 +8,7 @@
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/sign_ui/signature_checks.hpp"
+#include "ui/open_worker/signature_checks.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {

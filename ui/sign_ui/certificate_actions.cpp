@@ -10,7 +10,7 @@
 #include "ui/canvas/page_selection.hpp"
 #include "ui/files/result_files.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/sign_ui/signature_checks.hpp"
+#include "ui/open_worker/signature_checks.hpp"
 #include "ui/sign_ui/certificate_texts.hpp"
 
 namespace ts::ui {

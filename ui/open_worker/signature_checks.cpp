@@ -1,4 +1,4 @@
-#include "ui/sign_ui/signature_checks.hpp"
+#include "ui/open_worker/signature_checks.hpp"
 
 #include <system_error>
 #include <utility>
