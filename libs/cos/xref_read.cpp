@@ -267,8 +267,9 @@ PdfResult<CrossReference> read_map(const SharedFile& file, std::uint64_t decode_
     remove_section_keys(trailer);
     std::reverse(infos.begin(), infos.end());
     XrefMap merged = merge_newest_first(std::move(sections));
+    // The map form keeps no rows as read.
     return CrossReference{std::move(trailer), std::move(infos), std::move(merged),
-                          std::move(dropped)};
+                          std::move(dropped), {}};
 }
 
 }  // namespace

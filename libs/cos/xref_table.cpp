@@ -269,6 +269,8 @@ std::optional<XrefEntry> usual_entry(const ParsedEntry& e) {
 constexpr std::size_t kLeastRowBytes = 6;
 
 struct LazyVisitor {
+    explicit LazyVisitor(FileSpan bytes) : file(bytes) {}
+
     FileSpan file;
     XrefSectionPart part;
     // Each row's entry, as a look-up of the row reads it.
