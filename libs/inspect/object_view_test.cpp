@@ -116,6 +116,20 @@ void expect_elements(const InspectSource& source, const ObjectView& array, std::
     }
 }
 
+// Runs `check(case, source, array)` on object 3 of a file made for each
+// case, opened as `kind`.
+template <class Check>
+void for_each_array_case(SourceKind kind, std::span<const ArrayCase> cases, Check check) {
+    for (const ArrayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = source_with_object_3(kind, c.body);
+        ASSERT_NE(source, nullptr);
+        const SourceResult<ObjectView> array = source->object_by_id({3, 0});
+        ASSERT_TRUE(array.has_value());
+        check(c, *source, *array);
+    }
+}
+
 // Read in one call, the elements are those array_element gives, exactly
 // when the array holds as many as asked for; no other value (an empty
 // request included) gives any.
@@ -129,20 +143,17 @@ TEST_P(ArrayElements, GivesWhatArrayElementGivesForTheExactCountOnly) {
         {"a dictionary", "<< /A 1 >>", 0, false},
         {"a number", "7", 0, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto source = source_with_object_3(GetParam(), c.body);
-        ASSERT_NE(source, nullptr);
-        const SourceResult<ObjectView> array = source->object_by_id({3, 0});
-        ASSERT_TRUE(array.has_value());
-        for (std::size_t asked = 0; asked <= 5; ++asked) {
-            SCOPED_TRACE(asked);
-            expect_elements(*source, *array, 0, asked, c.array && asked == c.length,
-                            [&](std::span<ObjectView> out) {
-                                return array_elements(source->context(), *array, out);
-                            });
-        }
-    }
+    for_each_array_case(
+        GetParam(), cases,
+        [](const ArrayCase& c, const InspectSource& source, const ObjectView& array) {
+            for (std::size_t asked = 0; asked <= 5; ++asked) {
+                SCOPED_TRACE(asked);
+                expect_elements(source, array, 0, asked, c.array && asked == c.length,
+                                [&](std::span<ObjectView> out) {
+                                    return array_elements(source.context(), array, out);
+                                });
+            }
+        });
 }
 
 // From any index, the elements are those array_element gives whenever the
@@ -154,22 +165,20 @@ TEST_P(ArrayElements, GivesARunFromAnyIndexWithinTheArrayOnly) {
         {"empty", "[]", 0},
         {"a dictionary", "<< /A 1 >>", 0, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto source = source_with_object_3(GetParam(), c.body);
-        ASSERT_NE(source, nullptr);
-        const SourceResult<ObjectView> array = source->object_by_id({3, 0});
-        ASSERT_TRUE(array.has_value());
-        for (std::size_t first = 0; first <= 6; ++first) {
-            for (std::size_t asked = 0; asked <= 6; ++asked) {
-                SCOPED_TRACE(::testing::Message() << "from " << first << ", " << asked);
-                expect_elements(*source, *array, first, asked, c.array && first + asked <= c.length,
-                                [&](std::span<ObjectView> out) {
-                                    return array_elements(source->context(), *array, first, out);
-                                });
+    for_each_array_case(
+        GetParam(), cases,
+        [](const ArrayCase& c, const InspectSource& source, const ObjectView& array) {
+            for (std::size_t first = 0; first <= 6; ++first) {
+                for (std::size_t asked = 0; asked <= 6; ++asked) {
+                    SCOPED_TRACE(::testing::Message() << "from " << first << ", " << asked);
+                    expect_elements(source, array, first, asked,
+                                    c.array && first + asked <= c.length,
+                                    [&](std::span<ObjectView> out) {
+                                        return array_elements(source.context(), array, first, out);
+                                    });
+                }
             }
-        }
-    }
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ArrayElements,
