@@ -171,8 +171,9 @@ TEST(DocumentView, TheFrameThatTakesAThumbnailAsksForTheNextFrame) {
                 << "the frame that took thumbnail " << tab.caches.thumbnails.size()
                 << " asks for the frame that draws it";
         }
-        // Time for the workers: often every thumbnail is done by the next poll.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // The next frame runs when the shell would run it: asked for, or woken
+        // by a worker that finished.
+        frames.shell.wait_for_next_frame(deadline - std::chrono::steady_clock::now());
     }
     ASSERT_EQ(tab.caches.thumbnails.size(), 4u) << "the Pages tab shows four thumbnails";
     EXPECT_GT(arrivals, 0u);

@@ -82,14 +82,17 @@ TEST(WatchThread, AFifoAtTheWatchedPathNeverBlocksIt) {
     write_version(watched, kPdf, 0);
     write_version(other, kPdf, 0);
     RunningWatcher watcher;
-    ASSERT_TRUE(watcher.thread->send({request_for(watched, 1)}));
+    ASSERT_TRUE(watcher.thread->send({request_for(watched, 1), request_for(other, 2)}));
     fs::remove(watched);
     ASSERT_EQ(::mkfifo(watched.c_str(), 0600), 0);
-    std::this_thread::sleep_for(600ms);  // several polls over the FIFO
 
-    ASSERT_TRUE(watcher.thread->send({request_for(watched, 1), request_for(other, 2)}));
-    write_version(other, kPdf + "changed", 1);
-    EXPECT_EQ(watcher.next_report(), kPdf + "changed");
+    // Every report of the other file comes from polls that pass the FIFO
+    // first, so two reports mean the watcher went over it several times.
+    for (int version = 1; version <= 2; ++version) {
+        const std::string changed = kPdf + "changed " + std::to_string(version);
+        write_version(other, changed, version);
+        EXPECT_EQ(watcher.next_report(), changed);
+    }
 }
 
 TEST(WatchThread, DroppingItEndsAndJoinsTheThread) {
