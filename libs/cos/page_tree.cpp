@@ -110,7 +110,7 @@ struct Frame {
     const Array* kids;  // inside `node`; none when it lists no kids
     std::size_t next = 0;
     Holders holders;
-    std::optional<std::uint64_t> key;  // the node's object, when it has one
+    std::optional<Reference> ref;  // the node's object, when it has one
 };
 
 const Array* kids_of(const Object& node) {
@@ -170,31 +170,70 @@ std::uint64_t visit_key(const Reference& ref) {
     return (static_cast<std::uint64_t>(ref.number) << 16) | ref.generation;
 }
 
-// The nodes a walk has met. Nearly every reference has generation 0 and a
-// number below the file's object count: those are one bit each, looked up
-// without hashing; any other goes to a set.
+// The nodes a walk has met, and those on its path (the nodes whose kids it
+// is listing). Nearly every reference has generation 0 and a number below
+// the file's object count: those are two bits each, looked up without
+// hashing; any other goes to a set.
 class MetNodes {
-public:
-    explicit MetNodes(std::pmr::memory_resource* arena) : bits_(arena), others_(arena) {}
+  public:
+    explicit MetNodes(std::pmr::memory_resource* arena)
+        : bits_(arena), others_(arena), others_on_path_(arena) {}
 
     // Notes `ref`; false when it was met before.
     bool insert(const Reference& ref) {
-        if (ref.generation != 0 || ref.number >= kBitNumbers)
-            return others_.insert(visit_key(ref)).second;
-        const std::size_t word = ref.number / 64;
-        if (word >= bits_.size())
-            bits_.resize(std::min(std::max(word + 1, 2 * bits_.size()), kBitNumbers / 64));
-        const std::uint64_t bit = std::uint64_t{1} << (ref.number % 64);
-        const bool fresh = (bits_[word] & bit) == 0;
-        bits_[word] |= bit;
+        if (!in_table(ref)) return others_.insert(visit_key(ref)).second;
+        const std::uint64_t bit = met_bit(ref.number);
+        std::uint64_t& word = word_for(ref.number);
+        const bool fresh = (word & bit) == 0;
+        word |= bit;
         return fresh;
     }
 
-private:
+    bool on_path(const Reference& ref) const {
+        if (!in_table(ref)) return others_on_path_.contains(visit_key(ref));
+        const std::size_t at = ref.number / kNumbersPerWord;
+        return at < bits_.size() && (bits_[at] & path_bit(ref.number)) != 0;
+    }
+    // Only for a node met before, which `insert` gave a word.
+    void enter_path(const Reference& ref) {
+        if (!in_table(ref)) {
+            others_on_path_.insert(visit_key(ref));
+            return;
+        }
+        word_for(ref.number) |= path_bit(ref.number);
+    }
+    void leave_path(const Reference& ref) {
+        if (!in_table(ref)) {
+            others_on_path_.erase(visit_key(ref));
+            return;
+        }
+        word_for(ref.number) &= ~path_bit(ref.number);
+    }
+
+  private:
     // A hostile number past this costs a set entry, not a larger bit table.
     static constexpr std::size_t kBitNumbers = std::size_t{1} << 23;
+    // Each number's two bits side by side: met, then on the path.
+    static constexpr std::size_t kNumbersPerWord = 32;
+
+    static bool in_table(const Reference& ref) {
+        return ref.generation == 0 && ref.number < kBitNumbers;
+    }
+    static std::uint64_t met_bit(std::uint32_t number) {
+        return std::uint64_t{1} << (2 * (number % kNumbersPerWord));
+    }
+    static std::uint64_t path_bit(std::uint32_t number) { return met_bit(number) << 1; }
+    std::uint64_t& word_for(std::uint32_t number) {
+        const std::size_t at = number / kNumbersPerWord;
+        if (at >= bits_.size())
+            bits_.resize(
+                std::min(std::max(at + 1, 2 * bits_.size()), kBitNumbers / kNumbersPerWord));
+        return bits_[at];
+    }
+
     std::pmr::vector<std::uint64_t> bits_;
     std::pmr::unordered_set<std::uint64_t> others_;
+    std::pmr::unordered_set<std::uint64_t> others_on_path_;
 };
 
 template <class Read>
@@ -238,16 +277,16 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
     std::vector<Frame> stack;
     // Room for the depth of most trees, so a small one's walk grows it never.
     stack.reserve(kUsualTreeDepth);
-    const SharedObject top_kids = std::make_shared<const Object>(Array{Object(*root)});
-    stack.push_back(Frame{top_kids, top_kids->as_array(), 0, {}, {}});
+    // The root alone lists no direct page, so its list needs no owner.
+    const Array top_kids{Object(*root)};
+    stack.push_back(Frame{nullptr, &top_kids, 0, {}, {}});
     // The sets and the bit table live only as long as the walk, so they come
     // from one arena freed with it rather than one allocation each (a table
     // outgrown stays there until then: at most its last size again); a small
     // tree's fit in the walk's own buffer.
     std::array<std::byte, 4096> buffer;
     std::pmr::monotonic_buffer_resource arena(buffer.data(), buffer.size());
-    MetNodes visited(&arena);
-    std::pmr::unordered_set<std::uint64_t> on_path(&arena);
+    MetNodes met(&arena);
     std::size_t visits = 0;
     std::size_t repeats = 0;
     while (!stack.empty()) {
@@ -255,7 +294,7 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
         const std::size_t top = stack.size() - 1;
         const Array* kids = stack[top].kids;
         if (!kids || stack[top].next >= kids->size()) {
-            if (stack[top].key) on_path.erase(*stack[top].key);
+            if (stack[top].ref) met.leave_path(*stack[top].ref);
             stack.pop_back();
             continue;
         }
@@ -274,10 +313,9 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
         }
         // A cancelled walk ends as a page-count limit does.
         if (++visits > kPageTreeVisits || base::cancel_requested()) break;
-        const std::uint64_t key = visit_key(*ref);
         // A node that is its own ancestor would loop for ever.
-        if (on_path.contains(key)) continue;
-        if (!visited.insert(*ref) && ++repeats > kRepeatedPageTreeNodes) continue;
+        if (met.on_path(*ref)) continue;
+        if (!met.insert(*ref) && ++repeats > kRepeatedPageTreeNodes) continue;
 
         SharedObject node = read(ref->number);
         const Dictionary* dict = dictionary_of(*node);
@@ -294,15 +332,19 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
         Holders holders = holders_below(stack[top].holders, node, values);
         if (values.kids && values.kids->as_array()) {
             const Array* own_kids = values.kids->as_array();
-            stack.push_back(Frame{std::move(node), own_kids, 0, std::move(holders), key});
+            // A flat tree's root lists every page: its kids size the list
+            // once. The array is in memory already, so the room is bounded
+            // by what the file holds.
+            if (top == 0) pages.reserve(std::min(own_kids->size(), kPageTreeVisits));
+            stack.push_back(Frame{std::move(node), own_kids, 0, std::move(holders), *ref});
         } else if (values.kids && values.kids->as_ref()) {
             SharedObject listed = read(values.kids->as_ref()->number);
             const Array* listed_kids = kids_of(*listed);
-            stack.push_back(Frame{std::move(listed), listed_kids, 0, std::move(holders), key});
+            stack.push_back(Frame{std::move(listed), listed_kids, 0, std::move(holders), *ref});
         } else {
             continue;
         }
-        on_path.insert(key);
+        met.enter_path(*ref);
     }
     return pages;
 }
