@@ -106,19 +106,19 @@ constexpr std::size_t kUsualTreeDepth = 8;
 constexpr std::size_t kUsualSmallTreeReads = 16;
 
 struct Frame {
-    SharedObject node;  // an Array of kids, or a page-tree node
-    const Array* kids;  // inside `node`; none when it lists no kids
+    SharedObject node;             // an Array of kids, or a page-tree node
+    std::span<const Object> kids;  // inside `node`; empty when it lists no kids
     std::size_t next = 0;
     Holders holders;
     std::optional<Reference> ref;  // the node's object, when it has one
 };
 
-const Array* kids_of(const Object& node) {
-    if (const Array* array = node.as_array()) return array;
-    if (const Dictionary* dict = dictionary_of(node)) {
-        if (const Object* kids = dict_get(*dict, "Kids")) return kids->as_array();
-    }
-    return nullptr;
+std::span<const Object> kids_of(const Object& node) {
+    if (const Array* array = node.as_array()) return *array;
+    const Dictionary* dict = dictionary_of(node);
+    const Object* kids = dict ? dict_get(*dict, "Kids") : nullptr;
+    const Array* array = kids ? kids->as_array() : nullptr;
+    return array ? std::span<const Object>(*array) : std::span<const Object>();
 }
 
 // A string, array or dictionary is shared rather than copied: with the
@@ -278,8 +278,8 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
     // Room for the depth of most trees, so a small one's walk grows it never.
     stack.reserve(kUsualTreeDepth);
     // The root alone lists no direct page, so its list needs no owner.
-    const Array top_kids{Object(*root)};
-    stack.push_back(Frame{nullptr, &top_kids, 0, {}, {}});
+    const Object top_kid(*root);
+    stack.push_back(Frame{nullptr, std::span(&top_kid, 1), 0, {}, {}});
     // The sets and the bit table live only as long as the walk, so they come
     // from one arena freed with it rather than one allocation each (a table
     // outgrown stays there until then: at most its last size again); a small
@@ -292,13 +292,13 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
     while (!stack.empty()) {
         // An index, not a reference: pushing a frame may move the stack.
         const std::size_t top = stack.size() - 1;
-        const Array* kids = stack[top].kids;
-        if (!kids || stack[top].next >= kids->size()) {
+        const std::span<const Object> kids = stack[top].kids;
+        if (stack[top].next >= kids.size()) {
             if (stack[top].ref) met.leave_path(*stack[top].ref);
             stack.pop_back();
             continue;
         }
-        const Object& kid = (*kids)[stack[top].next++];
+        const Object& kid = kids[stack[top].next++];
         const Reference* ref = kid.as_ref();
         if (!ref) {
             // A page written straight into /Kids has no object number (0).
@@ -331,15 +331,15 @@ std::vector<PageEntry> walk_page_tree(const Document& document, Read&& read) {
         }
         Holders holders = holders_below(stack[top].holders, node, values);
         if (values.kids && values.kids->as_array()) {
-            const Array* own_kids = values.kids->as_array();
+            const Array& own_kids = *values.kids->as_array();
             // A flat tree's root lists every page: its kids size the list
             // once. The array is in memory already, so the room is bounded
             // by what the file holds.
-            if (top == 0) pages.reserve(std::min(own_kids->size(), kPageTreeVisits));
+            if (top == 0) pages.reserve(std::min(own_kids.size(), kPageTreeVisits));
             stack.push_back(Frame{std::move(node), own_kids, 0, std::move(holders), *ref});
         } else if (values.kids && values.kids->as_ref()) {
             SharedObject listed = read(values.kids->as_ref()->number);
-            const Array* listed_kids = kids_of(*listed);
+            const std::span<const Object> listed_kids = kids_of(*listed);
             stack.push_back(Frame{std::move(listed), listed_kids, 0, std::move(holders), *ref});
         } else {
             continue;

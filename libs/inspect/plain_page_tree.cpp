@@ -202,10 +202,11 @@ std::optional<std::vector<PlainPage>> PlainTreeReader::pages(
         pushes += count;
         if (depth >= kPlainTreeDepth || pushes > push_limit) return std::nullopt;
         // A flat tree's root lists every page: its kids, as many as the
-        // claim at most, size the lists once.
+        // claim at most, size the lists once, and the stack takes them all.
         if (depth == 0) {
             pages.reserve(std::min(count, expected));
             page_entries.reserve(std::min(count, expected));
+            stack.reserve(count);
         }
         const int listing = static_cast<int>(inner.size());
         const std::optional<ObjectView>& claimed = entries[kCount];
