@@ -197,8 +197,14 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
             }
             if (has_own_appearance(document, comment)) continue;
             if (const auto hit = cache.streams.find(cache_key(*id)); hit != cache.streams.end()) {
-                appearances.push_back({*id, hit->second});
-                continue;
+                if (hit->second.comment == object) {
+                    appearances.push_back({*id, hit->second.stream});
+                    continue;
+                }
+                // Drawn from a comment an edit has since replaced.
+                const std::uint64_t size = hit->second.stream->as_stream()->raw_bytes().size();
+                cache.total -= std::min(cache.total, size);
+                cache.streams.erase(hit);
             }
             if (drawn >= pass_content) {
                 cache.pass_cut_short = true;
@@ -220,7 +226,7 @@ std::optional<cos::Document> draw_missing_appearances(const cos::Document& docum
             auto stream = std::make_shared<const cos::Object>(std::move(*built.stream));
             if (total <= kAppearanceCacheBytes) {
                 cache.total = total;
-                cache.streams.insert_or_assign(cache_key(*id), stream);
+                cache.streams.insert_or_assign(cache_key(*id), CachedAppearance{object, stream});
             }
             appearances.push_back({*id, std::move(stream)});
         }

@@ -11,12 +11,21 @@
 
 namespace ts::annot {
 
+// An appearance stream, shared with the copies it was stored in, and the
+// comment object it was drawn from. Holding the comment keeps its address
+// from being taken by another object.
+struct CachedAppearance {
+    cos::SharedObject comment;
+    cos::SharedObject stream;
+};
 // Appearances built by earlier passes over one open document, by annotation
-// id, so that a refresh does not build them again. Each is a stream, shared
-// with the copies it was stored in.
+// id, so that a refresh does not build them again. Objects are never changed
+// in place: a pass takes an appearance only while the document still gives
+// the very comment it was drawn from, and draws again the ones an edit
+// replaced.
 struct AppearanceCache {
-    std::unordered_map<std::uint64_t, cos::SharedObject> streams;  // key: number << 16 | generation
-    std::uint64_t total = 0;                                       // bytes of stream data held
+    std::unordered_map<std::uint64_t, CachedAppearance> streams;  // key: number << 16 | generation
+    std::uint64_t total = 0;                                      // bytes of stream data held
     // Set by a pass that stopped at its content budget: a later pass draws
     // comments this one left without appearance.
     bool pass_cut_short = false;

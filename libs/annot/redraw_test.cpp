@@ -290,15 +290,65 @@ TEST(DrawMissingAppearances, OnePassDrawsNoMoreThanItsContentBudget) {
     EXPECT_EQ(cache.streams.size(), 1u);
 }
 
+// The appearance stream stored for annotation `number` in a drawn copy.
+const cos::Stream& stored_appearance(const cos::Document& drawn, std::uint32_t number) {
+    static thread_local cos::SharedObject held;
+    const auto normal =
+        cos::dict_get_ref(*cos::dict_get(dict_at(drawn, number), "AP")->as_dict(), "N");
+    held = cos::get_object(drawn, normal->number);
+    return *held->as_stream();
+}
+
+std::string stream_bytes(const cos::Stream& stream) {
+    const auto raw = stream.raw_bytes();
+    return std::string(raw.begin(), raw.end());
+}
+
+// A pass after an edit takes from the cache the appearances of the comments
+// the edit left alone and draws again the one it replaced, as a pass with an
+// empty cache draws it; the replaced stream no longer counts in the total.
+TEST(DrawMissingAppearances, APassAfterAnEditDrawsAgainOnlyTheCommentsItReplaced) {
+    const std::string black = "<< /Subtype /Square /Rect [0 0 5 5] /C [0 0 0] >>";
+    const cos::Document document = with_annots({black, black});
+    AppearanceCache cache;
+    const auto first = draw_missing_appearances(document, cache);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(cache.streams.size(), 2u);
+
+    cos::Document edited = cos::copy_document(document);
+    cos::Dictionary red = dict_at(document, 5);
+    cos::dict_set(red, "C",
+                  cos::Object(cos::Array{cos::Object::integer(1), cos::Object::integer(0),
+                                         cos::Object::integer(0)}));
+    cos::set_object(edited, 5, 0, std::move(red));
+    const auto again = draw_missing_appearances(edited, cache);
+    ASSERT_TRUE(again);
+    AppearanceCache empty;
+    const auto fresh = draw_missing_appearances(edited, empty);
+    ASSERT_TRUE(fresh);
+
+    EXPECT_EQ(stored_appearance(*again, 4).data, stored_appearance(*first, 4).data);
+    const std::string redrawn = stream_bytes(stored_appearance(*again, 5));
+    EXPECT_NE(redrawn, stream_bytes(stored_appearance(*first, 5)));
+    EXPECT_EQ(redrawn, stream_bytes(stored_appearance(*fresh, 5)));
+    const auto saved = cos::save_update(*again, {});
+    const auto saved_fresh = cos::save_update(*fresh, {});
+    ASSERT_TRUE(saved && saved_fresh);
+    EXPECT_EQ(*saved, *saved_fresh);
+    EXPECT_EQ(cache.streams.size(), 2u);
+    EXPECT_EQ(cache.total, empty.total);
+}
+
 TEST(DrawMissingAppearances, ACacheFullOfEntriesIsEmptiedFirst) {
     AppearanceCache cache;
     for (std::uint64_t i = 0; i < kAppearanceCacheEntries; ++i)
-        cache.streams.emplace(i << 40, std::make_shared<const cos::Object>(cos::Stream{}));
+        cache.streams.emplace(
+            i << 40, CachedAppearance{nullptr, std::make_shared<const cos::Object>(cos::Stream{})});
     cache.total = 5;
     ASSERT_TRUE(draw_missing_appearances(
         with_annots({"<< /Subtype /Square /Rect [0 0 5 5] /C [0 0 0] >>"}), cache));
     EXPECT_EQ(cache.streams.size(), 1u);
-    EXPECT_EQ(cache.total, cache.streams.begin()->second->as_stream()->raw_bytes().size());
+    EXPECT_EQ(cache.total, cache.streams.begin()->second.stream->as_stream()->raw_bytes().size());
 }
 
 }  // namespace

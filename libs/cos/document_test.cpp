@@ -462,31 +462,58 @@ TEST(ObjectStore, CacheIsCutBackPastItsTotalOfSmallerObjects) {
     EXPECT_TRUE(document.object_cache->find(kLarge - 1));
 }
 
-// Large objects read in turn past their total evict the large ones read
-// before them, not the small ones beside them (pages listing 100,000 comments
-// each would otherwise take every comment along, for each later sweep to
-// parse again).
-TEST(ObjectStore, LargeObjectsPastTheirTotalLeaveTheSmallOnesCached) {
-    constexpr std::size_t kLargeBytes = ObjectCache::kMaxTotal / 4 + 1024;
+// A page whose own /Annots array lists `count` annotations, as parsed.
+Object page_listing(std::uint32_t count) {
+    Array annots;
+    annots.reserve(count);
+    for (std::uint32_t n = 0; n < count; ++n) annots.emplace_back(Reference{100 + n, 0});
+    Dictionary page;
+    dict_set(page, "Type", Object::name("Page"));
+    dict_set(page, "Annots", Object(std::move(annots)));
+    return Object(std::move(page));
+}
+
+struct LargeObjectsCase {
+    const char* name;
+    std::uint32_t count;
+    std::uint64_t size;  // of each
+    bool first_kept;
+};
+
+// Large objects read in turn beside many small ones (pages listing 100,000
+// comments each): the small ones all stay, whatever the large ones take,
+// or each later sweep would parse every comment again. The large ones stay
+// too while their total is within kMaxLargeTotal, as the 20 pages of one
+// such file do for the open that reads each page several times; past it
+// they evict the ones read before them, so the cache stays bounded.
+TEST(ObjectCache, LargeObjectsStayWithinTheirTotalBesideTheSmallOnes) {
+    const std::uint64_t page = estimated_size(page_listing(100'000), nullptr);
+    ASSERT_GT(page, 6'000'000u);
+    const LargeObjectsCase cases[] = {
+        {"20 pages listing 100,000 annotations", 20, page, true},
+        {"5 of a quarter of the total and more", 5, ObjectCache::kMaxLargeTotal / 4 + 1024, false},
+    };
     constexpr std::uint32_t kSmallEnd = 110;
-    constexpr std::uint32_t kLargeEnd = kSmallEnd + 5;
-    PdfBuilder pdf = page_tree();
-    for (std::uint32_t n = 10; n < kSmallEnd; ++n) pdf.object(n, "<</Subtype/Square>>");
-    for (std::uint32_t n = kSmallEnd; n < kLargeEnd; ++n)
-        pdf.object(n, "(" + std::string(kLargeBytes, 'l') + ")");
-    Document document =
-        open(with_table(std::move(pdf), {}, fmt::format("/Size {} /Root 1 0 R", kLargeEnd)));
-    document.object_cache->clear();
-    for (std::uint32_t n = 10; n < kSmallEnd; ++n) ASSERT_TRUE(load_object(document, n));
-    const std::uint64_t small = document.object_cache->total_size();
-    for (std::uint32_t n = kSmallEnd; n < kLargeEnd; ++n) {
-        ASSERT_TRUE(load_object(document, n));
-        EXPECT_TRUE(document.object_cache->find(n));
-        EXPECT_LE(document.object_cache->total_size(), small + ObjectCache::kMaxTotal + kLargeBytes);
+    const SharedObject value = std::make_shared<const Object>(Object::integer(1));
+    for (const LargeObjectsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectCache cache;
+        for (std::uint32_t n = 10; n < kSmallEnd; ++n) cache.insert(n, value, 470);
+        const std::uint64_t small = cache.total_size();
+        const std::uint32_t large_end = kSmallEnd + c.count;
+        for (std::uint32_t n = kSmallEnd; n < large_end; ++n) {
+            cache.insert(n, value, c.size);
+            EXPECT_TRUE(cache.find(n));
+            EXPECT_LE(cache.total_size(), small + ObjectCache::kMaxLargeTotal + c.size);
+        }
+        EXPECT_EQ(cache.find(kSmallEnd) != nullptr, c.first_kept);
+        if (c.first_kept) {
+            for (std::uint32_t n = kSmallEnd; n < large_end; ++n)
+                EXPECT_TRUE(cache.find(n)) << "large object " << n << " was evicted";
+        }
+        for (std::uint32_t n = 10; n < kSmallEnd; ++n)
+            EXPECT_TRUE(cache.find(n)) << "object " << n << " was evicted";
     }
-    EXPECT_FALSE(document.object_cache->find(kSmallEnd));
-    for (std::uint32_t n = 10; n < kSmallEnd; ++n)
-        EXPECT_TRUE(document.object_cache->find(n)) << "object " << n << " was evicted";
 }
 
 TEST(ObjectStore, EstimatedSizeCountsEveryDepthButNotFileData) {

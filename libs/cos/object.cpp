@@ -113,7 +113,8 @@ void dict_set(Dictionary& dict, std::string_view key, Object value) {
         entry->value = std::move(value);
         return;
     }
-    dict.entries.push_back(DictEntry{std::string(key), std::move(value)});
+    // Made in place: a temporary entry would move the value twice.
+    dict.entries.emplace_back(std::string(key), std::move(value));
 }
 
 std::optional<Object> dict_remove(Dictionary& dict, std::string_view key) {

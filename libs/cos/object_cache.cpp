@@ -90,7 +90,7 @@ void ObjectCache::insert(std::uint32_t number, SharedObject object, std::uint64_
         return;
     }
     if (!small(size)) {
-        if (total_ - small_total_ <= kMaxTotal) return;
+        if (total_ - small_total_ <= kMaxLargeTotal) return;
         // Many small objects read beside the large ones stay: large pages
         // read in turn would otherwise take every comment with them, to be
         // parsed again by each later sweep.

@@ -47,13 +47,19 @@ class ObjectCache {
     // over more objects than this parses every one of them again, and the
     // byte total below bounds the memory either way) ...
     static constexpr std::size_t kMaxEntries = 131072;
-    // ... or when the objects larger than this pass kMaxTotal together: the
-    // others of them are evicted, the smaller ones kept. The objects up to
-    // that size are evicted, the larger ones kept, when their own total
+    // ... or when the objects larger than this pass kMaxLargeTotal together:
+    // the others of them are evicted, the smaller ones kept. The objects up
+    // to that size are evicted, the larger ones kept, when their own total
     // passes kMaxTotal (which holds 100,000 small annotation dictionaries,
-    // about 470 bytes each as estimated).
+    // about 470 bytes each as estimated). So the cache holds at most
+    // kMaxTotal + kMaxLargeTotal bytes and the object last inserted.
     static constexpr std::uint64_t kLargeObject = 262144;
     static constexpr std::uint64_t kMaxTotal = 67108864;
+    // Twice what the pages take of a file whose 20 pages each list 100,000
+    // annotations in their own /Annots array (6.4 MB each as parsed): one
+    // open reads every page several times, and a page evicted in between
+    // would be parsed again each time.
+    static constexpr std::uint64_t kMaxLargeTotal = 268435456;
     // Working copies that walk a whole document stay below these.
     static constexpr std::size_t kWalkMaxEntries = 128;
     static constexpr std::uint64_t kWalkMaxTotal = 8388608;

@@ -60,10 +60,6 @@ void keep_layer_visibility(std::vector<inspect::LayerEntry>& layers,
     }
 }
 
-void empty_appearance_cache(Session& session) {
-    session.appearance_cache = annot::AppearanceCache{};
-}
-
 std::vector<forms::FormField> read_marked_fields(cos::Document& document) {
     std::vector<forms::FormField> fields = forms::read_form_fields(document).fields;
     mark_xfa_click_buttons(document, fields);
@@ -251,7 +247,6 @@ void sync_render_password(Session& session) {
 }
 
 Result rebuild_session_views(Session& session, bool reset_caches, SignatureRefresh signatures) {
-    if (session.document) empty_appearance_cache(session);
     park_render_pool(session);
     update_xfa_state(session);
     cos::SharedBytes bytes = session.file_bytes;
@@ -330,8 +325,6 @@ Result refresh_after_edit(Session& session, RefreshKind kind, SignatureRefresh s
 
     if (kind != RefreshKind::Info) park_render_pool(session);
     if (!session.document) return {};
-    if (kind == RefreshKind::Comments || kind == RefreshKind::Forms)
-        empty_appearance_cache(session);
     std::expected<cos::SharedBytes, EngineError> bytes = refreshed_bytes(session, signatures);
     if (!bytes) return std::unexpected(bytes.error());
     if (kind == RefreshKind::Info) {
