@@ -58,6 +58,10 @@ class Deferred {
     const T* operator->() const { return get(); }
     bool has_value() const { return get() != nullptr; }
     explicit operator bool() const { return has_value(); }
+    // Whether both hold the same reading left for later; never waits or reads.
+    bool same_reading(const Deferred& other) const {
+        return pending_ && pending_ == other.pending_;
+    }
 
   private:
     struct Pending {

@@ -230,13 +230,13 @@ void record_xfa_notes(Session& session, const EditContext& context,
 }
 
 // Puts the step's state back after a failed refresh.
-void roll_back(Session& session) {
+void roll_back(Session& session, SignatureRecheck recheck) {
     HistoryStep step = std::move(session.undo.back());
     session.undo.pop_back();
     session.document = std::move(step.previous_document);
     session.protection_passwords = std::move(step.previous_protection);
     sync_render_password(session);
-    if (!rebuild_session_views(session, true)) restart_render_pool(session);
+    if (!rebuild_session_views(session, true, refresh_for(recheck))) restart_render_pool(session);
 }
 
 enum class Direction { Undo, Redo };
@@ -260,8 +260,7 @@ std::expected<HistoryLabel, EngineError> move_step(Engine& engine, DocumentId id
     const RefreshKind kind = step.refresh;
     to.push_back(std::move(step));
     sync_render_password(*session);
-    const Result refreshed =
-        refresh_after_edit(*session, kind, {.leave_for_later = recheck == SignatureRecheck::Later});
+    const Result refreshed = refresh_after_edit(*session, kind, refresh_for(recheck));
     // The document was swapped either way: the mark and the count follow it,
     // so a changed document never closes without the save prompt.
     session->dirty = document_differs_from_saved(*session);
@@ -408,7 +407,8 @@ void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel) 
     cancelled();
 }
 
-std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEdit prepared) {
+std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEdit prepared,
+                                                      SignatureRecheck recheck) {
     if (!prepared.outcome) return std::unexpected(prepared.outcome.error());
     if (prepared.nothing_to_do) return {};
     Session* found = find_session(engine, prepared.id);
@@ -442,14 +442,14 @@ std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEd
     session.redo.clear();
     sync_render_password(session);
     // Verdicts for another trusted list than the session's are checked again.
-    SignatureRefresh signatures;
+    SignatureRefresh signatures = refresh_for(recheck);
     if (prepared.checked && prepared.trusted == session.trusted_certificates)
         signatures.checked = &*prepared.checked;
     const Result refreshed = kind == RefreshKind::Content
                                  ? refresh_content(session, &edit, signatures)
                                  : refresh_after_edit(session, kind, signatures);
     if (!refreshed) {
-        roll_back(session);
+        roll_back(session, recheck);
         return refreshed;
     }
 

@@ -68,10 +68,10 @@ std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId
 // cancel, when set before the run ends, makes it stop where it can; the
 // outcome is then a refusal and the session is left alone.
 void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel = nullptr);
-std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEdit prepared);
-// A signed document's signatures are checked again in the call, or left
-// pending for the caller to hand to a worker.
-enum class SignatureRecheck { InCall, Later };
+// The checks it cannot take from the run (an XFA form's, one for a trusted
+// list changed since, a rolled back step's) follow `recheck`.
+std::expected<void, EngineError> finish_prepared_edit(
+    Engine& engine, PreparedEdit prepared, SignatureRecheck recheck = SignatureRecheck::InCall);
 std::expected<HistoryLabel, EngineError> undo_edit(
     Engine& engine, DocumentId id, SignatureRecheck recheck = SignatureRecheck::InCall);
 std::expected<HistoryLabel, EngineError> redo_edit(

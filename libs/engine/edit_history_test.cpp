@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <tuple>
+#include <utility>
+#include <vector>
 
+#include "cos/full_save.hpp"
 #include "cos/open.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "crypt/security_handler.hpp"
@@ -13,9 +18,11 @@
 #include "engine/deferred_views.hpp"
 #include "engine/history_label.hpp"
 #include "engine/open_session.hpp"
+#include "engine/revert.hpp"
 #include "engine/save_session.hpp"
 #include "engine/session_refresh.hpp"
 #include "engine/testing/session_fixtures.hpp"
+#include "engine/testing/xfa_forms.hpp"
 #include "sign/signature_fields.hpp"
 #include "sign/test_identity.hpp"
 #include "sign/verify_signatures.hpp"
@@ -281,6 +288,87 @@ TEST(SignDocument, AnUndosCheckIsLeftAndAnOlderOneLeavesTheNewerVerdict) {
     ASSERT_EQ(undone.if_ready()->size(), 1u);
     EXPECT_EQ(undone.if_ready()->front().changes.kind, sign::ChangeVerdict::Kind::NotModified);
     EXPECT_NE(verdicts_of(*undone.if_ready()), verdicts_of(*redone.if_ready()));
+}
+
+// An edit of a signed XFA form: a text field bound to the form's data.
+std::vector<std::uint8_t> signable_xfa_form() {
+    const cos::Document form = testing::static_xfa_form(
+        "<form1><Name>Ada</Name></form1>", {{5, testing::bound_field("Name", "/FT /Tx /V (Ada)")}});
+    return cos::save_document(form, cos::SaveOptions{}).value();
+}
+
+// The steps that rebuild a signed session's views besides undo and redo: a
+// save's reload, a revert, a signing's reload, and an edit's finish that
+// cannot take the run's verdicts (an XFA form's, whose refresh marks buttons
+// before the check; one after a change of the trusted list). Each leaves its
+// check pending when asked to, and the verdict a worker reads later, with
+// the bytes, is the one the same step checked in the call gives.
+TEST(SignDocument, StepsThatRebuildTheViewsMayLeaveTheirCheckForAWorker) {
+    using Step = std::function<void(EngineWithDocument&, SignatureRecheck)>;
+    const sign::DigitalId identity = sign::testing::p256_identity();
+    const auto finish_edit = [](EngineWithDocument& fixture, DocumentEdit edit,
+                                SignatureRecheck recheck, bool trust_changes) {
+        auto prepared = prepare_edit(fixture.engine, fixture.id, std::move(edit));
+        ASSERT_TRUE(prepared.has_value());
+        run_prepared_edit(*prepared);
+        ASSERT_EQ(prepared->checked.has_value(), trust_changes) << "the run checked an XFA form";
+        if (trust_changes) set_trusted_certificates(fixture.engine, {});
+        ASSERT_TRUE(finish_prepared_edit(fixture.engine, std::move(*prepared), recheck));
+    };
+    const std::vector<std::tuple<const char*, std::vector<std::uint8_t>, Step>> steps = {
+        {"save", text_pages(2),
+         [](EngineWithDocument& fixture, SignatureRecheck recheck) {
+             const auto bytes = save_incremental(fixture.engine, fixture.id);
+             ASSERT_TRUE(bytes.has_value());
+             ASSERT_TRUE(
+                 reload_from_bytes(fixture.engine, fixture.id, *bytes, std::nullopt, recheck));
+         }},
+        {"revert", text_pages(2),
+         [](EngineWithDocument& fixture, SignatureRecheck recheck) {
+             ASSERT_TRUE(reload_saved_version(fixture.engine, fixture.id, recheck));
+         }},
+        {"signing", text_pages(2),
+         [&identity](EngineWithDocument& fixture, SignatureRecheck recheck) {
+             sign::SignOptions options;
+             options.rect = std::array<double, 4>{10, 100, 200, 150};
+             options.date = "D:20260101000000Z";
+             const auto signed_bytes = sign_document(fixture.engine, fixture.id, identity, options);
+             ASSERT_TRUE(signed_bytes.has_value()) << signed_bytes.error().message();
+             ASSERT_TRUE(reload_after_signing(fixture.engine, fixture.id, *signed_bytes,
+                                              std::nullopt, recheck));
+         }},
+        {"edit finished after a trust change", text_pages(2),
+         [&](EngineWithDocument& fixture, SignatureRecheck recheck) {
+             finish_edit(fixture, set_title("again"), recheck, true);
+         }},
+        {"XFA form's field filled", signable_xfa_form(),
+         [&](EngineWithDocument& fixture, SignatureRecheck recheck) {
+             finish_edit(fixture, edits::FillField{"Name", {forms::FieldValue::Text{"Bo"}}},
+                         recheck, false);
+         }},
+    };
+    for (const auto& [name, pdf, step] : steps) {
+        SCOPED_TRACE(name);
+        std::vector<Verdicts> verdicts;
+        std::vector<cos::Bytes> bytes;
+        for (const SignatureRecheck recheck : {SignatureRecheck::InCall, SignatureRecheck::Later}) {
+            EngineWithDocument fixture(pdf);
+            ASSERT_NO_FATAL_FAILURE(sign_and_reload(fixture, identity));
+            set_trusted_certificates(fixture.engine, {identity.certificate});
+            ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, set_title("edited")));
+            ASSERT_NO_FATAL_FAILURE(step(fixture, recheck));
+            const Deferred<std::vector<sign::SignatureInfo>> check = fixture.session().signatures;
+            ASSERT_EQ(check.ready(), recheck == SignatureRecheck::InCall);
+            std::jthread([&] { EXPECT_TRUE(read_signature_check(check)); }).join();
+            ASSERT_TRUE(fixture.session().signatures.ready());
+            verdicts.push_back(verdicts_of(*fixture.session().signatures));
+            EXPECT_EQ(verdicts.back(), checked_in_call(fixture.session()));
+            bytes.push_back(*fixture.session().file_bytes);
+        }
+        ASSERT_FALSE(verdicts.front().empty());
+        EXPECT_EQ(verdicts.front(), verdicts.back());
+        EXPECT_EQ(bytes.front(), bytes.back());
+    }
 }
 
 // A trust change leaves the check for a worker: pending until it ran, and a

@@ -35,7 +35,8 @@ bool unlock_step(HistoryStep& step, std::string_view password) {
 
 }  // namespace
 
-std::expected<void, EngineError> reload_saved_version(Engine& engine, DocumentId id) {
+std::expected<void, EngineError> reload_saved_version(Engine& engine, DocumentId id,
+                                                      SignatureRecheck recheck) {
     std::expected<Session*, EngineError> found = editable_session(engine, id);
     if (!found) return std::unexpected(found.error());
     Session& session = **found;
@@ -58,7 +59,7 @@ std::expected<void, EngineError> reload_saved_version(Engine& engine, DocumentId
         sync_render_password(session);
         session.dirty = document_differs_from_saved(session);
         session.edit_count += 1;
-        if (auto rebuilt = rebuild_session_views(session, true); !rebuilt) {
+        if (auto rebuilt = rebuild_session_views(session, true, refresh_for(recheck)); !rebuilt) {
             restart_render_pool(session);
             return rebuilt;
         }

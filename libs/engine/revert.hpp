@@ -12,6 +12,7 @@
 #include "cos/object.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
+#include "engine/session_refresh.hpp"
 
 namespace ts::engine {
 
@@ -24,8 +25,9 @@ struct RecoveryCandidate {
 };
 
 // Reloads the saved bytes with the first password pair that opens them; the
-// history starts afresh.
-std::expected<void, EngineError> reload_saved_version(Engine& engine, DocumentId id);
+// history starts afresh, and the signatures are checked as `recheck` says.
+std::expected<void, EngineError> reload_saved_version(
+    Engine& engine, DocumentId id, SignatureRecheck recheck = SignatureRecheck::InCall);
 
 // Lifts the restrictions of a document opened with its open password, and
 // of the history's documents where the password fits them too.

@@ -181,7 +181,8 @@ std::expected<void, EngineError> verify_reopen(Engine& engine, DocumentId id,
 
 std::expected<void, EngineError> reload_from_bytes(Engine& engine, DocumentId id,
                                                    cos::SharedBytes bytes,
-                                                   std::optional<std::string> path) {
+                                                   std::optional<std::string> path,
+                                                   SignatureRecheck recheck) {
     Session* session = find_session(engine, id);
     if (!session) return no_such_document();
     if (session->document) {
@@ -199,7 +200,7 @@ std::expected<void, EngineError> reload_from_bytes(Engine& engine, DocumentId id
     }
     session->dirty = false;
     session->edit_count += 1;
-    if (auto rebuilt = rebuild_session_views(*session, true); !rebuilt) {
+    if (auto rebuilt = rebuild_session_views(*session, true, refresh_for(recheck)); !rebuilt) {
         restart_render_pool(*session);
         return rebuilt;
     }
@@ -208,8 +209,9 @@ std::expected<void, EngineError> reload_from_bytes(Engine& engine, DocumentId id
 
 std::expected<void, EngineError> reload_after_signing(Engine& engine, DocumentId id,
                                                       cos::SharedBytes bytes,
-                                                      std::optional<std::string> path) {
-    if (auto reloaded = reload_from_bytes(engine, id, std::move(bytes), std::move(path));
+                                                      std::optional<std::string> path,
+                                                      SignatureRecheck recheck) {
+    if (auto reloaded = reload_from_bytes(engine, id, std::move(bytes), std::move(path), recheck);
         !reloaded) {
         return reloaded;
     }

@@ -14,6 +14,7 @@
 #include "cos/save_trailer.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
+#include "engine/session_refresh.hpp"
 #include "render/pdf_open_error.hpp"
 
 namespace ts::engine {
@@ -32,14 +33,15 @@ std::expected<cos::SharedBytes, EngineError> save_incremental(Engine& engine, Do
 std::expected<cos::SharedBytes, EngineError> save_rewritten(Engine& engine, DocumentId id);
 std::expected<void, EngineError> verify_reopen(Engine& engine, DocumentId id,
                                                const cos::SharedBytes& bytes);
-std::expected<void, EngineError> reload_from_bytes(Engine& engine, DocumentId id,
-                                                   cos::SharedBytes bytes,
-                                                   std::optional<std::string> path);
+// The session's signatures are checked over the new bytes as `recheck` says.
+std::expected<void, EngineError> reload_from_bytes(
+    Engine& engine, DocumentId id, cos::SharedBytes bytes, std::optional<std::string> path,
+    SignatureRecheck recheck = SignatureRecheck::InCall);
 // As reload_from_bytes; the history is emptied, since the signature covers
 // the saved state.
-std::expected<void, EngineError> reload_after_signing(Engine& engine, DocumentId id,
-                                                      cos::SharedBytes bytes,
-                                                      std::optional<std::string> path);
+std::expected<void, EngineError> reload_after_signing(
+    Engine& engine, DocumentId id, cos::SharedBytes bytes, std::optional<std::string> path,
+    SignatureRecheck recheck = SignatureRecheck::InCall);
 
 // The ends of the revisions of the file as last saved (or opened); none for
 // a view-only session or a file without readable revisions.

@@ -66,10 +66,20 @@ std::vector<forms::FormField> read_marked_fields(cos::Document& document) {
     return fields;
 }
 
+// Without signature fields nothing is signed (but for a document timestamp
+// no field refers to) and the check is quick: it stays in the call, so that
+// the steps after it find the verdicts.
+bool has_signature_fields(const Session& session) {
+    return session.form_fields &&
+           std::ranges::any_of(*session.form_fields, [](const forms::FormField& field) {
+               return field.kind == forms::FieldKind::Signature;
+           });
+}
+
 void revalidate_signatures(Session& session, const cos::SharedBytes& bytes, SignatureRefresh how) {
     if (how.checked) {
         session.signatures = how.checked->signatures;
-    } else if (how.leave_for_later) {
+    } else if (how.leave_for_later && has_signature_fields(session)) {
         leave_signature_check(session, bytes);
     } else {
         session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>(

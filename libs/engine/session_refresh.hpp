@@ -72,6 +72,13 @@ struct SignatureRefresh {
     bool leave_for_later = false;
 };
 
+// A step's check of a signed document's signatures runs in the call, or is
+// left pending for the caller to hand to a worker.
+enum class SignatureRecheck { InCall, Later };
+inline SignatureRefresh refresh_for(SignatureRecheck recheck) {
+    return {.leave_for_later = recheck == SignatureRecheck::Later};
+}
+
 std::expected<void, EngineError> refresh_after_edit(Session& session, RefreshKind kind,
                                                     SignatureRefresh signatures = {});
 // `edit` is none after undo and redo.

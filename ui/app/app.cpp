@@ -30,6 +30,11 @@ TrustScope trust_scope(App& app) {
             app.synchronous_work ? nullptr : app.gui_context};
 }
 
+void hand_over_signature_check(App& app, DocumentId document) {
+    if (const engine::Session* session = session_of(app.documents, document))
+        hand_over_signature_check(&app.signature_checks, *session, trust_scope(app).shell);
+}
+
 PrintScope print_scope(App& app) {
     return {edit_scope(app), app.print_dialog, app.print_jobs, app.transfers, app.progress_notice};
 }

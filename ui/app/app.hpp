@@ -102,7 +102,7 @@ struct App {
     // Services.
     std::shared_ptr<ShellContext> gui_context;
     Opening opening;
-    SignatureChecks signature_checks;  // after a change of the trusted certificates
+    SignatureChecks signature_checks;  // after a trust change or a step on a signed file
     std::optional<StartupOpening> startup_opening;  // until the first frame's opens answered
     FileWatcher file_watcher;
     RecoveryState recovery;
@@ -125,6 +125,10 @@ EditScope edit_scope(App& app);
 
 // What a change of the trusted certificates works on.
 TrustScope trust_scope(App& app);
+
+// Hands the document's signature check, when the step just taken left it
+// pending, to the check thread; runs without a worker read it here.
+void hand_over_signature_check(App& app, DocumentId document);
 
 // What the print flow works on.
 PrintScope print_scope(App& app);

@@ -160,8 +160,10 @@ bool handle_close_request(App& app, ShellContext& context) {
 void revert_to_saved(App& app) {
     DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
-    if (const auto reverted = engine::reload_saved_version(app.documents.engine, tab->document_id);
-        !reverted) {
+    const auto reverted = engine::reload_saved_version(app.documents.engine, tab->document_id,
+                                                       engine::SignatureRecheck::Later);
+    hand_over_signature_check(app, tab->document_id);
+    if (!reverted) {
         set_notice_text(app.notice, reverted.error().message());
         return;
     }

@@ -135,7 +135,7 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
             // check would give the old list's verdicts.
             if (auto check = engine::follow_trusted_certificates(app.documents.engine, *added)) {
                 const TrustScope scope = trust_scope(app);
-                scope.checks.add(std::move(*check), scope.shell);
+                scope.checks.add(*added, std::move(*check), scope.shell);
             }
             place_in_open_order(app, pending.job_id);
             if (pending.snapshot)

@@ -105,6 +105,9 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
         set_status_message(app.notice, "The document was closed before it could be saved.", {});
         return false;
     }
+    // An edit committed just now may have left its check: the save is
+    // decided by the verdicts, so they are read here.
+    engine::read_signature_check(session->signatures);
     const std::string name = session->file_name;
     auto bytes = save_rewrites(*session, path, may_rewrite)
                      ? engine::save_rewritten(app.documents.engine, document)
@@ -133,9 +136,10 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
     // The file on disk is now this version: the watcher must not take it for
     // someone else's change, and the session's saved state is these bytes.
     watch_document_file(app.file_watcher, document, read_path_stamp(path));
-    if (const auto reloaded =
-            engine::reload_from_bytes(app.documents.engine, document, *bytes, path);
-        !reloaded) {
+    const auto reloaded = engine::reload_from_bytes(app.documents.engine, document, *bytes, path,
+                                                    engine::SignatureRecheck::Later);
+    hand_over_signature_check(app, document);
+    if (!reloaded) {
         set_status_message(app.notice, "Saved, but reopening failed: {e}",
                            {{"e", reloaded.error().message()}});
         return false;

@@ -96,6 +96,8 @@ SignScope sign_scope(App& app) {
                 return commit_pending_edits(edit_scope(app), document);
             },
         .show_signatures_panel = [&app] { show_side_panel(app.workspace, kSignaturesPanel); },
+        .hand_over_signature_check =
+            [&app](engine::DocumentId document) { hand_over_signature_check(app, document); },
     };
 }
 

@@ -1,24 +1,30 @@
-// A change of the trusted certificates, or an undo or redo, with a signed
-// file open: the signatures are checked again on a thread of their own, the
-// interface shows them as pending meanwhile and is woken with the verdict.
+// A change of the trusted certificates, an undo or redo, a save or a revert,
+// with a signed file open: the signatures are checked again on a thread of
+// their own, the interface shows them as pending meanwhile and is woken with
+// the verdict.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/edit_history.hpp"
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
+#include "sign/verify_signatures.hpp"
+#include "ui/app/closing.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/canvas/signature_marks.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/editing/camera_cleanup.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/sign_ui/testing/signed_files.hpp"
@@ -203,6 +209,113 @@ TEST(SignatureRecheck, ARedoAfterAnUnfinishedUndoEndsWithTheRedosVerdict) {
     EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
     ASSERT_TRUE(tab.changes().has_value());
     EXPECT_NE(tab.changes(), sign::ChangeVerdict::Kind::NotModified);
+}
+
+// A newer step on the document stops the older step's check where it runs:
+// the thread goes on to the newer one, whose verdict the document ends with.
+TEST(SignatureRecheck, ANewerStepStopsTheOlderStepsRunningCheck) {
+    SignedTab tab;
+    ASSERT_NO_FATAL_FAILURE(tab.trust_and_edit());
+    std::atomic<int> reads = 0;
+    std::atomic<int> stopped_before_reading = 0;
+    std::atomic<int> read_whole = 0;
+    tab.app.signature_checks.read_with(
+        [&, gate = tab.gate](const SignatureCheck& check, const std::atomic<bool>* stop) {
+            if (reads++ == 0) gate->pass();
+            if (stop->load()) ++stopped_before_reading;
+            const bool read = engine::read_signature_check(check, stop);
+            if (read) ++read_whole;
+            return read;
+        });
+    undo_redo_step(edit_scope(tab.app), true);
+    ASSERT_TRUE(tab.gate->reached_by(kLongest).has_value());
+    const SignatureCheck undone = tab.session().signatures;
+    undo_redo_step(edit_scope(tab.app), false);
+    tab.gate->release();
+    ASSERT_TRUE(inspector_frames_until(tab.frames, kLongest,
+                                       [&] { return tab.session().signatures.ready(); }));
+    EXPECT_EQ(stopped_before_reading, 1) << "the undo's check was not stopped";
+    EXPECT_FALSE(undone.ready()) << "a stopped check stays unread";
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(read_whole, 1);
+    EXPECT_NE(tab.changes(), sign::ChangeVerdict::Kind::NotModified);
+}
+
+// Remaking the camera clean-up takes its own steps back and forth in the
+// call: the check of the state they leave runs on the check thread, and its
+// verdict is that of the clean-up as it landed.
+TEST(SignatureRecheck, RemakingTheCameraCleanUpLeavesItsCheckToTheThread) {
+    SignedTab tab;
+    engine::set_trusted_certificates(tab.app.documents.engine, {tab.made.certificate});
+    const auto land = [&] {
+        ASSERT_TRUE(tab.app.documents.tabs[0].camera_cleanup.run);
+        tab.app.documents.tabs[0].camera_cleanup.run->worker.thread.join();
+        poll_camera_cleanup(edit_scope(tab.app));
+    };
+    DocumentTab& shown = tab.app.documents.tabs[0];
+    const PageInfo& page = shown.pages.at(0);
+    shown.page_tools.camera_corners.phase = CameraCorners::Idle;
+    shown.page_tools.camera_corners.corners = {ViewPoint{page.width * 0.1f, page.height * 0.1f},
+                                               ViewPoint{page.width * 0.9f, page.height * 0.1f},
+                                               ViewPoint{page.width * 0.9f, page.height * 0.9f},
+                                               ViewPoint{page.width * 0.1f, page.height * 0.9f}};
+    start_camera_cleanup(edit_scope(tab.app), 0);
+    ASSERT_NO_FATAL_FAILURE(land());
+    ASSERT_EQ(tab.session().undo.size(), 1u) << tab.app.notice.notice.value_or("");
+    ASSERT_TRUE(tab.session().signatures.ready());
+    const std::optional<sign::SignatureStatus> landed_status = tab.status();
+    const std::optional<sign::ChangeVerdict::Kind> landed = tab.changes();
+    ASSERT_TRUE(landed.has_value());
+
+    tab.app.documents.tabs[0].camera_cleanup.mode = 3;
+    reapply_camera_cleanup(edit_scope(tab.app), 0);
+    const std::optional<std::thread::id> checker = tab.gate->reached_by(kLongest);
+    ASSERT_TRUE(checker.has_value());
+    EXPECT_NE(*checker, std::this_thread::get_id()) << "the interface thread checked them";
+    EXPECT_FALSE(tab.session().signatures.ready());
+    // No frames meanwhile: one would land the remade picture.
+    tab.gate->release();
+    const auto until = std::chrono::steady_clock::now() + kLongest;
+    while (!tab.session().signatures.ready() && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    ASSERT_TRUE(tab.session().signatures.ready());
+    EXPECT_EQ(tab.status(), landed_status);
+    EXPECT_EQ(tab.changes(), landed);
+    ASSERT_NO_FATAL_FAILURE(land());
+}
+
+// A save of the edited file and a revert to the saved version return with
+// the check pending on its thread; the verdict that arrives is the one a
+// check of the document as the step left it gives.
+TEST(SignatureRecheck, ASaveOrARevertShowsThePendingCheckUntilItsThreadHasCheckedIt) {
+    using Step = std::function<void(SignedTab&)>;
+    const std::vector<std::tuple<const char*, Step, bool>> steps = {
+        {"save",
+         [](SignedTab& tab) {
+             const std::string copy = (tab.folder.path() / "copy.pdf").string();
+             EXPECT_TRUE(save_tab(tab.app, tab.id(), copy, true));
+             EXPECT_TRUE(std::filesystem::exists(copy));
+         },
+         false},
+        {"revert", [](SignedTab& tab) { revert_to_saved(tab.app); }, true},
+    };
+    for (const auto& [name, step, unchanged] : steps) {
+        SCOPED_TRACE(name);
+        SignedTab tab;
+        ASSERT_NO_FATAL_FAILURE(tab.trust_and_edit());
+        step(tab);
+        ASSERT_NO_FATAL_FAILURE(tab.expect_pending_check());
+
+        ASSERT_NO_FATAL_FAILURE(tab.release_check());
+        EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
+        EXPECT_EQ(tab.changes() == sign::ChangeVerdict::Kind::NotModified, unchanged);
+        const engine::Session& session = tab.session();
+        const auto fresh = sign::verify_signatures_uncached(*session.document, *session.file_bytes,
+                                                            *session.trusted_certificates);
+        ASSERT_EQ(fresh.size(), 1u);
+        EXPECT_EQ(fresh.front().status, tab.status());
+        EXPECT_EQ(fresh.front().changes.kind, tab.changes());
+    }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/open_worker/signature_checks.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/widgets/notice.hpp"
@@ -264,8 +265,12 @@ bool refuse_edit(const EditScope& scope, DocumentTab& tab, const engine::Documen
 bool finish_edit(const EditScope& scope, RunningEdit& running) {
     const engine::DocumentId id = running.document;
     const std::size_t detected = running.work->prepared.context.detected_fields.size();
-    const auto applied =
-        engine::finish_prepared_edit(scope.documents.engine, std::move(running.work->prepared));
+    const auto applied = engine::finish_prepared_edit(
+        scope.documents.engine, std::move(running.work->prepared), engine::SignatureRecheck::Later);
+    // The check the finish left (an XFA form's, one after a trust change,
+    // a rolled back step's) runs on the check thread.
+    if (const engine::Session* session = session_of(scope.documents, id))
+        hand_over_signature_check(scope.signature_checks, *session, scope.shell);
     const std::optional<std::size_t> index = tab_of_document(scope.documents, id);
     if (!index) return applied.has_value();
     DocumentTab& tab = scope.documents.tabs[*index];

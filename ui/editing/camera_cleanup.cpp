@@ -19,6 +19,7 @@
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/open_worker/signature_checks.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -33,6 +34,20 @@ void refresh_from_session(Documents& documents, std::size_t tab_index) {
     DocumentTab& tab = documents.tabs[tab_index];
     if (const engine::Session* session = session_of(documents, tab.document_id))
         refresh_tab_after_edit(tab, session_pages(*session));
+}
+
+// The clean-up's own steps are taken back and forth in a row: each leaves
+// its check for later, and only the last state's is handed to the check
+// thread once the row is done.
+bool undo_step(Documents& documents, engine::DocumentId id) {
+    return engine::undo_edit(documents.engine, id, engine::SignatureRecheck::Later).has_value();
+}
+void redo_step(Documents& documents, engine::DocumentId id) {
+    (void)engine::redo_edit(documents.engine, id, engine::SignatureRecheck::Later);
+}
+void hand_over_check(const EditScope& scope, engine::DocumentId id) {
+    if (const engine::Session* session = session_of(scope.documents, id))
+        hand_over_signature_check(scope.signature_checks, *session, scope.shell);
 }
 
 void enhance_refused(NoticeState& notice, const engine::EngineError& error) {
@@ -145,7 +160,7 @@ bool land_reapplication(const EditScope& scope, std::size_t tab_index, const Cam
         return false;
     }
     std::uint64_t undone = 0;
-    while (undone < run.replaces_steps && engine::undo_edit(documents.engine, id)) ++undone;
+    while (undone < run.replaces_steps && undo_step(documents, id)) ++undone;
     const auto applied =
         undone == run.replaces_steps
             ? engine::apply_to_document(documents.engine, id,
@@ -158,8 +173,9 @@ bool land_reapplication(const EditScope& scope, std::size_t tab_index, const Cam
         steps = apply_cleanup_turn(documents, id, run.page, cleanup.rotation);
     } else {
         // A refused clean-up keeps the last one in the document.
-        for (std::uint64_t i = 0; i < undone; ++i) (void)engine::redo_edit(documents.engine, id);
+        for (std::uint64_t i = 0; i < undone; ++i) redo_step(documents, id);
     }
+    hand_over_check(scope, id);
     refresh_from_session(documents, tab_index);
     CameraCleanup& after = documents.tabs[tab_index].camera_cleanup;
     if (applied) {
@@ -252,12 +268,13 @@ void reapply_camera_cleanup(const EditScope& scope, std::size_t tab_index) {
     // clean-up's steps undone, which are redone at once so the page shows
     // its last clean-up while the new one is made.
     std::uint64_t undone = 0;
-    while (undone < cleanup.steps && engine::undo_edit(documents.engine, id)) ++undone;
+    while (undone < cleanup.steps && undo_step(documents, id)) ++undone;
     auto plan =
         undone == cleanup.steps
             ? engine::plan_camera_page(documents.engine, id, cleanup.page)
             : std::unexpected(engine::EngineError::of(engine::EngineError::Kind::NoSuchDocument));
-    for (std::uint64_t i = 0; i < undone; ++i) (void)engine::redo_edit(documents.engine, id);
+    for (std::uint64_t i = 0; i < undone; ++i) redo_step(documents, id);
+    hand_over_check(scope, id);
     CameraCleanup& after = documents.tabs[tab_index].camera_cleanup;
     if (!plan) {
         after.mode = after.applied_mode;

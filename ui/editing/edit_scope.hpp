@@ -4,7 +4,7 @@
 // edit may give back, the notice, the shell that repaints, the comment
 // tools' choices an edit follows, where the requests a document's scripts
 // made while the edit ran are handed on, and the thread that checks the
-// signatures again after an undo or redo. The program builds one
+// signatures again after a step. The program builds one
 // for each call; it only refers to records the program owns.
 #include <functional>
 #include <memory>

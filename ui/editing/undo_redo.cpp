@@ -31,16 +31,6 @@ bool remove_last_vertex(DocumentTab& tab) {
     return true;
 }
 
-// The step left the signatures' check pending: it runs on the check thread.
-void hand_over_signature_check(const EditScope& scope, const engine::Session& session) {
-    if (session.signatures.ready()) return;
-    if (scope.signature_checks) {
-        scope.signature_checks->add(session.signatures, scope.shell);
-    } else {
-        engine::read_signature_check(session.signatures);
-    }
-}
-
 }  // namespace
 
 void undo(const EditScope& scope, CombineState& combine) {
@@ -66,7 +56,7 @@ void undo_redo_step(const EditScope& scope, bool undo) {
     const auto step = undo ? engine::undo_edit(scope.documents.engine, tab->document_id, later)
                            : engine::redo_edit(scope.documents.engine, tab->document_id, later);
     const engine::Session* session = session_of(scope.documents, tab->document_id);
-    if (session) hand_over_signature_check(scope, *session);
+    if (session) hand_over_signature_check(scope.signature_checks, *session, scope.shell);
     if (!step) return set_notice_text(scope.notice, step.error().message());
     if (session) refresh_tab_after_edit(*tab, session_pages(*session));
     tab->comments_panel.selected.reset();

@@ -1,5 +1,6 @@
 #include "ui/open_worker/signature_checks.hpp"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -24,8 +25,7 @@ void SignatureChecks::stop() {
     {
         std::lock_guard guard(queue_->lock);
         queue_->stopped = true;
-        queue_->stale->store(true);
-        queue_->checks.clear();
+        drop(*queue_, [](const Entry&) { return true; });
         queue_->shell.reset();
     }
     queue_->wake.notify_all();
@@ -34,28 +34,45 @@ void SignatureChecks::stop() {
 
 void SignatureChecks::start_over(std::vector<SignatureCheck> checks,
                                  std::shared_ptr<ShellContext> shell) {
-    hand_over(std::move(checks), std::move(shell), true);
+    const auto stale = std::make_shared<std::atomic<bool>>(false);
+    std::vector<Entry> entries;
+    for (SignatureCheck& check : checks) entries.push_back({std::move(check), std::nullopt, stale});
+    hand_over(std::move(entries), std::move(shell), [](const Entry&) { return true; });
 }
 
-void SignatureChecks::add(SignatureCheck check, std::shared_ptr<ShellContext> shell) {
-    hand_over({std::move(check)}, std::move(shell), false);
+void SignatureChecks::add(engine::DocumentId document, SignatureCheck check,
+                          std::shared_ptr<ShellContext> shell) {
+    {
+        // A step that left the check it found (one refused) hands over one
+        // the thread has already.
+        std::lock_guard guard(queue_->lock);
+        const auto same = [&](const Entry& entry) { return entry.check.same_reading(check); };
+        if ((queue_->running && same(*queue_->running)) ||
+            std::ranges::any_of(queue_->checks, same))
+            return;
+    }
+    std::vector<Entry> entries;
+    entries.push_back({std::move(check), document, std::make_shared<std::atomic<bool>>(false)});
+    hand_over(std::move(entries), std::move(shell),
+              [document](const Entry& entry) { return entry.document == document; });
 }
 
-void SignatureChecks::hand_over(std::vector<SignatureCheck> checks,
-                                std::shared_ptr<ShellContext> shell, bool in_place) {
+void SignatureChecks::drop(Queue& queue, const Superseded& superseded) {
+    std::erase_if(queue.checks, superseded);
+    if (queue.running && superseded(*queue.running)) queue.running->stale->store(true);
+}
+
+void SignatureChecks::hand_over(std::vector<Entry> entries, std::shared_ptr<ShellContext> shell,
+                                const Superseded& superseded) {
     if (!shell) {
-        for (const SignatureCheck& check : checks) engine::read_signature_check(check);
+        for (const Entry& entry : entries) engine::read_signature_check(entry.check);
         return;
     }
     {
         std::lock_guard guard(queue_->lock);
-        if (in_place) {
-            queue_->stale->store(true);
-            queue_->stale = std::make_shared<std::atomic<bool>>(false);
-            queue_->checks.clear();
-        }
-        queue_->checks.insert(queue_->checks.end(), std::make_move_iterator(checks.begin()),
-                              std::make_move_iterator(checks.end()));
+        drop(*queue_, superseded);
+        queue_->checks.insert(queue_->checks.end(), std::make_move_iterator(entries.begin()),
+                              std::make_move_iterator(entries.end()));
         queue_->shell = std::move(shell);
     }
     queue_->wake.notify_one();
@@ -66,12 +83,12 @@ void SignatureChecks::hand_over(std::vector<SignatureCheck> checks,
             work(*queue);
         });
     } catch (const std::system_error&) {
-        std::deque<SignatureCheck> left;
+        std::deque<Entry> left;
         {
             std::lock_guard guard(queue_->lock);
             left.swap(queue_->checks);
         }
-        for (const SignatureCheck& check : left) engine::read_signature_check(check);
+        for (const Entry& entry : left) engine::read_signature_check(entry.check);
     }
 }
 
@@ -85,14 +102,25 @@ void SignatureChecks::work(Queue& queue) {
     while (true) {
         queue.wake.wait(guard, [&] { return queue.stopped || !queue.checks.empty(); });
         if (queue.stopped) return;
-        const SignatureCheck check = std::move(queue.checks.front());
+        queue.running = std::move(queue.checks.front());
         queue.checks.pop_front();
-        const std::shared_ptr<std::atomic<bool>> stale = queue.stale;
+        const Entry entry = *queue.running;
         const CheckReader reader = queue.reader;
         guard.unlock();
-        const bool read = reader(check, stale.get());
+        const bool read = reader(entry.check, entry.stale.get());
         guard.lock();
+        queue.running.reset();
         if (read && queue.shell) queue.shell->request_repaint();
+    }
+}
+
+void hand_over_signature_check(SignatureChecks* checks, const engine::Session& session,
+                               std::shared_ptr<ShellContext> shell) {
+    if (session.signatures.ready()) return;
+    if (checks) {
+        checks->add(session.id, session.signatures, std::move(shell));
+    } else {
+        engine::read_signature_check(session.signatures);
     }
 }
 

@@ -190,7 +190,8 @@ TEST(DigitalIdList, TheStoreListingFollowsTheFileEntries) {
                       scope.repaint,
                       scope.commit_pending_text_edit,
                       scope.commit_pending_edits,
-                      scope.show_signatures_panel};
+                      scope.show_signatures_panel,
+                      scope.hand_over_signature_check};
     refresh_digital_ids(listing);
     const auto& ids = app.user_settings.digital_ids;
     ASSERT_EQ(ids.size(), 3u);  // the stored store entry gone, the keyless one left out

@@ -253,9 +253,13 @@ void finish_signing(SignScope& scope, const SigningWork& work,
     }
     base::logf(base::LogLevel::info, "tessolan::sign", "signed copy saved to {}",
                base::utf8_lossy(work.path));
-    if (auto reloaded =
-            engine::reload_after_signing(scope.documents.engine, work.document, *answer, work.path);
-        !reloaded) {
+    const engine::SignatureRecheck recheck = scope.hand_over_signature_check
+                                                 ? engine::SignatureRecheck::Later
+                                                 : engine::SignatureRecheck::InCall;
+    const auto reloaded = engine::reload_after_signing(scope.documents.engine, work.document,
+                                                       *answer, work.path, recheck);
+    if (scope.hand_over_signature_check) scope.hand_over_signature_check(work.document);
+    if (!reloaded) {
         // The tab keeps its own file, and the watcher with it.
         set_notice_text(scope.notice, reloaded.error().message());
         return;

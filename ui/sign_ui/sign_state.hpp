@@ -125,6 +125,9 @@ struct SignScope {
     std::function<bool(engine::DocumentId)> commit_pending_edits;
     // Opens the Signatures side panel.
     std::function<void()> show_signatures_panel;
+    // Takes the check the reload of a signed copy leaves pending to the
+    // check thread; without it the reload checks in the call.
+    std::function<void(engine::DocumentId)> hand_over_signature_check;
 };
 
 // Drops the signing under way, wiping its passwords and their fields.
