@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/deferred_views.hpp"
 #include "engine/open_session.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/opening.hpp"
@@ -145,9 +146,11 @@ TEST(OpeningViews, ASaveWaitsForTheVerdictsWithoutBlocking) {
         << *open.app.notice.notice;
     EXPECT_FALSE(std::filesystem::exists(copy));
 
+    // The save waits for every view the open's worker reads, not only the
+    // verdicts.
     open.gate->release();
-    ASSERT_TRUE(inspector_frames_until(open.frames, kLongest,
-                                       [&] { return open.session().signatures.ready(); }));
+    ASSERT_TRUE(inspector_frames_until(
+        open.frames, kLongest, [&] { return engine::opening_views_ready(open.session()); }));
     EXPECT_TRUE(save_tab(open.app, document, copy, true));
     // Signed: the update is appended, the signed bytes stay as they were.
     const auto read = [](const std::string& file) {
