@@ -168,6 +168,17 @@ std::vector<std::uint32_t> numbers_to_ask(const XrefIndex& index) {
     return numbers;
 }
 
+// Every number asked of `rows` gives the entry the sections give, and the
+// object numbers are theirs.
+void expect_answers_as_the_sections(XrefRows& rows, const ReadIndex& read) {
+    for (std::uint32_t n : numbers_to_ask(*read.index)) {
+        EXPECT_EQ(rows.entry(read.index, *read.bytes, n), xref_entry(*read.index, n, *read.bytes))
+            << n;
+    }
+    EXPECT_EQ(rows.object_numbers(read.index, *read.bytes),
+              xref_object_numbers(*read.index, *read.bytes));
+}
+
 TEST(XrefRows, AnswerAsTheSectionsDo) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
@@ -175,13 +186,7 @@ TEST(XrefRows, AnswerAsTheSectionsDo) {
         ASSERT_TRUE(read.index);
         EXPECT_EQ(std::holds_alternative<XrefSections>(*read.index), c.lazy);
         XrefRows rows;
-        for (std::uint32_t n : numbers_to_ask(*read.index)) {
-            EXPECT_EQ(rows.entry(read.index, *read.bytes, n),
-                      xref_entry(*read.index, n, *read.bytes))
-                << n;
-        }
-        EXPECT_EQ(rows.object_numbers(read.index, *read.bytes),
-                  xref_object_numbers(*read.index, *read.bytes));
+        expect_answers_as_the_sections(rows, read);
         const std::size_t held = rows.held_numbers(read.index, *read.bytes);
         EXPECT_EQ(held, c.held_by_number ? xref_highest_number(*read.index) + 1u : 0u);
     }
@@ -196,13 +201,7 @@ TEST(XrefRows, RowsAsReadAnswerAsTheSectionsDo) {
         ASSERT_TRUE(read.index);
         EXPECT_EQ(read.rows_as_read.empty(), !c.lazy);
         XrefRows placed(read.index, *read.bytes, read.rows_as_read);
-        for (std::uint32_t n : numbers_to_ask(*read.index)) {
-            EXPECT_EQ(placed.entry(read.index, *read.bytes, n),
-                      xref_entry(*read.index, n, *read.bytes))
-                << n;
-        }
-        EXPECT_EQ(placed.object_numbers(read.index, *read.bytes),
-                  xref_object_numbers(*read.index, *read.bytes));
+        expect_answers_as_the_sections(placed, read);
         XrefRows built;
         EXPECT_EQ(placed.held_numbers(read.index, *read.bytes),
                   built.held_numbers(read.index, *read.bytes));

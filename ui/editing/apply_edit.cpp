@@ -269,8 +269,7 @@ bool finish_edit(const EditScope& scope, RunningEdit& running) {
         scope.documents.engine, std::move(running.work->prepared), engine::SignatureRecheck::Later);
     // The check the finish left (an XFA form's, one after a trust change,
     // a rolled back step's) runs on the check thread.
-    if (const engine::Session* session = session_of(scope.documents, id))
-        hand_over_signature_check(scope.signature_checks, *session, scope.shell);
+    hand_over_signature_check(scope, id);
     const std::optional<std::size_t> index = tab_of_document(scope.documents, id);
     if (!index) return applied.has_value();
     DocumentTab& tab = scope.documents.tabs[*index];
@@ -501,6 +500,11 @@ bool commit_pending_edits(const EditScope& scope, DocumentId document) {
     if (!apply_edit(scope, fill_item_for_page(shown.pages, scope.author, input))) return false;
     scope.documents.tabs[*index].fill_sign_input.reset();
     return true;
+}
+
+void hand_over_signature_check(const EditScope& scope, engine::DocumentId document) {
+    if (const engine::Session* session = session_of(scope.documents, document))
+        hand_over_signature_check(scope.signature_checks, *session, scope.shell);
 }
 
 }  // namespace ts::ui

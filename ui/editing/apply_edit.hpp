@@ -48,6 +48,9 @@ bool commit_pending_text_edit(const EditScope& scope);
 // The commit path for the tab showing the document; false stops the action
 // that asked (true when no tab shows it).
 bool commit_pending_edits(const EditScope& scope, engine::DocumentId document);
+// A step on `document` that left its signatures' check pending hands it to
+// the check thread (without one, it is read here).
+void hand_over_signature_check(const EditScope& scope, engine::DocumentId document);
 
 // True when the tab's open text box holds what a close would lose: a
 // character the text fonts can't draw (it blocks the commit), or text typed

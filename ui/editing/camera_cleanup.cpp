@@ -19,7 +19,6 @@
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/open_worker/signature_checks.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -44,10 +43,6 @@ bool undo_step(Documents& documents, engine::DocumentId id) {
 }
 void redo_step(Documents& documents, engine::DocumentId id) {
     (void)engine::redo_edit(documents.engine, id, engine::SignatureRecheck::Later);
-}
-void hand_over_check(const EditScope& scope, engine::DocumentId id) {
-    if (const engine::Session* session = session_of(scope.documents, id))
-        hand_over_signature_check(scope.signature_checks, *session, scope.shell);
 }
 
 void enhance_refused(NoticeState& notice, const engine::EngineError& error) {
@@ -175,7 +170,7 @@ bool land_reapplication(const EditScope& scope, std::size_t tab_index, const Cam
         // A refused clean-up keeps the last one in the document.
         for (std::uint64_t i = 0; i < undone; ++i) redo_step(documents, id);
     }
-    hand_over_check(scope, id);
+    hand_over_signature_check(scope, id);
     refresh_from_session(documents, tab_index);
     CameraCleanup& after = documents.tabs[tab_index].camera_cleanup;
     if (applied) {
@@ -274,7 +269,7 @@ void reapply_camera_cleanup(const EditScope& scope, std::size_t tab_index) {
             ? engine::plan_camera_page(documents.engine, id, cleanup.page)
             : std::unexpected(engine::EngineError::of(engine::EngineError::Kind::NoSuchDocument));
     for (std::uint64_t i = 0; i < undone; ++i) redo_step(documents, id);
-    hand_over_check(scope, id);
+    hand_over_signature_check(scope, id);
     CameraCleanup& after = documents.tabs[tab_index].camera_cleanup;
     if (!plan) {
         after.mode = after.applied_mode;

@@ -8,7 +8,6 @@
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/open_worker/signature_checks.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -55,8 +54,8 @@ void undo_redo_step(const EditScope& scope, bool undo) {
     constexpr engine::SignatureRecheck later = engine::SignatureRecheck::Later;
     const auto step = undo ? engine::undo_edit(scope.documents.engine, tab->document_id, later)
                            : engine::redo_edit(scope.documents.engine, tab->document_id, later);
+    hand_over_signature_check(scope, tab->document_id);
     const engine::Session* session = session_of(scope.documents, tab->document_id);
-    if (session) hand_over_signature_check(scope.signature_checks, *session, scope.shell);
     if (!step) return set_notice_text(scope.notice, step.error().message());
     if (session) refresh_tab_after_edit(*tab, session_pages(*session));
     tab->comments_panel.selected.reset();
