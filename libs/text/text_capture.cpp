@@ -250,6 +250,11 @@ void feed_text(fz_context* ctx, SinkDevice& sink, const fz_text* text, fz_matrix
         const GlyphFrame frame = glyph_frame(transform, {a, b, c, d, 0, 0}, span->wmode != 0);
         // Only the origin changes from glyph to glyph.
         Matrix glyph_transform{a, b, c, d, 0, 0};
+        // MuPDF draws a Type3 glyph that sets its own colours directly and
+        // then passes it on as invisible text; it is visible on the page.
+        const bool drawn_directly_possible =
+            mode == DrawMode::Invisible && kind == GlyphKind::Type3;
+        TextDevice::GlyphTarget target = device.glyph_target(mode);
         for (int i = 0; i < span->len;) {
             const fz_text_item& item = span->items[i++];
             if (item.gid < 0) continue;  // a filler without a glyph before it
@@ -272,13 +277,11 @@ void feed_text(fz_context* ctx, SinkDevice& sink, const fz_text* text, fz_matrix
             glyph_transform.e = item.x;
             glyph_transform.f = item.y;
             const MupdfGlyph glyph(ctx, span, kind, item.gid, &sink.advances, known, text);
-            // MuPDF draws a Type3 glyph that sets its own colours directly and
-            // then passes it on as invisible text; it is visible on the page.
-            const bool drawn_directly = mode == DrawMode::Invisible &&
-                                        glyph.kind() == GlyphKind::Type3 &&
-                                        !fz_glyph_cacheable(ctx, span->font, item.gid);
-            device.capture_glyph(glyph, frame, transform, glyph_transform,
-                                 drawn_directly ? DrawMode::Fill : mode);
+            if (drawn_directly_possible)
+                target = device.glyph_target(fz_glyph_cacheable(ctx, span->font, item.gid)
+                                                 ? DrawMode::Invisible
+                                                 : DrawMode::Fill);
+            device.capture_glyph(target, glyph, frame, transform, glyph_transform);
         }
     }
 }
