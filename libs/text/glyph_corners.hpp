@@ -81,8 +81,10 @@ inline void set_geometry(TextGlyph& glyph, const Corners& corners, const Bounds&
 // Whether a glyph's text holds a character other than a control
 // character; one ASCII character, nearly every glyph, is told inline.
 inline bool shows_char(std::string_view text) {
+    // Of ASCII, the characters from the space to the tilde are no control
+    // characters: one comparison, where the general test took two ranges.
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
-        return !is_control_char(static_cast<unsigned char>(text[0]));
+        return static_cast<unsigned char>(text[0] - 0x20) < 0x5F;
     // So is one character of two bytes (Latin to Arabic), from its bytes:
     // the control characters among them, U+0080 to U+009F, are C2 80 to C2 9F.
     if (text.size() == 2) {

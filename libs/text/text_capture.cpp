@@ -276,7 +276,13 @@ void feed_text(fz_context* ctx, SinkDevice& sink, const fz_text* text, fz_matrix
             char single[4];
             std::string_view text;
             if (known && (i == span->len || span->items[i].gid >= 0)) {
-                text = {single, base::encode_utf8(static_cast<char32_t>(item.ucs), single)};
+                // ASCII, nearly every glyph, is its own byte.
+                if (item.ucs < 0x80) {
+                    single[0] = static_cast<char>(item.ucs);
+                    text = {single, 1};
+                } else {
+                    text = {single, base::encode_utf8(static_cast<char32_t>(item.ucs), single)};
+                }
             } else {
                 unicode.clear();
                 if (known) base::append_utf8(unicode, static_cast<char32_t>(item.ucs));
