@@ -73,7 +73,7 @@ void TextDevice::capture_glyph(const GlyphTarget& target, const Glyph& glyph,
     }
     if (!all_finite(corners)) return;
     const Bounds b = bounds_of(corners);
-    if (b.x1 - b.x0 > kMaxGlyphExtent || b.y1 - b.y0 > kMaxGlyphExtent) return;
+    if (exceeds(b, kMaxGlyphExtent)) return;
 
     // Built where it is kept, from its fields: a glyph record is large, and
     // moving a whole one in cost as much as working out its geometry, while
