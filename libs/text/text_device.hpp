@@ -109,7 +109,7 @@ class TextDevice {
     }
     // The same with the target and the glyph's frame at hand, both worked
     // out once for a span: read again for every glyph, the device's state
-    // cost a tenth of the glyph's capture.
+    // cost some 3 % of the glyph's capture.
     template <typename Glyph>
     void capture_glyph(const GlyphTarget& target, const Glyph& glyph, const GlyphFrame& frame,
                        const Matrix& transform, const Matrix& glyph_transform);
