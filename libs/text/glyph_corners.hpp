@@ -19,10 +19,6 @@ inline constexpr double kMaxGlyphExtent = 10000;
 
 inline TextPoint to_point(Vec2 p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 
-struct Bounds {
-    double x0, y0, x1, y1;
-};
-
 // A corner's x and y as the two lanes of one register.
 using CornerLanes = double __attribute__((vector_size(16)));
 static_assert(sizeof(Vec2) == sizeof(CornerLanes));
@@ -48,6 +44,12 @@ inline bool all_finite(const Corners& c) {
     return zero[0] == 0 && zero[1] == 0;
 }
 
+// A box: its lowest x and y in the two lanes of one register, its highest
+// in those of another.
+struct Bounds {
+    CornerLanes low, high;
+};
+
 // The box of finite corners: plain comparisons, where no operand can be
 // undefined, give what the NaN-ignoring ones would at a fraction of the cost.
 // x and y go through at once, two lanes, each as std::min and std::max:
@@ -55,15 +57,22 @@ inline bool all_finite(const Corners& c) {
 inline Bounds bounds_of(const Corners& c) {
     const auto lower = [](CornerLanes p, CornerLanes q) { return q < p ? q : p; };
     const auto upper = [](CornerLanes p, CornerLanes q) { return p < q ? q : p; };
-    const CornerLanes low = lower(lower(c[0], c[1]), lower(c[2], c[3]));
-    const CornerLanes high = upper(upper(c[0], c[1]), upper(c[2], c[3]));
-    return {low[0], low[1], high[0], high[1]};
+    return {lower(lower(c[0], c[1]), lower(c[2], c[3])),
+            upper(upper(c[0], c[1]), upper(c[2], c[3]))};
+}
+
+// Whether the box of finite corners is wider or taller than `extent`: both
+// sides measured at once, in the lanes the box is kept in, and the larger
+// compared (no side is undefined, at most infinite).
+inline bool exceeds(const Bounds& b, double extent) {
+    const CornerLanes size = b.high - b.low;
+    return std::max(size[0], size[1]) > extent;
 }
 
 // The box `b` and the corners as a glyph record stores them.
 inline std::array<float, 4> stored_box(const Bounds& b) {
-    return {static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
-            static_cast<float>(b.y1)};
+    return {static_cast<float>(b.low[0]), static_cast<float>(b.low[1]),
+            static_cast<float>(b.high[0]), static_cast<float>(b.high[1])};
 }
 inline std::array<TextPoint, 4> stored_quad(const Corners& corners) {
     std::array<TextPoint, 4> quad;
@@ -81,8 +90,10 @@ inline void set_geometry(TextGlyph& glyph, const Corners& corners, const Bounds&
 // Whether a glyph's text holds a character other than a control
 // character; one ASCII character, nearly every glyph, is told inline.
 inline bool shows_char(std::string_view text) {
+    // Of ASCII, the characters from the space to the tilde are no control
+    // characters: one comparison, where the general test took two ranges.
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
-        return !is_control_char(static_cast<unsigned char>(text[0]));
+        return static_cast<unsigned char>(text[0] - 0x20) < 0x5F;
     // So is one character of two bytes (Latin to Arabic), from its bytes:
     // the control characters among them, U+0080 to U+009F, are C2 80 to C2 9F.
     if (text.size() == 2) {

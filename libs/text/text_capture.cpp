@@ -99,16 +99,27 @@ void guarded(fz_context* ctx, Work work) {
     if (failed) fz_throw(ctx, FZ_ERROR_GENERIC, "%s", failure);
 }
 
-// The advances already asked of MuPDF for the glyph ids of one font. Text
-// repeats a few glyphs many times, and each call to fz_advance_glyph takes
-// MuPDF's lock. The memo holds a reference to its font, so that no other
-// font can take its address while the entries stand for it. All zeros (the
-// value-initialized memo) is the empty one.
+float outline_width_or_zero(fz_context* ctx, fz_font* font, int gid) {
+    float width = 0;
+    fz_var(width);
+    fz_try(ctx) {
+        const fz_rect box = fz_bound_glyph(ctx, font, gid, fz_identity);
+        width = box.x1 - box.x0;
+    }
+    fz_catch(ctx) { width = 0; }
+    return width;
+}
+
+// The advances already worked out for the glyph ids of one font, in glyph
+// units of 1000 per em. Text repeats a few glyphs many times, and each call
+// to fz_advance_glyph takes MuPDF's lock. The memo holds a reference to its
+// font, so that no other font can take its address while the entries stand
+// for it. All zeros (the value-initialized memo) is the empty one.
 struct AdvanceMemo {
     struct Entry {
         std::uint32_t generation;  // the font's generation it was measured in
         int gid;
-        float advance;
+        double advance;
     };
     fz_font* font;
     std::uint32_t generation;  // of the font held, never 0 while one is held
@@ -129,41 +140,45 @@ struct AdvanceMemo {
         font = nullptr;
     }
 
-    // MuPDF's advance of glyph `gid` (0 or more) of the font held, in ems; 0
-    // when asking throws. Asked as each glyph is captured, and only for
-    // those: a pass over the span that stored every advance first, to be
-    // read back glyph by glyph, cost more than the look-up.
-    float advance(fz_context* ctx, int gid) {
+    // The advance of glyph `gid` (0 or more) of the font held: MuPDF's, or
+    // the outline fallback where MuPDF reports none or asking throws. Asked
+    // as each glyph is captured, and only for those: a pass over the span
+    // that stored every advance first, to be read back glyph by glyph, cost
+    // more than the look-up. Kept with the fallback applied, so that a glyph
+    // seen before costs one comparison.
+    double advance(fz_context* ctx, int gid) {
         Entry& known = entries[static_cast<std::size_t>(gid) & 255];
         if (known.generation == generation && known.gid == gid) return known.advance;
         return measure(ctx, gid, known);
     }
 
   private:
+    double measure(fz_context* ctx, int gid, Entry& slot) {
+        float reported_ems = 0;
+        const bool reported = ask_advance(ctx, gid, &reported_ems);
+        // MuPDF's advance in ems; 0 or less when it has none.
+        const double from_font = reported ? reported_ems * 1000.0 : 0;
+        const double advance =
+            from_font > 0
+                ? from_font
+                : outline_advance_fallback(outline_width_or_zero(ctx, font, gid) * 1000.0);
+        // An advance that could not be asked is asked again next time.
+        if (reported) slot = {generation, gid, advance};
+        return advance;
+    }
     // Under an fz_try of its own, so that MuPDF's unwinding never crosses
-    // the capture's frames.
-    float measure(fz_context* ctx, int gid, Entry& slot) {
-        float measured = 0;
-        fz_var(measured);
+    // the capture's frames. False when asking throws.
+    bool ask_advance(fz_context* ctx, int gid, float* ems) {
+        bool ok = false;
+        fz_var(ok);
         fz_try(ctx) {
-            measured = fz_advance_glyph(ctx, font, gid, 0);
-            slot = {generation, gid, measured};
+            *ems = fz_advance_glyph(ctx, font, gid, 0);
+            ok = true;
         }
-        fz_catch(ctx) { measured = 0; }
-        return measured;
+        fz_catch(ctx) { ok = false; }
+        return ok;
     }
 };
-
-float outline_width_or_zero(fz_context* ctx, fz_font* font, int gid) {
-    float width = 0;
-    fz_var(width);
-    fz_try(ctx) {
-        const fz_rect box = fz_bound_glyph(ctx, font, gid, fz_identity);
-        width = box.x1 - box.x0;
-    }
-    fz_catch(ctx) { width = 0; }
-    return width;
-}
 
 class MupdfGlyph final : public ShownGlyph {
   public:
@@ -195,10 +210,7 @@ class MupdfGlyph final : public ShownGlyph {
             return type3_advance(static_cast<std::uint32_t>(gid_),
                                  known ? font->t3widths[gid_] : 0.0f);
         }
-        // MuPDF's advance in ems; 0 or less when it has none.
-        const double reported = advances_->advance(ctx_, gid_) * 1000.0;
-        if (reported > 0) return reported;
-        return outline_advance_fallback(outline_width_or_zero(ctx_, font, gid_) * 1000.0);
+        return advances_->advance(ctx_, gid_);
     }
 
   private:
@@ -250,6 +262,11 @@ void feed_text(fz_context* ctx, SinkDevice& sink, const fz_text* text, fz_matrix
         const GlyphFrame frame = glyph_frame(transform, {a, b, c, d, 0, 0}, span->wmode != 0);
         // Only the origin changes from glyph to glyph.
         Matrix glyph_transform{a, b, c, d, 0, 0};
+        // MuPDF draws a Type3 glyph that sets its own colours directly and
+        // then passes it on as invisible text; it is visible on the page.
+        const bool drawn_directly_possible =
+            mode == DrawMode::Invisible && kind == GlyphKind::Type3;
+        TextDevice::GlyphTarget target = device.glyph_target(mode);
         for (int i = 0; i < span->len;) {
             const fz_text_item& item = span->items[i++];
             if (item.gid < 0) continue;  // a filler without a glyph before it
@@ -259,7 +276,13 @@ void feed_text(fz_context* ctx, SinkDevice& sink, const fz_text* text, fz_matrix
             char single[4];
             std::string_view text;
             if (known && (i == span->len || span->items[i].gid >= 0)) {
-                text = {single, base::encode_utf8(static_cast<char32_t>(item.ucs), single)};
+                // ASCII, nearly every glyph, is its own byte.
+                if (item.ucs < 0x80) {
+                    single[0] = static_cast<char>(item.ucs);
+                    text = {single, 1};
+                } else {
+                    text = {single, base::encode_utf8(static_cast<char32_t>(item.ucs), single)};
+                }
             } else {
                 unicode.clear();
                 if (known) base::append_utf8(unicode, static_cast<char32_t>(item.ucs));
@@ -272,13 +295,11 @@ void feed_text(fz_context* ctx, SinkDevice& sink, const fz_text* text, fz_matrix
             glyph_transform.e = item.x;
             glyph_transform.f = item.y;
             const MupdfGlyph glyph(ctx, span, kind, item.gid, &sink.advances, known, text);
-            // MuPDF draws a Type3 glyph that sets its own colours directly and
-            // then passes it on as invisible text; it is visible on the page.
-            const bool drawn_directly = mode == DrawMode::Invisible &&
-                                        glyph.kind() == GlyphKind::Type3 &&
-                                        !fz_glyph_cacheable(ctx, span->font, item.gid);
-            device.capture_glyph(glyph, frame, transform, glyph_transform,
-                                 drawn_directly ? DrawMode::Fill : mode);
+            if (drawn_directly_possible)
+                target = device.glyph_target(fz_glyph_cacheable(ctx, span->font, item.gid)
+                                                 ? DrawMode::Invisible
+                                                 : DrawMode::Fill);
+            device.capture_glyph(target, glyph, frame, transform, glyph_transform);
         }
     }
 }

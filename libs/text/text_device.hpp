@@ -88,13 +88,31 @@ class TextDevice {
     template <typename Glyph>
     void capture_glyph(const Glyph& glyph, const Matrix& transform, const Matrix& glyph_transform,
                        DrawMode mode) {
-        capture_glyph(glyph, glyph_frame(transform, glyph_transform, glyph.vertical()), transform,
-                      glyph_transform, mode);
+        capture_glyph(glyph_target(mode), glyph,
+                      glyph_frame(transform, glyph_transform, glyph.vertical()), transform,
+                      glyph_transform);
     }
-    // The same with the glyph's frame at hand, worked out once for a span.
+
+    // Where the glyphs shown in `mode` go while the device's state stays as
+    // it is, as it does for all the glyphs of one text span.
+    struct GlyphTarget {
+        std::vector<TextGlyph>* glyphs;  // none while such glyphs are excluded
+        bool in_replacement;             // a replacement span is open
+        bool debug;
+    };
+    GlyphTarget glyph_target(DrawMode mode) {
+        const bool excluded =
+            exclusion_depth_ || (exclusions_.exclude_image_text && mode == DrawMode::Invisible);
+        const bool in_replacement = replacement_text_.has_value();
+        std::vector<TextGlyph>* glyphs = in_replacement ? &span_glyphs_ : &captured_.glyphs;
+        return {excluded ? nullptr : glyphs, in_replacement, debug_};
+    }
+    // The same with the target and the glyph's frame at hand, both worked
+    // out once for a span: read again for every glyph, the device's state
+    // cost some 3 % of the glyph's capture.
     template <typename Glyph>
-    void capture_glyph(const Glyph& glyph, const GlyphFrame& frame, const Matrix& transform,
-                       const Matrix& glyph_transform, DrawMode mode);
+    void capture_glyph(const GlyphTarget& target, const Glyph& glyph, const GlyphFrame& frame,
+                       const Matrix& transform, const Matrix& glyph_transform);
     // Called for every marked-content operator of a tagged page, hence
     // inline; the rare work (an exclusion test, a span's end) is not.
     void begin_marked_content(std::string_view tag, std::optional<std::uint32_t> mcid) {

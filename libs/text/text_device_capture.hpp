@@ -22,15 +22,16 @@ struct GlyphText {
 };
 
 template <typename Glyph>
-void TextDevice::capture_glyph(const Glyph& glyph, const GlyphFrame& frame, const Matrix& transform,
-                               const Matrix& glyph_transform, DrawMode mode) {
+void TextDevice::capture_glyph(const GlyphTarget& target, const Glyph& glyph,
+                               const GlyphFrame& frame, const Matrix& transform,
+                               const Matrix& glyph_transform) {
     using namespace glyph_corners;
-    const bool span_open = replacement_text_.has_value();
-    if (exclusion_depth_ || (exclusions_.exclude_image_text && mode == DrawMode::Invisible)) {
+    const bool span_open = target.in_replacement;
+    if (!target.glyphs) {
         if (span_open) span_saw_excluded_ = true;
         return;
     }
-    const bool debug = debug_;
+    const bool debug = target.debug;
     const auto type3 = [&] { return glyph.kind() == GlyphKind::Type3; };
     // The translation of concat(glyph_transform, transform), its linear part
     // being the frame's: e in the first lane, f in the second.
@@ -72,14 +73,13 @@ void TextDevice::capture_glyph(const Glyph& glyph, const GlyphFrame& frame, cons
     }
     if (!all_finite(corners)) return;
     const Bounds b = bounds_of(corners);
-    if (b.x1 - b.x0 > kMaxGlyphExtent || b.y1 - b.y0 > kMaxGlyphExtent) return;
+    if (exceeds(b, kMaxGlyphExtent)) return;
 
     // Built where it is kept, from its fields: a glyph record is large, and
     // moving a whole one in cost as much as working out its geometry, while
     // a record made empty first was cleared in full before it was written.
-    (span_open ? span_glyphs_ : captured_.glyphs)
-        .emplace_back(frame.direction, frame.orientation, GlyphText{text}, stored_box(b),
-                      stored_quad(corners), frame.direction32);
+    target.glyphs->emplace_back(frame.direction, frame.orientation, GlyphText{text}, stored_box(b),
+                                stored_quad(corners), frame.direction32);
 }
 
 }  // namespace ts::text
