@@ -35,6 +35,9 @@ using merge_index::shapes_mergeable;
 constexpr std::size_t kPairCheckBudgetPerFragment = 16;
 // Neighbours in list order compared before that, in all.
 constexpr std::size_t kNeighbourPairsFirst = 256;
+// Groups of more fragments than this are cut at wide gaps between their
+// midlines before they are merged.
+constexpr std::size_t kCutAbove = 64;
 
 // The fragments near the cursor's fragment, in index order. They are kept
 // while queries stay on one fragment whose height, midline and undefined
@@ -450,6 +453,54 @@ bool any_mergeable_pair(const std::vector<FragmentShape>& fragments, const JoinG
     return false;
 }
 
+// A group's fragments in parts that never join across, each part's in the
+// group's list order, part after part in `parts`, with `ends` where each
+// ends; none when the group stays whole. The grouping joins fragments up to
+// two rows of midlines apart, so that lines of text set close above each
+// other, with stray glyphs between them, share a group, and its merge looks
+// at every fragment of all of them for each partner. A merged fragment's
+// midline lies between its pieces' (it halves the sum of the outer edges),
+// and it is never taller than the group's tallest fragment: where the
+// group's midlines, in order, leave a gap of 0.3 of that height, what lies
+// below the gap and what lies above it, merged or not, stay further apart
+// than the pair test allows, as its own float operations round. Merging
+// each part in list order then gives what merging the group gives.
+// `shapes`: by place in the whole list, all finite.
+void cut_at_midline_gaps(std::span<const std::size_t> ids, const std::vector<FragmentShape>& shapes,
+                         std::vector<std::size_t>& parts, std::vector<std::size_t>& ends) {
+    parts.clear();
+    ends.clear();
+    float tallest = 0;
+    std::vector<std::uint64_t> words(ids.size());
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        const FragmentShape& f = shapes[ids[k]];
+        tallest = std::max(tallest, f.height);
+        words[k] = unsigned_order_key(midline(f)) << 32 | k;
+    }
+    sort_position_words(words);
+    const float gap = 0.3f * tallest;
+    // Per fragment of the group: its part, counted up the midlines.
+    std::vector<std::uint32_t> part_of(ids.size());
+    std::uint32_t part = 0;
+    float last_mid = midline(shapes[ids[words.front() & 0xffffffff]]);
+    for (std::uint64_t word : words) {
+        const std::size_t k = word & 0xffffffff;
+        const float mid = midline(shapes[ids[k]]);
+        if (mid - last_mid >= gap) ++part;
+        last_mid = mid;
+        part_of[k] = part;
+    }
+    if (part == 0) return;
+    // Laid out part by part, each in list order.
+    ends.assign(std::size_t{part} + 1, 0);
+    for (std::uint32_t p : part_of) ++ends[p];
+    for (std::size_t p = 1; p < ends.size(); ++p) ends[p] += ends[p - 1];
+    parts.resize(ids.size());
+    std::vector<std::size_t> fill(ends.size(), 0);
+    for (std::size_t p = 1; p < ends.size(); ++p) fill[p] = ends[p - 1];
+    for (std::size_t k = 0; k < ids.size(); ++k) parts[fill[part_of[k]]++] = ids[k];
+}
+
 }  // namespace
 
 bool fragments_mergeable(const Fragment& a, const Fragment& b) { return shapes_mergeable(a, b); }
@@ -471,12 +522,8 @@ MergedRanges merge_fragments(std::vector<Fragment>& fragments, std::size_t liste
     std::vector<std::uint8_t> left(fragments.size(), 1);
     MergeChains chains(fragments.size());
     GroupScratch scratch;
-    std::size_t begin = 0;
-    for (std::size_t end : groups.ends) {
-        const GroupFragments group{
-            fragments, std::span<const std::size_t>(groups.ids.data() + begin, end - begin),
-            chains};
-        begin = end;
+    const auto merge_ids = [&](std::span<const std::size_t> ids) {
+        const GroupFragments group{fragments, ids, chains};
         if (group.size() == fragments.size()) {
             // The one group of every fragment, in list order: its shapes are
             // all of them, as they stand.
@@ -489,6 +536,24 @@ MergedRanges merge_fragments(std::vector<Fragment>& fragments, std::size_t liste
             merge_group<Plain>(group, listed_at_most, scratch, left);
         else
             merge_group<NanIgnoring>(group, listed_at_most, scratch, left);
+    };
+    std::vector<std::size_t> parts, part_ends;
+    std::size_t begin = 0;
+    for (std::size_t end : groups.ends) {
+        const std::span<const std::size_t> ids(groups.ids.data() + begin, end - begin);
+        begin = end;
+        if (ids.size() > kCutAbove && groups.finite)
+            cut_at_midline_gaps(ids, shapes, parts, part_ends);
+        else
+            part_ends.clear();
+        if (part_ends.empty()) {
+            merge_ids(ids);
+            continue;
+        }
+        // A part of one fragment has nothing to merge.
+        for (std::size_t p = 0, from = 0; p < part_ends.size(); from = part_ends[p++])
+            if (part_ends[p] - from > 1)
+                merge_ids(std::span<const std::size_t>(parts.data() + from, part_ends[p] - from));
     }
     // The ranges are read out before the list closes up over the fragments
     // that left, whose own ranges they are.

@@ -444,6 +444,57 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
     }
 }
 
+// Rows of glyph-sized fragments stacked closer than the merge's grouping
+// tells apart, so that they fall into groups of more than 64 fragments,
+// which the merge cuts where midlines leave a wide gap: rows whose
+// midlines lie just within the pair test's reach of each other (which
+// must not be cut apart), just at it and just beyond; a stray fragment
+// between two rows; a taller fragment, which widens the gap a cut needs;
+// a row of smaller glyphs, whose pairs the test measures by the smaller
+// height; and rows of pieces set up and down, whose merged lines' midlines
+// move. Each in several scrambled orders.
+TEST(FragmentMerge, StackedRowsGiveTheRestartResult) {
+    using Boxes = std::vector<std::pair<FrameBox, float>>;
+    // `count` pieces of height `h` along a row with midline `mid`, every
+    // other one raised by `wave`.
+    const auto row = [](Boxes& out, int count, float mid, float h, float wave) {
+        for (int i = 0; i < count; ++i) {
+            const float x = 6.0f * static_cast<float>(i);
+            const float y = mid - h / 2 + (i % 2 ? wave : 0.0f);
+            out.push_back({{x, y, x + 6, y + h}, h});
+        }
+    };
+    struct Case {
+        const char* name;
+        std::vector<float> mids;  // of rows of 40 pieces of height 10
+        float stray_mid;          // a lone piece there, when not 0
+        float tall;               // a piece of that height far along, when not 0
+        float small_row_mid;      // a row of pieces of height 7 there, when not 0
+        float wave;
+    };
+    const std::vector<Case> cases = {
+        {"midlines just within reach", {0, 2.99f, 5.98f}, 0, 0, 0, 0},
+        {"midlines just at reach", {0, 3.0f, 6.0f}, 0, 0, 0, 0},
+        {"midlines just beyond reach", {0, 3.01f, 6.02f}, 0, 0, 0, 0},
+        {"rows a cut apart, a stray piece between", {0, 4.5f}, 2.2f, 0, 0, 0},
+        {"a taller piece widens the gap", {0, 3.5f, 7.0f}, 0, 14, 0, 0},
+        {"a row of smaller glyphs", {0, 3.5f}, 0, 0, 5.6f, 0},
+        {"pieces set up and down", {0, 4.0f, 8.0f}, 0, 0, 0, 1.5f},
+    };
+    std::mt19937 rng(23);
+    for (const Case& c : cases) {
+        Boxes boxes;
+        for (float mid : c.mids) row(boxes, 40, mid, 10, c.wave);
+        if (c.stray_mid != 0) boxes.push_back({{100, c.stray_mid - 5, 106, c.stray_mid + 5}, 10});
+        if (c.tall != 0) boxes.push_back({{300, -c.tall / 2, 306, c.tall / 2}, c.tall});
+        if (c.small_row_mid != 0) row(boxes, 40, c.small_row_mid, 7, 0);
+        for (int order = 0; order < 4; ++order) {
+            std::shuffle(boxes.begin(), boxes.end(), rng);
+            EXPECT_TRUE(merges_as_by_restart(fragments_of(boxes))) << c.name << ", order " << order;
+        }
+    }
+}
+
 // Rows of glyph-sized fragments that join, one edge or height of one
 // fragment undefined or infinite, and pairs whose gap lies just at the
 // reach: the listed search passes over fragments eight at a time, and must
