@@ -311,23 +311,27 @@ std::vector<PageOcrResult> recognized_words(const Session& session) {
 // The steps that rebuild a signed session's views besides undo and redo: a
 // save's reload, a revert, a signing's reload, an edit's finish that cannot
 // take the run's verdicts (an XFA form's, whose refresh marks buttons before
-// the check; one after a change of the trusted list), and an edit or text
-// recognition applied in the call. Each leaves its check pending when asked
-// to, without checking in the call (the check's search for document
-// timestamps loads nothing meanwhile), and the verdict a worker reads later,
-// with the bytes, is the one the same step checked in the call gives.
+// the check; one after a change of the trusted list), the reload of a file
+// changed on disk, and an edit or text recognition applied in the call.
+// Each leaves its check pending when asked to, without checking in the call
+// (the check's search for document timestamps loads nothing meanwhile), and
+// the verdict a worker reads later, with the bytes, is the one the same step
+// checked in the call gives.
 TEST(SignDocument, StepsThatRebuildTheViewsMayLeaveTheirCheckForAWorker) {
     using Step = std::function<void(EngineWithDocument&, SignatureRecheck)>;
     const sign::DigitalId identity = sign::testing::p256_identity();
-    // The step's own call; with Later it checks nothing meanwhile.
+    // The step's own call; with Later it checks nothing meanwhile, in the
+    // session's cache or in the one a reload's fresh open starts.
     const auto step_call = [](EngineWithDocument& fixture, SignatureRecheck recheck,
                               const std::function<void()>& call) {
-        const std::atomic<std::uint64_t>& searched =
-            fixture.session().signature_cache->timestamp_search_loads;
-        const std::uint64_t searched_before = searched;
+        const std::shared_ptr<sign::SignatureValidationCache> cache =
+            fixture.session().signature_cache;
+        const std::uint64_t searched = cache->timestamp_search_loads;
         call();
+        const sign::SignatureValidationCache& now = *fixture.session().signature_cache;
         if (recheck == SignatureRecheck::Later) {
-            EXPECT_EQ(searched, searched_before) << "checked in the call";
+            EXPECT_EQ(now.timestamp_search_loads, &now == cache.get() ? searched : 0)
+                << "checked in the call";
         }
     };
     const auto finish_edit = [&](EngineWithDocument& fixture, DocumentEdit edit,
@@ -377,6 +381,13 @@ TEST(SignDocument, StepsThatRebuildTheViewsMayLeaveTheirCheckForAWorker) {
          [&](EngineWithDocument& fixture, SignatureRecheck recheck) {
              finish_edit(fixture, edits::FillField{"Name", {forms::FieldValue::Text{"Bo"}}},
                          recheck, false);
+         }},
+        {"file changed on disk reloaded", text_pages(2),
+         [&](EngineWithDocument& fixture, SignatureRecheck recheck) {
+             const cos::SharedBytes bytes = fixture.session().file_bytes;
+             step_call(fixture, recheck, [&] {
+                 ASSERT_TRUE(reload_changed_file(fixture.engine, fixture.id, bytes, recheck));
+             });
          }},
         {"edit applied in the call", text_pages(2),
          [&](EngineWithDocument& fixture, SignatureRecheck recheck) {

@@ -22,6 +22,7 @@
 #include "ui/app/closing.hpp"
 #include "ui/app/main_area.hpp"
 #include "ui/app/saving.hpp"
+#include "ui/app/watched_files.hpp"
 #include "ui/canvas/signature_marks.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -383,6 +384,25 @@ TEST(SignatureRecheck, ASaveAfterAnEditThatRanThroughATrustChangeChecksNothingIn
 
     ASSERT_NO_FATAL_FAILURE(tab.release_check());
     EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid) << "the new list's verdict";
+    ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
+}
+
+// The file changed on disk is reloaded from its new bytes: the fresh open's
+// check runs on the check thread, none in the call.
+TEST(SignatureRecheck, AReloadOfTheFileChangedOnDiskLeavesItsCheckToTheThread) {
+    SignedTab tab;
+    ASSERT_NO_FATAL_FAILURE(tab.trust_and_edit());
+    const auto changed = engine::save_incremental(tab.app.documents.engine, tab.id());
+    ASSERT_TRUE(changed.has_value());
+    reload_tab_from_bytes(tab.app, 0, *changed);
+    EXPECT_EQ(*tab.session().file_bytes, **changed);
+    EXPECT_FALSE(tab.session().dirty);
+    // The reloaded session's own cache: no check has searched it yet.
+    EXPECT_EQ(tab.checks_run(), 0u) << "the reload checked in the call";
+    ASSERT_NO_FATAL_FAILURE(tab.expect_pending_check());
+
+    ASSERT_NO_FATAL_FAILURE(tab.release_check());
+    EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
     ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
 }
 
