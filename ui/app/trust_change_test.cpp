@@ -21,6 +21,7 @@
 #include "sign/verify_signatures.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/main_area.hpp"
+#include "ui/app/recognition_scopes.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/app/watched_files.hpp"
 #include "ui/canvas/signature_marks.hpp"
@@ -28,6 +29,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/camera_cleanup.hpp"
 #include "ui/editing/undo_redo.hpp"
+#include "ui/ocr_ui/ocr_run.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/sign_ui/testing/signed_files.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -384,6 +386,37 @@ TEST(SignatureRecheck, ASaveAfterAnEditThatRanThroughATrustChangeChecksNothingIn
 
     ASSERT_NO_FATAL_FAILURE(tab.release_check());
     EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid) << "the new list's verdict";
+    ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
+}
+
+// Text recognition's words land on the page in the call: the check of the
+// page as they leave it runs on the check thread.
+TEST(SignatureRecheck, RecognizedTextLandsWithItsCheckLeftToTheThread) {
+    SignedTab tab;
+    engine::set_trusted_certificates(tab.app.documents.engine, {tab.made.certificate});
+    tab.app.ocr_runs.load_step = []() -> std::expected<OcrPageStep, std::string> {
+        return [](const engine::OcrPlan& plan, std::uint64_t page, render::PageRenderer&) {
+            engine::PageOcrResult result;
+            result.page = page;
+            result.planned = plan.pages[page];
+            result.words.push_back({"Scanned", 20, 40, 40, 0, 0, 12});
+            return result;
+        };
+    };
+    const std::uint64_t checks_before = tab.checks_run();
+    start_text_recognition(ocr_scope(tab.app));
+    const auto until = std::chrono::steady_clock::now() + kLongest;
+    while (tab.app.ocr_runs.page_run && std::chrono::steady_clock::now() < until) {
+        poll_text_recognition(ocr_scope(tab.app));
+        std::this_thread::yield();
+    }
+    ASSERT_FALSE(tab.app.ocr_runs.page_run);
+    EXPECT_EQ(tab.checks_run(), checks_before) << "the words' landing checked in the call";
+    ASSERT_EQ(tab.session().undo.size(), 1u) << tab.app.notice.notice.value_or("");
+    EXPECT_EQ(tab.session().undo.back().label.text, "Recognize text");
+    ASSERT_NO_FATAL_FAILURE(tab.expect_pending_check());
+
+    ASSERT_NO_FATAL_FAILURE(tab.release_check());
     ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
 }
 
