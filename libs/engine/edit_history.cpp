@@ -384,7 +384,9 @@ void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel) 
                                             notes->end());
         }
     }
-    if (any_signed(*prepared.signatures) && forces_rewrite(prepared.before, copy)) {
+    // The verdicts are read only for an edit that would rewrite: a pending
+    // check is not waited for otherwise.
+    if (forces_rewrite(prepared.before, copy) && any_signed(*prepared.signatures)) {
         prepared.outcome =
             std::unexpected(EngineError::with_text(Kind::SignedRefusal, prepared.label.text));
         return;
@@ -395,7 +397,8 @@ void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel) 
     }
     // An XFA form's refresh marks buttons in the document before its check,
     // so its signatures are checked there.
-    if (prepared.xfa_form || prepared.signatures->empty()) return;
+    if (!prepared.run_checks_signatures || prepared.xfa_form || prepared.signatures->empty())
+        return;
     {
         const base::CancelScope scope(cancel);
         std::expected<CheckedBytes, EngineError> checked =
@@ -464,12 +467,13 @@ std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEd
     return {};
 }
 
-std::expected<void, EngineError> apply_to_document(Engine& engine, DocumentId id,
-                                                   DocumentEdit edit) {
+std::expected<void, EngineError> apply_to_document(Engine& engine, DocumentId id, DocumentEdit edit,
+                                                   SignatureRecheck recheck) {
     std::expected<PreparedEdit, EngineError> prepared = prepare_edit(engine, id, std::move(edit));
     if (!prepared) return std::unexpected(prepared.error());
+    prepared->run_checks_signatures = recheck == SignatureRecheck::InCall;
     run_prepared_edit(*prepared);
-    return finish_prepared_edit(engine, std::move(*prepared));
+    return finish_prepared_edit(engine, std::move(*prepared), recheck);
 }
 
 std::expected<HistoryLabel, EngineError> undo_edit(Engine& engine, DocumentId id,

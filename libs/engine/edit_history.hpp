@@ -24,9 +24,11 @@ namespace ts::engine {
 
 inline constexpr std::size_t kMaxUndoSteps = 100;
 
-// Prepares, runs and finishes one edit in a row.
-std::expected<void, EngineError> apply_to_document(Engine& engine, DocumentId id,
-                                                   DocumentEdit edit);
+// Prepares, runs and finishes one edit in a row, in the call; with Later the
+// edited document's signatures are not checked here but left pending.
+std::expected<void, EngineError> apply_to_document(
+    Engine& engine, DocumentId id, DocumentEdit edit,
+    SignatureRecheck recheck = SignatureRecheck::InCall);
 
 // One edit in three steps, so that the long middle one can leave the
 // interface thread. prepare_edit checks the edit and takes a copy of the
@@ -51,6 +53,9 @@ struct PreparedEdit {
     // finishing only installs the verdicts.
     SharedCertificates trusted;
     std::shared_ptr<sign::SignatureValidationCache> signature_cache;
+    // False for a run on the interface thread whose finish leaves the
+    // check pending instead.
+    bool run_checks_signatures = true;
     std::function<void()> run_hook;
     // A paragraph edit without colours takes them from its drawn block,
     // measured by the run before the edit applies.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -17,12 +18,14 @@
 #include "engine/clock.hpp"
 #include "engine/deferred_views.hpp"
 #include "engine/history_label.hpp"
+#include "engine/ocr_job.hpp"
 #include "engine/open_session.hpp"
 #include "engine/revert.hpp"
 #include "engine/save_session.hpp"
 #include "engine/session_refresh.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "engine/testing/xfa_forms.hpp"
+#include "ocr/text_layer.hpp"
 #include "sign/signature_fields.hpp"
 #include "sign/test_identity.hpp"
 #include "sign/verify_signatures.hpp"
@@ -297,45 +300,78 @@ std::vector<std::uint8_t> signable_xfa_form() {
     return cos::save_document(form, cos::SaveOptions{}).value();
 }
 
+// Words recognized on the first page, placed where it is now.
+std::vector<PageOcrResult> recognized_words(const Session& session) {
+    PageOcrResult result;
+    result.words.push_back(ocr::PlacedWord{"Scanned", 72, 600, 120, 0, 0, 14});
+    result.planned = session.structure.inspected.pages.at(0);
+    return {result};
+}
+
 // The steps that rebuild a signed session's views besides undo and redo: a
-// save's reload, a revert, a signing's reload, and an edit's finish that
-// cannot take the run's verdicts (an XFA form's, whose refresh marks buttons
-// before the check; one after a change of the trusted list). Each leaves its
-// check pending when asked to, and the verdict a worker reads later, with
-// the bytes, is the one the same step checked in the call gives.
+// save's reload, a revert, a signing's reload, an edit's finish that cannot
+// take the run's verdicts (an XFA form's, whose refresh marks buttons before
+// the check; one after a change of the trusted list), the reload of a file
+// changed on disk, and an edit or text recognition applied in the call.
+// Each leaves its check pending when asked to, without checking in the call
+// (the check's search for document timestamps loads nothing meanwhile), and
+// the verdict a worker reads later, with the bytes, is the one the same step
+// checked in the call gives.
 TEST(SignDocument, StepsThatRebuildTheViewsMayLeaveTheirCheckForAWorker) {
     using Step = std::function<void(EngineWithDocument&, SignatureRecheck)>;
     const sign::DigitalId identity = sign::testing::p256_identity();
-    const auto finish_edit = [](EngineWithDocument& fixture, DocumentEdit edit,
-                                SignatureRecheck recheck, bool trust_changes) {
+    // The step's own call; with Later it checks nothing meanwhile, in the
+    // session's cache or in the one a reload's fresh open starts.
+    const auto step_call = [](EngineWithDocument& fixture, SignatureRecheck recheck,
+                              const std::function<void()>& call) {
+        const std::shared_ptr<sign::SignatureValidationCache> cache =
+            fixture.session().signature_cache;
+        const std::uint64_t searched = cache->timestamp_search_loads;
+        call();
+        const sign::SignatureValidationCache& now = *fixture.session().signature_cache;
+        if (recheck == SignatureRecheck::Later) {
+            EXPECT_EQ(now.timestamp_search_loads, &now == cache.get() ? searched : 0)
+                << "checked in the call";
+        }
+    };
+    const auto finish_edit = [&](EngineWithDocument& fixture, DocumentEdit edit,
+                                 SignatureRecheck recheck, bool trust_changes) {
         auto prepared = prepare_edit(fixture.engine, fixture.id, std::move(edit));
         ASSERT_TRUE(prepared.has_value());
         run_prepared_edit(*prepared);
         ASSERT_EQ(prepared->checked.has_value(), trust_changes) << "the run checked an XFA form";
         if (trust_changes) set_trusted_certificates(fixture.engine, {});
-        ASSERT_TRUE(finish_prepared_edit(fixture.engine, std::move(*prepared), recheck));
+        step_call(fixture, recheck, [&] {
+            ASSERT_TRUE(finish_prepared_edit(fixture.engine, std::move(*prepared), recheck));
+        });
     };
     const std::vector<std::tuple<const char*, std::vector<std::uint8_t>, Step>> steps = {
         {"save", text_pages(2),
-         [](EngineWithDocument& fixture, SignatureRecheck recheck) {
+         [&](EngineWithDocument& fixture, SignatureRecheck recheck) {
              const auto bytes = save_incremental(fixture.engine, fixture.id);
              ASSERT_TRUE(bytes.has_value());
-             ASSERT_TRUE(
-                 reload_from_bytes(fixture.engine, fixture.id, *bytes, std::nullopt, recheck));
+             step_call(fixture, recheck, [&] {
+                 ASSERT_TRUE(
+                     reload_from_bytes(fixture.engine, fixture.id, *bytes, std::nullopt, recheck));
+             });
          }},
         {"revert", text_pages(2),
-         [](EngineWithDocument& fixture, SignatureRecheck recheck) {
-             ASSERT_TRUE(reload_saved_version(fixture.engine, fixture.id, recheck));
+         [&](EngineWithDocument& fixture, SignatureRecheck recheck) {
+             step_call(fixture, recheck, [&] {
+                 ASSERT_TRUE(reload_saved_version(fixture.engine, fixture.id, recheck));
+             });
          }},
         {"signing", text_pages(2),
-         [&identity](EngineWithDocument& fixture, SignatureRecheck recheck) {
+         [&](EngineWithDocument& fixture, SignatureRecheck recheck) {
              sign::SignOptions options;
              options.rect = std::array<double, 4>{10, 100, 200, 150};
              options.date = "D:20260101000000Z";
              const auto signed_bytes = sign_document(fixture.engine, fixture.id, identity, options);
              ASSERT_TRUE(signed_bytes.has_value()) << signed_bytes.error().message();
-             ASSERT_TRUE(reload_after_signing(fixture.engine, fixture.id, *signed_bytes,
-                                              std::nullopt, recheck));
+             step_call(fixture, recheck, [&] {
+                 ASSERT_TRUE(reload_after_signing(fixture.engine, fixture.id, *signed_bytes,
+                                                  std::nullopt, recheck));
+             });
          }},
         {"edit finished after a trust change", text_pages(2),
          [&](EngineWithDocument& fixture, SignatureRecheck recheck) {
@@ -345,6 +381,30 @@ TEST(SignDocument, StepsThatRebuildTheViewsMayLeaveTheirCheckForAWorker) {
          [&](EngineWithDocument& fixture, SignatureRecheck recheck) {
              finish_edit(fixture, edits::FillField{"Name", {forms::FieldValue::Text{"Bo"}}},
                          recheck, false);
+         }},
+        {"file changed on disk reloaded", text_pages(2),
+         [&](EngineWithDocument& fixture, SignatureRecheck recheck) {
+             const cos::SharedBytes bytes = fixture.session().file_bytes;
+             step_call(fixture, recheck, [&] {
+                 ASSERT_TRUE(reload_changed_file(fixture.engine, fixture.id, bytes, recheck));
+             });
+         }},
+        {"edit applied in the call", text_pages(2),
+         [&](EngineWithDocument& fixture, SignatureRecheck recheck) {
+             step_call(fixture, recheck, [&] {
+                 ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id,
+                                               edits::RotatePages{{1}, 90}, recheck));
+             });
+         }},
+        {"recognized text written", text_pages(2),
+         [&](EngineWithDocument& fixture, SignatureRecheck recheck) {
+             std::vector<PageOcrResult> results = recognized_words(fixture.session());
+             step_call(fixture, recheck, [&] {
+                 const auto written =
+                     apply_ocr_results(fixture.engine, fixture.id, results, recheck);
+                 ASSERT_TRUE(written.has_value()) << written.error().message();
+                 EXPECT_EQ(*written, 1u);
+             });
          }},
     };
     for (const auto& [name, pdf, step] : steps) {
@@ -368,6 +428,68 @@ TEST(SignDocument, StepsThatRebuildTheViewsMayLeaveTheirCheckForAWorker) {
         ASSERT_FALSE(verdicts.front().empty());
         EXPECT_EQ(verdicts.front(), verdicts.back());
         EXPECT_EQ(bytes.front(), bytes.back());
+    }
+}
+
+// An edit that fails to land (here the bytes its run wrote can't be read
+// back) is rolled back: the session is as before it, its document, pages,
+// history and saved bytes, and the verdicts of that state come from a check
+// in the call or, when asked, one left pending for a worker.
+TEST(SignDocument, ARolledBackEditLeavesTheSessionAsItWas) {
+    const sign::DigitalId identity = sign::testing::p256_identity();
+    for (const SignatureRecheck recheck : {SignatureRecheck::InCall, SignatureRecheck::Later}) {
+        SCOPED_TRACE(recheck == SignatureRecheck::Later ? "later" : "in the call");
+        EngineWithDocument fixture;
+        ASSERT_NO_FATAL_FAILURE(sign_and_reload(fixture, identity));
+        set_trusted_certificates(fixture.engine, {identity.certificate});
+        ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, set_title("edited")));
+        Session& session = fixture.session();
+        const cos::Bytes bytes = *session.file_bytes;
+        const cos::SharedBytes saved = session.saved_bytes;
+        const std::vector<inspect::SummaryPage> pages = session.structure.inspected.pages;
+        const std::uint64_t count = session.edit_count;
+        const Verdicts verdicts = verdicts_of(*session.signatures);
+        ASSERT_EQ(verdicts, checked_in_call(session));
+
+        edit::AddedText box;
+        box.text = "never landed";
+        box.rect = {100, 700, 300, 650};
+        auto prepared = prepare_edit(fixture.engine, fixture.id, edits::AddText{box, 0});
+        ASSERT_TRUE(prepared.has_value());
+        run_prepared_edit(*prepared);
+        ASSERT_TRUE(prepared->outcome.has_value()) << prepared->outcome.error().message();
+        ASSERT_TRUE(prepared->checked.has_value());
+        prepared->checked->bytes = shared("not a pdf");
+        const std::atomic<std::uint64_t>& searched =
+            session.signature_cache->timestamp_search_loads;
+        const std::uint64_t searched_before = searched;
+        const auto failed = finish_prepared_edit(fixture.engine, std::move(*prepared), recheck);
+        ASSERT_FALSE(failed.has_value());
+        EXPECT_TRUE(
+            failed.error().message().starts_with("the edited document could not be reopened"))
+            << failed.error().message();
+
+        EXPECT_EQ(*session.file_bytes, bytes);
+        const auto written = current_document_bytes(*session.document);
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(**written, bytes) << "the document is the one before the edit";
+        EXPECT_EQ(session.saved_bytes, saved);
+        EXPECT_EQ(session.structure.inspected.pages, pages);
+        EXPECT_EQ(session.edit_count, count);
+        ASSERT_EQ(session.undo.size(), 1u);
+        EXPECT_EQ(session.undo.back().label.text, "Change Title");
+        EXPECT_TRUE(session.redo.empty());
+        EXPECT_TRUE(session.dirty);
+        EXPECT_TRUE(session.render_pool.has_value());
+
+        const Deferred<std::vector<sign::SignatureInfo>> check = session.signatures;
+        ASSERT_EQ(check.ready(), recheck == SignatureRecheck::InCall);
+        if (recheck == SignatureRecheck::Later) {
+            EXPECT_EQ(searched, searched_before) << "checked in the call";
+        }
+        std::jthread([&] { EXPECT_TRUE(read_signature_check(check)); }).join();
+        ASSERT_TRUE(session.signatures.ready());
+        EXPECT_EQ(verdicts_of(*session.signatures), verdicts);
     }
 }
 

@@ -205,7 +205,8 @@ std::optional<PageOcrResult> recognize_document_page(const cos::Document& docume
 }
 
 std::expected<std::uint64_t, EngineError> apply_ocr_results(Engine& engine, DocumentId id,
-                                                            std::vector<PageOcrResult>& results) {
+                                                            std::vector<PageOcrResult>& results,
+                                                            SignatureRecheck recheck) {
     const Session* session = find_session(engine, id);
     if (!session) return std::unexpected(EngineError::of(EngineError::Kind::NoSuchDocument));
     const std::vector<inspect::SummaryPage>& now = session->structure.inspected.pages;
@@ -231,8 +232,8 @@ std::expected<std::uint64_t, EngineError> apply_ocr_results(Engine& engine, Docu
         edits.push_back(edits::RecognizeText{result.words, result.page});
     }
     if (edits.empty()) return total;
-    auto applied =
-        apply_to_document(engine, id, edits::Batch{std::string(kRecognizeLabel), std::move(edits)});
+    auto applied = apply_to_document(
+        engine, id, edits::Batch{std::string(kRecognizeLabel), std::move(edits)}, recheck);
     if (!applied) return std::unexpected(applied.error());
     return total;
 }

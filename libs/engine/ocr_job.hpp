@@ -12,6 +12,7 @@
 #include "cos/object.hpp"
 #include "engine/engine.hpp"
 #include "engine/engine_error.hpp"
+#include "engine/session_refresh.hpp"
 #include "inspect/summary.hpp"
 #include "ocr/ocr_engine.hpp"
 #include "ocr/text_layer.hpp"
@@ -93,9 +94,11 @@ std::optional<PageOcrResult> recognize_document_page(const cos::Document& docume
 // Every page's words as one history step "Recognize text". A page moved
 // since it was planned gets its words where it is now; one deleted, turned
 // or cropped meanwhile gets `page_changed`, an error and no words; a page
-// listed twice is written once. The number of words written.
-std::expected<std::uint64_t, EngineError> apply_ocr_results(Engine& engine, DocumentId id,
-                                                            std::vector<PageOcrResult>& results);
+// listed twice is written once. The number of words written; the
+// signatures are checked as `recheck` says.
+std::expected<std::uint64_t, EngineError> apply_ocr_results(
+    Engine& engine, DocumentId id, std::vector<PageOcrResult>& results,
+    SignatureRecheck recheck = SignatureRecheck::InCall);
 
 // Called after each page with the number of pages done and to do.
 using OcrProgress = std::function<void(std::size_t done, std::size_t total)>;

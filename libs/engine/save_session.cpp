@@ -285,7 +285,8 @@ std::expected<DocumentId, std::string> open_revision_document(Engine& engine, Do
 }
 
 std::expected<void, PdfOpenError> reload_changed_file(Engine& engine, DocumentId id,
-                                                      cos::SharedBytes bytes) {
+                                                      cos::SharedBytes bytes,
+                                                      SignatureRecheck recheck) {
     Session* old = find_session(engine, id);
     if (!old) return std::unexpected(PdfOpenError::not_readable("the document is not open"));
     const std::optional<std::string> password =
@@ -307,8 +308,13 @@ std::expected<void, PdfOpenError> reload_changed_file(Engine& engine, DocumentId
         open_session_for_engine(engine, old->file_name, old->file_path, std::move(bytes), password,
                                 old->render_options.reading_params, std::move(last_drawing));
     if (!fresh) return std::unexpected(fresh.error());
-    // Read here, as no worker reads them later for a reload.
-    read_opening_views(opening_views(*fresh));
+    // Read here, as no worker reads them later for a reload; with Later the
+    // signatures' check is left for the caller to hand to one.
+    if (recheck == SignatureRecheck::Later) {
+        (void)fresh->added_items_cache.get();
+    } else {
+        read_opening_views(opening_views(*fresh));
+    }
     fresh->id = id;
     fresh->edit_count = old->edit_count + 1;
     fresh->recovery_count = old->edit_count + 1;

@@ -71,9 +71,12 @@ std::string revision_document_name(std::string_view file_name, std::uint64_t rev
 std::expected<DocumentId, std::string> open_revision_document(Engine& engine, DocumentId id,
                                                               std::uint64_t revision);
 
-// Replaces the session by a fresh open of the new bytes under the same id.
-std::expected<void, render::PdfOpenError> reload_changed_file(Engine& engine, DocumentId id,
-                                                              cos::SharedBytes bytes);
+// Replaces the session by a fresh open of the new bytes under the same id;
+// the open's check of the signatures is read in the call, or with Later left
+// pending for the caller to hand to a worker.
+std::expected<void, render::PdfOpenError> reload_changed_file(
+    Engine& engine, DocumentId id, cos::SharedBytes bytes,
+    SignatureRecheck recheck = SignatureRecheck::InCall);
 
 // The list becomes the engine's trusted certificates. Every open document
 // that has or may have signatures gets a check of them with the new list,

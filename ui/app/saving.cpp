@@ -54,13 +54,16 @@ bool commit_before_saving(App& app, DocumentId document) {
 }
 
 // Fill & Sign items become page content as one undoable step before saving.
+// The step's signature check is left pending: the save's reload checks
+// them once for both, and a save that stops earlier hands it over.
 bool flatten_fill_sign_items(Documents& documents, NoticeState& notice, bool flatten,
                              DocumentId document) {
     const engine::Session* session = session_of(documents, document);
     if (!flatten || !session) return true;
     const std::uint64_t before = session->edit_count;
     if (const auto flattened =
-            engine::apply_to_document(documents.engine, document, engine::edits::FlattenFillSign{});
+            engine::apply_to_document(documents.engine, document, engine::edits::FlattenFillSign{},
+                                      engine::SignatureRecheck::Later);
         !flattened) {
         log_refused_save(documents, document, flattened.error().message());
         set_notice_text(notice, flattened.error().message());
@@ -77,37 +80,26 @@ void saved_notice(NoticeState& notice, const std::string& path) {
     set_status_message(notice, "Saved {name}", {{"name", path_to_string_lossy(path)}});
 }
 
-}  // namespace
-
-bool save_rewrites(const engine::Session& session, const std::string& path, bool may_rewrite) {
+// A rewrite is open to an editable document saved to another file; the
+// verdicts then decide.
+bool may_rewrite_to(const engine::Session& session, const std::string& path, bool may_rewrite) {
     const bool other_file = !session.file_path || !same_file_path(*session.file_path, path);
     const bool editable = session.document && !session.edit_error;
-    return may_rewrite && other_file && editable && !has_signed_field(session);
+    return may_rewrite && other_file && editable;
 }
 
-bool save_tab(App& app, DocumentId document, const std::string& path, bool may_rewrite) {
-    // A save is decided by the signatures' verdicts, which the open's worker
-    // may still be reading: the interface neither waits for them nor saves
-    // without them.
-    if (const engine::Session* opened = session_of(app.documents, document);
-        opened && !engine::opening_views_ready(*opened)) {
-        set_status_message(app.notice,
-                           "Still checking the signatures of {name}. Save again in a moment.",
-                           {{"name", opened->file_name}});
-        return false;
-    }
-    if (!commit_before_saving(app, document) ||
-        !flatten_fill_sign_items(app.documents, app.notice, app.user_settings.flatten_fill_sign,
-                                 document))
-        return false;
+// Writes the document to `path` and reloads the session from what was
+// written; false (with the notice) when it stops before the reload.
+bool write_and_reload(App& app, DocumentId document, const std::string& path, bool may_rewrite) {
     const engine::Session* session = session_of(app.documents, document);
     if (!session) {
         set_status_message(app.notice, "The document was closed before it could be saved.", {});
         return false;
     }
-    // An edit committed just now may have left its check: the save is
-    // decided by the verdicts, so they are read here.
-    engine::read_signature_check(session->signatures);
+    // Only a save that may rewrite is decided by the verdicts, which an edit
+    // committed just now may have left pending: that one reads them here.
+    if (may_rewrite_to(*session, path, may_rewrite))
+        engine::read_signature_check(session->signatures);
     const std::string name = session->file_name;
     auto bytes = save_rewrites(*session, path, may_rewrite)
                      ? engine::save_rewritten(app.documents.engine, document)
@@ -151,6 +143,34 @@ bool save_tab(App& app, DocumentId document, const std::string& path, bool may_r
         app.documents.tabs[*tab].changed_on_disk = false;
     }
     saved_notice(app.notice, path);
+    return true;
+}
+
+}  // namespace
+
+bool save_rewrites(const engine::Session& session, const std::string& path, bool may_rewrite) {
+    return may_rewrite_to(session, path, may_rewrite) && !has_signed_field(session);
+}
+
+bool save_tab(App& app, DocumentId document, const std::string& path, bool may_rewrite) {
+    // A save is decided by the signatures' verdicts, which the open's worker
+    // may still be reading: the interface neither waits for them nor saves
+    // without them.
+    if (const engine::Session* opened = session_of(app.documents, document);
+        opened && !engine::opening_views_ready(*opened)) {
+        set_status_message(app.notice,
+                           "Still checking the signatures of {name}. Save again in a moment.",
+                           {{"name", opened->file_name}});
+        return false;
+    }
+    if (!commit_before_saving(app, document)) return false;
+    if (!flatten_fill_sign_items(app.documents, app.notice, app.user_settings.flatten_fill_sign,
+                                 document) ||
+        !write_and_reload(app, document, path, may_rewrite)) {
+        // The check the flatten left, if any, goes to the check thread.
+        hand_over_signature_check(app, document);
+        return false;
+    }
     return true;
 }
 

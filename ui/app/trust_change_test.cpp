@@ -21,11 +21,15 @@
 #include "sign/verify_signatures.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/main_area.hpp"
+#include "ui/app/recognition_scopes.hpp"
 #include "ui/app/saving.hpp"
+#include "ui/app/watched_files.hpp"
 #include "ui/canvas/signature_marks.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/editing/camera_cleanup.hpp"
 #include "ui/editing/undo_redo.hpp"
+#include "ui/ocr_ui/ocr_run.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/sign_ui/testing/signed_files.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -44,8 +48,9 @@ struct SignedTab {
     testing::MutoolSigned made = testing::mutool_signed(folder.path());
     AppFrames frames;
     App& app = frames.app;
-    std::shared_ptr<WorkerGate> gate = std::make_shared<WorkerGate>();
-    ReleaseAtEnd release{*gate};
+    std::shared_ptr<WorkerGate> gate;
+    // Each check's reading, counted as the thread takes it up.
+    std::shared_ptr<std::atomic<int>> reads = std::make_shared<std::atomic<int>>(0);
 
     SignedTab() {
         const DocumentId id = engine::testing::open_in(app.documents.engine, made.bytes);
@@ -54,15 +59,37 @@ struct SignedTab {
         app.documents.active_tab = 0;
         app.workspace.mode = WorkspaceMode::Read;
         app.workspace.side_panel = static_cast<std::uint8_t>(SidePanel::Signatures);
-        // Each check waits at the gate on the thread that reads it.
-        app.signature_checks.read_with(
-            [gate = gate](const SignatureCheck& check, const std::atomic<bool>* stop) {
-                gate->pass();
-                return engine::read_signature_check(check, stop);
-            });
+        hold_checks();
         frames.start();
     }
+    ~SignedTab() { gate->release(); }
+    SignedTab(const SignedTab&) = delete;
+    SignedTab& operator=(const SignedTab&) = delete;
+    // Each check from now on waits at a new gate on the thread that reads it.
+    void hold_checks() {
+        if (gate) gate->release();
+        gate = std::make_shared<WorkerGate>();
+        app.signature_checks.read_with([gate = gate, reads = reads](const SignatureCheck& check,
+                                                                    const std::atomic<bool>* stop) {
+            ++*reads;
+            gate->pass();
+            return engine::read_signature_check(check, stop);
+        });
+    }
     const engine::Session& session() const { return app.documents.engine.sessions.at(0); }
+    // What every check of the signed file adds to, wherever it runs: its
+    // search for document timestamps loads the objects changed or unread.
+    std::uint64_t checks_run() const { return session().signature_cache->timestamp_search_loads; }
+    // The verdicts match those a check in the call gives for the document
+    // and bytes the session holds.
+    void expect_verdict_of_a_fresh_check() const {
+        const engine::Session& now = session();
+        const auto fresh = sign::verify_signatures_uncached(*now.document, *now.file_bytes,
+                                                            *now.trusted_certificates);
+        ASSERT_EQ(fresh.size(), 1u);
+        EXPECT_EQ(fresh.front().status, status());
+        EXPECT_EQ(fresh.front().changes.kind, changes());
+    }
     // The check waits at the gate on a thread other than the interface's,
     // and the panel shows it as pending meanwhile.
     void expect_pending_check() {
@@ -241,16 +268,19 @@ TEST(SignatureRecheck, ANewerStepStopsTheOlderStepsRunningCheck) {
     EXPECT_NE(tab.changes(), sign::ChangeVerdict::Kind::NotModified);
 }
 
-// Remaking the camera clean-up takes its own steps back and forth in the
-// call: the check of the state they leave runs on the check thread, and its
-// verdict is that of the clean-up as it landed.
-TEST(SignatureRecheck, RemakingTheCameraCleanUpLeavesItsCheckToTheThread) {
+// The camera clean-up lands its picture in the call, and remaking it takes
+// its own steps back and forth there, then lands the new picture and the
+// turn made since: the check of the state each leaves runs on the check
+// thread, and its verdict is that of the clean-up as it landed.
+TEST(SignatureRecheck, TheCameraCleanUpLeavesItsChecksToTheThread) {
     SignedTab tab;
     engine::set_trusted_certificates(tab.app.documents.engine, {tab.made.certificate});
     const auto land = [&] {
         ASSERT_TRUE(tab.app.documents.tabs[0].camera_cleanup.run);
         tab.app.documents.tabs[0].camera_cleanup.run->worker.thread.join();
+        const std::uint64_t checks_before = tab.checks_run();
         poll_camera_cleanup(edit_scope(tab.app));
+        EXPECT_EQ(tab.checks_run(), checks_before) << "the landing checked in the call";
     };
     DocumentTab& shown = tab.app.documents.tabs[0];
     const PageInfo& page = shown.pages.at(0);
@@ -262,11 +292,18 @@ TEST(SignatureRecheck, RemakingTheCameraCleanUpLeavesItsCheckToTheThread) {
     start_camera_cleanup(edit_scope(tab.app), 0);
     ASSERT_NO_FATAL_FAILURE(land());
     ASSERT_EQ(tab.session().undo.size(), 1u) << tab.app.notice.notice.value_or("");
+    ASSERT_NO_FATAL_FAILURE(tab.expect_pending_check());
+    ASSERT_NO_FATAL_FAILURE(tab.release_check());
+    ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
+    // A turn of the page, checked by its edit's run on its worker.
+    turn_cleanup_page(edit_scope(tab.app), 0, true);
+    ASSERT_EQ(tab.session().undo.size(), 2u) << tab.app.notice.notice.value_or("");
     ASSERT_TRUE(tab.session().signatures.ready());
     const std::optional<sign::SignatureStatus> landed_status = tab.status();
     const std::optional<sign::ChangeVerdict::Kind> landed = tab.changes();
     ASSERT_TRUE(landed.has_value());
 
+    tab.hold_checks();
     tab.app.documents.tabs[0].camera_cleanup.mode = 3;
     reapply_camera_cleanup(edit_scope(tab.app), 0);
     const std::optional<std::thread::id> checker = tab.gate->reached_by(kLongest);
@@ -281,7 +318,125 @@ TEST(SignatureRecheck, RemakingTheCameraCleanUpLeavesItsCheckToTheThread) {
     ASSERT_TRUE(tab.session().signatures.ready());
     EXPECT_EQ(tab.status(), landed_status);
     EXPECT_EQ(tab.changes(), landed);
+
+    // The remade picture lands with the turn the clean-up carries.
+    tab.hold_checks();
     ASSERT_NO_FATAL_FAILURE(land());
+    ASSERT_EQ(tab.session().undo.size(), 2u) << tab.app.notice.notice.value_or("");
+    EXPECT_EQ(tab.session().undo.back().label.text, "Rotate page");
+    EXPECT_EQ(tab.session().structure.inspected.pages.at(0).rotation, 90);
+    ASSERT_NO_FATAL_FAILURE(tab.expect_pending_check());
+    ASSERT_NO_FATAL_FAILURE(tab.release_check());
+    ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
+}
+
+// Saving with Fill & Sign flattened first: the flatten and the save's
+// reload are checked once, on the check thread, and nothing in the call;
+// the verdict is that of the file saved.
+TEST(SignatureRecheck, AFlattenBeforeASaveIsCheckedOnceWithTheReload) {
+    SignedTab tab;
+    engine::set_trusted_certificates(tab.app.documents.engine, {tab.made.certificate});
+    tab.app.documents.tabs[0].fill_sign_input = FillSignInput{"Jane Roe", 0, {20, 80}, 14};
+    ASSERT_TRUE(commit_pending_edits(edit_scope(tab.app), tab.id()));
+    ASSERT_EQ(tab.session().undo.size(), 1u) << tab.app.notice.notice.value_or("");
+    ASSERT_TRUE(tab.session().signatures.ready());
+    tab.app.user_settings.flatten_fill_sign = true;
+
+    const std::uint64_t checks_before = tab.checks_run();
+    const std::string copy = (tab.folder.path() / "copy.pdf").string();
+    ASSERT_TRUE(save_tab(tab.app, tab.id(), copy, false)) << tab.app.notice.notice.value_or("");
+    EXPECT_EQ(tab.checks_run(), checks_before) << "the save checked in the call";
+    ASSERT_EQ(tab.session().undo.size(), 2u);
+    EXPECT_EQ(tab.session().undo.back().label.text, "Flatten Fill & Sign");
+    ASSERT_NO_FATAL_FAILURE(tab.expect_pending_check());
+
+    ASSERT_NO_FATAL_FAILURE(tab.release_check());
+    EXPECT_EQ(*tab.reads, 1) << "the flatten and the reload were checked apart";
+    // Page content written over the signed version: the verdict says so.
+    EXPECT_EQ(tab.status(), sign::SignatureStatus::Invalid);
+    ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
+}
+
+// A save that first finishes an edit still running when the trusted list
+// changed, whose finish leaves its check: that check goes to the thread,
+// where the save's reload supersedes it, and nothing is checked in the call.
+TEST(SignatureRecheck, ASaveAfterAnEditThatRanThroughATrustChangeChecksNothingInTheCall) {
+    SignedTab tab;
+    WorkerGate run_gate;
+    ReleaseAtEnd run_released{run_gate};
+    tab.app.documents.engine.edit_run_hook = [&run_gate] { run_gate.pass(); };
+    tab.app.editing.edit_frame_wait = std::chrono::milliseconds(0);
+    ASSERT_TRUE(apply_edit(edit_scope(tab.app), engine::edits::SetInfo{"Title", "running"}));
+    ASSERT_TRUE(tab.app.editing.running_edit.has_value());
+    ASSERT_TRUE(run_gate.reached_by(kLongest).has_value());
+    // Checked here: the test's own setting up.
+    engine::set_trusted_certificates(tab.app.documents.engine, {tab.made.certificate});
+    run_gate.release();
+    ASSERT_TRUE(wait_for_edit(*tab.app.editing.running_edit,
+                              std::chrono::duration_cast<std::chrono::milliseconds>(kLongest)));
+
+    const std::uint64_t checks_before = tab.checks_run();
+    const std::string copy = (tab.folder.path() / "copy.pdf").string();
+    ASSERT_TRUE(save_tab(tab.app, tab.id(), copy, false)) << tab.app.notice.notice.value_or("");
+    EXPECT_EQ(tab.checks_run(), checks_before) << "the save checked in the call";
+    EXPECT_FALSE(tab.app.editing.running_edit.has_value());
+    ASSERT_EQ(tab.session().undo.size(), 1u);
+    EXPECT_EQ(tab.session().undo.back().label.text, "Change Title");
+    ASSERT_NO_FATAL_FAILURE(tab.expect_pending_check());
+
+    ASSERT_NO_FATAL_FAILURE(tab.release_check());
+    EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid) << "the new list's verdict";
+    ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
+}
+
+// Text recognition's words land on the page in the call: the check of the
+// page as they leave it runs on the check thread.
+TEST(SignatureRecheck, RecognizedTextLandsWithItsCheckLeftToTheThread) {
+    SignedTab tab;
+    engine::set_trusted_certificates(tab.app.documents.engine, {tab.made.certificate});
+    tab.app.ocr_runs.load_step = []() -> std::expected<OcrPageStep, std::string> {
+        return [](const engine::OcrPlan& plan, std::uint64_t page, render::PageRenderer&) {
+            engine::PageOcrResult result;
+            result.page = page;
+            result.planned = plan.pages[page];
+            result.words.push_back({"Scanned", 20, 40, 40, 0, 0, 12});
+            return result;
+        };
+    };
+    const std::uint64_t checks_before = tab.checks_run();
+    start_text_recognition(ocr_scope(tab.app));
+    const auto until = std::chrono::steady_clock::now() + kLongest;
+    while (tab.app.ocr_runs.page_run && std::chrono::steady_clock::now() < until) {
+        poll_text_recognition(ocr_scope(tab.app));
+        std::this_thread::yield();
+    }
+    ASSERT_FALSE(tab.app.ocr_runs.page_run);
+    EXPECT_EQ(tab.checks_run(), checks_before) << "the words' landing checked in the call";
+    ASSERT_EQ(tab.session().undo.size(), 1u) << tab.app.notice.notice.value_or("");
+    EXPECT_EQ(tab.session().undo.back().label.text, "Recognize text");
+    ASSERT_NO_FATAL_FAILURE(tab.expect_pending_check());
+
+    ASSERT_NO_FATAL_FAILURE(tab.release_check());
+    ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
+}
+
+// The file changed on disk is reloaded from its new bytes: the fresh open's
+// check runs on the check thread, none in the call.
+TEST(SignatureRecheck, AReloadOfTheFileChangedOnDiskLeavesItsCheckToTheThread) {
+    SignedTab tab;
+    ASSERT_NO_FATAL_FAILURE(tab.trust_and_edit());
+    const auto changed = engine::save_incremental(tab.app.documents.engine, tab.id());
+    ASSERT_TRUE(changed.has_value());
+    reload_tab_from_bytes(tab.app, 0, *changed);
+    EXPECT_EQ(*tab.session().file_bytes, **changed);
+    EXPECT_FALSE(tab.session().dirty);
+    // The reloaded session's own cache: no check has searched it yet.
+    EXPECT_EQ(tab.checks_run(), 0u) << "the reload checked in the call";
+    ASSERT_NO_FATAL_FAILURE(tab.expect_pending_check());
+
+    ASSERT_NO_FATAL_FAILURE(tab.release_check());
+    EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
+    ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
 }
 
 // A save of the edited file and a revert to the saved version return with
@@ -309,12 +464,7 @@ TEST(SignatureRecheck, ASaveOrARevertShowsThePendingCheckUntilItsThreadHasChecke
         ASSERT_NO_FATAL_FAILURE(tab.release_check());
         EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
         EXPECT_EQ(tab.changes() == sign::ChangeVerdict::Kind::NotModified, unchanged);
-        const engine::Session& session = tab.session();
-        const auto fresh = sign::verify_signatures_uncached(*session.document, *session.file_bytes,
-                                                            *session.trusted_certificates);
-        ASSERT_EQ(fresh.size(), 1u);
-        EXPECT_EQ(fresh.front().status, tab.status());
-        EXPECT_EQ(fresh.front().changes.kind, tab.changes());
+        ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
     }
 }
 

@@ -155,8 +155,8 @@ void sync_file_watch(App& app) {
 void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes bytes) {
     if (tab_index >= app.documents.tabs.size()) return;
     const engine::DocumentId document = app.documents.tabs[tab_index].document_id;
-    if (auto reloaded =
-            engine::reload_changed_file(app.documents.engine, document, std::move(bytes));
+    if (auto reloaded = engine::reload_changed_file(
+            app.documents.engine, document, std::move(bytes), engine::SignatureRecheck::Later);
         !reloaded) {
         const engine::Session* session = session_of(app.documents, document);
         base::logf(base::LogLevel::info, "tessolan::files", "couldn't reload {}: {}",
@@ -166,6 +166,7 @@ void reload_tab_from_bytes(App& app, std::size_t tab_index, cos::SharedBytes byt
                             {"e", reloaded.error().message()}});
         return;
     }
+    hand_over_signature_check(app, document);
     discard_recovery_snapshot(app.recovery, document);
     DocumentTab& tab = app.documents.tabs[tab_index];
     if (app.gui_context) {

@@ -35,9 +35,10 @@ void refresh_from_session(Documents& documents, std::size_t tab_index) {
         refresh_tab_after_edit(tab, session_pages(*session));
 }
 
-// The clean-up's own steps are taken back and forth in a row: each leaves
-// its check for later, and only the last state's is handed to the check
-// thread once the row is done.
+// The clean-up's own steps (its enhancement and turn as they land, and
+// their undo and redo when it is remade) are taken in a row: each leaves its
+// check for later, and only the last state's is handed to the check thread
+// once the row is done.
 bool undo_step(Documents& documents, engine::DocumentId id) {
     return engine::undo_edit(documents.engine, id, engine::SignatureRecheck::Later).has_value();
 }
@@ -117,7 +118,8 @@ std::uint64_t apply_cleanup_turn(Documents& documents, engine::DocumentId id, st
                                  std::int64_t rotation) {
     const std::int64_t turn = ((rotation % 360) + 360) % 360;
     if (turn == 0) return 1;
-    return engine::apply_to_document(documents.engine, id, engine::edits::RotatePages{{page}, turn})
+    return engine::apply_to_document(documents.engine, id, engine::edits::RotatePages{{page}, turn},
+                                     engine::SignatureRecheck::Later)
                ? 2
                : 1;
 }
@@ -126,7 +128,9 @@ bool land_first_enhancement(const EditScope& scope, std::size_t tab_index, const
                             cos::SharedBytes source) {
     Documents& documents = scope.documents;
     const auto applied = engine::apply_to_document(
-        documents.engine, run.document, engine::camera_page_edit(run.page, std::move(source)));
+        documents.engine, run.document, engine::camera_page_edit(run.page, std::move(source)),
+        engine::SignatureRecheck::Later);
+    hand_over_signature_check(scope, run.document);
     if (!applied) {
         enhance_refused(scope.notice, applied.error());
         return false;
@@ -159,7 +163,8 @@ bool land_reapplication(const EditScope& scope, std::size_t tab_index, const Cam
     const auto applied =
         undone == run.replaces_steps
             ? engine::apply_to_document(documents.engine, id,
-                                        engine::camera_page_edit(run.page, std::move(source)))
+                                        engine::camera_page_edit(run.page, std::move(source)),
+                                        engine::SignatureRecheck::Later)
             : std::expected<void, engine::EngineError>(std::unexpected(
                   engine::EngineError::with_text(engine::EngineError::Kind::Message,
                                                  "the earlier clean-up could not be undone")));

@@ -35,7 +35,9 @@ void finish_page_run(const OcrScope& scope, engine::DocumentId id,
                      std::vector<engine::PageOcrResult> results) {
     // A running edit first lands, so the words go onto the pages it leaves.
     settle_running_edit(scope.edit);
-    const auto applied = engine::apply_ocr_results(scope.edit.documents.engine, id, results);
+    const auto applied = engine::apply_ocr_results(scope.edit.documents.engine, id, results,
+                                                   engine::SignatureRecheck::Later);
+    hand_over_signature_check(scope.edit, id);
     if (!applied) return set_notice_display(scope.edit.notice, applied.error());
     if (*applied > 0) refresh_recognized_tabs(scope.edit.documents, id);
     std::string message = ocr_result_message(results, *applied);
