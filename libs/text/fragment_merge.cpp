@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -560,14 +561,21 @@ MergedRanges merge_fragments(std::vector<Fragment>& fragments, std::size_t liste
     // Each fragment that left is in one chain once: the lists are sized
     // for them up front and written in place.
     const auto staying = static_cast<std::size_t>(std::count(left.begin(), left.end(), 1));
+    // The staying fragments are gathered first, each written and counted
+    // by its flag, so that the walk over their chains does not branch on
+    // the page's scatter.
+    const auto stay = std::make_unique_for_overwrite<std::uint32_t[]>(fragments.size());
+    for (std::size_t id = 0, at = 0; id < fragments.size(); ++id) {
+        stay[at] = static_cast<std::uint32_t>(id);
+        at += left[id];
+    }
     std::vector<std::uint32_t> starts(staying + 1);
     std::vector<GlyphRange> ranges(fragments.size() - staying);
     std::uint32_t written = 0;
-    for (std::size_t id = 0, at = 0; id < fragments.size(); ++id) {
+    for (std::size_t at = 0; at < staying; ++at) {
         starts[at] = written;
-        if (!left[id]) continue;
-        chains.for_each_merged(id, [&](std::size_t c) { ranges[written++] = fragments[c].own; });
-        ++at;
+        chains.for_each_merged(stay[at],
+                               [&](std::size_t c) { ranges[written++] = fragments[c].own; });
     }
     starts[staying] = written;
     // Every fragment is copied and the count moves on by its flag: which
