@@ -325,10 +325,13 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
         }
         const auto by_key = [](const Entry& a, const Entry& b) { return a.key < b.key; };
         std::sort(fresh.begin(), fresh.end(), by_key);
+        // Which entries stay follows the page's scatter: each is written
+        // and the count moves on by whether it stays.
         std::size_t still = 0;
-        for (const Entry& entry : sorted)
-            if (walk_in[entry.group] != pass + 1 && groups.is_root(entry.group))
-                sorted[still++] = entry;
+        for (const Entry& entry : sorted) {
+            sorted[still] = entry;
+            still += (walk_in[entry.group] != pass + 1) & groups.is_root(entry.group);
+        }
         sorted.resize(still);
         merged.resize(sorted.size() + fresh.size());
         std::merge(sorted.begin(), sorted.end(), fresh.begin(), fresh.end(), merged.begin(),
