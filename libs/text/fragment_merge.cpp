@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -466,31 +467,61 @@ bool any_mergeable_pair(const std::vector<FragmentShape>& fragments, const JoinG
 // than the pair test allows, as its own float operations round. Merging
 // each part in list order then gives what merging the group gives.
 // `shapes`: by place in the whole list, all finite.
+//
+// The midlines are not sorted: they are counted into buckets half a gap
+// high, from the lowest up. Two midlines in one bucket are less than a gap
+// apart, and stay so as their float difference rounds; the buckets follow
+// midline order, so the gaps between the midlines in order are those from
+// the highest of each bucket to the lowest of the next one that holds any.
+// A sort's comparisons go either way as the page's midlines lie, and were
+// mispredicted again and again; the buckets are filled and read without
+// branches. A group whose midlines would take more buckets than a few per
+// fragment, or whose height is nought, stays whole.
 void cut_at_midline_gaps(std::span<const std::size_t> ids, const std::vector<FragmentShape>& shapes,
                          std::vector<std::size_t>& parts, std::vector<std::size_t>& ends) {
     parts.clear();
     ends.clear();
-    float tallest = 0;
-    std::vector<std::uint64_t> words(ids.size());
-    for (std::size_t k = 0; k < ids.size(); ++k) {
-        const FragmentShape& f = shapes[ids[k]];
+    float tallest = 0, lowest = std::numeric_limits<float>::infinity(), highest = -lowest;
+    for (std::size_t id : ids) {
+        const FragmentShape& f = shapes[id];
+        const float mid = midline(f);
         tallest = std::max(tallest, f.height);
-        words[k] = unsigned_order_key(midline(f)) << 32 | k;
+        lowest = std::min(lowest, mid);
+        highest = std::max(highest, mid);
     }
-    sort_position_words(words);
     const float gap = 0.3f * tallest;
-    // Per fragment of the group: its part, counted up the midlines.
+    if (!(gap > 0)) return;
+    const double per_bucket = 2.0 / gap;
+    const double last_bucket = (static_cast<double>(highest) - lowest) * per_bucket;
+    if (!(last_bucket < 8.0 * static_cast<double>(ids.size()))) return;
+    const auto bucket_of = [&](float mid) {
+        return static_cast<std::size_t>((static_cast<double>(mid) - lowest) * per_bucket);
+    };
+    // Per bucket: its lowest and highest midline, none when it is empty.
+    const std::size_t buckets = bucket_of(highest) + 1;
+    std::vector<float> low(buckets, std::numeric_limits<float>::infinity());
+    std::vector<float> high(buckets, -std::numeric_limits<float>::infinity());
+    // Per fragment of the group: its bucket, then its part.
     std::vector<std::uint32_t> part_of(ids.size());
-    std::uint32_t part = 0;
-    float last_mid = midline(shapes[ids[words.front() & 0xffffffff]]);
-    for (std::uint64_t word : words) {
-        const std::size_t k = word & 0xffffffff;
+    for (std::size_t k = 0; k < ids.size(); ++k) {
         const float mid = midline(shapes[ids[k]]);
-        if (mid - last_mid >= gap) ++part;
-        last_mid = mid;
-        part_of[k] = part;
+        const std::size_t b = bucket_of(mid);
+        low[b] = std::min(low[b], mid);
+        high[b] = std::max(high[b], mid);
+        part_of[k] = static_cast<std::uint32_t>(b);
+    }
+    // Per bucket: the part its midlines are in, counted up the midlines.
+    std::vector<std::uint32_t> part_in(buckets);
+    std::uint32_t part = 0;
+    float last_mid = lowest;
+    for (std::size_t b = 0; b < buckets; ++b) {
+        const bool held = low[b] <= high[b];
+        part += held & (low[b] - last_mid >= gap);
+        part_in[b] = part;
+        last_mid = held ? high[b] : last_mid;
     }
     if (part == 0) return;
+    for (std::uint32_t& p : part_of) p = part_in[p];
     // Laid out part by part, each in list order.
     ends.assign(std::size_t{part} + 1, 0);
     for (std::uint32_t p : part_of) ++ends[p];
@@ -560,14 +591,21 @@ MergedRanges merge_fragments(std::vector<Fragment>& fragments, std::size_t liste
     // Each fragment that left is in one chain once: the lists are sized
     // for them up front and written in place.
     const auto staying = static_cast<std::size_t>(std::count(left.begin(), left.end(), 1));
+    // The staying fragments are gathered first, each written and counted
+    // by its flag, so that the walk over their chains does not branch on
+    // the page's scatter.
+    const auto stay = std::make_unique_for_overwrite<std::uint32_t[]>(fragments.size());
+    for (std::size_t id = 0, at = 0; id < fragments.size(); ++id) {
+        stay[at] = static_cast<std::uint32_t>(id);
+        at += left[id];
+    }
     std::vector<std::uint32_t> starts(staying + 1);
     std::vector<GlyphRange> ranges(fragments.size() - staying);
     std::uint32_t written = 0;
-    for (std::size_t id = 0, at = 0; id < fragments.size(); ++id) {
+    for (std::size_t at = 0; at < staying; ++at) {
         starts[at] = written;
-        if (!left[id]) continue;
-        chains.for_each_merged(id, [&](std::size_t c) { ranges[written++] = fragments[c].own; });
-        ++at;
+        chains.for_each_merged(stay[at],
+                               [&](std::size_t c) { ranges[written++] = fragments[c].own; });
     }
     starts[staying] = written;
     // Every fragment is copied and the count moves on by its flag: which

@@ -32,6 +32,51 @@ struct Extent {
     float mid_lo, mid_hi, x_lo, x_hi;
 };
 
+// One per row a group's midlines span, by key: the row in the high bits.
+struct Entry {
+    std::uint32_t key;
+    std::uint32_t group;
+};
+
+// The rows of the entries, as one pass walks them: where each starts, and
+// whether it holds a group that grew since its last walk. Rows are of any
+// length and scattered groups grow, so both are worked out with no branch
+// on the entries: each entry writes its place as the start of the row
+// after the last one begun, which the next row's first entry overwrites,
+// and the count moves on where the row changes.
+struct Rows {
+    std::size_t count = 0;
+    // One past the last row, and the one after: where the entries end.
+    std::vector<std::uint32_t> start;
+    // One past the last row: none grew.
+    std::vector<std::uint8_t> grew;
+
+    void take(const std::vector<Entry>& sorted, int left_bits, const std::vector<int>& walk_in,
+              int pass) {
+        const std::size_t n = sorted.size();
+        start.resize(n + 2);
+        grew.resize(n + 1);
+        count = 0;
+        // No row is as high as this.
+        std::uint64_t last_row = ~std::uint64_t{0};
+        bool row_grew = false;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::uint64_t row = std::uint64_t{sorted[k].key} >> left_bits;
+            const bool begins = row != last_row;
+            last_row = row;
+            start[count] = static_cast<std::uint32_t>(k);
+            count += begins;
+            row_grew = (row_grew && !begins) | (walk_in[sorted[k].group] == pass);
+            grew[count - 1] = row_grew;
+        }
+        start[count] = start[count + 1] = static_cast<std::uint32_t>(n);
+        grew[count] = 0;
+    }
+    std::uint64_t row_of(const std::vector<Entry>& sorted, std::size_t r, int left_bits) const {
+        return std::uint64_t{sorted[start[r]].key} >> left_bits;
+    }
+};
+
 struct Groups {
     // Fragment numbers fit 32 bits, as in the merge's index: each fragment
     // holds a glyph of one page.
@@ -174,11 +219,6 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     // Edges in one step may come in either order, and the product may round
     // a step off: a chain breaks only beyond two steps more than the reach.
     const double slack = 2 * step;
-    // One per row a group's midlines span, by key.
-    struct Entry {
-        std::uint32_t key;
-        std::uint32_t group;
-    };
     const auto entry_key = [&](std::uint64_t row, const Extent& e) {
         // Never negative and far below 2^63, as the row above.
         const auto left = static_cast<std::uint64_t>(
@@ -217,31 +257,16 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     std::vector<int> walk_in(n, 0);
     std::vector<std::size_t> grown;  // the groups that grew in this pass
     std::vector<Entry> fresh, merged;
-    // The steps of the row walks are inlined whatever else shares the unit:
-    // called out of line, they cost a call per row or entry.
-    const auto row_end = [&](std::size_t from) __attribute__((always_inline)) {
-        const std::uint64_t row = std::uint64_t{sorted[from].key} >> left_bits;
-        while (from < sorted.size() && std::uint64_t{sorted[from].key} >> left_bits == row) ++from;
-        return from;
-    };
+    Rows rows;
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         bool joined = false;
-        // Whether a row holds a group that grew: each row is told once, for
-        // both of its walks.
-        const auto grew = [&](std::size_t from, std::size_t to) __attribute__((always_inline)) {
-            for (std::size_t k = from; k < to; ++k)
-                if (walk_in[sorted[k].group] == pass) return true;
-            return false;
-        };
-        bool row_grew = grew(0, row_end(0));
-        for (std::size_t start = 0, end = row_end(0); start < sorted.size();) {
-            const std::uint64_t row = std::uint64_t{sorted[start].key} >> left_bits;
-            const std::size_t next_end = end < sorted.size() ? row_end(end) : end;
-            const bool next_grew = grew(end, next_end);
-            const bool beside =
-                end < sorted.size() && std::uint64_t{sorted[end].key} >> left_bits == row + 1;
-            const std::size_t pair_end = beside ? next_end : end;
-            if (row_grew || (beside && next_grew)) {
+        rows.take(sorted, left_bits, walk_in, pass);
+        for (std::size_t r = 0; r < rows.count; ++r) {
+            const std::size_t start = rows.start[r], end = rows.start[r + 1];
+            const bool beside = r + 1 < rows.count && rows.row_of(sorted, r + 1, left_bits) ==
+                                                          rows.row_of(sorted, r, left_bits) + 1;
+            const std::size_t pair_end = beside ? rows.start[r + 2] : end;
+            if (rows.grew[r] || (beside && rows.grew[r + 1])) {
                 // The two rows' groups by left edge, each chained to the one
                 // reaching furthest right before it when it lies within reach.
                 // While both rows have entries, the next one and the furthest
@@ -273,9 +298,6 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
                 for (; row_at != row_stop; ++row_at) chain(row_at->group);
                 for (; next_at != next_stop; ++next_at) chain(next_at->group);
             }
-            start = end;
-            end = next_end;
-            row_grew = next_grew;
         }
         // Nothing joined at all: every fragment stands alone.
         if (!joined) return pass == 0 ? JoinGroups{} : gathered(groups, {fragment_of.get(), n});
@@ -303,10 +325,13 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
         }
         const auto by_key = [](const Entry& a, const Entry& b) { return a.key < b.key; };
         std::sort(fresh.begin(), fresh.end(), by_key);
+        // Which entries stay follows the page's scatter: each is written
+        // and the count moves on by whether it stays.
         std::size_t still = 0;
-        for (const Entry& entry : sorted)
-            if (walk_in[entry.group] != pass + 1 && groups.is_root(entry.group))
-                sorted[still++] = entry;
+        for (const Entry& entry : sorted) {
+            sorted[still] = entry;
+            still += (walk_in[entry.group] != pass + 1) & groups.is_root(entry.group);
+        }
         sorted.resize(still);
         merged.resize(sorted.size() + fresh.size());
         std::merge(sorted.begin(), sorted.end(), fresh.begin(), fresh.end(), merged.begin(),

@@ -452,7 +452,9 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
 // between two rows; a taller fragment, which widens the gap a cut needs;
 // a row of smaller glyphs, whose pairs the test measures by the smaller
 // height; and rows of pieces set up and down, whose merged lines' midlines
-// move. Each in several scrambled orders.
+// move, also where the gap between two rows' midlines runs from a raised
+// piece of one to a lowered piece of the next across midlines of neither.
+// Each in several scrambled orders.
 TEST(FragmentMerge, StackedRowsGiveTheRestartResult) {
     using Boxes = std::vector<std::pair<FrameBox, float>>;
     // `count` pieces of height `h` along a row with midline `mid`, every
@@ -480,6 +482,7 @@ TEST(FragmentMerge, StackedRowsGiveTheRestartResult) {
         {"a taller piece widens the gap", {0, 3.5f, 7.0f}, 0, 14, 0, 0},
         {"a row of smaller glyphs", {0, 3.5f}, 0, 0, 5.6f, 0},
         {"pieces set up and down", {0, 4.0f, 8.0f}, 0, 0, 0, 1.5f},
+        {"pieces set up and down, rows closer than a cut", {0, 3.5f, 7.0f}, 0, 0, 0, 1.0f},
     };
     std::mt19937 rng(23);
     for (const Case& c : cases) {
