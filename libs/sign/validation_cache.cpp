@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cos/snapshot.hpp"
+#include "sign/change_helpers.hpp"
 
 namespace ts::sign {
 
@@ -18,6 +19,76 @@ std::size_t fingerprint_hash(const Fingerprint& fingerprint) {
     return value;
 }
 
+template <class T>
+bool same_owner(const std::weak_ptr<T>& a, const std::weak_ptr<T>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+// How many leading bytes two views share, compared a block at a time.
+std::size_t common_prefix_length(ByteView a, ByteView b) {
+    constexpr std::size_t kBlock = 1 << 16;
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t at = 0;
+    while (at < n) {
+        const std::size_t length = std::min(kBlock, n - at);
+        if (std::memcmp(a.data() + at, b.data() + at, length) != 0) {
+            return at + static_cast<std::size_t>(
+                            std::ranges::mismatch(a.subspan(at, length), b.subspan(at, length)).in1 -
+                            a.subspan(at, length).begin());
+        }
+        at += length;
+    }
+    return n;
+}
+
+// Whether the first `length` bytes of `source` are those of `file`. The
+// same memory in a buffer the entry keeps alive is the same bytes, as a
+// shared buffer is never written; two shared buffers are compared once and
+// the finding kept.
+bool same_prefix(SignatureValidationCache& cache, const cos::SharedBytes& source, ByteView file,
+                 const cos::SharedBytes& file_owner, std::size_t length) {
+    if (source->size() < length || file.size() < length) return false;
+    if (source->data() == file.data()) return true;
+    if (!file_owner || file_owner->data() != file.data()) {
+        return std::memcmp(source->data(), file.data(), length) == 0;
+    }
+    const std::weak_ptr<const cos::Bytes> a = source;
+    const std::weak_ptr<const cos::Bytes> b = file_owner;
+    {
+        std::lock_guard lock(cache.prefix_proofs_lock);
+        for (const PrefixProof& proof : cache.prefix_proofs) {
+            if (same_owner(proof.a, a) && same_owner(proof.b, b)) return proof.length >= length;
+        }
+    }
+    const std::size_t shared = common_prefix_length(*source, ByteView(*file_owner));
+    std::lock_guard lock(cache.prefix_proofs_lock);
+    if (cache.prefix_proofs.size() >= kMaxPrefixProofs) cache.prefix_proofs.clear();
+    cache.prefix_proofs.push_back({a, b, shared});
+    return shared >= length;
+}
+
+// The buffer a new entry keeps: the caller's shared one, else a copy.
+cos::SharedBytes entry_source(ByteView prefix, ByteView file, const cos::SharedBytes& file_owner) {
+    if (file_owner && file_owner->data() == file.data()) return file_owner;
+    return std::make_shared<const cos::Bytes>(prefix.begin(), prefix.end());
+}
+
+bool own_unchanged_bytes(const cos::Document& document, ByteView file) {
+    const cos::FileSpan own = cos::document_file(document);
+    return document.changed_objects.empty() && !document.security_changed &&
+           file.data() == own.data() && file.size() == own.size();
+}
+
+bool same_state(const RememberedVerdict& remembered, const cos::Document& document) {
+    return same_owner(remembered.identity, std::weak_ptr(document.identity)) &&
+           same_owner(remembered.file_bytes, std::weak_ptr(document.file_bytes)) &&
+           remembered.file_length == document.file_length &&
+           same_owner(remembered.index, std::weak_ptr(document.xref_index)) &&
+           same_owner(remembered.security, std::weak_ptr(document.security)) &&
+           remembered.decode_limit == document.decode_limit &&
+           entries_equal(remembered.trailer.entries, document.trailer.entries);
+}
+
 }  // namespace
 
 std::size_t CacheKeyHash::operator()(const RangeDigestKey& key) const {
@@ -30,6 +101,11 @@ std::size_t CacheKeyHash::operator()(const RangeDigestKey& key) const {
 
 std::size_t CacheKeyHash::operator()(const SignedVersionKey& key) const {
     return fingerprint_hash(key.fingerprint) ^ std::hash<std::uint64_t>{}(key.length);
+}
+
+std::size_t CacheKeyHash::operator()(const ChangeVerdictKey& key) const {
+    return std::hash<std::uint64_t>{}(key.signed_length << 3 ^ std::uint64_t{key.level} << 1 ^
+                                      std::uint64_t{key.certifying});
 }
 
 Fingerprint prefix_fingerprint(ByteView bytes) {
@@ -53,15 +129,20 @@ Fingerprint prefix_fingerprint(ByteView bytes) {
 
 std::optional<cos::Document> cached_signed_version(SignatureValidationCache& cache,
                                                    const cos::Document& current, ByteView file,
-                                                   std::uint64_t signed_length) {
+                                                   std::uint64_t signed_length,
+                                                   const cos::SharedBytes& file_owner) {
     const ByteView prefix = file.first(static_cast<std::size_t>(signed_length));
     const SignedVersionKey key{signed_length, prefix_fingerprint(prefix)};
+    std::optional<cos::Document> found;
     {
         std::lock_guard lock(cache.signed_versions_lock);
-        if (const auto found = cache.signed_versions.find(key);
-            found != cache.signed_versions.end()) {
-            return cos::copy_document(found->second);
+        if (const auto at = cache.signed_versions.find(key); at != cache.signed_versions.end()) {
+            found = cos::copy_document(at->second);
         }
+    }
+    // The copy keeps the version's bytes alive while they are compared.
+    if (found && same_prefix(cache, found->file_bytes, file, file_owner, prefix.size())) {
+        return found;
     }
     cache.signed_version_loads.fetch_add(1, std::memory_order_relaxed);
     // The document's own bytes are read in place; others are copied first.
@@ -82,24 +163,52 @@ std::optional<cos::Document> cached_signed_version(SignatureValidationCache& cac
 }
 
 ByteBuffer cached_range_digest(SignatureValidationCache& cache, DigestAlgorithm algorithm,
-                               ByteView file, std::uint64_t b, std::uint64_t c, std::uint64_t e) {
-    const RangeDigestKey key{b, c, e, algorithm,
-                             prefix_fingerprint(file.first(static_cast<std::size_t>(e)))};
+                               ByteView file, std::uint64_t b, std::uint64_t c, std::uint64_t e,
+                               const cos::SharedBytes& file_owner) {
+    const ByteView prefix = file.first(static_cast<std::size_t>(e));
+    const RangeDigestKey key{b, c, e, algorithm, prefix_fingerprint(prefix)};
+    std::optional<RangeDigest> found;
     {
         std::lock_guard lock(cache.range_digests_lock);
-        if (const auto found = cache.range_digests.find(key); found != cache.range_digests.end()) {
-            return found->second;
+        if (const auto at = cache.range_digests.find(key); at != cache.range_digests.end()) {
+            found = at->second;
         }
+    }
+    if (found && same_prefix(cache, found->source, file, file_owner, prefix.size())) {
+        return found->digest;
     }
     cache.range_digest_computations.fetch_add(1, std::memory_order_relaxed);
     const ByteBuffer digest = compute_digest(
         algorithm, {file.first(static_cast<std::size_t>(b)),
                     file.subspan(static_cast<std::size_t>(c), static_cast<std::size_t>(e - c))});
-    ByteBuffer stored = digest;
+    RangeDigest stored{digest, entry_source(prefix, file, file_owner)};
     std::lock_guard lock(cache.range_digests_lock);
     if (cache.range_digests.size() > kMaxRangeDigests) cache.range_digests.clear();
     cache.range_digests.insert_or_assign(key, std::move(stored));
     return digest;
+}
+
+ChangeVerdict cached_change_verdict(SignatureValidationCache& cache, const cos::Document& current,
+                                    ByteView file, const ChangeVerdictKey& key,
+                                    const std::function<ChangeVerdict()>& classify) {
+    const bool keepable = own_unchanged_bytes(current, file);
+    if (keepable) {
+        std::lock_guard lock(cache.change_verdicts_lock);
+        const auto found = cache.change_verdicts.find(key);
+        if (found != cache.change_verdicts.end() && same_state(found->second, current)) {
+            return found->second.verdict;
+        }
+    }
+    cache.change_classifications.fetch_add(1, std::memory_order_relaxed);
+    ChangeVerdict verdict = classify();
+    if (!keepable) return verdict;
+    RememberedVerdict remembered{current.identity, current.file_bytes,  current.file_length,
+                                 current.xref_index, current.security,  current.decode_limit,
+                                 current.trailer,    verdict};
+    std::lock_guard lock(cache.change_verdicts_lock);
+    if (cache.change_verdicts.size() > kMaxChangeVerdicts) cache.change_verdicts.clear();
+    cache.change_verdicts.insert_or_assign(key, std::move(remembered));
+    return verdict;
 }
 
 void with_timestamp_scan(SignatureValidationCache& cache,
