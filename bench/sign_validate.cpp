@@ -2,10 +2,11 @@
 // the first validation with an empty cache, and the validation after a
 // document-information edit with the cache of the previous one (only a
 // dictionary changed, so the timestamp search is rescanned incrementally and
-// the range digests are remembered). The floor beside them is what any
-// validation has to do: OpenSSL digesting each signature's ranges and
-// checking its CMS signature. Validation is handed the document's own file
-// buffer, as the engine does, so signed versions are read in place.
+// the range digests are remembered), handed the document's own file buffer,
+// so signed versions are read in place; and the same edit checked over the
+// bytes it writes, as the engine checks an edit. The floor beside them is
+// what any validation has to do: OpenSSL digesting each signature's ranges
+// and checking its CMS signature.
 //
 // Then the check a change of the trusted certificates runs on every open
 // signed document: a 15,000-page file of about 100 MB signed eight times in
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <string>
 
+#include "cos/incremental_save.hpp"
 #include "cos/open.hpp"
 #include "cos/testing/pdf_builder.hpp"
 #include "organize/document_info.hpp"
@@ -128,6 +130,33 @@ void BM_ValidationAfterInfoEdit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ValidationAfterInfoEdit)->Unit(benchmark::kMillisecond);
+
+// The same edit checked over the bytes it writes (the file with an update
+// appended), as the engine checks an edit: the cache's entries come from
+// the file's own buffer and are matched to the new one by their bytes.
+void BM_ValidationOfAnEditsBytes(benchmark::State& state) {
+    const SignedFile& file = signed_file();
+    cos::Document document = load(file.bytes);
+    const std::vector<sign::Certificate> trusted = {file.identity.certificate};
+    sign::SignatureValidationCache cache;
+    if (!all_valid(sign::verify_signatures(document, *document.file_bytes, trusted, cache)))
+        std::abort();
+    int edit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!organize::set_document_info_fields(document, "Title", std::to_string(++edit))) {
+            state.SkipWithError("edit failed");
+        }
+        auto written = cos::save_update(document, {});
+        if (!written) std::abort();
+        const cos::SharedBytes bytes = cos::share_bytes(std::move(*written));
+        state.ResumeTiming();
+        auto records = sign::verify_signatures(document, bytes, trusted, cache);
+        if (!all_valid(records)) state.SkipWithError("not three valid signatures");
+        benchmark::DoNotOptimize(records);
+    }
+}
+BENCHMARK(BM_ValidationOfAnEditsBytes)->Unit(benchmark::kMillisecond);
 
 // Each signature's two signed ranges and its CMS value, read off the file.
 struct Placed {

@@ -22,8 +22,8 @@ const DigitalId& again_identity() {
     return id;
 }
 
-// Larger than the 64 slices of 1 KB a fingerprint samples, so that most of
-// its bytes are sampled by none: a page and a stream of 200,000 'a's.
+// Larger than 64 samples of 1 KB, so that most of its bytes lie in none: a
+// page and a stream of 200,000 'a's.
 std::string filler_pdf() {
     cos::testing::PdfBuilder pdf("%PDF-1.7\n");
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /Filler 5 0 R >>");
@@ -121,15 +121,15 @@ TEST(CheckedAgain, ATrustChangeReusesWhatTrustDoesNotDecide) {
     }
 }
 
-// A file of the same length with one byte changed is checked afresh, though
-// the fingerprint that finds cache entries samples none of the bytes
-// changed: in a signed range (the filler stream), or in a signature's
-// contents, outside every signed range.
+// A file of the same length with one byte changed is checked afresh: in a
+// signed range (the filler stream, where 64 slices of 1 KB spread over the
+// file would not see it), or in a signature's contents, outside every
+// signed range.
 TEST(CheckedAgain, OneByteChangedGetsTheFreshVerdict) {
     const cos::Bytes& file = twice_signed();
     const std::array<std::uint64_t, 4> range = last_signed_range(file);
     const std::string text(file.begin(), file.end());
-    // Midway between two sampled slices of the whole file.
+    // Midway between the 21st and 22nd of 64 such slices of the whole file.
     const std::size_t step = file.size() - 1024;
     const std::size_t unsampled = 20 * step / 63 + 1024 + (step / 63 - 1024) / 2;
     ASSERT_EQ(file[unsampled], 'a');
@@ -158,7 +158,6 @@ TEST(CheckedAgain, OneByteChangedGetsTheFreshVerdict) {
         cos::Bytes altered = file;
         altered[c.at] = c.value;
         ASSERT_EQ(altered.size(), file.size());
-        EXPECT_EQ(prefix_fingerprint(altered), prefix_fingerprint(file));
         const cos::Document changed = load_own(altered);
         for (const std::span<const Certificate> trusted : {std::span(signer), {}}) {
             const std::vector<CheckedVerdict> after = checked_with(changed, trusted, cache);

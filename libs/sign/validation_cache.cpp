@@ -10,15 +10,6 @@ namespace ts::sign {
 
 namespace {
 
-constexpr std::size_t kSliceLength = 1024;
-constexpr std::size_t kSlices = 64;
-
-std::size_t fingerprint_hash(const Fingerprint& fingerprint) {
-    std::size_t value = 0;
-    std::memcpy(&value, fingerprint.data(), sizeof value);
-    return value;
-}
-
 template <class T>
 bool same_owner(const std::weak_ptr<T>& a, const std::weak_ptr<T>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
@@ -92,15 +83,11 @@ bool same_state(const RememberedVerdict& remembered, const cos::Document& docume
 }  // namespace
 
 std::size_t CacheKeyHash::operator()(const RangeDigestKey& key) const {
-    std::size_t h = fingerprint_hash(key.fingerprint);
+    std::size_t h = 0;
     for (std::uint64_t part : {key.b, key.c, key.e, std::uint64_t(key.algorithm)}) {
         h = h * 1099511628211ULL ^ std::hash<std::uint64_t>{}(part);
     }
     return h;
-}
-
-std::size_t CacheKeyHash::operator()(const SignedVersionKey& key) const {
-    return fingerprint_hash(key.fingerprint) ^ std::hash<std::uint64_t>{}(key.length);
 }
 
 std::size_t CacheKeyHash::operator()(const ChangeVerdictKey& key) const {
@@ -108,35 +95,16 @@ std::size_t CacheKeyHash::operator()(const ChangeVerdictKey& key) const {
                                       std::uint64_t{key.certifying});
 }
 
-Fingerprint prefix_fingerprint(ByteView bytes) {
-    const std::size_t n = bytes.size();
-    const std::size_t step = n >= kSliceLength ? n - kSliceLength : 0;
-    std::array<ByteView, kSlices + 1> slices;
-    for (std::size_t k = 0; k < kSlices; ++k) {
-        const std::size_t start = k * step / (kSlices - 1);
-        slices[k] = bytes.subspan(start, std::min(start + kSliceLength, n) - start);
-    }
-    std::array<std::uint8_t, 8> length;
-    for (std::size_t i = 0; i < 8; ++i) {
-        length[i] = static_cast<std::uint8_t>(std::uint64_t{n} >> (56 - 8 * i));
-    }
-    slices[kSlices] = length;
-    const ByteBuffer digest = compute_digest(DigestAlgorithm::Sha256, slices);
-    Fingerprint fingerprint;
-    std::ranges::copy(digest, fingerprint.begin());
-    return fingerprint;
-}
-
 std::optional<cos::Document> cached_signed_version(SignatureValidationCache& cache,
                                                    const cos::Document& current, ByteView file,
                                                    std::uint64_t signed_length,
                                                    const cos::SharedBytes& file_owner) {
     const ByteView prefix = file.first(static_cast<std::size_t>(signed_length));
-    const SignedVersionKey key{signed_length, prefix_fingerprint(prefix)};
     std::optional<cos::Document> found;
     {
         std::lock_guard lock(cache.signed_versions_lock);
-        if (const auto at = cache.signed_versions.find(key); at != cache.signed_versions.end()) {
+        if (const auto at = cache.signed_versions.find(signed_length);
+            at != cache.signed_versions.end()) {
             found = cos::copy_document(at->second);
         }
     }
@@ -158,7 +126,7 @@ std::optional<cos::Document> cached_signed_version(SignatureValidationCache& cac
     cos::Document stored = cos::copy_document(*loaded);
     std::lock_guard lock(cache.signed_versions_lock);
     if (cache.signed_versions.size() > kMaxSignedVersions) cache.signed_versions.clear();
-    cache.signed_versions.insert_or_assign(key, std::move(stored));
+    cache.signed_versions.insert_or_assign(signed_length, std::move(stored));
     return std::move(*loaded);
 }
 
@@ -166,7 +134,7 @@ ByteBuffer cached_range_digest(SignatureValidationCache& cache, DigestAlgorithm 
                                ByteView file, std::uint64_t b, std::uint64_t c, std::uint64_t e,
                                const cos::SharedBytes& file_owner) {
     const ByteView prefix = file.first(static_cast<std::size_t>(e));
-    const RangeDigestKey key{b, c, e, algorithm, prefix_fingerprint(prefix)};
+    const RangeDigestKey key{b, c, e, algorithm};
     std::optional<RangeDigest> found;
     {
         std::lock_guard lock(cache.range_digests_lock);

@@ -4,16 +4,16 @@
 // versions loaded from file prefixes and the verdicts on changes since
 // signing, each keyed by what it was computed from.
 //
-// A sampled fingerprint only finds an entry: it is used once the bytes it
-// was computed from are shown to be the bytes asked about, the same shared
-// buffer (never written once shared) or equal byte for byte, so that a file
-// changed anywhere never gets an old answer.
+// Entries are found by the lengths they cover and used only once the bytes
+// they were computed from are shown to be the bytes asked about: the same
+// shared buffer (never written once shared), or equal byte for byte. A file
+// changed anywhere never gets an old answer, and a file with an update
+// appended keeps the entries of the prefix it shares.
 //
 // Threads: one cache is shared by the threads that validate its document.
 // Each member has its own mutex, none is taken while another is held, and
 // the maps are locked only to look up and to insert; loading and hashing run
 // unlocked, so two threads may compute one value and the later insert wins.
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -28,8 +28,6 @@
 #include "sign/digest.hpp"
 
 namespace ts::sign {
-
-using Fingerprint = std::array<std::uint8_t, 32>;
 
 // The maps are emptied when an insert finds more than this many entries.
 inline constexpr std::size_t kMaxRangeDigests = 64;
@@ -49,7 +47,6 @@ struct RangeDigestKey {
     std::uint64_t c = 0;
     std::uint64_t e = 0;
     DigestAlgorithm algorithm = DigestAlgorithm::None;
-    Fingerprint fingerprint{};
     friend bool operator==(const RangeDigestKey&, const RangeDigestKey&) = default;
 };
 
@@ -57,12 +54,6 @@ struct RangeDigest {
     ByteBuffer digest;
     // The buffer the digest was computed from, or a copy of its first e bytes.
     cos::SharedBytes source;
-};
-
-struct SignedVersionKey {
-    std::uint64_t length = 0;
-    Fingerprint fingerprint{};
-    friend bool operator==(const SignedVersionKey&, const SignedVersionKey&) = default;
 };
 
 // A change verdict depends on the whole current document, so it is kept
@@ -96,7 +87,6 @@ struct PrefixProof {
 
 struct CacheKeyHash {
     std::size_t operator()(const RangeDigestKey& key) const;
-    std::size_t operator()(const SignedVersionKey& key) const;
     std::size_t operator()(const ChangeVerdictKey& key) const;
 };
 
@@ -106,7 +96,7 @@ struct SignatureValidationCache {
     std::mutex range_digests_lock;
     std::unordered_map<RangeDigestKey, RangeDigest, CacheKeyHash> range_digests;
     std::mutex signed_versions_lock;
-    std::unordered_map<SignedVersionKey, cos::Document, CacheKeyHash> signed_versions;
+    std::unordered_map<std::uint64_t, cos::Document> signed_versions;
     std::mutex change_verdicts_lock;
     std::unordered_map<ChangeVerdictKey, RememberedVerdict, CacheKeyHash> change_verdicts;
     // The last comparisons of one shared buffer with another, so that
@@ -123,7 +113,6 @@ struct SignatureValidationCache {
     std::atomic<std::uint64_t> timestamp_search_loads = 0;
 };
 
-Fingerprint prefix_fingerprint(ByteView bytes);
 // `file_owner`, where given, is the shared buffer `file` views from its
 // start: entries are then matched by buffer, else byte for byte.
 //
