@@ -58,10 +58,11 @@ bool same_prefix(SignatureValidationCache& cache, const cos::SharedBytes& source
     return shared >= length;
 }
 
-// The buffer a new entry keeps: the caller's shared one, else a copy.
-cos::SharedBytes entry_source(ByteView prefix, ByteView file, const cos::SharedBytes& file_owner) {
-    if (file_owner && file_owner->data() == file.data()) return file_owner;
-    return std::make_shared<const cos::Bytes>(prefix.begin(), prefix.end());
+RangeDigest digest_entry(ByteBuffer digest, ByteView prefix, ByteView file,
+                         const cos::SharedBytes& file_owner) {
+    if (file_owner && file_owner->data() == file.data()) return {std::move(digest), file_owner, {}};
+    auto copy = std::make_shared<const cos::Bytes>(prefix.begin(), prefix.end());
+    return {std::move(digest), copy, copy};
 }
 
 bool own_unchanged_bytes(const cos::Document& document, ByteView file) {
@@ -142,14 +143,17 @@ ByteBuffer cached_range_digest(SignatureValidationCache& cache, DigestAlgorithm 
             found = at->second;
         }
     }
-    if (found && same_prefix(cache, found->source, file, file_owner, prefix.size())) {
-        return found->digest;
+    if (found) {
+        if (const cos::SharedBytes source = found->source.lock();
+            source && same_prefix(cache, source, file, file_owner, prefix.size())) {
+            return found->digest;
+        }
     }
     cache.range_digest_computations.fetch_add(1, std::memory_order_relaxed);
     const ByteBuffer digest = compute_digest(
         algorithm, {file.first(static_cast<std::size_t>(b)),
                     file.subspan(static_cast<std::size_t>(c), static_cast<std::size_t>(e - c))});
-    RangeDigest stored{digest, entry_source(prefix, file, file_owner)};
+    RangeDigest stored = digest_entry(digest, prefix, file, file_owner);
     std::lock_guard lock(cache.range_digests_lock);
     if (cache.range_digests.size() > kMaxRangeDigests) cache.range_digests.clear();
     cache.range_digests.insert_or_assign(key, std::move(stored));

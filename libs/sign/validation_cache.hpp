@@ -52,8 +52,11 @@ struct RangeDigestKey {
 
 struct RangeDigest {
     ByteBuffer digest;
-    // The buffer the digest was computed from, or a copy of its first e bytes.
-    cos::SharedBytes source;
+    // The shared buffer the digest was computed from, not kept alive: once
+    // it is gone the entry is no longer used. Bytes of no shared buffer are
+    // copied (their first e bytes) into `copy`, which `source` then names.
+    std::weak_ptr<const cos::Bytes> source;
+    cos::SharedBytes copy;
 };
 
 // A change verdict depends on the whole current document, so it is kept
