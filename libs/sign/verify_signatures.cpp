@@ -216,8 +216,8 @@ std::vector<SignatureInfo> verify_signatures(const cos::Document& document,
 std::vector<SignatureInfo> verify_signatures(const cos::Document& document, ByteView file,
                                              std::span<const Certificate> trusted,
                                              SignatureValidationCache& cache) {
-    const cos::FileSpan own = cos::document_file(document);
-    if (file.data() == own.data() && file.size() == document.file_bytes->size()) {
+    const cos::Bytes& own = *document.file_bytes;
+    if (file.data() == own.data() && file.size() == own.size()) {
         return verify_signatures(document, document.file_bytes, trusted, cache);
     }
     return verify_signatures(document, cos::share_bytes(cos::Bytes(file.begin(), file.end())),
