@@ -240,8 +240,8 @@ cos::Bytes many_page_pdf() {
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     std::string node_refs;
     for (int k = 0; k < nodes; ++k) node_refs += std::to_string(first_node + k) + " 0 R ";
-    pdf.object(2, "<< /Type /Pages /Kids [" + node_refs +
-                      "] /Count " + std::to_string(kManyPages) + " >>");
+    pdf.object(2, "<< /Type /Pages /Kids [" + node_refs + "] /Count " + std::to_string(kManyPages) +
+                      " >>");
     pdf.object(font, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     for (int k = 0; k < nodes; ++k) {
         std::string kids;
@@ -253,21 +253,22 @@ cos::Bytes many_page_pdf() {
     }
     for (int i = 0; i < kManyPages; ++i) {
         const std::uint32_t page = first_page + 2 * i;
-        pdf.object(page, "<< /Type /Page /Parent " + std::to_string(first_node + i / kPagesPerNode) +
+        pdf.object(page, "<< /Type /Page /Parent " +
+                             std::to_string(first_node + i / kPagesPerNode) +
                              " 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 " +
                              std::to_string(font) + " 0 R >> >> /Contents " +
                              std::to_string(page + 1) + " 0 R >>");
         std::string content;
         for (int line = 0; content.size() < kManyPageContentBytes; ++line) {
-            content += "BT /F1 10 Tf 40 " + std::to_string(760 - 12 * (line % 60)) +
-                       " Td (Page " + std::to_string(i + 1) + " line " + std::to_string(line) +
+            content += "BT /F1 10 Tf 40 " + std::to_string(760 - 12 * (line % 60)) + " Td (Page " +
+                       std::to_string(i + 1) + " line " + std::to_string(line) +
                        " of the long report) Tj ET\n";
         }
         pdf.stream(page + 1, "", content);
     }
-    pdf.startxref(pdf.table(pdf.all_objects(),
-                            "/Size " + std::to_string(first_page + 2 * kManyPages) +
-                                " /Root 1 0 R"));
+    pdf.startxref(
+        pdf.table(pdf.all_objects(),
+                  "/Size " + std::to_string(first_page + 2 * kManyPages) + " /Root 1 0 R"));
     const std::string text = pdf.str();
     return cos::Bytes(text.begin(), text.end());
 }
@@ -317,9 +318,9 @@ void BM_RecheckAfterTrustChange(benchmark::State& state) {
         const std::span<const sign::Certificate> trusted =
             trusting ? std::span(signer) : std::span<const sign::Certificate>();
         auto records = sign::verify_signatures(document, *document.file_bytes, trusted, cache);
-        if (!all_of_status(records, kManySignatures,
-                           trusting ? sign::SignatureStatus::Valid
-                                    : sign::SignatureStatus::Unknown)) {
+        if (!all_of_status(
+                records, kManySignatures,
+                trusting ? sign::SignatureStatus::Valid : sign::SignatureStatus::Unknown)) {
             state.SkipWithError("not eight signatures of the expected verdict");
         }
         benchmark::DoNotOptimize(records);

@@ -82,9 +82,9 @@ void revalidate_signatures(Session& session, const cos::SharedBytes& bytes, Sign
     } else if (how.leave_for_later && has_signature_fields(session)) {
         leave_signature_check(session, bytes);
     } else {
-        session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>(
-            sign::verify_signatures(*session.document, bytes, *session.trusted_certificates,
-                                    *session.signature_cache));
+        session.signatures =
+            std::make_shared<const std::vector<sign::SignatureInfo>>(sign::verify_signatures(
+                *session.document, bytes, *session.trusted_certificates, *session.signature_cache));
     }
 }
 

@@ -45,8 +45,8 @@ const cos::Bytes& twice_signed() {
             SignOptions options;
             options.date = "D:20260101000000Z";
             options.rect = std::array<double, 4>{20.0 + 100 * i, 20, 110.0 + 100 * i, 60};
-            auto signed_bytes =
-                sign_pdf(testing::load(ByteBuffer(out.begin(), out.end())), again_identity(), options);
+            auto signed_bytes = sign_pdf(testing::load(ByteBuffer(out.begin(), out.end())),
+                                         again_identity(), options);
             EXPECT_TRUE(signed_bytes) << signed_bytes.error().message();
             out = std::move(*signed_bytes);
         }
@@ -56,9 +56,9 @@ const cos::Bytes& twice_signed() {
 }
 
 cos::Document load_own(const cos::Bytes& bytes) {
-    auto document = cos::load_document(cos::share_bytes(cos::Bytes(bytes)),
-                                       cos::OpenCredentials::password(std::nullopt),
-                                       cos::kFullDecodeLimit);
+    auto document =
+        cos::load_document(cos::share_bytes(cos::Bytes(bytes)),
+                           cos::OpenCredentials::password(std::nullopt), cos::kFullDecodeLimit);
     EXPECT_TRUE(document);
     return std::move(*document);
 }
@@ -79,13 +79,13 @@ std::vector<CheckedVerdict> checked_verdicts(const std::vector<SignatureInfo>& r
 }
 
 std::vector<CheckedVerdict> checked_with(const cos::Document& document,
-                                  std::span<const Certificate> trusted,
-                                  SignatureValidationCache& cache) {
+                                         std::span<const Certificate> trusted,
+                                         SignatureValidationCache& cache) {
     return checked_verdicts(verify_signatures(document, document.file_bytes, trusted, cache));
 }
 
 std::vector<CheckedVerdict> checked_fresh(const cos::Document& document,
-                                   std::span<const Certificate> trusted) {
+                                          std::span<const Certificate> trusted) {
     return checked_verdicts(verify_signatures_uncached(document, *document.file_bytes, trusted));
 }
 

@@ -120,8 +120,7 @@ RevocationFinding revocation_finding(const ValidationInputs& inputs, const cos::
 
 ChangeVerdict changes_after(const ValidationInputs& inputs, const SignatureInfo& record) {
     if (only_white_space_after(inputs.file, record.signed_length)) return {};
-    return changes_since(inputs, record.signed_length, record.certification,
-                         record.mdp_permission);
+    return changes_since(inputs, record.signed_length, record.certification, record.mdp_permission);
 }
 
 }  // namespace

@@ -21,13 +21,12 @@ std::size_t common_prefix_length(ByteView a, ByteView b) {
     const std::size_t n = std::min(a.size(), b.size());
     std::size_t at = 0;
     while (at < n) {
-        const std::size_t length = std::min(kBlock, n - at);
-        if (std::memcmp(a.data() + at, b.data() + at, length) != 0) {
-            return at + static_cast<std::size_t>(
-                            std::ranges::mismatch(a.subspan(at, length), b.subspan(at, length)).in1 -
-                            a.subspan(at, length).begin());
+        const ByteView x = a.subspan(at, std::min(kBlock, n - at));
+        const ByteView y = b.subspan(at, x.size());
+        if (std::memcmp(x.data(), y.data(), x.size()) != 0) {
+            return at + static_cast<std::size_t>(std::ranges::mismatch(x, y).in1 - x.begin());
         }
-        at += length;
+        at += x.size();
     }
     return n;
 }
@@ -174,9 +173,9 @@ ChangeVerdict cached_change_verdict(SignatureValidationCache& cache, const cos::
     cache.change_classifications.fetch_add(1, std::memory_order_relaxed);
     ChangeVerdict verdict = classify();
     if (!keepable) return verdict;
-    RememberedVerdict remembered{current.identity, current.file_bytes,  current.file_length,
-                                 current.xref_index, current.security,  current.decode_limit,
-                                 current.trailer,    verdict};
+    RememberedVerdict remembered{
+        current.identity, current.file_bytes,   current.file_length, current.xref_index,
+        current.security, current.decode_limit, current.trailer,     verdict};
     std::lock_guard lock(cache.change_verdicts_lock);
     if (cache.change_verdicts.size() > kMaxChangeVerdicts) cache.change_verdicts.clear();
     cache.change_verdicts.insert_or_assign(key, std::move(remembered));

@@ -124,8 +124,8 @@ SignatureInfo field_record(const ValidationInputs& inputs, const SignatureField&
     // from the version it signed; a later update may not rewrite it.
     std::optional<cos::Document> signed_version;
     if (const auto range = read_signed_range(inputs.document, *dictionary, inputs.file)) {
-        signed_version = cached_signed_version(inputs.cache, inputs.document, inputs.file,
-                                               range->e, inputs.file_owner);
+        signed_version = cached_signed_version(inputs.cache, inputs.document, inputs.file, range->e,
+                                               inputs.file_owner);
     }
     if (signed_version) {
         std::optional<cos::Dictionary> as_signed =
