@@ -70,7 +70,7 @@ bool own_unchanged_bytes(const cos::Document& document, ByteView file) {
            file.data() == own.data() && file.size() == own.size();
 }
 
-bool same_state(const RememberedVerdict& remembered, const cos::Document& document) {
+bool same_state(const DocumentVerdicts& remembered, const cos::Document& document) {
     return same_owner(remembered.identity, std::weak_ptr(document.identity)) &&
            same_owner(remembered.file_bytes, std::weak_ptr(document.file_bytes)) &&
            remembered.file_length == document.file_length &&
@@ -165,20 +165,22 @@ ChangeVerdict cached_change_verdict(SignatureValidationCache& cache, const cos::
     const bool keepable = own_unchanged_bytes(current, file);
     if (keepable) {
         std::lock_guard lock(cache.change_verdicts_lock);
-        const auto found = cache.change_verdicts.find(key);
-        if (found != cache.change_verdicts.end() && same_state(found->second, current)) {
-            return found->second.verdict;
+        if (cache.change_verdicts && same_state(*cache.change_verdicts, current)) {
+            const auto found = cache.change_verdicts->verdicts.find(key);
+            if (found != cache.change_verdicts->verdicts.end()) return found->second;
         }
     }
     cache.change_classifications.fetch_add(1, std::memory_order_relaxed);
     ChangeVerdict verdict = classify();
     if (!keepable) return verdict;
-    RememberedVerdict remembered{
-        current.identity, current.file_bytes,   current.file_length, current.xref_index,
-        current.security, current.decode_limit, current.trailer,     verdict};
     std::lock_guard lock(cache.change_verdicts_lock);
-    if (cache.change_verdicts.size() > kMaxChangeVerdicts) cache.change_verdicts.clear();
-    cache.change_verdicts.insert_or_assign(key, std::move(remembered));
+    std::optional<DocumentVerdicts>& kept = cache.change_verdicts;
+    if (!kept || !same_state(*kept, current) || kept->verdicts.size() > kMaxChangeVerdicts) {
+        kept = DocumentVerdicts{
+            current.identity, current.file_bytes,   current.file_length, current.xref_index,
+            current.security, current.decode_limit, current.trailer,     {}};
+    }
+    kept->verdicts.insert_or_assign(key, verdict);
     return verdict;
 }
 

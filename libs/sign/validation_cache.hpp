@@ -59,10 +59,10 @@ struct RangeDigest {
     cos::SharedBytes copy;
 };
 
-// A change verdict depends on the whole current document, so it is kept
-// only for a document without changes in memory checked over its own
-// bytes, and found again only by that document (or a copy of it) as it
-// was: the same load, bytes, index, security and trailer.
+// A change verdict depends on the whole current document, so verdicts are
+// kept for one document only, without changes in memory and checked over
+// its own bytes, and found again only by that document (or a copy of it)
+// as it was: the same load, bytes, index, security and trailer.
 struct ChangeVerdictKey {
     std::uint64_t signed_length = 0;
     bool certifying = false;
@@ -70,7 +70,12 @@ struct ChangeVerdictKey {
     friend bool operator==(const ChangeVerdictKey&, const ChangeVerdictKey&) = default;
 };
 
-struct RememberedVerdict {
+struct CacheKeyHash {
+    std::size_t operator()(const RangeDigestKey& key) const;
+    std::size_t operator()(const ChangeVerdictKey& key) const;
+};
+
+struct DocumentVerdicts {
     std::weak_ptr<const cos::DocumentIdentity> identity;
     std::weak_ptr<const cos::Bytes> file_bytes;
     std::size_t file_length = 0;
@@ -78,7 +83,7 @@ struct RememberedVerdict {
     std::weak_ptr<const crypt::SecurityHandler> security;
     std::uint64_t decode_limit = 0;
     cos::Dictionary trailer;
-    ChangeVerdict verdict;
+    std::unordered_map<ChangeVerdictKey, ChangeVerdict, CacheKeyHash> verdicts;
 };
 
 // Two buffers shown equal over their first `length` bytes.
@@ -86,11 +91,6 @@ struct PrefixProof {
     std::weak_ptr<const cos::Bytes> a;
     std::weak_ptr<const cos::Bytes> b;
     std::size_t length = 0;
-};
-
-struct CacheKeyHash {
-    std::size_t operator()(const RangeDigestKey& key) const;
-    std::size_t operator()(const ChangeVerdictKey& key) const;
 };
 
 struct SignatureValidationCache {
@@ -101,7 +101,7 @@ struct SignatureValidationCache {
     std::mutex signed_versions_lock;
     std::unordered_map<std::uint64_t, cos::Document> signed_versions;
     std::mutex change_verdicts_lock;
-    std::unordered_map<ChangeVerdictKey, RememberedVerdict, CacheKeyHash> change_verdicts;
+    std::optional<DocumentVerdicts> change_verdicts;
     // The last comparisons of one shared buffer with another, so that
     // entries of a file are matched to a later file sharing its prefix (a
     // file with an update appended) with one pass over the bytes.
