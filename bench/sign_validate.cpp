@@ -2,19 +2,27 @@
 // the first validation with an empty cache, and the validation after a
 // document-information edit with the cache of the previous one (only a
 // dictionary changed, so the timestamp search is rescanned incrementally and
-// the range digests are remembered). The floor beside them is what any
-// validation has to do: OpenSSL digesting each signature's ranges and
-// checking its CMS signature. Validation is handed the document's own file
-// buffer, as the engine does, so signed versions are read in place.
+// the range digests are remembered), handed the document's own file buffer,
+// so signed versions are read in place; and the same edit checked over the
+// bytes it writes, as the engine checks an edit. The floor beside them is
+// what any validation has to do: OpenSSL digesting each signature's ranges
+// and checking its CMS signature.
+//
+// Then the check a change of the trusted certificates runs on every open
+// signed document: a 15,000-page file of about 100 MB signed eight times in
+// incremental updates, checked again with the cache of its last check while
+// the trusted list flips between the signer's certificate and none.
 #include <benchmark/benchmark.h>
 #include <openssl/cms.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "cos/incremental_save.hpp"
 #include "cos/open.hpp"
 #include "cos/testing/pdf_builder.hpp"
 #include "organize/document_info.hpp"
@@ -123,6 +131,33 @@ void BM_ValidationAfterInfoEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_ValidationAfterInfoEdit)->Unit(benchmark::kMillisecond);
 
+// The same edit checked over the bytes it writes (the file with an update
+// appended), as the engine checks an edit: the cache's entries come from
+// the file's own buffer and are matched to the new one by their bytes.
+void BM_ValidationOfAnEditsBytes(benchmark::State& state) {
+    const SignedFile& file = signed_file();
+    cos::Document document = load(file.bytes);
+    const std::vector<sign::Certificate> trusted = {file.identity.certificate};
+    sign::SignatureValidationCache cache;
+    if (!all_valid(sign::verify_signatures(document, *document.file_bytes, trusted, cache)))
+        std::abort();
+    int edit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!organize::set_document_info_fields(document, "Title", std::to_string(++edit))) {
+            state.SkipWithError("edit failed");
+        }
+        auto written = cos::save_update(document, {});
+        if (!written) std::abort();
+        const cos::SharedBytes bytes = cos::share_bytes(std::move(*written));
+        state.ResumeTiming();
+        auto records = sign::verify_signatures(document, bytes, trusted, cache);
+        if (!all_valid(records)) state.SkipWithError("not three valid signatures");
+        benchmark::DoNotOptimize(records);
+    }
+}
+BENCHMARK(BM_ValidationOfAnEditsBytes)->Unit(benchmark::kMillisecond);
+
 // Each signature's two signed ranges and its CMS value, read off the file.
 struct Placed {
     long ranges[4];
@@ -188,5 +223,126 @@ void BM_OpensslDigestAndCmsFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpensslDigestAndCmsFloor)->Unit(benchmark::kMillisecond);
+
+// 15,000 pages in 150 page-tree nodes of 100, each page with a content
+// stream of about 6 KB and the one font of the file: about 100 MB.
+constexpr int kManyPages = 15'000;
+constexpr int kPagesPerNode = 100;
+constexpr int kManySignatures = 8;
+constexpr std::size_t kManyPageContentBytes = 6'400;
+
+cos::Bytes many_page_pdf() {
+    constexpr int nodes = kManyPages / kPagesPerNode;
+    constexpr std::uint32_t font = 3;
+    constexpr std::uint32_t first_node = 4;
+    constexpr std::uint32_t first_page = first_node + nodes;
+    cos::testing::PdfBuilder pdf("%PDF-1.7\n");
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string node_refs;
+    for (int k = 0; k < nodes; ++k) node_refs += std::to_string(first_node + k) + " 0 R ";
+    pdf.object(2, "<< /Type /Pages /Kids [" + node_refs + "] /Count " + std::to_string(kManyPages) +
+                      " >>");
+    pdf.object(font, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    for (int k = 0; k < nodes; ++k) {
+        std::string kids;
+        for (int i = 0; i < kPagesPerNode; ++i) {
+            kids += std::to_string(first_page + 2 * (k * kPagesPerNode + i)) + " 0 R ";
+        }
+        pdf.object(first_node + k, "<< /Type /Pages /Parent 2 0 R /Kids [" + kids + "] /Count " +
+                                       std::to_string(kPagesPerNode) + " >>");
+    }
+    for (int i = 0; i < kManyPages; ++i) {
+        const std::uint32_t page = first_page + 2 * i;
+        pdf.object(page, "<< /Type /Page /Parent " +
+                             std::to_string(first_node + i / kPagesPerNode) +
+                             " 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 " +
+                             std::to_string(font) + " 0 R >> >> /Contents " +
+                             std::to_string(page + 1) + " 0 R >>");
+        std::string content;
+        for (int line = 0; content.size() < kManyPageContentBytes; ++line) {
+            content += "BT /F1 10 Tf 40 " + std::to_string(760 - 12 * (line % 60)) + " Td (Page " +
+                       std::to_string(i + 1) + " line " + std::to_string(line) +
+                       " of the long report) Tj ET\n";
+        }
+        pdf.stream(page + 1, "", content);
+    }
+    pdf.startxref(
+        pdf.table(pdf.all_objects(),
+                  "/Size " + std::to_string(first_page + 2 * kManyPages) + " /Root 1 0 R"));
+    const std::string text = pdf.str();
+    return cos::Bytes(text.begin(), text.end());
+}
+
+// Each signature is its own incremental update with a field shown on a
+// page of its own, as eight signers one after another would leave it.
+const SignedFile& many_page_signed_file() {
+    static const SignedFile file = [] {
+        SignedFile out;
+        out.bytes = many_page_pdf();
+        for (int i = 0; i < kManySignatures; ++i) {
+            sign::SignOptions options;
+            options.date = "D:20260101000000Z";
+            options.page = static_cast<std::size_t>(i) * (kManyPages / kManySignatures);
+            options.rect = std::array<double, 4>{40, 40, 240, 100};
+            auto signed_bytes = sign::sign_pdf(load(out.bytes), out.identity, options);
+            if (!signed_bytes) std::abort();
+            out.bytes = std::move(*signed_bytes);
+        }
+        return out;
+    }();
+    return file;
+}
+
+bool all_of_status(const std::vector<sign::SignatureInfo>& records, std::size_t count,
+                   sign::SignatureStatus status) {
+    return records.size() == count && std::ranges::all_of(records, [&](const auto& record) {
+               return record.status == status;
+           });
+}
+
+// The document's last check ran with no trusted certificate (as an open
+// does before any is added); each turn is one change of the list, checked
+// over the same document, bytes and cache as the engine's check thread.
+void BM_RecheckAfterTrustChange(benchmark::State& state) {
+    const SignedFile& file = many_page_signed_file();
+    const cos::Document document = load(file.bytes);
+    const std::vector<sign::Certificate> signer = {file.identity.certificate};
+    sign::SignatureValidationCache cache;
+    if (!all_of_status(sign::verify_signatures(document, *document.file_bytes, {}, cache),
+                       kManySignatures, sign::SignatureStatus::Unknown)) {
+        std::abort();
+    }
+    bool trusting = false;
+    for (auto _ : state) {
+        trusting = !trusting;
+        const std::span<const sign::Certificate> trusted =
+            trusting ? std::span(signer) : std::span<const sign::Certificate>();
+        auto records = sign::verify_signatures(document, *document.file_bytes, trusted, cache);
+        if (!all_of_status(
+                records, kManySignatures,
+                trusting ? sign::SignatureStatus::Valid : sign::SignatureStatus::Unknown)) {
+            state.SkipWithError("not eight signatures of the expected verdict");
+        }
+        benchmark::DoNotOptimize(records);
+    }
+    state.counters["file_MB"] = static_cast<double>(file.bytes.size()) / 1e6;
+}
+BENCHMARK(BM_RecheckAfterTrustChange)->Unit(benchmark::kMillisecond);
+
+// The same file's first check, with an empty cache, as an open runs it.
+void BM_FirstCheckOfManyPages(benchmark::State& state) {
+    const SignedFile& file = many_page_signed_file();
+    const cos::Document document = load(file.bytes);
+    const std::vector<sign::Certificate> trusted = {file.identity.certificate};
+    for (auto _ : state) {
+        sign::SignatureValidationCache cache;
+        auto records = sign::verify_signatures(document, *document.file_bytes, trusted, cache);
+        if (!all_of_status(records, kManySignatures, sign::SignatureStatus::Valid)) {
+            state.SkipWithError("not eight valid signatures");
+        }
+        benchmark::DoNotOptimize(records);
+    }
+}
+BENCHMARK(BM_FirstCheckOfManyPages)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -60,8 +60,8 @@ bool read_unless_stopped(const Deferred<T>& value, const std::atomic<bool>* stop
 
 Deferred<SignatureList> check_later(std::shared_ptr<const ReadState> state) {
     return read_later<SignatureList>([state = std::move(state)] {
-        return std::make_shared<const SignatureList>(sign::verify_signatures(
-            state->document, *state->bytes, *state->trusted, *state->cache));
+        return std::make_shared<const SignatureList>(
+            sign::verify_signatures(state->document, state->bytes, *state->trusted, *state->cache));
     });
 }
 

@@ -82,9 +82,9 @@ void revalidate_signatures(Session& session, const cos::SharedBytes& bytes, Sign
     } else if (how.leave_for_later && has_signature_fields(session)) {
         leave_signature_check(session, bytes);
     } else {
-        session.signatures = std::make_shared<const std::vector<sign::SignatureInfo>>(
-            sign::verify_signatures(*session.document, *bytes, *session.trusted_certificates,
-                                    *session.signature_cache));
+        session.signatures =
+            std::make_shared<const std::vector<sign::SignatureInfo>>(sign::verify_signatures(
+                *session.document, bytes, *session.trusted_certificates, *session.signature_cache));
     }
 }
 
@@ -174,7 +174,7 @@ std::expected<CheckedBytes, EngineError> check_edited_signatures(
     std::expected<cos::SharedBytes, EngineError> bytes = current_document_bytes(document);
     if (!bytes) return std::unexpected(bytes.error());
     auto verdicts = std::make_shared<const std::vector<sign::SignatureInfo>>(
-        sign::verify_signatures(document, **bytes, *trusted, cache));
+        sign::verify_signatures(document, *bytes, *trusted, cache));
     return CheckedBytes{std::move(*bytes), std::move(verdicts)};
 }
 

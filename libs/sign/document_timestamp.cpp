@@ -5,7 +5,6 @@
 
 #include "sign/certificate_chain.hpp"
 #include "sign/certificate_texts.hpp"
-#include "sign/changes_since_signing.hpp"
 #include "sign/signature_fields.hpp"
 #include "sign/timestamp.hpp"
 
@@ -75,10 +74,7 @@ void verify_document_timestamps(const ValidationInputs& inputs, const cos::Dicti
         record.messages.push_back(
             plain_message("This document has not been modified since this timestamp was applied."));
     } else {
-        record.changes = classify_changes_since_signing(
-            inputs.document,
-            cached_signed_version(inputs.cache, inputs.document, inputs.file, record.signed_length),
-            false, 2);
+        record.changes = changes_since(inputs, record.signed_length, false, 2);
         const std::vector<std::string_view> items = change_items(record.changes);
         if (record.changes.kind == ChangeVerdict::Kind::Permitted) {
             record.messages.push_back(message_with_argument(

@@ -448,6 +448,37 @@ TEST(ForgedUpdates, EachUpdateGetsItsVerdictUnderEveryLevel) {
     }
 }
 
+// A check again after the trusted list changed takes the change verdict
+// from the cache of the last check: a forged update stays refused, with the
+// records of a check with an empty cache.
+TEST(ForgedUpdates, ARefusedUpdateCheckedAgainAfterATrustChangeStaysRefused) {
+    const std::vector<Certificate> trusted = {identity().certificate};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const cos::Bytes signed_file = forged_signed_base(kForgedLevels[i]);
+        for (const ForgedRow& row : rows()) {
+            if (!row.expected[i] || row.expected[i]->kind != Kind::NotPermitted) continue;
+            SCOPED_TRACE(fmt::format("{}, {}", row.name, kForgedLevels[i].name));
+            const cos::Bytes updated = row.update(signed_file);
+            const cos::Document document = load_forged(updated);
+            SignatureValidationCache cache;
+            const auto untrusted = verify_signatures(document, document.file_bytes, {}, cache);
+            const std::uint64_t classified = cache.change_classifications;
+            EXPECT_GT(classified, 0u);
+            const auto again = verify_signatures(document, document.file_bytes, trusted, cache);
+            EXPECT_EQ(cache.change_classifications, classified);
+            const auto fresh = verify_signatures_uncached(document, updated, trusted);
+            for (const auto* records : {&untrusted, &again}) {
+                const SignatureInfo* record = first_record(*records);
+                ASSERT_NE(record, nullptr);
+                EXPECT_EQ(record->status, SignatureStatus::Invalid);
+                EXPECT_EQ(describe_verdict(record->changes), describe_verdict(*row.expected[i]));
+            }
+            ASSERT_NE(first_record(fresh), nullptr);
+            EXPECT_EQ(first_record(again)->messages, first_record(fresh)->messages);
+        }
+    }
+}
+
 // A file signed by `mutool sign` in its empty signature field (object 5),
 // on a page with a crop box of reals whose annotations, like the form's
 // fields, are an array of their own; and the certificate it signed with.

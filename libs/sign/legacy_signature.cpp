@@ -53,7 +53,7 @@ void check_signer_and_value(const ValidationInputs& inputs, const cos::Dictionar
     record.algorithm = key_algorithm_name(signer.public_key) + " with SHA-1";
     record.signed_by = certificate_common_name(signer.subject);
     const ByteBuffer digest = cached_range_digest(inputs.cache, DigestAlgorithm::Sha1, inputs.file,
-                                                  range.b, range.c, range.e);
+                                                  range.b, range.c, range.e, inputs.file_owner);
     ReadingNotes notes;
     const SignResult<bool> verified =
         verify_signature_value(signer.public_key, scheme::RsaPkcs1v15{DigestAlgorithm::Sha1},

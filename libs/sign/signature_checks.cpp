@@ -120,10 +120,7 @@ RevocationFinding revocation_finding(const ValidationInputs& inputs, const cos::
 
 ChangeVerdict changes_after(const ValidationInputs& inputs, const SignatureInfo& record) {
     if (only_white_space_after(inputs.file, record.signed_length)) return {};
-    return classify_changes_since_signing(
-        inputs.document,
-        cached_signed_version(inputs.cache, inputs.document, inputs.file, record.signed_length),
-        record.certification, record.mdp_permission);
+    return changes_since(inputs, record.signed_length, record.certification, record.mdp_permission);
 }
 
 }  // namespace
@@ -204,6 +201,18 @@ bool only_white_space_after(ByteView file, std::uint64_t length) {
                                [](std::uint8_t b) { return cos::is_pdf_whitespace(b); });
 }
 
+ChangeVerdict changes_since(const ValidationInputs& inputs, std::uint64_t signed_length,
+                            bool certifying, std::uint8_t level) {
+    return cached_change_verdict(
+        inputs.cache, inputs.document, inputs.file, {signed_length, certifying, level}, [&] {
+            return classify_changes_since_signing(
+                inputs.document,
+                cached_signed_version(inputs.cache, inputs.document, inputs.file, signed_length,
+                                      inputs.file_owner),
+                certifying, level);
+        });
+}
+
 std::optional<SignedRange> read_record_range(const ValidationInputs& inputs,
                                              const cos::Dictionary& dictionary,
                                              SignatureInfo& record,
@@ -214,8 +223,8 @@ std::optional<SignedRange> read_record_range(const ValidationInputs& inputs,
         return std::nullopt;
     }
     record.signed_length = range->e;
-    const auto signed_version =
-        cached_signed_version(inputs.cache, inputs.document, inputs.file, range->e);
+    const auto signed_version = cached_signed_version(inputs.cache, inputs.document, inputs.file,
+                                                      range->e, inputs.file_owner);
     record.revision =
         signed_version ? std::max<std::uint64_t>(1, signed_version->xref_sections->size()) : 1;
     return std::move(*range);
@@ -280,8 +289,9 @@ void check_signature_dictionary(const ValidationInputs& inputs, const cos::Dicti
 
     ByteBuffer document_digest;
     if (cms->content) {
-        const ByteBuffer sha1 = cached_range_digest(inputs.cache, DigestAlgorithm::Sha1,
-                                                    inputs.file, range->b, range->c, range->e);
+        const ByteBuffer sha1 =
+            cached_range_digest(inputs.cache, DigestAlgorithm::Sha1, inputs.file, range->b,
+                                range->c, range->e, inputs.file_owner);
         if (sha1 != *cms->content) {
             mark_failed(record, plain_message(kAltered));
             return;
@@ -289,7 +299,7 @@ void check_signature_dictionary(const ValidationInputs& inputs, const cos::Dicti
         document_digest = compute_digest(signer.digest_algorithm, {ByteView(*cms->content)});
     } else {
         document_digest = cached_range_digest(inputs.cache, signer.digest_algorithm, inputs.file,
-                                              range->b, range->c, range->e);
+                                              range->b, range->c, range->e, inputs.file_owner);
     }
     // Signed attributes without a messageDigest bind nothing of the document.
     if (signer.signed_attributes && !signer.message_digest) {

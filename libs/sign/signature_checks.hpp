@@ -43,6 +43,8 @@ class RevocationData {
 struct ValidationInputs {
     const cos::Document& document;
     ByteView file;
+    // The shared buffer `file` views, by which the cache knows its bytes.
+    const cos::SharedBytes& file_owner;
     std::span<const Certificate> trusted;
     SignatureValidationCache& cache;
     RevocationData& revocation;
@@ -69,6 +71,10 @@ std::vector<std::string_view> change_items(const ChangeVerdict& verdict);
 std::string validation_time_text(const UtcDateTime& time);
 // True when nothing but PDF white space follows the first `length` bytes.
 bool only_white_space_after(ByteView file, std::uint64_t length);
+// The classification of the changes after the first `signed_length` bytes,
+// reused from the cache for a document checked again as it was.
+ChangeVerdict changes_since(const ValidationInputs& inputs, std::uint64_t signed_length,
+                            bool certifying, std::uint8_t level);
 
 // Steps A to C for one signature dictionary (not a document timestamp).
 void check_signature_dictionary(const ValidationInputs& inputs, const cos::Dictionary& dictionary,

@@ -4,64 +4,113 @@
 #include <cstring>
 
 #include "cos/snapshot.hpp"
+#include "sign/change_helpers.hpp"
 
 namespace ts::sign {
 
 namespace {
 
-constexpr std::size_t kSliceLength = 1024;
-constexpr std::size_t kSlices = 64;
+template <class T>
+bool same_owner(const std::weak_ptr<T>& a, const std::weak_ptr<T>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
 
-std::size_t fingerprint_hash(const Fingerprint& fingerprint) {
-    std::size_t value = 0;
-    std::memcpy(&value, fingerprint.data(), sizeof value);
-    return value;
+// How many leading bytes two views share, compared a block at a time.
+std::size_t common_prefix_length(ByteView a, ByteView b) {
+    constexpr std::size_t kBlock = 1 << 16;
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t at = 0;
+    while (at < n) {
+        const ByteView x = a.subspan(at, std::min(kBlock, n - at));
+        const ByteView y = b.subspan(at, x.size());
+        if (std::memcmp(x.data(), y.data(), x.size()) != 0) {
+            return at + static_cast<std::size_t>(std::ranges::mismatch(x, y).in1 - x.begin());
+        }
+        at += x.size();
+    }
+    return n;
+}
+
+// Whether the first `length` bytes of `source` are those of `file`. The
+// same memory in a buffer the entry keeps alive is the same bytes, as a
+// shared buffer is never written; two shared buffers are compared once and
+// the finding kept.
+bool same_prefix(SignatureValidationCache& cache, const cos::SharedBytes& source, ByteView file,
+                 const cos::SharedBytes& file_owner, std::size_t length) {
+    if (source->size() < length || file.size() < length) return false;
+    if (source->data() == file.data()) return true;
+    if (!file_owner || file_owner->data() != file.data()) {
+        return std::memcmp(source->data(), file.data(), length) == 0;
+    }
+    const std::weak_ptr<const cos::Bytes> a = source;
+    const std::weak_ptr<const cos::Bytes> b = file_owner;
+    {
+        std::lock_guard lock(cache.prefix_proofs_lock);
+        for (const PrefixProof& proof : cache.prefix_proofs) {
+            if (same_owner(proof.a, a) && same_owner(proof.b, b)) return proof.length >= length;
+        }
+    }
+    const std::size_t shared = common_prefix_length(*source, ByteView(*file_owner));
+    std::lock_guard lock(cache.prefix_proofs_lock);
+    if (cache.prefix_proofs.size() >= kMaxPrefixProofs) cache.prefix_proofs.clear();
+    cache.prefix_proofs.push_back({a, b, shared});
+    return shared >= length;
+}
+
+RangeDigest digest_entry(ByteBuffer digest, ByteView prefix, ByteView file,
+                         const cos::SharedBytes& file_owner) {
+    if (file_owner && file_owner->data() == file.data()) return {std::move(digest), file_owner, {}};
+    auto copy = std::make_shared<const cos::Bytes>(prefix.begin(), prefix.end());
+    return {std::move(digest), copy, copy};
+}
+
+bool own_unchanged_bytes(const cos::Document& document, ByteView file) {
+    const cos::FileSpan own = cos::document_file(document);
+    return document.changed_objects.empty() && !document.security_changed &&
+           file.data() == own.data() && file.size() == own.size();
+}
+
+bool same_state(const DocumentVerdicts& remembered, const cos::Document& document) {
+    return same_owner(remembered.identity, std::weak_ptr(document.identity)) &&
+           same_owner(remembered.file_bytes, std::weak_ptr(document.file_bytes)) &&
+           remembered.file_length == document.file_length &&
+           same_owner(remembered.index, std::weak_ptr(document.xref_index)) &&
+           same_owner(remembered.security, std::weak_ptr(document.security)) &&
+           remembered.decode_limit == document.decode_limit &&
+           entries_equal(remembered.trailer.entries, document.trailer.entries);
 }
 
 }  // namespace
 
 std::size_t CacheKeyHash::operator()(const RangeDigestKey& key) const {
-    std::size_t h = fingerprint_hash(key.fingerprint);
+    std::size_t h = 0;
     for (std::uint64_t part : {key.b, key.c, key.e, std::uint64_t(key.algorithm)}) {
         h = h * 1099511628211ULL ^ std::hash<std::uint64_t>{}(part);
     }
     return h;
 }
 
-std::size_t CacheKeyHash::operator()(const SignedVersionKey& key) const {
-    return fingerprint_hash(key.fingerprint) ^ std::hash<std::uint64_t>{}(key.length);
-}
-
-Fingerprint prefix_fingerprint(ByteView bytes) {
-    const std::size_t n = bytes.size();
-    const std::size_t step = n >= kSliceLength ? n - kSliceLength : 0;
-    std::array<ByteView, kSlices + 1> slices;
-    for (std::size_t k = 0; k < kSlices; ++k) {
-        const std::size_t start = k * step / (kSlices - 1);
-        slices[k] = bytes.subspan(start, std::min(start + kSliceLength, n) - start);
-    }
-    std::array<std::uint8_t, 8> length;
-    for (std::size_t i = 0; i < 8; ++i) {
-        length[i] = static_cast<std::uint8_t>(std::uint64_t{n} >> (56 - 8 * i));
-    }
-    slices[kSlices] = length;
-    const ByteBuffer digest = compute_digest(DigestAlgorithm::Sha256, slices);
-    Fingerprint fingerprint;
-    std::ranges::copy(digest, fingerprint.begin());
-    return fingerprint;
+std::size_t CacheKeyHash::operator()(const ChangeVerdictKey& key) const {
+    return std::hash<std::uint64_t>{}(key.signed_length << 3 ^ std::uint64_t{key.level} << 1 ^
+                                      std::uint64_t{key.certifying});
 }
 
 std::optional<cos::Document> cached_signed_version(SignatureValidationCache& cache,
                                                    const cos::Document& current, ByteView file,
-                                                   std::uint64_t signed_length) {
+                                                   std::uint64_t signed_length,
+                                                   const cos::SharedBytes& file_owner) {
     const ByteView prefix = file.first(static_cast<std::size_t>(signed_length));
-    const SignedVersionKey key{signed_length, prefix_fingerprint(prefix)};
+    std::optional<cos::Document> found;
     {
         std::lock_guard lock(cache.signed_versions_lock);
-        if (const auto found = cache.signed_versions.find(key);
-            found != cache.signed_versions.end()) {
-            return cos::copy_document(found->second);
+        if (const auto at = cache.signed_versions.find(signed_length);
+            at != cache.signed_versions.end()) {
+            found = cos::copy_document(at->second);
         }
+    }
+    // The copy keeps the version's bytes alive while they are compared.
+    if (found && same_prefix(cache, found->file_bytes, file, file_owner, prefix.size())) {
+        return found;
     }
     cache.signed_version_loads.fetch_add(1, std::memory_order_relaxed);
     // The document's own bytes are read in place; others are copied first.
@@ -77,29 +126,62 @@ std::optional<cos::Document> cached_signed_version(SignatureValidationCache& cac
     cos::Document stored = cos::copy_document(*loaded);
     std::lock_guard lock(cache.signed_versions_lock);
     if (cache.signed_versions.size() > kMaxSignedVersions) cache.signed_versions.clear();
-    cache.signed_versions.insert_or_assign(key, std::move(stored));
+    cache.signed_versions.insert_or_assign(signed_length, std::move(stored));
     return std::move(*loaded);
 }
 
 ByteBuffer cached_range_digest(SignatureValidationCache& cache, DigestAlgorithm algorithm,
-                               ByteView file, std::uint64_t b, std::uint64_t c, std::uint64_t e) {
-    const RangeDigestKey key{b, c, e, algorithm,
-                             prefix_fingerprint(file.first(static_cast<std::size_t>(e)))};
+                               ByteView file, std::uint64_t b, std::uint64_t c, std::uint64_t e,
+                               const cos::SharedBytes& file_owner) {
+    const ByteView prefix = file.first(static_cast<std::size_t>(e));
+    const RangeDigestKey key{b, c, e, algorithm};
+    std::optional<RangeDigest> found;
     {
         std::lock_guard lock(cache.range_digests_lock);
-        if (const auto found = cache.range_digests.find(key); found != cache.range_digests.end()) {
-            return found->second;
+        if (const auto at = cache.range_digests.find(key); at != cache.range_digests.end()) {
+            found = at->second;
+        }
+    }
+    if (found) {
+        if (const cos::SharedBytes source = found->source.lock();
+            source && same_prefix(cache, source, file, file_owner, prefix.size())) {
+            return found->digest;
         }
     }
     cache.range_digest_computations.fetch_add(1, std::memory_order_relaxed);
     const ByteBuffer digest = compute_digest(
         algorithm, {file.first(static_cast<std::size_t>(b)),
                     file.subspan(static_cast<std::size_t>(c), static_cast<std::size_t>(e - c))});
-    ByteBuffer stored = digest;
+    RangeDigest stored = digest_entry(digest, prefix, file, file_owner);
     std::lock_guard lock(cache.range_digests_lock);
     if (cache.range_digests.size() > kMaxRangeDigests) cache.range_digests.clear();
     cache.range_digests.insert_or_assign(key, std::move(stored));
     return digest;
+}
+
+ChangeVerdict cached_change_verdict(SignatureValidationCache& cache, const cos::Document& current,
+                                    ByteView file, const ChangeVerdictKey& key,
+                                    const std::function<ChangeVerdict()>& classify) {
+    const bool keepable = own_unchanged_bytes(current, file);
+    if (keepable) {
+        std::lock_guard lock(cache.change_verdicts_lock);
+        if (cache.change_verdicts && same_state(*cache.change_verdicts, current)) {
+            const auto found = cache.change_verdicts->verdicts.find(key);
+            if (found != cache.change_verdicts->verdicts.end()) return found->second;
+        }
+    }
+    cache.change_classifications.fetch_add(1, std::memory_order_relaxed);
+    ChangeVerdict verdict = classify();
+    if (!keepable) return verdict;
+    std::lock_guard lock(cache.change_verdicts_lock);
+    std::optional<DocumentVerdicts>& kept = cache.change_verdicts;
+    if (!kept || !same_state(*kept, current) || kept->verdicts.size() > kMaxChangeVerdicts) {
+        kept = DocumentVerdicts{
+            current.identity, current.file_bytes,   current.file_length, current.xref_index,
+            current.security, current.decode_limit, current.trailer,     {}};
+    }
+    kept->verdicts.insert_or_assign(key, verdict);
+    return verdict;
 }
 
 void with_timestamp_scan(SignatureValidationCache& cache,

@@ -26,35 +26,6 @@ const cos::Bytes& two_revisions() {
 
 std::uint64_t first_revision_length() { return testing::simple_pdf(false).size(); }
 
-TEST(PrefixFingerprint, ShortPrefixesAreSixtyFourCopiesAndTheLength) {
-    for (const std::string& text : {std::string(), std::string("abc"), std::string(1023, 'x')}) {
-        SCOPED_TRACE(text.size());
-        std::vector<ByteView> slices(64, byte_view(text));
-        const ByteBuffer length = {0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   0,
-                                   static_cast<std::uint8_t>(text.size() >> 8),
-                                   static_cast<std::uint8_t>(text.size())};
-        slices.push_back(length);
-        const ByteBuffer expected = compute_digest(DigestAlgorithm::Sha256, slices);
-        const Fingerprint got = prefix_fingerprint(byte_view(text));
-        EXPECT_TRUE(std::ranges::equal(got, expected));
-    }
-    // Long prefixes: a byte anywhere in a sampled slice counts, and so does the length.
-    std::string long_text(100'000, 'a');
-    const Fingerprint base = prefix_fingerprint(byte_view(long_text));
-    long_text[0] = 'b';
-    EXPECT_NE(prefix_fingerprint(byte_view(long_text)), base);
-    long_text[0] = 'a';
-    long_text.back() = 'b';
-    EXPECT_NE(prefix_fingerprint(byte_view(long_text)), base);
-    long_text.back() = 'a';
-    EXPECT_NE(prefix_fingerprint(byte_view(long_text).first(99'999)), base);
-}
-
 TEST(SignatureValidationCache, TwoValidationsLoadAndHashOnce) {
     const cos::Bytes& file = two_revisions();
     const cos::Document current = testing::load(ByteBuffer(file.begin(), file.end()));

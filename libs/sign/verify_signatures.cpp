@@ -124,8 +124,8 @@ SignatureInfo field_record(const ValidationInputs& inputs, const SignatureField&
     // from the version it signed; a later update may not rewrite it.
     std::optional<cos::Document> signed_version;
     if (const auto range = read_signed_range(inputs.document, *dictionary, inputs.file)) {
-        signed_version =
-            cached_signed_version(inputs.cache, inputs.document, inputs.file, range->e);
+        signed_version = cached_signed_version(inputs.cache, inputs.document, inputs.file, range->e,
+                                               inputs.file_owner);
     }
     if (signed_version) {
         std::optional<cos::Dictionary> as_signed =
@@ -162,11 +162,12 @@ SignatureInfo field_record(const ValidationInputs& inputs, const SignatureField&
 
 }  // namespace
 
-std::vector<SignatureInfo> verify_signatures(const cos::Document& document, ByteView file,
+std::vector<SignatureInfo> verify_signatures(const cos::Document& document,
+                                             const cos::SharedBytes& file,
                                              std::span<const Certificate> trusted,
                                              SignatureValidationCache& cache) {
     RevocationData revocation;
-    const ValidationInputs inputs{document, file, trusted, cache, revocation};
+    const ValidationInputs inputs{document, *file, file, trusted, cache, revocation};
     const std::vector<SignatureField> fields = list_signature_fields(document);
     // Pages are mapped only for fields to place: the map reads every
     // annotation listing of every page.
@@ -210,6 +211,17 @@ std::vector<SignatureInfo> verify_signatures(const cos::Document& document, Byte
         records.push_back(std::move(record));
     }
     return records;
+}
+
+std::vector<SignatureInfo> verify_signatures(const cos::Document& document, ByteView file,
+                                             std::span<const Certificate> trusted,
+                                             SignatureValidationCache& cache) {
+    const cos::Bytes& own = *document.file_bytes;
+    if (file.data() == own.data() && file.size() == own.size()) {
+        return verify_signatures(document, document.file_bytes, trusted, cache);
+    }
+    return verify_signatures(document, cos::share_bytes(cos::Bytes(file.begin(), file.end())),
+                             trusted, cache);
 }
 
 std::vector<SignatureInfo> verify_signatures_uncached(const cos::Document& document, ByteView file,

@@ -13,6 +13,13 @@ namespace ts::sign {
 // More changed objects than this, or found timestamps, are not remembered.
 inline constexpr std::size_t kMaxScanObjects = 4'096;
 
+// `file` is the whole file: the document's own bytes, or bytes it was
+// written to since (an update appended to them).
+std::vector<SignatureInfo> verify_signatures(const cos::Document& document,
+                                             const cos::SharedBytes& file,
+                                             std::span<const Certificate> trusted,
+                                             SignatureValidationCache& cache);
+// Bytes that are not the document's own buffer are copied into one first.
 std::vector<SignatureInfo> verify_signatures(const cos::Document& document, ByteView file,
                                              std::span<const Certificate> trusted,
                                              SignatureValidationCache& cache);
