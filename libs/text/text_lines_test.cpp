@@ -798,6 +798,59 @@ TEST(TextBlocks, ManyBlocksGiveTheScanResult) {
     }
 }
 
+// Hundreds of fragments, and of blocks given as they are, whose tops come
+// in no order, to be sorted: spread over the page, spread with one far
+// below, all equal, on a few rows drawn bottom up (crowded: the sort moves
+// many), and with undefined and infinite tops among them.
+TEST(TextBlocks, ManyTopsInAnyOrderGiveTheScanResult) {
+    constexpr int kCount = 700;
+    struct Case {
+        const char* name;
+        float (*top)(int i, std::mt19937& rng);
+    };
+    const Case cases[] = {
+        {"spread",
+         [](int, std::mt19937& rng) { return std::uniform_real_distribution<float>(0, 1500)(rng); }},
+        {"one far below",
+         [](int i, std::mt19937& rng) {
+             return i == 99 ? 1e30f : std::uniform_real_distribution<float>(0, 800)(rng);
+         }},
+        {"equal", [](int, std::mt19937&) { return 40.0f; }},
+        {"few rows bottom up",
+         [](int i, std::mt19937&) { return 12.0f * static_cast<float>((kCount - i) / 140); }},
+        {"not finite among them",
+         [](int i, std::mt19937& rng) {
+             const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+             const float odd[] = {nan, -nan, inf, -inf, -0.0f};
+             return i % 50 == 7 ? odd[i / 50 % 5]
+                                : std::uniform_real_distribution<float>(-100, 900)(rng);
+         }},
+    };
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> x(0, 1200);
+    for (const Case& c : cases) {
+        std::vector<std::pair<FrameBox, float>> boxes;
+        std::vector<Block> given;
+        for (int i = 0; i < kCount; ++i) {
+            const float x0 = x(rng), top = c.top(i, rng);
+            const FrameBox box{x0, top, x0 + 6, top + 10};
+            boxes.push_back({box, 10});
+            given.push_back({0, 0, box});
+        }
+        const auto fragments = fragments_of(boxes);
+        const BlockLayout layout = build_blocks(fragments);
+        const auto expected = build_blocks_by_scan(fragments);
+        ASSERT_EQ(layout.blocks.size(), expected.size()) << c.name;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const auto own = layout.fragments_of(layout.blocks[i]);
+            ASSERT_EQ(std::vector<std::size_t>(own.begin(), own.end()), expected[i].fragments)
+                << c.name << " block " << i;
+        }
+        EXPECT_EQ(order_blocks(layout.blocks), order_blocks_by_scan(layout.blocks)) << c.name;
+        EXPECT_EQ(order_blocks(given), order_blocks_by_scan(given)) << c.name;
+    }
+}
+
 // Glyphs of 100 lines drawn in a random order, so that every glyph starts a
 // fragment of its own and the lines come together only in the fragment
 // merge, next to glyphs scattered over the whole page.
