@@ -75,14 +75,19 @@ class BlockGrid {
         leave(b);
         if (!std::isfinite(last.box.y1) || !std::isfinite(last.height) || !(box.x0 <= box.x1))
             return;
-        const Entry entry{static_cast<std::uint32_t>(b), versions_[b], kEnd};
-        const std::size_t row = rows_.at(last.box.y1);
-        const std::size_t first = cols_.at(box.x0), last_col = cols_.at(box.x1);
-        if (last_col - first >= kWideColumns) {
-            link(wide_heads_[row], entry);
-            return;
-        }
-        for (std::size_t c = first; c <= last_col; ++c) link(heads_[row * cols_.count + c], entry);
+        link_block(b, last, cols_.at(box.x0), cols_.at(box.x1));
+    }
+
+    // Enters block `b`, just opened by `f` alone, when f is the fragment
+    // last asked about and its edges gave the question its columns: a new
+    // block has no old entries to drop, and takes those columns. Tells
+    // whether it did; otherwise the block is for the caller to place.
+    [[gnu::always_inline]] bool open(std::size_t b, const Fragment& f) {
+        if (asked_ != &f) return false;
+        if (b >= versions_.size()) leave(b);
+        if (std::isfinite(f.box.y1) && std::isfinite(f.height))
+            link_block(b, f, asked_first_, asked_last_);
+        return true;
     }
 
     // Forgets where block `b` stood.
@@ -101,6 +106,7 @@ class BlockGrid {
     template <typename Visit>
     void for_each_near(const Fragment& f, Visit visit) {
         ++query_;
+        asked_ = nullptr;
         const double top = f.box.y0, h = f.height;
         const double lo = top - 1.8 * h, hi = top + 0.85 * h;
         if (!(lo <= hi)) return;
@@ -110,6 +116,9 @@ class BlockGrid {
             if (!(f.box.x0 <= f.box.x1)) return;
             first = cols_.at(f.box.x0);
             last_col = cols_.at(f.box.x1);
+            asked_ = &f;
+            asked_first_ = first;
+            asked_last_ = last_col;
         }
         for (std::size_t row = rows_.at(lo), end = rows_.at(hi); row <= end; ++row) {
             scan(wide_heads_[row], visit);
@@ -177,6 +186,19 @@ class BlockGrid {
         return a;
     }
 
+    // Links block b, whose last fragment is `last`, into row last's bottom's
+    // cells of columns [first, last_col], or as a wide block.
+    [[gnu::always_inline]] void link_block(std::size_t b, const Fragment& last, std::size_t first,
+                                           std::size_t last_col) {
+        const Entry entry{static_cast<std::uint32_t>(b), versions_[b], kEnd};
+        const std::size_t row = rows_.at(last.box.y1);
+        if (last_col - first >= kWideColumns) {
+            link(wide_heads_[row], entry);
+            return;
+        }
+        for (std::size_t c = first; c <= last_col; ++c) link(heads_[row * cols_.count + c], entry);
+    }
+
     void link(std::size_t& head, Entry entry) {
         entry.next = head;
         head = entries_.size();
@@ -208,6 +230,10 @@ class BlockGrid {
     std::vector<std::uint32_t> versions_;  // per block, counted up when it moves
     std::vector<std::uint32_t> seen_;      // per block: the last query that offered it
     std::uint32_t query_ = 0;
+    // The fragment of the last question, when its edges gave the columns
+    // asked about, and those columns.
+    const Fragment* asked_ = nullptr;
+    std::size_t asked_first_ = 0, asked_last_ = 0;
 };
 
 }  // namespace ts::text::block_grid

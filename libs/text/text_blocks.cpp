@@ -235,11 +235,14 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments, bool finite) {
             block_of[fi] = *chosen;
             place(*chosen);
         } else {
-            block_of[fi] = boxes.size();
+            const std::size_t b = boxes.size();
+            block_of[fi] = b;
             boxes.push_back(f.box);
             last_of.push_back(fi);
             odd.push_back(0);
-            place(boxes.size() - 1);
+            // Edges that gave the question its columns are finite: the
+            // block is not odd, and enters where f was looked for.
+            if (!grid.open(b, f)) place(b);
         }
     }
 

@@ -810,7 +810,9 @@ TEST(TextBlocks, ManyTopsInAnyOrderGiveTheScanResult) {
     };
     const Case cases[] = {
         {"spread",
-         [](int, std::mt19937& rng) { return std::uniform_real_distribution<float>(0, 1500)(rng); }},
+         [](int, std::mt19937& rng) {
+             return std::uniform_real_distribution<float>(0, 1500)(rng);
+         }},
         {"one far below",
          [](int i, std::mt19937& rng) {
              return i == 99 ? 1e30f : std::uniform_real_distribution<float>(0, 800)(rng);
