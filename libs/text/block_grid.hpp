@@ -26,9 +26,11 @@ class BlockGrid {
     explicit BlockGrid(const std::vector<Fragment>& fragments) {
         constexpr float kInf = std::numeric_limits<float>::infinity();
         float x_lo = kInf, x_hi = -kInf, y_lo = kInf, y_hi = -kInf;
-        // The usual size from a sample of at most kSample fragments.
-        std::array<float, kSample> heights, widths;
-        std::size_t height_count = 0, width_count = 0;
+        // The usual size and where the bulk of the fragments lie, from a
+        // sample of at most kSample fragments.
+        std::array<float, kSample> heights, widths, bottoms;
+        std::array<float, 2 * kSample> edges;
+        std::size_t height_count = 0, width_count = 0, bottom_count = 0, edge_count = 0;
         const std::size_t stride = fragments.size() / kSample + 1;
         for (std::size_t i = 0; i < fragments.size(); ++i) {
             const Fragment& f = fragments[i];
@@ -37,17 +39,25 @@ class BlockGrid {
                 x_lo = std::min(x_lo, std::min(f.box.x0, f.box.x1));
                 x_hi = std::max(x_hi, std::max(f.box.x0, f.box.x1));
                 if (sampled && f.box.x1 > f.box.x0) widths[width_count++] = f.box.x1 - f.box.x0;
+                if (sampled) {
+                    edges[edge_count++] = f.box.x0;
+                    edges[edge_count++] = f.box.x1;
+                }
             }
             if (std::isfinite(f.box.y1)) {
                 y_lo = std::min(y_lo, f.box.y1);
                 y_hi = std::max(y_hi, f.box.y1);
+                if (sampled) bottoms[bottom_count++] = f.box.y1;
             }
             if (sampled && std::isfinite(f.height) && f.height > 0)
                 heights[height_count++] = f.height;
         }
         const double h = median_or_one(heights.data(), height_count);
+        const double w = median_or_one(widths.data(), width_count);
         const double cells = 2.0 * static_cast<double>(fragments.size()) + 64;
-        double cols = extent_cells(x_lo, x_hi, median_or_one(widths.data(), width_count), cells);
+        narrow_to_bulk(x_lo, x_hi, edges.data(), edge_count, w, cells);
+        narrow_to_bulk(y_lo, y_hi, bottoms.data(), bottom_count, h / 2, cells);
+        double cols = extent_cells(x_lo, x_hi, w, cells);
         double rows = extent_cells(y_lo, y_hi, h / 2, cells);
         if (cols * rows > cells) {
             const double shrink = std::sqrt(cells / (cols * rows));
@@ -166,6 +176,25 @@ class BlockGrid {
         if (count == 0) return 1;
         std::nth_element(values, values + count / 2, values + count);
         return values[count / 2];
+    }
+
+    // Where [lo, hi] spans more than `cap` cells of size `cell`, narrows it
+    // to where the bulk of the values sampled lie: from their lower to their
+    // upper quartile, widened on either side by twice that span and by 200
+    // cells. The cells then cover the bulk, and values beyond fall into the
+    // end cells: a few fragments far off can no longer squeeze all the
+    // others into a few cells, while a page spread evenly, or mostly one
+    // line, keeps its whole extent.
+    static void narrow_to_bulk(float& lo, float& hi, float* sample, std::size_t count, double cell,
+                               double cap) {
+        if (!(static_cast<double>(hi) - lo > cap * cell) || count < 4) return;
+        std::nth_element(sample, sample + count / 4, sample + count);
+        const double q1 = sample[count / 4];
+        std::nth_element(sample, sample + 3 * count / 4, sample + count);
+        const double q3 = sample[3 * count / 4];
+        const double reach = 2 * (q3 - q1) + 200 * cell;
+        lo = std::max(lo, static_cast<float>(q1 - reach));
+        hi = std::min(hi, static_cast<float>(q3 + reach));
     }
 
     // How many cells of size `cell` span [lo, hi], at most `cap`.

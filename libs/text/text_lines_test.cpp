@@ -853,6 +853,38 @@ TEST(TextBlocks, ManyTopsInAnyOrderGiveTheScanResult) {
     }
 }
 
+// A page of columns of lines with a few fragments far off on either side
+// along x and y: the grid's cells cover the bulk of the fragments, and the
+// far ones, in its end cells, must still be found beside and below others.
+TEST(TextBlocks, FarOffFragmentsGiveTheScanResult) {
+    std::vector<std::pair<FrameBox, float>> boxes;
+    for (int line = 0; line < 100; ++line)
+        for (const float left : {20.0f, 320.0f}) {
+            const float top = 100 + 12.0f * static_cast<float>(line);
+            for (int word = 0; word < 4; ++word) {
+                const float x = left + 60.0f * static_cast<float>(word);
+                boxes.push_back({{x, top, x + 50, top + 10}, 10});
+            }
+        }
+    for (const float far : {1e30f, -1e30f, 3e6f}) {
+        boxes.push_back({{far, 400, far + 50, 410}, 10});
+        boxes.push_back({{far, 412, far + 50, 422}, 10});
+        boxes.push_back({{30, far, 80, far + 10}, 10});
+        boxes.push_back({{40, far + 11, 90, far + 21}, 10});
+    }
+    std::mt19937 rng(23);
+    std::shuffle(boxes.begin(), boxes.end(), rng);
+    const auto fragments = fragments_of(boxes);
+    const BlockLayout layout = build_blocks(fragments);
+    const auto expected = build_blocks_by_scan(fragments);
+    ASSERT_EQ(layout.blocks.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto own = layout.fragments_of(layout.blocks[i]);
+        EXPECT_EQ(std::vector<std::size_t>(own.begin(), own.end()), expected[i].fragments) << i;
+    }
+    EXPECT_EQ(order_blocks(layout.blocks), order_blocks_by_scan(layout.blocks));
+}
+
 // Glyphs of 100 lines drawn in a random order, so that every glyph starts a
 // fragment of its own and the lines come together only in the fragment
 // merge, next to glyphs scattered over the whole page.
