@@ -184,9 +184,10 @@ class BlockGrid {
     // cells. The cells then cover the bulk, and values beyond fall into the
     // end cells: a few fragments far off can no longer squeeze all the
     // others into a few cells, while a page spread evenly, or mostly one
-    // line, keeps its whole extent.
-    static void narrow_to_bulk(float& lo, float& hi, float* sample, std::size_t count, double cell,
-                               double cap) {
+    // line, keeps its whole extent. Out of line: it runs twice per page, and
+    // inlined it made the loops of block building cost more.
+    [[gnu::noinline]] static void narrow_to_bulk(float& lo, float& hi, float* sample,
+                                                 std::size_t count, double cell, double cap) {
         if (!(static_cast<double>(hi) - lo > cap * cell) || count < 4) return;
         std::nth_element(sample, sample + count / 4, sample + count);
         const double q1 = sample[count / 4];
