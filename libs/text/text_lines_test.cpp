@@ -853,6 +853,35 @@ TEST(TextBlocks, ManyTopsInAnyOrderGiveTheScanResult) {
     }
 }
 
+// Blocks whose vertical edges are undefined, infinite or upside down, of
+// every kind and with undefined or infinite right edges, among regular
+// ones: those that may stand left of a block are looked for by right edge,
+// and those whose rows meet none are never looked for.
+TEST(TextBlocks, BlocksWithOddRowsGiveTheScanOrder) {
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, float> odd_rows[] = {
+        {nan, nan}, {nan, 30}, {20, nan},   {-inf, 25}, {-inf, -inf}, {10, -inf}, {inf, inf},
+        {inf, 40},  {5, inf},  {-inf, inf}, {30, 20},   {nan, -inf},  {inf, nan}};
+    const float odd_rights[] = {nan, inf, -inf};
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<float> x(0, 600), y(0, 400);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Block> blocks;
+        for (int i = 0; i < 300; ++i) {
+            const float x0 = x(rng), y0 = y(rng);
+            FrameBox box{x0, y0, x0 + 20, y0 + 10};
+            if (i % 5 == round % 5) {
+                const auto [top, bottom] = odd_rows[(i / 5 + round) % std::size(odd_rows)];
+                box.y0 = top;
+                box.y1 = bottom;
+                if (i % 7 == 0) box.x1 = odd_rights[i / 7 % std::size(odd_rights)];
+            }
+            blocks.push_back({0, 0, box});
+        }
+        ASSERT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << "round " << round;
+    }
+}
+
 // A page of columns of lines with a few fragments far off on either side
 // along x and y: the grid's cells cover the bulk of the fragments, and the
 // far ones, in its end cells, must still be found beside and below others.
