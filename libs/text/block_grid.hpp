@@ -26,9 +26,11 @@ class BlockGrid {
     explicit BlockGrid(const std::vector<Fragment>& fragments) {
         constexpr float kInf = std::numeric_limits<float>::infinity();
         float x_lo = kInf, x_hi = -kInf, y_lo = kInf, y_hi = -kInf;
-        // The usual size from a sample of at most kSample fragments.
-        std::array<float, kSample> heights, widths;
-        std::size_t height_count = 0, width_count = 0;
+        // The usual size and where the bulk of the fragments lie, from a
+        // sample of at most kSample fragments.
+        std::array<float, kSample> heights, widths, bottoms;
+        std::array<float, 2 * kSample> edges;
+        std::size_t height_count = 0, width_count = 0, bottom_count = 0, edge_count = 0;
         const std::size_t stride = fragments.size() / kSample + 1;
         for (std::size_t i = 0; i < fragments.size(); ++i) {
             const Fragment& f = fragments[i];
@@ -37,17 +39,25 @@ class BlockGrid {
                 x_lo = std::min(x_lo, std::min(f.box.x0, f.box.x1));
                 x_hi = std::max(x_hi, std::max(f.box.x0, f.box.x1));
                 if (sampled && f.box.x1 > f.box.x0) widths[width_count++] = f.box.x1 - f.box.x0;
+                if (sampled) {
+                    edges[edge_count++] = f.box.x0;
+                    edges[edge_count++] = f.box.x1;
+                }
             }
             if (std::isfinite(f.box.y1)) {
                 y_lo = std::min(y_lo, f.box.y1);
                 y_hi = std::max(y_hi, f.box.y1);
+                if (sampled) bottoms[bottom_count++] = f.box.y1;
             }
             if (sampled && std::isfinite(f.height) && f.height > 0)
                 heights[height_count++] = f.height;
         }
         const double h = median_or_one(heights.data(), height_count);
+        const double w = median_or_one(widths.data(), width_count);
         const double cells = 2.0 * static_cast<double>(fragments.size()) + 64;
-        double cols = extent_cells(x_lo, x_hi, median_or_one(widths.data(), width_count), cells);
+        narrow_to_bulk(x_lo, x_hi, edges.data(), edge_count, w, cells);
+        narrow_to_bulk(y_lo, y_hi, bottoms.data(), bottom_count, h / 2, cells);
+        double cols = extent_cells(x_lo, x_hi, w, cells);
         double rows = extent_cells(y_lo, y_hi, h / 2, cells);
         if (cols * rows > cells) {
             const double shrink = std::sqrt(cells / (cols * rows));
@@ -75,14 +85,19 @@ class BlockGrid {
         leave(b);
         if (!std::isfinite(last.box.y1) || !std::isfinite(last.height) || !(box.x0 <= box.x1))
             return;
-        const Entry entry{static_cast<std::uint32_t>(b), versions_[b], kEnd};
-        const std::size_t row = rows_.at(last.box.y1);
-        const std::size_t first = cols_.at(box.x0), last_col = cols_.at(box.x1);
-        if (last_col - first >= kWideColumns) {
-            link(wide_heads_[row], entry);
-            return;
-        }
-        for (std::size_t c = first; c <= last_col; ++c) link(heads_[row * cols_.count + c], entry);
+        link_block(b, last, cols_.at(box.x0), cols_.at(box.x1));
+    }
+
+    // Enters block `b`, just opened by `f` alone, when f is the fragment
+    // last asked about and its edges gave the question its columns: a new
+    // block has no old entries to drop, and takes those columns. Tells
+    // whether it did; otherwise the block is for the caller to place.
+    [[gnu::always_inline]] bool open(std::size_t b, const Fragment& f) {
+        if (asked_ != &f) return false;
+        if (b >= versions_.size()) leave(b);
+        if (std::isfinite(f.box.y1) && std::isfinite(f.height))
+            link_block(b, f, asked_first_, asked_last_);
+        return true;
     }
 
     // Forgets where block `b` stood.
@@ -101,6 +116,7 @@ class BlockGrid {
     template <typename Visit>
     void for_each_near(const Fragment& f, Visit visit) {
         ++query_;
+        asked_ = nullptr;
         const double top = f.box.y0, h = f.height;
         const double lo = top - 1.8 * h, hi = top + 0.85 * h;
         if (!(lo <= hi)) return;
@@ -110,6 +126,9 @@ class BlockGrid {
             if (!(f.box.x0 <= f.box.x1)) return;
             first = cols_.at(f.box.x0);
             last_col = cols_.at(f.box.x1);
+            asked_ = &f;
+            asked_first_ = first;
+            asked_last_ = last_col;
         }
         for (std::size_t row = rows_.at(lo), end = rows_.at(hi); row <= end; ++row) {
             scan(wide_heads_[row], visit);
@@ -159,6 +178,26 @@ class BlockGrid {
         return values[count / 2];
     }
 
+    // Where [lo, hi] spans more than `cap` cells of size `cell`, narrows it
+    // to where the bulk of the values sampled lie: from their lower to their
+    // upper quartile, widened on either side by twice that span and by 200
+    // cells. The cells then cover the bulk, and values beyond fall into the
+    // end cells: a few fragments far off can no longer squeeze all the
+    // others into a few cells, while a page spread evenly, or mostly one
+    // line, keeps its whole extent. Out of line: it runs twice per page, and
+    // inlined it made the loops of block building cost more.
+    [[gnu::noinline]] static void narrow_to_bulk(float& lo, float& hi, float* sample,
+                                                 std::size_t count, double cell, double cap) {
+        if (!(static_cast<double>(hi) - lo > cap * cell) || count < 4) return;
+        std::nth_element(sample, sample + count / 4, sample + count);
+        const double q1 = sample[count / 4];
+        std::nth_element(sample, sample + 3 * count / 4, sample + count);
+        const double q3 = sample[3 * count / 4];
+        const double reach = 2 * (q3 - q1) + 200 * cell;
+        lo = std::max(lo, static_cast<float>(q1 - reach));
+        hi = std::min(hi, static_cast<float>(q3 + reach));
+    }
+
     // How many cells of size `cell` span [lo, hi], at most `cap`.
     static double extent_cells(float lo, float hi, double cell, double cap) {
         if (!(lo <= hi) || !(cell > 0)) return 1;
@@ -175,6 +214,19 @@ class BlockGrid {
             if (span > 0) a.per_unit = count / span;
         }
         return a;
+    }
+
+    // Links block b, whose last fragment is `last`, into row last's bottom's
+    // cells of columns [first, last_col], or as a wide block.
+    [[gnu::always_inline]] void link_block(std::size_t b, const Fragment& last, std::size_t first,
+                                           std::size_t last_col) {
+        const Entry entry{static_cast<std::uint32_t>(b), versions_[b], kEnd};
+        const std::size_t row = rows_.at(last.box.y1);
+        if (last_col - first >= kWideColumns) {
+            link(wide_heads_[row], entry);
+            return;
+        }
+        for (std::size_t c = first; c <= last_col; ++c) link(heads_[row * cols_.count + c], entry);
     }
 
     void link(std::size_t& head, Entry entry) {
@@ -208,6 +260,10 @@ class BlockGrid {
     std::vector<std::uint32_t> versions_;  // per block, counted up when it moves
     std::vector<std::uint32_t> seen_;      // per block: the last query that offered it
     std::uint32_t query_ = 0;
+    // The fragment of the last question, when its edges gave the columns
+    // asked about, and those columns.
+    const Fragment* asked_ = nullptr;
+    std::size_t asked_first_ = 0, asked_last_ = 0;
 };
 
 }  // namespace ts::text::block_grid

@@ -87,9 +87,10 @@ TangleItem tangle_item(std::span<const LineGlyph> glyphs, std::span<const GlyphR
     return {position_word(key, tie), begin, pool.size()};
 }
 
-// Writes the solid glyphs in order into `buffers.solid_placed`.
+// Writes the solid glyphs in order into `buffers.solid_placed`;
+// `glyph_count`: how many the ranges `solid` hold.
 void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<GlyphRange>& solid,
-                        float line_height, LineOrderBuffers& buffers) {
+                        std::size_t glyph_count, float line_height, LineOrderBuffers& buffers) {
     std::vector<PlacedGlyph>& out = buffers.solid_placed;
     out.clear();
     if (solid.size() <= 1) {
@@ -106,8 +107,6 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
     // index afterwards. The lists are the buffers' and sized once: grown
     // glyph by glyph, or made afresh for each line, they cost more than the
     // sort.
-    std::size_t glyph_count = 0;
-    for (const GlyphRange& r : solid) glyph_count += r.last - r.first;
     std::vector<std::uint32_t>& piece_of = buffers.piece_of;
     if (piece_of.size() < glyphs.size()) piece_of.resize(glyphs.size());
     std::vector<std::uint64_t>& keys = buffers.keys;
@@ -211,10 +210,14 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
 
 // Accents and other glyphs without width go after the solid glyphs that
 // start at or before them: `buffers.solid_placed` and `buffers.zero_width`
-// (sorted in place) are merged into `buffers.placed`.
-void merge_zero_width(std::span<const LineGlyph> glyphs, LineOrderBuffers& buffers) {
+// (sorted in place) are merged into `buffers.placed`, which is returned. A
+// line without such glyphs, nearly every one, is its solid glyphs as
+// placed, without a copy.
+const std::vector<PlacedGlyph>& merge_zero_width(std::span<const LineGlyph> glyphs,
+                                                 LineOrderBuffers& buffers) {
     const std::vector<PlacedGlyph>& solid = buffers.solid_placed;
     std::vector<std::size_t>& zero_width = buffers.zero_width;
+    if (zero_width.empty()) return solid;
     std::stable_sort(zero_width.begin(), zero_width.end(), [&](std::size_t a, std::size_t b) {
         return total_less(glyphs[a].box.x0, glyphs[b].box.x0);
     });
@@ -228,6 +231,7 @@ void merge_zero_width(std::span<const LineGlyph> glyphs, LineOrderBuffers& buffe
         out.push_back({z, false});
     }
     out.insert(out.end(), solid.begin() + static_cast<std::ptrdiff_t>(next), solid.end());
+    return out;
 }
 
 // What spacing and reordering ask of a glyph's text, a bit each, so that
@@ -361,12 +365,14 @@ std::span<const OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyph
     std::vector<std::size_t>& zero_width = buffers.zero_width;
     solid.clear();
     zero_width.clear();
+    std::size_t solid_glyphs = 0;
     for (const GlyphRange& r : ranges) {
         bool is_solid = false;
         for (std::size_t g = r.first; g < r.last && !is_solid; ++g)
             is_solid = width_of(glyphs[g].box) > 0.05f * height_of(glyphs[g].box);
         if (is_solid) {
             solid.push_back(r);
+            solid_glyphs += r.last - r.first;
         } else {
             for (std::size_t g = r.first; g < r.last; ++g) zero_width.push_back(g);
         }
@@ -382,9 +388,8 @@ std::span<const OrderedGlyph> order_line_glyphs(std::span<const LineGlyph> glyph
             },
             line_height, buffers);
     } else {
-        order_solid_ranges(glyphs, solid, line_height, buffers);
-        merge_zero_width(glyphs, buffers);
-        const std::vector<PlacedGlyph>& placed = buffers.placed;
+        order_solid_ranges(glyphs, solid, solid_glyphs, line_height, buffers);
+        const std::vector<PlacedGlyph>& placed = merge_zero_width(glyphs, buffers);
         script = set_spaces(
             glyphs, placed.size(), [&placed](std::size_t k) { return placed[k]; }, line_height,
             buffers);

@@ -39,6 +39,62 @@ bool continues_block(const Fragment& f, const FrameBox& box, const Fragment& las
 
 bool is_finite(float v) { return std::isfinite(v); }
 
+// From this many keys on, spreading them over buckets beats the radix
+// sort's passes.
+constexpr std::size_t kSpreadFrom = 256;
+// The moves that sorting within the buckets may take, per key, before the
+// keys count as crowded into few buckets and the radix sort takes them.
+constexpr std::size_t kSpreadMovesPerKey = 8;
+
+// The positions of `keys` (unsigned_order_key values) by key, ties by
+// position, as positions_by_key gives them. The keys go into one bucket per
+// key by where they stand between the smallest and the largest, and the
+// buckets in order, each nearly always a few keys in any order, are put in
+// order by one insertion sort, whose moves stay within buckets. Tops of
+// fragments and blocks spread over a page like that: a few linear passes,
+// where the radix sort made three of its own beside packing and unpacking.
+// Keys of values that are not finite, or crowded into few buckets (past a
+// budget of moves), are left to the radix sort.
+std::vector<std::size_t> positions_by_spread_key(std::span<const std::uint64_t> keys) {
+    const std::size_t n = keys.size();
+    constexpr std::uint64_t kWord = std::uint64_t{1} << 32;
+    if (n < kSpreadFrom || n >= kWord) return positions_by_key(keys);
+    std::uint64_t lo = keys.front(), hi = keys.front();
+    for (std::uint64_t k : keys) {
+        lo = std::min(lo, k);
+        hi = std::max(hi, k);
+    }
+    if (lo <= unsigned_order_key(-std::numeric_limits<float>::infinity()) ||
+        hi >= unsigned_order_key(std::numeric_limits<float>::infinity()))
+        return positions_by_key(keys);
+    // (k - lo) * scale grows with k and stays below n * 2^32: buckets 0 to n - 1.
+    const std::uint64_t scale = (static_cast<std::uint64_t>(n) << 32) / (hi - lo + 1);
+    std::vector<std::uint32_t> bucket_of(n);
+    std::vector<std::uint32_t> starts(n + 1, 0);
+    for (std::size_t pos = 0; pos < n; ++pos) {
+        const auto b = static_cast<std::uint32_t>(((keys[pos] - lo) * scale) >> 32);
+        bucket_of[pos] = b;
+        ++starts[b + 1];
+    }
+    for (std::size_t b = 1; b <= n; ++b) starts[b] += starts[b - 1];
+    // Words key << 32 | position, so that they compare as key, then position.
+    std::vector<std::size_t> words(n);
+    for (std::size_t pos = 0; pos < n; ++pos)
+        words[starts[bucket_of[pos]]++] = keys[pos] << 32 | pos;
+    std::size_t moves_left = kSpreadMovesPerKey * n;
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::size_t word = words[i];
+        std::size_t j = i;
+        for (; j > 0 && words[j - 1] > word; --j) {
+            if (moves_left-- == 0) return positions_by_key(keys);
+            words[j] = words[j - 1];
+        }
+        words[j] = word;
+    }
+    for (std::size_t& word : words) word &= kWord - 1;
+    return words;
+}
+
 // Indices below `count` that `keep` accepts, sorted by a float key in its
 // total order, ties by index.
 template <typename Key, typename Keep>
@@ -69,7 +125,7 @@ std::vector<std::size_t> sorted_by_key(std::size_t count, Key key, Keep keep) {
         order.resize(keys.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
     } else {
-        order = positions_by_key(keys);
+        order = positions_by_spread_key(keys);
     }
     if (any_left_out)
         for (std::size_t& pos : order) pos = kept[pos];
@@ -113,6 +169,39 @@ class RemainingBlocks {
   private:
     std::vector<std::size_t> order_;
     std::vector<std::uint32_t> next_;  // positions; a taken one points further on
+};
+
+// The blocks that `keep` accepts, by right edge, as RemainingBlocks: their
+// right edges are read in walking order, and a block is taken out by index.
+class ByRightEdge {
+  public:
+    template <typename Keep>
+    ByRightEdge(const std::vector<Block>& blocks, Keep keep)
+        : remaining_(sorted_by_key(
+              blocks.size(), [&](std::size_t b) { return blocks[b].box.x1; }, keep)),
+          position_(blocks.size(), kNone),
+          right_(remaining_.size()) {
+        for (std::size_t pos = 0; pos < remaining_.size(); ++pos) {
+            const std::size_t b = remaining_.at(pos);
+            position_[b] = static_cast<std::uint32_t>(pos);
+            right_[pos] = blocks[b].box.x1;
+        }
+    }
+
+    std::size_t first_from(std::size_t pos) { return remaining_.first_from(pos); }
+    std::size_t size() const { return remaining_.size(); }
+    std::size_t at(std::size_t pos) const { return remaining_.at(pos); }
+    float right_at(std::size_t pos) const { return right_[pos]; }
+    // Takes out block `b`, if it is listed.
+    void take_block(std::size_t b) {
+        if (position_[b] != kNone) remaining_.take(position_[b]);
+    }
+
+  private:
+    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    RemainingBlocks remaining_;
+    std::vector<std::uint32_t> position_;  // per block
+    std::vector<float> right_;             // per position
 };
 
 }  // namespace
@@ -179,11 +268,14 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments, bool finite) {
             block_of[fi] = *chosen;
             place(*chosen);
         } else {
-            block_of[fi] = boxes.size();
+            const std::size_t b = boxes.size();
+            block_of[fi] = b;
             boxes.push_back(f.box);
             last_of.push_back(fi);
             odd.push_back(0);
-            place(boxes.size() - 1);
+            // Edges that gave the question its columns are finite: the
+            // block is not odd, and enters where f was looked for.
+            if (!grid.open(b, f)) place(b);
         }
     }
 
@@ -234,7 +326,6 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     // Blocks and positions in 32 bits: each block is a fragment's, and a
     // page's fragments are counted in 32 bits throughout. Half the bytes of
     // the lists walked stay in cache.
-    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> top_position(blocks.size());
     // Per position of by_top: what the walk down compares, side by side.
     struct WalkedBlock {
@@ -261,25 +352,30 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     // The blocks with a right edge, by right edge: sorted only once the
     // blocks ending left of topmost blocks have been looked for in every
     // block a few times over, with the blocks taken by then taken out.
-    std::optional<RemainingBlocks> by_right;
-    std::vector<std::uint32_t> right_position;  // per block
-    std::vector<float> right_at;
+    std::optional<ByRightEdge> by_right;
     std::size_t looks_left = kLooksLeftPerBlock * blocks.size() + kLooksLeftAtLeast;
     const auto sort_by_right = [&] {
-        by_right.emplace(sorted_by_key(
-            blocks.size(), [&](std::size_t b) { return blocks[b].box.x1; }, has_right_edge));
-        right_position.assign(blocks.size(), kNone);
-        right_at.resize(by_right->size());
-        for (std::size_t pos = 0; pos < by_right->size(); ++pos) {
-            const std::size_t b = by_right->at(pos);
-            right_position[b] = static_cast<std::uint32_t>(pos);
-            right_at[pos] = blocks[b].box.x1;
-            if (taken[b]) by_right->take(pos);
-        }
+        by_right.emplace(blocks, has_right_edge);
+        for (std::size_t b = 0; b < blocks.size(); ++b)
+            if (taken[b]) by_right->take_block(b);
     };
-    ChunkedSet<std::size_t> irregular;
-    for (std::size_t b = 0; b < blocks.size(); ++b)
-        if (!is_regular[b]) irregular.insert(b);
+    // The blocks that are not regular and may still stand left of a regular
+    // block, by right edge: a regular block is offered those ending left of
+    // it, the front of the list, where offering every one to every block
+    // grew with their number times the blocks'. Left out: an undefined right
+    // edge stands left of none, and rows whose bottom is -inf or whose top
+    // is +inf meet none (their overlap is -inf, whatever the heights).
+    const auto meets_rows = [](const FrameBox& box) {
+        constexpr float kInf = std::numeric_limits<float>::infinity();
+        return box.y1 != -kInf && box.y0 != kInf;
+    };
+    const auto may_stand_left = [&](std::size_t b) {
+        const FrameBox& box = blocks[b].box;
+        return !is_regular[b] && !std::isnan(box.x1) && meets_rows(box);
+    };
+    std::optional<ByRightEdge> irregular;
+    if (std::find(is_regular.begin(), is_regular.end(), 0) != is_regular.end())
+        irregular.emplace(blocks, may_stand_left);
 
     // Whether a block of box bb stands beside one of box tb, to its left,
     // the rows compared in `Order`: between regular blocks, whose rows are
@@ -346,7 +442,7 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
             if (at_top[by_y].regular)
                 within[within_count++] = static_cast<std::uint32_t>(by_top.at(by_y));
             by_y = by_top.first_from(by_y + 1);
-            if (by_x == by_right->size() || !(right_at[by_x] <= tb.x0 + 1))
+            if (by_x == by_right->size() || !(by_right->right_at(by_x) <= tb.x0 + 1))
                 return {left, left_count};
             left[left_count++] = static_cast<std::uint32_t>(by_right->at(by_x));
             by_x = by_right->first_from(by_x + 1);
@@ -361,7 +457,8 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         beside.clear();
         Listed complete;  // the blocks not yet offered
         if (!is_regular[t]) {
-            complete = walk_down_all(front);
+            // Rows whose bottom is -inf or whose top is +inf meet none.
+            if (meets_rows(tb)) complete = walk_down_all(front);
         } else if (by_right) {
             complete = walk_both(tb, front);
         } else if (!walk_down_alone(tb, front)) {
@@ -379,9 +476,11 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
             if (beside_left(bb, tb, NanIgnoring{})) beside.emplace_back(total_order_key(bb.x0), b);
         };
         for (std::size_t b : complete) offer(b);
-        if (is_regular[t])
-            for (auto at = irregular.begin(); at != irregular.end(); at = irregular.next(at))
-                offer(irregular.at(at));
+        if (is_regular[t] && irregular)
+            for (std::size_t pos = irregular->first_from(0);
+                 pos < irregular->size() && irregular->right_at(pos) <= tb.x0 + 1;
+                 pos = irregular->first_from(pos + 1))
+                offer(irregular->at(pos));
         // Most topmost blocks have none beside them, or one.
         if (beside.size() > 1) {
             std::sort(beside.begin(), beside.end());
@@ -406,8 +505,8 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         order.push_back(emit);
         taken[emit] = true;
         by_top.take(top_position[emit]);
-        if (by_right && right_position[emit] != kNone) by_right->take(right_position[emit]);
-        if (!is_regular[emit]) irregular.erase(emit);
+        if (by_right) by_right->take_block(emit);
+        if (irregular) irregular->take_block(emit);
     }
     return order;
 }

@@ -852,6 +852,122 @@ TEST(TextBlocks, ManyBlocksGiveTheScanResult) {
     }
 }
 
+// Hundreds of fragments, and of blocks given as they are, whose tops come
+// in no order, to be sorted: spread over the page, spread with one far
+// below, all equal, on a few rows drawn bottom up (crowded: the sort moves
+// many), and with undefined and infinite tops among them.
+TEST(TextBlocks, ManyTopsInAnyOrderGiveTheScanResult) {
+    constexpr int kCount = 700;
+    struct Case {
+        const char* name;
+        float (*top)(int i, std::mt19937& rng);
+    };
+    const Case cases[] = {
+        {"spread",
+         [](int, std::mt19937& rng) {
+             return std::uniform_real_distribution<float>(0, 1500)(rng);
+         }},
+        {"one far below",
+         [](int i, std::mt19937& rng) {
+             return i == 99 ? 1e30f : std::uniform_real_distribution<float>(0, 800)(rng);
+         }},
+        {"equal", [](int, std::mt19937&) { return 40.0f; }},
+        {"few rows bottom up",
+         [](int i, std::mt19937&) { return 12.0f * static_cast<float>((kCount - i) / 140); }},
+        {"not finite among them",
+         [](int i, std::mt19937& rng) {
+             const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+             const float odd[] = {nan, -nan, inf, -inf, -0.0f};
+             return i % 50 == 7 ? odd[i / 50 % 5]
+                                : std::uniform_real_distribution<float>(-100, 900)(rng);
+         }},
+    };
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> x(0, 1200);
+    for (const Case& c : cases) {
+        std::vector<std::pair<FrameBox, float>> boxes;
+        std::vector<Block> given;
+        for (int i = 0; i < kCount; ++i) {
+            const float x0 = x(rng), top = c.top(i, rng);
+            const FrameBox box{x0, top, x0 + 6, top + 10};
+            boxes.push_back({box, 10});
+            given.push_back({0, 0, box});
+        }
+        const auto fragments = fragments_of(boxes);
+        const BlockLayout layout = build_blocks(fragments);
+        const auto expected = build_blocks_by_scan(fragments);
+        ASSERT_EQ(layout.blocks.size(), expected.size()) << c.name;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const auto own = layout.fragments_of(layout.blocks[i]);
+            ASSERT_EQ(std::vector<std::size_t>(own.begin(), own.end()), expected[i].fragments)
+                << c.name << " block " << i;
+        }
+        EXPECT_EQ(order_blocks(layout.blocks), order_blocks_by_scan(layout.blocks)) << c.name;
+        EXPECT_EQ(order_blocks(given), order_blocks_by_scan(given)) << c.name;
+    }
+}
+
+// Blocks whose vertical edges are undefined, infinite or upside down, of
+// every kind and with undefined or infinite right edges, among regular
+// ones: those that may stand left of a block are looked for by right edge,
+// and those whose rows meet none are never looked for.
+TEST(TextBlocks, BlocksWithOddRowsGiveTheScanOrder) {
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, float> odd_rows[] = {
+        {nan, nan}, {nan, 30}, {20, nan},   {-inf, 25}, {-inf, -inf}, {10, -inf}, {inf, inf},
+        {inf, 40},  {5, inf},  {-inf, inf}, {30, 20},   {nan, -inf},  {inf, nan}};
+    const float odd_rights[] = {nan, inf, -inf};
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<float> x(0, 600), y(0, 400);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Block> blocks;
+        for (int i = 0; i < 300; ++i) {
+            const float x0 = x(rng), y0 = y(rng);
+            FrameBox box{x0, y0, x0 + 20, y0 + 10};
+            if (i % 5 == round % 5) {
+                const auto [top, bottom] = odd_rows[(i / 5 + round) % std::size(odd_rows)];
+                box.y0 = top;
+                box.y1 = bottom;
+                if (i % 7 == 0) box.x1 = odd_rights[i / 7 % std::size(odd_rights)];
+            }
+            blocks.push_back({0, 0, box});
+        }
+        ASSERT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << "round " << round;
+    }
+}
+
+// A page of columns of lines with a few fragments far off on either side
+// along x and y: the grid's cells cover the bulk of the fragments, and the
+// far ones, in its end cells, must still be found beside and below others.
+TEST(TextBlocks, FarOffFragmentsGiveTheScanResult) {
+    std::vector<std::pair<FrameBox, float>> boxes;
+    for (int line = 0; line < 100; ++line)
+        for (const float left : {20.0f, 320.0f}) {
+            const float top = 100 + 12.0f * static_cast<float>(line);
+            for (int word = 0; word < 4; ++word) {
+                const float x = left + 60.0f * static_cast<float>(word);
+                boxes.push_back({{x, top, x + 50, top + 10}, 10});
+            }
+        }
+    for (const float far : {1e30f, -1e30f, 3e6f}) {
+        boxes.push_back({{far, 400, far + 50, 410}, 10});
+        boxes.push_back({{far, 412, far + 50, 422}, 10});
+        boxes.push_back({{30, far, 80, far + 10}, 10});
+        boxes.push_back({{40, far + 11, 90, far + 21}, 10});
+    }
+    std::mt19937 rng(23);
+    std::shuffle(boxes.begin(), boxes.end(), rng);
+    const auto fragments = fragments_of(boxes);
+    const BlockLayout layout = build_blocks(fragments);
+    const auto expected = build_blocks_by_scan(fragments);
+    ASSERT_EQ(layout.blocks.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto own = layout.fragments_of(layout.blocks[i]);
+        EXPECT_EQ(std::vector<std::size_t>(own.begin(), own.end()), expected[i].fragments) << i;
+    }
+    EXPECT_EQ(order_blocks(layout.blocks), order_blocks_by_scan(layout.blocks));
+}
+
 // Glyphs of 100 lines drawn in a random order, so that every glyph starts a
 // fragment of its own and the lines come together only in the fragment
 // merge, next to glyphs scattered over the whole page.
