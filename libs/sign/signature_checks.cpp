@@ -205,11 +205,20 @@ ChangeVerdict changes_since(const ValidationInputs& inputs, std::uint64_t signed
                             bool certifying, std::uint8_t level) {
     return cached_change_verdict(
         inputs.cache, inputs.document, inputs.file, {signed_length, certifying, level}, [&] {
-            return classify_changes_since_signing(
-                inputs.document,
-                cached_signed_version(inputs.cache, inputs.document, inputs.file, signed_length,
-                                      inputs.file_owner),
-                certifying, level);
+            std::optional<cos::Document> signed_version = cached_signed_version(
+                inputs.cache, inputs.document, inputs.file, signed_length, inputs.file_owner);
+            if (!signed_version) {
+                return classify_changes_since_signing(inputs.document, std::nullopt, certifying,
+                                                      level);
+            }
+            if (!inputs.current_tree) {
+                inputs.current_tree =
+                    current_page_tree(cos::clone_document(inputs.document).document);
+            }
+            const std::shared_ptr<const SignedVersionFacts> facts =
+                cached_signed_version_facts(inputs.cache, *signed_version, signed_length);
+            return classify_changes_since_signing(inputs.document, *inputs.current_tree,
+                                                  *signed_version, *facts, certifying, level);
         });
 }
 

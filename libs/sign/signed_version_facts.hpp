@@ -34,6 +34,15 @@ struct SignedVersionFacts {
 
 SignedVersionFacts signed_version_facts(const cos::Document& signed_version);
 
+// What the classification reads of the current document's page tree, the
+// same for every signature of one check.
+struct CurrentPageTree {
+    ObjectIdSet tree_ids;  // page_tree_ids
+    ObjectIdSet page_ids;  // the pages the tree lists
+};
+
+CurrentPageTree current_page_tree(const cos::Document& current);
+
 // Every object of the page tree reached from the catalog's /Pages through
 // /Kids, inner nodes and pages alike; each at most once, at most
 // cos::kPageTreeVisits of them.
