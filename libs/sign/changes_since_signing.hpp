@@ -17,9 +17,9 @@ namespace ts::sign {
 ChangeVerdict classify_changes_since_signing(const cos::Document& current,
                                              std::optional<cos::Document> signed_version,
                                              bool certifying, std::uint8_t level);
-// The same, given what it reads of the current page tree and of the signed
-// version: `tree` from the current document and `facts` from the signed
-// version, each read through a copy with caches of its own.
+// The same, given what it reads of the current page tree (`tree`, from
+// `current`) and of the signed version (`facts`, read through a copy with
+// caches of its own).
 ChangeVerdict classify_changes_since_signing(const cos::Document& current,
                                              const CurrentPageTree& tree,
                                              const cos::Document& signed_version,

@@ -187,12 +187,12 @@ TEST(CheckedAgain, EachEditedStateGetsItsFreshVerdictFromTheKeptVersions) {
     struct Step {
         const char* name;
         std::function<void(cos::Document&)> edit;
-        ChangeVerdict::Kind first_kind;
+        ChangeVerdict first_changes;
     };
     const Step steps[] = {
         {"a new dictionary nothing refers to",
          [](cos::Document& d) { cos::add_object(d, parsed_object("<< /Note (kept aside) >>")); },
-         ChangeVerdict::Kind::Permitted},
+         {ChangeVerdict::Kind::Permitted, {"signature", "form fill"}}},
         {"a page added to the tree",
          [added](cos::Document& d) {
              cos::set_object(
@@ -202,13 +202,13 @@ TEST(CheckedAgain, EachEditedStateGetsItsFreshVerdictFromTheKeptVersions) {
                              parsed_object("<< /Type /Pages /Kids [3 0 R " + std::to_string(added) +
                                            " 0 R] /Count 2 >>"));
          },
-         ChangeVerdict::Kind::NotPermitted},
-        {"the page added taken out again, the first page's content replaced",
+         {ChangeVerdict::Kind::NotPermitted, {"pages added or removed"}}},
+        {"the page added taken out again, the first page's content made a dictionary",
          [](cos::Document& d) {
              cos::set_object(d, 2, 0, parsed_object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>"));
              cos::set_object(d, 4, 0, parsed_object("<< /Length 0 >>"));
          },
-         ChangeVerdict::Kind::NotPermitted},
+         {ChangeVerdict::Kind::NotPermitted, {"other changes"}}},
     };
     std::optional<std::uint64_t> fact_reads;
     for (const Step& step : steps) {
@@ -217,7 +217,7 @@ TEST(CheckedAgain, EachEditedStateGetsItsFreshVerdictFromTheKeptVersions) {
         const std::vector<CheckedVerdict> checked = checked_with(document, signer, cache);
         ASSERT_EQ(checked.size(), 2u);
         EXPECT_EQ(checked, checked_fresh(document, signer));
-        EXPECT_EQ(checked[0].changes.kind, step.first_kind);
+        EXPECT_EQ(checked[0].changes, step.first_changes);
         // Both versions' facts are read by the first edited state's check.
         if (!fact_reads) fact_reads = cache.signed_version_fact_reads;
         EXPECT_EQ(cache.signed_version_fact_reads, *fact_reads);

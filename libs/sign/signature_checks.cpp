@@ -211,10 +211,9 @@ ChangeVerdict changes_since(const ValidationInputs& inputs, std::uint64_t signed
                 return classify_changes_since_signing(inputs.document, std::nullopt, certifying,
                                                       level);
             }
-            if (!inputs.current_tree) {
-                inputs.current_tree =
-                    current_page_tree(cos::clone_document(inputs.document).document);
-            }
+            // Read through the document itself, whose bounded cache mostly
+            // holds the pages already: placing the fields has read them.
+            if (!inputs.current_tree) inputs.current_tree = current_page_tree(inputs.document);
             const std::shared_ptr<const SignedVersionFacts> facts =
                 cached_signed_version_facts(inputs.cache, *signed_version, signed_length);
             return classify_changes_since_signing(inputs.document, *inputs.current_tree,
