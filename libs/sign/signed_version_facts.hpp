@@ -1,7 +1,8 @@
 #pragma once
 // What the classification of later changes needs to know about a signed
-// version, gathered once per call: its pages and their content streams, the
-// objects their resources use, its security store, metadata and info.
+// version, gathered once for as long as the validation cache keeps the
+// version: its pages and their content streams, the objects their
+// resources use, its security store, metadata and info.
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>

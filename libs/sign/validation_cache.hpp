@@ -1,8 +1,9 @@
 #pragma once
 // What validating one open document keeps between validations: the last
 // search for document timestamps, the digests of byte ranges, the signed
-// versions loaded from file prefixes and the verdicts on changes since
-// signing, each keyed by what it was computed from.
+// versions loaded from file prefixes (with what the classification of
+// changes read of them) and the verdicts on changes since signing, each
+// keyed by what it was computed from.
 //
 // Entries are found by the lengths they cover and used only once the bytes
 // they were computed from are shown to be the bytes asked about: the same
