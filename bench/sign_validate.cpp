@@ -11,7 +11,8 @@
 // Then the check a change of the trusted certificates runs on every open
 // signed document: a 15,000-page file of about 100 MB signed eight times in
 // incremental updates, checked again with the cache of its last check while
-// the trusted list flips between the signer's certificate and none.
+// the trusted list flips between the signer's certificate and none; and
+// the same file's edit check, which no verdict of the last check answers.
 #include <benchmark/benchmark.h>
 #include <openssl/cms.h>
 #include <openssl/evp.h>
@@ -344,5 +345,37 @@ void BM_FirstCheckOfManyPages(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstCheckOfManyPages)->Unit(benchmark::kMillisecond);
+
+// An information edit on the same file checked over the bytes it writes,
+// with the cache of the last check, as the engine checks an edit: the
+// document has a change in memory, so every signature's later changes are
+// classified again.
+void BM_EditCheckOfManyPages(benchmark::State& state) {
+    const SignedFile& file = many_page_signed_file();
+    cos::Document document = load(file.bytes);
+    const std::vector<sign::Certificate> trusted = {file.identity.certificate};
+    sign::SignatureValidationCache cache;
+    if (!all_of_status(sign::verify_signatures(document, *document.file_bytes, trusted, cache),
+                       kManySignatures, sign::SignatureStatus::Valid)) {
+        std::abort();
+    }
+    int edit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!organize::set_document_info_fields(document, "Title", std::to_string(++edit))) {
+            state.SkipWithError("edit failed");
+        }
+        auto written = cos::save_update(document, {});
+        if (!written) std::abort();
+        const cos::SharedBytes bytes = cos::share_bytes(std::move(*written));
+        state.ResumeTiming();
+        auto records = sign::verify_signatures(document, bytes, trusted, cache);
+        if (!all_of_status(records, kManySignatures, sign::SignatureStatus::Valid)) {
+            state.SkipWithError("not eight valid signatures");
+        }
+        benchmark::DoNotOptimize(records);
+    }
+}
+BENCHMARK(BM_EditCheckOfManyPages)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include "sign/change_helpers.hpp"
 #include "sign/changes_since_signing.hpp"
 #include "sign/der.hpp"
+#include "sign/test_pdf.hpp"
 
 namespace ts::sign {
 namespace {
+
+using testing::parsed_object;
 
 using Kind = ChangeVerdict::Kind;
 using cos::testing::PdfBuilder;
@@ -223,11 +226,6 @@ TEST(ChangeRules, EachUpdateGetsItsClasses) {
 namespace ts::sign {
 namespace {
 
-cos::Object parsed(std::string_view text) {
-    cos::Lexer lexer{byte_view(text)};
-    return *cos::parse_object(lexer, 0);
-}
-
 TEST(ObjectExtends, ArraysAndDictionaries) {
     const cos::Document document;
     const struct {
@@ -254,14 +252,17 @@ TEST(ObjectExtends, ArraysAndDictionaries) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(object_extends(document, parsed(c.current), document, parsed(c.signed_object), 0),
+        EXPECT_EQ(object_extends(document, parsed_object(c.current), document,
+                                 parsed_object(c.signed_object), 0),
                   c.extends);
     }
     std::string big = "[";
     for (int i = 0; i <= 10'000; ++i) big += std::to_string(i) + " ";
-    EXPECT_FALSE(object_extends(document, parsed(big + "]"), document, parsed("[1]"), 0));
+    EXPECT_FALSE(
+        object_extends(document, parsed_object(big + "]"), document, parsed_object("[1]"), 0));
     big.resize(big.rfind(' ', big.size() - 2));
-    EXPECT_TRUE(object_extends(document, parsed(big + "]"), document, parsed("[1]"), 0));
+    EXPECT_TRUE(
+        object_extends(document, parsed_object(big + "]"), document, parsed_object("[1]"), 0));
 }
 
 }  // namespace

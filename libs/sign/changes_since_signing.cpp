@@ -4,12 +4,10 @@
 #include <set>
 #include <string>
 
-#include "annot/comment_model.hpp"
 #include "cos/object_dictionary.hpp"
 #include "cos/snapshot.hpp"
 #include "cos/value_equal.hpp"
 #include "sign/form_changes.hpp"
-#include "sign/signed_version_facts.hpp"
 
 namespace ts::sign {
 
@@ -70,18 +68,17 @@ class Classifier {
     // Both documents are read through copies with caches of their own, so
     // that a classification neither grows the open document's caches nor
     // those of the signed versions the validation cache keeps.
-    Classifier(const cos::Document& current, const cos::Document& signed_version)
+    Classifier(const cos::Document& current, const CurrentPageTree& tree,
+               const cos::Document& signed_version, const SignedVersionFacts& facts)
         : current_copy_(cos::clone_document(current)),
           signed_copy_(cos::clone_document(signed_version)),
           current_(current_copy_.document),
           signed_(signed_copy_.document),
-          facts_(signed_version_facts(signed_)),
+          facts_(facts),
           current_root_(cos::trailer_root_ref(current_.trailer)),
           current_info_(cos::dict_get_ref(current_.trailer, "Info")),
-          current_tree_(page_tree_ids(current_)) {
-        if (const auto pages = annot::page_object_ids(current_)) {
-            current_pages_.insert(pages->begin(), pages->end());
-        }
+          current_tree_(tree.tree_ids),
+          current_pages_(tree.page_ids) {
         permitted_dss_numbers();
     }
 
@@ -359,11 +356,11 @@ class Classifier {
     cos::DocumentCopy signed_copy_;
     const cos::Document& current_;
     const cos::Document& signed_;
-    SignedVersionFacts facts_;
+    const SignedVersionFacts& facts_;
     std::optional<ObjectId> current_root_;
     std::optional<ObjectId> current_info_;
-    ObjectIdSet current_tree_;
-    ObjectIdSet current_pages_;
+    const ObjectIdSet& current_tree_;
+    const ObjectIdSet& current_pages_;
     std::unordered_set<std::uint32_t> permitted_dss_;
 };
 
@@ -375,8 +372,18 @@ ChangeVerdict classify_changes_since_signing(const cos::Document& current,
     if (!signed_version) {
         return {ChangeVerdict::Kind::NotPermitted, {"the signed version could not be read"}};
     }
+    return classify_changes_since_signing(
+        current, current_page_tree(cos::clone_document(current).document), *signed_version,
+        signed_version_facts(cos::clone_document(*signed_version).document), certifying, level);
+}
+
+ChangeVerdict classify_changes_since_signing(const cos::Document& current,
+                                             const CurrentPageTree& tree,
+                                             const cos::Document& signed_version,
+                                             const SignedVersionFacts& facts, bool certifying,
+                                             std::uint8_t level) {
     ChangeLists lists(certifying, level);
-    Classifier(current, *signed_version).run(lists);
+    Classifier(current, tree, signed_version, facts).run(lists);
     return std::move(lists).verdict();
 }
 

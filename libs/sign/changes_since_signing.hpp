@@ -7,6 +7,7 @@
 
 #include "cos/document.hpp"
 #include "sign/change_verdict.hpp"
+#include "sign/signed_version_facts.hpp"
 
 namespace ts::sign {
 
@@ -16,5 +17,13 @@ namespace ts::sign {
 ChangeVerdict classify_changes_since_signing(const cos::Document& current,
                                              std::optional<cos::Document> signed_version,
                                              bool certifying, std::uint8_t level);
+// The same, given what it reads of the current page tree (`tree`, from
+// `current`) and of the signed version (`facts`, read through a copy with
+// caches of its own).
+ChangeVerdict classify_changes_since_signing(const cos::Document& current,
+                                             const CurrentPageTree& tree,
+                                             const cos::Document& signed_version,
+                                             const SignedVersionFacts& facts, bool certifying,
+                                             std::uint8_t level);
 
 }  // namespace ts::sign

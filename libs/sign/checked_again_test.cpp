@@ -4,6 +4,7 @@
 // check with an empty cache.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -16,6 +17,8 @@
 
 namespace ts::sign {
 namespace {
+
+using testing::parsed_object;
 
 const DigitalId& again_identity() {
     static const DigitalId id = testing::p256_identity("Again Signer");
@@ -168,6 +171,59 @@ TEST(CheckedAgain, OneByteChangedGetsTheFreshVerdict) {
         // The unchanged file checked again still gets its old verdicts.
         EXPECT_EQ(checked_with(document, signer, cache), before);
     }
+}
+
+// One document edited in memory step by step, each state checked with the
+// cache of the last: the signed versions and what was read of them are
+// reused, the current page tree is read for each state, and every state
+// gets the records of a check with an empty cache.
+TEST(CheckedAgain, EachEditedStateGetsItsFreshVerdictFromTheKeptVersions) {
+    cos::Document document = load_own(twice_signed());
+    const std::vector<Certificate> signer = {again_identity().certificate};
+    SignatureValidationCache cache;
+    ASSERT_EQ(checked_with(document, signer, cache).size(), 2u);
+
+    const std::uint32_t added = cos::allocate_object_number(document);
+    struct Step {
+        const char* name;
+        std::function<void(cos::Document&)> edit;
+        ChangeVerdict first_changes;
+    };
+    const Step steps[] = {
+        {"a new dictionary nothing refers to",
+         [](cos::Document& d) { cos::add_object(d, parsed_object("<< /Note (kept aside) >>")); },
+         {ChangeVerdict::Kind::Permitted, {"signature", "form fill"}}},
+        {"a page added to the tree",
+         [added](cos::Document& d) {
+             cos::set_object(
+                 d, added, 0,
+                 parsed_object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] >>"));
+             cos::set_object(d, 2, 0,
+                             parsed_object("<< /Type /Pages /Kids [3 0 R " + std::to_string(added) +
+                                           " 0 R] /Count 2 >>"));
+         },
+         {ChangeVerdict::Kind::NotPermitted, {"pages added or removed"}}},
+        {"the page added taken out again, the first page's content made a dictionary",
+         [](cos::Document& d) {
+             cos::set_object(d, 2, 0, parsed_object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>"));
+             cos::set_object(d, 4, 0, parsed_object("<< /Length 0 >>"));
+         },
+         {ChangeVerdict::Kind::NotPermitted, {"other changes"}}},
+    };
+    std::optional<std::uint64_t> fact_reads;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit(document);
+        const std::vector<CheckedVerdict> checked = checked_with(document, signer, cache);
+        ASSERT_EQ(checked.size(), 2u);
+        EXPECT_EQ(checked, checked_fresh(document, signer));
+        EXPECT_EQ(checked[0].changes, step.first_changes);
+        // Both versions' facts are read by the first edited state's check.
+        if (!fact_reads) fact_reads = cache.signed_version_fact_reads;
+        EXPECT_EQ(cache.signed_version_fact_reads, *fact_reads);
+    }
+    EXPECT_LE(*fact_reads, 2u);
+    EXPECT_EQ(cache.signed_version_loads, 2u);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ namespace ts::sign {
 namespace {
 
 using Kind = ChangeVerdict::Kind;
+using testing::parsed_object;
 using testing::run_command;
 
 // Two pages. The first has a crop box of reals, no annotations, and a line
@@ -112,13 +113,6 @@ cos::Bytes ours(const cos::Bytes& file, const std::function<void(cos::Document&)
     auto saved = cos::save_update(document, {});
     EXPECT_TRUE(saved) << saved.error().message();
     return saved ? *saved : cos::Bytes{};
-}
-
-cos::Object parsed_object(std::string_view text) {
-    cos::Lexer lexer{byte_view(text)};
-    auto object = cos::parse_object(lexer, 0);
-    EXPECT_TRUE(object) << text;
-    return object ? std::move(*object) : cos::Object::null();
 }
 
 std::string written(const cos::Object& object) {
@@ -476,6 +470,38 @@ TEST(ForgedUpdates, ARefusedUpdateCheckedAgainAfterATrustChangeStaysRefused) {
             ASSERT_NE(first_record(fresh), nullptr);
             EXPECT_EQ(first_record(again)->messages, first_record(fresh)->messages);
         }
+    }
+}
+
+// Files that share one signed version, checked one after another with one
+// cache: the signed version and what was read of it are reused, and each
+// file still gets the verdict and messages of a check with an empty cache.
+TEST(ForgedUpdates, UpdatesToOneSignedVersionGetTheirOwnVerdictsFromOneCache) {
+    const std::vector<Certificate> trusted = {identity().certificate};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kForgedLevels[i].name);
+        const cos::Bytes signed_file = forged_signed_base(kForgedLevels[i]);
+        SignatureValidationCache cache;
+        std::size_t refused_rows = 0;
+        for (const ForgedRow& row : rows()) {
+            if (!row.expected[i]) continue;
+            SCOPED_TRACE(row.name);
+            const cos::Bytes updated = row.update(signed_file);
+            const cos::Document document = load_forged(updated);
+            const auto records = verify_signatures(document, document.file_bytes, trusted, cache);
+            const auto fresh = verify_signatures_uncached(document, updated, trusted);
+            const SignatureInfo* record = first_record(records);
+            ASSERT_NE(record, nullptr);
+            ASSERT_NE(first_record(fresh), nullptr);
+            EXPECT_EQ(describe_verdict(record->changes), describe_verdict(*row.expected[i]));
+            EXPECT_EQ(record->status, first_record(fresh)->status);
+            EXPECT_EQ(record->messages, first_record(fresh)->messages);
+            if (row.expected[i]->kind == Kind::NotPermitted) ++refused_rows;
+        }
+        EXPECT_GT(refused_rows, 0u);
+        // What the classification reads of the signed version was read once
+        // for all rows.
+        EXPECT_EQ(cache.signed_version_fact_reads, 1u);
     }
 }
 

@@ -205,11 +205,19 @@ ChangeVerdict changes_since(const ValidationInputs& inputs, std::uint64_t signed
                             bool certifying, std::uint8_t level) {
     return cached_change_verdict(
         inputs.cache, inputs.document, inputs.file, {signed_length, certifying, level}, [&] {
-            return classify_changes_since_signing(
-                inputs.document,
-                cached_signed_version(inputs.cache, inputs.document, inputs.file, signed_length,
-                                      inputs.file_owner),
-                certifying, level);
+            std::optional<cos::Document> signed_version = cached_signed_version(
+                inputs.cache, inputs.document, inputs.file, signed_length, inputs.file_owner);
+            if (!signed_version) {
+                return classify_changes_since_signing(inputs.document, std::nullopt, certifying,
+                                                      level);
+            }
+            // Read through the document itself, whose bounded cache mostly
+            // holds the pages already: placing the fields has read them.
+            if (!inputs.current_tree) inputs.current_tree = current_page_tree(inputs.document);
+            const std::shared_ptr<const SignedVersionFacts> facts =
+                cached_signed_version_facts(inputs.cache, *signed_version, signed_length);
+            return classify_changes_since_signing(inputs.document, *inputs.current_tree,
+                                                  *signed_version, *facts, certifying, level);
         });
 }
 

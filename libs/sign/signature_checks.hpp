@@ -48,6 +48,8 @@ struct ValidationInputs {
     std::span<const Certificate> trusted;
     SignatureValidationCache& cache;
     RevocationData& revocation;
+    // The current page tree, read by the first classification of the call.
+    std::optional<CurrentPageTree>& current_tree;
 };
 
 void mark_failed(SignatureInfo& record, ValidationMessage message);

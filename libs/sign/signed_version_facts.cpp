@@ -151,6 +151,14 @@ ObjectIdSet page_tree_ids(const cos::Document& document) {
     return ids;
 }
 
+CurrentPageTree current_page_tree(const cos::Document& current) {
+    CurrentPageTree tree{page_tree_ids(current), {}};
+    if (const auto pages = annot::page_object_ids(current)) {
+        tree.page_ids.insert(pages->begin(), pages->end());
+    }
+    return tree;
+}
+
 SignedVersionFacts signed_version_facts(const cos::Document& signed_version) {
     SignedVersionFacts facts;
     const auto pages = annot::page_object_ids(signed_version);

@@ -1,7 +1,8 @@
 #pragma once
 // What the classification of later changes needs to know about a signed
-// version, gathered once per call: its pages and their content streams, the
-// objects their resources use, its security store, metadata and info.
+// version, gathered once for as long as the validation cache keeps the
+// version: its pages and their content streams, the objects their
+// resources use, its security store, metadata and info.
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -33,6 +34,15 @@ struct SignedVersionFacts {
 };
 
 SignedVersionFacts signed_version_facts(const cos::Document& signed_version);
+
+// What the classification reads of the current document's page tree, the
+// same for every signature of one check.
+struct CurrentPageTree {
+    ObjectIdSet tree_ids;  // page_tree_ids
+    ObjectIdSet page_ids;  // the pages the tree lists
+};
+
+CurrentPageTree current_page_tree(const cos::Document& current);
 
 // Every object of the page tree reached from the catalog's /Pages through
 // /Kids, inner nodes and pages alike; each at most once, at most

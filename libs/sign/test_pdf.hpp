@@ -8,10 +8,20 @@
 #include <string>
 
 #include "cos/open.hpp"
+#include "cos/parser.hpp"
 #include "cos/testing/pdf_builder.hpp"
+#include "sign/test_bytes.hpp"
 #include "sign/test_openssl.hpp"
 
 namespace ts::sign::testing {
+
+// The object `text` writes; Null, and a failure, when it does not parse.
+inline cos::Object parsed_object(std::string_view text) {
+    cos::Lexer lexer{byte_view(text)};
+    auto object = cos::parse_object(lexer, 0);
+    EXPECT_TRUE(object) << text;
+    return object ? std::move(*object) : cos::Object::null();
+}
 
 // One page and, when asked, an unsigned signature field "form.sig" whose
 // widget is a kid of the field.

@@ -105,7 +105,7 @@ std::optional<cos::Document> cached_signed_version(SignatureValidationCache& cac
         std::lock_guard lock(cache.signed_versions_lock);
         if (const auto at = cache.signed_versions.find(signed_length);
             at != cache.signed_versions.end()) {
-            found = cos::copy_document(at->second);
+            found = cos::copy_document(at->second.document);
         }
     }
     // The copy keeps the version's bytes alive while they are compared.
@@ -126,8 +126,35 @@ std::optional<cos::Document> cached_signed_version(SignatureValidationCache& cac
     cos::Document stored = cos::copy_document(*loaded);
     std::lock_guard lock(cache.signed_versions_lock);
     if (cache.signed_versions.size() > kMaxSignedVersions) cache.signed_versions.clear();
-    cache.signed_versions.insert_or_assign(signed_length, std::move(stored));
+    cache.signed_versions.insert_or_assign(signed_length, SignedVersion{std::move(stored), {}});
     return std::move(*loaded);
+}
+
+std::shared_ptr<const SignedVersionFacts> cached_signed_version_facts(
+    SignatureValidationCache& cache, const cos::Document& signed_version,
+    std::uint64_t signed_length) {
+    // A copy of a kept version shares its index, bytes, security and limit.
+    const auto kept = [&](const SignedVersion& entry) {
+        return entry.document.xref_index == signed_version.xref_index &&
+               entry.document.file_bytes == signed_version.file_bytes &&
+               entry.document.file_length == signed_version.file_length &&
+               entry.document.security == signed_version.security &&
+               entry.document.decode_limit == signed_version.decode_limit;
+    };
+    const auto at_length = [&] {
+        const auto at = cache.signed_versions.find(signed_length);
+        return at != cache.signed_versions.end() && kept(at->second) ? &at->second : nullptr;
+    };
+    {
+        std::lock_guard lock(cache.signed_versions_lock);
+        if (const SignedVersion* entry = at_length(); entry && entry->facts) return entry->facts;
+    }
+    cache.signed_version_fact_reads.fetch_add(1, std::memory_order_relaxed);
+    auto facts = std::make_shared<const SignedVersionFacts>(
+        signed_version_facts(cos::clone_document(signed_version).document));
+    std::lock_guard lock(cache.signed_versions_lock);
+    if (SignedVersion* entry = at_length()) entry->facts = facts;
+    return facts;
 }
 
 ByteBuffer cached_range_digest(SignatureValidationCache& cache, DigestAlgorithm algorithm,

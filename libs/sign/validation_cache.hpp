@@ -1,8 +1,9 @@
 #pragma once
 // What validating one open document keeps between validations: the last
 // search for document timestamps, the digests of byte ranges, the signed
-// versions loaded from file prefixes and the verdicts on changes since
-// signing, each keyed by what it was computed from.
+// versions loaded from file prefixes (with what the classification of
+// changes read of them) and the verdicts on changes since signing, each
+// keyed by what it was computed from.
 //
 // Entries are found by the lengths they cover and used only once the bytes
 // they were computed from are shown to be the bytes asked about: the same
@@ -26,6 +27,7 @@
 #include "cos/document.hpp"
 #include "sign/change_verdict.hpp"
 #include "sign/digest.hpp"
+#include "sign/signed_version_facts.hpp"
 
 namespace ts::sign {
 
@@ -93,13 +95,20 @@ struct PrefixProof {
     std::size_t length = 0;
 };
 
+// A signed version and, once a classification has read them, its facts:
+// they depend on its bytes and security only, as the document does.
+struct SignedVersion {
+    cos::Document document;
+    std::shared_ptr<const SignedVersionFacts> facts;
+};
+
 struct SignatureValidationCache {
     std::mutex timestamp_scan_lock;
     std::optional<TimestampScan> timestamp_scan;
     std::mutex range_digests_lock;
     std::unordered_map<RangeDigestKey, RangeDigest, CacheKeyHash> range_digests;
     std::mutex signed_versions_lock;
-    std::unordered_map<std::uint64_t, cos::Document> signed_versions;
+    std::unordered_map<std::uint64_t, SignedVersion> signed_versions;
     std::mutex change_verdicts_lock;
     std::optional<DocumentVerdicts> change_verdicts;
     // The last comparisons of one shared buffer with another, so that
@@ -112,6 +121,7 @@ struct SignatureValidationCache {
     std::atomic<std::uint64_t> signed_version_loads = 0;
     std::atomic<std::uint64_t> range_digest_computations = 0;
     std::atomic<std::uint64_t> change_classifications = 0;
+    std::atomic<std::uint64_t> signed_version_fact_reads = 0;
     // Objects the timestamp search loaded, in full searches and rescans.
     std::atomic<std::uint64_t> timestamp_search_loads = 0;
 };
@@ -126,6 +136,12 @@ std::optional<cos::Document> cached_signed_version(SignatureValidationCache& cac
                                                    const cos::Document& current, ByteView file,
                                                    std::uint64_t signed_length,
                                                    const cos::SharedBytes& file_owner = nullptr);
+// The facts of the version cached_signed_version gave for `signed_length`,
+// read once for as long as the cache keeps that version (a version it does
+// not keep is read each time).
+std::shared_ptr<const SignedVersionFacts> cached_signed_version_facts(
+    SignatureValidationCache& cache, const cos::Document& signed_version,
+    std::uint64_t signed_length);
 // The digest of file[0, b) and file[c, e); callers have checked
 // 0 <= b <= c <= e <= the file's length.
 ByteBuffer cached_range_digest(SignatureValidationCache& cache, DigestAlgorithm algorithm,

@@ -167,7 +167,8 @@ std::vector<SignatureInfo> verify_signatures(const cos::Document& document,
                                              std::span<const Certificate> trusted,
                                              SignatureValidationCache& cache) {
     RevocationData revocation;
-    const ValidationInputs inputs{document, *file, file, trusted, cache, revocation};
+    std::optional<CurrentPageTree> current_tree;
+    const ValidationInputs inputs{document, *file, file, trusted, cache, revocation, current_tree};
     const std::vector<SignatureField> fields = list_signature_fields(document);
     // Pages are mapped only for fields to place: the map reads every
     // annotation listing of every page.
