@@ -90,58 +90,40 @@ const SignedFile& signed_file() {
     return file;
 }
 
-bool all_valid(const std::vector<sign::SignatureInfo>& records) {
-    if (records.size() != kSignatures) return false;
-    for (const sign::SignatureInfo& record : records) {
-        if (record.status != sign::SignatureStatus::Valid) return false;
-    }
-    return true;
+bool all_of_status(const std::vector<sign::SignatureInfo>& records, std::size_t count,
+                   sign::SignatureStatus status) {
+    return records.size() == count && std::ranges::all_of(records, [&](const auto& record) {
+               return record.status == status;
+           });
 }
 
-void BM_FirstValidation(benchmark::State& state) {
-    const SignedFile& file = signed_file();
+// The first check of `file`, with an empty cache, as an open runs it.
+void first_check(benchmark::State& state, const SignedFile& file, std::size_t signatures) {
     const cos::Document document = load(file.bytes);
     const std::vector<sign::Certificate> trusted = {file.identity.certificate};
     for (auto _ : state) {
         sign::SignatureValidationCache cache;
         auto records = sign::verify_signatures(document, *document.file_bytes, trusted, cache);
-        if (!all_valid(records)) state.SkipWithError("not three valid signatures");
-        benchmark::DoNotOptimize(records);
-    }
-}
-BENCHMARK(BM_FirstValidation)->Unit(benchmark::kMillisecond);
-
-void BM_ValidationAfterInfoEdit(benchmark::State& state) {
-    const SignedFile& file = signed_file();
-    cos::Document document = load(file.bytes);
-    const std::vector<sign::Certificate> trusted = {file.identity.certificate};
-    sign::SignatureValidationCache cache;
-    if (!all_valid(sign::verify_signatures(document, *document.file_bytes, trusted, cache)))
-        std::abort();
-    int edit = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!organize::set_document_info_fields(document, "Title", std::to_string(++edit))) {
-            state.SkipWithError("edit failed");
+        if (!all_of_status(records, signatures, sign::SignatureStatus::Valid)) {
+            state.SkipWithError("not every signature valid");
         }
-        state.ResumeTiming();
-        auto records = sign::verify_signatures(document, *document.file_bytes, trusted, cache);
-        if (!all_valid(records)) state.SkipWithError("not three valid signatures");
         benchmark::DoNotOptimize(records);
     }
 }
-BENCHMARK(BM_ValidationAfterInfoEdit)->Unit(benchmark::kMillisecond);
 
-// The same edit checked over the bytes it writes (the file with an update
-// appended), as the engine checks an edit: the cache's entries come from
-// the file's own buffer and are matched to the new one by their bytes.
-void BM_ValidationOfAnEditsBytes(benchmark::State& state) {
-    const SignedFile& file = signed_file();
+// An information edit checked over the bytes it writes (the file with an
+// update appended), with the cache of the last check, as the engine checks
+// an edit: the cache's entries come from the file's own buffer and are
+// matched to the new one by their bytes.
+void edit_check_of_written_bytes(benchmark::State& state, const SignedFile& file,
+                                 std::size_t signatures) {
     cos::Document document = load(file.bytes);
     const std::vector<sign::Certificate> trusted = {file.identity.certificate};
     sign::SignatureValidationCache cache;
-    if (!all_valid(sign::verify_signatures(document, *document.file_bytes, trusted, cache)))
+    if (!all_of_status(sign::verify_signatures(document, *document.file_bytes, trusted, cache),
+                       signatures, sign::SignatureStatus::Valid)) {
         std::abort();
+    }
     int edit = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -153,9 +135,46 @@ void BM_ValidationOfAnEditsBytes(benchmark::State& state) {
         const cos::SharedBytes bytes = cos::share_bytes(std::move(*written));
         state.ResumeTiming();
         auto records = sign::verify_signatures(document, bytes, trusted, cache);
-        if (!all_valid(records)) state.SkipWithError("not three valid signatures");
+        if (!all_of_status(records, signatures, sign::SignatureStatus::Valid)) {
+            state.SkipWithError("not every signature valid");
+        }
         benchmark::DoNotOptimize(records);
     }
+}
+
+void BM_FirstValidation(benchmark::State& state) {
+    first_check(state, signed_file(), kSignatures);
+}
+BENCHMARK(BM_FirstValidation)->Unit(benchmark::kMillisecond);
+
+void BM_ValidationAfterInfoEdit(benchmark::State& state) {
+    const SignedFile& file = signed_file();
+    cos::Document document = load(file.bytes);
+    const std::vector<sign::Certificate> trusted = {file.identity.certificate};
+    sign::SignatureValidationCache cache;
+    if (!all_of_status(sign::verify_signatures(document, *document.file_bytes, trusted, cache),
+                       kSignatures, sign::SignatureStatus::Valid)) {
+        std::abort();
+    }
+    int edit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!organize::set_document_info_fields(document, "Title", std::to_string(++edit))) {
+            state.SkipWithError("edit failed");
+        }
+        state.ResumeTiming();
+        auto records = sign::verify_signatures(document, *document.file_bytes, trusted, cache);
+        if (!all_of_status(records, kSignatures, sign::SignatureStatus::Valid)) {
+            state.SkipWithError("not three valid signatures");
+        }
+        benchmark::DoNotOptimize(records);
+    }
+}
+BENCHMARK(BM_ValidationAfterInfoEdit)->Unit(benchmark::kMillisecond);
+
+// The same edit checked over the bytes it writes.
+void BM_ValidationOfAnEditsBytes(benchmark::State& state) {
+    edit_check_of_written_bytes(state, signed_file(), kSignatures);
 }
 BENCHMARK(BM_ValidationOfAnEditsBytes)->Unit(benchmark::kMillisecond);
 
@@ -294,13 +313,6 @@ const SignedFile& many_page_signed_file() {
     return file;
 }
 
-bool all_of_status(const std::vector<sign::SignatureInfo>& records, std::size_t count,
-                   sign::SignatureStatus status) {
-    return records.size() == count && std::ranges::all_of(records, [&](const auto& record) {
-               return record.status == status;
-           });
-}
-
 // The document's last check ran with no trusted certificate (as an open
 // does before any is added); each turn is one change of the list, checked
 // over the same document, bytes and cache as the engine's check thread.
@@ -332,17 +344,7 @@ BENCHMARK(BM_RecheckAfterTrustChange)->Unit(benchmark::kMillisecond);
 
 // The same file's first check, with an empty cache, as an open runs it.
 void BM_FirstCheckOfManyPages(benchmark::State& state) {
-    const SignedFile& file = many_page_signed_file();
-    const cos::Document document = load(file.bytes);
-    const std::vector<sign::Certificate> trusted = {file.identity.certificate};
-    for (auto _ : state) {
-        sign::SignatureValidationCache cache;
-        auto records = sign::verify_signatures(document, *document.file_bytes, trusted, cache);
-        if (!all_of_status(records, kManySignatures, sign::SignatureStatus::Valid)) {
-            state.SkipWithError("not eight valid signatures");
-        }
-        benchmark::DoNotOptimize(records);
-    }
+    first_check(state, many_page_signed_file(), kManySignatures);
 }
 BENCHMARK(BM_FirstCheckOfManyPages)->Unit(benchmark::kMillisecond);
 
@@ -351,30 +353,7 @@ BENCHMARK(BM_FirstCheckOfManyPages)->Unit(benchmark::kMillisecond);
 // document has a change in memory, so every signature's later changes are
 // classified again.
 void BM_EditCheckOfManyPages(benchmark::State& state) {
-    const SignedFile& file = many_page_signed_file();
-    cos::Document document = load(file.bytes);
-    const std::vector<sign::Certificate> trusted = {file.identity.certificate};
-    sign::SignatureValidationCache cache;
-    if (!all_of_status(sign::verify_signatures(document, *document.file_bytes, trusted, cache),
-                       kManySignatures, sign::SignatureStatus::Valid)) {
-        std::abort();
-    }
-    int edit = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!organize::set_document_info_fields(document, "Title", std::to_string(++edit))) {
-            state.SkipWithError("edit failed");
-        }
-        auto written = cos::save_update(document, {});
-        if (!written) std::abort();
-        const cos::SharedBytes bytes = cos::share_bytes(std::move(*written));
-        state.ResumeTiming();
-        auto records = sign::verify_signatures(document, bytes, trusted, cache);
-        if (!all_of_status(records, kManySignatures, sign::SignatureStatus::Valid)) {
-            state.SkipWithError("not eight valid signatures");
-        }
-        benchmark::DoNotOptimize(records);
-    }
+    edit_check_of_written_bytes(state, many_page_signed_file(), kManySignatures);
 }
 BENCHMARK(BM_EditCheckOfManyPages)->Unit(benchmark::kMillisecond);
 
