@@ -656,22 +656,32 @@ std::vector<std::size_t> order_blocks_by_scan(const std::vector<Block>& blocks) 
     return order;
 }
 
+// Whether `layout` holds the blocks the scan builds of `fragments`: the same
+// fragments in each, in order, and with `boxes` the same boxes, bit for bit.
+::testing::AssertionResult blocks_as_scanned(const std::vector<Fragment>& fragments,
+                                             const BlockLayout& layout, bool boxes = true) {
+    const auto expected = build_blocks_by_scan(fragments);
+    if (layout.blocks.size() != expected.size())
+        return ::testing::AssertionFailure()
+               << layout.blocks.size() << " blocks where the scan gives " << expected.size();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto own = layout.fragments_of(layout.blocks[i]);
+        if (std::vector<std::size_t>(own.begin(), own.end()) != expected[i].fragments)
+            return ::testing::AssertionFailure() << "block " << i << " holds other fragments";
+        if (boxes && std::memcmp(&layout.blocks[i].box, &expected[i].box, sizeof(FrameBox)) != 0)
+            return ::testing::AssertionFailure() << "block " << i << " has another box";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(TextBlocks, IndexedBlocksGiveTheScanResult) {
     std::mt19937 rng(5);
     for (int round = 0; round < 200; ++round) {
         const bool hostile = round % 4 == 0;
         const auto fragments = random_fragments(rng, 5 + round % 80, hostile);
         const BlockLayout layout = build_blocks(fragments, !hostile);
-        const auto expected = build_blocks_by_scan(fragments);
-        ASSERT_EQ(layout.blocks.size(), expected.size()) << "round " << round;
         ASSERT_EQ(layout.fragments.size(), fragments.size()) << "round " << round;
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            const auto own = layout.fragments_of(layout.blocks[i]);
-            ASSERT_EQ(std::vector<std::size_t>(own.begin(), own.end()), expected[i].fragments)
-                << "round " << round;
-            ASSERT_EQ(std::memcmp(&layout.blocks[i].box, &expected[i].box, sizeof(FrameBox)), 0)
-                << "round " << round;
-        }
+        ASSERT_TRUE(blocks_as_scanned(fragments, layout)) << "round " << round;
         ASSERT_EQ(order_blocks(layout.blocks), order_blocks_by_scan(layout.blocks))
             << "round " << round;
     }
@@ -797,13 +807,7 @@ TEST(TextBlocks, LongBandsGiveTheScanResult) {
     boxes.push_back({{1200, 24, 1206, 34}, 10});
     const auto fragments = fragments_of(boxes);
     const BlockLayout layout = build_blocks(fragments);
-    const auto expected = build_blocks_by_scan(fragments);
-    ASSERT_EQ(layout.blocks.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const auto own = layout.fragments_of(layout.blocks[i]);
-        EXPECT_EQ(std::vector<std::size_t>(own.begin(), own.end()), expected[i].fragments) << i;
-        EXPECT_EQ(std::memcmp(&layout.blocks[i].box, &expected[i].box, sizeof(FrameBox)), 0) << i;
-    }
+    EXPECT_TRUE(blocks_as_scanned(fragments, layout));
     EXPECT_EQ(order_blocks(layout.blocks), order_blocks_by_scan(layout.blocks));
 }
 
@@ -840,15 +844,7 @@ TEST(TextBlocks, ManyBlocksGiveTheScanResult) {
         std::shuffle(boxes.begin(), boxes.end(), rng);
         const auto fragments = fragments_of(boxes);
         const BlockLayout layout = build_blocks(fragments);
-        const auto expected = build_blocks_by_scan(fragments);
-        ASSERT_EQ(layout.blocks.size(), expected.size()) << hostile;
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            const auto own = layout.fragments_of(layout.blocks[i]);
-            ASSERT_EQ(std::vector<std::size_t>(own.begin(), own.end()), expected[i].fragments)
-                << hostile << " block " << i;
-            ASSERT_EQ(std::memcmp(&layout.blocks[i].box, &expected[i].box, sizeof(FrameBox)), 0)
-                << hostile << " block " << i;
-        }
+        ASSERT_TRUE(blocks_as_scanned(fragments, layout)) << hostile;
     }
 }
 
@@ -895,13 +891,7 @@ TEST(TextBlocks, ManyTopsInAnyOrderGiveTheScanResult) {
         }
         const auto fragments = fragments_of(boxes);
         const BlockLayout layout = build_blocks(fragments);
-        const auto expected = build_blocks_by_scan(fragments);
-        ASSERT_EQ(layout.blocks.size(), expected.size()) << c.name;
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            const auto own = layout.fragments_of(layout.blocks[i]);
-            ASSERT_EQ(std::vector<std::size_t>(own.begin(), own.end()), expected[i].fragments)
-                << c.name << " block " << i;
-        }
+        ASSERT_TRUE(blocks_as_scanned(fragments, layout, false)) << c.name;
         EXPECT_EQ(order_blocks(layout.blocks), order_blocks_by_scan(layout.blocks)) << c.name;
         EXPECT_EQ(order_blocks(given), order_blocks_by_scan(given)) << c.name;
     }
@@ -959,12 +949,7 @@ TEST(TextBlocks, FarOffFragmentsGiveTheScanResult) {
     std::shuffle(boxes.begin(), boxes.end(), rng);
     const auto fragments = fragments_of(boxes);
     const BlockLayout layout = build_blocks(fragments);
-    const auto expected = build_blocks_by_scan(fragments);
-    ASSERT_EQ(layout.blocks.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const auto own = layout.fragments_of(layout.blocks[i]);
-        EXPECT_EQ(std::vector<std::size_t>(own.begin(), own.end()), expected[i].fragments) << i;
-    }
+    EXPECT_TRUE(blocks_as_scanned(fragments, layout, false));
     EXPECT_EQ(order_blocks(layout.blocks), order_blocks_by_scan(layout.blocks));
 }
 
