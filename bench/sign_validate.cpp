@@ -142,9 +142,7 @@ void edit_check_of_written_bytes(benchmark::State& state, const SignedFile& file
     }
 }
 
-void BM_FirstValidation(benchmark::State& state) {
-    first_check(state, signed_file(), kSignatures);
-}
+void BM_FirstValidation(benchmark::State& state) { first_check(state, signed_file(), kSignatures); }
 BENCHMARK(BM_FirstValidation)->Unit(benchmark::kMillisecond);
 
 void BM_ValidationAfterInfoEdit(benchmark::State& state) {
