@@ -661,7 +661,7 @@ TEST(TextBlocks, IndexedBlocksGiveTheScanResult) {
     for (int round = 0; round < 200; ++round) {
         const bool hostile = round % 4 == 0;
         const auto fragments = random_fragments(rng, 5 + round % 80, hostile);
-        const BlockLayout layout = build_blocks(fragments, !hostile);
+        const BlockLayout layout = build_blocks(fragments, !hostile).value();
         const auto expected = build_blocks_by_scan(fragments);
         ASSERT_EQ(layout.blocks.size(), expected.size()) << "round " << round;
         ASSERT_EQ(layout.fragments.size(), fragments.size()) << "round " << round;
@@ -676,7 +676,7 @@ TEST(TextBlocks, IndexedBlocksGiveTheScanResult) {
             << "round " << round;
     }
     for (std::size_t n : {2u, 50u, 400u}) {
-        const auto blocks = build_blocks(scrambled_row(rng, n, 30)).blocks;
+        const auto blocks = build_blocks(scrambled_row(rng, n, 30)).value().blocks;
         ASSERT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << n << " lone glyphs";
     }
 }
@@ -796,7 +796,7 @@ TEST(TextBlocks, LongBandsGiveTheScanResult) {
     boxes.push_back({{1200, 24, 1206, 34}, 10});
     boxes.push_back({{1200, 24, 1206, 34}, 10});
     const auto fragments = fragments_of(boxes);
-    const BlockLayout layout = build_blocks(fragments);
+    const BlockLayout layout = build_blocks(fragments).value();
     const auto expected = build_blocks_by_scan(fragments);
     ASSERT_EQ(layout.blocks.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -839,7 +839,7 @@ TEST(TextBlocks, ManyBlocksGiveTheScanResult) {
             }
         std::shuffle(boxes.begin(), boxes.end(), rng);
         const auto fragments = fragments_of(boxes);
-        const BlockLayout layout = build_blocks(fragments);
+        const BlockLayout layout = build_blocks(fragments).value();
         const auto expected = build_blocks_by_scan(fragments);
         ASSERT_EQ(layout.blocks.size(), expected.size()) << hostile;
         for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -894,7 +894,7 @@ TEST(TextBlocks, ManyTopsInAnyOrderGiveTheScanResult) {
             given.push_back({0, 0, box});
         }
         const auto fragments = fragments_of(boxes);
-        const BlockLayout layout = build_blocks(fragments);
+        const BlockLayout layout = build_blocks(fragments).value();
         const auto expected = build_blocks_by_scan(fragments);
         ASSERT_EQ(layout.blocks.size(), expected.size()) << c.name;
         for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -958,7 +958,7 @@ TEST(TextBlocks, FarOffFragmentsGiveTheScanResult) {
     std::mt19937 rng(23);
     std::shuffle(boxes.begin(), boxes.end(), rng);
     const auto fragments = fragments_of(boxes);
-    const BlockLayout layout = build_blocks(fragments);
+    const BlockLayout layout = build_blocks(fragments).value();
     const auto expected = build_blocks_by_scan(fragments);
     ASSERT_EQ(layout.blocks.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
