@@ -29,11 +29,11 @@ std::vector<TextGlyph> large_glyphs_and_a_tiny_pile(std::size_t large, std::size
                                       kAlongX, 240, 400));
     for (std::size_t i = 0; i < tiny; ++i) {
         const std::size_t row = i / 125;
-        glyphs.push_back(placed_glyph("o",
-                                      {100 + 0.4 * static_cast<double>(i % 125) +
-                                           0.04 * static_cast<double>(row % 10),
-                                       100 + 0.035 * static_cast<double>(row)},
-                                      kAlongX, 0.005, 0.01));
+        glyphs.push_back(placed_glyph(
+            "o",
+            {100 + 0.4 * static_cast<double>(i % 125) + 0.04 * static_cast<double>(row % 10),
+             100 + 0.035 * static_cast<double>(row)},
+            kAlongX, 0.005, 0.01));
     }
     return glyphs;
 }
