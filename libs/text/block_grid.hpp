@@ -100,6 +100,9 @@ class BlockGrid {
         return true;
     }
 
+    // How many entries the questions so far have walked: the grid's work.
+    std::size_t entries_walked() const { return walked_; }
+
     // Forgets where block `b` stood.
     void leave(std::size_t b) {
         if (b >= versions_.size()) {
@@ -240,6 +243,7 @@ class BlockGrid {
     void scan(std::size_t& head, Visit& visit) {
         std::size_t* at = &head;
         while (*at != kEnd) {
+            ++walked_;
             Entry& e = entries_[*at];
             if (e.version != versions_[e.block]) {
                 *at = e.next;
@@ -260,6 +264,7 @@ class BlockGrid {
     std::vector<std::uint32_t> versions_;  // per block, counted up when it moves
     std::vector<std::uint32_t> seen_;      // per block: the last query that offered it
     std::uint32_t query_ = 0;
+    std::size_t walked_ = 0;
     // The fragment of the last question, when its edges gave the columns
     // asked about, and those columns.
     const Fragment* asked_ = nullptr;

@@ -418,7 +418,8 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
                 if (!fill_one_upright_bucket(glyphs, orientation, box_of, items))
                     return std::nullopt;
                 PageTextBuilder builder(glyphs);
-                assemble_text_lines(items.items(), builder);
+                if (!assemble_text_lines(items.items(), builder))
+                    return std::unexpected(kCrowdedTextError);
                 return builder.finish();
             });
         if (one_bucket) return std::move(*one_bucket);
@@ -431,6 +432,12 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
     for (const auto& group : groups.direction_groups)
         specials.push_back(
             assemble_direction_group(glyphs, glyphs[group.front()].direction, group));
+    const auto crowded = [](const std::optional<GroupOrder>& group) {
+        return group && group->lines.crowded;
+    };
+    if (std::ranges::any_of(upright, crowded) ||
+        std::ranges::any_of(specials, [](const GroupOrder& g) { return g.lines.crowded; }))
+        return std::unexpected(kCrowdedTextError);
 
     // Tilted and curved text goes where the same glyphs would stand if they
     // were read with the upright text around them.
@@ -457,6 +464,7 @@ std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGl
                 all[o] = GroupOrder{{}, top_of(glyphs, *special.sole[o])};
             } else {
                 all[o] = order_bucket(glyphs, size, o, orientation_bucket(glyphs, o));
+                if (crowded(all[o])) return std::unexpected(kCrowdedTextError);
             }
         }
         // Places within a group stay below 2^32: a page holds far fewer glyphs.

@@ -54,8 +54,14 @@ GroupOrder assemble_curved_run(const std::vector<TextGlyph>& glyphs,
                                std::span<const GlyphMeasure> own_measures,
                                std::span<const std::size_t> indices);
 
-// The page's text in reading order. Fails only if the joined sequences broke
-// the page text's invariants, which the joining rules out.
+// Why a page whose glyphs pile up too densely to be put in order (see
+// build_blocks) has no text.
+inline constexpr const char* kCrowdedTextError =
+    "the page's text is piled up too densely to be put in reading order";
+
+// The page's text in reading order. Fails when a group's lines are crowded,
+// or if the joined sequences broke the page text's invariants, which the
+// joining rules out.
 std::expected<PageText, std::string> assemble_page_text(const std::vector<TextGlyph>& glyphs,
                                                         PageSize size);
 

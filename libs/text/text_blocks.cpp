@@ -204,6 +204,13 @@ class ByRightEdge {
     std::vector<float> right_;             // per position
 };
 
+// The grid entries that block building may walk, per fragment and at least.
+// Pages walk at most about a dozen per fragment; piles of small fragments in
+// cells sized for far larger ones walk thousands each, and time grows with
+// the square of the pile. Past the budget the page is given up.
+constexpr std::size_t kWalkedPerFragment = 128;
+constexpr std::size_t kWalkedAtLeast = std::size_t{1} << 23;
+
 }  // namespace
 
 // A fragment can only continue a block whose last fragment ends between
@@ -212,7 +219,7 @@ class ByRightEdge {
 // grid offers those blocks, a few cells' worth, and the first block of them
 // that the fragment continues takes it. Blocks whose horizontal edges are
 // not finite are always looked at.
-BlockLayout build_blocks(const std::vector<Fragment>& fragments, bool finite) {
+std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, bool finite) {
     const std::vector<std::size_t> by_top = sorted_by_key(
         fragments.size(), [&](std::size_t f) { return fragments[f].box.y0; },
         [](std::size_t) { return true; });
@@ -247,6 +254,7 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments, bool finite) {
             grid.enter(b, box, fragments[last_of[b]]);
     };
 
+    const std::size_t walk_budget = kWalkedPerFragment * fragments.size() + kWalkedAtLeast;
     for (std::size_t fi : by_top) {
         const Fragment& f = fragments[fi];
         std::optional<std::size_t> chosen;
@@ -259,6 +267,7 @@ BlockLayout build_blocks(const std::vector<Fragment>& fragments, bool finite) {
         };
         if (is_finite(f.box.y0) && is_finite(f.height)) {
             grid.for_each_near(f, consider);
+            if (grid.entries_walked() > walk_budget) return std::nullopt;
             for (auto at = odd_edges.begin(); at != odd_edges.end(); at = odd_edges.next(at))
                 consider(odd_edges.at(at));
         }

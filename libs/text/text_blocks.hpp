@@ -2,6 +2,7 @@
 // Column pieces ("blocks"): fragments stacked one below the other at a line
 // distance, and the order in which a reader takes the blocks of a page.
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -31,8 +32,11 @@ struct BlockLayout {
 // whose last fragment it continues, or opens a new block. `finite`: the
 // fragments' box edges are all finite and their heights never undefined, as
 // the caller knows; then no operand of a block test is undefined, and plain
-// comparisons serve.
-BlockLayout build_blocks(const std::vector<Fragment>& fragments, bool finite = false);
+// comparisons serve. Nothing when the fragments pile onto the same spots so
+// densely that finding their blocks would take far longer than any real
+// page's: the work is bounded by a budget linear in the fragments.
+std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments,
+                                        bool finite = false);
 
 // The blocks in reading order (indices): repeatedly the topmost block, unless
 // a block stands to its left beside it, which then comes first.

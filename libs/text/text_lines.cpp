@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 #include "text/flat_map.hpp"
 #include "text/float_lanes.hpp"
@@ -388,7 +389,7 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
 
 }  // namespace
 
-void assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
+bool assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
     const KeptGlyphs kept_glyph_set = drop_repeated_glyphs(items);
     const std::vector<std::size_t>& kept = kept_glyph_set.positions;
     const bool all_kept = kept.empty();
@@ -405,7 +406,9 @@ void assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
     std::vector<Fragment> fragments = find_fragments(glyphs, kept_glyph_set.all_finite);
     drop_repeated_fragments(fragments, glyphs);
     const MergedRanges merged = merge_fragments(fragments);
-    const BlockLayout layout = build_blocks(fragments, kept_glyph_set.all_finite);
+    const std::optional<BlockLayout> built = build_blocks(fragments, kept_glyph_set.all_finite);
+    if (!built) return false;
+    const BlockLayout& layout = *built;
 
     std::vector<GlyphRange> ranges;
     LineOrderBuffers line_buffers;
@@ -440,6 +443,7 @@ void assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
         }
     }
     if (!lone.empty()) sink.take_lone_glyphs(lone);
+    return true;
 }
 
 namespace {
@@ -508,8 +512,10 @@ class AssemblySink final : public LineSink {
 LineAssembly assemble_text_lines(std::span<const AssemblyItem> items,
                                  std::span<const std::size_t> names) {
     AssemblySink sink(items.size(), names);
-    assemble_text_lines(items, sink);
-    return sink.finish();
+    if (assemble_text_lines(items, sink)) return sink.finish();
+    LineAssembly crowded;
+    crowded.crowded = true;
+    return crowded;
 }
 
 }  // namespace ts::text

@@ -24,6 +24,9 @@ struct LineAssembly {
     std::vector<std::size_t> order;
     std::vector<std::uint32_t> line_ids;
     std::vector<std::uint8_t> space_before;
+    // The glyphs pile up too densely to be put in order (see build_blocks):
+    // the sequences are empty.
+    bool crowded = false;
 };
 
 // Takes the lines of an assembly in reading order, one call per line: its
@@ -47,7 +50,8 @@ LineAssembly assemble_text_lines(std::span<const AssemblyItem> items,
                                  std::span<const std::size_t> names = {});
 
 // The same lines handed to `sink` as they are ordered, without the
-// sequences of a LineAssembly in between.
-void assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink);
+// sequences of a LineAssembly in between. False, with no line handed on,
+// where the LineAssembly would be crowded.
+bool assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink);
 
 }  // namespace ts::text

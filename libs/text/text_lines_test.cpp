@@ -679,14 +679,14 @@ TEST(TextBlocks, IndexedBlocksGiveTheScanResult) {
     for (int round = 0; round < 200; ++round) {
         const bool hostile = round % 4 == 0;
         const auto fragments = random_fragments(rng, 5 + round % 80, hostile);
-        const BlockLayout layout = build_blocks(fragments, !hostile);
+        const BlockLayout layout = build_blocks(fragments, !hostile).value();
         ASSERT_EQ(layout.fragments.size(), fragments.size()) << "round " << round;
         ASSERT_TRUE(blocks_as_scanned(fragments, layout)) << "round " << round;
         ASSERT_EQ(order_blocks(layout.blocks), order_blocks_by_scan(layout.blocks))
             << "round " << round;
     }
     for (std::size_t n : {2u, 50u, 400u}) {
-        const auto blocks = build_blocks(scrambled_row(rng, n, 30)).blocks;
+        const auto blocks = build_blocks(scrambled_row(rng, n, 30)).value().blocks;
         ASSERT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << n << " lone glyphs";
     }
 }
@@ -806,7 +806,7 @@ TEST(TextBlocks, LongBandsGiveTheScanResult) {
     boxes.push_back({{1200, 24, 1206, 34}, 10});
     boxes.push_back({{1200, 24, 1206, 34}, 10});
     const auto fragments = fragments_of(boxes);
-    const BlockLayout layout = build_blocks(fragments);
+    const BlockLayout layout = build_blocks(fragments).value();
     EXPECT_TRUE(blocks_as_scanned(fragments, layout));
     EXPECT_EQ(order_blocks(layout.blocks), order_blocks_by_scan(layout.blocks));
 }
@@ -843,7 +843,7 @@ TEST(TextBlocks, ManyBlocksGiveTheScanResult) {
             }
         std::shuffle(boxes.begin(), boxes.end(), rng);
         const auto fragments = fragments_of(boxes);
-        const BlockLayout layout = build_blocks(fragments);
+        const BlockLayout layout = build_blocks(fragments).value();
         ASSERT_TRUE(blocks_as_scanned(fragments, layout)) << hostile;
     }
 }
@@ -890,7 +890,7 @@ TEST(TextBlocks, ManyTopsInAnyOrderGiveTheScanResult) {
             given.push_back({0, 0, box});
         }
         const auto fragments = fragments_of(boxes);
-        const BlockLayout layout = build_blocks(fragments);
+        const BlockLayout layout = build_blocks(fragments).value();
         ASSERT_TRUE(blocks_as_scanned(fragments, layout, false)) << c.name;
         EXPECT_EQ(order_blocks(layout.blocks), order_blocks_by_scan(layout.blocks)) << c.name;
         EXPECT_EQ(order_blocks(given), order_blocks_by_scan(given)) << c.name;
@@ -948,7 +948,7 @@ TEST(TextBlocks, FarOffFragmentsGiveTheScanResult) {
     std::mt19937 rng(23);
     std::shuffle(boxes.begin(), boxes.end(), rng);
     const auto fragments = fragments_of(boxes);
-    const BlockLayout layout = build_blocks(fragments);
+    const BlockLayout layout = build_blocks(fragments).value();
     EXPECT_TRUE(blocks_as_scanned(fragments, layout, false));
     EXPECT_EQ(order_blocks(layout.blocks), order_blocks_by_scan(layout.blocks));
 }
