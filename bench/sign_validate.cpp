@@ -111,12 +111,16 @@ void first_check(benchmark::State& state, const SignedFile& file, std::size_t si
     }
 }
 
-// An information edit checked over the bytes it writes (the file with an
-// update appended), with the cache of the last check, as the engine checks
-// an edit: the cache's entries come from the file's own buffer and are
-// matched to the new one by their bytes.
-void edit_check_of_written_bytes(benchmark::State& state, const SignedFile& file,
-                                 std::size_t signatures) {
+// What an information edit is checked over: the document's own file buffer
+// (signed versions read in place), or the bytes the edit writes (the file
+// with an update appended), as the engine checks an edit, whose cache
+// entries come from the file's own buffer and are matched to the new one by
+// their bytes.
+enum class CheckedOver { OwnBytes, WrittenBytes };
+
+// An information edit checked with the cache of the last check.
+void edit_check(benchmark::State& state, const SignedFile& file, std::size_t signatures,
+                CheckedOver over) {
     cos::Document document = load(file.bytes);
     const std::vector<sign::Certificate> trusted = {file.identity.certificate};
     sign::SignatureValidationCache cache;
@@ -130,9 +134,12 @@ void edit_check_of_written_bytes(benchmark::State& state, const SignedFile& file
         if (!organize::set_document_info_fields(document, "Title", std::to_string(++edit))) {
             state.SkipWithError("edit failed");
         }
-        auto written = cos::save_update(document, {});
-        if (!written) std::abort();
-        const cos::SharedBytes bytes = cos::share_bytes(std::move(*written));
+        cos::SharedBytes bytes = document.file_bytes;
+        if (over == CheckedOver::WrittenBytes) {
+            auto written = cos::save_update(document, {});
+            if (!written) std::abort();
+            bytes = cos::share_bytes(std::move(*written));
+        }
         state.ResumeTiming();
         auto records = sign::verify_signatures(document, bytes, trusted, cache);
         if (!all_of_status(records, signatures, sign::SignatureStatus::Valid)) {
@@ -146,33 +153,13 @@ void BM_FirstValidation(benchmark::State& state) { first_check(state, signed_fil
 BENCHMARK(BM_FirstValidation)->Unit(benchmark::kMillisecond);
 
 void BM_ValidationAfterInfoEdit(benchmark::State& state) {
-    const SignedFile& file = signed_file();
-    cos::Document document = load(file.bytes);
-    const std::vector<sign::Certificate> trusted = {file.identity.certificate};
-    sign::SignatureValidationCache cache;
-    if (!all_of_status(sign::verify_signatures(document, *document.file_bytes, trusted, cache),
-                       kSignatures, sign::SignatureStatus::Valid)) {
-        std::abort();
-    }
-    int edit = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!organize::set_document_info_fields(document, "Title", std::to_string(++edit))) {
-            state.SkipWithError("edit failed");
-        }
-        state.ResumeTiming();
-        auto records = sign::verify_signatures(document, *document.file_bytes, trusted, cache);
-        if (!all_of_status(records, kSignatures, sign::SignatureStatus::Valid)) {
-            state.SkipWithError("not three valid signatures");
-        }
-        benchmark::DoNotOptimize(records);
-    }
+    edit_check(state, signed_file(), kSignatures, CheckedOver::OwnBytes);
 }
 BENCHMARK(BM_ValidationAfterInfoEdit)->Unit(benchmark::kMillisecond);
 
 // The same edit checked over the bytes it writes.
 void BM_ValidationOfAnEditsBytes(benchmark::State& state) {
-    edit_check_of_written_bytes(state, signed_file(), kSignatures);
+    edit_check(state, signed_file(), kSignatures, CheckedOver::WrittenBytes);
 }
 BENCHMARK(BM_ValidationOfAnEditsBytes)->Unit(benchmark::kMillisecond);
 
@@ -351,7 +338,7 @@ BENCHMARK(BM_FirstCheckOfManyPages)->Unit(benchmark::kMillisecond);
 // document has a change in memory, so every signature's later changes are
 // classified again.
 void BM_EditCheckOfManyPages(benchmark::State& state) {
-    edit_check_of_written_bytes(state, many_page_signed_file(), kManySignatures);
+    edit_check(state, many_page_signed_file(), kManySignatures, CheckedOver::WrittenBytes);
 }
 BENCHMARK(BM_EditCheckOfManyPages)->Unit(benchmark::kMillisecond);
 
