@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,37 @@ TEST(CrowdedText, APileOfTinyGlyphsEndsTheAssemblyWithAnError) {
 TEST(CrowdedText, ASmallerPileIsAssembled) {
     const std::vector<TextGlyph> glyphs = large_glyphs_and_a_tiny_pile(1'800, 1'200);
     const auto text = assemble_page_text(glyphs, kWidePage);
+    ASSERT_TRUE(text.has_value()) << text.error();
+    EXPECT_EQ(text->size(), glyphs.size());
+}
+
+// Glyphs of four sizes piled at random along one line: each piece of the
+// pile is near every other, and merging them took time growing with the
+// square of the pile (some 15 s at 50,000 glyphs) before it was bounded.
+std::vector<TextGlyph> glyphs_piled_on_a_line(std::size_t count) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> along(0, 10000);
+    constexpr double kSizes[] = {6, 9, 14, 21};
+    std::vector<TextGlyph> glyphs;
+    glyphs.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double size = kSizes[i % 4];
+        glyphs.push_back(placed_glyph(std::string(1, static_cast<char>('a' + i % 26)),
+                                      {along(rng), 100}, kAlongX, 0.5 * size, size));
+    }
+    return glyphs;
+}
+
+TEST(CrowdedText, GlyphsPiledOnALineEndTheAssemblyWithAnError) {
+    const auto text = assemble_page_text(glyphs_piled_on_a_line(50'000), {10000, 400});
+    ASSERT_FALSE(text.has_value());
+    EXPECT_EQ(text.error(), kCrowdedTextError);
+}
+
+// A pile a twenty-fifth the size is merged within the bound.
+TEST(CrowdedText, ASmallerPileOnALineIsAssembled) {
+    const std::vector<TextGlyph> glyphs = glyphs_piled_on_a_line(2'000);
+    const auto text = assemble_page_text(glyphs, {10000, 400});
     ASSERT_TRUE(text.has_value()) << text.error();
     EXPECT_EQ(text->size(), glyphs.size());
 }

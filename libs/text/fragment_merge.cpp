@@ -39,6 +39,13 @@ constexpr std::size_t kNeighbourPairsFirst = 256;
 // Groups of more fragments than this are cut at wide gaps between their
 // midlines before they are merged.
 constexpr std::size_t kCutAbove = 64;
+// The work the indexed merge may take, per fragment and at least. Pages
+// offer at most a few dozen fragments per fragment; glyphs piled onto one
+// line in several sizes offer every piece of the pile to every query, and
+// time grows with the square of the pile. Past the budget the page is
+// given up.
+constexpr std::size_t kMergeWorkPerFragment = 128;
+constexpr std::size_t kMergeWorkAtLeast = std::size_t{1} << 23;
 
 // The fragments near the cursor's fragment, in index order. They are kept
 // while queries stay on one fragment whose height, midline and undefined
@@ -50,6 +57,11 @@ class NearFragments {
   public:
     explicit NearFragments(FragmentIndex& index, const std::vector<FragmentShape>& fragments)
         : index_(index), fragments_(fragments), listed_(fragments.size(), 0) {}
+
+    // How many fragments the queries so far were offered or walked, and
+    // ids moved in the list a sixteenth each (a move costs far less): the
+    // work of the merge, which grows with the square of a pile.
+    std::size_t work() const { return work_; }
 
     // The smallest live index below `limit` that `pick` accepts among the
     // fragments near `q`, offered to `pick` in ascending order until it
@@ -63,6 +75,7 @@ class NearFragments {
         std::size_t kept = 0, at = 0;
         std::optional<std::size_t> found;
         for (; at < ids_.size() && ids_[at] < limit; ++at) {
+            ++work_;
             const std::size_t id = ids_[at];
             if (!index_.alive(id)) continue;
             ids_[kept++] = id;
@@ -72,9 +85,11 @@ class NearFragments {
                 break;
             }
         }
-        if (kept < at)
+        if (kept < at) {
             ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(kept),
                        ids_.begin() + static_cast<std::ptrdiff_t>(at));
+            work_ += (ids_.size() - kept) / kMovedPerWork;
+        }
         return found;
     }
 
@@ -86,6 +101,7 @@ class NearFragments {
         owner_.reset();
         added_.clear();
         index_.for_each_near(q, [&](std::size_t id) {
+            ++work_;
             if (id < limit) added_.push_back(id);
         });
         std::sort(added_.begin(), added_.end());
@@ -104,6 +120,7 @@ class NearFragments {
         added_.clear();
         // Ids already kept come again where a query overlaps an earlier one.
         const auto keep = [this](std::size_t id) {
+            ++work_;
             if (listed_[id] == generation_) return;
             listed_[id] = generation_;
             added_.push_back(id);
@@ -129,6 +146,7 @@ class NearFragments {
                 auto from = ids_.begin();
                 for (std::size_t id : added_)
                     from = ids_.insert(std::lower_bound(from, ids_.end(), id), id);
+                work_ += static_cast<std::size_t>(ids_.end() - from) / kMovedPerWork;
             } else {
                 merged_.clear();
                 std::merge(ids_.begin(), ids_.end(), added_.begin(), added_.end(),
@@ -141,6 +159,7 @@ class NearFragments {
     }
 
     static constexpr std::size_t kFewAdded = 8;
+    static constexpr std::size_t kMovedPerWork = 16;
 
     FragmentIndex& index_;
     const std::vector<FragmentShape>& fragments_;
@@ -154,6 +173,7 @@ class NearFragments {
     std::vector<std::uint64_t> listed_;        // per fragment: the generation it was kept in
     std::uint64_t generation_ = 0;             // of ids_, counted up when it starts afresh
     std::vector<std::size_t> added_, merged_;  // scratch
+    std::size_t work_ = 0;
 };
 
 // Finds merge partners through the index.
@@ -176,6 +196,7 @@ class IndexedFragments {
         index_.remove(from);
         index_.update(into);
     }
+    std::size_t work() const { return near_.work(); }
 
   private:
     FragmentIndex index_;
@@ -237,6 +258,8 @@ class ListedFragments {
         }
         return std::nullopt;
     }
+    // A listed group is small: its work is bounded by its size squared.
+    std::size_t work() const { return 0; }
     void merged(std::size_t into, std::size_t from) {
         alive_[from] = 0;
         LaneBlock& b = blocks_[from / 4];
@@ -307,15 +330,16 @@ struct GroupFragments {
 // step is one search for a partner, so the whole pass costs a search per
 // fragment and per merge instead of a full pair search per merge. `near`
 // (IndexedFragments or ListedFragments) finds the partners; `shapes` are the
-// fragments' shapes, kept up to date here.
+// fragments' shapes, kept up to date here. False, with the merge left
+// unfinished, once `near` has done more than `budget` work.
 //
 // After a merge, the look for an earlier fragment taking the grown one in
 // and the grown one's own search for a partner walk the same fragments
 // before it: one walk does both, the earlier fragment winning. `Order`: see
 // shapes_mergeable.
 template <typename Order, typename Near>
-void merge_in_list_order(const GroupFragments& fragments, std::vector<FragmentShape>& shapes,
-                         Near& near) {
+bool merge_in_list_order(const GroupFragments& fragments, std::vector<FragmentShape>& shapes,
+                         Near& near, std::size_t budget) {
     // Inlined where it is called: out of line, it cost a call per merge.
     const auto merge = [&](std::size_t into, std::size_t from) __attribute__((always_inline)) {
         absorb_shape<Order>(shapes[into], shapes[from]);
@@ -334,6 +358,7 @@ void merge_in_list_order(const GroupFragments& fragments, std::vector<FragmentSh
             const auto partner = near.first(cursor, n, [&](std::size_t b) {
                 return shapes_mergeable<Order>(shapes[cursor], shapes[b]);
             });
+            if (near.work() > budget) return false;
             if (!partner) {
                 ++cursor;
                 continue;
@@ -356,6 +381,7 @@ void merge_in_list_order(const GroupFragments& fragments, std::vector<FragmentSh
             if (shapes_mergeable<Order>(shapes[grown], shapes[id])) partner = id;
             return partner.has_value();
         });
+        if (near.work() > budget) return false;
         if (taken_in) {
             merge(*found, grown);
             cursor = *found;
@@ -366,6 +392,7 @@ void merge_in_list_order(const GroupFragments& fragments, std::vector<FragmentSh
             grew = false;
         }
     }
+    return true;
 }
 
 // Storage that the merge of one group leaves for the next.
@@ -377,12 +404,14 @@ struct GroupScratch {
 
 // Merges one group in list order; marks the fragments that left it in
 // `left`, by their place in the whole list, and gives those that stay
-// their grown shapes.
+// their grown shapes. False when the merge took more work than `budget`
+// holds, which is then used up; else the work is taken from it.
 template <typename Order>
-void merge_group(const GroupFragments& fragments, std::size_t listed_at_most, GroupScratch& scratch,
-                 std::vector<std::uint8_t>& left) {
+bool merge_group(const GroupFragments& fragments, std::size_t listed_at_most, GroupScratch& scratch,
+                 std::vector<std::uint8_t>& left, std::size_t& budget) {
     const auto run = [&](auto& near) {
-        merge_in_list_order<Order>(fragments, scratch.shapes, near);
+        if (!merge_in_list_order<Order>(fragments, scratch.shapes, near, budget)) return false;
+        budget -= near.work();
         for (std::size_t k = 0; k < fragments.size(); ++k) {
             if (!near.alive(k)) {
                 left[fragments.ids[k]] = 0;
@@ -392,14 +421,14 @@ void merge_group(const GroupFragments& fragments, std::size_t listed_at_most, Gr
             f.box = scratch.shapes[k].box;
             f.height = scratch.shapes[k].height;
         }
+        return true;
     };
     if (fragments.size() <= listed_at_most) {
         ListedFragments near(scratch.shapes, scratch.blocks, scratch.alive);
-        run(near);
-    } else {
-        IndexedFragments near(scratch.shapes);
-        run(near);
+        return run(near);
     }
+    IndexedFragments near(scratch.shapes);
+    return run(near);
 }
 
 // Whether two of the fragments `ids` are mergeable either way round, so
@@ -545,14 +574,16 @@ void absorb_fragment(Fragment& a, const Fragment& b) { absorb_shape(a, b); }
 // of a page need no index. Each group is merged where its fragments stand
 // in the list; the passes read their shapes, taken into an array half the
 // fragments' size.
-MergedRanges merge_fragments(std::vector<Fragment>& fragments, std::size_t listed_at_most) {
+std::optional<MergedRanges> merge_fragments(std::vector<Fragment>& fragments,
+                                            std::size_t listed_at_most) {
     std::vector<FragmentShape> shapes(fragments.size());
     for (std::size_t id = 0; id < fragments.size(); ++id) shapes[id] = shape_of(fragments[id]);
     const JoinGroups groups = groups_that_may_join(shapes);
-    if (groups.ids.size() < 2 || !any_mergeable_pair(shapes, groups)) return {};
+    if (groups.ids.size() < 2 || !any_mergeable_pair(shapes, groups)) return MergedRanges{};
     std::vector<std::uint8_t> left(fragments.size(), 1);
     MergeChains chains(fragments.size());
     GroupScratch scratch;
+    std::size_t budget = kMergeWorkPerFragment * fragments.size() + kMergeWorkAtLeast;
     const auto merge_ids = [&](std::span<const std::size_t> ids) {
         const GroupFragments group{fragments, ids, chains};
         if (group.size() == fragments.size()) {
@@ -563,10 +594,9 @@ MergedRanges merge_fragments(std::vector<Fragment>& fragments, std::size_t liste
             scratch.shapes.clear();
             for (std::size_t id : group.ids) scratch.shapes.push_back(shapes[id]);
         }
-        if (groups.finite)
-            merge_group<Plain>(group, listed_at_most, scratch, left);
-        else
-            merge_group<NanIgnoring>(group, listed_at_most, scratch, left);
+        return groups.finite
+                   ? merge_group<Plain>(group, listed_at_most, scratch, left, budget)
+                   : merge_group<NanIgnoring>(group, listed_at_most, scratch, left, budget);
     };
     std::vector<std::size_t> parts, part_ends;
     std::size_t begin = 0;
@@ -578,13 +608,14 @@ MergedRanges merge_fragments(std::vector<Fragment>& fragments, std::size_t liste
         else
             part_ends.clear();
         if (part_ends.empty()) {
-            merge_ids(ids);
+            if (!merge_ids(ids)) return std::nullopt;
             continue;
         }
         // A part of one fragment has nothing to merge.
         for (std::size_t p = 0, from = 0; p < part_ends.size(); from = part_ends[p++])
-            if (part_ends[p] - from > 1)
-                merge_ids(std::span<const std::size_t>(parts.data() + from, part_ends[p] - from));
+            if (part_ends[p] - from > 1 &&
+                !merge_ids(std::span<const std::size_t>(parts.data() + from, part_ends[p] - from)))
+                return std::nullopt;
     }
     // The ranges are read out before the list closes up over the fragments
     // that left, whose own ranges they are.
@@ -617,7 +648,7 @@ MergedRanges merge_fragments(std::vector<Fragment>& fragments, std::size_t liste
         kept += left[id];
     }
     fragments.resize(kept);
-    return {std::move(starts), std::move(ranges)};
+    return MergedRanges{std::move(starts), std::move(ranges)};
 }
 
 }  // namespace ts::text

@@ -3,6 +3,7 @@
 // one line close beside each other.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -57,7 +58,10 @@ inline constexpr std::size_t kListedMergeAtMost = 256;
 // then b, over all b other than a), until no pair is left. b leaves the list;
 // the others keep their order. Returns the ranges merged into each fragment
 // left: a merge appends b's own range to a's, followed by those merged into b.
-MergedRanges merge_fragments(std::vector<Fragment>& fragments,
-                             std::size_t listed_at_most = kListedMergeAtMost);
+// Nothing, with the list left part merged, when the fragments pile up so
+// densely that merging them would take far longer than any real page's:
+// the work is bounded by a budget linear in the fragments.
+std::optional<MergedRanges> merge_fragments(std::vector<Fragment>& fragments,
+                                            std::size_t listed_at_most = kListedMergeAtMost);
 
 }  // namespace ts::text

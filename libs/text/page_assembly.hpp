@@ -55,7 +55,7 @@ GroupOrder assemble_curved_run(const std::vector<TextGlyph>& glyphs,
                                std::span<const std::size_t> indices);
 
 // Why a page whose glyphs pile up too densely to be put in order (see
-// build_blocks) has no text.
+// merge_fragments and build_blocks) has no text.
 inline constexpr const char* kCrowdedTextError =
     "the page's text is piled up too densely to be put in reading order";
 

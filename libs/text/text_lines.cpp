@@ -405,7 +405,9 @@ bool assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
     // Glyphs dropped take no part: the kept ones are finite wherever all were.
     std::vector<Fragment> fragments = find_fragments(glyphs, kept_glyph_set.all_finite);
     drop_repeated_fragments(fragments, glyphs);
-    const MergedRanges merged = merge_fragments(fragments);
+    const std::optional<MergedRanges> merged_ranges = merge_fragments(fragments);
+    if (!merged_ranges) return false;
+    const MergedRanges& merged = *merged_ranges;
     const std::optional<BlockLayout> built = build_blocks(fragments, kept_glyph_set.all_finite);
     if (!built) return false;
     const BlockLayout& layout = *built;

@@ -24,7 +24,8 @@ struct LineAssembly {
     std::vector<std::size_t> order;
     std::vector<std::uint32_t> line_ids;
     std::vector<std::uint8_t> space_before;
-    // The glyphs pile up too densely to be put in order (see build_blocks):
+    // The glyphs pile up too densely to be put in order (see merge_fragments
+    // and build_blocks):
     // the sequences are empty.
     bool crowded = false;
 };

@@ -320,7 +320,7 @@ constexpr std::size_t kMergeWays[] = {0, kListedMergeAtMost,
     const auto expected = merge_fragments_by_restart(start);
     for (std::size_t listed_at_most : kMergeWays) {
         auto fragments = start;
-        const MergedRanges merged = merge_fragments(fragments, listed_at_most);
+        const MergedRanges merged = merge_fragments(fragments, listed_at_most).value();
         if (!same_fragments(expected, fragments, merged))
             return ::testing::AssertionFailure() << "listed at most " << listed_at_most;
     }
