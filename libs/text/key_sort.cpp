@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <utility>
@@ -12,6 +13,13 @@ namespace {
 
 // Below this many keys a comparison sort is quicker than the radix passes.
 constexpr std::size_t kRadixFrom = 256;
+
+// From this many keys on, spreading them over buckets beats the radix
+// sort's passes.
+constexpr std::size_t kSpreadFrom = 256;
+// The moves that sorting within the buckets may take, per key, before the
+// keys count as crowded into few buckets and the radix sort takes them.
+constexpr std::size_t kSpreadMovesPerKey = 8;
 
 struct Keyed {
     std::uint64_t key;
@@ -121,6 +129,46 @@ void sort_position_words(std::span<std::uint64_t> words) {
     std::uint64_t varying = 0;
     for (std::uint64_t w : words) varying |= w ^ words.front();
     sort_words(words, varying & ~std::uint64_t{0xffffffff});
+}
+
+std::vector<std::size_t> positions_by_spread_key(std::span<const std::uint64_t> keys) {
+    const std::size_t n = keys.size();
+    constexpr std::uint64_t kWord = std::uint64_t{1} << 32;
+    if (n < kSpreadFrom || n >= kWord) return positions_by_key(keys);
+    std::uint64_t lo = keys.front(), hi = keys.front();
+    for (std::uint64_t k : keys) {
+        lo = std::min(lo, k);
+        hi = std::max(hi, k);
+    }
+    if (lo <= unsigned_order_key(-std::numeric_limits<float>::infinity()) ||
+        hi >= unsigned_order_key(std::numeric_limits<float>::infinity()))
+        return positions_by_key(keys);
+    // (k - lo) * scale grows with k and stays below n * 2^32: buckets 0 to n - 1.
+    const std::uint64_t scale = (static_cast<std::uint64_t>(n) << 32) / (hi - lo + 1);
+    std::vector<std::uint32_t> bucket_of(n);
+    std::vector<std::uint32_t> starts(n + 1, 0);
+    for (std::size_t pos = 0; pos < n; ++pos) {
+        const auto b = static_cast<std::uint32_t>(((keys[pos] - lo) * scale) >> 32);
+        bucket_of[pos] = b;
+        ++starts[b + 1];
+    }
+    for (std::size_t b = 1; b <= n; ++b) starts[b] += starts[b - 1];
+    // Words key << 32 | position, so that they compare as key, then position.
+    std::vector<std::size_t> words(n);
+    for (std::size_t pos = 0; pos < n; ++pos)
+        words[starts[bucket_of[pos]]++] = keys[pos] << 32 | pos;
+    std::size_t moves_left = kSpreadMovesPerKey * n;
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::size_t word = words[i];
+        std::size_t j = i;
+        for (; j > 0 && words[j - 1] > word; --j) {
+            if (moves_left-- == 0) return positions_by_key(keys);
+            words[j] = words[j - 1];
+        }
+        words[j] = word;
+    }
+    for (std::size_t& word : words) word &= kWord - 1;
+    return words;
 }
 
 }  // namespace ts::text

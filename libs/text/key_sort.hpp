@@ -19,6 +19,17 @@ inline std::uint64_t unsigned_order_key(float v) {
 // The positions of `keys` ordered by key, ties by position.
 std::vector<std::size_t> positions_by_key(std::span<const std::uint64_t> keys);
 
+// The positions of `keys` (unsigned_order_key values) by key, ties by
+// position, as positions_by_key gives them. The keys go into one bucket per
+// key by where they stand between the smallest and the largest, and the
+// buckets in order, each nearly always a few keys in any order, are put in
+// order by one insertion sort, whose moves stay within buckets. Tops of
+// fragments and blocks spread over a page like that: a few linear passes,
+// where the radix sort made three of its own beside packing and unpacking.
+// Keys of values that are not finite, or crowded into few buckets (past a
+// budget of moves), are left to the radix sort.
+std::vector<std::size_t> positions_by_spread_key(std::span<const std::uint64_t> keys);
+
 // Words `key << 32 | position`, positions ascending as given, sorted in
 // place into ascending order: by key, ties by position. For callers whose
 // keys and positions each fit 32 bits, without the lists of positions_by_key
