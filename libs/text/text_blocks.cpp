@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "text/block_grid.hpp"
-#include "text/chunked_set.hpp"
 #include "text/float_order.hpp"
 #include "text/key_sort.hpp"
 #include "text/least_key_tree.hpp"
@@ -159,7 +158,7 @@ constexpr std::size_t kWalkedAtLeast = std::size_t{1} << 23;
 // within 60 % of each other), and whose box overlaps it horizontally: the
 // grid offers those blocks, a few cells' worth, and the first block of them
 // that the fragment continues takes it. Blocks whose horizontal edges are
-// not finite are always looked at.
+// not finite are in the grid too, their columns reaching the end ones.
 std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, bool finite) {
     const std::vector<std::size_t> by_top = sorted_by_key(
         fragments.size(), [&](std::size_t f) { return fragments[f].box.y0; },
@@ -171,30 +170,8 @@ std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, 
     std::vector<FrameBox> boxes;       // per block
     std::vector<std::size_t> last_of;  // per block: its last fragment
     std::vector<std::size_t> block_of(fragments.size());
-    // Per block: whether it is in odd_edges. A byte each: read and pushed
-    // block by block, where packed bits cost a shift and a mask each time.
-    std::vector<std::uint8_t> odd;
     boxes.reserve(fragments.size());
     last_of.reserve(fragments.size());
-    odd.reserve(fragments.size());
-    ChunkedSet<std::size_t> odd_edges;
-    // Enters block b where it now stands.
-    const auto place = [&](std::size_t b) {
-        const FrameBox& box = boxes[b];
-        const bool now_odd = !is_finite(box.x0) || !is_finite(box.x1);
-        if ((odd[b] != 0) != now_odd) {
-            if (now_odd)
-                odd_edges.insert(b);
-            else
-                odd_edges.erase(b);
-            odd[b] = now_odd;
-        }
-        if (now_odd)
-            grid.leave(b);
-        else
-            grid.enter(b, box, fragments[last_of[b]]);
-    };
-
     const std::size_t walk_budget = kWalkedPerFragment * fragments.size() + kWalkedAtLeast;
     for (std::size_t fi : by_top) {
         const Fragment& f = fragments[fi];
@@ -209,23 +186,20 @@ std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, 
         if (is_finite(f.box.y0) && is_finite(f.height)) {
             grid.for_each_near(f, consider);
             if (grid.entries_walked() > walk_budget) return std::nullopt;
-            for (auto at = odd_edges.begin(); at != odd_edges.end(); at = odd_edges.next(at))
-                consider(odd_edges.at(at));
         }
         if (chosen) {
             last_of[*chosen] = fi;
             boxes[*chosen] = unite_blocks(boxes[*chosen], f.box);
             block_of[fi] = *chosen;
-            place(*chosen);
+            grid.enter(*chosen, boxes[*chosen], fragments[fi]);
         } else {
             const std::size_t b = boxes.size();
             block_of[fi] = b;
             boxes.push_back(f.box);
             last_of.push_back(fi);
-            odd.push_back(0);
-            // Edges that gave the question its columns are finite: the
-            // block is not odd, and enters where f was looked for.
-            if (!grid.open(b, f)) place(b);
+            // Where f's edges gave the question its columns, the block
+            // enters where f was looked for.
+            if (!grid.open(b, f)) grid.enter(b, f.box, f);
         }
     }
 

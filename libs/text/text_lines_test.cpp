@@ -1012,6 +1012,69 @@ TEST(TextBlocks, ManyBlocksWithUndefinedTopsAreOrderedQuickly) {
     EXPECT_EQ(order, expected_order(many));
 }
 
+// Fragments whose left edges are -inf, a column of lines: no two of them
+// continue one another (their overlap and width are both infinite), so each
+// opens a block of its own, and every fragment used to be offered every such
+// block opened before it. Other fragments beside them continue them.
+TEST(TextBlocks, ManyBlocksWithInfiniteEdgesAreBuiltQuickly) {
+    const auto page = [](int lines) {
+        std::vector<std::pair<FrameBox, float>> boxes;
+        for (int i = 0; i < lines; ++i) {
+            const float y = 12.0f * static_cast<float>(i);
+            boxes.push_back({{-std::numeric_limits<float>::infinity(), y, 50, y + 10}, 10});
+            if (i % 5 == 1) boxes.push_back({{20, y + 11, 40, y + 21}, 10});
+        }
+        return fragments_of(boxes);
+    };
+    const auto few = page(500);
+    ASSERT_TRUE(blocks_as_scanned(few, build_blocks(few).value()));
+    const auto many = page(60000);
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<BlockLayout> layout = build_blocks(many);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    ASSERT_TRUE(layout);
+    // Each line of -inf edges a block of its own, one in five with the
+    // fragment below it; the blocks in the order they were opened.
+    ASSERT_EQ(layout->blocks.size(), 60000u);
+    std::size_t f = 0;
+    for (std::size_t b = 0; b < layout->blocks.size(); ++b) {
+        const auto own = layout->fragments_of(layout->blocks[b]);
+        ASSERT_EQ(own.front(), f) << "block " << b;
+        ASSERT_EQ(own.size(), b % 5 == 1 ? 2u : 1u) << "block " << b;
+        f += own.size();
+    }
+}
+
+// A block whose left or right edge is undefined or infinite, on a page of
+// many grid columns, continued by a fragment below it far along the side
+// the edge leaves open: the block must be offered to it, wherever its other
+// edge stands.
+TEST(TextBlocks, BlocksWithOpenEdgesAreContinuedFarAlong) {
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float x0, x1;  // of the block's first fragment
+        float below;   // left edge of the fragment below, 50 wide
+    };
+    const Case cases[] = {{"undefined right edge", 5, nan, 3000},
+                          {"undefined left edge", nan, 3300, 20},
+                          {"infinite right edge", 5, inf, 3000},
+                          {"infinite left edge", -inf, 3300, 20}};
+    for (const Case& c : cases) {
+        std::vector<std::pair<FrameBox, float>> boxes;
+        for (int i = 0; i < 300; ++i) {
+            const float x = 11.0f * static_cast<float>(i);
+            boxes.push_back({{x, 0, x + 6, 10}, 10});
+        }
+        boxes.push_back({{c.x0, 100, c.x1, 110}, 10});
+        boxes.push_back({{c.below, 112, c.below + 50, 122}, 10});
+        const auto fragments = fragments_of(boxes);
+        const BlockLayout layout = build_blocks(fragments).value();
+        EXPECT_TRUE(blocks_as_scanned(fragments, layout)) << c.name;
+        EXPECT_EQ(layout.blocks.size(), 301u) << c.name;
+    }
+}
+
 // A page of columns of lines with a few fragments far off on either side
 // along x and y: the grid's cells cover the bulk of the fragments, and the
 // far ones, in its end cells, must still be found beside and below others.
