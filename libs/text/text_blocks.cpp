@@ -251,8 +251,7 @@ std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, 
 // Those of (4) are few and kept apart, by right edge.
 std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
-    const auto regular = [&](std::size_t b) {
-        const FrameBox& box = blocks[b].box;
+    const auto regular = [](const FrameBox& box) {
         return is_finite(box.y0) && is_finite(box.y1) && box.y0 <= box.y1;
     };
     // Rows whose bottom is -inf or whose top is +inf meet none (1).
@@ -261,10 +260,6 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     const auto may_stand_left = [&](const FrameBox& box) {
         return !std::isnan(box.x1) && meets_rows(box) && !(box.y0 > box.y1);
     };
-    // Flags a byte each: read and written block by block, where packed bits
-    // cost a shift and a mask each time.
-    std::vector<std::uint8_t> is_regular(blocks.size());
-    for (std::size_t b = 0; b < blocks.size(); ++b) is_regular[b] = regular(b);
     RemainingBlocks by_top(sorted_by_key(
         blocks.size(), [&](std::size_t b) { return blocks[b].box.y0; },
         [](std::size_t) { return true; }));
@@ -285,7 +280,7 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         const std::size_t b = by_top.at(pos);
         const FrameBox& box = blocks[b].box;
         top_position[b] = static_cast<std::uint32_t>(pos);
-        const Beside beside = is_regular[b]                                ? Beside::kRegular
+        const Beside beside = regular(box)                                 ? Beside::kRegular
                               : !std::isnan(box.y0) && may_stand_left(box) ? Beside::kIrregular
                                                                            : Beside::kNever;
         at_top[pos] = {box, beside};
@@ -373,7 +368,9 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
             const FrameBox& bb = blocks[b].box;
             if (beside_left(bb, tb, NanIgnoring{})) beside.emplace_back(total_order_key(bb.x0), b);
         };
-        if (!is_regular[t] || !walk_down_alone(tb, front)) {
+        // T stands at front.
+        const bool regular_t = at_top[front].beside == Beside::kRegular;
+        if (!regular_t || !walk_down_alone(tb, front)) {
             if (!least_right) build_least_right();
             // A bound of +0 where it is -0: -0 <= +0 as floats, not as keys.
             const auto bound = static_cast<std::uint32_t>(unsigned_order_key(right_bound + 0.0f));
@@ -389,7 +386,7 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
             }
         }
         const float height = tb.y1 - tb.y0;
-        if (nan_tops && is_regular[t] && height > 0 && height < kInf) {
+        if (nan_tops && regular_t && height > 0 && height < kInf) {
             while (nan_tops_passed < nan_tops_by_bottom.size() &&
                    blocks[nan_tops_by_bottom[nan_tops_passed]].box.y1 <= tb.y0)
                 nan_tops->take_block(nan_tops_by_bottom[nan_tops_passed++]);
