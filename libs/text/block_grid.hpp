@@ -160,13 +160,15 @@ class BlockGrid {
         double last = 0;  // count - 1, converted once: each lookup converted it again
         // The cell of `v`; values beyond the ends, infinite ones included,
         // fall into the end cells, so that the cells of an interval's ends
-        // enclose it, and an undefined one into the first. Within,
-        // c is below count, far below 2^63: its signed conversion, one
-        // instruction where the unsigned one is several, gives the same cell.
+        // enclose it, and an undefined one into the first. c is clamped
+        // without branches, where tests of either end were mispredicted for
+        // values beyond it. Clamped, c is below count, far below 2^63: its
+        // signed conversion, one instruction where the unsigned one is
+        // several, gives the same cell.
         std::size_t at(double v) const {
-            const double c = (v - origin) * per_unit;
-            if (!(c > 0)) return 0;
-            if (c >= last) return count - 1;
+            double c = (v - origin) * per_unit;
+            c = c > 0 ? c : 0;
+            c = c < last ? c : last;
             return static_cast<std::size_t>(static_cast<std::int64_t>(c));
         }
     };
