@@ -166,12 +166,12 @@ std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, 
 
     block_grid::BlockGrid grid(fragments);
     // Each fragment opens at most one block: the lists per block are sized
-    // once, where growing them moved them several times over.
-    std::vector<FrameBox> boxes;       // per block
-    std::vector<std::size_t> last_of;  // per block: its last fragment
+    // once and written by index, where growing them moved them several
+    // times over, and each push cost a call.
+    std::size_t block_count = 0;
+    std::vector<FrameBox> boxes(fragments.size());       // per block
+    std::vector<std::size_t> last_of(fragments.size());  // per block: its last fragment
     std::vector<std::size_t> block_of(fragments.size());
-    boxes.reserve(fragments.size());
-    last_of.reserve(fragments.size());
     const std::size_t walk_budget = kWalkedPerFragment * fragments.size() + kWalkedAtLeast;
     for (std::size_t fi : by_top) {
         const Fragment& f = fragments[fi];
@@ -193,10 +193,10 @@ std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, 
             block_of[fi] = *chosen;
             grid.enter(*chosen, boxes[*chosen], fragments[fi]);
         } else {
-            const std::size_t b = boxes.size();
+            const std::size_t b = block_count++;
             block_of[fi] = b;
-            boxes.push_back(f.box);
-            last_of.push_back(fi);
+            boxes[b] = f.box;
+            last_of[b] = fi;
             // Where f's edges gave the question its columns, the block
             // enters where f was looked for.
             if (!grid.open(b, f)) grid.enter(b, f.box, f);
@@ -206,10 +206,10 @@ std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, 
     // The fragments joined their blocks in top-down order: laid out again in
     // that order, each block's range keeps its joining order.
     BlockLayout layout;
-    layout.blocks.resize(boxes.size());
+    layout.blocks.resize(block_count);
     for (std::size_t fi : by_top) ++layout.blocks[block_of[fi]].last;
     std::size_t start = 0;
-    for (std::size_t b = 0; b < boxes.size(); ++b) {
+    for (std::size_t b = 0; b < block_count; ++b) {
         Block& block = layout.blocks[b];
         block.box = boxes[b];
         block.first = start;
