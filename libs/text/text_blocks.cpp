@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "text/block_grid.hpp"
@@ -167,11 +169,14 @@ std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, 
     block_grid::BlockGrid grid(fragments);
     // Each fragment opens at most one block: the lists per block are sized
     // once and written by index, where growing them moved them several
-    // times over, and each push cost a call.
+    // times over, and each push cost a call. These lists, and those of
+    // order_blocks made the same way, are written before they are read:
+    // made without a vector's fill of values, a pass over memory for nothing.
     std::size_t block_count = 0;
-    std::vector<FrameBox> boxes(fragments.size());       // per block
-    std::vector<std::size_t> last_of(fragments.size());  // per block: its last fragment
-    std::vector<std::size_t> block_of(fragments.size());
+    const auto boxes = std::make_unique_for_overwrite<FrameBox[]>(fragments.size());
+    // Per block: its last fragment.
+    const auto last_of = std::make_unique_for_overwrite<std::size_t[]>(fragments.size());
+    const auto block_of = std::make_unique_for_overwrite<std::size_t[]>(fragments.size());
     const std::size_t walk_budget = kWalkedPerFragment * fragments.size() + kWalkedAtLeast;
     for (std::size_t fi : by_top) {
         const Fragment& f = fragments[fi];
@@ -266,7 +271,7 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
     // Blocks and positions in 32 bits: each block is a fragment's, and a
     // page's fragments are counted in 32 bits throughout. Half the bytes of
     // the lists walked stay in cache.
-    std::vector<std::uint32_t> top_position(blocks.size());
+    const auto top_position = std::make_unique_for_overwrite<std::uint32_t[]>(blocks.size());
     // Per position of by_top: what the walk down compares, side by side.
     // How a block there is tested as standing left (3): not at all, or its
     // rows regular, or not.
@@ -275,7 +280,8 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         FrameBox box;
         Beside beside;
     };
-    std::vector<WalkedBlock> at_top(by_top.size());
+    const auto at_top_entries = std::make_unique_for_overwrite<WalkedBlock[]>(by_top.size());
+    const std::span<WalkedBlock> at_top(at_top_entries.get(), by_top.size());
     for (std::size_t pos = 0; pos < by_top.size(); ++pos) {
         const std::size_t b = by_top.at(pos);
         const FrameBox& box = blocks[b].box;
