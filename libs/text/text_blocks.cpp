@@ -7,7 +7,6 @@
 #include <memory>
 #include <numeric>
 #include <optional>
-#include <span>
 #include <utility>
 
 #include "text/block_grid.hpp"
@@ -169,11 +168,11 @@ std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, 
     block_grid::BlockGrid grid(fragments);
     // Each fragment opens at most one block: the lists per block are sized
     // once and written by index, where growing them moved them several
-    // times over, and each push cost a call. These lists, and those of
-    // order_blocks made the same way, are written before they are read:
-    // made without a vector's fill of values, a pass over memory for nothing.
+    // times over, and each push cost a call. The lists of indices here and
+    // in order_blocks are written before they are read: made without the
+    // fill of a vector's values, a pass over memory for nothing.
     std::size_t block_count = 0;
-    const auto boxes = std::make_unique_for_overwrite<FrameBox[]>(fragments.size());
+    std::vector<FrameBox> boxes(fragments.size());  // per block
     // Per block: its last fragment.
     const auto last_of = std::make_unique_for_overwrite<std::size_t[]>(fragments.size());
     const auto block_of = std::make_unique_for_overwrite<std::size_t[]>(fragments.size());
@@ -280,8 +279,7 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         FrameBox box;
         Beside beside;
     };
-    const auto at_top_entries = std::make_unique_for_overwrite<WalkedBlock[]>(by_top.size());
-    const std::span<WalkedBlock> at_top(at_top_entries.get(), by_top.size());
+    std::vector<WalkedBlock> at_top(by_top.size());
     for (std::size_t pos = 0; pos < by_top.size(); ++pos) {
         const std::size_t b = by_top.at(pos);
         const FrameBox& box = blocks[b].box;
