@@ -79,13 +79,17 @@ class BlockGrid {
     // Enters block `b` as it now stands, with box `box` and last fragment
     // `last`, in place of where it stood before. A block that no fragment
     // can continue is left out: its last fragment's bottom or height is not
-    // finite, or its box is turned round along x. Inline where blocks are
-    // placed: as a call, its entry and exit cost a third of its work.
+    // finite, or its box is turned round along x (an edge of +inf on the
+    // left or -inf on the right included: the overlap is then -inf). An
+    // undefined edge bounds nothing, as the overlap ignores it: the block
+    // reaches the end column on that side, as an infinite edge does. Inline
+    // where blocks are placed: as a call, its entry and exit cost a third
+    // of its work.
     [[gnu::always_inline]] void enter(std::size_t b, const FrameBox& box, const Fragment& last) {
         leave(b);
-        if (!std::isfinite(last.box.y1) || !std::isfinite(last.height) || !(box.x0 <= box.x1))
-            return;
-        link_block(b, last, cols_.at(box.x0), cols_.at(box.x1));
+        if (!std::isfinite(last.box.y1) || !std::isfinite(last.height) || box.x0 > box.x1) return;
+        link_block(b, last, cols_.at(box.x0),
+                   std::isnan(box.x1) ? cols_.count - 1 : cols_.at(box.x1));
     }
 
     // Enters block `b`, just opened by `f` alone, when f is the fragment
@@ -154,14 +158,17 @@ class BlockGrid {
         double per_unit = 1;
         std::size_t count = 1;
         double last = 0;  // count - 1, converted once: each lookup converted it again
-        // The cell of a finite `v`; values beyond the ends fall into the end
-        // cells, so that the cells of an interval's ends enclose it. Within,
-        // c is below count, far below 2^63: its signed conversion, one
-        // instruction where the unsigned one is several, gives the same cell.
+        // The cell of `v`; values beyond the ends, infinite ones included,
+        // fall into the end cells, so that the cells of an interval's ends
+        // enclose it, and an undefined one into the first. c is clamped
+        // without branches, where tests of either end were mispredicted for
+        // values beyond it. Clamped, c is below count, far below 2^63: its
+        // signed conversion, one instruction where the unsigned one is
+        // several, gives the same cell.
         std::size_t at(double v) const {
-            const double c = (v - origin) * per_unit;
-            if (!(c > 0)) return 0;
-            if (c >= last) return count - 1;
+            double c = (v - origin) * per_unit;
+            c = c > 0 ? c : 0;
+            c = c < last ? c : last;
             return static_cast<std::size_t>(static_cast<std::int64_t>(c));
         }
     };

@@ -4,14 +4,15 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <utility>
 
 #include "text/block_grid.hpp"
-#include "text/chunked_set.hpp"
 #include "text/float_order.hpp"
 #include "text/key_sort.hpp"
+#include "text/least_key_tree.hpp"
 
 namespace ts::text {
 
@@ -76,13 +77,9 @@ std::vector<std::size_t> sorted_by_key(std::size_t count, Key key, Keep keep) {
     return order;
 }
 
-// How many blocks the walk down from a topmost block passes on its own, and
-// how many looks at blocks a search for the blocks left of a tall topmost
-// block may take, per block and at least, before the blocks are sorted by
-// their right edges instead.
+// How many blocks the walk down from a topmost block passes before the
+// blocks on its left are looked for in the tree of right edges instead.
 constexpr std::size_t kWalkDownAlone = 64;
-constexpr std::size_t kLooksLeftPerBlock = 4;
-constexpr std::size_t kLooksLeftAtLeast = 4096;
 
 // Blocks sorted by a key, from which blocks are taken out: walks skip the
 // ones taken, each jump shortened for the next walk (path halving), so that
@@ -162,7 +159,7 @@ constexpr std::size_t kWalkedAtLeast = std::size_t{1} << 23;
 // within 60 % of each other), and whose box overlaps it horizontally: the
 // grid offers those blocks, a few cells' worth, and the first block of them
 // that the fragment continues takes it. Blocks whose horizontal edges are
-// not finite are always looked at.
+// not finite are in the grid too, their columns reaching the end ones.
 std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, bool finite) {
     const std::vector<std::size_t> by_top = sorted_by_key(
         fragments.size(), [&](std::size_t f) { return fragments[f].box.y0; },
@@ -170,34 +167,15 @@ std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, 
 
     block_grid::BlockGrid grid(fragments);
     // Each fragment opens at most one block: the lists per block are sized
-    // once, where growing them moved them several times over.
-    std::vector<FrameBox> boxes;       // per block
-    std::vector<std::size_t> last_of;  // per block: its last fragment
-    std::vector<std::size_t> block_of(fragments.size());
-    // Per block: whether it is in odd_edges. A byte each: read and pushed
-    // block by block, where packed bits cost a shift and a mask each time.
-    std::vector<std::uint8_t> odd;
-    boxes.reserve(fragments.size());
-    last_of.reserve(fragments.size());
-    odd.reserve(fragments.size());
-    ChunkedSet<std::size_t> odd_edges;
-    // Enters block b where it now stands.
-    const auto place = [&](std::size_t b) {
-        const FrameBox& box = boxes[b];
-        const bool now_odd = !is_finite(box.x0) || !is_finite(box.x1);
-        if ((odd[b] != 0) != now_odd) {
-            if (now_odd)
-                odd_edges.insert(b);
-            else
-                odd_edges.erase(b);
-            odd[b] = now_odd;
-        }
-        if (now_odd)
-            grid.leave(b);
-        else
-            grid.enter(b, box, fragments[last_of[b]]);
-    };
-
+    // once and written by index, where growing them moved them several
+    // times over, and each push cost a call. The lists of indices here and
+    // in order_blocks are written before they are read: made without the
+    // fill of a vector's values, a pass over memory for nothing.
+    std::size_t block_count = 0;
+    std::vector<FrameBox> boxes(fragments.size());  // per block
+    // Per block: its last fragment.
+    const auto last_of = std::make_unique_for_overwrite<std::size_t[]>(fragments.size());
+    const auto block_of = std::make_unique_for_overwrite<std::size_t[]>(fragments.size());
     const std::size_t walk_budget = kWalkedPerFragment * fragments.size() + kWalkedAtLeast;
     for (std::size_t fi : by_top) {
         const Fragment& f = fragments[fi];
@@ -212,33 +190,30 @@ std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, 
         if (is_finite(f.box.y0) && is_finite(f.height)) {
             grid.for_each_near(f, consider);
             if (grid.entries_walked() > walk_budget) return std::nullopt;
-            for (auto at = odd_edges.begin(); at != odd_edges.end(); at = odd_edges.next(at))
-                consider(odd_edges.at(at));
         }
         if (chosen) {
             last_of[*chosen] = fi;
             boxes[*chosen] = unite_blocks(boxes[*chosen], f.box);
             block_of[fi] = *chosen;
-            place(*chosen);
+            grid.enter(*chosen, boxes[*chosen], fragments[fi]);
         } else {
-            const std::size_t b = boxes.size();
+            const std::size_t b = block_count++;
             block_of[fi] = b;
-            boxes.push_back(f.box);
-            last_of.push_back(fi);
-            odd.push_back(0);
-            // Edges that gave the question its columns are finite: the
-            // block is not odd, and enters where f was looked for.
-            if (!grid.open(b, f)) place(b);
+            boxes[b] = f.box;
+            last_of[b] = fi;
+            // Where f's edges gave the question its columns, the block
+            // enters where f was looked for.
+            if (!grid.open(b, f)) grid.enter(b, f.box, f);
         }
     }
 
     // The fragments joined their blocks in top-down order: laid out again in
     // that order, each block's range keeps its joining order.
     BlockLayout layout;
-    layout.blocks.resize(boxes.size());
+    layout.blocks.resize(block_count);
     for (std::size_t fi : by_top) ++layout.blocks[block_of[fi]].last;
     std::size_t start = 0;
-    for (std::size_t b = 0; b < boxes.size(); ++b) {
+    for (std::size_t b = 0; b < block_count; ++b) {
         Block& block = layout.blocks[b];
         block.box = boxes[b];
         block.first = start;
@@ -250,85 +225,101 @@ std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, 
     return layout;
 }
 
-// The topmost remaining block T is found in a set ordered by top edge. A
-// block beside T to its left must overlap T's rows by more than half the
-// smaller height, so it starts above T's bottom, and it ends left of T's
-// left edge: either the blocks that start between T's top and bottom or
-// the blocks that end left of T hold every candidate. The first are few for
-// nearly every T and walked alone; for a tall T the second are looked for
-// among all blocks, and once that has cost a few looks at every block, the
-// blocks by right edge are walked beside the first, and whichever walk ends
-// first holds every candidate. Blocks whose vertical edges are not
-// finite or upside down are always looked at. T stays the topmost block
-// until it is taken itself, and its candidates only leave meanwhile, so they
-// are found once per T and then taken in order: each block is walked over
-// about once, not once per block taken before it. The walks read the edges
-// they compare from arrays in walking order rather than from the blocks.
+// The topmost remaining block T is found in a set ordered by top edge. T
+// stays the topmost block until it is taken itself, and its candidates (the
+// blocks beside it on its left) only leave meanwhile, so they are found once
+// per T and then taken in order.
+//
+// Where candidates can be, with lo and hi the minimum and maximum that
+// ignore an undefined operand: B stands beside T, to its left, when
+// B.x1 <= T.x0 + 1 and overlap = lo(B.y1, T.y1) - hi(B.y0, T.y0) exceeds
+// 0.5 lo(hB, hT), hB and hT the differences of bottom and top.
+//  1. A top of +inf or a bottom of -inf, on either side, makes the overlap
+//     -inf or undefined: no pair.
+//  2. B upside down with finite rows (hB < 0): overlap <= hB, while the
+//     bound is 0.5 hB > hB, or 0.5 hT > hT >= overlap where T is upside
+//     down too: B stands beside none.
+//  3. B's top defined, T's bottom defined: overlap <= T.y1 - B.y0. A bound
+//     of 0 or more needs B.y0 < T.y1. A negative one needs hT < 0 besides
+//     (2), T upside down with finite rows, where overlap <= hT < 0.5 hT.
+//     So B starts above T's bottom; and as T is topmost, B stands at or
+//     after T's position in top order: the positions from T's to the first
+//     not above T's bottom (to the last where T's bottom is undefined).
+//  4. B's top undefined: hi(B.y0, T.y0) = T.y0 and the bound is 0.5 hT, so
+//     T's rows must be finite with hT finite; overlap <= hT then needs
+//     hT > 0, and overlap > 0 needs B.y1 > T.y0 or B.y1 undefined. T's top
+//     only descends, so such a B ending at or above it never comes back.
+// The blocks of (3) that end left of T are walked when few stand in T's
+// rows, and otherwise found in a tree of least right edges over the
+// positions, which passes over the blocks on T's right at no cost each.
+// Those of (4) are few and kept apart, by right edge.
 std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
-    const auto regular = [&](std::size_t b) {
-        const FrameBox& box = blocks[b].box;
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const auto regular = [](const FrameBox& box) {
         return is_finite(box.y0) && is_finite(box.y1) && box.y0 <= box.y1;
     };
-    // Flags a byte each: read and written block by block, where packed bits
-    // cost a shift and a mask each time.
-    std::vector<std::uint8_t> is_regular(blocks.size());
-    for (std::size_t b = 0; b < blocks.size(); ++b) is_regular[b] = regular(b);
+    // Rows whose bottom is -inf or whose top is +inf meet none (1).
+    const auto meets_rows = [](const FrameBox& box) { return box.y1 != -kInf && box.y0 != kInf; };
+    // Whether a block may stand beside another one on its left at all (1, 2).
+    const auto may_stand_left = [&](const FrameBox& box) {
+        return !std::isnan(box.x1) && meets_rows(box) && !(box.y0 > box.y1);
+    };
     RemainingBlocks by_top(sorted_by_key(
         blocks.size(), [&](std::size_t b) { return blocks[b].box.y0; },
         [](std::size_t) { return true; }));
     // Blocks and positions in 32 bits: each block is a fragment's, and a
     // page's fragments are counted in 32 bits throughout. Half the bytes of
     // the lists walked stay in cache.
-    std::vector<std::uint32_t> top_position(blocks.size());
+    const auto top_position = std::make_unique_for_overwrite<std::uint32_t[]>(blocks.size());
     // Per position of by_top: what the walk down compares, side by side.
+    // How a block there is tested as standing left (3): not at all, or its
+    // rows regular, or not.
+    enum class Beside : std::uint8_t { kNever, kRegular, kIrregular };
     struct WalkedBlock {
         FrameBox box;
-        bool regular;
+        Beside beside;
     };
     std::vector<WalkedBlock> at_top(by_top.size());
     for (std::size_t pos = 0; pos < by_top.size(); ++pos) {
         const std::size_t b = by_top.at(pos);
+        const FrameBox& box = blocks[b].box;
         top_position[b] = static_cast<std::uint32_t>(pos);
-        at_top[pos] = {blocks[b].box, is_regular[b] != 0};
+        const Beside beside = regular(box)                                 ? Beside::kRegular
+                              : !std::isnan(box.y0) && may_stand_left(box) ? Beside::kIrregular
+                                                                           : Beside::kNever;
+        at_top[pos] = {box, beside};
     }
     std::vector<std::uint8_t> taken(blocks.size(), 0);
-    // Regular blocks whose x1 is not undefined: those that may stand left of
-    // another block.
-    const auto has_right_edge = [&](std::size_t b) {
-        return is_regular[b] && !std::isnan(blocks[b].box.x1);
+    // The right edges of (3) by position: built once a topmost block first
+    // needs it. Blocks taken leave it only where a search meets them.
+    std::optional<LeastKeyTree> least_right;
+    const auto build_least_right = [&] {
+        least_right.emplace(by_top.size(), [&](std::size_t pos) -> std::uint32_t {
+            const WalkedBlock& walked = at_top[pos];
+            if (walked.beside == Beside::kNever || std::isnan(walked.box.x1))
+                return LeastKeyTree::kAbsent;
+            return static_cast<std::uint32_t>(unsigned_order_key(walked.box.x1));
+        });
     };
-    // Whether block b, remaining or not, ends left of a block whose left
-    // edge is x0 (+1).
-    const auto ends_left_of = [&](std::size_t b, float x0) {
-        return has_right_edge(b) && blocks[b].box.x1 <= x0 + 1;
+    // The blocks of (4), by right edge and by bottom (undefined last): a
+    // block whose bottom T's top has passed is taken out for good.
+    const auto nan_top_may_stand_left = [&](std::size_t b) {
+        return std::isnan(blocks[b].box.y0) && may_stand_left(blocks[b].box);
     };
-    // The blocks with a right edge, by right edge: sorted only once the
-    // blocks ending left of topmost blocks have been looked for in every
-    // block a few times over, with the blocks taken by then taken out.
-    std::optional<ByRightEdge> by_right;
-    std::size_t looks_left = kLooksLeftPerBlock * blocks.size() + kLooksLeftAtLeast;
-    const auto sort_by_right = [&] {
-        by_right.emplace(blocks, has_right_edge);
-        for (std::size_t b = 0; b < blocks.size(); ++b)
-            if (taken[b]) by_right->take_block(b);
-    };
-    // The blocks that are not regular and may still stand left of a regular
-    // block, by right edge: a regular block is offered those ending left of
-    // it, the front of the list, where offering every one to every block
-    // grew with their number times the blocks'. Left out: an undefined right
-    // edge stands left of none, and rows whose bottom is -inf or whose top
-    // is +inf meet none (their overlap is -inf, whatever the heights).
-    const auto meets_rows = [](const FrameBox& box) {
-        constexpr float kInf = std::numeric_limits<float>::infinity();
-        return box.y1 != -kInf && box.y0 != kInf;
-    };
-    const auto may_stand_left = [&](std::size_t b) {
-        const FrameBox& box = blocks[b].box;
-        return !is_regular[b] && !std::isnan(box.x1) && meets_rows(box);
-    };
-    std::optional<ByRightEdge> irregular;
-    if (std::find(is_regular.begin(), is_regular.end(), 0) != is_regular.end())
-        irregular.emplace(blocks, may_stand_left);
+    std::optional<ByRightEdge> nan_tops;
+    std::vector<std::size_t> nan_tops_by_bottom;
+    std::size_t nan_tops_passed = 0;
+    if (std::any_of(blocks.begin(), blocks.end(),
+                    [](const Block& block) { return std::isnan(block.box.y0); })) {
+        nan_tops.emplace(blocks, nan_top_may_stand_left);
+        nan_tops_by_bottom = sorted_by_key(
+            blocks.size(),
+            [&](std::size_t b) {
+                const float y1 = blocks[b].box.y1;
+                return std::isnan(y1) ? kInf : y1;
+            },
+            nan_top_may_stand_left);
+    }
 
     // Whether a block of box bb stands beside one of box tb, to its left,
     // the rows compared in `Order`: between regular blocks, whose rows are
@@ -338,29 +329,10 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         const float overlap = Order::lo(bb.y1, tb.y1) - Order::hi(bb.y0, tb.y0);
         return overlap > 0.5f * Order::lo(bb.y1 - bb.y0, tb.y1 - tb.y0);
     };
-    // The blocks beside t on its left, leftmost first. The two walks write
-    // into lists sized once for every block, through plain counts: pushed
-    // onto vectors, each block walked cost a call.
-    std::vector<std::uint32_t> starting_within(blocks.size()), ending_left(blocks.size());
     std::vector<std::pair<std::int32_t, std::size_t>> beside;  // by x0, then index
-    // `front`: t's position, the first remaining one of by_top.
-    // `right_front`: at or before the first remaining position of by_right;
-    // blocks only leave, so the first remaining one only moves on, and the
-    // walk resumes from where it was found for the topmost block before.
-    std::size_t right_front = 0;
-    using Listed = std::span<const std::uint32_t>;
-    std::uint32_t* const within = starting_within.data();
-    std::uint32_t* const left = ending_left.data();
-    // The remaining blocks from position `front` of by_top on, all of them.
-    const auto walk_down_all = [&](std::size_t front) -> Listed {
-        std::size_t count = 0;
-        for (std::size_t by_y = front; by_y < by_top.size(); by_y = by_top.first_from(by_y + 1))
-            within[count++] = static_cast<std::uint32_t>(by_top.at(by_y));
-        return {within, count};
-    };
-    // Offers the regular blocks that start within the rows of tb, a regular
-    // block's, to `beside` as it walks them, reading their boxes in walking
-    // order, when there are at most kWalkDownAlone remaining blocks to pass;
+    // Offers the blocks that start within the rows of tb, a regular block's,
+    // to `beside` as it walks them, reading their boxes in walking order,
+    // when there are at most kWalkDownAlone remaining blocks to pass;
     // otherwise offers none.
     const auto walk_down_alone = [&](const FrameBox& tb, std::size_t front) {
         std::size_t by_y = front;
@@ -368,72 +340,65 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
             if (by_y == by_top.size()) return true;
             const WalkedBlock& walked = at_top[by_y];
             if (!(walked.box.y0 < tb.y1)) return true;
-            if (walked.regular && beside_left(walked.box, tb, Plain{}))
+            if (walked.beside == Beside::kRegular ? beside_left(walked.box, tb, Plain{})
+                                                  : walked.beside == Beside::kIrregular &&
+                                                        beside_left(walked.box, tb, NanIgnoring{}))
                 beside.emplace_back(total_order_key(walked.box.x0), by_top.at(by_y));
             by_y = by_top.first_from(by_y + 1);
         }
         beside.clear();
         return false;
     };
-    // The remaining blocks that may stand left of tb, looked for among all.
-    const auto look_left = [&](const FrameBox& tb) -> Listed {
-        looks_left -= blocks.size();
-        std::size_t count = 0;
-        for (std::size_t b = 0; b < blocks.size(); ++b)
-            if (!taken[b] && ends_left_of(b, tb.x0)) left[count++] = static_cast<std::uint32_t>(b);
-        return {left, count};
+    // The position of by_top past the blocks of (3) for T of box tb at
+    // position front: the first whose top is not above tb's bottom, by the
+    // total order, where such tops ascend.
+    const auto rows_end = [&](const FrameBox& tb, std::size_t front) -> std::size_t {
+        if (std::isnan(tb.y1)) return at_top.size();
+        const auto above = [&](const WalkedBlock& walked) {
+            return total_less(walked.box.y0, tb.y1);
+        };
+        return static_cast<std::size_t>(
+            std::partition_point(at_top.begin() + static_cast<std::ptrdiff_t>(front), at_top.end(),
+                                 above) -
+            at_top.begin());
     };
-    // The walk down and the walk along by_right side by side, whichever ends
-    // first.
-    const auto walk_both = [&](const FrameBox& tb, std::size_t front) -> Listed {
-        std::size_t within_count = 0, left_count = 0, by_y = front;
-        right_front = by_right->first_from(right_front);
-        std::size_t by_x = right_front;
-        for (;;) {
-            if (by_y == by_top.size() || !(at_top[by_y].box.y0 < tb.y1))
-                return {within, within_count};
-            if (at_top[by_y].regular)
-                within[within_count++] = static_cast<std::uint32_t>(by_top.at(by_y));
-            by_y = by_top.first_from(by_y + 1);
-            if (by_x == by_right->size() || !(by_right->right_at(by_x) <= tb.x0 + 1))
-                return {left, left_count};
-            left[left_count++] = static_cast<std::uint32_t>(by_right->at(by_x));
-            by_x = by_right->first_from(by_x + 1);
-        }
-    };
-    // Nearly every T starts few blocks within its rows: the walk down finds
-    // them alone. For the few tall ones, the blocks ending left of T are
-    // looked for among all blocks, until that has cost a few looks at each
-    // block; from then on the blocks sorted by right edge are walked too.
     const auto find_candidates = [&](std::size_t t, std::size_t front) {
         const FrameBox& tb = blocks[t].box;
         beside.clear();
-        Listed complete;  // the blocks not yet offered
-        if (!is_regular[t]) {
-            // Rows whose bottom is -inf or whose top is +inf meet none.
-            if (meets_rows(tb)) complete = walk_down_all(front);
-        } else if (by_right) {
-            complete = walk_both(tb, front);
-        } else if (!walk_down_alone(tb, front)) {
-            if (looks_left >= blocks.size()) {
-                complete = look_left(tb);
-            } else {
-                sort_by_right();
-                complete = walk_both(tb, front);
-            }
-        }
-        // Inlined into both loops: as a call, its entry and exit cost more
-        // than its test.
-        const auto offer = [&](std::size_t b) __attribute__((always_inline)) {
+        const float right_bound = tb.x0 + 1;
+        // An undefined left edge has none on its left.
+        if (!meets_rows(tb) || std::isnan(right_bound)) return;
+        const auto offer = [&](std::size_t b) {
             const FrameBox& bb = blocks[b].box;
             if (beside_left(bb, tb, NanIgnoring{})) beside.emplace_back(total_order_key(bb.x0), b);
         };
-        for (std::size_t b : complete) offer(b);
-        if (is_regular[t] && irregular)
-            for (std::size_t pos = irregular->first_from(0);
-                 pos < irregular->size() && irregular->right_at(pos) <= tb.x0 + 1;
-                 pos = irregular->first_from(pos + 1))
-                offer(irregular->at(pos));
+        // T stands at front.
+        const bool regular_t = at_top[front].beside == Beside::kRegular;
+        if (!regular_t || !walk_down_alone(tb, front)) {
+            if (!least_right) build_least_right();
+            // A bound of +0 where it is -0: -0 <= +0 as floats, not as keys.
+            const auto bound = static_cast<std::uint32_t>(unsigned_order_key(right_bound + 0.0f));
+            const std::size_t end = rows_end(tb, front);
+            // Each taken block met leaves the tree: met once at most.
+            for (std::size_t pos = least_right->first_at_most(front, end, bound); pos < end;
+                 pos = least_right->first_at_most(pos + 1, end, bound)) {
+                const std::size_t b = by_top.at(pos);
+                if (taken[b])
+                    least_right->take(pos);
+                else
+                    offer(b);
+            }
+        }
+        const float height = tb.y1 - tb.y0;
+        if (nan_tops && regular_t && height > 0 && height < kInf) {
+            while (nan_tops_passed < nan_tops_by_bottom.size() &&
+                   blocks[nan_tops_by_bottom[nan_tops_passed]].box.y1 <= tb.y0)
+                nan_tops->take_block(nan_tops_by_bottom[nan_tops_passed++]);
+            for (std::size_t pos = nan_tops->first_from(0);
+                 pos < nan_tops->size() && nan_tops->right_at(pos) <= right_bound;
+                 pos = nan_tops->first_from(pos + 1))
+                offer(nan_tops->at(pos));
+        }
         // Most topmost blocks have none beside them, or one.
         if (beside.size() > 1) {
             std::sort(beside.begin(), beside.end());
@@ -458,8 +423,7 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         order.push_back(emit);
         taken[emit] = true;
         by_top.take(top_position[emit]);
-        if (by_right) by_right->take_block(emit);
-        if (irregular) irregular->take_block(emit);
+        if (nan_tops) nan_tops->take_block(emit);
     }
     return order;
 }

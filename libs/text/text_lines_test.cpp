@@ -11,6 +11,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "text/float_order.hpp"
@@ -923,6 +925,153 @@ TEST(TextBlocks, BlocksWithOddRowsGiveTheScanOrder) {
             blocks.push_back({0, 0, box});
         }
         ASSERT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << "round " << round;
+    }
+}
+
+// Blocks of one odd kind of rows among regular ones, a few of them tall
+// enough to hold more blocks in their rows than a walk down passes on its
+// own: blocks with undefined tops whose bottoms are spread over the page
+// (they stand left of the topmost blocks above their bottoms only), with
+// undefined bottoms or both, and tops or bottoms that are infinite. Each
+// kind both stands left of others and is the topmost block itself.
+TEST(TextBlocks, OddRowsBesideTallBlocksGiveTheScanOrder) {
+    static constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    static constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::pair<float, float> (*rows)(float top, float bottom);
+    };
+    const Case cases[] = {
+        {"undefined tops",
+         [](float, float bottom) {
+             return std::pair{nan, bottom};
+         }},
+        {"-NaN tops",
+         [](float, float bottom) {
+             return std::pair{-nan, bottom};
+         }},
+        {"undefined bottoms",
+         [](float top, float) {
+             return std::pair{top, nan};
+         }},
+        {"undefined rows",
+         [](float, float) {
+             return std::pair{nan, -nan};
+         }},
+        {"-inf tops",
+         [](float, float bottom) {
+             return std::pair{-inf, bottom};
+         }},
+        {"+inf bottoms",
+         [](float top, float) {
+             return std::pair{top, inf};
+         }},
+    };
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<float> x(0, 600), y(0, 400);
+    for (const Case& c : cases) {
+        std::vector<Block> blocks;
+        for (int i = 0; i < 600; ++i) {
+            const float x0 = x(rng), y0 = y(rng);
+            const float h = i % 40 == 3 ? 150.0f : 10.0f;
+            FrameBox box{x0, y0, x0 + 20, y0 + h};
+            if (i % 4 == 1) std::tie(box.y0, box.y1) = c.rows(box.y0, box.y1);
+            blocks.push_back({0, 0, box});
+        }
+        EXPECT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << c.name;
+    }
+}
+
+// Blocks with -NaN tops come first in top order, and each one, as the
+// topmost block, used to walk every block still to come. Here they end
+// above the page and stand right of a column of lines, so nothing stands
+// beside anything: they come first, by index, then the lines top down.
+TEST(TextBlocks, ManyBlocksWithUndefinedTopsAreOrderedQuickly) {
+    const auto page = [](int count) {
+        std::vector<Block> blocks;
+        for (int i = 0; i < count; ++i) {
+            const float y = 12.0f * static_cast<float>(i);
+            blocks.push_back({0, 0, {0, y, 50, y + 10}});
+            if (i % 6 == 0) blocks.push_back({0, 0, {100, -std::nanf(""), 150, -1000}});
+        }
+        return blocks;
+    };
+    const auto expected_order = [](const std::vector<Block>& blocks) {
+        std::vector<std::size_t> order;
+        for (const bool undefined_top : {true, false})
+            for (std::size_t b = 0; b < blocks.size(); ++b)
+                if (std::isnan(blocks[b].box.y0) == undefined_top) order.push_back(b);
+        return order;
+    };
+    const auto few = page(600);
+    ASSERT_EQ(order_blocks_by_scan(few), expected_order(few));
+    const auto many = page(100000);
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::size_t> order = order_blocks(many);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(order, expected_order(many));
+}
+
+// Fragments whose left edges are -inf, a column of lines: no two of them
+// continue one another (their overlap and width are both infinite), so each
+// opens a block of its own, and every fragment used to be offered every such
+// block opened before it. Other fragments beside them continue them.
+TEST(TextBlocks, ManyBlocksWithInfiniteEdgesAreBuiltQuickly) {
+    const auto page = [](int lines) {
+        std::vector<std::pair<FrameBox, float>> boxes;
+        for (int i = 0; i < lines; ++i) {
+            const float y = 12.0f * static_cast<float>(i);
+            boxes.push_back({{-std::numeric_limits<float>::infinity(), y, 50, y + 10}, 10});
+            if (i % 5 == 1) boxes.push_back({{20, y + 11, 40, y + 21}, 10});
+        }
+        return fragments_of(boxes);
+    };
+    const auto few = page(500);
+    ASSERT_TRUE(blocks_as_scanned(few, build_blocks(few).value()));
+    const auto many = page(60000);
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<BlockLayout> layout = build_blocks(many);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    ASSERT_TRUE(layout);
+    // Each line of -inf edges a block of its own, one in five with the
+    // fragment below it; the blocks in the order they were opened.
+    ASSERT_EQ(layout->blocks.size(), 60000u);
+    std::size_t f = 0;
+    for (std::size_t b = 0; b < layout->blocks.size(); ++b) {
+        const auto own = layout->fragments_of(layout->blocks[b]);
+        ASSERT_EQ(own.front(), f) << "block " << b;
+        ASSERT_EQ(own.size(), b % 5 == 1 ? 2u : 1u) << "block " << b;
+        f += own.size();
+    }
+}
+
+// A block whose left or right edge is undefined or infinite, on a page of
+// many grid columns, continued by a fragment below it far along the side
+// the edge leaves open: the block must be offered to it, wherever its other
+// edge stands.
+TEST(TextBlocks, BlocksWithOpenEdgesAreContinuedFarAlong) {
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float x0, x1;  // of the block's first fragment
+        float below;   // left edge of the fragment below, 50 wide
+    };
+    const Case cases[] = {{"undefined right edge", 5, nan, 3000},
+                          {"undefined left edge", nan, 3300, 20},
+                          {"infinite right edge", 5, inf, 3000},
+                          {"infinite left edge", -inf, 3300, 20}};
+    for (const Case& c : cases) {
+        std::vector<std::pair<FrameBox, float>> boxes;
+        for (int i = 0; i < 300; ++i) {
+            const float x = 11.0f * static_cast<float>(i);
+            boxes.push_back({{x, 0, x + 6, 10}, 10});
+        }
+        boxes.push_back({{c.x0, 100, c.x1, 110}, 10});
+        boxes.push_back({{c.below, 112, c.below + 50, 122}, 10});
+        const auto fragments = fragments_of(boxes);
+        const BlockLayout layout = build_blocks(fragments).value();
+        EXPECT_TRUE(blocks_as_scanned(fragments, layout)) << c.name;
+        EXPECT_EQ(layout.blocks.size(), 301u) << c.name;
     }
 }
 
