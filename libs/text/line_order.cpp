@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <utility>
 
@@ -107,8 +108,11 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
     // index where it is asked for, rather than listed beside the words. The
     // lists are the buffers' and sized once: grown glyph by glyph, or made
     // afresh for each line, they cost more than the sort.
-    std::vector<std::uint32_t>& piece_of = buffers.piece_of;
-    if (piece_of.size() < glyphs.size()) piece_of.resize(glyphs.size());
+    if (buffers.piece_slots < glyphs.size()) {
+        buffers.piece_of = std::make_unique_for_overwrite<std::uint32_t[]>(glyphs.size());
+        buffers.piece_slots = glyphs.size();
+    }
+    std::uint32_t* const piece_of = buffers.piece_of.get();
     std::vector<std::uint64_t>& keys = buffers.keys;
     keys.resize(glyph_count);
     std::uint64_t* key = keys.data();

@@ -5,6 +5,7 @@
 // into reading order.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -75,7 +76,10 @@ struct LineOrderBuffers {
     std::vector<std::int32_t> gap_keys;
     std::vector<GlyphRange> solid;
     std::vector<std::size_t> zero_width;
-    std::vector<std::uint32_t> piece_of;
+    // Per glyph of the group, its piece: each entry asked for is written
+    // first, so the storage is not cleared when it grows (to `piece_slots`).
+    std::unique_ptr<std::uint32_t[]> piece_of;
+    std::size_t piece_slots = 0;
     std::vector<std::uint64_t> keys;
     std::vector<std::size_t> piece_sets;  // per piece: its parent in the sets
     std::vector<std::size_t> set_of;      // per piece: its set's root

@@ -176,6 +176,7 @@ class PageTextBuilder final : public LineSink {
         bool any_run = !line_ids_.empty();
         std::uint32_t last_id = any_run ? line_ids_.back() : 0;
         bool last_blank = last_blank_;
+        const TextGlyph* last_taken = nullptr;  // by a call of lone glyphs
         const std::uint32_t base =
             !any_run ? 0 : (last_id == kLastLineId ? kLastLineId : last_id + 1);
         // The runs pushed here, in one loop with no call per glyph.
@@ -194,11 +195,17 @@ class PageTextBuilder final : public LineSink {
             }
             const TextGlyph& glyph = glyphs[g];
             // A space never starts a line nor touches a blank run, whatever
-            // the reordering of a line did.
+            // the reordering of a line did. Glyphs that are lines of their own
+            // take no space: whether one is blank is asked of the last alone.
             const bool line_start = !any_run || last_id != line_id;
-            const bool blank = is_blank(glyph.text);
-            const bool space = e.space && !line_start && !blank && !last_blank;
-            last_blank = blank;
+            bool space = false;
+            if constexpr (ids == LineIds::each_new) {
+                last_taken = &glyph;
+            } else {
+                const bool blank = is_blank(glyph.text);
+                space = e.space && !line_start && !blank && !last_blank;
+                last_blank = blank;
+            }
             search_.add(glyph.text, any_run && (space || line_start));
             // Built in place from its fields: a run made empty first is
             // cleared byte by byte before it is written.
@@ -213,6 +220,7 @@ class PageTextBuilder final : public LineSink {
                 space_before_[runs_.size() - 1] = true;
             }
         }
+        if (last_taken) last_blank = is_blank(last_taken->text);
         last_blank_ = last_blank;
     }
 
