@@ -1,6 +1,7 @@
 #include "text/line_order.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -258,14 +259,21 @@ GlyphTraits decoded_traits_of(std::string_view text) {
     return t;
 }
 
+// The traits of each ASCII character: blank or not, and a space or not.
+constexpr std::array<GlyphTraits, 0x80> kAsciiTraits = [] {
+    std::array<GlyphTraits, 0x80> traits{};
+    for (char32_t c = 0; c < traits.size(); ++c)
+        traits[c] = static_cast<GlyphTraits>((c == ' ' || (c >= 0x09 && c <= 0x0D) ? kBlank : 0) |
+                                             (c == ' ' ? kRtlLetterOrSpace : 0));
+    return traits;
+}();
+
 // Nearly every glyph is one ASCII character: neither CJK, complex nor
-// right-to-left, told inline for every glyph of a line; so is one Hebrew or
-// Arabic letter.
+// right-to-left, told inline for every glyph of a line, by a look-up where
+// the tests for blanks took a branch each; so is one Hebrew or Arabic letter.
 inline GlyphTraits traits_of(std::string_view text) {
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
-        return static_cast<GlyphTraits>(
-            (is_space_char(static_cast<unsigned char>(text[0])) ? kBlank : 0) |
-            (text[0] == ' ' ? kRtlLetterOrSpace : 0));
+        return kAsciiTraits[static_cast<unsigned char>(text[0])];
     if (is_one_rtl_letter(text)) return kRtl | kRtlLetterOrSpace;
     return decoded_traits_of(text);
 }
