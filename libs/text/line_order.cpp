@@ -343,7 +343,8 @@ LineScript set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order or
             const float gap = gaps[k - 1];
             if ((prev & cur & kCjk) && gap < 0.5f * line_height) space = false;
             if (((prev | cur) & kComplex) && gap < 0.6f * line_height) space = false;
-            if (!(gap > threshold || placed.is_break)) space = false;
+            // Without a branch: wide and narrow gaps alternate.
+            space = space & ((gap > threshold) | placed.is_break);
         } else {
             // No gap is above the threshold: only a forced break is spaced.
             space = space && placed.is_break;
