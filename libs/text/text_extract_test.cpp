@@ -264,8 +264,8 @@ TEST(TextExtract, ModeSwitchedInsideTextObjectCapturesEachRunInItsOwnMode) {
     const auto texts = [&](const std::string& shown, bool pattern) {
         const std::string paint = pattern ? "/Pattern cs /S scn /Pattern CS /S SCN " : "";
         TextPageRunner runner(fixtures::make_pdf(
-            {{"/MediaBox [0 0 400 300]", resources, "q " + paint + "BT /F1 10 Tf 20 200 Td " +
-                                                         shown + " ET 0 0 400 300 re f Q"}}));
+            {{"/MediaBox [0 0 400 300]", resources,
+              "q " + paint + "BT /F1 10 Tf 20 200 Td " + shown + " ET 0 0 400 300 re f Q"}}));
         std::string out;
         for (const TextGlyph& g : runner.capture(0).glyphs) out += g.text;
         return out;
@@ -276,7 +276,8 @@ TEST(TextExtract, ModeSwitchedInsideTextObjectCapturesEachRunInItsOwnMode) {
                 const std::string a = std::to_string(first) + " Tr (ab) Tj ";
                 const std::string b = std::to_string(second) + " Tr (cd) Tj";
                 EXPECT_EQ(texts(a + b, pattern), texts(a, pattern) + texts(b, pattern))
-                    << "modes " << first << " then " << second << (pattern ? " with a pattern" : "");
+                    << "modes " << first << " then " << second
+                    << (pattern ? " with a pattern" : "");
             }
         }
     }
