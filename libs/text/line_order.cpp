@@ -1,9 +1,11 @@
 #include "text/line_order.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <utility>
 
@@ -104,11 +106,14 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
     // Sorted by x0, ties by glyph index (the ranges do not overlap), in one
     // sort of words in place: the index goes below x0's key, as a page holds
     // far fewer than 2^32 glyphs, and each glyph's piece is looked up by its
-    // index afterwards. The lists are the buffers' and sized once: grown
-    // glyph by glyph, or made afresh for each line, they cost more than the
-    // sort.
-    std::vector<std::uint32_t>& piece_of = buffers.piece_of;
-    if (piece_of.size() < glyphs.size()) piece_of.resize(glyphs.size());
+    // index where it is asked for, rather than listed beside the words. The
+    // lists are the buffers' and sized once: grown glyph by glyph, or made
+    // afresh for each line, they cost more than the sort.
+    if (buffers.piece_slots < glyphs.size()) {
+        buffers.piece_of = std::make_unique_for_overwrite<std::uint32_t[]>(glyphs.size());
+        buffers.piece_slots = glyphs.size();
+    }
+    std::uint32_t* const piece_of = buffers.piece_of.get();
     std::vector<std::uint64_t>& keys = buffers.keys;
     keys.resize(glyph_count);
     std::uint64_t* key = keys.data();
@@ -119,12 +124,8 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
         }
     }
     std::sort(keys.begin(), keys.end());
-    std::vector<PieceGlyph>& listed = buffers.by_x0;
-    listed.resize(glyph_count);
-    for (std::size_t k = 0; k < glyph_count; ++k) {
-        const std::size_t g = glyph_of(keys[k]);
-        listed[k] = {g, piece_of[g]};
-    }
+    const auto glyph_at = [&](std::size_t k) { return glyph_of(keys[k]); };
+    const auto piece_at = [&](std::size_t k) { return piece_of[glyph_of(keys[k])]; };
 
     const std::size_t n = solid.size();
     std::vector<std::size_t>& parent = buffers.piece_sets;
@@ -132,19 +133,19 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
     std::iota(parent.begin(), parent.end(), std::size_t{0});
     bool any_union = false;
     bool budget_spent = false;
-    std::size_t budget = kOverlapBudgetPerGlyph * listed.size();
-    for (std::size_t i = 0; i < listed.size() && !budget_spent; ++i) {
-        const FrameBox& bi = glyphs[listed[i].glyph].box;
-        for (std::size_t j = i + 1; j < listed.size(); ++j) {
-            const FrameBox& bj = glyphs[listed[j].glyph].box;
+    std::size_t budget = kOverlapBudgetPerGlyph * glyph_count;
+    for (std::size_t i = 0; i < glyph_count && !budget_spent; ++i) {
+        const FrameBox& bi = glyphs[glyph_at(i)].box;
+        for (std::size_t j = i + 1; j < glyph_count; ++j) {
+            const FrameBox& bj = glyphs[glyph_at(j)].box;
             if (!(bj.x0 < bi.x1)) break;
             if (budget == 0) {
                 budget_spent = true;
                 break;
             }
             --budget;
-            const std::size_t ri = find_set(parent, listed[i].piece);
-            const std::size_t rj = find_set(parent, listed[j].piece);
+            const std::size_t ri = find_set(parent, piece_at(i));
+            const std::size_t rj = find_set(parent, piece_at(j));
             if (ri == rj) continue;
             if (min_f(bi.x1, bj.x1) - bj.x0 > 0.25f * min_f(height_of(bi), height_of(bj))) {
                 parent[ri] = rj;
@@ -155,8 +156,8 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
     if (budget_spent) {
         std::fill(parent.begin(), parent.end(), std::size_t{0});
     } else if (!any_union) {
-        out.reserve(listed.size());
-        for (const PieceGlyph& l : listed) out.push_back({l.glyph, false});
+        out.reserve(glyph_count);
+        for (std::size_t k = 0; k < glyph_count; ++k) out.push_back({glyph_at(k), false});
         return;
     }
 
@@ -200,10 +201,10 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
                    pool.begin() + static_cast<std::ptrdiff_t>(tangle.end));
     };
     for (std::size_t k = 0; k < glyph_count; ++k) {
-        if (cluster_size(root[listed[k].piece]) > 1) continue;
+        if (cluster_size(root[piece_at(k)]) > 1) continue;
         while (next_tangle < tangles.size() && tangles[next_tangle].place < keys[k])
             place_next_tangle();
-        out.push_back({listed[k].glyph, false});
+        out.push_back({glyph_at(k), false});
     }
     while (next_tangle < tangles.size()) place_next_tangle();
 }
@@ -258,14 +259,21 @@ GlyphTraits decoded_traits_of(std::string_view text) {
     return t;
 }
 
+// The traits of each ASCII character: blank or not, and a space or not.
+constexpr std::array<GlyphTraits, 0x80> kAsciiTraits = [] {
+    std::array<GlyphTraits, 0x80> traits{};
+    for (char32_t c = 0; c < traits.size(); ++c)
+        traits[c] = static_cast<GlyphTraits>((c == ' ' || (c >= 0x09 && c <= 0x0D) ? kBlank : 0) |
+                                             (c == ' ' ? kRtlLetterOrSpace : 0));
+    return traits;
+}();
+
 // Nearly every glyph is one ASCII character: neither CJK, complex nor
-// right-to-left, told inline for every glyph of a line; so is one Hebrew or
-// Arabic letter.
+// right-to-left, told inline for every glyph of a line, by a look-up where
+// the tests for blanks took a branch each; so is one Hebrew or Arabic letter.
 inline GlyphTraits traits_of(std::string_view text) {
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
-        return static_cast<GlyphTraits>(
-            (is_space_char(static_cast<unsigned char>(text[0])) ? kBlank : 0) |
-            (text[0] == ' ' ? kRtlLetterOrSpace : 0));
+        return kAsciiTraits[static_cast<unsigned char>(text[0])];
     if (is_one_rtl_letter(text)) return kRtl | kRtlLetterOrSpace;
     return decoded_traits_of(text);
 }
@@ -335,7 +343,8 @@ LineScript set_spaces(std::span<const LineGlyph> glyphs, std::size_t n, Order or
             const float gap = gaps[k - 1];
             if ((prev & cur & kCjk) && gap < 0.5f * line_height) space = false;
             if (((prev | cur) & kComplex) && gap < 0.6f * line_height) space = false;
-            if (!(gap > threshold || placed.is_break)) space = false;
+            // Without a branch: wide and narrow gaps alternate.
+            space = space & ((gap > threshold) | placed.is_break);
         } else {
             // No gap is above the threshold: only a forced break is spaced.
             space = space && placed.is_break;

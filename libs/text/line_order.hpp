@@ -5,6 +5,7 @@
 // into reading order.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -42,12 +43,6 @@ struct PlacedGlyph {
     bool is_break = false;
 };
 
-// A glyph of the line's piece `piece`.
-struct PieceGlyph {
-    std::size_t glyph = 0;
-    std::size_t piece = 0;
-};
-
 // A tangle of overlapping pieces, placed as a whole among the line's other
 // glyphs: its glyphs are [begin, end) of the pool a line's tangles share. It
 // is placed by its left edge (total order), ties by a glyph index of it,
@@ -70,8 +65,8 @@ struct TangledPiece {
 
 // What ordering one line after another reuses: the glyphs of the last line
 // ordered, its gaps, and its pieces with and without width; for a line of
-// several pieces, each glyph's piece by glyph index, the sort keys and the
-// glyphs by x0, the sets of overlapping pieces, the pieces grouped by set,
+// several pieces, each glyph's piece by glyph index, the sort keys (the
+// glyphs by x0), the sets of overlapping pieces, the pieces grouped by set,
 // the tangles placed and their glyphs, the pieces of a tangle and their glyphs
 // sorted, and the glyphs placed before and after those without width join.
 // A line then allocates nothing once the lists have grown to its size.
@@ -81,9 +76,11 @@ struct LineOrderBuffers {
     std::vector<std::int32_t> gap_keys;
     std::vector<GlyphRange> solid;
     std::vector<std::size_t> zero_width;
-    std::vector<std::uint32_t> piece_of;
+    // Per glyph of the group, its piece: each entry asked for is written
+    // first, so the storage is not cleared when it grows (to `piece_slots`).
+    std::unique_ptr<std::uint32_t[]> piece_of;
+    std::size_t piece_slots = 0;
     std::vector<std::uint64_t> keys;
-    std::vector<PieceGlyph> by_x0;
     std::vector<std::size_t> piece_sets;  // per piece: its parent in the sets
     std::vector<std::size_t> set_of;      // per piece: its set's root
     std::vector<std::size_t> set_starts;  // per set and one past: where its pieces start

@@ -90,20 +90,6 @@ std::uint64_t smallest_rank(const GroupOrder& group, const std::vector<std::uint
     return r;
 }
 
-// Whether a text that is not one printable ASCII character is blank; one
-// Hebrew or Arabic letter is told without decoding.
-bool is_blank_beyond_ascii(const std::string& text) {
-    if (is_one_rtl_letter(text)) return false;
-    return is_blank_text(text);
-}
-
-// A glyph of one ASCII character other than a space is the usual case,
-// told inline without decoding.
-[[gnu::always_inline]] inline bool is_blank(const std::string& text) {
-    if (text.size() == 1 && text[0] > ' ' && text[0] < 0x7f) return false;
-    return is_blank_beyond_ascii(text);
-}
-
 // Builds the page's three sequences and its search text, taking each
 // glyph's run at most once. As a LineSink it takes each line handed to it
 // as one new line.
@@ -176,6 +162,7 @@ class PageTextBuilder final : public LineSink {
         bool any_run = !line_ids_.empty();
         std::uint32_t last_id = any_run ? line_ids_.back() : 0;
         bool last_blank = last_blank_;
+        const TextGlyph* last_taken = nullptr;  // by a call of lone glyphs
         const std::uint32_t base =
             !any_run ? 0 : (last_id == kLastLineId ? kLastLineId : last_id + 1);
         // The runs pushed here, in one loop with no call per glyph.
@@ -194,12 +181,35 @@ class PageTextBuilder final : public LineSink {
             }
             const TextGlyph& glyph = glyphs[g];
             // A space never starts a line nor touches a blank run, whatever
-            // the reordering of a line did.
+            // the reordering of a line did. Glyphs that are lines of their own
+            // take no space: whether one is blank is asked of the last alone.
             const bool line_start = !any_run || last_id != line_id;
-            const bool blank = is_blank(glyph.text);
-            const bool space = e.space && !line_start && !blank && !last_blank;
-            last_blank = blank;
-            search_.add(glyph.text, any_run && (space || line_start));
+            bool space = false;
+            const std::string& text = glyph.text;
+            if constexpr (ids == LineIds::each_new) {
+                last_taken = &glyph;
+                search_.add(text, any_run && line_start);
+            } else {
+                // Whether the search text parts the run from the one before,
+                // the run being `blank` or not.
+                const auto separated = [&](bool blank) {
+                    space = e.space && !line_start && !blank && !last_blank;
+                    last_blank = blank;
+                    return any_run && (space || line_start);
+                };
+                // A glyph of one ASCII character is the usual case, told blank
+                // or not inline, once for the run and its search text; so is
+                // one Hebrew or Arabic letter, without decoding.
+                if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
+                    const auto c = static_cast<unsigned char>(text[0]);
+                    const bool blank = is_space_char(c);
+                    search_.add_ascii(c, blank, separated(blank));
+                } else {
+                    const char32_t letter = one_rtl_letter(text);
+                    const bool blank = letter == 0 && is_blank_text(text);
+                    search_.add_beyond_ascii(text, letter, separated(blank));
+                }
+            }
             // Built in place from its fields: a run made empty first is
             // cleared byte by byte before it is written.
             runs_.emplace_back(glyph.text, glyph.bbox, glyph.quad, glyph.direction32);
@@ -213,6 +223,7 @@ class PageTextBuilder final : public LineSink {
                 space_before_[runs_.size() - 1] = true;
             }
         }
+        if (last_taken) last_blank = is_blank_text(last_taken->text);
         last_blank_ = last_blank;
     }
 

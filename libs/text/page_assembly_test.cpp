@@ -133,6 +133,54 @@ TEST(PageAssembly, LinesGetIncreasingIdsAndNoSpaceAtTheirStart) {
     EXPECT_EQ(text->search_text().run_starts.size(), text->size());
 }
 
+// The search text built with the runs is the one built from the finished
+// page afterwards: blanks collapse, letters fold and runs part alike, for
+// ASCII letters and blanks, right-to-left letters, other blanks, ligatures
+// and lone glyphs.
+TEST(PageAssembly, SearchTextIsTheOneBuiltFromThePage) {
+    std::vector<TextGlyph> glyphs;
+    add_word(glyphs, "Ab", {20, 100});
+    const std::pair<const char*, Vec2> lone_runs[] = {
+        {" ", {32, 100}},
+        {"\t", {38, 100}},
+        {"\xD8\xA8", {70, 100}},      // Arabic beh
+        {"\xC2\xA0", {76, 100}},      // a no-break space
+        {"\xEF\xAC\x81", {82, 100}},  // the ligature fi
+        {"x", {300, 20}},
+        {" ", {200, 300}},
+        {"Y", {100, 380}},
+    };
+    for (const auto& [run, at] : lone_runs) glyphs.push_back(placed_glyph(run, at, kRight));
+    add_word(glyphs, "CD", {44, 100});
+    auto text = assemble_page_text(glyphs, kPage);
+    ASSERT_TRUE(text.has_value()) << text.error();
+    ASSERT_EQ(text->size(), glyphs.size());
+    const SearchText rebuilt = build_search_text(*text, false);
+    EXPECT_EQ(text->search_text().folded, rebuilt.folded);
+    EXPECT_EQ(text->search_text().run_starts, rebuilt.run_starts);
+}
+
+// A line drawn a second time among glyphs standing alone is read once, and
+// the glyphs after the copy keep their places in the reading order.
+TEST(PageAssembly, LineDrawnAgainAmongLoneGlyphsIsReadOnce) {
+    std::vector<TextGlyph> glyphs;
+    glyphs.push_back(placed_glyph("p", {300, 40}, kRight));
+    add_word(glyphs, "Title", {20, 100});
+    glyphs.push_back(placed_glyph("q", {200, 300}, kRight));
+    glyphs.push_back(placed_glyph("r", {340, 200}, kRight));
+    add_word(glyphs, "Body", {20, 160});
+    const std::vector<TextGlyph> once = glyphs;
+    std::vector<TextGlyph> twice;
+    for (std::size_t g = 0; g < once.size(); ++g) {
+        twice.push_back(once[g]);
+        if (g == 5) add_word(twice, "Title", {20.5, 100.5});  // again, after its last glyph
+    }
+    glyphs.push_back(placed_glyph("s", {100, 360}, kRight));
+    twice.push_back(glyphs.back());
+    EXPECT_EQ(read_assembled(twice), read_assembled(glyphs));
+    EXPECT_EQ(read_assembled(glyphs), "p\nTitle\nBody\nr\nq\ns");
+}
+
 TEST(PageAssembly, UpsideDownAndSidewaysPagesReadInTheirOwnFrame) {
     std::vector<TextGlyph> glyphs;
     add_word(glyphs, "down", {300, 300}, {-1, 0});   // upside down, starting at the right

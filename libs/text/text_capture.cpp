@@ -53,8 +53,16 @@ struct RenderModes {
     }
     // Modes 0 and 2 fill without clipping: a text clip then is the shape of
     // a pattern fill. Modes 1 and 2 stroke without clipping.
-    bool fills_through_clip() const { return current == 0 || current == 2; }
-    bool strokes_through_clip() const { return current == 1 || current == 2; }
+    static bool fills_through_clip(int mode) { return mode == 0 || mode == 2; }
+    static bool strokes_through_clip(int mode) { return mode == 1 || mode == 2; }
+    bool fills_through_clip() const { return fills_through_clip(current); }
+    bool strokes_through_clip() const { return strokes_through_clip(current); }
+    // Whether text shown in `mode` is captured as text shown in the current
+    // mode is: all that the capture asks of a mode.
+    bool captures_alike(int mode) const {
+        return fills_through_clip(mode) == fills_through_clip() &&
+               strokes_through_clip(mode) == strokes_through_clip();
+    }
 };
 
 // The capture under way on this thread. MuPDF hands the processor hooks only
@@ -436,9 +444,13 @@ void text_Q(fz_context* ctx, pdf_processor* proc) {
     state->modes.restore();
 }
 
+// The glyphs still buffered reach the device in the mode they were shown in
+// where the new mode would capture them otherwise. Only there: a layer of
+// recognized text sets its invisible mode again before every word, and a
+// flush for each cut the text object word by word.
 void text_Tr(fz_context* ctx, pdf_processor* proc, int render) {
     CaptureState* state = current_capture;
-    flush_glyphs(ctx, proc);
+    if (!state->modes.captures_alike(render)) flush_glyphs(ctx, proc);
     state->modes.current = render;
     state->run_Tr(ctx, proc, render);
 }

@@ -251,6 +251,38 @@ TEST(TextExtract, PatternFilledTextIsReadAndClipTextIsNot) {
     EXPECT_EQ(joined(*text), "shaded words\ntiled words\nstroked shading\nright");
 }
 
+// A mode set inside a text object applies from there on: each run is
+// captured as it would be in a text object of its own, whether the new mode
+// is captured otherwise or alike, painted with a pattern (a clip followed by
+// the paint) or not.
+TEST(TextExtract, ModeSwitchedInsideTextObjectCapturesEachRunInItsOwnMode) {
+    const std::string resources =
+        "<< " + kFonts +
+        " /Pattern << /S << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
+        "/Coords [0 0 400 0] /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] "
+        "/N 1 >> >> >> >> >>";
+    const auto texts = [&](const std::string& shown, bool pattern) {
+        const std::string paint = pattern ? "/Pattern cs /S scn /Pattern CS /S SCN " : "";
+        TextPageRunner runner(fixtures::make_pdf(
+            {{"/MediaBox [0 0 400 300]", resources,
+              "q " + paint + "BT /F1 10 Tf 20 200 Td " + shown + " ET 0 0 400 300 re f Q"}}));
+        std::string out;
+        for (const TextGlyph& g : runner.capture(0).glyphs) out += g.text;
+        return out;
+    };
+    for (const bool pattern : {false, true}) {
+        for (int first = 0; first < 8; ++first) {
+            for (int second = 0; second < 8; ++second) {
+                const std::string a = std::to_string(first) + " Tr (ab) Tj ";
+                const std::string b = std::to_string(second) + " Tr (cd) Tj";
+                EXPECT_EQ(texts(a + b, pattern), texts(a, pattern) + texts(b, pattern))
+                    << "modes " << first << " then " << second
+                    << (pattern ? " with a pattern" : "");
+            }
+        }
+    }
+}
+
 TEST(TextExtract, TablesAndMixedSpansUnderExclusions) {
     const std::string content = line(20, 250, "before") +
                                 "/Table << >> BDC /TD << /MCID 4 >> BDC " + line(20, 236, "cell") +

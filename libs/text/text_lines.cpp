@@ -106,13 +106,31 @@ inline bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
            same_text(earlier.text, later.text);
 }
 
+// The fragments of a group in drawing order, and where those of more than
+// one glyph ("lines") stand among them, ascending: only lines are looked at
+// for repeats, and on a page of scattered glyphs few fragments are lines.
+// Counted in 32 bits, as fragments are in the merge: each is a glyph's at
+// least.
+struct FoundFragments {
+    std::vector<Fragment> fragments;
+    std::vector<std::uint32_t> lines;
+};
+
 // Flattened: the push of each fragment, left as a call, cost about 30
 // instructions a fragment, on pages of lone glyphs one a glyph.
 template <typename Order>
-[[gnu::flatten]] std::vector<Fragment> find_fragments_with(std::span<const LineGlyph> glyphs) {
-    std::vector<Fragment> fragments;
-    if (glyphs.empty()) return fragments;
+[[gnu::flatten]] FoundFragments find_fragments_with(std::span<const LineGlyph> glyphs) {
+    FoundFragments found;
+    if (glyphs.empty()) return found;
+    std::vector<Fragment>& fragments = found.fragments;
+    std::vector<std::uint32_t>& lines = found.lines;
     fragments.reserve(glyphs.size());
+    // Each fragment ends a step that the next starts, so the list of lines
+    // is pushed to only where a line ends.
+    const auto push = [&](std::size_t first, std::size_t last, const FrameBox& box, float height) {
+        if (last - first > 1) lines.push_back(static_cast<std::uint32_t>(fragments.size()));
+        fragments.push_back({{first, last}, box, height});
+    };
     // box_height, in Order.
     const auto edge_height = [](const FrameBox& b) { return Order::hi(b.y1 - b.y0, 0.1f); };
     // The fragment being grown is kept in locals, and goes into the list when
@@ -146,8 +164,12 @@ template <typename Order>
         const float hmin = std::min(hp, hg), hmax = std::max(hp, hg);
         const float gap = gb.x0 - pb.x1;
         const float offset_limit = 0.5f * (hmin > std::fabs(gap) ? hmax : hmin);
-        const bool joins = gap < 3 * hmin && std::fabs(middle_g - middle_p) < offset_limit &&
-                           gb.x0 > pb.x0 - 2 * hmin && !repeats_at(g, hg);
+        // The cheap tests are combined without a branch each: on a page of
+        // scattered glyphs they fail at random, and only the repeat test
+        // is worth a jump.
+        const bool near = (gap < 3 * hmin) & (std::fabs(middle_g - middle_p) < offset_limit) &
+                          (gb.x0 > pb.x0 - 2 * hmin);
+        const bool joins = near && !repeats_at(g, hg);
         hp = hg;
         middle_p = middle_g;
         if (joins) {
@@ -158,19 +180,19 @@ template <typename Order>
             extent = std::max(extent, Order::hi(std::fabs(gb.x0 - fx0), std::fabs(gb.x1 - fx0)));
             continue;
         }
-        fragments.push_back({{first, g}, box, height});
+        push(first, g, box, height);
         first = g;
         box = gb;
         height = hg;
         extent = 0;
     }
-    fragments.push_back({{first, glyphs.size()}, box, height});
-    return fragments;
+    push(first, glyphs.size(), box, height);
+    return found;
 }
 
 // `all_finite` when every box edge is finite: then no edge, height, middle,
 // gap or extent worked out from them is undefined.
-std::vector<Fragment> find_fragments(std::span<const LineGlyph> glyphs, bool all_finite) {
+FoundFragments find_fragments(std::span<const LineGlyph> glyphs, bool all_finite) {
     return all_finite ? find_fragments_with<Plain>(glyphs)
                       : find_fragments_with<NanIgnoring>(glyphs);
 }
@@ -271,9 +293,8 @@ bool repeats_fragment(const Fragment& earlier, const Fragment& frag,
     return true;
 }
 
-// Kept fragments of more than one glyph ("lines") are counted in 32 bits
-// here, as fragments are in the merge: each is a glyph's at least. The lists
-// and maps below then take half the bytes.
+// Kept lines are counted in 32 bits, as the lines found are: the lists and
+// maps below then take half the bytes.
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
 // The last kept line of a key.
@@ -298,17 +319,16 @@ struct KeptLine {
     std::uint32_t next_waiting = kNone;
 };
 
-// A fragment of one glyph is never dropped nor entered for a later one to
-// repeat.
-bool lone_glyph(const Fragment& frag) { return frag.own.last - frag.own.first < 2; }
-
-// A line drawn twice in full (a shadow, a fake bold) is read once. Only
-// lines are looked up and entered, numbered as they are kept: on a page of
-// scattered glyphs, few of the fragments, and the fragments before the
-// first line all stay where they are.
-void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const LineGlyph> glyphs) {
-    const auto first_line = std::find_if_not(fragments.begin(), fragments.end(), lone_glyph);
-    if (first_line == fragments.end()) return;
+// A line drawn twice in full (a shadow, a fake bold) is read once. A
+// fragment of one glyph is never dropped nor entered for a later one to
+// repeat: only the lines `found.lines` are looked up and entered, numbered
+// as they are kept, and the fragments between them are moved on as a whole
+// once a line before them was dropped. On a page of scattered glyphs, few
+// fragments are lines, and the fragments before the first one dropped all
+// stay where they are.
+void drop_repeated_fragments(FoundFragments& found, std::span<const LineGlyph> glyphs) {
+    std::vector<Fragment>& fragments = found.fragments;
+    if (found.lines.empty()) return;
     // The list is not resized before the end: its storage and length are
     // read once, where the maps' stores made the loop read them again for
     // every fragment.
@@ -317,7 +337,7 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
     FlatMap<FragmentKey, LatestKept, FragmentKeyHash> latest;
     FlatMap<FragmentCell, CellFragments, FragmentCellHash> cells;
     std::vector<KeptLine> lines;
-    lines.reserve(static_cast<std::size_t>(fragments.end() - first_line));
+    lines.reserve(found.lines.size());
     // Kept line c becomes the latest of its key.
     const auto enter = [&](std::uint32_t c, const FragmentKey& key) {
         LatestKept& latest_kept = latest[key];
@@ -329,15 +349,19 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
             enter(c, key_of(list[lines[c].at], glyphs));
         cell = {kNone, kNone, true};
     };
-    // The kept fragments are moved to the front, [0, kept).
-    std::size_t kept = static_cast<std::size_t>(first_line - fragments.begin());
-    for (std::size_t at = kept; at < count; ++at) {
-        Fragment& frag = list[at];
-        if (lone_glyph(frag)) {
-            if (kept != at) list[kept] = std::move(frag);
-            ++kept;
-            continue;
-        }
+    // The kept fragments are moved to the front, [0, kept); those before
+    // `at` are placed.
+    std::size_t kept = 0;
+    std::size_t at = 0;
+    // The fragments of one glyph before `end` follow the kept ones.
+    const auto keep_lone_up_to = [&](std::size_t end) {
+        if (kept != at) std::move(list + at, list + end, list + kept);
+        kept += end - at;
+        at = end;
+    };
+    for (const std::uint32_t line_at : found.lines) {
+        keep_lone_up_to(line_at);
+        Fragment& frag = list[at++];
         const FragmentCell place = line_cell_of(frag, glyphs);
         bool near = false;
         for (int a = -1; a <= 1; ++a) {
@@ -370,7 +394,7 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
             }
             if (duplicate) continue;
         }
-        if (kept != at) list[kept] = std::move(frag);
+        if (kept != at - 1) list[kept] = std::move(frag);
         CellFragments& cell = cells[place];
         const auto line = static_cast<std::uint32_t>(lines.size());
         lines.push_back({static_cast<std::uint32_t>(kept)});
@@ -384,6 +408,7 @@ void drop_repeated_fragments(std::vector<Fragment>& fragments, std::span<const L
         }
         ++kept;
     }
+    keep_lone_up_to(count);
     fragments.resize(kept);
 }
 
@@ -403,8 +428,9 @@ bool assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
         all_kept ? items : std::span<const LineGlyph>(kept_glyphs);
 
     // Glyphs dropped take no part: the kept ones are finite wherever all were.
-    std::vector<Fragment> fragments = find_fragments(glyphs, kept_glyph_set.all_finite);
-    drop_repeated_fragments(fragments, glyphs);
+    FoundFragments found = find_fragments(glyphs, kept_glyph_set.all_finite);
+    drop_repeated_fragments(found, glyphs);
+    std::vector<Fragment>& fragments = found.fragments;
     const std::optional<MergedRanges> merged_ranges = merge_fragments(fragments);
     if (!merged_ranges) return false;
     const MergedRanges& merged = *merged_ranges;

@@ -305,6 +305,10 @@ bool is_ascii(std::string_view text) {
     return true;
 }
 
+// The search text's characters beyond those written are written before
+// they are read: clearing them first cost a pass over the whole string.
+std::size_t left_unwritten(char32_t*, std::size_t size) { return size; }
+
 }  // namespace
 
 struct SearchTextBuilder::CaseFolding {
@@ -313,13 +317,13 @@ struct SearchTextBuilder::CaseFolding {
 
 SearchTextBuilder::SearchTextBuilder(bool case_sensitive, std::size_t runs)
     : case_sensitive_(case_sensitive), folding_(std::make_unique<CaseFolding>()) {
-    out_.folded.resize(runs + runs / 4);
+    out_.folded.resize_and_overwrite(runs + runs / 4, left_unwritten);
     out_.run_starts.reserve(runs);
 }
 
 SearchTextBuilder::~SearchTextBuilder() = default;
 
-void SearchTextBuilder::grow() { out_.folded.resize(2 * used_ + 16); }
+void SearchTextBuilder::grow() { out_.folded.resize_and_overwrite(2 * used_ + 16, left_unwritten); }
 
 void SearchTextBuilder::add_chars(std::string_view text) {
     const auto push = [&](char32_t c) {

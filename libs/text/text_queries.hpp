@@ -66,19 +66,33 @@ class SearchTextBuilder {
     // The next run; `separated` when its page puts a space or a line change
     // before it.
     [[gnu::always_inline]] void add(std::string_view text, bool separated) {
-        out_.run_starts.push_back(static_cast<std::uint32_t>(used_));
-        if (separated && used_ > 0 && last() != U' ') put(U' ');
         // Nearly every run: one ASCII character, lower-cased on its own.
         if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
-            push_ascii(static_cast<unsigned char>(text[0]));
-            return;
+            const auto c = static_cast<unsigned char>(text[0]);
+            add_ascii(c, is_space_char(c), separated);
+        } else {
+            add_beyond_ascii(text, one_rtl_letter(text), separated);
         }
-        // So is one Hebrew or Arabic letter, which has no case.
-        if (const char32_t letter = one_rtl_letter(text)) {
+    }
+
+    // The same for a run of one ASCII character `c`, which the caller has
+    // told blank or not (is_space_char) already: the test then takes one
+    // branch, where spaces and letters alternate, not two.
+    [[gnu::always_inline]] void add_ascii(unsigned char c, bool blank, bool separated) {
+        start_run(separated);
+        push_ascii(c, blank);
+    }
+
+    // The same for a run that is not one ASCII character, `letter` its
+    // one_rtl_letter. One Hebrew or Arabic letter, the usual such run, has
+    // no case.
+    [[gnu::always_inline]] void add_beyond_ascii(std::string_view text, char32_t letter,
+                                                 bool separated) {
+        start_run(separated);
+        if (letter)
             put(letter);
-            return;
-        }
-        add_chars(text);
+        else
+            add_chars(text);
     }
 
     SearchText finish() {
@@ -87,6 +101,10 @@ class SearchTextBuilder {
     }
 
   private:
+    [[gnu::always_inline]] void start_run(bool separated) {
+        out_.run_starts.push_back(static_cast<std::uint32_t>(used_));
+        if (separated && used_ > 0 && last() != U' ') put(U' ');
+    }
     // The characters are written into `out_.folded` kept longer than what
     // was written, [0, used_): a character appended to the string itself
     // cost a call each.
@@ -98,8 +116,8 @@ class SearchTextBuilder {
     }
     void grow();
     // Inline in every caller: called out of line, it cost a call per glyph.
-    [[gnu::always_inline]] void push_ascii(unsigned char c) {
-        if (c == ' ' || (c >= 0x09 && c <= 0x0D)) {
+    [[gnu::always_inline]] void push_ascii(unsigned char c, bool blank) {
+        if (blank) {
             if (used_ > 0 && last() == U' ') return;
             c = ' ';
         } else if (!case_sensitive_ && c >= 'A' && c <= 'Z') {
