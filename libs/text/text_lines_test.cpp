@@ -350,8 +350,9 @@ std::vector<Fragment> fragments_of(const std::vector<std::pair<FrameBox, float>>
 // fragments between them (which never reach the index), a tall fragment
 // that widens every group's reach, a row that holds only a wide fragment,
 // boxes turned inside out (whose span moves as they grow), a fragment that
-// only a line merged from pieces reaches, and fragments that tie in place;
-// each in several scrambled orders.
+// only a line merged from pieces reaches, also where the grouping's first
+// pass leaves it alone, and fragments that tie in place; each in several
+// scrambled orders.
 TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
     using Boxes = std::vector<std::pair<FrameBox, float>>;
     const auto row = [](int count, float pitch, float width, bool inside_out) {
@@ -368,6 +369,27 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
                     {{124, 0, 130, 10}, 10}, {{300, 0, 306, 10}, 10}};
     Boxes tall = groups;
     tall.push_back({{1000, 0, 1010, 60}, 60});
+    // A line of pieces at midline `line_mid` whose right end has a piece
+    // set `climb` up or down, so that the merged line's midline moves that
+    // way, and a fragment at midline `lone_mid` left of the line, from
+    // `lone_left` to 10 short of it: two rows of the grouping from the line
+    // and far from the end piece, it stays alone in the grouping's first
+    // pass, yet the merged line reaches it. A fragment far off sets the
+    // lowest midline at 0, so that the rows fall as the cases need. With
+    // `second_mid`, a second fragment there, 10 left of the first, that
+    // only the line with the first fragment taken in reaches.
+    const auto lone_beyond = [](float line_mid, float climb, float lone_mid, float lone_left,
+                                float second_mid = 0) {
+        Boxes out = {{{1000, -5, 1006, 5}, 10}};
+        for (int i = 0; i <= 16; ++i) {
+            const float x = 6.0f * static_cast<float>(i), mid = line_mid + (i == 16 ? climb : 0);
+            out.push_back({{x, mid - 5, x + 6, mid + 5}, 10});
+        }
+        out.push_back({{lone_left, lone_mid - 5, -10, lone_mid + 5}, 10});
+        if (second_mid != 0)
+            out.push_back({{lone_left - 20, second_mid - 5, lone_left - 10, second_mid + 5}, 10});
+        return out;
+    };
     struct Case {
         const char* name;
         Boxes boxes;
@@ -426,6 +448,14 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
           {{11.8f, 0, 17.8f, 10}, 10},
           {{0, 0, 1, 10}, 10},
           {{-1.5f, 100, -1.4f, 110}, 10}}},
+        {"a lone fragment above that only a merged line reaches",
+         lone_beyond(3.05f, 2.9f, 6.3f, -16)},
+        {"a lone fragment below that only a merged line reaches",
+         lone_beyond(9.35f, -2.9f, 6.15f, -16)},
+        {"a wide lone fragment that only a merged line reaches",
+         lone_beyond(3.05f, 2.9f, 6.3f, -300)},
+        {"a lone fragment that only a merged line with another reaches",
+         lone_beyond(3.05f, 2.9f, 6.3f, -300, 2.0f)},
         {"ties in place",
          {{{0, 0, 6, 10}, 10},
           {{0, 0, 6, 10}, 10},
