@@ -150,6 +150,20 @@ JoinGroups gathered(Groups& groups, std::span<const std::uint32_t> fragment_of) 
     return out;
 }
 
+// The first of `count` values from `first` on, in ascending `key_of`, whose
+// key is not below `key`. Found without a branch on the values: the
+// grown groups look up rows and edges that follow the page's scatter.
+template <typename T, typename Key, typename KeyOf>
+const T* first_not_below(const T* first, std::size_t count, Key key, KeyOf key_of) {
+    if (count == 0) return first;
+    while (count > 1) {
+        const std::size_t half = count / 2;
+        first = key_of(first[half]) < key ? first + half : first;
+        count -= half;
+    }
+    return first + (key_of(*first) < key);
+}
+
 // The fragments still alone after the first pass, in its order (by row,
 // then left edge), with where each row starts: the grown groups look them
 // up here instead of walking every row they stand in again, pass after pass.
@@ -320,16 +334,18 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
             const std::uint64_t from_step =
                 std::max(step_of(from - lone.widest), std::uint64_t{1}) - 1;
             const std::uint64_t to_step = step_of(to);
+            const std::uint64_t* const rows_held = lone.row.data();
             auto r = static_cast<std::size_t>(
-                std::lower_bound(lone.row.begin(), lone.row.end(), first_row - (first_row > 0)) -
-                lone.row.begin());
+                first_not_below(rows_held, lone.row.size(), first_row - (first_row > 0),
+                                [](std::uint64_t row) { return row; }) -
+                rows_held);
             for (; r < lone.row.size() && lone.row[r] <= last_row; ++r) {
                 const auto row_key = static_cast<std::uint32_t>(lone.row[r] << left_bits);
                 const Entry* const row_end = lone.entries.data() + lone.start[r + 1];
-                const Entry* at =
-                    std::lower_bound(static_cast<const Entry*>(lone.entries.data() + lone.start[r]),
-                                     row_end, row_key | static_cast<std::uint32_t>(from_step),
-                                     [](const Entry& a, std::uint32_t key) { return a.key < key; });
+                const Entry* at = first_not_below(lone.entries.data() + lone.start[r],
+                                                  lone.start[r + 1] - lone.start[r],
+                                                  row_key | static_cast<std::uint32_t>(from_step),
+                                                  [](const Entry& a) { return a.key; });
                 const std::uint32_t last_key = row_key | static_cast<std::uint32_t>(to_step);
                 for (; at != row_end && at->key <= last_key; ++at) {
                     if (lone_looks-- == 0) return false;

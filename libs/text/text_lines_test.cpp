@@ -377,9 +377,11 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
     // pass, yet the merged line reaches it. A fragment far off sets the
     // lowest midline at 0, so that the rows fall as the cases need. With
     // `second_mid`, a second fragment there, 10 left of the first, that
-    // only the line with the first fragment taken in reaches.
+    // only the line with the first fragment taken in reaches. With
+    // `crowd_left` and `crowd_right`, fragments far apart in the first one's
+    // row, left of it and right of the line, among which it is looked up.
     const auto lone_beyond = [](float line_mid, float climb, float lone_mid, float lone_left,
-                                float second_mid = 0) {
+                                float second_mid = 0, int crowd_left = 0, int crowd_right = 0) {
         Boxes out = {{{1000, -5, 1006, 5}, 10}};
         for (int i = 0; i <= 16; ++i) {
             const float x = 6.0f * static_cast<float>(i), mid = line_mid + (i == 16 ? climb : 0);
@@ -388,13 +390,18 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
         out.push_back({{lone_left, lone_mid - 5, -10, lone_mid + 5}, 10});
         if (second_mid != 0)
             out.push_back({{lone_left - 20, second_mid - 5, lone_left - 10, second_mid + 5}, 10});
+        for (int i = 0; i < crowd_left + crowd_right; ++i) {
+            const float x = i < crowd_left ? lone_left - 40.0f * static_cast<float>(i + 1)
+                                           : 200 + 40.0f * static_cast<float>(i - crowd_left);
+            out.push_back({{x, lone_mid - 5, x + 6, lone_mid + 5}, 10});
+        }
         return out;
     };
     struct Case {
-        const char* name;
+        std::string name;
         Boxes boxes;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"groups and lone fragments", groups},
         {"a tall fragment far off", tall},
         {"a row holding only a wide fragment",
@@ -464,6 +471,11 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
           {{40, 0, 46, 10}, 10},
           {{40, 0, 46, 10}, 10}}},
     };
+    // The lone fragment at every place among 16 others in its row.
+    for (int left = 0; left <= 16; ++left)
+        cases.push_back({"a lone fragment with " + std::to_string(left) +
+                             " of 16 others left of it that only a merged line reaches",
+                         lone_beyond(3.05f, 2.9f, 6.3f, -16, 0, left, 16 - left)});
     std::mt19937 rng(17);
     for (const Case& c : cases) {
         Boxes boxes = c.boxes;
