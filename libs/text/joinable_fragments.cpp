@@ -27,7 +27,9 @@ constexpr double kLastRow = 2147483646.0;
 // Passes over the groups before giving up and letting every fragment join.
 constexpr int kMaxPasses = 16;
 // Lone fragments the grown groups may look at, per fragment and at least,
-// before giving up the same way.
+// before the lone fragments go back into the walk: many groups that each
+// reach along rows of many lone fragments would look at them again and
+// again, where a walk passes over each row once a pass.
 constexpr std::size_t kLoneLooksPerFragment = 32;
 constexpr std::size_t kLoneLooksAtLeast = 4096;
 
@@ -210,7 +212,8 @@ struct LoneFragments {
 // and takes in those within reach, as a walk beside them would. When no
 // pass joins anything, no two groups reach each other, whether grown or
 // alone: the same closure as walking every row every pass, found without
-// walking the lone fragments again.
+// walking the lone fragments again. Should the look-ups grow too many, the
+// lone fragments go back into the walk.
 JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     const std::size_t n = fragments.size();
     const auto one_group = [n] {
@@ -319,6 +322,7 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     std::vector<Entry> fresh, merged;
     Rows rows;
     LoneFragments lone;
+    bool lone_apart = true;  // whether the lone fragments stay out of the walk
     std::size_t lone_looks = kLoneLooksPerFragment * n + kLoneLooksAtLeast;
     // Takes into group `root` the lone fragments within reach of its
     // extent, in its rows and those beside them, until it reaches no more;
@@ -435,14 +439,28 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
             lone.take(std::move(sorted), left_bits, extent.get());
             sorted.clear();
         }
-        for (std::size_t root : grown)
-            if (!take_lone(root)) return one_group();
+        bool fold_lone = false;
+        for (std::size_t root : grown) {
+            if (lone_apart && !take_lone(root)) {
+                fold_lone = true;
+                lone_apart = false;
+            }
+        }
         // The grown groups' entries, few, are sorted and merged in.
         fresh.clear();
         for (std::size_t root : grown) {
             const Extent& e = extent[root];
             for (std::uint64_t row = row_of(e.mid_lo), last = row_of(e.mid_hi); row <= last; ++row)
                 fresh.push_back({entry_key(row, e), static_cast<std::uint32_t>(root)});
+        }
+        // With the looks used up, the lone fragments still alone go back
+        // into the walk, as in the first pass: the next pass walks them
+        // beside every group that grew in this one, looked up or not, and
+        // the groups looked up before took in every lone fragment they reach.
+        if (fold_lone) {
+            for (const Entry& entry : lone.entries)
+                if (groups.is_root(entry.group)) fresh.push_back(entry);
+            lone = {};
         }
         const auto by_key = [](const Entry& a, const Entry& b) { return a.key < b.key; };
         std::sort(fresh.begin(), fresh.end(), by_key);

@@ -471,6 +471,23 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
           {{40, 0, 46, 10}, 10},
           {{40, 0, 46, 10}, 10}}},
     };
+    // Many groups right of a row of many lone fragments, which they reach
+    // along as the widest lone fragment far off may, use up the looks at lone fragments before the
+    // merged line's group is looked up: the walk must then find the lone
+    // fragment that the line reaches. The fragment lowest of all keeps the
+    // line's rows as above.
+    {
+        Boxes boxes = lone_beyond(3.05f, 2.9f, 6.3f, -16);
+        boxes.push_back({{-5000, -36, -4994, -26}, 10});
+        boxes.push_back({{0, 995, 40000, 1005}, 10});
+        for (int k = 0; k < 150; ++k) {
+            const float x = 100.0f * static_cast<float>(k);
+            boxes.push_back({{x, -35, x + 6, -25}, 10});
+            boxes.push_back({{x + 15000, -32, x + 15006, -22}, 10});
+            boxes.push_back({{x + 15000, -28, x + 15006, -18}, 10});
+        }
+        cases.push_back({"many groups over a row of many lone fragments", boxes});
+    }
     // The lone fragment at every place among 16 others in its row.
     for (int left = 0; left <= 16; ++left)
         cases.push_back({"a lone fragment with " + std::to_string(left) +
