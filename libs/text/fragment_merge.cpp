@@ -423,6 +423,21 @@ bool merge_group(const GroupFragments& fragments, std::size_t listed_at_most, Gr
         }
         return true;
     };
+    // Of two fragments, the first pair in list order is (first, second),
+    // then (second, first), and after a merge none is left: the pair test
+    // alone merges them, where a search would first set up its blocks.
+    if (fragments.size() == 2) {
+        std::vector<FragmentShape>& shapes = scratch.shapes;
+        const bool forward = shapes_mergeable<Order>(shapes[0], shapes[1]);
+        if (!forward && !shapes_mergeable<Order>(shapes[1], shapes[0])) return true;
+        const std::size_t into = forward ? 0 : 1, from = 1 - into;
+        absorb_shape<Order>(shapes[into], shapes[from]);
+        fragments.chains.append(fragments.ids[into], fragments.ids[from]);
+        left[fragments.ids[from]] = 0;
+        fragments[into].box = shapes[into].box;
+        fragments[into].height = shapes[into].height;
+        return true;
+    }
     if (fragments.size() <= listed_at_most) {
         ListedFragments near(scratch.shapes, scratch.blocks, scratch.alive);
         return run(near);

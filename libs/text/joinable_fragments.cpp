@@ -26,6 +26,12 @@ constexpr double kReach = 1.3;
 constexpr double kLastRow = 2147483646.0;
 // Passes over the groups before giving up and letting every fragment join.
 constexpr int kMaxPasses = 16;
+// Lone fragments the grown groups may look at, per fragment and at least,
+// before the lone fragments go back into the walk: many groups that each
+// reach along rows of many lone fragments would look at them again and
+// again, where a walk passes over each row once a pass.
+constexpr std::size_t kLoneLooksPerFragment = 32;
+constexpr std::size_t kLoneLooksAtLeast = 4096;
 
 // A group's midlines and x extent.
 struct Extent {
@@ -146,6 +152,46 @@ JoinGroups gathered(Groups& groups, std::span<const std::uint32_t> fragment_of) 
     return out;
 }
 
+// The first of `count` values from `first` on, in ascending `key_of`, whose
+// key is not below `key`. Found without a branch on the values: the
+// grown groups look up rows and edges that follow the page's scatter.
+template <typename T, typename Key, typename KeyOf>
+const T* first_not_below(const T* first, std::size_t count, Key key, KeyOf key_of) {
+    if (count == 0) return first;
+    while (count > 1) {
+        const std::size_t half = count / 2;
+        first = key_of(first[half]) < key ? first + half : first;
+        count -= half;
+    }
+    return first + (key_of(*first) < key);
+}
+
+// The fragments still alone after the first pass, in its order (by row,
+// then left edge), with where each row starts: the grown groups look them
+// up here instead of walking every row they stand in again, pass after pass.
+struct LoneFragments {
+    std::vector<Entry> entries;
+    std::vector<std::uint64_t> row;    // per row held
+    std::vector<std::uint32_t> start;  // per row held, and one past the last
+    double widest = 0;                 // the widest extent of one
+
+    void take(std::vector<Entry> sorted, int left_bits, const Extent* extent) {
+        entries = std::move(sorted);
+        row.clear();
+        start.clear();
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const Extent& e = extent[entries[k].group];
+            widest = std::max(widest, static_cast<double>(e.x_hi) - e.x_lo);
+            const std::uint64_t r = std::uint64_t{entries[k].key} >> left_bits;
+            if (row.empty() || row.back() != r) {
+                row.push_back(r);
+                start.push_back(static_cast<std::uint32_t>(k));
+            }
+        }
+        start.push_back(static_cast<std::uint32_t>(entries.size()));
+    }
+};
+
 }  // namespace
 
 // A merged fragment's box is the union of its pieces' boxes, so its
@@ -157,6 +203,17 @@ JoinGroups gathered(Groups& groups, std::span<const std::uint32_t> fragment_of) 
 // all. The groups' rows are kept sorted by (row, left edge); each pass
 // walks every row beside the next one, chaining extents that reach each
 // other, and a grown group's rows are sorted anew and merged in.
+//
+// Only the first pass walks every fragment. The fragments it leaves alone,
+// most of a page with scattered glyphs, never join one another: any two
+// that could stood in rows walked together, within reach. So later passes
+// walk the grown groups alone, and each grown group, whenever its extent
+// grows, looks up the lone fragments in its rows and the rows beside them
+// and takes in those within reach, as a walk beside them would. When no
+// pass joins anything, no two groups reach each other, whether grown or
+// alone: the same closure as walking every row every pass, found without
+// walking the lone fragments again. Should the look-ups grow too many, the
+// lone fragments go back into the walk.
 JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     const std::size_t n = fragments.size();
     const auto one_group = [n] {
@@ -225,6 +282,12 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
             static_cast<std::int64_t>((static_cast<double>(e.x_lo) - leftmost) * per_step));
         return static_cast<std::uint32_t>(row << left_bits | left);
     };
+    // The step of edge `x`, kept within the steps the keys hold; monotone,
+    // as the keys' own steps are.
+    const auto step_of = [&](double x) {
+        const double s = std::clamp((x - leftmost) * per_step, 0.0, static_cast<double>(left_mask));
+        return static_cast<std::uint64_t>(s);
+    };
     // The groups are numbered from here on in the order of the first sort:
     // the walks then read their extents, flags and parents nearly in order,
     // where by fragment they jumped about the page. Numbered alike, the
@@ -258,6 +321,53 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     std::vector<std::size_t> grown;  // the groups that grew in this pass
     std::vector<Entry> fresh, merged;
     Rows rows;
+    LoneFragments lone;
+    bool lone_apart = true;  // whether the lone fragments stay out of the walk
+    std::size_t lone_looks = kLoneLooksPerFragment * n + kLoneLooksAtLeast;
+    // Takes into group `root` the lone fragments within reach of its
+    // extent, in its rows and those beside them, until it reaches no more;
+    // false once the looks run out. A lone fragment's left edge lies at
+    // most `widest` left of its right edge.
+    const auto take_lone = [&](std::size_t root) {
+        for (bool took = true; took;) {
+            took = false;
+            const Extent e = extent[root];
+            const std::uint64_t first_row = row_of(e.mid_lo), last_row = row_of(e.mid_hi) + 1;
+            const double from = e.x_lo - reach - slack, to = e.x_hi + reach + slack;
+            // A step lower for the rounding of `widest`.
+            const std::uint64_t from_step =
+                std::max(step_of(from - lone.widest), std::uint64_t{1}) - 1;
+            const std::uint64_t to_step = step_of(to);
+            const std::uint64_t* const rows_held = lone.row.data();
+            auto r = static_cast<std::size_t>(
+                first_not_below(rows_held, lone.row.size(), first_row - (first_row > 0),
+                                [](std::uint64_t row) { return row; }) -
+                rows_held);
+            for (; r < lone.row.size() && lone.row[r] <= last_row; ++r) {
+                const auto row_key = static_cast<std::uint32_t>(lone.row[r] << left_bits);
+                const Entry* const row_end = lone.entries.data() + lone.start[r + 1];
+                const Entry* at = first_not_below(lone.entries.data() + lone.start[r],
+                                                  lone.start[r + 1] - lone.start[r],
+                                                  row_key | static_cast<std::uint32_t>(from_step),
+                                                  [](const Entry& a) { return a.key; });
+                const std::uint32_t last_key = row_key | static_cast<std::uint32_t>(to_step);
+                for (; at != row_end && at->key <= last_key; ++at) {
+                    if (lone_looks-- == 0) return false;
+                    const std::size_t g = at->group;
+                    const Extent& f = extent[g];
+                    if (!groups.is_root(g) || f.x_lo > to || f.x_hi < from) continue;
+                    groups.parent[g] = static_cast<std::uint32_t>(root);
+                    Extent& grown_extent = extent[root];
+                    grown_extent = {std::min(grown_extent.mid_lo, f.mid_lo),
+                                    std::max(grown_extent.mid_hi, f.mid_hi),
+                                    std::min(grown_extent.x_lo, f.x_lo),
+                                    std::max(grown_extent.x_hi, f.x_hi)};
+                    took = true;
+                }
+            }
+        }
+        return true;
+    };
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         bool joined = false;
         rows.take(sorted, left_bits, walk_in, pass);
@@ -315,24 +425,45 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
             }
         }
         groups.taken_in.clear();
-        // The entries of groups that stayed as they were keep their order;
-        // the grown groups' entries, few, are sorted and merged in.
-        fresh.clear();
-        for (std::size_t root : grown) {
-            const Extent& e = extent[root];
-            for (std::uint64_t row = row_of(e.mid_lo), last = row_of(e.mid_hi); row <= last; ++row)
-                fresh.push_back({entry_key(row, e), static_cast<std::uint32_t>(root)});
-        }
-        const auto by_key = [](const Entry& a, const Entry& b) { return a.key < b.key; };
-        std::sort(fresh.begin(), fresh.end(), by_key);
-        // Which entries stay follows the page's scatter: each is written
-        // and the count moves on by whether it stays.
+        // The entries of groups that stayed as they were keep their order.
+        // Which stay follows the page's scatter: each is written and the
+        // count moves on by whether it stays. After the first pass those
+        // are the lone fragments, which leave the walk.
         std::size_t still = 0;
         for (const Entry& entry : sorted) {
             sorted[still] = entry;
             still += (walk_in[entry.group] != pass + 1) & groups.is_root(entry.group);
         }
         sorted.resize(still);
+        if (pass == 0) {
+            lone.take(std::move(sorted), left_bits, extent.get());
+            sorted.clear();
+        }
+        bool fold_lone = false;
+        for (std::size_t root : grown) {
+            if (lone_apart && !take_lone(root)) {
+                fold_lone = true;
+                lone_apart = false;
+            }
+        }
+        // The grown groups' entries, few, are sorted and merged in.
+        fresh.clear();
+        for (std::size_t root : grown) {
+            const Extent& e = extent[root];
+            for (std::uint64_t row = row_of(e.mid_lo), last = row_of(e.mid_hi); row <= last; ++row)
+                fresh.push_back({entry_key(row, e), static_cast<std::uint32_t>(root)});
+        }
+        // With the looks used up, the lone fragments still alone go back
+        // into the walk, as in the first pass: the next pass walks them
+        // beside every group that grew in this one, looked up or not, and
+        // the groups looked up before took in every lone fragment they reach.
+        if (fold_lone) {
+            for (const Entry& entry : lone.entries)
+                if (groups.is_root(entry.group)) fresh.push_back(entry);
+            lone = {};
+        }
+        const auto by_key = [](const Entry& a, const Entry& b) { return a.key < b.key; };
+        std::sort(fresh.begin(), fresh.end(), by_key);
         merged.resize(sorted.size() + fresh.size());
         std::merge(sorted.begin(), sorted.end(), fresh.begin(), fresh.end(), merged.begin(),
                    by_key);

@@ -352,8 +352,9 @@ std::vector<Fragment> fragments_of(const std::vector<std::pair<FrameBox, float>>
 // fragments between them (which never reach the index), a tall fragment
 // that widens every group's reach, a row that holds only a wide fragment,
 // boxes turned inside out (whose span moves as they grow), a fragment that
-// only a line merged from pieces reaches, and fragments that tie in place;
-// each in several scrambled orders.
+// only a line merged from pieces reaches, also where the grouping's first
+// pass leaves it alone, and fragments that tie in place; each in several
+// scrambled orders.
 TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
     using Boxes = std::vector<std::pair<FrameBox, float>>;
     const auto row = [](int count, float pitch, float width, bool inside_out) {
@@ -370,11 +371,39 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
                     {{124, 0, 130, 10}, 10}, {{300, 0, 306, 10}, 10}};
     Boxes tall = groups;
     tall.push_back({{1000, 0, 1010, 60}, 60});
+    // A line of pieces at midline `line_mid` whose right end has a piece
+    // set `climb` up or down, so that the merged line's midline moves that
+    // way, and a fragment at midline `lone_mid` left of the line, from
+    // `lone_left` to 10 short of it: two rows of the grouping from the line
+    // and far from the end piece, it stays alone in the grouping's first
+    // pass, yet the merged line reaches it. A fragment far off sets the
+    // lowest midline at 0, so that the rows fall as the cases need. With
+    // `second_mid`, a second fragment there, 10 left of the first, that
+    // only the line with the first fragment taken in reaches. With
+    // `crowd_left` and `crowd_right`, fragments far apart in the first one's
+    // row, left of it and right of the line, among which it is looked up.
+    const auto lone_beyond = [](float line_mid, float climb, float lone_mid, float lone_left,
+                                float second_mid = 0, int crowd_left = 0, int crowd_right = 0) {
+        Boxes out = {{{1000, -5, 1006, 5}, 10}};
+        for (int i = 0; i <= 16; ++i) {
+            const float x = 6.0f * static_cast<float>(i), mid = line_mid + (i == 16 ? climb : 0);
+            out.push_back({{x, mid - 5, x + 6, mid + 5}, 10});
+        }
+        out.push_back({{lone_left, lone_mid - 5, -10, lone_mid + 5}, 10});
+        if (second_mid != 0)
+            out.push_back({{lone_left - 20, second_mid - 5, lone_left - 10, second_mid + 5}, 10});
+        for (int i = 0; i < crowd_left + crowd_right; ++i) {
+            const float x = i < crowd_left ? lone_left - 40.0f * static_cast<float>(i + 1)
+                                           : 200 + 40.0f * static_cast<float>(i - crowd_left);
+            out.push_back({{x, lone_mid - 5, x + 6, lone_mid + 5}, 10});
+        }
+        return out;
+    };
     struct Case {
-        const char* name;
+        std::string name;
         Boxes boxes;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"groups and lone fragments", groups},
         {"a tall fragment far off", tall},
         {"a row holding only a wide fragment",
@@ -428,6 +457,14 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
           {{11.8f, 0, 17.8f, 10}, 10},
           {{0, 0, 1, 10}, 10},
           {{-1.5f, 100, -1.4f, 110}, 10}}},
+        {"a lone fragment above that only a merged line reaches",
+         lone_beyond(3.05f, 2.9f, 6.3f, -16)},
+        {"a lone fragment below that only a merged line reaches",
+         lone_beyond(9.35f, -2.9f, 6.15f, -16)},
+        {"a wide lone fragment that only a merged line reaches",
+         lone_beyond(3.05f, 2.9f, 6.3f, -300)},
+        {"a lone fragment that only a merged line with another reaches",
+         lone_beyond(3.05f, 2.9f, 6.3f, -300, 2.0f)},
         {"ties in place",
          {{{0, 0, 6, 10}, 10},
           {{0, 0, 6, 10}, 10},
@@ -436,6 +473,28 @@ TEST(FragmentMerge, CraftedRowsGiveTheRestartResult) {
           {{40, 0, 46, 10}, 10},
           {{40, 0, 46, 10}, 10}}},
     };
+    // Many groups right of a row of many lone fragments, which they reach
+    // along as the widest lone fragment far off may, use up the looks at lone fragments before the
+    // merged line's group is looked up: the walk must then find the lone
+    // fragment that the line reaches. The fragment lowest of all keeps the
+    // line's rows as above.
+    {
+        Boxes boxes = lone_beyond(3.05f, 2.9f, 6.3f, -16);
+        boxes.push_back({{-5000, -36, -4994, -26}, 10});
+        boxes.push_back({{0, 995, 40000, 1005}, 10});
+        for (int k = 0; k < 150; ++k) {
+            const float x = 100.0f * static_cast<float>(k);
+            boxes.push_back({{x, -35, x + 6, -25}, 10});
+            boxes.push_back({{x + 15000, -32, x + 15006, -22}, 10});
+            boxes.push_back({{x + 15000, -28, x + 15006, -18}, 10});
+        }
+        cases.push_back({"many groups over a row of many lone fragments", boxes});
+    }
+    // The lone fragment at every place among 16 others in its row.
+    for (int left = 0; left <= 16; ++left)
+        cases.push_back({"a lone fragment with " + std::to_string(left) +
+                             " of 16 others left of it that only a merged line reaches",
+                         lone_beyond(3.05f, 2.9f, 6.3f, -16, 0, left, 16 - left)});
     std::mt19937 rng(17);
     for (const Case& c : cases) {
         Boxes boxes = c.boxes;
