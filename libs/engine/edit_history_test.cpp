@@ -423,7 +423,8 @@ TEST(SignDocument, AnEditOfAnUnsignedFileWhoseOpeningCheckIsPendingLeavesItsOwn)
     std::jthread([&] { EXPECT_TRUE(read_signature_check(check)); }).join();
     ASSERT_TRUE(session.signatures.ready());
     EXPECT_TRUE(session.signatures->empty());
-    EXPECT_EQ(session.structure.inspected.title, std::optional<std::string>("right after the open"));
+    EXPECT_EQ(session.structure.inspected.title,
+              std::optional<std::string>("right after the open"));
     EXPECT_FALSE(held.ready());
 }
 

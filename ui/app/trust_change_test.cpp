@@ -433,8 +433,8 @@ TEST(SignatureRecheck, AnEditStartedWhileTheCheckIsHeldIsWaitedForWithoutIt) {
     checked_first.now_hook = fixed_clock;
     const DocumentId first = engine::testing::open_in(checked_first, tab.made.bytes);
     engine::set_trusted_certificates(checked_first, {tab.made.certificate});
-    ASSERT_TRUE(engine::apply_to_document(checked_first, first,
-                                          engine::edits::SetInfo{"Title", "edited"}));
+    ASSERT_TRUE(
+        engine::apply_to_document(checked_first, first, engine::edits::SetInfo{"Title", "edited"}));
     ASSERT_TRUE(engine::undo_edit(checked_first, first));
     ASSERT_TRUE(engine::apply_to_document(checked_first, first, edit));
     const auto expected = engine::save_incremental(checked_first, first);
