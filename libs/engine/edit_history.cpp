@@ -397,14 +397,19 @@ void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel) 
     }
     // An XFA form's refresh marks buttons in the document before its check,
     // so its signatures are checked there.
-    if (!prepared.run_checks_signatures || prepared.xfa_form || prepared.signatures->empty())
-        return;
+    if (!prepared.run_checks_signatures || prepared.xfa_form) return;
+    // While the session's earlier check is pending, the run does not wait
+    // for it: it writes the bytes, and the finish leaves the new check.
+    const bool earlier_check_pending = !prepared.signatures.ready();
+    if (!earlier_check_pending && prepared.signatures->empty()) return;
     {
         const base::CancelScope scope(cancel);
-        std::expected<CheckedBytes, EngineError> checked =
-            check_edited_signatures(copy, prepared.trusted, *prepared.signature_cache);
+        std::expected<EditedBytes, EngineError> written =
+            earlier_check_pending
+                ? write_edited_bytes(copy)
+                : check_edited_signatures(copy, prepared.trusted, *prepared.signature_cache);
         // Written in vain, the refresh meets the same failure and rolls back.
-        if (checked) prepared.checked = std::move(*checked);
+        if (written) prepared.written = std::move(*written);
     }
     // A stopped check may have left signatures out.
     cancelled();
@@ -444,10 +449,13 @@ std::expected<void, EngineError> finish_prepared_edit(Engine& engine, PreparedEd
     session.undo.push_back(std::move(step));
     session.redo.clear();
     sync_render_password(session);
-    // Verdicts for another trusted list than the session's are checked again.
+    // The run's bytes do not depend on the trusted list; its verdicts for
+    // another list than the session's are checked again.
     SignatureRefresh signatures = refresh_for(recheck);
-    if (prepared.checked && prepared.trusted == session.trusted_certificates)
-        signatures.checked = &*prepared.checked;
+    if (prepared.written) {
+        if (prepared.trusted != session.trusted_certificates) prepared.written->signatures.reset();
+        signatures.written = &*prepared.written;
+    }
     const Result refreshed = kind == RefreshKind::Content
                                  ? refresh_content(session, &edit, signatures)
                                  : refresh_after_edit(session, kind, signatures);

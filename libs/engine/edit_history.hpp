@@ -46,8 +46,9 @@ struct PreparedEdit {
     cos::Document copy;
     bool nothing_to_do = false;
     bool xfa_form = false;
-    // The session's verdicts, read by the run: it may wait there for the
-    // open's reading of them, off the interface thread.
+    // The session's verdicts. The run reads them only for an edit that
+    // would rewrite a signed document, off the interface thread, and waits
+    // there while they are pending; any other run does not wait for them.
     Deferred<std::vector<sign::SignatureInfo>> signatures;
     // What the run checks the edited document's signatures with, so that
     // finishing only installs the verdicts.
@@ -65,7 +66,7 @@ struct PreparedEdit {
     HistoryLabel label;
     std::vector<std::string> xfa_write_notes;
     std::vector<UndrawnWidget> undrawn;
-    std::optional<CheckedBytes> checked;
+    std::optional<EditedBytes> written;
 };
 
 std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId id,
@@ -73,8 +74,9 @@ std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId
 // cancel, when set before the run ends, makes it stop where it can; the
 // outcome is then a refusal and the session is left alone.
 void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel = nullptr);
-// The checks it cannot take from the run (an XFA form's, one for a trusted
-// list changed since, a rolled back step's) follow `recheck`.
+// The checks it cannot take from the run (an XFA form's, one the run left
+// while the session's earlier check was pending, one for a trusted list
+// changed since, a rolled back step's) follow `recheck`.
 std::expected<void, EngineError> finish_prepared_edit(
     Engine& engine, PreparedEdit prepared, SignatureRecheck recheck = SignatureRecheck::InCall);
 std::expected<HistoryLabel, EngineError> undo_edit(

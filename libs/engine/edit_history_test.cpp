@@ -238,7 +238,7 @@ Verdicts checked_in_call(const Session& session) {
 }
 
 // The edit's run checks the signatures over the bytes it wrote; finishing
-// installs both unless the trusted list changed meanwhile.
+// installs both, or only the bytes when the trusted list changed meanwhile.
 TEST(SignDocument, AnEditsRunChecksTheSignaturesItsFinishInstalls) {
     for (const bool trust_changes : {false, true}) {
         SCOPED_TRACE(trust_changes);
@@ -249,8 +249,8 @@ TEST(SignDocument, AnEditsRunChecksTheSignaturesItsFinishInstalls) {
         auto prepared = prepare_edit(fixture.engine, fixture.id, set_title("after signing"));
         ASSERT_TRUE(prepared.has_value());
         std::jthread([&] { run_prepared_edit(*prepared); }).join();
-        ASSERT_TRUE(prepared->checked.has_value());
-        const CheckedBytes checked = *prepared->checked;
+        ASSERT_TRUE(prepared->written.has_value());
+        const EditedBytes checked = *prepared->written;
         const auto written = current_document_bytes(prepared->copy);
         ASSERT_TRUE(written.has_value());
         EXPECT_EQ(*checked.bytes, **written);
@@ -263,7 +263,7 @@ TEST(SignDocument, AnEditsRunChecksTheSignaturesItsFinishInstalls) {
         const Session& session = fixture.session();
         ASSERT_TRUE(session.signatures.ready());
         EXPECT_EQ(session.signatures.get() == checked.signatures.get(), !trust_changes);
-        EXPECT_EQ(session.file_bytes == checked.bytes, !trust_changes);
+        EXPECT_EQ(session.file_bytes, checked.bytes) << "the bytes were written again";
         EXPECT_EQ(*session.file_bytes, *checked.bytes);
         EXPECT_EQ(verdicts_of(*session.signatures), checked_in_call(session));
     }
@@ -291,6 +291,141 @@ TEST(SignDocument, AnUndosCheckIsLeftAndAnOlderOneLeavesTheNewerVerdict) {
     ASSERT_EQ(undone.if_ready()->size(), 1u);
     EXPECT_EQ(undone.if_ready()->front().changes.kind, sign::ChangeVerdict::Kind::NotModified);
     EXPECT_NE(verdicts_of(*undone.if_ready()), verdicts_of(*redone.if_ready()));
+}
+
+// An edit started while the session's earlier check is still pending (an
+// undo's, left for a worker that has not read it) runs and finishes without
+// that check: the run writes the bytes only, and the finish leaves the
+// edit's own check pending, checking nothing in the call. The verdict read
+// later, the history and the saved bytes are those of the same edit made
+// after the undo was checked in the call.
+TEST(SignDocument, AnEditStartedWhileTheCheckIsPendingLeavesItsOwnCheck) {
+    const sign::DigitalId identity = sign::testing::p256_identity();
+    edit::AddedText box;
+    box.text = "added after the undo";
+    box.rect = {100, 700, 300, 650};
+    // Edits whose views are refreshed in different ways, and whose bytes
+    // draw on no random names.
+    const std::vector<std::pair<const char*, DocumentEdit>> cases = {
+        {"information", set_title("after the undo")},
+        {"pages", edits::RotatePages{{1}, 90}},
+        {"content", edits::AddText{box, 0}},
+    };
+    const auto undone_signed_file = [&](EngineWithDocument& fixture, SignatureRecheck recheck) {
+        ASSERT_NO_FATAL_FAILURE(sign_and_reload(fixture, identity));
+        set_trusted_certificates(fixture.engine, {identity.certificate});
+        ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, set_title("edited")));
+        ASSERT_TRUE(undo_edit(fixture.engine, fixture.id, recheck));
+    };
+    for (const auto& [name, edit] : cases) {
+        SCOPED_TRACE(name);
+        EngineWithDocument checked_first;
+        ASSERT_NO_FATAL_FAILURE(undone_signed_file(checked_first, SignatureRecheck::InCall));
+        ASSERT_TRUE(apply_to_document(checked_first.engine, checked_first.id, edit));
+        const Session& expected = checked_first.session();
+
+        EngineWithDocument fixture;
+        ASSERT_NO_FATAL_FAILURE(undone_signed_file(fixture, SignatureRecheck::Later));
+        const Deferred<std::vector<sign::SignatureInfo>> held = fixture.session().signatures;
+        ASSERT_FALSE(held.ready());
+        const std::atomic<std::uint64_t>& searched =
+            fixture.session().signature_cache->timestamp_search_loads;
+        const std::uint64_t searched_before = searched;
+        auto prepared = prepare_edit(fixture.engine, fixture.id, edit);
+        ASSERT_TRUE(prepared.has_value());
+        std::jthread([&] { run_prepared_edit(*prepared); }).join();
+        ASSERT_TRUE(prepared->outcome.has_value()) << prepared->outcome.error().message();
+        EXPECT_FALSE(held.ready()) << "the run read the pending check";
+        ASSERT_TRUE(prepared->written.has_value()) << "the run wrote no bytes";
+        EXPECT_EQ(prepared->written->signatures, nullptr);
+        const auto written = current_document_bytes(prepared->copy);
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(*prepared->written->bytes, **written);
+        const cos::SharedBytes run_bytes = prepared->written->bytes;
+
+        ASSERT_TRUE(
+            finish_prepared_edit(fixture.engine, std::move(*prepared), SignatureRecheck::Later));
+        Session& session = fixture.session();
+        EXPECT_EQ(searched, searched_before) << "checked in the run or the finish";
+        EXPECT_FALSE(held.ready());
+        EXPECT_EQ(session.file_bytes, run_bytes) << "the finish wrote the bytes again";
+        const Deferred<std::vector<sign::SignatureInfo>> check = session.signatures;
+        ASSERT_FALSE(check.ready());
+        EXPECT_FALSE(check.same_reading(held));
+        std::jthread([&] { EXPECT_TRUE(read_signature_check(check)); }).join();
+        ASSERT_TRUE(session.signatures.ready());
+        EXPECT_FALSE(held.ready()) << "the older check was read";
+
+        ASSERT_FALSE(verdicts_of(*session.signatures).empty());
+        EXPECT_EQ(verdicts_of(*session.signatures), verdicts_of(*expected.signatures));
+        EXPECT_EQ(verdicts_of(*session.signatures), checked_in_call(session));
+        EXPECT_EQ(*session.file_bytes, *expected.file_bytes);
+        ASSERT_EQ(session.undo.size(), expected.undo.size());
+        EXPECT_EQ(session.undo.back().label.text, expected.undo.back().label.text);
+        EXPECT_TRUE(session.redo.empty());
+        EXPECT_EQ(session.structure.inspected.pages, expected.structure.inspected.pages);
+        const auto saved = save_incremental(fixture.engine, fixture.id);
+        const auto expected_saved = save_incremental(checked_first.engine, checked_first.id);
+        ASSERT_TRUE(saved.has_value() && expected_saved.has_value());
+        EXPECT_EQ(**saved, **expected_saved);
+    }
+}
+
+// An edit that would force a rewrite of the signed document still needs to
+// know whether a signature is signed: its run reads the pending check, and
+// the edit is refused.
+TEST(SignDocument, ARewritingEditStartedWhileTheCheckIsPendingStillReadsIt) {
+    EngineWithDocument fixture;
+    const sign::DigitalId identity = sign::testing::p256_identity();
+    ASSERT_NO_FATAL_FAILURE(sign_and_reload(fixture, identity));
+    ASSERT_TRUE(apply_to_document(fixture.engine, fixture.id, set_title("edited")));
+    ASSERT_TRUE(undo_edit(fixture.engine, fixture.id, SignatureRecheck::Later));
+    const Deferred<std::vector<sign::SignatureInfo>> held = fixture.session().signatures;
+    ASSERT_FALSE(held.ready());
+    const cos::SharedBytes bytes = fixture.session().file_bytes;
+
+    auto prepared = prepare_edit(fixture.engine, fixture.id, protect("open", "owner"));
+    ASSERT_TRUE(prepared.has_value());
+    std::jthread([&] { run_prepared_edit(*prepared); }).join();
+    EXPECT_TRUE(held.ready());
+    const auto refused =
+        finish_prepared_edit(fixture.engine, std::move(*prepared), SignatureRecheck::Later);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind(), EngineError::Kind::SignedRefusal);
+    EXPECT_EQ(fixture.session().file_bytes, bytes);
+    EXPECT_TRUE(fixture.session().undo.empty());
+}
+
+// An edit of an unsigned file whose opening check is still pending (the
+// open's worker has not read it, nor searched the file for document
+// timestamps): the run does not read it, and the finish leaves the edit's
+// own check for a worker instead of searching the file in the call.
+TEST(SignDocument, AnEditOfAnUnsignedFileWhoseOpeningCheckIsPendingLeavesItsOwn) {
+    EngineWithDocument fixture;
+    Session& session = fixture.session();
+    // As the open leaves the session before its worker reads the views.
+    session.signature_cache = std::make_shared<sign::SignatureValidationCache>();
+    leave_opening_views(session, session.file_bytes, session.trusted_certificates);
+    const Deferred<std::vector<sign::SignatureInfo>> held = session.signatures;
+    ASSERT_FALSE(held.ready());
+
+    auto prepared = prepare_edit(fixture.engine, fixture.id, set_title("right after the open"));
+    ASSERT_TRUE(prepared.has_value());
+    std::jthread([&] { run_prepared_edit(*prepared); }).join();
+    EXPECT_FALSE(held.ready()) << "the run read the pending check";
+    ASSERT_TRUE(prepared->written.has_value());
+    EXPECT_EQ(prepared->written->signatures, nullptr);
+    ASSERT_TRUE(
+        finish_prepared_edit(fixture.engine, std::move(*prepared), SignatureRecheck::Later));
+    EXPECT_EQ(session.signature_cache->timestamp_search_loads, 0u) << "searched in the call";
+    const Deferred<std::vector<sign::SignatureInfo>> check = session.signatures;
+    ASSERT_FALSE(check.ready());
+    std::jthread([&] { EXPECT_TRUE(read_signature_check(check)); }).join();
+    ASSERT_TRUE(session.signatures.ready());
+    EXPECT_TRUE(session.signatures->empty());
+    EXPECT_EQ(session.structure.inspected.title,
+              std::optional<std::string>("right after the open"));
+    EXPECT_FALSE(held.ready());
 }
 
 // An edit of a signed XFA form: a text field bound to the form's data.
@@ -339,7 +474,7 @@ TEST(SignDocument, StepsThatRebuildTheViewsMayLeaveTheirCheckForAWorker) {
         auto prepared = prepare_edit(fixture.engine, fixture.id, std::move(edit));
         ASSERT_TRUE(prepared.has_value());
         run_prepared_edit(*prepared);
-        ASSERT_EQ(prepared->checked.has_value(), trust_changes) << "the run checked an XFA form";
+        ASSERT_EQ(prepared->written.has_value(), trust_changes) << "the run checked an XFA form";
         if (trust_changes) set_trusted_certificates(fixture.engine, {});
         step_call(fixture, recheck, [&] {
             ASSERT_TRUE(finish_prepared_edit(fixture.engine, std::move(*prepared), recheck));
@@ -458,8 +593,8 @@ TEST(SignDocument, ARolledBackEditLeavesTheSessionAsItWas) {
         ASSERT_TRUE(prepared.has_value());
         run_prepared_edit(*prepared);
         ASSERT_TRUE(prepared->outcome.has_value()) << prepared->outcome.error().message();
-        ASSERT_TRUE(prepared->checked.has_value());
-        prepared->checked->bytes = shared("not a pdf");
+        ASSERT_TRUE(prepared->written.has_value());
+        prepared->written->bytes = shared("not a pdf");
         const std::atomic<std::uint64_t>& searched =
             session.signature_cache->timestamp_search_loads;
         const std::uint64_t searched_before = searched;

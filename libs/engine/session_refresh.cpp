@@ -67,19 +67,22 @@ std::vector<forms::FormField> read_marked_fields(cos::Document& document) {
 }
 
 // Without signature fields nothing is signed (but for a document timestamp
-// no field refers to) and the check is quick: it stays in the call, so that
-// the steps after it find the verdicts.
-bool has_signature_fields(const Session& session) {
-    return session.form_fields &&
-           std::ranges::any_of(*session.form_fields, [](const forms::FormField& field) {
+// no field refers to) and the check is quick once an earlier one has
+// searched the file for those timestamps: it stays in the call, so that the
+// steps after it find the verdicts. While the earlier one is pending, that
+// search may not have run.
+bool check_stays_in_call(const Session& session) {
+    if (!session.signatures.ready()) return false;
+    return !session.form_fields ||
+           std::ranges::none_of(*session.form_fields, [](const forms::FormField& field) {
                return field.kind == forms::FieldKind::Signature;
            });
 }
 
 void revalidate_signatures(Session& session, const cos::SharedBytes& bytes, SignatureRefresh how) {
-    if (how.checked) {
-        session.signatures = how.checked->signatures;
-    } else if (how.leave_for_later && has_signature_fields(session)) {
+    if (how.written && how.written->signatures) {
+        session.signatures = how.written->signatures;
+    } else if (how.leave_for_later && !check_stays_in_call(session)) {
         leave_signature_check(session, bytes);
     } else {
         session.signatures =
@@ -88,11 +91,11 @@ void revalidate_signatures(Session& session, const cos::SharedBytes& bytes, Sign
     }
 }
 
-// The bytes the run that checked the signatures wrote are those of the
-// document as it is now: writing them again would give the same.
+// The bytes the edit's run wrote are those of the document as it is now:
+// writing them again would give the same.
 std::expected<cos::SharedBytes, EngineError> refreshed_bytes(const Session& session,
                                                              SignatureRefresh how) {
-    if (how.checked) return how.checked->bytes;
+    if (how.written) return how.written->bytes;
     return current_document_bytes(*session.document);
 }
 
@@ -168,14 +171,20 @@ std::expected<cos::SharedBytes, EngineError> current_document_bytes(const cos::D
     return cos::share_bytes(std::move(*written));
 }
 
-std::expected<CheckedBytes, EngineError> check_edited_signatures(
-    const cos::Document& document, const SharedCertificates& trusted,
-    sign::SignatureValidationCache& cache) {
+std::expected<EditedBytes, EngineError> write_edited_bytes(const cos::Document& document) {
     std::expected<cos::SharedBytes, EngineError> bytes = current_document_bytes(document);
     if (!bytes) return std::unexpected(bytes.error());
-    auto verdicts = std::make_shared<const std::vector<sign::SignatureInfo>>(
-        sign::verify_signatures(document, *bytes, *trusted, cache));
-    return CheckedBytes{std::move(*bytes), std::move(verdicts)};
+    return EditedBytes{std::move(*bytes), nullptr};
+}
+
+std::expected<EditedBytes, EngineError> check_edited_signatures(
+    const cos::Document& document, const SharedCertificates& trusted,
+    sign::SignatureValidationCache& cache) {
+    std::expected<EditedBytes, EngineError> written = write_edited_bytes(document);
+    if (!written) return written;
+    written->signatures = std::make_shared<const std::vector<sign::SignatureInfo>>(
+        sign::verify_signatures(document, *written->bytes, *trusted, cache));
+    return written;
 }
 
 void update_field_values(std::vector<inspect::InspectField>& listed,

@@ -54,21 +54,24 @@ std::optional<std::string> info_value_text(const cos::Document& document, const 
 // The document counts as encrypted when it will be written with protection.
 bool document_encrypted(const cos::Document& document);
 
-// An edited document's bytes and its signatures' verdicts over them, as an
-// edit's run checks them off the interface thread.
-struct CheckedBytes {
+// An edited document's bytes as an edit's run wrote them off the interface
+// thread, with its signatures' verdicts over them; none when the run left
+// the check (the session's earlier one was still pending).
+struct EditedBytes {
     cos::SharedBytes bytes;
     std::shared_ptr<const std::vector<sign::SignatureInfo>> signatures;
 };
-std::expected<CheckedBytes, EngineError> check_edited_signatures(
+std::expected<EditedBytes, EngineError> write_edited_bytes(const cos::Document& document);
+std::expected<EditedBytes, EngineError> check_edited_signatures(
     const cos::Document& document, const SharedCertificates& trusted,
     sign::SignatureValidationCache& cache);
 
 // How a refresh brings the signatures' verdicts up to date with the new
-// bytes: taken as the edit's run checked them (with their bytes), left for
-// a worker to check (pending until it has), or checked in the call.
+// bytes: taken as the edit's run checked them (the bytes it wrote are taken
+// whether or not it checked), left for a worker to check (pending until it
+// has), or checked in the call.
 struct SignatureRefresh {
-    const CheckedBytes* checked = nullptr;
+    const EditedBytes* written = nullptr;
     bool leave_for_later = false;
 };
 

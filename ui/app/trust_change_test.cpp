@@ -389,6 +389,63 @@ TEST(SignatureRecheck, ASaveAfterAnEditThatRanThroughATrustChangeChecksNothingIn
     ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
 }
 
+// An edit started on its worker while the undo's check is held on the check
+// thread: the commit path that waits for the edit (a save's, an export's, a
+// close's) returns without the held check having run, and the edit's own
+// check goes to the thread, where its verdict is that of a fresh check. The
+// bytes saved then are those of the same edit made after the undo's check.
+TEST(SignatureRecheck, AnEditStartedWhileTheCheckIsHeldIsWaitedForWithoutIt) {
+    const auto fixed_clock = [] { return std::int64_t{1'767'225'600}; };
+    SignedTab tab;
+    tab.app.documents.engine.now_hook = fixed_clock;
+    ASSERT_NO_FATAL_FAILURE(tab.trust_and_edit());
+    undo_redo_step(edit_scope(tab.app), true);
+    ASSERT_TRUE(tab.gate->reached_by(kLongest).has_value());
+    const SignatureCheck held = tab.session().signatures;
+    const std::uint64_t checks_before = tab.checks_run();
+
+    WorkerGate run_gate;
+    ReleaseAtEnd run_released{run_gate};
+    tab.app.documents.engine.edit_run_hook = [&run_gate] { run_gate.pass(); };
+    tab.app.editing.edit_frame_wait = std::chrono::milliseconds(0);
+    const engine::DocumentEdit edit = engine::edits::SetInfo{"Title", "after the undo"};
+    ASSERT_TRUE(apply_edit(edit_scope(tab.app), edit));
+    ASSERT_TRUE(tab.app.editing.running_edit.has_value());
+    const std::optional<std::thread::id> runner = run_gate.reached_by(kLongest);
+    ASSERT_TRUE(runner.has_value());
+    EXPECT_NE(*runner, std::this_thread::get_id()) << "the edit ran on the interface thread";
+    run_gate.release();
+    ASSERT_TRUE(commit_pending_edits(edit_scope(tab.app), tab.id()));
+    EXPECT_FALSE(tab.app.editing.running_edit.has_value());
+    EXPECT_FALSE(held.ready()) << "the edit's run read the held check";
+    EXPECT_EQ(tab.checks_run(), checks_before) << "checked before the commit path returned";
+    ASSERT_EQ(tab.session().undo.size(), 1u) << tab.app.notice.notice.value_or("");
+    EXPECT_EQ(tab.session().structure.inspected.title, "after the undo");
+    EXPECT_FALSE(tab.session().signatures.ready());
+    EXPECT_FALSE(tab.session().signatures.same_reading(held));
+
+    ASSERT_NO_FATAL_FAILURE(tab.release_check());
+    EXPECT_FALSE(held.ready()) << "the older check was read after the newer one";
+    EXPECT_EQ(tab.status(), sign::SignatureStatus::Valid);
+    ASSERT_NO_FATAL_FAILURE(tab.expect_verdict_of_a_fresh_check());
+
+    engine::Engine checked_first;
+    checked_first.now_hook = fixed_clock;
+    const DocumentId first = engine::testing::open_in(checked_first, tab.made.bytes);
+    engine::set_trusted_certificates(checked_first, {tab.made.certificate});
+    ASSERT_TRUE(
+        engine::apply_to_document(checked_first, first, engine::edits::SetInfo{"Title", "edited"}));
+    ASSERT_TRUE(engine::undo_edit(checked_first, first));
+    ASSERT_TRUE(engine::apply_to_document(checked_first, first, edit));
+    const auto expected = engine::save_incremental(checked_first, first);
+    ASSERT_TRUE(expected.has_value());
+    const std::filesystem::path copy = tab.folder.path() / "copy.pdf";
+    ASSERT_TRUE(save_tab(tab.app, tab.id(), copy.string(), false))
+        << tab.app.notice.notice.value_or("");
+    const std::string saved = testing::read_text_file(copy);
+    EXPECT_EQ(saved, std::string((*expected)->begin(), (*expected)->end()));
+}
+
 // Text recognition's words land on the page in the call: the check of the
 // page as they leave it runs on the check thread.
 TEST(SignatureRecheck, RecognizedTextLandsWithItsCheckLeftToTheThread) {

@@ -267,8 +267,9 @@ bool finish_edit(const EditScope& scope, RunningEdit& running) {
     const std::size_t detected = running.work->prepared.context.detected_fields.size();
     const auto applied = engine::finish_prepared_edit(
         scope.documents.engine, std::move(running.work->prepared), engine::SignatureRecheck::Later);
-    // The check the finish left (an XFA form's, one after a trust change,
-    // a rolled back step's) runs on the check thread.
+    // The check the finish left (an XFA form's, one the run left while the
+    // earlier check was pending, one after a trust change, a rolled back
+    // step's) runs on the check thread.
     hand_over_signature_check(scope, id);
     const std::optional<std::size_t> index = tab_of_document(scope.documents, id);
     if (!index) return applied.has_value();
