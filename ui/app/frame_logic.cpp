@@ -52,7 +52,11 @@ void step_language(App& app, ShellContext&) {
     apply_interface_language(app.user_settings.language);
 }
 
+// The workers start with the window, before any file, so that the first
+// file opened does not wait for their threads to be made; idle, they sleep.
+// Should they fail to start, the first open tells why.
 void step_open_worker(App& app, ShellContext& context) {
+    if (can_use_worker(app)) start_open_worker(app.opening);
     set_open_worker_context(app.opening, context);
 }
 

@@ -42,6 +42,19 @@ TEST(FrameLogic, StepsRunInTheirOrder) {
     EXPECT_EQ(frames.app.gui_context.get(), &frames.shell.context()) << "step 1 keeps the context";
 }
 
+// The open workers are there before the first file, so that its open does
+// not wait for their threads to be made; an App that works in the frame
+// starts none.
+TEST(FrameLogic, TheOpenWorkersStartWithTheWindowBeforeAnyFile) {
+    for (const bool synchronous : {false, true}) {
+        AppFrames frames;
+        frames.app.synchronous_work = synchronous;
+        frames.start();
+        EXPECT_EQ(static_cast<bool>(frames.app.opening.open_worker), !synchronous) << synchronous;
+        EXPECT_TRUE(frames.app.opening.pending_opens.empty()) << synchronous;
+    }
+}
+
 TEST(FrameLogic, DialogChangeCounter) {
     const std::optional<DialogKind> none;
     const DialogKind properties0{Dialog::Properties, 0};

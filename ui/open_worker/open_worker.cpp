@@ -156,14 +156,18 @@ OpenWorkerThread::~OpenWorkerThread() {
     // The jthreads join here, once their cancelled jobs have answered.
 }
 
+std::optional<std::string> start_open_worker(Opening& opening) {
+    if (opening.open_worker) return std::nullopt;
+    auto started = OpenWorkerThread::start(default_open_hooks());
+    if (!started)
+        return fmt::format("couldn't start the document-open worker: {}", started.error());
+    opening.open_worker = std::move(*started);
+    return std::nullopt;
+}
+
 std::optional<std::string> submit_open_job(Opening& opening, const engine::Engine& engine,
                                            ShellContext* context, OpenRequest request) {
-    if (!opening.open_worker) {
-        auto started = OpenWorkerThread::start(default_open_hooks());
-        if (!started)
-            return fmt::format("couldn't start the document-open worker: {}", started.error());
-        opening.open_worker = std::move(*started);
-    }
+    if (auto refusal = start_open_worker(opening)) return refusal;
     if (context) set_open_worker_context(opening, *context);
 
     OpenJob job;

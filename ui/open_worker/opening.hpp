@@ -24,6 +24,10 @@ struct Opening {
 
 class ShellContext;
 
+// Starts the workers unless they run; the refusal text when they cannot be
+// started.
+std::optional<std::string> start_open_worker(Opening& opening);
+
 // Queues the request, starting the worker first when none runs; returns the
 // refusal text. The request is consumed either way.
 std::optional<std::string> submit_open_job(Opening& opening, const engine::Engine& engine,
