@@ -398,16 +398,16 @@ void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel) 
     // An XFA form's refresh marks buttons in the document before its check,
     // so its signatures are checked there.
     if (!prepared.run_checks_signatures || prepared.xfa_form) return;
-    // While the session's earlier check is pending, the run does not wait
-    // for it: it writes the bytes, and the finish leaves the new check.
-    const bool earlier_check_pending = !prepared.signatures.ready();
-    if (!earlier_check_pending && prepared.signatures->empty()) return;
+    // The run writes the bytes of every edit, so that the finish only
+    // installs them. It checks the signatures only when the session's are
+    // known and some: while the earlier check is pending it is not waited
+    // for, and a document without signatures keeps its check in the finish.
+    const bool check_here = prepared.signatures.ready() && !prepared.signatures->empty();
     {
         const base::CancelScope scope(cancel);
         std::expected<EditedBytes, EngineError> written =
-            earlier_check_pending
-                ? write_edited_bytes(copy)
-                : check_edited_signatures(copy, prepared.trusted, *prepared.signature_cache);
+            check_here ? check_edited_signatures(copy, prepared.trusted, *prepared.signature_cache)
+                       : write_edited_bytes(copy);
         // Written in vain, the refresh meets the same failure and rolls back.
         if (written) prepared.written = std::move(*written);
     }

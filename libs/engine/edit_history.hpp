@@ -75,8 +75,9 @@ std::expected<PreparedEdit, EngineError> prepare_edit(Engine& engine, DocumentId
 // outcome is then a refusal and the session is left alone.
 void run_prepared_edit(PreparedEdit& prepared, const std::atomic<bool>* cancel = nullptr);
 // The checks it cannot take from the run (an XFA form's, one the run left
-// while the session's earlier check was pending, one for a trusted list
-// changed since, a rolled back step's) follow `recheck`.
+// while the session's earlier check was pending or because the session had
+// no signatures, one for a trusted list changed since, a rolled back
+// step's) follow `recheck`.
 std::expected<void, EngineError> finish_prepared_edit(
     Engine& engine, PreparedEdit prepared, SignatureRecheck recheck = SignatureRecheck::InCall);
 std::expected<HistoryLabel, EngineError> undo_edit(

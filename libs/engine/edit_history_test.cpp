@@ -299,18 +299,22 @@ TEST(SignDocument, AnUndosCheckIsLeftAndAnOlderOneLeavesTheNewerVerdict) {
 // edit's own check pending, checking nothing in the call. The verdict read
 // later, the history and the saved bytes are those of the same edit made
 // after the undo was checked in the call.
-TEST(SignDocument, AnEditStartedWhileTheCheckIsPendingLeavesItsOwnCheck) {
-    const sign::DigitalId identity = sign::testing::p256_identity();
+// Edits whose views are refreshed in different ways, and whose bytes draw
+// on no random names.
+std::vector<std::pair<const char*, DocumentEdit>> edits_refreshed_differently() {
     edit::AddedText box;
     box.text = "added after the undo";
     box.rect = {100, 700, 300, 650};
-    // Edits whose views are refreshed in different ways, and whose bytes
-    // draw on no random names.
-    const std::vector<std::pair<const char*, DocumentEdit>> cases = {
+    return {
         {"information", set_title("after the undo")},
         {"pages", edits::RotatePages{{1}, 90}},
         {"content", edits::AddText{box, 0}},
     };
+}
+
+TEST(SignDocument, AnEditStartedWhileTheCheckIsPendingLeavesItsOwnCheck) {
+    const sign::DigitalId identity = sign::testing::p256_identity();
+    const std::vector<std::pair<const char*, DocumentEdit>> cases = edits_refreshed_differently();
     const auto undone_signed_file = [&](EngineWithDocument& fixture, SignatureRecheck recheck) {
         ASSERT_NO_FATAL_FAILURE(sign_and_reload(fixture, identity));
         set_trusted_certificates(fixture.engine, {identity.certificate});
@@ -426,6 +430,50 @@ TEST(SignDocument, AnEditOfAnUnsignedFileWhoseOpeningCheckIsPendingLeavesItsOwn)
     EXPECT_EQ(session.structure.inspected.title,
               std::optional<std::string>("right after the open"));
     EXPECT_FALSE(held.ready());
+}
+
+// An edit of an unsigned file, whose verdicts are known to be empty: the run
+// writes the bytes, so that the finish on the interface thread only
+// installs them. Verdicts, history and saved bytes are those of the same
+// edit made in the call.
+TEST(SignDocument, AnEditOfAnUnsignedFileWritesItsBytesInTheRun) {
+    for (const auto& [name, edit] : edits_refreshed_differently()) {
+        SCOPED_TRACE(name);
+        EngineWithDocument in_call;
+        ASSERT_TRUE(apply_to_document(in_call.engine, in_call.id, edit));
+        const Session& expected = in_call.session();
+
+        EngineWithDocument fixture;
+        Session& session = fixture.session();
+        ASSERT_TRUE(session.signatures.ready());
+        ASSERT_TRUE(session.signatures->empty());
+        auto prepared = prepare_edit(fixture.engine, fixture.id, edit);
+        ASSERT_TRUE(prepared.has_value());
+        std::jthread([&] { run_prepared_edit(*prepared); }).join();
+        ASSERT_TRUE(prepared->outcome.has_value()) << prepared->outcome.error().message();
+        ASSERT_TRUE(prepared->written.has_value()) << "the run wrote no bytes";
+        EXPECT_EQ(prepared->written->signatures, nullptr);
+        const auto written = current_document_bytes(prepared->copy);
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(*prepared->written->bytes, **written);
+        const cos::SharedBytes run_bytes = prepared->written->bytes;
+
+        ASSERT_TRUE(
+            finish_prepared_edit(fixture.engine, std::move(*prepared), SignatureRecheck::Later));
+        EXPECT_EQ(session.file_bytes, run_bytes) << "the finish wrote the bytes again";
+        ASSERT_TRUE(session.signatures.ready());
+        EXPECT_TRUE(session.signatures->empty());
+        EXPECT_EQ(verdicts_of(*session.signatures), checked_in_call(session));
+        EXPECT_EQ(*session.file_bytes, *expected.file_bytes);
+        ASSERT_EQ(session.undo.size(), expected.undo.size());
+        EXPECT_EQ(session.undo.back().label.text, expected.undo.back().label.text);
+        EXPECT_TRUE(session.redo.empty());
+        EXPECT_EQ(session.structure.inspected.pages, expected.structure.inspected.pages);
+        const auto saved = save_incremental(fixture.engine, fixture.id);
+        const auto expected_saved = save_incremental(in_call.engine, in_call.id);
+        ASSERT_TRUE(saved.has_value() && expected_saved.has_value());
+        EXPECT_EQ(**saved, **expected_saved);
+    }
 }
 
 // An edit of a signed XFA form: a text field bound to the form's data.

@@ -56,7 +56,7 @@ bool document_encrypted(const cos::Document& document);
 
 // An edited document's bytes as an edit's run wrote them off the interface
 // thread, with its signatures' verdicts over them; none when the run left
-// the check (the session's earlier one was still pending).
+// the check (the session's earlier one was still pending, or found none).
 struct EditedBytes {
     cos::SharedBytes bytes;
     std::shared_ptr<const std::vector<sign::SignatureInfo>> signatures;
