@@ -152,6 +152,14 @@ class ByRightEdge {
 constexpr std::size_t kWalkedPerFragment = 128;
 constexpr std::size_t kWalkedAtLeast = std::size_t{1} << 23;
 
+// The blocks that block order may meet in its searches beside topmost
+// blocks, per block and at least. Pages meet a few per block at most; many
+// tall topmost blocks above a row of small ones that start in their lower
+// halves, never beside them, meet the whole row each, and time grows with
+// the product. Past the budget the page is given up.
+constexpr std::size_t kMetPerBlock = 32;
+constexpr std::size_t kMetAtLeast = std::size_t{1} << 23;
+
 }  // namespace
 
 // A fragment can only continue a block whose last fragment ends between
@@ -253,7 +261,7 @@ std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, 
 // rows, and otherwise found in a tree of least right edges over the
 // positions, which passes over the blocks on T's right at no cost each.
 // Those of (4) are few and kept apart, by right edge.
-std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
+std::optional<std::vector<std::size_t>> order_blocks(const std::vector<Block>& blocks) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     const auto regular = [](const FrameBox& box) {
         return is_finite(box.y0) && is_finite(box.y1) && box.y0 <= box.y1;
@@ -330,6 +338,9 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         return overlap > 0.5f * Order::lo(bb.y1 - bb.y0, tb.y1 - tb.y0);
     };
     std::vector<std::pair<std::int32_t, std::size_t>> beside;  // by x0, then index
+    // Blocks met by the searches below, against the budget.
+    std::size_t met = 0;
+    const std::size_t met_budget = kMetPerBlock * blocks.size() + kMetAtLeast;
     // Offers the blocks that start within the rows of tb, a regular block's,
     // to `beside` as it walks them, reading their boxes in walking order,
     // when there are at most kWalkDownAlone remaining blocks to pass;
@@ -382,6 +393,7 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
             // Each taken block met leaves the tree: met once at most.
             for (std::size_t pos = least_right->first_at_most(front, end, bound); pos < end;
                  pos = least_right->first_at_most(pos + 1, end, bound)) {
+                ++met;
                 const std::size_t b = by_top.at(pos);
                 if (taken[b])
                     least_right->take(pos);
@@ -396,8 +408,10 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
                 nan_tops->take_block(nan_tops_by_bottom[nan_tops_passed++]);
             for (std::size_t pos = nan_tops->first_from(0);
                  pos < nan_tops->size() && nan_tops->right_at(pos) <= right_bound;
-                 pos = nan_tops->first_from(pos + 1))
+                 pos = nan_tops->first_from(pos + 1)) {
+                ++met;
                 offer(nan_tops->at(pos));
+            }
         }
         // Most topmost blocks have none beside them, or one.
         if (beside.size() > 1) {
@@ -416,6 +430,7 @@ std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks) {
         if (current != t) {
             current = t;
             find_candidates(t, top);
+            if (met > met_budget) return std::nullopt;
             next = 0;
         }
         while (next < beside.size() && taken[beside[next].second]) ++next;

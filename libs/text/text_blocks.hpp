@@ -39,7 +39,9 @@ std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments,
                                         bool finite = false);
 
 // The blocks in reading order (indices): repeatedly the topmost block, unless
-// a block stands to its left beside it, which then comes first.
-std::vector<std::size_t> order_blocks(const std::vector<Block>& blocks);
+// a block stands to its left beside it, which then comes first. Nothing when
+// finding the blocks beside the topmost ones would take far longer than any
+// real page's: the work is bounded by a budget linear in the blocks.
+std::optional<std::vector<std::size_t>> order_blocks(const std::vector<Block>& blocks);
 
 }  // namespace ts::text

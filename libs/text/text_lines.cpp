@@ -442,7 +442,9 @@ bool assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
     LineOrderBuffers line_buffers;
     std::vector<OrderedGlyph> mapped;  // a line's glyphs by item position, when some was dropped
     std::vector<std::size_t> lone;     // lines of one glyph not yet handed on, by item position
-    for (std::size_t b : order_blocks(layout.blocks)) {
+    const std::optional<std::vector<std::size_t>> block_order = order_blocks(layout.blocks);
+    if (!block_order) return false;
+    for (std::size_t b : *block_order) {
         for (std::size_t fi : layout.fragments_of(layout.blocks[b])) {
             const Fragment& frag = fragments[fi];
             const std::span<const GlyphRange> extra = merged.of(fi);

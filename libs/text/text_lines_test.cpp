@@ -1066,9 +1066,56 @@ TEST(TextBlocks, ManyBlocksWithUndefinedTopsAreOrderedQuickly) {
     ASSERT_EQ(order_blocks_by_scan(few), expected_order(few));
     const auto many = page(100000);
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<std::size_t> order = order_blocks(many);
+    const std::optional<std::vector<std::size_t>> order = order_blocks(many);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(order, expected_order(many));
+}
+
+// Tall topmost blocks, each with a row of small blocks on its left that start
+// in its lower half and stick out below it by more than half, so that none
+// stands beside it: every tall block meets the whole row in its search.
+// Tall blocks come `spacing` apart along x, the tallest leftmost; the row
+// spans `row_width` left of them.
+std::vector<Block> tall_blocks_over_a_row(int tall, int small, float spacing, float row_width) {
+    std::vector<Block> blocks;
+    for (int k = 0; k < tall; ++k) {
+        const float x = 500 + spacing * static_cast<float>(k), top = 0.01f * static_cast<float>(k);
+        blocks.push_back({0, 0, {x, top, x + 50, 1000}});
+    }
+    const float pitch = row_width / static_cast<float>(small);
+    for (int i = 0; i < small; ++i) {
+        const float x = -pitch * static_cast<float>(i + 1),
+                    top = 995.5f + static_cast<float>(i % 4);
+        blocks.push_back({0, 0, {x, top, x + 6, top + 10}});
+    }
+    return blocks;
+}
+
+TEST(TextBlocks, TallBlocksOverARowGiveTheScanOrder) {
+    for (const float spacing : {0.0f, 100.0f}) {
+        const auto blocks = tall_blocks_over_a_row(30, 600, spacing, 24000);
+        EXPECT_EQ(order_blocks(blocks), order_blocks_by_scan(blocks)) << spacing;
+    }
+}
+
+// Ordering such a page took time growing with tall times small blocks:
+// 4,000 over 80,000 took seconds. It is given up within the work budget,
+// and so is a page of glyphs drawn that way.
+TEST(TextBlocks, ManyTallBlocksOverALongRowAreGivenUpQuickly) {
+    const auto blocks = tall_blocks_over_a_row(4000, 80000, 0, 400000);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(order_blocks(blocks), std::nullopt);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+    Page page;
+    for (const Block& block : tall_blocks_over_a_row(4000, 100000, 10000, 20000000)) {
+        const FrameBox& b = block.box;
+        page.add("x", b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    }
+    const auto items = page.items();
+    start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(assemble_text_lines(items).crowded);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 // Fragments whose left edges are -inf, a column of lines: no two of them
