@@ -293,14 +293,37 @@ TEST(SignDocument, AnUndosCheckIsLeftAndAnOlderOneLeavesTheNewerVerdict) {
     EXPECT_NE(verdicts_of(*undone.if_ready()), verdicts_of(*redone.if_ready()));
 }
 
-// An edit started while the session's earlier check is still pending (an
-// undo's, left for a worker that has not read it) runs and finishes without
-// that check: the run writes the bytes only, and the finish leaves the
-// edit's own check pending, checking nothing in the call. The verdict read
-// later, the history and the saved bytes are those of the same edit made
-// after the undo was checked in the call.
 // Edits whose views are refreshed in different ways, and whose bytes draw
 // on no random names.
+// Runs the prepared edit on a worker, which writes the edited bytes and
+// leaves the check: `run_bytes` is what it wrote, the copy's bytes.
+void run_writing_bytes_alone(PreparedEdit& prepared, cos::SharedBytes& run_bytes) {
+    std::jthread([&] { run_prepared_edit(prepared); }).join();
+    ASSERT_TRUE(prepared.outcome.has_value()) << prepared.outcome.error().message();
+    ASSERT_TRUE(prepared.written.has_value()) << "the run wrote no bytes";
+    EXPECT_EQ(prepared.written->signatures, nullptr);
+    const auto written = current_document_bytes(prepared.copy);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(*prepared.written->bytes, **written);
+    run_bytes = prepared.written->bytes;
+}
+
+// The session after one edit is that of the same edit made in the call:
+// bytes, history, pages and what a save writes.
+void expect_same_edited_document(EngineWithDocument& fixture, EngineWithDocument& reference) {
+    const Session& session = fixture.session();
+    const Session& expected = reference.session();
+    EXPECT_EQ(*session.file_bytes, *expected.file_bytes);
+    ASSERT_EQ(session.undo.size(), expected.undo.size());
+    EXPECT_EQ(session.undo.back().label.text, expected.undo.back().label.text);
+    EXPECT_TRUE(session.redo.empty());
+    EXPECT_EQ(session.structure.inspected.pages, expected.structure.inspected.pages);
+    const auto saved = save_incremental(fixture.engine, fixture.id);
+    const auto expected_saved = save_incremental(reference.engine, reference.id);
+    ASSERT_TRUE(saved.has_value() && expected_saved.has_value());
+    EXPECT_EQ(**saved, **expected_saved);
+}
+
 std::vector<std::pair<const char*, DocumentEdit>> edits_refreshed_differently() {
     edit::AddedText box;
     box.text = "added after the undo";
@@ -312,6 +335,12 @@ std::vector<std::pair<const char*, DocumentEdit>> edits_refreshed_differently() 
     };
 }
 
+// An edit started while the session's earlier check is still pending (an
+// undo's, left for a worker that has not read it) runs and finishes without
+// that check: the run writes the bytes only, and the finish leaves the
+// edit's own check pending, checking nothing in the call. The verdict read
+// later, the history and the saved bytes are those of the same edit made
+// after the undo was checked in the call.
 TEST(SignDocument, AnEditStartedWhileTheCheckIsPendingLeavesItsOwnCheck) {
     const sign::DigitalId identity = sign::testing::p256_identity();
     const std::vector<std::pair<const char*, DocumentEdit>> cases = edits_refreshed_differently();
@@ -337,15 +366,9 @@ TEST(SignDocument, AnEditStartedWhileTheCheckIsPendingLeavesItsOwnCheck) {
         const std::uint64_t searched_before = searched;
         auto prepared = prepare_edit(fixture.engine, fixture.id, edit);
         ASSERT_TRUE(prepared.has_value());
-        std::jthread([&] { run_prepared_edit(*prepared); }).join();
-        ASSERT_TRUE(prepared->outcome.has_value()) << prepared->outcome.error().message();
+        cos::SharedBytes run_bytes;
+        ASSERT_NO_FATAL_FAILURE(run_writing_bytes_alone(*prepared, run_bytes));
         EXPECT_FALSE(held.ready()) << "the run read the pending check";
-        ASSERT_TRUE(prepared->written.has_value()) << "the run wrote no bytes";
-        EXPECT_EQ(prepared->written->signatures, nullptr);
-        const auto written = current_document_bytes(prepared->copy);
-        ASSERT_TRUE(written.has_value());
-        EXPECT_EQ(*prepared->written->bytes, **written);
-        const cos::SharedBytes run_bytes = prepared->written->bytes;
 
         ASSERT_TRUE(
             finish_prepared_edit(fixture.engine, std::move(*prepared), SignatureRecheck::Later));
@@ -363,15 +386,7 @@ TEST(SignDocument, AnEditStartedWhileTheCheckIsPendingLeavesItsOwnCheck) {
         ASSERT_FALSE(verdicts_of(*session.signatures).empty());
         EXPECT_EQ(verdicts_of(*session.signatures), verdicts_of(*expected.signatures));
         EXPECT_EQ(verdicts_of(*session.signatures), checked_in_call(session));
-        EXPECT_EQ(*session.file_bytes, *expected.file_bytes);
-        ASSERT_EQ(session.undo.size(), expected.undo.size());
-        EXPECT_EQ(session.undo.back().label.text, expected.undo.back().label.text);
-        EXPECT_TRUE(session.redo.empty());
-        EXPECT_EQ(session.structure.inspected.pages, expected.structure.inspected.pages);
-        const auto saved = save_incremental(fixture.engine, fixture.id);
-        const auto expected_saved = save_incremental(checked_first.engine, checked_first.id);
-        ASSERT_TRUE(saved.has_value() && expected_saved.has_value());
-        EXPECT_EQ(**saved, **expected_saved);
+        expect_same_edited_document(fixture, checked_first);
     }
 }
 
@@ -441,7 +456,6 @@ TEST(SignDocument, AnEditOfAnUnsignedFileWritesItsBytesInTheRun) {
         SCOPED_TRACE(name);
         EngineWithDocument in_call;
         ASSERT_TRUE(apply_to_document(in_call.engine, in_call.id, edit));
-        const Session& expected = in_call.session();
 
         EngineWithDocument fixture;
         Session& session = fixture.session();
@@ -449,14 +463,8 @@ TEST(SignDocument, AnEditOfAnUnsignedFileWritesItsBytesInTheRun) {
         ASSERT_TRUE(session.signatures->empty());
         auto prepared = prepare_edit(fixture.engine, fixture.id, edit);
         ASSERT_TRUE(prepared.has_value());
-        std::jthread([&] { run_prepared_edit(*prepared); }).join();
-        ASSERT_TRUE(prepared->outcome.has_value()) << prepared->outcome.error().message();
-        ASSERT_TRUE(prepared->written.has_value()) << "the run wrote no bytes";
-        EXPECT_EQ(prepared->written->signatures, nullptr);
-        const auto written = current_document_bytes(prepared->copy);
-        ASSERT_TRUE(written.has_value());
-        EXPECT_EQ(*prepared->written->bytes, **written);
-        const cos::SharedBytes run_bytes = prepared->written->bytes;
+        cos::SharedBytes run_bytes;
+        ASSERT_NO_FATAL_FAILURE(run_writing_bytes_alone(*prepared, run_bytes));
 
         ASSERT_TRUE(
             finish_prepared_edit(fixture.engine, std::move(*prepared), SignatureRecheck::Later));
@@ -464,15 +472,7 @@ TEST(SignDocument, AnEditOfAnUnsignedFileWritesItsBytesInTheRun) {
         ASSERT_TRUE(session.signatures.ready());
         EXPECT_TRUE(session.signatures->empty());
         EXPECT_EQ(verdicts_of(*session.signatures), checked_in_call(session));
-        EXPECT_EQ(*session.file_bytes, *expected.file_bytes);
-        ASSERT_EQ(session.undo.size(), expected.undo.size());
-        EXPECT_EQ(session.undo.back().label.text, expected.undo.back().label.text);
-        EXPECT_TRUE(session.redo.empty());
-        EXPECT_EQ(session.structure.inspected.pages, expected.structure.inspected.pages);
-        const auto saved = save_incremental(fixture.engine, fixture.id);
-        const auto expected_saved = save_incremental(in_call.engine, in_call.id);
-        ASSERT_TRUE(saved.has_value() && expected_saved.has_value());
-        EXPECT_EQ(**saved, **expected_saved);
+        expect_same_edited_document(fixture, in_call);
     }
 }
 
