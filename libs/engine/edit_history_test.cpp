@@ -293,8 +293,6 @@ TEST(SignDocument, AnUndosCheckIsLeftAndAnOlderOneLeavesTheNewerVerdict) {
     EXPECT_NE(verdicts_of(*undone.if_ready()), verdicts_of(*redone.if_ready()));
 }
 
-// Edits whose views are refreshed in different ways, and whose bytes draw
-// on no random names.
 // Runs the prepared edit on a worker, which writes the edited bytes and
 // leaves the check: `run_bytes` is what it wrote, the copy's bytes.
 void run_writing_bytes_alone(PreparedEdit& prepared, cos::SharedBytes& run_bytes) {
@@ -324,6 +322,8 @@ void expect_same_edited_document(EngineWithDocument& fixture, EngineWithDocument
     EXPECT_EQ(**saved, **expected_saved);
 }
 
+// Edits whose views are refreshed in different ways, and whose bytes draw
+// on no random names.
 std::vector<std::pair<const char*, DocumentEdit>> edits_refreshed_differently() {
     edit::AddedText box;
     box.text = "added after the undo";
