@@ -260,10 +260,10 @@ GlyphTraits decoded_traits_of(std::string_view text) {
 }
 
 // The traits of each ASCII character: blank or not, and a space or not.
-constexpr std::array<GlyphTraits, 0x80> kAsciiTraits = [] {
+const std::array<GlyphTraits, 0x80> kAsciiTraits = [] {
     std::array<GlyphTraits, 0x80> traits{};
     for (char32_t c = 0; c < traits.size(); ++c)
-        traits[c] = static_cast<GlyphTraits>((c == ' ' || (c >= 0x09 && c <= 0x0D) ? kBlank : 0) |
+        traits[c] = static_cast<GlyphTraits>((is_space_char(c) ? kBlank : 0) |
                                              (c == ' ' ? kRtlLetterOrSpace : 0));
     return traits;
 }();
