@@ -7,7 +7,6 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "text/fragment_index.hpp"
 #include "text/joinable_fragments.hpp"
 #include "text/key_sort.hpp"
+#include "text/scratch_storage.hpp"
 
 namespace ts::text {
 
@@ -640,7 +640,7 @@ std::optional<MergedRanges> merge_fragments(std::vector<Fragment>& fragments,
     // The staying fragments are gathered first, each written and counted
     // by its flag, so that the walk over their chains does not branch on
     // the page's scatter.
-    const auto stay = std::make_unique_for_overwrite<std::uint32_t[]>(fragments.size());
+    const auto stay = make_scratch_for_overwrite<std::uint32_t>(fragments.size());
     for (std::size_t id = 0, at = 0; id < fragments.size(); ++id) {
         stay[at] = static_cast<std::uint32_t>(id);
         at += left[id];

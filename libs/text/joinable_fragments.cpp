@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <numeric>
 #include <span>
 
 #include "text/key_sort.hpp"
+#include "text/scratch_storage.hpp"
 
 namespace ts::text::merge_index {
 
@@ -115,7 +115,7 @@ struct Groups {
 // written.
 JoinGroups gathered(Groups& groups, std::span<const std::uint32_t> fragment_of) {
     const std::size_t n = groups.parent.size();
-    const auto root = std::make_unique_for_overwrite<std::uint32_t[]>(n);  // per fragment
+    const auto root = make_scratch_for_overwrite<std::uint32_t>(n);  // per fragment
     // Per group number: the size of its group when it is the root, else 0;
     // then where the group's fragments go next.
     struct Slots {
@@ -294,11 +294,11 @@ JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     // groups join just as the fragments would.
     // Arrays written in full before they are read are not zeroed first.
     std::vector<Entry> sorted(n);
-    const auto fragment_of = std::make_unique_for_overwrite<std::uint32_t[]>(n);  // per group
-    const auto extent = std::make_unique_for_overwrite<Extent[]>(n);              // per group
+    const auto fragment_of = make_scratch_for_overwrite<std::uint32_t>(n);  // per group
+    const auto extent = make_scratch_for_overwrite<Extent>(n);              // per group
     {
         // Sorted as words of key and fragment, which become the entries.
-        const auto words = std::make_unique_for_overwrite<std::uint64_t[]>(n);
+        const auto words = make_scratch_for_overwrite<std::uint64_t>(n);
         for (std::size_t id = 0; id < n; ++id) {
             const Extent e = extent_of(fragments[id]);
             words[id] = std::uint64_t{entry_key(row_of(e.mid_lo), e)} << 32 | id;

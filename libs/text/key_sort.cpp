@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <memory>
 #include <numeric>
 #include <utility>
+
+#include "text/scratch_storage.hpp"
 
 namespace ts::text {
 
@@ -61,7 +62,7 @@ void radix_sort_packed(std::span<std::uint64_t> items, std::uint64_t varying) {
     for (std::uint64_t v : items)
         for (std::size_t d = 0; d < kDigits; ++d) ++counts[d][digit(v, d)];
     // Written in full by each pass before it is read: left unset at first.
-    const auto buffer = std::make_unique_for_overwrite<std::uint64_t[]>(items.size());
+    const auto buffer = make_scratch_for_overwrite<std::uint64_t>(items.size());
     std::uint64_t* from = items.data();
     std::uint64_t* to = buffer.get();
     for (std::size_t d = 0; d < kDigits; ++d) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <numeric>
 #include <optional>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "text/float_order.hpp"
 #include "text/key_sort.hpp"
 #include "text/least_key_tree.hpp"
+#include "text/scratch_storage.hpp"
 
 namespace ts::text {
 
@@ -182,8 +182,8 @@ std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, 
     std::size_t block_count = 0;
     std::vector<FrameBox> boxes(fragments.size());  // per block
     // Per block: its last fragment.
-    const auto last_of = std::make_unique_for_overwrite<std::size_t[]>(fragments.size());
-    const auto block_of = std::make_unique_for_overwrite<std::size_t[]>(fragments.size());
+    const auto last_of = make_scratch_for_overwrite<std::size_t>(fragments.size());
+    const auto block_of = make_scratch_for_overwrite<std::size_t>(fragments.size());
     const std::size_t walk_budget = kWalkedPerFragment * fragments.size() + kWalkedAtLeast;
     for (std::size_t fi : by_top) {
         const Fragment& f = fragments[fi];
@@ -278,7 +278,7 @@ std::optional<std::vector<std::size_t>> order_blocks(const std::vector<Block>& b
     // Blocks and positions in 32 bits: each block is a fragment's, and a
     // page's fragments are counted in 32 bits throughout. Half the bytes of
     // the lists walked stay in cache.
-    const auto top_position = std::make_unique_for_overwrite<std::uint32_t[]>(blocks.size());
+    const auto top_position = make_scratch_for_overwrite<std::uint32_t>(blocks.size());
     // Per position of by_top: what the walk down compares, side by side.
     // How a block there is tested as standing left (3): not at all, or its
     // rows regular, or not.
