@@ -8,10 +8,13 @@
 // pages than are pinned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <latch>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -57,6 +60,39 @@ TEST(AssemblyDigest, SeededPagesReadExactlyAsPinned) {
     for (const auto& [seed, expected] : pinned)
         EXPECT_EQ(digest_of_seed(seed), expected)
             << "seed " << seed << std::hex << ": 0x" << digest_of_seed(seed);
+}
+
+// Assembly keeps working storage on its thread from page to page: pages
+// assembled on two threads at once, each page after larger ones on one
+// thread and after smaller ones on the other, read as pinned.
+TEST(AssemblyDigest, PagesReadAsPinnedOnTwoThreadsAtOnceAfterLargerAndSmallerOnes) {
+    auto pinned = pinned_digests();
+    ASSERT_FALSE(pinned.empty()) << "testing/assembly_digests.txt not read";
+    const auto glyph_count = [](std::uint64_t seed) {
+        return fixtures::random_page(seed).glyphs.size();
+    };
+    std::ranges::sort(pinned, [&](const auto& a, const auto& b) {
+        return glyph_count(a.first) > glyph_count(b.first);
+    });
+    ASSERT_GT(glyph_count(pinned.front().first), glyph_count(pinned.back().first));
+    std::vector<std::uint64_t> larger_first(pinned.size()), smaller_first(pinned.size());
+    std::latch start(2);
+    {
+        std::jthread down([&] {
+            start.arrive_and_wait();
+            for (std::size_t k = 0; k < pinned.size(); ++k)
+                larger_first[k] = digest_of_seed(pinned[k].first);
+        });
+        std::jthread up([&] {
+            start.arrive_and_wait();
+            for (std::size_t k = pinned.size(); k-- > 0;)
+                smaller_first[k] = digest_of_seed(pinned[k].first);
+        });
+    }
+    for (std::size_t k = 0; k < pinned.size(); ++k) {
+        EXPECT_EQ(larger_first[k], pinned[k].second) << "seed " << pinned[k].first;
+        EXPECT_EQ(smaller_first[k], pinned[k].second) << "seed " << pinned[k].first;
+    }
 }
 
 }  // namespace

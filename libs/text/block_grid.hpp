@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text/fragment_merge.hpp"
+#include "text/scratch_storage.hpp"
 
 namespace ts::text::block_grid {
 
@@ -265,11 +266,11 @@ class BlockGrid {
     }
 
     Axis cols_, rows_;
-    std::vector<std::size_t> heads_;       // per cell, row by row: its first entry
-    std::vector<std::size_t> wide_heads_;  // per row: its first wide block's entry
-    std::vector<Entry> entries_;
-    std::vector<std::uint32_t> versions_;  // per block, counted up when it moves
-    std::vector<std::uint32_t> seen_;      // per block: the last query that offered it
+    ScratchVector<std::size_t> heads_;       // per cell, row by row: its first entry
+    ScratchVector<std::size_t> wide_heads_;  // per row: its first wide block's entry
+    ScratchVector<Entry> entries_;
+    ScratchVector<std::uint32_t> versions_;  // per block, counted up when it moves
+    ScratchVector<std::uint32_t> seen_;      // per block: the last query that offered it
     std::uint32_t query_ = 0;
     std::size_t walked_ = 0;
     // The fragment of the last question, when its edges gave the columns

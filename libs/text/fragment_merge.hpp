@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "text/line_order.hpp"
+#include "text/scratch_storage.hpp"
 
 namespace ts::text {
 
@@ -26,7 +27,7 @@ class MergedRanges {
   public:
     MergedRanges() = default;
     // `starts`: per fragment and one past the last, where its ranges start.
-    MergedRanges(std::vector<std::uint32_t> starts, std::vector<GlyphRange> ranges)
+    MergedRanges(ScratchVector<std::uint32_t> starts, ScratchVector<GlyphRange> ranges)
         : starts_(std::move(starts)), ranges_(std::move(ranges)) {}
 
     // Those of fragment `f` of the merged list.
@@ -36,8 +37,8 @@ class MergedRanges {
     }
 
   private:
-    std::vector<std::uint32_t> starts_;  // none when no fragment merged
-    std::vector<GlyphRange> ranges_;
+    ScratchVector<std::uint32_t> starts_;  // none when no fragment merged
+    ScratchVector<GlyphRange> ranges_;
 };
 
 // True when fragment `b` may be merged into fragment `a`: midlines within

@@ -8,8 +8,6 @@ namespace ts::text {
 
 namespace {
 
-constexpr std::align_val_t kBlockAlignment{kScratchAlignment};
-
 // The kept blocks of one thread, freed when the thread ends. A page's
 // assembly frees a few dozen large arrays: a short list searched whole
 // serves, as the pages' sequences of requests repeat.
@@ -19,7 +17,7 @@ class KeptBlocks {
     KeptBlocks(const KeptBlocks&) = delete;
     KeptBlocks& operator=(const KeptBlocks&) = delete;
     ~KeptBlocks() {
-        for (std::size_t k = 0; k < count_; ++k) ::operator delete(blocks_[k].data, kBlockAlignment);
+        for (std::size_t k = 0; k < count_; ++k) ::operator delete(blocks_[k].data);
     }
 
     // A kept block of `bytes` exactly (a block size), if there is one.
@@ -42,12 +40,12 @@ class KeptBlocks {
                 blocks_.begin(), blocks_.begin() + count_,
                 [](const Block& a, const Block& b) { return a.bytes < b.bytes; });
             if (smallest->bytes >= bytes) break;
-            ::operator delete(smallest->data, kBlockAlignment);
+            ::operator delete(smallest->data);
             total_ -= smallest->bytes;
             *smallest = blocks_[--count_];
         }
         if (count_ == blocks_.size() || total_ + bytes > kKeptScratchBytes) {
-            ::operator delete(data, kBlockAlignment);
+            ::operator delete(data);
             return;
         }
         blocks_[count_++] = {data, bytes};
@@ -80,14 +78,14 @@ void* take_scratch_block(std::size_t bytes) {
     const std::size_t block = scratch_block_bytes(bytes);
     if (block >= kSmallestScratchBlock)
         if (void* kept = kept_blocks.take(block)) return kept;
-    return ::operator new(block, kBlockAlignment);
+    return ::operator new(block);
 }
 
 void give_back_scratch_block(void* block, std::size_t bytes) noexcept {
     if (!block) return;
     const std::size_t size = scratch_block_bytes(bytes);
     if (size < kSmallestScratchBlock || size > kKeptScratchBytes)
-        ::operator delete(block, kBlockAlignment);
+        ::operator delete(block);
     else
         kept_blocks.keep(block, size);
 }

@@ -10,7 +10,6 @@
 // with std::make_unique_for_overwrite.
 #include <cstddef>
 #include <memory>
-#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -23,9 +22,6 @@ inline constexpr std::size_t kKeptScratchBytes = std::size_t{8} << 20;
 // Blocks below this go to the allocator as they are: they are few, and its
 // own free lists keep them mapped.
 inline constexpr std::size_t kSmallestScratchBlock = std::size_t{16} << 10;
-
-// Every scratch block is aligned to a cache line.
-inline constexpr std::size_t kScratchAlignment = 64;
 
 // The bytes a block for `bytes` takes: rounded up to one of eight steps per
 // power of two, so that pages of nearly the same size share blocks.
@@ -42,7 +38,7 @@ std::size_t kept_scratch_bytes();
 // A std::vector allocator drawing on the kept blocks.
 template <typename T>
 struct ScratchAllocator {
-    static_assert(alignof(T) <= kScratchAlignment);
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     using value_type = T;
     ScratchAllocator() = default;
     template <typename U>
@@ -75,7 +71,7 @@ template <typename T>
 ScratchArray<T> make_scratch_for_overwrite(std::size_t count) {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
                   "the elements are neither made nor destroyed one by one");
-    static_assert(alignof(T) <= kScratchAlignment);
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     return ScratchArray<T>(static_cast<T*>(take_scratch_block(count * sizeof(T))),
                            ScratchDeleter<T>{count});
 }

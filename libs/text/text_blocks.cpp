@@ -47,9 +47,9 @@ std::vector<std::size_t> sorted_by_key(std::size_t count, Key key, Keep keep) {
     // The indices kept, listed from the first one left out: while all are
     // kept, a key's position is its index, and no list is written to be
     // read back.
-    std::vector<std::size_t> kept;
+    ScratchVector<std::size_t> kept;
     bool any_left_out = false;
-    std::vector<std::uint64_t> keys;
+    ScratchVector<std::uint64_t> keys;
     keys.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         if (!keep(i)) {
@@ -109,7 +109,7 @@ class RemainingBlocks {
 
   private:
     std::vector<std::size_t> order_;
-    std::vector<std::uint32_t> next_;  // positions; a taken one points further on
+    ScratchVector<std::uint32_t> next_;  // positions; a taken one points further on
 };
 
 // The blocks that `keep` accepts, by right edge, as RemainingBlocks: their
@@ -141,8 +141,8 @@ class ByRightEdge {
   private:
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
     RemainingBlocks remaining_;
-    std::vector<std::uint32_t> position_;  // per block
-    std::vector<float> right_;             // per position
+    ScratchVector<std::uint32_t> position_;  // per block
+    ScratchVector<float> right_;             // per position
 };
 
 // The grid entries that block building may walk, per fragment and at least.
@@ -180,7 +180,7 @@ std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, 
     // in order_blocks are written before they are read: made without the
     // fill of a vector's values, a pass over memory for nothing.
     std::size_t block_count = 0;
-    std::vector<FrameBox> boxes(fragments.size());  // per block
+    ScratchVector<FrameBox> boxes(fragments.size());  // per block
     // Per block: its last fragment.
     const auto last_of = make_scratch_for_overwrite<std::size_t>(fragments.size());
     const auto block_of = make_scratch_for_overwrite<std::size_t>(fragments.size());
@@ -287,7 +287,7 @@ std::optional<std::vector<std::size_t>> order_blocks(const std::vector<Block>& b
         FrameBox box;
         Beside beside;
     };
-    std::vector<WalkedBlock> at_top(by_top.size());
+    ScratchVector<WalkedBlock> at_top(by_top.size());
     for (std::size_t pos = 0; pos < by_top.size(); ++pos) {
         const std::size_t b = by_top.at(pos);
         const FrameBox& box = blocks[b].box;
@@ -297,7 +297,7 @@ std::optional<std::vector<std::size_t>> order_blocks(const std::vector<Block>& b
                                                                            : Beside::kNever;
         at_top[pos] = {box, beside};
     }
-    std::vector<std::uint8_t> taken(blocks.size(), 0);
+    ScratchVector<std::uint8_t> taken(blocks.size(), 0);
     // The right edges of (3) by position: built once a topmost block first
     // needs it. Blocks taken leave it only where a search meets them.
     std::optional<LeastKeyTree> least_right;

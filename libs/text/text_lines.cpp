@@ -13,6 +13,7 @@
 #include "text/float_lanes.hpp"
 #include "text/float_order.hpp"
 #include "text/fragment_merge.hpp"
+#include "text/scratch_storage.hpp"
 #include "text/text_blocks.hpp"
 
 namespace ts::text {
@@ -38,7 +39,7 @@ bool same_text(std::string_view a, std::string_view b) {
 // all positions is written only to be read back); and whether every box
 // edge of the items is finite.
 struct KeptGlyphs {
-    std::vector<std::size_t> positions;
+    ScratchVector<std::size_t> positions;
     bool all_finite = true;
 };
 
@@ -47,7 +48,7 @@ struct KeptGlyphs {
 // are finite, which fragment finding asks next.
 KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
     static_assert(kDuplicateLookBack == 4, "one lane per glyph looked back at");
-    std::vector<std::size_t> kept;
+    ScratchVector<std::size_t> kept;
     bool any_dropped = false;
     std::uint32_t recent = 0;  // bit b - 1: whether the item b places back was dropped
     // A finite edge times 0 is a zero, any other NaN: one lane per edge, the
@@ -113,7 +114,7 @@ inline bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
 // least.
 struct FoundFragments {
     std::vector<Fragment> fragments;
-    std::vector<std::uint32_t> lines;
+    ScratchVector<std::uint32_t> lines;
 };
 
 // Flattened: the push of each fragment, left as a call, cost about 30
@@ -123,7 +124,7 @@ template <typename Order>
     FoundFragments found;
     if (glyphs.empty()) return found;
     std::vector<Fragment>& fragments = found.fragments;
-    std::vector<std::uint32_t>& lines = found.lines;
+    ScratchVector<std::uint32_t>& lines = found.lines;
     fragments.reserve(glyphs.size());
     // Each fragment ends a step that the next starts, so the list of lines
     // is pushed to only where a line ends.
@@ -336,7 +337,7 @@ void drop_repeated_fragments(FoundFragments& found, std::span<const LineGlyph> g
     const std::size_t count = fragments.size();
     FlatMap<FragmentKey, LatestKept, FragmentKeyHash> latest;
     FlatMap<FragmentCell, CellFragments, FragmentCellHash> cells;
-    std::vector<KeptLine> lines;
+    ScratchVector<KeptLine> lines;
     lines.reserve(found.lines.size());
     // Kept line c becomes the latest of its key.
     const auto enter = [&](std::uint32_t c, const FragmentKey& key) {
@@ -416,10 +417,10 @@ void drop_repeated_fragments(FoundFragments& found, std::span<const LineGlyph> g
 
 bool assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
     const KeptGlyphs kept_glyph_set = drop_repeated_glyphs(items);
-    const std::vector<std::size_t>& kept = kept_glyph_set.positions;
+    const ScratchVector<std::size_t>& kept = kept_glyph_set.positions;
     const bool all_kept = kept.empty();
     // The items themselves when none was dropped, as is usual.
-    std::vector<LineGlyph> kept_glyphs;
+    ScratchVector<LineGlyph> kept_glyphs;
     if (!all_kept) {
         kept_glyphs.reserve(kept.size());
         for (std::size_t pos : kept) kept_glyphs.push_back(items[pos]);
@@ -438,10 +439,10 @@ bool assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
     if (!built) return false;
     const BlockLayout& layout = *built;
 
-    std::vector<GlyphRange> ranges;
+    ScratchVector<GlyphRange> ranges;
     LineOrderBuffers line_buffers;
-    std::vector<OrderedGlyph> mapped;  // a line's glyphs by item position, when some was dropped
-    std::vector<std::size_t> lone;     // lines of one glyph not yet handed on, by item position
+    ScratchVector<OrderedGlyph> mapped;  // a line's glyphs by item position, when some was dropped
+    ScratchVector<std::size_t> lone;     // lines of one glyph not yet handed on, by item position
     const std::optional<std::vector<std::size_t>> block_order = order_blocks(layout.blocks);
     if (!block_order) return false;
     for (std::size_t b : *block_order) {
