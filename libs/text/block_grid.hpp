@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "text/fragment_merge.hpp"
@@ -24,7 +25,7 @@ namespace ts::text::block_grid {
 // scan meets them. At most two cells per fragment (and 64) are made.
 class BlockGrid {
   public:
-    explicit BlockGrid(const std::vector<Fragment>& fragments) {
+    explicit BlockGrid(std::span<const Fragment> fragments) {
         constexpr float kInf = std::numeric_limits<float>::infinity();
         float x_lo = kInf, x_hi = -kInf, y_lo = kInf, y_hi = -kInf;
         // The usual size and where the bulk of the fragments lie, from a

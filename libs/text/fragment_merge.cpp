@@ -315,7 +315,7 @@ class MergeChains {
 // The fragments of one group, by their place in it; their shapes are in the
 // group's own array, in the same places, and grow there as they merge.
 struct GroupFragments {
-    std::vector<Fragment>& all;
+    ScratchVector<Fragment>& all;
     std::span<const std::size_t> ids;
     MergeChains& chains;
 
@@ -589,7 +589,7 @@ void absorb_fragment(Fragment& a, const Fragment& b) { absorb_shape(a, b); }
 // of a page need no index. Each group is merged where its fragments stand
 // in the list; the passes read their shapes, taken into an array half the
 // fragments' size.
-std::optional<MergedRanges> merge_fragments(std::vector<Fragment>& fragments,
+std::optional<MergedRanges> merge_fragments(ScratchVector<Fragment>& fragments,
                                             std::size_t listed_at_most) {
     ScratchVector<FragmentShape> shapes(fragments.size());
     for (std::size_t id = 0; id < fragments.size(); ++id) shapes[id] = shape_of(fragments[id]);

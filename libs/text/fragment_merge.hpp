@@ -62,7 +62,7 @@ inline constexpr std::size_t kListedMergeAtMost = 256;
 // Nothing, with the list left part merged, when the fragments pile up so
 // densely that merging them would take far longer than any real page's:
 // the work is bounded by a budget linear in the fragments.
-std::optional<MergedRanges> merge_fragments(std::vector<Fragment>& fragments,
+std::optional<MergedRanges> merge_fragments(ScratchVector<Fragment>& fragments,
                                             std::size_t listed_at_most = kListedMergeAtMost);
 
 }  // namespace ts::text

@@ -168,7 +168,7 @@ constexpr std::size_t kMetAtLeast = std::size_t{1} << 23;
 // grid offers those blocks, a few cells' worth, and the first block of them
 // that the fragment continues takes it. Blocks whose horizontal edges are
 // not finite are in the grid too, their columns reaching the end ones.
-std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, bool finite) {
+std::optional<BlockLayout> build_blocks(std::span<const Fragment> fragments, bool finite) {
     const std::vector<std::size_t> by_top = sorted_by_key(
         fragments.size(), [&](std::size_t f) { return fragments[f].box.y0; },
         [](std::size_t) { return true; });

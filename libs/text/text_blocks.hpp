@@ -35,7 +35,7 @@ struct BlockLayout {
 // comparisons serve. Nothing when the fragments pile onto the same spots so
 // densely that finding their blocks would take far longer than any real
 // page's: the work is bounded by a budget linear in the fragments.
-std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments,
+std::optional<BlockLayout> build_blocks(std::span<const Fragment> fragments,
                                         bool finite = false);
 
 // The blocks in reading order (indices): repeatedly the topmost block, unless

@@ -113,7 +113,7 @@ inline bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
 // Counted in 32 bits, as fragments are in the merge: each is a glyph's at
 // least.
 struct FoundFragments {
-    std::vector<Fragment> fragments;
+    ScratchVector<Fragment> fragments;
     ScratchVector<std::uint32_t> lines;
 };
 
@@ -123,7 +123,7 @@ template <typename Order>
 [[gnu::flatten]] FoundFragments find_fragments_with(std::span<const LineGlyph> glyphs) {
     FoundFragments found;
     if (glyphs.empty()) return found;
-    std::vector<Fragment>& fragments = found.fragments;
+    ScratchVector<Fragment>& fragments = found.fragments;
     ScratchVector<std::uint32_t>& lines = found.lines;
     fragments.reserve(glyphs.size());
     // Each fragment ends a step that the next starts, so the list of lines
@@ -328,7 +328,7 @@ struct KeptLine {
 // fragments are lines, and the fragments before the first one dropped all
 // stay where they are.
 void drop_repeated_fragments(FoundFragments& found, std::span<const LineGlyph> glyphs) {
-    std::vector<Fragment>& fragments = found.fragments;
+    ScratchVector<Fragment>& fragments = found.fragments;
     if (found.lines.empty()) return;
     // The list is not resized before the end: its storage and length are
     // read once, where the maps' stores made the loop read them again for
@@ -431,7 +431,7 @@ bool assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
     // Glyphs dropped take no part: the kept ones are finite wherever all were.
     FoundFragments found = find_fragments(glyphs, kept_glyph_set.all_finite);
     drop_repeated_fragments(found, glyphs);
-    std::vector<Fragment>& fragments = found.fragments;
+    ScratchVector<Fragment>& fragments = found.fragments;
     const std::optional<MergedRanges> merged_ranges = merge_fragments(fragments);
     if (!merged_ranges) return false;
     const MergedRanges& merged = *merged_ranges;

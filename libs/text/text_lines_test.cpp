@@ -10,6 +10,7 @@
 #include <numeric>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -17,6 +18,7 @@
 
 #include "text/float_order.hpp"
 #include "text/fragment_merge.hpp"
+#include "text/scratch_storage.hpp"
 #include "text/text_blocks.hpp"
 
 namespace ts::text {
@@ -296,7 +298,7 @@ std::vector<Fragment> scrambled_row(std::mt19937& rng, std::size_t n, float pitc
     return out;
 }
 
-bool same_fragments(const std::vector<RestartFragment>& expected, const std::vector<Fragment>& a,
+bool same_fragments(const std::vector<RestartFragment>& expected, std::span<const Fragment> a,
                     const MergedRanges& merged) {
     if (a.size() != expected.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -321,7 +323,7 @@ constexpr std::size_t kMergeWays[] = {0, kListedMergeAtMost,
 ::testing::AssertionResult merges_as_by_restart(const std::vector<Fragment>& start) {
     const auto expected = merge_fragments_by_restart(start);
     for (std::size_t listed_at_most : kMergeWays) {
-        auto fragments = start;
+        ScratchVector<Fragment> fragments(start.begin(), start.end());
         const MergedRanges merged = merge_fragments(fragments, listed_at_most).value();
         if (!same_fragments(expected, fragments, merged))
             return ::testing::AssertionFailure() << "listed at most " << listed_at_most;
