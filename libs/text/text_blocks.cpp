@@ -117,7 +117,7 @@ class RemainingBlocks {
 class ByRightEdge {
   public:
     template <typename Keep>
-    ByRightEdge(const std::vector<Block>& blocks, Keep keep)
+    ByRightEdge(std::span<const Block> blocks, Keep keep)
         : remaining_(sorted_by_key(
               blocks.size(), [&](std::size_t b) { return blocks[b].box.x1; }, keep)),
           position_(blocks.size(), kNone),
@@ -261,7 +261,7 @@ std::optional<BlockLayout> build_blocks(std::span<const Fragment> fragments, boo
 // rows, and otherwise found in a tree of least right edges over the
 // positions, which passes over the blocks on T's right at no cost each.
 // Those of (4) are few and kept apart, by right edge.
-std::optional<std::vector<std::size_t>> order_blocks(const std::vector<Block>& blocks) {
+std::optional<std::vector<std::size_t>> order_blocks(std::span<const Block> blocks) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     const auto regular = [](const FrameBox& box) {
         return is_finite(box.y0) && is_finite(box.y1) && box.y0 <= box.y1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text/fragment_merge.hpp"
+#include "text/scratch_storage.hpp"
 
 namespace ts::text {
 
@@ -20,8 +21,8 @@ struct Block {
 // the order they joined; a page of many small blocks costs no allocation
 // per block.
 struct BlockLayout {
-    std::vector<std::size_t> fragments;
-    std::vector<Block> blocks;
+    ScratchVector<std::size_t> fragments;
+    ScratchVector<Block> blocks;
 
     std::span<const std::size_t> fragments_of(const Block& block) const {
         return std::span(fragments).subspan(block.first, block.last - block.first);
@@ -42,6 +43,6 @@ std::optional<BlockLayout> build_blocks(std::span<const Fragment> fragments,
 // a block stands to its left beside it, which then comes first. Nothing when
 // finding the blocks beside the topmost ones would take far longer than any
 // real page's: the work is bounded by a budget linear in the blocks.
-std::optional<std::vector<std::size_t>> order_blocks(const std::vector<Block>& blocks);
+std::optional<std::vector<std::size_t>> order_blocks(std::span<const Block> blocks);
 
 }  // namespace ts::text

@@ -695,7 +695,7 @@ std::vector<ScanBlock> build_blocks_by_scan(const std::vector<Fragment>& fragmen
     return blocks;
 }
 
-std::vector<std::size_t> order_blocks_by_scan(const std::vector<Block>& blocks) {
+std::vector<std::size_t> order_blocks_by_scan(std::span<const Block> blocks) {
     std::vector<std::size_t> remaining(blocks.size());
     std::iota(remaining.begin(), remaining.end(), 0);
     std::vector<std::size_t> order;
