@@ -12,6 +12,8 @@
 #include <limits>
 #include <vector>
 
+#include "text/scratch_storage.hpp"
+
 namespace ts::text {
 
 class LeastKeyTree {
@@ -69,7 +71,7 @@ class LeastKeyTree {
 
   private:
     std::size_t leaves_;                // a power of two, at least the positions
-    std::vector<std::uint32_t> least_;  // node i's children: 2i, 2i + 1; leaves from leaves_
+    ScratchVector<std::uint32_t> least_;  // node i's children: 2i, 2i + 1; leaves from leaves_
 };
 
 }  // namespace ts::text
