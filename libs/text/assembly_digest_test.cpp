@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <latch>
 #include <string>
 #include <thread>
@@ -62,19 +63,20 @@ TEST(AssemblyDigest, SeededPagesReadExactlyAsPinned) {
             << "seed " << seed << std::hex << ": 0x" << digest_of_seed(seed);
 }
 
-// Assembly keeps working storage on its thread from page to page: pages
+// Assembly keeps its items' storage on its thread from page to page: pages
 // assembled on two threads at once, each page after larger ones on one
 // thread and after smaller ones on the other, read as pinned.
 TEST(AssemblyDigest, PagesReadAsPinnedOnTwoThreadsAtOnceAfterLargerAndSmallerOnes) {
     auto pinned = pinned_digests();
     ASSERT_FALSE(pinned.empty()) << "testing/assembly_digests.txt not read";
-    const auto glyph_count = [](std::uint64_t seed) {
-        return fixtures::random_page(seed).glyphs.size();
-    };
-    std::ranges::sort(pinned, [&](const auto& a, const auto& b) {
-        return glyph_count(a.first) > glyph_count(b.first);
-    });
-    ASSERT_GT(glyph_count(pinned.front().first), glyph_count(pinned.back().first));
+    std::vector<std::pair<std::size_t, std::size_t>> by_size;  // glyph count, pinned entry
+    for (std::size_t k = 0; k < pinned.size(); ++k)
+        by_size.emplace_back(fixtures::random_page(pinned[k].first).glyphs.size(), k);
+    std::ranges::sort(by_size, std::greater{});
+    ASSERT_GT(by_size.front().first, by_size.back().first);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> largest_first;
+    for (const auto& entry : by_size) largest_first.push_back(pinned[entry.second]);
+    pinned = std::move(largest_first);
     std::vector<std::uint64_t> larger_first(pinned.size()), smaller_first(pinned.size());
     std::latch start(2);
     {

@@ -8,11 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <span>
 #include <vector>
 
 #include "text/fragment_merge.hpp"
-#include "text/scratch_storage.hpp"
 
 namespace ts::text::block_grid {
 
@@ -25,7 +23,7 @@ namespace ts::text::block_grid {
 // scan meets them. At most two cells per fragment (and 64) are made.
 class BlockGrid {
   public:
-    explicit BlockGrid(std::span<const Fragment> fragments) {
+    explicit BlockGrid(const std::vector<Fragment>& fragments) {
         constexpr float kInf = std::numeric_limits<float>::infinity();
         float x_lo = kInf, x_hi = -kInf, y_lo = kInf, y_hi = -kInf;
         // The usual size and where the bulk of the fragments lie, from a
@@ -267,11 +265,11 @@ class BlockGrid {
     }
 
     Axis cols_, rows_;
-    ScratchVector<std::size_t> heads_;       // per cell, row by row: its first entry
-    ScratchVector<std::size_t> wide_heads_;  // per row: its first wide block's entry
-    ScratchVector<Entry> entries_;
-    ScratchVector<std::uint32_t> versions_;  // per block, counted up when it moves
-    ScratchVector<std::uint32_t> seen_;      // per block: the last query that offered it
+    std::vector<std::size_t> heads_;       // per cell, row by row: its first entry
+    std::vector<std::size_t> wide_heads_;  // per row: its first wide block's entry
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> versions_;  // per block, counted up when it moves
+    std::vector<std::uint32_t> seen_;      // per block: the last query that offered it
     std::uint32_t query_ = 0;
     std::size_t walked_ = 0;
     // The fragment of the last question, when its edges gave the columns

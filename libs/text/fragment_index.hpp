@@ -13,7 +13,6 @@
 #include "text/flat_map.hpp"
 #include "text/float_order.hpp"
 #include "text/fragment_merge.hpp"
-#include "text/scratch_storage.hpp"
 
 namespace ts::text::merge_index {
 
@@ -84,7 +83,7 @@ inline std::int64_t floor_to_int(double f) {
 // a whole merged line meets only the cells that hold something.
 class FragmentIndex {
   public:
-    explicit FragmentIndex(const ScratchVector<FragmentShape>& fragments)
+    explicit FragmentIndex(const std::vector<FragmentShape>& fragments)
         : fragments_(fragments), places_(fragments.size()), states_(fragments.size()) {
         // Entered all at once: the entries are counted by cell, then laid out.
         std::size_t entries = 0;
@@ -474,7 +473,7 @@ class FragmentIndex {
         }
     }
 
-    const ScratchVector<FragmentShape>& fragments_;  // kept up to date by the merge
+    const std::vector<FragmentShape>& fragments_;  // kept up to date by the merge
     std::vector<Place> places_;
     // What a scan reads of each fragment it meets, together in one place
     // rather than in the fragments and several arrays, each met scattered,

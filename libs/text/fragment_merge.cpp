@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -16,7 +17,6 @@
 #include "text/fragment_index.hpp"
 #include "text/joinable_fragments.hpp"
 #include "text/key_sort.hpp"
-#include "text/scratch_storage.hpp"
 
 namespace ts::text {
 
@@ -55,7 +55,7 @@ constexpr std::size_t kMergeWorkAtLeast = std::size_t{1} << 23;
 // every piece still inside it.
 class NearFragments {
   public:
-    explicit NearFragments(FragmentIndex& index, const ScratchVector<FragmentShape>& fragments)
+    explicit NearFragments(FragmentIndex& index, const std::vector<FragmentShape>& fragments)
         : index_(index), fragments_(fragments), listed_(fragments.size(), 0) {}
 
     // How many fragments the queries so far were offered or walked, and
@@ -162,24 +162,24 @@ class NearFragments {
     static constexpr std::size_t kMovedPerWork = 16;
 
     FragmentIndex& index_;
-    const ScratchVector<FragmentShape>& fragments_;
+    const std::vector<FragmentShape>& fragments_;
     std::optional<std::size_t> owner_;
     float height_ = 0;
     float mid_ = 0;
     unsigned undefined_ = 0;  // see FragmentIndex::undefined_edges
     double left_ = 0;
     double right_ = 0;
-    ScratchVector<std::size_t> ids_;             // sorted
-    ScratchVector<std::uint64_t> listed_;        // per fragment: the generation it was kept in
+    std::vector<std::size_t> ids_;             // sorted
+    std::vector<std::uint64_t> listed_;        // per fragment: the generation it was kept in
     std::uint64_t generation_ = 0;             // of ids_, counted up when it starts afresh
-    ScratchVector<std::size_t> added_, merged_;  // scratch
+    std::vector<std::size_t> added_, merged_;  // scratch
     std::size_t work_ = 0;
 };
 
 // Finds merge partners through the index.
 class IndexedFragments {
   public:
-    explicit IndexedFragments(const ScratchVector<FragmentShape>& shapes)
+    explicit IndexedFragments(const std::vector<FragmentShape>& shapes)
         : index_(shapes), near_(index_, shapes) {}
     IndexedFragments(const IndexedFragments&) = delete;
     IndexedFragments& operator=(const IndexedFragments&) = delete;
@@ -218,8 +218,8 @@ struct LaneBlock {
 // from group to group.
 class ListedFragments {
   public:
-    ListedFragments(const ScratchVector<FragmentShape>& shapes, ScratchVector<LaneBlock>& blocks,
-                    ScratchVector<std::uint8_t>& alive)
+    ListedFragments(const std::vector<FragmentShape>& shapes, std::vector<LaneBlock>& blocks,
+                    std::vector<std::uint8_t>& alive)
         : shapes_(shapes), blocks_(blocks), alive_(alive) {
         alive_.assign(shapes.size(), 1);
         // Whole pairs of blocks, walked a pair at a time; the lanes past the
@@ -279,9 +279,9 @@ class ListedFragments {
         b.mid[lane] = midline(s);
     }
 
-    const ScratchVector<FragmentShape>& shapes_;
-    ScratchVector<LaneBlock>& blocks_;
-    ScratchVector<std::uint8_t>& alive_;
+    const std::vector<FragmentShape>& shapes_;
+    std::vector<LaneBlock>& blocks_;
+    std::vector<std::uint8_t>& alive_;
 };
 
 // Per fragment of the whole list, the fragments merged into it in merge
@@ -308,14 +308,14 @@ class MergeChains {
     std::size_t last_of(std::size_t f) const { return last_[f] != 0 ? last_[f] - 1 : f; }
 
     // Fragments are kept counted from 1, so that 0 tells none.
-    ScratchVector<std::uint32_t> next_;  // the fragment after each in its chain
-    ScratchVector<std::uint32_t> last_;  // the last fragment of each chain, none for itself
+    std::vector<std::uint32_t> next_;  // the fragment after each in its chain
+    std::vector<std::uint32_t> last_;  // the last fragment of each chain, none for itself
 };
 
 // The fragments of one group, by their place in it; their shapes are in the
 // group's own array, in the same places, and grow there as they merge.
 struct GroupFragments {
-    ScratchVector<Fragment>& all;
+    std::vector<Fragment>& all;
     std::span<const std::size_t> ids;
     MergeChains& chains;
 
@@ -338,7 +338,7 @@ struct GroupFragments {
 // before it: one walk does both, the earlier fragment winning. `Order`: see
 // shapes_mergeable.
 template <typename Order, typename Near>
-bool merge_in_list_order(const GroupFragments& fragments, ScratchVector<FragmentShape>& shapes,
+bool merge_in_list_order(const GroupFragments& fragments, std::vector<FragmentShape>& shapes,
                          Near& near, std::size_t budget) {
     // Inlined where it is called: out of line, it cost a call per merge.
     const auto merge = [&](std::size_t into, std::size_t from) __attribute__((always_inline)) {
@@ -397,9 +397,9 @@ bool merge_in_list_order(const GroupFragments& fragments, ScratchVector<Fragment
 
 // Storage that the merge of one group leaves for the next.
 struct GroupScratch {
-    ScratchVector<FragmentShape> shapes;
-    ScratchVector<LaneBlock> blocks;
-    ScratchVector<std::uint8_t> alive;
+    std::vector<FragmentShape> shapes;
+    std::vector<LaneBlock> blocks;
+    std::vector<std::uint8_t> alive;
 };
 
 // Merges one group in list order; marks the fragments that left it in
@@ -408,7 +408,7 @@ struct GroupScratch {
 // holds, which is then used up; else the work is taken from it.
 template <typename Order>
 bool merge_group(const GroupFragments& fragments, std::size_t listed_at_most, GroupScratch& scratch,
-                 ScratchVector<std::uint8_t>& left, std::size_t& budget) {
+                 std::vector<std::uint8_t>& left, std::size_t& budget) {
     const auto run = [&](auto& near) {
         if (!merge_in_list_order<Order>(fragments, scratch.shapes, near, budget)) return false;
         budget -= near.work();
@@ -427,7 +427,7 @@ bool merge_group(const GroupFragments& fragments, std::size_t listed_at_most, Gr
     // then (second, first), and after a merge none is left: the pair test
     // alone merges them, where a search would first set up its blocks.
     if (fragments.size() == 2) {
-        ScratchVector<FragmentShape>& shapes = scratch.shapes;
+        std::vector<FragmentShape>& shapes = scratch.shapes;
         const bool forward = shapes_mergeable<Order>(shapes[0], shapes[1]);
         if (!forward && !shapes_mergeable<Order>(shapes[1], shapes[0])) return true;
         const std::size_t into = forward ? 0 : 1, from = 1 - into;
@@ -458,8 +458,8 @@ bool merge_group(const GroupFragments& fragments, std::size_t listed_at_most, Gr
 // A few neighbours in the groups' list order are compared first, without a
 // sort: where pieces of a line are drawn one after another, or where lines
 // of glyphs drawn in any order join, some of them are mergeable.
-bool any_mergeable_pair(const ScratchVector<FragmentShape>& fragments, const JoinGroups& groups) {
-    const ScratchVector<std::size_t>& ids = groups.ids;
+bool any_mergeable_pair(const std::vector<FragmentShape>& fragments, const JoinGroups& groups) {
+    const std::vector<std::size_t>& ids = groups.ids;
     std::size_t neighbours = kNeighbourPairsFirst;
     std::size_t begin = 0;
     for (std::size_t end : groups.ends) {
@@ -470,7 +470,7 @@ bool any_mergeable_pair(const ScratchVector<FragmentShape>& fragments, const Joi
         begin = end;
     }
     float tallest = 0;
-    ScratchVector<std::uint64_t> keys(ids.size());
+    std::vector<std::uint64_t> keys(ids.size());
     for (std::size_t k = 0; k < ids.size(); ++k) {
         const FragmentShape& f = fragments[ids[k]];
         const float mid = midline(f);
@@ -483,7 +483,7 @@ bool any_mergeable_pair(const ScratchVector<FragmentShape>& fragments, const Joi
     const std::vector<std::size_t> by_mid = positions_by_key(keys);
     // The shapes in midline order, gathered once, so that the neighbours
     // compared lie side by side.
-    ScratchVector<FragmentShape> shapes(by_mid.size());
+    std::vector<FragmentShape> shapes(by_mid.size());
     for (std::size_t k = 0; k < by_mid.size(); ++k) shapes[k] = fragments[ids[by_mid[k]]];
     std::size_t budget = kPairCheckBudgetPerFragment * ids.size();
     for (std::size_t i = 0; i < shapes.size(); ++i) {
@@ -521,8 +521,8 @@ bool any_mergeable_pair(const ScratchVector<FragmentShape>& fragments, const Joi
 // mispredicted again and again; the buckets are filled and read without
 // branches. A group whose midlines would take more buckets than a few per
 // fragment, or whose height is nought, stays whole.
-void cut_at_midline_gaps(std::span<const std::size_t> ids, const ScratchVector<FragmentShape>& shapes,
-                         ScratchVector<std::size_t>& parts, ScratchVector<std::size_t>& ends) {
+void cut_at_midline_gaps(std::span<const std::size_t> ids, const std::vector<FragmentShape>& shapes,
+                         std::vector<std::size_t>& parts, std::vector<std::size_t>& ends) {
     parts.clear();
     ends.clear();
     float tallest = 0, lowest = std::numeric_limits<float>::infinity(), highest = -lowest;
@@ -543,10 +543,10 @@ void cut_at_midline_gaps(std::span<const std::size_t> ids, const ScratchVector<F
     };
     // Per bucket: its lowest and highest midline, none when it is empty.
     const std::size_t buckets = bucket_of(highest) + 1;
-    ScratchVector<float> low(buckets, std::numeric_limits<float>::infinity());
-    ScratchVector<float> high(buckets, -std::numeric_limits<float>::infinity());
+    std::vector<float> low(buckets, std::numeric_limits<float>::infinity());
+    std::vector<float> high(buckets, -std::numeric_limits<float>::infinity());
     // Per fragment of the group: its bucket, then its part.
-    ScratchVector<std::uint32_t> part_of(ids.size());
+    std::vector<std::uint32_t> part_of(ids.size());
     for (std::size_t k = 0; k < ids.size(); ++k) {
         const float mid = midline(shapes[ids[k]]);
         const std::size_t b = bucket_of(mid);
@@ -555,7 +555,7 @@ void cut_at_midline_gaps(std::span<const std::size_t> ids, const ScratchVector<F
         part_of[k] = static_cast<std::uint32_t>(b);
     }
     // Per bucket: the part its midlines are in, counted up the midlines.
-    ScratchVector<std::uint32_t> part_in(buckets);
+    std::vector<std::uint32_t> part_in(buckets);
     std::uint32_t part = 0;
     float last_mid = lowest;
     for (std::size_t b = 0; b < buckets; ++b) {
@@ -571,7 +571,7 @@ void cut_at_midline_gaps(std::span<const std::size_t> ids, const ScratchVector<F
     for (std::uint32_t p : part_of) ++ends[p];
     for (std::size_t p = 1; p < ends.size(); ++p) ends[p] += ends[p - 1];
     parts.resize(ids.size());
-    ScratchVector<std::size_t> fill(ends.size(), 0);
+    std::vector<std::size_t> fill(ends.size(), 0);
     for (std::size_t p = 1; p < ends.size(); ++p) fill[p] = ends[p - 1];
     for (std::size_t k = 0; k < ids.size(); ++k) parts[fill[part_of[k]]++] = ids[k];
 }
@@ -589,13 +589,13 @@ void absorb_fragment(Fragment& a, const Fragment& b) { absorb_shape(a, b); }
 // of a page need no index. Each group is merged where its fragments stand
 // in the list; the passes read their shapes, taken into an array half the
 // fragments' size.
-std::optional<MergedRanges> merge_fragments(ScratchVector<Fragment>& fragments,
+std::optional<MergedRanges> merge_fragments(std::vector<Fragment>& fragments,
                                             std::size_t listed_at_most) {
-    ScratchVector<FragmentShape> shapes(fragments.size());
+    std::vector<FragmentShape> shapes(fragments.size());
     for (std::size_t id = 0; id < fragments.size(); ++id) shapes[id] = shape_of(fragments[id]);
     const JoinGroups groups = groups_that_may_join(shapes);
     if (groups.ids.size() < 2 || !any_mergeable_pair(shapes, groups)) return MergedRanges{};
-    ScratchVector<std::uint8_t> left(fragments.size(), 1);
+    std::vector<std::uint8_t> left(fragments.size(), 1);
     MergeChains chains(fragments.size());
     GroupScratch scratch;
     std::size_t budget = kMergeWorkPerFragment * fragments.size() + kMergeWorkAtLeast;
@@ -613,7 +613,7 @@ std::optional<MergedRanges> merge_fragments(ScratchVector<Fragment>& fragments,
                    ? merge_group<Plain>(group, listed_at_most, scratch, left, budget)
                    : merge_group<NanIgnoring>(group, listed_at_most, scratch, left, budget);
     };
-    ScratchVector<std::size_t> parts, part_ends;
+    std::vector<std::size_t> parts, part_ends;
     std::size_t begin = 0;
     for (std::size_t end : groups.ends) {
         const std::span<const std::size_t> ids(groups.ids.data() + begin, end - begin);
@@ -640,13 +640,13 @@ std::optional<MergedRanges> merge_fragments(ScratchVector<Fragment>& fragments,
     // The staying fragments are gathered first, each written and counted
     // by its flag, so that the walk over their chains does not branch on
     // the page's scatter.
-    const auto stay = make_scratch_for_overwrite<std::uint32_t>(fragments.size());
+    const auto stay = std::make_unique_for_overwrite<std::uint32_t[]>(fragments.size());
     for (std::size_t id = 0, at = 0; id < fragments.size(); ++id) {
         stay[at] = static_cast<std::uint32_t>(id);
         at += left[id];
     }
-    ScratchVector<std::uint32_t> starts(staying + 1);
-    ScratchVector<GlyphRange> ranges(fragments.size() - staying);
+    std::vector<std::uint32_t> starts(staying + 1);
+    std::vector<GlyphRange> ranges(fragments.size() - staying);
     std::uint32_t written = 0;
     for (std::size_t at = 0; at < staying; ++at) {
         starts[at] = written;

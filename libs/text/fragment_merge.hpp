@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "text/line_order.hpp"
-#include "text/scratch_storage.hpp"
 
 namespace ts::text {
 
@@ -27,7 +26,7 @@ class MergedRanges {
   public:
     MergedRanges() = default;
     // `starts`: per fragment and one past the last, where its ranges start.
-    MergedRanges(ScratchVector<std::uint32_t> starts, ScratchVector<GlyphRange> ranges)
+    MergedRanges(std::vector<std::uint32_t> starts, std::vector<GlyphRange> ranges)
         : starts_(std::move(starts)), ranges_(std::move(ranges)) {}
 
     // Those of fragment `f` of the merged list.
@@ -37,8 +36,8 @@ class MergedRanges {
     }
 
   private:
-    ScratchVector<std::uint32_t> starts_;  // none when no fragment merged
-    ScratchVector<GlyphRange> ranges_;
+    std::vector<std::uint32_t> starts_;  // none when no fragment merged
+    std::vector<GlyphRange> ranges_;
 };
 
 // True when fragment `b` may be merged into fragment `a`: midlines within
@@ -62,7 +61,7 @@ inline constexpr std::size_t kListedMergeAtMost = 256;
 // Nothing, with the list left part merged, when the fragments pile up so
 // densely that merging them would take far longer than any real page's:
 // the work is bounded by a budget linear in the fragments.
-std::optional<MergedRanges> merge_fragments(ScratchVector<Fragment>& fragments,
+std::optional<MergedRanges> merge_fragments(std::vector<Fragment>& fragments,
                                             std::size_t listed_at_most = kListedMergeAtMost);
 
 }  // namespace ts::text

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <span>
 
 #include "text/key_sort.hpp"
-#include "text/scratch_storage.hpp"
 
 namespace ts::text::merge_index {
 
@@ -53,11 +53,11 @@ struct Entry {
 struct Rows {
     std::size_t count = 0;
     // One past the last row, and the one after: where the entries end.
-    ScratchVector<std::uint32_t> start;
+    std::vector<std::uint32_t> start;
     // One past the last row: none grew.
-    ScratchVector<std::uint8_t> grew;
+    std::vector<std::uint8_t> grew;
 
-    void take(const ScratchVector<Entry>& sorted, int left_bits, const ScratchVector<int>& walk_in,
+    void take(const std::vector<Entry>& sorted, int left_bits, const std::vector<int>& walk_in,
               int pass) {
         const std::size_t n = sorted.size();
         start.resize(n + 2);
@@ -78,7 +78,7 @@ struct Rows {
         start[count] = start[count + 1] = static_cast<std::uint32_t>(n);
         grew[count] = 0;
     }
-    std::uint64_t row_of(const ScratchVector<Entry>& sorted, std::size_t r, int left_bits) const {
+    std::uint64_t row_of(const std::vector<Entry>& sorted, std::size_t r, int left_bits) const {
         return std::uint64_t{sorted[start[r]].key} >> left_bits;
     }
 };
@@ -86,7 +86,7 @@ struct Rows {
 struct Groups {
     // Fragment numbers fit 32 bits, as in the merge's index: each fragment
     // holds a glyph of one page.
-    ScratchVector<std::uint32_t> parent;
+    std::vector<std::uint32_t> parent;
     explicit Groups(std::size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0u); }
     // find and unite run in the row walks' inner loop, and are inlined
     // whatever else shares the unit.
@@ -95,7 +95,7 @@ struct Groups {
         return x;
     }
     bool is_root(std::size_t x) const { return parent[x] == x; }
-    ScratchVector<std::uint32_t> taken_in;  // groups joined to another since last cleared
+    std::vector<std::uint32_t> taken_in;  // groups joined to another since last cleared
     // Whether a and b were apart.
     [[gnu::always_inline]] bool unite(std::size_t a, std::size_t b) {
         a = find(a);
@@ -115,14 +115,14 @@ struct Groups {
 // written.
 JoinGroups gathered(Groups& groups, std::span<const std::uint32_t> fragment_of) {
     const std::size_t n = groups.parent.size();
-    const auto root = make_scratch_for_overwrite<std::uint32_t>(n);  // per fragment
+    const auto root = std::make_unique_for_overwrite<std::uint32_t[]>(n);  // per fragment
     // Per group number: the size of its group when it is the root, else 0;
     // then where the group's fragments go next.
     struct Slots {
         std::uint32_t size = 0;
         std::uint32_t place = 0;
     };
-    ScratchVector<Slots> slots(n);
+    std::vector<Slots> slots(n);
     for (std::size_t k = 0; k < n; ++k) {
         const auto r = static_cast<std::uint32_t>(groups.find(k));
         root[fragment_of[k]] = r;
@@ -170,12 +170,12 @@ const T* first_not_below(const T* first, std::size_t count, Key key, KeyOf key_o
 // then left edge), with where each row starts: the grown groups look them
 // up here instead of walking every row they stand in again, pass after pass.
 struct LoneFragments {
-    ScratchVector<Entry> entries;
-    ScratchVector<std::uint64_t> row;    // per row held
-    ScratchVector<std::uint32_t> start;  // per row held, and one past the last
+    std::vector<Entry> entries;
+    std::vector<std::uint64_t> row;    // per row held
+    std::vector<std::uint32_t> start;  // per row held, and one past the last
     double widest = 0;                 // the widest extent of one
 
-    void take(ScratchVector<Entry> sorted, int left_bits, const Extent* extent) {
+    void take(std::vector<Entry> sorted, int left_bits, const Extent* extent) {
         entries = std::move(sorted);
         row.clear();
         start.clear();
@@ -214,10 +214,10 @@ struct LoneFragments {
 // alone: the same closure as walking every row every pass, found without
 // walking the lone fragments again. Should the look-ups grow too many, the
 // lone fragments go back into the walk.
-JoinGroups groups_that_may_join(const ScratchVector<FragmentShape>& fragments) {
+JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments) {
     const std::size_t n = fragments.size();
     const auto one_group = [n] {
-        JoinGroups out{ScratchVector<std::size_t>(n), {n}};
+        JoinGroups out{std::vector<std::size_t>(n), {n}};
         std::iota(out.ids.begin(), out.ids.end(), std::size_t{0});
         return out;
     };
@@ -293,12 +293,12 @@ JoinGroups groups_that_may_join(const ScratchVector<FragmentShape>& fragments) {
     // where by fragment they jumped about the page. Numbered alike, the
     // groups join just as the fragments would.
     // Arrays written in full before they are read are not zeroed first.
-    ScratchVector<Entry> sorted(n);
-    const auto fragment_of = make_scratch_for_overwrite<std::uint32_t>(n);  // per group
-    const auto extent = make_scratch_for_overwrite<Extent>(n);              // per group
+    std::vector<Entry> sorted(n);
+    const auto fragment_of = std::make_unique_for_overwrite<std::uint32_t[]>(n);  // per group
+    const auto extent = std::make_unique_for_overwrite<Extent[]>(n);              // per group
     {
         // Sorted as words of key and fragment, which become the entries.
-        const auto words = make_scratch_for_overwrite<std::uint64_t>(n);
+        const auto words = std::make_unique_for_overwrite<std::uint64_t[]>(n);
         for (std::size_t id = 0; id < n; ++id) {
             const Extent e = extent_of(fragments[id]);
             words[id] = std::uint64_t{entry_key(row_of(e.mid_lo), e)} << 32 | id;
@@ -317,9 +317,9 @@ JoinGroups groups_that_may_join(const ScratchVector<FragmentShape>& fragments) {
     // Per group: the pass that is to walk it next to others as it now
     // stands, which every group starts with. Two rows without a group that
     // grew since the last walk are as they were then, and are passed over.
-    ScratchVector<int> walk_in(n, 0);
-    ScratchVector<std::size_t> grown;  // the groups that grew in this pass
-    ScratchVector<Entry> fresh, merged;
+    std::vector<int> walk_in(n, 0);
+    std::vector<std::size_t> grown;  // the groups that grew in this pass
+    std::vector<Entry> fresh, merged;
     Rows rows;
     LoneFragments lone;
     bool lone_apart = true;  // whether the lone fragments stay out of the walk

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "text/fragment_index.hpp"
-#include "text/scratch_storage.hpp"
 
 namespace ts::text::merge_index {
 
@@ -15,12 +14,12 @@ namespace ts::text::merge_index {
 // One group of every fragment when a box edge, midline or height is not
 // finite, or when the groups keep growing pass after pass.
 struct JoinGroups {
-    ScratchVector<std::size_t> ids;
-    ScratchVector<std::size_t> ends;  // per group: where its ids end
+    std::vector<std::size_t> ids;
+    std::vector<std::size_t> ends;  // per group: where its ids end
     // Whether every fragment's box edges and height are finite, told by the
     // same look at them.
     bool finite = true;
 };
-JoinGroups groups_that_may_join(const ScratchVector<FragmentShape>& fragments);
+JoinGroups groups_that_may_join(const std::vector<FragmentShape>& fragments);
 
 }  // namespace ts::text::merge_index

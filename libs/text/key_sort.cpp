@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <utility>
-
-#include "text/scratch_storage.hpp"
 
 namespace ts::text {
 
@@ -29,11 +28,11 @@ struct Keyed {
 
 // A stable sort in 8-bit digits from the lowest; a digit that all keys share
 // is skipped, so keys of a small range cost few passes.
-void radix_sort(ScratchVector<Keyed>& items) {
+void radix_sort(std::vector<Keyed>& items) {
     std::array<std::array<std::size_t, 256>, 8> counts{};
     for (const Keyed& item : items)
         for (std::size_t d = 0; d < 8; ++d) ++counts[d][(item.key >> (8 * d)) & 0xff];
-    ScratchVector<Keyed> buffer(items.size());
+    std::vector<Keyed> buffer(items.size());
     for (std::size_t d = 0; d < 8; ++d) {
         auto& count = counts[d];
         if (count[(items.front().key >> (8 * d)) & 0xff] == items.size()) continue;
@@ -62,7 +61,7 @@ void radix_sort_packed(std::span<std::uint64_t> items, std::uint64_t varying) {
     for (std::uint64_t v : items)
         for (std::size_t d = 0; d < kDigits; ++d) ++counts[d][digit(v, d)];
     // Written in full by each pass before it is read: left unset at first.
-    const auto buffer = make_scratch_for_overwrite<std::uint64_t>(items.size());
+    const auto buffer = std::make_unique_for_overwrite<std::uint64_t[]>(items.size());
     std::uint64_t* from = items.data();
     std::uint64_t* to = buffer.get();
     for (std::size_t d = 0; d < kDigits; ++d) {
@@ -113,7 +112,7 @@ std::vector<std::size_t> positions_by_key(std::span<const std::uint64_t> keys) {
         for (std::size_t& word : packed) word &= kWord - 1;
         return packed;
     }
-    ScratchVector<Keyed> items(keys.size());
+    std::vector<Keyed> items(keys.size());
     for (std::size_t pos = 0; pos < keys.size(); ++pos) items[pos] = {keys[pos], pos};
     if (items.size() < kRadixFrom)
         std::sort(items.begin(), items.end(), [](const Keyed& a, const Keyed& b) {
@@ -146,8 +145,8 @@ std::vector<std::size_t> positions_by_spread_key(std::span<const std::uint64_t> 
         return positions_by_key(keys);
     // (k - lo) * scale grows with k and stays below n * 2^32: buckets 0 to n - 1.
     const std::uint64_t scale = (static_cast<std::uint64_t>(n) << 32) / (hi - lo + 1);
-    ScratchVector<std::uint32_t> bucket_of(n);
-    ScratchVector<std::uint32_t> starts(n + 1, 0);
+    std::vector<std::uint32_t> bucket_of(n);
+    std::vector<std::uint32_t> starts(n + 1, 0);
     for (std::size_t pos = 0; pos < n; ++pos) {
         const auto b = static_cast<std::uint32_t>(((keys[pos] - lo) * scale) >> 32);
         bucket_of[pos] = b;

@@ -10,8 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-
-#include "text/scratch_storage.hpp"
+#include <vector>
 
 namespace ts::text {
 
@@ -70,7 +69,7 @@ class LeastKeyTree {
 
   private:
     std::size_t leaves_;                // a power of two, at least the positions
-    ScratchVector<std::uint32_t> least_;  // node i's children: 2i, 2i + 1; leaves from leaves_
+    std::vector<std::uint32_t> least_;  // node i's children: 2i, 2i + 1; leaves from leaves_
 };
 
 }  // namespace ts::text

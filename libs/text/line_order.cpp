@@ -5,13 +5,13 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <utility>
 
 #include "text/float_order.hpp"
 #include "text/key_sort.hpp"
 #include "text/line_bidi.hpp"
-#include "text/scratch_storage.hpp"
 #include "text/text_chars.hpp"
 
 namespace ts::text {
@@ -110,7 +110,7 @@ void order_solid_ranges(std::span<const LineGlyph> glyphs, const std::vector<Gly
     // lists are the buffers' and sized once: grown glyph by glyph, or made
     // afresh for each line, they cost more than the sort.
     if (buffers.piece_slots < glyphs.size()) {
-        buffers.piece_of = make_scratch_for_overwrite<std::uint32_t>(glyphs.size());
+        buffers.piece_of = std::make_unique_for_overwrite<std::uint32_t[]>(glyphs.size());
         buffers.piece_slots = glyphs.size();
     }
     std::uint32_t* const piece_of = buffers.piece_of.get();

@@ -5,11 +5,10 @@
 // into reading order.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include "text/scratch_storage.hpp"
 
 namespace ts::text {
 
@@ -79,7 +78,7 @@ struct LineOrderBuffers {
     std::vector<std::size_t> zero_width;
     // Per glyph of the group, its piece: each entry asked for is written
     // first, so the storage is not cleared when it grows (to `piece_slots`).
-    ScratchArray<std::uint32_t> piece_of;
+    std::unique_ptr<std::uint32_t[]> piece_of;
     std::size_t piece_slots = 0;
     std::vector<std::uint64_t> keys;
     std::vector<std::size_t> piece_sets;  // per piece: its parent in the sets

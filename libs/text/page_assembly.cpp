@@ -4,14 +4,15 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "text/float_order.hpp"
 #include "text/glyph_groups.hpp"
-#include "text/scratch_storage.hpp"
 #include "text/text_chars.hpp"
 #include "text/text_queries.hpp"
 
@@ -239,23 +240,65 @@ class PageTextBuilder final : public LineSink {
     SearchTextBuilder search_;        // the page's search text, built as the runs are
 };
 
-// The items of one group, on kept scratch storage: a page's items take
-// hundreds of kilobytes. Not made into items until each is written: a list
+constexpr std::size_t kKeptItemCapacity = std::size_t{1} << 16;
+
+// Storage for items, not made into items until each is written: a list
 // sized with made items wrote every item twice.
+class ItemStorage {
+  public:
+    ItemStorage() = default;
+    explicit ItemStorage(std::size_t capacity)
+        : data_(std::allocator<AssemblyItem>().allocate(capacity)), capacity_(capacity) {}
+    ItemStorage(ItemStorage&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
+    ItemStorage& operator=(ItemStorage&& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(capacity_, other.capacity_);
+        return *this;
+    }
+    ~ItemStorage() {
+        if (data_) std::allocator<AssemblyItem>().deallocate(data_, capacity_);
+    }
+
+    AssemblyItem* data() const { return data_; }
+    std::size_t capacity() const { return capacity_; }
+
+  private:
+    AssemblyItem* data_ = nullptr;
+    std::size_t capacity_ = 0;
+};
+static_assert(std::is_trivially_destructible_v<AssemblyItem>,
+              "items are never destroyed one by one");
+
+thread_local ItemStorage kept_items;
+
+// The items of one group. A page's items take hundreds of kilobytes, and
+// writing them into fresh memory page by page cost a fault per page on
+// every page: as with the glyph records, the storage of the last list is
+// kept on its thread for the next one (up to 65,536 items of capacity).
 class GroupItems {
   public:
     explicit GroupItems(std::size_t count)
-        : storage_(make_scratch_for_overwrite<AssemblyItem>(count)), count_(count) {}
+        : storage_(kept_items.capacity() >= count ? std::exchange(kept_items, {})
+                                                  : ItemStorage(count)),
+          count_(count) {}
+    ~GroupItems() {
+        if (storage_.capacity() <= kKeptItemCapacity && storage_.capacity() > kept_items.capacity())
+            kept_items = std::move(storage_);
+    }
+    GroupItems(const GroupItems&) = delete;
+    GroupItems& operator=(const GroupItems&) = delete;
 
     // Once every item is written.
-    std::span<const AssemblyItem> items() const { return {storage_.get(), count_}; }
+    std::span<const AssemblyItem> items() const { return {storage_.data(), count_}; }
     // Writes item k, once.
     [[gnu::always_inline]] void write(std::size_t k, std::string_view text, FrameBox box) {
-        ::new (static_cast<void*>(storage_.get() + k)) AssemblyItem{text, box};
+        ::new (static_cast<void*>(storage_.data() + k)) AssemblyItem{text, box};
     }
 
   private:
-    ScratchArray<AssemblyItem> storage_;
+    ItemStorage storage_;
     std::size_t count_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <utility>
@@ -12,7 +13,6 @@
 #include "text/float_order.hpp"
 #include "text/key_sort.hpp"
 #include "text/least_key_tree.hpp"
-#include "text/scratch_storage.hpp"
 
 namespace ts::text {
 
@@ -47,9 +47,9 @@ std::vector<std::size_t> sorted_by_key(std::size_t count, Key key, Keep keep) {
     // The indices kept, listed from the first one left out: while all are
     // kept, a key's position is its index, and no list is written to be
     // read back.
-    ScratchVector<std::size_t> kept;
+    std::vector<std::size_t> kept;
     bool any_left_out = false;
-    ScratchVector<std::uint64_t> keys;
+    std::vector<std::uint64_t> keys;
     keys.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         if (!keep(i)) {
@@ -109,7 +109,7 @@ class RemainingBlocks {
 
   private:
     std::vector<std::size_t> order_;
-    ScratchVector<std::uint32_t> next_;  // positions; a taken one points further on
+    std::vector<std::uint32_t> next_;  // positions; a taken one points further on
 };
 
 // The blocks that `keep` accepts, by right edge, as RemainingBlocks: their
@@ -117,7 +117,7 @@ class RemainingBlocks {
 class ByRightEdge {
   public:
     template <typename Keep>
-    ByRightEdge(std::span<const Block> blocks, Keep keep)
+    ByRightEdge(const std::vector<Block>& blocks, Keep keep)
         : remaining_(sorted_by_key(
               blocks.size(), [&](std::size_t b) { return blocks[b].box.x1; }, keep)),
           position_(blocks.size(), kNone),
@@ -141,8 +141,8 @@ class ByRightEdge {
   private:
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
     RemainingBlocks remaining_;
-    ScratchVector<std::uint32_t> position_;  // per block
-    ScratchVector<float> right_;             // per position
+    std::vector<std::uint32_t> position_;  // per block
+    std::vector<float> right_;             // per position
 };
 
 // The grid entries that block building may walk, per fragment and at least.
@@ -168,7 +168,7 @@ constexpr std::size_t kMetAtLeast = std::size_t{1} << 23;
 // grid offers those blocks, a few cells' worth, and the first block of them
 // that the fragment continues takes it. Blocks whose horizontal edges are
 // not finite are in the grid too, their columns reaching the end ones.
-std::optional<BlockLayout> build_blocks(std::span<const Fragment> fragments, bool finite) {
+std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments, bool finite) {
     const std::vector<std::size_t> by_top = sorted_by_key(
         fragments.size(), [&](std::size_t f) { return fragments[f].box.y0; },
         [](std::size_t) { return true; });
@@ -180,10 +180,10 @@ std::optional<BlockLayout> build_blocks(std::span<const Fragment> fragments, boo
     // in order_blocks are written before they are read: made without the
     // fill of a vector's values, a pass over memory for nothing.
     std::size_t block_count = 0;
-    ScratchVector<FrameBox> boxes(fragments.size());  // per block
+    std::vector<FrameBox> boxes(fragments.size());  // per block
     // Per block: its last fragment.
-    const auto last_of = make_scratch_for_overwrite<std::size_t>(fragments.size());
-    const auto block_of = make_scratch_for_overwrite<std::size_t>(fragments.size());
+    const auto last_of = std::make_unique_for_overwrite<std::size_t[]>(fragments.size());
+    const auto block_of = std::make_unique_for_overwrite<std::size_t[]>(fragments.size());
     const std::size_t walk_budget = kWalkedPerFragment * fragments.size() + kWalkedAtLeast;
     for (std::size_t fi : by_top) {
         const Fragment& f = fragments[fi];
@@ -261,7 +261,7 @@ std::optional<BlockLayout> build_blocks(std::span<const Fragment> fragments, boo
 // rows, and otherwise found in a tree of least right edges over the
 // positions, which passes over the blocks on T's right at no cost each.
 // Those of (4) are few and kept apart, by right edge.
-std::optional<std::vector<std::size_t>> order_blocks(std::span<const Block> blocks) {
+std::optional<std::vector<std::size_t>> order_blocks(const std::vector<Block>& blocks) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     const auto regular = [](const FrameBox& box) {
         return is_finite(box.y0) && is_finite(box.y1) && box.y0 <= box.y1;
@@ -278,7 +278,7 @@ std::optional<std::vector<std::size_t>> order_blocks(std::span<const Block> bloc
     // Blocks and positions in 32 bits: each block is a fragment's, and a
     // page's fragments are counted in 32 bits throughout. Half the bytes of
     // the lists walked stay in cache.
-    const auto top_position = make_scratch_for_overwrite<std::uint32_t>(blocks.size());
+    const auto top_position = std::make_unique_for_overwrite<std::uint32_t[]>(blocks.size());
     // Per position of by_top: what the walk down compares, side by side.
     // How a block there is tested as standing left (3): not at all, or its
     // rows regular, or not.
@@ -287,7 +287,7 @@ std::optional<std::vector<std::size_t>> order_blocks(std::span<const Block> bloc
         FrameBox box;
         Beside beside;
     };
-    ScratchVector<WalkedBlock> at_top(by_top.size());
+    std::vector<WalkedBlock> at_top(by_top.size());
     for (std::size_t pos = 0; pos < by_top.size(); ++pos) {
         const std::size_t b = by_top.at(pos);
         const FrameBox& box = blocks[b].box;
@@ -297,7 +297,7 @@ std::optional<std::vector<std::size_t>> order_blocks(std::span<const Block> bloc
                                                                            : Beside::kNever;
         at_top[pos] = {box, beside};
     }
-    ScratchVector<std::uint8_t> taken(blocks.size(), 0);
+    std::vector<std::uint8_t> taken(blocks.size(), 0);
     // The right edges of (3) by position: built once a topmost block first
     // needs it. Blocks taken leave it only where a search meets them.
     std::optional<LeastKeyTree> least_right;

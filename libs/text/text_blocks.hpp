@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "text/fragment_merge.hpp"
-#include "text/scratch_storage.hpp"
 
 namespace ts::text {
 
@@ -21,8 +20,8 @@ struct Block {
 // the order they joined; a page of many small blocks costs no allocation
 // per block.
 struct BlockLayout {
-    ScratchVector<std::size_t> fragments;
-    ScratchVector<Block> blocks;
+    std::vector<std::size_t> fragments;
+    std::vector<Block> blocks;
 
     std::span<const std::size_t> fragments_of(const Block& block) const {
         return std::span(fragments).subspan(block.first, block.last - block.first);
@@ -36,13 +35,13 @@ struct BlockLayout {
 // comparisons serve. Nothing when the fragments pile onto the same spots so
 // densely that finding their blocks would take far longer than any real
 // page's: the work is bounded by a budget linear in the fragments.
-std::optional<BlockLayout> build_blocks(std::span<const Fragment> fragments,
+std::optional<BlockLayout> build_blocks(const std::vector<Fragment>& fragments,
                                         bool finite = false);
 
 // The blocks in reading order (indices): repeatedly the topmost block, unless
 // a block stands to its left beside it, which then comes first. Nothing when
 // finding the blocks beside the topmost ones would take far longer than any
 // real page's: the work is bounded by a budget linear in the blocks.
-std::optional<std::vector<std::size_t>> order_blocks(std::span<const Block> blocks);
+std::optional<std::vector<std::size_t>> order_blocks(const std::vector<Block>& blocks);
 
 }  // namespace ts::text

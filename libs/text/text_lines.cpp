@@ -13,7 +13,6 @@
 #include "text/float_lanes.hpp"
 #include "text/float_order.hpp"
 #include "text/fragment_merge.hpp"
-#include "text/scratch_storage.hpp"
 #include "text/text_blocks.hpp"
 
 namespace ts::text {
@@ -39,7 +38,7 @@ bool same_text(std::string_view a, std::string_view b) {
 // all positions is written only to be read back); and whether every box
 // edge of the items is finite.
 struct KeptGlyphs {
-    ScratchVector<std::size_t> positions;
+    std::vector<std::size_t> positions;
     bool all_finite = true;
 };
 
@@ -48,7 +47,7 @@ struct KeptGlyphs {
 // are finite, which fragment finding asks next.
 KeptGlyphs drop_repeated_glyphs(std::span<const AssemblyItem> items) {
     static_assert(kDuplicateLookBack == 4, "one lane per glyph looked back at");
-    ScratchVector<std::size_t> kept;
+    std::vector<std::size_t> kept;
     bool any_dropped = false;
     std::uint32_t recent = 0;  // bit b - 1: whether the item b places back was dropped
     // A finite edge times 0 is a zero, any other NaN: one lane per edge, the
@@ -113,8 +112,8 @@ inline bool same_glyph_place(const LineGlyph& earlier, const LineGlyph& later) {
 // Counted in 32 bits, as fragments are in the merge: each is a glyph's at
 // least.
 struct FoundFragments {
-    ScratchVector<Fragment> fragments;
-    ScratchVector<std::uint32_t> lines;
+    std::vector<Fragment> fragments;
+    std::vector<std::uint32_t> lines;
 };
 
 // Flattened: the push of each fragment, left as a call, cost about 30
@@ -123,8 +122,8 @@ template <typename Order>
 [[gnu::flatten]] FoundFragments find_fragments_with(std::span<const LineGlyph> glyphs) {
     FoundFragments found;
     if (glyphs.empty()) return found;
-    ScratchVector<Fragment>& fragments = found.fragments;
-    ScratchVector<std::uint32_t>& lines = found.lines;
+    std::vector<Fragment>& fragments = found.fragments;
+    std::vector<std::uint32_t>& lines = found.lines;
     fragments.reserve(glyphs.size());
     // Each fragment ends a step that the next starts, so the list of lines
     // is pushed to only where a line ends.
@@ -328,7 +327,7 @@ struct KeptLine {
 // fragments are lines, and the fragments before the first one dropped all
 // stay where they are.
 void drop_repeated_fragments(FoundFragments& found, std::span<const LineGlyph> glyphs) {
-    ScratchVector<Fragment>& fragments = found.fragments;
+    std::vector<Fragment>& fragments = found.fragments;
     if (found.lines.empty()) return;
     // The list is not resized before the end: its storage and length are
     // read once, where the maps' stores made the loop read them again for
@@ -337,7 +336,7 @@ void drop_repeated_fragments(FoundFragments& found, std::span<const LineGlyph> g
     const std::size_t count = fragments.size();
     FlatMap<FragmentKey, LatestKept, FragmentKeyHash> latest;
     FlatMap<FragmentCell, CellFragments, FragmentCellHash> cells;
-    ScratchVector<KeptLine> lines;
+    std::vector<KeptLine> lines;
     lines.reserve(found.lines.size());
     // Kept line c becomes the latest of its key.
     const auto enter = [&](std::uint32_t c, const FragmentKey& key) {
@@ -417,10 +416,10 @@ void drop_repeated_fragments(FoundFragments& found, std::span<const LineGlyph> g
 
 bool assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
     const KeptGlyphs kept_glyph_set = drop_repeated_glyphs(items);
-    const ScratchVector<std::size_t>& kept = kept_glyph_set.positions;
+    const std::vector<std::size_t>& kept = kept_glyph_set.positions;
     const bool all_kept = kept.empty();
     // The items themselves when none was dropped, as is usual.
-    ScratchVector<LineGlyph> kept_glyphs;
+    std::vector<LineGlyph> kept_glyphs;
     if (!all_kept) {
         kept_glyphs.reserve(kept.size());
         for (std::size_t pos : kept) kept_glyphs.push_back(items[pos]);
@@ -431,7 +430,7 @@ bool assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
     // Glyphs dropped take no part: the kept ones are finite wherever all were.
     FoundFragments found = find_fragments(glyphs, kept_glyph_set.all_finite);
     drop_repeated_fragments(found, glyphs);
-    ScratchVector<Fragment>& fragments = found.fragments;
+    std::vector<Fragment>& fragments = found.fragments;
     const std::optional<MergedRanges> merged_ranges = merge_fragments(fragments);
     if (!merged_ranges) return false;
     const MergedRanges& merged = *merged_ranges;
@@ -439,10 +438,10 @@ bool assemble_text_lines(std::span<const AssemblyItem> items, LineSink& sink) {
     if (!built) return false;
     const BlockLayout& layout = *built;
 
-    ScratchVector<GlyphRange> ranges;
+    std::vector<GlyphRange> ranges;
     LineOrderBuffers line_buffers;
-    ScratchVector<OrderedGlyph> mapped;  // a line's glyphs by item position, when some was dropped
-    ScratchVector<std::size_t> lone;     // lines of one glyph not yet handed on, by item position
+    std::vector<OrderedGlyph> mapped;  // a line's glyphs by item position, when some was dropped
+    std::vector<std::size_t> lone;     // lines of one glyph not yet handed on, by item position
     const std::optional<std::vector<std::size_t>> block_order = order_blocks(layout.blocks);
     if (!block_order) return false;
     for (std::size_t b : *block_order) {

@@ -10,7 +10,6 @@
 #include <numeric>
 #include <optional>
 #include <random>
-#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -18,7 +17,6 @@
 
 #include "text/float_order.hpp"
 #include "text/fragment_merge.hpp"
-#include "text/scratch_storage.hpp"
 #include "text/text_blocks.hpp"
 
 namespace ts::text {
@@ -298,7 +296,7 @@ std::vector<Fragment> scrambled_row(std::mt19937& rng, std::size_t n, float pitc
     return out;
 }
 
-bool same_fragments(const std::vector<RestartFragment>& expected, std::span<const Fragment> a,
+bool same_fragments(const std::vector<RestartFragment>& expected, const std::vector<Fragment>& a,
                     const MergedRanges& merged) {
     if (a.size() != expected.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -323,7 +321,7 @@ constexpr std::size_t kMergeWays[] = {0, kListedMergeAtMost,
 ::testing::AssertionResult merges_as_by_restart(const std::vector<Fragment>& start) {
     const auto expected = merge_fragments_by_restart(start);
     for (std::size_t listed_at_most : kMergeWays) {
-        ScratchVector<Fragment> fragments(start.begin(), start.end());
+        auto fragments = start;
         const MergedRanges merged = merge_fragments(fragments, listed_at_most).value();
         if (!same_fragments(expected, fragments, merged))
             return ::testing::AssertionFailure() << "listed at most " << listed_at_most;
@@ -695,7 +693,7 @@ std::vector<ScanBlock> build_blocks_by_scan(const std::vector<Fragment>& fragmen
     return blocks;
 }
 
-std::vector<std::size_t> order_blocks_by_scan(std::span<const Block> blocks) {
+std::vector<std::size_t> order_blocks_by_scan(const std::vector<Block>& blocks) {
     std::vector<std::size_t> remaining(blocks.size());
     std::iota(remaining.begin(), remaining.end(), 0);
     std::vector<std::size_t> order;
