@@ -8,10 +8,14 @@
 // pages than are pinned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <latch>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -57,6 +61,40 @@ TEST(AssemblyDigest, SeededPagesReadExactlyAsPinned) {
     for (const auto& [seed, expected] : pinned)
         EXPECT_EQ(digest_of_seed(seed), expected)
             << "seed " << seed << std::hex << ": 0x" << digest_of_seed(seed);
+}
+
+// Assembly keeps its items' storage on its thread from page to page: pages
+// assembled on two threads at once, each page after larger ones on one
+// thread and after smaller ones on the other, read as pinned.
+TEST(AssemblyDigest, PagesReadAsPinnedOnTwoThreadsAtOnceAfterLargerAndSmallerOnes) {
+    auto pinned = pinned_digests();
+    ASSERT_FALSE(pinned.empty()) << "testing/assembly_digests.txt not read";
+    std::vector<std::pair<std::size_t, std::size_t>> by_size;  // glyph count, pinned entry
+    for (std::size_t k = 0; k < pinned.size(); ++k)
+        by_size.emplace_back(fixtures::random_page(pinned[k].first).glyphs.size(), k);
+    std::ranges::sort(by_size, std::greater{});
+    ASSERT_GT(by_size.front().first, by_size.back().first);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> largest_first;
+    for (const auto& entry : by_size) largest_first.push_back(pinned[entry.second]);
+    pinned = std::move(largest_first);
+    std::vector<std::uint64_t> larger_first(pinned.size()), smaller_first(pinned.size());
+    std::latch start(2);
+    {
+        std::jthread down([&] {
+            start.arrive_and_wait();
+            for (std::size_t k = 0; k < pinned.size(); ++k)
+                larger_first[k] = digest_of_seed(pinned[k].first);
+        });
+        std::jthread up([&] {
+            start.arrive_and_wait();
+            for (std::size_t k = pinned.size(); k-- > 0;)
+                smaller_first[k] = digest_of_seed(pinned[k].first);
+        });
+    }
+    for (std::size_t k = 0; k < pinned.size(); ++k) {
+        EXPECT_EQ(larger_first[k], pinned[k].second) << "seed " << pinned[k].first;
+        EXPECT_EQ(smaller_first[k], pinned[k].second) << "seed " << pinned[k].first;
+    }
 }
 
 }  // namespace
