@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/cancel_scope.hpp"
 #include "cos/snapshot.hpp"
 #include "sign/change_helpers.hpp"
 
@@ -62,6 +63,57 @@ RangeDigest digest_entry(ByteBuffer digest, ByteView prefix, ByteView file,
     if (file_owner && file_owner->data() == file.data()) return {std::move(digest), file_owner, {}};
     auto copy = std::make_shared<const cos::Bytes>(prefix.begin(), prefix.end());
     return {std::move(digest), copy, copy};
+}
+
+// How much is hashed between two looks at the stop flag: a stopped check
+// ends within a millisecond or so.
+constexpr std::size_t kHashPiece = std::size_t{1} << 20;
+
+// Feeds bytes [from, to) of `file` in pieces; false when stopped before the
+// last, with `from` at the end of what was fed.
+bool feed(DigestStream& stream, SignatureValidationCache& cache, ByteView file, std::uint64_t& from,
+          std::uint64_t to) {
+    while (from < to) {
+        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(kHashPiece, to - from));
+        stream.update(file.subspan(static_cast<std::size_t>(from), piece));
+        cache.bytes_hashed.fetch_add(piece, std::memory_order_relaxed);
+        from += piece;
+        if (from < to && base::cancel_requested()) return false;
+    }
+    return true;
+}
+
+// The longest kept state of at most `length` bytes hashed from bytes
+// shown to be those of `file`.
+std::optional<PrefixState> longest_prefix_state(SignatureValidationCache& cache,
+                                                DigestAlgorithm algorithm, ByteView file,
+                                                const cos::SharedBytes& file_owner,
+                                                std::uint64_t length) {
+    std::vector<PrefixState> candidates;
+    {
+        std::lock_guard lock(cache.prefix_states_lock);
+        for (const PrefixState& kept : cache.prefix_states) {
+            if (kept.algorithm == algorithm && kept.length <= length) candidates.push_back(kept);
+        }
+    }
+    std::ranges::sort(candidates, std::ranges::greater{}, &PrefixState::length);
+    for (PrefixState& candidate : candidates) {
+        const cos::SharedBytes source = candidate.source.lock();
+        if (source && same_prefix(cache, source, file, file_owner,
+                                  static_cast<std::size_t>(candidate.length))) {
+            return std::move(candidate);
+        }
+    }
+    return std::nullopt;
+}
+
+void keep_prefix_state(SignatureValidationCache& cache, DigestAlgorithm algorithm,
+                       std::uint64_t length, const DigestStream& stream,
+                       const cos::SharedBytes& source) {
+    PrefixState kept{algorithm, length, std::make_shared<const DigestStream>(stream), source};
+    std::lock_guard lock(cache.prefix_states_lock);
+    if (cache.prefix_states.size() >= kMaxPrefixStates) cache.prefix_states.clear();
+    cache.prefix_states.push_back(std::move(kept));
 }
 
 bool own_unchanged_bytes(const cos::Document& document, ByteView file) {
@@ -157,9 +209,10 @@ std::shared_ptr<const SignedVersionFacts> cached_signed_version_facts(
     return facts;
 }
 
-ByteBuffer cached_range_digest(SignatureValidationCache& cache, DigestAlgorithm algorithm,
-                               ByteView file, std::uint64_t b, std::uint64_t c, std::uint64_t e,
-                               const cos::SharedBytes& file_owner) {
+std::optional<ByteBuffer> cached_range_digest(SignatureValidationCache& cache,
+                                              DigestAlgorithm algorithm, ByteView file,
+                                              std::uint64_t b, std::uint64_t c, std::uint64_t e,
+                                              const cos::SharedBytes& file_owner) {
     const ByteView prefix = file.first(static_cast<std::size_t>(e));
     const RangeDigestKey key{b, c, e, algorithm};
     std::optional<RangeDigest> found;
@@ -176,9 +229,18 @@ ByteBuffer cached_range_digest(SignatureValidationCache& cache, DigestAlgorithm 
         }
     }
     cache.range_digest_computations.fetch_add(1, std::memory_order_relaxed);
-    const ByteBuffer digest = compute_digest(
-        algorithm, {file.first(static_cast<std::size_t>(b)),
-                    file.subspan(static_cast<std::size_t>(c), static_cast<std::size_t>(e - c))});
+    // States are kept only of a shared buffer, which they can name.
+    const bool shared = file_owner && file_owner->data() == file.data();
+    std::optional<PrefixState> start;
+    if (shared) start = longest_prefix_state(cache, algorithm, file, file_owner, b);
+    DigestStream stream = start ? DigestStream(*start->state) : DigestStream(algorithm);
+    std::uint64_t at = start ? start->length : 0;
+    const std::uint64_t from = at;
+    const bool whole_start = feed(stream, cache, file, at, b);
+    if (shared && at > from) keep_prefix_state(cache, algorithm, at, stream, file_owner);
+    std::uint64_t tail = c;
+    if (!whole_start || !feed(stream, cache, file, tail, e)) return std::nullopt;
+    ByteBuffer digest = std::move(stream).finish();
     RangeDigest stored = digest_entry(digest, prefix, file, file_owner);
     std::lock_guard lock(cache.range_digests_lock);
     if (cache.range_digests.size() > kMaxRangeDigests) cache.range_digests.clear();

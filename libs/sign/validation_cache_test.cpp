@@ -36,7 +36,7 @@ TEST(SignatureValidationCache, TwoValidationsLoadAndHashOnce) {
         ASSERT_TRUE(version);
         EXPECT_EQ(version->file_bytes->size(), signed_length);
         EXPECT_EQ(version->xref_sections->size(), 1u);
-        const ByteBuffer digest =
+        const std::optional<ByteBuffer> digest =
             cached_range_digest(cache, DigestAlgorithm::Sha256, file, 10, 20, file.size());
         EXPECT_EQ(digest, compute_digest(DigestAlgorithm::Sha256,
                                          {ByteView(file).first(10), ByteView(file).subspan(20)}));
