@@ -165,11 +165,14 @@ std::optional<cos::Document> cached_signed_version(SignatureValidationCache& cac
         return found;
     }
     cache.signed_version_loads.fetch_add(1, std::memory_order_relaxed);
-    // The document's own bytes are read in place; others are copied first.
+    // The document's own bytes, and a shared buffer they were written to,
+    // are read in place; others are copied first.
     const cos::FileSpan own = cos::document_file(current);
     cos::PdfResult<cos::Document> loaded =
         file.data() == own.data() && file.size() == own.size()
             ? cos::reopen_file_prefix(current, prefix.size())
+        : file_owner && file_owner->data() == file.data()
+            ? cos::reopen_shared_prefix(current, file_owner, prefix.size())
             : cos::reopen_with_bytes(
                   current, std::make_shared<const cos::Bytes>(prefix.begin(), prefix.end()));
     // What was signed is read as written: a version that only a repair can
