@@ -167,8 +167,8 @@ TEST(ChangeHistory, EveryVersionNamesTheSameChangesWithTheIndexHeldByNumberOrNot
           {11, "<< /Packed (eleven, in memory) >>"},
           {20, "<< /NewInMemory true >>"}},
          {6, 12}},
-        // The object stream of 10 and 11 changed in memory: their rows are
-        // the same, their slot is not.
+        // The object stream holding 10 (15) changed in memory: 10's rows
+        // are the same in every version since the fourth, its slot is not.
         {"object stream set in memory", {{15, "<< /Replaced true >>"}}, {}},
     };
     struct Level {
