@@ -137,8 +137,14 @@ PdfResult<Document> reopen_with_bytes(const Document& document, SharedBytes byte
 }
 
 PdfResult<Document> reopen_file_prefix(const Document& document, std::size_t length) {
-    return load_document_prefix(document.file_bytes,
-                                std::min(length, document_file(document).size()),
+    return reopen_shared_prefix(document, document.file_bytes,
+                                std::min(length, document_file(document).size()));
+}
+
+PdfResult<Document> reopen_shared_prefix(const Document& document, SharedBytes bytes,
+                                         std::size_t length) {
+    const std::size_t size = bytes->size();
+    return load_document_prefix(std::move(bytes), std::min(length, size),
                                 reopen_credentials(document), document.decode_limit);
 }
 

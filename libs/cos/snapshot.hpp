@@ -52,6 +52,10 @@ PdfResult<Document> reopen_with_bytes(const Document& document, SharedBytes byte
 // As reopen_with_bytes, with the first `length` bytes of the document's own
 // file, shared in place (an earlier revision of it).
 PdfResult<Document> reopen_file_prefix(const Document& document, std::size_t length);
+// The same with the first `length` bytes of `bytes`, shared in place (bytes
+// the document was written to, whose earlier revisions are its own).
+PdfResult<Document> reopen_shared_prefix(const Document& document, SharedBytes bytes,
+                                         std::size_t length);
 
 // Whether the index entry of `number` leads to that object in the file; free
 // and unlisted numbers pass.

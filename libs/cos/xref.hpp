@@ -54,6 +54,9 @@ struct XrefRow {
         }
         return row;
     }
+    // Equal rows give equal entries (not always the other way round).
+    friend bool operator==(const XrefRow&, const XrefRow&) = default;
+
     std::optional<XrefEntry> entry() const {
         switch (kind) {
             case 1 + static_cast<std::uint8_t>(XrefEntry::Kind::Free):

@@ -37,6 +37,13 @@ class XrefRows {
     std::vector<std::uint32_t> object_numbers(const std::shared_ptr<const XrefIndex>& index,
                                               FileSpan file);
 
+    // The array itself, for callers that compare two indexes row by row;
+    // none when the index's numbers are not held by number.
+    const std::vector<XrefRow>* held_rows(const std::shared_ptr<const XrefIndex>& index,
+                                          FileSpan file) {
+        return ready_for(index, file) ? &rows_ : nullptr;
+    }
+
     // How many numbers, from 0, the array holds: none when the index lists
     // numbers too sparse to be held by number.
     std::size_t held_numbers(const std::shared_ptr<const XrefIndex>& index, FileSpan file) {

@@ -78,7 +78,9 @@ class Classifier {
           current_root_(cos::trailer_root_ref(current_.trailer)),
           current_info_(cos::dict_get_ref(current_.trailer, "Info")),
           current_tree_(tree.tree_ids),
-          current_pages_(tree.page_ids) {
+          current_pages_(tree.page_ids),
+          rows_now_(held_rows(current_)),
+          rows_then_(held_rows(signed_)) {
         permitted_dss_numbers();
     }
 
@@ -89,7 +91,59 @@ class Classifier {
         if (current_root_ != facts_.root_id) lists.sort("document structure");
         if (current_info_ != facts_.info_id) lists.sort("metadata");
         // Numbers live now, and numbers live in the signed version that are
-        // gone now (an update can free an object the pages need).
+        // gone now (an update can free an object the pages need), ascending.
+        if (rows_now_ && rows_then_ && signed_.changed_objects.empty()) {
+            walk_rows(lists);
+        } else {
+            walk_numbers(lists);
+        }
+    }
+
+  private:
+    static cos::XrefRow row_at(const std::vector<cos::XrefRow>& rows, std::uint32_t n) {
+        return n < rows.size() ? rows[n] : cos::XrefRow{};
+    }
+    static bool live(const cos::XrefRow& row) {
+        return row.kind > 1 + static_cast<std::uint8_t>(cos::XrefEntry::Kind::Free);
+    }
+
+    // Both indexes held by number, compared row by row: a number both give
+    // the same row (and, in an object stream, the same row for the stream)
+    // has the same slot, so it is passed without a look-up. An update
+    // rewrites few rows, and this walk runs once for each signature.
+    void walk_rows(ChangeLists& lists) {
+        const std::vector<cos::XrefRow>& now = *rows_now_;
+        const std::vector<cos::XrefRow>& then = *rows_then_;
+        const std::size_t top = std::max(now.size(), then.size());
+        const auto& changes = current_.changed_objects;
+        auto change = changes.begin();
+        for (std::uint32_t n = 0; n < top; ++n) {
+            const cos::ChangedEntry* changed = nullptr;
+            if (change != changes.end() && change->first == n) changed = &(change++)->second;
+            const cos::XrefRow row = row_at(now, n);
+            if (changed ? changed->kind == cos::ChangedEntry::Kind::Set : live(row)) {
+                if (changed || !same_row_slot(n, row)) object(n, lists);
+            } else if (live(row_at(then, n))) {
+                removed(n, lists);
+            }
+        }
+        for (; change != changes.end(); ++change) {
+            if (change->second.kind == cos::ChangedEntry::Kind::Set) object(change->first, lists);
+        }
+    }
+
+    // Whether equal rows show that `n`, unchanged in memory, keeps its
+    // slot; when they do not, `object` compares the entries.
+    bool same_row_slot(std::uint32_t n, const cos::XrefRow& row) const {
+        if (row != row_at(*rows_then_, n)) return false;
+        const cos::XrefEntry entry = *row.entry();
+        if (entry.kind == cos::XrefEntry::Kind::InUse) return true;
+        return !changed_in_memory(entry.stream) &&
+               row_at(*rows_now_, entry.stream) == row_at(*rows_then_, entry.stream);
+    }
+
+    // The same walk over the numbers each document lists.
+    void walk_numbers(ChangeLists& lists) {
         const std::vector<std::uint32_t> now = cos::object_numbers(current_);
         const std::vector<std::uint32_t> then = cos::object_numbers(signed_);
         std::vector<std::uint32_t> gone;
@@ -102,7 +156,10 @@ class Classifier {
         for (; g < gone.size(); ++g) removed(gone[g], lists);
     }
 
-  private:
+    static const std::vector<cos::XrefRow>* held_rows(const cos::Document& document) {
+        return document.xref_rows->held_rows(document.xref_index, cos::document_file(document));
+    }
+
     bool changed_in_memory(std::uint32_t n) const { return current_.changed_objects.contains(n); }
 
     std::uint16_t current_generation(std::uint32_t n) const {
@@ -361,6 +418,8 @@ class Classifier {
     std::optional<ObjectId> current_info_;
     const ObjectIdSet& current_tree_;
     const ObjectIdSet& current_pages_;
+    const std::vector<cos::XrefRow>* rows_now_;
+    const std::vector<cos::XrefRow>* rows_then_;
     std::unordered_set<std::uint32_t> permitted_dss_;
 };
 

@@ -58,10 +58,6 @@ const EVP_MD* fetched(DigestAlgorithm algorithm) {
     return table[index];
 }
 
-struct ContextDeleter {
-    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
-
 }  // namespace
 
 std::string_view digest_algorithm_name(DigestAlgorithm algorithm) { return row(algorithm).name; }
@@ -77,20 +73,40 @@ DigestAlgorithm digest_algorithm_from_oid(std::string_view oid) {
 
 const char* openssl_digest_name(DigestAlgorithm algorithm) { return row(algorithm).openssl_name; }
 
-ByteBuffer compute_digest(DigestAlgorithm algorithm, std::span<const ByteView> ranges) {
-    const EVP_MD* md = fetched(algorithm);
-    std::unique_ptr<EVP_MD_CTX, ContextDeleter> ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestInit_ex2(ctx.get(), md, nullptr) != 1) digest_unavailable("init");
-    for (ByteView range : ranges) {
-        if (EVP_DigestUpdate(ctx.get(), range.data(), range.size()) != 1) {
-            digest_unavailable("update");
-        }
+void DigestStream::ContextDeleter::operator()(EVP_MD_CTX* context) const {
+    EVP_MD_CTX_free(context);
+}
+
+DigestStream::DigestStream(DigestAlgorithm algorithm) : context_(EVP_MD_CTX_new()) {
+    if (!context_ || EVP_DigestInit_ex2(context_.get(), fetched(algorithm), nullptr) != 1) {
+        digest_unavailable("init");
     }
+}
+
+DigestStream::DigestStream(const DigestStream& other) : context_(EVP_MD_CTX_new()) {
+    if (!context_ || EVP_MD_CTX_copy_ex(context_.get(), other.context_.get()) != 1) {
+        digest_unavailable("copy");
+    }
+}
+
+void DigestStream::update(ByteView bytes) {
+    if (EVP_DigestUpdate(context_.get(), bytes.data(), bytes.size()) != 1) {
+        digest_unavailable("update");
+    }
+}
+
+ByteBuffer DigestStream::finish() && {
     ByteBuffer out(EVP_MAX_MD_SIZE);
     unsigned int size = 0;
-    if (EVP_DigestFinal_ex(ctx.get(), out.data(), &size) != 1) digest_unavailable("final");
+    if (EVP_DigestFinal_ex(context_.get(), out.data(), &size) != 1) digest_unavailable("final");
     out.resize(size);
     return out;
+}
+
+ByteBuffer compute_digest(DigestAlgorithm algorithm, std::span<const ByteView> ranges) {
+    DigestStream stream(algorithm);
+    for (ByteView range : ranges) stream.update(range);
+    return std::move(stream).finish();
 }
 
 }  // namespace ts::sign

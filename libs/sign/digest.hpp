@@ -2,10 +2,13 @@
 // The twelve message digests of signature cryptography.
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string_view>
 
 #include "sign/der.hpp"
+
+struct evp_md_ctx_st;
 
 namespace ts::sign {
 
@@ -37,6 +40,24 @@ std::string_view digest_algorithm_oid(DigestAlgorithm algorithm);
 const char* openssl_digest_name(DigestAlgorithm algorithm);
 // `None` for any OID that is not exactly one of the twelve.
 DigestAlgorithm digest_algorithm_from_oid(std::string_view oid);
+
+// One hashing state: bytes fed in pieces, copied to go on from the same
+// point in two ways (ranges that share their start are hashed that far once).
+class DigestStream {
+  public:
+    explicit DigestStream(DigestAlgorithm algorithm);
+    DigestStream(const DigestStream& other);
+    DigestStream& operator=(const DigestStream&) = delete;
+
+    void update(ByteView bytes);
+    ByteBuffer finish() &&;
+
+  private:
+    struct ContextDeleter {
+        void operator()(evp_md_ctx_st* context) const;
+    };
+    std::unique_ptr<evp_md_ctx_st, ContextDeleter> context_;
+};
 
 // The digest of the ranges joined in order; they are streamed through one
 // hashing state, never copied together.

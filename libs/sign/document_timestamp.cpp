@@ -7,6 +7,7 @@
 #include "sign/certificate_texts.hpp"
 #include "sign/signature_fields.hpp"
 #include "sign/timestamp.hpp"
+#include "sign/validation_cache.hpp"
 
 namespace ts::sign {
 
@@ -49,10 +50,12 @@ void verify_document_timestamps(const ValidationInputs& inputs, const cos::Dicti
     record.trusted_time = token->gen_time;
     record.algorithm =
         "RFC 3161 timestamp (" + std::string(digest_algorithm_name(token->imprint_algorithm)) + ")";
-    const ByteBuffer digest = compute_digest(
-        token->imprint_algorithm,
-        {inputs.file.first(range->b), inputs.file.subspan(range->c, range->e - range->c)});
-    if (digest != token->imprint) {
+    const std::optional<ByteBuffer> digest =
+        cached_range_digest(inputs.cache, token->imprint_algorithm, inputs.file, range->b,
+                            range->c, range->e, inputs.file_owner);
+    // A stopped check's records are dropped.
+    if (!digest) return;
+    if (*digest != token->imprint) {
         mark_failed(record, plain_message("The document has been altered or corrupted since the "
                                           "timestamp was applied."));
         return;

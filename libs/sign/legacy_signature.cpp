@@ -52,12 +52,15 @@ void check_signer_and_value(const ValidationInputs& inputs, const cos::Dictionar
     record.digest = DigestAlgorithm::Sha1;
     record.algorithm = key_algorithm_name(signer.public_key) + " with SHA-1";
     record.signed_by = certificate_common_name(signer.subject);
-    const ByteBuffer digest = cached_range_digest(inputs.cache, DigestAlgorithm::Sha1, inputs.file,
-                                                  range.b, range.c, range.e, inputs.file_owner);
+    const std::optional<ByteBuffer> digest =
+        cached_range_digest(inputs.cache, DigestAlgorithm::Sha1, inputs.file, range.b, range.c,
+                            range.e, inputs.file_owner);
+    // A stopped check's records are dropped.
+    if (!digest) return;
     ReadingNotes notes;
     const SignResult<bool> verified =
         verify_signature_value(signer.public_key, scheme::RsaPkcs1v15{DigestAlgorithm::Sha1},
-                               DigestAlgorithm::Sha1, digest, value->bytes(), notes);
+                               DigestAlgorithm::Sha1, *digest, value->bytes(), notes);
     if (!verified || !*verified) {
         record.signer_cert = copy_certificate(signer);
         if (!verified && verified.error().kind() == SignError::Kind::Unsupported) {

@@ -297,17 +297,22 @@ void check_signature_dictionary(const ValidationInputs& inputs, const cos::Dicti
 
     ByteBuffer document_digest;
     if (cms->content) {
-        const ByteBuffer sha1 =
+        const std::optional<ByteBuffer> sha1 =
             cached_range_digest(inputs.cache, DigestAlgorithm::Sha1, inputs.file, range->b,
                                 range->c, range->e, inputs.file_owner);
-        if (sha1 != *cms->content) {
+        // A stopped check's records are dropped.
+        if (!sha1) return;
+        if (*sha1 != *cms->content) {
             mark_failed(record, plain_message(kAltered));
             return;
         }
         document_digest = compute_digest(signer.digest_algorithm, {ByteView(*cms->content)});
     } else {
-        document_digest = cached_range_digest(inputs.cache, signer.digest_algorithm, inputs.file,
-                                              range->b, range->c, range->e, inputs.file_owner);
+        std::optional<ByteBuffer> digest =
+            cached_range_digest(inputs.cache, signer.digest_algorithm, inputs.file, range->b,
+                                range->c, range->e, inputs.file_owner);
+        if (!digest) return;
+        document_digest = std::move(*digest);
     }
     // Signed attributes without a messageDigest bind nothing of the document.
     if (signer.signed_attributes && !signer.message_digest) {

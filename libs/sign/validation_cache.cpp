@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/cancel_scope.hpp"
 #include "cos/snapshot.hpp"
 #include "sign/change_helpers.hpp"
 
@@ -64,6 +65,57 @@ RangeDigest digest_entry(ByteBuffer digest, ByteView prefix, ByteView file,
     return {std::move(digest), copy, copy};
 }
 
+// How much is hashed between two looks at the stop flag: a stopped check
+// ends within a millisecond or so.
+constexpr std::size_t kHashPiece = std::size_t{1} << 20;
+
+// Feeds bytes [from, to) of `file` in pieces; false when stopped before the
+// last, with `from` at the end of what was fed.
+bool feed(DigestStream& stream, SignatureValidationCache& cache, ByteView file, std::uint64_t& from,
+          std::uint64_t to) {
+    while (from < to) {
+        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(kHashPiece, to - from));
+        stream.update(file.subspan(static_cast<std::size_t>(from), piece));
+        cache.bytes_hashed.fetch_add(piece, std::memory_order_relaxed);
+        from += piece;
+        if (from < to && base::cancel_requested()) return false;
+    }
+    return true;
+}
+
+// The longest kept state of at most `length` bytes hashed from bytes
+// shown to be those of `file`.
+std::optional<PrefixState> longest_prefix_state(SignatureValidationCache& cache,
+                                                DigestAlgorithm algorithm, ByteView file,
+                                                const cos::SharedBytes& file_owner,
+                                                std::uint64_t length) {
+    std::vector<PrefixState> candidates;
+    {
+        std::lock_guard lock(cache.prefix_states_lock);
+        for (const PrefixState& kept : cache.prefix_states) {
+            if (kept.algorithm == algorithm && kept.length <= length) candidates.push_back(kept);
+        }
+    }
+    std::ranges::sort(candidates, std::ranges::greater{}, &PrefixState::length);
+    for (PrefixState& candidate : candidates) {
+        const cos::SharedBytes source = candidate.source.lock();
+        if (source && same_prefix(cache, source, file, file_owner,
+                                  static_cast<std::size_t>(candidate.length))) {
+            return std::move(candidate);
+        }
+    }
+    return std::nullopt;
+}
+
+void keep_prefix_state(SignatureValidationCache& cache, DigestAlgorithm algorithm,
+                       std::uint64_t length, const DigestStream& stream,
+                       const cos::SharedBytes& source) {
+    PrefixState kept{algorithm, length, std::make_shared<const DigestStream>(stream), source};
+    std::lock_guard lock(cache.prefix_states_lock);
+    if (cache.prefix_states.size() >= kMaxPrefixStates) cache.prefix_states.clear();
+    cache.prefix_states.push_back(std::move(kept));
+}
+
 bool own_unchanged_bytes(const cos::Document& document, ByteView file) {
     const cos::FileSpan own = cos::document_file(document);
     return document.changed_objects.empty() && !document.security_changed &&
@@ -113,11 +165,14 @@ std::optional<cos::Document> cached_signed_version(SignatureValidationCache& cac
         return found;
     }
     cache.signed_version_loads.fetch_add(1, std::memory_order_relaxed);
-    // The document's own bytes are read in place; others are copied first.
+    // The document's own bytes, and a shared buffer they were written to,
+    // are read in place; others are copied first.
     const cos::FileSpan own = cos::document_file(current);
     cos::PdfResult<cos::Document> loaded =
         file.data() == own.data() && file.size() == own.size()
             ? cos::reopen_file_prefix(current, prefix.size())
+        : file_owner && file_owner->data() == file.data()
+            ? cos::reopen_shared_prefix(current, file_owner, prefix.size())
             : cos::reopen_with_bytes(
                   current, std::make_shared<const cos::Bytes>(prefix.begin(), prefix.end()));
     // What was signed is read as written: a version that only a repair can
@@ -157,9 +212,10 @@ std::shared_ptr<const SignedVersionFacts> cached_signed_version_facts(
     return facts;
 }
 
-ByteBuffer cached_range_digest(SignatureValidationCache& cache, DigestAlgorithm algorithm,
-                               ByteView file, std::uint64_t b, std::uint64_t c, std::uint64_t e,
-                               const cos::SharedBytes& file_owner) {
+std::optional<ByteBuffer> cached_range_digest(SignatureValidationCache& cache,
+                                              DigestAlgorithm algorithm, ByteView file,
+                                              std::uint64_t b, std::uint64_t c, std::uint64_t e,
+                                              const cos::SharedBytes& file_owner) {
     const ByteView prefix = file.first(static_cast<std::size_t>(e));
     const RangeDigestKey key{b, c, e, algorithm};
     std::optional<RangeDigest> found;
@@ -176,9 +232,18 @@ ByteBuffer cached_range_digest(SignatureValidationCache& cache, DigestAlgorithm 
         }
     }
     cache.range_digest_computations.fetch_add(1, std::memory_order_relaxed);
-    const ByteBuffer digest = compute_digest(
-        algorithm, {file.first(static_cast<std::size_t>(b)),
-                    file.subspan(static_cast<std::size_t>(c), static_cast<std::size_t>(e - c))});
+    // States are kept only of a shared buffer, which they can name.
+    const bool shared = file_owner && file_owner->data() == file.data();
+    std::optional<PrefixState> start;
+    if (shared) start = longest_prefix_state(cache, algorithm, file, file_owner, b);
+    DigestStream stream = start ? DigestStream(*start->state) : DigestStream(algorithm);
+    std::uint64_t at = start ? start->length : 0;
+    const std::uint64_t from = at;
+    const bool whole_start = feed(stream, cache, file, at, b);
+    if (shared && at > from) keep_prefix_state(cache, algorithm, at, stream, file_owner);
+    std::uint64_t tail = c;
+    if (!whole_start || !feed(stream, cache, file, tail, e)) return std::nullopt;
+    ByteBuffer digest = std::move(stream).finish();
     RangeDigest stored = digest_entry(digest, prefix, file, file_owner);
     std::lock_guard lock(cache.range_digests_lock);
     if (cache.range_digests.size() > kMaxRangeDigests) cache.range_digests.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // What validating one open document keeps between validations: the last
-// search for document timestamps, the digests of byte ranges, the signed
+// search for document timestamps, the digests of byte ranges (and the
+// hashing states of the file prefixes they start with), the signed
 // versions loaded from file prefixes (with what the classification of
 // changes read of them) and the verdicts on changes since signing, each
 // keyed by what it was computed from.
@@ -36,6 +37,7 @@ inline constexpr std::size_t kMaxRangeDigests = 64;
 inline constexpr std::size_t kMaxSignedVersions = 8;
 inline constexpr std::size_t kMaxChangeVerdicts = 64;
 inline constexpr std::size_t kMaxPrefixProofs = 8;
+inline constexpr std::size_t kMaxPrefixStates = 16;
 
 struct TimestampScan {
     std::vector<std::uint32_t> changed_numbers;  // ascending
@@ -59,6 +61,17 @@ struct RangeDigest {
     // copied (their first e bytes) into `copy`, which `source` then names.
     std::weak_ptr<const cos::Bytes> source;
     cos::SharedBytes copy;
+};
+
+// The hashing state after the first `length` bytes of a shared buffer (not
+// kept alive, as for a range digest): every signed range starts at the
+// file's first byte, so a digest goes on from the longest prefix hashed
+// before, by this check or by one stopped part way.
+struct PrefixState {
+    DigestAlgorithm algorithm = DigestAlgorithm::None;
+    std::uint64_t length = 0;
+    std::shared_ptr<const DigestStream> state;
+    std::weak_ptr<const cos::Bytes> source;
 };
 
 // A change verdict depends on the whole current document, so verdicts are
@@ -107,6 +120,8 @@ struct SignatureValidationCache {
     std::optional<TimestampScan> timestamp_scan;
     std::mutex range_digests_lock;
     std::unordered_map<RangeDigestKey, RangeDigest, CacheKeyHash> range_digests;
+    std::mutex prefix_states_lock;
+    std::vector<PrefixState> prefix_states;
     std::mutex signed_versions_lock;
     std::unordered_map<std::uint64_t, SignedVersion> signed_versions;
     std::mutex change_verdicts_lock;
@@ -120,6 +135,7 @@ struct SignatureValidationCache {
     // How often the work behind each map was done (not answered from it).
     std::atomic<std::uint64_t> signed_version_loads = 0;
     std::atomic<std::uint64_t> range_digest_computations = 0;
+    std::atomic<std::uint64_t> bytes_hashed = 0;  // by range digests
     std::atomic<std::uint64_t> change_classifications = 0;
     std::atomic<std::uint64_t> signed_version_fact_reads = 0;
     // Objects the timestamp search loaded, in full searches and rescans.
@@ -143,10 +159,13 @@ std::shared_ptr<const SignedVersionFacts> cached_signed_version_facts(
     SignatureValidationCache& cache, const cos::Document& signed_version,
     std::uint64_t signed_length);
 // The digest of file[0, b) and file[c, e); callers have checked
-// 0 <= b <= c <= e <= the file's length.
-ByteBuffer cached_range_digest(SignatureValidationCache& cache, DigestAlgorithm algorithm,
-                               ByteView file, std::uint64_t b, std::uint64_t c, std::uint64_t e,
-                               const cos::SharedBytes& file_owner = nullptr);
+// 0 <= b <= c <= e <= the file's length. None when the calling thread's
+// check is stopped first (base::cancel_requested); what it hashed of the
+// shared buffer's first b bytes stays for the next digest.
+std::optional<ByteBuffer> cached_range_digest(SignatureValidationCache& cache,
+                                              DigestAlgorithm algorithm, ByteView file,
+                                              std::uint64_t b, std::uint64_t c, std::uint64_t e,
+                                              const cos::SharedBytes& file_owner = nullptr);
 // The verdict `classify` gives on the changes to `current` after its first
 // `signed_length` bytes, remembered while `file` is the current document's
 // own bytes and the document has no changes in memory.

@@ -36,7 +36,7 @@ TEST(SignatureValidationCache, TwoValidationsLoadAndHashOnce) {
         ASSERT_TRUE(version);
         EXPECT_EQ(version->file_bytes->size(), signed_length);
         EXPECT_EQ(version->xref_sections->size(), 1u);
-        const ByteBuffer digest =
+        const std::optional<ByteBuffer> digest =
             cached_range_digest(cache, DigestAlgorithm::Sha256, file, 10, 20, file.size());
         EXPECT_EQ(digest, compute_digest(DigestAlgorithm::Sha256,
                                          {ByteView(file).first(10), ByteView(file).subspan(20)}));
@@ -80,6 +80,23 @@ TEST(SignatureValidationCache, TheDocumentsOwnBytesAreReadInPlace) {
     // The same bytes elsewhere are the same signed version.
     ASSERT_TRUE(cached_signed_version(cache, current, file, first_revision_length()));
     EXPECT_EQ(cache.signed_version_loads, 1u);
+}
+
+// Bytes an edit wrote, with an update appended to the document's own: a
+// signed version is read from their buffer, not from a copy of its prefix.
+TEST(SignatureValidationCache, ASharedBufferOfWrittenBytesIsReadInPlace) {
+    const cos::Bytes& file = two_revisions();
+    const cos::Document current = testing::load(ByteBuffer(file.begin(), file.end()));
+    cos::Bytes appended = file;
+    for (const char c : std::string_view("\n% an update\n")) appended.push_back(c);
+    const cos::SharedBytes written = cos::share_bytes(std::move(appended));
+    SignatureValidationCache cache;
+    const auto version =
+        cached_signed_version(cache, current, *written, first_revision_length(), written);
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->file_bytes, written);
+    EXPECT_EQ(cos::document_file(*version).size(), first_revision_length());
+    EXPECT_EQ(version->xref_sections->size(), 1u);
 }
 
 TEST(SignatureValidationCache, ThreadsShareOneCache) {

@@ -181,7 +181,7 @@ std::vector<SignatureInfo> verify_signatures(const cos::Document& document,
     std::vector<SignatureInfo> records;
     ObjectIdSet referenced;
     // A cancelled check drops its records, so it stops before the next
-    // signature's digest of the file.
+    // signature (and inside a digest of the file, keeping what it hashed).
     for (const SignatureField& field : fields) {
         if (base::cancel_requested()) return records;
         if (const auto value = cos::dict_get_ref(field.dictionary, "V")) referenced.insert(*value);
