@@ -49,11 +49,11 @@ class FileBytesTest : public ::testing::Test {
     fs::path path_;
 };
 
-// Sizes around the staging buffer's 64 KiB and its multiples.
+// Sizes around the staging buffer's 128 KiB and its multiples.
 TEST_F(FileBytesTest, EveryByteArrivesInOrder) {
     for (const std::size_t size :
-         {std::size_t{0}, std::size_t{1}, 4 * kKiB + 1, 256 * kKiB - 1, 256 * kKiB, 256 * kKiB + 1,
-          768 * kKiB + 4095, 5 * 1024 * kKiB + 17}) {
+         {std::size_t{0}, std::size_t{1}, 4 * kKiB + 1, 128 * kKiB - 1, 128 * kKiB, 128 * kKiB + 1,
+          256 * kKiB - 1, 256 * kKiB, 256 * kKiB + 1, 768 * kKiB + 4095, 5 * 1024 * kKiB + 17}) {
         SCOPED_TRACE(size);
         const std::string written = patterned(size);
         const auto bytes = read(written, size);
