@@ -28,6 +28,7 @@
 #include "cos/testing/pdf_builder.hpp"
 #include "organize/document_info.hpp"
 #include "sign/sign_pdf.hpp"
+#include "sign/test_bytes.hpp"
 #include "sign/test_identity.hpp"
 #include "sign/verify_signatures.hpp"
 
@@ -48,14 +49,7 @@ cos::Document load(const cos::Bytes& bytes) {
 
 // One page and a 50 MB stream of noise the catalog refers to.
 cos::Bytes large_pdf() {
-    std::string data(kDataBytes, '\0');
-    std::uint64_t state = 0x9E3779B97F4A7C15u;
-    for (char& c : data) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        c = static_cast<char>(state);
-    }
+    const std::string data = sign::testing::noise(kDataBytes);
     cos::testing::PdfBuilder pdf("%PDF-1.7\n");
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /Data 5 0 R >>");
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");

@@ -10,6 +10,7 @@
 #include "base/cancel_scope.hpp"
 #include "cos/testing/pdf_builder.hpp"
 #include "sign/sign_pdf.hpp"
+#include "sign/test_bytes.hpp"
 #include "sign/test_identity.hpp"
 #include "sign/test_pdf.hpp"
 #include "sign/verify_signatures.hpp"
@@ -17,18 +18,7 @@
 namespace ts::sign {
 namespace {
 
-// Bytes that repeat nowhere, so that any change shows in a digest.
-std::string noise(std::size_t size) {
-    std::string out(size, '\0');
-    std::uint64_t state = 0x9E3779B97F4A7C15u;
-    for (char& c : out) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        c = static_cast<char>(state);
-    }
-    return out;
-}
+using testing::noise;
 
 cos::SharedBytes shared(std::string_view text) {
     return cos::share_bytes(cos::Bytes(text.begin(), text.end()));

@@ -1,5 +1,8 @@
 #pragma once
-// Test helpers: bytes from hexadecimal text ("30 03 02 01 05") and back.
+// Test helpers: bytes from hexadecimal text ("30 03 02 01 05") and back, and
+// bytes that repeat nowhere.
+#include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -37,6 +40,20 @@ inline std::string hex_of(ByteView bytes) {
 }
 
 inline ByteBuffer bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+
+// Bytes that repeat nowhere (an xorshift sequence), so that any change shows
+// in a digest and nothing compresses.
+inline std::string noise(std::size_t size) {
+    std::string out(size, '\0');
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    for (char& c : out) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        c = static_cast<char>(state);
+    }
+    return out;
+}
 
 }  // namespace ts::sign::testing
 
