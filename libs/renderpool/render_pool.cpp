@@ -203,13 +203,17 @@ void hand_opened_document(RenderPool& pool, OpenedDocument opened) {
 bool spawn_render_worker(RenderPool& pool) { return spawn_worker(pool.core()); }
 
 void queue_render_requests(RenderPool& pool, std::vector<RenderRequest> wanted) {
-    if (!wanted.empty()) start_waiting_workers(pool.core());
+    const bool wants_work = !wanted.empty();
     PoolShared& shared = *pool.core().shared;
     std::vector<RenderRequest> no_longer_wanted;
     {
         std::lock_guard lock(shared.queue.mutex);
         no_longer_wanted = replace_wanted(shared.queue, std::move(wanted));
     }
+    // Queued before the workers are made, so that the first one takes its
+    // job as it starts instead of after the other thread's creation and a
+    // wake-up.
+    if (wants_work) start_waiting_workers(pool.core());
     if (!no_longer_wanted.empty()) {
         std::lock_guard lock(shared.slots_mutex);
         for (WorkerSlot& slot : shared.slots) {
