@@ -1,5 +1,6 @@
 // Validating a 50 MB file with three signatures (one P-256 signer, trusted):
-// the first validation with an empty cache, and the validation after a
+// the first validation with an empty cache (also with the signatures listed
+// opposite to their signing order), and the validation after a
 // document-information edit with the cache of the previous one (only a
 // dictionary changed, so the timestamp search is rescanned incrementally and
 // the range digests are remembered), handed the document's own file buffer,
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cos/incremental_save.hpp"
 #include "cos/open.hpp"
@@ -47,17 +49,34 @@ cos::Document load(const cos::Bytes& bytes) {
     return std::move(*document);
 }
 
-// One page and a 50 MB stream of noise the catalog refers to.
-cos::Bytes large_pdf() {
+// The names of the empty signature fields a file is made with.
+const std::vector<std::string> kFieldNames = {"A", "B", "C"};
+
+// One page and a 50 MB stream of noise the catalog refers to; with
+// `empty_fields`, the page also holds kFieldNames' fields, unsigned.
+cos::Bytes large_pdf(bool empty_fields = false) {
     const std::string data = sign::testing::noise(kDataBytes);
+    std::string fields;
+    std::string annots;
     cos::testing::PdfBuilder pdf("%PDF-1.7\n");
-    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /Data 5 0 R >>");
+    for (std::size_t i = 0; empty_fields && i < kFieldNames.size(); ++i) {
+        const std::string ref = std::to_string(6 + i) + " 0 R ";
+        fields += ref;
+        pdf.object(static_cast<int>(6 + i),
+                   "<< /Type /Annot /Subtype /Widget /FT /Sig /T (" + kFieldNames[i] +
+                       ") /Rect [" + std::to_string(20 + 90 * i) + " 20 " +
+                       std::to_string(100 + 90 * i) + " 60] /P 3 0 R /F 4 >>");
+    }
+    const std::string form = empty_fields ? "/AcroForm << /Fields [" + fields + "] >> " : "";
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R " + form + "/Data 5 0 R >>");
     pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R >>");
+    pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R " +
+                      (empty_fields ? "/Annots [" + fields + "] " : std::string()) + ">>");
     pdf.object(4, "<< /Length 23 >>\nstream\n0 0 1 rg 0 0 10 10 re f\nendstream");
     pdf.object(
         5, "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream");
-    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R"));
+    const std::string size = std::to_string(empty_fields ? 6 + kFieldNames.size() : 6);
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size " + size + " /Root 1 0 R"));
     const std::string text = pdf.str();
     return cos::Bytes(text.begin(), text.end());
 }
@@ -75,6 +94,25 @@ const SignedFile& signed_file() {
             sign::SignOptions options;
             options.date = "D:20260101000000Z";
             options.rect = std::array<double, 4>{20.0 + 90 * i, 20, 100.0 + 90 * i, 60};
+            auto signed_bytes = sign::sign_pdf(load(out.bytes), out.identity, options);
+            if (!signed_bytes) std::abort();
+            out.bytes = std::move(*signed_bytes);
+        }
+        return out;
+    }();
+    return file;
+}
+
+// The fields made empty, signed last to first: the form lists first the
+// signature that covers the most.
+const SignedFile& file_signed_in_reverse() {
+    static const SignedFile file = [] {
+        SignedFile out;
+        out.bytes = large_pdf(true);
+        for (auto name = kFieldNames.rbegin(); name != kFieldNames.rend(); ++name) {
+            sign::SignOptions options;
+            options.date = "D:20260101000000Z";
+            options.field_name = *name;
             auto signed_bytes = sign::sign_pdf(load(out.bytes), out.identity, options);
             if (!signed_bytes) std::abort();
             out.bytes = std::move(*signed_bytes);
@@ -145,6 +183,12 @@ void edit_check(benchmark::State& state, const SignedFile& file, std::size_t sig
 
 void BM_FirstValidation(benchmark::State& state) { first_check(state, signed_file(), kSignatures); }
 BENCHMARK(BM_FirstValidation)->Unit(benchmark::kMillisecond);
+
+// The same first check with the signatures listed opposite to their signing.
+void BM_FirstValidationOfFieldsSignedInReverse(benchmark::State& state) {
+    first_check(state, file_signed_in_reverse(), kFieldNames.size());
+}
+BENCHMARK(BM_FirstValidationOfFieldsSignedInReverse)->Unit(benchmark::kMillisecond);
 
 void BM_ValidationAfterInfoEdit(benchmark::State& state) {
     edit_check(state, signed_file(), kSignatures, CheckedOver::OwnBytes);

@@ -187,6 +187,58 @@ TEST(PrefixStates, ACheckHashesTheStartItsSignaturesShareOnce) {
     EXPECT_EQ(cache.bytes_hashed, expected);
 }
 
+// Three fields made empty, listed A, B, C and signed C, B, A: the first
+// listed covers the most. The check still hashes their shared start once,
+// and answers in the form's order.
+TEST(PrefixStates, FieldsListedOutOfSigningOrderHashTheirSharedStartOnce) {
+    static const cos::Bytes file = [] {
+        cos::testing::PdfBuilder pdf("%PDF-1.7\n");
+        pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R 7 0 R 8 0 R] >> "
+                      "/Data 5 0 R >>");
+        pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R "
+                      "/Annots [6 0 R 7 0 R 8 0 R] >>");
+        pdf.stream(4, "", "0 0 1 rg 0 0 10 10 re f");
+        pdf.stream(5, "", noise(3'000'000));
+        for (int i = 0; i < 3; ++i) {
+            pdf.object(6 + i, "<< /Type /Annot /Subtype /Widget /FT /Sig /T (" +
+                                  std::string(1, char('A' + i)) + ") /Rect [" +
+                                  std::to_string(20 + 60 * i) + " 20 " + std::to_string(70 + 60 * i) +
+                                  " 60] /P 3 0 R /F 4 >>");
+        }
+        pdf.startxref(pdf.table(pdf.all_objects(), "/Size 9 /Root 1 0 R"));
+        cos::Bytes out(pdf.str().begin(), pdf.str().end());
+        for (const char* name : {"C", "B", "A"}) {
+            SignOptions options;
+            options.date = "D:20260101000000Z";
+            options.field_name = name;
+            auto signed_bytes = sign_pdf(testing::load(ByteBuffer(out.begin(), out.end())),
+                                         prefix_identity(), options);
+            EXPECT_TRUE(signed_bytes) << signed_bytes.error().message();
+            if (signed_bytes) out = std::move(*signed_bytes);
+        }
+        return out;
+    }();
+    const std::vector<Range> ranges = byte_ranges(file);
+    ASSERT_EQ(ranges.size(), 3u);
+    std::uint64_t expected = 0;
+    for (const Range& range : ranges) expected = std::max(expected, range.b);
+    for (const Range& range : ranges) expected += range.e - range.c;
+
+    const cos::SharedBytes bytes = cos::share_bytes(cos::Bytes(file));
+    const cos::Document document = load_shared(bytes);
+    const std::vector<Certificate> trusted = {prefix_identity().certificate};
+    SignatureValidationCache cache;
+    const std::vector<SignatureInfo> records = verify_signatures(document, bytes, trusted, cache);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].field_name, "A");
+    EXPECT_EQ(records[1].field_name, "B");
+    EXPECT_EQ(records[2].field_name, "C");
+    for (const SignatureInfo& record : records) EXPECT_EQ(record.status, SignatureStatus::Valid);
+    EXPECT_EQ(cache.bytes_hashed, expected);
+    EXPECT_EQ(checked(records), checked(verify_signatures_uncached(document, file, trusted)));
+}
+
 // A check stopped in its first digest, then the check of what came after:
 // the same bytes with an update appended reuse what it hashed; a byte
 // changed inside what it hashed gets the verdict of a check from nothing.

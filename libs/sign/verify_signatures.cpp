@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "annot/comment_model.hpp"
 #include "base/cancel_scope.hpp"
@@ -160,6 +162,28 @@ SignatureInfo field_record(const ValidationInputs& inputs, const SignatureField&
     return record;
 }
 
+// The fields' indices, those whose signed start is shorter first. Every
+// signed range starts at the file's first byte, so each digest then goes on
+// from the state the one before kept, whatever order the form lists them in.
+std::vector<std::size_t> shortest_signed_start_first(const ValidationInputs& inputs,
+                                                     const std::vector<SignatureField>& fields) {
+    // Only an order: a range the check refuses may sort anywhere.
+    std::vector<std::pair<double, std::size_t>> starts;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        double start = 0;
+        if (const auto dictionary = field_value_dictionary(inputs.document, fields[i].dictionary)) {
+            const auto numbers = dict_number_array(inputs.document, *dictionary, "ByteRange");
+            if (numbers && numbers->size() == 4 && std::isfinite((*numbers)[1]))
+                start = (*numbers)[1];
+        }
+        starts.emplace_back(start, i);
+    }
+    std::ranges::sort(starts);
+    std::vector<std::size_t> order;
+    for (const auto& [start, index] : starts) order.push_back(index);
+    return order;
+}
+
 }  // namespace
 
 std::vector<SignatureInfo> verify_signatures(const cos::Document& document,
@@ -178,15 +202,23 @@ std::vector<SignatureInfo> verify_signatures(const cos::Document& document,
     }
     const PageMap map = fields.empty() ? PageMap{} : page_map(document, pages);
 
-    std::vector<SignatureInfo> records;
     ObjectIdSet referenced;
-    // A cancelled check drops its records, so it stops before the next
-    // signature (and inside a digest of the file, keeping what it hashed).
     for (const SignatureField& field : fields) {
-        if (base::cancel_requested()) return records;
         if (const auto value = cos::dict_get_ref(field.dictionary, "V")) referenced.insert(*value);
-        records.push_back(field_record(inputs, field, map, pages));
     }
+    // Checked in the order of their signed starts, listed in the form's.
+    std::vector<std::optional<SignatureInfo>> by_field(fields.size());
+    for (const std::size_t index : shortest_signed_start_first(inputs, fields)) {
+        // A cancelled check drops its records, so it stops before the next
+        // signature (and inside a digest of the file, keeping what it hashed).
+        if (base::cancel_requested()) break;
+        by_field[index] = field_record(inputs, fields[index], map, pages);
+    }
+    std::vector<SignatureInfo> records;
+    for (std::optional<SignatureInfo>& record : by_field) {
+        if (record) records.push_back(std::move(*record));
+    }
+    if (base::cancel_requested()) return records;
 
     const std::vector<cos::Reference> timestamps = find_document_timestamps(document, cache);
     if (timestamps.empty()) return records;
