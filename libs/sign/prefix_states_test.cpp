@@ -167,31 +167,10 @@ cos::Document load_shared(const cos::SharedBytes& bytes) {
     return std::move(*document);
 }
 
-// The signatures' ranges all start at the file's first byte: a check with
-// an empty cache hashes the longest start once and the rest of each range.
-TEST(PrefixStates, ACheckHashesTheStartItsSignaturesShareOnce) {
-    const cos::Bytes& file = thrice_signed();
-    const std::vector<Range> ranges = byte_ranges(file);
-    ASSERT_EQ(ranges.size(), 3u);
-    std::uint64_t expected = 0;
-    for (const Range& range : ranges) expected = std::max(expected, range.b);
-    for (const Range& range : ranges) expected += range.e - range.c;
-
-    const cos::SharedBytes bytes = cos::share_bytes(cos::Bytes(file));
-    const cos::Document document = load_shared(bytes);
-    const std::vector<Certificate> trusted = {prefix_identity().certificate};
-    SignatureValidationCache cache;
-    const std::vector<SignatureInfo> records = verify_signatures(document, bytes, trusted, cache);
-    ASSERT_EQ(records.size(), 3u);
-    for (const SignatureInfo& record : records) EXPECT_EQ(record.status, SignatureStatus::Valid);
-    EXPECT_EQ(cache.bytes_hashed, expected);
-}
-
 // Three fields made empty, listed A, B, C and signed C, B, A: the first
-// listed covers the most. The check still hashes their shared start once,
-// and answers in the form's order.
-TEST(PrefixStates, FieldsListedOutOfSigningOrderHashTheirSharedStartOnce) {
-    static const cos::Bytes file = [] {
+// listed covers the most.
+const cos::Bytes& signed_last_to_first() {
+    static const cos::Bytes bytes = [] {
         cos::testing::PdfBuilder pdf("%PDF-1.7\n");
         pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R 7 0 R 8 0 R] >> "
                       "/Data 5 0 R >>");
@@ -219,24 +198,40 @@ TEST(PrefixStates, FieldsListedOutOfSigningOrderHashTheirSharedStartOnce) {
         }
         return out;
     }();
-    const std::vector<Range> ranges = byte_ranges(file);
-    ASSERT_EQ(ranges.size(), 3u);
-    std::uint64_t expected = 0;
-    for (const Range& range : ranges) expected = std::max(expected, range.b);
-    for (const Range& range : ranges) expected += range.e - range.c;
+    return bytes;
+}
 
-    const cos::SharedBytes bytes = cos::share_bytes(cos::Bytes(file));
-    const cos::Document document = load_shared(bytes);
-    const std::vector<Certificate> trusted = {prefix_identity().certificate};
-    SignatureValidationCache cache;
-    const std::vector<SignatureInfo> records = verify_signatures(document, bytes, trusted, cache);
-    ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0].field_name, "A");
-    EXPECT_EQ(records[1].field_name, "B");
-    EXPECT_EQ(records[2].field_name, "C");
-    for (const SignatureInfo& record : records) EXPECT_EQ(record.status, SignatureStatus::Valid);
-    EXPECT_EQ(cache.bytes_hashed, expected);
-    EXPECT_EQ(checked(records), checked(verify_signatures_uncached(document, file, trusted)));
+// The signatures' ranges all start at the file's first byte: a check with
+// an empty cache hashes the longest start once and the rest of each range,
+// whatever order the form lists them in, and answers in the form's order.
+TEST(PrefixStates, ACheckHashesTheStartItsSignaturesShareOnce) {
+    const struct {
+        const char* what;
+        const cos::Bytes& file;
+        std::vector<std::string> listed;  // the fields' names in the form's order, when checked
+    } cases[] = {{"signed in the listed order", thrice_signed(), {}},
+                 {"signed last to first", signed_last_to_first(), {"A", "B", "C"}}};
+    for (const auto& [what, file, listed] : cases) {
+        SCOPED_TRACE(what);
+        const std::vector<Range> ranges = byte_ranges(file);
+        ASSERT_EQ(ranges.size(), 3u);
+        std::uint64_t expected = 0;
+        for (const Range& range : ranges) expected = std::max(expected, range.b);
+        for (const Range& range : ranges) expected += range.e - range.c;
+
+        const cos::SharedBytes bytes = cos::share_bytes(cos::Bytes(file));
+        const cos::Document document = load_shared(bytes);
+        const std::vector<Certificate> trusted = {prefix_identity().certificate};
+        SignatureValidationCache cache;
+        const std::vector<SignatureInfo> records =
+            verify_signatures(document, bytes, trusted, cache);
+        ASSERT_EQ(records.size(), 3u);
+        for (const SignatureInfo& record : records) EXPECT_EQ(record.status, SignatureStatus::Valid);
+        EXPECT_EQ(cache.bytes_hashed, expected);
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            EXPECT_EQ(records[i].field_name, listed[i]);
+        EXPECT_EQ(checked(records), checked(verify_signatures_uncached(document, file, trusted)));
+    }
 }
 
 // A check stopped in its first digest, then the check of what came after:
