@@ -63,9 +63,9 @@ cos::Bytes large_pdf(bool empty_fields = false) {
         const std::string ref = std::to_string(6 + i) + " 0 R ";
         fields += ref;
         pdf.object(static_cast<int>(6 + i),
-                   "<< /Type /Annot /Subtype /Widget /FT /Sig /T (" + kFieldNames[i] +
-                       ") /Rect [" + std::to_string(20 + 90 * i) + " 20 " +
-                       std::to_string(100 + 90 * i) + " 60] /P 3 0 R /F 4 >>");
+                   "<< /Type /Annot /Subtype /Widget /FT /Sig /T (" + kFieldNames[i] + ") /Rect [" +
+                       std::to_string(20 + 90 * i) + " 20 " + std::to_string(100 + 90 * i) +
+                       " 60] /P 3 0 R /F 4 >>");
     }
     const std::string form = empty_fields ? "/AcroForm << /Fields [" + fields + "] >> " : "";
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R " + form + "/Data 5 0 R >>");

@@ -13,11 +13,14 @@
 #include "sign/test_bytes.hpp"
 #include "sign/test_identity.hpp"
 #include "sign/test_pdf.hpp"
+#include "sign/test_verdicts.hpp"
 #include "sign/verify_signatures.hpp"
 
 namespace ts::sign {
 namespace {
 
+using testing::checked_verdicts;
+using testing::CheckedVerdict;
 using testing::parsed_object;
 
 const DigitalId& again_identity() {
@@ -64,21 +67,6 @@ cos::Document load_own(const cos::Bytes& bytes) {
                            cos::OpenCredentials::password(std::nullopt), cos::kFullDecodeLimit);
     EXPECT_TRUE(document);
     return std::move(*document);
-}
-
-struct CheckedVerdict {
-    SignatureStatus status;
-    ChangeVerdict changes;
-    std::vector<ValidationMessage> messages;
-    friend bool operator==(const CheckedVerdict&, const CheckedVerdict&) = default;
-};
-
-std::vector<CheckedVerdict> checked_verdicts(const std::vector<SignatureInfo>& records) {
-    std::vector<CheckedVerdict> out;
-    for (const SignatureInfo& record : records) {
-        out.push_back({record.status, record.changes, record.messages});
-    }
-    return out;
 }
 
 std::vector<CheckedVerdict> checked_with(const cos::Document& document,

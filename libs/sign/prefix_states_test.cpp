@@ -13,11 +13,13 @@
 #include "sign/test_bytes.hpp"
 #include "sign/test_identity.hpp"
 #include "sign/test_pdf.hpp"
+#include "sign/test_verdicts.hpp"
 #include "sign/verify_signatures.hpp"
 
 namespace ts::sign {
 namespace {
 
+using testing::checked_verdicts;
 using testing::noise;
 
 cos::SharedBytes shared(std::string_view text) {
@@ -145,21 +147,6 @@ std::vector<Range> byte_ranges(const cos::Bytes& file) {
     return out;
 }
 
-struct Checked {
-    SignatureStatus status;
-    ChangeVerdict changes;
-    std::vector<ValidationMessage> messages;
-    friend bool operator==(const Checked&, const Checked&) = default;
-};
-
-std::vector<Checked> checked(const std::vector<SignatureInfo>& records) {
-    std::vector<Checked> out;
-    for (const SignatureInfo& record : records) {
-        out.push_back({record.status, record.changes, record.messages});
-    }
-    return out;
-}
-
 cos::Document load_shared(const cos::SharedBytes& bytes) {
     auto document = cos::load_document(bytes, cos::OpenCredentials::password(std::nullopt),
                                        cos::kFullDecodeLimit);
@@ -172,18 +159,20 @@ cos::Document load_shared(const cos::SharedBytes& bytes) {
 const cos::Bytes& signed_last_to_first() {
     static const cos::Bytes bytes = [] {
         cos::testing::PdfBuilder pdf("%PDF-1.7\n");
-        pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R 7 0 R 8 0 R] >> "
-                      "/Data 5 0 R >>");
+        pdf.object(1,
+                   "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R 7 0 R 8 0 R] >> "
+                   "/Data 5 0 R >>");
         pdf.object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-        pdf.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R "
-                      "/Annots [6 0 R 7 0 R 8 0 R] >>");
+        pdf.object(3,
+                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R "
+                   "/Annots [6 0 R 7 0 R 8 0 R] >>");
         pdf.stream(4, "", "0 0 1 rg 0 0 10 10 re f");
         pdf.stream(5, "", noise(3'000'000));
         for (int i = 0; i < 3; ++i) {
             pdf.object(6 + i, "<< /Type /Annot /Subtype /Widget /FT /Sig /T (" +
                                   std::string(1, char('A' + i)) + ") /Rect [" +
-                                  std::to_string(20 + 60 * i) + " 20 " + std::to_string(70 + 60 * i) +
-                                  " 60] /P 3 0 R /F 4 >>");
+                                  std::to_string(20 + 60 * i) + " 20 " +
+                                  std::to_string(70 + 60 * i) + " 60] /P 3 0 R /F 4 >>");
         }
         pdf.startxref(pdf.table(pdf.all_objects(), "/Size 9 /Root 1 0 R"));
         cos::Bytes out(pdf.str().begin(), pdf.str().end());
@@ -226,11 +215,12 @@ TEST(PrefixStates, ACheckHashesTheStartItsSignaturesShareOnce) {
         const std::vector<SignatureInfo> records =
             verify_signatures(document, bytes, trusted, cache);
         ASSERT_EQ(records.size(), 3u);
-        for (const SignatureInfo& record : records) EXPECT_EQ(record.status, SignatureStatus::Valid);
+        for (const SignatureInfo& record : records)
+            EXPECT_EQ(record.status, SignatureStatus::Valid);
         EXPECT_EQ(cache.bytes_hashed, expected);
-        for (std::size_t i = 0; i < listed.size(); ++i)
-            EXPECT_EQ(records[i].field_name, listed[i]);
-        EXPECT_EQ(checked(records), checked(verify_signatures_uncached(document, file, trusted)));
+        for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(records[i].field_name, listed[i]);
+        EXPECT_EQ(checked_verdicts(records),
+                  checked_verdicts(verify_signatures_uncached(document, file, trusted)));
     }
 }
 
@@ -263,7 +253,8 @@ TEST(PrefixStates, AfterACheckStoppedInItsFirstDigest) {
         const cos::Document document = load_shared(cos::share_bytes(cos::Bytes(file)));
         const std::vector<SignatureInfo> records =
             verify_signatures(document, bytes, trusted, *cache);
-        EXPECT_EQ(checked(records), checked(verify_signatures_uncached(document, *bytes, trusted)));
+        EXPECT_EQ(checked_verdicts(records),
+                  checked_verdicts(verify_signatures_uncached(document, *bytes, trusted)));
         std::uint64_t whole = 0;
         for (const Range& range : ranges) whole = std::max(whole, range.b);
         for (const Range& range : ranges) whole += range.e - range.c;
@@ -285,7 +276,8 @@ TEST(PrefixStates, AfterACheckStoppedInItsFirstDigest) {
         for (const SignatureInfo& record : records) {
             EXPECT_EQ(record.status, SignatureStatus::Invalid);
         }
-        EXPECT_EQ(checked(records), checked(verify_signatures_uncached(document, *bytes, trusted)));
+        EXPECT_EQ(checked_verdicts(records),
+                  checked_verdicts(verify_signatures_uncached(document, *bytes, trusted)));
     }
 }
 
