@@ -3,9 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "base/thread_name.hpp"
@@ -15,53 +19,118 @@ namespace ts::renderpool {
 
 namespace {
 
-using FinishedFlag = std::shared_ptr<const std::atomic<bool>>;
+using FinishedFlag = std::shared_ptr<std::atomic<bool>>;
 
-bool is_finished(const FinishedFlag& flag) {
-    return !flag || flag->load(std::memory_order_acquire);
-}
+// A thread whose work returned waits this long for more before it ends.
+constexpr auto kIdleFor = std::chrono::seconds(20);
+// At most this many wait; others end when their work returns.
+constexpr std::size_t kMostIdle = 16;
 
-// Keeps the threads whose handles were dropped while they still ran. Every
-// adoption joins those that have finished meanwhile; at process exit the
-// rest are joined: their pool has cancelled their page, whose time limit
-// bounds the wait anyway.
-class ThreadKeeper {
+struct Work {
+    std::string name;
+    std::function<void()> body;
+    FinishedFlag finished;
+};
+
+// Owns every worker thread: runs work on the threads waiting for it, starts
+// new ones when none waits, and at process exit ends those waiting and
+// joins every thread, busy ones too: their pool has cancelled their page,
+// whose time limit bounds the wait anyway.
+class ThreadStash {
   public:
-    // The spare raster buffers are made first, so that they outlive this
-    // keeper and the threads it joins at exit, which hand theirs over.
-    ThreadKeeper() { render::RasterMemory::spare_buffers(); }
+    // The spare raster buffers are made first, so that they outlive the
+    // stash and the threads it joins at exit, whose workers hand theirs over.
+    ThreadStash() { render::RasterMemory::spare_buffers(); }
 
-    void adopt(std::jthread thread, FinishedFlag finished) {
-        std::lock_guard lock(mutex_);
-        join_finished();
-        threads_.push_back({std::move(thread), std::move(finished)});
+    ~ThreadStash() {
+        std::vector<std::jthread> threads;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            for (Thread& thread : threads_) {
+                thread.slot->wake.notify_one();
+                threads.push_back(std::move(thread.thread));
+            }
+        }
+        for (std::jthread& thread : threads) thread.join();
     }
 
-    ~ThreadKeeper() {
+    void run(Work work) {
+        {
+            std::lock_guard lock(mutex_);
+            join_ended();
+            if (!idle_.empty()) {
+                Slot* slot = idle_.back();
+                idle_.pop_back();
+                slot->work = std::move(work);
+                slot->wake.notify_one();
+                return;
+            }
+        }
+        auto slot = std::make_shared<Slot>();
+        slot->work = std::move(work);
+        // Created outside the lock, which the new thread takes first.
+        std::jthread thread([this, slot] { serve(*slot); });
         std::lock_guard lock(mutex_);
-        for (Kept& kept : threads_) kept.thread.join();
+        threads_.push_back({std::move(thread), std::move(slot)});
+    }
+
+    std::size_t idle() {
+        std::lock_guard lock(mutex_);
+        return idle_.size();
     }
 
   private:
-    struct Kept {
+    struct Slot {
+        std::condition_variable wake;
+        std::optional<Work> work;
+        bool ended = false;
+    };
+    struct Thread {
         std::jthread thread;
-        FinishedFlag finished;
+        std::shared_ptr<Slot> slot;
     };
 
-    void join_finished() {
-        std::erase_if(threads_, [](Kept& kept) {
-            if (!is_finished(kept.finished)) return false;
-            kept.thread.join();
+    void serve(Slot& slot) {
+        std::unique_lock lock(mutex_);
+        while (slot.work) {
+            Work work = std::move(*slot.work);
+            slot.work.reset();
+            lock.unlock();
+            base::set_thread_name(work.name);
+            work.body();
+            // Release what the work captured before telling that it is over.
+            work.body = nullptr;
+            work.finished->store(true, std::memory_order_release);
+            work = {};
+            lock.lock();
+            if (stopping_ || idle_.size() >= kMostIdle) break;
+            idle_.push_back(&slot);
+            slot.wake.wait_for(lock, kIdleFor, [&] { return slot.work || stopping_; });
+            // Handed work, the slot left the idle list with it.
+            if (!slot.work) std::erase(idle_, &slot);
+        }
+        slot.ended = true;
+    }
+
+    // Under the lock. An ended thread has let go of the lock for good, so
+    // joining it waits only for its exit.
+    void join_ended() {
+        std::erase_if(threads_, [](Thread& thread) {
+            if (!thread.slot->ended) return false;
+            thread.thread.join();
             return true;
         });
     }
 
     std::mutex mutex_;
-    std::vector<Kept> threads_;
+    std::vector<Thread> threads_;
+    std::vector<Slot*> idle_;
+    bool stopping_ = false;
 };
 
-ThreadKeeper& keeper() {
-    static ThreadKeeper instance;
+ThreadStash& stash() {
+    static ThreadStash instance;
     return instance;
 }
 
@@ -69,55 +138,26 @@ ThreadKeeper& keeper() {
 
 std::string render_worker_name(std::uint64_t n) { return fmt::format("tessolan-render-{}", n); }
 
-WorkerThread& WorkerThread::operator=(WorkerThread&& other) noexcept {
-    if (this != &other) {
-        release();
-        thread_ = std::move(other.thread_);
-        finished_ = std::move(other.finished_);
-    }
-    return *this;
-}
-
-WorkerThread::~WorkerThread() { release(); }
-
-bool WorkerThread::finished() const { return is_finished(finished_); }
-
-void WorkerThread::release() {
-    if (!thread_.joinable()) return;
-    if (finished()) {
-        thread_.join();
-        return;
-    }
-    try {
-        keeper().adopt(std::move(thread_), std::move(finished_));
-    } catch (...) {
-        // Out of memory while keeping it: wait for it here rather than
-        // leave it running unowned.
-        if (thread_.joinable()) thread_.join();
-    }
+bool WorkerThread::finished() const {
+    return !finished_ || finished_->load(std::memory_order_acquire);
 }
 
 std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
                                                              std::function<void()> body) {
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    WorkerThread handle;
     try {
-        handle.thread_ =
-            std::jthread([name = std::move(name), body = std::move(body), finished]() mutable {
-                base::set_thread_name(name);
-                body();
-                // Release what the work captured before telling that it is over.
-                body = nullptr;
-                finished->store(true, std::memory_order_release);
-            });
+        stash().run({std::move(name), std::move(body), finished});
     } catch (const std::system_error& e) {
         return std::unexpected(std::string(e.what()));
     } catch (const std::exception& e) {
         return std::unexpected(std::string(e.what()));
     }
+    WorkerThread handle;
     handle.finished_ = std::move(finished);
     return handle;
 }
+
+std::size_t idle_worker_threads() { return stash().idle(); }
 
 std::uint64_t reap_finished_workers(std::vector<WorkerThread>& handles) {
     std::erase_if(handles, [](const WorkerThread& handle) { return handle.finished(); });

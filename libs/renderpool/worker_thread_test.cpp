@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
 
 namespace ts::renderpool {
 namespace {
@@ -25,16 +32,69 @@ TEST(WorkerThread, RunsUnderItsNameTruncatedForTheSystem) {
     EXPECT_EQ(seen.get_future().get(), "tessolan-render");
 }
 
-TEST(WorkerThread, ReapingJoinsOnlyFinishedThreads) {
+pid_t own_thread_id() { return static_cast<pid_t>(::syscall(SYS_gettid)); }
+
+std::string own_system_name() {
+    char name[32] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return name;
+}
+
+// The ids of the process's threads now.
+std::set<pid_t> process_threads() {
+    std::set<pid_t> ids;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(static_cast<pid_t>(std::stol(task.path().filename().string())));
+    return ids;
+}
+
+bool wait_until_finished(const WorkerThread& thread) {
+    for (int i = 0; i < 5000 && !thread.finished(); ++i) std::this_thread::sleep_for(1ms);
+    return thread.finished();
+}
+
+// A pool started after another's threads went idle runs on those threads,
+// each under the name its new work gives it; work that comes while every
+// thread is busy gets a thread of its own.
+TEST(WorkerThread, WorkRunsOnAnIdleThreadUnderItsOwnName) {
+    auto first = start_worker_thread("first", [] {});
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(wait_until_finished(*first));
+    for (int i = 0; i < 5000 && idle_worker_threads() == 0; ++i) std::this_thread::sleep_for(1ms);
+    ASSERT_GT(idle_worker_threads(), 0u);
+    const std::set<pid_t> before = process_threads();
+
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<std::pair<pid_t, std::string>> busy_ran, beside_ran;
+    auto busy = start_worker_thread("again", [&, released] {
+        busy_ran.set_value({own_thread_id(), own_system_name()});
+        released.wait();
+    });
+    ASSERT_TRUE(busy);
+    const auto [busy_thread, busy_name] = busy_ran.get_future().get();
+    auto beside = start_worker_thread("beside", [&] {
+        beside_ran.set_value({own_thread_id(), own_system_name()});
+    });
+    ASSERT_TRUE(beside);
+    const auto [beside_thread, beside_name] = beside_ran.get_future().get();
+    release.set_value();
+
+    EXPECT_TRUE(before.contains(busy_thread)) << "a new thread was started beside an idle one";
+    EXPECT_EQ(busy_name, "again");
+    EXPECT_NE(beside_thread, busy_thread) << "work was handed to a busy thread";
+    EXPECT_EQ(beside_name, "beside");
+    EXPECT_TRUE(wait_until_finished(*busy));
+    EXPECT_TRUE(wait_until_finished(*beside));
+}
+
+TEST(WorkerThread, ReapingDropsOnlyFinishedWork) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::vector<WorkerThread> handles;
     handles.push_back(*start_worker_thread("quick", [] {}));
     handles.push_back(*start_worker_thread("slow", [released] { released.wait(); }));
-    ASSERT_TRUE([&] {
-        for (int i = 0; i < 5000 && !handles[0].finished(); ++i) std::this_thread::sleep_for(1ms);
-        return handles[0].finished();
-    }());
+    ASSERT_TRUE(wait_until_finished(handles[0]));
     EXPECT_EQ(reap_finished_workers(handles), 1u);
     EXPECT_FALSE(handles[0].finished());
     release.set_value();
