@@ -4,6 +4,8 @@
 #include <thread>
 #include <utility>
 
+#include "renderpool/worker_thread.hpp"
+
 namespace ts::engine {
 
 Session* find_session(Engine& engine, DocumentId id) {
@@ -46,10 +48,12 @@ std::uint64_t render_worker_count() {
     return render_worker_count(processors);
 }
 
+void start_idle_render_workers() { renderpool::make_idle_worker_threads(render_worker_count()); }
+
 void restart_render_pool(Session& session) {
     std::optional<renderpool::RenderPool> old = std::move(session.render_pool);
-    session.render_pool = renderpool::start_render_pool(session.render_source, render_worker_count(),
-                                                    session.render_options, false);
+    session.render_pool = renderpool::start_render_pool(
+        session.render_source, render_worker_count(), session.render_options, false);
     // Dropping the handed-over workers never waits for a busy one.
     if (old) renderpool::shutdown_render_pool(std::move(*old));
 }

@@ -137,6 +137,11 @@ bool close_session(Engine& engine, DocumentId id);
 std::uint64_t render_worker_count(unsigned processors);
 std::uint64_t render_worker_count();
 
+// Makes threads for that many render workers wait for the first pool's
+// work, so that the first page of the first file opened does not wait for
+// a thread to be made; unused, they end after a while.
+void start_idle_render_workers();
+
 // Replaces the session's pool by a new one over its render source and
 // options; the old pool is shut down afterwards without waiting.
 void restart_render_pool(Session& session);

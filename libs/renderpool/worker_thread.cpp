@@ -42,17 +42,24 @@ class ThreadStash {
     // stash and the threads it joins at exit, whose workers hand theirs over.
     ThreadStash() { render::RasterMemory::spare_buffers(); }
 
+    // Rounds, as a thread may make others while the stash stops.
     ~ThreadStash() {
-        std::vector<std::jthread> threads;
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-            for (Thread& thread : threads_) {
-                thread.slot->wake.notify_one();
-                threads.push_back(std::move(thread.thread));
+        for (;;) {
+            std::vector<Thread> threads;
+            {
+                std::lock_guard lock(mutex_);
+                stopping_ = true;
+                threads.swap(threads_);
+            }
+            if (threads.empty()) return;
+            for (Thread& thread : threads) {
+                {
+                    std::lock_guard lock(mutex_);
+                    thread.slot->wake.notify_one();
+                }
+                thread.thread.join();
             }
         }
-        for (std::jthread& thread : threads) thread.join();
     }
 
     void run(Work work) {
@@ -69,10 +76,26 @@ class ThreadStash {
         }
         auto slot = std::make_shared<Slot>();
         slot->work = std::move(work);
-        // Created outside the lock, which the new thread takes first.
-        std::jthread thread([this, slot] { serve(*slot); });
+        start_thread(std::move(slot));
+    }
+
+    // One thread is made here; it makes the rest before it waits, so that
+    // the caller, the window at its start, pays for one.
+    void make_idle(std::size_t count) {
+        std::size_t missing = 0;
+        {
+            std::lock_guard lock(mutex_);
+            missing = count > idle_.size() ? count - idle_.size() : 0;
+        }
+        if (missing == 0) return;
+        auto slot = std::make_shared<Slot>();
+        slot->threads_to_make = missing - 1;
+        start_thread(std::move(slot));
+    }
+
+    bool stopping() {
         std::lock_guard lock(mutex_);
-        threads_.push_back({std::move(thread), std::move(slot)});
+        return stopping_;
     }
 
     std::size_t idle() {
@@ -84,6 +107,7 @@ class ThreadStash {
     struct Slot {
         std::condition_variable wake;
         std::optional<Work> work;
+        std::size_t threads_to_make = 0;  // more threads to make idle first
         bool ended = false;
     };
     struct Thread {
@@ -91,24 +115,42 @@ class ThreadStash {
         std::shared_ptr<Slot> slot;
     };
 
+    // Created outside the lock, which the new thread takes first.
+    void start_thread(std::shared_ptr<Slot> slot) {
+        std::jthread thread([this, slot] { serve(*slot); });
+        std::lock_guard lock(mutex_);
+        threads_.push_back({std::move(thread), std::move(slot)});
+    }
+
     void serve(Slot& slot) {
+        try {
+            for (std::size_t i = 0; i < slot.threads_to_make && !stopping(); ++i)
+                start_thread(std::make_shared<Slot>());
+        } catch (const std::exception&) {
+            // Those not made now are made when work comes for them.
+        }
         std::unique_lock lock(mutex_);
-        while (slot.work) {
-            Work work = std::move(*slot.work);
-            slot.work.reset();
-            lock.unlock();
-            base::set_thread_name(work.name);
-            work.body();
-            // Release what the work captured before telling that it is over.
-            work.body = nullptr;
-            work.finished->store(true, std::memory_order_release);
-            work = {};
-            lock.lock();
+        for (;;) {
+            if (slot.work) {
+                Work work = std::move(*slot.work);
+                slot.work.reset();
+                lock.unlock();
+                base::set_thread_name(work.name);
+                work.body();
+                // Release what the work captured before telling that it is over.
+                work.body = nullptr;
+                work.finished->store(true, std::memory_order_release);
+                work = {};
+                lock.lock();
+            }
             if (stopping_ || idle_.size() >= kMostIdle) break;
             idle_.push_back(&slot);
             slot.wake.wait_for(lock, kIdleFor, [&] { return slot.work || stopping_; });
             // Handed work, the slot left the idle list with it.
-            if (!slot.work) std::erase(idle_, &slot);
+            if (!slot.work) {
+                std::erase(idle_, &slot);
+                break;
+            }
         }
         slot.ended = true;
     }
@@ -155,6 +197,14 @@ std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
     WorkerThread handle;
     handle.finished_ = std::move(finished);
     return handle;
+}
+
+void make_idle_worker_threads(std::size_t count) {
+    try {
+        stash().make_idle(count);
+    } catch (const std::exception&) {
+        // Threads not made now are made when work comes for them.
+    }
 }
 
 std::size_t idle_worker_threads() { return stash().idle(); }

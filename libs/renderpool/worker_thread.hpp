@@ -41,7 +41,12 @@ class WorkerThread {
 std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
                                                              std::function<void()> body);
 
-// How many threads wait for work now: for tests.
+// Makes threads wait for work until `count` wait, counting those waiting
+// already; they end after the same idle time as the others. Threads that
+// cannot be made now are made when work comes.
+void make_idle_worker_threads(std::size_t count);
+
+// How many threads wait for work now.
 std::size_t idle_worker_threads();
 
 // Removes every handle whose work has finished from the list, keeps the

@@ -88,6 +88,33 @@ TEST(WorkerThread, WorkRunsOnAnIdleThreadUnderItsOwnName) {
     EXPECT_TRUE(wait_until_finished(*beside));
 }
 
+// Threads made to wait ahead take the work that comes next: none is made
+// for it.
+TEST(WorkerThread, ThreadsMadeIdleAheadTakeTheNextWork) {
+    constexpr std::size_t kAhead = 3;
+    make_idle_worker_threads(kAhead);
+    for (int i = 0; i < 5000 && idle_worker_threads() < kAhead; ++i)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_GE(idle_worker_threads(), kAhead);
+    const std::set<pid_t> before = process_threads();
+
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<std::promise<pid_t>> ran(kAhead);
+    std::vector<WorkerThread> handles;
+    for (std::promise<pid_t>& thread : ran)
+        handles.push_back(*start_worker_thread("ahead", [&thread, released] {
+            thread.set_value(own_thread_id());
+            released.wait();
+        }));
+    std::set<pid_t> took;
+    for (std::promise<pid_t>& thread : ran) took.insert(thread.get_future().get());
+    release.set_value();
+    EXPECT_EQ(took.size(), kAhead);
+    for (const pid_t thread : took) EXPECT_TRUE(before.contains(thread)) << thread;
+    for (const WorkerThread& handle : handles) EXPECT_TRUE(wait_until_finished(handle));
+}
+
 TEST(WorkerThread, ReapingDropsOnlyFinishedWork) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();

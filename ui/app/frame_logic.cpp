@@ -13,20 +13,20 @@
 #include "ui/app/file_drops.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/frame_polls.hpp"
-#include "ui/app/recognition_scopes.hpp"
 #include "ui/app/frame_settings.hpp"
 #include "ui/app/keyboard.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/optimize_commands.hpp"
+#include "ui/app/recognition_scopes.hpp"
 #include "ui/app/redaction_steps.hpp"
 #include "ui/app/signing.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/camera_cleanup.hpp"
 #include "ui/files/file_picks.hpp"
-#include "ui/print_ui/print_jobs.hpp"
 #include "ui/i18n/languages.hpp"
+#include "ui/print_ui/print_jobs.hpp"
 #include "ui/updates/update_check.hpp"
 
 namespace ts::ui {
@@ -53,7 +53,8 @@ void step_language(App& app, ShellContext&) {
 }
 
 // The workers start with the window, before any file, so that the first
-// file opened does not wait for their threads to be made; idle, they sleep.
+// file opened does not wait for their threads to be made, nor its first
+// page for a render worker's; idle, they sleep.
 // Should they fail to start, the first open tells why.
 void step_open_worker(App& app, ShellContext& context) {
     if (can_use_worker(app)) start_open_worker(app.opening);

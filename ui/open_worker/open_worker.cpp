@@ -162,6 +162,7 @@ std::optional<std::string> start_open_worker(Opening& opening) {
     if (!started)
         return fmt::format("couldn't start the document-open worker: {}", started.error());
     opening.open_worker = std::move(*started);
+    engine::start_idle_render_workers();
     return std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "inspect/testing/crafted_files.hpp"
+#include "renderpool/worker_thread.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/testing/documents.hpp"
@@ -328,6 +329,15 @@ TEST(OpenWorker, TheWorkerThreadIsNamed) {
               std::nullopt);
     ASSERT_TRUE(wait_until([&] { return done.load(); }));
     EXPECT_EQ(name, "tessolan-open");
+}
+
+// The render workers' threads are made with the open worker's, so that the
+// first file's first page does not wait for one.
+TEST(OpenWorker, StartingItMakesThreadsForTheRenderWorkersToo) {
+    App app = default_app();
+    ASSERT_EQ(start_open_worker(app.opening), std::nullopt);
+    const std::size_t wanted = engine::render_worker_count();
+    EXPECT_TRUE(wait_until([&] { return renderpool::idle_worker_threads() >= wanted; }));
 }
 
 }  // namespace
