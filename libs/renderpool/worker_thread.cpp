@@ -30,12 +30,16 @@ struct Work {
     std::string name;
     std::function<void()> body;
     FinishedFlag finished;
+    std::weak_ptr<const void> owner;  // the handle's lease
 };
 
-// Owns every worker thread: runs work on the threads waiting for it, starts
-// new ones when none waits, and at process exit ends those waiting and
-// joins every thread, busy ones too: their pool has cancelled their page,
-// whose time limit bounds the wait anyway.
+// Owns every worker thread: runs work on the threads waiting for it and
+// starts new ones when none waits. At process exit it ends those waiting
+// and joins those whose handle was dropped while busy: their pool has
+// cancelled their page, whose time limit bounds the wait anyway. A thread
+// whose handle is still held, as when the process exits from within the
+// window's loop, waits for its pool, which is never dropped: it is left
+// to the process's end, as the pool's own threads always were.
 class ThreadStash {
   public:
     // The spare raster buffers are made first, so that they outlive the
@@ -53,11 +57,17 @@ class ThreadStash {
             }
             if (threads.empty()) return;
             for (Thread& thread : threads) {
+                bool owned = false;
                 {
                     std::lock_guard lock(mutex_);
+                    const Slot& slot = *thread.slot;
+                    owned = !slot.owner.expired() || (slot.work && !slot.work->owner.expired());
                     thread.slot->wake.notify_one();
                 }
-                thread.thread.join();
+                if (owned)
+                    thread.thread.detach();
+                else
+                    thread.thread.join();
             }
         }
     }
@@ -108,6 +118,7 @@ class ThreadStash {
         std::condition_variable wake;
         std::optional<Work> work;
         std::size_t threads_to_make = 0;  // more threads to make idle first
+        std::weak_ptr<const void> owner;  // of the work it runs
         bool ended = false;
     };
     struct Thread {
@@ -134,6 +145,7 @@ class ThreadStash {
             if (slot.work) {
                 Work work = std::move(*slot.work);
                 slot.work.reset();
+                slot.owner = work.owner;
                 lock.unlock();
                 base::set_thread_name(work.name);
                 work.body();
@@ -142,6 +154,7 @@ class ThreadStash {
                 work.finished->store(true, std::memory_order_release);
                 work = {};
                 lock.lock();
+                slot.owner.reset();
             }
             if (stopping_ || idle_.size() >= kMostIdle) break;
             idle_.push_back(&slot);
@@ -187,8 +200,9 @@ bool WorkerThread::finished() const {
 std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
                                                              std::function<void()> body) {
     auto finished = std::make_shared<std::atomic<bool>>(false);
+    auto lease = std::make_shared<const int>(0);
     try {
-        stash().run({std::move(name), std::move(body), finished});
+        stash().run({std::move(name), std::move(body), finished, lease});
     } catch (const std::system_error& e) {
         return std::unexpected(std::string(e.what()));
     } catch (const std::exception& e) {
@@ -196,6 +210,7 @@ std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
     }
     WorkerThread handle;
     handle.finished_ = std::move(finished);
+    handle.lease_ = std::move(lease);
     return handle;
 }
 

@@ -17,8 +17,7 @@ std::string render_worker_name(std::uint64_t n);
 
 // The handle of one worker's work. The thread itself belongs to a
 // process-wide stash, so dropping the handle never blocks: a busy thread
-// goes on with its work, and every thread is joined at the latest when the
-// process exits (never detached).
+// goes on with its work and is joined at the latest when the process exits.
 class WorkerThread {
   public:
     WorkerThread() = default;
@@ -31,6 +30,9 @@ class WorkerThread {
                                                                         std::function<void()> body);
 
     std::shared_ptr<const std::atomic<bool>> finished_;
+    // Held while the handle lives: at exit, a thread whose handle is still
+    // held is not waited for.
+    std::shared_ptr<const void> lease_;
 };
 
 // Runs `body` on a thread named `name` (truncated for the system): one

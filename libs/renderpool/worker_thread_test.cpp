@@ -158,5 +158,20 @@ TEST(WorkerThreadDeathTest, ProcessExitWaitsForHandedOffWorkers) {
         ::testing::ExitedWithCode(0), "worker finished");
 }
 
+// A process that exits while a pool still holds its workers, as when the
+// window system goes away under the window's loop, ends without waiting
+// for work that waits for that pool.
+TEST(WorkerThreadDeathTest, ProcessExitLeavesWorkWhoseHandleIsHeld) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Neither is destroyed on the way out, as the window's pool is not.
+            auto* never = new std::promise<void>;
+            new WorkerThread(*start_worker_thread("held", [never] { never->get_future().wait(); }));
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
 }  // namespace
 }  // namespace ts::renderpool
