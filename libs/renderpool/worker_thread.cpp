@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -43,11 +44,21 @@ struct Work {
 class ThreadStash {
   public:
     // The spare raster buffers are made first, so that they outlive the
-    // stash and the threads it joins at exit, whose workers hand theirs over.
-    ThreadStash() { render::RasterMemory::spare_buffers(); }
+    // threads joined at exit, whose workers hand theirs over. The stash
+    // itself is never destroyed: a thread left running at exit may still
+    // come back to it.
+    ThreadStash() {
+        render::RasterMemory::spare_buffers();
+        std::atexit([] { stash().stop(); });
+    }
 
-    // Rounds, as a thread may make others while the stash stops.
-    ~ThreadStash() {
+    static ThreadStash& stash() {
+        static ThreadStash& instance = *new ThreadStash;
+        return instance;
+    }
+
+    // In rounds, as a thread may make others while the stash stops.
+    void stop() {
         for (;;) {
             std::vector<Thread> threads;
             {
@@ -184,10 +195,7 @@ class ThreadStash {
     bool stopping_ = false;
 };
 
-ThreadStash& stash() {
-    static ThreadStash instance;
-    return instance;
-}
+ThreadStash& stash() { return ThreadStash::stash(); }
 
 }  // namespace
 
