@@ -20,18 +20,17 @@ namespace ts::renderpool {
 
 namespace {
 
-using FinishedFlag = std::shared_ptr<std::atomic<bool>>;
-
 // A thread whose work returned waits this long for more before it ends.
 constexpr auto kIdleFor = std::chrono::seconds(20);
 // At most this many wait; others end when their work returns.
 constexpr std::size_t kMostIdle = 16;
 
+// `finished` is the handle's flag: set when the work returns, and expired
+// once the handle is dropped.
 struct Work {
     std::string name;
     std::function<void()> body;
-    FinishedFlag finished;
-    std::weak_ptr<const void> owner;  // the handle's lease
+    std::weak_ptr<std::atomic<bool>> finished;
 };
 
 // Owns every worker thread: runs work on the threads waiting for it and
@@ -49,7 +48,7 @@ class ThreadStash {
     // come back to it.
     ThreadStash() {
         render::RasterMemory::spare_buffers();
-        std::atexit([] { stash().stop(); });
+        std::atexit([] { ThreadStash::stash().stop(); });
     }
 
     static ThreadStash& stash() {
@@ -72,7 +71,7 @@ class ThreadStash {
                 {
                     std::lock_guard lock(mutex_);
                     const Slot& slot = *thread.slot;
-                    owned = !slot.owner.expired() || (slot.work && !slot.work->owner.expired());
+                    owned = !slot.owner.expired() || (slot.work && !slot.work->finished.expired());
                     thread.slot->wake.notify_one();
                 }
                 if (owned)
@@ -128,8 +127,8 @@ class ThreadStash {
     struct Slot {
         std::condition_variable wake;
         std::optional<Work> work;
-        std::size_t threads_to_make = 0;  // more threads to make idle first
-        std::weak_ptr<const void> owner;  // of the work it runs
+        std::size_t threads_to_make = 0;         // more threads to make idle first
+        std::weak_ptr<std::atomic<bool>> owner;  // the flag of the work it runs
         bool ended = false;
     };
     struct Thread {
@@ -156,13 +155,14 @@ class ThreadStash {
             if (slot.work) {
                 Work work = std::move(*slot.work);
                 slot.work.reset();
-                slot.owner = work.owner;
+                slot.owner = work.finished;
                 lock.unlock();
                 base::set_thread_name(work.name);
                 work.body();
                 // Release what the work captured before telling that it is over.
                 work.body = nullptr;
-                work.finished->store(true, std::memory_order_release);
+                if (const auto finished = work.finished.lock())
+                    finished->store(true, std::memory_order_release);
                 work = {};
                 lock.lock();
                 slot.owner.reset();
@@ -195,8 +195,6 @@ class ThreadStash {
     bool stopping_ = false;
 };
 
-ThreadStash& stash() { return ThreadStash::stash(); }
-
 }  // namespace
 
 std::string render_worker_name(std::uint64_t n) { return fmt::format("tessolan-render-{}", n); }
@@ -208,9 +206,8 @@ bool WorkerThread::finished() const {
 std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
                                                              std::function<void()> body) {
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    auto lease = std::make_shared<const int>(0);
     try {
-        stash().run({std::move(name), std::move(body), finished, lease});
+        ThreadStash::stash().run({std::move(name), std::move(body), finished});
     } catch (const std::system_error& e) {
         return std::unexpected(std::string(e.what()));
     } catch (const std::exception& e) {
@@ -218,19 +215,18 @@ std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
     }
     WorkerThread handle;
     handle.finished_ = std::move(finished);
-    handle.lease_ = std::move(lease);
     return handle;
 }
 
 void make_idle_worker_threads(std::size_t count) {
     try {
-        stash().make_idle(count);
+        ThreadStash::stash().make_idle(count);
     } catch (const std::exception&) {
         // Threads not made now are made when work comes for them.
     }
 }
 
-std::size_t idle_worker_threads() { return stash().idle(); }
+std::size_t idle_worker_threads() { return ThreadStash::stash().idle(); }
 
 std::uint64_t reap_finished_workers(std::vector<WorkerThread>& handles) {
     std::erase_if(handles, [](const WorkerThread& handle) { return handle.finished(); });

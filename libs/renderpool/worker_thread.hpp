@@ -1,6 +1,6 @@
 #pragma once
 // Render worker threads: named, kept for the next pool when their work
-// returns, and never left running unowned when the process exits.
+// returns, and joined at exit unless their pool still holds them.
 #include <atomic>
 #include <cstdint>
 #include <expected>
@@ -29,10 +29,9 @@ class WorkerThread {
     friend std::expected<WorkerThread, std::string> start_worker_thread(std::string name,
                                                                         std::function<void()> body);
 
+    // The thread sees only a weak reference: at exit, a thread whose
+    // handle is still held is not waited for.
     std::shared_ptr<const std::atomic<bool>> finished_;
-    // Held while the handle lives: at exit, a thread whose handle is still
-    // held is not waited for.
-    std::shared_ptr<const void> lease_;
 };
 
 // Runs `body` on a thread named `name` (truncated for the system): one
