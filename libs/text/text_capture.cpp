@@ -12,6 +12,7 @@
 #include "render/annotation_drawing.hpp"
 #include "render/engine_document.hpp"
 #include "render/image_quarantine.hpp"
+#include "text/content_replay.hpp"
 
 namespace ts::text::mupdf {
 
@@ -489,21 +490,32 @@ void hook_marked_content(fz_context*, pdf_processor* proc) {
 
 namespace {
 
-void run_page_text(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev,
-                   const TextCaptureSettings* s, fz_cookie* cookie) {
+// Runs the page into `dev`. Our reader takes the page content first unless
+// `mupdf_reads` asks for MuPDF's; false when ours declined or failed
+// part-way, with `dev` then holding part of the page.
+bool run_page_text(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev,
+                   const TextCaptureSettings* s, fz_cookie* cookie, bool mupdf_reads) {
     pdf_processor* proc =
         pdf_new_run_processor(ctx, dev, s->page_ctm, "View", nullptr, nullptr, cookie);
+    bool ran = true;
+    fz_var(ran);
     fz_try(ctx) {
         hook_marked_content(ctx, proc);
-        pdf_process_contents(ctx, proc, doc, pdf_page_resources(ctx, page),
-                             pdf_page_contents(ctx, page), cookie);
-        pdf_close_processor(ctx, proc);
+        pdf_obj* resources = pdf_page_resources(ctx, page);
+        pdf_obj* contents = pdf_page_contents(ctx, page);
+        if (mupdf_reads)
+            pdf_process_contents(ctx, proc, doc, resources, contents, cookie);
+        else
+            ran = replay_page_content(ctx, proc, doc, resources, contents);
+        if (ran) pdf_close_processor(ctx, proc);
     }
     fz_always(ctx) { pdf_drop_processor(ctx, proc); }
     fz_catch(ctx) { fz_rethrow(ctx); }
+    if (!ran) return false;
     if (s->draw_annotations)
         draw_annotations(ctx, doc, page, dev, s->page_ctm, s->hide_comments, cookie,
                          hook_marked_content);
+    return true;
 }
 
 // Captures the page again with the images that cannot be loaded set aside
@@ -516,7 +528,7 @@ void rerun_without_undecodable_images(fz_context* ctx, pdf_document* doc, pdf_pa
         if (pdf_array_len(ctx, set_aside) > 0) {
             device->restart();
             fz_cookie cookie{};
-            run_page_text(ctx, doc, page, dev, settings, &cookie);
+            run_page_text(ctx, doc, page, dev, settings, &cookie, true);
         }
     }
     fz_always(ctx) { restore_quarantined_images(ctx, set_aside); }
@@ -542,7 +554,16 @@ bool capture_page_text(fz_context* ctx, pdf_document* doc, const TextCaptureSett
             reinterpret_cast<pdf_page*>(render::mupdf::load_page(ctx, doc, settings->page_index));
         dev = new_sink_device(ctx, device);
         fz_cookie cookie{};
-        run_page_text(ctx, doc, page, dev, settings, &cookie);
+        if (!run_page_text(ctx, doc, page, dev, settings, &cookie, settings->mupdf_reads_content)) {
+            // Our reader declined the content or failed part-way: MuPDF's
+            // interpreter runs the page afresh, as though ours had not tried.
+            fz_drop_device(ctx, dev);
+            dev = nullptr;
+            device->restart();
+            dev = new_sink_device(ctx, device);
+            cookie = {};
+            run_page_text(ctx, doc, page, dev, settings, &cookie, true);
+        }
         // An image that cannot be loaded stops the content around it; set
         // such images aside and capture the page again.
         if (cookie.errors > 0)

@@ -23,6 +23,9 @@ struct TextCaptureSettings {
     fz_matrix page_ctm = fz_identity;  // default user space to page space
     bool draw_annotations = true;
     bool hide_comments = false;  // only Widget and Link appearances
+    // MuPDF's interpreter reads the page content even where our reader
+    // could: for comparing the two.
+    bool mupdf_reads_content = false;
 };
 
 // Runs the page's content, then its annotations' appearances, into `device`.

@@ -20,44 +20,7 @@
 namespace ts::text::capture_digest {
 namespace {
 
-using fixtures::Digest;
-
-void add(Digest& d, double v) { d.add(std::bit_cast<std::uint64_t>(v)); }
-
-void add(Digest& d, const std::array<float, 4>& box) {
-    for (float v : box) d.add(v);
-}
-
-std::uint64_t digest_of(const CapturedText& captured) {
-    Digest d;
-    d.add(static_cast<std::uint64_t>(captured.glyphs.size()));
-    for (const TextGlyph& g : captured.glyphs) {
-        add(d, g.direction.x);
-        add(d, g.direction.y);
-        d.add(g.orientation);
-        d.add(g.text);
-        add(d, g.bbox);
-        for (const TextPoint& p : g.quad) {
-            d.add(p.x);
-            d.add(p.y);
-        }
-        d.add(g.direction32.x);
-        d.add(g.direction32.y);
-    }
-    d.add(static_cast<std::uint64_t>(captured.replacements.size()));
-    for (const TextReplacement& r : captured.replacements) {
-        d.add(static_cast<std::uint64_t>(r.included));
-        d.add(r.glyph_index);
-        d.add(r.text);
-        d.add(static_cast<std::uint64_t>(r.source_glyphs.size()));
-        for (const SourceGlyph& s : r.source_glyphs) {
-            d.add(s.text);
-            add(d, s.bbox);
-        }
-    }
-    d.add(static_cast<std::uint64_t>(captured.mixed_span));
-    return d.h;
-}
+using fixtures::digest_of;
 
 const std::string kFonts =
     "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"
@@ -236,6 +199,9 @@ TEST(CaptureDigest, EveryFieldOfEveryGlyphIsAsPinned) {
         EXPECT_EQ(captured.glyphs.size(), page.glyphs) << page.name;
         EXPECT_EQ(digest_of(captured), page.digest)
             << page.name << ": 0x" << std::hex << digest_of(captured);
+        // Read by MuPDF's interpreter instead of ours, every page captures alike.
+        const CapturedText by_mupdf = runner.capture(0, page.exclusions, nullptr, true);
+        EXPECT_EQ(digest_of(by_mupdf), page.digest) << page.name << ", read by MuPDF";
     }
 }
 

@@ -52,10 +52,13 @@ class TextPageRunner {
     int page_count() const { return page_count_; }
 
     // The page's glyphs with MuPDF's own page transform and size; throws when
-    // MuPDF fails.
-    CapturedText capture(int page_index, TextExclusions exclusions = {}, PageSize* size = nullptr) {
+    // MuPDF fails. `mupdf_reads_content` has MuPDF's interpreter read the
+    // content instead of our reader.
+    CapturedText capture(int page_index, TextExclusions exclusions = {}, PageSize* size = nullptr,
+                         bool mupdf_reads_content = false) {
         mupdf::TextCaptureSettings settings;
         settings.page_index = page_index;
+        settings.mupdf_reads_content = mupdf_reads_content;
         if (!page_geometry(page_index, &settings.page_ctm, size))
             throw std::runtime_error("bad page");
         TextDevice device(std::move(exclusions));
