@@ -1,10 +1,10 @@
 // Text extraction: glyph capture through MuPDF and page assembly, on a dense
 // page of 10,000 glyphs and on a page of 10,000 glyphs drawn in random order
-// and scattered about, and search over a page text of 10,000 runs. Line
-// assembly alone on one long row: 10,000 to 80,000 lone glyphs (too far
-// apart to join) and 16,000 glyphs that join into one line, each drawn in
-// order and in a scrambled order; the scrambled cases should stay within a small factor of
-// the ordered ones.
+// and scattered about (capture with our content reader, and with
+// "mupdf_reads" 1 with MuPDF's interpreter reading the content), and search over a page text of
+// 10,000 runs. Line assembly alone on one long row: 10,000 to 80,000 lone glyphs (too far apart to
+// join) and 16,000 glyphs that join into one line, each drawn in order and in a scrambled order;
+// the scrambled cases should stay within a small factor of the ordered ones.
 //
 // Page 1 extraction beside MuPDF's structured text of the same page, on
 // varied pages (latin lines, words set one by one, tagged words, many small
@@ -13,7 +13,9 @@
 // drifting speed and load meet both alike. "ratio" is the median of the
 // per-turn quotients (ours over MuPDF's). "capture_ms" is our capture alone
 // (the rest of ours is assembly), and "interpret_ms" MuPDF running the page
-// into a device that takes nothing: the part of both that neither can cut.
+// into a device that takes nothing: its interpreter's reading of the content,
+// which our capture replaces with its own reader where it can, and running
+// it.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -88,11 +90,14 @@ void BM_BesideMupdfSmallFragments(benchmark::State& state) {
 void BM_BesideMupdfRotated(benchmark::State& state) { extract_beside_mupdf(state, rotated_page()); }
 void BM_BesideMupdfArabic(benchmark::State& state) { extract_beside_mupdf(state, arabic_page()); }
 
+// With `mupdf_reads` 1, MuPDF's interpreter reads the content instead of
+// our reader.
 void capture(benchmark::State& state, const std::vector<std::uint8_t>& pdf) {
     fixtures::TextPageRunner runner(pdf);
+    const bool mupdf_reads = state.range(0) != 0;
     std::size_t glyphs = 0;
     for (auto _ : state) {
-        CapturedText captured = runner.capture(0);
+        CapturedText captured = runner.capture(0, {}, nullptr, mupdf_reads);
         glyphs = captured.glyphs.size();
         benchmark::DoNotOptimize(captured.glyphs.data());
         // Handed back as extraction does, so that the next capture writes
@@ -177,9 +182,17 @@ BENCHMARK(BM_AssembleJoiningGlyphRow)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CaptureDensePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureDensePage)
+    ->ArgName("mupdf_reads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleDensePage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CaptureScatteredPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureScatteredPage)
+    ->ArgName("mupdf_reads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleScatteredPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleWordPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleRotatedPage)->Unit(benchmark::kMillisecond);

@@ -10,9 +10,9 @@
 
 #include "base/utf8.hpp"
 #include "render/annotation_drawing.hpp"
+#include "render/content_replay.hpp"
 #include "render/engine_document.hpp"
 #include "render/image_quarantine.hpp"
-#include "text/content_replay.hpp"
 
 namespace ts::text::mupdf {
 
@@ -506,7 +506,8 @@ bool run_page_text(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device
         if (mupdf_reads)
             pdf_process_contents(ctx, proc, doc, resources, contents, cookie);
         else
-            ran = replay_page_content(ctx, proc, doc, resources, contents);
+            ran = render::mupdf::replay_page_content(ctx, proc, doc, resources, contents, cookie) ==
+                  render::mupdf::ReplayOutcome::ran;
         if (ran) pdf_close_processor(ctx, proc);
     }
     fz_always(ctx) { pdf_drop_processor(ctx, proc); }

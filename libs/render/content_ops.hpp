@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-namespace ts::text {
+namespace ts::render {
 
 enum class ContentOperator : std::uint8_t {
     // general graphics state
@@ -126,4 +126,4 @@ struct ContentOperations {
 // reader.
 bool read_content_operations(std::span<const std::uint8_t> content, ContentOperations& out);
 
-}  // namespace ts::text
+}  // namespace ts::render

@@ -1,4 +1,4 @@
-#include "text/content_ops.hpp"
+#include "render/content_ops.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@ extern "C" {
 #include <mupdf/fitz.h>
 }
 
-namespace ts::text {
+namespace ts::render {
 
 namespace {
 
@@ -619,4 +619,4 @@ bool read_content_operations(std::span<const std::uint8_t> content, ContentOpera
     return Reader(content).read(out);
 }
 
-}  // namespace ts::text
+}  // namespace ts::render

@@ -1,4 +1,4 @@
-#include "text/content_replay.hpp"
+#include "render/content_replay.hpp"
 
 #include <array>
 #include <cstring>
@@ -6,9 +6,9 @@
 #include <span>
 #include <string_view>
 
-#include "text/content_ops.hpp"
+#include "render/content_ops.hpp"
 
-namespace ts::text::mupdf {
+namespace ts::render::mupdf {
 
 namespace {
 
@@ -18,21 +18,40 @@ using Op = ContentOperator;
 // as a stream instead of holding it whole.
 constexpr std::size_t kMostContentBytes = std::size_t{64} << 20;
 
-// What the replay holds of MuPDF's, released however it ends: the fonts
-// loaded by name (the resources do not change within one content) and the
-// array or dictionary operand of the operator under way.
+// Fonts and colour spaces named by more than this many names, and pages
+// whose content names more, are left to MuPDF's interpreter.
+constexpr std::size_t kMostNamed = 32;
+
+// What the replay holds of MuPDF's, released however it ends: the fonts and
+// colour spaces the content names, each loaded once before anything runs
+// (the resources do not change within one content), and the array or
+// dictionary operand of the operator under way.
 struct ReplayHeld {
-    struct Font {
+    template <typename T>
+    struct Named {
         const char* name;
-        pdf_font_desc* font;
+        T* value;
     };
-    std::array<Font, 32> fonts{};
+    std::array<Named<pdf_font_desc>, kMostNamed> fonts{};
     std::size_t font_count = 0;
+    std::array<Named<fz_colorspace>, kMostNamed> spaces{};
+    std::size_t space_count = 0;
     pdf_obj* operand = nullptr;
 
+    template <typename T>
+    static T* find(const std::array<Named<T>, kMostNamed>& held, std::size_t count,
+                   const char* name) {
+        for (std::size_t k = 0; k < count; ++k)
+            if (std::strcmp(held[k].name, name) == 0) return held[k].value;
+        return nullptr;
+    }
+    pdf_font_desc* font(const char* name) const { return find(fonts, font_count, name); }
+    fz_colorspace* space(const char* name) const { return find(spaces, space_count, name); }
+
     void release(fz_context* ctx) {
-        for (std::size_t k = 0; k < font_count; ++k) pdf_drop_font(ctx, fonts[k].font);
-        font_count = 0;
+        for (std::size_t k = 0; k < font_count; ++k) pdf_drop_font(ctx, fonts[k].value);
+        for (std::size_t k = 0; k < space_count; ++k) fz_drop_colorspace(ctx, spaces[k].value);
+        font_count = space_count = 0;
         pdf_drop_obj(ctx, operand);
         operand = nullptr;
     }
@@ -58,24 +77,16 @@ fz_buffer* content_bytes(fz_context* ctx, pdf_document* doc, pdf_obj* contents) 
     return bytes;
 }
 
-// The font named in the resources' Font dictionary, loaded once per replay.
-// A font the resources lack is MuPDF's to report.
-pdf_font_desc* font_named(fz_context* ctx, pdf_document* doc, pdf_obj* resources, const char* name,
-                          ReplayHeld& held) {
-    for (std::size_t k = 0; k < held.font_count; ++k)
-        if (std::strcmp(held.fonts[k].name, name) == 0) return held.fonts[k].font;
+// Loads the font named in the resources' Font dictionary into `held`.
+void hold_font(fz_context* ctx, pdf_document* doc, pdf_obj* resources, const char* name,
+               ReplayHeld& held) {
+    if (held.font(name)) return;
+    if (held.font_count == kMostNamed) fz_throw(ctx, FZ_ERROR_GENERIC, "too many fonts");
     pdf_obj* fonts = pdf_dict_get(ctx, resources, PDF_NAME(Font));
     pdf_obj* font_object = fonts ? pdf_dict_gets(ctx, fonts, name) : nullptr;
     if (!font_object) fz_throw(ctx, FZ_ERROR_GENERIC, "font resource not found");
-    pdf_font_desc* font = pdf_load_font(ctx, doc, resources, font_object);
-    if (held.font_count == held.fonts.size()) {
-        // Past the fonts held, the oldest makes way.
-        pdf_drop_font(ctx, held.fonts[0].font);
-        std::memmove(&held.fonts[0], &held.fonts[1], sizeof(held.fonts[0]) * (held.font_count - 1));
-        --held.font_count;
-    }
-    held.fonts[held.font_count++] = {name, font};
-    return font;
+    held.fonts[held.font_count] = {name, pdf_load_font(ctx, doc, resources, font_object)};
+    ++held.font_count;
 }
 
 pdf_obj* new_item(fz_context* ctx, const ContentOperations& ops, const ContentItem& item) {
@@ -129,30 +140,43 @@ void drop_operand(fz_context* ctx, ReplayHeld& held) {
     held.operand = nullptr;
 }
 
-// The device spaces by name; any other is loaded from the resources. A
-// pattern space, whose colours are patterns by name, is MuPDF's to set.
-fz_colorspace* colorspace_named(fz_context* ctx, pdf_obj* resources, const char* name) {
+// Loads the colour space of `name` into `held`: a device space, or one of
+// the resources' ColorSpace dictionary. A pattern space, whose colours are
+// patterns by name, is MuPDF's to set.
+void hold_space(fz_context* ctx, pdf_obj* resources, const char* name, ReplayHeld& held) {
+    if (held.space(name)) return;
+    if (held.space_count == kMostNamed) fz_throw(ctx, FZ_ERROR_GENERIC, "too many colour spaces");
     const std::string_view n(name);
-    if (n == "DeviceGray") return fz_keep_colorspace(ctx, fz_device_gray(ctx));
-    if (n == "DeviceRGB") return fz_keep_colorspace(ctx, fz_device_rgb(ctx));
-    if (n == "DeviceCMYK") return fz_keep_colorspace(ctx, fz_device_cmyk(ctx));
-    pdf_obj* spaces = pdf_dict_get(ctx, resources, PDF_NAME(ColorSpace));
-    pdf_obj* space = spaces ? pdf_dict_gets(ctx, spaces, name) : nullptr;
-    const bool pattern = n == "Pattern" || pdf_name_eq(ctx, space, PDF_NAME(Pattern)) ||
-                         (pdf_is_array(ctx, space) &&
-                          pdf_name_eq(ctx, pdf_array_get(ctx, space, 0), PDF_NAME(Pattern)));
-    if (!space || pattern) fz_throw(ctx, FZ_ERROR_GENERIC, "colour space left to the interpreter");
-    return pdf_load_colorspace(ctx, space);
+    fz_colorspace* space = nullptr;
+    if (n == "DeviceGray") {
+        space = fz_keep_colorspace(ctx, fz_device_gray(ctx));
+    } else if (n == "DeviceRGB") {
+        space = fz_keep_colorspace(ctx, fz_device_rgb(ctx));
+    } else if (n == "DeviceCMYK") {
+        space = fz_keep_colorspace(ctx, fz_device_cmyk(ctx));
+    } else {
+        pdf_obj* spaces = pdf_dict_get(ctx, resources, PDF_NAME(ColorSpace));
+        pdf_obj* object = spaces ? pdf_dict_gets(ctx, spaces, name) : nullptr;
+        const bool pattern = n == "Pattern" || pdf_name_eq(ctx, object, PDF_NAME(Pattern)) ||
+                             (pdf_is_array(ctx, object) &&
+                              pdf_name_eq(ctx, pdf_array_get(ctx, object, 0), PDF_NAME(Pattern)));
+        if (!object || pattern)
+            fz_throw(ctx, FZ_ERROR_GENERIC, "colour space left to the interpreter");
+        space = pdf_load_colorspace(ctx, object);
+    }
+    held.spaces[held.space_count++] = {name, space};
 }
 
-void set_colorspace(fz_context* ctx, pdf_processor* p, pdf_obj* resources, const char* name,
-                    bool stroke) {
-    auto op = stroke ? p->op_CS : p->op_cs;
-    if (!op) return;
-    fz_colorspace* space = colorspace_named(ctx, resources, name);
-    fz_try(ctx) { op(ctx, p, name, space); }
-    fz_always(ctx) { fz_drop_colorspace(ctx, space); }
-    fz_catch(ctx) { fz_rethrow(ctx); }
+// Loads every font and colour space the content names, before anything
+// runs: one that cannot be found or loaded leaves the content to MuPDF's
+// interpreter, which has its own ways with them.
+void hold_resources(fz_context* ctx, pdf_document* doc, pdf_obj* resources,
+                    const ContentOperations& ops, ReplayHeld& held) {
+    for (const ContentOperation& o : ops.operations) {
+        if (o.op == Op::Tf) hold_font(ctx, doc, resources, ops.bytes_at(o.name_offset), held);
+        if (o.op == Op::cs || o.op == Op::CS)
+            hold_space(ctx, resources, ops.bytes_at(o.name_offset), held);
+    }
 }
 
 // Calls `op` of the processor when it has one, as the interpreter does.
@@ -163,11 +187,13 @@ void call(fz_context* ctx, pdf_processor* p, Fn op, Args... args) {
 
 // Runs every operator on the processor. Holds nothing with a destructor:
 // MuPDF unwinds through it with longjmp.
-void run_operations(fz_context* ctx, pdf_processor* p, pdf_document* doc, pdf_obj* resources,
-                    const ContentOperations& ops, ReplayHeld& held) {
+void run_operations(fz_context* ctx, pdf_processor* p, pdf_document* doc,
+                    const ContentOperations& ops, ReplayHeld& held, const fz_cookie* cookie) {
     const float* const numbers = ops.numbers.data();
     char* const bytes = ops.bytes.get();
     for (const ContentOperation& o : ops.operations) {
+        // An abandoned draw stops between operators, as MuPDF's does.
+        if (cookie && cookie->abort) break;
         const float* s = numbers + o.first_number;
         const char* name = bytes + o.name_offset;
         char* string = bytes + o.string_offset;
@@ -279,8 +305,7 @@ void run_operations(fz_context* ctx, pdf_processor* p, pdf_document* doc, pdf_ob
                 call(ctx, p, p->op_TL, s[0]);
                 break;
             case Op::Tf:
-                if (p->op_Tf)
-                    p->op_Tf(ctx, p, name, font_named(ctx, doc, resources, name, held), s[0]);
+                call(ctx, p, p->op_Tf, name, held.font(name), s[0]);
                 break;
             case Op::Tr:
                 call(ctx, p, p->op_Tr, static_cast<int>(s[0]));
@@ -314,10 +339,10 @@ void run_operations(fz_context* ctx, pdf_processor* p, pdf_document* doc, pdf_ob
                 call(ctx, p, p->op_dquote, s[0], s[1], string, std::size_t{o.string_size});
                 break;
             case Op::CS:
-                set_colorspace(ctx, p, resources, name, true);
+                call(ctx, p, p->op_CS, name, held.space(name));
                 break;
             case Op::cs:
-                set_colorspace(ctx, p, resources, name, false);
+                call(ctx, p, p->op_cs, name, held.space(name));
                 break;
             case Op::SC:
             case Op::SCN:
@@ -393,29 +418,33 @@ void release_large_storage(ContentOperations& ops) {
 
 }  // namespace
 
-bool replay_page_content(fz_context* ctx, pdf_processor* proc, pdf_document* doc,
-                         pdf_obj* resources, pdf_obj* contents) {
-    if (!contents) return false;
+ReplayOutcome replay_page_content(fz_context* ctx, pdf_processor* proc, pdf_document* doc,
+                                  pdf_obj* resources, pdf_obj* contents, fz_cookie* cookie) {
+    if (!contents) return ReplayOutcome::declined;
     fz_buffer* bytes = content_bytes(ctx, doc, contents);
-    if (!bytes) return false;
+    if (!bytes) return ReplayOutcome::declined;
     ContentOperations& ops = kept_operations;
     const bool read = read_operations(bytes, ops);
     fz_drop_buffer(ctx, bytes);
-    if (!read) {
-        release_large_storage(ops);
-        return false;
-    }
     ReplayHeld held;
-    bool ran = false;
-    fz_var(ran);
+    ReplayOutcome outcome = ReplayOutcome::declined;
+    fz_var(outcome);
     fz_try(ctx) {
-        run_operations(ctx, proc, doc, resources, ops, held);
-        ran = true;
+        if (read) {
+            hold_resources(ctx, doc, resources, ops, held);
+            // From here on a failure has run part of the content.
+            outcome = ReplayOutcome::failed;
+            run_operations(ctx, proc, doc, ops, held, cookie);
+            outcome = ReplayOutcome::ran;
+        }
     }
     fz_always(ctx) { held.release(ctx); }
-    fz_catch(ctx) { ran = false; }
+    fz_catch(ctx) {
+        // An abandoned draw stays abandoned.
+        fz_rethrow_if(ctx, FZ_ERROR_ABORT);
+    }
     release_large_storage(ops);
-    return ran;
+    return outcome;
 }
 
-}  // namespace ts::text::mupdf
+}  // namespace ts::render::mupdf
