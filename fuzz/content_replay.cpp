@@ -6,7 +6,7 @@
 #include <string>
 
 #include "render/content_ops.hpp"
-#include "text/testing/content_pages.hpp"
+#include "render/testing/random_content.hpp"
 #include "text/testing/page_digest.hpp"
 #include "text/testing/text_page_runner.hpp"
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool read = ts::render::read_content_operations({data, size}, ops);
     if (!read || size > 64 * 1024) return 0;
     fixtures::TextPageRunner runner(
-        fixtures::content_page(std::string(reinterpret_cast<const char*>(data), size)));
+        ts::render::fixtures::content_page(std::string(reinterpret_cast<const char*>(data), size)));
     if (!runner.opened()) return 0;
     // A digest, or 0 when MuPDF refused the page.
     const auto capture = [&](bool mupdf_reads) -> std::uint64_t {

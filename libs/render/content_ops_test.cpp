@@ -16,19 +16,12 @@ extern "C" {
 #include <vector>
 
 #include "render/content_ops.hpp"
+#include "render/testing/lcg.hpp"
 
 namespace ts::render::content_ops_test {
 namespace {
 
-// A small generator of its own, the same with any standard library.
-struct Lcg {
-    std::uint64_t state = 0x2545F4914F6CDD1Dull;
-    std::size_t below(std::size_t n) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<std::size_t>(state >> 33) % n;
-    }
-    bool chance(int percent) { return below(100) < static_cast<std::size_t>(percent); }
-};
+using fixtures::Lcg;
 
 bool reads(std::string_view content) {
     ContentOperations ops;

@@ -416,35 +416,93 @@ void release_large_storage(ContentOperations& ops) {
     if (storage_of(ops) > kMostKeptBytes) ops = {};
 }
 
-}  // namespace
-
-ReplayOutcome replay_page_content(fz_context* ctx, pdf_processor* proc, pdf_document* doc,
-                                  pdf_obj* resources, pdf_obj* contents, fz_cookie* cookie) {
-    if (!contents) return ReplayOutcome::declined;
+// Reads the content into this thread's kept storage and loads the fonts
+// and colour spaces it names into `held`; false, holding nothing, when our
+// reader declines it.
+bool prepare(fz_context* ctx, pdf_document* doc, pdf_obj* resources, pdf_obj* contents,
+             ReplayHeld& held) {
+    if (!contents) return false;
     fz_buffer* bytes = content_bytes(ctx, doc, contents);
-    if (!bytes) return ReplayOutcome::declined;
+    if (!bytes) return false;
     ContentOperations& ops = kept_operations;
-    const bool read = read_operations(bytes, ops);
+    bool prepared = read_operations(bytes, ops);
     fz_drop_buffer(ctx, bytes);
-    ReplayHeld held;
-    ReplayOutcome outcome = ReplayOutcome::declined;
-    fz_var(outcome);
-    fz_try(ctx) {
-        if (read) {
-            hold_resources(ctx, doc, resources, ops, held);
-            // From here on a failure has run part of the content.
-            outcome = ReplayOutcome::failed;
-            run_operations(ctx, proc, doc, ops, held, cookie);
-            outcome = ReplayOutcome::ran;
+    fz_var(prepared);
+    if (prepared) {
+        fz_try(ctx) { hold_resources(ctx, doc, resources, ops, held); }
+        fz_catch(ctx) {
+            held.release(ctx);
+            prepared = false;
         }
     }
-    fz_always(ctx) { held.release(ctx); }
+    if (!prepared) release_large_storage(ops);
+    return prepared;
+}
+
+// Runs the prepared content on `proc` and releases what `held` holds.
+ReplayOutcome run_prepared(fz_context* ctx, pdf_processor* proc, pdf_document* doc,
+                           ReplayHeld& held, fz_cookie* cookie) {
+    ContentOperations& ops = kept_operations;
+    ReplayOutcome outcome = ReplayOutcome::failed;
+    fz_var(outcome);
+    fz_try(ctx) {
+        run_operations(ctx, proc, doc, ops, held, cookie);
+        outcome = ReplayOutcome::ran;
+    }
+    fz_always(ctx) {
+        held.release(ctx);
+        release_large_storage(ops);
+    }
     fz_catch(ctx) {
         // An abandoned draw stays abandoned.
         fz_rethrow_if(ctx, FZ_ERROR_ABORT);
     }
-    release_large_storage(ops);
     return outcome;
+}
+
+}  // namespace
+
+ReplayOutcome replay_page_content(fz_context* ctx, pdf_processor* proc, pdf_document* doc,
+                                  pdf_obj* resources, pdf_obj* contents, fz_cookie* cookie) {
+    ReplayHeld held;
+    if (!prepare(ctx, doc, resources, contents, held)) return ReplayOutcome::declined;
+    return run_prepared(ctx, proc, doc, held, cookie);
+}
+
+bool run_page_contents(fz_context* ctx, pdf_page* page, fz_device* dev, fz_matrix ctm,
+                       const char* usage, fz_cookie* cookie, bool mupdf_reads) {
+    pdf_document* doc = page->doc;
+    ReplayHeld held;
+    // A page group's blending is MuPDF's to set up.
+    if (mupdf_reads || page->transparency ||
+        !prepare(ctx, doc, pdf_page_resources(ctx, page), pdf_page_contents(ctx, page), held)) {
+        pdf_run_page_contents_with_usage(ctx, page, dev, ctm, usage, cookie);
+        return true;
+    }
+    fz_default_colorspaces* default_spaces = nullptr;
+    pdf_processor* proc = nullptr;
+    ReplayOutcome outcome = ReplayOutcome::failed;
+    fz_var(default_spaces);
+    fz_var(proc);
+    fz_var(outcome);
+    fz_try(ctx) {
+        default_spaces = pdf_load_default_colorspaces(ctx, doc, page);
+        if (default_spaces) fz_set_default_colorspaces(ctx, dev, default_spaces);
+        fz_rect mediabox;
+        fz_matrix page_ctm;
+        pdf_page_transform(ctx, page, &mediabox, &page_ctm);
+        proc = pdf_new_run_processor(ctx, dev, fz_concat(page_ctm, ctm), usage, nullptr,
+                                     default_spaces, cookie);
+        outcome = run_prepared(ctx, proc, doc, held, cookie);
+        if (outcome == ReplayOutcome::ran) pdf_close_processor(ctx, proc);
+    }
+    fz_always(ctx) {
+        held.release(ctx);
+        pdf_drop_processor(ctx, proc);
+        fz_drop_default_colorspaces(ctx, default_spaces);
+    }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+    return outcome == ReplayOutcome::ran;
 }
 
 }  // namespace ts::render::mupdf

@@ -25,4 +25,12 @@ enum class ReplayOutcome {
 ReplayOutcome replay_page_content(fz_context* ctx, pdf_processor* proc, pdf_document* doc,
                                   pdf_obj* resources, pdf_obj* contents, fz_cookie* cookie);
 
+// Runs the page's content into `dev` as pdf_run_page_contents_with_usage
+// does, through our reader unless `mupdf_reads` or the reader declines it;
+// a page with a transparency group goes to MuPDF whole. False when our
+// reader's run failed part-way: `dev` then holds part of the page, to be
+// cleared and drawn again with MuPDF's interpreter reading it.
+bool run_page_contents(fz_context* ctx, pdf_page* page, fz_device* dev, fz_matrix ctm,
+                       const char* usage, fz_cookie* cookie, bool mupdf_reads);
+
 }  // namespace ts::render::mupdf

@@ -1,5 +1,7 @@
 #include "render/mupdf_engine.hpp"
 
+#include "render/content_replay.hpp"
+
 extern "C" {
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -17,6 +19,7 @@ extern "C" {
 #include "cos/page_tree.hpp"
 #include "render/annotation_drawing.hpp"
 #include "render/capped_heap.hpp"
+#include "render/content_replay.hpp"
 #include "render/engine_document.hpp"
 #include "render/image_quarantine.hpp"
 #include "render/page_device.hpp"
@@ -147,6 +150,10 @@ struct Engine {
     // made: a context back to both is as good as a fresh one.
     std::size_t fresh_heap_use = 0;
     std::ptrdiff_t fresh_guard_depth = 0;
+    // The drawing under way: whether MuPDF's interpreter is to read the page
+    // content, and whether our reader's run of it failed part-way.
+    bool mupdf_reads_content = false;
+    bool content_run_failed = false;
 };
 
 namespace {
@@ -699,8 +706,11 @@ template <typename Target>
 void draw_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSettings* s,
                fz_cookie* cookie, Target& target) {
     target.content([&](fz_device* device) {
-        pdf_run_page_contents_with_usage(ctx, page, device, after_own_page_transform(ctx, page, s),
-                                         "View", cookie);
+        if (!run_page_contents(ctx, page, device, after_own_page_transform(ctx, page, s), "View",
+                               cookie, engine->mupdf_reads_content || s->mupdf_reads_content)) {
+            engine->content_run_failed = true;
+            fz_throw(ctx, FZ_ERROR_GENERIC, "the page content's run failed part-way");
+        }
     });
     if (!s->draw_annotations) return;
     const fz_matrix picture = fz_concat(page_matrix(s), zoom_matrix(s));
@@ -719,10 +729,30 @@ void draw_once(fz_context* ctx, Engine* engine, pdf_page* page, const DrawSettin
     fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
+// Sets aside the page's images that MuPDF cannot load, if there are any,
+// and draws the page again without them; otherwise throws the error caught.
+// Called within the fz_catch of the first drawing.
+template <typename Draw>
+void set_images_aside_and_draw_again(Engine* engine, pdf_page* pdf, Draw draw) {
+    fz_context* ctx = engine->ctx;
+    pdf_obj* set_aside = quarantine_undecodable_images(ctx, pdf->obj);
+    if (pdf_array_len(ctx, set_aside) == 0) {
+        pdf_drop_obj(ctx, set_aside);
+        fz_rethrow(ctx);
+    }
+    if (engine->sink.report)
+        engine->sink.report(engine->sink.user, RendererWarning::ImageNotDecoded);
+    fz_try(ctx) { draw(pdf); }
+    fz_always(ctx) { restore_quarantined_images(ctx, set_aside); }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
 // Runs `draw(page)` on the loaded page, with the settings' layers and
 // warnings. An image MuPDF cannot even load ends the drawing; then `undo()`
 // clears what it left, such images are set aside and the page is drawn again
-// without them. False, with MuPDF's message in `error`, when it failed.
+// without them. So it is too when our content reader's run failed part-way,
+// with MuPDF's interpreter reading the content the second time. False, with
+// MuPDF's message in `error`, when it failed.
 template <typename Draw, typename Undo>
 bool draw_loaded_page(Engine* engine, const DrawSettings* s, ErrorText* error, Draw draw,
                       Undo undo) {
@@ -732,6 +762,8 @@ bool draw_loaded_page(Engine* engine, const DrawSettings* s, ErrorText* error, D
     fz_var(page);
     fz_var(ok);
     engine->sink = s->warnings;
+    engine->mupdf_reads_content = false;
+    engine->content_run_failed = false;
     fz_try(ctx) {
         apply_layers(ctx, engine->doc, s->layers, s->layer_count);
         page = load_page(ctx, engine->doc, s->page_index);
@@ -741,16 +773,14 @@ bool draw_loaded_page(Engine* engine, const DrawSettings* s, ErrorText* error, D
             undo();
             fz_rethrow_if(ctx, FZ_ERROR_ABORT);
             fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
-            pdf_obj* set_aside = quarantine_undecodable_images(ctx, pdf->obj);
-            if (pdf_array_len(ctx, set_aside) == 0) {
-                pdf_drop_obj(ctx, set_aside);
-                fz_rethrow(ctx);
+            if (engine->content_run_failed) {
+                // Our reader takes no images, so the page has none of its own
+                // to set aside: it is drawn again as it is.
+                engine->mupdf_reads_content = true;
+                draw(pdf);
+            } else {
+                set_images_aside_and_draw_again(engine, pdf, draw);
             }
-            if (engine->sink.report)
-                engine->sink.report(engine->sink.user, RendererWarning::ImageNotDecoded);
-            fz_try(ctx) { draw(pdf); }
-            fz_always(ctx) { restore_quarantined_images(ctx, set_aside); }
-            fz_catch(ctx) { fz_rethrow(ctx); }
         }
         ok = true;
     }

@@ -115,6 +115,9 @@ struct DrawSettings {
     std::size_t layer_count = 0;
     bool draw_annotations = true;
     bool hide_comments = false;
+    // MuPDF's interpreter reads the page content even where our reader
+    // could: for comparing the two.
+    bool mupdf_reads_content = false;
     WarningSink warnings;
     // Set from another thread when the drawing is no longer wanted; the
     // drawing then stops at its next operation.

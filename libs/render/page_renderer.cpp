@@ -70,6 +70,7 @@ JobOutcome raster_job(RenderDocument& pages, std::uint64_t page_count,
         }
         draw.draw_annotations = settings.draw_annotations;
         draw.hide_comments = settings.hide_comments;
+        draw.mupdf_reads_content = settings.mupdf_reads_content;
         draw.warnings = {forward_warning,
                          const_cast<void*>(static_cast<const void*>(&settings.on_warning))};
 

@@ -73,6 +73,9 @@ struct InterpreterSettings {
     bool hide_comments = false;  // draw only Widget and Link annotations
     // The request's renderer_flag. MuPDF draws the same either way.
     bool third_switch = false;
+    // MuPDF's interpreter reads page content even where our reader could:
+    // for comparing the two.
+    bool mupdf_reads_content = false;
     std::function<void(mupdf::RendererWarning)> on_warning;
     // Null: the caller has the document to itself.
     DocumentAccess* access = nullptr;

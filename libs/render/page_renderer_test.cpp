@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include "render/content_ops.hpp"
 #include "render/job_result.hpp"
 #include "render/testing/mupdf_reference.hpp"
 #include "render/testing/pdf_builder.hpp"
+#include "render/testing/random_content.hpp"
 
 namespace ts::render {
 namespace {
@@ -71,6 +73,12 @@ Comparison compare(const RenderResult& ours, const fixtures::ReferenceRaster& re
     return c;
 }
 
+bool reads_plainly(const std::string& content) {
+    ContentOperations ops;
+    return read_content_operations(
+        {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()}, ops);
+}
+
 Rgba pixel(const RenderResult& r, std::uint32_t x, std::uint32_t y) {
     return r.pixels.at(std::size_t{y} * r.width + x);
 }
@@ -89,14 +97,17 @@ class WaitedForAccess final : public DocumentAccess {
     int releases = 0;
 };
 
-// The request run as run_render_request runs it, drawn the given way.
-RenderResult render(PageRenderer& renderer, const RenderRequest& request, Drawing drawing) {
-    if (drawing == Drawing::Direct) return run_render_request(renderer, request);
+// The request run as run_render_request runs it, drawn the given way;
+// `mupdf_reads` has MuPDF's interpreter read the page content.
+RenderResult render(PageRenderer& renderer, const RenderRequest& request, Drawing drawing,
+                    bool mupdf_reads = false) {
+    if (drawing == Drawing::Direct && !mupdf_reads) return run_render_request(renderer, request);
     const auto start = std::chrono::steady_clock::now();
     WaitedForAccess access;
     WarningList warnings;
     InterpreterSettings settings = renderer.interpreter_settings();
-    settings.access = &access;
+    settings.mupdf_reads_content = mupdf_reads;
+    if (drawing == Drawing::Recorded) settings.access = &access;
     settings.on_warning = [&warnings](mupdf::RendererWarning w) { warnings.record(w); };
     const std::optional<ReadingParams> reading =
         request.plain_colours() ? std::nullopt : renderer.options().reading_params;
@@ -105,15 +116,18 @@ RenderResult render(PageRenderer& renderer, const RenderRequest& request, Drawin
     JobOutcome outcome =
         render_page_job(document, document.page_count(), cache, settings, reading, request);
     // The document was handed back before the page was rasterised.
-    EXPECT_EQ(access.releases, 1);
+    if (drawing == Drawing::Recorded) {
+        EXPECT_EQ(access.releases, 1);
+    }
     return build_render_result(request, std::move(outcome), warnings.take(), start);
 }
 
 // Tests that hold for both ways of drawing.
 class DrawingTest : public ::testing::TestWithParam<Drawing> {
   protected:
-    RenderResult render(PageRenderer& renderer, const RenderRequest& request) {
-        return ts::render::render(renderer, request, GetParam());
+    RenderResult render(PageRenderer& renderer, const RenderRequest& request,
+                        bool mupdf_reads = false) {
+        return ts::render::render(renderer, request, GetParam(), mupdf_reads);
     }
 };
 
@@ -134,6 +148,44 @@ DRAWN_BOTH_WAYS(RenderWarnings);
 DRAWN_BOTH_WAYS(RenderLayers);
 DRAWN_BOTH_WAYS(RenderAnnotations);
 DRAWN_BOTH_WAYS(RenderReadingMode);
+
+// Contents of the plain forms that our content reader runs instead of
+// MuPDF's interpreter draw exactly as they draw with MuPDF's interpreter
+// reading them, turned or not, with default colour spaces of the page or
+// not, and (to MuPDF whole) with a transparency group.
+TEST_P(PageDrawing, PlainContentDrawsAsWithMupdfsInterpreter) {
+    const std::string default_rgb =
+        "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> "
+        "/F2 << /Type /Font /Subtype /Type1 /BaseFont /Times-Bold >> >> "
+        "/ColorSpace << /CS0 [/CalRGB << /WhitePoint [0.9505 1 1.089] /Gamma [1.8 1.8 1.8] >>] "
+        "/CS1 /DeviceGray /DefaultRGB [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] >> "
+        "/ExtGState << /GS1 << /CA 0.5 >> >> >>";
+    fixtures::Lcg rng;
+    std::size_t inked = 0;
+    for (int seed = 0; seed < 80; ++seed) {
+        const bool foreign = seed % 6 == 5;
+        const std::string content = fixtures::random_content(rng, foreign);
+        ASSERT_EQ(reads_plainly(content), !foreign) << content;
+        std::string entries = "/MediaBox [0 0 400 300]";
+        if (seed % 5 == 3) entries += " /Group << /S /Transparency /CS /DeviceRGB >>";
+        if (seed % 7 == 2) entries += " /Rotate 90";
+        const auto bytes = fixtures::content_page(
+            content, entries, seed % 4 == 1 ? default_rgb : fixtures::kContentResources);
+        PageRenderer renderer = new_page_renderer(share(bytes), {});
+        const float scale = seed % 3 == 0 ? 0.75f : 1.5f;
+        const RenderResult ours = render(renderer, whole_page(0, scale));
+        const RenderResult mupdf = render(renderer, whole_page(0, scale), true);
+        ASSERT_FALSE(ours.error) << *ours.error;
+        ASSERT_FALSE(mupdf.error) << *mupdf.error;
+        ASSERT_EQ(ours.pixels.size(), mupdf.pixels.size());
+        ASSERT_TRUE(std::equal(ours.pixels.begin(), ours.pixels.end(), mupdf.pixels.begin()))
+            << "seed " << seed << ":\n"
+            << content;
+        inked += std::count(ours.pixels.begin(), ours.pixels.end(), ours.pixels.front()) !=
+                 static_cast<std::ptrdiff_t>(ours.pixels.size());
+    }
+    EXPECT_GT(inked, 60u) << "pages that draw nothing prove little";
+}
 
 TEST_P(PageDrawing, PixelsEqualMupdfsOwnRendering) {
     const std::vector<TestPage> pages = {
