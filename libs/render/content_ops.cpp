@@ -55,6 +55,7 @@ constexpr FormText kForms[] = {
     {"M", Op::M, "n"},
     {"d", Op::d, "an"},
     {"ri", Op::ri, "/"},
+    {"gs", Op::gs, "/"},
     {"i", Op::i, "n"},
     {"q", Op::q, "", Place::outside_text},
     {"Q", Op::Q, "", Place::outside_text},

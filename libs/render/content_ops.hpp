@@ -25,6 +25,7 @@ enum class ContentOperator : std::uint8_t {
     d,
     ri,
     i,
+    gs,
     // special graphics state
     q,
     Q,

@@ -36,6 +36,8 @@ struct ReplayHeld {
     std::size_t font_count = 0;
     std::array<Named<fz_colorspace>, kMostNamed> spaces{};
     std::size_t space_count = 0;
+    std::array<Named<pdf_obj>, kMostNamed> states{};
+    std::size_t state_count = 0;
     pdf_obj* operand = nullptr;
 
     template <typename T>
@@ -47,11 +49,13 @@ struct ReplayHeld {
     }
     pdf_font_desc* font(const char* name) const { return find(fonts, font_count, name); }
     fz_colorspace* space(const char* name) const { return find(spaces, space_count, name); }
+    pdf_obj* state(const char* name) const { return find(states, state_count, name); }
 
     void release(fz_context* ctx) {
         for (std::size_t k = 0; k < font_count; ++k) pdf_drop_font(ctx, fonts[k].value);
         for (std::size_t k = 0; k < space_count; ++k) fz_drop_colorspace(ctx, spaces[k].value);
-        font_count = space_count = 0;
+        for (std::size_t k = 0; k < state_count; ++k) pdf_drop_obj(ctx, states[k].value);
+        font_count = space_count = state_count = 0;
         pdf_drop_obj(ctx, operand);
         operand = nullptr;
     }
@@ -167,22 +171,91 @@ void hold_space(fz_context* ctx, pdf_obj* resources, const char* name, ReplayHel
     held.spaces[held.space_count++] = {name, space};
 }
 
-// Loads every font and colour space the content names, before anything
-// runs: one that cannot be found or loaded leaves the content to MuPDF's
-// interpreter, which has its own ways with them.
+// Calls `op` of the processor when it has one, as the interpreter does.
+template <typename Fn, typename... Args>
+void call(fz_context* ctx, pdf_processor* p, Fn op, Args... args) {
+    if (op) op(ctx, p, args...);
+}
+
+// Whether every entry of the graphics state is one that plain operators
+// could set, of the plain kind: line width, cap, join and miter limit,
+// rendering intent, flatness, overprint, alpha and a blend mode by name.
+// Dashes, fonts, soft masks, transfer functions, blend mode lists and the
+// rest are MuPDF's to apply.
+bool plain_graphics_state(fz_context* ctx, pdf_obj* state) {
+    if (!pdf_is_dict(ctx, state)) return false;
+    for (int k = 0, n = pdf_dict_len(ctx, state); k < n; ++k) {
+        pdf_obj* key = pdf_dict_get_key(ctx, state, k);
+        pdf_obj* value = pdf_dict_get_val(ctx, state, k);
+        const std::string_view name = pdf_to_name(ctx, key);
+        const auto whole_up_to = [&](int most) {
+            return pdf_is_int(ctx, value) && pdf_to_int(ctx, value) >= 0 &&
+                   pdf_to_int(ctx, value) <= most;
+        };
+        bool plain;
+        if (name == "Type")
+            plain = pdf_name_eq(ctx, value, PDF_NAME(ExtGState));
+        else if (name == "LW" || name == "ML" || name == "FL" || name == "CA" || name == "ca")
+            plain = pdf_is_number(ctx, value);
+        else if (name == "LC" || name == "LJ")
+            plain = whole_up_to(2);
+        else if (name == "OPM")
+            plain = whole_up_to(1);
+        else if (name == "RI" || name == "BM")
+            plain = pdf_is_name(ctx, value);
+        else if (name == "OP" || name == "op")
+            plain = pdf_is_bool(ctx, value);
+        else
+            plain = false;
+        if (!plain) return false;
+    }
+    return true;
+}
+
+// Holds the graphics state named in the resources' ExtGState dictionary,
+// when it is a plain one.
+void hold_state(fz_context* ctx, pdf_obj* resources, const char* name, ReplayHeld& held) {
+    if (held.state(name)) return;
+    if (held.state_count == kMostNamed) fz_throw(ctx, FZ_ERROR_GENERIC, "too many states");
+    pdf_obj* states = pdf_dict_get(ctx, resources, PDF_NAME(ExtGState));
+    pdf_obj* state = states ? pdf_dict_gets(ctx, states, name) : nullptr;
+    if (!plain_graphics_state(ctx, state))
+        fz_throw(ctx, FZ_ERROR_GENERIC, "graphics state left to the interpreter");
+    held.states[held.state_count++] = {name, pdf_keep_obj(ctx, state)};
+}
+
+// Sets what the plain graphics state holds, entry by entry in the order
+// MuPDF's interpreter sets them.
+void set_graphics_state(fz_context* ctx, pdf_processor* p, const char* name, pdf_obj* state) {
+    const auto entry = [&](pdf_obj* key) { return pdf_dict_get(ctx, state, key); };
+    call(ctx, p, p->op_gs_begin, name, state);
+    if (pdf_obj* v = entry(PDF_NAME(LW))) call(ctx, p, p->op_w, pdf_to_real(ctx, v));
+    if (pdf_obj* v = entry(PDF_NAME(LC))) call(ctx, p, p->op_J, pdf_to_int(ctx, v));
+    if (pdf_obj* v = entry(PDF_NAME(LJ))) call(ctx, p, p->op_j, pdf_to_int(ctx, v));
+    if (pdf_obj* v = entry(PDF_NAME(ML))) call(ctx, p, p->op_M, pdf_to_real(ctx, v));
+    if (pdf_obj* v = entry(PDF_NAME(RI))) call(ctx, p, p->op_ri, pdf_to_name(ctx, v));
+    if (pdf_obj* v = entry(PDF_NAME(FL))) call(ctx, p, p->op_i, pdf_to_real(ctx, v));
+    if (pdf_obj* v = entry(PDF_NAME(OP))) call(ctx, p, p->op_gs_OP, pdf_to_bool(ctx, v));
+    if (pdf_obj* v = entry(PDF_NAME(op))) call(ctx, p, p->op_gs_op, pdf_to_bool(ctx, v));
+    if (pdf_obj* v = entry(PDF_NAME(OPM))) call(ctx, p, p->op_gs_OPM, pdf_to_int(ctx, v));
+    if (pdf_obj* v = entry(PDF_NAME(CA))) call(ctx, p, p->op_gs_CA, pdf_to_real(ctx, v));
+    if (pdf_obj* v = entry(PDF_NAME(ca))) call(ctx, p, p->op_gs_ca, pdf_to_real(ctx, v));
+    if (pdf_obj* v = entry(PDF_NAME(BM))) call(ctx, p, p->op_gs_BM, pdf_to_name(ctx, v));
+    call(ctx, p, p->op_gs_end);
+}
+
+// Loads every font, colour space and graphics state the content names,
+// before anything runs: one that cannot be found or loaded, or is not plain,
+// leaves the content to MuPDF's interpreter, which has its own ways with
+// them.
 void hold_resources(fz_context* ctx, pdf_document* doc, pdf_obj* resources,
                     const ContentOperations& ops, ReplayHeld& held) {
     for (const ContentOperation& o : ops.operations) {
         if (o.op == Op::Tf) hold_font(ctx, doc, resources, ops.bytes_at(o.name_offset), held);
         if (o.op == Op::cs || o.op == Op::CS)
             hold_space(ctx, resources, ops.bytes_at(o.name_offset), held);
+        if (o.op == Op::gs) hold_state(ctx, resources, ops.bytes_at(o.name_offset), held);
     }
-}
-
-// Calls `op` of the processor when it has one, as the interpreter does.
-template <typename Fn, typename... Args>
-void call(fz_context* ctx, pdf_processor* p, Fn op, Args... args) {
-    if (op) op(ctx, p, args...);
 }
 
 // Runs every operator on the processor. Holds nothing with a destructor:
@@ -216,6 +289,9 @@ void run_operations(fz_context* ctx, pdf_processor* p, pdf_document* doc,
                 break;
             case Op::ri:
                 call(ctx, p, p->op_ri, name);
+                break;
+            case Op::gs:
+                set_graphics_state(ctx, p, name, held.state(name));
                 break;
             case Op::i:
                 call(ctx, p, p->op_i, s[0]);

@@ -73,7 +73,12 @@ TEST(ContentReplay, EndsAsTheContentAndTheProcessorHaveIt) {
     };
     const Case cases[] = {
         {"run whole", "BT /F1 9 Tf 1 1 Td (a) Tj (b) Tj ET", ReplayOutcome::ran, 2},
-        {"beyond the reader", "BT /F1 9 Tf 1 1 Td (a) Tj ET /GS1 gs", ReplayOutcome::declined, 0},
+        {"beyond the reader", "BT /F1 9 Tf 1 1 Td (a) Tj ET /Sh0 sh", ReplayOutcome::declined, 0},
+        {"a graphics state with a dash", "/GS2 gs BT /F1 9 Tf 1 1 Td (a) Tj ET",
+         ReplayOutcome::declined, 0},
+        {"a graphics state the resources lack", "/GS9 gs BT /F1 9 Tf 1 1 Td (a) Tj ET",
+         ReplayOutcome::declined, 0},
+        {"a plain graphics state", "/GS3 gs BT /F1 9 Tf 1 1 Td (a) Tj ET", ReplayOutcome::ran, 1},
         {"a font the resources lack", "BT /F9 9 Tf 1 1 Td (a) Tj ET", ReplayOutcome::declined, 0},
         {"a pattern space", "/Pattern cs BT /F1 9 Tf 1 1 Td (a) Tj ET", ReplayOutcome::declined, 0},
         {"failed part-way", "BT /F1 9 Tf 1 1 Td (a) Tj (b) Tj (c) Tj (d) Tj ET",

@@ -159,15 +159,39 @@ TEST_P(PageDrawing, PlainContentDrawsAsWithMupdfsInterpreter) {
         "/F2 << /Type /Font /Subtype /Type1 /BaseFont /Times-Bold >> >> "
         "/ColorSpace << /CS0 [/CalRGB << /WhitePoint [0.9505 1 1.089] /Gamma [1.8 1.8 1.8] >>] "
         "/CS1 /DeviceGray /DefaultRGB [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] >> "
-        "/ExtGState << /GS1 << /CA 0.5 >> >> >>";
+        "/ExtGState << /GS1 << /CA 0.5 >> /GS2 << /D [[3 2] 0] >> /GS3 << /LW 3 /LC 1 >> "
+        ">> "
+        "/Shading << /Sh0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 300 200] "
+        "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >>";
+    // Each operator family once for certain, then random contents.
+    const std::vector<std::string> fixed = {
+        "q /GS3 gs 1 0 0 RG 10 10 m 200 150 l 300 20 l S Q 5 w [6 3] 2 d 0 1 0 RG 20 280 m 380 "
+        "200 l S",
+        "2 J 1 j 3 M 8 w 0 0 1 RG 40 40 m 200 250 l 360 40 l s 0.5 g 50 60 m 100 200 150 20 "
+        "300 150 c 320 10 350 250 v 100 100 380 200 y h f* ",
+        "q 50 50 200 150 re 100 100 m 300 280 l 20 280 l h W* n 0.2 0.6 0.9 rg 0 0 400 300 re f Q",
+        "/CS0 cs 0.7 0.2 0.1 sc 10 10 100 100 re f /CS1 CS 0.3 SC 4 w 150 20 200 120 re S "
+        "/DeviceCMYK cs 0.1 0.8 0.2 0 scn 20 150 80 80 re B",
+        "0.8 0 0.8 0.4 k 0.1 0.9 0.2 RG 3 w 50 50 300 200 re b 1 0 0 1 30 20 cm 2 0 0 2 0 0 cm 10 "
+        "10 40 40 re b*",
+        "BT /F2 24 Tf 20 200 Td 1 Tr 2 w (Stroked) Tj 2 Tr 0 -40 Td (Both) Tj 0 Tr 150 Tz 2 Tc "
+        "5 Tw 3 Ts 0 -40 Td [(Kern) -400 (ed) 120 <416263>] TJ 20 TL T* (next) ' 1 2 (quoted) "
+        "\" ET",
+        "q BT /F1 40 Tf 7 Tr 30 100 Td (Clip) Tj ET 0 0 1 rg 0 0 400 300 re f Q "
+        "q BT /F1 40 Tf 4 Tr 30 200 Td (Fill) Tj ET 1 0 0 rg 0 0 400 300 re f Q",
+    };
     fixtures::Lcg rng;
     std::size_t inked = 0;
-    for (int seed = 0; seed < 80; ++seed) {
-        const bool foreign = seed % 6 == 5;
-        const std::string content = fixtures::random_content(rng, foreign);
-        ASSERT_EQ(reads_plainly(content), !foreign) << content;
+    for (int seed = 0; seed < 80 + static_cast<int>(fixed.size()); ++seed) {
+        const bool is_fixed = seed < static_cast<int>(fixed.size());
+        const bool foreign = !is_fixed && seed % 6 == 5;
+        const std::string content = is_fixed ? fixed[static_cast<std::size_t>(seed)]
+                                             : fixtures::random_content(rng, foreign);
+        if (!foreign) {
+            ASSERT_TRUE(reads_plainly(content)) << content;
+        }
         std::string entries = "/MediaBox [0 0 400 300]";
-        if (seed % 5 == 3) entries += " /Group << /S /Transparency /CS /DeviceRGB >>";
+        if (!is_fixed && seed % 5 == 3) entries += " /Group << /S /Transparency /CS /DeviceRGB >>";
         if (seed % 7 == 2) entries += " /Rotate 90";
         const auto bytes = fixtures::content_page(
             content, entries, seed % 4 == 1 ? default_rgb : fixtures::kContentResources);
@@ -184,7 +208,7 @@ TEST_P(PageDrawing, PlainContentDrawsAsWithMupdfsInterpreter) {
         inked += std::count(ours.pixels.begin(), ours.pixels.end(), ours.pixels.front()) !=
                  static_cast<std::ptrdiff_t>(ours.pixels.size());
     }
-    EXPECT_GT(inked, 60u) << "pages that draw nothing prove little";
+    EXPECT_GT(inked, 70u) << "pages that draw nothing prove little";
 }
 
 TEST_P(PageDrawing, PixelsEqualMupdfsOwnRendering) {

@@ -15,11 +15,19 @@
 
 namespace ts::render::fixtures {
 
+// GS1 and GS3 are plain graphics states (GS1 with alpha), GS2 one with a
+// dash our reader leaves to MuPDF. No state sets a blend mode other than
+// Normal: MuPDF draws a page that names one through a transparency group,
+// and then runs it whole.
 inline const std::string kContentResources =
     "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"
     " /F2 << /Type /Font /Subtype /Type1 /BaseFont /Times-Bold /Encoding /WinAnsiEncoding >> >>"
     " /ColorSpace << /CS0 [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] /CS1 /DeviceGray >>"
-    " /ExtGState << /GS1 << /CA 0.5 /LW 2 >> >> >>";
+    " /ExtGState << /GS1 << /CA 0.5 /LW 2 >> /GS2 << /D [[3 2] 0] >>"
+    " /GS3 << /Type /ExtGState /LW 3 /LC 1 /LJ 2 /ML 5 /RI /Saturation /FL 1 /OP true"
+    " /op false /OPM 1 /CA 1 /ca 1 /BM /Normal >> >>"
+    " /Shading << /Sh0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 300 200]"
+    " /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >>";
 
 inline std::vector<std::uint8_t> content_page(
     const std::string& content, const std::string& entries = "/MediaBox [0 0 400 300]",
@@ -143,20 +151,23 @@ inline std::string graphics_operator(Lcg& rng) {
         case 5:
             return n(0, 1) + "g " + n(0, 1) + n(0, 1) + n(0, 1) + n(0, 1) + "K";
         case 6:
-            return "/Perceptual ri " + n(0, 50) + "i " + n(1, 20) + "M";
+            return "/Perceptual ri " + n(0, 50) + "i " + n(1, 20) + "M " +
+                   (rng.chance(50) ? "/GS3 gs" : "/GS1 gs");
         default:
             return std::to_string(rng.below(8)) + " Tr";
     }
 }
 
 // A content of a few text objects among saves, clips and marked content;
-// `foreign` puts in an operator that our reader leaves to MuPDF.
+// `foreign` puts in an operator that our reader leaves to MuPDF, or a
+// graphics state it leaves to MuPDF.
 inline std::string random_content(Lcg& rng, bool foreign) {
     std::string out;
     int open_saves = 0, open_marks = 0;
     const std::size_t foreign_at = foreign ? rng.below(6) : 99;
     for (std::size_t part = 0; part < 6; ++part) {
-        if (part == foreign_at) out += rng.chance(50) ? "/GS1 gs\n" : "BX /X 1 foo EX\n";
+        static const char* const kForeign[] = {"/GS2 gs\n", "BX /X 1 foo EX\n", "/Sh0 sh\n"};
+        if (part == foreign_at) out += kForeign[rng.below(std::size(kForeign))];
         switch (rng.below(6)) {
             case 0:
                 out += "q\n";
