@@ -108,6 +108,7 @@ constexpr FormText kForms[] = {
     {"rg", Op::rg, "nnn"},
     {"K", Op::K, "nnnn"},
     {"k", Op::k, "nnnn"},
+    {"Do", Op::Do, "/", Place::outside_text},
     {"BMC", Op::BMC, "/"},
     {"BDC", Op::BDC, "/d"},
     {"EMC", Op::EMC, ""},

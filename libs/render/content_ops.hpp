@@ -81,6 +81,8 @@ enum class ContentOperator : std::uint8_t {
     rg,
     K,
     k,
+    // XObjects
+    Do,
     // marked content
     BMC,
     BDC,

@@ -111,7 +111,7 @@ TEST(ContentOperations, TakesThePlainForms) {
         "/P << /MCID 3 /ActualText (x) /Lang /en /B true /R -1.5 >> BDC EMC",
         "/Artifact BMC EMC",
         "/CS0 cs 0.5 0.2 0.1 sc /DeviceGray CS 0 SC 0 0 0 1 k 1 g 1 0 0 RG",
-        "[3 1] 0 d 2 w 1 J 2 j 10 M /Perceptual ri 1 i /GS1 gs",
+        "[3 1] 0 d 2 w 1 J 2 j 10 M /Perceptual ri 1 i /GS1 gs /Im1 Do",
         "0 0 m 1 1 l 1 2 3 4 5 6 c 1 2 3 4 v 1 2 3 4 y h S s f F f* B B* b b* n",
         "BT 1 Tc 2 Tw 90 Tz 12 TL 7 Tr 1 Ts 1 2 Td 3 4 TD ET",
     };
@@ -130,7 +130,7 @@ TEST(ContentOperations, LeavesTheRestToMupdf) {
         std::string content;
     };
     const Case cases[] = {
-        {"an XObject", "/Im1 Do"},
+        {"an XObject in a text object", "BT /Im1 Do ET"},
         {"an inline image", "BI /W 1 /H 1 /BPC 8 /CS /G ID x EI"},
         {"a shading", "/Sh1 sh"},
         {"a pattern colour", "/P1 scn"},

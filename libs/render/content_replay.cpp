@@ -38,6 +38,11 @@ struct ReplayHeld {
     std::size_t space_count = 0;
     std::array<Named<pdf_obj>, kMostNamed> states{};
     std::size_t state_count = 0;
+    std::array<Named<pdf_obj>, kMostNamed> forms{};
+    std::size_t form_count = 0;
+    std::array<Named<fz_image>, kMostNamed> images{};
+    std::size_t image_count = 0;
+    pdf_obj* resources = nullptr;  // the content's, borrowed
     pdf_obj* operand = nullptr;
 
     template <typename T>
@@ -50,12 +55,16 @@ struct ReplayHeld {
     pdf_font_desc* font(const char* name) const { return find(fonts, font_count, name); }
     fz_colorspace* space(const char* name) const { return find(spaces, space_count, name); }
     pdf_obj* state(const char* name) const { return find(states, state_count, name); }
+    pdf_obj* form(const char* name) const { return find(forms, form_count, name); }
+    fz_image* image(const char* name) const { return find(images, image_count, name); }
 
     void release(fz_context* ctx) {
         for (std::size_t k = 0; k < font_count; ++k) pdf_drop_font(ctx, fonts[k].value);
         for (std::size_t k = 0; k < space_count; ++k) fz_drop_colorspace(ctx, spaces[k].value);
         for (std::size_t k = 0; k < state_count; ++k) pdf_drop_obj(ctx, states[k].value);
-        font_count = space_count = state_count = 0;
+        for (std::size_t k = 0; k < form_count; ++k) pdf_drop_obj(ctx, forms[k].value);
+        for (std::size_t k = 0; k < image_count; ++k) fz_drop_image(ctx, images[k].value);
+        font_count = space_count = state_count = form_count = image_count = 0;
         pdf_drop_obj(ctx, operand);
         operand = nullptr;
     }
@@ -244,8 +253,31 @@ void set_graphics_state(fz_context* ctx, pdf_processor* p, const char* name, pdf
     call(ctx, p, p->op_gs_end);
 }
 
-// Loads every font, colour space and graphics state the content names,
-// before anything runs: one that cannot be found or loaded, or is not plain,
+// Holds the form or loads the image named in the resources' XObject
+// dictionary. One in optional content, or of another kind, is MuPDF's to
+// judge.
+void hold_xobject(fz_context* ctx, pdf_document* doc, pdf_obj* resources, const char* name,
+                  ReplayHeld& held) {
+    if (held.form(name) || held.image(name)) return;
+    pdf_obj* xobjects = pdf_dict_get(ctx, resources, PDF_NAME(XObject));
+    pdf_obj* xobject = xobjects ? pdf_dict_gets(ctx, xobjects, name) : nullptr;
+    if (!pdf_is_stream(ctx, xobject) || pdf_dict_get(ctx, xobject, PDF_NAME(OC)) ||
+        pdf_dict_gets(ctx, xobject, "Subtype2"))
+        fz_throw(ctx, FZ_ERROR_GENERIC, "XObject left to the interpreter");
+    pdf_obj* subtype = pdf_dict_get(ctx, xobject, PDF_NAME(Subtype));
+    if (pdf_name_eq(ctx, subtype, PDF_NAME(Form)) && held.form_count < kMostNamed) {
+        held.forms[held.form_count++] = {name, pdf_keep_obj(ctx, xobject)};
+    } else if (pdf_name_eq(ctx, subtype, PDF_NAME(Image)) && held.image_count < kMostNamed) {
+        held.images[held.image_count] = {name, pdf_load_image(ctx, doc, xobject)};
+        ++held.image_count;
+    } else {
+        fz_throw(ctx, FZ_ERROR_GENERIC, "XObject left to the interpreter");
+    }
+}
+
+// Loads every font, colour space, graphics state, form and image the
+// content names, before anything runs: one that cannot be found or loaded,
+// or is not plain,
 // leaves the content to MuPDF's interpreter, which has its own ways with
 // them.
 void hold_resources(fz_context* ctx, pdf_document* doc, pdf_obj* resources,
@@ -255,6 +287,7 @@ void hold_resources(fz_context* ctx, pdf_document* doc, pdf_obj* resources,
         if (o.op == Op::cs || o.op == Op::CS)
             hold_space(ctx, resources, ops.bytes_at(o.name_offset), held);
         if (o.op == Op::gs) hold_state(ctx, resources, ops.bytes_at(o.name_offset), held);
+        if (o.op == Op::Do) hold_xobject(ctx, doc, resources, ops.bytes_at(o.name_offset), held);
     }
 }
 
@@ -457,6 +490,12 @@ void run_operations(fz_context* ctx, pdf_processor* p, pdf_document* doc,
                 drop_operand(ctx, held);
                 break;
             }
+            case Op::Do:
+                if (pdf_obj* form = held.form(name))
+                    call(ctx, p, p->op_Do_form, name, form, held.resources);
+                else
+                    call(ctx, p, p->op_Do_image, name, held.image(name));
+                break;
             case Op::EMC:
                 call(ctx, p, p->op_EMC);
                 break;
@@ -504,6 +543,7 @@ bool prepare(fz_context* ctx, pdf_document* doc, pdf_obj* resources, pdf_obj* co
     bool prepared = read_operations(bytes, ops);
     fz_drop_buffer(ctx, bytes);
     fz_var(prepared);
+    held.resources = resources;
     if (prepared) {
         fz_try(ctx) { hold_resources(ctx, doc, resources, ops, held); }
         fz_catch(ctx) {

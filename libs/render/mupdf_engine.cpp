@@ -747,11 +747,26 @@ void set_images_aside_and_draw_again(Engine* engine, pdf_page* pdf, Draw draw) {
     fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
+// Draws the page, and when that fails, clears what it left and sets images
+// aside as set_images_aside_and_draw_again does.
+template <typename Draw, typename Undo>
+void draw_setting_images_aside(Engine* engine, pdf_page* pdf, Draw draw, Undo undo) {
+    fz_context* ctx = engine->ctx;
+    fz_try(ctx) { draw(pdf); }
+    fz_catch(ctx) {
+        undo();
+        fz_rethrow_if(ctx, FZ_ERROR_ABORT);
+        fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
+        set_images_aside_and_draw_again(engine, pdf, draw);
+    }
+}
+
 // Runs `draw(page)` on the loaded page, with the settings' layers and
 // warnings. An image MuPDF cannot even load ends the drawing; then `undo()`
 // clears what it left, such images are set aside and the page is drawn again
-// without them. So it is too when our content reader's run failed part-way,
-// with MuPDF's interpreter reading the content the second time. False, with
+// without them. When our content reader's run failed part-way, the page is
+// cleared and drawn afresh with MuPDF's interpreter reading the content,
+// images that cannot be loaded then set aside as before. False, with
 // MuPDF's message in `error`, when it failed.
 template <typename Draw, typename Undo>
 bool draw_loaded_page(Engine* engine, const DrawSettings* s, ErrorText* error, Draw draw,
@@ -774,10 +789,8 @@ bool draw_loaded_page(Engine* engine, const DrawSettings* s, ErrorText* error, D
             fz_rethrow_if(ctx, FZ_ERROR_ABORT);
             fz_rethrow_if(ctx, FZ_ERROR_TRYLATER);
             if (engine->content_run_failed) {
-                // Our reader takes no images, so the page has none of its own
-                // to set aside: it is drawn again as it is.
                 engine->mupdf_reads_content = true;
-                draw(pdf);
+                draw_setting_images_aside(engine, pdf, draw, undo);
             } else {
                 set_images_aside_and_draw_again(engine, pdf, draw);
             }

@@ -154,16 +154,14 @@ DRAWN_BOTH_WAYS(RenderReadingMode);
 // reading them, turned or not, with default colour spaces of the page or
 // not, and (to MuPDF whole) with a transparency group.
 TEST_P(PageDrawing, PlainContentDrawsAsWithMupdfsInterpreter) {
-    const std::string default_rgb =
-        "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> "
-        "/F2 << /Type /Font /Subtype /Type1 /BaseFont /Times-Bold >> >> "
-        "/ColorSpace << /CS0 [/CalRGB << /WhitePoint [0.9505 1 1.089] /Gamma [1.8 1.8 1.8] >>] "
-        "/CS1 /DeviceGray /DefaultRGB [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] >> "
-        "/ExtGState << /GS1 << /CA 0.5 >> /GS2 << /D [[3 2] 0] >> /GS3 << /LW 3 /LC 1 >> "
-        ">> "
-        "/Shading << /Sh0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 300 200] "
-        "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >>";
-    // Each operator family once for certain, then random contents.
+    // The same resources with a default RGB space of the page.
+    std::string default_rgb = fixtures::kContentResources;
+    const std::string gray = "/CS1 /DeviceGray";
+    default_rgb.replace(
+        default_rgb.find(gray), gray.size(),
+        gray +
+            " /DefaultRGB [/CalRGB << /WhitePoint [0.9505 1 1.089] /Gamma "
+            "[1.8 1.8 1.8] >>]");  // Each operator family once for certain, then random contents.
     const std::vector<std::string> fixed = {
         "q /GS3 gs 1 0 0 RG 10 10 m 200 150 l 300 20 l S Q 5 w [6 3] 2 d 0 1 0 RG 20 280 m 380 "
         "200 l S",
@@ -177,6 +175,8 @@ TEST_P(PageDrawing, PlainContentDrawsAsWithMupdfsInterpreter) {
         "BT /F2 24 Tf 20 200 Td 1 Tr 2 w (Stroked) Tj 2 Tr 0 -40 Td (Both) Tj 0 Tr 150 Tz 2 Tc "
         "5 Tw 3 Ts 0 -40 Td [(Kern) -400 (ed) 120 <416263>] TJ 20 TL T* (next) ' 1 2 (quoted) "
         "\" ET",
+        "q 100 0 0 80 20 20 cm /Im0 Do Q q 1 0 0 1 200 150 cm /Fm0 Do Q q 2 0 0 2 150 20 cm "
+        "/Fm0 Do Q",
         "q BT /F1 40 Tf 7 Tr 30 100 Td (Clip) Tj ET 0 0 1 rg 0 0 400 300 re f Q "
         "q BT /F1 40 Tf 4 Tr 30 200 Td (Fill) Tj ET 1 0 0 rg 0 0 400 300 re f Q",
     };

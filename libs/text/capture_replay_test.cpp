@@ -60,10 +60,18 @@ std::string first_page_content(const std::vector<std::uint8_t>& pdf) {
 }
 
 TEST(CaptureReplay, CapturesExactlyAsMupdfsInterpreter) {
+    // A form's text, with its rendering mode and marked content around it,
+    // once for certain; then random contents.
+    const std::vector<std::string> fixed = {
+        "/P << /MCID 1 >> BDC q 2 0 0 2 50 50 cm 3 Tr /Fm0 Do Q EMC BT /F1 10 Tf 10 10 Td (after) "
+        "Tj ET q 40 0 0 40 200 100 cm /Im0 Do Q",
+    };
     Lcg rng;
-    for (int seed = 0; seed < 300; ++seed) {
-        const bool foreign = seed % 5 == 4;
-        const std::string content = render::fixtures::random_content(rng, foreign);
+    for (int seed = 0; seed < 300 + static_cast<int>(fixed.size()); ++seed) {
+        const bool is_fixed = seed < static_cast<int>(fixed.size());
+        const bool foreign = !is_fixed && seed % 5 == 4;
+        const std::string content = is_fixed ? fixed[static_cast<std::size_t>(seed)]
+                                             : render::fixtures::random_content(rng, foreign);
         // Without a foreign operator, our reader takes every content made.
         if (!foreign) {
             ASSERT_TRUE(reads(content)) << "seed " << seed << ":\n" << content;

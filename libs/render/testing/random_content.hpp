@@ -2,9 +2,7 @@
 // Random page contents of the plain forms our content reader takes, for
 // comparing what it runs with what MuPDF's interpreter runs: text objects
 // among saves, paths, clips, colours and marked content, with now and then an
-// operator the reader leaves to MuPDF. One-page documents of them name two
-// standard fonts, a calibrated and a named colour space, and a graphics
-// state.
+// operator the reader leaves to MuPDF, and one-page documents of them.
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -15,24 +13,52 @@
 
 namespace ts::render::fixtures {
 
-// GS1 and GS3 are plain graphics states (GS1 with alpha), GS2 one with a
-// dash our reader leaves to MuPDF. No state sets a blend mode other than
-// Normal: MuPDF draws a page that names one through a transparency group,
-// and then runs it whole.
+// The entries of the pages' resources. GS1 and GS3 are plain graphics
+// states (GS1 with alpha), GS2 one with a dash our reader leaves to MuPDF.
+// No state sets a blend mode other than Normal: MuPDF draws a page that
+// names one through a transparency group, and then runs it whole.
 inline const std::string kContentResources =
-    "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"
+    "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"
     " /F2 << /Type /Font /Subtype /Type1 /BaseFont /Times-Bold /Encoding /WinAnsiEncoding >> >>"
     " /ColorSpace << /CS0 [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] /CS1 /DeviceGray >>"
     " /ExtGState << /GS1 << /CA 0.5 /LW 2 >> /GS2 << /D [[3 2] 0] >>"
     " /GS3 << /Type /ExtGState /LW 3 /LC 1 /LJ 2 /ML 5 /RI /Saturation /FL 1 /OP true"
     " /op false /OPM 1 /CA 1 /ca 1 /BM /Normal >> >>"
     " /Shading << /Sh0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 300 200]"
-    " /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >>";
+    " /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>";
 
+// A one-page document of `content`, whose resources hold `resource_entries`
+// and XObjects: Im0, an image of 2 × 2 pixels, Fm0, a form with text of its
+// own, and Im9, an image in optional content, which our reader leaves to
+// MuPDF.
 inline std::vector<std::uint8_t> content_page(
     const std::string& content, const std::string& entries = "/MediaBox [0 0 400 300]",
-    const std::string& resources = kContentResources) {
-    return make_pdf({{entries, resources, content}});
+    const std::string& resource_entries = kContentResources) {
+    PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const std::string pixels("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\x00", 12);
+    const std::string image_entries =
+        "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+        "/BitsPerComponent 8";
+    const int image = pdf.add_stream(image_entries, pixels);
+    const int form = pdf.add_stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 120 40] /Resources << /Font << /F1 << /Type "
+        "/Font /Subtype /Type1 /BaseFont /Courier >> >> >>",
+        "0.9 0.8 0.2 rg 0 0 120 40 re f BT /F1 12 Tf 4 14 Td (in a form) Tj ET");
+    const int layer = pdf.add("<< /Type /OCG /Name (Layer) >>");
+    const int layered =
+        pdf.add_stream(image_entries + " /OC " + std::to_string(layer) + " 0 R", pixels);
+    const int contents = pdf.add_stream("", content);
+    const auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
+    const int page =
+        pdf.add("<< /Type /Page /Parent " + ref(tree) + " " + entries + " /Resources << " +
+                resource_entries + " /XObject << /Im0 " + ref(image) + " /Fm0 " + ref(form) +
+                " /Im9 " + ref(layered) + " >> >> /Contents " + ref(contents) + " >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(tree) + " /OCProperties << /OCGs [" +
+                         ref(layer) + "] /D << /OFF [" + ref(layer) + "] >> >> >>");
+    return pdf.finish(catalog);
 }
 
 inline std::string some_number(Lcg& rng, double lo, double hi) {
@@ -126,7 +152,7 @@ inline std::string graphics_operator(Lcg& rng) {
     const auto n = [&](double lo, double hi) { return some_number(rng, lo, hi) + " "; };
     const auto point = [&] { return n(0, 400) + n(0, 300); };
     static const char* const kPaints[] = {"S", "s", "f", "F", "f*", "B", "B*", "b", "b*", "n"};
-    switch (rng.below(11)) {
+    switch (rng.below(12)) {
         case 8:
             return point() + "m " + point() + point() + point() + "c " + point() + point() + "v " +
                    point() + point() + "y h " + kPaints[rng.below(std::size(kPaints))];
@@ -166,7 +192,8 @@ inline std::string random_content(Lcg& rng, bool foreign) {
     int open_saves = 0, open_marks = 0;
     const std::size_t foreign_at = foreign ? rng.below(6) : 99;
     for (std::size_t part = 0; part < 6; ++part) {
-        static const char* const kForeign[] = {"/GS2 gs\n", "BX /X 1 foo EX\n", "/Sh0 sh\n"};
+        static const char* const kForeign[] = {"/GS2 gs\n", "BX /X 1 foo EX\n", "/Sh0 sh\n",
+                                               "q 50 0 0 50 10 10 cm /Im9 Do Q\n"};
         if (part == foreign_at) out += kForeign[rng.below(std::size(kForeign))];
         switch (rng.below(6)) {
             case 0:
