@@ -122,6 +122,9 @@ constexpr std::size_t kLongestName = 127;
 // Integers of at most this many digits are exact in single precision,
 // however MuPDF converts them.
 constexpr int kMostIntegerDigits = 7;
+// MuPDF's lexer reads a decimal's whole part into a 32-bit integer, which
+// wraps; past this many digits it may.
+constexpr int kMostWholeDigits = 9;
 
 // Operand kinds as codes of 4 bits, the first operand highest; a form's
 // operands are its count and its codes. Past 8 operands only the numbers of
@@ -197,8 +200,8 @@ const OperatorForm* form_of(std::uint32_t key) {
 
 // Exact powers of ten in single precision: a decimal whose digits fit 24
 // bits, divided once by one of these, is rounded to nearest, which is what
-// MuPDF's strtof gives for so few digits. With more digits MuPDF's strtof
-// rounds its own way, and is asked.
+// MuPDF's lexer gives for so few digits. With more digits it rounds through
+// its own strtof, which is asked.
 constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                   1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 constexpr std::uint64_t kExactDigits = std::uint64_t{1} << 24;
@@ -296,6 +299,10 @@ class Reader {
             out.integer = negative ? -value : value;
             return true;
         }
+        // A whole part with leading zeros, which MuPDF's lexer rounds its
+        // own way once it has many digits, is left to MuPDF.
+        const int whole = count - fraction;
+        if (whole > kMostWholeDigits || (whole > 1 && from[negative] == '0')) return false;
         out.kind = ContentItem::Kind::real;
         if (count <= 19 && digits < kExactDigits &&
             fraction < static_cast<int>(std::size(kPowersOfTen))) {

@@ -5,6 +5,7 @@
 
 extern "C" {
 #include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
 }
 
 #include <algorithm>
@@ -45,54 +46,92 @@ std::string digits_of(Lcg& rng, std::size_t count) {
     return out;
 }
 
+// MuPDF's lexer's reading of `text`: the number it reads as an operand.
+class MupdfLexer {
+  public:
+    MupdfLexer() : ctx_(fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT)) {
+        pdf_lexbuf_init(ctx_, &buf_, PDF_LEXBUF_SMALL);
+    }
+    ~MupdfLexer() {
+        pdf_lexbuf_fin(ctx_, &buf_);
+        fz_drop_context(ctx_);
+    }
+    float number(const std::string& text) {
+        fz_stream* stream =
+            fz_open_memory(ctx_, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        const pdf_token token = pdf_lex(ctx_, stream, &buf_);
+        fz_drop_stream(ctx_, stream);
+        if (token == PDF_TOK_REAL) return buf_.f;
+        if (token == PDF_TOK_INT) return static_cast<float>(buf_.i);
+        ADD_FAILURE() << text << " is not a number to MuPDF";
+        return 0;
+    }
+
+  private:
+    fz_context* ctx_;
+    pdf_lexbuf buf_;
+};
+
 TEST(ContentNumbers, ReadToTheFloatsMupdfReads) {
-    std::vector<std::string> reals = {"0.0",
-                                      "-0.0",
-                                      ".5",
-                                      "5.",
-                                      "-.5",
-                                      "0.1",
-                                      "3.4028235",
-                                      "1980.00",
-                                      "-273.15",
-                                      "16777216.5",
-                                      "0.3000000119209289",
-                                      "123456789.123456789",
-                                      "0.000000000000000000000001",
-                                      "2147483647.9999999",
-                                      "1.00000005960464477539",
-                                      "-99999999999999999.5",
-                                      "16777215.0",
-                                      "1677721.5",
-                                      "0.0000000016777215"};
+    std::vector<std::string> numbers = {"0",
+                                        "-0",
+                                        "007",
+                                        "9999999",
+                                        "-1234567",
+                                        "0.0",
+                                        "-0.0",
+                                        ".5",
+                                        "5.",
+                                        "-.5",
+                                        "0.1",
+                                        "3.4028235",
+                                        "1980.00",
+                                        "-273.15",
+                                        "16777216.5",
+                                        "16777215.0",
+                                        "1677721.5",
+                                        "0.0000000016777215",
+                                        "0.3000000119209289",
+                                        "123456789.123456789",
+                                        "0.000000000000000000000001",
+                                        "1.00000005960464477539",
+                                        "999999999.99"};
     Lcg rng;
     // Decimals of up to 7 digits, the common case, with points anywhere and
-    // leading and trailing zeros; then decimals of up to 22 digits.
-    for (int k = 0; k < 400000; ++k) {
+    // leading and trailing zeros; then longer ones, and integers.
+    for (int k = 0; k < 200000; ++k) {
         const std::size_t count = 1 + rng.below(7);
         std::string digits = std::string(rng.below(3), '0') + digits_of(rng, count) +
                              std::string(rng.chance(30) ? rng.below(4) : 0, '0');
         const std::size_t point = rng.below(std::min<std::size_t>(digits.size(), 10) + 1);
         digits.insert(digits.size() - point, ".");
-        reals.push_back((rng.chance(30) ? "-" : "") + digits);
+        numbers.push_back((rng.chance(30) ? "-" : "") + digits);
     }
     for (int k = 0; k < 100000; ++k) {
-        const std::string whole = digits_of(rng, rng.below(11));
-        const std::string fraction = digits_of(rng, (whole.empty() ? 1 : 0) + rng.below(12));
-        reals.push_back((rng.chance(30) ? "-" : "") + whole + "." + fraction);
+        std::string whole = digits_of(rng, rng.below(10));
+        if (rng.chance(90) && !whole.empty() && whole[0] == '0') whole[0] = '1';
+        const std::string fraction = digits_of(rng, (whole.empty() ? 1 : 0) + rng.below(14));
+        numbers.push_back((rng.chance(30) ? "-" : "") + whole + "." + fraction);
+        numbers.push_back((rng.chance(30) ? "-" : "") + digits_of(rng, 1 + rng.below(7)));
     }
-    for (const std::string& text : reals) {
-        const float ours = number_read(text), theirs = fz_atof(text.c_str());
+    MupdfLexer mupdf;
+    for (const std::string& text : numbers) {
+        // A whole part past 9 digits, which MuPDF may wrap, or with leading
+        // zeros, which it rounds its own way, is left to it.
+        const std::size_t point = text.find('.');
+        const std::size_t sign = text[0] == '-' ? 1 : 0;
+        const std::size_t whole = (point == std::string::npos ? text.size() : point) - sign;
+        if (point != std::string::npos && (whole > 9 || (whole > 1 && text[sign] == '0'))) {
+            EXPECT_FALSE(reads(text + " w")) << text;
+            continue;
+        }
+        const float ours = number_read(text), theirs = mupdf.number(text);
         ASSERT_EQ(std::bit_cast<std::uint32_t>(ours), std::bit_cast<std::uint32_t>(theirs))
             << text << ": " << ours << " against " << theirs;
     }
-    // Integers as integers, exact up to 7 digits; longer ones are left to
-    // MuPDF.
-    for (const char* text : {"0", "-0", "007", "9999999", "-1234567"})
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(number_read(text)),
-                  std::bit_cast<std::uint32_t>(static_cast<float>(std::stoi(text))))
-            << text;
-    EXPECT_FALSE(reads("16777217 w"));
+    // Integers past 7 digits are left to MuPDF too.
+    for (const char* text : {"16777217 w", "2147483648 w", "4444444444.5 w", "01.5 w", "-00.5 w"})
+        EXPECT_FALSE(reads(text)) << text;
 }
 
 TEST(ContentOperations, TakesThePlainForms) {
