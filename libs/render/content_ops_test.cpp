@@ -12,6 +12,7 @@ extern "C" {
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,16 @@ class MupdfLexer {
     ~MupdfLexer() {
         pdf_lexbuf_fin(ctx_, &buf_);
         fz_drop_context(ctx_);
+    }
+    // The bytes of the string token `text`, or none when MuPDF reads another
+    // token.
+    std::optional<std::string> string(const std::string& text) {
+        fz_stream* stream =
+            fz_open_memory(ctx_, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        const pdf_token token = pdf_lex(ctx_, stream, &buf_);
+        fz_drop_stream(ctx_, stream);
+        if (token != PDF_TOK_STRING) return std::nullopt;
+        return std::string(buf_.scratch, buf_.len);
     }
     float number(const std::string& text) {
         fz_stream* stream =
@@ -132,6 +143,55 @@ TEST(ContentNumbers, ReadToTheFloatsMupdfReads) {
     // Integers past 7 digits are left to MuPDF too.
     for (const char* text : {"16777217 w", "2147483648 w", "4444444444.5 w", "01.5 w", "-00.5 w"})
         EXPECT_FALSE(reads(text)) << text;
+}
+
+// Strings that our reader takes hold the bytes MuPDF's lexer reads from
+// them: nested parentheses, the usual escapes, octal escapes of one to three
+// digits, raw bytes of every value but line ends, and hex strings with white
+// space inside.
+TEST(ContentStrings, ReadToTheBytesMupdfReads) {
+    static const char* const kPieces[] = {"a",      "(",    ")",   "\\n",  "\\r", "\\t",  "\\b",
+                                          "\\f",    "\\(",  "\\)", "\\\\", "\\0", "\\07", "\\101",
+                                          "\\3778", "\\18", " ",   "%",    "\t"};
+    Lcg rng;
+    MupdfLexer mupdf;
+    int taken = 0;
+    for (int k = 0; k < 20000; ++k) {
+        std::string text;
+        if (rng.chance(25)) {
+            static const char kHex[] = "0123456789abcdefABCDEF";
+            text = "<";
+            for (std::size_t n = 2 * rng.below(6); n > 0; --n) {
+                text += kHex[rng.below(22)];
+                if (rng.chance(15)) text += rng.chance(50) ? " " : "\n";
+            }
+            text += ">";
+        } else {
+            int depth = 0;
+            text = "(";
+            for (std::size_t n = rng.below(8); n > 0; --n) {
+                std::string piece = rng.chance(20)
+                                        ? std::string(1, static_cast<char>(rng.below(256)))
+                                        : kPieces[rng.below(std::size(kPieces))];
+                if (piece == "(") ++depth;
+                if (piece == ")" && depth == 0) continue;
+                if (piece == ")") --depth;
+                text += piece;
+            }
+            text += std::string(static_cast<std::size_t>(depth), ')') + ")";
+        }
+        ContentOperations ops;
+        const std::string content = "BT " + text + " Tj ET";
+        if (!read_content_operations(
+                {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()}, ops))
+            continue;
+        ++taken;
+        ASSERT_EQ(ops.operations.size(), 3u);
+        const ContentOperation& shown = ops.operations[1];
+        const std::string ours(ops.bytes_at(shown.string_offset), shown.string_size);
+        ASSERT_EQ(std::optional<std::string>(ours), mupdf.string(text)) << text;
+    }
+    EXPECT_GT(taken, 10000);
 }
 
 TEST(ContentOperations, TakesThePlainForms) {
