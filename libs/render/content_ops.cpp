@@ -108,6 +108,7 @@ constexpr FormText kForms[] = {
     {"rg", Op::rg, "nnn"},
     {"K", Op::K, "nnnn"},
     {"k", Op::k, "nnnn"},
+    {"sh", Op::sh, "/", Place::outside_text},
     {"Do", Op::Do, "/", Place::outside_text},
     {"BMC", Op::BMC, "/"},
     {"BDC", Op::BDC, "/d"},
@@ -246,8 +247,9 @@ class Reader {
             }
             if (!read) return false;
         }
-        // Operands without an operator, or saves and text objects left open.
-        return shape_.count == 0 && depth_ == 0 && !in_text_;
+        // Operands without an operator, or a text object left open.
+        out.open_saves = static_cast<std::uint32_t>(depth_);
+        return shape_.count == 0 && !in_text_;
     }
 
   private:

@@ -5,7 +5,8 @@
 // own strtof: on pages of many small text pieces that is most of capture.
 // This reader takes only the plain forms whose meaning to MuPDF's
 // interpreter is beyond doubt (the operators and operand shapes below, in
-// balanced q/Q and BT/ET, escapes of the usual kinds); for anything else it
+// q/Q never restoring more than was saved, BT/ET balanced, escapes of the
+// usual kinds); for anything else it
 // declines the whole content, which then goes to MuPDF's interpreter as it
 // stands. Used by content_replay.cpp alone.
 #include <cstddef>
@@ -81,7 +82,8 @@ enum class ContentOperator : std::uint8_t {
     rg,
     K,
     k,
-    // XObjects
+    // shadings and XObjects
+    sh,
     Do,
     // marked content
     BMC,
@@ -113,6 +115,8 @@ struct ContentOperation {
 
 struct ContentOperations {
     std::vector<ContentOperation> operations;
+    // Saves left open at the end, which the interpreter restores.
+    std::uint32_t open_saves = 0;
     std::vector<float> numbers;
     std::vector<ContentItem> items;
     // Names, each followed by a NUL for MuPDF's calls, and decoded strings;

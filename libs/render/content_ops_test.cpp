@@ -210,7 +210,8 @@ TEST(ContentOperations, TakesThePlainForms) {
         "/P << /MCID 3 /ActualText (x) /Lang /en /B true /R -1.5 >> BDC EMC",
         "/Artifact BMC EMC",
         "/CS0 cs 0.5 0.2 0.1 sc /DeviceGray CS 0 SC 0 0 0 1 k 1 g 1 0 0 RG",
-        "[3 1] 0 d 2 w 1 J 2 j 10 M /Perceptual ri 1 i /GS1 gs /Im1 Do",
+        "[3 1] 0 d 2 w 1 J 2 j 10 M /Perceptual ri 1 i /GS1 gs /Im1 Do /Sh1 sh",
+        "q q 1 0 0 1 5 5 cm Q",
         "0 0 m 1 1 l 1 2 3 4 5 6 c 1 2 3 4 v 1 2 3 4 y h S s f F f* B B* b b* n",
         "BT 1 Tc 2 Tw 90 Tz 12 TL 7 Tr 1 Ts 1 2 Td 3 4 TD ET",
     };
@@ -230,8 +231,8 @@ TEST(ContentOperations, LeavesTheRestToMupdf) {
     };
     const Case cases[] = {
         {"an XObject in a text object", "BT /Im1 Do ET"},
+        {"a shading in a text object", "BT /Sh1 sh ET"},
         {"an inline image", "BI /W 1 /H 1 /BPC 8 /CS /G ID x EI"},
-        {"a shading", "/Sh1 sh"},
         {"a pattern colour", "/P1 scn"},
         {"marked points", "/P MP"},
         {"compatibility sections", "BX EX"},
@@ -239,7 +240,6 @@ TEST(ContentOperations, LeavesTheRestToMupdf) {
         {"an unknown operator", "1 2 foo"},
         {"a keyword of four bytes", "abcd"},
         {"a restore without a save", "Q"},
-        {"a save left open", "q"},
         {"a text object left open", "BT"},
         {"nested text objects", "BT BT ET ET"},
         {"text shown outside a text object", "(a) Tj"},

@@ -42,6 +42,8 @@ struct ReplayHeld {
     std::size_t form_count = 0;
     std::array<Named<fz_image>, kMostNamed> images{};
     std::size_t image_count = 0;
+    std::array<Named<fz_shade>, kMostNamed> shades{};
+    std::size_t shade_count = 0;
     pdf_obj* resources = nullptr;  // the content's, borrowed
     pdf_obj* operand = nullptr;
 
@@ -57,6 +59,7 @@ struct ReplayHeld {
     pdf_obj* state(const char* name) const { return find(states, state_count, name); }
     pdf_obj* form(const char* name) const { return find(forms, form_count, name); }
     fz_image* image(const char* name) const { return find(images, image_count, name); }
+    fz_shade* shade(const char* name) const { return find(shades, shade_count, name); }
 
     void release(fz_context* ctx) {
         for (std::size_t k = 0; k < font_count; ++k) pdf_drop_font(ctx, fonts[k].value);
@@ -64,7 +67,8 @@ struct ReplayHeld {
         for (std::size_t k = 0; k < state_count; ++k) pdf_drop_obj(ctx, states[k].value);
         for (std::size_t k = 0; k < form_count; ++k) pdf_drop_obj(ctx, forms[k].value);
         for (std::size_t k = 0; k < image_count; ++k) fz_drop_image(ctx, images[k].value);
-        font_count = space_count = state_count = form_count = image_count = 0;
+        for (std::size_t k = 0; k < shade_count; ++k) fz_drop_shade(ctx, shades[k].value);
+        font_count = space_count = state_count = form_count = image_count = shade_count = 0;
         pdf_drop_obj(ctx, operand);
         operand = nullptr;
     }
@@ -275,8 +279,20 @@ void hold_xobject(fz_context* ctx, pdf_document* doc, pdf_obj* resources, const 
     }
 }
 
-// Loads every font, colour space, graphics state, form and image the
-// content names, before anything runs: one that cannot be found or loaded,
+// Loads the shading named in the resources' Shading dictionary.
+void hold_shade(fz_context* ctx, pdf_document* doc, pdf_obj* resources, const char* name,
+                ReplayHeld& held) {
+    if (held.shade(name)) return;
+    if (held.shade_count == kMostNamed) fz_throw(ctx, FZ_ERROR_GENERIC, "too many shadings");
+    pdf_obj* shades = pdf_dict_get(ctx, resources, PDF_NAME(Shading));
+    pdf_obj* shade = shades ? pdf_dict_gets(ctx, shades, name) : nullptr;
+    if (!shade) fz_throw(ctx, FZ_ERROR_GENERIC, "shading resource not found");
+    held.shades[held.shade_count] = {name, pdf_load_shading(ctx, doc, shade)};
+    ++held.shade_count;
+}
+
+// Loads every font, colour space, graphics state, shading, form and image
+// the content names, before anything runs: one that cannot be found or loaded,
 // or is not plain,
 // leaves the content to MuPDF's interpreter, which has its own ways with
 // them.
@@ -288,6 +304,7 @@ void hold_resources(fz_context* ctx, pdf_document* doc, pdf_obj* resources,
             hold_space(ctx, resources, ops.bytes_at(o.name_offset), held);
         if (o.op == Op::gs) hold_state(ctx, resources, ops.bytes_at(o.name_offset), held);
         if (o.op == Op::Do) hold_xobject(ctx, doc, resources, ops.bytes_at(o.name_offset), held);
+        if (o.op == Op::sh) hold_shade(ctx, doc, resources, ops.bytes_at(o.name_offset), held);
     }
 }
 
@@ -490,6 +507,9 @@ void run_operations(fz_context* ctx, pdf_processor* p, pdf_document* doc,
                 drop_operand(ctx, held);
                 break;
             }
+            case Op::sh:
+                call(ctx, p, p->op_sh, name, held.shade(name));
+                break;
             case Op::Do:
                 if (pdf_obj* form = held.form(name))
                     call(ctx, p, p->op_Do_form, name, form, held.resources);
@@ -501,6 +521,8 @@ void run_operations(fz_context* ctx, pdf_processor* p, pdf_document* doc,
                 break;
         }
     }
+    // The saves left open are restored, as the interpreter restores them.
+    for (std::uint32_t k = 0; k < ops.open_saves; ++k) call(ctx, p, p->op_Q);
     call(ctx, p, p->op_END);
 }
 

@@ -73,7 +73,10 @@ TEST(ContentReplay, EndsAsTheContentAndTheProcessorHaveIt) {
     };
     const Case cases[] = {
         {"run whole", "BT /F1 9 Tf 1 1 Td (a) Tj (b) Tj ET", ReplayOutcome::ran, 2},
-        {"beyond the reader", "BT /F1 9 Tf 1 1 Td (a) Tj ET /Sh0 sh", ReplayOutcome::declined, 0},
+        {"beyond the reader", "BT /F1 9 Tf 1 1 Td (a) Tj ET BX EX", ReplayOutcome::declined, 0},
+        {"a shading, and a save left open", "q /Sh0 sh BT /F1 9 Tf 1 1 Td (a) Tj ET",
+         ReplayOutcome::ran, 1},
+        {"a shading the resources lack", "/Sh7 sh", ReplayOutcome::declined, 0},
         {"a graphics state with a dash", "/GS2 gs BT /F1 9 Tf 1 1 Td (a) Tj ET",
          ReplayOutcome::declined, 0},
         {"a graphics state the resources lack", "/GS9 gs BT /F1 9 Tf 1 1 Td (a) Tj ET",

@@ -131,8 +131,7 @@ bool in_knockout_group(const fz_device* d) {
 }
 
 template <typename Draw>
-void draw_in_pieces(fz_context* ctx, fz_device* d, const fz_text* text, fz_matrix ctm,
-                    Draw draw) {
+void draw_in_pieces(fz_context* ctx, fz_device* d, const fz_text* text, fz_matrix ctm, Draw draw) {
     if (in_knockout_group(d) || !costs_more_than_a_piece(text, ctm)) {
         draw(forward_to(d), text);
         return;

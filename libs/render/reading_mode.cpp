@@ -1,10 +1,11 @@
 #include "render/reading_mode.hpp"
-#include "base/hex.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "base/hex.hpp"
 
 namespace ts::render {
 
@@ -22,7 +23,6 @@ constexpr NamedMode kNamedModes[] = {
     {"yellow-on-black", {0xFF, 0xFF, 0x00}, {0x00, 0x00, 0x00}},
     {"green-on-black", {0x00, 0xFF, 0x00}, {0x00, 0x00, 0x00}},
 };
-
 
 std::uint8_t mix_channel(std::uint8_t background, std::uint8_t text, float luminance) {
     const float v =

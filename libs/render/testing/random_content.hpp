@@ -152,7 +152,7 @@ inline std::string graphics_operator(Lcg& rng) {
     const auto n = [&](double lo, double hi) { return some_number(rng, lo, hi) + " "; };
     const auto point = [&] { return n(0, 400) + n(0, 300); };
     static const char* const kPaints[] = {"S", "s", "f", "F", "f*", "B", "B*", "b", "b*", "n"};
-    switch (rng.below(12)) {
+    switch (rng.below(13)) {
         case 8:
             return point() + "m " + point() + point() + point() + "c " + point() + point() + "v " +
                    point() + point() + "y h " + kPaints[rng.below(std::size(kPaints))];
@@ -163,6 +163,11 @@ inline std::string graphics_operator(Lcg& rng) {
             return rng.chance(50)
                        ? "/CS0 CS " + n(0, 1) + n(0, 1) + n(0, 1) + "SC"
                        : "/DeviceCMYK cs " + n(0, 1) + n(0, 1) + n(0, 1) + n(0, 1) + "scn";
+        case 11:
+            return "q " + n(20, 120) + "0 0 " + n(20, 90) + point() + "cm " +
+                   (rng.chance(50) ? "/Im0 Do Q" : "/Fm0 Do Q");
+        case 12:
+            return "q " + point() + n(20, 200) + n(20, 150) + "re W n /Sh0 sh Q";
         case 0:
             return n(-2, 2) + n(-2, 2) + n(-2, 2) + n(-2, 2) + n(-100, 100) + n(-100, 100) + "cm";
         case 1:
@@ -192,7 +197,8 @@ inline std::string random_content(Lcg& rng, bool foreign) {
     int open_saves = 0, open_marks = 0;
     const std::size_t foreign_at = foreign ? rng.below(6) : 99;
     for (std::size_t part = 0; part < 6; ++part) {
-        static const char* const kForeign[] = {"/GS2 gs\n", "BX /X 1 foo EX\n", "/Sh0 sh\n",
+        static const char* const kForeign[] = {"/GS2 gs\n", "BX /X 1 foo EX\n",
+                                               "/OC << >> BDC 0 0 5 5 re f EMC\n",
                                                "q 50 0 0 50 10 10 cm /Im9 Do Q\n"};
         if (part == foreign_at) out += kForeign[rng.below(std::size(kForeign))];
         switch (rng.below(6)) {
@@ -227,7 +233,9 @@ inline std::string random_content(Lcg& rng, bool foreign) {
         out += "ET\n";
     }
     for (; open_marks > 0; --open_marks) out += "EMC\n";
-    for (; open_saves > 0; --open_saves) out += "Q\n";
+    // Now and then saves are left open, for the interpreter to restore.
+    if (rng.chance(70))
+        for (; open_saves > 0; --open_saves) out += "Q\n";
     return out;
 }
 
