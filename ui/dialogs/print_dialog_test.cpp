@@ -15,6 +15,7 @@
 #include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/canvas/page_requests.hpp"
 #include "ui/print_ui/print_settings.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/modal_windows.hpp"
@@ -149,14 +150,25 @@ TEST(PrintDialogWindow, ThePreviewDrawsPicturesMadeAtItsOwnScale) {
     EXPECT_EQ(pictures.pages.size(), 1u);
 }
 
+// The pictures drawn in colour leave the preview when it turns grayscale.
+// A grayscale picture may be back by the end of the same frame (the frame
+// takes the renders that ended while it ran), so the colour picture is
+// marked by a width no picture of the page has, and held at the wanted
+// scale, so that nothing would ask for it again.
 TEST(PrintDialogWindow, GrayscaleDropsThePreviewPictures) {
     PrintDialogFrames d(1);
-    DocumentTab& tab = d.app.documents.tabs[0];
-    tab.caches.print_images.pages[0] = PageImage{};
+    PrintPictures& pictures = d.app.documents.tabs[0].caches.print_images;
+    ASSERT_FALSE(pictures.wanted.empty());
+    PageImage& colour = pictures.pages[0];  // arrived, or as though it had
+    colour.scale_key = scale_key(pictures.wanted.front().scale);
+    colour.width = 1;
+    colour.stale = false;
     d.app.print_dialog.grayscale = true;
     d.frame();
-    EXPECT_TRUE(tab.caches.print_images.pages.empty());
-    EXPECT_EQ(tab.caches.print_images.render_choice, 1);
+    EXPECT_EQ(pictures.render_choice, 1);
+    const auto held = pictures.pages.find(0);
+    EXPECT_TRUE(held == pictures.pages.end() || held->second.width != 1)
+        << "the colour picture stays";
 }
 
 TEST(PrintDialogWindow, WithoutItsDocumentTheDialogCloses) {
