@@ -528,7 +528,7 @@ void run_operations(fz_context* ctx, pdf_processor* p, pdf_document* doc,
 
 // Storage kept for the next read on this thread, unless a page left it
 // larger than this.
-constexpr std::size_t kMostKeptBytes = std::size_t{16} << 20;
+constexpr std::size_t kMostKeptBytes = std::size_t{4} << 20;
 
 thread_local ContentOperations kept_operations;
 
