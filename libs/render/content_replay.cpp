@@ -18,14 +18,15 @@ using Op = ContentOperator;
 // as a stream instead of holding it whole.
 constexpr std::size_t kMostContentBytes = std::size_t{64} << 20;
 
-// Fonts and colour spaces named by more than this many names, and pages
-// whose content names more, are left to MuPDF's interpreter.
+// A content naming more resources of one kind than this is left to MuPDF's
+// interpreter.
 constexpr std::size_t kMostNamed = 32;
 
-// What the replay holds of MuPDF's, released however it ends: the fonts and
-// colour spaces the content names, each loaded once before anything runs
-// (the resources do not change within one content), and the array or
-// dictionary operand of the operator under way.
+// What the replay holds of MuPDF's, released however it ends: the fonts,
+// colour spaces, graphics states, shadings, forms and images the content
+// names, each loaded once before anything runs (the resources do not change
+// within one content), and the array or dictionary operand of the operator
+// under way.
 struct ReplayHeld {
     template <typename T>
     struct Named {
