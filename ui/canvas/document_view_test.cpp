@@ -112,17 +112,20 @@ TEST(DocumentView, APageRenderedBeforeAFrameIsDrawnByThatFrame) {
                                  });
     const ImTextureID first = tab.caches.page_images.at(0).texture;
     tab.caches.page_images.at(0).stale = true;
+    // Results are counted from before the request: the render may be stored
+    // as soon as the gate opens, before the loop below first looks.
+    int seen = stored->load();
     frames.frame();  // asks for the page again
     gate->release();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (tab.caches.page_images.at(0).texture == first) {
         // No frame runs until a result is stored, so the next frame begins
         // with it waiting in the pool.
-        const int seen = stored->load();
         while (stored->load() == seen) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no render was stored";
             std::this_thread::yield();
         }
+        seen = stored->load();
         frames.frame();
     }
     EXPECT_TRUE(last_frame_draws(tab.caches.page_images.at(0).texture))
