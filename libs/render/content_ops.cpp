@@ -569,7 +569,6 @@ class Reader {
             .number_count = static_cast<std::uint8_t>(out_->numbers.size() - first_number_),
             .first_number = first_number_,
             .name_offset = pending_name_.offset,
-            .name_size = pending_name_.size,
             .string_offset = pending_string_.offset,
             .string_size = pending_string_.size,
             .first_item = pending_items_.offset,

@@ -108,7 +108,7 @@ struct ContentOperation {
     ContentOperator op = ContentOperator::n;
     std::uint8_t number_count = 0;
     std::uint32_t first_number = 0;
-    std::uint32_t name_offset = 0, name_size = 0;
+    std::uint32_t name_offset = 0;  // a NUL ends the name
     std::uint32_t string_offset = 0, string_size = 0;
     std::uint32_t first_item = 0, item_count = 0;
 };

@@ -1,7 +1,5 @@
 #include "render/mupdf_engine.hpp"
 
-#include "render/content_replay.hpp"
-
 extern "C" {
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>

@@ -490,11 +490,13 @@ void hook_marked_content(fz_context*, pdf_processor* proc) {
 
 namespace {
 
-// Runs the page into `dev`. Our reader takes the page content first unless
-// `mupdf_reads` asks for MuPDF's; false when ours declined or failed
+// Runs the page into `dev`. Our reader takes the page content unless
+// `mupdf_reads` asks for MuPDF's or ours declines it, when MuPDF's
+// interpreter runs it on the same processor; false when ours failed
 // part-way, with `dev` then holding part of the page.
 bool run_page_text(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device* dev,
                    const TextCaptureSettings* s, fz_cookie* cookie, bool mupdf_reads) {
+    using render::mupdf::ReplayOutcome;
     pdf_processor* proc =
         pdf_new_run_processor(ctx, dev, s->page_ctm, "View", nullptr, nullptr, cookie);
     bool ran = true;
@@ -503,11 +505,14 @@ bool run_page_text(fz_context* ctx, pdf_document* doc, pdf_page* page, fz_device
         hook_marked_content(ctx, proc);
         pdf_obj* resources = pdf_page_resources(ctx, page);
         pdf_obj* contents = pdf_page_contents(ctx, page);
-        if (mupdf_reads)
+        const ReplayOutcome outcome =
+            mupdf_reads
+                ? ReplayOutcome::declined
+                : render::mupdf::replay_page_content(ctx, proc, doc, resources, contents, cookie);
+        // Declined, nothing has run.
+        if (outcome == ReplayOutcome::declined)
             pdf_process_contents(ctx, proc, doc, resources, contents, cookie);
-        else
-            ran = render::mupdf::replay_page_content(ctx, proc, doc, resources, contents, cookie) ==
-                  render::mupdf::ReplayOutcome::ran;
+        ran = outcome != ReplayOutcome::failed;
         if (ran) pdf_close_processor(ctx, proc);
     }
     fz_always(ctx) { pdf_drop_processor(ctx, proc); }
@@ -556,8 +561,8 @@ bool capture_page_text(fz_context* ctx, pdf_document* doc, const TextCaptureSett
         dev = new_sink_device(ctx, device);
         fz_cookie cookie{};
         if (!run_page_text(ctx, doc, page, dev, settings, &cookie, settings->mupdf_reads_content)) {
-            // Our reader declined the content or failed part-way: MuPDF's
-            // interpreter runs the page afresh, as though ours had not tried.
+            // Our reader failed part-way: MuPDF's interpreter runs the page
+            // afresh, as though ours had not tried.
             fz_drop_device(ctx, dev);
             dev = nullptr;
             device->restart();
