@@ -51,7 +51,9 @@ std::vector<ScannedHeader> scan_headers(FileSpan file) {
             continue;
         }
         auto number = parse_unsigned_decimal(match->number, 4294967295u);
-        if (number) {
+        // Object 0 heads the free list and is never an object; an edit
+        // written into one found here would break the saved file's table.
+        if (number && *number != 0) {
             auto generation = parse_unsigned_decimal(match->generation, 65535).value_or(0);
             headers.push_back(
                 {static_cast<std::uint32_t>(*number), static_cast<std::uint16_t>(generation), p});
@@ -129,7 +131,7 @@ std::vector<XrefMap::Item> add_compressed_objects(const Document& document,
         const auto& entries = (*index)->entries;
         for (std::size_t k = 0; k < entries.size(); ++k) {
             std::uint32_t number = entries[k].first;
-            if (!present.insert(number).second) continue;
+            if (number == 0 || !present.insert(number).second) continue;
             items.push_back(XrefMap::Item::of(
                 number, XrefEntry::compressed(stream, static_cast<std::uint32_t>(k))));
         }

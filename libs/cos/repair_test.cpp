@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "cos/open.hpp"
+#include "cos/page_tree.hpp"
 #include "cos/testing/pdf_builder.hpp"
 
 namespace ts::cos {
@@ -55,7 +56,8 @@ TEST(Repair, WhichHeadersTheScanAccepts) {
         "4 0obj (no space before obj) endobj\n"
         "5 70000 obj (generation too large) endobj\n"
         "4294967296 0 obj (number too large) endobj\n"
-        "6 0 % comment\nobj (comment) endobj\n";
+        "6 0 % comment\nobj (comment) endobj\n"
+        "0 0 obj (object 0 heads the free list) endobj\n";
     auto document = open_text(file);
     ASSERT_TRUE(document) << document.error().message();
     EXPECT_EQ(document->warnings->back(), rebuilt(4));
@@ -64,27 +66,48 @@ TEST(Repair, WhichHeadersTheScanAccepts) {
     EXPECT_FALSE(document_xref_entry(*document, 4));
     EXPECT_EQ(document_xref_entry(*document, 5), XrefEntry::in_use(file.find("5 70000"), 0));
     EXPECT_TRUE(document_xref_entry(*document, 6));
+    EXPECT_FALSE(document_xref_entry(*document, 0));
     EXPECT_EQ(document->trailer.entries.size(), 1u);  // a new trailer with /Root only
     EXPECT_EQ(dict_get_ref(document->trailer, "Root"), (Reference{1, 0}));
+}
+
+// A page tree naming object 0 names nothing: the page is not listed, so no
+// edit of it can write an object 0 into the saved file.
+TEST(Repair, APageListedAsObjectZeroIsNoPage) {
+    const std::string file =
+        "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R 0 0 R] /Count 2 >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R >> endobj\n"
+        "0 0 obj << /Type /Page /Parent 2 0 R >> endobj\n"
+        "trailer << /Root 1 0 R >>\n";
+    auto document = open_text(file);
+    ASSERT_TRUE(document) << document.error().message();
+    const std::vector<PageEntry> pages = collect_pages(*document);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].number, 3u);
+    EXPECT_TRUE(get_object(*document, 0)->is_null());
 }
 
 TEST(Repair, ObjectStreamsAddCompressedEntriesButHeadersWin) {
     PdfBuilder pdf;
     pdf.object(9, "(header wins)");
     const std::string objects[] = {"<< /Type /Catalog /Pages 2 0 R >>",
-                                   "<< /Type /Pages /Kids [] /Count 0 >>", "(from the stream)"};
+                                   "<< /Type /Pages /Kids [] /Count 0 >>", "(from the stream)",
+                                   "(listed as object 0)"};
+    const std::uint32_t numbers[] = {1, 2, 9, 0};
     std::string head, body;
-    for (std::uint32_t i = 0; i < 3; ++i) {
-        head += fmt::format("{} {} ", i < 2 ? i + 1 : 9, body.size());
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        head += fmt::format("{} {} ", numbers[i], body.size());
         body += objects[i] + " ";
     }
-    pdf.stream(10, fmt::format("/Type /ObjStm /N 3 /First {}", head.size()), head + body);
+    pdf.stream(10, fmt::format("/Type /ObjStm /N 4 /First {}", head.size()), head + body);
     auto document = open_text(pdf.str());
     ASSERT_TRUE(document) << document.error().message();
     EXPECT_EQ(document->warnings->back(), rebuilt(4));
     EXPECT_EQ(document_xref_entry(*document, 1), XrefEntry::compressed(10, 0));
     EXPECT_EQ(document_xref_entry(*document, 2), XrefEntry::compressed(10, 1));
     EXPECT_EQ(get_object(*document, 9)->as_string()->bytes, "header wins");
+    EXPECT_FALSE(document_xref_entry(*document, 0));
     // No trailer: the lowest catalog (generation 0, from an object stream).
     EXPECT_EQ(dict_get_ref(document->trailer, "Root"), (Reference{1, 0}));
 }
