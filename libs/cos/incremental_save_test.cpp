@@ -7,6 +7,7 @@
 
 #include "cos/full_save.hpp"
 #include "cos/open.hpp"
+#include "cos/page_tree.hpp"
 #include "cos/parser.hpp"
 #include "cos/protection.hpp"
 #include "cos/snapshot.hpp"
@@ -181,6 +182,35 @@ TEST(IncrementalSave, OffsetsCountFromTheHeaderWhenTheFileDoes) {
     Document reloaded = open_pdf(bytes);
     EXPECT_TRUE(dict_contains(*get_object(reloaded, 3)->as_dict(), "Touched"));
     EXPECT_QPDF_ACCEPTS(bytes);
+}
+
+// A damaged row (its generation no number) is read alike by the reader of
+// a whole table, which took this file (its trailer has no /Size), and by the
+// reader of sections in place, which takes the update's chain: the update
+// opens again without repair.
+TEST(IncrementalSave, AnUpdateReadsTheOldRowsAsTheFileWasRead) {
+    PdfBuilder pdf;
+    testing::write_page_tree(pdf, 1);
+    const std::uint64_t at = pdf.size();
+    pdf.raw("xref\n0 5\n");
+    for (const auto& [number, entry] : pdf.all_objects()) {
+        pdf.raw(number == 2 ? fmt::format("{:010} \xff\xff\xff`0 n\r\n", entry.offset)
+                            : PdfBuilder::table_line(entry));
+    }
+    pdf.raw("trailer\n<< /Root 1 0 R >>\n");
+    pdf.startxref(at);
+    const Bytes file = *pdf.bytes();
+    Document document = open_pdf(file);
+    ASSERT_FALSE(document.repaired_on_load);
+    ASSERT_EQ(collect_pages(document).size(), 1u);
+    touch(document, 3);
+    const Bytes bytes = updated(document);
+    const Document reloaded = open_pdf(bytes);
+    EXPECT_FALSE(reloaded.repaired_on_load)
+        << (reloaded.warnings ? reloaded.warnings->front() : std::string());
+    EXPECT_EQ(reloaded.xref_sections->size(), 2u);
+    EXPECT_EQ(document_xref_entry(reloaded, 2), XrefEntry::in_use(pdf.offset_of(2), 0));
+    EXPECT_EQ(collect_pages(reloaded).size(), 1u);
 }
 
 TEST(IncrementalSave, FallsBackToAFullSave) {

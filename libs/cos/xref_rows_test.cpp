@@ -82,9 +82,9 @@ std::string update_that_changes_rows() {
     });
 }
 
-// The newer section's row for object 3 names no object (its generation is
-// no number), so the older section's entry stays in force.
-std::string update_whose_row_names_nothing() {
+// The newer section's row for object 3 has a generation that is no number:
+// it moves object 3 all the same, with generation 0.
+std::string update_whose_row_generation_is_no_number() {
     return file_with([](PdfBuilder& pdf) {
         const std::uint64_t first = pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R");
         pdf.startxref(first);
@@ -150,7 +150,8 @@ std::vector<Case> cases() {
         {"lone table with gaps", lone_table_with_gaps(), true, true},
         {"lone stream of every kind", lone_stream_of_every_kind(), true, true},
         {"update that changes rows", update_that_changes_rows(), true, true},
-        {"update whose row names nothing", update_whose_row_names_nothing(), true, true},
+        {"update whose row's generation is no number", update_whose_row_generation_is_no_number(),
+         true, true},
         {"hybrid", hybrid(), false, true},
         {"hybrid adding a number", hybrid_adding_a_number(), true, true},
         {"map form", map_form(), false, true},
@@ -225,11 +226,9 @@ TEST(XrefRows, TheCasesHoldWhatTheyAreAbout) {
     EXPECT_EQ(updated.object_numbers(update.index, *update.bytes),
               (std::vector<std::uint32_t>{1, 2, 3, 6}));
 
-    const std::string unnamed_file = update_whose_row_names_nothing();
-    const ReadIndex unnamed = read_index(unnamed_file);
-    XrefRows older_in_force(unnamed.index, *unnamed.bytes, unnamed.rows_as_read);
-    EXPECT_EQ(older_in_force.entry(unnamed.index, *unnamed.bytes, 3),
-              XrefEntry::in_use(unnamed_file.find("\n3 0 obj") + 1, 0));
+    const ReadIndex unnumbered = read_index(update_whose_row_generation_is_no_number());
+    XrefRows placed(unnumbered.index, *unnumbered.bytes, unnumbered.rows_as_read);
+    EXPECT_EQ(placed.entry(unnumbered.index, *unnumbered.bytes, 3), XrefEntry::in_use(123, 0));
 
     const ReadIndex mixed = read_index(hybrid());
     XrefRows hybrid_rows;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "base/utf8.hpp"
 
 namespace ts::cos {
 
@@ -95,7 +94,8 @@ std::optional<XrefEntry> table_entry_at(FileSpan file, std::uint64_t position) {
     Lexer lexer{file, static_cast<std::size_t>(position)};
     TableEntryTokens tokens = read_table_entry_tokens(lexer);
     if (tokens.type.size() != 1) return std::nullopt;
-    if (!base::is_valid_utf8(tokens.generation)) return std::nullopt;
+    // A generation that is no number counts as 0, as the table's walk and
+    // MuPDF read it: a row must name the same object whichever reads it.
     auto generation = static_cast<std::uint16_t>(std::min<std::uint64_t>(
         parse_unsigned_decimal(tokens.generation, 4294967295u).value_or(0), 65535));
     if (tokens.type == "f") return XrefEntry::free(generation);

@@ -484,7 +484,7 @@ TEST(Xref, LazyTableRowsReadAlikeHoweverTheyAreSpelled) {
         {"0000000123 00000\tn\r\n", XrefEntry::in_use(123, 0)},
         {"0 4294967296 f     \n", XrefEntry::free(0)},
         {"0000000123 0000: n\r\n", XrefEntry::in_use(123, 0)},
-        {"0000000123 0000\xFF n\r\n", std::nullopt},
+        {"0000000123 0000\xFF n\r\n", XrefEntry::in_use(123, 0)},
     };
     for (const Case& c : cases) {
         PdfBuilder pdf;
