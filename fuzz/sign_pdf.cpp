@@ -42,16 +42,21 @@ const sign::DigitalId& fixed_identity() {
 }
 
 // The DER signature between the /Contents brackets the byte range names.
+// The range is the one that covers the whole signed file: the input's own
+// text, which the update may copy after it, can hold "/ByteRange [" too.
 sign::ByteBuffer written_cms(const cos::Bytes& bytes) {
     const std::string text(bytes.begin(), bytes.end());
-    const std::size_t at = text.rfind("/ByteRange [");
-    if (at == std::string::npos) std::abort();
     std::size_t range[4] = {};
-    if (std::sscanf(text.c_str() + at, "/ByteRange [%zu %zu %zu %zu", &range[0], &range[1],
-                    &range[2], &range[3]) != 4 ||
-        range[2] > text.size() || range[1] + 2 > range[2]) {
-        std::abort();
-    }
+    const auto covers_the_file = [&](std::size_t at) {
+        return std::sscanf(text.c_str() + at, "/ByteRange [%zu %zu %zu %zu", &range[0],
+                           &range[1], &range[2], &range[3]) == 4 &&
+               range[0] == 0 && range[1] + 2 <= range[2] && range[2] <= text.size() &&
+               range[3] == text.size() - range[2];
+    };
+    std::size_t at = text.rfind("/ByteRange [");
+    while (at != std::string::npos && !covers_the_file(at))
+        at = at == 0 ? std::string::npos : text.rfind("/ByteRange [", at - 1);
+    if (at == std::string::npos) std::abort();
     sign::ByteBuffer cms;
     for (std::size_t i = range[1] + 1; i + 2 < range[2]; i += 2) {
         cms.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-
 namespace ts::cos {
 
 std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view token, std::uint64_t max) {
