@@ -5,6 +5,7 @@
 #include "content/content_parser.hpp"
 #include "content/content_writer.hpp"
 #include "content/joined_content.hpp"
+#include "cos/writer.hpp"
 #include "redact/hidden_sections.hpp"
 #include "redact/interpreter.hpp"
 #include "redact/resource_dictionaries.hpp"
@@ -17,6 +18,40 @@ using detail::Interpreter;
 
 // Setting up a form's pass costs about as much as this many operations.
 constexpr std::uint64_t kFormCallCost = 100;
+
+// Whether `value` holds a real that the writer writes as another value.
+bool written_otherwise(const cos::Object& value) {
+    if (const double* real = value.as_real()) {
+        const cos::Object written = cos::real_as_written(*real);
+        return !written.as_real() || *written.as_real() != *real;
+    }
+    if (const cos::Array* array = value.as_array())
+        return std::ranges::any_of(*array, written_otherwise);
+    if (const cos::Dictionary* dict = value.as_dict())
+        return std::ranges::any_of(
+            dict->entries, [](const cos::DictEntry& e) { return written_otherwise(e.value); });
+    return false;
+}
+
+void read_as_written(cos::Object& value) {
+    if (!written_otherwise(value)) return;
+    if (const double* real = value.as_real()) {
+        value = cos::real_as_written(*real);
+    } else if (cos::Array* array = value.as_array()) {
+        for (cos::Object& item : *array) read_as_written(item);
+    } else if (cos::Dictionary* dict = value.as_dict()) {
+        for (cos::DictEntry& entry : dict->entries) read_as_written(entry.value);
+    }
+}
+
+// Every real is interpreted as a rewritten stream will hold it: one that no
+// reader takes (not finite, past a float's range, below its least) would
+// otherwise place text or paths here where the written page does not, and
+// the count over the written page would find what this pass let stay.
+void read_operands_as_written(std::vector<Operation>& operations) {
+    for (Operation& op : operations)
+        for (cos::Object& operand : op.operands) read_as_written(operand);
+}
 
 // Each operation goes whole into the last stream it touches; streams it
 // spans are all written anew.
@@ -120,6 +155,7 @@ RedactedContent redact_content_stream(cos::Document& document, RedactionContext&
         return result;
     }
     const std::vector<content::StreamFlags> flags = content::content_stream_flags(joined, parsed);
+    read_operands_as_written(parsed.operations);
 
     Interpreter in{
         .document = document,

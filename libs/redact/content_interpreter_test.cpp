@@ -92,6 +92,22 @@ TEST(ContentInterpreter, StateOperandsThatAreNotNumbers) {
     EXPECT_EQ(leading.report.glyphs_removed, 1u);
 }
 
+// Reals are read as the rewrite writes them: one no reader takes (a size
+// past every float here) is written as 0, so the glyphs it sets at the
+// mark are taken there, and the written content counts clean.
+TEST(ContentInterpreter, RealsAreReadAsTheyAreWritten) {
+    for (const std::string size : {"1.0e999", "1.0e-999", "9.9e300"}) {
+        SCOPED_TRACE(size);
+        // The square under the mark makes the stream be written anew.
+        const auto run = run_interpreter(
+            {"BT /F1 " + size + " Tf 45 5 Td (AB) Tj ET 40 0 10 10 re f"}, {.marks = {kMarkRect}});
+        const std::string written = run.stream(0);
+        ASSERT_NE(written, "unchanged");
+        const auto counted = run_interpreter({written}, {.marks = {kMarkRect}, .count_only = true});
+        EXPECT_EQ(counted.content.found_count, 0u) << written;
+    }
+}
+
 TEST(ContentInterpreter, UnknownFontUsesTheDefaultAndIsCached) {
     RedactionReport report;
     RedactionContext context = new_redaction_context({}, false, report);
