@@ -70,6 +70,26 @@ TEST(ContentWriter, WrittenContentParsesToTheSameOperations) {
     EXPECT_EQ(write_content(again.operations), written);
 }
 
+// An unknown R after two numbers would be written as a reference and give
+// its operands to the next operator; it is left out, and the rest reads
+// back as it was.
+TEST(ContentWriter, AnROperatorIsNotWrittenAsAReference) {
+    for (const std::string_view text : {"/F 0 - R 1 1 1 0 Tf", "/F 2 0.0 R 1 1 1 0 Tf",
+                                        "/F 3 +0 R 1 1 1 0 Tf", "R 1 1 1 0 Tf"}) {
+        SCOPED_TRACE(text);
+        const ParsedContent parsed = parse_content(bytes_of(text), {});
+        ASSERT_EQ(parsed.operations.size(), 2u);
+        ASSERT_EQ(parsed.operations[0].op, "R");
+        const auto written = write_content(parsed.operations);
+        ASSERT_TRUE(written);
+        const ParsedContent again = parse_content(*written, {});
+        ASSERT_FALSE(again.operations.empty()) << std::string(written->begin(), written->end());
+        const Operation& last = again.operations.back();
+        EXPECT_EQ(last.op, "Tf");
+        EXPECT_EQ(last.operands.size(), 4u) << std::string(written->begin(), written->end());
+    }
+}
+
 // A stream can stand in no content; an operation holding one is refused
 // whole, and the content around it is not written half.
 TEST(ContentWriter, RefusesAStreamOperand) {
