@@ -54,8 +54,11 @@ inline std::optional<std::string> saved_as_shown(const cos::SharedBytes& saved,
         return fmt::format("the rendering parser shows {} pages, {} were shown",
                            shown->pages.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
-        // A page /Kids repeats is one object: it turns wherever it is shown.
-        const bool first_page = before[i].object == before[0].object && before[0].object.number;
+        // A page /Kids repeats is one object: it turns wherever it is shown,
+        // whatever generation its reference names, as both readers look an
+        // object up by its number.
+        const bool first_page =
+            before[i].object.number == before[0].object.number && before[0].object.number;
         const int rotation = i == 0 || first_page ? turned : before[i].rotation;
         if (shown->pages[i].rotation != rotation || shown->pages[i].box != before[i].box)
             return fmt::format("the rendering parser shows page {} otherwise", i + 1);
