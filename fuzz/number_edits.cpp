@@ -42,7 +42,9 @@ ts::cos::Bytes new_text(const Operation& op, std::uint8_t choice,
         moved.operands.push_back(ts::cos::Object::real(*operand.as_number() * 1.5 + choice));
     }
     if (!write_operation(moved, out)) return {};
-    if (choice & 2) out.pop_back();
+    // As a move drops the line end; the writer writes nothing for some
+    // operations (an R after numbers).
+    if ((choice & 2) && !out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }
 
