@@ -95,13 +95,19 @@ fz_buffer* content_bytes(fz_context* ctx, pdf_document* doc, pdf_obj* contents) 
     return bytes;
 }
 
+// The resource `name` in the resources' `kind` dictionary; null when either
+// is missing.
+pdf_obj* named_resource(fz_context* ctx, pdf_obj* resources, pdf_obj* kind, const char* name) {
+    pdf_obj* named = pdf_dict_get(ctx, resources, kind);
+    return named ? pdf_dict_gets(ctx, named, name) : nullptr;
+}
+
 // Loads the font named in the resources' Font dictionary into `held`.
 void hold_font(fz_context* ctx, pdf_document* doc, pdf_obj* resources, const char* name,
                ReplayHeld& held) {
     if (held.font(name)) return;
     if (held.font_count == kMostNamed) fz_throw(ctx, FZ_ERROR_GENERIC, "too many fonts");
-    pdf_obj* fonts = pdf_dict_get(ctx, resources, PDF_NAME(Font));
-    pdf_obj* font_object = fonts ? pdf_dict_gets(ctx, fonts, name) : nullptr;
+    pdf_obj* font_object = named_resource(ctx, resources, PDF_NAME(Font), name);
     if (!font_object) fz_throw(ctx, FZ_ERROR_GENERIC, "font resource not found");
     held.fonts[held.font_count] = {name, pdf_load_font(ctx, doc, resources, font_object)};
     ++held.font_count;
@@ -173,8 +179,7 @@ void hold_space(fz_context* ctx, pdf_obj* resources, const char* name, ReplayHel
     } else if (n == "DeviceCMYK") {
         space = fz_keep_colorspace(ctx, fz_device_cmyk(ctx));
     } else {
-        pdf_obj* spaces = pdf_dict_get(ctx, resources, PDF_NAME(ColorSpace));
-        pdf_obj* object = spaces ? pdf_dict_gets(ctx, spaces, name) : nullptr;
+        pdf_obj* object = named_resource(ctx, resources, PDF_NAME(ColorSpace), name);
         const bool pattern = n == "Pattern" || pdf_name_eq(ctx, object, PDF_NAME(Pattern)) ||
                              (pdf_is_array(ctx, object) &&
                               pdf_name_eq(ctx, pdf_array_get(ctx, object, 0), PDF_NAME(Pattern)));
@@ -231,8 +236,7 @@ bool plain_graphics_state(fz_context* ctx, pdf_obj* state) {
 void hold_state(fz_context* ctx, pdf_obj* resources, const char* name, ReplayHeld& held) {
     if (held.state(name)) return;
     if (held.state_count == kMostNamed) fz_throw(ctx, FZ_ERROR_GENERIC, "too many states");
-    pdf_obj* states = pdf_dict_get(ctx, resources, PDF_NAME(ExtGState));
-    pdf_obj* state = states ? pdf_dict_gets(ctx, states, name) : nullptr;
+    pdf_obj* state = named_resource(ctx, resources, PDF_NAME(ExtGState), name);
     if (!plain_graphics_state(ctx, state))
         fz_throw(ctx, FZ_ERROR_GENERIC, "graphics state left to the interpreter");
     held.states[held.state_count++] = {name, pdf_keep_obj(ctx, state)};
@@ -264,8 +268,7 @@ void set_graphics_state(fz_context* ctx, pdf_processor* p, const char* name, pdf
 void hold_xobject(fz_context* ctx, pdf_document* doc, pdf_obj* resources, const char* name,
                   ReplayHeld& held) {
     if (held.form(name) || held.image(name)) return;
-    pdf_obj* xobjects = pdf_dict_get(ctx, resources, PDF_NAME(XObject));
-    pdf_obj* xobject = xobjects ? pdf_dict_gets(ctx, xobjects, name) : nullptr;
+    pdf_obj* xobject = named_resource(ctx, resources, PDF_NAME(XObject), name);
     if (!pdf_is_stream(ctx, xobject) || pdf_dict_get(ctx, xobject, PDF_NAME(OC)) ||
         pdf_dict_gets(ctx, xobject, "Subtype2"))
         fz_throw(ctx, FZ_ERROR_GENERIC, "XObject left to the interpreter");
@@ -285,8 +288,7 @@ void hold_shade(fz_context* ctx, pdf_document* doc, pdf_obj* resources, const ch
                 ReplayHeld& held) {
     if (held.shade(name)) return;
     if (held.shade_count == kMostNamed) fz_throw(ctx, FZ_ERROR_GENERIC, "too many shadings");
-    pdf_obj* shades = pdf_dict_get(ctx, resources, PDF_NAME(Shading));
-    pdf_obj* shade = shades ? pdf_dict_gets(ctx, shades, name) : nullptr;
+    pdf_obj* shade = named_resource(ctx, resources, PDF_NAME(Shading), name);
     if (!shade) fz_throw(ctx, FZ_ERROR_GENERIC, "shading resource not found");
     held.shades[held.shade_count] = {name, pdf_load_shading(ctx, doc, shade)};
     ++held.shade_count;
