@@ -34,7 +34,6 @@ bool written_otherwise(const cos::Object& value) {
 }
 
 void read_as_written(cos::Object& value) {
-    if (!written_otherwise(value)) return;
     if (const double* real = value.as_real()) {
         value = cos::real_as_written(*real);
     } else if (cos::Array* array = value.as_array()) {
@@ -50,7 +49,8 @@ void read_as_written(cos::Object& value) {
 // the count over the written page would find what this pass let stay.
 void read_operands_as_written(std::vector<Operation>& operations) {
     for (Operation& op : operations)
-        for (cos::Object& operand : op.operands) read_as_written(operand);
+        for (cos::Object& operand : op.operands)
+            if (written_otherwise(operand)) read_as_written(operand);
 }
 
 // Each operation goes whole into the last stream it touches; streams it
