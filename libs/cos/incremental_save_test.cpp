@@ -184,6 +184,32 @@ TEST(IncrementalSave, OffsetsCountFromTheHeaderWhenTheFileDoes) {
     EXPECT_QPDF_ACCEPTS(bytes);
 }
 
+// Read from byte 0, the update's offsets land on the blanks before the file's
+// last object and table, which the reader skips to; the update is read as it
+// is written, with its own object and section.
+TEST(IncrementalSave, AnUpdateCountingFromTheHeaderIsReadPastBlanksBeforeTheOldOne) {
+    const std::size_t junk = 500;
+    PdfBuilder pdf;
+    testing::write_page_tree(pdf, 1);
+    pdf.raw(std::string(600, ' ') + "\n");
+    const std::uint64_t old_object = pdf.object(5, "<< /Version (old) >>");
+    pdf.startxref(pdf.table(pdf.all_objects(), "/Size 6 /Root 1 0 R"));
+    Document document = open_pdf(testing::bytes_of(std::string(junk, 'j') + pdf.str()));
+    ASSERT_TRUE(document.xref_sections->back().read_relative_to_header);
+    touch(document, 5);
+    const Bytes bytes = updated(document);
+    const std::string text = text_of(bytes);
+    const std::size_t new_object = text.rfind("5 0 obj\n");
+    const std::size_t new_table = text.rfind("\nxref\n") + 1;
+    ASSERT_EQ(text.find_first_not_of(" \n", new_object - junk), junk + old_object);
+    ASSERT_EQ(text.find_first_not_of(" \n", new_table - junk), junk + old_object);
+    const Document reloaded = open_pdf(bytes);
+    EXPECT_FALSE(reloaded.repaired_on_load);
+    EXPECT_EQ(reloaded.xref_sections->size(), 2u);
+    EXPECT_TRUE(dict_contains(*get_object(reloaded, 5)->as_dict(), "Touched"));
+    EXPECT_EQ(collect_pages(reloaded).size(), 1u);
+}
+
 // A damaged row (its generation no number) is read alike by the reader of
 // a whole table, which took this file (its trailer has no /Size), and by the
 // reader of sections in place, which takes the update's chain: the update

@@ -7,6 +7,7 @@
 #include "cos/crypt_object.hpp"
 #include "cos/document.hpp"
 #include "cos/filter_entries.hpp"
+#include "cos/header_offset.hpp"
 #include "cos/parser.hpp"
 #include "cos/resolve_in_place.hpp"
 #include "cos/saturating.hpp"
@@ -114,9 +115,13 @@ PdfResult<IndirectObject> find_object_by_scanning(const Document& document, std:
 
 PdfResult<IndirectObject> read_in_use(const Document& document, std::uint32_t number,
                                       std::uint64_t offset) {
-    PdfResult<IndirectObject> object = read_object_at(document, number, offset);
-    if (!object && document.header_offset != 0) {
-        object = read_object_at(document, number, saturating_add(offset, document.header_offset));
+    const std::uint64_t header = document.header_offset;
+    const std::uint64_t from_header = saturating_add(offset, header);
+    const bool header_first = reads_from_header_first(document_file(document), offset, header);
+    PdfResult<IndirectObject> object =
+        read_object_at(document, number, header_first ? from_header : offset);
+    if (!object && header != 0) {
+        object = read_object_at(document, number, header_first ? offset : from_header);
     }
     if (object) return object;
     // MuPDF holds an object it cannot read where the table lists it as null

@@ -79,8 +79,9 @@ std::vector<std::uint64_t> revision_ends(const Document& document) {
     std::vector<std::uint64_t> ends;
     for (const XrefSectionInfo& section : *document.xref_sections) {
         const auto offset = static_cast<std::uint64_t>(std::max<std::int64_t>(section.offset, 0));
+        const std::uint64_t header = section.read_relative_to_header ? document.header_offset : 0;
         const std::uint64_t start =
-            std::min<std::uint64_t>(saturating_add(offset, document.header_offset), file.size());
+            std::min<std::uint64_t>(saturating_add(offset, header), file.size());
         auto end = revision_end(file, start);
         if (end && (ends.empty() || ends.back() < *end)) ends.push_back(*end);
     }

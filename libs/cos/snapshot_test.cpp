@@ -100,6 +100,24 @@ TEST(RevisionEnds, EndsAfterEachEndOfFileLineAndAtMostTwoLineBreaks) {
     EXPECT_EQ(revision_ends(second), std::vector<std::uint64_t>(ends.begin(), ends.begin() + 2));
 }
 
+// With bytes before the header, each section is found where it was read:
+// from byte 0 here, and from the header in the file that counts from it.
+TEST(RevisionEnds, BytesBeforeTheHeaderCountOnlyWhereTheFileCountsFromIt) {
+    const std::string junk(300, 'j');
+    for (bool from_header : {false, true}) {
+        PdfBuilder pdf(from_header ? "%PDF-1.7\n" : junk + "%PDF-1.7\n");
+        testing::write_page_tree(pdf, 1);
+        pdf.startxref(pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R"));
+        Document document =
+            open_pdf(testing::bytes_of(from_header ? junk + pdf.str() : pdf.str()));
+        ASSERT_EQ(document.xref_sections->back().read_relative_to_header, from_header);
+        touch(document, 3);
+        const Bytes updated = *save_update(document, {});
+        EXPECT_EQ(revision_ends(open_pdf(updated)), positions_after(text_of(updated), "%%EOF\n"))
+            << from_header;
+    }
+}
+
 TEST(RevisionEnds, ListOnlyGrows) {
     // A linearized file's first-page section leads back to an early "%%EOF".
     const Bytes linearized =

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "cos/header_offset.hpp"
 #include "cos/parser.hpp"
 #include "cos/saturating.hpp"
 #include "cos/xref_section.hpp"
@@ -61,10 +62,6 @@ class ChainGuard {
     std::unordered_set<std::int64_t> visited_;
 };
 
-std::string retry_warning(std::int64_t offset, const PdfError& error) {
-    return fmt::format("xref at {} unreadable ({}); retrying relative to the header", offset,
-                       pdf_error_text(error));
-}
 
 std::string hybrid_warning(std::int64_t offset, const PdfError& error) {
     return fmt::format("hybrid /XRefStm at {} unreadable: {}", offset, pdf_error_text(error));
@@ -95,16 +92,37 @@ struct LazyTotals {
     }
 };
 
-// The reader skips blanks and comments before a section, so an offset that
-// counts from the header can still lead to the section when read from byte
-// 0: it falls short by exactly the bytes before the header and lands on
-// blank bytes. Such a file counts from the header all the same.
-bool counts_from_header(FileSpan file, std::int64_t offset, std::uint64_t header_offset) {
-    if (header_offset == 0) return false;
-    const auto start = static_cast<std::uint64_t>(offset);
-    Lexer lexer{file, static_cast<std::size_t>(std::min<std::uint64_t>(start, file.size()))};
-    skip_whitespace(lexer);
-    return lexer.pos == saturating_add(start, header_offset);
+// One place a section named by an offset is read from.
+struct SectionPlace {
+    std::uint64_t at = 0;
+    bool relative = false;  // counts from the header
+};
+
+// Where a section named at `offset` is read, and where next if that fails.
+struct SectionPlaces {
+    SectionPlace first;
+    std::optional<SectionPlace> retry;
+};
+
+// Byte 0 first and the header second, unless the offset reads from the header
+// first, or, read from byte 0, falls short of its section by exactly the bytes
+// before the header and lands on blanks: such a file counts from the header
+// all the same.
+SectionPlaces section_places(FileSpan file, std::int64_t offset, std::uint64_t header_offset) {
+    const auto from_zero = static_cast<std::uint64_t>(offset);
+    if (header_offset == 0) return {{from_zero, false}, std::nullopt};
+    const std::uint64_t from_header = saturating_add(from_zero, header_offset);
+    const auto start = static_cast<std::size_t>(std::min<std::uint64_t>(from_zero, file.size()));
+    if (skip_blanks_from(file, start) == from_header) return {{from_zero, true}, std::nullopt};
+    if (reads_from_header_first(file, from_zero, header_offset)) {
+        return {{from_header, true}, SectionPlace{from_zero, false}};
+    }
+    return {{from_zero, false}, SectionPlace{from_header, true}};
+}
+
+std::string retry_warning(std::int64_t offset, const PdfError& error, const SectionPlace& retry) {
+    return fmt::format("xref at {} unreadable ({}); retrying {}", offset, pdf_error_text(error),
+                       retry.relative ? "relative to the header" : "from the file's start");
 }
 
 std::optional<CrossReference> read_lazy(const SharedFile& file, std::uint64_t decode_limit,
@@ -121,20 +139,19 @@ std::optional<CrossReference> read_lazy(const SharedFile& file, std::uint64_t de
     for (std::optional<std::int64_t> next = *start; next;) {
         const std::int64_t offset = *next;
         if (!guard.visit(offset, warnings)) break;
-        auto read = read_section_lazy(file, decode_limit, static_cast<std::uint64_t>(offset));
-        bool relative = counts_from_header(file.bytes, offset, header_offset);
+        const SectionPlaces places = section_places(file.bytes, offset, header_offset);
+        SectionPlace place = places.first;
+        auto read = read_section_lazy(file, decode_limit, place.at);
         if (!read) {
-            if (header_offset == 0) return std::nullopt;
-            warnings.push_back(retry_warning(offset, read.error()));
-            read = read_section_lazy(
-                file, decode_limit,
-                saturating_add(static_cast<std::uint64_t>(offset), header_offset));
+            if (!places.retry) return std::nullopt;
+            warnings.push_back(retry_warning(offset, read.error(), *places.retry));
+            place = *places.retry;
+            read = read_section_lazy(file, decode_limit, place.at);
             if (!read) return std::nullopt;
-            relative = true;
         }
         if (!*read) return std::nullopt;
         LazySection& section = **read;
-        infos.push_back({offset, section.is_stream, relative});
+        infos.push_back({offset, section.is_stream, place.relative});
         if (section.part.renumbered) {
             warnings.push_back(fmt::format(
                 "xref subsection at {} is numbered from 1 but begins with object 0's entry; "
@@ -220,11 +237,12 @@ PdfResult<CrossReference> read_map(const SharedFile& file, std::uint64_t decode_
         if (!guard.visit(offset, warnings)) break;
         XrefMapBuilder builder;
         const EntryBudget before = budget;
-        auto read = read_section_into_map(file, decode_limit, static_cast<std::uint64_t>(offset),
-                                          builder, budget, warnings);
-        bool relative = counts_from_header(file.bytes, offset, header_offset);
+        const SectionPlaces places = section_places(file.bytes, offset, header_offset);
+        SectionPlace place = places.first;
+        auto read =
+            read_section_into_map(file, decode_limit, place.at, builder, budget, warnings);
         if (!read) {
-            if (header_offset == 0) {
+            if (!places.retry) {
                 if (!infos.empty()) {
                     warnings.push_back(
                         fmt::format("older cross-reference section at {} is unreadable: {}", offset,
@@ -232,17 +250,14 @@ PdfResult<CrossReference> read_map(const SharedFile& file, std::uint64_t decode_
                 }
                 return std::unexpected(std::move(read.error()));
             }
-            warnings.push_back(retry_warning(offset, read.error()));
+            warnings.push_back(retry_warning(offset, read.error(), *places.retry));
             builder = XrefMapBuilder();
             budget = before;
-            read = read_section_into_map(
-                file, decode_limit,
-                saturating_add(static_cast<std::uint64_t>(offset), header_offset), builder, budget,
-                warnings);
+            place = *places.retry;
+            read = read_section_into_map(file, decode_limit, place.at, builder, budget, warnings);
             if (!read) return std::unexpected(std::move(read.error()));
-            relative = true;
         }
-        infos.push_back({offset, read->is_stream, relative});
+        infos.push_back({offset, read->is_stream, place.relative});
         auto section = std::move(builder).finish();
 
         if (auto stm = chain_offset(read->trailer, "XRefStm")) {

@@ -372,6 +372,31 @@ TEST(Xref, BlankBytesBeforeTheSectionDoNotHideThatOffsetsCountFromTheHeader) {
     EXPECT_FALSE(r.xref->sections[0].read_relative_to_header);
 }
 
+// An update appended to a file that counts from its header names its section
+// from the header; read from byte 0, the same offset can land on blanks before
+// the file's older section, which the reader would skip to and read instead.
+// Both readers (the tables have /Size or not) take the section named.
+TEST(Xref, AnOffsetFromTheHeaderWinsOverBlanksBeforeAnOlderSection) {
+    const std::size_t junk = 300;
+    for (const char* size : {"/Size 5 ", ""}) {
+        PdfBuilder pdf;
+        testing::write_page_tree(pdf, 1);
+        pdf.raw(std::string(junk, ' ') + "\n");
+        const std::uint64_t older = pdf.table(pdf.all_objects(), fmt::format("{}/Root 1 0 R /Older true", size));
+        const std::uint64_t newer =
+            pdf.table(pdf.all_objects(), fmt::format("{}/Root 1 0 R /Newer true", size));
+        pdf.startxref(newer);
+        ASSERT_LT(newer, older + junk);  // read from byte 0, `newer` is in the blanks
+        ReadResult r = read(std::string(junk, 'j') + pdf.str(), junk);
+        ASSERT_TRUE(r.xref) << r.xref.error().message();
+        EXPECT_TRUE(r.warnings.empty()) << size << r.warnings[0];
+        ASSERT_EQ(r.xref->sections.size(), 1u) << size;
+        EXPECT_EQ(r.xref->sections[0].offset, static_cast<std::int64_t>(newer));
+        EXPECT_TRUE(r.xref->sections[0].read_relative_to_header);
+        EXPECT_TRUE(dict_contains(r.xref->trailer, "Newer")) << size;
+    }
+}
+
 TEST(Xref, UnreadablePrevSectionFailsTheMapForm) {
     PdfBuilder pdf;
     testing::write_page_tree(pdf, 1);
