@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -499,12 +500,14 @@ OrganizeResult<void> delete_pages(cos::Document& document, std::span<const std::
     // Page objects written fresh by the tree writer are found again by number.
     auto after = collect_page_refs(document);
     if (!after) return std::unexpected(after.error());
-    ReferenceSet remaining;
-    for (const PageRef& page : *after) remaining.insert(page.reference);
+    // Objects are found by number, so a page the tree still lists under
+    // another generation is that page.
+    std::unordered_set<std::uint32_t> remaining;
+    for (const PageRef& page : *after) remaining.insert(page.reference.number);
     std::vector<cos::Reference> deleted_pages;
     ReferenceSet deleted;
     for (const PageRef& page : *list) {
-        if (page.reference.number != 0 && !remaining.contains(page.reference) &&
+        if (page.reference.number != 0 && !remaining.contains(page.reference.number) &&
             deleted.insert(page.reference).second) {
             deleted_pages.push_back(page.reference);
         }

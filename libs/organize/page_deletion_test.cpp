@@ -227,6 +227,20 @@ TEST(DeletePages, RenumbersLabelRanges) {
     }
 }
 
+// A tree listing one page object twice under two generations shows it
+// twice (objects are found by number): deleting one place keeps the other.
+TEST(DeletePages, APageListedTwiceStaysWhereItIsStillListed) {
+    cos::Document document = open_objects({
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R 3 6 R] /Count 2 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /L (A) >>"},
+    });
+    ASSERT_EQ(page_letters(document), "AA");
+    ASSERT_TRUE(delete_pages(document, std::vector<std::uint64_t>{0}));
+    EXPECT_EQ(page_letters(document), "A");
+    EXPECT_TRUE(cos::get_object(document, 3)->as_dict());
+}
+
 TEST(DeletePages, RefusesBeforeChangingAnything) {
     cos::Document three = lettered_pages("ABC");
     EXPECT_EQ(delete_pages(three, std::vector<std::uint64_t>{0, 1, 2}).error().message(),
