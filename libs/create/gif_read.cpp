@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "create/image_readers.hpp"
 
@@ -118,7 +119,7 @@ std::expected<PreparedImage, std::string> prepare_gif(std::span<const std::uint8
                 if (!read_row(row)) return std::unexpected(gif_error(gif->Error));
             }
         }
-        return prepare_rgba_image(rgba, width, height, 72, 72);
+        return prepare_rgba_image(std::move(rgba), width, height, 72, 72);
     }
 }
 

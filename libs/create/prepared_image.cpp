@@ -99,8 +99,8 @@ std::expected<std::vector<PreparedImage>, CreateError> prepare_image_file(
     return images;
 }
 
-PreparedImage prepare_rgba_image(std::span<const std::uint8_t> rgba, std::uint32_t width,
-                                 std::uint32_t height, double x_dpi, double y_dpi) {
+PreparedImage prepare_rgba_image(cos::Bytes rgba, std::uint32_t width, std::uint32_t height,
+                                 double x_dpi, double y_dpi) {
     const std::size_t pixels = rgba.size() / 4;
     bool grey = true;
     bool opaque = true;
@@ -110,18 +110,22 @@ PreparedImage prepare_rgba_image(std::span<const std::uint8_t> rgba, std::uint32
         opaque = opaque && p[3] == 255;
     }
     PreparedImage image;
-    const std::size_t colours = grey ? 1 : 3;
-    image.data.resize(pixels * colours);
-    for (std::size_t i = 0; i < pixels; ++i)
-        std::copy_n(rgba.data() + 4 * i, colours, image.data.data() + i * colours);
-    cos::dict_set(image.dictionary, "ColorSpace",
-                  cos::Object::name(grey ? "DeviceGray" : "DeviceRGB"));
-    cos::dict_set(image.dictionary, "BitsPerComponent", cos::Object::integer(8));
     if (!opaque) {
         cos::Bytes alpha(pixels);
         for (std::size_t i = 0; i < pixels; ++i) alpha[i] = rgba[4 * i + 3];
         image.soft_mask = soft_mask_of(width, height, std::move(alpha));
     }
+    // The colours are packed down over the pixels already read, so that a
+    // large picture is not held twice.
+    const std::size_t colours = grey ? 1 : 3;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        std::copy_n(rgba.data() + 4 * i, colours, rgba.data() + i * colours);
+    }
+    rgba.resize(pixels * colours);
+    image.data = std::move(rgba);
+    cos::dict_set(image.dictionary, "ColorSpace",
+                  cos::Object::name(grey ? "DeviceGray" : "DeviceRGB"));
+    cos::dict_set(image.dictionary, "BitsPerComponent", cos::Object::integer(8));
     image.width = width;
     image.height = height;
     image.x_dpi = x_dpi;

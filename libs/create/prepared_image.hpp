@@ -57,9 +57,10 @@ std::expected<std::vector<PreparedImage>, CreateError> prepare_image_file(
     std::string_view name, std::span<const std::uint8_t> bytes);
 
 // 8-bit RGBA pixels (rows from the top) as grey when every pixel is, else
-// RGB, with a soft mask when some pixel is not opaque.
-PreparedImage prepare_rgba_image(std::span<const std::uint8_t> rgba, std::uint32_t width,
-                                 std::uint32_t height, double x_dpi, double y_dpi);
+// RGB, with a soft mask when some pixel is not opaque; the samples are made
+// in the pixels' own buffer.
+PreparedImage prepare_rgba_image(cos::Bytes rgba, std::uint32_t width, std::uint32_t height,
+                                 double x_dpi, double y_dpi);
 
 // Writes the profile (when usable and new to the cache), the soft mask and
 // the image; gives the image's object number.

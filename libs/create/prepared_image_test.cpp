@@ -207,6 +207,7 @@ TEST(PrepareImageFile, GifBmpAndJpeg2000) {
     EXPECT_EQ(grey.data, (Bytes{9, 200, 9, 200, 9, 200}));
     PreparedImage colour = only_image(testing::gif_file(2, 1, {{9, 8, 7}}, {0}));
     EXPECT_EQ(entries(colour), "<</ColorSpace /DeviceRGB/BitsPerComponent 8>>");
+    EXPECT_EQ(colour.data, (Bytes{9, 8, 7, 9, 8, 7}));
     // Rows stored interlaced come back in picture order; a frame at an
     // offset leaves the rest of the screen transparent, as does its
     // transparent index.
@@ -224,6 +225,7 @@ TEST(PrepareImageFile, GifBmpAndJpeg2000) {
         only_image(testing::gif_file(2, 1, {{1, 2, 3}, {4, 5, 6}}, {0, 1}, false, 1));
     ASSERT_TRUE(keyed.soft_mask);
     EXPECT_EQ(keyed.soft_mask->alpha, (Bytes{255, 0}));
+    EXPECT_EQ(keyed.data, (Bytes{1, 2, 3, 0, 0, 0}));
 
     PreparedImage tiled = only_image(testing::tiled_tiff_file(20, 18));
     EXPECT_EQ(tiled.width, 20u);
@@ -242,7 +244,9 @@ TEST(PrepareImageFile, GifBmpAndJpeg2000) {
     EXPECT_EQ(bmp.x_dpi, 72);
     EXPECT_EQ(bmp.width, 3u);
     EXPECT_EQ(entries(bmp), "<</ColorSpace /DeviceRGB/BitsPerComponent 8>>");
-    EXPECT_EQ(Bytes(bmp.data.begin(), bmp.data.begin() + 3), (Bytes{10, 20, 30}));
+    Bytes bmp_pixels;
+    for (int i = 0; i < 6; ++i) bmp_pixels.insert(bmp_pixels.end(), {10, 20, 30});
+    EXPECT_EQ(bmp.data, bmp_pixels);
 
     Bytes resc{0x0B, 0x13, 0, 1, 0x0B, 0x13, 0, 1, 0, 0};  // 2835 / 1 per metre
     const Bytes res = testing::jp2_box("res ", testing::jp2_box("resc", resc));

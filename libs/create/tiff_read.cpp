@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "create/image_readers.hpp"
 
@@ -240,9 +241,9 @@ std::expected<PreparedImage, std::string> prepare_tiff_page(TIFF* tiff, TiffSour
             rgba[o + 3] = samples[i + 1];
         }
         samples = cos::Bytes();
-        return prepare_rgba_image(rgba, width, height, x_dpi, y_dpi);
+        return prepare_rgba_image(std::move(rgba), width, height, x_dpi, y_dpi);
     }
-    if (colour == TiffColour::Rgba) return prepare_rgba_image(samples, width, height, x_dpi, y_dpi);
+    if (colour == TiffColour::Rgba) return prepare_rgba_image(std::move(samples), width, height, x_dpi, y_dpi);
     PreparedImage image;
     const char* space = colour == TiffColour::Gray  ? "DeviceGray"
                         : colour == TiffColour::Rgb ? "DeviceRGB"

@@ -251,18 +251,27 @@ libdeflate_compressor* reused_compressor(int level) {
     return compressor.get();
 }
 
+// Compresses into a buffer of the compressor's bound, which is about the
+// input's size, and keeps only what was written. The buffer is never cleared,
+// so only the pages the output reaches are touched: a large input does not
+// cost its size again while it is compressed, nor does the stream kept in a
+// document hold that much memory for a few bytes of output.
+template <class Compress>
+std::optional<Bytes> compressed_within(std::size_t bound, Compress compress) {
+    const auto out = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
+    const std::size_t written = compress(out.get(), bound);
+    if (written == 0) return std::nullopt;
+    return Bytes(out.get(), out.get() + written);
+}
+
 std::optional<Bytes> whole_buffer_zlib_stream(ByteSpan input, int level) {
     libdeflate_compressor* compressor = reused_compressor(level);
     if (!compressor) return std::nullopt;
-    Bytes out(libdeflate_zlib_compress_bound(compressor, input.size()));
-    const std::size_t written =
-        libdeflate_zlib_compress(compressor, input.data(), input.size(), out.data(), out.size());
-    if (written == 0) return std::nullopt;
-    out.resize(written);
-    // The bound is about the input's size; a stream kept in a document
-    // should not hold that much memory for a few bytes of output.
-    out.shrink_to_fit();
-    return out;
+    return compressed_within(libdeflate_zlib_compress_bound(compressor, input.size()),
+                             [&](std::uint8_t* out, std::size_t room) {
+                                 return libdeflate_zlib_compress(compressor, input.data(),
+                                                                 input.size(), out, room);
+                             });
 }
 
 }  // namespace
@@ -271,13 +280,11 @@ std::optional<Bytes> deflate_raw(ByteSpan input, int level) {
     if (level < 1 || level > kLevels) return std::nullopt;
     libdeflate_compressor* compressor = reused_compressor(level);
     if (!compressor) return std::nullopt;
-    Bytes out(libdeflate_deflate_compress_bound(compressor, input.size()));
-    const std::size_t written =
-        libdeflate_deflate_compress(compressor, input.data(), input.size(), out.data(), out.size());
-    if (written == 0) return std::nullopt;
-    out.resize(written);
-    out.shrink_to_fit();
-    return out;
+    return compressed_within(libdeflate_deflate_compress_bound(compressor, input.size()),
+                             [&](std::uint8_t* out, std::size_t room) {
+                                 return libdeflate_deflate_compress(compressor, input.data(),
+                                                                    input.size(), out, room);
+                             });
 }
 
 std::uint32_t crc32(ByteSpan data) { return libdeflate_crc32(0, data.data(), data.size()); }
