@@ -34,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Nothing before the first mention of the property, or before the
         // first "</rdf:RDF>", changes: a new description goes before the last
         // one still standing once the old property is gone, and a quoted
-        // attribute value removed with it may have held the later ones.
-        const std::size_t first = std::min(packet.find(edit.name), packet.find("</rdf:RDF>"));
+        // attribute value removed with it may have held the later ones (or
+        // stood in a damaged "</rdf:RDF", which its removal closes).
+        const std::size_t first = std::min(packet.find(edit.name), packet.find("</rdf:RDF"));
         const std::size_t kept = first == std::string_view::npos ? 0 : first;
         // An element edit starts at the "<" before the name, an attribute
         // edit at the white space before it (non-ASCII white space is made
