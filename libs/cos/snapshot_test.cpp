@@ -108,8 +108,7 @@ TEST(RevisionEnds, BytesBeforeTheHeaderCountOnlyWhereTheFileCountsFromIt) {
         PdfBuilder pdf(from_header ? "%PDF-1.7\n" : junk + "%PDF-1.7\n");
         testing::write_page_tree(pdf, 1);
         pdf.startxref(pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R"));
-        Document document =
-            open_pdf(testing::bytes_of(from_header ? junk + pdf.str() : pdf.str()));
+        Document document = open_pdf(testing::bytes_of(from_header ? junk + pdf.str() : pdf.str()));
         ASSERT_EQ(document.xref_sections->back().read_relative_to_header, from_header);
         touch(document, 3);
         const Bytes updated = *save_update(document, {});

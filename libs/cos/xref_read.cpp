@@ -62,7 +62,6 @@ class ChainGuard {
     std::unordered_set<std::int64_t> visited_;
 };
 
-
 std::string hybrid_warning(std::int64_t offset, const PdfError& error) {
     return fmt::format("hybrid /XRefStm at {} unreadable: {}", offset, pdf_error_text(error));
 }
@@ -239,8 +238,7 @@ PdfResult<CrossReference> read_map(const SharedFile& file, std::uint64_t decode_
         const EntryBudget before = budget;
         const SectionPlaces places = section_places(file.bytes, offset, header_offset);
         SectionPlace place = places.first;
-        auto read =
-            read_section_into_map(file, decode_limit, place.at, builder, budget, warnings);
+        auto read = read_section_into_map(file, decode_limit, place.at, builder, budget, warnings);
         if (!read) {
             if (!places.retry) {
                 if (!infos.empty()) {

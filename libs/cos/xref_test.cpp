@@ -382,7 +382,8 @@ TEST(Xref, AnOffsetFromTheHeaderWinsOverBlanksBeforeAnOlderSection) {
         PdfBuilder pdf;
         testing::write_page_tree(pdf, 1);
         pdf.raw(std::string(junk, ' ') + "\n");
-        const std::uint64_t older = pdf.table(pdf.all_objects(), fmt::format("{}/Root 1 0 R /Older true", size));
+        const std::uint64_t older =
+            pdf.table(pdf.all_objects(), fmt::format("{}/Root 1 0 R /Older true", size));
         const std::uint64_t newer =
             pdf.table(pdf.all_objects(), fmt::format("{}/Root 1 0 R /Newer true", size));
         pdf.startxref(newer);

@@ -22,7 +22,8 @@ std::expected<PreparedImage, std::string> prepare_bmp(std::span<const std::uint8
         base::Overloaded{
             [](render::DecodedPicture& picture) -> std::expected<PreparedImage, std::string> {
                 // A BMP's stated resolution is not used.
-                return prepare_rgba_image(std::move(picture.rgba), picture.width, picture.height, 72, 72);
+                return prepare_rgba_image(std::move(picture.rgba), picture.width, picture.height,
+                                          72, 72);
             },
             [](const render::PictureTooLarge&) -> std::expected<PreparedImage, std::string> {
                 return std::unexpected("image too large");

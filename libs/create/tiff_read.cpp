@@ -243,7 +243,8 @@ std::expected<PreparedImage, std::string> prepare_tiff_page(TIFF* tiff, TiffSour
         samples = cos::Bytes();
         return prepare_rgba_image(std::move(rgba), width, height, x_dpi, y_dpi);
     }
-    if (colour == TiffColour::Rgba) return prepare_rgba_image(std::move(samples), width, height, x_dpi, y_dpi);
+    if (colour == TiffColour::Rgba)
+        return prepare_rgba_image(std::move(samples), width, height, x_dpi, y_dpi);
     PreparedImage image;
     const char* space = colour == TiffColour::Gray  ? "DeviceGray"
                         : colour == TiffColour::Rgb ? "DeviceRGB"
