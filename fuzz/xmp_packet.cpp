@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Nothing before the first mention of the property, or before the
         // first "</rdf:RDF>", changes: a new description goes before the last
         // one still standing once the old property is gone, and a quoted
-        // attribute value removed with it may have held the later ones (or
-        // stood in a damaged "</rdf:RDF", which its removal closes).
-        const std::size_t first = std::min(packet.find(edit.name), packet.find("</rdf:RDF"));
+        // attribute value removed with it may have held the later ones.
+        constexpr std::string_view kClose = "</rdf:RDF>";
+        const std::size_t first = std::min(packet.find(edit.name), packet.find(kClose));
         const std::size_t kept = first == std::string_view::npos ? 0 : first;
         // An element edit starts at the "<" before the name, an attribute
         // edit at the white space before it (non-ASCII white space is made
@@ -47,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (c != ' ' && (c < '\t' || c > '\r') && c < 0x80) break;
             --start;
         }
+        // The bytes before a removed attribute and those after it may join
+        // into a "</rdf:RDF>", before which the new description then goes.
+        start -= std::min(start, kClose.size() - 1);
         if (updated->compare(0, start, packet.substr(0, start)) != 0) __builtin_trap();
         (void)xmp_simple_value(*updated, edit.name);
     }
