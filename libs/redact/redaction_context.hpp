@@ -75,6 +75,10 @@ struct RedactionContext {
     std::unordered_map<std::string, SharedFont> font_cache{};
     std::uint64_t hidden_count = 0;
     std::uint64_t form_depth = 0;
+    // The forms being interpreted, outermost first. One drawn again from
+    // inside itself is not drawn by viewers, so it is not looked into again:
+    // a form that draws itself twice would otherwise cost 2^12 passes.
+    std::vector<std::uint32_t> forms_open{};
     bool count_only = false;
     bool remove_hidden_layers = false;
     // What the current top-level call may still spend; set when it starts.

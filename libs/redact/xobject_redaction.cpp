@@ -1,6 +1,7 @@
 // "Do" under redaction marks. A drawn XObject may be shared with other
 // pages, so it is never edited: the "Do" is dropped, or pointed at a new
 // object made for this content under a fresh name.
+#include <algorithm>
 #include <string>
 
 #include "content/operands.hpp"
@@ -134,7 +135,10 @@ void redact_drawn_form(Interpreter& in, Operation op, const Drawn& drawn) {
             : cos::Matrix{};
     const cos::Matrix start = content::multiply_matrix(matrix, in.state.ctm);
     if (!touched_by_marks(in, form, start)) return in.keep(std::move(op));
-    if (in.context.form_depth >= kMaxFormDepth) return form_not_inspected(in, std::move(op), drawn);
+    // Objects are found by number, so a form names itself under any generation.
+    std::vector<std::uint32_t>& open = in.context.forms_open;
+    if (in.context.form_depth >= kMaxFormDepth || std::ranges::find(open, drawn.id.number) != open.end())
+        return form_not_inspected(in, std::move(op), drawn);
     const cos::PdfResult<cos::Bytes> content = decode_nested(in, form);
     if (!content) return form_not_inspected(in, std::move(op), drawn);
     const cos::Object* own = dict_get(form.dict, "Resources");
@@ -142,7 +146,9 @@ void redact_drawn_form(Interpreter& in, Operation op, const Drawn& drawn) {
         own ? resolved_dictionary(in.document, *own) : std::nullopt;
     const cos::Dictionary resources = own_resources ? std::move(*own_resources) : in.resources;
 
+    open.push_back(drawn.id.number);
     RedactedContent nested = interpret_nested(in, *content, resources, start);
+    open.pop_back();
     merge_nested(in.result, nested);
     const bool stream_changed = nested.new_streams.front().has_value();
     if (in.context.count_only ||

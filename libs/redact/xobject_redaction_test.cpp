@@ -207,6 +207,42 @@ TEST(XObjectRedaction, TwelveFormsAreLookedIntoAndTheThirteenthGoes) {
     }
 }
 
+// A form that draws itself twice, through the page's resources it inherits
+// or its own naming it under another generation: looked into once, its
+// calls of itself removed (counted as hidden when sanitizing), not 2^12
+// copies deep.
+TEST(XObjectRedaction, AFormDrawingItselfIsLookedIntoOnce) {
+    const char* const kContent = "BT /F1 10 Tf 100 100 Td (Deep) Tj ET /X Do /X Do";
+    for (const std::string own_resources : {"", "/Resources << /XObject << /X 20 5 R >> >>"}) {
+        for (const bool count_only : {false, true}) {
+            cos::Document document =
+                testing::open_annotated({""}, {{20, form_xobject(own_resources, kContent)}});
+            const auto run =
+                run_interpreter(document, {"/X Do"},
+                                {.marks = {{90, 90, 200, 120}},
+                                 .count_only = count_only,
+                                 .resources = "<< /XObject << /X 20 0 R >> >>",
+                                 .setup = [count_only](RedactionContext& context) {
+                                     // What the sanitizer counts, its hidden text.
+                                     if (count_only)
+                                         context.hidden_text_region = cos::Rect{0, 0, 600, 800};
+                                 }});
+            SCOPED_TRACE(own_resources + (count_only ? " counting" : " rewriting"));
+            EXPECT_FALSE(run.content.error.has_value());
+            EXPECT_EQ(run.hidden_count, count_only ? 2u : 0u);
+            if (count_only) continue;
+            EXPECT_EQ(run.stream(0), "/TSRedacted1 Do\n");
+            EXPECT_EQ(run.report.forms_rewritten, 1u);
+            EXPECT_EQ(run.report.forms_removed, 2u);
+            EXPECT_EQ(run.report.glyphs_removed, 4u);
+            ASSERT_EQ(run.content.rewritten_forms.size(), 1u);
+            const std::string copy =
+                decoded(document, run.content.rewritten_forms[0].stream.new_id.number);
+            EXPECT_EQ(copy.find("/X Do"), std::string::npos) << copy;
+        }
+    }
+}
+
 TEST(XObjectRedaction, FormDrawingARedactedImageNamesTheNewImage) {
     cos::Document document = testing::open_annotated(
         {""}, {{20, kGrey},
