@@ -128,9 +128,12 @@ void append_annotations_of(const cos::Document& document, const cos::Dictionary*
 }
 
 // Widgets on deleted pages leave their parents' /Kids, a parent left
-// without kids leaves its own parent, and root fields leave /Fields.
+// without kids leaves its own parent, and root fields leave /Fields. An
+// object that is also a page the tree still lists is left alone: its
+// /Parent is now the page tree's root, which would lose the page.
 OrganizeResult<void> unhook_widgets(cos::Document& document,
-                                    const std::vector<cos::Reference>& pages) {
+                                    const std::vector<cos::Reference>& pages,
+                                    const std::unordered_set<std::uint32_t>& remaining_pages) {
     std::vector<cos::Reference> work;
     for (const cos::Reference page : pages) {
         const cos::SharedObject object = cos::get_object(document, page.number);
@@ -140,6 +143,7 @@ OrganizeResult<void> unhook_widgets(cos::Document& document,
     while (!work.empty()) {
         const cos::Reference field = work.back();
         work.pop_back();
+        if (remaining_pages.contains(field.number)) continue;
         // A field tree that lists itself must not loop.
         if (!handled.insert(field).second) continue;
         const cos::SharedObject object = cos::get_object(document, field.number);
@@ -512,7 +516,7 @@ OrganizeResult<void> delete_pages(cos::Document& document, std::span<const std::
             deleted_pages.push_back(page.reference);
         }
     }
-    if (auto unhooked = unhook_widgets(document, deleted_pages); !unhooked) return unhooked;
+    if (auto unhooked = unhook_widgets(document, deleted_pages, remaining); !unhooked) return unhooked;
     if (auto stripped = strip_destinations(document, *after, deleted); !stripped) return stripped;
     for (const cos::Reference page : deleted_pages) mark_object_deleted(document, page);
     return {};

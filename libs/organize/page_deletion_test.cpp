@@ -241,6 +241,25 @@ TEST(DeletePages, APageListedTwiceStaysWhereItIsStillListed) {
     EXPECT_TRUE(cos::get_object(document, 3)->as_dict());
 }
 
+// An object that is both a page of the tree and a widget on the deleted
+// page: the tree writer makes its /Parent the root, and unhooking it as a
+// widget there took the last page out of the tree.
+TEST(DeletePages, AWidgetThatIsAlsoARemainingPageStaysInTheTree) {
+    cos::Document document = open_objects({
+        {1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R] >> >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /L (A) /Annots [11 0 R] >>"},
+        {4, "<< /Kids [11 0 R] /Parent 2 0 R >>"},
+        {10, "<< /FT /Tx /Kids [11 0 R] >>"},
+        {11,
+         "<< /Subtype /Widget /Parent 10 0 R /Rect [0 0 1 1] /MediaBox [0 0 10 10] /L (B) >>"},
+    });
+    ASSERT_EQ(page_letters(document), "AB");
+    ASSERT_TRUE(delete_pages(document, std::vector<std::uint64_t>{0}));
+    EXPECT_EQ(page_letters(document), "B");
+    EXPECT_EQ(entry(document, 2, "Kids"), "[11 0 R]");
+}
+
 TEST(DeletePages, RefusesBeforeChangingAnything) {
     cos::Document three = lettered_pages("ABC");
     EXPECT_EQ(delete_pages(three, std::vector<std::uint64_t>{0, 1, 2}).error().message(),
