@@ -516,7 +516,8 @@ OrganizeResult<void> delete_pages(cos::Document& document, std::span<const std::
             deleted_pages.push_back(page.reference);
         }
     }
-    if (auto unhooked = unhook_widgets(document, deleted_pages, remaining); !unhooked) return unhooked;
+    if (auto unhooked = unhook_widgets(document, deleted_pages, remaining); !unhooked)
+        return unhooked;
     if (auto stripped = strip_destinations(document, *after, deleted); !stripped) return stripped;
     for (const cos::Reference page : deleted_pages) mark_object_deleted(document, page);
     return {};

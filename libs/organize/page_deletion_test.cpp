@@ -251,8 +251,7 @@ TEST(DeletePages, AWidgetThatIsAlsoARemainingPageStaysInTheTree) {
         {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /L (A) /Annots [11 0 R] >>"},
         {4, "<< /Kids [11 0 R] /Parent 2 0 R >>"},
         {10, "<< /FT /Tx /Kids [11 0 R] >>"},
-        {11,
-         "<< /Subtype /Widget /Parent 10 0 R /Rect [0 0 1 1] /MediaBox [0 0 10 10] /L (B) >>"},
+        {11, "<< /Subtype /Widget /Parent 10 0 R /Rect [0 0 1 1] /MediaBox [0 0 10 10] /L (B) >>"},
     });
     ASSERT_EQ(page_letters(document), "AB");
     ASSERT_TRUE(delete_pages(document, std::vector<std::uint64_t>{0}));

@@ -137,7 +137,8 @@ void redact_drawn_form(Interpreter& in, Operation op, const Drawn& drawn) {
     if (!touched_by_marks(in, form, start)) return in.keep(std::move(op));
     // Objects are found by number, so a form names itself under any generation.
     std::vector<std::uint32_t>& open = in.context.forms_open;
-    if (in.context.form_depth >= kMaxFormDepth || std::ranges::find(open, drawn.id.number) != open.end())
+    if (in.context.form_depth >= kMaxFormDepth ||
+        std::ranges::find(open, drawn.id.number) != open.end())
         return form_not_inspected(in, std::move(op), drawn);
     const cos::PdfResult<cos::Bytes> content = decode_nested(in, form);
     if (!content) return form_not_inspected(in, std::move(op), drawn);
