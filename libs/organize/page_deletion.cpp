@@ -519,7 +519,11 @@ OrganizeResult<void> delete_pages(cos::Document& document, std::span<const std::
     if (auto unhooked = unhook_widgets(document, deleted_pages, remaining); !unhooked)
         return unhooked;
     if (auto stripped = strip_destinations(document, *after, deleted); !stripped) return stripped;
-    for (const cos::Reference page : deleted_pages) mark_object_deleted(document, page);
+    // A damaged tree may list the catalog as a page: the page leaves the
+    // tree, but the object the document hangs from stays.
+    const std::optional<cos::Reference> catalog = cos::trailer_root_ref(document.trailer);
+    for (const cos::Reference page : deleted_pages)
+        if (!catalog || page.number != catalog->number) mark_object_deleted(document, page);
     return {};
 }
 

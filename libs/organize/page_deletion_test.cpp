@@ -259,6 +259,23 @@ TEST(DeletePages, AWidgetThatIsAlsoARemainingPageStaysInTheTree) {
     EXPECT_EQ(entry(document, 2, "Kids"), "[11 0 R]");
 }
 
+// A damaged tree listing the catalog (its /Type lost, as a page is read
+// without one) as its first page: deleting that page
+// takes it out of the tree but keeps the catalog, which freed would leave
+// the saved file without a page tree.
+TEST(DeletePages, TheCatalogListedAsAPageStaysTheCatalog) {
+    cos::Document document = open_objects({
+        {1, "<< /Pages 2 0 R /L (A) >>"},
+        {2, "<< /Type /Pages /Kids [1 0 R 3 0 R] /Count 2 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /L (B) >>"},
+    });
+    ASSERT_EQ(page_letters(document), "AB");
+    ASSERT_TRUE(delete_pages(document, std::vector<std::uint64_t>{0}));
+    EXPECT_EQ(page_letters(document), "B");
+    EXPECT_EQ(entry(document, 1, "Pages"), "2 0 R");
+    EXPECT_EQ(entry(document, 2, "Kids"), "[3 0 R]");
+}
+
 TEST(DeletePages, RefusesBeforeChangingAnything) {
     cos::Document three = lettered_pages("ABC");
     EXPECT_EQ(delete_pages(three, std::vector<std::uint64_t>{0, 1, 2}).error().message(),
