@@ -227,53 +227,62 @@ TEST(DeletePages, RenumbersLabelRanges) {
     }
 }
 
-// A tree listing one page object twice under two generations shows it
-// twice (objects are found by number): deleting one place keeps the other.
-TEST(DeletePages, APageListedTwiceStaysWhereItIsStillListed) {
-    cos::Document document = open_objects({
-        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
-        {2, "<< /Type /Pages /Kids [3 0 R 3 6 R] /Count 2 >>"},
-        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /L (A) >>"},
-    });
-    ASSERT_EQ(page_letters(document), "AA");
-    ASSERT_TRUE(delete_pages(document, std::vector<std::uint64_t>{0}));
-    EXPECT_EQ(page_letters(document), "A");
-    EXPECT_TRUE(cos::get_object(document, 3)->as_dict());
-}
-
-// An object that is both a page of the tree and a widget on the deleted
-// page: the tree writer makes its /Parent the root, and unhooking it as a
-// widget there took the last page out of the tree.
-TEST(DeletePages, AWidgetThatIsAlsoARemainingPageStaysInTheTree) {
-    cos::Document document = open_objects({
-        {1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R] >> >>"},
-        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
-        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /L (A) /Annots [11 0 R] >>"},
-        {4, "<< /Kids [11 0 R] /Parent 2 0 R >>"},
-        {10, "<< /FT /Tx /Kids [11 0 R] >>"},
-        {11, "<< /Subtype /Widget /Parent 10 0 R /Rect [0 0 1 1] /MediaBox [0 0 10 10] /L (B) >>"},
-    });
-    ASSERT_EQ(page_letters(document), "AB");
-    ASSERT_TRUE(delete_pages(document, std::vector<std::uint64_t>{0}));
-    EXPECT_EQ(page_letters(document), "B");
-    EXPECT_EQ(entry(document, 2, "Kids"), "[11 0 R]");
-}
-
-// A damaged tree listing the catalog (its /Type lost, as a page is read
-// without one) as its first page: deleting that page
-// takes it out of the tree but keeps the catalog, which freed would leave
-// the saved file without a page tree.
-TEST(DeletePages, TheCatalogListedAsAPageStaysTheCatalog) {
-    cos::Document document = open_objects({
-        {1, "<< /Pages 2 0 R /L (A) >>"},
-        {2, "<< /Type /Pages /Kids [1 0 R 3 0 R] /Count 2 >>"},
-        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /L (B) >>"},
-    });
-    ASSERT_EQ(page_letters(document), "AB");
-    ASSERT_TRUE(delete_pages(document, std::vector<std::uint64_t>{0}));
-    EXPECT_EQ(page_letters(document), "B");
-    EXPECT_EQ(entry(document, 1, "Pages"), "2 0 R");
-    EXPECT_EQ(entry(document, 2, "Kids"), "[3 0 R]");
+// Damaged trees whose first page is deleted: what remains keeps its pages
+// and the objects the document hangs from. Each case once lost them.
+TEST(DeletePages, DamagedTreesKeepWhatRemains) {
+    struct Case {
+        const char* name;
+        Objects objects;
+        const char* before;
+        std::uint32_t kept_object;  // still a dictionary afterwards
+        const char* kept_key;
+        const char* kept_value;
+    };
+    const Case cases[] = {
+        // One page object listed under two generations shows twice (objects
+        // are found by number): deleting one place deleted the object.
+        {"page listed twice",
+         {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R 3 6 R] /Count 2 >>"},
+          {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /L (B) >>"}},
+         "BB",
+         3,
+         "L",
+         "(B)"},
+        // A widget on the deleted page that is also a page: the tree writer
+        // makes its /Parent the root, and unhooking it as a field there took
+        // it out of the tree.
+        {"widget that is a page",
+         {{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R] >> >>"},
+          {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+          {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /L (A) /Annots [11 0 R] >>"},
+          {4, "<< /Kids [11 0 R] /Parent 2 0 R >>"},
+          {10, "<< /FT /Tx /Kids [11 0 R] >>"},
+          {11,
+           "<< /Subtype /Widget /Parent 10 0 R /Rect [0 0 1 1] /MediaBox [0 0 10 10] /L (B) >>"}},
+         "AB",
+         2,
+         "Kids",
+         "[11 0 R]"},
+        // The catalog, its /Type lost (a page is read without one), listed
+        // as a page: freeing it left the saved file without a page tree.
+        {"catalog listed as a page",
+         {{1, "<< /Pages 2 0 R /L (A) >>"},
+          {2, "<< /Type /Pages /Kids [1 0 R 3 0 R] /Count 2 >>"},
+          {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /L (B) >>"}},
+         "AB",
+         1,
+         "Pages",
+         "2 0 R"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cos::Document document = open_objects(c.objects);
+        ASSERT_EQ(page_letters(document), c.before);
+        ASSERT_TRUE(delete_pages(document, std::vector<std::uint64_t>{0}));
+        EXPECT_EQ(page_letters(document), "B");
+        EXPECT_EQ(entry(document, c.kept_object, c.kept_key), c.kept_value);
+    }
 }
 
 TEST(DeletePages, RefusesBeforeChangingAnything) {
