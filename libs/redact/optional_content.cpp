@@ -90,8 +90,8 @@ bool membership_visible(const RedactionContext& context, const cos::Document& do
     if (p == nullptr) return any_on;
     const std::optional<std::string> policy = name_object_bytes(*cos::resolve_object(document, *p));
     if (policy == "AnyOn") return any_on;
-    if (*policy == "AnyOff") return !all_on;
-    if (*policy == "AllOff") return !any_on;
+    if (policy == "AnyOff") return !all_on;
+    if (policy == "AllOff") return !any_on;
     return all_on;  // "AllOn", and every policy that cannot be read
 }
 
