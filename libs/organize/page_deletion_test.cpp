@@ -234,7 +234,7 @@ TEST(DeletePages, DamagedTreesKeepWhatRemains) {
         const char* name;
         Objects objects;
         const char* before;
-        std::uint32_t kept_object;  // still a dictionary afterwards
+        std::uint32_t kept_object;  // one whose entry shows it was kept
         const char* kept_key;
         const char* kept_value;
     };
