@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -39,6 +41,12 @@ struct RowControl {
     float width;
     std::function<void()> draw;
 };
+
+float row_width(const std::vector<RowControl>& row) {
+    float width = 0.0f;
+    for (const RowControl& control : row) width += control.width;
+    return width + ImGui::GetStyle().ItemSpacing.x * static_cast<float>(row.size() - 1);
+}
 
 }  // namespace
 
@@ -89,10 +97,15 @@ void page_range_row(PageRangeChoice& choice, std::uint64_t page_count) {
          }},
     };
     ImGui::PushID("page-range-row");
-    ControlRow line;
-    for (const RowControl& control : row) {
-        line.place(control.width);
-        control.draw();
+    // The subset takes a line of its own where the whole row would pass the
+    // dialog's edge (a narrow dialog, or another language's longer labels).
+    const std::size_t subset_at = row.size() - 2;
+    const bool wrap = row_width(row) > ImGui::GetContentRegionAvail().x;
+    std::optional<ControlRow> line;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (!line || (wrap && i == subset_at)) line.emplace();
+        line->place(row[i].width);
+        row[i].draw();
     }
     ImGui::PopID();
 }

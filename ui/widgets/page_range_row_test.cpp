@@ -7,6 +7,7 @@
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {
@@ -30,6 +31,41 @@ TEST(PageRange, PagesOfAChoice) {
             << c.choice.all_pages << " " << c.choice.from << "-" << c.choice.to << " of "
             << c.count;
     }
+}
+
+// The range row with its subset drop-down in a dialog `width` wide: where
+// the drop-down lands, and where the row began.
+struct SubsetPlace {
+    ImRect combo;
+    float row_top = 0;
+    float right_edge = 0;  // of the dialog's content
+};
+
+SubsetPlace subset_place(testing::WidgetFrame& frame, float width) {
+    SubsetPlace place;
+    frame.frame([&] {
+        ImGui::BeginChild("dialog", ImVec2(width, 200));
+        place.row_top = ImGui::GetCursorScreenPos().y;
+        place.right_edge = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+        PageRangeChoice choice;
+        page_range_row(choice, 10);
+        place.combo = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+        ImGui::EndChild();
+    });
+    return place;
+}
+
+TEST(PageRange, SubsetMovesBelowWhereTheRowPassesTheEdge) {
+    testing::WidgetFrame frame;
+    const float line = ImGui::GetFrameHeight();
+    // The export dialogs' width, where the row once ran past the edge.
+    const SubsetPlace narrow = subset_place(frame, 520.0f);
+    EXPECT_LE(narrow.combo.Max.x, narrow.right_edge + 0.5f);
+    EXPECT_GE(narrow.combo.Min.y, narrow.row_top + line) << "on a line of its own";
+
+    const SubsetPlace wide = subset_place(frame, 780.0f);
+    EXPECT_LE(wide.combo.Max.x, wide.right_edge + 0.5f);
+    EXPECT_LT(wide.combo.Min.y, wide.row_top + line) << "on the row's line";
 }
 
 // The one-line row of the page dialogs, drawn in a window of its own.
