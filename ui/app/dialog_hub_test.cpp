@@ -116,6 +116,28 @@ TEST_F(DialogHub, EveryKindSettlesOnOneSize) {
     }
 }
 
+// A control past the dialog's right edge is cut off there (the export
+// dialogs' page row once was); every kind, with each of its payloads.
+TEST_F(DialogHub, NoKindsControlsPassItsRightEdge) {
+    for (std::size_t i = 0; i < kDialogKinds; ++i) {
+        const Dialog kind = static_cast<Dialog>(i);
+        // Properties' five tabs; the three marks and the three exports.
+        const std::uint8_t payloads = kind == Dialog::Properties ? 5
+                                      : carries_payload(kind)    ? 3
+                                                                 : 1;
+        for (std::uint8_t payload = 0; payload < payloads; ++payload) {
+            give_state(kind);
+            open(kind, payload);
+            const ImGuiWindow* window = modal_window(frames, "dialog");
+            ASSERT_NE(window, nullptr) << dialog_name(kind);
+            EXPECT_LE(window->DC.CursorMaxPos.x, window->WorkRect.Max.x + 0.5f)
+                << dialog_name(kind) << " " << int{payload};
+            app.requests.dialog.reset();
+            frames.frame();
+        }
+    }
+}
+
 // A pop-up opened from inside the dialog, as a combo's list is.
 void popup_in_dialog(bool open) {
     ImGui::Begin("dialog");
