@@ -47,7 +47,8 @@ void remove_section_keys(Dictionary& trailer) {
 }
 
 // Visited offsets of one chain; answers false (after recording the warning)
-// when the chain loops or grows past its limit.
+// when the chain loops or grows past its limit. It also keeps where the
+// chain's sections were read.
 class ChainGuard {
   public:
     bool visit(std::int64_t offset, std::vector<std::string>& warnings) {
@@ -58,8 +59,12 @@ class ChainGuard {
         return false;
     }
 
+    void read_at(std::uint64_t at) { read_.insert(at); }
+    bool was_read(std::uint64_t at) const { return read_.contains(at); }
+
   private:
     std::unordered_set<std::int64_t> visited_;
+    std::unordered_set<std::uint64_t> read_;
 };
 
 std::string hybrid_warning(std::int64_t offset, const PdfError& error) {
@@ -119,6 +124,15 @@ SectionPlaces section_places(FileSpan file, std::int64_t offset, std::uint64_t h
     return {{from_zero, false}, SectionPlace{from_header, true}};
 }
 
+// An older section is never one the chain has read already: where one of an
+// offset's two readings names such a section (an update appended where the
+// header's count of an older offset also lands), the other one is meant.
+SectionPlaces unread_first(SectionPlaces places, const ChainGuard& guard) {
+    if (!places.retry || !guard.was_read(places.first.at) || guard.was_read(places.retry->at))
+        return places;
+    return {*places.retry, std::nullopt};
+}
+
 std::string retry_warning(std::int64_t offset, const PdfError& error, const SectionPlace& retry) {
     return fmt::format("xref at {} unreadable ({}); retrying {}", offset, pdf_error_text(error),
                        retry.relative ? "relative to the header" : "from the file's start");
@@ -138,7 +152,8 @@ std::optional<CrossReference> read_lazy(const SharedFile& file, std::uint64_t de
     for (std::optional<std::int64_t> next = *start; next;) {
         const std::int64_t offset = *next;
         if (!guard.visit(offset, warnings)) break;
-        const SectionPlaces places = section_places(file.bytes, offset, header_offset);
+        const SectionPlaces places =
+            unread_first(section_places(file.bytes, offset, header_offset), guard);
         SectionPlace place = places.first;
         auto read = read_section_lazy(file, decode_limit, place.at);
         if (!read) {
@@ -149,6 +164,7 @@ std::optional<CrossReference> read_lazy(const SharedFile& file, std::uint64_t de
             if (!read) return std::nullopt;
         }
         if (!*read) return std::nullopt;
+        guard.read_at(place.at);
         LazySection& section = **read;
         infos.push_back({offset, section.is_stream, place.relative});
         if (section.part.renumbered) {
@@ -236,7 +252,8 @@ PdfResult<CrossReference> read_map(const SharedFile& file, std::uint64_t decode_
         if (!guard.visit(offset, warnings)) break;
         XrefMapBuilder builder;
         const EntryBudget before = budget;
-        const SectionPlaces places = section_places(file.bytes, offset, header_offset);
+        const SectionPlaces places =
+            unread_first(section_places(file.bytes, offset, header_offset), guard);
         SectionPlace place = places.first;
         auto read = read_section_into_map(file, decode_limit, place.at, builder, budget, warnings);
         if (!read) {
@@ -255,6 +272,7 @@ PdfResult<CrossReference> read_map(const SharedFile& file, std::uint64_t decode_
             read = read_section_into_map(file, decode_limit, place.at, builder, budget, warnings);
             if (!read) return std::unexpected(std::move(read.error()));
         }
+        guard.read_at(place.at);
         infos.push_back({offset, read->is_stream, place.relative});
         auto section = std::move(builder).finish();
 

@@ -398,6 +398,34 @@ TEST(Xref, AnOffsetFromTheHeaderWinsOverBlanksBeforeAnOlderSection) {
     }
 }
 
+// An update appended to a file with bytes before its header, whose last
+// section's offset reaches it past blanks: the update lands where that
+// offset, counted from the header, also leads. Its /Prev means the older
+// section, never the update itself.
+TEST(Xref, APrevCountedFromTheHeaderNeverLeadsBackToTheSectionThatNamesIt) {
+    const std::size_t junk = 300;
+    const std::size_t blanks = 4;
+    PdfBuilder pdf(std::string(junk, 'j') + "%PDF-1.7\n");
+    testing::write_page_tree(pdf, 1);
+    const std::uint64_t prev = pdf.size();  // the blanks before the older section
+    pdf.raw(std::string(blanks, ' '));
+    pdf.table(pdf.all_objects(), "/Size 5 /Root 1 0 R /Older true");
+    const std::uint64_t update = prev + junk;  // `prev` counted from the header
+    ASSERT_LT(pdf.size(), update);
+    pdf.raw(std::string(update - pdf.size() - 1, '%') + "\n");
+    ASSERT_EQ(pdf.table({}, fmt::format("/Size 5 /Root 1 0 R /Prev {}", prev)), update);
+    pdf.startxref(update);
+    ReadResult r = read(pdf.str(), junk);
+    ASSERT_TRUE(r.xref) << r.xref.error().message();
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings[0];
+    ASSERT_EQ(r.xref->sections.size(), 2u);
+    EXPECT_EQ(r.xref->sections[0].offset, static_cast<std::int64_t>(prev));
+    EXPECT_FALSE(r.xref->sections[0].read_relative_to_header);
+    EXPECT_EQ(r.xref->sections[1].offset, static_cast<std::int64_t>(update));
+    // The older section's rows, at their places from byte 0.
+    EXPECT_EQ(xref_entry(r.xref->index, 1, *r.bytes), XrefEntry::in_use(pdf.offset_of(1), 0));
+}
+
 TEST(Xref, UnreadablePrevSectionFailsTheMapForm) {
     PdfBuilder pdf;
     testing::write_page_tree(pdf, 1);
