@@ -118,7 +118,7 @@ TEST_F(DialogHub, EveryKindSettlesOnOneSize) {
 
 // A control past the dialog's right edge is cut off there (the export
 // dialogs' page row once was); every kind, with each of its payloads.
-TEST_F(DialogHub, NoKindsControlsPassItsRightEdge) {
+TEST_F(DialogHub, NoControlPassesTheDialogsRightEdge) {
     for (std::size_t i = 0; i < kDialogKinds; ++i) {
         const Dialog kind = static_cast<Dialog>(i);
         // Properties' five tabs; the three marks and the three exports.
