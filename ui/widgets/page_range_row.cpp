@@ -97,8 +97,9 @@ void page_range_row(PageRangeChoice& choice, std::uint64_t page_count) {
          }},
     };
     ImGui::PushID("page-range-row");
-    // The subset takes a line of its own where the whole row would pass the
-    // dialog's edge (a narrow dialog, or another language's longer labels).
+    // The subset (the row's last two controls, its label and drop-down)
+    // takes a line of its own where the whole row would pass the dialog's
+    // edge (a narrow dialog, or another language's longer labels).
     const std::size_t subset_at = row.size() - 2;
     const bool wrap = row_width(row) > ImGui::GetContentRegionAvail().x;
     std::optional<ControlRow> line;
