@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string_view>
 
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
@@ -116,8 +118,22 @@ TEST_F(DialogHub, EveryKindSettlesOnOneSize) {
     }
 }
 
+// The dialog itself, or an area inside it other than a text box's own
+// (ImGui names that after the box's label, which every box here hides; its
+// text may run on past its edge, as typing does).
+bool checked_area(const ImGuiWindow* window, const ImGuiWindow* dialog) {
+    const std::string_view name(window->Name);
+    const std::size_t slash = name.rfind('/');
+    if (slash != std::string_view::npos && name.substr(slash + 1).starts_with("##")) return false;
+    for (; window != nullptr; window = window->ParentWindow)
+        if (window == dialog) return true;
+    return false;
+}
+
 // A control past the dialog's right edge is cut off there (the export
-// dialogs' page row once was); every kind, with each of its payloads.
+// dialogs' page row once was), and one past the edge of an area in it hides
+// behind that area's edge or its sideways scroll (the header and footer
+// rows' margins once did); every kind, with each of its payloads.
 TEST_F(DialogHub, NoControlPassesTheDialogsRightEdge) {
     for (std::size_t i = 0; i < kDialogKinds; ++i) {
         const Dialog kind = static_cast<Dialog>(i);
@@ -128,10 +144,16 @@ TEST_F(DialogHub, NoControlPassesTheDialogsRightEdge) {
         for (std::uint8_t payload = 0; payload < payloads; ++payload) {
             give_state(kind);
             open(kind, payload);
-            const ImGuiWindow* window = modal_window(frames, "dialog");
-            ASSERT_NE(window, nullptr) << dialog_name(kind);
-            EXPECT_LE(window->DC.CursorMaxPos.x, window->WorkRect.Max.x + 0.5f)
-                << dialog_name(kind) << " " << int{payload};
+            const ImGuiWindow* dialog = modal_window(frames, "dialog");
+            ASSERT_NE(dialog, nullptr) << dialog_name(kind);
+            for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+                if (!window->Active || !checked_area(window, dialog)) continue;
+                // An area that scrolls sideways has a work area as wide as
+                // its contents; what shows is its clip.
+                const float edge = std::min(window->WorkRect.Max.x, window->InnerClipRect.Max.x);
+                EXPECT_LE(window->DC.CursorMaxPos.x, edge + 0.5f)
+                    << dialog_name(kind) << " " << int{payload} << " " << window->Name;
+            }
             app.requests.dialog.reset();
             frames.frame();
         }

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "ui/colour_choice/colour_picker.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/control_row.hpp"
 
 namespace ts::ui {
 
@@ -26,14 +28,20 @@ void token_choices(const std::array<std::string_view, N>& tokens, std::size_t& c
 }
 
 template <std::size_t N>
-void token_combo(const char* id, const std::array<std::string_view, N>& tokens, std::size_t& chosen,
-                 void (*choices)(std::size_t&)) {
-    const std::string face(tokens[std::min(chosen, tokens.size() - 1)]);
-    ImGui::SetNextItemWidth(kTokenWidth);
-    if (ImGui::BeginCombo(id, face.c_str())) {
-        choices(chosen);
-        ImGui::EndCombo();
-    }
+RowControl token_combo(const char* id, const std::array<std::string_view, N>& tokens,
+                       std::size_t& chosen, void (*choices)(std::size_t&)) {
+    return {kTokenWidth, [id, &tokens, &chosen, choices] {
+                const std::string face(tokens[std::min(chosen, tokens.size() - 1)]);
+                ImGui::SetNextItemWidth(kTokenWidth);
+                if (ImGui::BeginCombo(id, face.c_str())) {
+                    choices(chosen);
+                    ImGui::EndCombo();
+                }
+            }};
+}
+
+float button_width(std::string_view label) {
+    return label_width(label) + ImGui::GetStyle().FramePadding.x * 2.0f;
 }
 
 void colour_button(std::array<double, 3>& colour) {
@@ -77,42 +85,52 @@ void insert_hf_token(std::span<std::string, 6> texts, std::size_t target, std::s
 
 void hf_text_style_and_margins(double& font_size, std::array<double, 3>& colour, bool& underline,
                                std::array<double, 4>& margins, std::uint8_t units) {
-    ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("Font: Helvetica")).c_str());
-    ImGui::SameLine();
-    ImGui::TextUnformatted(std::string(tr("Size")).c_str());
-    ImGui::SameLine();
-    const double min_size = 4, max_size = 72;
-    ImGui::SetNextItemWidth(kDragWidth);
-    if (ImGui::DragScalar("##hf-size", ImGuiDataType_Double, &font_size, 0.5f, &min_size, &max_size,
-                          "%.1f", ImGuiSliderFlags_AlwaysClamp))
-        font_size = std::clamp(font_size, min_size, max_size);
-    ImGui::SameLine();
-    ImGui::Checkbox(std::string(tr("Underline")).c_str(), &underline);
-    ImGui::SameLine();
-    colour_button(colour);
-    ImGui::SameLine(0.0f, 16.0f);
-
+    const float frame = ImGui::GetFrameHeight();
+    const std::string_view underline_label = tr("Underline");
+    std::vector<RowControl> row{
+        label_control(tr("Font: Helvetica")),
+        label_control(tr("Size")),
+        {kDragWidth,
+         [&font_size] {
+             const double min_size = 4, max_size = 72;
+             ImGui::SetNextItemWidth(kDragWidth);
+             if (ImGui::DragScalar("##hf-size", ImGuiDataType_Double, &font_size, 0.5f, &min_size,
+                                   &max_size, "%.1f", ImGuiSliderFlags_AlwaysClamp))
+                 font_size = std::clamp(font_size, min_size, max_size);
+         }},
+        {frame + ImGui::GetStyle().ItemInnerSpacing.x + label_width(underline_label),
+         [&underline, underline_label] {
+             ImGui::Checkbox(std::string(underline_label).c_str(), &underline);
+         }},
+        {frame, [&colour] { colour_button(colour); }},
+    };
     const MarginUnit unit = margin_unit(units);
-    ImGui::TextUnformatted(
-        (std::string(tr("Margins")) + " (" + std::string(unit.label) + ")").c_str());
+    const std::string margins_label =
+        std::string(tr("Margins")) + " (" + std::string(unit.label) + ")";
+    const std::size_t margins_at = row.size();
+    row.push_back(label_control(margins_label));
+    row.back().spacing = 16.0f;
     constexpr std::array<std::string_view, 4> kNames = {"Top", "Bottom", "Left", "Right"};
     const std::string format = "%." + std::to_string(unit.decimals) + "f";
-    const double shown_min = 0, shown_max = kMaxMarginPoints * unit.per_point;
     for (std::size_t i = 0; i < margins.size(); ++i) {
-        ImGui::SameLine();
-        ImGui::TextUnformatted(std::string(tr(kNames[i])).c_str());
-        ImGui::SameLine();
-        double shown = margins[i] * unit.per_point;
-        ImGui::SetNextItemWidth(kDragWidth);
-        ImGui::PushID(static_cast<int>(i));
-        // Only a change is stored back, so an untouched margin keeps its
-        // full precision.
-        if (ImGui::DragScalar("##hf-margin", ImGuiDataType_Double, &shown, unit.step, &shown_min,
-                              &shown_max, format.c_str(), ImGuiSliderFlags_AlwaysClamp))
-            margins[i] = margin_points(shown, unit);
-        ImGui::PopID();
+        row.push_back(label_control(tr(kNames[i])));
+        row.push_back({kDragWidth, [&margins, &unit, &format, i] {
+                           const double shown_min = 0,
+                                        shown_max = kMaxMarginPoints * unit.per_point;
+                           double shown = margins[i] * unit.per_point;
+                           ImGui::SetNextItemWidth(kDragWidth);
+                           ImGui::PushID(static_cast<int>(i));
+                           // Only a change is stored back, so an untouched
+                           // margin keeps its full precision.
+                           if (ImGui::DragScalar("##hf-margin", ImGuiDataType_Double, &shown,
+                                                 unit.step, &shown_min, &shown_max, format.c_str(),
+                                                 ImGuiSliderFlags_AlwaysClamp))
+                               margins[i] = margin_points(shown, unit);
+                           ImGui::PopID();
+                       }});
     }
+    // The margins take a line of their own where the row does not fit.
+    wrapping_row(row, margins_at);
 }
 
 void hf_page_format_choices(std::size_t& token) { token_choices(kHfPageTokens, token); }
@@ -120,24 +138,34 @@ void hf_date_format_choices(std::size_t& token) { token_choices(kHfDateTokens, t
 
 void hf_insert_row(std::span<std::string, 6> texts, std::uint32_t& start_page_number,
                    std::size_t target_box, std::size_t& page_token, std::size_t& date_token) {
-    token_combo("##hf-page-format", kHfPageTokens, page_token, hf_page_format_choices);
-    ImGui::SameLine();
-    if (ImGui::Button(std::string(tr("Insert Page Number")).c_str()))
-        insert_hf_token(texts, target_box, kHfPageTokens[std::min(page_token, std::size_t{4})]);
-    ImGui::SameLine(0.0f, 12.0f);
-    token_combo("##hf-date-format", kHfDateTokens, date_token, hf_date_format_choices);
-    ImGui::SameLine();
-    if (ImGui::Button(std::string(tr("Insert Date")).c_str()))
-        insert_hf_token(texts, target_box, kHfDateTokens[std::min(date_token, std::size_t{5})]);
-    ImGui::SameLine(0.0f, 12.0f);
-    ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(std::string(tr("Start page number")).c_str());
-    ImGui::SameLine();
-    const std::uint32_t min_start = 1, max_start = kMaxStartPage;
-    ImGui::SetNextItemWidth(70.0f);
-    if (ImGui::DragScalar("##hf-start", ImGuiDataType_U32, &start_page_number, 0.25f, &min_start,
-                          &max_start, "%u", ImGuiSliderFlags_AlwaysClamp))
-        start_page_number = std::clamp(start_page_number, min_start, max_start);
+    const auto insert_button = [texts, target_box](std::string_view label, const auto& tokens,
+                                                   const std::size_t& token) {
+        return RowControl{button_width(label), [texts, target_box, label, &tokens, &token] {
+                              if (ImGui::Button(std::string(label).c_str()))
+                                  insert_hf_token(texts, target_box,
+                                                  tokens[std::min(token, tokens.size() - 1)]);
+                          }};
+    };
+    std::vector<RowControl> row{
+        token_combo("##hf-page-format", kHfPageTokens, page_token, hf_page_format_choices),
+        insert_button(tr("Insert Page Number"), kHfPageTokens, page_token),
+        token_combo("##hf-date-format", kHfDateTokens, date_token, hf_date_format_choices),
+        insert_button(tr("Insert Date"), kHfDateTokens, date_token),
+        label_control(tr("Start page number")),
+        {70.0f,
+         [&start_page_number] {
+             const std::uint32_t min_start = 1, max_start = kMaxStartPage;
+             ImGui::SetNextItemWidth(70.0f);
+             if (ImGui::DragScalar("##hf-start", ImGuiDataType_U32, &start_page_number, 0.25f,
+                                   &min_start, &max_start, "%u", ImGuiSliderFlags_AlwaysClamp))
+                 start_page_number = std::clamp(start_page_number, min_start, max_start);
+         }},
+    };
+    row[2].spacing = 12.0f;
+    row[4].spacing = 12.0f;
+    // The start page number takes a line of its own where the row does not
+    // fit.
+    wrapping_row(row, 4);
 }
 
 }  // namespace ts::ui

@@ -21,15 +21,6 @@ constexpr std::array<std::string_view, 6> kBoxHints = {"Left Header Text",   "Ce
                                                        "Center Footer Text", "Right Footer Text"};
 constexpr float kBoxHeight = 56.0f;
 
-// A row of widgets side by side in a child area one frame high.
-template <typename Body>
-void horizontal_area(const char* id, Body body) {
-    const float height = ImGui::GetFrameHeight() + ImGui::GetStyle().ScrollbarSize + 4.0f;
-    if (ImGui::BeginChild(id, ImVec2(0.0f, height), false, ImGuiWindowFlags_HorizontalScrollbar))
-        body();
-    ImGui::EndChild();
-}
-
 void text_boxes(HeaderFooterState& state, Color32 hint_colour) {
     if (!ImGui::BeginTable("hf-boxes", 3, ImGuiTableFlags_SizingStretchSame)) return;
     for (std::size_t i = 0; i < state.texts.size(); ++i) {
@@ -58,16 +49,11 @@ engine::edits::AddHeaderFooter header_footer_edit(const MarksDialogState& marks,
 }
 
 void header_footer_body(HeaderFooterState& state, std::uint8_t units, const ThemePalette& palette) {
-    horizontal_area("hf-style", [&] {
-        hf_text_style_and_margins(state.font_size, state.colour, state.underline, state.margins,
-                                  units);
-    });
+    hf_text_style_and_margins(state.font_size, state.colour, state.underline, state.margins, units);
     vertical_gap(8.0f);
     text_boxes(state, palette.text_secondary);
-    horizontal_area("hf-insert", [&] {
-        hf_insert_row(state.texts, state.start_page_number, state.target_box, state.page_token,
-                      state.date_token);
-    });
+    hf_insert_row(state.texts, state.start_page_number, state.target_box, state.page_token,
+                  state.date_token);
 }
 
 }  // namespace ts::ui

@@ -12,7 +12,8 @@ namespace {
 
 struct Control {
     float width;
-    float height;  // 0: the frame height
+    float height;           // 0: the frame height
+    float spacing = -1.0f;  // before it: the item spacing where negative
 };
 
 // Draws the controls as plain boxes in a row starting 10 points into the
@@ -25,7 +26,7 @@ std::vector<ImVec2> corners(testing::WidgetFrame& frame, std::string_view langua
         ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10.0f);
         ControlRow row;
         for (const Control& control : controls) {
-            row.place(control.width, control.height);
+            row.place(control.width, control.height, control.spacing);
             const float height = control.height > 0.0f ? control.height : ImGui::GetFrameHeight();
             ImGui::Dummy(ImVec2(control.width, height));
             at.push_back(ImGui::GetItemRectMin());
@@ -60,6 +61,14 @@ TEST(ControlRow, PlacesControlsInTheReadingDirection) {
          {{right - 100, top}, {right - 140 - gap, top + 3}, {right - 200 - 2 * gap, top}}},
         // Taller than the row: never raised above its top.
         {"ar", {{50, row + 10}}, {{right - 50, top}}},
+        // A wider space before a control, in either direction; the first
+        // control's own space counts for nothing.
+        {"en",
+         {{100, 0, 30}, {40, 0, 16}, {60, 0}},
+         {{left, top}, {left + 100 + 16, top}, {left + 140 + 16 + gap, top}}},
+        {"ar",
+         {{100, 0, 30}, {40, 0, 16}, {60, 0}},
+         {{right - 100, top}, {right - 140 - 16, top}, {right - 200 - 16 - gap, top}}},
         // German reads left to right like English.
         {"de", {{30, 0}, {30, 0}}, {{left, top}, {left + 30 + gap, top}}},
     };

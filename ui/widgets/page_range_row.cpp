@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,18 +34,6 @@ std::string_view subset_label(PageSubset subset) {
     return kSubsetLabels[index < kSubsetLabels.size() ? index : 0];
 }
 
-// One control of the row and the width it takes.
-struct RowControl {
-    float width;
-    std::function<void()> draw;
-};
-
-float row_width(const std::vector<RowControl>& row) {
-    float width = 0.0f;
-    for (const RowControl& control : row) width += control.width;
-    return width + ImGui::GetStyle().ItemSpacing.x * static_cast<float>(row.size() - 1);
-}
-
 }  // namespace
 
 void page_subset_menu(PageSubset& subset) {
@@ -66,12 +52,6 @@ void page_range_row(PageRangeChoice& choice, std::uint64_t page_count) {
                               ImGui::EndDisabled();
                           }};
     };
-    const auto label = [](std::string_view english) {
-        return RowControl{label_width(tr(english)), [english] {
-                              ImGui::AlignTextToFramePadding();
-                              ImGui::TextUnformatted(shown(english).c_str());
-                          }};
-    };
     const auto radio = [&](std::string_view english, bool all) {
         return RowControl{
             themed_control_width(tr(english)), [&choice, english, all] {
@@ -84,9 +64,9 @@ void page_range_row(PageRangeChoice& choice, std::uint64_t page_count) {
         radio("All pages", true),
         radio("Pages from", false),
         number("page-range-from", choice.from),
-        label("to"),
+        label_control(tr("to")),
         number("page-range-to", choice.to),
-        label("Subset"),
+        label_control(tr("Subset")),
         {kComboWidth,
          [&choice] {
              ImGui::SetNextItemWidth(kComboWidth);
@@ -97,17 +77,9 @@ void page_range_row(PageRangeChoice& choice, std::uint64_t page_count) {
          }},
     };
     ImGui::PushID("page-range-row");
-    // The subset (the row's last two controls, its label and drop-down)
-    // takes a line of its own where the whole row would pass the dialog's
-    // edge (a narrow dialog, or another language's longer labels).
-    const std::size_t subset_at = row.size() - 2;
-    const bool wrap = row_width(row) > ImGui::GetContentRegionAvail().x;
-    std::optional<ControlRow> line;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        if (!line || (wrap && i == subset_at)) line.emplace();
-        line->place(row[i].width);
-        row[i].draw();
-    }
+    // The subset (the row's last two controls, its label and drop-down) is
+    // what takes a line of its own where the row does not fit.
+    wrapping_row(row, row.size() - 2);
     ImGui::PopID();
 }
 
@@ -125,30 +97,18 @@ void page_range_row(std::uint8_t& choice, std::uint64_t& from, std::uint64_t& to
                               ImGui::EndDisabled();
                           }};
     };
-    const auto text = [](std::string_view translated) {
-        return RowControl{
-            label_width(translated), [translated] {
-                std::string storage;
-                ImGui::AlignTextToFramePadding();
-                ImGui::TextUnformatted(std::string(text_for_imgui(translated, storage)).c_str());
-            }};
-    };
     std::vector<RowControl> row{
         {themed_control_width(tr(radio_label)),
          [&choice, radio_label, range_value, chosen] {
              if (themed_radio_button(shown(radio_label), chosen).clicked) choice = range_value;
          }},
         number("page-range-from", from),
-        text(tr("to")),
+        label_control(tr("to")),
         number("page-range-to", to),
-        text(count_label),
+        label_control(count_label),
     };
     ImGui::PushID("page-range-line");
-    ControlRow line;
-    for (const RowControl& control : row) {
-        line.place(control.width);
-        control.draw();
-    }
+    wrapping_row(row, row.size());
     ImGui::PopID();
 }
 
