@@ -10,10 +10,11 @@
 #include "ui/app/accessibility_host.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/attachments.hpp"
-#include "ui/app/compare_tool.hpp"
 #include "ui/app/comment_requests.hpp"
+#include "ui/app/compare_tool.hpp"
 #include "ui/app/documents.hpp"
 #include "ui/app/open_file.hpp"
+#include "ui/app/signing.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_selection.hpp"
@@ -21,7 +22,6 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/comments/default_style.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
-#include "ui/app/signing.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/bookmark_edit.hpp"
@@ -155,13 +155,11 @@ void draw_frame(PanelContext& context) {
     const ImVec2 inner(std::max(1.0f, rect.GetWidth() - kLeft - kRight),
                        std::max(1.0f, rect.GetHeight() - kTop - kBottom));
     ImGui::SetCursorScreenPos(ImVec2(rect.Min.x + kLeft, rect.Min.y + kTop));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     if (ImGui::BeginChild("inspector-panel", inner, false,
                           ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar |
                               ImGuiWindowFlags_NoScrollWithMouse))
         side_panel_switcher(context);
     ImGui::EndChild();
-    ImGui::PopStyleVar();
 }
 
 }  // namespace
@@ -211,8 +209,8 @@ void carry_out_inspector_requests(App& app, DocumentId document, InspectorReques
     if (requests.document_edit && tab_of(app, document))
         apply_edit(edit_scope(app), *requests.document_edit);
     if (requests.field_properties)
-        open_field_properties(app.documents, app.dialogs, app.requests, app.notice, requests.field_properties->first,
-                              requests.field_properties->second);
+        open_field_properties(app.documents, app.dialogs, app.requests, app.notice,
+                              requests.field_properties->first, requests.field_properties->second);
     if (requests.command) explain_command(app, *requests.command);
     if (requests.accessibility && tab_of(app, document))
         carry_out_accessibility_action(accessibility_scope(app), *requests.accessibility);

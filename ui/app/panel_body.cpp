@@ -45,14 +45,12 @@ void tools_body(App& app) {
     const ImVec2 inner(std::max(1.0f, rect.GetWidth() - kToolsLeft - kToolsRight),
                        std::max(1.0f, rect.GetHeight() - kToolsTop - kToolsBottom));
     ImGui::SetCursorScreenPos(ImVec2(rect.Min.x + kToolsLeft, rect.Min.y + kToolsTop));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     if (ImGui::BeginChild("tools-panel", inner, false,
                           ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar |
                               ImGuiWindowFlags_NoScrollWithMouse)) {
         show_tools_panel(app, palette);
     }
     ImGui::EndChild();
-    ImGui::PopStyleVar();
 }
 
 }  // namespace

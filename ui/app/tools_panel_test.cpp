@@ -490,5 +490,32 @@ TEST(PanelBody, StaleOrganizeGroupFallsBackAndInspectorKeepsItsRect) {
     EXPECT_GT(rect->GetHeight(), 100.0f);
 }
 
+// The panel's area has no padding of its own, but a menu opened in it keeps
+// the theme's: without it, a tool's variants stood against the menu's left
+// edge and the last was cut off by its rounded bottom.
+TEST(PanelBody, AToolsVariantMenuKeepsTheThemesPadding) {
+    PanelFrames panel;
+    panel.open_document();
+    panel.app.workspace.mode = WorkspaceMode::Edit;
+    panel.app.workspace.tools_pane = "edit";
+    panel.body = [&] { inspector_panel_body(panel.app, Color32{}, PanelId::Tools); };
+    panel.frame();
+    const std::vector<float> rows = panel.items_at(panel.origin.x + 100.0f);
+    ASSERT_EQ(rows.size(), 14u);
+    panel.click(ImVec2(panel.origin.x + 100.0f, rows[9]));  // Watermark
+    panel.frame();  // a menu takes its size in its second frame
+    panel.frame();
+    const ImVector<ImGuiPopupData>& popups = ImGui::GetCurrentContext()->OpenPopupStack;
+    ASSERT_EQ(popups.Size, 1);
+    const ImGuiWindow* menu = popups.back().Window;
+    ASSERT_NE(menu, nullptr);
+    const ImVec2 theme = ImGui::GetStyle().WindowPadding;
+    EXPECT_GT(theme.x, 0.0f);
+    EXPECT_EQ(menu->WindowPadding.x, theme.x);
+    EXPECT_EQ(menu->WindowPadding.y, theme.y);
+    EXPECT_LE(menu->DC.CursorMaxPos.y, menu->Pos.y + menu->Size.y - theme.y + 0.5f)
+        << "the last entry stays clear of the bottom edge";
+}
+
 }  // namespace
 }  // namespace ts::ui

@@ -7,11 +7,12 @@
 
 #include "engine/tool_catalog.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/chrome/menu_items.hpp"
+#include "ui/combine_ui/combine_state.hpp"
 #include "ui/command_rules/availability.hpp"
 #include "ui/command_table/command_table.hpp"
 #include "ui/i18n/labels.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/combine_ui/combine_state.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
@@ -158,7 +159,7 @@ std::vector<VariantEntry> variant_entries(std::span<const std::string_view> ids,
 
 void command_variant_menu(std::span<const std::string_view> ids, const Documents& documents,
                           const CombineState& combine, std::optional<std::string_view>& chosen) {
-    ImGui::Dummy(ImVec2(180.0f, 0.0f));
+    reserve_content_width(180.0f);
     for (const VariantEntry& entry : variant_entries(ids, documents, combine)) {
         if (ImGui::MenuItem(entry.label.c_str(), nullptr, false, entry.enabled)) {
             chosen = entry.id;
