@@ -1,14 +1,16 @@
 #include "ui/comments/comment_rows.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "ui/canvas/comment_threads.hpp"
+#include "ui/canvas/comments_panel_state.hpp"
 #include "ui/comments/comment_card.hpp"
 #include "ui/comments/comment_names.hpp"
-#include "ui/canvas/comment_threads.hpp"
 #include "ui/comments/comments_panel.hpp"
-#include "ui/canvas/comments_panel_state.hpp"
 
 namespace ts::ui {
 
@@ -116,7 +118,7 @@ std::string comment_group_key(const annot::CommentRecord& record, CommentSortMod
         case CommentSortMode::Type:
             return std::string(comment_kind_name(record));
         case CommentSortMode::Colour:
-            return record.colour ? "#" + colour_key(record.colour) : "No colour";
+            return record.colour ? fmt::format("#{}", colour_key(record.colour)) : "No colour";
         default:
             return {};
     }

@@ -10,6 +10,7 @@
 #include "ui/colour_choice/colour_picker.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/control_row.hpp"
+#include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
 
@@ -86,7 +87,6 @@ void insert_hf_token(std::span<std::string, 6> texts, std::size_t target, std::s
 void hf_text_style_and_margins(double& font_size, std::array<double, 3>& colour, bool& underline,
                                std::array<double, 4>& margins, std::uint8_t units) {
     const float frame = ImGui::GetFrameHeight();
-    const std::string_view underline_label = tr("Underline");
     std::vector<RowControl> row{
         label_control(tr("Font: Helvetica")),
         label_control(tr("Size")),
@@ -98,10 +98,7 @@ void hf_text_style_and_margins(double& font_size, std::array<double, 3>& colour,
                                    &max_size, "%.1f", ImGuiSliderFlags_AlwaysClamp))
                  font_size = std::clamp(font_size, min_size, max_size);
          }},
-        {frame + ImGui::GetStyle().ItemInnerSpacing.x + label_width(underline_label),
-         [&underline, underline_label] {
-             ImGui::Checkbox(std::string(underline_label).c_str(), &underline);
-         }},
+        checkbox_control(tr("Underline"), underline),
         {frame, [&colour] { colour_button(colour); }},
     };
     const MarginUnit unit = margin_unit(units);

@@ -17,6 +17,7 @@
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/measure_units.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
 
@@ -114,15 +115,15 @@ void information(const MeasureToolState& state) {
 
 void snapping(MeasureToolState& state) {
     ImGui::Separator();
-    ImGui::Checkbox(label_of("Snap to drawing", "snap").c_str(), &state.snap_to_drawing);
+    add_themed_checkbox(tr("Snap to drawing"), state.snap_to_drawing);
     if (!state.snap_to_drawing) return;
     measure::SnapTargets& t = state.snap_targets;
-    ImGui::Checkbox(label_of("Endpoints", "snap-end").c_str(), &t.endpoints);
+    add_themed_checkbox(tr("Endpoints"), t.endpoints);
     ImGui::SameLine();
-    ImGui::Checkbox(label_of("Midpoints", "snap-mid").c_str(), &t.midpoints);
-    ImGui::Checkbox(label_of("Intersections", "snap-cross").c_str(), &t.intersections);
+    add_themed_checkbox(tr("Midpoints"), t.midpoints);
+    add_themed_checkbox(tr("Intersections"), t.intersections);
     ImGui::SameLine();
-    ImGui::Checkbox(label_of("Paths", "snap-path").c_str(), &t.paths);
+    add_themed_checkbox(tr("Paths"), t.paths);
     double sensitivity = state.sensitivity;
     const double min = 1, max = 20;
     ImGui::SliderScalar(label_of("Sensitivity", "snap-sense").c_str(), ImGuiDataType_Double,
@@ -148,7 +149,7 @@ void drawing_scale(MeasureToolState& state, bool can_apply, PanelChoices& choice
     state.decimals = static_cast<std::uint8_t>(decimals + 0.5);
     if (ImGui::Button(label_of("Calibrate from two points", "calibrate").c_str()))
         choices.kind = MeasureKind::Calibrate;
-    ImGui::Checkbox(label_of("Entire page", "entire").c_str(), &state.entire_page);
+    add_themed_checkbox(tr("Entire page"), state.entire_page);
     if (!state.entire_page) {
         wrapped("Viewport rectangle in page points (x, y, width, height)");
         const std::array<std::pair<std::string_view, double*>, 4> fields = {{

@@ -1,5 +1,7 @@
 #include "ui/dialogs/about_dialog.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -231,13 +233,14 @@ void models_tab(const ThemePalette& palette, std::span<const ModelRecord> models
             const double share = total == 0 ? 0.0
                                             : std::round(static_cast<double>(model.commits) *
                                                          100.0 / static_cast<double>(total));
-            const std::string cells[] = {std::string(model.company),
-                                         std::string(model.model),
-                                         std::string(model.version),
-                                         format_grouped_integer(model.commits),
-                                         std::to_string(static_cast<std::uint64_t>(share)) + "%",
-                                         "+" + format_grouped_integer(model.lines_added) + " / −" +
-                                             format_grouped_integer(model.lines_deleted)};
+            const std::string cells[] = {
+                std::string(model.company),
+                std::string(model.model),
+                std::string(model.version),
+                format_grouped_integer(model.commits),
+                std::to_string(static_cast<std::uint64_t>(share)) + "%",
+                fmt::format("+{} / −{}", format_grouped_integer(model.lines_added),
+                            format_grouped_integer(model.lines_deleted))};
             for (const std::string& cell : cells) {
                 ImGui::TableNextColumn();
                 card_label(cell, {13.0f}, palette.text_primary);

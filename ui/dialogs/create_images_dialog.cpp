@@ -9,13 +9,14 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/prompt_card.hpp"
+#include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
 
 namespace {
 
 void radio(const char* label, std::uint8_t& mode, std::uint8_t value) {
-    if (ImGui::RadioButton(std::string(tr(label)).c_str(), mode == value)) mode = value;
+    if (themed_radio_button(tr(label), mode == value).clicked) mode = value;
 }
 
 void create_images_footer(DialogOutcome& outcome) {

@@ -1,5 +1,6 @@
 #include "ui/dialogs/credits.hpp"
 
+#include <fmt/format.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -78,7 +79,7 @@ std::uint64_t commit_total(std::span<const ContributorRecord> records) {
 std::string shown_contributor_name(const ContributorRecord& record, std::uint8_t name_display) {
     if (name_display == 1 && record.display_name) return std::string(*record.display_name);
     if (name_display == 2 && record.real_name) return std::string(*record.real_name);
-    return "@" + std::string(record.login);
+    return fmt::format("@{}", record.login);
 }
 
 std::strong_ordering compare_contributors(const ContributorRecord& a, const ContributorRecord& b,

@@ -6,6 +6,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/prompt_card.hpp"
+#include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
 
@@ -55,10 +56,8 @@ void extract_body(ExtractDialogState& state, std::uint64_t count, DialogOutcome&
     ImGui::TextUnformatted(pages_selected_text(count).c_str());
     vertical_gap(4.0f);
     extract_file_name_row(state.extract_base_name);
-    ImGui::Checkbox(std::string(tr("Delete pages after extracting")).c_str(),
-                    &state.extract_delete);
-    ImGui::Checkbox(std::string(tr("Extract pages as separate files")).c_str(),
-                    &state.extract_separate);
+    add_themed_checkbox(tr("Delete pages after extracting"), state.extract_delete);
+    add_themed_checkbox(tr("Extract pages as separate files"), state.extract_separate);
     vertical_gap(12.0f);
     extract_footer(outcome);
 }

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/control_row.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
+#include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
 
@@ -158,20 +161,24 @@ double unit_drag_step(std::uint8_t unit) { return unit == 0 || unit == 2 ? 0.01 
 void page_range_choice(std::uint8_t& choice, std::uint64_t& from, std::uint64_t& to,
                        std::uint64_t current_page, std::uint64_t page_count) {
     ImGui::BeginGroup();
-    if (ImGui::RadioButton(std::string(tr("All")).c_str(), choice == 0)) choice = 0;
+    if (themed_radio_button(tr("All"), choice == 0).clicked) choice = 0;
     const std::string current =
         fill_placeholders(tr("Current page ({n})"), {{"n", std::to_string(current_page + 1)}});
-    if (ImGui::RadioButton(current.c_str(), choice == 1)) choice = 1;
+    if (themed_radio_button(current, choice == 1).clicked) choice = 1;
     // Outside a range the fields offer the whole document.
     std::uint64_t first = choice == 2 ? from : 1;
     std::uint64_t last = choice == 2 ? to : std::max<std::uint64_t>(page_count, 1);
-    const bool picked = ImGui::RadioButton(std::string(tr("From")).c_str(), choice == 2);
-    ImGui::SameLine();
-    bool edited = range_number_field("##boxes-from", first, page_count);
-    ImGui::SameLine();
-    ImGui::TextUnformatted(std::string(tr("to")).c_str());
-    ImGui::SameLine();
-    edited = range_number_field("##boxes-to", last, page_count) || edited;
+    bool picked = false;
+    bool edited = false;
+    const RowControl range_row[] = {
+        radio_control(tr("From"), choice == 2, [&picked] { picked = true; }),
+        {kRangeFieldWidth,
+         [&] { edited = range_number_field("##boxes-from", first, page_count) || edited; }},
+        label_control(tr("to")),
+        {kRangeFieldWidth,
+         [&] { edited = range_number_field("##boxes-to", last, page_count) || edited; }},
+    };
+    wrapping_row(range_row, std::size(range_row));
     if (picked || edited) {
         choice = 2;
         from = std::min(first, last);

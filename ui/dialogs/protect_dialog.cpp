@@ -15,8 +15,10 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/control_row.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
+#include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
 
@@ -168,12 +170,13 @@ void protect_advanced_options(ProtectDialogState& state) {
                  state.compatibility <= 3 ? state.compatibility : 0, kLevels,
                  std::array<std::uint8_t, 4>{3, 2, 1, 0});
     grid_row_label(tr("Encrypt"));
-    if (ImGui::RadioButton(imgui_label("All document contents", "enc1").c_str(),
-                           state.encrypt_metadata))
+    // On the label's line, centred on it.
+    ControlRow().place(themed_control_width(tr("All document contents")), themed_control_height());
+    if (themed_radio_button(tr("All document contents"), state.encrypt_metadata).clicked)
         state.encrypt_metadata = true;
     ImGui::BeginDisabled(state.compatibility <= 1);
-    if (ImGui::RadioButton(imgui_label("All document contents except metadata", "enc0").c_str(),
-                           !state.encrypt_metadata))
+    if (themed_radio_button(tr("All document contents except metadata"), !state.encrypt_metadata)
+            .clicked)
         state.encrypt_metadata = false;
     ImGui::EndDisabled();
     if (!state.for_viewing) {
@@ -187,14 +190,11 @@ void protect_advanced_options(ProtectDialogState& state) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::TableNextColumn();
-        ImGui::Checkbox(
-            imgui_label("Enable copying of text, images, and other content", "copy").c_str(),
-            &state.allow_copying);
-        ImGui::Checkbox(imgui_label("Enable text access for screen reader devices for the "
-                                    "visually impaired",
-                                    "readers")
-                            .c_str(),
-                        &state.allow_screen_readers);
+        add_themed_checkbox(tr("Enable copying of text, images, and other content"),
+                            state.allow_copying);
+        add_themed_checkbox(
+            tr("Enable text access for screen reader devices for the visually impaired"),
+            state.allow_screen_readers);
     }
     ImGui::PopStyleVar();
     ImGui::EndTable();

@@ -10,6 +10,7 @@
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/page_range_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
+#include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
 
@@ -47,7 +48,7 @@ void direction_combo(std::int64_t& degrees) {
 }
 
 void radio(std::string_view label, std::uint8_t& choice, std::uint8_t value) {
-    if (ImGui::RadioButton(std::string(tr(label)).c_str(), choice == value)) choice = value;
+    if (themed_radio_button(tr(label), choice == value).clicked) choice = value;
 }
 
 void rotate_range_row(RotatePagesState& state, std::uint64_t page_count) {

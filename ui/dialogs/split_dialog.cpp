@@ -11,6 +11,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/prompt_card.hpp"
+#include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
 
@@ -33,7 +34,7 @@ std::string files_summary(std::uint64_t files, std::uint64_t pages) {
 
 void radio(const char* label, std::uint8_t& mode, std::uint8_t value, bool enabled = true) {
     ImGui::BeginDisabled(!enabled);
-    if (ImGui::RadioButton(std::string(tr(label)).c_str(), mode == value)) mode = value;
+    if (themed_radio_button(tr(label), mode == value).clicked) mode = value;
     ImGui::EndDisabled();
 }
 
@@ -109,7 +110,7 @@ void split_body(SplitDialogState& state, const SplitInputs& inputs, DialogOutcom
     const std::string bookmarks = fill_placeholders(
         tr("Top-level bookmarks ({n})"), {{"n", std::to_string(inputs.bookmark_pages.size())}});
     ImGui::BeginDisabled(inputs.bookmark_pages.empty());
-    if (ImGui::RadioButton(bookmarks.c_str(), state.split_mode == 3)) state.split_mode = 3;
+    if (themed_radio_button(bookmarks, state.split_mode == 3).clicked) state.split_mode = 3;
     ImGui::EndDisabled();
     radio("Before each selected page (select pages in Organize)", state.split_mode, 1,
           !inputs.selection.empty());

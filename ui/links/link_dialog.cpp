@@ -12,6 +12,7 @@
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/prompt_card.hpp"
+#include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
 
@@ -48,10 +49,11 @@ void action_section(LinkDialogState& state, std::uint64_t page_count, const Them
         card_text(tr("The existing action will be preserved."), {}, palette.text_primary);
         return;
     }
-    const std::string web(tr("Open a web page")), page(tr("Go to a page view"));
-    if (ImGui::RadioButton(web.c_str(), state.open_web_page)) state.open_web_page = true;
+    if (themed_radio_button(tr("Open a web page"), state.open_web_page).clicked)
+        state.open_web_page = true;
     web_address_row(state.open_web_page, state.web_address);
-    if (ImGui::RadioButton(page.c_str(), !state.open_web_page)) state.open_web_page = false;
+    if (themed_radio_button(tr("Go to a page view"), !state.open_web_page).clicked)
+        state.open_web_page = false;
     page_destination_row(!state.open_web_page, state.target_page, page_count);
 }
 

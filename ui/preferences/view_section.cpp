@@ -62,11 +62,8 @@ void page_display_row(ViewDefaults& view) {
 void zoom_row(ViewDefaults& view) {
     ControlRow row = row_label(tr("Default zoom"));
     const auto radio = [&](std::string_view label, ZoomMode mode) {
-        std::string storage;
-        const std::string shown(text_for_imgui(tr(label), storage));
-        row.place(ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x +
-                  ImGui::CalcTextSize(shown.c_str(), nullptr, true).x);
-        if (ImGui::RadioButton(shown.c_str(), view.zoom_mode == mode)) view.zoom_mode = mode;
+        place_themed(row, tr(label));
+        if (themed_radio_button(tr(label), view.zoom_mode == mode).clicked) view.zoom_mode = mode;
     };
     radio("Fit to width", ZoomMode::FitWidth);
     radio("Zoom to page level", ZoomMode::FitPage);

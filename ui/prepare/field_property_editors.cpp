@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
 
@@ -67,7 +68,7 @@ double da_font_size(std::string_view da) {
 bool field_flag_checkbox(std::uint32_t& flags, std::uint32_t mask, bool invert,
                          std::string_view label) {
     bool ticked = ((flags & mask) != 0) != invert;
-    if (!ImGui::Checkbox(std::string(label).c_str(), &ticked)) return false;
+    if (!add_themed_checkbox(label, ticked).clicked) return false;
     if (ticked == invert) {
         flags &= ~mask;
     } else {

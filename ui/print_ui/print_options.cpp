@@ -107,7 +107,7 @@ void print_note(std::string_view text, const ThemePalette& palette) {
 
 template <typename Value>
 void radio(std::string_view text, Value& field, Value value) {
-    if (ImGui::RadioButton(std::string(tr(text)).c_str(), field == value)) field = value;
+    if (themed_radio_button(tr(text), field == value).clicked) field = value;
 }
 
 bool browser_chosen(const PrintDialogState& state) {

@@ -52,13 +52,9 @@ void page_range_row(PageRangeChoice& choice, std::uint64_t page_count) {
                               ImGui::EndDisabled();
                           }};
     };
-    const auto radio = [&](std::string_view english, bool all) {
-        return RowControl{
-            themed_control_width(tr(english)), [&choice, english, all] {
-                if (themed_radio_button(shown(english), choice.all_pages == all).clicked) {
-                    choice.all_pages = all;
-                }
-            }};
+    const auto radio = [&choice](std::string_view english, bool all) {
+        return radio_control(tr(english), choice.all_pages == all,
+                             [&choice, all] { choice.all_pages = all; });
     };
     std::vector<RowControl> row{
         radio("All pages", true),
@@ -98,10 +94,7 @@ void page_range_row(std::uint8_t& choice, std::uint64_t& from, std::uint64_t& to
                           }};
     };
     std::vector<RowControl> row{
-        {themed_control_width(tr(radio_label)),
-         [&choice, radio_label, range_value, chosen] {
-             if (themed_radio_button(shown(radio_label), chosen).clicked) choice = range_value;
-         }},
+        radio_control(tr(radio_label), chosen, [&choice, range_value] { choice = range_value; }),
         number("page-range-from", from),
         label_control(tr("to")),
         number("page-range-to", to),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/styled_color.hpp"
@@ -138,6 +139,19 @@ void property_toggle_button(std::vector<std::uint8_t>& keys, std::uint8_t key,
     if (!add_themed_checkbox(tr(label), ticked).clicked) return;
     std::erase(keys, key);
     if (ticked) keys.push_back(key);
+}
+
+RowControl radio_control(std::string_view label, bool checked, std::function<void()> chosen) {
+    return {themed_control_width(label),
+            [label, checked, chosen = std::move(chosen)] {
+                if (themed_radio_button(label, checked).clicked) chosen();
+            },
+            -1.0f, themed_control_height()};
+}
+
+RowControl checkbox_control(std::string_view label, bool& value) {
+    return {themed_control_width(label), [label, &value] { add_themed_checkbox(label, value); },
+            -1.0f, themed_control_height()};
 }
 
 }  // namespace ts::ui

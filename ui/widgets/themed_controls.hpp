@@ -2,12 +2,14 @@
 // Check boxes and radio buttons with the theme's control look, adjusted in a
 // scope of their own so the style of later widgets stays as it was.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/response.hpp"
+#include "ui/widgets/control_row.hpp"
 
 namespace ts::ui {
 
@@ -64,5 +66,12 @@ void property_toggle_button(std::vector<std::uint8_t>& keys, std::uint8_t key,
                             std::string_view label);
 // The themed check box, inside a disabled scope when not enabled.
 Response scope_enabled_if(bool enabled, std::string_view label, bool& value);
+
+// A themed radio button (display text) as a control of a row of frames,
+// centred on its line; `chosen` runs when it is clicked.
+RowControl radio_control(std::string_view label, bool checked, std::function<void()> chosen);
+// A themed check box (display text) as a control of a row, centred on its
+// line; a click toggles `value`.
+RowControl checkbox_control(std::string_view label, bool& value);
 
 }  // namespace ts::ui
