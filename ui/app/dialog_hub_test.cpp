@@ -189,8 +189,10 @@ TEST_F(DialogHub, EscapeClosesOnlyWhileNoPopupIsOpen) {
     frames.shell.press_key(ImGuiKey_Escape);
     frame_with_popup(false);
     EXPECT_TRUE(app.requests.dialog) << "the open pop-up takes Escape";
-    frames.frame();  // the pop-up is no longer drawn
-    frames.frame();
+    EXPECT_FALSE(
+        ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel))
+        << "and closes, although it is still drawn";
+    frame_with_popup(false);
     frames.shell.press_key(ImGuiKey_Escape);
     frames.frame();
     EXPECT_FALSE(app.requests.dialog);

@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "ui/command_table/command_table.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
+#include "ui/dialogs/modal_close.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/editing/object_selection.hpp"
@@ -39,6 +41,21 @@ bool take_press(FrameKeys& keys, int key, int mods, int mask = kAnyMods) {
         return keys.consume(key, event.mods);
     }
     return false;
+}
+
+// Escape closes the topmost menu, list or pop-up and is then spent, so that
+// nothing beneath it (a dialog, a tool's gesture, the page grid) acts on it
+// too. A modal pop-up closes itself its own way.
+bool close_top_popup_on_escape(FrameKeys& keys) {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.OpenPopupStack.empty()) return false;
+    const ImGuiWindow* top = g.OpenPopupStack.back().Window;
+    if (top != nullptr && (top->Flags & ImGuiWindowFlags_Modal) != 0) return false;
+    if (!named_key_pressed(ImGuiKey_Escape)) return false;
+    ImGui::ClosePopupToLevel(g.OpenPopupStack.Size - 1, true);
+    consume_key_press(ImGuiKey_Escape);
+    take_press(keys, GLFW_KEY_ESCAPE, 0);
+    return true;
 }
 
 std::size_t modifier_count(const Shortcut& shortcut) {
@@ -203,6 +220,7 @@ void handle_quit_and_close(App& app, ShellContext& context) {
 void handle_keyboard(App& app, ShellContext& context) {
     app.requests.held_commands = std::exchange(app.requests.queued_commands, {});
     FrameKeys& keys = context.keys();
+    close_top_popup_on_escape(keys);
     if (app.requests.pending_close) {
         if (!modal_for_keys(app)) answer_save_prompt(app, context);
         return;

@@ -13,6 +13,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/frame_logic.hpp"
+#include "ui/app/frame_ui.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
@@ -274,6 +275,45 @@ TEST_F(Keyboard, EscapeEndsADragUnderWayAndNothingElse) {
     EXPECT_FALSE(tab.page_tools.area_drag.active);
     EXPECT_TRUE(tab.view.find) << "the same Escape does not also close the find bar";
     press(GLFW_KEY_ESCAPE, 0);
+    EXPECT_FALSE(tab.view.find);
+}
+
+// A menu drawn over the program's frame, opened when asked.
+void frame_with_menu(AppFrames& frames, bool open) {
+    frames.shell.frame([&](ShellContext& context) {
+        frame_logic(frames.app, context);
+        frame_ui(frames.app, context);
+        ImGui::Begin("menu-owner");
+        if (open) ImGui::OpenPopup("a-menu");
+        if (ImGui::BeginPopup("a-menu")) {
+            ImGui::MenuItem("an entry");
+            ImGui::EndPopup();
+        }
+        ImGui::End();
+    });
+}
+
+bool menu_open() {
+    return ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+}
+
+TEST_F(Keyboard, EscapeClosesTheOpenMenuAndNothingBeneathIt) {
+    open("a.pdf");
+    DocumentTab& tab = app.documents.tabs.at(0);
+    tab.view.find = FindState{};
+    frame_with_menu(frames, true);
+    frame_with_menu(frames, false);
+    ImGui::SetCurrentContext(frames.shell.context().imgui());
+    ASSERT_TRUE(menu_open());
+    // As the window sends it: to the interface's keys and to the shortcuts.
+    frames.shell.press_key(ImGuiKey_Escape);
+    frames.shell.press_shortcut(GLFW_KEY_ESCAPE, 0);
+    frame_with_menu(frames, false);
+    EXPECT_FALSE(menu_open()) << "the menu closes although it is still drawn";
+    EXPECT_TRUE(tab.view.find) << "the same Escape does not also close the find bar";
+    frames.shell.press_key(ImGuiKey_Escape);
+    frames.shell.press_shortcut(GLFW_KEY_ESCAPE, 0);
+    frame_with_menu(frames, false);
     EXPECT_FALSE(tab.view.find);
 }
 

@@ -7,7 +7,6 @@
 #include "ui/docking/dock_area.hpp"
 #include "ui/docking/panel_menu.hpp"
 #include "ui/toolkit/memory.hpp"
-#include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
@@ -21,7 +20,6 @@ void show_panel_menu(ImGuiID id, const PanelMenuCapture& capture) {
                                      ImGuiWindowFlags_NoSavedSettings)) {
         return;
     }
-    if (named_key_pressed(ImGuiKey_Escape)) ImGui::CloseCurrentPopup();
     panel_context_menu_closure(capture);
     ImGui::EndPopup();
 }

@@ -79,7 +79,6 @@ void overflow_button(DockFrameState& state, const std::vector<PanelId>& panels,
     if (r.clicked) ImGui::OpenPopupEx(id);
     if (ImGui::BeginPopupEx(id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
                                     ImGuiWindowFlags_NoSavedSettings)) {
-        if (named_key_pressed(ImGuiKey_Escape)) ImGui::CloseCurrentPopup();
         show_overflow_tab_list(hidden, panels, state);
         ImGui::EndPopup();
     }
