@@ -160,39 +160,16 @@ TEST_F(DialogHub, NoControlPassesTheDialogsRightEdge) {
     }
 }
 
-// A pop-up opened from inside the dialog, as a combo's list is.
-void popup_in_dialog(bool open) {
-    ImGui::Begin("dialog");
-    if (open) ImGui::OpenPopup("a-list");
-    if (ImGui::BeginPopup("a-list")) {
-        ImGui::TextUnformatted("choice");
-        ImGui::EndPopup();
-    }
-    ImGui::End();
-}
-
 TEST_F(DialogHub, EscapeClosesOnlyWhileNoPopupIsOpen) {
     open(Dialog::Shortcuts);
-    const auto frame_with_popup = [this](bool open_it) {
-        frames.shell.frame([&](ShellContext& context) {
-            frame_logic(app, context);
-            frame_ui(app, context);
-            popup_in_dialog(open_it);
-        });
-    };
-    frame_with_popup(true);
-    frame_with_popup(false);
-    ImGui::SetCurrentContext(frames.shell.context().imgui());
-    ASSERT_TRUE(
-        ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel))
-        << "the dialog leaves its own pop-up open";
+    testing::frame_with_popup_in(frames, "dialog", true);
+    testing::frame_with_popup_in(frames, "dialog", false);
+    ASSERT_TRUE(testing::any_popup_open(frames)) << "the dialog leaves its own pop-up open";
     frames.shell.press_key(ImGuiKey_Escape);
-    frame_with_popup(false);
+    testing::frame_with_popup_in(frames, "dialog", false);
     EXPECT_TRUE(app.requests.dialog) << "the open pop-up takes Escape";
-    EXPECT_FALSE(
-        ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel))
-        << "and closes, although it is still drawn";
-    frame_with_popup(false);
+    EXPECT_FALSE(testing::any_popup_open(frames)) << "and closes, although it is still drawn";
+    testing::frame_with_popup_in(frames, "dialog", false);
     frames.shell.press_key(ImGuiKey_Escape);
     frames.frame();
     EXPECT_FALSE(app.requests.dialog);

@@ -13,7 +13,6 @@
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/frame_logic.hpp"
-#include "ui/app/frame_ui.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
@@ -23,6 +22,7 @@
 #include "ui/command_table/command_table.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/modal_windows.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -278,42 +278,23 @@ TEST_F(Keyboard, EscapeEndsADragUnderWayAndNothingElse) {
     EXPECT_FALSE(tab.view.find);
 }
 
-// A menu drawn over the program's frame, opened when asked.
-void frame_with_menu(AppFrames& frames, bool open) {
-    frames.shell.frame([&](ShellContext& context) {
-        frame_logic(frames.app, context);
-        frame_ui(frames.app, context);
-        ImGui::Begin("menu-owner");
-        if (open) ImGui::OpenPopup("a-menu");
-        if (ImGui::BeginPopup("a-menu")) {
-            ImGui::MenuItem("an entry");
-            ImGui::EndPopup();
-        }
-        ImGui::End();
-    });
-}
-
-bool menu_open() {
-    return ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
-}
-
 TEST_F(Keyboard, EscapeClosesTheOpenMenuAndNothingBeneathIt) {
     open("a.pdf");
     DocumentTab& tab = app.documents.tabs.at(0);
     tab.view.find = FindState{};
-    frame_with_menu(frames, true);
-    frame_with_menu(frames, false);
-    ImGui::SetCurrentContext(frames.shell.context().imgui());
-    ASSERT_TRUE(menu_open());
+    testing::frame_with_popup_in(frames, "menu-owner", true);
+    testing::frame_with_popup_in(frames, "menu-owner", false);
+    ASSERT_TRUE(testing::any_popup_open(frames));
     // As the window sends it: to the interface's keys and to the shortcuts.
-    frames.shell.press_key(ImGuiKey_Escape);
-    frames.shell.press_shortcut(GLFW_KEY_ESCAPE, 0);
-    frame_with_menu(frames, false);
-    EXPECT_FALSE(menu_open()) << "the menu closes although it is still drawn";
+    const auto escape = [&] {
+        frames.shell.press_key(ImGuiKey_Escape);
+        frames.shell.press_shortcut(GLFW_KEY_ESCAPE, 0);
+        testing::frame_with_popup_in(frames, "menu-owner", false);
+    };
+    escape();
+    EXPECT_FALSE(testing::any_popup_open(frames)) << "the menu closes although it is still drawn";
     EXPECT_TRUE(tab.view.find) << "the same Escape does not also close the find bar";
-    frames.shell.press_key(ImGuiKey_Escape);
-    frames.shell.press_shortcut(GLFW_KEY_ESCAPE, 0);
-    frame_with_menu(frames, false);
+    escape();
     EXPECT_FALSE(tab.view.find);
 }
 

@@ -20,6 +20,27 @@ inline ImGuiWindow* modal_window(AppFrames& frames, const char* id) {
     return window != nullptr && window->Active ? window : nullptr;
 }
 
+// A frame of the App with a pop-up drawn inside `window` after it, opened
+// when asked (as a menu or a combo's list is).
+inline void frame_with_popup_in(AppFrames& frames, const char* window, bool open) {
+    frames.shell.frame([&](ShellContext& context) {
+        frame_logic(frames.app, context);
+        frame_ui(frames.app, context);
+        ImGui::Begin(window);
+        if (open) ImGui::OpenPopup("a-popup");
+        if (ImGui::BeginPopup("a-popup")) {
+            ImGui::TextUnformatted("choice");
+            ImGui::EndPopup();
+        }
+        ImGui::End();
+    });
+}
+
+inline bool any_popup_open(AppFrames& frames) {
+    ImGui::SetCurrentContext(frames.shell.context().imgui());
+    return ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+}
+
 // Back-to-front position among the context's windows.
 inline int display_index(AppFrames& frames, const char* id) {
     ImGuiWindow* window = modal_window(frames, id);
