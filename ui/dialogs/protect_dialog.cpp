@@ -15,7 +15,6 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/text.hpp"
-#include "ui/widgets/control_row.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -170,8 +169,6 @@ void protect_advanced_options(ProtectDialogState& state) {
                  state.compatibility <= 3 ? state.compatibility : 0, kLevels,
                  std::array<std::uint8_t, 4>{3, 2, 1, 0});
     grid_row_label(tr("Encrypt"));
-    // On the label's line, centred on it.
-    ControlRow().place(themed_control_width(tr("All document contents")), themed_control_height());
     if (themed_radio_button(tr("All document contents"), state.encrypt_metadata).clicked)
         state.encrypt_metadata = true;
     ImGui::BeginDisabled(state.compatibility <= 1);

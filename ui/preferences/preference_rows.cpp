@@ -73,7 +73,7 @@ ControlRow row_label_for_field(std::string_view text, float min_height) {
 }
 
 void place_themed(ControlRow& row, std::string_view label) {
-    row.place(themed_control_width(label), themed_control_height());
+    row.place(themed_control_width(label));
 }
 
 void hint(std::string_view text, const ThemePalette& palette) {

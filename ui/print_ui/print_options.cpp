@@ -204,6 +204,8 @@ void current_page_row(PrintDialogState& state, const PrintPageSizes& page_sizes)
 }
 
 void pages_rows(PrintDialogState& state, std::uint64_t page_count) {
+    // The line ends in a field: its radio buttons share the field's baseline.
+    ImGui::AlignTextToFramePadding();
     radio("All", state.pages, PagesToPrint::All);
     ImGui::SameLine();
     radio("Current page", state.pages, PagesToPrint::CurrentPage);
@@ -256,6 +258,7 @@ void sizing_controls(PrintDialogState& state, const ThemePalette& palette) {
             radio("Actual size", state.scaling, print::Scaling::ActualSize);
             ImGui::SameLine();
             radio("Shrink oversized pages", state.scaling, print::Scaling::Shrink);
+            ImGui::AlignTextToFramePadding();
             if (themed_radio_button(tr("Custom scale:"), state.scaling == print::Scaling::Custom)
                     .clicked)
                 state.scaling = print::Scaling::Custom;

@@ -29,6 +29,9 @@ void ControlRow::place(float width, float height, float spacing) {
         left_ = x;
     }
     ImGui::SetCursorScreenPos(ImVec2(x, start_.y + lower));
+    // The row's text sits at the frame padding, so labels and themed
+    // controls line up with its fields.
+    if (!placed_) ImGui::AlignTextToFramePadding();
     placed_ = true;
 }
 

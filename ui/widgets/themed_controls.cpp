@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -38,11 +39,18 @@ Response draw_control(ControlKind kind, std::string_view label, bool& value,
     const bool disabled =
         (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
     const ControlStroke& rest = disabled ? visuals.noninteractive : visuals.inactive;
+    const float padding = std::max(0.0f, (kThemedControlSide - ImGui::GetFontSize()) * 0.5f);
+    // On a line of framed widgets (or one aligned to their padding) the
+    // control sits lower, so its label shares their text's baseline, as
+    // ImGui's own small buttons do; the line is laid out from its top.
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const float lower = std::round(std::max(0.0f, window->DC.CurrLineTextBaseOffset - padding));
+    const float max_y = window->DC.CursorMaxPos.y;
+    window->DC.CursorPos.y += lower;
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, visuals.radius);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, rest.missing() ? 0.0f : rest.width);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
-                        ImVec2(ImGui::GetStyle().FramePadding.x,
-                               std::max(0.0f, (kThemedControlSide - ImGui::GetFontSize()) * 0.5f)));
+                        ImVec2(ImGui::GetStyle().FramePadding.x, padding));
     const float side = ImGui::GetFrameHeight();
     ImGui::PushStyleColor(ImGuiCol_FrameBg, to_vec4(visuals.inactive_fill));
     ImGui::PushStyleColor(ImGuiCol_Border, to_vec4(rest.color));
@@ -56,6 +64,10 @@ Response draw_control(ControlKind kind, std::string_view label, bool& value,
     }
     ImGui::PopStyleColor(2);
     ImGui::PopStyleVar(3);
+    window->DC.CursorPosPrevLine.y -= lower;
+    window->DC.CursorPos.y -= lower;
+    window->DC.CursorMaxPos.y =
+        std::max(max_y, window->DC.CursorPos.y - ImGui::GetStyle().ItemSpacing.y);
     r.id = ImGui::GetItemID();
     r.rect = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     r.hovered = ImGui::IsItemHovered();
@@ -146,12 +158,11 @@ RowControl radio_control(std::string_view label, bool checked, std::function<voi
             [label, checked, chosen = std::move(chosen)] {
                 if (themed_radio_button(label, checked).clicked) chosen();
             },
-            -1.0f, themed_control_height()};
+            -1.0f};
 }
 
 RowControl checkbox_control(std::string_view label, bool& value) {
-    return {themed_control_width(label), [label, &value] { add_themed_checkbox(label, value); },
-            -1.0f, themed_control_height()};
+    return {themed_control_width(label), [label, &value] { add_themed_checkbox(label, value); }};
 }
 
 }  // namespace ts::ui

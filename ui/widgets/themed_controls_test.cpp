@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
@@ -96,6 +98,43 @@ TEST(ThemedControls, ClicksToggleAndTheStyleIsRestored) {
     draw();
     EXPECT_FALSE(disabled.clicked);
     EXPECT_FALSE(disabled.hovered);
+}
+
+// Beside framed widgets a control sits lower, so that its label shares
+// their text's baseline; the line keeps its top for what follows, and a
+// stack of controls on lines of their own keeps their own height.
+TEST(ThemedControls, ALabelSharesTheBaselineOfTheFramesBesideIt) {
+    WidgetFrame ui;
+    const float top = 10.0f;
+    Response after_field, first_aligned, alone, below;
+    ImVec2 after_control;
+    ui.frame([&] {
+        ImGui::SetCursorScreenPos(ImVec2(10, top));
+        ImGui::Button("Field");
+        ImGui::SameLine();
+        bool ticked = false;
+        after_field = add_themed_checkbox("Collate", ticked);
+        ImGui::SameLine();
+        after_control = ImGui::GetCursorScreenPos();
+        ImGui::Button("Next");
+        ImGui::AlignTextToFramePadding();
+        first_aligned = themed_radio_button("Custom scale:", false);
+        alone = themed_radio_button("Fit", true);
+        below = themed_radio_button("Actual size", false);
+    });
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float frame = ImGui::GetFrameHeight();
+    const float lowered = std::round(style.FramePadding.y - (16.0f - ImGui::GetFontSize()) / 2);
+    EXPECT_GT(lowered, 0.0f);
+    EXPECT_FLOAT_EQ(after_field.rect.Min.y, top + lowered) << "after a button";
+    EXPECT_FLOAT_EQ(after_control.y, top) << "the next widget starts at the line's top";
+    const float second_line = top + frame + style.ItemSpacing.y;
+    EXPECT_FLOAT_EQ(first_aligned.rect.Min.y, second_line + lowered)
+        << "first on a line aligned to the frame padding";
+    const float third_line = second_line + frame + style.ItemSpacing.y;
+    EXPECT_FLOAT_EQ(alone.rect.Min.y, third_line) << "on a line of its own: not lowered";
+    EXPECT_FLOAT_EQ(below.rect.Min.y, alone.rect.Max.y + style.ItemSpacing.y)
+        << "a stack keeps the controls' own height";
 }
 
 TEST(ThemedCheckbox, LightRestFillIsHoverBackground) {
