@@ -213,10 +213,12 @@ TEST_F(Handlers, SnapshotAndCropChooseTheirToolWithAHint) {
     EXPECT_TRUE(run_command(app, "edit.snapshot"));
     EXPECT_EQ(app.workspace.page_tool, PageTool::Snapshot);
     EXPECT_EQ(app.notice.notice, "Drag a rectangle around the area to copy");
+    app.documents.tabs.back().page_grid = true;
     EXPECT_TRUE(run_command(app, "page.crop"));
     EXPECT_EQ(app.workspace.page_tool, PageTool::Crop);
     EXPECT_EQ(app.notice.notice,
               "Drag a rectangle on a page to crop it; double-click a page for Set Page Boxes");
+    EXPECT_FALSE(app.documents.tabs.back().page_grid) << "the pages show, to drag on";
 }
 
 TEST_F(Handlers, OrganizeTurnsTheGridOnAndReconcilesTheSelection) {

@@ -78,6 +78,9 @@ bool insert_blank(App& app, const TargetPages& pages) {
 
 bool crop(App& app, const TargetPages&) {
     app.workspace.page_tool = PageTool::Crop;
+    // The Organize panel offers it over the page grid, where a drag moves
+    // pages: the rectangle is dragged on the pages themselves.
+    if (DocumentTab* tab = active_document_tab(app.documents)) tab->page_grid = false;
     set_status_message(
         app.notice, "Drag a rectangle on a page to crop it; double-click a page for Set Page Boxes",
         {});
