@@ -137,6 +137,7 @@ void choice_item_rows(std::vector<std::string>& items) {
 }
 
 void character_limit_row(bool& has_max_length, std::uint64_t& max_length) {
+    ImGui::AlignTextToFramePadding();
     add_themed_checkbox(tr("Limit of"), has_max_length);
     ImGui::SameLine();
     field_limit_number(has_max_length, "limit", max_length, 0, 10000);

@@ -53,6 +53,7 @@ void general_field_tab(const FieldPropertiesPage& page) {
 
 void font_size_cell(double& font_size) {
     bool automatic = font_size == 0;
+    ImGui::AlignTextToFramePadding();
     if (add_themed_checkbox(tr("Auto"), automatic).clicked) font_size = automatic ? 0 : 12;
     ImGui::SameLine();
     ImGui::BeginDisabled(font_size == 0);

@@ -96,6 +96,7 @@ void ocr_page_range_choice(OcrPageChoice& choice, std::uint64_t& from, std::uint
     if (themed_radio_button(tr("Current page"), choice == OcrPageChoice::CurrentPage).clicked)
         choice = OcrPageChoice::CurrentPage;
     // ocr_page_range_row: the fields follow the choice of this very frame.
+    ImGui::AlignTextToFramePadding();
     if (themed_radio_button(tr("From"), choice == OcrPageChoice::Range).clicked)
         choice = OcrPageChoice::Range;
     ImGui::SameLine();

@@ -54,6 +54,7 @@ void optimizer_tab_strip(OptimizerTab& tab) {
 }
 
 void downsampling_row(bool& downsample, double& target_ppi, double& above_ppi) {
+    ImGui::AlignTextToFramePadding();
     add_themed_checkbox(tr("Bicubic downsampling to"), downsample);
     ImGui::SameLine();
     ppi_field("##target-ppi", target_ppi, downsample);
