@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -217,6 +218,45 @@ TEST(OrganizeRangeField, AnEmptyRangeLeavesTheCurrentPageAsTarget) {
     EXPECT_TRUE(panel.tab.selected_pages.empty());
     EXPECT_EQ(panel.tab.organize_range_text, "");
     EXPECT_EQ(selected_or_current_pages(panel.tab), (std::vector<std::uint64_t>{1}));
+}
+
+// Clicks down the line at `x` until a pop-up opens; where its window stands
+// against the pointer that opened it.
+struct OpenedMenu {
+    ImVec2 pointer;
+    ImVec2 position;
+};
+std::optional<OpenedMenu> open_menu_along(Panel& panel, float x) {
+    for (float y = 0; y < 400; y += 4) {
+        ImGui::GetIO().MousePos = ImVec2(x, y);
+        panel.frame();
+        if (ImGui::GetHoveredID() == 0) continue;
+        ImGui::GetIO().MouseDown[0] = true;
+        panel.frame();
+        ImGui::GetIO().MouseDown[0] = false;
+        panel.frame();
+        panel.frame();  // placed in the frame after it opens
+        const ImVector<ImGuiPopupData>& popups = ImGui::GetCurrentContext()->OpenPopupStack;
+        if (!popups.empty() && popups.back().Window)
+            return OpenedMenu{ImVec2(x, y), popups.back().Window->Pos};
+    }
+    return std::nullopt;
+}
+
+TEST(OrganizeActions, DropDownMenusOpenBelowTheirButtons) {
+    // Down the left side the first is Insert's; at the right, the page
+    // subsets' chevron beside the range field.
+    const struct {
+        float x;
+        const char* menu;
+    } menus[] = {{40.0f, "Insert"}, {300.0f, "page subsets"}};
+    for (const auto& menu : menus) {
+        Panel panel(pages_of(3));
+        const std::optional<OpenedMenu> opened = open_menu_along(panel, menu.x);
+        ASSERT_TRUE(opened) << menu.menu;
+        EXPECT_GT(opened->position.y, opened->pointer.y + 4.0f)
+            << menu.menu << ": below the button, not at the pointer over it";
+    }
 }
 
 TEST(OrganizeActions, BlankPagesTakeTheAnchorsSize) {

@@ -68,8 +68,11 @@ RangeRowResult organize_range_row(std::string& text, std::uint64_t current_page,
     const bool left = ImGui::IsItemDeactivated();
     result.commit = enabled && !escape_handled && left;
     ImGui::SameLine(0.0f, style.ItemSpacing.x);
-    if (icon_button("chevron-down", kDropDownSide, false, tr("Select pages")).clicked)
-        ImGui::OpenPopup("organize-subsets");
+    const Response chevron = icon_button("chevron-down", kDropDownSide, false, tr("Select pages"));
+    if (chevron.clicked) ImGui::OpenPopup("organize-subsets");
+    // Below the button, its right edge under the button's.
+    ImGui::SetNextWindowPos(ImVec2(chevron.rect.Max.x, chevron.rect.Max.y), ImGuiCond_Always,
+                            ImVec2(1.0f, 0.0f));
     if (ImGui::BeginPopup("organize-subsets")) {
         result.subset = organize_subset_menu(pages);
         if (result.subset) ImGui::CloseCurrentPopup();

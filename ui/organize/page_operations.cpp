@@ -78,8 +78,10 @@ void organize_actions(bool enabled, const PageTargets& targets, OrganizeAction& 
     ImGui::BeginDisabled(!enabled);
     page_operation_buttons(targets, slot);
     ImGui::Dummy(ImVec2(0.0f, 2.0f));
-    if (toolbar_button(palette, "file-plus-2", "Insert", false, true).clicked)
-        ImGui::OpenPopup("organize-insert");
+    const Response insert = toolbar_button(palette, "file-plus-2", "Insert", false, true);
+    if (insert.clicked) ImGui::OpenPopup("organize-insert");
+    // Below the button, as a drop-down opens, not over it at the pointer.
+    ImGui::SetNextWindowPos(ImVec2(insert.rect.Min.x, insert.rect.Max.y));
     if (ImGui::BeginPopup("organize-insert")) {
         insert_pages_menu(targets, slot);
         ImGui::EndPopup();
