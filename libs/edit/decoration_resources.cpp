@@ -17,7 +17,7 @@ cos::Dictionary resolved_copy(const cos::Document& document, const cos::Object* 
 }
 
 bool names_resource(std::span<const std::uint8_t> content, std::string_view name) {
-    const std::string needle = "/" + std::string(name);
+    const std::string needle = fmt::format("/{}", name);
     return std::search(content.begin(), content.end(), needle.begin(), needle.end()) !=
            content.end();
 }

@@ -1,5 +1,7 @@
 #include "ui/combine_grid/combine_card.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -57,9 +59,9 @@ std::string card_tooltip(const CardInfo& info, const CombineEntry& entry,
     }
     if (message) text += "\n" + message->text;
     for (const std::string& note : entry.notes) text += "\n" + note;
-    if (info.duplicate) text += "\n" + std::string(tr("Added more than once"));
+    if (info.duplicate) text += fmt::format("\n{}", tr("Added more than once"));
     if (info.kind == CardKind::File && std::holds_alternative<std::string>(info.taken))
-        text += "\n" + std::string(tr("Switch to List view to change the pages it takes."));
+        text += fmt::format("\n{}", tr("Switch to List view to change the pages it takes."));
     return text;
 }
 

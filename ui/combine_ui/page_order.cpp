@@ -1,5 +1,7 @@
 #include "ui/combine_ui/page_order.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "ui/combine_ui/combine_list.hpp"
@@ -117,7 +119,7 @@ std::string page_list_text(const std::vector<std::uint64_t>& pages, std::uint64_
         }
         if (!text.empty()) text += ", ";
         text += std::to_string(pages[start] + 1);
-        if (end - start > 1) text += "-" + std::to_string(pages[end - 1] + 1);
+        if (end - start > 1) text += fmt::format("-{}", pages[end - 1] + 1);
         start = end;
     }
     return text;

@@ -1,5 +1,7 @@
 #include "ui/docking/dock_request.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -256,7 +258,7 @@ std::expected<dock::DockOperation, std::string> parse_dock_operation(std::string
         std::string names;
         for (std::string_view name : kVariantNames) {
             names += names.empty() ? "" : ", ";
-            names += "`" + std::string(name) + "`";
+            names += fmt::format("`{}`", name);
         }
         return fail("unknown variant `" + std::string(variant) + "`, expected one of " + names);
     }

@@ -1,5 +1,7 @@
 #include "ui/organize/page_ranges.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 
@@ -76,7 +78,7 @@ std::string format_page_set(const std::set<std::uint64_t>& pages) {
         while (++it != pages.end() && *it == last + 1) ++last;
         if (!text.empty()) text += ", ";
         text += std::to_string(first + 1);
-        if (last != first) text += "-" + std::to_string(last + 1);
+        if (last != first) text += fmt::format("-{}", last + 1);
     }
     return text;
 }

@@ -1,5 +1,6 @@
 #include "ui/panels/compare_tab.hpp"
 
+#include <fmt/format.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace ts::ui {
 
 namespace {
 
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string in_quotes(std::string_view text) { return fmt::format("\"{}\"", text); }
 
 void chip(Color32 colour, std::string_view label, const ThemePalette& palette) {
     const ImVec2 at = ImGui::GetCursorScreenPos();

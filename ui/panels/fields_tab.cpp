@@ -1,5 +1,6 @@
 #include "ui/panels/fields_tab.hpp"
 
+#include <fmt/format.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -221,7 +222,7 @@ std::string field_row_tooltip(const inspect::InspectField& entry) {
     std::string text = fill_placeholders(tr("{kind} field"),
                                          {{"kind", std::string(tr(field_kind_name(entry.kind)))}});
     if (entry.alternate_name) text += " - " + *entry.alternate_name;
-    if (entry.has_actions) text += "\n" + std::string(tr("Has JavaScript actions (run in M6)"));
+    if (entry.has_actions) text += fmt::format("\n{}", tr("Has JavaScript actions (run in M6)"));
     return text;
 }
 
