@@ -48,29 +48,28 @@ std::vector<forms::TextLabel> line_labels(const render::PageText& text,
                                           const inspect::SummaryPage& page) {
     std::vector<forms::TextLabel> labels;
     std::optional<std::uint32_t> line;
-    std::string joined;
-    std::optional<forms::TextLabel> current;
-    const auto flush = [&] {
-        if (current) {
-            current->text = std::string(base::trim_white_space(current->text));
-            if (!current->text.empty()) labels.push_back(std::move(*current));
-        }
-        current.reset();
+    // The last label is the line's: trimmed at its end, dropped when blank.
+    const auto end_line = [&] {
+        if (!line) return;
+        forms::TextLabel& label = labels.back();
+        label.text = std::string(base::trim_white_space(label.text));
+        if (label.text.empty()) labels.pop_back();
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const render::TextRun& run = text.runs()[i];
-        if (line != text.line_ids()[i]) flush();
-        line = text.line_ids()[i];
         const UserBox box = text_run_box(run, page);
-        if (!current) {
-            current = label_of(run.text, box);
+        if (line != text.line_ids()[i]) {
+            end_line();
+            line = text.line_ids()[i];
+            labels.push_back(label_of(run.text, box));
             continue;
         }
-        if (text.space_before()[i]) current->text.push_back(' ');
-        current->text += run.text;
-        if (!render::is_blank_text(run.text)) widen(*current, box);
+        forms::TextLabel& label = labels.back();
+        if (text.space_before()[i]) label.text.push_back(' ');
+        label.text += run.text;
+        if (!render::is_blank_text(run.text)) widen(label, box);
     }
-    flush();
+    end_line();
     return labels;
 }
 

@@ -112,6 +112,21 @@ TEST(DetectFormFields, DrawnFormGivesNamedCandidatesInReadingOrder) {
     EXPECT_EQ(candidates_of(*opened), expected);
 }
 
+// A label is its whole line, words joined by a blank; a line of blanks
+// between it and its box is no label, so it does not cut the box off from
+// the words before it.
+TEST(DetectFormFields, ALabelIsItsLineWithoutBlankLines) {
+    auto opened = open(one_detection_page(
+        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
+        "BT /F1 10 Tf 20 158 Td (Full) Tj 25 0 Td (name) Tj ET\n"
+        "BT /F1 10 Tf 80 150 Td (      ) Tj ET\n"
+        "120 152 150 20 re S\n"));
+    const std::vector<forms::FieldCandidate> expected = {
+        candidate({CandidateKind::Text{}}, "Full name", 121, 153, 269, 171),
+    };
+    EXPECT_EQ(candidates_of(*opened), expected);
+}
+
 TEST(DetectFormFields, TheScanFindsTheSameShapesWithinTwoPoints) {
     auto drawn = open(drawn_form());
     auto scanned = open(scanned_form());

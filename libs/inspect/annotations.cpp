@@ -431,10 +431,10 @@ void collect_annotations(InspectContext& context, StructureSummary& summary) {
         reserve_for(summary.comments, array_length(ctx, annots), cap);
         walk_elements(ctx, annots, [&](std::size_t i, const ObjectView& element) {
             if (!budget.take()) return false;
-            const std::optional<ObjectId> id =
-                is_reference(element) ? std::optional(reference_id(ctx, element)) : std::nullopt;
-            if (id) {
-                const AnnotationListing* known = listed.find(id->number, id->generation);
+            const bool referenced = is_reference(element);
+            const ObjectId id = referenced ? reference_id(ctx, element) : ObjectId{};
+            if (referenced) {
+                const AnnotationListing* known = listed.find(id.number, id.generation);
                 if (known &&
                     (*known == AnnotationListing::Nothing ||
                      (*known == AnnotationListing::Comment && summary.comments.size() >= cap)))
@@ -442,7 +442,7 @@ void collect_annotations(InspectContext& context, StructureSummary& summary) {
             }
             const AnnotationListing listing =
                 read_annotation(context, element, page_index, i, summary, budget);
-            if (id) listed.try_emplace(id->number, id->generation, listing);
+            if (referenced) listed.try_emplace(id.number, id.generation, listing);
             return true;
         });
         if (budget.spent()) break;

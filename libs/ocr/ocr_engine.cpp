@@ -280,16 +280,14 @@ OcrLines shape_recognized_lines(const std::vector<std::vector<RecognizedPiece>>&
     OcrLines shaped;
     for (const auto& line : lines) {
         std::vector<OcrWord> words;
-        std::optional<OcrWord> word;
-        const auto flush = [&] {
-            if (word && !base::trim_white_space(word->text).empty()) {
-                words.push_back(std::move(*word));
-            }
-            word.reset();
+        bool in_word = false;  // words.back() is the word being read
+        const auto end_word = [&] {
+            if (in_word && base::trim_white_space(words.back().text).empty()) words.pop_back();
+            in_word = false;
         };
         for (const RecognizedPiece& piece : line) {
             if (piece.text == " ") {
-                flush();
+                end_word();
                 continue;
             }
             const OcrWord box{{},
@@ -297,17 +295,19 @@ OcrLines shape_recognized_lines(const std::vector<std::vector<RecognizedPiece>>&
                               static_cast<float>(piece.y0),
                               static_cast<float>(piece.x1),
                               static_cast<float>(piece.y1)};
-            if (!word) {
-                word = box;
+            if (!in_word) {
+                words.push_back(box);
+                in_word = true;
             } else {
-                word->x0 = std::min(word->x0, box.x0);
-                word->y0 = std::min(word->y0, box.y0);
-                word->x1 = std::max(word->x1, box.x1);
-                word->y1 = std::max(word->y1, box.y1);
+                OcrWord& word = words.back();
+                word.x0 = std::min(word.x0, box.x0);
+                word.y0 = std::min(word.y0, box.y0);
+                word.x1 = std::max(word.x1, box.x1);
+                word.y1 = std::max(word.y1, box.y1);
             }
-            word->text += piece.text;
+            words.back().text += piece.text;
         }
-        flush();
+        end_word();
         if (!words.empty()) shaped.push_back(std::move(words));
     }
     return shaped;
