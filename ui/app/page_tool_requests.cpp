@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/log.hpp"
+#include "engine/derived_documents.hpp"
 #include "engine/permission_queries.hpp"
 #include "engine/picture_stamp_drag.hpp"
 #include "ui/app/app.hpp"
@@ -99,7 +100,8 @@ void take_prepare_form_requests(App& app, DocumentTab& tab) {
     if (auto name = std::exchange(tab.prepare.duplicate_request, std::nullopt))
         open_duplicate_field(app.documents, app.dialogs, app.requests, *name);
     if (auto widget = std::exchange(tab.prepare.properties_request, std::nullopt))
-        open_field_properties(app.documents, app.dialogs, app.requests, app.notice, widget->field, widget->widget);
+        open_field_properties(app.documents, app.dialogs, app.requests, app.notice, widget->field,
+                              widget->widget);
 }
 
 }  // namespace
@@ -115,6 +117,10 @@ AreaToolInputs area_tool_inputs(App& app, DocumentTab& tab) {
     inputs.crop_allowed = changeable;
     inputs.modify_allowed = changeable;
     inputs.author = app.comment_tools.author;
+    // "By {author} at {time}, {date}" under a dynamic stamp, at the minute it
+    // is placed.
+    if (app.workspace.page_tool.kind == PageToolKind::Stamp)
+        inputs.stamp_name_line = engine::format_local_datetime(app.documents.engine, inputs.author);
     // A stamp index left behind by a deleted stamp places nothing.
     if (app.workspace.page_tool.kind == PageToolKind::CustomStamp &&
         app.workspace.page_tool.index < app.user_settings.custom_stamps.size())
@@ -129,9 +135,9 @@ CommentLayerInputs comment_layer_inputs(App& app, DocumentTab& tab) {
     inputs.tools = &app.comment_tools;
     inputs.links = tab.view_session.link_areas;
     inputs.stamp_preview = &tab.stamp_preview;
-    inputs.fill_sign_picture = placed_picture_cursor(app.fill_sign, app.user_settings.signature,
-                                                     app.user_settings.initials,
-                                                     app.workspace.page_tool);
+    inputs.fill_sign_picture =
+        placed_picture_cursor(app.fill_sign, app.user_settings.signature,
+                              app.user_settings.initials, app.workspace.page_tool);
     inputs.measure = &tab.measure;
     inputs.units = app.settings.units;
     inputs.redact_preview = redact_hover_colour(app.current_redact_props);

@@ -144,7 +144,7 @@ struct AreaToolInputs {
     bool modify_allowed = false;
     std::uint8_t view_override = 4;  // 4: none
     std::string_view author;
-    std::string_view stamp_name_line;           // the name line of the dynamic stamps
+    std::string stamp_name_line;                // the name line of the dynamic stamps
     const CustomStamp* custom_stamp = nullptr;  // the custom stamp the tool places
     bool click_consumed = false;                // a placement took this frame's click
     PrepareInputs* prepare = nullptr;           // set in Prepare Form mode only

@@ -89,7 +89,7 @@ CombineEntry file(CombineState& combine, std::string name, std::uint64_t pages,
 }
 
 // The list as "name:range" items.
-std::string shown(const CombineState& combine) {
+std::string ranges_shown(const CombineState& combine) {
     std::string text;
     for (const CombineEntry& entry : combine.combine_files) {
         if (!text.empty()) text += " | ";
@@ -129,7 +129,7 @@ TEST(PageOrder, PageCardsOfFilesTakingEveryPageRemoveAndMove) {
             combine.combine_files.push_back(file(combine, name, pages));
         combine.expanded_files = {0};
         apply_combine_action(combine, c.action);
-        EXPECT_EQ(shown(combine), c.after) << c.what;
+        EXPECT_EQ(ranges_shown(combine), c.after) << c.what;
         EXPECT_EQ(combine.undo_steps.size(), c.changes ? 1u : 0u) << c.what;
     }
 }
@@ -141,7 +141,7 @@ TEST(PageOrder, RunsOfAnExpandedFileStayExpandedAndStaleDropsAreIgnored) {
     combine.expanded_files = {0};
     combine.sort_order = 1;
     apply_combine_action(combine, CombineAction{MovePages{combine.list_revision, 4, 0, 0}});
-    ASSERT_EQ(shown(combine), "A:2 | B: | A:1");
+    ASSERT_EQ(ranges_shown(combine), "A:2 | B: | A:1");
     const std::uint64_t run = combine.combine_files[2].id;
     EXPECT_NE(run, 0u);
     EXPECT_TRUE(combine.expanded_files.contains(0));
@@ -151,11 +151,11 @@ TEST(PageOrder, RunsOfAnExpandedFileStayExpandedAndStaleDropsAreIgnored) {
 
     // A drop made before that change does nothing.
     apply_combine_action(combine, CombineAction{MovePages{combine.list_revision - 1, 0, 1, 0}});
-    EXPECT_EQ(shown(combine), "A:2 | B: | A:1");
+    EXPECT_EQ(ranges_shown(combine), "A:2 | B: | A:1");
     // The run's page moved back next to A's other run: one entry again,
     // under the first one's id.
     apply_combine_action(combine, CombineAction{MovePages{combine.list_revision, 1, run, 0}});
-    EXPECT_EQ(shown(combine), "A:2-1 | B:");
+    EXPECT_EQ(ranges_shown(combine), "A:2-1 | B:");
     EXPECT_EQ(combine.combine_files[0].id, 0u);
 }
 
@@ -167,19 +167,19 @@ TEST(PageOrder, SelectedPagesMoveAndGoAsOneBlock) {
     combine.selected_pages = {{0, 0}, {0, 2}};
     // The dragged card is one of the selected: both move behind B.
     apply_combine_action(combine, CombineAction{MovePages{combine.list_revision, 5, 0, 2}});
-    EXPECT_EQ(shown(combine), "A:2, 4 | B: | A:1, 3");
+    EXPECT_EQ(ranges_shown(combine), "A:2, 4 | B: | A:1, 3");
     EXPECT_TRUE(combine.selected_pages.empty());
 
     combine.selected_pages = {{0, 0}, {0, 1}};
     apply_combine_action(combine, CombineAction{Remove{}});
-    EXPECT_EQ(shown(combine), "B: | A:1, 3");
+    EXPECT_EQ(ranges_shown(combine), "B: | A:1, 3");
     // A locked file moves as one piece and keeps its text.
     CombineState locked;
     locked.combine_files.push_back(file(locked, "L", 3, "2"));
     locked.combine_files.back().protection = Protection::NeedsPassword;
     locked.combine_files.push_back(file(locked, "A", 2));
     apply_combine_action(locked, CombineAction{MovePages{0, 0, 1, 1}});
-    EXPECT_EQ(shown(locked), "A:2 | L:2 | A:1");
+    EXPECT_EQ(ranges_shown(locked), "A:2 | L:2 | A:1");
 }
 
 TEST(PageOrder, ClonesShareBytesAndCopyTexts) {
