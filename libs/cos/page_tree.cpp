@@ -113,11 +113,17 @@ struct Frame {
     std::optional<Reference> ref;  // the node's object, when it has one
 };
 
-std::span<const Object> kids_of(const Object& node) {
-    if (const Array* array = node.as_array()) return *array;
-    const Dictionary* dict = dictionary_of(node);
+// The kids an object named by a node's /Kids lists: the array itself, or
+// (a lenient reading of a damaged tree) the /Kids array of a dictionary.
+const Array* listed_kids(const Object& listed) {
+    if (const Array* array = listed.as_array()) return array;
+    const Dictionary* dict = dictionary_of(listed);
     const Object* kids = dict ? dict_get(*dict, "Kids") : nullptr;
-    const Array* array = kids ? kids->as_array() : nullptr;
+    return kids ? kids->as_array() : nullptr;
+}
+
+std::span<const Object> kids_of(const Object& node) {
+    const Array* array = listed_kids(node);
     return array ? std::span<const Object>(*array) : std::span<const Object>();
 }
 
@@ -525,11 +531,12 @@ std::size_t give_direct_pages_objects(Document& document) {
         const Dictionary* dict = dictionary_of(*node);
         const Object* kids = dict ? dict_get(*dict, "Kids") : nullptr;
         if (!kids) continue;
-        // The kids are the node's own array or an array object.
-        const Reference* array_ref = kids->as_ref();
-        const SharedObject array_object =
-            array_ref ? get_object(document, array_ref->number) : nullptr;
-        const Array* listed = array_ref ? array_object->as_array() : kids->as_array();
+        // The kids are the node's own array or an object it names, read as
+        // the page walk reads them.
+        const Reference* listed_ref = kids->as_ref();
+        const SharedObject listed_object =
+            listed_ref ? get_object(document, listed_ref->number) : nullptr;
+        const Array* listed = listed_ref ? listed_kids(*listed_object) : kids->as_array();
         if (!listed) continue;
         for (auto kid = listed->rbegin(); kid != listed->rend(); ++kid) {
             if (const Reference* ref = kid->as_ref()) pending.push_back(*ref);
@@ -537,15 +544,18 @@ std::size_t give_direct_pages_objects(Document& document) {
         if (std::none_of(listed->begin(), listed->end(), is_direct_page)) continue;
         Array array = *listed;
         lifted += lift_kids(document, array, node_ref);
-        if (array_ref) {
-            set_object(document, array_ref->number, array_ref->generation,
+        if (listed_ref && listed_object->as_array()) {
+            set_object(document, listed_ref->number, listed_ref->generation,
                        Object(std::move(array)));
             continue;
         }
-        Object copy = clone_object(*node);
+        // The array sits in a dictionary's /Kids: the node's own, or that of
+        // the dictionary its /Kids names.
+        const Reference holder = listed_ref ? *listed_ref : node_ref;
+        Object copy = clone_object(listed_ref ? *listed_object : *node);
         Dictionary* copy_dict = copy.as_stream() ? &copy.as_stream()->dict : copy.as_dict();
         dict_set(*copy_dict, "Kids", Object(std::move(array)));
-        set_object(document, node_ref.number, node_ref.generation, std::move(copy));
+        set_object(document, holder.number, holder.generation, std::move(copy));
     }
     return lifted;
 }

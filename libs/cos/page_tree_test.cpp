@@ -552,6 +552,28 @@ TEST(DirectPages, GetObjectsOfTheirOwnInTheirPlaces) {
     EXPECT_EQ(give_direct_pages_objects(document), 0u);
 }
 
+// A damaged tree's /Kids that names a dictionary is read through that
+// dictionary's /Kids; its direct pages get objects there too, or an edit of
+// them would have no object to change.
+TEST(DirectPages, ThoseListedThroughADictionaryNamedByKidsGetObjects) {
+    Document document = document_of({
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids 3 0 R /Count 2 /MediaBox [0 0 10 20] >>"},
+        {3, "<< /Kids [<< /Type /Page /Rotate 90 >> 4 0 R] >>"},
+        {4, "<< /Type /Page >>"},
+    });
+    ASSERT_EQ(page_numbers(collect_pages(document)), (std::vector<std::uint32_t>{0, 4}));
+    const std::uint64_t chosen[] = {0};
+    const std::vector<PageEntry> after = pages_with_objects(document, chosen);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NE(after[0].number, 0u);
+    EXPECT_EQ(after[1].number, 4u);
+    EXPECT_EQ(page_rotation(after[0].dict, document), 90);
+    EXPECT_EQ(page_crop_box(after[0].dict, document), (Rect{0, 0, 10, 20})) << "still inherited";
+    EXPECT_EQ(get_object(document, 3)->as_dict()->entries.size(), 1u);
+    EXPECT_EQ(give_direct_pages_objects(document), 0u);
+}
+
 TEST(ReadRect, NormalisesAndRejects) {
     Document doc = document_of({{1, "<<>>"}, {5, "[0 0 100 200]"}, {6, "300"}});
     struct Case {
