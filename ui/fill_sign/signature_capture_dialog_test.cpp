@@ -71,6 +71,11 @@ class CaptureDialog : public ::testing::Test {
         ADD_FAILURE() << "no tab " << label;
     }
     void apply() {
+        // An auto-sized card takes a new size in its second frame (a
+        // picture that just came in makes it taller): the button is found
+        // where it then stands.
+        frames.frame();
+        frames.frame();
         const std::array<RowButton, 2> buttons{RowButton{tr("Apply"), true},
                                                RowButton{tr("Cancel"), false}};
         testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));

@@ -1383,8 +1383,8 @@ check_extract_files() {
   read -r left right <<<"$(white_run "$X" $((Y + HEIGHT / 2)) "$WIDTH")"
   bottom=$(white_bottom $((right - 6)) $((Y + HEIGHT / 2)) $((HEIGHT / 2 - 4)))
   [[ -n $bottom ]] || fail "no Extract pages card"
-  click_at $((left + 30)) $((bottom - 108))
-  click_at $((left + 30)) $((bottom - 79))
+  click_at $((left + 30)) $((bottom - 96))
+  click_at $((left + 30)) $((bottom - 74))
   click_card_primary
   mkdir -p "$work/out"
   choose_folder "$work/out"
@@ -4390,7 +4390,7 @@ trailer << /Size 7 /Root 1 0 R >>\n%%%%EOF\n' >"$work/raw.pdf"
   }
   # "More options" at the right of the panel's header, left of the filter.
   step menu click_at $((X + 1299)) $((Y + 137))
-  step author click_at $((X + 1247)) $((Y + 181))
+  step author click_at $((X + 1247)) $((Y + 193))
   # The first card ("First point") selected, its reply box below its text.
   step selected click_at $((X + 1098)) $((Y + 266))
   reply() { click_at $((X + 1226)) $((Y + 322)); xdotool type --delay 60 "Looks good"; xdotool key Return; }
