@@ -46,16 +46,15 @@ bool take_press(FrameKeys& keys, int key, int mods, int mask = kAnyMods) {
 // Escape closes the topmost menu, list or pop-up and is then spent, so that
 // nothing beneath it (a dialog, a tool's gesture, the page grid) acts on it
 // too. A modal pop-up closes itself its own way.
-bool close_top_popup_on_escape(FrameKeys& keys) {
+void close_top_popup_on_escape(FrameKeys& keys) {
     const ImGuiContext& g = *ImGui::GetCurrentContext();
-    if (g.OpenPopupStack.empty()) return false;
+    if (g.OpenPopupStack.empty()) return;
     const ImGuiWindow* top = g.OpenPopupStack.back().Window;
-    if (top != nullptr && (top->Flags & ImGuiWindowFlags_Modal) != 0) return false;
-    if (!named_key_pressed(ImGuiKey_Escape)) return false;
+    if (top != nullptr && (top->Flags & ImGuiWindowFlags_Modal) != 0) return;
+    if (!named_key_pressed(ImGuiKey_Escape)) return;
     ImGui::ClosePopupToLevel(g.OpenPopupStack.Size - 1, true);
     consume_key_press(ImGuiKey_Escape);
     take_press(keys, GLFW_KEY_ESCAPE, 0);
-    return true;
 }
 
 std::size_t modifier_count(const Shortcut& shortcut) {

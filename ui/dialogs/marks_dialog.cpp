@@ -7,8 +7,6 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_previews.hpp"
@@ -20,7 +18,6 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/local_file/local_file.hpp"
-#include "ui/widgets/control_row.hpp"
 #include "ui/widgets/notice.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -38,15 +35,11 @@ void label(std::string_view text) {
     ImGui::SameLine();
 }
 
-// A radio button of a row that sets `value` to `meaning`.
-RowControl radio(std::string_view text, bool& value, bool meaning) {
-    return radio_control(tr(text), value == meaning, [&value, meaning] { value = meaning; });
-}
-
-// A label of a row, and its controls after it on one line.
-void labelled_row(std::string_view text, std::vector<RowControl> controls) {
-    controls.insert(controls.begin(), label_control(tr(text)));
-    wrapping_row(controls, controls.size());
+bool radio(std::string_view text, bool& value, bool meaning) {
+    const bool pressed = themed_radio_button(tr(text), value == meaning).clicked;
+    if (pressed) value = meaning;
+    ImGui::SameLine();
+    return pressed;
 }
 
 void colour_button(const char* id, std::array<double, 3>& colour) {
@@ -98,24 +91,18 @@ void watermark_settings(edit::WatermarkSettings& watermark, bool from_file) {
     ImGui::InputTextWithHint("##wm-text", "CONFIDENTIAL", &watermark.text);
     // A size of 0 fits the text to the page.
     bool fit = watermark.font_size == 0;
-    const std::vector<RowControl> size_row{
-        checkbox_control(tr("Fit to page"), fit),
-        label_control(tr("Size")),
-        {90.0f,
-         [&watermark, fit, from_file] {
-             ImGui::BeginDisabled(fit || from_file);
-             double size = fit ? 72 : watermark.font_size;
-             const double low = 6, high = 300;
-             ImGui::SetNextItemWidth(90.0f);
-             if (ImGui::DragScalar("##wm-size", ImGuiDataType_Double, &size, 1.0f, &low, &high,
-                                   "%.0f"))
-                 watermark.font_size = std::clamp(size, low, high);
-             ImGui::EndDisabled();
-         }},
-    };
-    const bool was_fit = fit;
-    wrapping_row(size_row, size_row.size());
-    if (fit != was_fit) watermark.font_size = fit ? 0 : 72;
+    // The line goes on with a field: the check box shares its baseline.
+    ImGui::AlignTextToFramePadding();
+    if (add_themed_checkbox(tr("Fit to page"), fit).clicked) watermark.font_size = fit ? 0 : 72;
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::BeginDisabled(fit || from_file);
+    label("Size");
+    double size = fit ? 72 : watermark.font_size;
+    const double low = 6, high = 300;
+    ImGui::SetNextItemWidth(90.0f);
+    if (ImGui::DragScalar("##wm-size", ImGuiDataType_Double, &size, 1.0f, &low, &high, "%.0f"))
+        watermark.font_size = std::clamp(size, low, high);
     ImGui::EndDisabled();
     ImGui::SameLine();
     colour_button("##wm-colour", watermark.color);
@@ -131,8 +118,10 @@ void watermark_settings(edit::WatermarkSettings& watermark, bool from_file) {
     ImGui::DragScalar("##wm-rotation", ImGuiDataType_Double, &watermark.rotation, 1.0f, &min_angle,
                       &max_angle, "%.0f\u00b0", ImGuiSliderFlags_AlwaysClamp);
     opacity_row(watermark.opacity);
-    labelled_row("Location", {radio("Appear behind page", watermark.behind, true),
-                              radio("Appear on top of page", watermark.behind, false)});
+    label("Location");
+    radio("Appear behind page", watermark.behind, true);
+    radio("Appear on top of page", watermark.behind, false);
+    ImGui::NewLine();
     label("Offset from centre");
     const double min_offset = -20000, max_offset = 20000;
     label("Horizontal");
@@ -213,24 +202,23 @@ void take_picked_mark_source(const Requests& requests, MarksDialogState& marks, 
 bool watermark_background_rows(MarksDialogState& marks, std::uint8_t kind) {
     bool browse = false;
     if (kind == 1) {
-        labelled_row("Source",
-                     {radio("Text", marks.from_file, false), radio("File", marks.from_file, true)});
+        label("Source");
+        radio("Text", marks.from_file, false);
+        radio("File", marks.from_file, true);
+        ImGui::NewLine();
         if (marks.from_file) browse = decoration_file_rows(marks, marks.watermark.scale);
         watermark_settings(marks.watermark, marks.from_file);
         return browse;
     }
-    std::vector<RowControl> source_row{
-        radio("From colour", marks.from_file, false),
-        {ImGui::GetFrameHeight(),
-         [&marks] {
-             ImGui::BeginDisabled(marks.from_file);
-             colour_button("##bg-colour", marks.background.color);
-             ImGui::EndDisabled();
-         }},
-        radio("File", marks.from_file, true),
-    };
-    source_row.back().spacing = 12.0f;
-    wrapping_row(source_row, source_row.size());
+    // The line holds a colour button: the radio buttons share its baseline.
+    ImGui::AlignTextToFramePadding();
+    radio("From colour", marks.from_file, false);
+    ImGui::BeginDisabled(marks.from_file);
+    colour_button("##bg-colour", marks.background.color);
+    ImGui::EndDisabled();
+    ImGui::SameLine(0.0f, 12.0f);
+    radio("File", marks.from_file, true);
+    ImGui::NewLine();
     if (marks.from_file) browse = decoration_file_rows(marks, marks.background.scale);
     opacity_row(marks.background.opacity);
     return browse;

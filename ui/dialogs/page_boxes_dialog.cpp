@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <string_view>
 
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/text.hpp"
-#include "ui/widgets/control_row.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -168,17 +166,15 @@ void page_range_choice(std::uint8_t& choice, std::uint64_t& from, std::uint64_t&
     // Outside a range the fields offer the whole document.
     std::uint64_t first = choice == 2 ? from : 1;
     std::uint64_t last = choice == 2 ? to : std::max<std::uint64_t>(page_count, 1);
-    bool picked = false;
-    bool edited = false;
-    const RowControl range_row[] = {
-        radio_control(tr("From"), choice == 2, [&picked] { picked = true; }),
-        {kRangeFieldWidth,
-         [&] { edited = range_number_field("##boxes-from", first, page_count) || edited; }},
-        label_control(tr("to")),
-        {kRangeFieldWidth,
-         [&] { edited = range_number_field("##boxes-to", last, page_count) || edited; }},
-    };
-    wrapping_row(range_row, std::size(range_row));
+    // The line goes on with fields: the radio button shares their baseline.
+    ImGui::AlignTextToFramePadding();
+    const bool picked = themed_radio_button(tr("From"), choice == 2).clicked;
+    ImGui::SameLine();
+    bool edited = range_number_field("##boxes-from", first, page_count);
+    ImGui::SameLine();
+    ImGui::TextUnformatted(std::string(tr("to")).c_str());
+    ImGui::SameLine();
+    edited = range_number_field("##boxes-to", last, page_count) || edited;
     if (picked || edited) {
         choice = 2;
         from = std::min(first, last);

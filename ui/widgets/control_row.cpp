@@ -68,7 +68,7 @@ void wrapping_row(std::span<const RowControl> row, std::size_t wrap_at) {
     std::optional<ControlRow> line;
     for (std::size_t i = 0; i < row.size(); ++i) {
         if (!line || (wrap && i == wrap_at)) line.emplace();
-        line->place(row[i].width, row[i].height, row[i].spacing);
+        line->place(row[i].width, 0.0f, row[i].spacing);
         row[i].draw();
     }
 }

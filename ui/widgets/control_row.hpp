@@ -33,14 +33,12 @@ class ControlRow {
 float label_width(std::string_view text);
 
 // One control of a row: the width it takes, how it draws itself where the
-// cursor stands, the space before it on its line (the item spacing where
-// negative) and its height (0: the frame height; a lower control is centred
-// on the line).
+// cursor stands, and the space before it on its line (the item spacing where
+// negative).
 struct RowControl {
     float width;
     std::function<void()> draw;
     float spacing = -1.0f;
-    float height = 0.0f;
 };
 
 // A label of display text, aligned to the frames beside it.

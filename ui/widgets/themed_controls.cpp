@@ -154,11 +154,9 @@ void property_toggle_button(std::vector<std::uint8_t>& keys, std::uint8_t key,
 }
 
 RowControl radio_control(std::string_view label, bool checked, std::function<void()> chosen) {
-    return {themed_control_width(label),
-            [label, checked, chosen = std::move(chosen)] {
+    return {themed_control_width(label), [label, checked, chosen = std::move(chosen)] {
                 if (themed_radio_button(label, checked).clicked) chosen();
-            },
-            -1.0f};
+            }};
 }
 
 RowControl checkbox_control(std::string_view label, bool& value) {

@@ -67,11 +67,11 @@ void property_toggle_button(std::vector<std::uint8_t>& keys, std::uint8_t key,
 // The themed check box, inside a disabled scope when not enabled.
 Response scope_enabled_if(bool enabled, std::string_view label, bool& value);
 
-// A themed radio button (display text) as a control of a row of frames,
-// centred on its line; `chosen` runs when it is clicked.
+// A themed radio button (display text) as a control of a row; `chosen` runs
+// when it is clicked.
 RowControl radio_control(std::string_view label, bool checked, std::function<void()> chosen);
-// A themed check box (display text) as a control of a row, centred on its
-// line; a click toggles `value`.
+// A themed check box (display text) as a control of a row; a click toggles
+// `value`.
 RowControl checkbox_control(std::string_view label, bool& value);
 
 }  // namespace ts::ui
