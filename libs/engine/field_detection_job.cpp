@@ -42,41 +42,11 @@ void widen(forms::TextLabel& label, const UserBox& box) {
     label.y1 = std::fmax(label.y1, box[3]);
 }
 
-// One label per text line: its runs joined, a blank where the page
-// separates them.
-std::vector<forms::TextLabel> line_labels(const render::PageText& text,
-                                          const inspect::SummaryPage& page) {
-    std::vector<forms::TextLabel> labels;
-    std::optional<std::uint32_t> line;
-    // The last label is the line's: trimmed at its end, dropped when blank.
-    const auto end_line = [&] {
-        if (!line) return;
-        forms::TextLabel& label = labels.back();
-        label.text = std::string(base::trim_white_space(label.text));
-        if (label.text.empty()) labels.pop_back();
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const render::TextRun& run = text.runs()[i];
-        const UserBox box = text_run_box(run, page);
-        if (line != text.line_ids()[i]) {
-            end_line();
-            line = text.line_ids()[i];
-            labels.push_back(label_of(run.text, box));
-            continue;
-        }
-        forms::TextLabel& label = labels.back();
-        if (text.space_before()[i]) label.text.push_back(' ');
-        label.text += run.text;
-        if (!render::is_blank_text(run.text)) widen(label, box);
-    }
-    end_line();
-    return labels;
-}
-
-// Labels of the picture pass: runs trimmed, empty ones skipped; a run joins
-// the label before it on the same line when no space separates them and
-// both are underscores or neither is.
-std::vector<forms::TextLabel> run_labels(const render::PageText& text,
+// The page's words as labels: runs trimmed, empty ones skipped; a run joins
+// the word before it on the same line when no space separates them and
+// both are underscores or neither is, so "Name:" and the fill-in line of
+// underscores after it stay two words.
+std::vector<forms::TextLabel> word_labels(const render::PageText& text,
                                          const inspect::SummaryPage& page) {
     std::vector<forms::TextLabel> labels;
     std::optional<std::uint32_t> last_line;
@@ -221,9 +191,11 @@ std::vector<forms::FieldCandidate> recognize_page_worker(const cos::Document& do
                                                          render::PageRenderer& renderer,
                                                          const std::vector<std::string>& taken) {
     forms::DetectedShapes shapes = forms::detect_fields_vector(document, index);
-    const bool from_content = !shapes.boxes.empty() || !shapes.lines.empty();
-    if (!from_content) {
-        if (!mostly_pictures(document, index, page)) return {};
+    // A page without drawn shapes may still be a form of underscore lines;
+    // only a scan takes the picture.
+    const bool from_picture = shapes.boxes.empty() && shapes.lines.empty() &&
+                              mostly_pictures(document, index, page);
+    if (from_picture) {
         const double longest =
             std::max({static_cast<double>(page.size[0]), static_cast<double>(page.size[1]), 1.0});
         render::RenderRequest request;
@@ -249,10 +221,8 @@ std::vector<forms::FieldCandidate> recognize_page_worker(const cos::Document& do
     const auto text = page_text(renderer, index);
     const render::PageText none;
     const render::PageText& runs = text ? *text : none;
-    std::vector<forms::TextLabel> labels =
-        from_content ? line_labels(runs, page) : run_labels(runs, page);
-    if (!from_content && labels.empty())
-        labels = recognized_labels(document, page, index, renderer);
+    std::vector<forms::TextLabel> labels = word_labels(runs, page);
+    if (from_picture && labels.empty()) labels = recognized_labels(document, page, index, renderer);
     const std::vector<forms::FormField> fields = forms::read_form_fields(document).fields;
     return forms::detect_fields_build(labels, shapes, page_widgets(fields, index), taken);
 }

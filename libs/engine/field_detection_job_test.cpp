@@ -112,10 +112,10 @@ TEST(DetectFormFields, DrawnFormGivesNamedCandidatesInReadingOrder) {
     EXPECT_EQ(candidates_of(*opened), expected);
 }
 
-// A label is its whole line, words joined by a blank; a line of blanks
-// between it and its box is no label, so it does not cut the box off from
-// the words before it.
-TEST(DetectFormFields, ALabelIsItsLineWithoutBlankLines) {
+// A label is the words before a box, joined by a blank; a run of blanks
+// between them and the box is no word, so it does not cut the box off from
+// them.
+TEST(DetectFormFields, ALabelIsItsWordsWithoutBlankRuns) {
     auto opened = open(one_detection_page(
         "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
         "BT /F1 10 Tf 20 158 Td (Full) Tj 25 0 Td (name) Tj ET\n"
@@ -125,6 +125,51 @@ TEST(DetectFormFields, ALabelIsItsLineWithoutBlankLines) {
         candidate({CandidateKind::Text{}}, "Full name", 121, 153, 269, 171),
     };
     EXPECT_EQ(candidates_of(*opened), expected);
+}
+
+// Fill-in lines typed as underscores: each run of them is a field named by
+// the words before it, whether one string holds both or two strings meet
+// without a space, on a page that draws nothing but text as on one that
+// draws boxes too.
+TEST(DetectFormFields, UnderscoreLinesBecomeFieldsNamedByTheWordsBefore) {
+    const std::string helvetica =
+        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>";
+    struct Found {
+        std::string name;
+        double x0, width;
+    };
+    // Helvetica at 10: "Name: " is 32.23 wide, "Name:" 29.45, "City: "
+    // 22.78, ten underscores 55.6.
+    const struct {
+        const char* what;
+        const char* content;
+        std::vector<Found> fields;
+    } cases[] = {
+        {"one string", "BT /F1 10 Tf 20 150 Td (Name: __________) Tj ET", {{"Name", 52.23, 55.6}}},
+        {"two strings without a space",
+         "BT /F1 10 Tf 20 150 Td (Name:) Tj (__________) Tj ET",
+         {{"Name", 49.45, 55.6}}},
+        {"two lines, in reading order",
+         "BT /F1 10 Tf 20 110 Td (City: __________) Tj ET "
+         "BT /F1 10 Tf 20 150 Td (Name: __________) Tj ET",
+         {{"Name", 52.23, 55.6}, {"City", 42.78, 55.6}}},
+        {"beside a drawn box",
+         "BT /F1 10 Tf 20 150 Td (Name: __________) Tj ET 20 60 150 20 re S",
+         {{"Name", 52.23, 55.6}, {"Text1", 21, 148}}},
+        {"two underscores are no line", "BT /F1 10 Tf 20 150 Td (Name: __) Tj ET", {}},
+    };
+    for (const auto& c : cases) {
+        auto opened = open(one_detection_page(helvetica, c.content));
+        const std::vector<forms::FieldCandidate> found = candidates_of(*opened);
+        ASSERT_EQ(found.size(), c.fields.size()) << c.what;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].name, c.fields[i].name) << c.what;
+            EXPECT_TRUE(std::holds_alternative<CandidateKind::Text>(found[i].kind.value))
+                << c.what;
+            EXPECT_NEAR(found[i].x0, c.fields[i].x0, 0.5) << c.what;
+            EXPECT_NEAR(found[i].x1 - found[i].x0, c.fields[i].width, 0.5) << c.what;
+        }
+    }
 }
 
 TEST(DetectFormFields, TheScanFindsTheSameShapesWithinTwoPoints) {
