@@ -7,6 +7,7 @@
 
 #include "ui/shell/glfw_key_map.hpp"
 #include "ui/toolkit/animation.hpp"
+#include "ui/toolkit/input_behaviour.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/window_settling.hpp"
 
@@ -16,6 +17,7 @@ FakeShell::FakeShell(ImVec2 display_size) : imgui_(ImGui::CreateContext()) {
     ImGui::SetCurrentContext(imgui_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
+    set_input_behaviour(io);
     io.DisplaySize = display_size;
     for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = key;
     unsigned char* pixels = nullptr;

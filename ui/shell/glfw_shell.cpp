@@ -24,6 +24,7 @@
 #include "ui/shell/window_background.hpp"
 #include "ui/shell/window_moves.hpp"
 #include "ui/toolkit/animation.hpp"
+#include "ui/toolkit/input_behaviour.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/window_settling.hpp"
@@ -420,6 +421,7 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
     ImGuiContext* imgui = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the toolkit's memory lives in the store
+    set_input_behaviour(io);
     if (store_) {
         if (auto ini = store_->get("imgui"))
             ImGui::LoadIniSettingsFromMemory(ini->data(), ini->size());

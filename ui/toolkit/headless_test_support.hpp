@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ui/toolkit/font_definitions.hpp"
+#include "ui/toolkit/input_behaviour.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui::testing {
@@ -24,6 +25,7 @@ class HeadlessImGui {
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
         io.LogFilename = nullptr;
+        set_input_behaviour(io);
         io.DisplaySize = display;
         // As the window's OpenGL renderer: a long draw list is split.
         io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
