@@ -12,6 +12,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/number_fields.hpp"
 
 namespace ts::ui {
 
@@ -38,16 +39,6 @@ bool control_popup(const char* key, const Response& control) {
     ImGui::SetNextWindowPos(ImVec2(control.rect.Max.x + gap, control.rect.Min.y),
                             ImGuiCond_Appearing);
     return ImGui::BeginPopupEx(popup, kPopupFlags);
-}
-
-// The field background is the popup's own, so a slider's track is outlined
-// as the text fields are.
-template <typename Slider>
-bool outlined(Slider slider) {
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-    const bool changed = slider();
-    ImGui::PopStyleVar();
-    return changed;
 }
 
 void popup_heading(std::string_view english) {
