@@ -10,8 +10,7 @@
 namespace ts::ui {
 
 void combine_label(std::string_view text, FontId font, Color32 color, float wrap_width) {
-    const FontRef face = font_for(ImGui::GetCurrentContext(), font);
-    if (face.font) ImGui::PushFont(face.font);
+    const ScopedFont face(font);
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(color));
     if (wrap_width > 0.0f) ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap_width);
     std::string storage;
@@ -19,7 +18,6 @@ void combine_label(std::string_view text, FontId font, Color32 color, float wrap
     ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
     if (wrap_width > 0.0f) ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
-    if (face.font) ImGui::PopFont();
 }
 
 float combine_label_width(std::string_view text, FontId font) { return text_size(font, text).x; }

@@ -5,6 +5,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/chrome_button.hpp"
@@ -90,8 +91,7 @@ void palette_search_row(const PaletteColours& colours, std::string& query,
     ImGui::Dummy(ImVec2(kSearchIconSize, height));
     ImGui::SameLine();
 
-    const FontRef font = font_for(ImGui::GetCurrentContext(), kQueryFont);
-    if (font.font) ImGui::PushFont(font.font);
+    std::optional<ScopedFont> font(std::in_place, kQueryFont);
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
     std::string hint_storage;
     const std::string_view hint = text_for_imgui(tr("Search tools and commands…"), hint_storage);
@@ -127,7 +127,7 @@ void palette_search_row(const PaletteColours& colours, std::string& query,
     bool none = false;
     ImGui::InputTextWithHint("##palette-query", hint_text.c_str(), &query,
                              ImGuiInputTextFlags_CallbackAlways, to_end, pending ? pending : &none);
-    if (font.font) ImGui::PopFont();
+    font.reset();
     const bool focused = ImGui::IsItemFocused();
     if ((focused || ImGui::IsItemDeactivated()) && enter_pressed() && selected < entries.size()) {
         pick = pick_of(entries[selected]);

@@ -190,6 +190,23 @@ FontRef font_for(ImGuiContext* context, FontId id) {
     return {larger != bakes.end() ? larger->second : bakes.back().second, id.size};
 }
 
+ScopedFont::ScopedFont(FontId id) {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    const FontRef face = font_for(context, id);
+    if (!face.font || !(face.font->FontSize > 0.0f)) return;
+    // ImGui takes the size when the font is pushed; the bake keeps its own
+    // scale for the widgets that push it as it is.
+    const float kept = face.font->Scale;
+    face.font->Scale = face.size / face.font->FontSize;
+    ImGui::PushFont(face.font);
+    face.font->Scale = kept;
+    pushed_ = true;
+}
+
+ScopedFont::~ScopedFont() {
+    if (pushed_) ImGui::PopFont();
+}
+
 std::string prepare_for_drawing(std::string_view text) {
     if (!has_rtl_chars(text)) return std::string(text);
     std::string out;

@@ -37,6 +37,20 @@ struct FontRef {
 };
 FontRef font_for(ImGuiContext* context, FontId id);
 
+// The font of an id made current for ImGui's own widgets at the asked size,
+// as draw_text and text_size have it (a bake of another size is scaled),
+// until the scope ends; nothing changes before the first rebuild.
+class ScopedFont {
+  public:
+    explicit ScopedFont(FontId id);
+    ~ScopedFont();
+    ScopedFont(const ScopedFont&) = delete;
+    ScopedFont& operator=(const ScopedFont&) = delete;
+
+  private:
+    bool pushed_ = false;
+};
+
 // Display-order text (right-to-left letter runs still logical, as the bidi
 // module leaves them) turned into drawing order: each such run reversed,
 // Arabic letters in their presentation forms.

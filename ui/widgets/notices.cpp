@@ -58,13 +58,11 @@ void toast_body(const std::string& text, Color32 text_color, float width) {
 
 void progress_percent(float shown, Color32 text_color, float right_edge) {
     const std::string percent = fmt::format("{:.0f}%", shown * 100.0f);
-    const FontRef font = font_for(ImGui::GetCurrentContext(), {12.0f, FontFamily::Medium});
-    ImGui::PushFont(font.font);
+    const ScopedFont font({12.0f, FontFamily::Medium});
     ImGui::SameLine(right_edge - ImGui::CalcTextSize(percent.c_str()).x);
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(scale(text_color, 0.7f)));
     ImGui::TextUnformatted(percent.c_str());
     ImGui::PopStyleColor();
-    ImGui::PopFont();
 }
 
 void progress_header(const ProgressNotice& notice, float shown, Color32 text_color,
@@ -124,8 +122,7 @@ void progress_bar(float shown, float width, const ThemePalette& palette, Color32
 }
 
 bool progress_cancel_button(Color32 text_color, float right_edge) {
-    const FontRef font = font_for(ImGui::GetCurrentContext(), {12.5f, FontFamily::Medium});
-    ImGui::PushFont(font.font);
+    const ScopedFont font({12.5f, FontFamily::Medium});
     const std::string_view label = tr("Cancel");
     std::string storage;
     const std::string text = std::string(text_for_imgui(label, storage)) + "##progress-cancel";
@@ -135,7 +132,6 @@ bool progress_cancel_button(Color32 text_color, float right_edge) {
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(text_color));
     const bool clicked = ImGui::Button(text.c_str());
     ImGui::PopStyleColor();
-    ImGui::PopFont();
     return clicked;
 }
 
