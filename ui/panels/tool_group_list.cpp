@@ -11,7 +11,6 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/tool_catalog_list.hpp"
 #include "ui/combine_ui/combine_state.hpp"
-#include "ui/standins/not_built.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
@@ -46,7 +45,7 @@ void tool_row(const engine::Tool& tool, const engine::ToolGroup& group, const Th
     const float x1 = r.rect.Max.x;
     const float y0 = r.rect.Min.y + anim.down;
     const float cy = y0 + 17.0f;
-    const bool available = tool.status.kind == Kind::Ready && !tool_not_built(tool.command);
+    const bool available = tool.status.kind == Kind::Ready;
     const Color32 label_colour = available ? palette.text_primary : palette.text_secondary;
     icon_image(ImRect(ImVec2(x0 + 6.0f, y0 + 8.0f), ImVec2(x0 + 24.0f, y0 + 26.0f)), tool.icon,
                17.0f, available ? rgb_color(group.accent) : palette.text_muted);
@@ -94,8 +93,6 @@ bool rail_only_tool(std::string_view group_id, const engine::Tool& tool) {
 ToolBadge tool_badge(const engine::Tool& tool, const ThemePalette& palette) {
     switch (tool.status.kind) {
         case Kind::Ready:
-            if (tool_not_built(tool.command))
-                return {std::string(tr("Soon")), palette.text_secondary, palette.active_bg};
             return {std::string(tr("Ready")), Color32{30, 123, 67, 255},
                     Color32{221, 243, 228, 255}};
         case Kind::Planned:
