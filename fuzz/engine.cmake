@@ -9,3 +9,4 @@ ts_add_fuzzer(engine_edit_save ${CMAKE_CURRENT_SOURCE_DIR}/engine_edit_save.cpp 
 ts_add_fuzzer(derived_documents ${CMAKE_CURRENT_SOURCE_DIR}/derived_documents.cpp LIBS ts_engine)
 ts_add_fuzzer(export_office ${CMAKE_CURRENT_SOURCE_DIR}/export_office.cpp LIBS ts_engine PkgConfig::PUGIXML)
 ts_add_fuzzer(xfa_open ${CMAKE_CURRENT_SOURCE_DIR}/xfa_open.cpp LIBS ts_engine)
+ts_add_fuzzer(form_detection_job ${CMAKE_CURRENT_SOURCE_DIR}/form_detection_job.cpp LIBS ts_engine)
