@@ -46,10 +46,15 @@ bool redact_words_area(std::string& words, bool enabled, const ThemePalette& pal
         }
     }
     ImGui::EndChild();
-    const bool import = dialog_button(tr("Import list…"), false).clicked;
+    const Response button = dialog_button(tr("Import list…"), false);
     ImGui::SameLine();
-    ImGui::AlignTextToFramePadding();
-    card_label(word_list_count_text(words), FontId{13.0f}, palette.text_secondary);
+    // The count stands on the button's middle, as the button's own label.
+    const std::string count = word_list_count_text(words);
+    const FontId count_font{13.0f};
+    const float middle = button.rect.GetCenter().y - text_size(count_font, count).y / 2;
+    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, middle));
+    card_label(count, count_font, palette.text_secondary);
+    const bool import = button.clicked;
     ImGui::EndDisabled();
     return import && enabled;
 }
