@@ -29,6 +29,7 @@
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/widgets/notice.hpp"
+#include "ui/widgets/outlined_frames.hpp"
 
 namespace ts::ui {
 
@@ -157,8 +158,11 @@ void draw_frame(PanelContext& context) {
     ImGui::SetCursorScreenPos(ImVec2(rect.Min.x + kLeft, rect.Min.y + kTop));
     if (ImGui::BeginChild("inspector-panel", inner, false,
                           ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar |
-                              ImGuiWindowFlags_NoScrollWithMouse))
+                              ImGuiWindowFlags_NoScrollWithMouse)) {
+        // The panel is of the field colour.
+        const OutlinedFrames outline;
         side_panel_switcher(context);
+    }
     ImGui::EndChild();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/theme/palette.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/memory.hpp"
+#include "ui/widgets/outlined_frames.hpp"
 
 namespace ts::ui {
 
@@ -48,6 +49,8 @@ void tools_body(App& app) {
     if (ImGui::BeginChild("tools-panel", inner, false,
                           ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar |
                               ImGuiWindowFlags_NoScrollWithMouse)) {
+        // The panel is of the field colour.
+        const OutlinedFrames outline;
         show_tools_panel(app, palette);
     }
     ImGui::EndChild();

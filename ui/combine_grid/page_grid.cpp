@@ -18,7 +18,7 @@
 #include "ui/toolkit/layout_keys.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/text.hpp"
-#include "ui/widgets/number_fields.hpp"
+#include "ui/widgets/outlined_frames.hpp"
 
 namespace ts::ui {
 
@@ -261,11 +261,13 @@ void page_size_control(CombineFrame& frame, CombineGridState& grid) {
     ImGui::SetNextItemWidth(96.0f);
     const ImVec2 frame_at = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos(ImVec2(frame_at.x, frame_at.y + 5.0f));
-    if (outlined([&] {
-            return ImGui::SliderFloat("##combine-page-size", &value, kSmallestPageSize,
-                                      kLargestPageSize, "");
-        }))
-        pending = value;
+    {
+        // The toolbar is of the field colour.
+        const OutlinedFrames outline;
+        if (ImGui::SliderFloat("##combine-page-size", &value, kSmallestPageSize, kLargestPageSize,
+                               ""))
+            pending = value;
+    }
     grid.zoom_slider_id = ImGui::GetItemID();
     if (ImGui::IsItemHovered()) hover_tooltip(tr("Page size"));
     ImGui::SameLine();

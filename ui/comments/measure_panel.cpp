@@ -17,8 +17,6 @@
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/measure_units.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/theme/palette.hpp"
-#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
@@ -307,9 +305,6 @@ void show_measure_tool(const MeasurePanelScope& scope) {
     const std::size_t tab_index = *documents.active_tab;
     DocumentTab& tab = documents.tabs[tab_index];
     MeasureToolState& state = tab.measure;
-    // The panel's fields and buttons sit on the field colour: outlined as a
-    // card's are, or they would not show.
-    const CardStyle fields(theme_palette(ImGui::GetCurrentContext()));
     PanelChoices choices;
     kind_row(scope.workspace, choices);
     const engine::Session* session = session_of(documents, tab.document_id);

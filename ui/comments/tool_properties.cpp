@@ -12,7 +12,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/text.hpp"
-#include "ui/widgets/number_fields.hpp"
+#include "ui/widgets/outlined_frames.hpp"
 
 namespace ts::ui {
 
@@ -98,7 +98,13 @@ void opacity_popup(ToolStyle& style, const Response& control) {
     popup_heading("Opacity");
     int percent = opacity_percent(style.opacity);
     ImGui::SetNextItemWidth(kPopupWidth);
-    if (outlined([&] { return ImGui::SliderInt("##opacity", &percent, 10, 100, "%d %%"); })) {
+    bool changed = false;
+    {
+        // The field background is the popup's own.
+        const OutlinedFrames outline;
+        changed = ImGui::SliderInt("##opacity", &percent, 10, 100, "%d %%");
+    }
+    if (changed) {
         // The slider moves in steps of 5.
         percent = static_cast<int>(std::lround(percent / 5.0)) * 5;
         style.opacity = std::clamp(percent / 100.0, 0.1, 1.0);
@@ -112,9 +118,12 @@ void thickness_popup(CommentKind kind, ToolStyle& style, const Response& control
     const auto minimum = static_cast<float>(kind_min_width(kind));
     auto width = static_cast<float>(style.width);
     ImGui::SetNextItemWidth(kPopupWidth);
-    if (outlined([&] {
-            return ImGui::SliderFloat("##thickness", &width, minimum, kMaxWidth, "%.1f pt");
-        })) {
+    bool changed = false;
+    {
+        const OutlinedFrames outline;
+        changed = ImGui::SliderFloat("##thickness", &width, minimum, kMaxWidth, "%.1f pt");
+    }
+    if (changed) {
         const double stepped = std::round(static_cast<double>(width) * 2.0) / 2.0;
         style.width = std::clamp(stepped, static_cast<double>(minimum), 12.0);
     }

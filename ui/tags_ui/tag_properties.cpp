@@ -4,10 +4,13 @@
 #include <imgui_stdlib.h>
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/widgets/control_row.hpp"
 
 namespace ts::ui {
 
@@ -135,14 +138,24 @@ void tag_save_revert_row(const TagButtonStates& states, TagEditorClicks& clicks)
 }
 
 void tag_action_row(const TagButtonStates& states, TagEditorClicks& clicks) {
-    if (tag_editor_button("Move tag earlier", states.earlier)) clicks.earlier = true;
-    ImGui::SameLine();
-    if (tag_editor_button("Move tag later", states.later)) clicks.later = true;
-    ImGui::SameLine();
-    if (tag_editor_button(
-            "Mark as artifact", states.artifact,
-            "Remove this leaf tag from reading order and mark its direct content as an artifact"))
-        clicks.artifact = true;
+    const auto button = [](std::string_view label, bool enabled, bool& clicked,
+                           std::optional<std::string_view> hover = std::nullopt) {
+        const std::string shown(tr(label));
+        return RowControl{
+            ImGui::CalcTextSize(shown.c_str()).x + 2 * ImGui::GetStyle().FramePadding.x,
+            [=, &clicked] {
+                if (tag_editor_button(label, enabled, hover)) clicked = true;
+            }};
+    };
+    // The last button takes a line of its own where the panel is too narrow.
+    const RowControl row[] = {
+        button("Move tag earlier", states.earlier, clicks.earlier),
+        button("Move tag later", states.later, clicks.later),
+        button("Mark as artifact", states.artifact, clicks.artifact,
+               "Remove this leaf tag from reading order and mark its direct content as an "
+               "artifact"),
+    };
+    wrapping_row(row, 2);
 }
 
 }  // namespace ts::ui
