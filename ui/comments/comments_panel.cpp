@@ -396,14 +396,12 @@ void comments_empty_state(const ThemePalette& palette, bool can_comment) {
 
 std::optional<engine::DocumentEdit> comments_panel(CommentsPanelInputs& in) {
     CommentsPanelState& state = in.state;
+    // The panel outlines the boxes; they are rounded less than the theme's.
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-    ImGui::PushStyleColor(ImGuiCol_Border, to_imgui(in.palette.border));
     search_box(state);
     std::optional<engine::DocumentEdit> result;
     if (in.can_comment) result = add_box(in);
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar(2);
+    ImGui::PopStyleVar();
     if (in.document.records.empty()) {
         ImGui::Dummy(ImVec2(0.0f, 30.0f));
         comments_empty_state(in.palette, in.can_comment);
