@@ -63,8 +63,12 @@ void choice_combo(const char* id, std::uint8_t& value, std::size_t shown,
     if (!ImGui::BeginCombo(id, preview.c_str())) return;
     for (const std::uint8_t choice : order) {
         const bool selected = choice == value;
-        if (ImGui::Selectable(imgui_label(labels[choice], id).c_str(), selected)) value = choice;
+        // An id of the entry's own, whatever its text.
+        ImGui::PushID(choice);
+        const std::string label(text_for_imgui(tr(labels[choice]), storage));
+        if (ImGui::Selectable(label.c_str(), selected)) value = choice;
         if (selected) ImGui::SetItemDefaultFocus();
+        ImGui::PopID();
     }
     ImGui::EndCombo();
 }

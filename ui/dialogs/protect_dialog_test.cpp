@@ -8,12 +8,14 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/editing/testing/item_finder.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
 #include "ui/testing/documents.hpp"
@@ -161,6 +163,60 @@ TEST(ProtectDialog, TheEditCarriesThePasswordByModeAndEveryChoice) {
         EXPECT_EQ(p.printing, 1);
         EXPECT_EQ(p.compatibility, 2);
         EXPECT_EQ(p.changes, 4);
+    }
+}
+
+// The middle of each row of an open drop-down list, top to bottom, as the
+// pointer finds them: a row is a run of heights over one hovered item.
+std::vector<ImVec2> list_rows(testing::ItemFinder& finder, ImGuiWindow* list) {
+    std::vector<ImVec2> rows;
+    ImGuiIO& io = ImGui::GetIO();
+    const float x = list->Pos.x + list->Size.x / 2.0f;
+    ImGuiID current = 0;
+    float top = 0.0f;
+    for (float y = list->Pos.y; y <= list->Pos.y + list->Size.y; y += 1.0f) {
+        io.MousePos = ImVec2(x, y);
+        finder.frame();
+        const ImGuiID hovered = ImGui::GetCurrentContext()->HoveredId;
+        if (hovered == current) continue;
+        if (current != 0) rows.push_back(ImVec2(x, (top + y) / 2.0f));
+        current = hovered;
+        top = y;
+    }
+    return rows;
+}
+
+TEST(ProtectDialog, EveryDropDownEntryCanBeChosen) {
+    testing::WidgetFrame ui(false, ImVec2(700, 400));
+    ProtectDialogState state;
+    state.for_viewing = false;  // the permissions show too
+    testing::ItemFinder finder(ui, [&] { protect_advanced_options(state); });
+    const struct {
+        const char* combo;
+        std::uint8_t ProtectDialogState::*value;
+        std::vector<std::uint8_t> listed;  // the values, in the list's order
+    } cases[] = {
+        {"##protect-algo", &ProtectDialogState::compatibility, {3, 2, 1, 0}},
+        {"##protect-print", &ProtectDialogState::printing, {0, 1, 2}},
+        {"##protect-changes", &ProtectDialogState::changes, {0, 1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        const auto combo = finder.find(
+            testing::item_id(ImGui::FindWindowByName("widgets"), {"protect-advanced"}, c.combo),
+            {0, 0}, {700, 200});
+        ASSERT_TRUE(combo) << c.combo;
+        for (std::size_t row = 0; row < c.listed.size(); ++row) {
+            finder.click(*combo);
+            finder.frame();  // the list is sized in its second frame
+            ImGuiWindow* list = ImGui::GetCurrentContext()->NavWindow;
+            ASSERT_TRUE(list && (list->Flags & ImGuiWindowFlags_Popup)) << c.combo;
+            const std::vector<ImVec2> rows = list_rows(finder, list);
+            ASSERT_EQ(rows.size(), c.listed.size()) << c.combo << ": each entry is an item";
+            finder.click(rows[row]);
+            finder.frame();
+            EXPECT_EQ(state.*c.value, c.listed[row]) << c.combo << " row " << row;
+            EXPECT_FALSE(list->Active) << c.combo << ": choosing closes the list";
+        }
     }
 }
 
