@@ -20,7 +20,9 @@ constexpr ImGuiWindowFlags kPromptFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWin
                                           ImGuiWindowFlags_NoSavedSettings |
                                           ImGuiWindowFlags_AlwaysAutoResize;
 
-void backdrop(const std::string& id) {
+// Draws the backdrop and returns its window, whose draw list takes the
+// prompt's shadow once the prompt has its place for this frame.
+ImGuiWindow* backdrop(const std::string& id) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->Pos);
     ImGui::SetNextWindowSize(viewport->Size);
@@ -29,20 +31,23 @@ void backdrop(const std::string& id) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     const std::string name = "##backdrop-" + id;
     ImGui::Begin(name.c_str(), nullptr, kBackdropFlags);
-    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-    // The prompt's shadow, under the prompt where it stood last frame.
-    ImGuiContext* context = ImGui::GetCurrentContext();
-    TextureUploader* uploader = texture_uploader(context);
-    // Not after a frame in which it was hidden to take its size: it stood
-    // nowhere yet.
-    if (const ImGuiWindow* prompt = ImGui::FindWindowByName(id.c_str());
-        prompt && prompt->WasActive && !prompt->Hidden && uploader) {
-        paint_shadow(context, *uploader, ImGui::GetWindowDrawList(), prompt->Rect(), 10.0f,
-                     toolkit_style(context).window_shadow);
-    }
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImGui::BringWindowToDisplayFront(window);
     ImGui::End();
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor();
+    return window;
+}
+
+// The shadow under the prompt, painted once the prompt has this frame's
+// size and place (painted before, it kept last frame's size until the next
+// repaint); none while the prompt is hidden to take its size.
+void prompt_shadow(ImGuiWindow* backdrop_window, const ImGuiWindow* prompt) {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    TextureUploader* uploader = texture_uploader(context);
+    if (prompt->Hidden || uploader == nullptr) return;
+    paint_shadow(context, *uploader, backdrop_window->DrawList, prompt->Rect(), 10.0f,
+                 toolkit_style(context).window_shadow);
 }
 
 }  // namespace
@@ -50,7 +55,7 @@ void backdrop(const std::string& id) {
 bool PromptWindow::begin(float content_width) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ThemePalette palette = theme_palette(context);
-    backdrop(id_);
+    ImGuiWindow* backdrop_window = backdrop(id_);
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     if (content_width > 0.0f) ImGui::SetNextWindowContentSize(ImVec2(content_width, 0.0f));
@@ -64,6 +69,7 @@ bool PromptWindow::begin(float content_width) {
     ImGui::PopStyleColor(2);
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     ImGui::BringWindowToDisplayFront(window);
+    prompt_shadow(backdrop_window, window);
     // A pop-up the prompt opened (a combo's list) stays above it.
     for (const ImGuiPopupData& popup : context->OpenPopupStack) {
         if (popup.Window != nullptr && popup.Window != window &&
