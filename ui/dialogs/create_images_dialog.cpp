@@ -62,7 +62,7 @@ void create_images_body(ImagesToPdfDialog& dialog, DialogOutcome& outcome) {
     const double low = 1.0, high = 1200.0;
     ImGui::SetNextItemWidth(160.0f);
     ImGui::DragScalar("##custom-dpi", ImGuiDataType_Double, &dialog.custom_dpi, 1.0f, &low, &high,
-                      "%.3f DPI", ImGuiSliderFlags_AlwaysClamp);
+                      "%g DPI", ImGuiSliderFlags_AlwaysClamp);
     if (!std::isfinite(dialog.custom_dpi)) dialog.custom_dpi = 300.0;
     dialog.custom_dpi = std::clamp(dialog.custom_dpi, low, high);
     ImGui::EndDisabled();

@@ -10,6 +10,7 @@
 #include "ui/shell/shell_context.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
+#include "ui/widgets/outlined_frames.hpp"
 
 namespace ts::ui {
 
@@ -83,6 +84,9 @@ void show_content_area(AssistantState& state) {
 void show_panel_body(AssistantState& state, ShellContext& context,
                      std::span<const std::string_view> scopes,
                      std::optional<std::uint64_t>& content_request) {
+    // The window is of the field colour: fields and buttons show by their
+    // outline.
+    const OutlinedFrames outlined;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10.0f, 9.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10.0f, 6.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 6.0f);
