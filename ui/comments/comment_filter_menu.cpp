@@ -78,11 +78,15 @@ void comment_filter_menu(const CommentChoices& choices, CommentsPanelState& stat
         filter_checkbox_row(state.hidden_types, type, tr(type));
     }
     section("Author", true);
+    // Authors are free text: in a scope of their own, one named like a
+    // status or a checkmark ("None") keeps a checkbox apart from it.
+    ImGui::PushID("authors");
     for (const std::string& author : choices.authors) {
         const std::string label =
             author.empty() ? std::string(tr("Unknown author")) : bidi_display_text(author);
         filter_checkbox_row(state.hidden_authors, author, label);
     }
+    ImGui::PopID();
     section("Status", true);
     for (const std::string_view status : kStatusKeys) {
         filter_checkbox_row(state.hidden_statuses, status, tr(status));

@@ -166,26 +166,6 @@ TEST(ProtectDialog, TheEditCarriesThePasswordByModeAndEveryChoice) {
     }
 }
 
-// The middle of each row of an open drop-down list, top to bottom, as the
-// pointer finds them: a row is a run of heights over one hovered item.
-std::vector<ImVec2> list_rows(testing::ItemFinder& finder, ImGuiWindow* list) {
-    std::vector<ImVec2> rows;
-    ImGuiIO& io = ImGui::GetIO();
-    const float x = list->Pos.x + list->Size.x / 2.0f;
-    ImGuiID current = 0;
-    float top = 0.0f;
-    for (float y = list->Pos.y; y <= list->Pos.y + list->Size.y; y += 1.0f) {
-        io.MousePos = ImVec2(x, y);
-        finder.frame();
-        const ImGuiID hovered = ImGui::GetCurrentContext()->HoveredId;
-        if (hovered == current) continue;
-        if (current != 0) rows.push_back(ImVec2(x, (top + y) / 2.0f));
-        current = hovered;
-        top = y;
-    }
-    return rows;
-}
-
 TEST(ProtectDialog, EveryDropDownEntryCanBeChosen) {
     testing::WidgetFrame ui(false, ImVec2(700, 400));
     ProtectDialogState state;
@@ -206,16 +186,13 @@ TEST(ProtectDialog, EveryDropDownEntryCanBeChosen) {
             {0, 0}, {700, 200});
         ASSERT_TRUE(combo) << c.combo;
         for (std::size_t row = 0; row < c.listed.size(); ++row) {
-            finder.click(*combo);
-            finder.frame();  // the list is sized in its second frame
-            ImGuiWindow* list = ImGui::GetCurrentContext()->NavWindow;
-            ASSERT_TRUE(list && (list->Flags & ImGuiWindowFlags_Popup)) << c.combo;
-            const std::vector<ImVec2> rows = list_rows(finder, list);
-            ASSERT_EQ(rows.size(), c.listed.size()) << c.combo << ": each entry is an item";
-            finder.click(rows[row]);
+            const auto list = finder.open_list(*combo);
+            ASSERT_TRUE(list) << c.combo;
+            ASSERT_EQ(list->rows.size(), c.listed.size()) << c.combo << ": each entry is an item";
+            finder.click(list->rows[row]);
             finder.frame();
             EXPECT_EQ(state.*c.value, c.listed[row]) << c.combo << " row " << row;
-            EXPECT_FALSE(list->Active) << c.combo << ": choosing closes the list";
+            EXPECT_FALSE(list->window->Active) << c.combo << ": choosing closes the list";
         }
     }
 }

@@ -230,7 +230,16 @@ void draw_recent_files(const ThemePalette& palette, const std::vector<RecentFile
         home_label(tr("Files you open in Tessolan appear here. Drop a PDF anywhere to open it."),
                    FontId{}, palette.text_secondary);
     }
-    for (const RecentFile& file : recent) recent_row(palette, file, requests);
+    for (auto file = recent.begin(); file != recent.end(); ++file) {
+        // A path listed again (a settings file may hold it twice) draws its
+        // row in a scope of its own, apart from the row listed first.
+        const auto earlier = std::count_if(recent.begin(), file, [&](const RecentFile& other) {
+            return other.path == file->path;
+        });
+        if (earlier > 0) ImGui::PushID(static_cast<int>(earlier));
+        recent_row(palette, *file, requests);
+        if (earlier > 0) ImGui::PopID();
+    }
 }
 
 void draw_privacy_note(const ThemePalette& palette) {

@@ -217,6 +217,30 @@ TEST(HomePage, RemoveButtonOfARecentRowRemovesEveryEqualEntry) {
     EXPECT_TRUE(home.app.documents.tabs.empty());
 }
 
+TEST(HomePage, ARecentPathListedTwiceOpensFromEitherRow) {
+    HomeFrames home(ImVec2(1200.0f, 1400.0f));
+    for (const char* path : {"/x/a.pdf", "/x/b.pdf"}) {
+        engine::Session session;
+        session.file_name = std::string(path).substr(3);
+        session.file_path = path;
+        const DocumentId id = engine::add_session(home.app.documents.engine, std::move(session));
+        home.app.documents.tabs.push_back(new_tab(id, {}, home.app.documents.default_view));
+    }
+    home.app.user_settings.recent_files = {{"a.pdf", "/x/a.pdf", 1, 1},
+                                           {"b.pdf", "/x/b.pdf", 1, 1},
+                                           {"a again.pdf", "/x/a.pdf", 2, 2}};
+    home.app.documents.active_tab = 1;
+    home.frame();
+    const float button_x = ImGui::GetIO().DisplaySize.x - ImGui::GetStyle().WindowPadding.x - 26;
+    const std::optional<float> a_y = recent_row_y(home, "/x/a.pdf", button_x);
+    const std::optional<float> b_y = recent_row_y(home, "/x/b.pdf", button_x);
+    ASSERT_TRUE(a_y && b_y);
+    // The third row, one row's step below the second.
+    click(home, ImVec2(300.0f, *b_y + (*b_y - *a_y)));
+    EXPECT_EQ(home.app.documents.active_tab, 0u) << "the later row opens its file too";
+    EXPECT_EQ(home.app.user_settings.recent_files.size(), 3u);
+}
+
 TEST(HomePage, ClickOnARecentFileAlreadyOpenActivatesItsTab) {
     HomeFrames home(ImVec2(1200.0f, 1400.0f));
     for (const char* path : {"/x/a.pdf", "/x/b.pdf"}) {

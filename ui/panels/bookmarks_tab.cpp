@@ -429,7 +429,10 @@ void bookmark_search_box(std::string& text) {
     const std::string hint(tr("Search"));
     ImGui::InputTextWithHint("##bookmark-search", hint.c_str(), &text);
     ImGui::SameLine();
+    // Its own scope: the panel's close button on the row above is an "x" too.
+    ImGui::PushID("bookmark-search");
     if (icon_button("x", kButton, false, tr("Clear")).clicked) text.clear();
+    ImGui::PopID();
 }
 
 void bookmark_options_menu(PanelContext& context) {

@@ -12,6 +12,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/inspector_panel.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/editing/testing/item_finder.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 #include "ui/toolkit/memory.hpp"
@@ -174,6 +175,46 @@ TEST(BookmarksTabFrames, SearchKeepsMatchesWithTheirAncestorsOrSaysNoMatches) {
     f.search("nothing like it");
     EXPECT_NE(f.texts.find("No matches."), std::string::npos) << f.texts;
     EXPECT_EQ(f.shown(), "");
+}
+
+// The inspector's panel window, where the header row and the search stand.
+ImGuiWindow* inspector_window() {
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+        if (std::string_view(window->Name).find("inspector-panel") != std::string_view::npos &&
+            std::string_view(window->Name).find("navigation-body") == std::string_view::npos)
+            return window;
+    return nullptr;
+}
+
+TEST(BookmarksTabFrames, TheSearchClearButtonClearsAndLeavesThePanelOpen) {
+    BookmarkFrames f;
+    f.search("deep");
+    testing::ItemFinder finder(f.ui, [&] { show_inspector_panel(f.app); });
+    ImGuiWindow* window = inspector_window();
+    ASSERT_TRUE(window);
+    // The header's close button, then, straight below it, the first item
+    // at the end of the search row.
+    const auto close = finder.find(testing::item_id(window, {}, "x##icon"), {0, 0}, {360, 40});
+    ASSERT_TRUE(close);
+    std::optional<ImVec2> clear;
+    ImGuiIO& io = ImGui::GetIO();
+    bool left_close = false;
+    for (float y = close->y; y < close->y + 120.0f && !clear; y += 2.0f) {
+        io.MousePos = ImVec2(close->x, y);
+        finder.frame();
+        const bool over = ImGui::GetCurrentContext()->HoveredId != 0;
+        if (!over) left_close = true;
+        if (over && left_close) clear = io.MousePos;
+    }
+    ASSERT_TRUE(clear) << "a clear button beside the search";
+    finder.click(*clear);
+    finder.frame();
+    const std::string* search = memory_get<std::string>(
+        f.ui.context(), memory_id(std::to_string(f.id), memory_id("bookmark_search")));
+    ASSERT_TRUE(search);
+    EXPECT_EQ(*search, "") << "the clear button empties the search";
+    EXPECT_EQ(f.app.workspace.side_panel, static_cast<std::uint8_t>(SidePanel::Bookmarks))
+        << "and the panel stays";
 }
 
 TEST(BookmarksTabFrames, ARenameBoxClosesWhenItsBookmarkOrTheDocumentChanged) {

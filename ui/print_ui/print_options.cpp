@@ -87,9 +87,14 @@ void print_combo(const char* id, float width, Value& value,
         if (choice.value == value) shown = std::string(tr(choice.text));
     ImGui::SetNextItemWidth(width);
     if (!ImGui::BeginCombo(id, shown.c_str())) return;
-    for (const PrintChoice<Value>& choice : choices)
-        if (ImGui::Selectable(choice_label(choice.text, id).c_str(), choice.value == value))
-            value = choice.value;
+    // Each entry in its own id scope: the combo's id begins with "##", and
+    // as a suffix of their text it would make "###...", one id for them all.
+    for (std::size_t i = 0; i < N; ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::Selectable(std::string(tr(choices[i].text)).c_str(), choices[i].value == value))
+            value = choices[i].value;
+        ImGui::PopID();
+    }
     ImGui::EndCombo();
 }
 

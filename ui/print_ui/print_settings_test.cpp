@@ -6,12 +6,17 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <thread>
 
 #include "print/paper.hpp"
+#include "ui/editing/testing/item_finder.hpp"
+#include "ui/print_ui/print_options.hpp"
 #include "ui/testing/one_page_app.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 namespace {
@@ -431,6 +436,98 @@ TEST(OpenPrintDialog, WithoutATabNothingOpens) {
     App app = default_app();
     open_print_dialog(app.print_dialog, app.documents, app.requests, 0);
     EXPECT_FALSE(app.requests.dialog);
+}
+
+// The middle of the item `id` as one frame drew it.
+std::optional<ImVec2> item_middle(testing::ItemFinder& finder, ImGuiID id) {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    start_widget_recording(context);
+    finder.frame();
+    const WidgetTree tree = take_widget_tree(context);
+    stop_widget_recording(context);
+    const auto node = tree.nodes.find(id);
+    if (node == tree.nodes.end() || !node->second.bounds) return std::nullopt;
+    const WidgetRect& r = *node->second.bounds;
+    return ImVec2(static_cast<float>(r.x0 + r.x1) / 2.0f, static_cast<float>(r.y0 + r.y1) / 2.0f);
+}
+
+TEST(PrintOptions, EveryDropDownEntryCanBeChosen) {
+    testing::WidgetFrame ui(false, ImVec2(600, 1400));
+    PrintDialogState state;
+    state.print_as_image = true;  // the resolution list shows too
+    const PrintPageSizes sizes{{612.0, 792.0}};
+    testing::ItemFinder finder(ui, [&] { show_print_options(state, light_palette(), sizes); });
+    using print::BookletSubset, print::Binding, print::PageOrder, print::AnnotationPrint;
+    const auto number = [](auto value) { return static_cast<double>(value); };
+    const struct {
+        SizingMode sizing;
+        const char* table;  // the table the list stands in, if any
+        const char* combo;
+        std::function<double()> value;
+        std::vector<double> listed;  // the values, in the list's order
+    } cases[] = {
+        {SizingMode::Size,
+         nullptr,
+         "##subset",
+         [&] { return number(state.subset); },
+         {number(PageSubset::All), number(PageSubset::Odd), number(PageSubset::Even)}},
+        {SizingMode::Size,
+         "print-top",
+         "##duplex",
+         [&] { return number(state.two_sided); },
+         {number(TwoSided::Off), number(TwoSided::LongEdge), number(TwoSided::ShortEdge)}},
+        {SizingMode::Size,
+         nullptr,
+         "##content",
+         [&] { return number(state.comments_and_forms); },
+         {number(AnnotationPrint::DocumentOnly), number(AnnotationPrint::DocumentAndMarkups),
+          number(AnnotationPrint::DocumentAndStamps), number(AnnotationPrint::FormFieldsOnly)}},
+        {SizingMode::Size,
+         nullptr,
+         "##print-dpi",
+         [&] { return state.resolution; },
+         {150, 300, 600}},
+        {SizingMode::Multiple,
+         nullptr,
+         "##per-sheet",
+         [&] { return number(state.pages_per_sheet); },
+         {2, 4, 6, 9, 16}},
+        {SizingMode::Multiple,
+         nullptr,
+         "##order",
+         [&] { return number(state.page_order); },
+         {number(PageOrder::Horizontal), number(PageOrder::HorizontalReversed),
+          number(PageOrder::Vertical), number(PageOrder::VerticalReversed),
+          number(PageOrder::CutAndStack)}},
+        {SizingMode::Booklet,
+         nullptr,
+         "##booklet",
+         [&] { return number(state.booklet_subset); },
+         {number(BookletSubset::BothSides), number(BookletSubset::FrontOnly),
+          number(BookletSubset::BackOnly)}},
+        {SizingMode::Booklet,
+         nullptr,
+         "##binding",
+         [&] { return number(state.binding); },
+         {number(Binding::Left), number(Binding::Right)}},
+    };
+    for (const auto& c : cases) {
+        state.sizing = c.sizing;
+        ImGuiWindow* window = ImGui::FindWindowByName("widgets");
+        const ImGuiID id = c.table ? testing::item_id(window, {c.table}, c.combo)
+                                   : testing::item_id(window, {}, c.combo);
+        const std::optional<ImVec2> combo = item_middle(finder, id);
+        ASSERT_TRUE(combo) << c.combo;
+        for (std::size_t row = 0; row < c.listed.size(); ++row) {
+            const auto list = finder.open_list(*combo);
+            ASSERT_TRUE(list) << c.combo;
+            ASSERT_EQ(list->rows.size(), c.listed.size()) << c.combo << ": each entry is an item";
+            finder.click(list->rows[row]);
+            finder.frame();
+            EXPECT_EQ(c.value(), c.listed[row]) << c.combo << " row " << row;
+            EXPECT_FALSE(list->window->Active) << c.combo << ": choosing closes the list";
+        }
+    }
 }
 
 }  // namespace

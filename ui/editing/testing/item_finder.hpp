@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "ui/theme/testing/widget_frame.hpp"
 
@@ -38,6 +39,41 @@ class ItemFinder {
             }
         }
         return std::nullopt;
+    }
+
+    // The middle of each row of an open drop-down list, top to bottom, as
+    // the pointer finds them: a row is a run of heights over one hovered
+    // item, so entries that share an id read as one row.
+    std::vector<ImVec2> list_rows(const ImGuiWindow* list) {
+        std::vector<ImVec2> rows;
+        ImGuiIO& io = ImGui::GetIO();
+        const float x = list->Pos.x + list->Size.x / 2.0f;
+        ImGuiID current = 0;
+        float top = 0.0f;
+        for (float y = list->Pos.y; y <= list->Pos.y + list->Size.y; y += 1.0f) {
+            io.MousePos = ImVec2(x, y);
+            frame();
+            const ImGuiID hovered = ImGui::GetCurrentContext()->HoveredId;
+            if (hovered == current) continue;
+            if (current != 0) rows.push_back(ImVec2(x, (top + y) / 2.0f));
+            current = hovered;
+            top = y;
+        }
+        return rows;
+    }
+
+    // Clicks the drop-down at `combo` and waits a frame for its list to be
+    // sized: the list's window and its rows; none when no list opened.
+    struct OpenList {
+        ImGuiWindow* window = nullptr;
+        std::vector<ImVec2> rows;
+    };
+    std::optional<OpenList> open_list(ImVec2 combo) {
+        click(combo);
+        frame();
+        ImGuiWindow* list = ImGui::GetCurrentContext()->NavWindow;
+        if (list == nullptr || !(list->Flags & ImGuiWindowFlags_Popup)) return std::nullopt;
+        return OpenList{list, list_rows(list)};
     }
 
     void click(ImVec2 at) {
