@@ -136,8 +136,11 @@ void grab_bag(std::span<const ContributorRecord* const> sorted, const CreditsVie
     }
 }
 
+// The title rows are plain rows: the toolkit leaves a header row's own
+// widgets out of its columns' fitted widths, which cut the titles down to
+// their first letters.
 void table_header(CreditsViewState& view) {
-    ImGui::TableNextRow(ImGuiTableRowFlags_Headers);
+    ImGui::TableNextRow();
     for (std::uint8_t key = 0; key < kSortKeys; ++key) {
         ImGui::TableNextColumn();
         std::string title(tr(sort_key_info(key).column));
@@ -221,7 +224,7 @@ void models_tab(const ThemePalette& palette, std::span<const ModelRecord> models
         return ImGui::EndChild();
     if (ImGui::BeginTable("credits_models", 6,
                           ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
-        ImGui::TableNextRow(ImGuiTableRowFlags_Headers);
+        ImGui::TableNextRow();
         constexpr std::string_view kTitles[] = {
             "Company", "Model", "Version", "Commits", "% of all commits", "Lines +/−"};
         for (std::string_view title : kTitles) {

@@ -35,8 +35,20 @@ void set_colors(ImGuiStyle& style, const ThemePalette& p) {
     c[ImGuiCol_TextSelectedBg] = color(p.accent_bg);
     c[ImGuiCol_NavHighlight] = color(p.accent);
     c[ImGuiCol_CheckMark] = color(p.text_primary);
-    // Faint background of alternate rows.
+    // Faint background of alternate rows and title rows.
     c[ImGuiCol_TableRowBgAlt] = color(p.hover_bg);
+    c[ImGuiCol_TableHeaderBg] = color(p.hover_bg);
+    // What the toolkit would draw in its own blues: floating windows' title
+    // bars, slider grips, resize corners and drop targets.
+    c[ImGuiCol_TitleBg] = color(p.hover_bg);
+    c[ImGuiCol_TitleBgActive] = color(p.hover_bg);
+    c[ImGuiCol_TitleBgCollapsed] = color(p.hover_bg);
+    c[ImGuiCol_SliderGrab] = color(p.text_secondary);
+    c[ImGuiCol_SliderGrabActive] = color(p.text_primary);
+    c[ImGuiCol_ResizeGrip] = color(p.border);
+    c[ImGuiCol_ResizeGripHovered] = color(p.text_secondary);
+    c[ImGuiCol_ResizeGripActive] = color(p.text_primary);
+    c[ImGuiCol_DragDropTarget] = color(p.accent);
     // Scroll bars float over the content in the foreground colour.
     c[ImGuiCol_ScrollbarBg] = transparent;
     c[ImGuiCol_ScrollbarGrab] = color(scale(p.text_primary, 0.35f));

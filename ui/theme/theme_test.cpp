@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "ui/theme/apply_theme.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/palette.hpp"
@@ -100,6 +103,57 @@ TEST(ApplyTheme, StyleAndToolkitRecord) {
         EXPECT_EQ(record.font_alpha_gamma, dark ? 1.0f : 0.75f);
         EXPECT_EQ(record.tooltip_delay, 0.35f);
         EXPECT_EQ(record.text.heading, semibold_font(17.0f));
+    }
+}
+
+// The toolkit's widgets draw only in the palette's colours: none keeps the
+// toolkit's own blue of a title bar, slider grip, resize corner, header row
+// or drop target.
+TEST(ApplyTheme, TheToolkitsWidgetsDrawInThePalettesColours) {
+    testing::HeadlessImGui imgui;
+    for (const bool dark : {false, true}) {
+        apply_theme(imgui.context(), dark);
+        const ThemePalette& p = dark ? dark_palette() : light_palette();
+        const Color32 palette_colours[] = {
+            p.chrome_bg,   p.panel_bg,  p.surface_bg,   p.subtle_bg,         p.window_bg,
+            p.border,      p.separator, p.text_primary, p.text_secondary,    p.text_muted,
+            p.icon,        p.hover_bg,  p.active_bg,    p.accent_pressed_bg, p.accent,
+            p.accent_text, p.accent_bg, p.field_bg,     p.accent_strong,     p.shadow};
+        const ImGuiCol drawn[] = {ImGuiCol_Text,
+                                  ImGuiCol_WindowBg,
+                                  ImGuiCol_PopupBg,
+                                  ImGuiCol_Border,
+                                  ImGuiCol_FrameBg,
+                                  ImGuiCol_FrameBgHovered,
+                                  ImGuiCol_FrameBgActive,
+                                  ImGuiCol_TitleBg,
+                                  ImGuiCol_TitleBgActive,
+                                  ImGuiCol_TitleBgCollapsed,
+                                  ImGuiCol_CheckMark,
+                                  ImGuiCol_SliderGrab,
+                                  ImGuiCol_SliderGrabActive,
+                                  ImGuiCol_ButtonHovered,
+                                  ImGuiCol_ButtonActive,
+                                  ImGuiCol_Header,
+                                  ImGuiCol_HeaderHovered,
+                                  ImGuiCol_HeaderActive,
+                                  ImGuiCol_Separator,
+                                  ImGuiCol_ResizeGrip,
+                                  ImGuiCol_ResizeGripHovered,
+                                  ImGuiCol_ResizeGripActive,
+                                  ImGuiCol_TableHeaderBg,
+                                  ImGuiCol_TableRowBgAlt,
+                                  ImGuiCol_TextSelectedBg,
+                                  ImGuiCol_DragDropTarget,
+                                  ImGuiCol_NavHighlight};
+        for (const ImGuiCol colour : drawn) {
+            const ImU32 value = ImGui::ColorConvertFloat4ToU32(ImGui::GetStyle().Colors[colour]);
+            const bool in_palette =
+                std::any_of(std::begin(palette_colours), std::end(palette_colours),
+                            [&](Color32 c) { return to_imgui(c) == value; });
+            EXPECT_TRUE(in_palette)
+                << ImGui::GetStyleColorName(colour) << (dark ? " dark" : " light");
+        }
     }
 }
 
