@@ -88,8 +88,8 @@ void hidden_item_row(bool has_items, HiddenItem& item, const ThemePalette& palet
     add_themed_checkbox(tr(redact::hidden_info_label(item.kind)), item.selected);
     const std::string count =
         item.count > 0 ? fmt::to_string(item.count) : std::string(tr("None found"));
+    // On the check box's line, the count takes the baseline of its label.
     ImGui::SameLine(start + width - ImGui::CalcTextSize(count.c_str()).x);
-    ImGui::AlignTextToFramePadding();
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
     ImGui::TextUnformatted(count.c_str());
     ImGui::PopStyleColor();

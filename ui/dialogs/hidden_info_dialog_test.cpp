@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <thread>
 
@@ -18,11 +20,37 @@
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/worker_gate.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {
 
 using Kind = redact::HiddenInfoKind;
+
+// The bottom of the glyphs drawn in one colour in the frame's window: the
+// texts compared have no descenders, so it is their baseline's height.
+float glyph_bottom(ImU32 colour) {
+    float bottom = -FLT_MAX;
+    for (const ImDrawVert& vertex : ImGui::GetCurrentWindow()->DrawList->VtxBuffer)
+        if (vertex.col == colour) bottom = std::max(bottom, vertex.pos.y);
+    return bottom;
+}
+
+TEST(RemoveHiddenRows, TheCountStandsOnTheLineOfItsLabel) {
+    testing::WidgetFrame ui;
+    const ThemePalette& palette = light_palette();
+    for (const std::uint64_t count : {std::uint64_t{0}, std::uint64_t{3}}) {
+        HiddenItem item{count, Kind::Metadata, false};  // no check mark among the glyphs
+        float label = 0.0f, shown = 0.0f;
+        ui.frame([&] {
+            hidden_item_row(true, item, palette);
+            label = glyph_bottom(to_imgui(palette.text_primary));
+            shown = glyph_bottom(to_imgui(palette.text_secondary));
+        });
+        ASSERT_GT(shown, -FLT_MAX);
+        EXPECT_NEAR(shown, label, 0.5f) << count;
+    }
+}
 
 TEST(RemoveHiddenRows, RemoveNeedsATickedKindThatWasFound) {
     struct Case {
