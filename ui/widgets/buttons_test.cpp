@@ -18,9 +18,14 @@ TEST(DialogButton, SizesFollowTheLabel) {
         empty = dialog_button("", false);
         ok = dialog_button("Cancel", true);
         ok_width = text_width("Cancel", {12.5f, FontFamily::Medium});
+        // These two share their labels with the first two: ids of their own.
+        ImGui::PushID("wide");
         wide = wide_icon_button("globe", "Cancel", false);
+        ImGui::PopID();
         flat = icon_text_button("folder", "Browse\u2026", 30);
+        ImGui::PushID("flat empty");
         flat_empty = icon_text_button("plus", "", 30);
+        ImGui::PopID();
     });
     EXPECT_EQ(empty.rect.GetWidth(), 26.0f);
     EXPECT_EQ(empty.rect.GetHeight(), 28.0f);
