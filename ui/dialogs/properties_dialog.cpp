@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -33,6 +34,7 @@ namespace {
 constexpr std::uint8_t kFontsTab = 3;
 constexpr float kValueWidth = 420.0f;
 constexpr float kAreaHeight = 460.0f;
+constexpr float kLabelColumnWidth = 140.0f;  // the least it takes
 constexpr std::size_t kMostRevisionButtons = 12;
 constexpr std::array<std::string_view, 5> kTabs{"Description", "Initial View", "Security", "Fonts",
                                                 "Advanced"};
@@ -333,14 +335,22 @@ void document_properties_body(const Documents& documents, PropertyDialogStates& 
     if (!session) return;
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID height_id = ImGui::GetID("props-height");
+    const ImGuiID label_width_id = ImGui::GetID("props-label-width");
     const float height = std::min(kAreaHeight, storage->GetFloat(height_id, kAreaHeight));
     bool entered = false;
     if (ImGui::BeginChild("props-area", ImVec2(0.0f, std::max(64.0f, height)))) {
         ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9.0f, 4.0f));
         if (ImGui::BeginTable("props", 2, ImGuiTableFlags_SizingFixedFit)) {
-            ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed, 140.0f);
+            // At least 140 points, and as wide as the widest label drawn
+            // last frame, so that no label is cut ("Content copying for
+            // accessibility").
+            ImGui::TableSetupColumn(
+                "label", ImGuiTableColumnFlags_WidthFixed,
+                std::max(kLabelColumnWidth, storage->GetFloat(label_width_id, 0.0f)));
             ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
             entered = tab_rows(states, units, *session, tab, palette, outcome);
+            const ImGuiTableColumn& labels = ImGui::GetCurrentTable()->Columns[0];
+            storage->SetFloat(label_width_id, labels.ContentMaxXUnfrozen - labels.WorkMinX);
             ImGui::EndTable();
         }
         ImGui::PopStyleVar();

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <thread>
 
@@ -17,8 +19,10 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"
 #include "ui/theme/palette.hpp"
 
@@ -107,6 +111,50 @@ TEST_F(PropertiesDialog, EveryTabDrawsAndLooksChangeNothing) {
     }
     EXPECT_TRUE(pending_properties_edits(app.documents, app.dialogs.property_dialogs).empty());
     EXPECT_TRUE(session().undo.empty());
+}
+
+// The label column is 140 points at least and grows to its widest label:
+// at 140 the Security tab of a restricted file cut "Content copying for
+// accessibility" after "accessib".
+TEST(PropertiesDialogLabels, TheLabelColumnFitsItsWidestLabel) {
+    TestFolder folder;
+    const std::string path =
+        testing::write_protected_pdf(folder.path() / "locked.pdf", "", "owner", "--extract=n");
+    std::ifstream file(path, std::ios::binary);
+    const cos::SharedBytes bytes = std::make_shared<const cos::Bytes>(
+        std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    AppFrames frames;
+    frames.start();
+    App& app = frames.app;
+    const engine::DocumentId id = engine::testing::open_in(app.documents.engine, bytes);
+    app.documents.tabs.push_back(
+        new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                app.documents.default_view));
+    app.documents.active_tab = 0;
+    for (const std::uint8_t tab : {std::uint8_t{2}, std::uint8_t{0}}) {
+        app.requests.dialog = DialogKind{Dialog::Properties, tab};
+        for (int i = 0; i < 3; ++i) frames.frame();
+        ImGuiContext& g = *ImGui::GetCurrentContext();
+        const ImGuiTable* table = nullptr;
+        for (int i = 0; i < g.Tables.GetMapSize(); ++i) {
+            const ImGuiTable* found = g.Tables.TryGetMapData(i);
+            if (found && found->OuterWindow &&
+                std::string_view(found->OuterWindow->Name).find("props-area") !=
+                    std::string_view::npos)
+                table = found;
+        }
+        ASSERT_NE(table, nullptr) << +tab;
+        const float widest =
+            tab == 2
+                ? ImGui::CalcTextSize(std::string(tr("Content copying for accessibility")).c_str())
+                      .x
+                : 0.0f;
+        EXPECT_GE(table->Columns[0].WidthGiven + 0.5f, std::max(140.0f, widest)) << +tab;
+        if (tab == 0) {
+            EXPECT_NEAR(table->Columns[0].WidthGiven, 140.0f, 0.5f)
+                << "the description's labels are short: the column shrinks back";
+        }
+    }
 }
 
 TEST_F(PropertiesDialog, OnlyTheInitialViewChangedIsExactlyOneEdit) {
