@@ -217,8 +217,8 @@ TEST(HomePage, RemoveButtonOfARecentRowRemovesEveryEqualEntry) {
     EXPECT_TRUE(home.app.documents.tabs.empty());
 }
 
-TEST(HomePage, ARecentPathListedTwiceOpensFromEitherRow) {
-    HomeFrames home(ImVec2(1200.0f, 1400.0f));
+// Tabs of /x/a.pdf and /x/b.pdf, in that order, without pages.
+void open_a_and_b(HomeFrames& home) {
     for (const char* path : {"/x/a.pdf", "/x/b.pdf"}) {
         engine::Session session;
         session.file_name = std::string(path).substr(3);
@@ -226,6 +226,11 @@ TEST(HomePage, ARecentPathListedTwiceOpensFromEitherRow) {
         const DocumentId id = engine::add_session(home.app.documents.engine, std::move(session));
         home.app.documents.tabs.push_back(new_tab(id, {}, home.app.documents.default_view));
     }
+}
+
+TEST(HomePage, ARecentPathListedTwiceOpensFromEitherRow) {
+    HomeFrames home(ImVec2(1200.0f, 1400.0f));
+    open_a_and_b(home);
     home.app.user_settings.recent_files = {{"a.pdf", "/x/a.pdf", 1, 1},
                                            {"b.pdf", "/x/b.pdf", 1, 1},
                                            {"a again.pdf", "/x/a.pdf", 2, 2}};
@@ -243,13 +248,7 @@ TEST(HomePage, ARecentPathListedTwiceOpensFromEitherRow) {
 
 TEST(HomePage, ClickOnARecentFileAlreadyOpenActivatesItsTab) {
     HomeFrames home(ImVec2(1200.0f, 1400.0f));
-    for (const char* path : {"/x/a.pdf", "/x/b.pdf"}) {
-        engine::Session session;
-        session.file_name = std::string(path).substr(3);
-        session.file_path = path;
-        const DocumentId id = engine::add_session(home.app.documents.engine, std::move(session));
-        home.app.documents.tabs.push_back(new_tab(id, {}, home.app.documents.default_view));
-    }
+    open_a_and_b(home);
     home.app.documents.active_tab = 0;
     home.app.user_settings.recent_files = {{"a.pdf", "/x/a.pdf", 1, 1},
                                            {"b.pdf", "/x/b.pdf", 1, 1}};

@@ -519,13 +519,11 @@ TEST(PrintOptions, EveryDropDownEntryCanBeChosen) {
         const std::optional<ImVec2> combo = item_middle(finder, id);
         ASSERT_TRUE(combo) << c.combo;
         for (std::size_t row = 0; row < c.listed.size(); ++row) {
-            const auto list = finder.open_list(*combo);
-            ASSERT_TRUE(list) << c.combo;
-            ASSERT_EQ(list->rows.size(), c.listed.size()) << c.combo << ": each entry is an item";
-            finder.click(list->rows[row]);
-            finder.frame();
+            const auto pick = finder.pick_from_list(*combo, row);
+            ASSERT_TRUE(pick) << c.combo << " row " << row;
+            ASSERT_EQ(pick->rows, c.listed.size()) << c.combo << ": each entry is an item";
             EXPECT_EQ(c.value(), c.listed[row]) << c.combo << " row " << row;
-            EXPECT_FALSE(list->window->Active) << c.combo << ": choosing closes the list";
+            EXPECT_TRUE(pick->closed) << c.combo << ": choosing closes the list";
         }
     }
 }

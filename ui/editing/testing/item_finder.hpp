@@ -76,6 +76,21 @@ class ItemFinder {
         return OpenList{list, list_rows(list)};
     }
 
+    // Opens the drop-down at `combo`, picks its row `row` and lets a frame
+    // pass: how many rows the list had and whether picking closed it; none
+    // when no list opened or it has no such row.
+    struct Pick {
+        std::size_t rows = 0;
+        bool closed = false;
+    };
+    std::optional<Pick> pick_from_list(ImVec2 combo, std::size_t row) {
+        const std::optional<OpenList> list = open_list(combo);
+        if (!list || row >= list->rows.size()) return std::nullopt;
+        click(list->rows[row]);
+        frame();
+        return Pick{list->rows.size(), !list->window->Active};
+    }
+
     void click(ImVec2 at) {
         ImGuiIO& io = ImGui::GetIO();
         io.MousePos = at;
