@@ -43,8 +43,9 @@ void set_colors(ImGuiStyle& style, const ThemePalette& p) {
     c[ImGuiCol_TitleBg] = color(p.hover_bg);
     c[ImGuiCol_TitleBgActive] = color(p.hover_bg);
     c[ImGuiCol_TitleBgCollapsed] = color(p.hover_bg);
-    c[ImGuiCol_SliderGrab] = color(p.text_secondary);
-    c[ImGuiCol_SliderGrabActive] = color(p.text_primary);
+    // A slider's value is written over its grip: a light grip keeps it legible.
+    c[ImGuiCol_SliderGrab] = color(p.border);
+    c[ImGuiCol_SliderGrabActive] = color(p.text_muted);
     c[ImGuiCol_ResizeGrip] = color(p.border);
     c[ImGuiCol_ResizeGripHovered] = color(p.text_secondary);
     c[ImGuiCol_ResizeGripActive] = color(p.text_primary);
