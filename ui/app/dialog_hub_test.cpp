@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <chrono>
 #include <string_view>
+#include <vector>
 
 #include "ui/app/app.hpp"
 #include "ui/app/dialog_outcome_step.hpp"
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/prompt_window.hpp"
 
 namespace ts::ui {
@@ -158,6 +160,62 @@ TEST_F(DialogHub, NoControlPassesTheDialogsRightEdge) {
             frames.frame();
         }
     }
+}
+
+// The middles of the enabled drop-downs a frame of the dialog draws where
+// the pointer can reach them.
+std::vector<ImVec2> drop_downs_in_view(AppFrames& frames) {
+    ImGuiContext* context = frames.shell.context().imgui();
+    start_widget_recording(context);
+    frames.frame();
+    const WidgetTree tree = take_widget_tree(context);
+    stop_widget_recording(context);
+    std::vector<ImVec2> middles;
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.role != WidgetRole::ComboBox || node.disabled || !node.bounds) continue;
+        const ImVec2 middle(static_cast<float>(node.bounds->x0 + node.bounds->x1) / 2.0f,
+                            static_cast<float>(node.bounds->y0 + node.bounds->y1) / 2.0f);
+        const ImGuiWindow* window = ImGui::FindWindowByID(static_cast<ImGuiID>(node.window));
+        if (window != nullptr && window->InnerClipRect.Contains(middle)) middles.push_back(middle);
+    }
+    return middles;
+}
+
+// Every drop-down of every dialog opens its list, with the sections that
+// hide some shown (Protect's advanced options, each of Print's page
+// handling tabs): the id guard of the tests then sees every entry, which
+// fails entries that share one id (the Protect and Print lists' once did).
+TEST_F(DialogHub, EveryDropDownOfEveryDialogOpensItsList) {
+    app.dialogs.tool_dialogs.protect.advanced_open = true;
+    app.dialogs.tool_dialogs.protect.for_viewing = false;  // the permissions too
+    std::size_t lists = 0;
+    for (std::size_t i = 0; i < kDialogKinds; ++i) {
+        const Dialog kind = static_cast<Dialog>(i);
+        const std::uint8_t payloads = kind == Dialog::Properties ? 5
+                                      : carries_payload(kind)    ? 3
+                                      : kind == Dialog::Print    ? 5  // the sizing modes
+                                                                 : 1;
+        for (std::uint8_t payload = 0; payload < payloads; ++payload) {
+            give_state(kind);
+            if (kind == Dialog::Print) app.print_dialog.sizing = static_cast<SizingMode>(payload);
+            open(kind, kind == Dialog::Print ? 0 : payload);
+            for (const ImVec2 middle : drop_downs_in_view(frames)) {
+                frames.shell.click(middle);
+                frames.frame();
+                frames.frame();
+                EXPECT_TRUE(testing::any_popup_open(frames))
+                    << dialog_name(kind) << " " << int{payload} << " at " << middle.x << ", "
+                    << middle.y;
+                ++lists;
+                frames.shell.press_key(ImGuiKey_Escape);
+                frames.frame();
+                ASSERT_TRUE(app.requests.dialog) << dialog_name(kind) << ": Escape closed a list";
+            }
+            app.requests.dialog.reset();
+            frames.frame();
+        }
+    }
+    EXPECT_GT(lists, 20u) << "the dialogs' drop-downs were found";
 }
 
 TEST_F(DialogHub, EscapeClosesOnlyWhileNoPopupIsOpen) {
