@@ -218,6 +218,39 @@ TEST_F(DialogHub, EveryDropDownOfEveryDialogOpensItsList) {
     EXPECT_GT(lists, 20u) << "the dialogs' drop-downs were found";
 }
 
+// No cell of a dialog's table runs past its column, where it is cut: the
+// Keyboard shortcuts' key column, fitted to the rows in view, cut "Ctrl+Shift++
+// / Ctrl+Shift+−" by 52 points before the list scrolled to it.
+TEST_F(DialogHub, NoTableCellPassesItsColumn) {
+    for (std::size_t i = 0; i < kDialogKinds; ++i) {
+        const Dialog kind = static_cast<Dialog>(i);
+        const std::uint8_t payloads = kind == Dialog::Properties ? 5
+                                      : carries_payload(kind)    ? 3
+                                                                 : 1;
+        for (std::uint8_t payload = 0; payload < payloads; ++payload) {
+            give_state(kind);
+            open(kind, payload);
+            const ImGuiWindow* dialog = modal_window(frames, "dialog");
+            ASSERT_NE(dialog, nullptr) << dialog_name(kind);
+            ImGuiContext& g = *ImGui::GetCurrentContext();
+            for (int t = 0; t < g.Tables.GetMapSize(); ++t) {
+                const ImGuiTable* table = g.Tables.TryGetMapData(t);
+                if (table == nullptr || table->LastFrameActive < g.FrameCount - 1 ||
+                    table->OuterWindow == nullptr || !checked_area(table->OuterWindow, dialog))
+                    continue;
+                for (int c = 0; c < table->ColumnsCount; ++c) {
+                    const ImGuiTableColumn& column = table->Columns[c];
+                    EXPECT_LE(column.ContentMaxXUnfrozen, column.WorkMaxX + 0.5f)
+                        << dialog_name(kind) << " " << int{payload} << " "
+                        << table->OuterWindow->Name << " column " << c;
+                }
+            }
+            app.requests.dialog.reset();
+            frames.frame();
+        }
+    }
+}
+
 TEST_F(DialogHub, EscapeClosesOnlyWhileNoPopupIsOpen) {
     open(Dialog::Shortcuts);
     testing::frame_with_popup_in(frames, "dialog", true);

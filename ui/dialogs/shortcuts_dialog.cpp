@@ -1,6 +1,7 @@
 #include "ui/dialogs/shortcuts_dialog.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/palette.hpp"
@@ -86,7 +87,13 @@ void shortcuts_body(ImGuiContext* context) {
     if (ImGui::BeginChild("keys_scroll", ImVec2(0.0f, std::max(height, 64.0f)))) {
         ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(12.0f, 3.0f));
         if (ImGui::BeginTable("keys", 2)) {
-            ImGui::TableSetupColumn("shortcut", ImGuiTableColumnFlags_WidthFixed);
+            // As wide as the widest shortcut of the list, not of the rows in
+            // view: fitted to those, the column grew as the list scrolled.
+            float widest = 0.0f;
+            for (const ShortcutRow& row : rows)
+                widest = std::max(widest, text_size(kShortcutFont, row.shortcut).x);
+            ImGui::TableSetupColumn("shortcut", ImGuiTableColumnFlags_WidthFixed,
+                                    std::ceil(widest));
             ImGui::TableSetupColumn("description", ImGuiTableColumnFlags_WidthStretch);
             ImGuiListClipper clipper;
             clipper.Begin(static_cast<int>(rows.size()), row_height);
