@@ -236,32 +236,14 @@ TEST(CommentNote, AnchorNearTheShownTopRightCorner) {
     EXPECT_NEAR(turned.y, 792 - 792.0 * (1 - 748.0 / 792), 1e-3);
 }
 
-// The middle of each checkbox row of the filter list, top to bottom, as
-// the pointer finds them along the boxes' column.
-std::vector<ImVec2> checkbox_rows(testing::ItemFinder& finder) {
-    std::vector<ImVec2> rows;
-    ImGuiIO& io = ImGui::GetIO();
-    ImGuiID current = 0;
-    float top = 0.0f;
-    for (float y = 0.0f; y < 400.0f; y += 1.0f) {
-        io.MousePos = ImVec2(16.0f, y);
-        finder.frame();
-        const ImGuiID hovered = ImGui::GetCurrentContext()->HoveredId;
-        if (hovered == current) continue;
-        if (current != 0) rows.push_back(ImVec2(16.0f, (top + y) / 2.0f));
-        current = hovered;
-        top = y;
-    }
-    return rows;
-}
-
 TEST(CommentFilterMenu, AnAuthorNamedLikeAStatusHasACheckboxOfItsOwn) {
     testing::WidgetFrame ui(false, ImVec2(300, 500));
     CommentChoices choices;
     choices.authors = {"None"};
     CommentsPanelState state;
     testing::ItemFinder finder(ui, [&] { comment_filter_menu(choices, state); });
-    const std::vector<ImVec2> rows = checkbox_rows(finder);
+    // Down the check boxes' column.
+    const std::vector<ImVec2> rows = finder.items_down(16.0f, 0.0f, 400.0f);
     // The author, the five statuses, the two checkmarks.
     ASSERT_EQ(rows.size(), 8u);
     finder.click(rows[1]);

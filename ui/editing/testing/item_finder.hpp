@@ -41,25 +41,30 @@ class ItemFinder {
         return std::nullopt;
     }
 
-    // The middle of each row of an open drop-down list, top to bottom, as
-    // the pointer finds them: a row is a run of heights over one hovered
-    // item, so entries that share an id read as one row.
-    std::vector<ImVec2> list_rows(const ImGuiWindow* list) {
-        std::vector<ImVec2> rows;
+    // The middle of each item met going down the line x from `top` to
+    // `bottom`, as the pointer finds them: an item is a run of heights over
+    // one hovered id, so items that share an id read as one.
+    std::vector<ImVec2> items_down(float x, float top, float bottom) {
+        std::vector<ImVec2> items;
         ImGuiIO& io = ImGui::GetIO();
-        const float x = list->Pos.x + list->Size.x / 2.0f;
         ImGuiID current = 0;
-        float top = 0.0f;
-        for (float y = list->Pos.y; y <= list->Pos.y + list->Size.y; y += 1.0f) {
+        float start = 0.0f;
+        for (float y = top; y <= bottom; y += 1.0f) {
             io.MousePos = ImVec2(x, y);
             frame();
             const ImGuiID hovered = ImGui::GetCurrentContext()->HoveredId;
             if (hovered == current) continue;
-            if (current != 0) rows.push_back(ImVec2(x, (top + y) / 2.0f));
+            if (current != 0) items.push_back(ImVec2(x, (start + y) / 2.0f));
             current = hovered;
-            top = y;
+            start = y;
         }
-        return rows;
+        return items;
+    }
+
+    // The rows of an open drop-down list, top to bottom.
+    std::vector<ImVec2> list_rows(const ImGuiWindow* list) {
+        return items_down(list->Pos.x + list->Size.x / 2.0f, list->Pos.y,
+                          list->Pos.y + list->Size.y);
     }
 
     // Clicks the drop-down at `combo` and waits a frame for its list to be
