@@ -230,6 +230,14 @@ TEST_F(DialogHub, NoTableCellPassesItsColumn) {
         for (std::uint8_t payload = 0; payload < payloads; ++payload) {
             give_state(kind);
             open(kind, payload);
+            // Word Count's table comes with its worker's answer; a table's
+            // columns take their widths in the frames after it first shows.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (kind == Dialog::WordCount && app.word_count.request.worker &&
+                   std::chrono::steady_clock::now() < until) {
+                frames.frame();
+            }
+            for (int n = 0; n < 4; ++n) frames.frame();
             const ImGuiWindow* dialog = modal_window(frames, "dialog");
             ASSERT_NE(dialog, nullptr) << dialog_name(kind);
             ImGuiContext& g = *ImGui::GetCurrentContext();
