@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,39 @@ class DialogHub : public ::testing::Test {
         // Without a signing under way the Sign dialog closes at once.
         if (kind == Dialog::Sign) app.sign.pending = PendingSignature{};
     }
+    // Every kind in turn with each of its payloads (Properties' five tabs,
+    // the three marks and the three exports; with `print_modes` also Print
+    // in each of its five page-handling modes), given its state and opened;
+    // `look` runs on it, then it closes.
+    void for_each_dialog(const std::function<void(Dialog, std::uint8_t)>& look,
+                         bool print_modes = false) {
+        for (std::size_t i = 0; i < kDialogKinds; ++i) {
+            const Dialog kind = static_cast<Dialog>(i);
+            const bool modes = print_modes && kind == Dialog::Print;
+            const std::uint8_t payloads = kind == Dialog::Properties ? 5
+                                          : carries_payload(kind)    ? 3
+                                          : modes                    ? 5
+                                                                     : 1;
+            for (std::uint8_t payload = 0; payload < payloads; ++payload) {
+                give_state(kind);
+                if (modes) app.print_dialog.sizing = static_cast<SizingMode>(payload);
+                open(kind, modes ? 0 : payload);
+                look(kind, payload);
+                app.requests.dialog.reset();
+                frames.frame();
+            }
+        }
+    }
+    // Word Count's worker answered, then four frames, in which an auto-sized
+    // window and a table's fitted columns take their sizes.
+    void settle(Dialog kind) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (kind == Dialog::WordCount && app.word_count.request.worker &&
+               std::chrono::steady_clock::now() < until) {
+            frames.frame();
+        }
+        for (int n = 0; n < 4; ++n) frames.frame();
+    }
     AppFrames frames;
     App& app = frames.app;
 };
@@ -100,13 +134,7 @@ TEST_F(DialogHub, EveryKindSettlesOnOneSize) {
         give_state(kind);
         open(kind);
         for (int n = 0; n < 4; ++n) frames.frame();
-        // Word Count changes size once its worker answers: wait for that.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (kind == Dialog::WordCount && app.word_count.request.worker &&
-               std::chrono::steady_clock::now() < until) {
-            frames.frame();
-        }
-        for (int n = 0; n < 4; ++n) frames.frame();
+        settle(kind);  // Word Count changes size once its worker answers
         const ImGuiWindow* window = modal_window(frames, "dialog");
         ASSERT_NE(window, nullptr) << dialog_name(kind);
         const ImVec2 size = window->Size;
@@ -137,29 +165,18 @@ bool checked_area(const ImGuiWindow* window, const ImGuiWindow* dialog) {
 // behind that area's edge or its sideways scroll (the header and footer
 // rows' margins once did); every kind, with each of its payloads.
 TEST_F(DialogHub, NoControlPassesTheDialogsRightEdge) {
-    for (std::size_t i = 0; i < kDialogKinds; ++i) {
-        const Dialog kind = static_cast<Dialog>(i);
-        // Properties' five tabs; the three marks and the three exports.
-        const std::uint8_t payloads = kind == Dialog::Properties ? 5
-                                      : carries_payload(kind)    ? 3
-                                                                 : 1;
-        for (std::uint8_t payload = 0; payload < payloads; ++payload) {
-            give_state(kind);
-            open(kind, payload);
-            const ImGuiWindow* dialog = modal_window(frames, "dialog");
-            ASSERT_NE(dialog, nullptr) << dialog_name(kind);
-            for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
-                if (!window->Active || !checked_area(window, dialog)) continue;
-                // An area that scrolls sideways has a work area as wide as
-                // its contents; what shows is its clip.
-                const float edge = std::min(window->WorkRect.Max.x, window->InnerClipRect.Max.x);
-                EXPECT_LE(window->DC.CursorMaxPos.x, edge + 0.5f)
-                    << dialog_name(kind) << " " << int{payload} << " " << window->Name;
-            }
-            app.requests.dialog.reset();
-            frames.frame();
+    for_each_dialog([&](Dialog kind, std::uint8_t payload) {
+        const ImGuiWindow* dialog = modal_window(frames, "dialog");
+        ASSERT_NE(dialog, nullptr) << dialog_name(kind);
+        for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+            if (!window->Active || !checked_area(window, dialog)) continue;
+            // An area that scrolls sideways has a work area as wide as its
+            // contents; what shows is its clip.
+            const float edge = std::min(window->WorkRect.Max.x, window->InnerClipRect.Max.x);
+            EXPECT_LE(window->DC.CursorMaxPos.x, edge + 0.5f)
+                << dialog_name(kind) << " " << int{payload} << " " << window->Name;
         }
-    }
+    });
 }
 
 // The middles of the enabled drop-downs a frame of the dialog draws where
@@ -189,16 +206,8 @@ TEST_F(DialogHub, EveryDropDownOfEveryDialogOpensItsList) {
     app.dialogs.tool_dialogs.protect.advanced_open = true;
     app.dialogs.tool_dialogs.protect.for_viewing = false;  // the permissions too
     std::size_t lists = 0;
-    for (std::size_t i = 0; i < kDialogKinds; ++i) {
-        const Dialog kind = static_cast<Dialog>(i);
-        const std::uint8_t payloads = kind == Dialog::Properties ? 5
-                                      : carries_payload(kind)    ? 3
-                                      : kind == Dialog::Print    ? 5  // the sizing modes
-                                                                 : 1;
-        for (std::uint8_t payload = 0; payload < payloads; ++payload) {
-            give_state(kind);
-            if (kind == Dialog::Print) app.print_dialog.sizing = static_cast<SizingMode>(payload);
-            open(kind, kind == Dialog::Print ? 0 : payload);
+    for_each_dialog(
+        [&](Dialog kind, std::uint8_t payload) {
             for (const ImVec2 middle : drop_downs_in_view(frames)) {
                 frames.shell.click(middle);
                 frames.frame();
@@ -211,10 +220,8 @@ TEST_F(DialogHub, EveryDropDownOfEveryDialogOpensItsList) {
                 frames.frame();
                 ASSERT_TRUE(app.requests.dialog) << dialog_name(kind) << ": Escape closed a list";
             }
-            app.requests.dialog.reset();
-            frames.frame();
-        }
-    }
+        },
+        true);
     EXPECT_GT(lists, 20u) << "the dialogs' drop-downs were found";
 }
 
@@ -222,41 +229,24 @@ TEST_F(DialogHub, EveryDropDownOfEveryDialogOpensItsList) {
 // Keyboard shortcuts' key column, fitted to the rows in view, cut "Ctrl+Shift++
 // / Ctrl+Shift+−" by 52 points before the list scrolled to it.
 TEST_F(DialogHub, NoTableCellPassesItsColumn) {
-    for (std::size_t i = 0; i < kDialogKinds; ++i) {
-        const Dialog kind = static_cast<Dialog>(i);
-        const std::uint8_t payloads = kind == Dialog::Properties ? 5
-                                      : carries_payload(kind)    ? 3
-                                                                 : 1;
-        for (std::uint8_t payload = 0; payload < payloads; ++payload) {
-            give_state(kind);
-            open(kind, payload);
-            // Word Count's table comes with its worker's answer; a table's
-            // columns take their widths in the frames after it first shows.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (kind == Dialog::WordCount && app.word_count.request.worker &&
-                   std::chrono::steady_clock::now() < until) {
-                frames.frame();
+    for_each_dialog([&](Dialog kind, std::uint8_t payload) {
+        settle(kind);  // Word Count's table comes with its worker's answer
+        const ImGuiWindow* dialog = modal_window(frames, "dialog");
+        ASSERT_NE(dialog, nullptr) << dialog_name(kind);
+        ImGuiContext& g = *ImGui::GetCurrentContext();
+        for (int t = 0; t < g.Tables.GetMapSize(); ++t) {
+            const ImGuiTable* table = g.Tables.TryGetMapData(t);
+            if (table == nullptr || table->LastFrameActive < g.FrameCount - 1 ||
+                table->OuterWindow == nullptr || !checked_area(table->OuterWindow, dialog))
+                continue;
+            for (int c = 0; c < table->ColumnsCount; ++c) {
+                const ImGuiTableColumn& column = table->Columns[c];
+                EXPECT_LE(column.ContentMaxXUnfrozen, column.WorkMaxX + 0.5f)
+                    << dialog_name(kind) << " " << int{payload} << " " << table->OuterWindow->Name
+                    << " column " << c;
             }
-            for (int n = 0; n < 4; ++n) frames.frame();
-            const ImGuiWindow* dialog = modal_window(frames, "dialog");
-            ASSERT_NE(dialog, nullptr) << dialog_name(kind);
-            ImGuiContext& g = *ImGui::GetCurrentContext();
-            for (int t = 0; t < g.Tables.GetMapSize(); ++t) {
-                const ImGuiTable* table = g.Tables.TryGetMapData(t);
-                if (table == nullptr || table->LastFrameActive < g.FrameCount - 1 ||
-                    table->OuterWindow == nullptr || !checked_area(table->OuterWindow, dialog))
-                    continue;
-                for (int c = 0; c < table->ColumnsCount; ++c) {
-                    const ImGuiTableColumn& column = table->Columns[c];
-                    EXPECT_LE(column.ContentMaxXUnfrozen, column.WorkMaxX + 0.5f)
-                        << dialog_name(kind) << " " << int{payload} << " "
-                        << table->OuterWindow->Name << " column " << c;
-                }
-            }
-            app.requests.dialog.reset();
-            frames.frame();
         }
-    }
+    });
 }
 
 TEST_F(DialogHub, EscapeClosesOnlyWhileNoPopupIsOpen) {
