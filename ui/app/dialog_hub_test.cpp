@@ -148,6 +148,15 @@ TEST_F(DialogHub, EveryKindSettlesOnOneSize) {
     }
 }
 
+// The window shell sleeps once a frame leaves no window settling; a dialog
+// that never settled would keep it drawing while the user does nothing.
+TEST_F(DialogHub, EveryDialogLetsTheWindowSleep) {
+    for_each_dialog([&](Dialog kind, std::uint8_t payload) {
+        settle(kind);
+        EXPECT_LE(frames.frames_to_settle(8), 2) << dialog_name(kind) << " " << int{payload};
+    });
+}
+
 // The dialog itself, or an area inside it other than a text box's own
 // (ImGui names that after the box's label, which every box here hides; its
 // text may run on past its edge, as typing does).

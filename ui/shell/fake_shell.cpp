@@ -9,7 +9,6 @@
 #include "ui/toolkit/animation.hpp"
 #include "ui/toolkit/input_behaviour.hpp"
 #include "ui/toolkit/text.hpp"
-#include "ui/toolkit/window_settling.hpp"
 
 namespace ts::ui {
 
@@ -111,7 +110,8 @@ void FakeShell::frame(const std::function<void(ShellContext&)>& body) {
     ImGui::NewFrame();
     body(*context_);
     ImGui::Render();
-    frame_due_ = had_input || animation_running(imgui_) || windows_settling(imgui_);
+    frame_due_ = had_input || animation_running(imgui_) ||
+                 settling_.next_frame_due(imgui_, had_input);
     for (ViewportCommand& command : context_->commands()) {
         // Without a renderer the picture is the window's size in one colour.
         if (const auto* screenshot = std::get_if<command::Screenshot>(&command)) {

@@ -464,6 +464,7 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
     double next_save = glfwGetTime() + app_->autosave_interval_seconds();
     double next_theme = glfwGetTime() + kSystemThemeSeconds;
     int frames_left = kFramesAfterInput;
+    SettlingFrames settling;
     std::uint64_t repaints_seen = context_->repaint_requests();
     for (;;) {
         if (frames_left > 0) {
@@ -486,14 +487,15 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
             next_theme = now + kSystemThemeSeconds;
         }
         const std::uint64_t repaints = context_->repaint_requests();
-        if (input_.activity) frames_left = kFramesAfterInput;
+        const bool had_input = input_.activity;
+        if (had_input) frames_left = kFramesAfterInput;
         const bool due = context_->take_due_repaint(ShellContext::RepaintClock::now());
         if (frames_left > 0 || repaints != repaints_seen || closing || due) {
             repaints_seen = repaints;
             input_.activity = false;
             if (!frame()) break;
             frames_left = std::max(0, frames_left - 1);
-            if (animation_running(imgui) || windows_settling(imgui)) {
+            if (animation_running(imgui) || settling.next_frame_due(imgui, had_input)) {
                 frames_left = std::max(frames_left, 1);
             }
         }

@@ -6,6 +6,7 @@
 #include "ui/app/frame_logic.hpp"
 #include "ui/app/frame_ui.hpp"
 #include "ui/shell/fake_shell.hpp"
+#include "ui/toolkit/window_settling.hpp"
 
 namespace ts::ui {
 
@@ -29,6 +30,15 @@ struct AppFrames {
             shown = box && box->Active;
         });
         return shown;
+    }
+    // Frames drawn until one leaves no window settling (the window shell
+    // sleeps after it), or most + 1 when none within `most`.
+    int frames_to_settle(int most) {
+        for (int drawn = 1; drawn <= most; ++drawn) {
+            frame();
+            if (!windows_settling(shell.context().imgui())) return drawn;
+        }
+        return most + 1;
     }
     // Past the frame that installs the fonts.
     void start() {

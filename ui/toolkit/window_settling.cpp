@@ -1,17 +1,65 @@
 #include "ui/toolkit/window_settling.hpp"
 
+#include <cmath>
+
 #include <imgui_internal.h>
 
 namespace ts::ui {
+namespace {
+
+// Hidden this frame to be measured, and shown in the next. A child window
+// is also hidden while it lies outside its parent's clip (scrolled out of
+// view), or with its parent, for as long as that lasts: no next frame
+// changes that.
+bool measuring(const ImGuiWindow& window) {
+    const bool child = (window.Flags & ImGuiWindowFlags_ChildWindow) != 0;
+    return window.HiddenFramesCannotSkipItems > 0 ||
+           (window.HiddenFramesCanSkipItems > 0 && !child);
+}
+
+// The toolkit's own rule, at the next Begin, for whether a scroll bar shows:
+// the contents this frame laid out, with the padding, against the room the
+// window had this frame.
+bool scrollbars_change(const ImGuiWindow& window, const ImGuiStyle& style) {
+    if (window.Collapsed) return false;
+    const ImGuiWindowFlags flags = window.Flags;
+    const auto extent = [](float explicit_size, float start, float end) {
+        return explicit_size != 0.0f ? explicit_size : std::floor(end - start);
+    };
+    const ImVec2 needed(
+        extent(window.ContentSizeExplicit.x, window.DC.CursorStartPos.x, window.DC.CursorMaxPos.x) +
+            window.WindowPadding.x * 2.0f,
+        extent(window.ContentSizeExplicit.y, window.DC.CursorStartPos.y, window.DC.CursorMaxPos.y) +
+            window.WindowPadding.y * 2.0f);
+    const ImVec2 room(window.InnerRect.GetWidth() + window.ScrollbarSizes.x,
+                      window.InnerRect.GetHeight() + window.ScrollbarSizes.y);
+    const bool no_scrollbar = (flags & ImGuiWindowFlags_NoScrollbar) != 0;
+    const bool next_y = (flags & ImGuiWindowFlags_AlwaysVerticalScrollbar) != 0 ||
+                        (needed.y > room.y && !no_scrollbar);
+    const float bar = next_y ? style.ScrollbarSize : 0.0f;
+    const bool next_x = (flags & ImGuiWindowFlags_AlwaysHorizontalScrollbar) != 0 ||
+                        (needed.x > room.x - bar && !no_scrollbar &&
+                         (flags & ImGuiWindowFlags_HorizontalScrollbar) != 0);
+    return next_y != window.ScrollbarY || next_x != window.ScrollbarX;
+}
+
+}  // namespace
 
 bool windows_settling(ImGuiContext* context) {
     for (const ImGuiWindow* window : context->Windows) {
-        if (window->Active &&
-            (window->HiddenFramesCannotSkipItems > 0 || window->HiddenFramesCanSkipItems > 0)) {
+        if (window->Active && (measuring(*window) || scrollbars_change(*window, context->Style)))
             return true;
-        }
     }
     return false;
+}
+
+bool SettlingFrames::next_frame_due(ImGuiContext* context, bool had_input) {
+    if (had_input) in_a_row_ = 0;
+    if (!windows_settling(context)) {
+        in_a_row_ = 0;
+        return false;
+    }
+    return ++in_a_row_ <= kMost;
 }
 
 }  // namespace ts::ui

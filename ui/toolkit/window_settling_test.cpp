@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include <imgui_internal.h>
+
 #include "ui/toolkit/headless_test_support.hpp"
 
 namespace ts::ui {
@@ -26,6 +30,109 @@ TEST(WindowSettling, APopupThatJustOpenedNeedsOneMoreFrame) {
     EXPECT_FALSE(frame(false)) << "nothing new to show";
     EXPECT_TRUE(frame(true)) << "the popup was measured, not shown";
     EXPECT_FALSE(frame(false)) << "shown";
+}
+
+// A list in a child window of fixed height, as the side panels draw theirs.
+struct ListFrame {
+    bool settling;
+    bool scrollbar;
+};
+
+ListFrame draw_list(testing::HeadlessImGui& imgui, bool shown, int rows,
+                    ImGuiWindowFlags flags = 0) {
+    bool scrollbar = false;
+    imgui.frame([&] {
+        ImGui::SetNextWindowSize(ImVec2(400.0f, 400.0f));
+        ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoSavedSettings);
+        if (shown) {
+            ImGui::BeginChild("list", ImVec2(200.0f, 120.0f), false, flags);
+            for (int i = 0; i < rows; ++i) ImGui::Text("row %d", i);
+            scrollbar = ImGui::GetCurrentWindow()->ScrollbarY;
+            ImGui::EndChild();
+        }
+        ImGui::End();
+    });
+    return {windows_settling(imgui.context()), scrollbar};
+}
+
+TEST(WindowSettling, AScrollBarThatShowsOrGoesNextFrameNeedsThatFrame) {
+    testing::HeadlessImGui imgui;
+    draw_list(imgui, false, 0);
+    draw_list(imgui, false, 0);
+
+    const ListFrame first = draw_list(imgui, true, 40);
+    EXPECT_FALSE(first.scrollbar) << "a new window has no contents to measure yet";
+    EXPECT_TRUE(first.settling);
+    const ListFrame second = draw_list(imgui, true, 40);
+    EXPECT_TRUE(second.scrollbar);
+    EXPECT_FALSE(second.settling) << "the bar is where it stays";
+    EXPECT_FALSE(draw_list(imgui, true, 40).settling);
+
+    const ListFrame shrunk = draw_list(imgui, true, 2);
+    EXPECT_TRUE(shrunk.scrollbar) << "the bar goes a frame after the rows";
+    EXPECT_TRUE(shrunk.settling);
+    const ListFrame after = draw_list(imgui, true, 2);
+    EXPECT_FALSE(after.scrollbar);
+    EXPECT_FALSE(after.settling);
+
+    draw_list(imgui, true, 41);
+    EXPECT_TRUE(draw_list(imgui, true, 41).scrollbar) << "a list that grew past its height";
+    EXPECT_FALSE(draw_list(imgui, true, 41).settling);
+}
+
+// The toolkit hides a child window scrolled out of its parent's view, in
+// every frame it stays there: Preferences, with its last section out of
+// view, kept the window drawing without end.
+TEST(WindowSettling, AChildOutOfViewIsHiddenButSettled) {
+    testing::HeadlessImGui imgui;
+    const auto frame = [&] {
+        bool hidden = false;
+        imgui.frame([&] {
+            ImGui::SetNextWindowSize(ImVec2(400.0f, 200.0f));
+            ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoSavedSettings);
+            ImGui::Dummy(ImVec2(10.0f, 600.0f));
+            ImGui::BeginChild("below", ImVec2(100.0f, 50.0f));
+            hidden = ImGui::GetCurrentWindow()->Hidden;
+            ImGui::EndChild();
+            ImGui::End();
+        });
+        return std::pair{hidden, windows_settling(imgui.context())};
+    };
+    for (int n = 0; n < 3; ++n) frame();
+    const auto [hidden, settling] = frame();
+    EXPECT_TRUE(hidden) << "the case this is about";
+    EXPECT_FALSE(settling);
+}
+
+// A window that reported settling in every frame (as a child out of view
+// once did) gets a few frames, then the loop sleeps; input starts the count
+// again.
+TEST(WindowSettling, AWindowThatNeverSettlesGetsAFewFramesOnly) {
+    testing::HeadlessImGui imgui;
+    SettlingFrames frames;
+    const auto frame = [&](bool had_input) {
+        imgui.frame([&] {
+            ImGui::SetNextWindowSize(ImVec2(200.0f, 200.0f));
+            ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoSavedSettings);
+            ImGui::GetCurrentWindow()->HiddenFramesCannotSkipItems = 1;
+            ImGui::End();
+        });
+        return frames.next_frame_due(imgui.context(), had_input);
+    };
+    int due = 0;
+    while (due < 20 && frame(due == 0)) ++due;
+    EXPECT_EQ(due, SettlingFrames::kMost);
+    EXPECT_FALSE(frame(false));
+    EXPECT_TRUE(frame(true)) << "input counts again";
+}
+
+TEST(WindowSettling, AListThatNeverScrollsSettlesAtOnce) {
+    testing::HeadlessImGui imgui;
+    draw_list(imgui, false, 0);
+    draw_list(imgui, false, 0);
+    EXPECT_FALSE(draw_list(imgui, true, 3).settling) << "short enough";
+    EXPECT_FALSE(draw_list(imgui, true, 40, ImGuiWindowFlags_NoScrollbar).settling)
+        << "a window without scroll bars";
 }
 
 }  // namespace
