@@ -75,7 +75,7 @@ std::optional<FontData> lookup(std::size_t row) {
 }  // namespace
 
 const FallbackRow& fallback_row(std::size_t row) {
-    static const std::array<FallbackRow, 7> rows{{
+    static const std::array<FallbackRow, 8> rows{{
         {U'\u0915',
          kScriptFontLimit,
          {"Nirmala.ttf", "NirmalaB.ttf", "mangal.ttf", "aparaj.ttf", "utsah.ttf",
@@ -99,6 +99,9 @@ const FallbackRow& fallback_row(std::size_t row) {
         {U'\u8AAA',
          kChineseFontLimit,
          {"msjh.ttc", "msyh.ttc", "mingliu.ttc", "simsun.ttc", "NotoSansCJK-Regular.ttc"}},
+        // The interface's own symbols that Inter lacks: ▸ in messages, │
+        // before quoted answer text, ☐ and ☑ before task-list items.
+        {U'\u2611', kScriptFontLimit, {"seguisym.ttf", "DejaVuSans.ttf"}},
     }};
     return rows.at(row);
 }
@@ -191,6 +194,10 @@ const std::optional<FontData>& telugu_fallback_font() {
 }
 const std::optional<FontData>& sinhala_fallback_font() {
     static const auto font = lookup(3);
+    return font;
+}
+const std::optional<FontData>& symbols_fallback_font() {
+    static const auto font = lookup(7);
     return font;
 }
 const std::optional<FontData>& general_fallback_font(std::uint8_t selector) {

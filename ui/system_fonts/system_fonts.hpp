@@ -1,6 +1,7 @@
 #pragma once
 // System fonts for scripts the built-in interface fonts lack (Devanagari,
-// Tamil, Telugu, Sinhala, and one general slot for Arabic or Chinese): each
+// Tamil, Telugu, Sinhala, one general slot for Arabic or Chinese, and the
+// interface's own symbols): each
 // row takes the first of its files, looked for under fontconfig's font
 // folders, that has a glyph for the row's sample letter. Looked up once per
 // process; TESSOLAN_SYSTEM_FONTS=0 turns them off.
@@ -32,7 +33,8 @@ struct FallbackRow {
 };
 
 // The rows: 0 Devanagari, 1 Tamil, 2 Telugu, 3 Sinhala, then the general
-// slot for selectors 0 (Arabic), 1 (simplified Chinese), 2 (traditional).
+// slot for selectors 0 (Arabic), 1 (simplified Chinese), 2 (traditional),
+// then 7, the symbols the interface draws that Inter lacks.
 const FallbackRow& fallback_row(std::size_t row);
 
 // File names found in the folders and their subfolders, the first path of
@@ -60,6 +62,7 @@ const std::optional<FontData>& tamil_fallback_font();
 const std::optional<FontData>& telugu_fallback_font();
 const std::optional<FontData>& sinhala_fallback_font();
 const std::optional<FontData>& general_fallback_font(std::uint8_t selector);
+const std::optional<FontData>& symbols_fallback_font();
 
 // The document fonts, filled once by the discovery thread.
 struct DocumentFontSlot {

@@ -78,7 +78,7 @@ TEST(SystemFonts, EveryScriptRowFindsItsInstalledNotoFace) {
     for (const Row& r :
          {Row{0, "NotoSansDevanagari-Regular.ttf"}, Row{1, "NotoSansTamil-Regular.ttf"},
           Row{2, "NotoSansTelugu-Regular.ttf"}, Row{3, "NotoSansSinhala-Regular.ttf"},
-          Row{4, "NotoSansArabic-Regular.ttf"}}) {
+          Row{4, "NotoSansArabic-Regular.ttf"}, Row{7, "DejaVuSans.ttf"}}) {
         SCOPED_TRACE(r.file);
         ASSERT_TRUE(files.contains(r.file)) << "installed by scripts/setup";
         const auto font = find_fallback_font(files, fallback_row(r.row));

@@ -61,6 +61,7 @@ FontDefinitions install_fonts(std::uint8_t variant) {
     // Beside an Arabic general face, Chinese, Japanese and Korean text that
     // files and users bring (names, bookmarks, queries) still has a face.
     if (variant == 0) fonts.cjk = general_fallback_font(1);
+    fonts.symbols = symbols_fallback_font();
     return install_fonts(fonts);
 }
 
@@ -73,6 +74,7 @@ FontDefinitions install_fonts(const SystemFallbackFonts& fallbacks) {
         {"system-tamil-fallback", &fallbacks.tamil},
         {"system-fallback", &fallbacks.general},
         {"system-cjk-fallback", &fallbacks.cjk},
+        {"system-symbols-fallback", &fallbacks.symbols},
     };
     for (const auto& [name, font] : order) {
         if (!font->has_value()) continue;

@@ -29,6 +29,8 @@ struct SystemFallbackFonts {
     std::optional<FontData> general;
     // Chinese, Japanese and Korean beside an Arabic general face.
     std::optional<FontData> cjk;
+    // The interface's symbols that Inter lacks (▸, │, ☐, ☑).
+    std::optional<FontData> symbols;
 };
 
 // 1 for "zh-hans", 2 for "zh-hant", 0 otherwise.

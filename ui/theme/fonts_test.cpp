@@ -43,13 +43,14 @@ TEST(InterfaceFonts, FallbacksAppendedToEveryFamily) {
         EXPECT_EQ(names.back(), "system-tamil-fallback") << int(family);
     }
     SystemFallbackFonts all = only_tamil;
-    all.devanagari = all.telugu = all.sinhala = all.general = all.cjk = only_tamil.tamil;
+    all.devanagari = all.telugu = all.sinhala = all.general = all.cjk = all.symbols =
+        only_tamil.tamil;
     defs = install_fonts(all);
     const Names& proportional = defs.families.at(FontFamily::Proportional);
-    EXPECT_EQ(Names(proportional.end() - 6, proportional.end()),
+    EXPECT_EQ(Names(proportional.end() - 7, proportional.end()),
               (Names{"system-devanagari-fallback", "system-telugu-fallback",
                      "system-sinhala-fallback", "system-tamil-fallback", "system-fallback",
-                     "system-cjk-fallback"}));
+                     "system-cjk-fallback", "system-symbols-fallback"}));
     EXPECT_EQ(defs.families.at(FontFamily::SemiBold)[1], "Inter");
 }
 
@@ -142,6 +143,32 @@ TEST(FontAtlas, LightGammaAndRuntimeGlyphsRebuild) {
     EXPECT_TRUE(imgui.upload_fonts());
     const FontRef rebuilt = font_for(context, {13.0f, FontFamily::Proportional});
     EXPECT_NE(rebuilt.font->FindGlyphNoFallback(0x2116), nullptr);
+}
+
+// Symbols the interface writes that Inter has no glyph for: ▸ in the
+// scripts-off message (shown as "?" once), │ before quoted answer text, ☐
+// and ☑ before task-list items. Every family bakes them, from a fallback.
+TEST(FontAtlas, TheInterfacesOwnSymbolsHaveGlyphs) {
+    testing::HeadlessImGui imgui(install_fonts(0));
+    ImGuiContext* context = imgui.context();
+    const std::string symbols = "\u25B8\u2502\u2610\u2611";
+    const FontId faces[] = {{13.0f, FontFamily::Proportional},
+                            {13.0f, FontFamily::Medium},
+                            {13.0f, FontFamily::SemiBold},
+                            {13.0f, FontFamily::Monospace}};
+    imgui.frame([&] {
+        ImGui::Begin("w");
+        for (const FontId face : faces)
+            draw_text(ImGui::GetWindowDrawList(), face, ImVec2(0, 0), IM_COL32_WHITE, symbols);
+        ImGui::End();
+    });
+    imgui.upload_fonts();
+    for (const FontId face : faces) {
+        const FontRef baked = font_for(context, face);
+        for (const ImWchar c : {0x25B8, 0x2502, 0x2610, 0x2611})
+            EXPECT_NE(baked.font->FindGlyphNoFallback(c), nullptr)
+                << "U+" << std::hex << c << " in family " << int(face.family);
+    }
 }
 
 TEST(FontAtlas, CatalogCodePointsAreBaked) {
