@@ -148,13 +148,25 @@ TEST_F(DialogHub, EveryKindSettlesOnOneSize) {
     }
 }
 
-// The window shell sleeps once a frame leaves no window settling; a dialog
-// that never settled would keep it drawing while the user does nothing.
-TEST_F(DialogHub, EveryDialogLetsTheWindowSleep) {
-    for_each_dialog([&](Dialog kind, std::uint8_t payload) {
-        settle(kind);
-        EXPECT_LE(frames.frames_to_settle(8), 2) << dialog_name(kind) << " " << int{payload};
-    });
+// A dialog that opens (or changes its tab) is laid out in the frames the
+// window shell draws before it sleeps, and stays as the last one showed it;
+// and one that never settled would keep the window drawing without end
+// (Preferences did, while its last section was scrolled out of view).
+TEST_F(DialogHub, EveryDialogLetsTheWindowSleepOnItsPicture) {
+    for (std::size_t i = 0; i < kDialogKinds; ++i) {
+        const Dialog kind = static_cast<Dialog>(i);
+        const std::uint8_t payloads = kind == Dialog::Properties ? 5
+                                      : carries_payload(kind)    ? 3
+                                                                 : 1;
+        for (std::uint8_t payload = 0; payload < payloads; ++payload) {
+            give_state(kind);
+            app.requests.dialog = DialogKind{kind, payload};
+            EXPECT_EQ(frames.settled_picture_fault(), std::nullopt)
+                << dialog_name(kind) << " " << int{payload};
+            app.requests.dialog.reset();
+            frames.frame();
+        }
+    }
 }
 
 // The dialog itself, or an area inside it other than a text box's own

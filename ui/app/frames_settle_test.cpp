@@ -1,9 +1,9 @@
-// The window shell draws while a frame leaves windows settling and then
-// sleeps until input; every tool pane and side panel has to settle within a
-// few frames, or the window would draw without end while the user does
-// nothing.
+// The window shell draws while a frame is due (input, a repaint asked for,
+// an animation, windows settling) and then sleeps until the next one; what
+// it showed last is what the window keeps showing.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/tool_catalog.hpp"
@@ -15,18 +15,23 @@
 namespace ts::ui {
 namespace {
 
-TEST(FramesSettle, EveryToolPaneAndSidePanelSettlesWithinAFewFrames) {
+// The stamp list, the form tools and the certificate tools once showed
+// their scroll bar only at the next input.
+TEST(FramesSettle, EveryToolPaneAndSidePanelLetsTheWindowSleepOnItsPicture) {
     AppFrames frames;
     testing::open_one_text_page(frames.app);
     frames.start();
     for (const engine::ToolGroup& group : engine::tool_groups()) {
         open_tools_pane(frames.app, group.id);
-        EXPECT_LE(frames.frames_to_settle(8), 3) << "tools pane " << group.id;
+        EXPECT_EQ(frames.settled_picture_fault(), std::nullopt) << "tools pane " << group.id;
     }
     for (std::size_t panel = 0; panel < kSidePanelCount; ++panel) {
+        const std::string name(side_panel_name(static_cast<SidePanel>(panel)));
         show_side_panel(frames.app.workspace, static_cast<std::uint8_t>(panel));
-        EXPECT_LE(frames.frames_to_settle(8), 3)
-            << "side panel " << side_panel_name(static_cast<SidePanel>(panel));
+        EXPECT_EQ(frames.settled_picture_fault(), std::nullopt) << "side panel " << name;
+        // Closed again: the page area widens back to a zoom drawn before.
+        show_side_panel(frames.app.workspace, kNoSidePanel);
+        EXPECT_EQ(frames.settled_picture_fault(), std::nullopt) << name << " closed";
     }
 }
 

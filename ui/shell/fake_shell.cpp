@@ -9,6 +9,7 @@
 #include "ui/toolkit/animation.hpp"
 #include "ui/toolkit/input_behaviour.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/window_settling.hpp"
 
 namespace ts::ui {
 
@@ -110,8 +111,9 @@ void FakeShell::frame(const std::function<void(ShellContext&)>& body) {
     ImGui::NewFrame();
     body(*context_);
     ImGui::Render();
-    frame_due_ = had_input || animation_running(imgui_) ||
-                 settling_.next_frame_due(imgui_, had_input);
+    // Without the window shell's limit on settling frames: a window that
+    // never settles shows in the tests as frames that never stop.
+    frame_due_ = had_input || animation_running(imgui_) || windows_settling(imgui_);
     for (ViewportCommand& command : context_->commands()) {
         // Without a renderer the picture is the window's size in one colour.
         if (const auto* screenshot = std::get_if<command::Screenshot>(&command)) {

@@ -11,7 +11,6 @@
 
 #include "ui/shell/input_queue.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/toolkit/window_settling.hpp"
 
 namespace ts::ui {
 
@@ -94,7 +93,6 @@ class FakeShell {
     std::shared_ptr<ShellContext> context_;
     std::uint64_t repaints_seen_ = 0;  // the repaint count when the last frame began
     bool frame_due_ = false;           // the last frame had input or left the toolkit settling
-    SettlingFrames settling_;
     std::vector<ImGuiKey> keys_;
     int modifiers_ = 0;
     std::optional<ImVec2> click_;
