@@ -35,5 +35,20 @@ TEST(FramesSettle, EveryToolPaneAndSidePanelLetsTheWindowSleepOnItsPicture) {
     }
 }
 
+TEST(FramesSettle, EveryWorkspaceModeAndTheHomePageLetTheWindowSleepOnTheirPicture) {
+    AppFrames frames;
+    frames.start();
+    EXPECT_EQ(frames.settled_picture_fault(), std::nullopt) << "the home page";
+    testing::open_one_text_page(frames.app);
+    EXPECT_EQ(frames.settled_picture_fault(), std::nullopt) << "a document opened";
+    for (const WorkspaceMode mode : {WorkspaceMode::Read, WorkspaceMode::Edit,
+                                     WorkspaceMode::Convert, WorkspaceMode::Sign,
+                                     WorkspaceMode::All}) {
+        set_workspace_mode(frames.app, mode, true);
+        EXPECT_EQ(frames.settled_picture_fault(), std::nullopt)
+            << "mode " << workspace_mode_name(mode);
+    }
+}
+
 }  // namespace
 }  // namespace ts::ui

@@ -3,9 +3,11 @@
 #include <imgui_internal.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/app/app.hpp"
 #include "ui/app/frame_logic.hpp"
@@ -45,28 +47,47 @@ struct AppFrames {
         }
         return most + 1;
     }
-    // What the last frame drew: every vertex, index, clip rectangle and
-    // texture of its draw lists, hashed; two frames that draw one picture
-    // give one value.
-    std::uint64_t picture() const {
-        std::uint64_t hash = 1469598103934665603ull;
-        const auto mix = [&](const void* data, std::size_t size) {
-            const auto* bytes = static_cast<const unsigned char*>(data);
-            for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-        };
+    // What the last frame drew: its draw lists' vertices, indices, clip
+    // rectangles and textures. Two pictures are the same when they differ by
+    // less than 1/64 point anywhere (layout sums round differently from one
+    // frame to the next), in texture coordinates by less than 1e-5.
+    struct Picture {
+        std::vector<float> points;   // positions and clip rectangles
+        std::vector<float> texture;  // texture coordinates
+        std::vector<std::uint64_t> exact;  // colours, indices, textures, counts
+        bool operator==(const Picture& other) const {
+            const auto near = [](const std::vector<float>& a, const std::vector<float>& b,
+                                 float within) {
+                if (a.size() != b.size()) return false;
+                for (std::size_t i = 0; i < a.size(); ++i)
+                    if (!(std::abs(a[i] - b[i]) < within)) return false;
+                return true;
+            };
+            return exact == other.exact && near(points, other.points, 1.0f / 64.0f) &&
+                   near(texture, other.texture, 1e-5f);
+        }
+    };
+    Picture picture() const {
+        Picture out;
         const ImDrawData* data = ImGui::GetDrawData();
-        if (data == nullptr) return 0;
+        if (data == nullptr) return out;
         for (int l = 0; l < data->CmdListsCount; ++l) {
             const ImDrawList* list = data->CmdLists[l];
-            mix(list->VtxBuffer.Data, list->VtxBuffer.size_in_bytes());
-            mix(list->IdxBuffer.Data, list->IdxBuffer.size_in_bytes());
+            out.exact.push_back(static_cast<std::uint64_t>(list->VtxBuffer.Size));
+            for (const ImDrawVert& vertex : list->VtxBuffer) {
+                out.points.insert(out.points.end(), {vertex.pos.x, vertex.pos.y});
+                out.texture.insert(out.texture.end(), {vertex.uv.x, vertex.uv.y});
+                out.exact.push_back(vertex.col);
+            }
+            out.exact.insert(out.exact.end(), list->IdxBuffer.begin(), list->IdxBuffer.end());
             for (const ImDrawCmd& command : list->CmdBuffer) {
-                mix(&command.ClipRect, sizeof command.ClipRect);
-                mix(&command.TextureId, sizeof command.TextureId);
-                mix(&command.ElemCount, sizeof command.ElemCount);
+                out.points.insert(out.points.end(), {command.ClipRect.x, command.ClipRect.y,
+                                                     command.ClipRect.z, command.ClipRect.w});
+                out.exact.push_back(reinterpret_cast<std::uintptr_t>(command.TextureId));
+                out.exact.push_back(command.ElemCount);
             }
         }
-        return hash;
+        return out;
     }
     // After a change the user made (the state set before this call), the
     // frames the window shell draws: the one the change shows in, then on
@@ -80,7 +101,7 @@ struct AppFrames {
         for (int look = 0; look < 5; ++look) {
             if (frames_until_idle(50ms, 30) > 30) return "the window never sleeps";
             const std::uint64_t asked = shell.context().repaint_requests();
-            const std::uint64_t shown = picture();
+            const Picture shown = picture();
             frame();
             if (picture() == shown) return std::nullopt;
             if (shell.context().repaint_requests() == asked)

@@ -43,14 +43,52 @@ bool scrollbars_change(const ImGuiWindow& window, const ImGuiStyle& style) {
     return next_y != window.ScrollbarY || next_x != window.ScrollbarX;
 }
 
+// A window sized to its contents takes, in the next frame, the size of
+// this frame's contents, on each axis its caller does not size itself. An
+// axis that took the size foreseen in the last frame follows its contents;
+// one that did not is sized by the caller (or a constraint) and left alone.
+// What was foreseen stays in the window's own storage, taken once a frame.
+bool resizes_to_contents(ImGuiWindow& window, int frame) {
+    if ((window.Flags & ImGuiWindowFlags_AlwaysAutoResize) == 0 || window.Collapsed) return false;
+    static const ImGuiID kFrame = ImHashStr("tessolan-foreseen-frame");
+    static const ImGuiID kWidth = ImHashStr("tessolan-foreseen-width");
+    static const ImGuiID kHeight = ImHashStr("tessolan-foreseen-height");
+    static const ImGuiID kLastFrame = ImHashStr("tessolan-last-foreseen-frame");
+    static const ImGuiID kLastWidth = ImHashStr("tessolan-last-foreseen-width");
+    static const ImGuiID kLastHeight = ImHashStr("tessolan-last-foreseen-height");
+    ImGuiStorage& storage = window.StateStorage;
+    const ImVec2 next = ImGui::CalcWindowNextAutoFitSize(&window);
+    if (storage.GetInt(kFrame, -1) != frame) {
+        storage.SetInt(kLastFrame, storage.GetInt(kFrame, -1));
+        storage.SetFloat(kLastWidth, storage.GetFloat(kWidth));
+        storage.SetFloat(kLastHeight, storage.GetFloat(kHeight));
+        storage.SetInt(kFrame, frame);
+        storage.SetFloat(kWidth, next.x);
+        storage.SetFloat(kHeight, next.y);
+    }
+    if (storage.GetInt(kLastFrame, -1) != frame - 1) return false;
+    const auto changes = [](float foreseen, float size, float next_size) {
+        return std::abs(foreseen - size) < 0.5f && std::abs(next_size - size) >= 0.5f;
+    };
+    return changes(storage.GetFloat(kLastWidth), window.SizeFull.x, next.x) ||
+           changes(storage.GetFloat(kLastHeight), window.SizeFull.y, next.y);
+}
+
 }  // namespace
 
 bool windows_settling(ImGuiContext* context) {
-    for (const ImGuiWindow* window : context->Windows) {
-        if (window->Active && (measuring(*window) || scrollbars_change(*window, context->Style)))
-            return true;
+    ImGuiContext* const current = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context);  // the toolkit's sizing reads the current one
+    bool settling = false;
+    // Every window, for what each foresees of its size.
+    for (ImGuiWindow* window : context->Windows) {
+        if (!window->Active) continue;
+        const bool resizes = resizes_to_contents(*window, context->FrameCount);
+        settling = settling || resizes || measuring(*window) ||
+                   scrollbars_change(*window, context->Style);
     }
-    return false;
+    ImGui::SetCurrentContext(current);
+    return settling;
 }
 
 bool SettlingFrames::next_frame_due(ImGuiContext* context, bool had_input) {

@@ -1,10 +1,11 @@
 #pragma once
 // Windows whose picture the toolkit finishes only in the next frame, which
 // an idle loop must still draw: a window hidden this frame to measure its
-// size (a popup that just opened, a new auto-sized window), and a window
-// whose scroll bar shows or goes next frame, since the toolkit decides that
-// from the last frame's contents (a new scrolling list, a list that grew
-// past its height or shrank into it).
+// size (a popup that just opened, a new auto-sized window), a window whose
+// scroll bar shows or goes next frame, since the toolkit decides that from
+// the last frame's contents (a new scrolling list, a list that grew past its
+// height or shrank into it), and a window sized to its contents whose
+// contents changed size (it takes their size next frame).
 #include <imgui.h>
 
 namespace ts::ui {

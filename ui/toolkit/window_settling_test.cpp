@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 
 #include <imgui_internal.h>
@@ -124,6 +125,42 @@ TEST(WindowSettling, AWindowThatNeverSettlesGetsAFewFramesOnly) {
     EXPECT_EQ(due, SettlingFrames::kMost);
     EXPECT_FALSE(frame(false));
     EXPECT_TRUE(frame(true)) << "input counts again";
+}
+
+// A window sized to its contents takes the size of this frame's contents in
+// the next: the quick tool bar kept the height of the last mode's tools. An
+// axis its caller sizes itself does not follow the contents, and is not
+// waited for.
+TEST(WindowSettling, AWindowSizedToItsContentsNeedsTheFrameItTakesTheirSize) {
+    testing::HeadlessImGui imgui;
+    struct Drawn {
+        bool settling;
+        ImVec2 size;
+    };
+    const auto frame = [&](int rows, float row_width, std::optional<float> set_width) {
+        ImVec2 size;
+        imgui.frame([&] {
+            if (set_width) ImGui::SetNextWindowSize(ImVec2(*set_width, 0.0f));
+            ImGui::Begin("bar", nullptr,
+                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+            for (int i = 0; i < rows; ++i) ImGui::Dummy(ImVec2(row_width, 20.0f));
+            size = ImGui::GetWindowSize();
+            ImGui::End();
+        });
+        return Drawn{windows_settling(imgui.context()), size};
+    };
+    for (int n = 0; n < 3; ++n) frame(6, 100.0f, std::nullopt);
+    EXPECT_FALSE(frame(6, 100.0f, std::nullopt).settling);
+    const Drawn fewer = frame(2, 100.0f, std::nullopt);
+    EXPECT_TRUE(fewer.settling) << "drawn at the size of six rows";
+    const Drawn fitted = frame(2, 100.0f, std::nullopt);
+    EXPECT_LT(fitted.size.y, fewer.size.y);
+    EXPECT_FALSE(fitted.settling);
+
+    for (int n = 0; n < 3; ++n) frame(2, 100.0f, 300.0f);
+    EXPECT_FALSE(frame(2, 160.0f, 300.0f).settling) << "the width is the caller's";
+    EXPECT_TRUE(frame(5, 160.0f, 300.0f).settling) << "the height follows the rows";
+    EXPECT_FALSE(frame(5, 160.0f, 300.0f).settling);
 }
 
 TEST(WindowSettling, AListThatNeverScrollsSettlesAtOnce) {
