@@ -3,8 +3,11 @@
 // it showed last is what the window keeps showing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/tool_catalog.hpp"
 #include "ui/app/workspace_mode.hpp"
@@ -47,6 +50,43 @@ TEST(FramesSettle, EveryWorkspaceModeAndTheHomePageLetTheWindowSleepOnTheirPictu
         set_workspace_mode(frames.app, mode, true);
         EXPECT_EQ(frames.settled_picture_fault(), std::nullopt)
             << "mode " << workspace_mode_name(mode);
+    }
+}
+
+// The tools panel, the side panel, or an area inside them other than a text
+// box's own (whose text may run past its edge, as typing does).
+bool in_a_panel(const ImGuiWindow* window) {
+    const std::string_view name(window->Name);
+    const std::size_t slash = name.rfind('/');
+    if (slash != std::string_view::npos && name.substr(slash + 1).starts_with("##")) return false;
+    return name.find("/tools-panel_") != std::string_view::npos ||
+           name.find("/inspector-panel_") != std::string_view::npos;
+}
+
+// What a panel draws past its right edge is cut off there, and what passes
+// the edge of an area inside it hides behind that edge; every tools pane and
+// side panel, at the widths they open with.
+TEST(PanelEdges, NoControlPassesThePanelsRightEdge) {
+    AppFrames frames;
+    testing::open_one_text_page(frames.app);
+    frames.start();
+    const auto check = [&](const std::string& what) {
+        frames.frames_until_idle(std::chrono::milliseconds(50), 30);
+        for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+            if (!window->Active || !in_a_panel(window)) continue;
+            const float edge = std::min(window->WorkRect.Max.x, window->InnerClipRect.Max.x);
+            EXPECT_LE(window->DC.CursorMaxPos.x, edge + 0.5f) << what << ": " << window->Name;
+        }
+    };
+    for (const engine::ToolGroup& group : engine::tool_groups()) {
+        open_tools_pane(frames.app, group.id);
+        frames.frame();
+        check("tools pane " + std::string(group.id));
+    }
+    for (std::size_t panel = 0; panel < kSidePanelCount; ++panel) {
+        show_side_panel(frames.app.workspace, static_cast<std::uint8_t>(panel));
+        frames.frame();
+        check("side panel " + std::string(side_panel_name(static_cast<SidePanel>(panel))));
     }
 }
 

@@ -58,7 +58,9 @@ RangeRowResult organize_range_row(std::string& text, std::uint64_t current_page,
                                   std::span<const PageInfo> pages, bool escape_handled) {
     RangeRowResult result;
     const ImGuiStyle& style = ImGui::GetStyle();
-    const float width = std::max(40.0f, ImGui::GetContentRegionAvail().x - 32.0f);
+    // The drop-down button and the space before it take the rest of the row.
+    const float width =
+        std::max(40.0f, ImGui::GetContentRegionAvail().x - kDropDownSide - style.ItemSpacing.x);
     const std::string placeholder = std::to_string(current_page + 1);
     const bool enabled =
         (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
