@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/tool_catalog.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/testing/app_frames.hpp"
@@ -63,6 +64,15 @@ bool in_a_panel(const ImGuiWindow* window) {
            name.find("/inspector-panel_") != std::string_view::npos;
 }
 
+void expect_nothing_past_the_panels_edges(AppFrames& frames, const std::string& what) {
+    frames.frames_until_idle(std::chrono::milliseconds(50), 30);
+    for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (!window->Active || !in_a_panel(window)) continue;
+        const float edge = std::min(window->WorkRect.Max.x, window->InnerClipRect.Max.x);
+        EXPECT_LE(window->DC.CursorMaxPos.x, edge + 0.5f) << what << ": " << window->Name;
+    }
+}
+
 // What a panel draws past its right edge is cut off there, and what passes
 // the edge of an area inside it hides behind that edge; every tools pane and
 // side panel, at the widths they open with.
@@ -71,12 +81,7 @@ TEST(PanelEdges, NoControlPassesThePanelsRightEdge) {
     testing::open_one_text_page(frames.app);
     frames.start();
     const auto check = [&](const std::string& what) {
-        frames.frames_until_idle(std::chrono::milliseconds(50), 30);
-        for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
-            if (!window->Active || !in_a_panel(window)) continue;
-            const float edge = std::min(window->WorkRect.Max.x, window->InnerClipRect.Max.x);
-            EXPECT_LE(window->DC.CursorMaxPos.x, edge + 0.5f) << what << ": " << window->Name;
-        }
+        expect_nothing_past_the_panels_edges(frames, what);
     };
     for (const engine::ToolGroup& group : engine::tool_groups()) {
         open_tools_pane(frames.app, group.id);
@@ -88,6 +93,35 @@ TEST(PanelEdges, NoControlPassesThePanelsRightEdge) {
         frames.frame();
         check("side panel " + std::string(side_panel_name(static_cast<SidePanel>(panel))));
     }
+}
+
+// Names and texts longer than a panel is wide are cut, elided or wrapped
+// inside it: a comment, its author, a reply's author and a bookmark.
+TEST(PanelEdges, LongTextsStayInsideThePanels) {
+    AppFrames frames;
+    testing::open_one_text_page(frames.app);
+    frames.start();
+    const std::string words =
+        "A remark whose words run on well past the width of any side panel, and then on again";
+    annot::NewComment note;
+    note.kind = annot::kinds::StickyNote{annot::NoteIcon::Comment, {40, 40}};
+    note.contents = words;
+    note.author = "Reviewer-with-a-name-far-longer-than-any-panel-is-wide@example.org";
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app), engine::edits::AddComment{note}));
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app),
+                           engine::edits::Reply{words, "Second-" + note.author, 0, 0}));
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app), engine::edits::AddBookmark{{}, words, 0, 0}));
+    for (const SidePanel panel : {SidePanel::Comments, SidePanel::Bookmarks}) {
+        show_side_panel(frames.app.workspace, static_cast<std::uint8_t>(panel));
+        frames.frame();
+        expect_nothing_past_the_panels_edges(frames,
+                                             "side panel " + std::string(side_panel_name(panel)));
+    }
+    // Listed by author, under a heading of the author's name.
+    show_side_panel(frames.app.workspace, static_cast<std::uint8_t>(SidePanel::Comments));
+    frames.app.documents.tabs[0].comments_panel.sort_mode = CommentSortMode::Author;
+    frames.frame();
+    expect_nothing_past_the_panels_edges(frames, "comments by author");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
 
@@ -83,15 +84,28 @@ std::optional<StatusChipStyle> status_chip_style(std::string_view status) {
     return std::nullopt;
 }
 
+void author_and_date(const AuthorLine& line, float room, const ThemePalette& palette) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float date_width =
+        line.date.empty() ? 0.0f : 6.0f + text_size(line.date_font, line.date).x;
+    const float author_width = text_size(line.author_font, line.author).x;
+    const bool with_date = !line.date.empty() && room - date_width >= std::min(author_width, 60.0f);
+    font_label(line.author_font, palette.text_primary,
+               elide_to_width(line.author, line.author_font,
+                              std::max(1.0f, room - (with_date ? date_width : 0.0f))));
+    if (!with_date) return;
+    ImGui::SameLine(0.0f, 6.0f);
+    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, at.y + line.date_drop));
+    font_label(line.date_font, palette.text_muted, line.date);
+}
+
 void reply_header(const ThemePalette& palette, const annot::CommentRecord& reply,
                   const CommentDateStyle& dates) {
     const std::string author =
         reply.author ? bidi_display_text(*reply.author) : std::string(tr("Reply"));
-    font_label(semibold_font(12.0f), palette.text_primary, author);
-    if (reply.modified) {
-        ImGui::SameLine();
-        font_label({11.0f}, palette.text_muted, comment_date_text(*reply.modified, dates));
-    }
+    const std::string date = reply.modified ? comment_date_text(*reply.modified, dates) : "";
+    author_and_date({author, semibold_font(12.0f), date, {11.0f}}, ImGui::GetContentRegionAvail().x,
+                    palette);
 }
 
 bool post_button(bool enabled) {

@@ -8,6 +8,7 @@
 #include "ui/comments/comment_dates.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
+#include "ui/toolkit/font_id.hpp"
 
 namespace ts::ui {
 
@@ -34,6 +35,19 @@ std::optional<StatusChipStyle> status_chip_style(std::string_view status);
 
 // The reply's author in display order (or "Reply") in semibold 12, then its
 // date at 11 in the muted colour.
+// An author and, after 6 points, a date on one line within `room` points:
+// the author shortened with "…" when they are longer, the date left out when
+// the author would keep less than 60 points. The two fonts' tops are
+// `date_drop` points apart.
+struct AuthorLine {
+    std::string_view author;
+    FontId author_font;
+    std::string_view date;  // empty: none
+    FontId date_font;
+    float date_drop = 0.0f;
+};
+void author_and_date(const AuthorLine& line, float room, const ThemePalette& palette);
+
 void reply_header(const ThemePalette& palette, const annot::CommentRecord& reply,
                   const CommentDateStyle& dates);
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "ui/bidi/bidi.hpp"
+#include "ui/canvas/comment_kind.hpp"
 #include "ui/chrome/menu_items.hpp"
 #include "ui/comments/card_pieces.hpp"
-#include "ui/canvas/comment_kind.hpp"
 #include "ui/comments/comment_menu.hpp"
 #include "ui/comments/comment_names.hpp"
 #include "ui/comments/comment_replies.hpp"
@@ -61,17 +61,17 @@ ImRect comment_card_header(CardContext& card) {
     kind_badge(card.palette, comment_card_icon(card.record.subtype), std::nullopt, card.accent);
     ImGui::SameLine(0.0f, 8.0f);
     const float text_top = start.y + 5.0f;
-    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, text_top));
+    const float text_left = ImGui::GetCursorScreenPos().x;
+    // The right-hand group first: the author and the date take the room
+    // left of it.
+    card.actions_left = comment_card_actions(card, right, start.y + 2.0f);
     const std::string author = card.record.author ? bidi_display_text(*card.record.author)
                                                   : std::string(tr("Unknown author"));
-    font_label(semibold_font(12.5f), card.palette.text_primary, author);
-    if (card.record.modified) {
-        ImGui::SameLine(0.0f, 6.0f);
-        ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, text_top + 1.5f));
-        font_label({11.0f}, card.palette.text_muted,
-                   comment_date_text(*card.record.modified, card.dates));
-    }
-    card.actions_left = comment_card_actions(card, right, start.y + 2.0f);
+    const std::string date =
+        card.record.modified ? comment_date_text(*card.record.modified, card.dates) : "";
+    ImGui::SetCursorScreenPos(ImVec2(text_left, text_top));
+    author_and_date({author, semibold_font(12.5f), date, {11.0f}, 1.5f},
+                    card.actions_left - 4.0f - text_left, card.palette);
     const ImRect row(start, ImVec2(right, start.y + 26.0f));
     ImGui::SetCursorScreenPos(ImVec2(start.x, row.Max.y));
     ImGui::Dummy(ImVec2(0.0f, 0.0f));

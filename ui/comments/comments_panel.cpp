@@ -20,6 +20,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
 
@@ -48,7 +49,9 @@ void group_header(const annot::CommentRecord& record, const std::string& key, Co
     ImGui::Dummy(ImVec2(0.0f, 6.0f));
     const bool author = mode == CommentSortMode::Author && record.author;
     const std::string text = author ? bidi_display_text(key) : translated(key);
-    font_label(semibold_font(12.5f), palette.text_secondary, text);
+    const FontId font = semibold_font(12.5f);
+    font_label(font, palette.text_secondary,
+               elide_to_width(text, font, ImGui::GetContentRegionAvail().x));
 }
 
 // The content region narrowed on the right for the card's inner margin.
