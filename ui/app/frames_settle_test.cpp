@@ -96,7 +96,8 @@ TEST(PanelEdges, NoControlPassesThePanelsRightEdge) {
 }
 
 // Names and texts longer than a panel is wide are cut, elided or wrapped
-// inside it: a comment, its author, a reply's author and a bookmark.
+// inside it: a comment, its author, a reply's author, a bookmark and a
+// field's name.
 TEST(PanelEdges, LongTextsStayInsideThePanels) {
     AppFrames frames;
     testing::open_one_text_page(frames.app);
@@ -111,7 +112,14 @@ TEST(PanelEdges, LongTextsStayInsideThePanels) {
     ASSERT_TRUE(apply_edit(edit_scope(frames.app),
                            engine::edits::Reply{words, "Second-" + note.author, 0, 0}));
     ASSERT_TRUE(apply_edit(edit_scope(frames.app), engine::edits::AddBookmark{{}, words, 0, 0}));
-    for (const SidePanel panel : {SidePanel::Comments, SidePanel::Bookmarks}) {
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app),
+                           engine::edits::AddField{"Applicant-contact-postal-address-line-one-of-"
+                                                   "the-residence-in-full",
+                                                   {forms::NewFieldKind::Text{}},
+                                                   0,
+                                                   {10, 10, 90, 30}}));
+    for (const SidePanel panel : {SidePanel::Comments, SidePanel::Bookmarks, SidePanel::Fields,
+                                  SidePanel::Search}) {
         show_side_panel(frames.app.workspace, static_cast<std::uint8_t>(panel));
         frames.frame();
         expect_nothing_past_the_panels_edges(frames,
