@@ -184,20 +184,29 @@ bool checked_area(const ImGuiWindow* window, const ImGuiWindow* dialog) {
 // A control past the dialog's right edge is cut off there (the export
 // dialogs' page row once was), and one past the edge of an area in it hides
 // behind that area's edge or its sideways scroll (the header and footer
-// rows' margins once did); every kind, with each of its payloads.
+// rows' margins once did); every kind, with each of its payloads, and again
+// with file names longer than any dialog is wide, which every kind shows.
 TEST_F(DialogHub, NoControlPassesTheDialogsRightEdge) {
-    for_each_dialog([&](Dialog kind, std::uint8_t payload) {
-        const ImGuiWindow* dialog = modal_window(frames, "dialog");
-        ASSERT_NE(dialog, nullptr) << dialog_name(kind);
-        for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
-            if (!window->Active || !checked_area(window, dialog)) continue;
-            // An area that scrolls sideways has a work area as wide as its
-            // contents; what shows is its clip.
-            const float edge = std::min(window->WorkRect.Max.x, window->InnerClipRect.Max.x);
-            EXPECT_LE(window->DC.CursorMaxPos.x, edge + 0.5f)
-                << dialog_name(kind) << " " << int{payload} << " " << window->Name;
+    for (const bool long_names : {false, true}) {
+        if (long_names) {
+            for (DocumentTab& tab : app.documents.tabs)
+                session_of(app.documents, tab.document_id)->file_name.insert(
+                    0, "A-report-whose-file-name-runs-on-well-past-the-width-of-any-dialog-");
         }
-    });
+        for_each_dialog([&](Dialog kind, std::uint8_t payload) {
+            const ImGuiWindow* dialog = modal_window(frames, "dialog");
+            ASSERT_NE(dialog, nullptr) << dialog_name(kind);
+            for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+                if (!window->Active || !checked_area(window, dialog)) continue;
+                // An area that scrolls sideways has a work area as wide as
+                // its contents; what shows is its clip.
+                const float edge = std::min(window->WorkRect.Max.x, window->InnerClipRect.Max.x);
+                EXPECT_LE(window->DC.CursorMaxPos.x, edge + 0.5f)
+                    << dialog_name(kind) << " " << int{payload} << " " << window->Name
+                    << (long_names ? " (long file names)" : "");
+            }
+        });
+    }
 }
 
 // The middles of the enabled drop-downs a frame of the dialog draws where
