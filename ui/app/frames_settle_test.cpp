@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "engine/tool_catalog.hpp"
-#include "ui/editing/apply_edit.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/chrome/side_panel.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/one_page_app.hpp"
 
@@ -45,9 +45,9 @@ TEST(FramesSettle, EveryWorkspaceModeAndTheHomePageLetTheWindowSleepOnTheirPictu
     EXPECT_EQ(frames.settled_picture_fault(), std::nullopt) << "the home page";
     testing::open_one_text_page(frames.app);
     EXPECT_EQ(frames.settled_picture_fault(), std::nullopt) << "a document opened";
-    for (const WorkspaceMode mode : {WorkspaceMode::Read, WorkspaceMode::Edit,
-                                     WorkspaceMode::Convert, WorkspaceMode::Sign,
-                                     WorkspaceMode::All}) {
+    for (const WorkspaceMode mode :
+         {WorkspaceMode::Read, WorkspaceMode::Edit, WorkspaceMode::Convert, WorkspaceMode::Sign,
+          WorkspaceMode::All}) {
         set_workspace_mode(frames.app, mode, true);
         EXPECT_EQ(frames.settled_picture_fault(), std::nullopt)
             << "mode " << workspace_mode_name(mode);
@@ -118,8 +118,8 @@ TEST(PanelEdges, LongTextsStayInsideThePanels) {
                                                    {forms::NewFieldKind::Text{}},
                                                    0,
                                                    {10, 10, 90, 30}}));
-    for (const SidePanel panel : {SidePanel::Comments, SidePanel::Bookmarks, SidePanel::Fields,
-                                  SidePanel::Search}) {
+    for (const SidePanel panel :
+         {SidePanel::Comments, SidePanel::Bookmarks, SidePanel::Fields, SidePanel::Search}) {
         show_side_panel(frames.app.workspace, static_cast<std::uint8_t>(panel));
         frames.frame();
         expect_nothing_past_the_panels_edges(frames,
@@ -130,6 +130,44 @@ TEST(PanelEdges, LongTextsStayInsideThePanels) {
     frames.app.documents.tabs[0].comments_panel.sort_mode = CommentSortMode::Author;
     frames.frame();
     expect_nothing_past_the_panels_edges(frames, "comments by author");
+}
+
+// Every window but a text box's own and the page area (whose pages may be
+// wider than it, and which scrolls sideways).
+void expect_nothing_past_any_edge(AppFrames& frames, const std::string& what) {
+    frames.frames_until_idle(std::chrono::milliseconds(50), 30);
+    for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (!window->Active || window->Hidden) continue;
+        const std::string_view name(window->Name);
+        const std::size_t slash = name.rfind('/');
+        if (slash != std::string_view::npos && name.substr(slash + 1).starts_with("##")) continue;
+        if (name.find("page-view-scope") != std::string_view::npos) continue;
+        const float edge = std::min(window->WorkRect.Max.x, window->InnerClipRect.Max.x);
+        EXPECT_LE(window->DC.CursorMaxPos.x, edge + 0.5f) << what << ": " << window->Name;
+        // An area without a scroll bar shows only what fits its height (an
+        // empty item after the last one may stand a line's spacing below);
+        // the home page scrolls with floating bars of its own.
+        if ((window->Flags & ImGuiWindowFlags_NoScrollbar) != 0 &&
+            name.find("/home-scroll") == std::string_view::npos)
+            EXPECT_LE(window->DC.CursorMaxPos.y,
+                      window->InnerClipRect.Max.y + ImGui::GetStyle().ItemSpacing.y + 1.0f)
+                << what << ": " << window->Name << " (its foot)";
+    }
+}
+
+// At the window's smallest size (820 by 520) nothing is cut off at an edge:
+// the home page and a document in every workspace mode.
+TEST(WindowEdges, AtTheSmallestWindowNothingIsCutOff) {
+    AppFrames frames{FakeShell(ImVec2(820.0f, 520.0f))};
+    frames.start();
+    expect_nothing_past_any_edge(frames, "the home page");
+    testing::open_one_text_page(frames.app);
+    for (const WorkspaceMode mode : {WorkspaceMode::All, WorkspaceMode::Read, WorkspaceMode::Edit,
+                                     WorkspaceMode::Convert, WorkspaceMode::Sign}) {
+        set_workspace_mode(frames.app, mode, true);
+        frames.frame();
+        expect_nothing_past_any_edge(frames, "mode " + std::string(workspace_mode_name(mode)));
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/text_fit.hpp"
@@ -90,12 +91,13 @@ float ask_ai_button(App& app, float right, float centre_y) {
     return right - size.x;
 }
 
-void search_field(App& app, const ImVec2& top_left) {
+void search_field(App& app, const ImVec2& top_left, float width) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ThemePalette palette = theme_palette(context);
     ImGui::SetCursorScreenPos(top_left);
-    const Response response =
-        interact("mode-bar-search", ImVec2(kModeBarSearchWidth, kModeBarSearchHeight));
+    const Response response = interact("mode-bar-search", ImVec2(width, kModeBarSearchHeight));
+    // Named by its text for assistive technology and the automation channel.
+    record_widget(response, WidgetRole::Button, mode_bar_search_text());
     const ButtonAnim anim = chrome_button_anim(context, response);
     const ImRect rect = response.rect;
     ImDrawList* list = ImGui::GetWindowDrawList();
@@ -114,10 +116,13 @@ void search_field(App& app, const ImVec2& top_left) {
         palette_command && palette_command->shortcut) {
         const std::string shortcut = shortcut_text(context, *palette_command->shortcut);
         const ImVec2 size = text_size(kShortcutFont, shortcut);
-        text_end -= size.x;
-        draw_text(list, kShortcutFont, ImVec2(text_end, centre_y - size.y * 0.5f),
-                  to_imgui(palette.text_muted), shortcut);
-        text_end -= 10.0f;
+        // In a narrowed field only while a few words of the text fit too.
+        if (text_end - size.x - 10.0f >= rect.Min.x + 34.0f + 60.0f) {
+            text_end -= size.x;
+            draw_text(list, kShortcutFont, ImVec2(text_end, centre_y - size.y * 0.5f),
+                      to_imgui(palette.text_muted), shortcut);
+            text_end -= 10.0f;
+        }
     }
     const std::string_view text = mode_bar_search_text();
     const float room = std::max(text_end - (rect.Min.x + 34.0f), 0.0f);
@@ -184,10 +189,14 @@ float document_quick_actions(App& app, float right, float centre_y) {
     return x;
 }
 
-void mode_bar_actions(App& app, float right, float centre_y) {
+// The search field is narrower than its width when the window is, down to
+// its icon, rather than lie over the mode buttons that end at `modes_right`.
+void mode_bar_actions(App& app, float modes_right, float right, float centre_y) {
     float x = ask_ai_button(app, right, centre_y) - ImGui::GetStyle().ItemSpacing.x;
     x = document_quick_actions(app, x, centre_y) - 8.0f;
-    search_field(app, ImVec2(x - kModeBarSearchWidth, centre_y - kModeBarSearchHeight * 0.5f));
+    const float width =
+        std::clamp(x - modes_right - 8.0f, kModeBarSearchHeight, kModeBarSearchWidth);
+    search_field(app, ImVec2(x - width, centre_y - kModeBarSearchHeight * 0.5f), width);
 }
 
 void show_mode_bar(App& app, ImU32 separator_colour) {
@@ -197,7 +206,8 @@ void show_mode_bar(App& app, ImU32 separator_colour) {
     menu_button(app, start.y, height);
     separator_line(separator_colour, start.y, height);
     mode_buttons(app, start.y + (height - 48.0f) * 0.5f);
-    mode_bar_actions(app, start.x + room.x, start.y + height * 0.5f);
+    const float modes_right = ImGui::GetItemRectMax().x;
+    mode_bar_actions(app, modes_right, start.x + room.x, start.y + height * 0.5f);
 }
 
 }  // namespace ts::ui

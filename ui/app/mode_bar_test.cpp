@@ -9,7 +9,9 @@
 #include <optional>
 #include <string_view>
 
+#include "ui/app/workspace_mode.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 namespace {
@@ -81,6 +83,40 @@ TEST(ModeBar, ModeButtonsSwitchEvenWhenSelected) {
     frames.frame();
     EXPECT_EQ(app.workspace.mode, WorkspaceMode::All);
     EXPECT_FALSE(app.workspace.tools_pane) << "the full switch ran again";
+}
+
+// In the smallest window (820 points wide) every mode button takes its
+// click and so does the search field, which once lay over E-Sign.
+TEST(ModeBar, AtTheSmallestWindowEveryModeButtonShowsBesideTheSearch) {
+    AppFrames frames{FakeShell(ImVec2(820.0f, 520.0f))};
+    frames.start();
+    App& app = frames.app;
+    for (const WorkspaceMode mode :
+         {WorkspaceMode::Read, WorkspaceMode::Edit, WorkspaceMode::Convert, WorkspaceMode::Sign}) {
+        EXPECT_TRUE(sweep_click(frames, 100, 600, [&] { return app.workspace.mode == mode; }))
+            << workspace_mode_name(mode);
+        set_workspace_mode(app, WorkspaceMode::All, true);
+        frames.frame();
+    }
+    EXPECT_TRUE(sweep_click(frames, 600, 100, [&] { return app.chrome.palette_open; }));
+    ImGuiContext* context = frames.shell.context().imgui();
+    start_widget_recording(context);
+    frames.frame();
+    const WidgetTree tree = take_widget_tree(context);
+    stop_widget_recording(context);
+    const auto right_of = [&](std::string_view label) -> std::optional<double> {
+        for (const auto& [id, node] : tree.nodes)
+            if (node.label == label && node.bounds) return node.bounds->x1;
+        return std::nullopt;
+    };
+    const auto left_of = [&](std::string_view label) -> std::optional<double> {
+        for (const auto& [id, node] : tree.nodes)
+            if (node.label == label && node.bounds) return node.bounds->x0;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(right_of("E-Sign") && left_of("Find tools and commands"));
+    EXPECT_LE(*right_of("E-Sign"), *left_of("Find tools and commands"))
+        << "the search field lies over the last mode button";
 }
 
 // The Menu button's popup after a click on it: its scroll area, or none

@@ -55,9 +55,7 @@ void centre_next(float width) {
                          std::max(0.0f, (ImGui::GetContentRegionAvail().x - width) * 0.5f));
 }
 
-std::string key_text(const Shortcut& key) {
-    return shortcut_text(ImGui::GetCurrentContext(), key);
-}
+std::string key_text(const Shortcut& key) { return shortcut_text(ImGui::GetCurrentContext(), key); }
 
 std::string with_key(std::string_view source, const Shortcut& key) {
     return fill_placeholders(tr(source), {{"key", key_text(key)}});
@@ -75,8 +73,8 @@ void hover_text(std::string_view source) {
 // The text the page field shows when it is not being typed in.
 std::string current_page_text(const DocumentTab& tab, std::span<const PageInfo> pages) {
     const std::uint64_t page = tab.view.current_page;
-    return page_label_text(tab.view, page < pages.size() ? std::optional(pages[page].label)
-                                                         : std::nullopt);
+    return page_label_text(tab.view,
+                           page < pages.size() ? std::optional(pages[page].label) : std::nullopt);
 }
 
 // Rewrites the focused field's text and selects all of it.
@@ -187,8 +185,8 @@ void zoom_field(const ViewBarInputs& in) {
 void history_button(ViewState& view, bool forward) {
     const bool empty = (forward ? view.forward_history : view.back_history).empty();
     const Shortcut& key = forward ? kNextViewKey : kPreviousViewKey;
-    const std::string tooltip = std::string(tr(forward ? "Next view" : "Previous view")) + " (" +
-                                key_text(key) + ")";
+    const std::string tooltip =
+        std::string(tr(forward ? "Next view" : "Previous view")) + " (" + key_text(key) + ")";
     ImGui::BeginDisabled(empty);
     // Back and forward arrows: chevrons beside the page steps read as
     // page steps too.
@@ -200,12 +198,12 @@ void history_button(ViewState& view, bool forward) {
 // The "Page display" button and its popup, which toggles on the button.
 void page_display_button(const ViewBarInputs& in) {
     const ViewState& view = in.tab.view;
-    const std::string tooltip = fill_placeholders(
-        tr("Page display: {layout}"),
-        {{"layout", tr(view.two_up ? "Two-page view" : "Single page")}});
+    const std::string tooltip =
+        fill_placeholders(tr("Page display: {layout}"),
+                          {{"layout", tr(view.two_up ? "Two-page view" : "Single page")}});
     centre_next(kLargeButton);
-    const Response r = icon_button(view.two_up ? "columns-2" : "file-text", kLargeButton, false,
-                                   tooltip);
+    const Response r =
+        icon_button(view.two_up ? "columns-2" : "file-text", kLargeButton, false, tooltip);
     const ImGuiID popup_id = ImGui::GetID("page-display-menu");
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID open_at_press = ImHashStr("open-at-press", 0, popup_id);
@@ -233,16 +231,20 @@ void page_display_button(const ViewBarInputs& in) {
 float view_bar_height(ViewBarItems items) {
     const float history = items.history ? 2.0f * (kSmallButton + kViewBarSpacing) : 0.0f;
     const float rotate = items.rotate_and_display ? 2.0f * (kLargeButton + kViewBarSpacing) : 0.0f;
-    return 3.0f * kLargeButton + 2.0f * kSmallButton + kGap + field_line_height(kZoomFont) +
-           text_size(kCountFont, "0").y + field_line_height(kPageFont) + 2.0f * kPagePadding.y +
-           8.0f * kViewBarSpacing + history + rotate;
+    const float steps =
+        items.page_steps ? 2.0f * kSmallButton + kGap + 3.0f * kViewBarSpacing : 0.0f;
+    return 3.0f * kLargeButton + field_line_height(kZoomFont) + text_size(kCountFont, "0").y +
+           field_line_height(kPageFont) + 2.0f * kPagePadding.y + 5.0f * kViewBarSpacing + history +
+           rotate + steps;
 }
 
 ViewBarItems view_bar_items_within(float height) {
-    for (const ViewBarItems items : {ViewBarItems{true, true}, ViewBarItems{false, true}}) {
+    for (const ViewBarItems items :
+         {ViewBarItems{true, true, true}, ViewBarItems{false, true, true},
+          ViewBarItems{false, false, true}}) {
         if (view_bar_height(items) <= height) return items;
     }
-    return {false, false};
+    return {false, false, false};
 }
 
 void view_bar(const ViewBarInputs& in) {
@@ -250,7 +252,10 @@ void view_bar(const ViewBarInputs& in) {
     ViewState& view = in.tab.view;
     const float room = ImGui::GetContentRegionAvail().y;
     const ViewBarItems items = view_bar_items_within(room);
-    const float top = ImGui::GetCursorPosY() + std::max(0.0f, room - view_bar_height(items));
+    // The column stands on the area's foot: when even the fewest controls
+    // are taller than the area, the topmost are the ones cut off, under the
+    // rail's buttons.
+    const float top = ImGui::GetCursorPosY() + room - view_bar_height(items);
     ImGui::SetCursorPosY(top);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing,
                         ImVec2(ImGui::GetStyle().ItemSpacing.x, kViewBarSpacing));
@@ -262,13 +267,15 @@ void view_bar(const ViewBarInputs& in) {
         history_button(view, false);
         history_button(view, true);
     }
-    if (bar_button("chevron-up", kSmallButton, std::string(tr("Previous page")))) {
-        step_page(view, false);
+    if (items.page_steps) {
+        if (bar_button("chevron-up", kSmallButton, std::string(tr("Previous page")))) {
+            step_page(view, false);
+        }
+        if (bar_button("chevron-down", kSmallButton, std::string(tr("Next page")))) {
+            step_page(view, true);
+        }
+        ImGui::Dummy(ImVec2(0.0f, kGap));
     }
-    if (bar_button("chevron-down", kSmallButton, std::string(tr("Next page")))) {
-        step_page(view, true);
-    }
-    ImGui::Dummy(ImVec2(0.0f, kGap));
     zoom_field(in);
     if (bar_button(view.zoom_mode == ZoomMode::FitWidth ? "maximize" : "maximize-2", kLargeButton,
                    std::string(tr("Toggle fit page / fit width")))) {

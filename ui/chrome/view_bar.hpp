@@ -36,10 +36,13 @@ inline constexpr float kPageFieldWidth = 32.0f;
 
 // Which of the bar's controls are drawn: all of them when the rail has the
 // room, else without the history steps, then also without rotation and the
-// "Page display" button (the View menu and the shortcuts still offer them).
+// "Page display" button (the View menu and the shortcuts still offer them),
+// then, in the smallest window, also without the page steps (the keys and
+// the wheel still page).
 struct ViewBarItems {
     bool history = true;
     bool rotate_and_display = true;
+    bool page_steps = true;
     friend bool operator==(const ViewBarItems&, const ViewBarItems&) = default;
 };
 

@@ -380,18 +380,21 @@ TEST_F(PageDisplayMenu, ActualSizeAndPageLevelActAtOnce) {
 namespace ts::ui {
 namespace {
 
-TEST(ViewBarItems, ShortRailsDropTheHistoryStepsThenRotationAndPageDisplay) {
+TEST(ViewBarItems, ShortRailsDropTheHistoryStepsThenRotationAndPageDisplayThenThePageSteps) {
     FakeShell shell;
     shell.frame([](ShellContext&) {
         const float full = view_bar_height();
-        const float no_history = view_bar_height({false, true});
-        const float least = view_bar_height({false, false});
+        const float no_history = view_bar_height({false, true, true});
+        const float no_rotation = view_bar_height({false, false, true});
+        const float least = view_bar_height({false, false, false});
         EXPECT_FLOAT_EQ(full - no_history, 2 * (30 + kViewBarSpacing));
-        EXPECT_FLOAT_EQ(no_history - least, 2 * (32 + kViewBarSpacing));
-        EXPECT_EQ(view_bar_items_within(full), (ViewBarItems{true, true}));
-        EXPECT_EQ(view_bar_items_within(full - 1), (ViewBarItems{false, true}));
-        EXPECT_EQ(view_bar_items_within(no_history - 1), (ViewBarItems{false, false}));
-        EXPECT_EQ(view_bar_items_within(0), (ViewBarItems{false, false}));
+        EXPECT_FLOAT_EQ(no_history - no_rotation, 2 * (32 + kViewBarSpacing));
+        EXPECT_FLOAT_EQ(no_rotation - least, 2 * (30 + kViewBarSpacing) + 6 + kViewBarSpacing);
+        EXPECT_EQ(view_bar_items_within(full), (ViewBarItems{true, true, true}));
+        EXPECT_EQ(view_bar_items_within(full - 1), (ViewBarItems{false, true, true}));
+        EXPECT_EQ(view_bar_items_within(no_history - 1), (ViewBarItems{false, false, true}));
+        EXPECT_EQ(view_bar_items_within(no_rotation - 1), (ViewBarItems{false, false, false}));
+        EXPECT_EQ(view_bar_items_within(0), (ViewBarItems{false, false, false}));
     });
 }
 

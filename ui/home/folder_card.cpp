@@ -67,7 +67,7 @@ FolderFooter folder_footer(bool expanded, std::size_t listed, std::uint64_t tota
 
 void home_status_line(Color32 colour, std::string_view text) {
     ImGui::Dummy(ImVec2(0.0f, 2.0f));
-    home_label(text, FontId{}, colour);
+    home_wrapped_label(text, FontId{}, colour);
 }
 
 void pin_folder_button(bool& pin_requested) {
@@ -111,7 +111,11 @@ void pinned_folder_header(const ThemePalette& palette, std::string_view display_
     ImGui::Dummy(ImVec2(22.0f, 22.0f));
     icon_image(ImRect(at, ImVec2(at.x + 22, at.y + 22)), "folder", 20.0f, palette.icon);
     ImGui::SameLine();
-    home_label(display_name, semibold_font(14.0f), palette.text_primary);
+    // The name takes at most 60 % of what the Unpin button leaves, the
+    // location the rest; both shortened with "…".
+    const float room = ImGui::GetContentRegionAvail().x - 110.0f;
+    home_label(elide_to_width(display_name, semibold_font(14.0f), std::max(room * 0.6f, 40.0f)),
+               semibold_font(14.0f), palette.text_primary);
     if (ImGui::IsItemHovered()) hover_tooltip(base::utf8_lossy(path));
     ImGui::SameLine(0.0f, 4.0f);
     folder_location_line(ImGui::GetContentRegionAvail().x - 110.0f, path, palette.text_muted);

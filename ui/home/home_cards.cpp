@@ -150,7 +150,7 @@ void edition_summary(Color32 secondary_text) {
     // The edition's name and its sentence stay in English in every language.
     home_label("Tessolan Local", semibold_font(15.0f),
                theme_palette(ImGui::GetCurrentContext()).text_primary);
-    home_label(
+    home_wrapped_label(
         "Work locally. PDF scripts, external links, updates and automation listeners are "
         "disabled.",
         FontId{}, secondary_text);

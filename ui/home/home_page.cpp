@@ -98,8 +98,8 @@ void folder_file_row(const ThemePalette& palette, const PdfFileEntry& file,
     if (r.clicked) open_request = file.path;
 }
 
-void folder_block(const ThemePalette& palette, const HomeState& home, const std::string& folder,
-                  HomeRequests& requests) {
+void folder_block_body(const ThemePalette& palette, const HomeState& home,
+                       const std::string& folder, HomeRequests& requests) {
     const std::string name = folder_display_name(folder);
     gap(6.0f);
     pinned_folder_header(palette, name, folder, requests.unpin);
@@ -128,6 +128,15 @@ void folder_block(const ThemePalette& palette, const HomeState& home, const std:
     const FolderFooter footer = folder_footer(expanded, listing->files.size(), listing->found);
     if (footer.drawn)
         folder_list_footer(footer, folder, palette.text_muted, requests.toggle_expanded);
+}
+
+// Each folder's block in an id scope of its own: two folders show the same
+// status line ("Looking for PDFs…") at once.
+void folder_block(const ThemePalette& palette, const HomeState& home, const std::string& folder,
+                  HomeRequests& requests) {
+    ImGui::PushID(folder.c_str(), folder.c_str() + folder.size());
+    folder_block_body(palette, home, folder, requests);
+    ImGui::PopID();
 }
 
 // Whether the pointer is over the button.
@@ -196,8 +205,8 @@ void toggle_expanded_folder(HomeState& home, const std::string& folder) {
 
 void draw_home_cards(const ThemePalette& palette, HomeRequests& requests) {
     home_label(tr("Welcome to Tessolan"), semibold_font(24.0f), palette.text_primary);
-    home_label(tr("An open-source PDF workbench - local, private, and scriptable."), FontId{14.0f},
-               palette.text_secondary);
+    home_wrapped_label(tr("An open-source PDF workbench - local, private, and scriptable."),
+                       FontId{14.0f}, palette.text_secondary);
     gap(14.0f);
     card(palette, 14.0f, [&] { start_card(palette.text_secondary, requests.command); });
     gap(22.0f);
@@ -212,9 +221,9 @@ void draw_pinned_folders(const ThemePalette& palette, HomeState& home,
     folders_header(requests.pin);
     gap(4.0f);
     if (home.pinned_folders.empty()) {
-        home_label(tr("Pin a folder to list its newest PDFs here, such as where your scanner or a "
-                      "synced cloud drive saves them."),
-                   FontId{}, palette.text_secondary);
+        home_wrapped_label(tr("Pin a folder to list its newest PDFs here, such as where your "
+                              "scanner or a synced cloud drive saves them."),
+                           FontId{}, palette.text_secondary);
     }
     for (const std::string& folder : home.pinned_folders) {
         folder_block(palette, home, folder, requests);
@@ -227,8 +236,9 @@ void draw_recent_files(const ThemePalette& palette, const std::vector<RecentFile
     recent_header(recent, requests.clear_recent);
     gap(8.0f);
     if (recent.empty()) {
-        home_label(tr("Files you open in Tessolan appear here. Drop a PDF anywhere to open it."),
-                   FontId{}, palette.text_secondary);
+        home_wrapped_label(
+            tr("Files you open in Tessolan appear here. Drop a PDF anywhere to open it."), FontId{},
+            palette.text_secondary);
     }
     for (auto file = recent.begin(); file != recent.end(); ++file) {
         // A path listed again (a settings file may hold it twice) draws its
@@ -245,9 +255,10 @@ void draw_recent_files(const ThemePalette& palette, const std::vector<RecentFile
 void draw_privacy_note(const ThemePalette& palette) {
     gap(20.0f);
     section_heading("Privacy");
-    home_label(tr("Tessolan works offline. No telemetry, no account, and no cloud processing "
-                  "unless you add a provider."),
-               FontId{}, palette.text_secondary);
+    home_wrapped_label(
+        tr("Tessolan works offline. No telemetry, no account, and no cloud processing "
+           "unless you add a provider."),
+        FontId{}, palette.text_secondary);
 }
 
 }  // namespace ts::ui

@@ -104,8 +104,11 @@ Response footer_button(std::string_view label, bool primary, bool enabled) {
     return response;
 }
 
+// The icon's room and the padding beside the label.
+constexpr float kWideIconButtonExtra = 46.0f;
+
 Response wide_icon_button(std::string_view icon, std::string_view label, bool primary) {
-    const RoundButton b = round_button(label, primary, 46.0f, 30.0f, 15.0f);
+    const RoundButton b = round_button(label, primary, kWideIconButtonExtra, 30.0f, 15.0f);
     const ImRect& rect = b.response.rect;
     const ImVec2 icon_min(rect.Min.x + 12.0f, rect.Min.y + 7.0f + b.down);
     icon_image(ImRect(icon_min, ImVec2(icon_min.x + 16.0f, icon_min.y + 16.0f)), icon, 15.0f,
@@ -115,6 +118,10 @@ Response wide_icon_button(std::string_view icon, std::string_view label, bool pr
               ImVec2(rect.Min.x + 34.0f, rect.GetCenter().y - label_height * 0.5f + b.down),
               styled(b.colors.label), label);
     return b.response;
+}
+
+float wide_icon_button_width(std::string_view label) {
+    return text_width(label, kDialogFont) + kWideIconButtonExtra;
 }
 
 Response icon_text_button(std::string_view icon, std::string_view label, float height) {

@@ -30,6 +30,7 @@ float dialog_button_width(std::string_view label);
 Response footer_button(std::string_view label, bool primary, bool enabled);
 // (label width + 46) x 30, radius 15, a 15-point icon at (12, 7).
 Response wide_icon_button(std::string_view icon, std::string_view label, bool primary);
+float wide_icon_button_width(std::string_view label);
 // (label width + 38) x height, a 17-point icon, the label at 30.
 Response icon_text_button(std::string_view icon, std::string_view label, float height);
 // (label width + 22) x 48; selected: semibold label and an accent underline.

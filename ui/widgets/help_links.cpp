@@ -27,10 +27,13 @@ std::span<const HelpLink> help_links() { return kLinks; }
 std::optional<std::string_view> help_link_row() {
     std::optional<std::string_view> chosen;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f, 8.0f));
+    // A button that no longer fits beside the last one starts the next line.
+    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
     bool first = true;
     for (const HelpLink& link : kLinks) {
-        if (!first) ImGui::SameLine();
         const std::string_view label = first ? tr("Join our Discord") : tr(link.label);
+        if (!first && ImGui::GetItemRectMax().x + 8.0f + wide_icon_button_width(label) <= right)
+            ImGui::SameLine();
         ImGui::PushID(link.command_id.data(), link.command_id.data() + link.command_id.size());
         const Response r = wide_icon_button(link.icon, label, first);
         ImGui::PopID();
