@@ -148,10 +148,11 @@ void expect_nothing_past_any_edge(AppFrames& frames, const std::string& what) {
         // empty item after the last one may stand a line's spacing below);
         // the home page scrolls with floating bars of its own.
         if ((window->Flags & ImGuiWindowFlags_NoScrollbar) != 0 &&
-            name.find("/home-scroll") == std::string_view::npos)
+            name.find("/home-scroll") == std::string_view::npos) {
             EXPECT_LE(window->DC.CursorMaxPos.y,
                       window->InnerClipRect.Max.y + ImGui::GetStyle().ItemSpacing.y + 1.0f)
                 << what << ": " << window->Name << " (its foot)";
+        }
     }
 }
 
