@@ -169,6 +169,17 @@ TEST(WindowEdges, AtTheSmallestWindowNothingIsCutOff) {
         frames.frame();
         expect_nothing_past_any_edge(frames, "mode " + std::string(workspace_mode_name(mode)));
     }
+    for (const engine::ToolGroup& group : engine::tool_groups()) {
+        open_tools_pane(frames.app, group.id);
+        frames.frame();
+        expect_nothing_past_any_edge(frames, "tools pane " + std::string(group.id));
+    }
+    for (std::size_t panel = 0; panel < kSidePanelCount; ++panel) {
+        show_side_panel(frames.app.workspace, static_cast<std::uint8_t>(panel));
+        frames.frame();
+        expect_nothing_past_any_edge(
+            frames, "side panel " + std::string(side_panel_name(static_cast<SidePanel>(panel))));
+    }
 }
 
 }  // namespace

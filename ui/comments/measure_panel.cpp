@@ -134,12 +134,18 @@ void snapping(MeasureToolState& state) {
 void drawing_scale(MeasureToolState& state, bool can_apply, PanelChoices& choices) {
     ImGui::Separator();
     wrapped("Drawing scale");
-    ImGui::SetNextItemWidth(110);
+    // The two distances share the line, narrower than 110 when a scroll bar
+    // leaves the panel less room.
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float distance_width = std::min(
+        110.0f,
+        (ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize("=").x - 2.0f * spacing) / 2.0f);
+    ImGui::SetNextItemWidth(distance_width);
     number_field("page-distance", "pt ", state.page_distance, kMinPageDistance, 1e9);
     ImGui::SameLine();
     ImGui::TextUnformatted("=");
     ImGui::SameLine();
-    ImGui::SetNextItemWidth(110);
+    ImGui::SetNextItemWidth(distance_width);
     number_field("real-distance", "", state.real_distance, 0.000001, 1e12);
     text_row("Unit", "unit", state.unit, 64, 12);
     ImGui::SameLine();
