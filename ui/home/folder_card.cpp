@@ -14,6 +14,7 @@
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
@@ -67,7 +68,7 @@ FolderFooter folder_footer(bool expanded, std::size_t listed, std::uint64_t tota
 
 void home_status_line(Color32 colour, std::string_view text) {
     ImGui::Dummy(ImVec2(0.0f, 2.0f));
-    home_wrapped_label(text, FontId{}, colour);
+    logged_card_text(text, FontId{}, colour);
 }
 
 void pin_folder_button(bool& pin_requested) {

@@ -17,6 +17,7 @@
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/help_links.hpp"
 #include "ui/widgets/labels.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/rtl_label.hpp"
 #include "ui/widgets/text_fit.hpp"
 
@@ -150,7 +151,7 @@ void edition_summary(Color32 secondary_text) {
     // The edition's name and its sentence stay in English in every language.
     home_label("Tessolan Local", semibold_font(15.0f),
                theme_palette(ImGui::GetCurrentContext()).text_primary);
-    home_wrapped_label(
+    logged_card_text(
         "Work locally. PDF scripts, external links, updates and automation listeners are "
         "disabled.",
         FontId{}, secondary_text);

@@ -22,6 +22,7 @@
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/labels.hpp"
+#include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
@@ -205,8 +206,8 @@ void toggle_expanded_folder(HomeState& home, const std::string& folder) {
 
 void draw_home_cards(const ThemePalette& palette, HomeRequests& requests) {
     home_label(tr("Welcome to Tessolan"), semibold_font(24.0f), palette.text_primary);
-    home_wrapped_label(tr("An open-source PDF workbench - local, private, and scriptable."),
-                       FontId{14.0f}, palette.text_secondary);
+    logged_card_text(tr("An open-source PDF workbench - local, private, and scriptable."),
+                     FontId{14.0f}, palette.text_secondary);
     gap(14.0f);
     card(palette, 14.0f, [&] { start_card(palette.text_secondary, requests.command); });
     gap(22.0f);
@@ -221,9 +222,9 @@ void draw_pinned_folders(const ThemePalette& palette, HomeState& home,
     folders_header(requests.pin);
     gap(4.0f);
     if (home.pinned_folders.empty()) {
-        home_wrapped_label(tr("Pin a folder to list its newest PDFs here, such as where your "
-                              "scanner or a synced cloud drive saves them."),
-                           FontId{}, palette.text_secondary);
+        logged_card_text(tr("Pin a folder to list its newest PDFs here, such as where your "
+                            "scanner or a synced cloud drive saves them."),
+                         FontId{}, palette.text_secondary);
     }
     for (const std::string& folder : home.pinned_folders) {
         folder_block(palette, home, folder, requests);
@@ -236,7 +237,7 @@ void draw_recent_files(const ThemePalette& palette, const std::vector<RecentFile
     recent_header(recent, requests.clear_recent);
     gap(8.0f);
     if (recent.empty()) {
-        home_wrapped_label(
+        logged_card_text(
             tr("Files you open in Tessolan appear here. Drop a PDF anywhere to open it."), FontId{},
             palette.text_secondary);
     }
@@ -255,10 +256,9 @@ void draw_recent_files(const ThemePalette& palette, const std::vector<RecentFile
 void draw_privacy_note(const ThemePalette& palette) {
     gap(20.0f);
     section_heading("Privacy");
-    home_wrapped_label(
-        tr("Tessolan works offline. No telemetry, no account, and no cloud processing "
-           "unless you add a provider."),
-        FontId{}, palette.text_secondary);
+    logged_card_text(tr("Tessolan works offline. No telemetry, no account, and no cloud processing "
+                        "unless you add a provider."),
+                     FontId{}, palette.text_secondary);
 }
 
 }  // namespace ts::ui

@@ -7,7 +7,6 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/text.hpp"
-#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 
@@ -16,11 +15,6 @@ void home_label(std::string_view text, FontId font, Color32 color) {
     const std::string_view shown = visual_order(text, storage);
     ImGui::Dummy(text_size(font, shown));
     draw_text(ImGui::GetWindowDrawList(), font, ImGui::GetItemRectMin(), styled(color), shown);
-    ImGui::LogText("%.*s\n", static_cast<int>(text.size()), text.data());
-}
-
-void home_wrapped_label(std::string_view text, FontId font, Color32 color) {
-    card_text(text, font, color);
     ImGui::LogText("%.*s\n", static_cast<int>(text.size()), text.data());
 }
 

@@ -12,8 +12,6 @@ namespace ts::ui {
 
 // Paints one line at the cursor (in display order) and logs it.
 void home_label(std::string_view text, FontId font, Color32 color);
-// The same, wrapped at the width left on the line.
-void home_wrapped_label(std::string_view text, FontId font, Color32 color);
 
 // "{n} byte(s)" below 1 KiB, else "x.y KB" below 1 MiB, else "x.y MB".
 std::string size_text(std::uint64_t bytes);

@@ -11,6 +11,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/vertical_gap.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/prompt_card.hpp"
 
 namespace ts::ui {
 
@@ -87,9 +88,9 @@ std::string change_row_text(const compare::TextChange& change) {
 void show_compare_tab(PanelContext& context) {
     const CompareState& state = context.panels.compare;
     if (!state.has_result || state.newer != context.document) {
-        wrapped_panel_label(
-            {13.0f}, context.palette.text_secondary,
-            tr("Compare this file with an older version: Compare files… in All tools."));
+        logged_card_text(
+            tr("Compare this file with an older version: Compare files… in All tools."), {13.0f},
+            context.palette.text_secondary);
         return;
     }
     std::optional<CompareRequest> request;

@@ -55,6 +55,12 @@ Response card_text(std::string_view text, FontId font, Color32 color) {
     return wrapped_rtl_label(text, font, color, false);
 }
 
+void logged_card_text(std::string_view text, FontId font, Color32 color) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    card_text(text, font, color);
+    ImGui::LogRenderedText(&at, text.data(), text.data() + text.size());
+}
+
 void card_label(std::string_view text, FontId font, Color32 color) {
     ImGui::Dummy(text_size(font, text));
     draw_text(ImGui::GetWindowDrawList(), font, ImGui::GetItemRectMin(), styled(color), text);
@@ -63,7 +69,8 @@ void card_label(std::string_view text, FontId font, Color32 color) {
 void vertical_gap(float points) { ImGui::Dummy(ImVec2(0.0f, points)); }
 
 RightToLeftRow::RightToLeftRow()
-    : start_(ImGui::GetCursorScreenPos()), width_(ImGui::GetContentRegionAvail().x),
+    : start_(ImGui::GetCursorScreenPos()),
+      width_(ImGui::GetContentRegionAvail().x),
       right_(start_.x + width_ + kButtonSpacing) {}
 
 RightToLeftRow::~RightToLeftRow() {

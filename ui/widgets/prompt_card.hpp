@@ -30,6 +30,9 @@ Response card_title(std::string_view icon, std::string_view title, float size,
 
 // A wrapped text in the face and colour.
 Response card_text(std::string_view text, FontId font, Color32 color);
+// The same, also in the window's log as the toolkit's own text is, for the
+// panels and pages whose frames tests read back that way.
+void logged_card_text(std::string_view text, FontId font, Color32 color);
 // The same on one line, as wide as the text.
 void card_label(std::string_view text, FontId font, Color32 color);
 
