@@ -19,6 +19,7 @@
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/popup_placement.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
@@ -51,9 +52,9 @@ constexpr std::array<ModeButton, 5> kModeButtons = {{
 void menu_button(App& app, float top, float height) {
     ImGui::SetCursorScreenPos(
         ImVec2(ImGui::GetCursorScreenPos().x, top + (height - kMenuButtonHeight) * 0.5f));
-    if (icon_text_button("panel-left", tr("Menu"), kMenuButtonHeight).clicked) {
-        ImGui::OpenPopup("mode-bar-menu");
-    }
+    const Response button = icon_text_button("panel-left", tr("Menu"), kMenuButtonHeight);
+    if (button.clicked) ImGui::OpenPopup("mode-bar-menu");
+    place_popup_below("mode-bar-menu", button.rect);
     if (ImGui::BeginPopup("mode-bar-menu")) {
         mode_bar_menu_popup(app);
         ImGui::EndPopup();

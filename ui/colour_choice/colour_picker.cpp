@@ -12,6 +12,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/memory.hpp"
+#include "ui/toolkit/popup_placement.hpp"
 
 namespace ts::ui {
 
@@ -153,6 +154,43 @@ std::optional<FillChoice> fill_colour_picker(const std::optional<Rgb01>& current
     if (const auto colour = colour_picker(current)) choice = FillChoice{*colour};
     ImGui::PopID();
     return choice;
+}
+
+namespace {
+
+// The swatch, and while its popup is open the popup begun under it (then
+// EndPopup must follow).
+bool swatch_popup(const char* id, const std::optional<Rgb01>& shown, std::string_view hover_text) {
+    const ImVec4 swatch =
+        shown ? ImVec4(static_cast<float>((*shown)[0]), static_cast<float>((*shown)[1]),
+                       static_cast<float>((*shown)[2]), 1.0f)
+              : ImVec4(1.0f, 1.0f, 1.0f, 0.0f);
+    if (ImGui::ColorButton(id, swatch, ImGuiColorEditFlags_NoTooltip, ImVec2(40.0f, 22.0f)))
+        ImGui::OpenPopup(id);
+    if (!hover_text.empty() && ImGui::IsItemHovered()) hover_tooltip(hover_text);
+    place_popup_below(id, ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
+    return ImGui::BeginPopup(id);
+}
+
+}  // namespace
+
+std::optional<Rgb01> colour_swatch_button(const char* id, const std::optional<Rgb01>& shown,
+                                          const std::optional<Rgb01>& current,
+                                          std::string_view hover_text) {
+    if (!swatch_popup(id, shown, hover_text)) return std::nullopt;
+    const auto chosen = colour_picker(current);
+    if (chosen) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+    return chosen;
+}
+
+std::optional<FillChoice> fill_swatch_button(const char* id, const std::optional<Rgb01>& shown,
+                                             const std::optional<Rgb01>& current) {
+    if (!swatch_popup(id, shown, {})) return std::nullopt;
+    const auto chosen = fill_colour_picker(current);
+    if (chosen) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+    return chosen;
 }
 
 }  // namespace ts::ui

@@ -26,4 +26,15 @@ std::optional<Rgb01> colour_picker(const std::optional<Rgb01>& current);
 // "No fill" above the picker.
 std::optional<FillChoice> fill_colour_picker(const std::optional<Rgb01>& current);
 
+// A 40 × 22 swatch of `shown` (see-through when none) that opens the colour
+// choice under it, `current` marked; the colour chosen in this frame, which
+// closes the choice.
+std::optional<Rgb01> colour_swatch_button(const char* id, const std::optional<Rgb01>& shown,
+                                          const std::optional<Rgb01>& current,
+                                          std::string_view hover_text = {});
+
+// The same with "No fill" above the picker.
+std::optional<FillChoice> fill_swatch_button(const char* id, const std::optional<Rgb01>& shown,
+                                             const std::optional<Rgb01>& current);
+
 }  // namespace ts::ui

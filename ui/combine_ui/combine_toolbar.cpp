@@ -17,6 +17,8 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/popup_placement.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
 
@@ -105,8 +107,10 @@ SplitPill split_pill(std::string_view label, std::string_view menu_tooltip) {
     const std::string label_text(label);
     SplitPill pill;
     pill.main = interact_rect(ImGui::GetID(("split-pill" + label_text).c_str()), main_part);
+    record_widget(pill.main, WidgetRole::Button, label);
     if (pill.main.hovered) hover_tooltip(label);
     pill.menu = interact_rect(ImGui::GetID(("split-pill-more" + label_text).c_str()), menu_part);
+    record_widget(pill.menu, WidgetRole::Button, menu_tooltip);
     if (pill.menu.hovered) hover_tooltip(menu_tooltip);
     ImDrawList* draw = ImGui::GetWindowDrawList();
     draw->AddRectFilled(whole.Min, whole.Max, to_imgui(palette.window_bg), 15.0f);
@@ -219,7 +223,7 @@ void show_combine_toolbar(CombineFrame& frame) {
     const SplitPill pill = split_pill(tr("Add files…"), tr("More ways to add files"));
     if (pill.main.clicked) pick_combine_files(scope);
     if (pill.menu.clicked) ImGui::OpenPopup(kAddFilesMenu);
-    ImGui::SetNextWindowPos(ImVec2(pill.menu.rect.Min.x, pill.menu.rect.Max.y));
+    place_popup_below(kAddFilesMenu, pill.menu.rect);
     if (ImGui::BeginPopup(kAddFilesMenu)) {
         add_files_menu(scope);
         ImGui::EndPopup();
@@ -232,7 +236,7 @@ void show_combine_toolbar(CombineFrame& frame) {
     ImGui::EndDisabled();
     disabled_hint(!candidates.empty(), tr("No documents are open"));
     if (!candidates.empty() && documents_button.clicked) ImGui::OpenPopup(kOpenDocumentsMenu);
-    ImGui::SetNextWindowPos(ImVec2(documents_button.rect.Min.x, documents_button.rect.Max.y));
+    place_popup_below(kOpenDocumentsMenu, documents_button.rect);
     if (ImGui::BeginPopup(kOpenDocumentsMenu)) {
         open_documents_menu(scope, candidates);
         ImGui::EndPopup();

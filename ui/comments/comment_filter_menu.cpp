@@ -11,6 +11,7 @@
 #include "ui/comments/comment_sort_menu.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/popup_placement.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
@@ -114,16 +115,19 @@ std::optional<std::string> comments_panel_menu(std::span<const annot::CommentRec
                                                CommentsPanelState& state, bool comments_hidden) {
     const CommentChoices choices = comment_filter_choices(records);
     std::optional<std::string> chosen;
-    if (icon_button("ellipsis", 26.0f, false, tr("More options")).clicked)
-        ImGui::OpenPopup("comments-more-options");
+    const Response more = icon_button("ellipsis", 26.0f, false, tr("More options"));
+    if (more.clicked) ImGui::OpenPopup("comments-more-options");
+    place_popup_below("comments-more-options", more.rect, PopupEdge::Right);
     if (ImGui::BeginPopup("comments-more-options")) {
         comments_options_menu(state.sort_mode, state.collapsed_pages, records, comments_hidden,
                               chosen);
         ImGui::EndPopup();
     }
     ImGui::SameLine();
-    if (icon_button("filter", 26.0f, any_comment_filter(state), tr("Filter comments")).clicked)
-        ImGui::OpenPopup("comments-filter");
+    const Response filter =
+        icon_button("filter", 26.0f, any_comment_filter(state), tr("Filter comments"));
+    if (filter.clicked) ImGui::OpenPopup("comments-filter");
+    place_popup_below("comments-filter", filter.rect, PopupEdge::Right);
     if (ImGui::BeginPopup("comments-filter")) {
         comment_filter_menu(choices, state);
         ImGui::EndPopup();

@@ -19,6 +19,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/popup_placement.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/text_fit.hpp"
 
@@ -166,13 +167,16 @@ void draw_card(CommentsPanelInputs& in, const annot::CommentRecord& record,
         state.edit_target =
             CommentEditTarget{record.page, record.index, record.contents.value_or("")};
 
-    const std::string menu_id = "card-menu";
+    // Opened from the More button it hangs under the button; from a right
+    // click, at the pointer.
+    bool& from_more = *ImGui::GetStateStorage()->GetBoolRef(ImGui::GetID("card-menu-from-more"));
     if (clicks.secondary || card.more_clicked) {
-        ImGui::OpenPopup(menu_id.c_str());
-        if (card.more_clicked && card.more_anchor)
-            ImGui::SetNextWindowPos(ImVec2(card.more_anchor->Min.x, card.more_anchor->Max.y));
+        ImGui::OpenPopup("card-menu");
+        from_more = card.more_clicked;
     }
-    if (ImGui::BeginPopup(menu_id.c_str())) {
+    if (from_more && card.more_anchor)
+        place_popup_below("card-menu", *card.more_anchor, PopupEdge::Right);
+    if (ImGui::BeginPopup("card-menu")) {
         CardMenuInputs menu{state,        in.document.attachments, in.attachment_request, record,
                             pending_edit, in.tools.author,         card.checked};
         comment_card_menu(menu);

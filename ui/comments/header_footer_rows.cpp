@@ -46,17 +46,7 @@ float button_width(std::string_view label) {
 }
 
 void colour_button(std::array<double, 3>& colour) {
-    const ImVec4 shown(static_cast<float>(colour[0]), static_cast<float>(colour[1]),
-                       static_cast<float>(colour[2]), 1.0f);
-    if (ImGui::ColorButton("##hf-colour", shown, ImGuiColorEditFlags_NoAlpha))
-        ImGui::OpenPopup("hf-colour-picker");
-    if (ImGui::BeginPopup("hf-colour-picker")) {
-        if (const auto chosen = colour_picker(colour)) {
-            colour = *chosen;
-            ImGui::CloseCurrentPopup();
-        }
-        ImGui::EndPopup();
-    }
+    if (const auto chosen = colour_swatch_button("##hf-colour", colour, colour)) colour = *chosen;
 }
 
 }  // namespace

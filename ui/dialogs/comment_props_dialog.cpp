@@ -59,38 +59,16 @@ void end_grid() {
     ImGui::PopStyleVar();
 }
 
-ImVec4 swatch_colour(const annot::Rgb& rgb) {
-    return ImVec4(static_cast<float>(rgb[0]), static_cast<float>(rgb[1]),
-                  static_cast<float>(rgb[2]), 1.0f);
-}
-
 // A swatch that opens the colour choice; none when nothing was chosen.
 void colour_row(const char* id, std::optional<annot::Rgb>& colour) {
-    const annot::Rgb shown = colour.value_or(annot::Rgb{0, 0, 0});
-    if (ImGui::ColorButton(id, swatch_colour(shown), ImGuiColorEditFlags_NoTooltip,
-                           ImVec2(40.0f, 22.0f)))
-        ImGui::OpenPopup(id);
-    if (ImGui::BeginPopup(id)) {
-        if (const auto chosen = colour_picker(colour)) {
-            colour = *chosen;
-            ImGui::CloseCurrentPopup();
-        }
-        ImGui::EndPopup();
-    }
+    if (const auto chosen = colour_swatch_button(id, colour.value_or(annot::Rgb{0, 0, 0}), colour))
+        colour = *chosen;
 }
 
 void fill_row(std::optional<annot::Rgb>& fill) {
-    const char* id = "comment-fill";
-    if (ImGui::ColorButton(id, swatch_colour(fill.value_or(annot::Rgb{1, 1, 1})),
-                           ImGuiColorEditFlags_NoTooltip, ImVec2(40.0f, 22.0f)))
-        ImGui::OpenPopup(id);
-    if (ImGui::BeginPopup(id)) {
-        if (const auto choice = fill_colour_picker(fill)) {
-            fill = choice->fill;
-            ImGui::CloseCurrentPopup();
-        }
-        ImGui::EndPopup();
-    }
+    if (const auto choice =
+            fill_swatch_button("comment-fill", fill.value_or(annot::Rgb{1, 1, 1}), fill))
+        fill = choice->fill;
 }
 
 void icon_row(std::uint8_t& icon) {

@@ -11,6 +11,7 @@
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/pointer.hpp"
+#include "ui/toolkit/popup_placement.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
@@ -77,6 +78,7 @@ void overflow_button(DockFrameState& state, const std::vector<PanelId>& panels,
               {(rect.min_x + rect.max_x - size.x) / 2, (rect.min_y + rect.max_y - size.y) / 2},
               style.colors.text, glyph);
     if (r.clicked) ImGui::OpenPopupEx(id);
+    place_popup_below(id, ImRect(lo(rect), hi(rect)), PopupEdge::Right);
     if (ImGui::BeginPopupEx(id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
                                     ImGuiWindowFlags_NoSavedSettings)) {
         show_overflow_tab_list(hidden, panels, state);

@@ -52,23 +52,9 @@ bool letter_toggle(const char* id, const char* letter, FontId font, bool on,
     return clicked;
 }
 
-ImVec4 swatch_of(const std::array<double, 3>& c) {
-    return ImVec4(float(c[0]), float(c[1]), float(c[2]), 1.0f);
-}
-
 void box_colour_row(std::array<double, 3>& colour) {
-    const char* id = "text-colour";
-    if (ImGui::ColorButton(id, swatch_of(colour), ImGuiColorEditFlags_NoTooltip,
-                           ImVec2(40.0f, 22.0f)))
-        ImGui::OpenPopup(id);
-    if (ImGui::IsItemHovered()) hover_tooltip(tr("Colour"));
-    if (ImGui::BeginPopup(id)) {
-        if (const auto chosen = colour_picker(colour)) {
-            colour = *chosen;
-            ImGui::CloseCurrentPopup();
-        }
-        ImGui::EndPopup();
-    }
+    if (const auto chosen = colour_swatch_button("text-colour", colour, colour, tr("Colour")))
+        colour = *chosen;
 }
 
 }  // namespace

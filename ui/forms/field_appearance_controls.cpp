@@ -24,12 +24,6 @@ constexpr std::array<std::uint32_t, 4> kRotations{0, 90, 180, 270};
 
 std::string appearance_label(std::string_view source) { return std::string(tr(source)); }
 
-ImVec4 field_colour_swatch(const std::optional<forms::Rgb>& colour) {
-    if (!colour) return ImVec4(1, 1, 1, 0);
-    return ImVec4(static_cast<float>(colour->red), static_cast<float>(colour->green),
-                  static_cast<float>(colour->blue), 1.0f);
-}
-
 std::string rotation_label(std::uint32_t degrees) { return std::to_string(degrees) + "°"; }
 
 }  // namespace
@@ -52,20 +46,10 @@ const char* border_style_label(forms::BorderStyle style) {
 }
 
 bool text_colour_button(std::string_view id, forms::Rgb& colour) {
-    const std::string label(id);
-    bool changed = false;
-    if (ImGui::ColorButton(label.c_str(), field_colour_swatch(colour),
-                           ImGuiColorEditFlags_NoTooltip, ImVec2(40.0f, 22.0f)))
-        ImGui::OpenPopup(label.c_str());
-    if (ImGui::BeginPopup(label.c_str())) {
-        if (const auto chosen = colour_picker(Rgb01{colour.red, colour.green, colour.blue})) {
-            colour = forms::Rgb{(*chosen)[0], (*chosen)[1], (*chosen)[2]};
-            changed = true;
-            ImGui::CloseCurrentPopup();
-        }
-        ImGui::EndPopup();
-    }
-    return changed;
+    const Rgb01 shown{colour.red, colour.green, colour.blue};
+    const auto chosen = colour_swatch_button(std::string(id).c_str(), shown, shown);
+    if (chosen) colour = forms::Rgb{(*chosen)[0], (*chosen)[1], (*chosen)[2]};
+    return chosen.has_value();
 }
 
 bool optional_color_entry(std::optional<forms::Rgb>& colour) {
@@ -76,18 +60,11 @@ bool optional_color_entry(std::optional<forms::Rgb>& colour) {
         changed = true;
     }
     ImGui::SameLine();
-    if (ImGui::ColorButton("##colour", field_colour_swatch(colour), ImGuiColorEditFlags_NoTooltip,
-                           ImVec2(40.0f, 22.0f)))
-        ImGui::OpenPopup("colour-choice");
-    if (ImGui::BeginPopup("colour-choice")) {
-        std::optional<Rgb01> current;
-        if (colour) current = Rgb01{colour->red, colour->green, colour->blue};
-        if (const auto chosen = colour_picker(current)) {
-            colour = forms::Rgb{(*chosen)[0], (*chosen)[1], (*chosen)[2]};
-            changed = true;
-            ImGui::CloseCurrentPopup();
-        }
-        ImGui::EndPopup();
+    std::optional<Rgb01> current;
+    if (colour) current = Rgb01{colour->red, colour->green, colour->blue};
+    if (const auto chosen = colour_swatch_button("##colour", current, current)) {
+        colour = forms::Rgb{(*chosen)[0], (*chosen)[1], (*chosen)[2]};
+        changed = true;
     }
     return changed;
 }

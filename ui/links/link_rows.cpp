@@ -42,18 +42,11 @@ bool begin_list_row(std::string_view label, const char* id, std::string_view fac
 
 void colour_row(engine::LinkAppearance& appearance) {
     const Rgb01 colour{appearance.red, appearance.green, appearance.blue};
-    const char* id = "##link-colour";
-    const ImVec4 swatch{float(colour[0]), float(colour[1]), float(colour[2]), 1.0f};
-    if (ImGui::ColorButton(id, swatch, ImGuiColorEditFlags_NoTooltip, ImVec2(40.0f, 22.0f)))
-        ImGui::OpenPopup(id);
-    if (!ImGui::BeginPopup(id)) return;
-    if (const auto chosen = colour_picker(colour)) {
-        appearance.red = (*chosen)[0];
-        appearance.green = (*chosen)[1];
-        appearance.blue = (*chosen)[2];
-        ImGui::CloseCurrentPopup();
-    }
-    ImGui::EndPopup();
+    const auto chosen = colour_swatch_button("##link-colour", colour, colour);
+    if (!chosen) return;
+    appearance.red = (*chosen)[0];
+    appearance.green = (*chosen)[1];
+    appearance.blue = (*chosen)[2];
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/settings/text_trim.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/popup_placement.hpp"
 
 namespace ts::ui {
 
@@ -72,9 +73,7 @@ RangeRowResult organize_range_row(std::string& text, std::uint64_t current_page,
     ImGui::SameLine(0.0f, style.ItemSpacing.x);
     const Response chevron = icon_button("chevron-down", kDropDownSide, false, tr("Select pages"));
     if (chevron.clicked) ImGui::OpenPopup("organize-subsets");
-    // Below the button, its right edge under the button's.
-    ImGui::SetNextWindowPos(ImVec2(chevron.rect.Max.x, chevron.rect.Max.y), ImGuiCond_Always,
-                            ImVec2(1.0f, 0.0f));
+    place_popup_below("organize-subsets", chevron.rect, PopupEdge::Right);
     if (ImGui::BeginPopup("organize-subsets")) {
         result.subset = organize_subset_menu(pages);
         if (result.subset) ImGui::CloseCurrentPopup();

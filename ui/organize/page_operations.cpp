@@ -9,6 +9,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/organize/toolbar_button.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/popup_placement.hpp"
 
 namespace ts::ui {
 
@@ -80,8 +81,7 @@ void organize_actions(bool enabled, const PageTargets& targets, OrganizeAction& 
     ImGui::Dummy(ImVec2(0.0f, 2.0f));
     const Response insert = toolbar_button(palette, "file-plus-2", "Insert", false, true);
     if (insert.clicked) ImGui::OpenPopup("organize-insert");
-    // Below the button, as a drop-down opens, not over it at the pointer.
-    ImGui::SetNextWindowPos(ImVec2(insert.rect.Min.x, insert.rect.Max.y));
+    place_popup_below("organize-insert", insert.rect);
     if (ImGui::BeginPopup("organize-insert")) {
         insert_pages_menu(targets, slot);
         ImGui::EndPopup();

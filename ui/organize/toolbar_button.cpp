@@ -12,6 +12,7 @@
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -58,6 +59,8 @@ Response toolbar_button(const ThemePalette& palette, std::string_view icon, std:
         blend_theme_colors(list, palette, anim.hover, anim.down, r.rect, 6, false);
         if (r.hovered) set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::PointingHand);
     }
+    record_widget(r, WidgetRole::Button, tr(label),
+                  WidgetFacts{.disabled = !reacts, .clickable = reacts, .focusable = reacts});
     const Color32 ink = reacts ? palette.text_primary : palette.text_muted;
     const ImVec2 at = r.rect.Min;
     icon_image(ImRect(ImVec2(at.x + 6.0f, at.y + 8.0f),

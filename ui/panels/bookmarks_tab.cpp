@@ -23,6 +23,7 @@
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/pointer.hpp"
+#include "ui/toolkit/popup_placement.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/labels.hpp"
@@ -476,8 +477,9 @@ void comments_buttons(PanelContext& context) {
 
 void bookmarks_buttons(PanelContext& context, bool options, bool add) {
     if (options) {
-        if (icon_button("ellipsis", kButton, false, tr("Bookmark options")).clicked)
-            ImGui::OpenPopup("bookmark-options");
+        const Response button = icon_button("ellipsis", kButton, false, tr("Bookmark options"));
+        if (button.clicked) ImGui::OpenPopup("bookmark-options");
+        place_popup_below("bookmark-options", button.rect, PopupEdge::Right);
         if (ImGui::BeginPopup("bookmark-options")) {
             bookmark_options_menu(context);
             ImGui::EndPopup();

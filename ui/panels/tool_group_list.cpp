@@ -8,14 +8,15 @@
 
 #include "engine/tool_catalog.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/combine_ui/combine_state.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/panels/tool_catalog_list.hpp"
-#include "ui/combine_ui/combine_state.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/pointer.hpp"
+#include "ui/toolkit/popup_placement.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -74,7 +75,7 @@ void tool_row(const engine::Tool& tool, const engine::ToolGroup& group, const Th
     list->AddTriangleFilled(ImVec2(tip.x - 3.5f, tip.y - 2.0f), ImVec2(tip.x + 3.5f, tip.y - 2.0f),
                             ImVec2(tip.x, tip.y + 2.5f), styled(label_colour));
     if (r.clicked) ImGui::OpenPopup("variants");
-    ImGui::SetNextWindowPos(ImVec2(x0, r.rect.Max.y));
+    place_popup_below("variants", ImRect(ImVec2(x0, r.rect.Min.y), r.rect.Max));
     if (ImGui::BeginPopup("variants")) {
         std::vector<std::string_view> ids{tool.command};
         ids.insert(ids.end(), tool.related_commands.begin(), tool.related_commands.end());

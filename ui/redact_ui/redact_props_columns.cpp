@@ -35,17 +35,7 @@ void props_label(std::string_view english) {
 
 // A swatch that opens the shared colour picker in a popup.
 void props_colour_row(const char* id, Rgb01& colour) {
-    const ImVec4 swatch(static_cast<float>(colour[0]), static_cast<float>(colour[1]),
-                        static_cast<float>(colour[2]), 1.0f);
-    if (ImGui::ColorButton(id, swatch, ImGuiColorEditFlags_NoTooltip, ImVec2(40.0f, 22.0f)))
-        ImGui::OpenPopup(id);
-    if (ImGui::BeginPopup(id)) {
-        if (const auto chosen = colour_picker(colour)) {
-            colour = *chosen;
-            ImGui::CloseCurrentPopup();
-        }
-        ImGui::EndPopup();
-    }
+    if (const auto chosen = colour_swatch_button(id, colour, colour)) colour = *chosen;
 }
 
 void fill_rows(RedactPrefs& prefs) {

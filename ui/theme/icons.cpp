@@ -11,6 +11,7 @@
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/style.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -80,9 +81,12 @@ Response icon_button(std::string_view name, float size, bool selected,
         empty.rect = ImRect(at, at);
         ImGui::ItemSize(ImVec2(0.0f, 0.0f));
         if (ImGui::ItemAdd(empty.rect, empty.id)) empty.hovered = ImGui::IsItemHovered();
+        record_widget(empty, WidgetRole::Button, tooltip.value_or(name),
+                      WidgetFacts{.selected = selected, .clickable = false, .focusable = false});
         return empty;
     }
     const Response r = interact(icon_id_text(name).c_str(), ImVec2(size, size));
+    record_widget(r, WidgetRole::Button, tooltip.value_or(name), WidgetFacts{.selected = selected});
     const ButtonAnim anim = chrome_button_anim(context, r);
     ImDrawList* list = ImGui::GetWindowDrawList();
 

@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
 
 #include "ui/theme/icon_table.hpp"
 #include "ui/theme/icon_textures.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/svg_raster.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 namespace {
@@ -146,6 +149,28 @@ TEST(IconButton, BadSizesGiveAnEmptyAreaAndPaintNothing) {
         EXPECT_EQ(r.rect.GetWidth(), 0.0f);
         EXPECT_EQ(ui.uploader().uploads, 0);
     }
+}
+
+// Assistive technology and the automation channel find a button by the
+// name its tooltip gives it, or by its icon's name without one.
+TEST(IconButton, TellsTheWidgetTreeItsNameAndWhetherItIsSelected) {
+    WidgetFrame ui;
+    start_widget_recording(ui.context());
+    ui.frame([&] {
+        icon_button("save", 26, true, "Save a copy");
+        icon_button("printer", 26, false);
+    });
+    const WidgetTree tree = take_widget_tree(ui.context());
+    stop_widget_recording(ui.context());
+    std::map<std::string, const WidgetNode*> by_label;
+    for (const auto& [id, node] : tree.nodes)
+        if (node.role == WidgetRole::Button && node.label) by_label[*node.label] = &node;
+    ASSERT_TRUE(by_label.contains("Save a copy"));
+    ASSERT_TRUE(by_label.contains("printer"));
+    EXPECT_EQ(by_label["Save a copy"]->selected, true);
+    EXPECT_EQ(by_label["printer"]->selected, false);
+    EXPECT_TRUE(by_label["printer"]->clickable);
+    EXPECT_TRUE(by_label["printer"]->bounds) << "where a click would land";
 }
 
 TEST(IconButton, SelectedIdleShowsAccentFillOutlineAndTint) {

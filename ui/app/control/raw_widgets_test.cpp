@@ -147,7 +147,8 @@ TEST(ControlRawWidgets, TheMenusAndTheirItemsAreListedAndAnItemRunsItsCommand) {
     EXPECT_TRUE(listed(c, {{"role", "menuitem"}, {"query", "find"}}).empty())
         << "Find is in the Edit menu, which is closed";
 
-    ASSERT_TRUE(acted(c, "ui.click", {{"label", "Keyboard shortcuts"}}));
+    // The tab strip's button of that name is listed too: the item by its id.
+    ASSERT_TRUE(acted(c, "ui.click", {{"id", items[0].at("id")}}));
     ASSERT_TRUE(c.app().requests.dialog);
     EXPECT_EQ(c.app().requests.dialog->kind, Dialog::Shortcuts);
 }
