@@ -6,6 +6,7 @@
 #include "ui/app/theme_menu.hpp"
 #include "ui/chrome/tab_layout.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 
 namespace ts::ui {
 namespace {
@@ -139,6 +140,44 @@ TEST_F(TabStrip, WindowButtonsAndDecorations) {
     frames.frame();
     frames.frame();
     EXPECT_EQ(decorations(), std::vector<bool>{true});
+}
+
+// The document tabs are tabs named by their full titles, an edited one
+// saying so, selected while active; the window buttons are buttons named
+// by their tooltips. A click where the tree puts one does its work.
+TEST_F(TabStrip, TabsAndWindowButtonsTellTheWidgetTreeTheirNames) {
+    frames.app.chrome.window_controls = WindowControls{
+        {}, {WindowButton::Minimize, WindowButton::MaximizeRestore, WindowButton::Close}};
+    open(2);
+    const std::string long_title = "a title long enough to be cut short on its tab.pdf";
+    frames.add_document(long_title);
+    frames.app.documents.active_tab = 1;
+    session_of(frames.app.documents, frames.app.documents.tabs[2].document_id)->dirty = true;
+    frames.start();
+    const testing::RecordedWidgets shown =
+        testing::recorded_widgets(frames.shell.context().imgui(), [&] { frames.frame(); });
+    for (const char* name : {"Minimize", "Maximize", "Close"})
+        EXPECT_NE(shown.only(WidgetRole::Button, name), nullptr) << name;
+    const WidgetNode* first = shown.only(WidgetRole::Tab, "document-00.pdf");
+    const WidgetNode* active = shown.only(WidgetRole::Tab, "document-01.pdf");
+    const WidgetNode* edited = shown.only(WidgetRole::Tab, long_title + " (edited)");
+    ASSERT_TRUE(first && active && edited);
+    EXPECT_EQ(first->selected, false);
+    EXPECT_EQ(active->selected, true);
+    EXPECT_EQ(edited->selected, false);
+    const WidgetNode* minimize = shown.only(WidgetRole::Button, "Minimize");
+    ASSERT_NE(minimize, nullptr);
+
+    click(testing::centre_of(*first));
+    EXPECT_EQ(frames.app.documents.active_tab, std::optional<std::size_t>(0));
+    frames.shell.sent().clear();
+    click(testing::centre_of(*minimize));
+    EXPECT_EQ(std::count_if(frames.shell.sent().begin(), frames.shell.sent().end(),
+                            [](const ViewportCommand& c) {
+                                const auto* minimized = std::get_if<command::SetMinimized>(&c);
+                                return minimized && minimized->on;
+                            }),
+              1);
 }
 
 TEST(ThemeRows, IconsLabelsAndCommands) {

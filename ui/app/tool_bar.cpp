@@ -23,6 +23,7 @@
 #include "ui/theme/palette.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/pointer.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
@@ -90,6 +91,7 @@ bool menu_row(std::string_view command, std::string_view icon, std::string_view 
               const ThemePalette& palette) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const Response r = interact(std::string(command).c_str(), kMenuRowSize);
+    record_widget(r, WidgetRole::MenuItem, label, selected_facts(current));
     const ButtonAnim anim = chrome_button_anim(context, r);
     ImDrawList* list = ImGui::GetWindowDrawList();
     blend_theme_colors(list, palette, anim.hover, anim.down, r.rect, 4, current);

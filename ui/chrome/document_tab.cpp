@@ -12,6 +12,7 @@
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
@@ -197,6 +198,9 @@ Response document_tab(const ThemePalette& palette, const DocumentTabInput& input
     }
     ImGui::ItemSize(rect.GetSize());
     const Response r = interact_rect(input.id, rect, true);
+    // The full title: the one drawn may be cut short.
+    record_widget(r, WidgetRole::Tab, std::string(input.title) + (input.dirty ? " (edited)" : ""),
+                  selected_facts(input.active));
     // A tab that may not be dragged reports no drag.
     Response reported = r;
     if (!input.draggable) reported.dragged = reported.drag_started = reported.drag_stopped = false;

@@ -10,6 +10,7 @@
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/response.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -132,12 +133,14 @@ void window_button(ShellContext& context, WindowButton kind, const ThemePalette&
     ImGui::PushID(static_cast<int>(kind));
     const Response r = interact("window-button", ImVec2(kWindowButtonSize, kWindowButtonSize));
     ImGui::PopID();
+    record_widget(r, WidgetRole::Button, name);
     if (ImGui::IsRectVisible(r.rect.Min, r.rect.Max)) {
         ImDrawList* list = ImGui::GetWindowDrawList();
         const ImVec2 c = r.rect.GetCenter();
         const Color32 fill = window_button_fill(palette.text_primary, r.pointer_down_on, r.hovered);
         list->AddCircleFilled(c, 12.0f, to_imgui(fill), 32);
-        if (r.has_focus && !ImGui::GetCurrentContext()->NavDisableHighlight) list->AddCircle(c, 11.5f, to_imgui(palette.accent), 32, 1.0f);
+        if (r.has_focus && !ImGui::GetCurrentContext()->NavDisableHighlight)
+            list->AddCircle(c, 11.5f, to_imgui(palette.accent), 32, 1.0f);
         paint_glyph(list, c, kind, maximized, to_imgui(palette.text_primary));
     }
     if (r.hovered) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/chrome_button.hpp"
@@ -15,6 +16,7 @@
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
@@ -40,13 +42,15 @@ void palette_row(const PaletteColours& colours, const ThemePalette& theme,
     ImGui::PushID(static_cast<int>(index));
     const Response response = interact("row", ImVec2(width, kPaletteRowHeight));
     ImGui::PopID();
+    WidgetFacts facts = selected_facts(selected);
+    facts.description = entry.hint;
+    record_widget(response, WidgetRole::ListItem, entry.label, std::move(facts));
     const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), response);
     ImDrawList* list = ImGui::GetWindowDrawList();
     blend_theme_colors(list, theme, anim.hover, anim.down, response.rect, 6, selected);
 
-    const float shift = response.pointer_down_on && ImGui::IsMouseDown(ImGuiMouseButton_Left)
-                            ? kPressOffset
-                            : 0.0f;
+    const float shift =
+        response.pointer_down_on && ImGui::IsMouseDown(ImGuiMouseButton_Left) ? kPressOffset : 0.0f;
     const ImVec2 origin(top_left.x, top_left.y + shift);
     const ImVec2 icon_min(origin.x + 8.0f, origin.y + 9.0f);
     icon_image(ImRect(icon_min, ImVec2(icon_min.x + 18.0f, icon_min.y + 18.0f)), entry.icon,
@@ -64,8 +68,7 @@ void palette_row(const PaletteColours& colours, const ThemePalette& theme,
                   to_imgui(colours.weak), hint);
     }
     elide_text(list, ImVec2(origin.x + kLabelLeft, centre_y), entry.label, kLabelFont,
-               entry.enabled ? colours.text : colours.weak,
-               palette_label_room(width, hint_width));
+               entry.enabled ? colours.text : colours.weak, palette_label_room(width, hint_width));
 
     if (response.hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     if (response.clicked) pick = pick_of(entry);

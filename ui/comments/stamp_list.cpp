@@ -10,6 +10,7 @@
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/text_fit.hpp"
 
@@ -136,6 +137,7 @@ Response stamp_row(Workspace& workspace, std::uint8_t kind) {
         interact(id.c_str(), ImVec2(ImGui::GetContentRegionAvail().x, kStampRowHeight));
     const bool selected =
         active_tool(workspace) == ActiveTool::Stamp && active_tool_kind(workspace) == kind;
+    record_widget(r, WidgetRole::Button, kStamps[kind].name, selected_facts(selected));
     const ButtonAnim anim = chrome_button_anim(context, r);
     ImDrawList* list = ImGui::GetWindowDrawList();
     blend_theme_colors(list, palette, anim.hover, anim.down, r.rect, 6, selected);

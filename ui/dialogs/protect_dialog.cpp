@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "base/utf8.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -15,6 +16,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -138,6 +140,8 @@ bool labeled_password_field(std::string_view label, const char* id, std::string&
     ImGui::PushID(id);
     const bool entered = ImGui::InputText(
         "##field", &text, ImGuiInputTextFlags_Password | ImGuiInputTextFlags_EnterReturnsTrue);
+    // The label stands apart from the field, so the field is named after it.
+    record_last_item(WidgetRole::TextInput, tr(label));
     ImGui::PopID();
     return entered;
 }
@@ -147,6 +151,9 @@ bool segment_toggle_button(const ThemePalette& palette, bool selected, std::stri
     const std::string id = imgui_label(label, "segment");
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const bool clicked = ImGui::InvisibleButton(id.c_str(), size);
+    WidgetFacts facts = toggled_facts(selected);
+    facts.selected = selected;
+    record_last_item(WidgetRole::RadioButton, tr(label), std::move(facts));
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImVec2 mark(at.x + 9.0f, at.y + size.y / 2.0f);
     if (selected) {

@@ -19,6 +19,7 @@
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
@@ -104,6 +105,40 @@ TEST(ProtectDialog, TheSegmentMarkIsADiscWithADotOrARing) {
             EXPECT_NEAR(ring.farthest, 8.25f, 1.0f);
         }
     }
+}
+
+// The choices are radio buttons with their state, and each password field
+// is named by the label shown above it; a click where the tree puts the
+// other choice picks it.
+TEST(ProtectDialog, ChoicesAndPasswordFieldsTellTheWidgetTreeTheirNames) {
+    testing::WidgetFrame ui;
+    bool for_viewing = true;
+    std::string password;
+    const auto draw = [&] {
+        ui.frame([&] {
+            const ThemePalette palette = theme_palette(ui.context());
+            if (segment_toggle_button(palette, for_viewing, "Viewing")) for_viewing = true;
+            if (segment_toggle_button(palette, !for_viewing, "Editing")) for_viewing = false;
+            labeled_password_field("Type Password", "pw", password);
+        });
+    };
+    const testing::RecordedWidgets shown = testing::recorded_widgets(ui.context(), draw);
+    const WidgetNode* viewing = shown.only(WidgetRole::RadioButton, "Viewing");
+    const WidgetNode* editing = shown.only(WidgetRole::RadioButton, "Editing");
+    ASSERT_TRUE(viewing && editing);
+    EXPECT_EQ(viewing->selected, true);
+    EXPECT_EQ(viewing->toggled, WidgetToggle::True);
+    EXPECT_EQ(editing->selected, false);
+    const WidgetNode* field = shown.only(WidgetRole::TextInput, "Type Password");
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(field->value) << "a password's characters stay hidden";
+    ImGui::GetIO().MousePos = testing::centre_of(*editing);
+    draw();
+    ImGui::GetIO().MouseDown[0] = true;
+    draw();
+    ImGui::GetIO().MouseDown[0] = false;
+    draw();
+    EXPECT_FALSE(for_viewing);
 }
 
 TEST(ProtectDialog, ValidationNamesTheFirstProblem) {
@@ -254,7 +289,8 @@ TEST(ProtectedCopies, EveryLevelWritesItsRevisionAndPermissions) {
         state.password = state.password_again = "open sesame";
         state.compatibility = level.level;
         const std::string copy = protected_copy(folder.path(), state);
-        const std::string shown = testing::command_output("qpdf --show-encryption --password='open sesame' " + copy);
+        const std::string shown =
+            testing::command_output("qpdf --show-encryption --password='open sesame' " + copy);
         EXPECT_NE(shown.find(level.revision), std::string::npos) << shown;
         // Everything allowed: every permission bit set but the two lowest,
         // which must be clear.

@@ -13,6 +13,7 @@
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/text_fit.hpp"
@@ -101,6 +102,7 @@ void unpin_button(std::string_view display_name, const std::string& path,
     ImGui::PopID();
     // Named for assistive reading as "Unpin {folder}"; logged the same way.
     const std::string name = fill_placeholders(tr("Unpin {folder}"), {{"folder", display_name}});
+    record_widget(r, WidgetRole::Button, name);
     ImGui::LogText("%s\n", name.c_str());
     if (r.clicked) unpin_request = path;
 }

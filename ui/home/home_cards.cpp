@@ -14,6 +14,7 @@
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/help_links.hpp"
 #include "ui/widgets/labels.hpp"
@@ -43,10 +44,12 @@ Color32 blend_fill(Color32 a, Color32 b, float t) {
     return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
 }
 
-// A tile's control, shadow, animated fill and outline; `resting` is the fill
-// before hover and press.
-Response tile_frame(const char* id, ImVec2 size, const ThemePalette& palette, Color32 resting) {
+// A tile's control, named `label` for assistive technology, its shadow,
+// animated fill and outline; `resting` is the fill before hover and press.
+Response tile_frame(const char* id, std::string_view label, ImVec2 size,
+                    const ThemePalette& palette, Color32 resting) {
     const Response r = interact(id, size);
+    record_widget(r, WidgetRole::Button, label);
     const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), r);
     paint_card_shadow(palette, r.rect, anim.hover, anim.down);
     const Color32 fill =
@@ -75,7 +78,8 @@ void next_tile_place(ImVec2 size, float& row_left, bool first) {
 }
 
 bool group_tile(const ToolTile& tile, const ThemePalette& palette) {
-    const Response r = tile_frame(tile.id.data(), kGroupTile, palette, palette.window_bg);
+    const Response r =
+        tile_frame(tile.id.data(), tile.title, kGroupTile, palette, palette.window_bg);
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImVec2 at = r.rect.Min;
     icon_image(ImRect(ImVec2(at.x + 14, at.y + 14), ImVec2(at.x + 36, at.y + 36)), tile.icon, 21.0f,
@@ -109,11 +113,11 @@ bool group_tile(const ToolTile& tile, const ThemePalette& palette) {
 }
 
 bool open_file_tile(const ThemePalette& palette) {
-    const Response r = tile_frame("open-file", kOpenTile, palette, palette.subtle_bg);
+    const std::string_view label = tr("Open file");
+    const Response r = tile_frame("open-file", label, kOpenTile, palette, palette.subtle_bg);
     const ImVec2 centre = r.rect.GetCenter();
     icon_image(ImRect(ImVec2(centre.x - 14, centre.y - 30), ImVec2(centre.x + 14, centre.y - 2)),
                "folder-open", 26.0f, palette.icon);
-    const std::string_view label = tr("Open file");
     const FontId font = semibold_font(13.0f);
     const ImVec2 size = text_size(font, label);
     draw_text(ImGui::GetWindowDrawList(), font,
@@ -200,6 +204,8 @@ void clear_recent_button(bool& clear_requested) {
     const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
     ImGui::SetCursorScreenPos(ImVec2(std::max(right - width, at.x), at.y));
     const Response r = icon_text_button("trash-2", label, 30.0f);
+    // "Clear" alone says too little without the heading beside it.
+    record_widget(r, WidgetRole::Button, tr("Clear Recent Files"));
     if (r.hovered) hover_tooltip(tr("Clear Recent Files"));
     clear_requested = r.clicked;
 }

@@ -13,6 +13,7 @@
 #include "ui/home/home_cards.hpp"
 #include "ui/home/home_text.hpp"
 #include "ui/home/pinning.hpp"
+#include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/settings/user_settings.hpp"
 #include "ui/shell/shell_context.hpp"
@@ -21,6 +22,7 @@
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/text_fit.hpp"
@@ -80,6 +82,7 @@ void folder_file_row(const ThemePalette& palette, const PdfFileEntry& file,
     ImGui::PushID(file.path.c_str(), file.path.c_str() + file.path.size());
     const Response r = interact("row", size);
     ImGui::PopID();
+    record_widget(r, WidgetRole::Button, file.name);
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImVec2 at = r.rect.Min;
     if (r.hovered) list->AddRectFilled(r.rect.Min, r.rect.Max, styled(palette.hover_bg), 8.0f);
@@ -147,6 +150,8 @@ bool remove_button(const ThemePalette& palette, const RecentFile& file, const Im
     const ImRect square(ImVec2(centre.x - 14, centre.y - 14), ImVec2(centre.x + 14, centre.y + 14));
     const std::string id = "remove:" + file.path;
     const Response r = interact_rect(ImGui::GetID(id.c_str()), square, false);
+    record_widget(r, WidgetRole::Button,
+                  fill_placeholders(tr("Remove {name} from Recent"), {{"name", file.name}}));
     ImDrawList* list = ImGui::GetWindowDrawList();
     if (r.hovered) list->AddRectFilled(square.Min, square.Max, styled(palette.active_bg), 6.0f);
     icon_image(ImRect(ImVec2(square.Min.x + 6, square.Min.y + 6),
@@ -165,6 +170,7 @@ void recent_row(const ThemePalette& palette, const RecentFile& file, HomeRequest
     ImGui::Dummy(size);
     const Response r = interact_rect(
         ImGui::GetID("recent"), ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()), true);
+    record_widget(r, WidgetRole::Button, file.name);
     const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), r);
     ImDrawList* list = ImGui::GetWindowDrawList();
     Color32 fill = palette.hover_bg;

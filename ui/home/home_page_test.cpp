@@ -9,11 +9,13 @@
 #include "ui/app/app.hpp"
 #include "ui/app/home_requests.hpp"
 #include "ui/home/folder_card.hpp"
+#include "ui/home/folder_path.hpp"
 #include "ui/home/home_cards.hpp"
 #include "ui/home/home_text.hpp"
 #include "ui/home/pinning.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/logged_text.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
@@ -276,6 +278,53 @@ std::optional<ImVec2> tile_at(HomeFrames& home, std::string_view group) {
         }
     }
     return std::nullopt;
+}
+
+// Assistive technology and the automation channel find the page's tiles,
+// rows and buttons by their names, and a click where the tree puts one
+// does what the widget does.
+TEST(HomePage, TilesRowsAndButtonsTellTheWidgetTreeTheirNames) {
+    HomeFrames home(ImVec2(1200.0f, 1400.0f));
+    home.app.user_settings.recent_files = {{"a.pdf", "/x/a.pdf", 1, 1},
+                                           {"b.pdf", "/x/b.pdf", 1, 1}};
+    home.app.home.pinned_folders = {"/pins/reports"};
+    home.app.home.last_folder_scan = ImGui::GetTime();
+    home.app.home.folder_listings = {listing_of("/pins/reports", 1, 1)};
+    home.frame();
+    const auto tree = [&] {
+        return testing::recorded_widgets(home.ui.context(), [&] { home.frame(); });
+    };
+    const std::string unpin = "Unpin " + folder_display_name("/pins/reports");
+    std::vector<std::string> names = {"Open file", "Clear Recent Files", unpin, "a.pdf",
+                                      "b.pdf",     "row-0.pdf"};
+    for (const ToolTile& tile : recommended_tool_tiles()) names.push_back(tile.title);
+    const testing::RecordedWidgets shown = tree();
+    for (const std::string& name : names) {
+        const WidgetNode* node = shown.only(WidgetRole::Button, name);
+        EXPECT_TRUE(node && node->clickable && node->focusable) << name;
+    }
+
+    // The remove button shows over the row the pointer is on.
+    const WidgetNode* b_row = shown.only(WidgetRole::Button, "b.pdf");
+    ASSERT_NE(b_row, nullptr);
+    ImGui::GetIO().MousePos = testing::centre_of(*b_row);
+    home.frame();
+    const testing::RecordedWidgets hovered = tree();
+    const WidgetNode* remove = hovered.only(WidgetRole::Button, "Remove b.pdf from Recent");
+    ASSERT_NE(remove, nullptr);
+    click(home, testing::centre_of(*remove));
+    ASSERT_EQ(home.app.user_settings.recent_files.size(), 1u);
+    EXPECT_EQ(home.app.user_settings.recent_files[0].path, "/x/a.pdf");
+
+    const std::string organize = recommended_tool_tiles().front().title;
+    const testing::RecordedWidgets after = tree();
+    const WidgetNode* tile = after.only(WidgetRole::Button, organize);
+    const WidgetNode* unpin_button = after.only(WidgetRole::Button, unpin);
+    ASSERT_TRUE(tile && unpin_button);
+    click(home, testing::centre_of(*tile));
+    EXPECT_EQ(home.app.workspace.tools_pane, "organize");
+    click(home, testing::centre_of(*unpin_button));
+    EXPECT_TRUE(home.app.home.pinned_folders.empty());
 }
 
 TEST(HomePage, OrganizeTileSelectsTheCurrentPageOtherTilesLeaveTheGrid) {

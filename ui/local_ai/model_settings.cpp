@@ -12,6 +12,7 @@
 #include "ui/local_ai/assistant_look.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -36,6 +37,7 @@ void draw_gear(ImDrawList& draw, ImVec2 centre, ImU32 colour) {
 bool settings_button() {
     const ImVec2 top_left = ImGui::GetCursorScreenPos();
     const bool pressed = ImGui::InvisibleButton("Settings", kSettingsButtonSize);
+    record_last_item(WidgetRole::Button, "Settings");
     const bool held = ImGui::IsItemActive();
     const bool hovered = ImGui::IsItemHovered();
     const ImVec2 bottom_right(top_left.x + kSettingsButtonSize.x,

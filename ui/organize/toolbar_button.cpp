@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/chrome_button.hpp"
@@ -59,8 +60,11 @@ Response toolbar_button(const ThemePalette& palette, std::string_view icon, std:
         blend_theme_colors(list, palette, anim.hover, anim.down, r.rect, 6, false);
         if (r.hovered) set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::PointingHand);
     }
-    record_widget(r, WidgetRole::Button, tr(label),
-                  WidgetFacts{.disabled = !reacts, .clickable = reacts, .focusable = reacts});
+    WidgetFacts facts;
+    facts.disabled = !reacts;
+    facts.clickable = reacts;
+    facts.focusable = reacts;
+    record_widget(r, WidgetRole::Button, tr(label), std::move(facts));
     const Color32 ink = reacts ? palette.text_primary : palette.text_muted;
     const ImVec2 at = r.rect.Min;
     icon_image(ImRect(ImVec2(at.x + 6.0f, at.y + 8.0f),

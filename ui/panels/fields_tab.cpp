@@ -20,6 +20,7 @@
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
@@ -108,6 +109,7 @@ void field_page_heading(const FieldsTabFrame& frame, const FieldPanelLine& line)
 bool tab_order_arrow(const FieldsTabFrame& frame, const ImRect& box, const char* id,
                      std::string_view icon, std::string_view tooltip) {
     const Response response = interact_rect(ImGui::GetID(id), box);
+    record_widget(response, WidgetRole::Button, tr(tooltip));
     const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), response);
     blend_theme_colors(ImGui::GetWindowDrawList(), frame.palette, anim.hover, anim.down, box, 4,
                        false);
@@ -134,6 +136,7 @@ void field_row(const FieldsTabFrame& frame, const FieldPanelLine& line) {
     const ImRect row(at, ImVec2(at.x + width, at.y + kFieldPanelLineHeight));
     ImGui::Dummy(row.GetSize());
     const Response response = interact_rect(ImGui::GetID("row"), row, true);
+    record_widget(response, WidgetRole::Button, entry.full_name, selected_facts(selected));
     const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), response);
     ImDrawList* list = ImGui::GetWindowDrawList();
     blend_theme_colors(list, frame.palette, anim.hover, anim.down, row, 6, selected);

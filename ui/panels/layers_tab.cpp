@@ -8,6 +8,7 @@
 #include "ui/panels/empty_state.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
@@ -22,6 +23,7 @@ void layer_row(const ThemePalette& palette, const inspect::LayerEntry& layer, st
     ImGui::PushID(static_cast<int>(index));
     const Response r = interact("layer-row", ImVec2(width, kLayerRowHeight));
     ImGui::PopID();
+    record_widget(r, WidgetRole::CheckBox, layer.name, toggled_facts(layer.visible));
     const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), r);
     ImDrawList* list = ImGui::GetWindowDrawList();
     blend_theme_colors(list, palette, anim.hover, anim.down, r.rect, 6, false);

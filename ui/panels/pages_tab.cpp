@@ -19,6 +19,7 @@
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -160,9 +161,13 @@ void page_thumbnail_cell(CellFrame& f, std::size_t page) {
     mark_page_wanted(tab.caches, count, page, seen);
     ImGui::PushID(static_cast<int>(page));
     const Response response = interact_rect(ImGui::GetID("cell"), rect);
+    const bool selected = tab.selected_pages.contains(page);
+    record_widget(response, WidgetRole::Button,
+                  fill_placeholders(tr("Page {label}"), {{"label", label_of(tab.pages, page)}}),
+                  selected_facts(selected));
     const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), response);
     const bool current = tab.view.current_page == page;
-    paint_cell(f, rect, page, anim, current, tab.selected_pages.contains(page));
+    paint_cell(f, rect, page, anim, current, selected);
     if (response.hovered) set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::PointingHand);
     if (response.clicked && !f.drag_stopped) page_click(context, page);
     if (context.can_edit && response.drag_started) start_page_drag(tab, page, count);

@@ -20,6 +20,7 @@
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
@@ -68,13 +69,14 @@ float draw_pill(ImDrawList* list, const ImRect& row, const engine::ToolGroup& gr
 bool catalog_row(const engine::ToolGroup& group, const ThemePalette& palette) {
     const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);
     const Response r = interact(group.id.data(), ImVec2(width, kRowHeight));
+    const std::string_view title = tr(group.title);
+    record_widget(r, WidgetRole::Button, title);
     const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), r);
     ImDrawList* list = ImGui::GetWindowDrawList();
     blend_theme_colors(list, palette, anim.hover, anim.down, r.rect, 6, false);
     const ImVec2 at = r.rect.Min;
     icon_image(ImRect(ImVec2(at.x + 6.0f, at.y + 7.0f), ImVec2(at.x + 26.0f, at.y + 27.0f)),
                group.icon, 19.0f, rgb_color(group.accent));
-    const std::string_view title = tr(group.title);
     log_text(title);
     const float room = draw_pill(list, r.rect, group, r.hovered, palette);
     const float title_width = std::max(1.0f, width - kTitleLeft - room);

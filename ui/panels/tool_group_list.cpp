@@ -19,6 +19,7 @@
 #include "ui/toolkit/popup_placement.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/text_fit.hpp"
@@ -38,6 +39,8 @@ void tool_row(const engine::Tool& tool, const engine::ToolGroup& group, const Th
               const CombineState& combine) {
     const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);
     const Response r = interact("tool-row", ImVec2(width, kRowHeight));
+    const std::string label(tr(tool.label));
+    record_widget(r, WidgetRole::Button, label);
     const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), r);
     ImDrawList* list = ImGui::GetWindowDrawList();
     blend_theme_colors(list, palette, anim.hover, anim.down, r.rect, 6, false);
@@ -59,7 +62,6 @@ void tool_row(const engine::Tool& tool, const engine::ToolGroup& group, const Th
               ImVec2(box.GetCenter().x - badge_size.x * 0.5f, cy - badge_size.y * 0.5f),
               styled(badge.text_colour), badge.text);
 
-    const std::string label(tr(tool.label));
     paint_text_line(list, label, kLabelFont, label_colour, x0 + 34.0f, cy, box.Min.x - x0 - 42.0f);
     ImGui::LogText("%s\n", label.c_str());
     if (r.hovered) {

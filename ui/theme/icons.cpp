@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icon_table.hpp"
@@ -81,12 +82,14 @@ Response icon_button(std::string_view name, float size, bool selected,
         empty.rect = ImRect(at, at);
         ImGui::ItemSize(ImVec2(0.0f, 0.0f));
         if (ImGui::ItemAdd(empty.rect, empty.id)) empty.hovered = ImGui::IsItemHovered();
-        record_widget(empty, WidgetRole::Button, tooltip.value_or(name),
-                      WidgetFacts{.selected = selected, .clickable = false, .focusable = false});
+        WidgetFacts facts = selected_facts(selected);
+        facts.clickable = false;
+        facts.focusable = false;
+        record_widget(empty, WidgetRole::Button, tooltip.value_or(name), std::move(facts));
         return empty;
     }
     const Response r = interact(icon_id_text(name).c_str(), ImVec2(size, size));
-    record_widget(r, WidgetRole::Button, tooltip.value_or(name), WidgetFacts{.selected = selected});
+    record_widget(r, WidgetRole::Button, tooltip.value_or(name), selected_facts(selected));
     const ButtonAnim anim = chrome_button_anim(context, r);
     ImDrawList* list = ImGui::GetWindowDrawList();
 

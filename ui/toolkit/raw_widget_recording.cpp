@@ -133,8 +133,6 @@ void record_raw_item(const RawItemStart& start, WidgetRole role, const char* lab
     if (item != nullptr) record_raw_item(item, start, item->ID, role, label, std::move(facts));
 }
 
-WidgetToggle raw_toggle(bool on) { return on ? WidgetToggle::True : WidgetToggle::False; }
-
 // A field's text, except a password's.
 std::optional<std::string> raw_field_value(const char* buf, ImGuiInputTextFlags flags) {
     if ((flags & ImGuiInputTextFlags_Password) != 0 || buf == nullptr) return std::nullopt;
@@ -146,23 +144,11 @@ std::optional<std::string> raw_optional_text(const char* text) {
     return std::string(text);
 }
 
-WidgetFacts raw_toggled(bool on) {
-    WidgetFacts facts;
-    facts.toggled = raw_toggle(on);
-    return facts;
-}
-
 WidgetFacts raw_valued(std::optional<std::string> value,
                        std::optional<std::string> description = std::nullopt) {
     WidgetFacts facts;
     facts.value = std::move(value);
     facts.description = std::move(description);
-    return facts;
-}
-
-WidgetFacts raw_selected(bool selected) {
-    WidgetFacts facts;
-    facts.selected = selected;
     return facts;
 }
 
@@ -178,21 +164,21 @@ WidgetFacts raw_menu_facts(const char* shortcut, bool enabled) {
 bool __wrap__ZN5ImGui8CheckboxEPKcPb(const char* label, bool* v) {
     const RawItemStart start = raw_item_start();
     const bool changed = __real__ZN5ImGui8CheckboxEPKcPb(label, v);
-    record_raw_item(start, WidgetRole::CheckBox, label, raw_toggled(*v));
+    record_raw_item(start, WidgetRole::CheckBox, label, toggled_facts(*v));
     return changed;
 }
 
 bool __wrap__ZN5ImGui11RadioButtonEPKcb(const char* label, bool active) {
     const RawItemStart start = raw_item_start();
     const bool pressed = __real__ZN5ImGui11RadioButtonEPKcb(label, active);
-    record_raw_item(start, WidgetRole::RadioButton, label, raw_toggled(active));
+    record_raw_item(start, WidgetRole::RadioButton, label, toggled_facts(active));
     return pressed;
 }
 
 bool __wrap__ZN5ImGui11RadioButtonEPKcPii(const char* label, int* v, int v_button) {
     const RawItemStart start = raw_item_start();
     const bool pressed = __real__ZN5ImGui11RadioButtonEPKcPii(label, v, v_button);
-    record_raw_item(start, WidgetRole::RadioButton, label, raw_toggled(*v == v_button));
+    record_raw_item(start, WidgetRole::RadioButton, label, toggled_facts(*v == v_button));
     return pressed;
 }
 
@@ -250,7 +236,7 @@ bool __wrap__ZN5ImGui10SelectableEPKcbiRK6ImVec2(const char* label, bool selecte
                                                  ImGuiSelectableFlags flags, const ImVec2& size) {
     const RawItemStart start = raw_item_start();
     const bool pressed = __real__ZN5ImGui10SelectableEPKcbiRK6ImVec2(label, selected, flags, size);
-    record_raw_item(start, WidgetRole::ListItem, label, raw_selected(selected));
+    record_raw_item(start, WidgetRole::ListItem, label, selected_facts(selected));
     return pressed;
 }
 
@@ -258,7 +244,7 @@ bool __wrap__ZN5ImGui10SelectableEPKcPbiRK6ImVec2(const char* label, bool* selec
                                                   ImGuiSelectableFlags flags, const ImVec2& size) {
     const RawItemStart start = raw_item_start();
     const bool pressed = __real__ZN5ImGui10SelectableEPKcPbiRK6ImVec2(label, selected, flags, size);
-    record_raw_item(start, WidgetRole::ListItem, label, raw_selected(*selected));
+    record_raw_item(start, WidgetRole::ListItem, label, selected_facts(*selected));
     return pressed;
 }
 
@@ -313,7 +299,7 @@ bool __wrap__ZN5ImGui8MenuItemEPKcS1_Pbb(const char* label, const char* shortcut
     const RawItemStart start = raw_item_start();
     const bool pressed = __real__ZN5ImGui8MenuItemEPKcS1_Pbb(label, shortcut, selected, enabled);
     WidgetFacts facts = raw_menu_facts(shortcut, enabled);
-    if (selected != nullptr) facts.toggled = raw_toggle(*selected);
+    if (selected != nullptr) facts.toggled = toggled_facts(*selected).toggled;
     record_raw_item(start, WidgetRole::MenuItem, label, std::move(facts));
     return pressed;
 }

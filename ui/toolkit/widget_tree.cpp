@@ -95,6 +95,18 @@ void stop_widget_recording(ImGuiContext* context) { widget_recordings().erase(co
 
 bool widget_recording(ImGuiContext* context) { return widget_recordings().contains(context); }
 
+WidgetFacts selected_facts(bool selected) {
+    WidgetFacts facts;
+    facts.selected = selected;
+    return facts;
+}
+
+WidgetFacts toggled_facts(bool on) {
+    WidgetFacts facts;
+    facts.toggled = on ? WidgetToggle::True : WidgetToggle::False;
+    return facts;
+}
+
 void record_widget_in(ImGuiWindow& window, std::uint64_t id, const ImRect& rect, bool disabled,
                       WidgetRole role, std::string_view label, WidgetFacts facts) {
     const auto recording = widget_recordings().find(ImGui::GetCurrentContext());
@@ -123,6 +135,16 @@ void record_widget(const Response& item, WidgetRole role, std::string_view label
     if (window == nullptr || !widget_recording(context)) return;
     const bool scope_disabled = (context->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
     record_widget_in(*window, item.id, item.rect, scope_disabled, role, label, std::move(facts));
+}
+
+void record_last_item(WidgetRole role, std::string_view label, WidgetFacts facts) {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    // A window that skips its items added none: the last one is another's.
+    if (window == nullptr || window->SkipItems || !widget_recording(context)) return;
+    const ImGuiLastItemData& item = context->LastItemData;
+    record_widget_in(*window, item.ID, item.Rect, (item.InFlags & ImGuiItemFlags_Disabled) != 0,
+                     role, label, std::move(facts));
 }
 
 WidgetTree take_widget_tree(ImGuiContext* context) {

@@ -84,10 +84,18 @@ struct WidgetFacts {
     bool focusable = true;
 };
 
+// The facts of an item with a selected state, and of one that is on or off.
+WidgetFacts selected_facts(bool selected);
+WidgetFacts toggled_facts(bool on);
+
 // Adds the item just claimed in the current window; nothing while recording
 // is off.
 void record_widget(const Response& item, WidgetRole role, std::string_view label,
                    WidgetFacts facts = {});
+
+// Adds, or names anew, the item ImGui added last in the current window (an
+// invisible button, a field whose label the caller shows apart).
+void record_last_item(WidgetRole role, std::string_view label, WidgetFacts facts = {});
 
 // Adds an item of `window` whose id and rectangle the caller read itself.
 void record_widget_in(ImGuiWindow& window, std::uint64_t id, const ImRect& rect, bool disabled,

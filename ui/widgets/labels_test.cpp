@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/help_links.hpp"
@@ -142,6 +143,32 @@ TEST(OrganizeGapButton, MarkersKeepSeparateState) {
     draw();
     EXPECT_TRUE(first);
     EXPECT_FALSE(second);
+}
+
+// The marker is a button named by its tooltip, centred where it is drawn.
+TEST(OrganizeGapButton, TellsTheWidgetTreeItsTooltipWhereItIsClicked) {
+    WidgetFrame ui;
+    bool clicked = false;
+    const auto draw = [&] {
+        ui.frame([&] {
+            clicked = organize_gap_button(3, ImVec2(120, 90), 80, "Insert pages here",
+                                          theme_palette(ui.context()));
+        });
+    };
+    const testing::RecordedWidgets shown = testing::recorded_widgets(ui.context(), draw);
+    const WidgetNode* marker = shown.only(WidgetRole::Button, "Insert pages here");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->clickable);
+    const ImVec2 centre = testing::centre_of(*marker);
+    EXPECT_FLOAT_EQ(centre.x, 120.0f);
+    EXPECT_FLOAT_EQ(centre.y, 90.0f);
+    ImGui::GetIO().MousePos = centre;
+    draw();
+    ImGui::GetIO().MouseDown[0] = true;
+    draw();
+    ImGui::GetIO().MouseDown[0] = false;
+    draw();
+    EXPECT_TRUE(clicked);
 }
 
 TEST(ThemeChoiceCard, ClickInsideTheMarginCountsAndOutlineFollowsSelection) {

@@ -5,6 +5,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/response.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -15,6 +16,10 @@ bool organize_gap_button(std::uint64_t gap, ImVec2 c, float line_height, std::st
     ImRect area(c.x - 11.0f, c.y - 11.0f, c.x + 11.0f, c.y + 11.0f);
     area.ClipWith(window->ClipRect);
     if (!add_pressable_item(area, id)) return false;
+    Response item;
+    item.id = id;
+    item.rect = area;
+    record_widget(item, WidgetRole::Button, tooltip);
     bool hovered = false;
     bool held = false;
     const bool clicked = ImGui::ButtonBehavior(area, id, &hovered, &held);
