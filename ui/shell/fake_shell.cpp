@@ -114,6 +114,7 @@ void FakeShell::frame(const std::function<void(ShellContext&)>& body) {
     // Without the window shell's limit on settling frames: a window that
     // never settles shows in the tests as frames that never stop.
     frame_due_ = had_input || animation_running(imgui_) || windows_settling(imgui_);
+    if (const auto wake = wake_wanted_in(imgui_)) context_->request_repaint_after(*wake);
     for (ViewportCommand& command : context_->commands()) {
         // Without a renderer the picture is the window's size in one colour.
         if (const auto* screenshot = std::get_if<command::Screenshot>(&command)) {

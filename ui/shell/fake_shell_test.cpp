@@ -3,8 +3,11 @@
 #include "ui/shell/fake_shell.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <thread>
+
+#include "ui/theme/icons.hpp"
 
 namespace ts::ui {
 namespace {
@@ -59,6 +62,30 @@ TEST(FakeShell, ARepaintAskedForDuringAFrameMakesTheNextOneDue) {
     EXPECT_TRUE(shell.wait_for_next_frame(0s));
     shell.frame([](ShellContext&) {});
     EXPECT_FALSE(shell.wait_for_next_frame(0s)) << "that frame asked for none";
+}
+
+// A tooltip shows once the pointer has rested on its item for the delay,
+// which passes with no event to wake the shell.
+TEST(FakeShell, ATooltipShowsWhileThePointerRestsWithoutAnotherEvent) {
+    FakeShell shell;
+    shell.set_time_step(0.2);
+    bool shown = false;
+    const auto frame = [&] {
+        shell.frame([&](ShellContext&) {
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration);
+            ImGui::Button("item", ImVec2(100, 40));
+            if (ImGui::IsItemHovered()) hover_tooltip("What the item does");
+            ImGui::End();
+            const ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
+            shown = tooltip != nullptr && tooltip->Active;
+        });
+    };
+    frame();
+    shell.move_pointer(ImVec2(50, 20));
+    frame();
+    for (int drawn = 0; drawn < 10 && !shown && shell.wait_for_next_frame(5s); ++drawn) frame();
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace

@@ -498,6 +498,7 @@ std::expected<void, ShellError> GlfwShell::run(const CreateApp& create) {
             if (animation_running(imgui) || settling.next_frame_due(imgui, had_input)) {
                 frames_left = std::max(frames_left, 1);
             }
+            if (const auto wake = wake_wanted_in(imgui)) context_->request_repaint_after(*wake);
         }
         if (glfwWindowShouldClose(window_)) break;
         if (glfwGetTime() >= next_save) {

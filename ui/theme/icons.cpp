@@ -9,6 +9,7 @@
 #include "ui/theme/icon_textures.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/animation.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/style.hpp"
 #include "ui/toolkit/text.hpp"
@@ -28,7 +29,13 @@ std::string icon_id_text(std::string_view name) { return std::string(name) + "##
 
 void hover_tooltip(std::string_view text) {
     ImGuiContext* context = ImGui::GetCurrentContext();
-    if (context->HoveredIdTimer < toolkit_style(context).tooltip_delay) return;
+    const float delay = toolkit_style(context).tooltip_delay;
+    if (context->HoveredIdTimer < delay) {
+        // The pointer may rest without another event: the frame that shows
+        // the tooltip has to come by itself.
+        wake_after(context, delay - context->HoveredIdTimer);
+        return;
+    }
     std::string storage;
     const std::string_view shown = text_for_imgui(text, storage);
     ImGui::BeginTooltip();

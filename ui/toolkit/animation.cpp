@@ -27,6 +27,13 @@ struct RunningAnimations {
 
 const ImGuiID kRunningAnimations = memory_id("running-animations");
 
+struct WakeRequest {
+    int frame = -1;   // the frame that asked
+    double at = 0.0;  // on the input clock
+};
+
+const ImGuiID kWakeRequest = memory_id("wake-request");
+
 float note_progress(ImGuiContext* context, float value, float goal) {
     if (value != goal) {
         memory_get_or_insert<RunningAnimations>(context, kRunningAnimations, MemoryLife::Context)
@@ -84,6 +91,20 @@ float animate_value(ImGuiContext* context, ImGuiID id, float target, float secon
         animation->start_time = now;
     }
     return note_progress(context, current(), target);
+}
+
+void wake_after(ImGuiContext* context, double seconds) {
+    const double at = context->Time + std::max(0.0, seconds);
+    WakeRequest& request =
+        memory_get_or_insert<WakeRequest>(context, kWakeRequest, MemoryLife::Context);
+    if (request.frame != context->FrameCount || at < request.at) request.at = at;
+    request.frame = context->FrameCount;
+}
+
+std::optional<double> wake_wanted_in(ImGuiContext* context) {
+    const WakeRequest* request = memory_get<WakeRequest>(context, kWakeRequest);
+    if (request == nullptr || request->frame != context->FrameCount) return std::nullopt;
+    return std::max(0.0, request->at - context->Time);
 }
 
 }  // namespace ts::ui

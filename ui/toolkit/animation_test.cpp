@@ -48,5 +48,23 @@ TEST(Animation, AnEndlessOneAsksForEachFrameItIsDrawnIn) {
     EXPECT_FALSE(animation_running(context));
 }
 
+TEST(Animation, AWakeAskedForComesOnceAtTheEarliestTimeOfItsFrame) {
+    testing::HeadlessImGui imgui;
+    ImGuiContext* context = imgui.context();
+    imgui.frame([] {});
+    EXPECT_FALSE(wake_wanted_in(context)) << "nothing asked";
+    imgui.frame([&] {
+        wake_after(context, 0.5);
+        wake_after(context, 0.2);
+        wake_after(context, 0.9);
+    });
+    ASSERT_TRUE(wake_wanted_in(context));
+    EXPECT_NEAR(*wake_wanted_in(context), 0.2, 1e-9);
+    imgui.frame([] {});
+    EXPECT_FALSE(wake_wanted_in(context)) << "the next frame asked for none";
+    imgui.frame([&] { wake_after(context, -1.0); });
+    EXPECT_EQ(wake_wanted_in(context), 0.0) << "a time gone by is now";
+}
+
 }  // namespace
 }  // namespace ts::ui
