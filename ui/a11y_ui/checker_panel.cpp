@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "a11y/checker_rules.hpp"
 #include "ui/chrome/menu_items.hpp"
@@ -16,6 +17,7 @@
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
@@ -61,22 +63,26 @@ std::string status_with_count(const RuleResult& result) {
 std::string panel_tr(std::string_view english) { return std::string(tr(english)); }
 
 // A label the pointer can click, in its font and colour, written to the log
-// as the toolkit's own text is.
-Response clickable_label(const char* id, FontId font, Color32 colour, std::string_view text) {
+// as the toolkit's own text is; the widget tree has it as `role`.
+Response clickable_label(const char* id, FontId font, Color32 colour, std::string_view text,
+                         WidgetRole role, WidgetFacts facts) {
     const ImVec2 size = text_size(font, text);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const Response response = interact(id, size);
+    record_widget(response, role, text, std::move(facts));
     draw_text(ImGui::GetWindowDrawList(), font, at, styled(colour), text);
     ImGui::LogRenderedText(&at, text.data(), text.data() + text.size());
     return response;
 }
 
 // A wrapped label in the current font that the pointer can click.
-Response wrapped_clickable_label(const char* id, Color32 colour, std::string_view text) {
+Response wrapped_clickable_label(const char* id, Color32 colour, std::string_view text,
+                                 WidgetRole role, WidgetFacts facts) {
     const float wrap = std::max(1.0f, ImGui::GetContentRegionAvail().x);
     const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size(), false, wrap);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const Response response = interact(id, size);
+    record_widget(response, role, text, std::move(facts));
     ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(), at, styled(colour),
                                         text.data(), text.data() + text.size(), wrap);
     ImGui::LogRenderedText(&at, text.data(), text.data() + text.size());
@@ -147,8 +153,12 @@ void rule_row(const ThemePalette& palette, const RuleResult& result, Accessibili
         {{"rule", panel_tr(a11y::rule_label(result.rule))}, {"status", panel_tr(look.word)}});
     const FontId font{12.5f};
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (height - text_size(font, label).y) / 2.0f);
-    const Response clicked = clickable_label("rule-label", font, palette.text_primary, label);
-    if (clicked.clicked && !result.findings.empty()) {
+    // A rule with findings opens and closes their list.
+    const bool has_findings = !result.findings.empty();
+    const Response clicked = clickable_label(
+        "rule-label", font, palette.text_primary, label, WidgetRole::Button,
+        has_findings ? toggled_facts(state.expanded_rules.contains(result.rule)) : WidgetFacts{});
+    if (clicked.clicked && has_findings) {
         if (!state.expanded_rules.erase(result.rule)) state.expanded_rules.insert(result.rule);
     }
     if (clicked.secondary_clicked) ImGui::OpenPopup("rule-menu");
@@ -192,7 +202,8 @@ void category_block(const ThemePalette& palette, std::uint8_t category,
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (20.0f - 13.0f) / 2.0f);
     const bool toggle_label = clickable_label("category", semibold_font(13.0f),
                                               failed ? kFailedRed : palette.text_primary,
-                                              category_header_text(results, category))
+                                              category_header_text(results, category),
+                                              WidgetRole::Button, toggled_facts(expanded))
                                   .clicked;
     if (toggle_button || toggle_label) {
         if (expanded)
@@ -287,8 +298,13 @@ void show_checker_results(const RuleResult& result, const ThemePalette& palette,
         }
         const a11y::CheckerFinding& finding = result.findings[i];
         ImGui::PushID(static_cast<int>(i));
-        const Response label = wrapped_clickable_label("finding", palette.text_secondary,
-                                                       a11y::fill_finding_text(finding, translate));
+        // A finding that leads nowhere is plain text.
+        const bool leads = finding.object || finding.page;
+        WidgetFacts facts;
+        facts.clickable = facts.focusable = leads;
+        const Response label = wrapped_clickable_label(
+            "finding", palette.text_secondary, a11y::fill_finding_text(finding, translate),
+            leads ? WidgetRole::Link : WidgetRole::Label, std::move(facts));
         const bool hovered = label.hovered;
         const bool clicked = label.clicked;
         if (finding.object) {

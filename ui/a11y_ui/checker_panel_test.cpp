@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ui/testing/logged_text.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
@@ -298,6 +300,51 @@ TEST(CheckerPanel, AFindingGoesToItsTagWhenItHasOneElseToItsPage) {
         const float below = ImGui::GetIO().MousePos.y + ImGui::GetFrameHeight();
         EXPECT_TRUE(panel.click_down_until_action(80.0f, below));
         EXPECT_EQ(panel.action, c.action);
+    }
+}
+
+// The category headers and the rules with findings are buttons that are on
+// while open, a finding that leads somewhere a link, one that leads nowhere
+// plain text; a click where the widget tree puts one does what it does.
+TEST(CheckerPanel, RowsTellTheWidgetTreeTheirNamesWhereAClickLands) {
+    struct Case {
+        WidgetRole role;
+        std::string label;
+        std::optional<WidgetToggle> toggled;
+        std::function<bool(const PanelFrames&)> clicked;  // none: takes no clicks
+    };
+    const Case cases[] = {
+        {WidgetRole::Button, "Page Content (1 issue)", WidgetToggle::True,
+         [](const PanelFrames& p) { return p.state.collapsed_categories.contains(1); }},
+        {WidgetRole::Button, "Tagged content - Failed", WidgetToggle::True,
+         [](const PanelFrames& p) { return p.state.expanded_rules.empty(); }},
+        {WidgetRole::Button, "Appropriate nesting - Passed", std::nullopt,
+         [](const PanelFrames& p) { return p.state.expanded_rules == std::set<std::uint8_t>{8}; }},
+        {WidgetRole::Link, "Finding 1", std::nullopt,
+         [](const PanelFrames& p) {
+             return p.action == AccessibilityPanelAction(checker_action::GoToPage{2, std::nullopt});
+         }},
+        {WidgetRole::Label, "Finding 2", std::nullopt, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PanelFrames panel;
+        std::vector<RuleResult> results = all_rules(RuleStatus::Passed);
+        set(results, 8, RuleStatus::Failed, 2);
+        results[8].findings[0].page = 2;
+        panel.state.expanded_rules = {8};
+        panel.show(results);
+        const testing::RecordedWidgets shown =
+            testing::recorded_widgets(panel.ui.context(), [&] { panel.frame(); });
+        const WidgetNode* node = shown.only(c.role, c.label);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->toggled, c.toggled);
+        EXPECT_EQ(node->clickable, c.clicked != nullptr);
+        if (!c.clicked) continue;
+        ImGui::GetIO().MousePos = testing::centre_of(*node);
+        panel.frame();
+        panel.press(0);
+        EXPECT_TRUE(c.clicked(panel));
     }
 }
 

@@ -47,6 +47,14 @@ TEST(PanelRows, TellTheWidgetTreeTheirNamesWhereAClickLands) {
          },
          WidgetRole::Button, std::string(tr(engine::tool_group("comment")->title)), std::nullopt,
          [](const App& app) { return app.workspace.tools_pane == "comment"; }},
+        {"tool catalog's view more",
+         [](App& app) {
+             app.workspace.tools_panel_open = true;
+             app.workspace.tools_pane.reset();
+             app.panels.tool_lists_expanded = false;
+         },
+         WidgetRole::Link, "View more", std::nullopt,
+         [](const App& app) { return app.panels.tool_lists_expanded; }},
         {"tool group", [](App& app) { open_tools_pane(app, "protect"); }, WidgetRole::Button,
          std::string(tr(protect.sections.front().tools.front().label)), std::nullopt, nullptr},
         {"stamps", [](App& app) { open_tools_pane(app, "stamp"); }, WidgetRole::Button,

@@ -180,6 +180,24 @@ TEST_F(TabStrip, TabsAndWindowButtonsTellTheWidgetTreeTheirNames) {
               1);
 }
 
+// Every tab's close box is a button named after its tab; a click where the
+// widget tree puts one closes that tab.
+TEST_F(TabStrip, CloseBoxesAreButtonsNamedByTheirTabs) {
+    open(3);
+    frames.start();
+    const testing::RecordedWidgets shown =
+        testing::recorded_widgets(frames.shell.context().imgui(), [&] { frames.frame(); });
+    for (const char* title : {"document-00.pdf", "document-01.pdf", "document-02.pdf"}) {
+        const WidgetNode* close = shown.only(WidgetRole::Button, std::string("Close ") + title);
+        ASSERT_NE(close, nullptr) << title;
+        EXPECT_TRUE(close->clickable && close->focusable);
+    }
+    click(testing::centre_of(*shown.only(WidgetRole::Button, "Close document-01.pdf")));
+    ASSERT_EQ(frames.app.documents.tabs.size(), 2u);
+    EXPECT_EQ(tab_title(frames.app, 0), std::optional<std::string>("document-00.pdf"));
+    EXPECT_EQ(tab_title(frames.app, 1), std::optional<std::string>("document-02.pdf"));
+}
+
 TEST(ThemeRows, IconsLabelsAndCommands) {
     EXPECT_EQ(theme_row(0).icon, "monitor");
     EXPECT_EQ(theme_row(0).next, "view.theme.light");

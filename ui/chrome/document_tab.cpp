@@ -111,6 +111,9 @@ bool close_button(const ThemePalette& p, const DocumentTabInput& input, const Re
     const ImRect box(centre.x - kCloseBox / 2, centre.y - kCloseBox / 2, centre.x + kCloseBox / 2,
                      centre.y + kCloseBox / 2);
     const Response r = interact_rect(ImHashStr("close", 0, input.id), box);
+    // Named with its tab's title: every tab has one.
+    record_widget(r, WidgetRole::Button,
+                  fill_placeholders(tr("Close {name}"), {{"name", std::string(input.title)}}));
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ButtonAnim anim = chrome_button_anim(context, r);
     ImDrawList* list = ImGui::GetWindowDrawList();

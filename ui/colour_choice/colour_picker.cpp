@@ -13,6 +13,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/popup_placement.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -46,6 +47,8 @@ void show_hover_text(const Response& cell, std::string_view text) {
 // The cell that opens the editor: a dimmed dot with a plus sign.
 bool other_colour_cell(bool editor_open) {
     const Response cell = interact("other-colour-cell", kCellSize);
+    const std::string_view name = tr("Other colour…");
+    record_widget(cell, WidgetRole::Button, name, toggled_facts(editor_open));
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImVec2 centre = cell.rect.GetCenter();
     const ImU32 text = ImGui::GetColorU32(ImGuiCol_Text);
@@ -60,7 +63,7 @@ bool other_colour_cell(bool editor_open) {
     list->AddLine(ImVec2(centre.x, centre.y - half), ImVec2(centre.x, centre.y + half), text, 1.5f);
     if (editor_open || cell.hovered)
         list->AddCircle(centre, kRingRadius, kRingColour, 0, kRingStroke);
-    show_hover_text(cell, tr("Other colour…"));
+    show_hover_text(cell, name);
     return cell.clicked;
 }
 
@@ -89,6 +92,7 @@ std::optional<Rgb01> colour_editor(ImGuiContext* context, ImGuiID value_id,
 
 Response colour_swatch(const Rgb01& colour, bool selected, std::string_view hover_text) {
     const Response cell = interact(std::string(hover_text).c_str(), kCellSize);
+    record_widget(cell, WidgetRole::Button, hover_text, selected_facts(selected));
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImVec2 centre = cell.rect.GetCenter();
     list->AddCircleFilled(centre, kDotRadius, opaque(colour));

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ui/colour_choice/colour_values.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
@@ -124,6 +125,36 @@ TEST_F(Picker, RecentColoursFollowTheGrid) {
     const ImVec2 recent = last_item.GetCenter();
     EXPECT_GT(recent.y, cell(1, 0).y + kCell);
     EXPECT_EQ(click(recent), (Rgb01{1, 0.5, 0}));
+}
+
+// Each cell is a button named by its hover text, the current colour's
+// selected, the other-colour cell on while its editor is open; a click
+// where the widget tree puts a swatch chooses its colour.
+TEST_F(Picker, CellsTellTheWidgetTreeTheirNamesAndStates) {
+    current = kColourSwatches[2].colour;
+    remember_custom_colour(ui.context(), {1, 0.5, 0});
+    frame();
+    const auto shown = [&] { return testing::recorded_widgets(ui.context(), [&] { frame(); }); };
+    const testing::RecordedWidgets closed = shown();
+    for (const NamedColour& swatch : kColourSwatches) {
+        const WidgetNode* node = closed.only(WidgetRole::Button, swatch.name);
+        ASSERT_NE(node, nullptr) << swatch.name;
+        EXPECT_EQ(node->selected, swatch.name == kColourSwatches[2].name) << swatch.name;
+    }
+    const WidgetNode* recent = closed.only(WidgetRole::Button, "#FF8000");
+    const WidgetNode* other = closed.only(WidgetRole::Button, "Other colour…");
+    ASSERT_TRUE(recent && other);
+    EXPECT_EQ(recent->selected, false);
+    EXPECT_EQ(other->toggled, WidgetToggle::False);
+
+    const WidgetNode* light_blue = closed.only(WidgetRole::Button, kColourSwatches[6].name);
+    EXPECT_EQ(click(testing::centre_of(*light_blue)), kColourSwatches[6].colour);
+    EXPECT_EQ(click(testing::centre_of(*recent)), (Rgb01{1, 0.5, 0}));
+    click(testing::centre_of(*other));
+    const testing::RecordedWidgets open = shown();
+    other = open.only(WidgetRole::Button, "Other colour…");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->toggled, WidgetToggle::True);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/relative_time.hpp"
 
 namespace ts::ui {
@@ -201,6 +202,7 @@ void show_combine_status_cell(CombineFrame& frame, std::size_t row) {
     if (is_locked(entry)) {
         const std::string link(tr("Unlock…"));
         const Response response = interact("combine-row-unlock", text_size({}, link));
+        record_widget(response, WidgetRole::Link, link);
         const bool lit = response.hovered || response.has_focus;
         ImDrawList* draw = ImGui::GetWindowDrawList();
         draw_text(draw, {}, response.rect.Min, to_imgui(frame.palette.accent), link);

@@ -18,6 +18,7 @@
 #include "ui/combine_ui/testing/combine_pdfs.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/logged_text.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -308,6 +309,27 @@ TEST_F(CombineView, TheCombineRunsOnAWorkerWithAProgressBox) {
     }
     EXPECT_EQ(app.notice.notice, "Combined 2 files");
     EXPECT_FALSE(app.combine.job);
+}
+
+// A locked file's row offers a link named "Unlock…"; a click where the
+// widget tree puts it asks for that file's password.
+TEST_F(CombineView, TheUnlockLinkTellsTheWidgetTreeItsName) {
+    app.user_settings.combine_view = 1;
+    add({named_file("one.pdf", lettered_pdf('A', 1)),
+         named_file("two.pdf", qpdf_made(lettered_pdf('B', 1), "--encrypt u o 256 --"))});
+    frame();
+    frame();
+    const testing::RecordedWidgets shown =
+        testing::recorded_widgets(frames.shell.context().imgui(), [&] { frame(); });
+    const WidgetNode* link = shown.only(WidgetRole::Link, "Unlock…");
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->clickable && link->focusable);
+    frames.shell.move_pointer(testing::centre_of(*link));
+    frame();
+    click(testing::centre_of(*link));
+    ASSERT_TRUE(app.combine.unlock_prompt);
+    EXPECT_EQ(app.combine.unlock_prompt->entry_ids,
+              std::vector<std::uint64_t>{app.combine.combine_files[1].id});
 }
 
 TEST_F(CombineView, UnlockPromptTriesThePasswordAndSaysWhenItIsWrong) {

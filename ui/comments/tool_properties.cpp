@@ -12,6 +12,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/outlined_frames.hpp"
 
 namespace ts::ui {
@@ -52,16 +53,20 @@ void popup_heading(std::string_view english) {
 
 Response colour_control(const Rgb01& colour) {
     const Response control = interact("tool-colour", kControlSize);
+    const std::string_view name = tr("Colour");
+    record_widget(control, WidgetRole::Button, name);
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImVec2 centre = control.rect.GetCenter();
     list->AddCircleFilled(centre, 9.0f, opaque(colour));
     list->AddCircle(centre, 9.0f, IM_COL32(0, 0, 0, 50), 0, 1.0f);
-    if (control.hovered) hover_tooltip(tr("Colour"));
+    if (control.hovered) hover_tooltip(name);
     return control;
 }
 
 Response fill_control(const std::optional<Rgb01>& fill) {
     const Response control = interact("tool-fill", kControlSize);
+    const std::string_view name = tr(fill ? "Fill colour" : "Fill colour: none");
+    record_widget(control, WidgetRole::Button, name);
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImVec2 centre = control.rect.GetCenter();
     const ImVec2 low(centre.x - 8.0f, centre.y - 8.0f);
@@ -78,7 +83,7 @@ Response fill_control(const std::optional<Rgb01>& fill) {
         const ImRect& r = control.rect;
         list->AddRect(ImVec2(r.Min.x + 2.0f, r.Min.y + 2.0f),
                       ImVec2(r.Max.x - 2.0f, r.Max.y - 2.0f), IM_COL32(0, 0, 0, 40), 6.0f, 0, 1.0f);
-        hover_tooltip(tr(fill ? "Fill colour" : "Fill colour: none"));
+        hover_tooltip(name);
     }
     return control;
 }

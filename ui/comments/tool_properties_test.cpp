@@ -9,6 +9,7 @@
 #include "ui/canvas/page_tool.hpp"
 #include "ui/chrome/tool_choice.hpp"
 #include "ui/comments/testing/comment_app.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
@@ -97,6 +98,31 @@ TEST_F(Bar, PickingAColourChangesTheToolAndIsReported) {
     EXPECT_EQ(red, (Rgb01{0.89, 0.13, 0.13}));
     EXPECT_EQ(tool_style(state, K::Highlight).color, (Rgb01{0.89, 0.13, 0.13}));
     EXPECT_EQ(popup(), nullptr) << "the popup closes with the choice";
+}
+
+// The colour and fill controls are buttons named by their hover texts, the
+// fill's saying when there is none; a click where the widget tree puts one
+// opens its colours, and one on a colour there takes it.
+TEST_F(Bar, ColourAndFillControlsTellTheWidgetTreeTheirNames) {
+    kind = K::Rectangle;
+    tool_style_entry(state, kind)->fill = std::nullopt;
+    frame();
+    const auto click_named = [&](std::string_view label) {
+        const testing::RecordedWidgets shown =
+            testing::recorded_widgets(ui.context(), [&] { frame(); });
+        const WidgetNode* node = shown.only(WidgetRole::Button, label);
+        ASSERT_NE(node, nullptr) << label;
+        click(testing::centre_of(*node));
+    };
+    const Rgb01 red{0.89, 0.13, 0.13};
+    click_named("Colour");
+    click_named("Red");
+    EXPECT_EQ(tool_style(state, kind).color, red);
+    click_named("Fill colour: none");
+    click_named("Red");
+    EXPECT_EQ(tool_style(state, kind).fill, red);
+    click_named("Fill colour");
+    EXPECT_NE(popup(), nullptr) << "the fill's colours again";
 }
 
 TEST_F(Bar, OpacityShowsPerCentAndMovesInStepsOfFive) {

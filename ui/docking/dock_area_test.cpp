@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "ui/docking/dock_test_frames.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/toolkit/memory.hpp"
 
 namespace ts::ui {
@@ -146,6 +152,65 @@ TEST(DockTabs, DocumentAloneHasNoHeaderAndOverflowKeepsTheActiveTab) {
     EXPECT_FALSE(dock::drawable(record.tabs[2].rect));
     EXPECT_FLOAT_EQ(tab_row_end(record.tabs, 0, 60), record.tabs[0].rect.max_x);
     EXPECT_FLOAT_EQ(tab_row_end({}, 5, 60), 5);
+}
+
+// The header's tabs are tabs named by their panels' titles, selected while
+// shown; a stack entry's collapse toggle is a check box of the same name,
+// checked while the entry is open; the overflow button is "Panels". A click
+// where the widget tree puts one does what the widget does.
+TEST(DockHeaders, TellTheWidgetTreeTheirNamesWhereAClickLands) {
+    const std::vector<dock::StackEntry> entries{{T, true, {}}, {I, false, {}}};
+    const auto stack = [&](DockFrameState& s) { show_stack(s, entries, {0, 0, 300, 600}); };
+    // Too narrow for three tabs: the active one and the overflow button.
+    const auto group = [](DockFrameState& s) {
+        show_tab_group(s, {T, I, C}, 2, {0, 0, 60, 400}, false);
+    };
+    const auto name = [](PanelId panel) { return std::string(panel_id_name(panel)); };
+    struct Case {
+        std::function<void(DockFrameState&)> draw;
+        WidgetRole role;
+        std::string label;
+        std::optional<bool> selected;
+        std::optional<WidgetToggle> toggled;
+        std::vector<DockOperation> clicked;  // what a click emits
+    };
+    const Case cases[] = {
+        {stack, WidgetRole::Tab, name(T), true, {}, {{DockOperation::Activate{T}}}},
+        {stack, WidgetRole::Tab, name(I), false, {}, {{DockOperation::Activate{I}}}},
+        {stack,
+         WidgetRole::CheckBox,
+         name(T),
+         {},
+         WidgetToggle::True,
+         {{DockOperation::SetStackOpen{T, false}}}},
+        {stack,
+         WidgetRole::CheckBox,
+         name(I),
+         {},
+         WidgetToggle::False,
+         {{DockOperation::SetStackOpen{I, true}}}},
+        {group, WidgetRole::Tab, name(C), true, {}, {{DockOperation::Activate{C}}}},
+        {group, WidgetRole::Button, "Panels", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DockFrames f;
+        const Layout layout;
+        const testing::RecordedWidgets shown = testing::recorded_widgets(f.imgui.context(), [&] {
+            DockFrameState state = f.state(layout);
+            f.in_host([&] { c.draw(state); });
+        });
+        const WidgetNode* node = shown.only(c.role, c.label);
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(node->clickable && node->focusable);
+        EXPECT_EQ(node->selected, c.selected);
+        EXPECT_EQ(node->toggled, c.toggled);
+        EXPECT_EQ(click_at(f, layout, testing::centre_of(*node), c.draw), c.clicked);
+        if (c.role == WidgetRole::Button) {
+            EXPECT_TRUE(ImGui::IsPopupOpen(dock_panel_id(f.id, "overflow", C), 0))
+                << "the menu of the hidden panels";
+        }
+    }
 }
 
 TEST(DockArea, FloatingWindowsStayOnTheScreen) {

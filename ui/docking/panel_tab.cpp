@@ -8,6 +8,7 @@
 #include "ui/docking/panel_menu.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -44,6 +45,7 @@ void show_panel_tab(DockFrameState& state, PanelId panel, const Rect& rect, bool
     // Handles drawn later along the tab's edge take the pointer there.
     const Response r = interact_rect(id, clipped, true);
     register_owned(state, id);
+    record_widget(r, WidgetRole::Tab, state.callbacks.title(panel), selected_facts(active));
 
     list->PushClipRect(clipped.Min, clipped.Max, true);
     list->AddRectFilled({rect.min_x, rect.min_y}, {rect.max_x, rect.max_y},

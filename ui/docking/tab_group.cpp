@@ -13,6 +13,7 @@
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/popup_placement.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -72,6 +73,7 @@ void overflow_button(DockFrameState& state, const std::vector<PanelId>& panels,
     const ImGuiID id = dock_panel_id(state.dock_id, "overflow", active);
     const Response r = interact_rect(id, ImRect(lo(rect), hi(rect)));
     register_owned(state, id);
+    record_widget(r, WidgetRole::Button, style.texts.panels);
     const char* glyph = "\xE2\x80\xA6";
     const ImVec2 size = text_size(style.title_font, glyph);
     draw_text(ImGui::GetWindowDrawList(), style.title_font,
@@ -206,6 +208,8 @@ void show_stack(DockFrameState& state, const std::vector<dock::StackEntry>& entr
             const ImGuiID id = dock_panel_id(state.dock_id, "collapse", e.panel);
             const Response r = interact_rect(id, ImRect(lo(toggle), hi(toggle)));
             register_owned(state, id);
+            record_widget(r, WidgetRole::CheckBox, state.callbacks.title(e.panel),
+                          toggled_facts(e.open));
             const char* glyph = e.open ? "\xE2\x88\x92" : "+";
             const ImVec2 size = text_size(style.title_font, glyph);
             draw_text(ImGui::GetWindowDrawList(), style.title_font,

@@ -15,6 +15,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -71,10 +72,12 @@ bool page_card_delete_button(std::string_view label, bool allowed) {
     return clicked && allowed;
 }
 
-Response put_check_button(const ImRect& rect, bool selected) {
+Response put_check_button(const ImRect& rect, bool selected, std::string_view label) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ThemePalette palette = theme_palette(context);
     const Response r = interact_rect(ImGui::GetID("check"), rect);
+    record_widget(r, WidgetRole::CheckBox, card_tip("Select page {label}", label),
+                  toggled_facts(selected));
     const ButtonAnim anim = chrome_button_anim(context, r);
     ImDrawList* list = ImGui::GetWindowDrawList();
     const Color32 fill =

@@ -34,7 +34,7 @@ void page_card_buttons(std::uint64_t page, std::string_view label, std::uint64_t
 bool page_card_delete_button(std::string_view label, bool allowed);
 
 // A themed button without text filling `rect` (screen space), showing a
-// check mark while `selected`.
-Response put_check_button(const ImRect& rect, bool selected);
+// check mark while `selected`; a check box for the page labelled `label`.
+Response put_check_button(const ImRect& rect, bool selected, std::string_view label);
 
 }  // namespace ts::ui

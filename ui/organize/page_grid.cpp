@@ -12,6 +12,8 @@
 #include "ui/canvas/page_previews.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/dialogs/modal_close.hpp"
+#include "ui/i18n/placeholders.hpp"
+#include "ui/i18n/translate.hpp"
 #include "ui/organize/page_card.hpp"
 #include "ui/organize/page_grid_layout.hpp"
 #include "ui/panels/pages_tab.hpp"
@@ -21,6 +23,7 @@
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -190,10 +193,14 @@ void show_page_grid(const PageGridInputs& in) {
         ImGui::PushID(static_cast<int>(page));
         const Response response = interact_rect(ImGui::GetID("card"), card, true);
         const bool selected = tab.selected_pages.contains(page);
+        record_widget(response, WidgetRole::Button,
+                      fill_placeholders(tr("Page {label}"), {{"label", label}}),
+                      selected_facts(selected));
         paint_grid_card(palette, layout, card, tab.pages[page], tab.caches, page, label,
                         chrome_button_anim(context, response), tab.view.current_page == page,
                         selected);
-        if (put_check_button(card_check_rect(card), selected).clicked) grid_check_click(tab, page);
+        if (put_check_button(card_check_rect(card), selected, label).clicked)
+            grid_check_click(tab, page);
         ImGui::SetCursorScreenPos(card_buttons_origin(card));
         compact_row_scope(in.can_edit, page, label, count, tab.pending_edit);
         if (response.clicked && !drag_stopped) grid_card_click(tab, page);

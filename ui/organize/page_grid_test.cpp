@@ -20,6 +20,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/organize/page_grid_layout.hpp"
 #include "ui/testing/logged_text.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
@@ -212,6 +213,38 @@ TEST(PageGridFrames, ClicksSelectThroughThePageSelectionRules) {
     EXPECT_EQ(f.tab.selected_pages, (Pages{2, 4})) << "the check button toggles its page";
     f.click(card_check_rect(f.card(0)).GetCenter());
     EXPECT_EQ(f.tab.selected_pages, (Pages{0, 2, 4}));
+}
+
+// A card is a button named by its page, selected with it; its check is a
+// check box, on while the page is selected. A click where the widget tree
+// puts one selects as a click on it does.
+TEST(PageGridFrames, CardsAndChecksTellTheWidgetTreeTheirNamesAndStates) {
+    const struct {
+        WidgetRole role;
+        const char* label;
+        std::optional<bool> selected;
+        std::optional<WidgetToggle> toggled;
+        Pages after_click;
+    } cases[] = {
+        {WidgetRole::Button, "Page 2", true, std::nullopt, Pages{1}},
+        {WidgetRole::Button, "Page 3", false, std::nullopt, Pages{2}},
+        {WidgetRole::CheckBox, "Select page 2", std::nullopt, WidgetToggle::True, Pages{}},
+        {WidgetRole::CheckBox, "Select page 1", std::nullopt, WidgetToggle::False, Pages{0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        GridFrames f(3);
+        f.tab.selected_pages = {1};
+        const testing::RecordedWidgets shown =
+            testing::recorded_widgets(f.ui.context(), [&] { f.frame(); });
+        const WidgetNode* node = shown.only(c.role, c.label);
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(node->clickable && node->focusable);
+        EXPECT_EQ(node->selected, c.selected);
+        EXPECT_EQ(node->toggled, c.toggled);
+        f.click(testing::centre_of(*node));
+        EXPECT_EQ(f.tab.selected_pages, c.after_click);
+    }
 }
 
 TEST(PageGridFrames, CardButtonsQueueOneRotationOrDeletion) {

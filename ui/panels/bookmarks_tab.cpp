@@ -26,6 +26,7 @@
 #include "ui/toolkit/popup_placement.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/labels.hpp"
 
 namespace ts::ui {
@@ -332,9 +333,16 @@ bool bookmark_row(const inspect::OutlineNode& node, const engine::OutlinePath& p
     const ImRect square(ImVec2(row.Min.x + d, row.Min.y + 6.0f),
                         ImVec2(row.Min.x + d + 16.0f, row.Min.y + 22.0f));
     const bool has_children = !node.children.empty();
-    const bool chevron_clicked =
-        has_children && interact_rect(ImGui::GetID("chevron"), square).clicked;
+    bool chevron_clicked = false;
+    if (has_children) {
+        const Response chevron = interact_rect(ImGui::GetID("chevron"), square);
+        record_widget(chevron, WidgetRole::Button,
+                      fill_placeholders(tr(open ? "Collapse {title}" : "Expand {title}"),
+                                        {{"title", node.title}}));
+        chevron_clicked = chevron.clicked;
+    }
     const Response response = interact_rect(ImGui::GetID("row"), row);
+    record_widget(response, WidgetRole::ListItem, node.title);
     const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), response);
     ImDrawList* list = ImGui::GetWindowDrawList();
     blend_theme_colors(list, palette, anim.hover, anim.down, row, 6, false);

@@ -14,6 +14,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/testing/item_finder.hpp"
 #include "ui/testing/logged_text.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/pointer.hpp"
@@ -166,6 +167,43 @@ TEST(BookmarksTabFrames, OpenStatesAndExpandLevels) {
     EXPECT_EQ(f.shown(), "Alpha Beta Gamma");
     f.frame();
     EXPECT_EQ(f.shown(), "Alpha Beta Gamma") << "the states stay";
+}
+
+// Each row is a list item named by its title; a row with children has a
+// chevron button that says what a click on it does to which bookmark, and
+// a click where the widget tree puts it does that.
+TEST(BookmarksTabFrames, RowsAndChevronsTellTheWidgetTreeTheirNames) {
+    const struct {
+        const char* chevron;
+        const char* shown_after_click;
+    } cases[] = {
+        {"Expand Atwo", "Alpha Aone Atwo Deep Beta Bone Gamma"},
+        {"Collapse Alpha", "Alpha Beta Bone Gamma"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chevron);
+        BookmarkFrames f;
+        f.frame();
+        const testing::RecordedWidgets recorded =
+            testing::recorded_widgets(f.ui.context(), [&] { f.frame(); });
+        for (const char* title : {"Alpha", "Aone", "Atwo", "Beta", "Bone", "Gamma"}) {
+            const WidgetNode* row = recorded.only(WidgetRole::ListItem, title);
+            ASSERT_NE(row, nullptr) << title;
+            EXPECT_TRUE(row->clickable && row->focusable) << title;
+        }
+        EXPECT_TRUE(recorded.named(WidgetRole::Button, "Expand Gamma").empty()) << "no children";
+        const WidgetNode* chevron = recorded.only(WidgetRole::Button, c.chevron);
+        ASSERT_NE(chevron, nullptr);
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = testing::centre_of(*chevron);
+        f.frame();
+        io.MouseDown[0] = true;
+        f.frame();
+        io.MouseDown[0] = false;
+        f.frame();
+        f.frame();
+        EXPECT_EQ(f.shown(), c.shown_after_click);
+    }
 }
 
 TEST(BookmarksTabFrames, SearchKeepsMatchesWithTheirAncestorsOrSaysNoMatches) {

@@ -94,6 +94,7 @@ bool catalog_row(const engine::ToolGroup& group, const ThemePalette& palette) {
 bool view_more_link(bool expanded, const ThemePalette& palette) {
     const std::string_view text = tr(expanded ? "View less" : "View more");
     const Response r = interact("view-more", text_size(kMoreFont, text));
+    record_widget(r, WidgetRole::Link, text);
     draw_text(ImGui::GetWindowDrawList(), kMoreFont, r.rect.Min, styled(palette.accent_strong),
               text);
     log_text(text);
