@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "ui/app/app.hpp"
+#include "ui/canvas/banner_actions.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/canvas/banner_actions.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
 
@@ -19,13 +19,27 @@ namespace {
 constexpr float kBannerHeight = 32.0f;  // the button row's 28 points and a margin
 constexpr float kIconSize = 16.0f;
 
+// A field the user fills in: buttons are pressed and signature fields are
+// signed with a tool of their own, so a signed document is no form to fill.
+bool filled_in(forms::FieldKind kind) {
+    return kind != forms::FieldKind::PushButton && kind != forms::FieldKind::Signature;
+}
+
+bool filled_in(inspect::InspectFieldKind kind) {
+    return kind != inspect::InspectFieldKind::PushButton &&
+           kind != inspect::InspectFieldKind::Signature;
+}
+
 }  // namespace
 
 BannerFacts banner_facts(const engine::Session& session) {
     const inspect::StructureSummary& summary = session.structure.inspected;
     BannerFacts facts;
     facts.xfa_form = summary.xfa_needs_rendering.has_value() || session.xfa_layout.has_value();
-    facts.form_fields = !session.form_fields->empty() || !summary.form_fields.empty();
+    facts.form_fields =
+        std::ranges::any_of(*session.form_fields,
+                            [](const auto& f) { return filled_in(f.kind); }) ||
+        std::ranges::any_of(summary.form_fields, [](const auto& f) { return filled_in(f.kind); });
     facts.secured = summary.encrypted || (session.document && session.document->security);
     // A file read by scanning for its objects has no cross-reference sections.
     facts.repaired = session.document && !session.document->file_bytes->empty() &&

@@ -4,8 +4,10 @@
 
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/one_page_app.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -59,6 +61,28 @@ TEST(InfoBanner, FactsOfRealFiles) {
     EXPECT_TRUE(secured.secured);
     EXPECT_FALSE(secured.repaired);
     EXPECT_EQ(banner_message(secured)->icon, "lock");
+}
+
+// "Form fields you can fill in" names fields to fill: a signature field
+// (the only field of a signed document) or a button makes no such banner.
+TEST(InfoBanner, OnlyFieldsToFillInMakeTheFormBanner) {
+    const struct {
+        const char* what;
+        forms::NewFieldKind kind;
+        bool banner;
+    } cases[] = {
+        {"a text field", {forms::NewFieldKind::Text{}}, true},
+        {"a check box", {forms::NewFieldKind::CheckBox{}}, true},
+        {"a signature field", {forms::NewFieldKind::Signature{}}, false},
+        {"a button", {forms::NewFieldKind::Button{"Print"}}, false},
+    };
+    for (const auto& c : cases) {
+        testing::OnePageApp one;
+        ASSERT_TRUE(apply_edit(edit_scope(one.app),
+                               engine::edits::AddField{"field", c.kind, 0, {10, 10, 90, 30}}))
+            << c.what;
+        EXPECT_EQ(banner_facts(one.session()).form_fields, c.banner) << c.what;
+    }
 }
 
 TEST(InfoBanner, EveryRequestDoesWhatItNames) {
