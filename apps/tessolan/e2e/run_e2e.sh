@@ -3435,23 +3435,24 @@ check_menus() {
   start_with "$work/a.pdf"
   wait_for_title "$app" "a.pdf - Tessolan Local"
   wait_for_page "#0000FF" menus-page
-  # The Menu button at the left end of the mode bar; its popup opens at the
-  # pointer with File as its first entry, whose list opens to the right.
-  local mx=$((X + 30)) my=$((Y + 52))
+  # The Menu button at the left end of the mode bar; its popup hangs under
+  # the button with File as its first entry (on row fy), whose list opens to
+  # the right.
+  local mx=$((X + 30)) my=$((Y + 52)) fy=$((Y + 90))
   # The popup's labels, and then the File list's, over the page area: many
   # shades where the page margin was plain white.
   menu_popup_drawn() { (( $(unique_colour $((mx + 10)) $((my + 30)) 120 80 | wc -w) > 3 )); }
   file_list_drawn() { (( $(unique_colour $((mx + 200)) "$my" 200 300 | wc -w) > 4 )); }
   click_at "$mx" "$my"
   shot_until 60 menu_popup_drawn || fail "the Menu button opened no popup"
-  xdotool mousemove $((mx + 30)) $((my + 16))
+  xdotool mousemove $((mx + 30)) "$fy"
   shot_until 60 file_list_drawn || fail "no File list drawn"
   # Along the File row into the list, which stays open.
-  xdotool mousemove $((mx + 300)) $((my + 16))
+  xdotool mousemove $((mx + 300)) "$fy"
   shot_until 60 file_list_drawn || fail "the File list closed under the pointer"
   keep_shot file-menu
   # "Open…" is the list's first entry, on the row of File.
-  click_at $((mx + 300)) $((my + 16))
+  click_at $((mx + 300)) "$fy"
   local dialog=""
   for _ in $(seq 600); do
     dialog=$(pgrep -P "$app" -x zenity | head -n1)
@@ -4388,9 +4389,10 @@ trailer << /Size 7 /Root 1 0 R >>\n%%%%EOF\n' >"$work/raw.pdf"
     wait_settled "the Comments panel after $name" $panel
     keep_shot "comments-panel-$name"
   }
-  # "More options" at the right of the panel's header, left of the filter.
+  # "More options" at the right of the panel's header, left of the filter;
+  # its menu hangs under it, "Author" its third row.
   step menu click_at $((X + 1299)) $((Y + 137))
-  step author click_at $((X + 1247)) $((Y + 193))
+  step author click_at $((X + 1125)) $((Y + 205))
   # The first card ("First point") selected, its reply box below its text.
   step selected click_at $((X + 1098)) $((Y + 266))
   reply() { click_at $((X + 1226)) $((Y + 322)); xdotool type --delay 60 "Looks good"; xdotool key Return; }
