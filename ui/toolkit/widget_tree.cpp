@@ -71,6 +71,8 @@ std::string_view widget_role_name(WidgetRole role) {
             return "MenuItem";
         case WidgetRole::ListItem:
             return "ListItem";
+        case WidgetRole::ProgressIndicator:
+            return "ProgressIndicator";
     }
     return "Unknown";
 }

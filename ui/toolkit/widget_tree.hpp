@@ -33,6 +33,7 @@ enum class WidgetRole : std::uint8_t {
     Menu,
     MenuItem,
     ListItem,
+    ProgressIndicator,
 };
 
 std::string_view widget_role_name(WidgetRole role);

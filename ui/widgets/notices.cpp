@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/animation.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/style.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -73,6 +77,18 @@ void progress_header(const ProgressNotice& notice, float shown, Color32 text_col
     ImGui::TextUnformatted(message.data(), message.data() + message.size());
     ImGui::PopStyleColor();
     if (!notice.indeterminate) progress_percent(shown, text_color, right_edge);
+}
+
+// The bar just laid out, for assistive technology: a progress indicator
+// named by the notice's message, with its percentage when one is known.
+void record_bar(std::string_view message, std::optional<float> shown) {
+    WidgetFacts facts;
+    facts.clickable = false;
+    facts.focusable = false;
+    if (shown) facts.value = fmt::format("{:.0f}", *shown * 100.0f);
+    record_widget_in(*ImGui::GetCurrentWindow(), ImGui::GetID("progress-bar"),
+                     ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()), false,
+                     WidgetRole::ProgressIndicator, message, std::move(facts));
 }
 
 // A third of the track in the accent, gliding from end to end and back
@@ -147,6 +163,9 @@ bool progress_notice_body(const ProgressNotice& notice, float shown, float width
         busy_bar(width, palette, text_color, motion);
     else
         progress_bar(shown, width, palette, text_color, motion);
+    record_bar(notice.message, notice.indeterminate
+                                   ? std::nullopt
+                                   : std::optional(progress_fraction(notice.fraction)));
     bool cancel = false;
     if (notice.cancellable) {
         ImGui::Dummy(ImVec2(0.0f, 4.0f));

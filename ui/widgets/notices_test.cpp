@@ -4,6 +4,8 @@
 #include <imgui_internal.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "ui/theme/apply_theme.hpp"
@@ -11,6 +13,7 @@
 #include "ui/toolkit/headless_test_support.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/style.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 namespace {
@@ -199,6 +202,36 @@ TEST(Notices, WithoutAFractionASegmentMovesAndNoPercentageShows) {
     frame(0.1f);
     EXPECT_EQ(colour_span(accent).second, 0.0f);
     EXPECT_NEAR(colour_span(to_imgui(scale(light_palette().accent, 0.5f))).second, 340.0f, 1.5f);
+}
+
+// Assistive technology reads the bar as a progress indicator named by the
+// notice, with the percentage it heads for, and none while the work's
+// share is unknown.
+TEST(Notices, TheBarTellsTheWidgetTreeHowFarTheWorkIs) {
+    Frames f;
+    apply_theme(f.imgui.context(), false);
+    const struct {
+        ProgressNotice notice;
+        std::optional<std::string> value;
+    } cases[] = {
+        {{"Optimizing\u2026", 0.42f, false}, "42"},
+        {{"Optimizing\u2026", 1.7f, false}, "100"},
+        {{"Rotating\u2026", 0.0f, true, true}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ProgressNotice> notice = c.notice;
+        start_widget_recording(f.imgui.context());
+        f.imgui.frame([&] { progress_notice_bar(notice, nullptr, f.repaint); });
+        const WidgetTree tree = take_widget_tree(f.imgui.context());
+        stop_widget_recording(f.imgui.context());
+        const WidgetNode* bar = nullptr;
+        for (const auto& [id, node] : tree.nodes)
+            if (node.role == WidgetRole::ProgressIndicator) bar = &node;
+        ASSERT_NE(bar, nullptr) << c.notice.message;
+        EXPECT_EQ(bar->label, c.notice.message);
+        EXPECT_EQ(bar->value, c.value) << c.notice.message;
+        EXPECT_FALSE(bar->clickable);
+    }
 }
 
 TEST(Notices, CancelRequest) {
