@@ -132,12 +132,7 @@ TEST(ProtectDialog, ChoicesAndPasswordFieldsTellTheWidgetTreeTheirNames) {
     const WidgetNode* field = shown.only(WidgetRole::TextInput, "Type Password");
     ASSERT_NE(field, nullptr);
     EXPECT_FALSE(field->value) << "a password's characters stay hidden";
-    ImGui::GetIO().MousePos = testing::centre_of(*editing);
-    draw();
-    ImGui::GetIO().MouseDown[0] = true;
-    draw();
-    ImGui::GetIO().MouseDown[0] = false;
-    draw();
+    testing::click_in_frames(testing::centre_of(*editing), draw);
     EXPECT_FALSE(for_viewing);
 }
 

@@ -16,6 +16,7 @@
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
+#include "ui/toolkit/headless_test_support.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/pointer.hpp"
 
@@ -194,13 +195,7 @@ TEST(BookmarksTabFrames, RowsAndChevronsTellTheWidgetTreeTheirNames) {
         EXPECT_TRUE(recorded.named(WidgetRole::Button, "Expand Gamma").empty()) << "no children";
         const WidgetNode* chevron = recorded.only(WidgetRole::Button, c.chevron);
         ASSERT_NE(chevron, nullptr);
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = testing::centre_of(*chevron);
-        f.frame();
-        io.MouseDown[0] = true;
-        f.frame();
-        io.MouseDown[0] = false;
-        f.frame();
+        testing::click_in_frames(testing::centre_of(*chevron), [&] { f.frame(); });
         f.frame();
         EXPECT_EQ(f.shown(), c.shown_after_click);
     }

@@ -13,6 +13,19 @@
 
 namespace ts::ui::testing {
 
+// A click as a user makes one: the pointer over `at` in one frame, the
+// primary button down in the next and up in the one after; `draw` draws a
+// frame of the current context.
+inline void click_in_frames(ImVec2 at, const std::function<void()>& draw) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = at;
+    draw();
+    io.MouseDown[0] = true;
+    draw();
+    io.MouseDown[0] = false;
+    draw();
+}
+
 class HeadlessImGui {
   public:
     // With fonts (the interface's: install_fonts) the atlas is built by our

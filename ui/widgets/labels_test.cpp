@@ -85,12 +85,7 @@ TEST(HelpLinkRow, ReportsTheCommandOfTheClickedButton) {
     };
     draw();
     EXPECT_FALSE(chosen);
-    ImGui::GetIO().MousePos = first_centre;
-    draw();
-    ImGui::GetIO().MouseDown[0] = true;
-    draw();
-    ImGui::GetIO().MouseDown[0] = false;
-    draw();
+    testing::click_in_frames(first_centre, draw);
     EXPECT_EQ(chosen, "help.discord");
     ASSERT_EQ(help_links().size(), 4u);
     EXPECT_EQ(help_links()[3].icon, "external-link");
@@ -162,12 +157,7 @@ TEST(OrganizeGapButton, TellsTheWidgetTreeItsTooltipWhereItIsClicked) {
     const ImVec2 centre = testing::centre_of(*marker);
     EXPECT_FLOAT_EQ(centre.x, 120.0f);
     EXPECT_FLOAT_EQ(centre.y, 90.0f);
-    ImGui::GetIO().MousePos = centre;
-    draw();
-    ImGui::GetIO().MouseDown[0] = true;
-    draw();
-    ImGui::GetIO().MouseDown[0] = false;
-    draw();
+    testing::click_in_frames(centre, draw);
     EXPECT_TRUE(clicked);
 }
 
@@ -193,15 +183,10 @@ TEST(ThemeChoiceCard, ClickInsideTheMarginCountsAndOutlineFollowsSelection) {
         const std::uint8_t* px = picture.at(x, y);
         return Color32{px[0], px[1], px[2], 255};
     };
-    EXPECT_EQ(at(60, 20), p.accent);           // top edge of the selected card
-    EXPECT_EQ(at(240, 20), p.border);          // top edge of the other
-    EXPECT_EQ(at(60, 24), p.surface_bg);       // inside the margin: the card fill
-    ImGui::GetIO().MousePos = ImVec2(23, 23);  // in the 8-point margin
-    draw();
-    ImGui::GetIO().MouseDown[0] = true;
-    draw();
-    ImGui::GetIO().MouseDown[0] = false;
-    draw();
+    EXPECT_EQ(at(60, 20), p.accent);                 // top edge of the selected card
+    EXPECT_EQ(at(240, 20), p.border);                // top edge of the other
+    EXPECT_EQ(at(60, 24), p.surface_bg);             // inside the margin: the card fill
+    testing::click_in_frames(ImVec2(23, 23), draw);  // in the 8-point margin
     EXPECT_TRUE(clicked);
 }
 

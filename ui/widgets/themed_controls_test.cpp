@@ -82,20 +82,10 @@ TEST(ThemedControls, ClicksToggleAndTheStyleIsRestored) {
     EXPECT_NEAR(box.rect.GetHeight(), 16.0f, 0.5f);
     EXPECT_NEAR(radio.rect.GetHeight(), 16.0f, 0.5f);
     const ImVec2 centre = box.rect.GetCenter();
-    ImGui::GetIO().MousePos = ImVec2(box.rect.Min.x + 5, centre.y);
-    draw();
-    ImGui::GetIO().MouseDown[0] = true;
-    draw();
-    ImGui::GetIO().MouseDown[0] = false;
-    draw();
+    testing::click_in_frames(ImVec2(box.rect.Min.x + 5, centre.y), draw);
     EXPECT_TRUE(value);
     // A click on the disabled box does nothing.
-    ImGui::GetIO().MousePos = ImVec2(disabled.rect.Min.x + 5, disabled.rect.GetCenter().y);
-    draw();
-    ImGui::GetIO().MouseDown[0] = true;
-    draw();
-    ImGui::GetIO().MouseDown[0] = false;
-    draw();
+    testing::click_in_frames(ImVec2(disabled.rect.Min.x + 5, disabled.rect.GetCenter().y), draw);
     EXPECT_FALSE(disabled.clicked);
     EXPECT_FALSE(disabled.hovered);
 }
