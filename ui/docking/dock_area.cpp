@@ -9,6 +9,7 @@
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/pointer.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -128,6 +129,7 @@ void resize_grip(DockFrameState& state, const dock::Floating& window, const Rect
     }
     const Response r = interact_rect(memory_id("resize", layer), grip);
     g.HoveredWindow = hovered;
+    record_widget(r, WidgetRole::Button, style.texts.resize_window);
     register_owned(state, r.id);
     if (r.hovered) set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::ResizeNwSe);
     if (r.drag_started) ImGui::SetFocusID(r.id, ImGui::GetCurrentWindow());

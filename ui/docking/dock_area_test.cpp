@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "ui/docking/dock_test_frames.hpp"
@@ -259,6 +260,37 @@ TEST(DockArea, EscapeReturnsAGroupMovedByItsGrip) {
     EXPECT_EQ(ops.back(), (DockOperation{DockOperation::MoveFloating{T, {100, 100, 300, 200}}}));
     EXPECT_EQ(memory_get<GroupDrag>(ImGui::GetCurrentContext(), dock_child_id(f.id, "group-drag")),
               nullptr);
+}
+
+// The handles that take drags tell the widget tree their names too: a
+// split's handle an adjustable value, a floating window's corner and its
+// group's grip buttons, each where a drag on it lands.
+TEST(DockArea, HandlesAndGripsTellTheWidgetTreeTheirNamesWhereADragLands) {
+    DockFrames f;
+    Layout layout;
+    layout.root = split(SplitAxis::Horizontal, dock::tabs_node({C}), dock::tabs_node({I}));
+    layout.floating.push_back({{T}, 0, {100, 100, 300, 200}});
+    const testing::RecordedWidgets shown =
+        testing::recorded_widgets(f.imgui.context(), [&] { f.frame(layout); });
+    const WidgetNode* handle = shown.only(WidgetRole::Slider, "Resize panels");
+    const WidgetNode* corner = shown.only(WidgetRole::Button, "Resize panel window");
+    const WidgetNode* grip = shown.only(WidgetRole::Button, "Move to group");
+    ASSERT_TRUE(handle && corner && grip);
+    EXPECT_TRUE(handle->value) << "its extent";
+    // Each drag on a dock area as it was drawn.
+    const auto drag = [&](const WidgetNode& node, ImVec2 by) {
+        DockFrames fresh;
+        return fresh.drag(layout, testing::centre_of(node), by);
+    };
+    const auto resized = drag(*handle, {20, 0});
+    ASSERT_EQ(resized.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<DockOperation::ResizeSplit>(resized[0].value));
+    const auto grown = drag(*corner, {30, 40});
+    ASSERT_EQ(grown.size(), 1u);
+    EXPECT_EQ(grown[0], (DockOperation{DockOperation::MoveFloating{T, {100, 100, 330, 240}}}));
+    const auto moved = drag(*grip, {50, 20});
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(moved.back(), (DockOperation{DockOperation::MoveFloating{T, {150, 120, 300, 200}}}));
 }
 
 TEST(DockArea, BadStyleOrLayoutDrawsNothingAndClearsDrags) {

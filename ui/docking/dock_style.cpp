@@ -1,9 +1,13 @@
 #include "ui/docking/dock_style.hpp"
 
+#include <fmt/core.h>
+
 #include <cmath>
+#include <utility>
 
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/pointer.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -59,6 +63,10 @@ HandleResult resize_handle(const ResizeHandle& handle) {
     const ImRect rect({grab.min_x, grab.min_y}, {grab.max_x, grab.max_y});
     result.response = interact_rect(handle.id, rect);
     const Response& r = result.response;
+    // An adjustable value where the handle has a range, its extent the value.
+    WidgetFacts facts;
+    if (handle.range) facts.value = fmt::format("{:g}", handle.range->value);
+    record_widget(r, WidgetRole::Slider, handle.label, std::move(facts));
     const ImVec2 motion = drag_motion(r);
     float change = horizontal ? motion.x : motion.y;
     if (r.has_focus) {

@@ -42,6 +42,7 @@ void group_grip(DockFrameState& state, const std::vector<PanelId>& panels, const
     ImGuiContext* context = ImGui::GetCurrentContext();
     const Response r =
         interact_rect(dock_panel_id(state.dock_id, "grip", panels[0]), ImRect(lo(grip), hi(grip)));
+    record_widget(r, WidgetRole::Button, style.texts.move_to_group);
     register_owned(state, r.id);
     if (r.hovered) set_pointer_shape(context, PointerShape::Grab);
     const bool movable = std::ranges::all_of(
