@@ -65,15 +65,9 @@ struct Picker : ::testing::Test {
         });
     }
     std::optional<Rgb01> click(ImVec2 at) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = at;
-        frame();
-        io.MouseDown[0] = true;
-        frame();
-        io.MouseDown[0] = false;
-        frame();
+        testing::click_in_frames(at, [&] { frame(); });
         const auto result = chosen;
-        io.MousePos = ImVec2(-100, -100);
+        ImGui::GetIO().MousePos = ImVec2(-100, -100);
         frame();
         return result;
     }

@@ -80,13 +80,7 @@ struct InsertRow : ::testing::Test {
                 style.WindowPadding.y + ImGui::GetFrameHeight() / 2};
     }
     void click(ImVec2 at) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = at;
-        frame();
-        io.MouseDown[0] = true;
-        frame();
-        io.MouseDown[0] = false;
-        frame();
+        testing::click_in_frames(at, [&] { frame(); });
     }
 };
 

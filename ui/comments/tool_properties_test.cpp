@@ -190,15 +190,7 @@ TEST(ToolProperties, PickingRedRecolorsTheSelectedHighlightInOneStep) {
             ImGui::PopStyleVar();
         });
     };
-    const auto click = [&](ImVec2 at) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = at;
-        frame();
-        io.MouseDown[0] = true;
-        frame();
-        io.MouseDown[0] = false;
-        frame();
-    };
+    const auto click = [&](ImVec2 at) { testing::click_in_frames(at, [&] { frame(); }); };
     const auto pick_red = [&] {
         frame();
         // The highlight tool's bar ends the column: pin, colour, opacity.

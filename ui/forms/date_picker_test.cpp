@@ -77,13 +77,7 @@ struct DatePickerFrames : ::testing::Test {
         return {m.year, m.month};
     }
     void click(ImVec2 at) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = at;
-        frame();
-        io.MouseDown[0] = true;
-        frame();
-        io.MouseDown[0] = false;
-        frame();
+        testing::click_in_frames(at, [&] { frame(); });
     }
     // The middle of a day's cell in the grid: seven columns of 26 points
     // with 4 points between, rows one line and 2 points high below the

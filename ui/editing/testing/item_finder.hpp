@@ -97,13 +97,7 @@ class ItemFinder {
     }
 
     void click(ImVec2 at) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = at;
-        frame();
-        io.MouseDown[0] = true;
-        frame();
-        io.MouseDown[0] = false;
-        frame();
+        testing::click_in_frames(at, [&] { frame(); });
     }
 
     WidgetFrame& ui() { return ui_; }

@@ -88,13 +88,7 @@ struct FieldPropertiesFrames : ::testing::Test {
         return std::nullopt;
     }
     void click_at(ImVec2 at) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = at;
-        frame();
-        io.MouseDown[0] = true;
-        frame();
-        io.MouseDown[0] = false;
-        frame();
+        testing::click_in_frames(at, [&] { frame(); });
     }
     bool click_edit(ImGuiWindow* window, ImGuiID id, float x) {
         const std::optional<ImVec2> at = find_item(window, id, x);
