@@ -112,8 +112,9 @@ bool close_button(const ThemePalette& p, const DocumentTabInput& input, const Re
                      centre.y + kCloseBox / 2);
     const Response r = interact_rect(ImHashStr("close", 0, input.id), box);
     // Named with its tab's title: every tab has one.
-    record_widget(r, WidgetRole::Button,
-                  fill_placeholders(tr("Close {name}"), {{"name", std::string(input.title)}}));
+    record_widget(r, WidgetRole::Button, [&] {
+        return fill_placeholders(tr("Close {name}"), {{"name", std::string(input.title)}});
+    });
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ButtonAnim anim = chrome_button_anim(context, r);
     ImDrawList* list = ImGui::GetWindowDrawList();
@@ -202,8 +203,10 @@ Response document_tab(const ThemePalette& palette, const DocumentTabInput& input
     ImGui::ItemSize(rect.GetSize());
     const Response r = interact_rect(input.id, rect, true);
     // The full title: the one drawn may be cut short.
-    record_widget(r, WidgetRole::Tab, std::string(input.title) + (input.dirty ? " (edited)" : ""),
-                  selected_facts(input.active));
+    record_widget(
+        r, WidgetRole::Tab,
+        [&] { return std::string(input.title) + (input.dirty ? " (edited)" : ""); },
+        selected_facts(input.active));
     // A tab that may not be dragged reports no drag.
     Response reported = r;
     if (!input.draggable) reported.dragged = reported.drag_started = reported.drag_stopped = false;

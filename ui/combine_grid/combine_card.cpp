@@ -239,11 +239,14 @@ CardResult combine_card(const CardInfo& info, const ThemePalette& palette, Combi
         }
     }
     // Recorded once the message is known: a failed preview sets it late.
-    WidgetFacts facts = selected_facts(info.selected);
-    facts.description = message ? message->text + ". " + count_text : count_text;
-    record_widget(response, WidgetRole::ListItem,
-                  info.kind == CardKind::Page ? page_label + " \u00b7 " + entry.name : entry.name,
-                  std::move(facts));
+    if (widget_recording(ImGui::GetCurrentContext())) {
+        WidgetFacts facts = selected_facts(info.selected);
+        facts.description = message ? message->text + ". " + count_text : count_text;
+        record_widget(
+            response, WidgetRole::ListItem,
+            info.kind == CardKind::Page ? page_label + " \u00b7 " + entry.name : entry.name,
+            std::move(facts));
+    }
     if (message) {
         const ImVec2 c = pr.GetCenter();
         icon_image(ImRect(c.x - 14.0f, c.y - 14.0f, c.x + 14.0f, c.y + 14.0f), message->icon, 28.0f,

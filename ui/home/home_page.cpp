@@ -150,8 +150,9 @@ bool remove_button(const ThemePalette& palette, const RecentFile& file, const Im
     const ImRect square(ImVec2(centre.x - 14, centre.y - 14), ImVec2(centre.x + 14, centre.y + 14));
     const std::string id = "remove:" + file.path;
     const Response r = interact_rect(ImGui::GetID(id.c_str()), square, false);
-    record_widget(r, WidgetRole::Button,
-                  fill_placeholders(tr("Remove {name} from Recent"), {{"name", file.name}}));
+    record_widget(r, WidgetRole::Button, [&] {
+        return fill_placeholders(tr("Remove {name} from Recent"), {{"name", file.name}});
+    });
     ImDrawList* list = ImGui::GetWindowDrawList();
     if (r.hovered) list->AddRectFilled(square.Min, square.Max, styled(palette.active_bg), 6.0f);
     icon_image(ImRect(ImVec2(square.Min.x + 6, square.Min.y + 6),

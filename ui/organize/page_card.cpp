@@ -76,8 +76,9 @@ Response put_check_button(const ImRect& rect, bool selected, std::string_view la
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ThemePalette palette = theme_palette(context);
     const Response r = interact_rect(ImGui::GetID("check"), rect);
-    record_widget(r, WidgetRole::CheckBox, card_tip("Select page {label}", label),
-                  toggled_facts(selected));
+    record_widget(
+        r, WidgetRole::CheckBox, [&] { return card_tip("Select page {label}", label); },
+        toggled_facts(selected));
     const ButtonAnim anim = chrome_button_anim(context, r);
     ImDrawList* list = ImGui::GetWindowDrawList();
     const Color32 fill =

@@ -193,9 +193,12 @@ void show_page_grid(const PageGridInputs& in) {
         ImGui::PushID(static_cast<int>(page));
         const Response response = interact_rect(ImGui::GetID("card"), card, true);
         const bool selected = tab.selected_pages.contains(page);
-        record_widget(response, WidgetRole::Button,
-                      fill_placeholders(tr("Page {label}"), {{"label", label}}),
-                      selected_facts(selected));
+        record_widget(
+            response, WidgetRole::Button,
+            [&] {
+                return fill_placeholders(tr("Page {label}"), {{"label", label}});
+            },
+            selected_facts(selected));
         paint_grid_card(palette, layout, card, tab.pages[page], tab.caches, page, label,
                         chrome_button_anim(context, response), tab.view.current_page == page,
                         selected);

@@ -336,9 +336,10 @@ bool bookmark_row(const inspect::OutlineNode& node, const engine::OutlinePath& p
     bool chevron_clicked = false;
     if (has_children) {
         const Response chevron = interact_rect(ImGui::GetID("chevron"), square);
-        record_widget(chevron, WidgetRole::Button,
-                      fill_placeholders(tr(open ? "Collapse {title}" : "Expand {title}"),
-                                        {{"title", node.title}}));
+        record_widget(chevron, WidgetRole::Button, [&] {
+            return fill_placeholders(tr(open ? "Collapse {title}" : "Expand {title}"),
+                                     {{"title", node.title}});
+        });
         chevron_clicked = chevron.clicked;
     }
     const Response response = interact_rect(ImGui::GetID("row"), row);

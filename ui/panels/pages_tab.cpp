@@ -162,9 +162,12 @@ void page_thumbnail_cell(CellFrame& f, std::size_t page) {
     ImGui::PushID(static_cast<int>(page));
     const Response response = interact_rect(ImGui::GetID("cell"), rect);
     const bool selected = tab.selected_pages.contains(page);
-    record_widget(response, WidgetRole::Button,
-                  fill_placeholders(tr("Page {label}"), {{"label", label_of(tab.pages, page)}}),
-                  selected_facts(selected));
+    record_widget(
+        response, WidgetRole::Button,
+        [&] {
+            return fill_placeholders(tr("Page {label}"), {{"label", label_of(tab.pages, page)}});
+        },
+        selected_facts(selected));
     const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), response);
     const bool current = tab.view.current_page == page;
     paint_cell(f, rect, page, anim, current, selected);

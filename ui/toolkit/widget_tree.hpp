@@ -8,11 +8,13 @@
 // and those ImGui functions.
 #include <imgui.h>
 
+#include <concepts>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/toolkit/response.hpp"
@@ -93,6 +95,16 @@ WidgetFacts toggled_facts(bool on);
 // is off.
 void record_widget(const Response& item, WidgetRole role, std::string_view label,
                    WidgetFacts facts = {});
+
+// The same for a label that takes work to make (a text filled in for each
+// row): `make_label` runs only while recording is on, not in every frame.
+template <std::invocable MakeLabel>
+void record_widget(const Response& item, WidgetRole role, MakeLabel&& make_label,
+                   WidgetFacts facts = {}) {
+    if (!widget_recording(ImGui::GetCurrentContext())) return;
+    const std::string label(make_label());
+    record_widget(item, role, std::string_view(label), std::move(facts));
+}
 
 // Adds, or names anew, the item ImGui added last in the current window (an
 // invisible button, a field whose label the caller shows apart).
