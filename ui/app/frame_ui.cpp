@@ -31,6 +31,7 @@
 #include "ui/shell/text_util.hpp"
 #include "ui/local_ai/assistant_host.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/widgets/notices.hpp"
 
@@ -233,6 +234,7 @@ void frame_ui(App& app, ShellContext& context) {
     if (app.chrome.full_screen && app.documents.active_tab) {
         draw_full_screen(app, context);
         draw_overlays(app, context);
+        take_focus_keys(context.keys());
         return;
     }
 
@@ -259,6 +261,7 @@ void frame_ui(App& app, ShellContext& context) {
         }
     }
     draw_overlays(app, context);
+    take_focus_keys(context.keys());
     if (app.control) control_output_hook(*app.control->queue, take_widget_tree(context.imgui()));
 }
 

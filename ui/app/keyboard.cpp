@@ -26,6 +26,7 @@
 #include "ui/prepare/field_selection.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/named_keys.hpp"
 
 namespace ts::ui {
@@ -83,7 +84,10 @@ bool modal_for_keys(const App& app) {
 void answer_save_prompt(App& app, ShellContext& context) {
     FrameKeys& keys = context.keys();
     std::optional<std::uint8_t> answer;
-    if (take_press(keys, GLFW_KEY_ENTER, 0, 0) || take_press(keys, GLFW_KEY_KP_ENTER, 0, 0)) {
+    // Enter saves, unless the keyboard moved to one of the prompt's buttons.
+    const bool enter_saves = !keyboard_focus_shown();
+    if (enter_saves &&
+        (take_press(keys, GLFW_KEY_ENTER, 0, 0) || take_press(keys, GLFW_KEY_KP_ENTER, 0, 0))) {
         answer = 1;
     } else if (take_press(keys, GLFW_KEY_ESCAPE, 0, 0)) {
         answer = 2;
@@ -147,14 +151,16 @@ void select_all_and_tool_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
     }
     if (prepare_form_active(app)) prepare_form_keys(app, tab, keys);
     if (tab.added_text.draft) return;
-    if (take_press(keys, GLFW_KEY_V, 0)) {
+    // A control the keyboard moved to takes its keys, Space among them.
+    const bool control_has_keys = keyboard_focus_shown();
+    if (!control_has_keys && take_press(keys, GLFW_KEY_V, 0)) {
         app.workspace.page_tool = PageTool::Select;
         app.workspace.remembered_tool.reset();
-    } else if (take_press(keys, GLFW_KEY_H, 0)) {
+    } else if (!control_has_keys && take_press(keys, GLFW_KEY_H, 0)) {
         app.workspace.page_tool = PageTool::Hand;
         app.workspace.remembered_tool.reset();
     }
-    if (named_key_down(ImGuiKey_Space)) {
+    if (!control_has_keys && named_key_down(ImGuiKey_Space)) {
         if (!app.workspace.remembered_tool && app.workspace.page_tool != PageTool::Hand) {
             app.workspace.remembered_tool = app.workspace.page_tool;
             app.workspace.page_tool = PageTool::Hand;

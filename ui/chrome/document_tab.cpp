@@ -8,6 +8,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/pointer.hpp"
@@ -66,12 +67,6 @@ const FittedTitle& fitted_title(ImGuiID id, std::string_view title,
     return fit;
 }
 
-// The toolkit keeps the focus on a clicked widget; its ring shows only
-// while the keyboard is in use.
-bool keyboard_focus(const Response& r) {
-    return r.has_focus && !ImGui::GetCurrentContext()->NavDisableHighlight;
-}
-
 bool finite_rect(const ImRect& r) {
     return std::isfinite(r.Min.x) && std::isfinite(r.Min.y) && std::isfinite(r.Max.x) &&
            std::isfinite(r.Max.y) && r.GetWidth() <= kLargestTabSide &&
@@ -97,7 +92,7 @@ void paint_tab(const ThemePalette& p, const DocumentTabInput& input, const Respo
     const float text_height = text_size(kTitleFont, shown).y;
     draw_text(list, kTitleFont, ImVec2(r.rect.Min.x + kTextLeft, middle - text_height * 0.5f),
               to_imgui(input.active ? p.text_primary : p.text_secondary), shown);
-    if (keyboard_focus(r) && r.rect.GetWidth() > 4.0f && r.rect.GetHeight() > 4.0f) {
+    if (r.keyboard_focused && r.rect.GetWidth() > 4.0f && r.rect.GetHeight() > 4.0f) {
         ImRect ring = r.rect;
         ring.Expand(-2.0f);
         const float width = std::min(std::min(ring.GetWidth(), ring.GetHeight()) * 0.5f, 1.0f);
@@ -202,6 +197,7 @@ Response document_tab(const ThemePalette& palette, const DocumentTabInput& input
     }
     ImGui::ItemSize(rect.GetSize());
     const Response r = interact_rect(input.id, rect, true);
+    draws_own_focus_ring(r.id);
     // The full title: the one drawn may be cut short.
     record_widget(
         r, WidgetRole::Tab,

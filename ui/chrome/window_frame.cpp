@@ -7,6 +7,7 @@
 #include "ui/theme/chrome_button.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/response.hpp"
@@ -132,6 +133,7 @@ void window_button(ShellContext& context, WindowButton kind, const ThemePalette&
     const std::string_view name = button_name(kind, maximized);
     ImGui::PushID(static_cast<int>(kind));
     const Response r = interact("window-button", ImVec2(kWindowButtonSize, kWindowButtonSize));
+    draws_own_focus_ring(r.id);
     ImGui::PopID();
     record_widget(r, WidgetRole::Button, name);
     if (ImGui::IsRectVisible(r.rect.Min, r.rect.Max)) {
@@ -139,7 +141,7 @@ void window_button(ShellContext& context, WindowButton kind, const ThemePalette&
         const ImVec2 c = r.rect.GetCenter();
         const Color32 fill = window_button_fill(palette.text_primary, r.pointer_down_on, r.hovered);
         list->AddCircleFilled(c, 12.0f, to_imgui(fill), 32);
-        if (r.has_focus && !ImGui::GetCurrentContext()->NavDisableHighlight)
+        if (r.keyboard_focused)
             list->AddCircle(c, 11.5f, to_imgui(palette.accent), 32, 1.0f);
         paint_glyph(list, c, kind, maximized, to_imgui(palette.text_primary));
     }

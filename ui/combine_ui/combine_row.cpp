@@ -203,7 +203,7 @@ void show_combine_status_cell(CombineFrame& frame, std::size_t row) {
         const std::string link(tr("Unlock…"));
         const Response response = interact("combine-row-unlock", text_size({}, link));
         record_widget(response, WidgetRole::Link, link);
-        const bool lit = response.hovered || response.has_focus;
+        const bool lit = response.hovered || response.keyboard_focused;
         ImDrawList* draw = ImGui::GetWindowDrawList();
         draw_text(draw, {}, response.rect.Min, to_imgui(frame.palette.accent), link);
         if (lit) {

@@ -24,6 +24,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -117,6 +118,7 @@ void combine_keys(CombineFrame& frame) {
     }
     if (frame.selected_count > 0 || !combine.selected_pages.empty()) {
         if (named_key_pressed(ImGuiKey_Space) && !ImGui::GetActiveID()) {
+            claim_focus_key(ImGuiKey_Space);
             frame.action = CombineAction{PreviewFocused{}};
             return;
         }

@@ -9,6 +9,7 @@
 #include "ui/comments/comment_drag.hpp"
 #include "ui/comments/comment_drawing.hpp"
 #include "ui/comments/stamp_drag_preview.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/pointer.hpp"
 
@@ -154,7 +155,8 @@ void vertex_tool(Page& pg, CommentKind kind) {
         return;
     }
     const bool finish_request =
-        (pg.p.clicked && pg.p.click_count == 2) || (!pg.p.clicked && enter_pressed());
+        (pg.p.clicked && pg.p.click_count == 2) ||
+        (!pg.p.clicked && enter_pressed() && !keyboard_focus_shown());
     bool closing = false;
     if (pg.p.clicked && pg.pointer_in_page) {
         const PdfPoint at = pointer_page_point(pg);

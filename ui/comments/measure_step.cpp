@@ -17,6 +17,7 @@
 #include "ui/comments/measure_units.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
@@ -170,7 +171,8 @@ void keys(MeasurePage& mp) {
     }
     if (state.points_page != mp.step.page) return;
     if (named_key_pressed(ImGuiKey_Backspace) && !state.vertices.empty()) state.vertices.pop_back();
-    if (enter_pressed() && (mp.kind == MeasureKind::Perimeter || mp.kind == MeasureKind::Area))
+    if (enter_pressed() && !keyboard_focus_shown() &&
+        (mp.kind == MeasureKind::Perimeter || mp.kind == MeasureKind::Area))
         finish(mp);
 }
 

@@ -6,6 +6,7 @@
 
 #include "ui/docking/dock_area.hpp"
 #include "ui/docking/panel_menu.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
@@ -44,6 +45,7 @@ void show_panel_tab(DockFrameState& state, PanelId panel, const Rect& rect, bool
     clipped.ClipWithFull(ImRect(list->GetClipRectMin(), list->GetClipRectMax()));
     // Handles drawn later along the tab's edge take the pointer there.
     const Response r = interact_rect(id, clipped, true);
+    draws_own_focus_ring(r.id);
     register_owned(state, id);
     record_widget(r, WidgetRole::Tab, state.callbacks.title(panel), selected_facts(active));
 
@@ -57,7 +59,7 @@ void show_panel_tab(DockFrameState& state, PanelId panel, const Rect& rect, bool
                   {std::floor(centre.x - size.x / 2), std::floor(centre.y - size.y / 2)}, color,
                   text);
     }
-    if (r.has_focus && rect.width() > 4 && rect.height() > 4) {
+    if (r.keyboard_focused && rect.width() > 4 && rect.height() > 4) {
         const Rect ring{rect.min_x + 2, rect.min_y + 2, rect.max_x - 2, rect.max_y - 2};
         const float width = std::min(1.0f, std::min(ring.width(), ring.height()) / 2);
         list->AddRect({ring.min_x + width / 2, ring.min_y + width / 2},

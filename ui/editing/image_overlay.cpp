@@ -13,6 +13,7 @@
 #include "ui/editing/image_file_copy.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/requests/requests.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/widgets/notice.hpp"
@@ -294,7 +295,7 @@ bool crop_overlay(ImDrawList& draw, const ImageOverlayPage& page, ImageSelection
             s.handle_start = pointer;
             s.crop_at_start = crop;
         }
-    } else if (!typing && key_pressed(ImGuiKey_Enter)) {
+    } else if (!typing && !keyboard_focus_shown() && key_pressed(ImGuiKey_Enter)) {
         finish_crop(s, image, out);
     } else if (!typing && key_pressed(ImGuiKey_Escape)) {
         s.mode = ImageMode::Selected;

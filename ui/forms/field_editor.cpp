@@ -23,6 +23,7 @@
 #include "ui/forms/field_font_size.hpp"
 #include "ui/forms/placed_widgets.hpp"
 #include "ui/requests/requests.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -87,7 +88,12 @@ bool inside(const std::array<float, 4>& r, ImVec2 p) {
     return p.x >= r[0] && p.x <= r[2] && p.y >= r[1] && p.y <= r[3];
 }
 
-bool tab_pressed() { return named_key_pressed(ImGuiKey_Tab, true) && !ImGui::GetIO().KeyCtrl; }
+// A Tab the document's fields take, not the interface's controls.
+bool tab_pressed() {
+    if (!named_key_pressed(ImGuiKey_Tab, true) || ImGui::GetIO().KeyCtrl) return false;
+    claim_focus_key(ImGuiKey_Tab);
+    return true;
+}
 
 // Typing that comes before the input has the keyboard (the frames right
 // after Tab or a click opened it) goes into the text all the same.
@@ -316,7 +322,8 @@ void move_focus(const EditScope& scope, std::size_t tab_index, bool forward) {
 void take_keys(const EditScope& scope, Requests& requests, std::size_t tab_index, bool allowed) {
     DocumentTab& tab = scope.documents.tabs[tab_index];
     const ImGuiIO& io = ImGui::GetIO();
-    if (io.WantTextInput || ImGui::IsAnyItemActive()) return;
+    // A control the keyboard moved to keeps Tab, Enter and Space.
+    if (io.WantTextInput || ImGui::IsAnyItemActive() || keyboard_focus_shown()) return;
     const auto fields = fields_of(session_of(scope.documents, tab.document_id));
     if (tab_pressed()) {
         move_focus(scope, tab_index, !io.KeyShift);

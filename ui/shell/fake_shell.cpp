@@ -8,6 +8,7 @@
 #include "ui/shell/glfw_key_map.hpp"
 #include "ui/toolkit/animation.hpp"
 #include "ui/toolkit/input_behaviour.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/window_settling.hpp"
 
@@ -109,6 +110,7 @@ void FakeShell::frame(const std::function<void(ShellContext&)>& body) {
 
     repaints_seen_ = context_->repaint_requests();
     ImGui::NewFrame();
+    show_keyboard_focus();
     body(*context_);
     ImGui::Render();
     // Without the window shell's limit on settling frames: a window that

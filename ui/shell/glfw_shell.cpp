@@ -25,6 +25,7 @@
 #include "ui/shell/window_moves.hpp"
 #include "ui/toolkit/animation.hpp"
 #include "ui/toolkit/input_behaviour.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/window_settling.hpp"
@@ -318,6 +319,7 @@ bool GlfwShell::frame() {
 
     context_->keys().begin_frame();
     ImGui::NewFrame();
+    show_keyboard_focus();
     input_.queue.apply_double_clicks(io);
     app_->frame_logic(*context_);
     app_->frame_ui(*context_);

@@ -20,6 +20,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -149,8 +150,10 @@ void list_page(SignScope& scope, PendingSignature& pending, PageRequests& asked,
     const std::string go(tr("Continue")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{go, true, 0.0f, pending.selected_id.has_value()},
                                  {cancel, false}};
-    // Enter takes the selected ID, as the primary button does.
-    const bool entered = !removing && ImGui::GetActiveID() == 0 && enter_pressed();
+    // Enter takes the selected ID, as the primary button does, unless the
+    // keyboard moved to another control.
+    const bool entered =
+        !removing && ImGui::GetActiveID() == 0 && !keyboard_focus_shown() && enter_pressed();
     std::optional<std::size_t> clicked = right_to_left_buttons(buttons);
     if (entered && !clicked) clicked = 0;
     if (clicked) {

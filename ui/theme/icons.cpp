@@ -10,6 +10,7 @@
 #include "ui/theme/palette.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/animation.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/style.hpp"
 #include "ui/toolkit/text.hpp"
@@ -96,6 +97,7 @@ Response icon_button(std::string_view name, float size, bool selected,
         return empty;
     }
     const Response r = interact(icon_id_text(name).c_str(), ImVec2(size, size));
+    draws_own_focus_ring(r.id);
     record_widget(r, WidgetRole::Button, tooltip.value_or(name), selected_facts(selected));
     const ButtonAnim anim = chrome_button_anim(context, r);
     ImDrawList* list = ImGui::GetWindowDrawList();
@@ -108,7 +110,7 @@ Response icon_button(std::string_view name, float size, bool selected,
         list->AddRect(r.rect.Min, r.rect.Max, styled(scale(palette.accent, 0.45f)), palette.radius,
                       0, 1.0f);
     }
-    if (r.has_focus && r.rect.GetWidth() > 4.0f && r.rect.GetHeight() > 4.0f) {
+    if (r.keyboard_focused && r.rect.GetWidth() > 4.0f && r.rect.GetHeight() > 4.0f) {
         ImRect ring = r.rect;
         ring.Expand(-2.0f);
         const float width = std::min(1.0f, std::min(ring.GetWidth(), ring.GetHeight()) * 0.5f);

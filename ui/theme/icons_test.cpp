@@ -1,5 +1,6 @@
 #include "ui/theme/icons.hpp"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,8 @@
 #include "ui/theme/palette.hpp"
 #include "ui/theme/svg_raster.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
+#include "ui/toolkit/key_events.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
@@ -217,30 +220,40 @@ TEST(IconButton, PressShrinksTheIconTo92PercentAndLowersItOnePoint) {
     EXPECT_EQ(ui.textured_quads().at(0).color, to_imgui(p.icon));
 }
 
-TEST(IconButton, FocusedButtonGetsAOnePointRingTwoInside) {
+TEST(IconButton, OnlyAButtonTheKeyboardMovedToGetsAOnePointRingTwoInside) {
     WidgetFrame ui;
+    FrameKeys keys;
     Response r;
-    const auto draw = [&](bool focus) {
+    const auto draw = [&] {
+        keys.begin_frame();
         ui.frame([&] {
+            show_keyboard_focus();
             ImGui::SetCursorScreenPos(ImVec2(60, 60));
-            if (focus) {
-                ImGuiWindow* window = ImGui::GetCurrentWindow();
-                ImGui::FocusWindow(window);
-                ImGui::SetFocusID(window->GetID("open##icon"), window);
-            }
             r = icon_button("open", 26, false);
+            take_focus_keys(keys);
         });
     };
-    draw(true);
-    draw(false);
-    ASSERT_TRUE(r.has_focus);
     const ThemePalette p = theme_palette(ui.context());
-    const testing::Image picture = ui.picture();
-    const int cy = static_cast<int>(r.rect.GetCenter().y);
-    const int left = static_cast<int>(r.rect.Min.x);
-    EXPECT_TRUE(near_color(picture.at(left + 2, cy), p.accent, 3));
-    EXPECT_FALSE(near_color(picture.at(left + 1, cy), p.accent, 40));
-    EXPECT_FALSE(near_color(picture.at(left + 3, cy), p.accent, 40));
+    const auto ring_drawn = [&] {
+        const testing::Image picture = ui.picture();
+        const int cy = static_cast<int>(r.rect.GetCenter().y);
+        const int left = static_cast<int>(r.rect.Min.x);
+        return near_color(picture.at(left + 2, cy), p.accent, 3) &&
+               !near_color(picture.at(left + 1, cy), p.accent, 40) &&
+               !near_color(picture.at(left + 3, cy), p.accent, 40);
+    };
+    draw();
+    testing::click_in_frames(r.rect.GetCenter(), draw);
+    ImGui::GetIO().MousePos = ImVec2(400, 400);
+    draw();
+    ASSERT_TRUE(r.has_focus) << "the toolkit keeps the focus on the clicked button";
+    EXPECT_FALSE(ring_drawn()) << "a click shows no ring";
+
+    keys.record(GLFW_KEY_TAB, GLFW_PRESS, 0);
+    draw();
+    draw();
+    ASSERT_TRUE(r.keyboard_focused);
+    EXPECT_TRUE(ring_drawn());
 }
 
 TEST(ToolButton, DisabledButtonIgnoresClicksAndDims) {

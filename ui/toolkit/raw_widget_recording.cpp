@@ -3,7 +3,8 @@
 // plain buttons with ImGui's calls in many places; the link step (ld's
 // --wrap, the list in ui/CMakeLists.txt) sends every such call here, where
 // the real widget runs and its id, rectangle and flags are read from
-// ImGui's last-item data. Nothing is read or written while recording is off.
+// ImGui's last-item data. While recording is off, only the keyboard's focus
+// order is told of the widget.
 #include <fmt/format.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
@@ -45,6 +47,13 @@ bool __real__ZN5ImGui9DragFloatEPKcPffffS1_i(const char* label, float* v, float 
                                              float max, const char* format, ImGuiSliderFlags flags);
 bool __real__ZN5ImGui7DragIntEPKcPifiiS1_i(const char* label, int* v, float speed, int min, int max,
                                            const char* format, ImGuiSliderFlags flags);
+bool __real__ZN5ImGui10DragScalarEPKciPvfPKvS4_S1_i(const char* label, ImGuiDataType type,
+                                                    void* data, float speed, const void* min,
+                                                    const void* max, const char* format,
+                                                    ImGuiSliderFlags flags);
+bool __real__ZN5ImGui12SliderScalarEPKciPvPKvS4_S1_i(const char* label, ImGuiDataType type,
+                                                     void* data, const void* min, const void* max,
+                                                     const char* format, ImGuiSliderFlags flags);
 bool __real__ZN5ImGui8MenuItemEPKcS1_bb(const char* label, const char* shortcut, bool selected,
                                         bool enabled);
 bool __real__ZN5ImGui8MenuItemEPKcS1_Pbb(const char* label, const char* shortcut, bool* selected,
@@ -79,6 +88,13 @@ bool __wrap__ZN5ImGui9DragFloatEPKcPffffS1_i(const char* label, float* v, float 
                                              float max, const char* format, ImGuiSliderFlags flags);
 bool __wrap__ZN5ImGui7DragIntEPKcPifiiS1_i(const char* label, int* v, float speed, int min, int max,
                                            const char* format, ImGuiSliderFlags flags);
+bool __wrap__ZN5ImGui10DragScalarEPKciPvfPKvS4_S1_i(const char* label, ImGuiDataType type,
+                                                    void* data, float speed, const void* min,
+                                                    const void* max, const char* format,
+                                                    ImGuiSliderFlags flags);
+bool __wrap__ZN5ImGui12SliderScalarEPKciPvPKvS4_S1_i(const char* label, ImGuiDataType type,
+                                                     void* data, const void* min, const void* max,
+                                                     const char* format, ImGuiSliderFlags flags);
 bool __wrap__ZN5ImGui8MenuItemEPKcS1_bb(const char* label, const char* shortcut, bool selected,
                                         bool enabled);
 bool __wrap__ZN5ImGui8MenuItemEPKcS1_Pbb(const char* label, const char* shortcut, bool* selected,
@@ -91,18 +107,17 @@ bool __wrap__ZN5ImGui11SmallButtonEPKc(const char* label);
 namespace {
 
 // The caller's window and its last item before the widget ran; no window
-// while recording is off or the window skips its items this frame.
+// while the window skips its items this frame.
 struct RawItemStart {
     ImGuiWindow* window = nullptr;
     ImGuiID last_id = 0;
+    bool recording = false;
 };
 
 RawItemStart raw_item_start() {
     ImGuiContext* g = ImGui::GetCurrentContext();
-    if (g == nullptr || g->CurrentWindow == nullptr || g->CurrentWindow->SkipItems ||
-        !widget_recording(g))
-        return {};
-    return {g->CurrentWindow, g->LastItemData.ID};
+    if (g == nullptr || g->CurrentWindow == nullptr || g->CurrentWindow->SkipItems) return {};
+    return {g->CurrentWindow, g->LastItemData.ID, widget_recording(g)};
 }
 
 // The item the widget added: the last item, or, when the widget went on to
@@ -123,8 +138,16 @@ const ImGuiLastItemData* raw_item_added(const RawItemStart& start) {
 void record_raw_item(const ImGuiLastItemData* item, const RawItemStart& start, ImGuiID id,
                      WidgetRole role, const char* label, WidgetFacts facts) {
     if (item == nullptr) return;
-    record_widget_in(*start.window, id, item->Rect, (item->InFlags & ImGuiItemFlags_Disabled) != 0,
-                     role, label != nullptr ? label : "", std::move(facts));
+    const bool disabled = (item->InFlags & ImGuiItemFlags_Disabled) != 0;
+    // Fields and number boxes are typed into once the keyboard reaches them.
+    const bool typed = role == WidgetRole::TextInput || role == WidgetRole::Slider;
+    note_focus_stop_in(*start.window, id, item->Rect, disabled,
+                       typed ? FocusStopKind::TextField : FocusStopKind::Control);
+    // ImGui draws its widgets' own highlight.
+    draws_own_focus_ring(id);
+    if (!start.recording) return;
+    record_widget_in(*start.window, id, item->Rect, disabled, role, label != nullptr ? label : "",
+                     std::move(facts));
 }
 
 void record_raw_item(const RawItemStart& start, WidgetRole role, const char* label,
@@ -150,6 +173,13 @@ WidgetFacts raw_valued(std::optional<std::string> value,
     facts.value = std::move(value);
     facts.description = std::move(description);
     return facts;
+}
+
+// A number field's value as it shows it.
+WidgetFacts raw_number_facts(ImGuiDataType type, const void* data, const char* format) {
+    char text[64] = {};
+    ImGui::DataTypeFormatString(text, sizeof text, type, data, format != nullptr ? format : "%g");
+    return raw_valued(std::string(text));
 }
 
 WidgetFacts raw_menu_facts(const char* shortcut, bool enabled) {
@@ -281,6 +311,27 @@ bool __wrap__ZN5ImGui7DragIntEPKcPifiiS1_i(const char* label, int* v, float spee
     const bool changed =
         __real__ZN5ImGui7DragIntEPKcPifiiS1_i(label, v, speed, min, max, format, flags);
     record_raw_item(start, WidgetRole::Slider, label, raw_valued(fmt::format("{}", *v)));
+    return changed;
+}
+
+bool __wrap__ZN5ImGui10DragScalarEPKciPvfPKvS4_S1_i(const char* label, ImGuiDataType type,
+                                                    void* data, float speed, const void* min,
+                                                    const void* max, const char* format,
+                                                    ImGuiSliderFlags flags) {
+    const RawItemStart start = raw_item_start();
+    const bool changed = __real__ZN5ImGui10DragScalarEPKciPvfPKvS4_S1_i(label, type, data, speed,
+                                                                        min, max, format, flags);
+    record_raw_item(start, WidgetRole::Slider, label, raw_number_facts(type, data, format));
+    return changed;
+}
+
+bool __wrap__ZN5ImGui12SliderScalarEPKciPvPKvS4_S1_i(const char* label, ImGuiDataType type,
+                                                     void* data, const void* min, const void* max,
+                                                     const char* format, ImGuiSliderFlags flags) {
+    const RawItemStart start = raw_item_start();
+    const bool changed =
+        __real__ZN5ImGui12SliderScalarEPKciPvPKvS4_S1_i(label, type, data, min, max, format, flags);
+    record_raw_item(start, WidgetRole::Slider, label, raw_number_facts(type, data, format));
     return changed;
 }
 

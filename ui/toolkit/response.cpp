@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/memory.hpp"
 
 namespace ts::ui {
@@ -37,6 +38,7 @@ Response interact_rect(ImGuiID id, const ImRect& rect, bool allow_overlap) {
     r.id = id;
     r.rect = rect;
     if (!add_pressable_item(r.rect, r.id)) return r;
+    note_focus_stop(r.id, r.rect);
 
     bool hovered = false;
     bool held = false;
@@ -70,6 +72,7 @@ Response interact_rect(ImGuiID id, const ImRect& rect, bool allow_overlap) {
     r.drag_stopped = drag.dragging && !dragging_now;
     drag.dragging = dragging_now;
     r.has_focus = g.NavId == r.id && g.NavWindow == window;
+    r.keyboard_focused = r.has_focus && keyboard_focus_on(r.id);
     return r;
 }
 

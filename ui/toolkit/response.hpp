@@ -22,6 +22,8 @@ struct Response {
     bool dragged = false;
     bool drag_stopped = false;
     bool has_focus = false;
+    // The focus came from the keyboard: the item shows its focus ring.
+    bool keyboard_focused = false;
     // No touch input under GLFW.
     bool long_touched = false;
 };

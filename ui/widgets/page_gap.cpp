@@ -4,6 +4,7 @@
 
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 
@@ -16,6 +17,7 @@ bool organize_gap_button(std::uint64_t gap, ImVec2 c, float line_height, std::st
     ImRect area(c.x - 11.0f, c.y - 11.0f, c.x + 11.0f, c.y + 11.0f);
     area.ClipWith(window->ClipRect);
     if (!add_pressable_item(area, id)) return false;
+    note_focus_stop(id, area);
     Response item;
     item.id = id;
     item.rect = area;

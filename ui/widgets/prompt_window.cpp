@@ -4,6 +4,7 @@
 
 #include "ui/theme/icon_textures.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/shadow.hpp"
 #include "ui/toolkit/style.hpp"
 
@@ -82,6 +83,7 @@ bool PromptWindow::begin(float content_width) {
     if (focused == nullptr ||
         !ImGui::IsWindowChildOf(const_cast<ImGuiWindow*>(focused), window, true))
         ImGui::FocusWindow(window);
+    keep_keyboard_focus_in_current_window();
     return open;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/response.hpp"
 
@@ -38,9 +39,10 @@ bool theme_choice_card(const ThemePalette& palette, std::string_view label, bool
     ImGui::PopID();
     bool hovered = false;
     bool held = false;
+    const bool added = add_pressable_item(card, id);
+    if (added) note_focus_stop(id, card);
     const bool card_clicked =
-        add_pressable_item(card, id) &&
-        ImGui::ButtonBehavior(card, id, &hovered, &held, ImGuiButtonFlags_AllowItemOverlap);
+        added && ImGui::ButtonBehavior(card, id, &hovered, &held, ImGuiButtonFlags_AllowItemOverlap);
 
     layers.SetCurrentChannel(list, 0);
     list->AddRectFilled(card.Min, card.Max, styled(palette.surface_bg), kRadius);

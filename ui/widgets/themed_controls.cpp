@@ -9,6 +9,7 @@
 
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/styled_color.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/control_row.hpp"
 
@@ -73,6 +74,7 @@ Response draw_control(ControlKind kind, std::string_view label, bool& value,
     r.hovered = ImGui::IsItemHovered();
     r.pointer_down_on = ImGui::IsItemActive();
     r.has_focus = ImGui::IsItemFocused();
+    r.keyboard_focused = r.has_focus && keyboard_focus_on(r.id);
     const ControlStroke& hover = visuals.hovered;
     if (r.hovered && !disabled && !hover.missing()) {
         const ImVec2 min = r.rect.Min;

@@ -939,8 +939,9 @@ new_id_to_sign_page() {
   keep_shot "$2-configure"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   xdotool type --delay 50 "E2E Signer"
-  # Organizational unit, organization, e-mail, country, then the password.
-  xdotool key --delay 80 Tab Tab Tab Tab Tab
+  # Organizational unit, organization, e-mail, country, the key algorithm,
+  # then the password.
+  xdotool key --delay 80 Tab Tab Tab Tab Tab Tab
   xdotool type --delay 50 "$password"
   xdotool key Tab
   xdotool type --delay 50 "$password"
@@ -1101,7 +1102,10 @@ check_page_boxes() {
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   local field
   # The shell's queue hands the program each key and the typed text in
-  # order, in frames of their own.
+  # order, in frames of their own. Tab passes the Box and Units choices to
+  # reach the margins.
+  xdotool key Tab
+  xdotool key Tab
   for field in top bottom left right; do
     xdotool key Tab
     xdotool key ctrl+a

@@ -1,0 +1,203 @@
+#include "ui/toolkit/keyboard_focus.hpp"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "ui/toolkit/key_events.hpp"
+#include "ui/toolkit/memory.hpp"
+#include "ui/toolkit/widget_tree.hpp"
+
+namespace ts::ui {
+
+namespace {
+
+struct FocusStop {
+    ImGuiID id = 0;
+    ImGuiWindow* window = nullptr;
+    ImRect rect;
+    ImGuiNavLayer layer = ImGuiNavLayer_Main;
+    FocusStopKind kind = FocusStopKind::Control;
+    bool ring = true;  // the focus order draws its ring
+};
+
+// This frame's stops in the order drawn, started afresh in each frame (so a
+// frame that never takes the keys, a test's, leaves one frame's worth
+// behind), and the stop the keyboard moved the toolkit's focus to, kept
+// across frames: ImGui hides its own focus highlight in every new frame while its
+// keyboard navigation is off.
+struct FocusOrder {
+    int frame = -1;
+    std::vector<FocusStop> stops;
+    ImGuiWindow* held_in = nullptr;  // the prompt that keeps Tab this frame
+    ImVector<ImGuiKey> claimed;
+    ImGuiID ring = 0;  // the stop the keyboard moved to, while it is drawn
+};
+
+FocusOrder& focus_order(ImGuiContext& g) {
+    FocusOrder& order = memory_get_or_insert<FocusOrder>(&g, memory_id("keyboard-focus-order"),
+                                                         MemoryLife::Context);
+    if (order.frame != g.FrameCount) {
+        order.frame = g.FrameCount;
+        order.stops.clear();
+        order.held_in = nullptr;
+        order.claimed.clear();
+    }
+    return order;
+}
+
+// The window Tab stays in: the topmost open pop-up (a menu, a combo's
+// list), else a prompt that holds the keyboard; none for the whole window.
+ImGuiWindow* focus_scope(const ImGuiContext& g, const FocusOrder& order) {
+    for (int i = g.OpenPopupStack.Size - 1; i >= 0; --i)
+        if (g.OpenPopupStack[i].Window != nullptr) return g.OpenPopupStack[i].Window;
+    return order.held_in;
+}
+
+std::vector<const FocusStop*> stops_in_scope(const ImGuiContext& g, const FocusOrder& order) {
+    ImGuiWindow* scope = focus_scope(g, order);
+    std::vector<const FocusStop*> stops;
+    for (const FocusStop& stop : order.stops) {
+        if (scope == nullptr || ImGui::IsWindowChildOf(stop.window, scope, true))
+            stops.push_back(&stop);
+    }
+    return stops;
+}
+
+// The ring round a stop that draws none of its own, over what the stop's
+// window drew, inside what it shows.
+void draw_focus_ring(const FocusStop& stop) {
+    if (!stop.ring || stop.rect.GetWidth() <= 4.0f || stop.rect.GetHeight() <= 4.0f) return;
+    ImDrawList* list = stop.window->DrawList;
+    list->PushClipRect(stop.window->InnerClipRect.Min, stop.window->InnerClipRect.Max);
+    ImRect ring = stop.rect;
+    ring.Expand(-2.0f);
+    list->AddRect(ring.Min, ring.Max, ImGui::GetColorU32(ImGuiCol_NavHighlight),
+                  ImGui::GetStyle().FrameRounding, 0, 1.0f);
+    list->PopClipRect();
+}
+
+void focus_stop(ImGuiContext& g, const FocusStop& stop) {
+    // A field being typed in gives up the keyboard to the next stop.
+    if (g.ActiveId != 0 && g.ActiveId != stop.id) ImGui::ClearActiveID();
+    if (stop.kind == FocusStopKind::TextField) activate_widget(&g, stop.id, true);
+    ImGui::SetFocusID(stop.id, stop.window);
+    g.NavLayer = stop.layer;
+    ImGui::ScrollToRect(stop.window, stop.rect);
+}
+
+// Moves the focus one stop on (+1) or back (-1), round the ends; false when
+// no stop is in scope, which leaves Tab to the toolkit.
+bool move_focus(ImGuiContext& g, FocusOrder& order, int direction) {
+    const std::vector<const FocusStop*> stops = stops_in_scope(g, order);
+    if (stops.empty()) return false;
+    // Where the keyboard is: the field being typed in, else the focus.
+    const ImGuiID current = g.ActiveId != 0 ? g.ActiveId : g.NavId;
+    const auto at = std::ranges::find_if(stops, [&](const FocusStop* s) { return s->id == current; });
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    // From nowhere, Tab starts at the first stop and Shift+Tab at the last.
+    const std::ptrdiff_t from = at != stops.end() ? at - stops.begin() : (direction > 0 ? -1 : 0);
+    focus_stop(g, *stops[static_cast<std::size_t>((from + direction + count) % count)]);
+    order.ring = g.NavId;
+    return true;
+}
+
+}  // namespace
+
+void note_focus_stop(ImGuiID id, const ImRect& rect, FocusStopKind kind) {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.CurrentWindow == nullptr) return;
+    note_focus_stop_in(*g.CurrentWindow, id, rect,
+                       (g.CurrentItemFlags & ImGuiItemFlags_Disabled) != 0, kind);
+}
+
+void note_focus_stop_in(ImGuiWindow& window, ImGuiID id, const ImRect& rect, bool disabled,
+                        FocusStopKind kind) {
+    if (id == 0 || disabled) return;
+    FocusOrder& order = focus_order(*ImGui::GetCurrentContext());
+    if (!order.stops.empty() && order.stops.back().id == id) return;
+    order.stops.push_back({id, &window, rect, window.DC.NavLayerCurrent, kind});
+}
+
+void draws_own_focus_ring(ImGuiID id) {
+    FocusOrder& order = focus_order(*ImGui::GetCurrentContext());
+    for (auto it = order.stops.rbegin(); it != order.stops.rend(); ++it) {
+        if (it->id == id) {
+            it->ring = false;
+            return;
+        }
+    }
+}
+
+void keep_keyboard_focus_in_current_window() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.CurrentWindow != nullptr) focus_order(g).held_in = g.CurrentWindow;
+}
+
+void show_keyboard_focus() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const FocusOrder& order = focus_order(g);
+    // ImGui's own widgets draw their ring while the highlight is on.
+    g.NavDisableHighlight = order.ring == 0 || order.ring != g.NavId;
+}
+
+bool keyboard_focus_on(ImGuiID id) {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    return id != 0 && g.NavId == id && focus_order(g).ring == id;
+}
+
+bool keyboard_focus_shown() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiID ring = focus_order(g).ring;
+    return ring != 0 && g.NavId == ring && g.ActiveId == 0;
+}
+
+void claim_focus_key(ImGuiKey key) {
+    FocusOrder& order = focus_order(*ImGui::GetCurrentContext());
+    if (!order.claimed.contains(key)) order.claimed.push_back(key);
+}
+
+void take_focus_keys(FrameKeys& keys) {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    FocusOrder& order = focus_order(g);
+    // The pointer in use puts the ring away, as the toolkit does for a
+    // click on a control (not for one on a window's empty part).
+    for (const bool clicked : g.IO.MouseClicked) {
+        if (clicked) order.ring = 0;
+    }
+    if (!order.claimed.contains(ImGuiKey_Tab)) {
+        int direction = 0;
+        if (keys.consume(GLFW_KEY_TAB, 0)) direction = 1;
+        else if (keys.consume(GLFW_KEY_TAB, GLFW_MOD_SHIFT)) direction = -1;
+        if (direction != 0 && move_focus(g, order, direction)) {
+            // The toolkit's own Tab (between its text fields) would move the
+            // focus again in the next frame.
+            const bool own_tabbing = (g.NavMoveFlags & ImGuiNavMoveFlags_Tabbing) != 0 &&
+                                     (g.NavMoveFlags & ImGuiNavMoveFlags_FocusApi) == 0;
+            if (g.NavMoveSubmitted && own_tabbing) ImGui::NavMoveRequestCancel();
+            return;
+        }
+    }
+    if (order.ring == 0) return;
+    const auto focused = std::ranges::find_if(
+        order.stops, [&](const FocusStop& s) { return s.id == order.ring; });
+    // A control no longer drawn (the dialog went on to its next page), or
+    // focus moved by other means, leaves no ring behind.
+    if (focused == order.stops.end() || g.NavId != order.ring) {
+        order.ring = 0;
+        return;
+    }
+    if (g.ActiveId != 0) return;  // typed in: the keys are the field's
+    draw_focus_ring(*focused);
+    const bool enter = !order.claimed.contains(ImGuiKey_Enter) &&
+                       (keys.consume(GLFW_KEY_ENTER, 0) || keys.consume(GLFW_KEY_KP_ENTER, 0));
+    const bool space = !order.claimed.contains(ImGuiKey_Space) && keys.consume(GLFW_KEY_SPACE, 0);
+    if (focused->kind == FocusStopKind::Control && (enter || space)) {
+        ImGui::ActivateItem(order.ring);
+        return;
+    }
+    if (keys.consume(GLFW_KEY_ESCAPE, 0)) order.ring = 0;
+}
+
+}  // namespace ts::ui

@@ -1,0 +1,220 @@
+// Tab, Shift+Tab, Enter, Space and Escape on the frame's focus order.
+#include "ui/toolkit/keyboard_focus.hpp"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ui/toolkit/headless_test_support.hpp"
+#include "ui/toolkit/key_events.hpp"
+#include "ui/toolkit/response.hpp"
+
+namespace ts::ui {
+namespace {
+
+// A window of four controls: our own item "own", ImGui's button "Plain",
+// a text field "Field" and our own item "last"; a pop-up "menu" with two
+// buttons while `menu_open`.
+struct Controls {
+    testing::HeadlessImGui imgui;
+    FrameKeys keys;
+    std::array<char, 32> text{};
+    bool menu_open = false;
+    bool claim_tab = false;
+    bool draw_last = true;
+    // Set by the frame: what was pressed and the ids drawn.
+    std::string pressed;
+    ImGuiID own = 0, plain = 0, field = 0, last = 0, in_menu = 0;
+    Response own_response, last_response;
+
+    void frame() {
+        keys.begin_frame();
+        pressed.clear();
+        imgui.frame([this] {
+            show_keyboard_focus();
+            ImGui::SetNextWindowPos(ImVec2(10, 10));
+            ImGui::SetNextWindowSize(ImVec2(400, 300));
+            ImGui::Begin("controls");
+            own_response = interact("own", ImVec2(60, 20));
+            own = own_response.id;
+            if (own_response.clicked) pressed += "own ";
+            if (ImGui::Button("Plain")) pressed += "plain ";
+            plain = ImGui::GetItemID();
+            ImGui::InputText("Field", text.data(), text.size());
+            field = ImGui::GetItemID();
+            if (draw_last) {
+                last_response = interact("last", ImVec2(60, 20));
+                last = last_response.id;
+                if (last_response.clicked) pressed += "last ";
+            }
+            if (menu_open) ImGui::OpenPopup("menu");
+            if (ImGui::BeginPopup("menu")) {
+                if (ImGui::Button("One")) pressed += "one ";
+                in_menu = ImGui::GetItemID();
+                if (ImGui::Button("Two")) pressed += "two ";
+                ImGui::EndPopup();
+            }
+            ImGui::End();
+            if (claim_tab) claim_focus_key(ImGuiKey_Tab);
+            take_focus_keys(keys);
+        });
+    }
+
+    // A key press as the window shell hands it over: in the frame's key
+    // events and in the toolkit's key state, so the toolkit's own Tab
+    // between text fields runs too.
+    void press(int key, int mods = 0) {
+        keys.record(key, GLFW_PRESS, mods);
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyShift = (mods & GLFW_MOD_SHIFT) != 0;
+        if (key == GLFW_KEY_TAB) io.KeysDown[io.KeyMap[ImGuiKey_Tab]] = true;
+        frame();
+        io.KeysDown[io.KeyMap[ImGuiKey_Tab]] = false;
+        io.KeyShift = false;
+        // The frame after, where what the keys asked for takes effect.
+        frame();
+    }
+
+    // The first frames, then a click on the last control: Tab goes on
+    // from the toolkit's focus, which a click moves and a new window sets.
+    void start() {
+        frame();
+        testing::click_in_frames(last_response.rect.GetCenter(), [this] { frame(); });
+    }
+
+    ImGuiID focus() const { return ImGui::GetCurrentContext()->NavId; }
+
+    Controls() { ImGui::GetIO().KeyMap[ImGuiKey_Tab] = GLFW_KEY_TAB; }
+};
+
+TEST(KeyboardFocus, TabAndShiftTabGoRoundTheControlsInTheOrderDrawn) {
+    Controls c;
+    c.start();
+    EXPECT_FALSE(keyboard_focus_shown());
+    const std::array<ImGuiID*, 4> forward = {&c.own, &c.plain, &c.field, &c.last};
+    for (ImGuiID* expected : forward) {
+        c.press(GLFW_KEY_TAB);
+        EXPECT_EQ(c.focus(), *expected);
+    }
+    c.press(GLFW_KEY_TAB);
+    EXPECT_EQ(c.focus(), c.own) << "Tab goes round from the last control to the first";
+    c.press(GLFW_KEY_TAB, GLFW_MOD_SHIFT);
+    EXPECT_EQ(c.focus(), c.last) << "Shift+Tab goes back round";
+    c.press(GLFW_KEY_TAB, GLFW_MOD_SHIFT);
+    EXPECT_EQ(c.focus(), c.field);
+    EXPECT_TRUE(c.pressed.empty()) << "moving the focus presses nothing: " << c.pressed;
+}
+
+TEST(KeyboardFocus, ATextFieldReachedIsTypedInAndTabLeavesItForTheNextControl) {
+    Controls c;
+    c.start();
+    c.press(GLFW_KEY_TAB);
+    c.press(GLFW_KEY_TAB);
+    c.press(GLFW_KEY_TAB);
+    EXPECT_EQ(ImGui::GetActiveID(), c.field) << "the field takes the typing";
+    c.frame();
+    EXPECT_TRUE(ImGui::GetIO().WantTextInput);
+    c.press(GLFW_KEY_TAB);
+    // The toolkit's own Tab would have gone on from the field to the next
+    // text field (here round to itself): the control after it holds it.
+    EXPECT_EQ(c.focus(), c.last);
+    EXPECT_NE(ImGui::GetActiveID(), c.field);
+    c.frame();
+    EXPECT_EQ(c.focus(), c.last);
+}
+
+TEST(KeyboardFocus, EnterAndSpacePressTheFocusedControl) {
+    Controls c;
+    c.start();
+    c.press(GLFW_KEY_TAB);
+    c.keys.record(GLFW_KEY_ENTER, GLFW_PRESS, 0);
+    c.frame();
+    c.frame();
+    EXPECT_EQ(c.pressed, "own ");
+    EXPECT_TRUE(c.own_response.keyboard_focused) << "the ring stays after the press";
+    c.press(GLFW_KEY_TAB);
+    c.keys.record(GLFW_KEY_SPACE, GLFW_PRESS, 0);
+    c.frame();
+    c.frame();
+    EXPECT_EQ(c.pressed, "plain ");
+}
+
+TEST(KeyboardFocus, AClickedControlShowsNoRingAndAClickPutsTheKeyboardsRingAway) {
+    Controls c;
+    c.frame();
+    const ImVec2 at = c.own_response.rect.GetCenter();
+    testing::click_in_frames(at, [&] { c.frame(); });
+    EXPECT_EQ(c.focus(), c.own) << "the toolkit keeps the focus on what was clicked";
+    EXPECT_TRUE(c.own_response.has_focus);
+    EXPECT_FALSE(c.own_response.keyboard_focused) << "a click shows no focus ring";
+    EXPECT_FALSE(keyboard_focus_shown());
+
+    c.press(GLFW_KEY_TAB);
+    EXPECT_EQ(c.focus(), c.plain) << "Tab goes on from the clicked control";
+    EXPECT_TRUE(keyboard_focus_shown());
+    // A click on the window's empty part.
+    testing::click_in_frames(ImVec2(300, 250), [&] { c.frame(); });
+    EXPECT_FALSE(keyboard_focus_shown());
+    c.keys.record(GLFW_KEY_ENTER, GLFW_PRESS, 0);
+    c.frame();
+    c.frame();
+    EXPECT_TRUE(c.pressed.empty()) << "Enter without the ring presses nothing: " << c.pressed;
+}
+
+TEST(KeyboardFocus, EscapePutsTheRingAway) {
+    Controls c;
+    c.start();
+    c.press(GLFW_KEY_TAB);
+    ASSERT_TRUE(c.own_response.keyboard_focused);
+    c.press(GLFW_KEY_ESCAPE);
+    EXPECT_FALSE(c.own_response.keyboard_focused);
+    EXPECT_FALSE(keyboard_focus_shown());
+}
+
+TEST(KeyboardFocus, AControlNoLongerDrawnHoldsNoRingAndLeavesEnterToOthers) {
+    Controls c;
+    c.start();
+    c.press(GLFW_KEY_TAB, GLFW_MOD_SHIFT);
+    c.press(GLFW_KEY_TAB);
+    ASSERT_EQ(c.focus(), c.last);
+    ASSERT_TRUE(keyboard_focus_shown());
+    c.draw_last = false;
+    c.frame();
+    c.frame();
+    EXPECT_FALSE(keyboard_focus_shown()) << "a page's Enter would be held by a gone control";
+}
+
+TEST(KeyboardFocus, AnOpenPopupKeepsTabAmongItsOwnControls) {
+    Controls c;
+    c.menu_open = true;
+    c.frame();
+    c.frame();
+    c.press(GLFW_KEY_TAB);
+    const ImGuiID first = c.focus();
+    std::vector<ImGuiID> seen;
+    for (int i = 0; i < 2; ++i) {
+        c.press(GLFW_KEY_TAB);
+        const ImGuiWindow* window = ImGui::GetCurrentContext()->NavWindow;
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->Flags & ImGuiWindowFlags_Popup) << "the focus stays in the pop-up";
+        seen.push_back(c.focus());
+    }
+    EXPECT_NE(seen[0], first) << "Tab goes on to the pop-up's other button";
+    EXPECT_EQ(seen[1], first) << "and round, past none of the window's controls";
+    EXPECT_TRUE(first == c.in_menu || seen[0] == c.in_menu);
+}
+
+TEST(KeyboardFocus, ATabClaimedByTheDocumentLeavesTheFocusAlone) {
+    Controls c;
+    c.start();
+    c.claim_tab = true;
+    c.press(GLFW_KEY_TAB);
+    EXPECT_FALSE(keyboard_focus_shown());
+    EXPECT_NE(c.focus(), c.own) << "the focus order did not move the focus";
+}
+
+}  // namespace
+}  // namespace ts::ui
