@@ -55,12 +55,41 @@ ImGuiWindow* focus_scope(const ImGuiContext& g, const FocusOrder& order) {
     return order.held_in;
 }
 
+// One window's stops as they are read: top to bottom, and left to right
+// along a row (stops whose middles lie within the first one's height), as
+// a row laid out from its right end is drawn the other way round.
+void sort_into_rows(std::vector<const FocusStop*>& stops) {
+    std::ranges::stable_sort(stops, {}, [](const FocusStop* s) { return s->rect.GetCenter().y; });
+    for (auto row = stops.begin(); row != stops.end();) {
+        const ImRect& first = (*row)->rect;
+        const auto end = std::find_if(row, stops.end(), [&](const FocusStop* s) {
+            const float middle = s->rect.GetCenter().y;
+            return middle < first.Min.y || middle > first.Max.y;
+        });
+        std::stable_sort(row, end, [](const FocusStop* a, const FocusStop* b) {
+            return a->rect.Min.x < b->rect.Min.x;
+        });
+        row = end;
+    }
+}
+
+// The stops Tab goes through: those in scope, window by window in the order
+// the windows were drawn, each window's in reading order.
 std::vector<const FocusStop*> stops_in_scope(const ImGuiContext& g, const FocusOrder& order) {
     ImGuiWindow* scope = focus_scope(g, order);
-    std::vector<const FocusStop*> stops;
+    std::vector<ImGuiWindow*> windows;
     for (const FocusStop& stop : order.stops) {
-        if (scope == nullptr || ImGui::IsWindowChildOf(stop.window, scope, true))
-            stops.push_back(&stop);
+        if (scope != nullptr && !ImGui::IsWindowChildOf(stop.window, scope, true)) continue;
+        if (std::ranges::find(windows, stop.window) == windows.end())
+            windows.push_back(stop.window);
+    }
+    std::vector<const FocusStop*> stops;
+    for (ImGuiWindow* window : windows) {
+        std::vector<const FocusStop*> in_window;
+        for (const FocusStop& stop : order.stops)
+            if (stop.window == window) in_window.push_back(&stop);
+        sort_into_rows(in_window);
+        stops.insert(stops.end(), in_window.begin(), in_window.end());
     }
     return stops;
 }

@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -106,6 +107,51 @@ TEST(KeyboardFocus, TabAndShiftTabGoRoundTheControlsInTheOrderDrawn) {
     c.press(GLFW_KEY_TAB, GLFW_MOD_SHIFT);
     EXPECT_EQ(c.focus(), c.field);
     EXPECT_TRUE(c.pressed.empty()) << "moving the focus presses nothing: " << c.pressed;
+}
+
+TEST(KeyboardFocus, TabReadsARowLeftToRightWhicheverWayItWasLaidOut) {
+    testing::HeadlessImGui imgui;
+    FrameKeys keys;
+    // A button row laid out from its right end (OK first, then Cancel to
+    // its left, as dialogs do), a taller field at the row's left, and a
+    // control on the line below drawn first of all.
+    struct Placed {
+        const char* name;
+        ImRect rect;
+    };
+    const std::array<Placed, 4> drawn = {{{"below", ImRect(20, 80, 80, 100)},
+                                          {"ok", ImRect(300, 40, 360, 64)},
+                                          {"cancel", ImRect(220, 40, 290, 64)},
+                                          {"field", ImRect(20, 36, 200, 68)}}};
+    std::array<ImGuiID, 4> ids{};
+    const auto frame = [&] {
+        keys.begin_frame();
+        imgui.frame([&] {
+            show_keyboard_focus();
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(400, 200));
+            ImGui::Begin("row");
+            for (std::size_t i = 0; i < drawn.size(); ++i)
+                ids[i] = interact_rect(ImGui::GetID(drawn[i].name), drawn[i].rect).id;
+            ImGui::End();
+            take_focus_keys(keys);
+        });
+    };
+    frame();
+    std::vector<ImGuiID> order;
+    for (int i = 0; i < 4; ++i) {
+        keys.record(GLFW_KEY_TAB, GLFW_PRESS, 0);
+        frame();
+        order.push_back(ImGui::GetCurrentContext()->NavId);
+    }
+    const ImGuiID below = ids[0], ok = ids[1], cancel = ids[2], field = ids[3];
+    // Whatever the toolkit's focus was, the cycle is field, Cancel, OK, below.
+    const std::array<ImGuiID, 4> cycle = {field, cancel, ok, below};
+    const auto start = std::ranges::find(cycle, order[0]);
+    ASSERT_NE(start, cycle.end());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(order[i], cycle[(static_cast<std::size_t>(start - cycle.begin()) + i) % 4])
+            << "Tab " << i + 1;
 }
 
 TEST(KeyboardFocus, ATextFieldReachedIsTypedInAndTabLeavesItForTheNextControl) {
