@@ -119,6 +119,15 @@ void background_sketch(const MarksDialogState& marks, const ImRect& p, Decoratio
     sketch.page_fill = faded_colour(marks.background.color, opacity);
 }
 
+// The paper a background fill (premultiplied) leaves under the page's
+// content: the fill over white.
+ImU32 paper_under(Color32 fill) {
+    const auto over_white = [&](std::uint8_t channel) {
+        return static_cast<std::uint8_t>(std::min(255, 255 - fill.a + channel));
+    };
+    return to_imgui(Color32{over_white(fill.r), over_white(fill.g), over_white(fill.b), 255});
+}
+
 // Draws the text, then turns the vertices it added about its corner.
 void paint_sketch_text(ImDrawList* list, const SketchText& text) {
     const int first = list->VtxBuffer.Size;
@@ -176,9 +185,16 @@ void decoration_preview(const MarksDialogState& marks, std::uint8_t kind, float 
     const DecorationSketch sketch = decoration_sketch(marks, kind, page_width, page_height, at);
     ImDrawList* list = ImGui::GetWindowDrawList();
     list->AddRectFilled(sketch.page.Min, sketch.page.Max, IM_COL32_WHITE);
-    if (picture) list->AddImage(*picture, sketch.page.Min, sketch.page.Max);
+    // A background lies under the page's content: over the page's picture
+    // it takes the white paper's place (the picture times the paper's
+    // colour); painted over it, it hid the page.
+    if (picture) {
+        const ImU32 paper = sketch.page_fill ? paper_under(*sketch.page_fill) : IM_COL32_WHITE;
+        list->AddImage(*picture, sketch.page.Min, sketch.page.Max, ImVec2(0, 0), ImVec2(1, 1),
+                       paper);
+    }
     list->AddRect(sketch.page.Min, sketch.page.Max, to_imgui(outline), 0.0f, 0, 1.0f);
-    if (sketch.page_fill)
+    if (sketch.page_fill && !picture)
         list->AddRectFilled(sketch.page.Min, sketch.page.Max, to_imgui(*sketch.page_fill));
     for (const ImRect& frame : sketch.file_frames)
         list->AddRect(frame.Min, frame.Max, to_imgui(kSketchGrey), 0.0f, 0, 1.0f);

@@ -168,6 +168,44 @@ TEST(DecorationSketch, FilesShowAsGreyFramesAndBackgroundsFillThePage) {
     }
 }
 
+// Over the page's picture a background colour takes the paper's place and
+// leaves the page's content seen, as it lies under it in the document.
+TEST(DecorationPreview, ABackgroundColourShowsUnderThePagesContent) {
+    testing::WidgetFrame ui;
+    // The page's picture: its left half black (content), its right half white.
+    const std::uint8_t pixels[] = {0, 0, 0, 255, 255, 255, 255, 255};
+    const ImTextureID picture = ui.uploader().upload_rgba(pixels, 2, 1);
+    MarksDialogState marks;
+    marks.background.color = {1, 0.5, 0};
+    const struct {
+        double opacity;
+        ImU32 paper;
+    } cases[] = {{1, IM_COL32(255, 128, 0, 255)}, {0.5, IM_COL32(255, 191, 127, 255)}};
+    for (const auto& c : cases) {
+        marks.background.opacity = c.opacity;
+        DecorationSketch sketch;
+        ui.frame([&] {
+            ImGui::SetCursorScreenPos(kSketchOrigin);
+            sketch = decoration_sketch(marks, 2, 612, 792, kSketchOrigin);
+            decoration_preview(marks, 2, 612, 792, picture, {}, {200, 200, 200, 255},
+                               {90, 90, 90, 255});
+        });
+        const testing::Image shown = ui.picture();
+        const ImRect& page = sketch.page;
+        const int y = static_cast<int>(page.GetCenter().y);
+        const auto at = [&](float x) {
+            const std::uint8_t* p = shown.at(static_cast<int>(x), y);
+            return IM_COL32(p[0], p[1], p[2], p[3]);
+        };
+        EXPECT_EQ(at(page.Min.x + page.GetWidth() * 0.25f), IM_COL32(0, 0, 0, 255))
+            << "the content stays seen at opacity " << c.opacity;
+        const ImU32 paper = at(page.Min.x + page.GetWidth() * 0.75f);
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR((paper >> shift) & 0xFF, (c.paper >> shift) & 0xFF, 1)
+                << "the paper at opacity " << c.opacity;
+    }
+}
+
 TEST(DecorationSketch, ThePreviewDrawsTheSketchedTexts) {
     testing::WidgetFrame ui;
     MarksDialogState marks;
