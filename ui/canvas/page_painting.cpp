@@ -259,8 +259,11 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
     ImGui::SetCursorScreenPos({start.x - shift.x, start.y - shift.y});
     const ImVec2 area_size{std::max(finite_or(in.content_size.width, 1.0f), 1.0f),
                            std::max(finite_or(in.content_size.height, 1.0f), 1.0f)};
+    // Tab goes round the controls, not the pages.
+    ImGui::PushItemFlag(ImGuiItemFlags_NoTabStop, true);
     ImGui::InvisibleButton("page-area", area_size,
                            ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
+    ImGui::PopItemFlag();
     const bool hovered = ImGui::IsItemHovered();
     const bool secondary_click = ImGui::IsItemClicked(ImGuiMouseButton_Right);
     begin_page_overlays(in);

@@ -276,7 +276,10 @@ void draw_combine_row(CombineFrame& frame, std::size_t row,
     ImGui::SetCursorScreenPos(row_start);
     centre_in_row(18.0f);
     ImGui::PushID("combine-drag");
+    // Only dragged: the keyboard moves rows with Alt and the arrows.
+    ImGui::PushItemFlag(ImGuiItemFlags_NoTabStop, true);
     ImGui::InvisibleButton("grip", ImVec2(12.0f, 18.0f));
+    ImGui::PopItemFlag();
     ImGui::PopID();
     const bool grip_hovered = ImGui::IsItemHovered();
     if (grip_hovered && !rows_dragged) {

@@ -137,13 +137,14 @@ bool move_focus(ImGuiContext& g, FocusOrder& order, int direction) {
 void note_focus_stop(ImGuiID id, const ImRect& rect, FocusStopKind kind) {
     const ImGuiContext& g = *ImGui::GetCurrentContext();
     if (g.CurrentWindow == nullptr) return;
-    note_focus_stop_in(*g.CurrentWindow, id, rect,
-                       (g.CurrentItemFlags & ImGuiItemFlags_Disabled) != 0, kind);
+    note_focus_stop_in(*g.CurrentWindow, id, rect, g.CurrentItemFlags, kind);
 }
 
-void note_focus_stop_in(ImGuiWindow& window, ImGuiID id, const ImRect& rect, bool disabled,
-                        FocusStopKind kind) {
-    if (id == 0 || disabled) return;
+void note_focus_stop_in(ImGuiWindow& window, ImGuiID id, const ImRect& rect,
+                        ImGuiItemFlags flags, FocusStopKind kind) {
+    constexpr ImGuiItemFlags kNoStop =
+        ImGuiItemFlags_Disabled | ImGuiItemFlags_NoTabStop | ImGuiItemFlags_NoNav;
+    if (id == 0 || (flags & kNoStop) != 0) return;
     FocusOrder& order = focus_order(*ImGui::GetCurrentContext());
     if (!order.stops.empty() && order.stops.back().id == id) return;
     order.stops.push_back({id, &window, rect, window.DC.NavLayerCurrent, kind});

@@ -25,12 +25,14 @@ enum class FocusStopKind : std::uint8_t {
 void show_keyboard_focus();
 
 // Notes item `id` of the current window, drawn at `rect`, as the next stop
-// of this frame's focus order. Disabled items are left out.
+// of this frame's focus order. Disabled items, and those under ImGui's
+// NoTabStop or NoNav item flag (the page area, a drag grip), are left out.
 void note_focus_stop(ImGuiID id, const ImRect& rect, FocusStopKind kind = FocusStopKind::Control);
-// As note_focus_stop, for an item of `window` (a widget that went on to open
-// its pop-up is no longer in its own window).
-void note_focus_stop_in(ImGuiWindow& window, ImGuiID id, const ImRect& rect, bool disabled,
-                        FocusStopKind kind);
+// As note_focus_stop, for an item of `window` with the item flags it was
+// added under (a widget that went on to open its pop-up is no longer in its
+// own window).
+void note_focus_stop_in(ImGuiWindow& window, ImGuiID id, const ImRect& rect,
+                        ImGuiItemFlags flags, FocusStopKind kind);
 
 // The item `id` noted this frame draws its own focus ring (a circle, square
 // corners): the focus order draws none for it. Every other stop the

@@ -154,6 +154,34 @@ TEST(KeyboardFocus, TabReadsARowLeftToRightWhicheverWayItWasLaidOut) {
             << "Tab " << i + 1;
 }
 
+TEST(KeyboardFocus, AnInvisibleButtonIsAStopUnlessAddedUnderNoTabStop) {
+    testing::HeadlessImGui imgui;
+    FrameKeys keys;
+    ImGuiID row = 0, page = 0;
+    const auto frame = [&] {
+        keys.begin_frame();
+        imgui.frame([&] {
+            show_keyboard_focus();
+            ImGui::Begin("rows");
+            ImGui::InvisibleButton("row", ImVec2(100, 20));
+            row = ImGui::GetItemID();
+            ImGui::PushItemFlag(ImGuiItemFlags_NoTabStop, true);
+            ImGui::InvisibleButton("page", ImVec2(100, 100));
+            page = ImGui::GetItemID();
+            ImGui::PopItemFlag();
+            ImGui::End();
+            take_focus_keys(keys);
+        });
+    };
+    frame();
+    for (int i = 0; i < 3; ++i) {
+        keys.record(GLFW_KEY_TAB, GLFW_PRESS, 0);
+        frame();
+        EXPECT_EQ(ImGui::GetCurrentContext()->NavId, row) << "Tab " << i + 1;
+    }
+    EXPECT_NE(row, page);
+}
+
 TEST(KeyboardFocus, ATextFieldReachedIsTypedInAndTabLeavesItForTheNextControl) {
     Controls c;
     c.start();

@@ -60,6 +60,8 @@ bool __real__ZN5ImGui8MenuItemEPKcS1_Pbb(const char* label, const char* shortcut
                                          bool enabled);
 bool __real__ZN5ImGui9BeginMenuEPKcb(const char* label, bool enabled);
 bool __real__ZN5ImGui6ButtonEPKcRK6ImVec2(const char* label, const ImVec2& size);
+bool __real__ZN5ImGui15InvisibleButtonEPKcRK6ImVec2i(const char* label, const ImVec2& size,
+                                                     ImGuiButtonFlags flags);
 bool __real__ZN5ImGui11SmallButtonEPKc(const char* label);
 
 bool __wrap__ZN5ImGui8CheckboxEPKcPb(const char* label, bool* v);
@@ -101,6 +103,8 @@ bool __wrap__ZN5ImGui8MenuItemEPKcS1_Pbb(const char* label, const char* shortcut
                                          bool enabled);
 bool __wrap__ZN5ImGui9BeginMenuEPKcb(const char* label, bool enabled);
 bool __wrap__ZN5ImGui6ButtonEPKcRK6ImVec2(const char* label, const ImVec2& size);
+bool __wrap__ZN5ImGui15InvisibleButtonEPKcRK6ImVec2i(const char* label, const ImVec2& size,
+                                                     ImGuiButtonFlags flags);
 bool __wrap__ZN5ImGui11SmallButtonEPKc(const char* label);
 }
 
@@ -141,7 +145,7 @@ void record_raw_item(const ImGuiLastItemData* item, const RawItemStart& start, I
     const bool disabled = (item->InFlags & ImGuiItemFlags_Disabled) != 0;
     // Fields and number boxes are typed into once the keyboard reaches them.
     const bool typed = role == WidgetRole::TextInput || role == WidgetRole::Slider;
-    note_focus_stop_in(*start.window, id, item->Rect, disabled,
+    note_focus_stop_in(*start.window, id, item->Rect, item->InFlags,
                        typed ? FocusStopKind::TextField : FocusStopKind::Control);
     // ImGui draws its widgets' own highlight.
     draws_own_focus_ring(id);
@@ -366,6 +370,18 @@ bool __wrap__ZN5ImGui6ButtonEPKcRK6ImVec2(const char* label, const ImVec2& size)
     const RawItemStart start = raw_item_start();
     const bool pressed = __real__ZN5ImGui6ButtonEPKcRK6ImVec2(label, size);
     record_raw_item(start, WidgetRole::Button, label);
+    return pressed;
+}
+
+// An invisible button is a row, link or tile its caller draws and names in
+// the widget tree itself: it is only told to the focus order.
+bool __wrap__ZN5ImGui15InvisibleButtonEPKcRK6ImVec2i(const char* label, const ImVec2& size,
+                                                     ImGuiButtonFlags flags) {
+    const RawItemStart start = raw_item_start();
+    const bool pressed = __real__ZN5ImGui15InvisibleButtonEPKcRK6ImVec2i(label, size, flags);
+    if (const ImGuiLastItemData* item = raw_item_added(start))
+        note_focus_stop_in(*start.window, item->ID, item->Rect, item->InFlags,
+                           FocusStopKind::Control);
     return pressed;
 }
 
