@@ -45,9 +45,17 @@ void secondary_label(std::string_view text, const ThemePalette& palette) {
     card_text(text, FontId{}, palette.text_secondary);
 }
 
+// A surface only drawn on or dragged over: Tab passes it by.
+Response drawing_surface(const char* id, ImVec2 size) {
+    ImGui::PushItemFlag(ImGuiItemFlags_NoTabStop, true);
+    const Response r = interact(id, size);
+    ImGui::PopItemFlag();
+    return r;
+}
+
 ImRect white_box(float width, float height, const char* id, const ThemePalette& palette,
                  Response* response = nullptr) {
-    const Response r = interact(id, ImVec2(width, height));
+    const Response r = drawing_surface(id, ImVec2(width, height));
     ImDrawList* list = ImGui::GetWindowDrawList();
     fill_rect(list, r.rect.Min, r.rect.Max, IM_COL32_WHITE, 6.0f);
     stroke_rect(list, r.rect.Min, r.rect.Max, to_imgui(palette.border), 6.0f, 1.0f,
@@ -146,7 +154,8 @@ void frame_pointer_shape(const PhotoScan& scan, ImVec2 origin, float s, ImVec2 p
 
 void photo_area(SignatureCaptureState& state, PhotoTextureCache& photo_cache, ShellContext& context,
                 const std::weak_ptr<ShellContext>& shell, const ThemePalette& palette) {
-    const Response area = interact("photo-area", ImVec2(kSignaturePadWidth, kPhotoAreaHeight));
+    const Response area =
+        drawing_surface("photo-area", ImVec2(kSignaturePadWidth, kPhotoAreaHeight));
     ImDrawList* list = ImGui::GetWindowDrawList();
     fill_rect(list, area.rect.Min, area.rect.Max, to_imgui(palette.subtle_bg), 6.0f);
     stroke_rect(list, area.rect.Min, area.rect.Max, to_imgui(palette.border), 6.0f, 1.0f,
