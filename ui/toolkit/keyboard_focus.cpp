@@ -25,8 +25,8 @@ struct FocusStop {
 // This frame's stops in the order drawn, started afresh in each frame (so a
 // frame that never takes the keys, a test's, leaves one frame's worth
 // behind), and the stop the keyboard moved the toolkit's focus to, kept
-// across frames: ImGui hides its own focus highlight in every new frame while its
-// keyboard navigation is off.
+// across frames: ImGui hides its own focus highlight in every new frame
+// while its keyboard navigation is off.
 struct FocusOrder {
     int frame = -1;
     std::vector<FocusStop> stops;
@@ -123,7 +123,8 @@ bool move_focus(ImGuiContext& g, FocusOrder& order, int direction) {
     if (stops.empty()) return false;
     // Where the keyboard is: the field being typed in, else the focus.
     const ImGuiID current = g.ActiveId != 0 ? g.ActiveId : g.NavId;
-    const auto at = std::ranges::find_if(stops, [&](const FocusStop* s) { return s->id == current; });
+    const auto at =
+        std::ranges::find_if(stops, [&](const FocusStop* s) { return s->id == current; });
     const auto count = static_cast<std::ptrdiff_t>(stops.size());
     // From nowhere, Tab starts at the first stop and Shift+Tab at the last.
     const std::ptrdiff_t from = at != stops.end() ? at - stops.begin() : (direction > 0 ? -1 : 0);
@@ -140,8 +141,8 @@ void note_focus_stop(ImGuiID id, const ImRect& rect, FocusStopKind kind) {
     note_focus_stop_in(*g.CurrentWindow, id, rect, g.CurrentItemFlags, kind);
 }
 
-void note_focus_stop_in(ImGuiWindow& window, ImGuiID id, const ImRect& rect,
-                        ImGuiItemFlags flags, FocusStopKind kind) {
+void note_focus_stop_in(ImGuiWindow& window, ImGuiID id, const ImRect& rect, ImGuiItemFlags flags,
+                        FocusStopKind kind) {
     constexpr ImGuiItemFlags kNoStop =
         ImGuiItemFlags_Disabled | ImGuiItemFlags_NoTabStop | ImGuiItemFlags_NoNav;
     if (id == 0 || (flags & kNoStop) != 0) return;
@@ -198,8 +199,10 @@ void take_focus_keys(FrameKeys& keys) {
     }
     if (!order.claimed.contains(ImGuiKey_Tab)) {
         int direction = 0;
-        if (keys.consume(GLFW_KEY_TAB, 0)) direction = 1;
-        else if (keys.consume(GLFW_KEY_TAB, GLFW_MOD_SHIFT)) direction = -1;
+        if (keys.consume(GLFW_KEY_TAB, 0))
+            direction = 1;
+        else if (keys.consume(GLFW_KEY_TAB, GLFW_MOD_SHIFT))
+            direction = -1;
         if (direction != 0 && move_focus(g, order, direction)) {
             // The toolkit's own Tab (between its text fields) would move the
             // focus again in the next frame.
@@ -210,8 +213,8 @@ void take_focus_keys(FrameKeys& keys) {
         }
     }
     if (order.ring == 0) return;
-    const auto focused = std::ranges::find_if(
-        order.stops, [&](const FocusStop& s) { return s.id == order.ring; });
+    const auto focused =
+        std::ranges::find_if(order.stops, [&](const FocusStop& s) { return s.id == order.ring; });
     // A control no longer drawn (the dialog went on to its next page), or
     // focus moved by other means, leaves no ring behind.
     if (focused == order.stops.end() || g.NavId != order.ring) {

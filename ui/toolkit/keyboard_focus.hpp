@@ -31,8 +31,8 @@ void note_focus_stop(ImGuiID id, const ImRect& rect, FocusStopKind kind = FocusS
 // As note_focus_stop, for an item of `window` with the item flags it was
 // added under (a widget that went on to open its pop-up is no longer in its
 // own window).
-void note_focus_stop_in(ImGuiWindow& window, ImGuiID id, const ImRect& rect,
-                        ImGuiItemFlags flags, FocusStopKind kind);
+void note_focus_stop_in(ImGuiWindow& window, ImGuiID id, const ImRect& rect, ImGuiItemFlags flags,
+                        FocusStopKind kind);
 
 // The item `id` noted this frame draws its own focus ring (a circle, square
 // corners): the focus order draws none for it. Every other stop the
