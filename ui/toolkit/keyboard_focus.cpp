@@ -133,6 +133,18 @@ bool move_focus(ImGuiContext& g, FocusOrder& order, int direction) {
     return true;
 }
 
+// Takes the presses of `key` without modifiers, a held key's repeats with
+// them; true when one was a new press, so a held Space presses a button once.
+bool fresh_press(FrameKeys& keys, int key) {
+    bool fresh = false;
+    keys.consume_all([&](const KeyEvent& event) {
+        if (event.key != key || event.mods != 0) return false;
+        fresh = fresh || !event.repeat;
+        return true;
+    });
+    return fresh;
+}
+
 }  // namespace
 
 void note_focus_stop(ImGuiID id, const ImRect& rect, FocusStopKind kind) {
@@ -224,8 +236,8 @@ void take_focus_keys(FrameKeys& keys) {
     if (g.ActiveId != 0) return;  // typed in: the keys are the field's
     draw_focus_ring(*focused);
     const bool enter = !order.claimed.contains(ImGuiKey_Enter) &&
-                       (keys.consume(GLFW_KEY_ENTER, 0) || keys.consume(GLFW_KEY_KP_ENTER, 0));
-    const bool space = !order.claimed.contains(ImGuiKey_Space) && keys.consume(GLFW_KEY_SPACE, 0);
+                       (fresh_press(keys, GLFW_KEY_ENTER) || fresh_press(keys, GLFW_KEY_KP_ENTER));
+    const bool space = !order.claimed.contains(ImGuiKey_Space) && fresh_press(keys, GLFW_KEY_SPACE);
     if (focused->kind == FocusStopKind::Control && (enter || space)) {
         ImGui::ActivateItem(order.ring);
         return;

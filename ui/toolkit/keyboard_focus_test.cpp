@@ -214,6 +214,11 @@ TEST(KeyboardFocus, EnterAndSpacePressTheFocusedControl) {
     c.frame();
     c.frame();
     EXPECT_EQ(c.pressed, "plain ");
+    // Space held down: its repeats press nothing more.
+    c.keys.record(GLFW_KEY_SPACE, GLFW_REPEAT, 0);
+    c.frame();
+    c.frame();
+    EXPECT_TRUE(c.pressed.empty()) << c.pressed;
 }
 
 TEST(KeyboardFocus, AClickedControlShowsNoRingAndAClickPutsTheKeyboardsRingAway) {
