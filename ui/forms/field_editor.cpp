@@ -322,8 +322,9 @@ void move_focus(const EditScope& scope, std::size_t tab_index, bool forward) {
 void take_keys(const EditScope& scope, Requests& requests, std::size_t tab_index, bool allowed) {
     DocumentTab& tab = scope.documents.tabs[tab_index];
     const ImGuiIO& io = ImGui::GetIO();
-    // A control the keyboard moved to keeps Tab, Enter and Space.
-    if (io.WantTextInput || ImGui::IsAnyItemActive() || keyboard_focus_shown()) return;
+    // A control clicked or moved to by the keyboard keeps Tab, Enter and
+    // Space; on the page they are the fields'.
+    if (io.WantTextInput || ImGui::IsAnyItemActive() || focus_on_a_control()) return;
     const auto fields = fields_of(session_of(scope.documents, tab.document_id));
     if (tab_pressed()) {
         move_focus(scope, tab_index, !io.KeyShift);

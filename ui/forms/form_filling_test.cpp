@@ -10,6 +10,8 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/forms/field_editor.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/recorded_widgets.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 
 namespace ts::ui {
 namespace {
@@ -123,6 +125,34 @@ TEST_F(FillingFrames, TabAndShiftTabWalkTheFieldsInTabOrder) {
     frames.frame();
     EXPECT_EQ(value("agree"), std::vector<std::string>{"Yes"});
     EXPECT_EQ(last_label(), "Fill in agree");
+}
+
+// Tab goes through the form's fields from the page, and on through the
+// interface's controls from a control the user clicked: a keyboard user in
+// a form is not held among its fields.
+TEST_F(FillingFrames, TabFromAClickedControlGoesOnThroughTheControlsNotTheFields) {
+    const auto tab_press = [&] {
+        frames.shell.press_shortcut(GLFW_KEY_TAB, 0);
+        frames.shell.press_key(ImGuiKey_Tab);
+        frames.frame();
+        frames.frame();
+    };
+    const testing::RecordedWidgets widgets =
+        testing::recorded_widgets(frames.shell.context().imgui(), [&] { frames.frame(); });
+    const WidgetNode* zoom_in = nullptr;
+    for (const auto& [id, node] : widgets.tree.nodes)
+        if (node.label && node.label->starts_with("Zoom in")) zoom_in = &node;
+    ASSERT_NE(zoom_in, nullptr);
+    testing::click_at(frames, testing::centre_of(*zoom_in));
+    frames.frame();
+    tab_press();
+    EXPECT_EQ(typed_field(), "-") << "Tab from the clicked button opened no field";
+    EXPECT_TRUE(keyboard_focus_shown()) << "the ring stands on the control after it";
+
+    click(kFirst);
+    EXPECT_EQ(typed_field(), "first");
+    tab_press();
+    EXPECT_EQ(typed_field(), "second") << "from the page, Tab goes through the fields";
 }
 
 TEST_F(FillingFrames, ClicksToggleCheckBoxesAndRadioButtonsEachAsOneEdit) {

@@ -30,6 +30,7 @@ struct FocusStop {
 struct FocusOrder {
     int frame = -1;
     std::vector<FocusStop> stops;
+    std::vector<ImGuiID> last_frame;  // the ids of the frame before's stops
     ImGuiWindow* held_in = nullptr;  // the prompt that keeps Tab this frame
     ImVector<ImGuiKey> claimed;
     ImGuiID ring = 0;  // the stop the keyboard moved to, while it is drawn
@@ -40,6 +41,8 @@ FocusOrder& focus_order(ImGuiContext& g) {
                                                          MemoryLife::Context);
     if (order.frame != g.FrameCount) {
         order.frame = g.FrameCount;
+        order.last_frame.clear();
+        for (const FocusStop& stop : order.stops) order.last_frame.push_back(stop.id);
         order.stops.clear();
         order.held_in = nullptr;
         order.claimed.clear();
@@ -194,6 +197,16 @@ bool keyboard_focus_shown() {
     ImGuiContext& g = *ImGui::GetCurrentContext();
     const ImGuiID ring = focus_order(g).ring;
     return ring != 0 && g.NavId == ring && g.ActiveId == 0;
+}
+
+bool focus_on_a_control() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const FocusOrder& order = focus_order(g);
+    const auto is_focus = [&](ImGuiID id) { return id == g.NavId; };
+    return g.NavId != 0 && (std::ranges::any_of(order.last_frame, is_focus) ||
+                            std::ranges::any_of(order.stops, [&](const FocusStop& s) {
+                                return is_focus(s.id);
+                            }));
 }
 
 void claim_focus_key(ImGuiKey key) {

@@ -52,6 +52,11 @@ bool keyboard_focus_on(ImGuiID id);
 // Space and the tool keys are then the control's, not the page's.
 bool keyboard_focus_shown();
 
+// True while the toolkit's focus rests on one of the controls, put there by
+// the keyboard or by a click (not on the page, which is no stop): Tab then
+// goes on through the controls, not a document's form fields.
+bool focus_on_a_control();
+
 // This frame's press of `key` (Tab, Enter or Space) is the caller's, as a
 // document's form fields take Tab: the focus order leaves it alone.
 void claim_focus_key(ImGuiKey key);
