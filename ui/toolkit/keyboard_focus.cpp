@@ -31,7 +31,7 @@ struct FocusOrder {
     int frame = -1;
     std::vector<FocusStop> stops;
     std::vector<ImGuiID> last_frame;  // the ids of the frame before's stops
-    ImGuiWindow* held_in = nullptr;  // the prompt that keeps Tab this frame
+    ImGuiWindow* held_in = nullptr;   // the prompt that keeps Tab this frame
     ImVector<ImGuiKey> claimed;
     ImGuiID ring = 0;  // the stop the keyboard moved to, while it is drawn
 };
@@ -203,10 +203,9 @@ bool focus_on_a_control() {
     ImGuiContext& g = *ImGui::GetCurrentContext();
     const FocusOrder& order = focus_order(g);
     const auto is_focus = [&](ImGuiID id) { return id == g.NavId; };
-    return g.NavId != 0 && (std::ranges::any_of(order.last_frame, is_focus) ||
-                            std::ranges::any_of(order.stops, [&](const FocusStop& s) {
-                                return is_focus(s.id);
-                            }));
+    return g.NavId != 0 &&
+           (std::ranges::any_of(order.last_frame, is_focus) ||
+            std::ranges::any_of(order.stops, [&](const FocusStop& s) { return is_focus(s.id); }));
 }
 
 void claim_focus_key(ImGuiKey key) {
