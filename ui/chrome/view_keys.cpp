@@ -240,6 +240,8 @@ void view_shortcuts(DocumentTab& tab, FrameKeys& keys, std::uint8_t scroll_speed
     const ImGuiIO& io = ImGui::GetIO();
     if (io.WantTextInput) return;
     rotation_and_zoom_keys(tab, keys, character);
+    // An open menu or list takes the arrow, paging and Home and End keys.
+    if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) return;
 
     ViewState& view = tab.view;
     if (pressed(keys, GLFW_KEY_ESCAPE)) escape_key(tab);

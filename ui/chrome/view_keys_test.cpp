@@ -73,6 +73,7 @@ class ViewKeys : public ::testing::Test {
     testing::HeadlessImGui imgui;
     FrameKeys keys;
     bool field_focused = false;
+    bool menu_open = false;
 
     // One frame with these presses; Ctrl is held when a press holds it.
     void run(DocumentTab& tab, const std::vector<Press>& presses, std::uint8_t speed = 1,
@@ -88,7 +89,9 @@ class ViewKeys : public ::testing::Test {
         io.KeyShift = (held & kShift) != 0;
         imgui.frame([&] {
             if (field_focused) io.WantTextInput = true;
+            if (menu_open) ImGui::OpenPopup("menu");
             view_shortcuts(tab, keys, speed, layout);
+            if (ImGui::BeginPopup("menu")) ImGui::EndPopup();
         });
     }
 };
@@ -378,6 +381,20 @@ TEST_F(ViewKeys, AFocusedFieldKeepsOnlyTheFindKeys) {
     int left_for_widgets = 0;
     for (const KeyEvent& e : keys.events()) left_for_widgets += e.consumed ? 0 : 1;
     EXPECT_EQ(left_for_widgets, 3);
+}
+
+TEST_F(ViewKeys, AnOpenMenuKeepsTheArrowsPagingAndEscapeButNotTheZoom) {
+    DocumentTab tab = ten_pages();
+    menu_open = true;
+    run(tab, {});  // the menu opens
+    run(tab, {{GLFW_KEY_DOWN, 0}, {GLFW_KEY_PAGE_DOWN, 0}, {GLFW_KEY_END, 0},
+              {GLFW_KEY_ESCAPE, 0}, {GLFW_KEY_EQUAL, kCtrl}});
+    EXPECT_EQ(tab.view.pending_scroll_y, 0.0f);
+    EXPECT_EQ(tab.view.current_page, 4u);
+    EXPECT_GT(tab.view.zoom, 1.0f) << "Ctrl+= still zooms";
+    int left_for_the_menu = 0;
+    for (const KeyEvent& e : keys.events()) left_for_the_menu += e.consumed ? 0 : 1;
+    EXPECT_EQ(left_for_the_menu, 4);
 }
 
 TEST_F(ViewKeys, PlusWorksWhereTheLayoutGivesItItsOwnKey) {

@@ -50,12 +50,18 @@ FocusOrder& focus_order(ImGuiContext& g) {
     return order;
 }
 
-// The window Tab stays in: the topmost open pop-up (a menu, a combo's
-// list), else a prompt that holds the keyboard; none for the whole window.
-ImGuiWindow* focus_scope(const ImGuiContext& g, const FocusOrder& order) {
+// The topmost open pop-up (a menu, a combo's list) that has a window.
+ImGuiWindow* open_popup(const ImGuiContext& g) {
     for (int i = g.OpenPopupStack.Size - 1; i >= 0; --i)
         if (g.OpenPopupStack[i].Window != nullptr) return g.OpenPopupStack[i].Window;
-    return order.held_in;
+    return nullptr;
+}
+
+// The window Tab stays in: the topmost open pop-up, else a prompt that
+// holds the keyboard; none for the whole window.
+ImGuiWindow* focus_scope(const ImGuiContext& g, const FocusOrder& order) {
+    ImGuiWindow* popup = open_popup(g);
+    return popup != nullptr ? popup : order.held_in;
 }
 
 // One window's stops as they are read: top to bottom, and left to right
@@ -120,12 +126,15 @@ void focus_stop(ImGuiContext& g, const FocusStop& stop) {
 }
 
 // Moves the focus one stop on (+1) or back (-1), round the ends; false when
-// no stop is in scope, which leaves Tab to the toolkit.
-bool move_focus(ImGuiContext& g, FocusOrder& order, int direction) {
+// no stop is in scope, which leaves Tab to the toolkit. Tab goes on from
+// where the toolkit's focus is (a clicked control); the arrows in a menu
+// from where the keyboard put it, so the first Down takes the first entry.
+bool move_focus(ImGuiContext& g, FocusOrder& order, int direction, bool from_ring = false) {
     const std::vector<const FocusStop*> stops = stops_in_scope(g, order);
     if (stops.empty()) return false;
     // Where the keyboard is: the field being typed in, else the focus.
-    const ImGuiID current = g.ActiveId != 0 ? g.ActiveId : g.NavId;
+    ImGuiID current = g.ActiveId != 0 ? g.ActiveId : g.NavId;
+    if (from_ring && order.ring != current) current = 0;
     const auto at =
         std::ranges::find_if(stops, [&](const FocusStop* s) { return s->id == current; });
     const auto count = static_cast<std::ptrdiff_t>(stops.size());
@@ -220,6 +229,15 @@ void take_focus_keys(FrameKeys& keys) {
     // click on a control (not for one on a window's empty part).
     for (const bool clicked : g.IO.MouseClicked) {
         if (clicked) order.ring = 0;
+    }
+    // In an open menu or list the arrow keys go through its entries too.
+    if (open_popup(g) != nullptr) {
+        int step = 0;
+        if (keys.consume(GLFW_KEY_DOWN, 0))
+            step = 1;
+        else if (keys.consume(GLFW_KEY_UP, 0))
+            step = -1;
+        if (step != 0 && move_focus(g, order, step, true)) return;
     }
     if (!order.claimed.contains(ImGuiKey_Tab)) {
         int direction = 0;

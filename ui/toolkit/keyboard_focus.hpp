@@ -3,9 +3,9 @@
 // between its text fields, and its own keyboard navigation would take the
 // arrow keys, Space and Ctrl+Tab from the document view. So every control
 // that can take the focus notes itself here as it is drawn, and once the
-// frame is drawn Tab and Shift+Tab move the focus through them in the order
-// they were drawn, Enter or Space presses the focused control, and Escape or
-// a click puts the ring away.
+// frame is drawn Tab and Shift+Tab (in an open menu or list also Down and
+// Up) move the focus through them row by row, Enter or Space presses the
+// focused control, and Escape or a click puts the ring away.
 #include <imgui.h>
 #include <imgui_internal.h>
 

@@ -28,7 +28,7 @@ struct Controls {
     bool draw_last = true;
     // Set by the frame: what was pressed and the ids drawn.
     std::string pressed;
-    ImGuiID own = 0, plain = 0, field = 0, last = 0, in_menu = 0;
+    ImGuiID own = 0, plain = 0, field = 0, last = 0, in_menu = 0, second_in_menu = 0;
     Response own_response, last_response;
 
     void frame() {
@@ -56,6 +56,7 @@ struct Controls {
                 if (ImGui::Button("One")) pressed += "one ";
                 in_menu = ImGui::GetItemID();
                 if (ImGui::Button("Two")) pressed += "two ";
+                second_in_menu = ImGui::GetItemID();
                 ImGui::EndPopup();
             }
             ImGui::End();
@@ -284,6 +285,33 @@ TEST(KeyboardFocus, AnOpenPopupKeepsTabAmongItsOwnControls) {
     EXPECT_NE(seen[0], first) << "Tab goes on to the pop-up's other button";
     EXPECT_EQ(seen[1], first) << "and round, past none of the window's controls";
     EXPECT_TRUE(first == c.in_menu || seen[0] == c.in_menu);
+}
+
+TEST(KeyboardFocus, DownAndUpGoThroughAnOpenMenuFromItsFirstEntry) {
+    Controls c;
+    c.menu_open = true;
+    c.frame();
+    c.frame();
+    c.press(GLFW_KEY_DOWN);
+    EXPECT_EQ(c.focus(), c.in_menu) << "the first Down takes the first entry";
+    c.press(GLFW_KEY_DOWN);
+    EXPECT_EQ(c.focus(), c.second_in_menu);
+    c.press(GLFW_KEY_UP);
+    EXPECT_EQ(c.focus(), c.in_menu);
+    c.keys.record(GLFW_KEY_ENTER, GLFW_PRESS, 0);
+    c.frame();
+    c.frame();
+    EXPECT_EQ(c.pressed, "one ");
+
+    c.menu_open = false;
+    ImGui::ClosePopupToLevel(0, true);
+    c.frame();
+    c.frame();
+    c.press(GLFW_KEY_TAB);
+    const ImGuiID before = c.focus();
+    ASSERT_NE(before, 0u);
+    c.press(GLFW_KEY_DOWN);
+    EXPECT_EQ(c.focus(), before) << "with no menu open the arrows are the page's";
 }
 
 TEST(KeyboardFocus, ATabClaimedByTheDocumentLeavesTheFocusAlone) {
