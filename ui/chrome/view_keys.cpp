@@ -16,6 +16,7 @@
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/view_requests.hpp"
 #include "ui/chrome/zoom_steps.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/key_events.hpp"
 
 namespace ts::ui {
@@ -238,7 +239,8 @@ void view_shortcuts(DocumentTab& tab, FrameKeys& keys, std::uint8_t scroll_speed
     if (keys.events().empty()) return;
     find_keys(tab, keys);
     const ImGuiIO& io = ImGui::GetIO();
-    if (io.WantTextInput) return;
+    // A text field, or a control the keyboard moved to, holds the keyboard.
+    if (io.WantTextInput || keyboard_focus_shown()) return;
     rotation_and_zoom_keys(tab, keys, character);
     // An open menu or list takes the arrow, paging and Home and End keys.
     if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) return;

@@ -11,6 +11,8 @@
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
 #include "ui/toolkit/key_events.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
+#include "ui/toolkit/response.hpp"
 
 namespace ts::ui {
 namespace {
@@ -74,6 +76,7 @@ class ViewKeys : public ::testing::Test {
     FrameKeys keys;
     bool field_focused = false;
     bool menu_open = false;
+    bool with_control = false;  // a button drawn, and the keyboard's focus keys taken
 
     // One frame with these presses; Ctrl is held when a press holds it.
     void run(DocumentTab& tab, const std::vector<Press>& presses, std::uint8_t speed = 1,
@@ -92,6 +95,12 @@ class ViewKeys : public ::testing::Test {
             if (menu_open) ImGui::OpenPopup("menu");
             view_shortcuts(tab, keys, speed, layout);
             if (ImGui::BeginPopup("menu")) ImGui::EndPopup();
+            if (with_control) {
+                ImGui::Begin("controls");
+                interact("control", ImVec2(40, 20));
+                ImGui::End();
+                take_focus_keys(keys);
+            }
         });
     }
 };
@@ -395,6 +404,19 @@ TEST_F(ViewKeys, AnOpenMenuKeepsTheArrowsPagingAndEscapeButNotTheZoom) {
     int left_for_the_menu = 0;
     for (const KeyEvent& e : keys.events()) left_for_the_menu += e.consumed ? 0 : 1;
     EXPECT_EQ(left_for_the_menu, 4);
+}
+
+TEST_F(ViewKeys, AControlTheKeyboardMovedToHoldsThePagesKeys) {
+    DocumentTab tab = ten_pages();
+    with_control = true;
+    run(tab, {});
+    run(tab, {{GLFW_KEY_TAB, 0}});
+    run(tab, {});
+    ASSERT_TRUE(keyboard_focus_shown());
+    run(tab, {{GLFW_KEY_DOWN, 0}, {GLFW_KEY_RIGHT, 0}, {GLFW_KEY_EQUAL, kCtrl}});
+    EXPECT_EQ(tab.view.pending_scroll_y, 0.0f);
+    EXPECT_EQ(tab.view.current_page, 4u);
+    EXPECT_EQ(tab.view.zoom, 1.0f);
 }
 
 TEST_F(ViewKeys, PlusWorksWhereTheLayoutGivesItItsOwnKey) {

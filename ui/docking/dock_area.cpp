@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "dock/validate.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/named_keys.hpp"
 #include "ui/toolkit/pointer.hpp"
@@ -132,9 +133,11 @@ void resize_grip(DockFrameState& state, const dock::Floating& window, const Rect
     record_widget(r, WidgetRole::Button, style.texts.resize_window);
     register_owned(state, r.id);
     if (r.hovered) set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::ResizeNwSe);
-    if (r.drag_started) ImGui::SetFocusID(r.id, ImGui::GetCurrentWindow());
+    draws_own_focus_ring(r.id);
     ImVec2 change = drag_motion(r);
-    if (r.has_focus) {
+    // The arrows are the grip's once the keyboard moved to it; after a drag
+    // with the pointer they stay the page's.
+    if (r.keyboard_focused) {
         if (named_key_pressed(ImGuiKey_LeftArrow)) change.x -= kGripArrowStep;
         if (named_key_pressed(ImGuiKey_RightArrow)) change.x += kGripArrowStep;
         if (named_key_pressed(ImGuiKey_UpArrow)) change.y -= kGripArrowStep;
@@ -151,7 +154,7 @@ void resize_grip(DockFrameState& state, const dock::Floating& window, const Rect
         state.operations.push_back(
             {DockOperation::MoveFloating{window.panels[0], {rect.min_x, rect.min_y, w, h}}});
     }
-    if (r.dragged || r.hovered || r.has_focus) {
+    if (r.dragged || r.hovered || r.keyboard_focused) {
         ImGui::GetWindowDrawList()->AddLine({grip.Min.x, grip.Max.y}, {grip.Max.x, grip.Min.y},
                                             style.colors.accent, 2.0f);
     }

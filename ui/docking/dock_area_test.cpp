@@ -1,5 +1,6 @@
 #include "ui/docking/dock_area.hpp"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
@@ -65,25 +66,43 @@ TEST(DockTree, ADragPastTheLimitsEmitsTheirEnd) {
     EXPECT_FLOAT_EQ(f.viewer.bodies[T].GetWidth(), 300);
 }
 
-TEST(DockTree, ArrowKeysMoveAFocusedHandleByEight) {
+// The arrows move a handle the keyboard moved to, and not one the pointer
+// dragged: then they stay the page's (they turned its pages and resized the
+// panels at once).
+TEST(DockTree, ArrowKeysMoveAHandleTheKeyboardMovedToByEight) {
     DockFrames f;
     Layout layout;
     layout.root = dock::split_node(SplitAxis::Horizontal, {SplitSizeKind::FixedFirst, 272},
                                    dock::tabs_node({T}), dock::tabs_node({C}));
-    // Past the window's first keyboard focus on its first item.
-    for (int i = 0; i < 3; ++i) f.frame(layout);
     ImGuiIO& io = ImGui::GetIO();
-    for (const auto& [key, expected] :
-         {std::pair{ImGuiKey_RightArrow, 280.0f}, {ImGuiKey_LeftArrow, 264.0f}}) {
-        ImGui::SetFocusID(dock_path_id(f.id, {}), ImGui::FindWindowByName("host"));
+    const auto arrow = [&](ImGuiKey key) {
         io.KeyMap[key] = key;
         io.KeysDown[key] = true;
         const auto ops = f.frame(layout);
         io.KeysDown[key] = false;
+        f.frame(layout);
+        return ops;
+    };
+    const ImGuiID handle = dock_path_id(f.id, {});
+    f.drag(layout, {274, 300}, {0, 0});
+    ASSERT_EQ(ImGui::GetCurrentContext()->NavId, handle) << "the pressed handle has the focus";
+    EXPECT_TRUE(arrow(ImGuiKey_RightArrow).empty()) << "after the pointer, the arrows are the page's";
+
+    // Tab on from the handle, and round to it again.
+    f.keys.record(GLFW_KEY_TAB, GLFW_PRESS, 0);
+    f.frame(layout);
+    for (int i = 0; i < 12 && ImGui::GetCurrentContext()->NavId != handle; ++i) {
+        f.keys.record(GLFW_KEY_TAB, GLFW_PRESS, 0);
+        f.frame(layout);
+    }
+    ASSERT_EQ(ImGui::GetCurrentContext()->NavId, handle) << "Tab reaches the handle";
+    ASSERT_TRUE(keyboard_focus_shown());
+    for (const auto& [key, expected] :
+         {std::pair{ImGuiKey_RightArrow, 280.0f}, {ImGuiKey_LeftArrow, 264.0f}}) {
+        const auto ops = arrow(key);
         ASSERT_EQ(ops.size(), 1u);
         EXPECT_EQ(std::get<DockOperation::ResizeSplit>(ops[0].value).size,
                   (SplitSize{SplitSizeKind::FixedFirst, expected}));
-        f.frame(layout);
     }
 }
 

@@ -69,7 +69,9 @@ HandleResult resize_handle(const ResizeHandle& handle) {
     record_widget(r, WidgetRole::Slider, handle.label, std::move(facts));
     const ImVec2 motion = drag_motion(r);
     float change = horizontal ? motion.x : motion.y;
-    if (r.has_focus) {
+    // The arrows are the handle's once the keyboard moved to it; after a
+    // drag with the pointer they stay the page's.
+    if (r.keyboard_focused) {
         const ImGuiKey back = horizontal ? ImGuiKey_LeftArrow : ImGuiKey_UpArrow;
         const ImGuiKey forward = horizontal ? ImGuiKey_RightArrow : ImGuiKey_DownArrow;
         if (named_key_pressed(back, true)) change -= handle.step;

@@ -14,6 +14,8 @@
 #include "ui/docking/dock_area.hpp"
 #include "ui/docking/operation_json.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
+#include "ui/toolkit/key_events.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/memory.hpp"
 
 namespace ts::dock {
@@ -63,6 +65,8 @@ struct DockFrames {
     PanelSizeLimits limits{0, 0, dock::kUnbounded, dock::kUnbounded};
     std::optional<PanelSizeLimits> tools_limits;
     ImGuiID id = memory_id("tessolan-docking");
+    // The frame's key presses, for the keyboard's focus order.
+    FrameKeys keys;
 
     PanelCallbacks callbacks() const {
         return {[](PanelId p) { return std::string(panel_id_name(p)); },
@@ -71,7 +75,9 @@ struct DockFrames {
     }
     // Runs `body` inside a window covering the display.
     void in_host(const std::function<void()>& body) {
+        keys.begin_frame();
         imgui.frame([&] {
+            show_keyboard_focus();
             ImGui::SetNextWindowPos({0, 0});
             ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
             ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
@@ -80,6 +86,7 @@ struct DockFrames {
             ImGui::PopStyleVar();
             body();
             ImGui::End();
+            take_focus_keys(keys);
         });
     }
     std::vector<DockOperation> frame(const Layout& layout) {
