@@ -2,6 +2,7 @@
 // the outcome record and the decision after the window.
 #include "ui/app/dialog_hub.hpp"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "ui/dialogs/about_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/prompt_window.hpp"
 
@@ -146,6 +148,29 @@ TEST_F(DialogHub, EveryKindSettlesOnOneSize) {
         app.requests.dialog.reset();
         frames.frame();
     }
+}
+
+// Tab goes round a dialog's own controls, every kind with each of its
+// payloads: it reaches one, and never one of the window behind the
+// dialog's backdrop, which the keyboard could then press unseen.
+TEST_F(DialogHub, TabGoesRoundTheDialogsOwnControls) {
+    for_each_dialog([&](Dialog kind, std::uint8_t payload) {
+        const ImGuiWindow* dialog = modal_window(frames, "dialog");
+        ASSERT_NE(dialog, nullptr) << dialog_name(kind) << " " << int{payload};
+        bool reached = false;
+        for (int i = 0; i < 30; ++i) {
+            frames.shell.press_shortcut(GLFW_KEY_TAB, 0);
+            frames.frame();
+            frames.frame();
+            ImGuiWindow* focused = ImGui::GetCurrentContext()->NavWindow;
+            ASSERT_NE(focused, nullptr) << dialog_name(kind) << " " << int{payload};
+            ASSERT_TRUE(ImGui::IsWindowChildOf(focused, const_cast<ImGuiWindow*>(dialog), true))
+                << dialog_name(kind) << " " << int{payload} << ": Tab " << i + 1 << " went to "
+                << focused->Name;
+            reached = reached || keyboard_focus_shown() || ImGui::GetIO().WantTextInput;
+        }
+        EXPECT_TRUE(reached) << dialog_name(kind) << " " << int{payload};
+    });
 }
 
 // A dialog that opens (or changes its tab) is laid out in the frames the
