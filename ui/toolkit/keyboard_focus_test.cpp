@@ -183,6 +183,40 @@ TEST(KeyboardFocus, AnInvisibleButtonIsAStopUnlessAddedUnderNoTabStop) {
     EXPECT_NE(row, page);
 }
 
+TEST(KeyboardFocus, TabReachesAControlScrolledOutOfViewAndScrollsItIn) {
+    testing::HeadlessImGui imgui;
+    FrameKeys keys;
+    std::array<Response, 10> rows{};
+    ImGuiWindow* list = nullptr;
+    const auto frame = [&] {
+        keys.begin_frame();
+        imgui.frame([&] {
+            show_keyboard_focus();
+            ImGui::Begin("panel");
+            ImGui::BeginChild("list", ImVec2(200, 70));
+            list = ImGui::GetCurrentWindow();
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                rows[i] = interact(("row" + std::to_string(i)).c_str(), ImVec2(180, 20));
+            ImGui::EndChild();
+            ImGui::End();
+            take_focus_keys(keys);
+        });
+    };
+    frame();
+    frame();
+    ASSERT_FALSE(rows.back().rect.Overlaps(list->InnerClipRect)) << "the last row starts hidden";
+    for (int i = 0; i < 12 && ImGui::GetCurrentContext()->NavId != rows.back().id; ++i) {
+        keys.record(GLFW_KEY_TAB, GLFW_PRESS, 0);
+        frame();
+    }
+    ASSERT_EQ(ImGui::GetCurrentContext()->NavId, rows.back().id);
+    frame();
+    frame();
+    EXPECT_GT(list->Scroll.y, 0.0f);
+    EXPECT_TRUE(list->InnerClipRect.Contains(rows.back().rect)) << "Tab scrolled it into view";
+    EXPECT_TRUE(rows.back().keyboard_focused);
+}
+
 TEST(KeyboardFocus, ATextFieldReachedIsTypedInAndTabLeavesItForTheNextControl) {
     Controls c;
     c.start();

@@ -126,8 +126,7 @@ RawItemStart raw_item_start() {
 
 // The item the widget added: the last item, or, when the widget went on to
 // open its popup (an open combo box or menu), the last item the popup's
-// window saved of its parent. None when the widget added nothing new or its
-// item lies outside what the window shows (it then takes no click either).
+// window saved of its parent. None when the widget added nothing new.
 const ImGuiLastItemData* raw_item_added(const RawItemStart& start) {
     if (start.window == nullptr) return nullptr;
     ImGuiContext& g = *ImGui::GetCurrentContext();
@@ -135,7 +134,6 @@ const ImGuiLastItemData* raw_item_added(const RawItemStart& start) {
     if (g.CurrentWindow != start.window && !g.CurrentWindowStack.empty())
         item = &g.CurrentWindowStack.back().ParentLastItemDataBackup;
     if (item->ID == 0 || item->ID == start.last_id) return nullptr;
-    if (!item->Rect.Overlaps(start.window->ClipRect)) return nullptr;
     return item;
 }
 
@@ -149,7 +147,9 @@ void record_raw_item(const ImGuiLastItemData* item, const RawItemStart& start, I
                        typed ? FocusStopKind::TextField : FocusStopKind::Control);
     // ImGui draws its widgets' own highlight.
     draws_own_focus_ring(id);
-    if (!start.recording) return;
+    // The tree lists what the window shows (an item outside it takes no
+    // click); Tab goes to the others too and scrolls them into view.
+    if (!start.recording || !item->Rect.Overlaps(start.window->ClipRect)) return;
     record_widget_in(*start.window, id, item->Rect, disabled, role, label != nullptr ? label : "",
                      std::move(facts));
 }

@@ -37,8 +37,10 @@ Response interact_rect(ImGuiID id, const ImRect& rect, bool allow_overlap) {
     Response r;
     r.id = id;
     r.rect = rect;
+    // A control scrolled out of its window's view is a stop too: Tab
+    // scrolls it into view.
+    if (!window->SkipItems) note_focus_stop(r.id, r.rect);
     if (!add_pressable_item(r.rect, r.id)) return r;
-    note_focus_stop(r.id, r.rect);
 
     bool hovered = false;
     bool held = false;
