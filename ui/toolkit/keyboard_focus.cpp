@@ -17,6 +17,7 @@ struct FocusStop {
     ImGuiID id = 0;
     ImGuiWindow* window = nullptr;
     ImRect rect;
+    ImRect clip;  // what its window showed of it when drawn
     ImGuiNavLayer layer = ImGuiNavLayer_Main;
     FocusStopKind kind = FocusStopKind::Control;
     bool ring = true;  // the focus order draws its ring
@@ -64,6 +65,10 @@ ImGuiWindow* focus_scope(const ImGuiContext& g, const FocusOrder& order) {
     return popup != nullptr ? popup : order.held_in;
 }
 
+// Where a stop's shown part begins along its row: a tab partly scrolled out
+// of the tab strip's list reads where the list begins.
+float shown_left(const FocusStop* stop) { return std::max(stop->rect.Min.x, stop->clip.Min.x); }
+
 // One window's stops as they are read: top to bottom, and left to right
 // along a row (stops whose middles lie within the first one's height), as
 // a row laid out from its right end is drawn the other way round.
@@ -76,27 +81,31 @@ void sort_into_rows(std::vector<const FocusStop*>& stops) {
             return middle < first.Min.y || middle > first.Max.y;
         });
         std::stable_sort(row, end, [](const FocusStop* a, const FocusStop* b) {
-            return a->rect.Min.x < b->rect.Min.x;
+            return shown_left(a) < shown_left(b);
         });
         row = end;
     }
 }
 
 // The stops Tab goes through: those in scope, window by window in the order
-// the windows were drawn, each window's in reading order.
+// the windows were drawn, each window's (with its child areas', such as the
+// tab strip's list of tabs) in reading order.
 std::vector<const FocusStop*> stops_in_scope(const ImGuiContext& g, const FocusOrder& order) {
     ImGuiWindow* scope = focus_scope(g, order);
     std::vector<ImGuiWindow*> windows;
     for (const FocusStop& stop : order.stops) {
         if (scope != nullptr && !ImGui::IsWindowChildOf(stop.window, scope, true)) continue;
-        if (std::ranges::find(windows, stop.window) == windows.end())
-            windows.push_back(stop.window);
+        if (std::ranges::find(windows, stop.window->RootWindow) == windows.end())
+            windows.push_back(stop.window->RootWindow);
     }
     std::vector<const FocusStop*> stops;
     for (ImGuiWindow* window : windows) {
         std::vector<const FocusStop*> in_window;
-        for (const FocusStop& stop : order.stops)
-            if (stop.window == window) in_window.push_back(&stop);
+        for (const FocusStop& stop : order.stops) {
+            const bool in_scope =
+                scope == nullptr || ImGui::IsWindowChildOf(stop.window, scope, true);
+            if (stop.window->RootWindow == window && in_scope) in_window.push_back(&stop);
+        }
         sort_into_rows(in_window);
         stops.insert(stops.end(), in_window.begin(), in_window.end());
     }
@@ -108,7 +117,7 @@ std::vector<const FocusStop*> stops_in_scope(const ImGuiContext& g, const FocusO
 void draw_focus_ring(const FocusStop& stop) {
     if (!stop.ring || stop.rect.GetWidth() <= 4.0f || stop.rect.GetHeight() <= 4.0f) return;
     ImDrawList* list = stop.window->DrawList;
-    list->PushClipRect(stop.window->InnerClipRect.Min, stop.window->InnerClipRect.Max);
+    list->PushClipRect(stop.clip.Min, stop.clip.Max);
     ImRect ring = stop.rect;
     ring.Expand(-2.0f);
     list->AddRect(ring.Min, ring.Max, ImGui::GetColorU32(ImGuiCol_NavHighlight),
@@ -170,9 +179,17 @@ void note_focus_stop_in(ImGuiWindow& window, ImGuiID id, const ImRect& rect, ImG
     constexpr ImGuiItemFlags kNoStop =
         ImGuiItemFlags_Disabled | ImGuiItemFlags_NoTabStop | ImGuiItemFlags_NoNav;
     if (id == 0 || (flags & kNoStop) != 0) return;
+    // One above or below the view of a window that scrolls down is a stop,
+    // and Tab scrolls it in; one beside it (the tab strip's hidden tabs,
+    // which its arrows and Ctrl+Tab reach) is not.
+    const ImRect& view = window.ClipRect;
+    const bool in_view = rect.Overlaps(view);
+    const bool scrolled_by =
+        window.ScrollMax.y > 0.0f && rect.Max.x > view.Min.x && rect.Min.x < view.Max.x;
+    if (!in_view && !scrolled_by) return;
     FocusOrder& order = focus_order(*ImGui::GetCurrentContext());
     if (!order.stops.empty() && order.stops.back().id == id) return;
-    order.stops.push_back({id, &window, rect, window.DC.NavLayerCurrent, kind});
+    order.stops.push_back({id, &window, rect, window.ClipRect, window.DC.NavLayerCurrent, kind});
 }
 
 void draws_own_focus_ring(ImGuiID id) {

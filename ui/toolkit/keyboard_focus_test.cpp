@@ -217,6 +217,53 @@ TEST(KeyboardFocus, TabReachesAControlScrolledOutOfViewAndScrollsItIn) {
     EXPECT_TRUE(rows.back().keyboard_focused);
 }
 
+// A row whose middle is a child area scrolled sideways, as the tab strip's
+// list of tabs: Tab reads the row through the child, and passes the tab
+// scrolled out beside the view (the strip's arrows reach it).
+TEST(KeyboardFocus, ARowReadsThroughItsChildAreaAndPassesWhatIsScrolledOutBeside) {
+    testing::HeadlessImGui imgui;
+    FrameKeys keys;
+    ImGuiID home = 0, open = 0;
+    std::array<ImGuiID, 4> tabs{};
+    const auto frame = [&] {
+        keys.begin_frame();
+        imgui.frame([&] {
+            show_keyboard_focus();
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(600, 60));
+            ImGui::Begin("strip", nullptr, ImGuiWindowFlags_NoDecoration);
+            home = interact_rect(ImGui::GetID("home"), ImRect(10, 10, 40, 40)).id;
+            open = interact_rect(ImGui::GetID("open"), ImRect(500, 10, 560, 40)).id;
+            ImGui::SetCursorScreenPos(ImVec2(100, 10));
+            ImGui::BeginChild("tabs", ImVec2(300, 30), false, ImGuiWindowFlags_NoScrollbar);
+            ImGui::SetScrollX(150);
+            for (std::size_t i = 0; i < tabs.size(); ++i) {
+                ImGui::SameLine(0, 0);
+                tabs[i] = interact(("tab" + std::to_string(i)).c_str(), ImVec2(150, 30)).id;
+            }
+            ImGui::EndChild();
+            ImGui::End();
+            take_focus_keys(keys);
+        });
+    };
+    frame();
+    frame();
+    frame();
+    std::vector<ImGuiID> order;
+    for (int i = 0; i < 5; ++i) {
+        keys.record(GLFW_KEY_TAB, GLFW_PRESS, 0);
+        frame();
+        order.push_back(ImGui::GetCurrentContext()->NavId);
+    }
+    // Scrolled by 150, the first tab lies wholly left of the view.
+    const std::array<ImGuiID, 4> cycle = {home, tabs[1], tabs[2], open};
+    const auto start = std::ranges::find(cycle, order[0]);
+    ASSERT_NE(start, cycle.end());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(order[i], cycle[(static_cast<std::size_t>(start - cycle.begin()) + i) % 4])
+            << "Tab " << i + 1;
+}
+
 TEST(KeyboardFocus, ATextFieldReachedIsTypedInAndTabLeavesItForTheNextControl) {
     Controls c;
     c.start();
