@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,52 @@
 namespace ts::ui {
 namespace {
 
+// Frames of a fresh context drawing `body`, the keyboard's ring shown before
+// it and the focus keys taken after it, as the window shell and the App do.
+struct FocusFrames {
+    testing::HeadlessImGui imgui;
+    FrameKeys keys;
+    std::function<void()> body;
+
+    void frame() {
+        keys.begin_frame();
+        imgui.frame([this] {
+            show_keyboard_focus();
+            body();
+            take_focus_keys(keys);
+        });
+    }
+    // Tab pressed, and the frame that takes it.
+    void tab() {
+        keys.record(GLFW_KEY_TAB, GLFW_PRESS, 0);
+        frame();
+    }
+    ImGuiID focus() const { return ImGui::GetCurrentContext()->NavId; }
+    // The focus after each of `count` Tabs.
+    std::vector<ImGuiID> focus_after_tabs(int count) {
+        std::vector<ImGuiID> order;
+        for (int i = 0; i < count; ++i) {
+            tab();
+            order.push_back(focus());
+        }
+        return order;
+    }
+};
+
+// `order` goes round `cycle`, from wherever the toolkit's focus let it start.
+void expect_round(const std::vector<ImGuiID>& order, std::span<const ImGuiID> cycle) {
+    ASSERT_FALSE(order.empty());
+    const auto start = std::ranges::find(cycle, order[0]);
+    ASSERT_NE(start, cycle.end());
+    const auto first = static_cast<std::size_t>(start - cycle.begin());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(order[i], cycle[(first + i) % cycle.size()]) << "Tab " << i + 1;
+}
+
 // A window of four controls: our own item "own", ImGui's button "Plain",
 // a text field "Field" and our own item "last"; a pop-up "menu" with two
 // buttons while `menu_open`.
-struct Controls {
-    testing::HeadlessImGui imgui;
-    FrameKeys keys;
+struct Controls : FocusFrames {
     std::array<char, 32> text{};
     bool menu_open = false;
     bool claim_tab = false;
@@ -31,38 +73,42 @@ struct Controls {
     ImGuiID own = 0, plain = 0, field = 0, last = 0, in_menu = 0, second_in_menu = 0;
     Response own_response, last_response;
 
+    Controls() {
+        ImGui::GetIO().KeyMap[ImGuiKey_Tab] = GLFW_KEY_TAB;
+        body = [this] { draw(); };
+    }
+
     void frame() {
-        keys.begin_frame();
         pressed.clear();
-        imgui.frame([this] {
-            show_keyboard_focus();
-            ImGui::SetNextWindowPos(ImVec2(10, 10));
-            ImGui::SetNextWindowSize(ImVec2(400, 300));
-            ImGui::Begin("controls");
-            own_response = interact("own", ImVec2(60, 20));
-            own = own_response.id;
-            if (own_response.clicked) pressed += "own ";
-            if (ImGui::Button("Plain")) pressed += "plain ";
-            plain = ImGui::GetItemID();
-            ImGui::InputText("Field", text.data(), text.size());
-            field = ImGui::GetItemID();
-            if (draw_last) {
-                last_response = interact("last", ImVec2(60, 20));
-                last = last_response.id;
-                if (last_response.clicked) pressed += "last ";
-            }
-            if (menu_open) ImGui::OpenPopup("menu");
-            if (ImGui::BeginPopup("menu")) {
-                if (ImGui::Button("One")) pressed += "one ";
-                in_menu = ImGui::GetItemID();
-                if (ImGui::Button("Two")) pressed += "two ";
-                second_in_menu = ImGui::GetItemID();
-                ImGui::EndPopup();
-            }
-            ImGui::End();
-            if (claim_tab) claim_focus_key(ImGuiKey_Tab);
-            take_focus_keys(keys);
-        });
+        FocusFrames::frame();
+    }
+
+    void draw() {
+        ImGui::SetNextWindowPos(ImVec2(10, 10));
+        ImGui::SetNextWindowSize(ImVec2(400, 300));
+        ImGui::Begin("controls");
+        own_response = interact("own", ImVec2(60, 20));
+        own = own_response.id;
+        if (own_response.clicked) pressed += "own ";
+        if (ImGui::Button("Plain")) pressed += "plain ";
+        plain = ImGui::GetItemID();
+        ImGui::InputText("Field", text.data(), text.size());
+        field = ImGui::GetItemID();
+        if (draw_last) {
+            last_response = interact("last", ImVec2(60, 20));
+            last = last_response.id;
+            if (last_response.clicked) pressed += "last ";
+        }
+        if (menu_open) ImGui::OpenPopup("menu");
+        if (ImGui::BeginPopup("menu")) {
+            if (ImGui::Button("One")) pressed += "one ";
+            in_menu = ImGui::GetItemID();
+            if (ImGui::Button("Two")) pressed += "two ";
+            second_in_menu = ImGui::GetItemID();
+            ImGui::EndPopup();
+        }
+        ImGui::End();
+        if (claim_tab) claim_focus_key(ImGuiKey_Tab);
     }
 
     // A key press as the window shell hands it over: in the frame's key
@@ -86,10 +132,6 @@ struct Controls {
         frame();
         testing::click_in_frames(last_response.rect.GetCenter(), [this] { frame(); });
     }
-
-    ImGuiID focus() const { return ImGui::GetCurrentContext()->NavId; }
-
-    Controls() { ImGui::GetIO().KeyMap[ImGuiKey_Tab] = GLFW_KEY_TAB; }
 };
 
 TEST(KeyboardFocus, TabAndShiftTabGoRoundTheControlsInTheOrderDrawn) {
@@ -111,8 +153,7 @@ TEST(KeyboardFocus, TabAndShiftTabGoRoundTheControlsInTheOrderDrawn) {
 }
 
 TEST(KeyboardFocus, TabReadsARowLeftToRightWhicheverWayItWasLaidOut) {
-    testing::HeadlessImGui imgui;
-    FrameKeys keys;
+    FocusFrames f;
     // A button row laid out from its right end (OK first, then Cancel to
     // its left, as dialogs do), a taller field at the row's left, and a
     // control on the line below drawn first of all.
@@ -125,93 +166,58 @@ TEST(KeyboardFocus, TabReadsARowLeftToRightWhicheverWayItWasLaidOut) {
                                           {"cancel", ImRect(220, 40, 290, 64)},
                                           {"field", ImRect(20, 36, 200, 68)}}};
     std::array<ImGuiID, 4> ids{};
-    const auto frame = [&] {
-        keys.begin_frame();
-        imgui.frame([&] {
-            show_keyboard_focus();
-            ImGui::SetNextWindowPos(ImVec2(0, 0));
-            ImGui::SetNextWindowSize(ImVec2(400, 200));
-            ImGui::Begin("row");
-            for (std::size_t i = 0; i < drawn.size(); ++i)
-                ids[i] = interact_rect(ImGui::GetID(drawn[i].name), drawn[i].rect).id;
-            ImGui::End();
-            take_focus_keys(keys);
-        });
+    f.body = [&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(400, 200));
+        ImGui::Begin("row");
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            ids[i] = interact_rect(ImGui::GetID(drawn[i].name), drawn[i].rect).id;
+        ImGui::End();
     };
-    frame();
-    std::vector<ImGuiID> order;
-    for (int i = 0; i < 4; ++i) {
-        keys.record(GLFW_KEY_TAB, GLFW_PRESS, 0);
-        frame();
-        order.push_back(ImGui::GetCurrentContext()->NavId);
-    }
+    f.frame();
     const ImGuiID below = ids[0], ok = ids[1], cancel = ids[2], field = ids[3];
-    // Whatever the toolkit's focus was, the cycle is field, Cancel, OK, below.
     const std::array<ImGuiID, 4> cycle = {field, cancel, ok, below};
-    const auto start = std::ranges::find(cycle, order[0]);
-    ASSERT_NE(start, cycle.end());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        EXPECT_EQ(order[i], cycle[(static_cast<std::size_t>(start - cycle.begin()) + i) % 4])
-            << "Tab " << i + 1;
+    expect_round(f.focus_after_tabs(4), cycle);
 }
 
 TEST(KeyboardFocus, AnInvisibleButtonIsAStopUnlessAddedUnderNoTabStop) {
-    testing::HeadlessImGui imgui;
-    FrameKeys keys;
+    FocusFrames f;
     ImGuiID row = 0, page = 0;
-    const auto frame = [&] {
-        keys.begin_frame();
-        imgui.frame([&] {
-            show_keyboard_focus();
-            ImGui::Begin("rows");
-            ImGui::InvisibleButton("row", ImVec2(100, 20));
-            row = ImGui::GetItemID();
-            ImGui::PushItemFlag(ImGuiItemFlags_NoTabStop, true);
-            ImGui::InvisibleButton("page", ImVec2(100, 100));
-            page = ImGui::GetItemID();
-            ImGui::PopItemFlag();
-            ImGui::End();
-            take_focus_keys(keys);
-        });
+    f.body = [&] {
+        ImGui::Begin("rows");
+        ImGui::InvisibleButton("row", ImVec2(100, 20));
+        row = ImGui::GetItemID();
+        ImGui::PushItemFlag(ImGuiItemFlags_NoTabStop, true);
+        ImGui::InvisibleButton("page", ImVec2(100, 100));
+        page = ImGui::GetItemID();
+        ImGui::PopItemFlag();
+        ImGui::End();
     };
-    frame();
-    for (int i = 0; i < 3; ++i) {
-        keys.record(GLFW_KEY_TAB, GLFW_PRESS, 0);
-        frame();
-        EXPECT_EQ(ImGui::GetCurrentContext()->NavId, row) << "Tab " << i + 1;
-    }
+    f.frame();
+    EXPECT_EQ(f.focus_after_tabs(3), std::vector<ImGuiID>(3, row));
     EXPECT_NE(row, page);
 }
 
 TEST(KeyboardFocus, TabReachesAControlScrolledOutOfViewAndScrollsItIn) {
-    testing::HeadlessImGui imgui;
-    FrameKeys keys;
+    FocusFrames f;
     std::array<Response, 10> rows{};
     ImGuiWindow* list = nullptr;
-    const auto frame = [&] {
-        keys.begin_frame();
-        imgui.frame([&] {
-            show_keyboard_focus();
-            ImGui::Begin("panel");
-            ImGui::BeginChild("list", ImVec2(200, 70));
-            list = ImGui::GetCurrentWindow();
-            for (std::size_t i = 0; i < rows.size(); ++i)
-                rows[i] = interact(("row" + std::to_string(i)).c_str(), ImVec2(180, 20));
-            ImGui::EndChild();
-            ImGui::End();
-            take_focus_keys(keys);
-        });
+    f.body = [&] {
+        ImGui::Begin("panel");
+        ImGui::BeginChild("list", ImVec2(200, 70));
+        list = ImGui::GetCurrentWindow();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i] = interact(("row" + std::to_string(i)).c_str(), ImVec2(180, 20));
+        ImGui::EndChild();
+        ImGui::End();
     };
-    frame();
-    frame();
+    f.frame();
+    f.frame();
     ASSERT_FALSE(rows.back().rect.Overlaps(list->InnerClipRect)) << "the last row starts hidden";
-    for (int i = 0; i < 12 && ImGui::GetCurrentContext()->NavId != rows.back().id; ++i) {
-        keys.record(GLFW_KEY_TAB, GLFW_PRESS, 0);
-        frame();
-    }
-    ASSERT_EQ(ImGui::GetCurrentContext()->NavId, rows.back().id);
-    frame();
-    frame();
+    for (int i = 0; i < 12 && f.focus() != rows.back().id; ++i) f.tab();
+    ASSERT_EQ(f.focus(), rows.back().id);
+    f.frame();
+    f.frame();
     EXPECT_GT(list->Scroll.y, 0.0f);
     EXPECT_TRUE(list->InnerClipRect.Contains(rows.back().rect)) << "Tab scrolled it into view";
     EXPECT_TRUE(rows.back().keyboard_focused);
@@ -221,47 +227,30 @@ TEST(KeyboardFocus, TabReachesAControlScrolledOutOfViewAndScrollsItIn) {
 // list of tabs: Tab reads the row through the child, and passes the tab
 // scrolled out beside the view (the strip's arrows reach it).
 TEST(KeyboardFocus, ARowReadsThroughItsChildAreaAndPassesWhatIsScrolledOutBeside) {
-    testing::HeadlessImGui imgui;
-    FrameKeys keys;
+    FocusFrames f;
     ImGuiID home = 0, open = 0;
     std::array<ImGuiID, 4> tabs{};
-    const auto frame = [&] {
-        keys.begin_frame();
-        imgui.frame([&] {
-            show_keyboard_focus();
-            ImGui::SetNextWindowPos(ImVec2(0, 0));
-            ImGui::SetNextWindowSize(ImVec2(600, 60));
-            ImGui::Begin("strip", nullptr, ImGuiWindowFlags_NoDecoration);
-            home = interact_rect(ImGui::GetID("home"), ImRect(10, 10, 40, 40)).id;
-            open = interact_rect(ImGui::GetID("open"), ImRect(500, 10, 560, 40)).id;
-            ImGui::SetCursorScreenPos(ImVec2(100, 10));
-            ImGui::BeginChild("tabs", ImVec2(300, 30), false, ImGuiWindowFlags_NoScrollbar);
-            ImGui::SetScrollX(150);
-            for (std::size_t i = 0; i < tabs.size(); ++i) {
-                ImGui::SameLine(0, 0);
-                tabs[i] = interact(("tab" + std::to_string(i)).c_str(), ImVec2(150, 30)).id;
-            }
-            ImGui::EndChild();
-            ImGui::End();
-            take_focus_keys(keys);
-        });
+    f.body = [&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(600, 60));
+        ImGui::Begin("strip", nullptr, ImGuiWindowFlags_NoDecoration);
+        home = interact_rect(ImGui::GetID("home"), ImRect(10, 10, 40, 40)).id;
+        open = interact_rect(ImGui::GetID("open"), ImRect(500, 10, 560, 40)).id;
+        ImGui::SetCursorScreenPos(ImVec2(100, 10));
+        ImGui::BeginChild("tabs", ImVec2(300, 30), false, ImGuiWindowFlags_NoScrollbar);
+        ImGui::SetScrollX(150);
+        for (std::size_t i = 0; i < tabs.size(); ++i) {
+            ImGui::SameLine(0, 0);
+            tabs[i] = interact(("tab" + std::to_string(i)).c_str(), ImVec2(150, 30)).id;
+        }
+        ImGui::EndChild();
+        ImGui::End();
     };
-    frame();
-    frame();
-    frame();
-    std::vector<ImGuiID> order;
-    for (int i = 0; i < 5; ++i) {
-        keys.record(GLFW_KEY_TAB, GLFW_PRESS, 0);
-        frame();
-        order.push_back(ImGui::GetCurrentContext()->NavId);
-    }
-    // Scrolled by 150, the first tab lies wholly left of the view.
+    for (int i = 0; i < 3; ++i) f.frame();
+    // Scrolled by 150, the first tab lies wholly left of the view, the last
+    // wholly right of it.
     const std::array<ImGuiID, 4> cycle = {home, tabs[1], tabs[2], open};
-    const auto start = std::ranges::find(cycle, order[0]);
-    ASSERT_NE(start, cycle.end());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        EXPECT_EQ(order[i], cycle[(static_cast<std::size_t>(start - cycle.begin()) + i) % 4])
-            << "Tab " << i + 1;
+    expect_round(f.focus_after_tabs(5), cycle);
 }
 
 TEST(KeyboardFocus, ATextFieldReachedIsTypedInAndTabLeavesItForTheNextControl) {
