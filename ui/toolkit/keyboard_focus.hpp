@@ -25,8 +25,10 @@ enum class FocusStopKind : std::uint8_t {
 void show_keyboard_focus();
 
 // Notes item `id` of the current window, drawn at `rect`, as the next stop
-// of this frame's focus order. Disabled items, and those under ImGui's
-// NoTabStop or NoNav item flag (the page area, a drag grip), are left out.
+// of this frame's focus order. Disabled items, those under ImGui's NoTabStop
+// or NoNav item flag (the page area, a drag grip) and those scrolled out
+// beside their window's view are left out; one scrolled out above or below
+// a view that scrolls is a stop, and Tab scrolls it in.
 void note_focus_stop(ImGuiID id, const ImRect& rect, FocusStopKind kind = FocusStopKind::Control);
 // As note_focus_stop, for an item of `window` with the item flags it was
 // added under (a widget that went on to open its pop-up is no longer in its
