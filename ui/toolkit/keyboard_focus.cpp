@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "ui/toolkit/key_events.hpp"
@@ -92,20 +93,19 @@ void sort_into_rows(std::vector<const FocusStop*>& stops) {
 // tab strip's list of tabs) in reading order.
 std::vector<const FocusStop*> stops_in_scope(const ImGuiContext& g, const FocusOrder& order) {
     ImGuiWindow* scope = focus_scope(g, order);
+    std::vector<const FocusStop*> in_scope;
     std::vector<ImGuiWindow*> windows;
     for (const FocusStop& stop : order.stops) {
         if (scope != nullptr && !ImGui::IsWindowChildOf(stop.window, scope, true)) continue;
+        in_scope.push_back(&stop);
         if (std::ranges::find(windows, stop.window->RootWindow) == windows.end())
             windows.push_back(stop.window->RootWindow);
     }
     std::vector<const FocusStop*> stops;
     for (ImGuiWindow* window : windows) {
         std::vector<const FocusStop*> in_window;
-        for (const FocusStop& stop : order.stops) {
-            const bool in_scope =
-                scope == nullptr || ImGui::IsWindowChildOf(stop.window, scope, true);
-            if (stop.window->RootWindow == window && in_scope) in_window.push_back(&stop);
-        }
+        std::ranges::copy_if(in_scope, std::back_inserter(in_window),
+                             [&](const FocusStop* s) { return s->window->RootWindow == window; });
         sort_into_rows(in_window);
         stops.insert(stops.end(), in_window.begin(), in_window.end());
     }
