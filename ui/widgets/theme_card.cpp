@@ -39,8 +39,10 @@ bool theme_choice_card(const ThemePalette& palette, std::string_view label, bool
     ImGui::PopID();
     bool hovered = false;
     bool held = false;
+    // Noted before it is added, so a card scrolled out of view is a stop
+    // too and Tab scrolls it in, as for the toolkit's own items.
+    if (!ImGui::GetCurrentWindow()->SkipItems) note_focus_stop(id, card);
     const bool added = add_pressable_item(card, id);
-    if (added) note_focus_stop(id, card);
     const bool card_clicked =
         added && ImGui::ButtonBehavior(card, id, &hovered, &held, ImGuiButtonFlags_AllowItemOverlap);
 
