@@ -66,49 +66,95 @@ ImGuiWindow* focus_scope(const ImGuiContext& g, const FocusOrder& order) {
     return popup != nullptr ? popup : order.held_in;
 }
 
-// Where a stop's shown part begins along its row: a tab partly scrolled out
-// of the tab strip's list reads where the list begins.
-float shown_left(const FocusStop* stop) { return std::max(stop->rect.Min.x, stop->clip.Min.x); }
+// What Tab reads at one level of the window: a stop, or an area (a window
+// or a child area inside one) whose stops are read together in its place,
+// so side-by-side panels are gone through one after the other.
+struct ReadItem {
+    const FocusStop* stop = nullptr;
+    ImGuiWindow* area = nullptr;
+    ImRect rect;
+    float left = 0.0f;  // where its shown part begins along its row
+    float top = 0.0f;   // where it is placed among the rows
+};
 
-// One window's stops as they are read: top to bottom, and left to right
-// along a row (stops whose middles lie within the first one's height), as
-// a row laid out from its right end is drawn the other way round.
-void sort_into_rows(std::vector<const FocusStop*>& stops) {
-    std::ranges::stable_sort(stops, {}, [](const FocusStop* s) { return s->rect.GetCenter().y; });
-    for (auto row = stops.begin(); row != stops.end();) {
-        const ImRect& first = (*row)->rect;
-        const auto end = std::find_if(row, stops.end(), [&](const FocusStop* s) {
-            const float middle = s->rect.GetCenter().y;
+// The area a window lies in: its parent for a child area, none for a
+// window of its own (a pop-up's opener holds no area of it).
+ImGuiWindow* enclosing_area(const ImGuiWindow* window) {
+    return (window->Flags & ImGuiWindowFlags_ChildWindow) != 0 ? window->ParentWindow : nullptr;
+}
+
+// The area directly inside `area` (none: the whole screen) that holds
+// `window`; none when `window` is not inside it.
+ImGuiWindow* area_directly_inside(ImGuiWindow* window, const ImGuiWindow* area) {
+    while (window != nullptr && enclosing_area(window) != area) window = enclosing_area(window);
+    return window;
+}
+
+// Items top to bottom, and left to right along a row (items whose middles
+// lie within the first one's height), as a row laid out from its right end
+// is drawn the other way round. A stop is placed by its middle, so a small
+// one beside a tall one shares its row; an area by its top, so a control
+// beside a panel's top does not come before the panel.
+void sort_into_rows(std::vector<ReadItem>& items) {
+    std::ranges::stable_sort(items, {}, &ReadItem::top);
+    for (auto row = items.begin(); row != items.end();) {
+        const ImRect& first = row->rect;
+        const auto end = std::find_if(row, items.end(), [&](const ReadItem& item) {
+            const float middle = item.rect.GetCenter().y;
             return middle < first.Min.y || middle > first.Max.y;
         });
-        std::stable_sort(row, end, [](const FocusStop* a, const FocusStop* b) {
-            return shown_left(a) < shown_left(b);
-        });
+        std::stable_sort(row, end, [](const ReadItem& a, const ReadItem& b) { return a.left < b.left; });
         row = end;
     }
 }
 
-// The stops Tab goes through: those in scope, window by window in the order
-// the windows were drawn, each window's (with its child areas', such as the
-// tab strip's list of tabs) in reading order.
+// Appends the stops of `area` (none: the whole screen) in reading order:
+// its own and, in their places, each area inside it with all of its own.
+void read_area(const ImGuiWindow* area, const std::vector<const FocusStop*>& stops,
+               std::vector<const FocusStop*>& read) {
+    std::vector<ReadItem> items;
+    for (const FocusStop* stop : stops) {
+        if (stop->window == area) {
+            // A tab partly scrolled out of the tab strip's list reads where
+            // the list begins.
+            items.push_back({stop, nullptr, stop->rect,
+                             std::max(stop->rect.Min.x, stop->clip.Min.x),
+                             stop->rect.GetCenter().y});
+            continue;
+        }
+        ImGuiWindow* inner = area_directly_inside(stop->window, area);
+        if (inner == nullptr ||
+            std::ranges::any_of(items, [&](const ReadItem& item) { return item.area == inner; }))
+            continue;
+        const ImRect rect = inner->Rect();
+        items.push_back({nullptr, inner, rect, std::max(rect.Min.x, inner->OuterRectClipped.Min.x),
+                         rect.Min.y});
+    }
+    sort_into_rows(items);
+    for (const ReadItem& item : items) {
+        if (item.stop != nullptr) {
+            read.push_back(item.stop);
+            continue;
+        }
+        std::vector<const FocusStop*> inside;
+        std::ranges::copy_if(stops, std::back_inserter(inside), [&](const FocusStop* s) {
+            return area_directly_inside(s->window, area) == item.area;
+        });
+        read_area(item.area, inside, read);
+    }
+}
+
+// The stops Tab goes through: those in scope, in reading order across the
+// window's areas.
 std::vector<const FocusStop*> stops_in_scope(const ImGuiContext& g, const FocusOrder& order) {
     ImGuiWindow* scope = focus_scope(g, order);
     std::vector<const FocusStop*> in_scope;
-    std::vector<ImGuiWindow*> windows;
     for (const FocusStop& stop : order.stops) {
-        if (scope != nullptr && !ImGui::IsWindowChildOf(stop.window, scope, true)) continue;
-        in_scope.push_back(&stop);
-        if (std::ranges::find(windows, stop.window->RootWindow) == windows.end())
-            windows.push_back(stop.window->RootWindow);
+        if (scope == nullptr || ImGui::IsWindowChildOf(stop.window, scope, true))
+            in_scope.push_back(&stop);
     }
     std::vector<const FocusStop*> stops;
-    for (ImGuiWindow* window : windows) {
-        std::vector<const FocusStop*> in_window;
-        std::ranges::copy_if(in_scope, std::back_inserter(in_window),
-                             [&](const FocusStop* s) { return s->window->RootWindow == window; });
-        sort_into_rows(in_window);
-        stops.insert(stops.end(), in_window.begin(), in_window.end());
-    }
+    read_area(nullptr, in_scope, stops);
     return stops;
 }
 

@@ -4,8 +4,10 @@
 // arrow keys, Space and Ctrl+Tab from the document view. So every control
 // that can take the focus notes itself here as it is drawn, and once the
 // frame is drawn Tab and Shift+Tab (in an open menu or list also Down and
-// Up) move the focus through them row by row, Enter or Space presses the
-// focused control, and Escape or a click puts the ring away.
+// Up) move the focus through them in reading order, area by area (a side
+// panel's controls, then the next panel's) and row by row within an area;
+// Enter or Space presses the focused control, and Escape or a click puts
+// the ring away.
 #include <imgui.h>
 #include <imgui_internal.h>
 

@@ -180,6 +180,44 @@ TEST(KeyboardFocus, TabReadsARowLeftToRightWhicheverWayItWasLaidOut) {
     expect_round(f.focus_after_tabs(4), cycle);
 }
 
+// The window's layout: a bar along the top and, below it, a panel of two
+// rows beside a document area of two, each a child area, and a rail at the
+// right drawn as a window of its own before them all. Tab goes through the
+// bar, the whole panel, the whole document area and then the rail, not row
+// by row across the panels.
+TEST(KeyboardFocus, SideBySideAreasAreGoneThroughOneAfterTheOther) {
+    FocusFrames f;
+    ImGuiID bar = 0, rail = 0;
+    std::array<ImGuiID, 2> panel{}, document{};
+    const auto area = [](const char* name, ImVec2 at, std::array<ImGuiID, 2>& ids) {
+        ImGui::SetCursorScreenPos(at);
+        ImGui::BeginChild(name, ImVec2(180, 200));
+        ids[0] = interact("top", ImVec2(100, 20)).id;
+        ImGui::Dummy(ImVec2(10, 60));
+        ids[1] = interact("bottom", ImVec2(100, 20)).id;
+        ImGui::EndChild();
+    };
+    f.body = [&] {
+        ImGui::SetNextWindowPos(ImVec2(500, 40));
+        ImGui::SetNextWindowSize(ImVec2(60, 200));
+        ImGui::Begin("rail", nullptr, ImGuiWindowFlags_NoDecoration);
+        rail = interact("rail-button", ImVec2(30, 30)).id;
+        ImGui::End();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(480, 260));
+        ImGui::Begin("main", nullptr, ImGuiWindowFlags_NoDecoration);
+        bar = interact_rect(ImGui::GetID("bar"), ImRect(10, 5, 60, 30)).id;
+        area("panel", ImVec2(0, 40), panel);
+        // The document area's top control lies level with the panel's top.
+        area("document", ImVec2(200, 40), document);
+        ImGui::End();
+    };
+    f.frame();
+    f.frame();
+    const std::array<ImGuiID, 6> cycle = {bar, panel[0], panel[1], document[0], document[1], rail};
+    expect_round(f.focus_after_tabs(7), cycle);
+}
+
 TEST(KeyboardFocus, AnInvisibleButtonIsAStopUnlessAddedUnderNoTabStop) {
     FocusFrames f;
     ImGuiID row = 0, page = 0;
