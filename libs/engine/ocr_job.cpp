@@ -118,10 +118,13 @@ std::vector<std::array<float, 4>> existing_text_boxes(render::PageRenderer& rend
 double ocr_render_scale(const inspect::SummaryPage& page, std::optional<double> native,
                         float resolution) {
     const double dpi = std::isnan(resolution) ? 72.0 : std::clamp<double>(resolution, 72, 600);
+    // A page without pictures is drawn at the chosen resolution whatever its
+    // size; a scan's own resolution is bounded by it, both bounds scaled down
+    // on a page larger than A4's long side.
+    if (!native) return dpi / 72;
     const double longest = std::fmax(std::fmax(page.size[0], page.size[1]), 0.001);
     const double m = std::fmin(1.0, 842 / longest);
-    const double v = dpi / 72 * m;
-    return native ? std::clamp(*native, m, v) : v;
+    return std::clamp(*native, m, dpi / 72 * m);
 }
 
 PlacedWords place_recognized_words(const inspect::SummaryPage& page, const ocr::OcrLines& lines,
