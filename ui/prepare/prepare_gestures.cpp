@@ -191,6 +191,16 @@ void prepare_creation_tool(PrepareStep& p, const PointerFacts& f) {
     }
 }
 
+// With a form tool chosen only empty page space draws a field: a widget, or
+// a handle of the primary widget, is selected, moved, resized and opened as
+// without a tool, so a field just placed can be moved at once.
+bool on_widget_or_handle(const PrepareStep& p, const PointerFacts& f) {
+    const ViewPoint at = f.drag_started ? f.press_origin : f.position;
+    if (prepare_widget_at(p, at)) return true;
+    const PageWidgetEntry* primary = primary_on_page(p);
+    return primary && hit_corner_handle(placed_screen_rect(p, *primary), at);
+}
+
 void prepare_select_mode(PrepareStep& p, const PointerFacts& f) {
     PrepareState& state = p.state;
     const bool additive = multi_select_modifier_held();
@@ -286,7 +296,7 @@ void prepare_form_gestures(PageStepContext& step) {
     const bool over_page = f.known && f.over_area && step.geometry.rect.contains(f.position);
     const bool pressed_on_page = f.drag_started && step.geometry.rect.contains(f.press_origin);
     if (!tools.modify_allowed || (!over_page && !pressed_on_page)) return;
-    if (state.form_tool != FormTool::None) {
+    if (state.form_tool != FormTool::None && !on_widget_or_handle(p, f)) {
         prepare_creation_tool(p, f);
     } else {
         prepare_select_mode(p, f);

@@ -1,8 +1,8 @@
 // Prepare Form gestures in frames of the real page painter over a two-page
 // form opened through the engine: clicks select, a drag moves, a handle
-// resizes, a drag or click with a form tool creates a field, a band
-// selects, and the edits they queue, applied and saved, read back through
-// qpdf.
+// resizes (with a form tool chosen too), a drag or click with a form tool on
+// empty page space creates a field, a band selects, and the edits they
+// queue, applied and saved, read back through qpdf.
 #include "ui/prepare/prepare_gestures.hpp"
 
 #include <gtest/gtest.h>
@@ -200,6 +200,59 @@ TEST_F(PrepareGestures, AFieldJustCreatedIsMovedInSelectMode) {
     ASSERT_TRUE(f.pending_edit);
     apply_queued();
     expect_pdf_rect_near((*session().form_fields)[3].widgets[0].rect, {180, 78, 324, 100});
+}
+
+TEST_F(PrepareGestures, WithAFormToolChosenWidgetsMoveAndResizeAndOnlyEmptySpaceDraws) {
+    state.form_tool = FormTool::Text;
+    f.click(at(100, 100));  // a 144 × 22 text field at (100, 78), selected
+    apply_queued();
+    ASSERT_EQ(session().form_fields->size(), 4u);
+    const std::string added = session().form_fields->back().name;
+    const auto rect_edit = [&](std::string_view name) -> std::optional<PrepRect> {
+        if (!f.pending_edit) return std::nullopt;
+        const auto* changed = f.pending_edit->as<engine::edits::SetFieldProperties>();
+        if (!changed || changed->name != name || !changed->changes.rect) return std::nullopt;
+        return changed->changes.rect->rect;
+    };
+
+    f.drag(at(110, 95), at(130, 95));
+    const auto moved = rect_edit(added);
+    ASSERT_TRUE(moved) << "a drag on the field just placed moves it";
+    expect_pdf_rect_near(*moved, {120, 78, 264, 100});
+    apply_queued();
+
+    // Its bottom-right handle, pressed just outside the field and dragged 20
+    // right and 10 down.
+    f.drag_via(at(266, 76), at(276, 76), at(286, 66));
+    const auto resized = rect_edit(added);
+    ASSERT_TRUE(resized) << "a handle of the primary widget resizes it";
+    expect_pdf_rect_near(*resized, {120, 68, 284, 100});
+    apply_queued();
+
+    f.drag(at(40, 211), at(70, 211));
+    EXPECT_EQ(state.selected, kZipWidget) << "a drag on another widget makes it primary";
+    const auto zip = rect_edit("Zip");
+    ASSERT_TRUE(zip);
+    expect_pdf_rect_near(*zip, {50, 200, 130, 222});
+    f.pending_edit.reset();
+    EXPECT_EQ(session().form_fields->size(), 4u);
+
+    f.drag(at(40, 150), at(140, 120));
+    ASSERT_TRUE(f.pending_edit);
+    const auto* drawn = f.pending_edit->as<engine::edits::AddField>();
+    ASSERT_TRUE(drawn) << "empty page space still draws";
+    expect_pdf_rect_near(drawn->rectangle, {40, 120, 140, 150});
+}
+
+TEST_F(PrepareGestures, WithAFormToolChosenADoubleClickOnAWidgetOpensItsProperties) {
+    state.form_tool = FormTool::CheckBox;
+    f.click(at(60, 311));
+    f.click(at(60, 311));
+    EXPECT_EQ(state.properties_request, kNameWidget);
+    EXPECT_EQ(state.selected, kNameWidget);
+    EXPECT_TRUE(state.also_selected.empty());
+    EXPECT_FALSE(f.pending_edit) << "no field is placed on a widget";
+    EXPECT_FALSE(state.pending_field_count);
 }
 
 TEST_F(PrepareGestures, ABandSelectsTheWidgetsItMeetsAndEscapeRestores) {
