@@ -10,10 +10,10 @@
 #include <string>
 #include <utility>
 
-#include "base/utf8.hpp"
 #include "ui/fill_sign/photo_scan.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/settings/text_trim.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/font_id.hpp"
@@ -68,17 +68,6 @@ ImRect inset(const ImRect& box, float by) {
     return ImRect(box.Min.x + by, box.Min.y + by, box.Max.x - by, box.Max.y - by);
 }
 
-std::size_t utf8_characters(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++count) base::next_code_point(text, pos);
-    return count;
-}
-
-int limit_typed_characters(ImGuiInputTextCallbackData* data) {
-    const auto* text = static_cast<const std::string*>(data->UserData);
-    return utf8_characters(*text) >= kMaxTypedSignatureCharacters ? 1 : 0;
-}
-
 // True when Enter was pressed in the name field.
 bool type_tab(SignatureCaptureState& state, SignatureTextureCache& cache, ShellContext& context,
               const ThemePalette& palette) {
@@ -87,10 +76,11 @@ bool type_tab(SignatureCaptureState& state, SignatureTextureCache& cache, ShellC
     std::string storage;
     const std::string hint(text_for_imgui(tr(state.initials ? "Initials" : "Your name"), storage));
     if (std::exchange(state.focus_text, false)) ImGui::SetKeyboardFocusHere();
+    std::size_t limit = kMaxTypedSignatureCharacters;
     const bool entered = ImGui::InputTextWithHint(
         "##signature-text", hint.c_str(), &state.text,
-        ImGuiInputTextFlags_CallbackCharFilter | ImGuiInputTextFlags_EnterReturnsTrue,
-        limit_typed_characters, &state.text);
+        ImGuiInputTextFlags_CallbackEdit | ImGuiInputTextFlags_EnterReturnsTrue,
+        cut_to_character_limit, &limit);
     vertical_gap(6.0f);
     const ImRect box = white_box(kSignaturePadWidth, kSignaturePadHeight, "typed-preview", palette);
     if (const auto texture = typed_signature_texture(context, state.text, kTypedPreviewWidth,

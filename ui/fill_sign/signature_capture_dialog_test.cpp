@@ -132,6 +132,22 @@ TEST_F(CaptureDialog, TheNameFieldTakesTheKeysAndEnterApplies) {
     EXPECT_FALSE(app.requests.dialog);
 }
 
+TEST_F(CaptureDialog, TheNameFieldHoldsAtMost256CharactersAlsoFromOneFrame) {
+    // 300 two-byte characters in one frame, as a paste brings them,
+    // replace the selected name.
+    std::string many;
+    for (int i = 0; i < 300; ++i) many += "\u00e9";
+    testing::type_text(frames, many.c_str());
+    frames.frame();
+    std::string kept;
+    for (std::size_t i = 0; i < kMaxTypedSignatureCharacters; ++i) kept += "\u00e9";
+    EXPECT_EQ(capture().text, kept);
+    EXPECT_TRUE(signature_capture_usable(capture()));
+    testing::type_text(frames, "x");
+    frames.frame();
+    EXPECT_EQ(capture().text, kept) << "no 257th";
+}
+
 TEST_F(CaptureDialog, APictureDroppedOnTheImageTabIsImported) {
     const cos::Bytes png = testing::ink_on_white_png(60, 30);
     const std::string path =

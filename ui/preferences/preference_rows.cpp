@@ -20,19 +20,8 @@ constexpr float kHintSize = 12.0f;
 constexpr float kFieldPaddingX = 10.0f;
 constexpr float kFieldPaddingY = 6.0f;
 
-// Keeps the edited text within the limit while ImGui still owns it.
 float field_padding_y(float min_height) {
     return std::max(kFieldPaddingY, (min_height - ImGui::GetFontSize()) * 0.5f);
-}
-
-int cut_to_limit(ImGuiInputTextCallbackData* data) {
-    const auto max_chars = *static_cast<const std::size_t*>(data->UserData);
-    const std::string_view text(data->Buf, static_cast<std::size_t>(data->BufTextLen));
-    const std::size_t keep = first_characters(text, max_chars).size();
-    if (keep < text.size()) {
-        data->DeleteChars(static_cast<int>(keep), static_cast<int>(text.size() - keep));
-    }
-    return 0;
 }
 
 }  // namespace
@@ -123,8 +112,8 @@ bool limited_text_field(const char* id, std::string& text, std::size_t max_chars
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                         ImVec2(kFieldPaddingX, field_padding_y(min_height)));
     ImGui::SetNextItemWidth(width);
-    const bool changed =
-        ImGui::InputText(id, &text, ImGuiInputTextFlags_CallbackEdit, cut_to_limit, &max_chars);
+    const bool changed = ImGui::InputText(id, &text, ImGuiInputTextFlags_CallbackEdit,
+                                          cut_to_character_limit, &max_chars);
     ImGui::PopStyleVar();
     return changed;
 }

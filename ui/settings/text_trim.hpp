@@ -1,10 +1,12 @@
 #pragma once
 // Trimming text: ASCII white space off typed and stored texts, and cutting
-// text to a number of characters, for the author name and the typed
-// signature.
+// text to a number of characters, for the author name, the typed signature
+// and the text fields that hold at most a number of characters.
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+struct ImGuiInputTextCallbackData;
 
 namespace ts::ui {
 
@@ -20,5 +22,11 @@ inline std::string_view trim_space(std::string_view text) {
 
 // The first `count` Unicode scalar values of UTF-8 text.
 std::string_view first_characters(std::string_view text, std::size_t count);
+
+// The edit callback of a text field that holds at most a number of
+// characters (ImGuiInputTextFlags_CallbackEdit, a pointer to the limit as a
+// std::size_t for user data). It cuts the text once the frame's input is in,
+// so a paste or several characters in one frame cannot pass the limit.
+int cut_to_character_limit(ImGuiInputTextCallbackData* data);
 
 }  // namespace ts::ui
