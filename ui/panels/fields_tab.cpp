@@ -105,11 +105,13 @@ void field_page_heading(const FieldsTabFrame& frame, const FieldPanelLine& line)
     ImGui::LogText("%s\n", text.c_str());
 }
 
-// One arrow button; true when clicked.
+// One arrow button of the field named `full_name`; true when clicked.
 bool tab_order_arrow(const FieldsTabFrame& frame, const ImRect& box, const char* id,
-                     std::string_view icon, std::string_view tooltip) {
+                     std::string_view icon, std::string_view tooltip, std::string_view full_name) {
     const Response response = interact_rect(ImGui::GetID(id), box);
-    record_widget(response, WidgetRole::Button, tr(tooltip));
+    // Every row has the same two arrows: the field's name tells them apart.
+    record_widget(response, WidgetRole::Button,
+                  [&] { return fmt::format("{}: {}", tr(tooltip), full_name); });
     const ButtonAnim anim = chrome_button_anim(ImGui::GetCurrentContext(), response);
     blend_theme_colors(ImGui::GetWindowDrawList(), frame.palette, anim.hover, anim.down, box, 4,
                        false);
@@ -169,9 +171,11 @@ void field_row(const FieldsTabFrame& frame, const FieldPanelLine& line) {
         };
         const ImRect up = box(44.0f);
         const ImRect down = box(20.0f);
-        if (tab_order_arrow(frame, up, "earlier", "chevron-up", "Earlier in tab order"))
+        if (tab_order_arrow(frame, up, "earlier", "chevron-up", "Earlier in tab order",
+                            entry.full_name))
             frame.document_edit = engine::edits::MoveFieldInTabOrder{entry.full_name, 1};
-        if (tab_order_arrow(frame, down, "later", "chevron-down", "Later in tab order"))
+        if (tab_order_arrow(frame, down, "later", "chevron-down", "Later in tab order",
+                            entry.full_name))
             frame.document_edit = engine::edits::MoveFieldInTabOrder{entry.full_name, 0};
         const ImVec2 mouse = ImGui::GetIO().MousePos;
         arrow_hovered = up.Contains(mouse) || down.Contains(mouse);

@@ -1,6 +1,7 @@
 // The Fields tab drawn in headless frames and clicked as a user clicks it:
 // navigation outside Prepare Form, the click rule, the double click that
-// opens properties, the tab-order arrows and the selection bar.
+// opens properties, the tab-order arrows and how they are announced, and the
+// selection bar.
 #include "ui/panels/fields_tab.hpp"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ui/testing/logged_text.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
@@ -217,6 +219,20 @@ TEST_F(FieldsTabFrames, ArrowsQueueTheTabOrderMove) {
         EXPECT_FALSE(state.selected) << "an arrow is not a click on the row";
         edit.reset();
     }
+}
+
+TEST_F(FieldsTabFrames, EachArrowIsAnnouncedWithItsTooltipAndTheFieldsName) {
+    const testing::RecordedWidgets recorded =
+        testing::recorded_widgets(ui.context(), [&] { frame(); });
+    for (const char* name : {"name", "agree", "stranger"}) {
+        for (const char* tooltip : {"Earlier in tab order", "Later in tab order"}) {
+            const std::string label = std::string(tooltip) + ": " + name;
+            EXPECT_TRUE(recorded.only(WidgetRole::Button, label)) << label;
+        }
+    }
+    EXPECT_TRUE(recorded.named(WidgetRole::Button, "Earlier in tab order").empty());
+    EXPECT_FALSE(recorded.only(WidgetRole::Button, "Later in tab order: loose"))
+        << "an unplaced field has no arrows";
 }
 
 TEST_F(FieldsTabFrames, PropertiesAsksForThePrimaryAndIsGreyedWithoutASelection) {
