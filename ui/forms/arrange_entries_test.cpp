@@ -25,9 +25,15 @@ TEST(ArrangeEntries, TheTablesKeepMenuOrderAndOperations) {
     EXPECT_EQ(kAlignEntries[4].label, "Center vertically");
     EXPECT_EQ(kAlignEntries[4].operation, ArrangeOp::CenterVertically);
     EXPECT_EQ(kAlignEntries[5].operation, ArrangeOp::CenterHorizontally);
-    EXPECT_EQ(kSameSizeEntries[0].label, "Height");
-    EXPECT_EQ(kSameSizeEntries[0].operation, ArrangeOp::SameHeight);
     EXPECT_EQ(kDistributeEntries[1].operation, ArrangeOp::DistributeVertically);
+    const ArrangeEntry same_size[] = {{"Width", ArrangeOp::SameWidth},
+                                      {"Height", ArrangeOp::SameHeight},
+                                      {"Both", ArrangeOp::SameSize}};
+    ASSERT_EQ(kSameSizeEntries.size(), std::size(same_size));
+    for (std::size_t i = 0; i < kSameSizeEntries.size(); ++i) {
+        EXPECT_EQ(kSameSizeEntries[i].label, same_size[i].label) << i;
+        EXPECT_EQ(kSameSizeEntries[i].operation, same_size[i].operation) << i;
+    }
 }
 
 TEST(ArrangeEntries, ADisabledEntryCannotBeClickedAnEnabledOneArrangesTheSelection) {
