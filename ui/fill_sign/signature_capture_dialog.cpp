@@ -18,6 +18,7 @@
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/painter.hpp"
+#include "ui/toolkit/pointer.hpp"
 #include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -126,20 +127,24 @@ bool image_tab(SignatureCaptureState& state, SignatureTextureCache& cache, Shell
     return browse;
 }
 
-void frame_pointer_shape(const PhotoScan& scan, ImVec2 origin, float s, ImVec2 pointer) {
+// The pointer hovering the photo while no frame is dragged shows what a
+// press there does; off the photo, the default arrow.
+PointerShape photo_pointer_shape(const PhotoScan& scan, ImVec2 origin, float s, ImVec2 pointer) {
     const float x0 = origin.x + scan.frame.x * s, y0 = origin.y + scan.frame.y * s;
     const float x1 = x0 + scan.frame.width * s, y1 = y0 + scan.frame.height * s;
     const auto near = [&](float x, float y) {
         return std::hypot(pointer.x - x, pointer.y - y) <= kCornerReach;
     };
-    if (near(x0, y0) || near(x1, y1))
-        ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeNWSE);
-    else if (near(x1, y0) || near(x0, y1))
-        ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeNESW);
-    else if (pointer.x >= x0 && pointer.x <= x1 && pointer.y >= y0 && pointer.y <= y1)
-        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    else
-        ImGui::SetMouseCursor(ImGuiMouseCursor_Arrow);
+    const auto within = [&](float left, float top, float right, float bottom) {
+        return pointer.x >= left && pointer.x <= right && pointer.y >= top && pointer.y <= bottom;
+    };
+    if (near(x0, y0) || near(x1, y1)) return PointerShape::ResizeNwSe;
+    if (near(x1, y0) || near(x0, y1)) return PointerShape::ResizeNeSw;
+    if (within(x0, y0, x1, y1)) return PointerShape::Grab;
+    if (within(origin.x, origin.y, origin.x + scan.photo->width * s,
+               origin.y + scan.photo->height * s))
+        return PointerShape::Crosshair;
+    return PointerShape::Default;
 }
 
 void photo_area(SignatureCaptureState& state, PhotoTextureCache& photo_cache, ShellContext& context,
@@ -187,7 +192,9 @@ void photo_area(SignatureCaptureState& state, PhotoTextureCache& photo_cache, Sh
         scan.drag = FrameDrag::None;
         request_signature_scan(state, true, shell);
     }
-    if (area.hovered && scan.drag == FrameDrag::None) frame_pointer_shape(scan, origin, s, pointer);
+    if (area.hovered && scan.drag == FrameDrag::None)
+        set_pointer_shape(ImGui::GetCurrentContext(),
+                          photo_pointer_shape(scan, origin, s, pointer));
 
     const ImVec2 f0(origin.x + scan.frame.x * s, origin.y + scan.frame.y * s);
     const ImVec2 f1(f0.x + scan.frame.width * s, f0.y + scan.frame.height * s);

@@ -1,7 +1,8 @@
 // The signature capture dialog over real frames of the program: a typed
-// name painted and saved, strokes drawn on the pad, a picture the test
-// writes imported with its paper made transparent, and a photo scanned;
-// late picks and oversized files.
+// name painted, saved and held to its length, strokes drawn on the pad, a
+// picture the test writes imported with its paper made transparent, and a
+// photo scanned with the pointer showing what a press on it does; late picks
+// and oversized files.
 #include "ui/fill_sign/signature_capture_dialog.hpp"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,50 @@ TEST_F(CaptureDialog, APhotoIsScannedBeforeItCanBeApplied) {
     apply();
     ASSERT_TRUE(app.user_settings.signature);
     EXPECT_TRUE(sign_graphic_eq(*app.user_settings.signature, ImageGraphic{picture}));
+}
+
+TEST_F(CaptureDialog, ThePointerOverThePhotoShowsWhatAPressThereDoes) {
+    const std::string path = testing::write_file(folder.path() / "photo.png", [] {
+        const cos::Bytes png = testing::ink_on_white_png(600, 400);
+        return std::string(png.begin(), png.end());
+    }());
+    choose_tab(tr("Scan"));
+    app.transfers.preset_file_answer = std::vector<std::string>{path};
+    testing::click_at(frames, find_button(tr("Choose photo…")));
+    ASSERT_TRUE(frames_until([&] { return capture().scan && !capture().scan->running; }));
+    ASSERT_EQ(capture().scan->photo->width, 600u);
+    capture().scan->frame = engine::FrameRect{200, 100, 200, 200};
+
+    // The photo area's middle: its row found down the window, its ends across.
+    const ImVec2 row = find("photo-area");
+    const ImGuiID area = window()->GetID("photo-area");
+    std::optional<float> left, right;
+    for (float x = window()->Pos.x; x < window()->Pos.x + window()->Size.x; x += 1.0f) {
+        frames.shell.move_pointer(ImVec2(x, row.y));
+        frames.frame();
+        if (ImGui::GetCurrentContext()->HoveredId != area) continue;
+        if (!left) left = x;
+        right = x;
+    }
+    ASSERT_TRUE(left && right);
+    // 600 x 400 fitted into the area less 8 px a side (444 x 214): 0.535 px
+    // a pixel, the frame from (107, 53.5) to (214, 160.5) of a 321 x 214 photo.
+    const ImVec2 photo((*left + *right) / 2 - 160.5f, row.y - 107.0f);
+    const struct {
+        ImVec2 at;  // from the photo's top left
+        PointerShape shape;
+    } cases[] = {
+        {{111, 57.5f}, PointerShape::ResizeNwSe}, {{210, 156.5f}, PointerShape::ResizeNwSe},
+        {{210, 57.5f}, PointerShape::ResizeNeSw}, {{111, 156.5f}, PointerShape::ResizeNeSw},
+        {{160.5f, 107}, PointerShape::Grab},      {{27, 27}, PointerShape::Crosshair},
+        {{300, 200}, PointerShape::Crosshair},    {{-30, 107}, PointerShape::Default},
+    };
+    ImGuiContext* context = frames.shell.context().imgui();
+    for (const auto& c : cases) {
+        frames.shell.move_pointer(ImVec2(photo.x + c.at.x, photo.y + c.at.y));
+        frames.frame();
+        EXPECT_EQ(frame_pointer_shape(context), c.shape) << c.at.x << ", " << c.at.y;
+    }
 }
 
 TEST_F(CaptureDialog, APickForAnotherDialogIsDropped) {
