@@ -19,14 +19,6 @@ namespace {
 
 constexpr float kDropDownSide = 26.0f;
 
-int cut_to_field_limit(ImGuiInputTextCallbackData* data) {
-    const std::string_view text(data->Buf, static_cast<std::size_t>(data->BufTextLen));
-    const std::size_t keep = first_characters(text, kRangeFieldLimit).size();
-    if (keep < text.size())
-        data->DeleteChars(static_cast<int>(keep), static_cast<int>(text.size() - keep));
-    return 0;
-}
-
 struct Subset {
     std::string_view label;
     std::uint8_t parity;  // as filter_pages reads it
@@ -66,8 +58,9 @@ RangeRowResult organize_range_row(std::string& text, std::uint64_t current_page,
     const bool enabled =
         (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
     ImGui::SetNextItemWidth(width);
+    std::size_t limit = kRangeFieldLimit;
     ImGui::InputTextWithHint(kRangeFieldLabel, placeholder.c_str(), &text,
-                             ImGuiInputTextFlags_CallbackEdit, cut_to_field_limit);
+                             ImGuiInputTextFlags_CallbackEdit, cut_to_character_limit, &limit);
     const bool left = ImGui::IsItemDeactivated();
     result.commit = enabled && !escape_handled && left;
     ImGui::SameLine(0.0f, style.ItemSpacing.x);

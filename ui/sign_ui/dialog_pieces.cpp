@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "base/utf8.hpp"
 #include "ui/dialogs/secret_text.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/settings/text_trim.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/named_keys.hpp"
@@ -22,18 +22,6 @@ namespace {
 // Room up front, so that typing does not move the text and leave copies
 // behind that nobody wipes.
 constexpr std::size_t kSecretReserve = 256;
-
-// Cuts the field's text after `limit` characters while it is typed.
-int keep_first_characters(ImGuiInputTextCallbackData* data) {
-    if (data->EventFlag != ImGuiInputTextFlags_CallbackEdit) return 0;
-    const std::size_t limit = *static_cast<const std::size_t*>(data->UserData);
-    const std::string_view text(data->Buf, static_cast<std::size_t>(data->BufTextLen));
-    std::size_t pos = 0;
-    for (std::size_t n = 0; n < limit && pos < text.size(); ++n) base::next_code_point(text, pos);
-    if (pos < text.size())
-        data->DeleteChars(static_cast<int>(pos), data->BufTextLen - static_cast<int>(pos));
-    return 0;
-}
 
 }  // namespace
 
@@ -82,7 +70,7 @@ void plain_field(const char* id, std::string& text, float width, std::string_vie
     std::size_t kept = limit;
     ImGui::InputTextWithHint(id, hint_text.c_str(), &text,
                              limit > 0 ? ImGuiInputTextFlags_CallbackEdit : 0,
-                             limit > 0 ? keep_first_characters : nullptr, &kept);
+                             limit > 0 ? cut_to_character_limit : nullptr, &kept);
 }
 
 FormGrid::FormGrid(const char* id, float across, float down) {
