@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/permission_queries.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/copying.hpp"
@@ -22,6 +23,7 @@
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/image_file_copy.hpp"
+#include "ui/editing/object_nudge.hpp"
 #include "ui/editing/object_selection.hpp"
 #include "ui/prepare/field_selection.hpp"
 #include "ui/recovery/recovery_app.hpp"
@@ -34,6 +36,8 @@ namespace ts::ui {
 namespace {
 
 constexpr int kAnyMods = GLFW_MOD_CONTROL | GLFW_MOD_SHIFT | GLFW_MOD_ALT | GLFW_MOD_SUPER;
+constexpr float kNudgeStep = 1.0f;  // points
+constexpr float kShiftNudgeStep = 10.0f;
 
 // A press of `key` whose modifiers, within `mask`, are exactly `mods`.
 bool take_press(FrameKeys& keys, int key, int mods, int mask = kAnyMods) {
@@ -172,6 +176,49 @@ void select_all_and_tool_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
     }
 }
 
+// This frame's arrow presses, taken from the input, as one move in the
+// screen's directions: a point each, ten with Shift. A press with Ctrl, Alt
+// or Super stays the view's.
+ViewPoint take_arrow_steps(FrameKeys& keys) {
+    ViewPoint move;
+    keys.consume_all([&move](const KeyEvent& event) {
+        if ((event.mods & (GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SUPER)) != 0) return false;
+        const float step = (event.mods & GLFW_MOD_SHIFT) != 0 ? kShiftNudgeStep : kNudgeStep;
+        switch (event.key) {
+            case GLFW_KEY_LEFT:
+                move.x -= step;
+                return true;
+            case GLFW_KEY_RIGHT:
+                move.x += step;
+                return true;
+            case GLFW_KEY_UP:
+                move.y -= step;
+                return true;
+            case GLFW_KEY_DOWN:
+                move.y += step;
+                return true;
+            default:
+                return false;
+        }
+    });
+    return move;
+}
+
+// The arrow keys move the edit tool's selection, before the view's keys
+// read them: a press taken here does not also scroll.
+void nudge_keys(App& app, DocumentTab& tab, FrameKeys& keys) {
+    // A text field, a control the keyboard moved to, or an open menu or
+    // list holds the arrow keys.
+    if (app.workspace.page_tool != PageTool::EditText || ImGui::GetIO().WantTextInput ||
+        keyboard_focus_shown() || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))
+        return;
+    const engine::Session* session = session_of(app.documents, tab.document_id);
+    if (!session || !engine::can_modify_document(*session)) return;
+    const std::optional<PageGeometry> page = nudged_page(tab, app.editing);
+    if (!page) return;
+    nudge_selection(app.documents, app.notice, tab, *session, *page, take_arrow_steps(keys));
+}
+
 // A tab that no longer takes input keeps no drag and no hover: the release
 // that would end them may never reach it.
 void end_tab_interaction(DocumentTab& tab) {
@@ -248,6 +295,7 @@ void handle_keyboard(App& app, ShellContext& context) {
     DocumentTab* tab = active_document_tab(app.documents);
     if (!tab) return;
     select_all_and_tool_keys(app, *tab, keys);
+    nudge_keys(app, *tab, keys);
     view_shortcuts(*tab, keys, app.settings.scroll_speed);
     const bool typing = ImGui::GetIO().WantTextInput;
     const auto ctrl_press = [&keys](int key) {

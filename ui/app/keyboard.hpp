@@ -1,7 +1,8 @@
 #pragma once
 // The frame's keyboard: the quit key and the window's close button, the
-// answers to the save prompt, the command shortcuts, the tool keys, and the
-// commands held back while a text edit was open.
+// answers to the save prompt, the command shortcuts, the tool keys, the
+// arrow keys moving the selected objects, and the commands held back while
+// a text edit was open.
 #include <optional>
 #include <string_view>
 
@@ -14,8 +15,8 @@ struct Shortcut;
 // The quit key, the unsaved flag and the close button.
 void handle_quit_and_close(App& app, ShellContext& context);
 // Save-prompt answers, Escape ending a drag, command shortcuts, leaving
-// full screen, select-all and tool keys, the view's keys, copy, Escape
-// dropping a selected image.
+// full screen, select-all and tool keys, the arrow keys moving the edit
+// tool's selection, the view's keys, copy, Escape dropping a selected image.
 void handle_keyboard(App& app, ShellContext& context);
 // Marks which tabs take input (only the active tab of a focused window with
 // no prompt or palette over it) and ends the drags and hover of the others;

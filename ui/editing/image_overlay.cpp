@@ -536,6 +536,13 @@ bool image_selection_current(const Documents& documents, NoticeState& notice, Do
     return false;
 }
 
+void queue_image_edit(DocumentTab& tab, const engine::Session& session, engine::DocumentEdit edit) {
+    const auto* operation = std::get_if<engine::edits::ImageOperation>(&edit.kind);
+    if (operation && !std::holds_alternative<engine::edits::ImageDelete>(operation->operation))
+        tab.image_selection.refresh_after = session.edit_count;
+    tab.pending_edit = std::move(edit);
+}
+
 std::optional<ImageMenuAction> image_overlay(Documents& documents, const Workspace& workspace,
                                              Requests& requests, NoticeState& notice,
                                              std::size_t tab_index) {
@@ -611,12 +618,7 @@ std::optional<ImageMenuAction> image_overlay(Documents& documents, const Workspa
     if (out.ask_local_ai) requests.assistant.image = tab.document_id;
     if (!out.edit && !out.action) return std::nullopt;
     if (!image_selection_current(documents, notice, tab)) return std::nullopt;
-    if (out.edit) {
-        const auto* operation = std::get_if<engine::edits::ImageOperation>(&out.edit->kind);
-        if (operation && !std::holds_alternative<engine::edits::ImageDelete>(operation->operation))
-            s.refresh_after = session->edit_count;
-        tab.pending_edit = std::move(out.edit);
-    }
+    if (out.edit) queue_image_edit(tab, *session, std::move(*out.edit));
     if (out.action && out.action->kind == ImageMenuActionKind::Cut)
         s.mode = ImageMode::NothingSelected;
     return out.action;

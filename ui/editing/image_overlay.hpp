@@ -85,6 +85,11 @@ ImTextureID page_texture(const DocumentTab& tab, std::uint64_t page);
 // not, says so and clears the selection.
 bool image_selection_current(const Documents& documents, NoticeState& notice, DocumentTab& tab);
 
+// Hands an edit of the selected image to the tab to apply (replacing a
+// waiting one); when the image stays, its rectangle is read again once the
+// edit applied.
+void queue_image_edit(DocumentTab& tab, const engine::Session& session, engine::DocumentEdit edit);
+
 // Called by the document view after the pages are painted; the menu's
 // action chosen this frame, for the caller to carry out at once.
 std::optional<ImageMenuAction> image_overlay(Documents& documents, const Workspace& workspace,
