@@ -3006,6 +3006,33 @@ check_object_move() {
              (e - f < 0.5 && f - e < 0.5) && (g - h < 0.5 && h - g < 0.5); exit !ok }' ||
     fail "both words should move right together: Alpha $alpha_before -> $ax1 $ay1, Beta $beta_before -> $bx1 $by1"
   qpdf --check "$work/words.pdf" >/dev/null || fail "qpdf --check refuses the saved file"
+  # The selection follows the move: Shift+Right twice and Up move both
+  # words 20 points right and 1 up. The selection's blue frames show it (its
+  # faint fill tints the red words).
+  local framed_x framed_y
+  read -r _ _ framed_x framed_y <<<"$(pixel_box "$work/shot.png" "#1473E6")"
+  xdotool key --window "$window" shift+Right shift+Right Up
+  nudged() {
+    local nx ny
+    read -r _ _ nx ny <<<"$(pixel_box "$work/shot.png" "#1473E6")"
+    (( ${nx:-0} > framed_x + 20 && ${ny:-framed_y} < framed_y ))
+  }
+  shot_until 60 nudged || fail "the arrow keys did not move the selected words"
+  keep_shot object-move-nudged
+  xdotool key --window "$window" ctrl+s
+  local moved_alpha="$ax1 $ay1"
+  words_nudged() {
+    saved=$(word_place "$work/words.pdf" Alpha)
+    [[ -n $saved && $saved != "$moved_alpha" ]]
+  }
+  wait_until 60 words_nudged || fail "the saved file does not show the arrow keys' move ($saved)"
+  local ax2 ay2 bx2 by2
+  read -r ax2 ay2 <<<"$(word_place "$work/words.pdf" Alpha)"
+  read -r bx2 by2 <<<"$(word_place "$work/words.pdf" Beta)"
+  awk -v a="$ax1" -v b="$ax2" -v c="$bx1" -v d="$bx2" -v e="$ay1" -v f="$ay2" -v g="$by1" -v h="$by2" \
+    'function near(x, y) { return x - y < 0.5 && y - x < 0.5 }
+     BEGIN { ok = near(b - a, 20) && near(d - c, 20) && near(f - e, -1) && near(h - g, -1); exit !ok }' ||
+    fail "both words should move 20 right and 1 up: Alpha $ax1 $ay1 -> $ax2 $ay2, Beta $bx1 $by1 -> $bx2 $by2"
   quit_with_ctrl_q "$app"
 }
 
