@@ -95,9 +95,11 @@ engine::Session* active_session(Documents& documents) {
 
 bool can_run_command(const Documents& documents, const CombineState& combine,
                      const CommandEntry& entry) {
+    // Only Undo and Redo act on the Combine tool's lists; Revert and the other
+    // undo-class rows still need a document.
     if (combine_tool_selected(documents)) {
-        if (entry.requirement == Requirement::CanUndo) return !combine.undo_steps.empty();
-        if (entry.requirement == Requirement::CanRedo) return !combine.redo_steps.empty();
+        if (entry.id == "edit.undo") return !combine.undo_steps.empty();
+        if (entry.id == "edit.redo") return !combine.redo_steps.empty();
     }
     if (!requirement_met(entry, documents.engine, active_document_id(documents))) return false;
     const DocumentTab* tab = active_document_tab(documents);

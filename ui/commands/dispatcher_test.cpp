@@ -152,7 +152,9 @@ TEST_F(Dispatching, CombineToolAnswersForUndoAndRedo) {
     app.combine.undo_steps.emplace_back();
     EXPECT_TRUE(available("edit.undo"));
     EXPECT_FALSE(available("edit.redo"));
-    EXPECT_TRUE(available("file.revert")) << "revert is an undo row";
+    EXPECT_FALSE(available("file.revert")) << "revert needs a document";
+    EXPECT_EQ(refusal("file.revert"), "Nothing to undo");
+    EXPECT_FALSE(app.requests.dialog) << "no Revert prompt opens";
     app.combine.redo_steps.emplace_back();
     EXPECT_TRUE(available("edit.redo"));
     app.documents.combine_tab_selected = false;
