@@ -88,17 +88,26 @@ Response fill_control(const std::optional<Rgb01>& fill) {
     return control;
 }
 
-void fill_popup(CommentKind kind, ToolStyle& style, const Response& control) {
+void fill_popup(CommentKind kind, ToolStyle& style, const Response& control,
+                ToolStyleChange& change) {
     if (!control_popup("tool-fill-popup", control)) return;
     popup_heading("Fill colour");
     if (const auto choice = fill_colour_picker(style.fill)) {
         style.fill = fill_for_tool(kind, *choice);
+        change.fill = FillChoice{style.fill};
         ImGui::CloseCurrentPopup();
     }
     ImGui::EndPopup();
 }
 
-void opacity_popup(ToolStyle& style, const Response& control) {
+// A slider reports every pointer move; only a new stepped value is a change.
+void take_slider_value(double value, double& kept, std::optional<double>& reported) {
+    if (value == kept) return;
+    kept = value;
+    reported = value;
+}
+
+void opacity_popup(ToolStyle& style, const Response& control, ToolStyleChange& change) {
     if (!control_popup("tool-opacity-popup", control)) return;
     popup_heading("Opacity");
     int percent = opacity_percent(style.opacity);
@@ -112,12 +121,13 @@ void opacity_popup(ToolStyle& style, const Response& control) {
     if (changed) {
         // The slider moves in steps of 5.
         percent = static_cast<int>(std::lround(percent / 5.0)) * 5;
-        style.opacity = std::clamp(percent / 100.0, 0.1, 1.0);
+        take_slider_value(std::clamp(percent / 100.0, 0.1, 1.0), style.opacity, change.opacity);
     }
     ImGui::EndPopup();
 }
 
-void thickness_popup(CommentKind kind, ToolStyle& style, const Response& control) {
+void thickness_popup(CommentKind kind, ToolStyle& style, const Response& control,
+                     ToolStyleChange& change) {
     if (!control_popup("tool-thickness-popup", control)) return;
     popup_heading("Line thickness");
     const auto minimum = static_cast<float>(kind_min_width(kind));
@@ -130,7 +140,8 @@ void thickness_popup(CommentKind kind, ToolStyle& style, const Response& control
     }
     if (changed) {
         const double stepped = std::round(static_cast<double>(width) * 2.0) / 2.0;
-        style.width = std::clamp(stepped, static_cast<double>(minimum), 12.0);
+        take_slider_value(std::clamp(stepped, static_cast<double>(minimum), 12.0), style.width,
+                          change.width);
     }
     ImGui::EndPopup();
 }
@@ -147,11 +158,12 @@ std::optional<Rgb01> fill_for_tool(CommentKind kind, const FillChoice& choice) {
     return clamp_colour(*choice.fill);
 }
 
-std::optional<Rgb01> comment_tool_properties(CommentKind kind, CommentToolState& state) {
+std::optional<ToolStyleChange> comment_tool_properties(CommentKind kind,
+                                                       CommentToolState& state) {
     ImGui::PushID("comment-tool-properties");
     // The values shown are those at the start of the frame.
-    ToolStyle style = tool_style(state, kind);
-    std::optional<Rgb01> picked;
+    const ToolStyle style = tool_style(state, kind);
+    ToolStyleChange change;
 
     const bool keep = state.keep_tool_selected;
     if (icon_button("pin", kToolPropertySize, keep,
@@ -162,26 +174,27 @@ std::optional<Rgb01> comment_tool_properties(CommentKind kind, CommentToolState&
     const Response colour = colour_control(style.color);
     if (control_popup("tool-colour-popup", colour)) {
         if (const auto chosen = colour_picker(style.color)) {
-            picked = chosen;
+            change.colour = chosen;
             ImGui::CloseCurrentPopup();
         }
         ImGui::EndPopup();
     }
 
     ToolStyle changed = style;
-    if (picked) changed.color = *picked;
-    if (kind_takes_fill(kind)) fill_popup(kind, changed, fill_control(style.fill));
+    if (change.colour) changed.color = *change.colour;
+    if (kind_takes_fill(kind)) fill_popup(kind, changed, fill_control(style.fill), change);
     const Response opacity = icon_button("blend", kToolPropertySize, false, tr("Opacity"));
-    opacity_popup(changed, opacity);
+    opacity_popup(changed, opacity, change);
     if (kind_has_thickness(kind)) {
         const Response thickness =
             icon_button("sliders-horizontal", kToolPropertySize, false, tr("Line thickness"));
-        thickness_popup(kind, changed, thickness);
+        thickness_popup(kind, changed, thickness, change);
     }
 
     if (ToolStyle* entry = tool_style_entry(state, kind)) *entry = changed;
     ImGui::PopID();
-    return picked;
+    if (!change.colour && !change.fill && !change.opacity && !change.width) return std::nullopt;
+    return change;
 }
 
 }  // namespace ts::ui

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "annot/comment_style.hpp"
 #include "ui/app/tool_bar.hpp"
 #include "ui/canvas/page_tool.hpp"
 #include "ui/chrome/tool_choice.hpp"
@@ -24,7 +25,8 @@ struct Bar : ::testing::Test {
     testing::WidgetFrame ui;
     CommentToolState state = default_comment_tool_state();
     CommentKind kind = K::Highlight;
-    std::optional<Rgb01> picked;
+    std::optional<ToolStyleChange> picked;  // the last frame's report
+    std::optional<ToolStyleChange> reported;  // the latest report of any frame
     ImVec2 top;
     float bottom = 0;
     ImGuiID fill_id = 0;
@@ -37,6 +39,7 @@ struct Bar : ::testing::Test {
             fill_id = ImGui::GetID("tool-fill");
             ImGui::PopID();
             picked = comment_tool_properties(kind, state);
+            if (picked) reported = picked;
             bottom = ImGui::GetCursorScreenPos().y;
             ImGui::PopStyleVar();
         });
@@ -47,7 +50,7 @@ struct Bar : ::testing::Test {
         io.MouseDown[0] = down;
         frame();
     }
-    std::optional<Rgb01> click(ImVec2 at) {
+    std::optional<ToolStyleChange> click(ImVec2 at) {
         mouse(at, false);
         mouse(at, true);
         mouse(at, false);
@@ -95,7 +98,9 @@ TEST_F(Bar, PickingAColourChangesTheToolAndIsReported) {
     ASSERT_NE(colours, nullptr);
     const ImVec2 first = colours->DC.CursorStartPos;
     const auto red = click(ImVec2(first.x + 2 * 28.0f + 11.0f, first.y + 11.0f));
-    EXPECT_EQ(red, (Rgb01{0.89, 0.13, 0.13}));
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->colour, (Rgb01{0.89, 0.13, 0.13}));
+    EXPECT_FALSE(red->fill || red->opacity || red->width) << "only the colour changed";
     EXPECT_EQ(tool_style(state, K::Highlight).color, (Rgb01{0.89, 0.13, 0.13}));
     EXPECT_EQ(popup(), nullptr) << "the popup closes with the choice";
 }
@@ -121,6 +126,8 @@ TEST_F(Bar, ColourAndFillControlsTellTheWidgetTreeTheirNames) {
     click_named("Fill colour: none");
     click_named("Red");
     EXPECT_EQ(tool_style(state, kind).fill, red);
+    ASSERT_TRUE(reported && reported->fill);
+    EXPECT_EQ(reported->fill->fill, red);
     click_named("Fill colour");
     EXPECT_NE(popup(), nullptr) << "the fill's colours again";
 }
@@ -135,8 +142,10 @@ TEST_F(Bar, OpacityShowsPerCentAndMovesInStepsOfFive) {
     ASSERT_NE(slider, nullptr);
     const ImVec2 at = slider->DC.CursorStartPos;
     const auto untouched = state.comment_styles;
+    reported.reset();
     frame();
     EXPECT_EQ(state.comment_styles, untouched) << "showing the slider changes nothing";
+    EXPECT_FALSE(reported);
     // Somewhere in the slider's track, under the 12-point heading.
     click(ImVec2(at.x + 61.0f, at.y + 30.0f));
     const double opacity = tool_style(state, K::Highlight).opacity;
@@ -144,6 +153,12 @@ TEST_F(Bar, OpacityShowsPerCentAndMovesInStepsOfFive) {
     EXPECT_GE(opacity, 0.1);
     EXPECT_LE(opacity, 1.0);
     EXPECT_NEAR(std::remainder(opacity * 100.0, 5.0), 0.0, 1e-9) << opacity;
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(reported->opacity, opacity);
+    EXPECT_FALSE(reported->colour || reported->fill || reported->width);
+    reported.reset();
+    click(ImVec2(at.x + 61.0f, at.y + 30.0f));
+    EXPECT_FALSE(reported) << "the same step again is no change";
 }
 
 TEST_F(Bar, ThicknessReachesTheToolsMinimumInHalfPoints) {
@@ -160,6 +175,8 @@ TEST_F(Bar, ThicknessReachesTheToolsMinimumInHalfPoints) {
         const double width = tool_style(state, kind).width;
         EXPECT_GT(width, minimum);
         EXPECT_EQ(std::fmod(width, 0.5), 0.0) << width;
+        ASSERT_TRUE(reported);
+        EXPECT_EQ(reported->width, width);
         click(ImVec2(-50, -50));  // closes the popup
     }
 }
@@ -171,17 +188,15 @@ TEST(ToolProperties, FillChoiceRules) {
     EXPECT_EQ(fill_for_tool(K::Oval, FillChoice{Rgb01{std::nan(""), 0, 0}}), std::nullopt);
 }
 
-TEST(ToolProperties, PickingRedRecolorsTheSelectedHighlightInOneStep) {
+// The whole tool bar over a real document, with the properties at the end
+// of its column.
+struct BarOnDocument : ::testing::Test {
     testing::WidgetFrame ui;
     testing::CommentApp f;
-    const std::uint64_t highlight = f.add(annot::kinds::TextMarkup{
-        annot::MarkupStyle::Highlight, {{10, 100, 90, 100, 10, 80, 90, 80}}});
-    const std::uint64_t oval = f.add(annot::kinds::Oval{{10, 200}, {60, 260}});
-    const std::size_t steps = f.session().undo.size();
-
     ImVec2 top;
     float bottom = 0;
-    const auto frame = [&] {
+
+    void frame() {
         ui.frame([&] {
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f, kSpacing));
             top = ImGui::GetCursorScreenPos();
@@ -189,15 +204,33 @@ TEST(ToolProperties, PickingRedRecolorsTheSelectedHighlightInOneStep) {
             bottom = ImGui::GetCursorScreenPos().y;
             ImGui::PopStyleVar();
         });
-    };
-    const auto click = [&](ImVec2 at) { testing::click_in_frames(at, [&] { frame(); }); };
-    const auto pick_red = [&] {
+    }
+    void click(ImVec2 at) { testing::click_in_frames(at, [&] { frame(); }); }
+    // Opens the popup of the property control `from_end` places above the
+    // column's end; the popup's content origin.
+    ImVec2 open_popup(int from_end) {
         frame();
-        // The highlight tool's bar ends the column: pin, colour, opacity.
-        click(ImVec2(top.x + 16.0f, bottom - 2 * kStep + 16.0f));
+        click(ImVec2(top.x + 16.0f, bottom - from_end * kStep + 16.0f));
         const ImGuiContext& g = *ImGui::GetCurrentContext();
-        ASSERT_FALSE(g.OpenPopupStack.empty());
-        const ImVec2 first = g.OpenPopupStack.back().Window->DC.CursorStartPos;
+        EXPECT_FALSE(g.OpenPopupStack.empty());
+        return g.OpenPopupStack.empty() ? ImVec2(-50, -50)
+                                        : g.OpenPopupStack.back().Window->DC.CursorStartPos;
+    }
+    annot::CommentStyle style_of(std::uint64_t index) {
+        const auto style = annot::read_comment_style(*f.session().document, 0, index);
+        EXPECT_TRUE(style);
+        return style.value_or(annot::CommentStyle{});
+    }
+};
+
+TEST_F(BarOnDocument, PickingRedRecolorsTheSelectedHighlightInOneStep) {
+    const std::uint64_t highlight = f.add(annot::kinds::TextMarkup{
+        annot::MarkupStyle::Highlight, {{10, 100, 90, 100, 10, 80, 90, 80}}});
+    const std::uint64_t oval = f.add(annot::kinds::Oval{{10, 200}, {60, 260}});
+    const std::size_t steps = f.session().undo.size();
+    const auto pick_red = [&] {
+        // The highlight tool's bar ends the column: pin, colour, opacity.
+        const ImVec2 first = open_popup(2);
         click(ImVec2(first.x + 2 * 28.0f + 11.0f, first.y + 11.0f));
     };
 
@@ -214,6 +247,37 @@ TEST(ToolProperties, PickingRedRecolorsTheSelectedHighlightInOneStep) {
     pick_red();
     EXPECT_EQ(f.session().undo.size(), steps + 1);
     EXPECT_EQ(tool_style(f.app.comment_tools, K::Highlight).color, (Rgb01{0.89, 0.13, 0.13}));
+}
+
+// The line tool's bar ends with opacity and line thickness; a new value in
+// either slider restyles the selected line too.
+TEST_F(BarOnDocument, OpacityAndThicknessRestyleTheSelectedLine) {
+    const std::uint64_t line = f.add(annot::kinds::Line{{}, {}, {10, 100}, {90, 150}});
+    set_active_tool(f.app.workspace, ActiveTool::Comment, static_cast<std::uint8_t>(K::Line));
+    f.app.documents.tabs[0].comments_panel.selected = {0, line};
+    struct Slider {
+        const char* name;
+        int from_end;
+        double (*tool_value)(const ToolStyle&);
+        double (*comment_value)(const annot::CommentStyle&);
+    };
+    const Slider sliders[] = {
+        {"opacity", 2, [](const ToolStyle& s) { return s.opacity; },
+         [](const annot::CommentStyle& c) { return c.opacity; }},
+        {"line thickness", 1, [](const ToolStyle& s) { return s.width; },
+         [](const annot::CommentStyle& c) { return c.width.value_or(-1.0); }},
+    };
+    for (const Slider& slider : sliders) {
+        SCOPED_TRACE(slider.name);
+        const std::size_t steps = f.session().undo.size();
+        const ImVec2 at = open_popup(slider.from_end);
+        // The track's left end: the lowest value, unlike the new line's.
+        click(ImVec2(at.x + 1.0f, at.y + 30.0f));
+        const double value = slider.tool_value(tool_style(f.app.comment_tools, K::Line));
+        EXPECT_EQ(slider.comment_value(style_of(line)), value);
+        EXPECT_EQ(f.session().undo.size(), steps + 1) << "one step for one new value";
+        click(ImVec2(-50, -50));  // closes the popup
+    }
 }
 
 }  // namespace
