@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,34 @@ void send_title(App& app, ShellContext& context) {
     app.chrome.last_window_title = std::move(title);
 }
 
+// A progress box of this frame, with where its Cancel goes (nowhere when
+// nullptr).
+struct ProgressBox {
+    ProgressNotice notice;
+    OptimizationCancel* cancel = nullptr;
+};
+
+// The jobs that show a progress box, in drawing order.
+std::vector<ProgressBox> progress_boxes(App& app) {
+    std::vector<ProgressBox> boxes;
+    const auto add = [&boxes](std::optional<ProgressNotice> notice, OptimizationCancel* cancel) {
+        if (notice) boxes.push_back({std::move(*notice), cancel});
+    };
+    add(app.progress_notice, optimization_cancel(app));
+    if (app.editing.running_edit) {
+        RunningEdit& running = *app.editing.running_edit;
+        add(running_edit_notice(running, std::chrono::steady_clock::now()),
+            &running.work->cancel_button);
+    }
+    add(redaction_search_notice(app.redact), nullptr);
+    if (!app.transfers.image_pdf_jobs.empty())
+        add(ProgressNotice{std::string(tr("Creating PDF from images…")), 0.0f, false, true},
+            nullptr);
+    add(combine_progress(app), nullptr);
+    add(comparison_progress(app), comparison_cancel(app));
+    return boxes;
+}
+
 void draw_overlays(App& app, ShellContext& context) {
     show_permissions_password_prompt(app, context);
     // The boxes ask for frames while they show, so they change and go away
@@ -90,20 +119,10 @@ void draw_overlays(App& app, ShellContext& context) {
     const RepaintAfter repaint = [&context](double seconds) {
         context.request_repaint_after(seconds);
     };
-    progress_notice_bar(app.progress_notice, optimization_cancel(app), repaint);
-    if (app.editing.running_edit) {
-        RunningEdit& running = *app.editing.running_edit;
-        progress_notice_bar(running_edit_notice(running, std::chrono::steady_clock::now()),
-                            &running.work->cancel_button, repaint);
-    }
-    progress_notice_bar(redaction_search_notice(app.redact), nullptr, repaint);
-    if (!app.transfers.image_pdf_jobs.empty()) {
-        ProgressNotice making{std::string(tr("Creating PDF from images…")), 0.0f, false, true};
-        progress_notice_bar(making, nullptr, repaint);
-    }
-    progress_notice_bar(combine_progress(app), nullptr, repaint);
-    progress_notice_bar(comparison_progress(app), comparison_cancel(app), repaint);
-    notice_toast(app.notice, app.progress_notice.has_value(), repaint);
+    const std::vector<ProgressBox> boxes = progress_boxes(app);
+    for (const ProgressBox& box : boxes) progress_notice_bar(box.notice, box.cancel, repaint);
+    // Whichever box shows, the toast stays above it.
+    notice_toast(app.notice, !boxes.empty(), repaint);
     drive_page_rendering(app, context);
 }
 

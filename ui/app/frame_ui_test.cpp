@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <atomic>
 #include <cfloat>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/log.hpp"
+#include "js/script_channel.hpp"
 #include "ui/app/main_area.hpp"
+#include "ui/redact_ui/redact_dialogs_state.hpp"
 #include "ui/testing/app_frames.hpp"
 
 namespace ts::ui {
@@ -119,6 +124,39 @@ TEST(FrameUi, PerFrameTabRecordsAreReset) {
     EXPECT_TRUE(tab.thumbnail_demand.empty());
     EXPECT_FALSE(tab.document_changed);
     EXPECT_EQ(tab.frame_counter_a, 0u);
+}
+
+// The toast rises above any job's progress box, not only the optimizer's.
+TEST(FrameUi, TheToastStaysAboveWhicheverProgressBoxShows) {
+    auto [sender, receiver] = js::make_channel<RedactSearchFindings>();
+    struct Case {
+        const char* job;
+        std::function<void(App&)> start;
+    };
+    const Case cases[] = {
+        {"optimizer",
+         [](App& app) { app.progress_notice = ProgressNotice{"Optimizing…", 0.5f, true}; }},
+        {"redaction search",
+         [&receiver](App& app) {
+             auto search = std::make_unique<RunningRedactSearch>(std::move(receiver));
+             search->page_count = 4;
+             search->progress = std::make_shared<std::atomic<std::uint64_t>>(1);
+             app.redact.search = std::move(search);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job);
+        AppFrames frames;
+        frames.start();
+        c.start(frames.app);
+        set_notice(frames.app.notice, "Document saved");
+        for (int i = 0; i < 3; ++i) frames.frame();
+        ASSERT_TRUE(window_drawn("progress-notice"));
+        ASSERT_TRUE(window_drawn("toast"));
+        // 10 points between the boxes (ImGui floors positions).
+        EXPECT_NEAR(window_rect("toast").Max.y, window_rect("progress-notice").Min.y - 10.0f,
+                    1.0f);
+    }
 }
 
 TEST(Palette, EscapeClosesAndEmptiesTheQuery) {
