@@ -108,9 +108,11 @@ void rotate(ViewState& view, std::uint16_t quarter) {
 
 void rotation_and_zoom_keys(DocumentTab& tab, FrameKeys& keys, KeyCharacter character) {
     ViewState& view = tab.view;
-    // Only a key that gives "+" by itself rotates with Shift: where "+" is
-    // the shifted "=" (a US keyboard), Ctrl with "+" zooms, as everywhere.
-    if (take_view_key(keys, true, ViewKey::Plus, character)) rotate(view, 90);
+    // Tested before the zoom keys, which also match with Shift held: where
+    // "+" is the shifted "=" (a US keyboard), Ctrl with "+" rotates.
+    if (take_view_key(keys, true, ViewKey::Plus, character) ||
+        take_view_key(keys, true, ViewKey::Equals, character))
+        rotate(view, 90);
     if (take_view_key(keys, true, ViewKey::Minus, character)) rotate(view, 270);
 
     const bool zoom_in = take_view_key(keys, false, ViewKey::Plus, character) ||

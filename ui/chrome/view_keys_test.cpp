@@ -118,12 +118,12 @@ void no_setup(DocumentTab&) {}
 TEST_F(ViewKeys, EachKeyChangesTheTabAsItShould) {
     const ScrollRequest top_of_4{4, 0.0f};
     const std::vector<Case> cases = {
-        // Ctrl with "+" on a US keyboard: the shifted "=" is a "+" to zoom
-        // with, not Ctrl+Shift+"+".
-        {"Ctrl+Shift+= zooms in", {{GLFW_KEY_EQUAL, kCtrl | kShift}}, no_setup,
+        // Ctrl with "+" on a US keyboard, the shifted "=": Ctrl+Shift+"+".
+        {"Ctrl+Shift+= only rotates", {{GLFW_KEY_EQUAL, kCtrl | kShift}}, no_setup,
          [&](const DocumentTab& t) {
-             EXPECT_EQ(t.view.view_rotation, 0);
-             EXPECT_EQ(t.view.zoom, 1.25f);
+             EXPECT_EQ(t.view.view_rotation, 90);
+             EXPECT_EQ(t.view.zoom, 1.0f);
+             EXPECT_EQ(t.view.scroll_request, top_of_4);
          }},
         {"Ctrl+Shift+keypad plus rotates", {{GLFW_KEY_KP_ADD, kCtrl | kShift}},
          [](DocumentTab& t) { t.view.view_rotation = 270; },
