@@ -188,9 +188,9 @@ void history_button(ViewState& view, bool forward) {
     const std::string tooltip =
         std::string(tr(forward ? "Next view" : "Previous view")) + " (" + key_text(key) + ")";
     ImGui::BeginDisabled(empty);
-    // Back and forward arrows: chevrons beside the page steps read as
-    // page steps too.
-    const bool clicked = bar_button(forward ? "redo-2" : "undo-2", kSmallButton, tooltip);
+    // Sideways, unlike the page steps' up and down.
+    const bool clicked =
+        bar_button(forward ? "chevron-right" : "chevron-left", kSmallButton, tooltip);
     ImGui::EndDisabled();
     if (clicked) step_view_history(view, forward);
 }

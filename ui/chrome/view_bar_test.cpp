@@ -237,6 +237,20 @@ TEST_F(ViewBar, HistoryButtonsAreInertWhileTheirListsAreEmpty) {
     }
 }
 
+TEST_F(ViewBar, HistoryButtonsShowSidewaysChevrons) {
+    tab.view.back_history = {1};
+    tab.view.forward_history = {2};
+    const std::pair<Item, const char*> buttons[] = {{PreviousView, "chevron-left##icon"},
+                                                    {NextView, "chevron-right##icon"}};
+    for (const auto& [item, id] : buttons) {
+        shell.move_pointer(ImVec2(kCentreX, centre_y(item)));
+        frame();
+        frame();
+        EXPECT_EQ(ImGui::GetCurrentContext()->HoveredId, ImGui::FindWindowByName("rail")->GetID(id))
+            << id;
+    }
+}
+
 TEST_F(ViewBar, ThePageFieldShowsTheLabelOrTheNumber) {
     tab.view.current_page = 3;
     frame();
