@@ -262,7 +262,7 @@ bool refuse_edit(const EditScope& scope, DocumentTab& tab, const engine::Documen
 
 // The steps after an edit that has ended on its worker: the engine makes it
 // the document's step, and the tab follows what it changed.
-bool finish_edit(const EditScope& scope, RunningEdit& running) {
+bool land_edit(const EditScope& scope, RunningEdit& running) {
     const engine::DocumentId id = running.document;
     const std::size_t detected = running.work->prepared.context.detected_fields.size();
     const auto applied = engine::finish_prepared_edit(
@@ -302,6 +302,27 @@ bool finish_edit(const EditScope& scope, RunningEdit& running) {
     return true;
 }
 
+// Steps that waited for an edit, in order; once one starts another edit,
+// the rest wait for that one.
+void run_waiting_steps(const EditScope& scope, std::vector<EditStep> steps) {
+    for (auto step = steps.begin(); step != steps.end(); ++step) {
+        if (scope.editing.running_edit) {
+            std::vector<EditStep>& next = scope.editing.running_edit->waiting;
+            next.insert(next.begin(), std::make_move_iterator(step),
+                        std::make_move_iterator(steps.end()));
+            return;
+        }
+        (*step)(scope);
+    }
+}
+
+bool finish_edit(const EditScope& scope, RunningEdit& running) {
+    const bool applied = land_edit(scope, running);
+    if (applied && running.landed) running.landed(scope);
+    run_waiting_steps(scope, std::move(running.waiting));
+    return applied;
+}
+
 std::function<void()> repaint_from_worker(const EditScope& scope) {
     if (!scope.shell) return {};
     return repaint_from_worker(scope.shell);
@@ -309,7 +330,7 @@ std::function<void()> repaint_from_worker(const EditScope& scope) {
 
 }  // namespace
 
-bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit) {
+bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit, EditStep landed) {
     if (!scope.documents.active_tab || *scope.documents.active_tab >= scope.documents.tabs.size())
         return false;
     // Edits apply one after another: this one starts from what the running
@@ -332,6 +353,7 @@ bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit) {
     RunningEdit running = start_running_edit(id, clone_document_edit(edit), std::move(*prepared),
                                              repaint_from_worker(scope));
     running.before = std::move(before);
+    running.landed = std::move(landed);
     if (wait_for_edit(running, scope.editing.edit_frame_wait)) return finish_edit(scope, running);
     // Still running: the frame goes on, and the edit is finished by the
     // frame that finds it ended.
@@ -373,11 +395,22 @@ void poll_running_edit(const EditScope& scope) {
 }
 
 void settle_running_edit(const EditScope& scope) {
-    if (!scope.editing.running_edit) return;
-    RunningEdit running = std::move(*scope.editing.running_edit);
-    scope.editing.running_edit.reset();
-    wait_for_edit(running, std::nullopt);
-    finish_edit(scope, running);
+    // A step run at an edit's end may start the next edit: that one is
+    // waited for too.
+    while (scope.editing.running_edit) {
+        RunningEdit running = std::move(*scope.editing.running_edit);
+        scope.editing.running_edit.reset();
+        wait_for_edit(running, std::nullopt);
+        finish_edit(scope, running);
+    }
+}
+
+void after_running_edit(const EditScope& scope, EditStep step) {
+    if (scope.editing.running_edit) {
+        scope.editing.running_edit->waiting.push_back(std::move(step));
+        return;
+    }
+    step(scope);
 }
 
 namespace {

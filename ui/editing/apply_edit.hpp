@@ -19,8 +19,12 @@ struct DocumentTab;
 struct FillSignInput;
 
 // Applies one edit to the active document as an undoable step; false when
-// there is no active tab or the engine refused (one notice says why).
-bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit);
+// there is no active tab or the engine refused (one notice says why). An
+// edit still running after the frame's wait returns true and lands on a
+// later frame: what must see its result goes in `landed`, run once it has
+// been applied (at once when it ended within the wait; never when it is
+// refused or cancelled).
+bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit, EditStep landed = {});
 
 // The running edit's Cancel (the progress box's button, or Escape), and
 // the finish of one that has ended; called once a frame.
@@ -29,6 +33,11 @@ void poll_running_edit(const EditScope& scope);
 // Waits for the running edit, if any, and finishes it: what an action that
 // needs the document as the edits leave it does first.
 void settle_running_edit(const EditScope& scope);
+
+// Runs `step` on the document as the running edit leaves it, without
+// waiting for it: at once when none runs, else once it has ended (applied
+// or refused; a cancel drops the step).
+void after_running_edit(const EditScope& scope, EditStep step);
 
 // An undo step's label in the interface language.
 std::string tr_step_label(const engine::HistoryLabel& label);

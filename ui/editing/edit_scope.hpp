@@ -37,4 +37,8 @@ struct EditScope {
     SignatureChecks* signature_checks = nullptr;  // null: checked in the call
 };
 
+// A step that acts on the document as an edit left it, with the scope of the
+// frame that runs it.
+using EditStep = std::function<void(const EditScope& scope)>;
+
 }  // namespace ts::ui

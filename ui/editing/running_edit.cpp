@@ -63,6 +63,8 @@ bool wait_for_edit(RunningEdit& running, std::optional<std::chrono::milliseconds
 
 void cancel_running_edit(std::vector<RunningEdit>& cancelled, RunningEdit running) {
     running.work->cancel.store(true, std::memory_order_relaxed);
+    running.landed = {};
+    running.waiting.clear();
     cancelled.push_back(std::move(running));
 }
 

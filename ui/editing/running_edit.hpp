@@ -16,6 +16,7 @@
 
 #include "engine/edit_history.hpp"
 #include "forms/field_model.hpp"
+#include "ui/editing/edit_scope.hpp"
 #include "ui/widgets/notices.hpp"
 
 namespace ts::ui {
@@ -50,6 +51,10 @@ struct RunningEdit {
     engine::HistoryLabel label;
     std::chrono::steady_clock::time_point started;
     std::shared_ptr<EditWork> work;
+    // What waits for the edit: `landed` once it has been applied, `waiting`
+    // in order once it has ended, applied or refused (a cancel drops both).
+    EditStep landed;
+    std::vector<EditStep> waiting;
     std::jthread thread;
 };
 

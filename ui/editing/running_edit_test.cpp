@@ -8,6 +8,8 @@
 #include <chrono>
 #include <future>
 #include <latch>
+#include <string>
+#include <vector>
 
 #include "engine/history_label.hpp"
 #include "engine/session_queries.hpp"
@@ -18,6 +20,7 @@
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/testing/worker_gate.hpp"
 
 namespace ts::ui {
 namespace {
@@ -118,6 +121,57 @@ TEST_F(HeldEdit, TheNextEditWaitsForTheRunningOne) {
     ASSERT_EQ(session().undo.size(), 2u);
     EXPECT_EQ(session().undo[0].label.text, engine::history_label(title).text);
     EXPECT_EQ(session().undo[1].label.text, engine::history_label(author).text);
+}
+
+// What waits for a held edit runs on the frame that finishes it, in order: the
+// edit's own step once it has been applied, then the steps queued behind it;
+// a step that starts another edit leaves the rest waiting for that one.
+TEST_F(HeldEdit, WhatWaitsForAnEditRunsOnceItHasLanded) {
+    std::vector<std::string> seen;
+    const auto steps_now = [&](std::string what) {
+        seen.push_back(what + " " + std::to_string(session().undo.size()));
+    };
+    ASSERT_TRUE(
+        apply_edit(edit_scope(frames.app), title, [&](const EditScope&) { steps_now("landed"); }));
+    held.wait();
+    WorkerGate author_gate;
+    ReleaseAtEnd author_released{author_gate};
+    frames.app.documents.engine.edit_run_hook = [&author_gate] { author_gate.pass(); };
+    const engine::DocumentEdit author = engine::edits::SetInfo{"Author", "Ada"};
+    after_running_edit(edit_scope(frames.app), [&](const EditScope& scope) {
+        steps_now("queued");
+        apply_edit(scope, author);
+    });
+    after_running_edit(edit_scope(frames.app), [&](const EditScope&) { steps_now("last"); });
+    frame();
+    EXPECT_TRUE(seen.empty()) << "nothing ran before the edit ended";
+    let_go();
+    ASSERT_TRUE(frames_until([&] { return seen.size() == 2; }));
+    ASSERT_TRUE(frames.app.editing.running_edit);
+    frame();
+    EXPECT_EQ(seen.size(), 2u) << "the last step waits for the edit the one before started";
+    author_gate.release();
+    ASSERT_TRUE(frames_until([&] { return seen.size() == 3; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"landed 1", "queued 1", "last 2"}));
+    EXPECT_FALSE(frames.app.editing.running_edit);
+
+    after_running_edit(edit_scope(frames.app), [&](const EditScope&) { steps_now("at once"); });
+    EXPECT_EQ(seen.back(), "at once 2") << "with no edit running, a step runs in the call";
+}
+
+TEST_F(HeldEdit, ACancelDropsWhatWaitedForTheEdit) {
+    bool ran = false;
+    ASSERT_TRUE(apply_edit(edit_scope(frames.app), title, [&](const EditScope&) { ran = true; }));
+    after_running_edit(edit_scope(frames.app), [&](const EditScope&) { ran = true; });
+    held.wait();
+    ASSERT_TRUE(frames_until([&] { return frame(); }));
+    frames.shell.press_key(ImGuiKey_Escape);
+    ASSERT_TRUE(frames_until([&] { return !frames.app.editing.running_edit; }));
+    let_go();
+    ASSERT_TRUE(frames_until([&] { return frames.app.editing.cancelled_edits.empty(); }));
+    frame();
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(session().undo.empty());
 }
 
 // The colours of a paragraph edit are measured by the worker, not by the
