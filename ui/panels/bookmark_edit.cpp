@@ -24,8 +24,8 @@ const std::vector<inspect::OutlineNode>& outline_of(const Documents& documents,
     return session ? session->structure.inspected.outline : kNone;
 }
 
-std::uint64_t edit_count(const Documents& documents, const DocumentTab& tab) {
-    const engine::Session* session = session_of(documents, tab.document_id);
+std::uint64_t edit_count(const Documents& documents, DocumentId document) {
+    const engine::Session* session = session_of(documents, document);
     return session ? session->edit_count : 0;
 }
 
@@ -81,18 +81,21 @@ void apply_bookmark_edit(const EditScope& scope, Panels& panels, const BookmarkO
     switch (op.kind) {
         case Kind::NewBookmark: {
             const std::uint64_t index = outline_of(scope.documents, *tab).size();
-            const bool added = apply_edit(scope, edits::AddBookmark{{}, "Untitled", index, page});
+            const DocumentId document = tab->document_id;
+            // The box opens on the outline the add left, so a refused
+            // bookmark has nothing to rename.
+            apply_edit(scope, edits::AddBookmark{{}, "Untitled", index, page},
+                       [&panels, document, index](const EditScope& landed) {
+                           panels.bookmark_rename = BookmarkRename{
+                               {index}, "Untitled", edit_count(landed.documents, document)};
+                       });
             scope.workspace.side_panel = kBookmarksPanel;
-            // A refused bookmark has nothing to rename.
-            if (added)
-                panels.bookmark_rename =
-                    BookmarkRename{{index}, "Untitled", edit_count(scope.documents, *tab)};
             return;
         }
         case Kind::StartRename:
             panels.bookmark_rename =
                 BookmarkRename{op.path, title_at(outline_of(scope.documents, *tab), op.path),
-                               edit_count(scope.documents, *tab)};
+                               edit_count(scope.documents, tab->document_id)};
             return;
         case Kind::Rename:
             apply_edit(scope, edits::RenameBookmark{op.path, op.title});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/held_edits.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -59,15 +61,27 @@ class Bookmarks : public ::testing::Test {
 };
 
 TEST_F(Bookmarks, ANewBookmarkGoesLastAndOpensTheRenameBox) {
-    add_tree();
-    app.workspace.side_panel = kNoSidePanel;
-    app.documents.tabs[0].view.current_page = 2;
-    apply_bookmark_edit(edit_scope(app), app.panels, {Kind::NewBookmark, {}, {}});
-    EXPECT_EQ(outline(), "a[a0 a1 a2] b[b0] c d[d0[d00]] Untitled");
-    EXPECT_EQ(app.panels.bookmark_rename,
-              (BookmarkRename{{4}, "Untitled", tab_session(app.documents, 0)->edit_count}))
-        << "the box remembers the document as the new bookmark left it";
-    EXPECT_EQ(app.workspace.side_panel, kBookmarksPanel);
+    for (const bool long_edit : {false, true}) {
+        SCOPED_TRACE(long_edit ? "the add outlives the frame's wait" : "the add ends at once");
+        app = default_app();
+        SetUp();
+        add_tree();
+        app.workspace.side_panel = kNoSidePanel;
+        app.documents.tabs[0].view.current_page = 2;
+        std::optional<testing::HeldEdits> held;
+        if (long_edit) held.emplace(app);
+        apply_bookmark_edit(edit_scope(app), app.panels, {Kind::NewBookmark, {}, {}});
+        EXPECT_EQ(app.workspace.side_panel, kBookmarksPanel);
+        if (held) {
+            ASSERT_TRUE(held->running());
+            EXPECT_FALSE(app.panels.bookmark_rename) << "no box before the bookmark is there";
+            held->finish();
+        }
+        EXPECT_EQ(outline(), "a[a0 a1 a2] b[b0] c d[d0[d00]] Untitled");
+        EXPECT_EQ(app.panels.bookmark_rename,
+                  (BookmarkRename{{4}, "Untitled", tab_session(app.documents, 0)->edit_count}))
+            << "the box remembers the document as the new bookmark left it";
+    }
 }
 
 TEST_F(Bookmarks, ARefusedNewBookmarkOpensNoRenameBox) {
