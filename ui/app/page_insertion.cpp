@@ -68,23 +68,22 @@ void insert_files(App& app, std::vector<ChosenFile> files) {
     const engine::Session* session = session_of(app.documents, tab->document_id);
     const std::uint64_t page_count = session ? session->structure.inspected.pages.size() : 0;
     const std::uint64_t start = std::min(remembered.value_or(fallback), page_count);
+    const DocumentId document = tab->document_id;
     std::uint64_t position = start;
     for (const ChosenFile& file : files) {
         const std::optional<cos::SharedBytes> bytes = chosen_bytes(app.notice, file);
         if (!bytes) continue;
         const auto source = source_pdf(app.documents.engine, app.notice, file.name, *bytes);
         if (!source) continue;
-        if (apply_edit(edit_scope(app), engine::edits::InsertPagesFrom{file.name, std::nullopt, source->first,
-                                                           position, false, nullptr}))
-            position = saturating_sum(position, source->second);
+        const std::uint64_t end = saturating_sum(position, source->second);
+        // Each file's pages, once in the document, are selected with those
+        // inserted before them: after the last file, all of them.
+        if (apply_edit(edit_scope(app),
+                       engine::edits::InsertPagesFrom{file.name, std::nullopt, source->first,
+                                                      position, false, nullptr},
+                       select_inserted_pages(document, start, end)))
+            position = end;
     }
-    if (position <= start) return;
-    DocumentTab* after = active_document_tab(app.documents);
-    if (!after) return;
-    std::vector<std::uint64_t> inserted;
-    for (std::uint64_t page = start; page < position && page < after->view.page_count; ++page)
-        inserted.push_back(page);
-    set_page_selection(*after, inserted);
 }
 
 }  // namespace

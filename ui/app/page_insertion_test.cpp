@@ -17,6 +17,7 @@
 #include "ui/files/insert_pages.hpp"
 #include "ui/panels/pages_tab.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/held_edits.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -135,6 +136,20 @@ TEST(InsertPages, AFileThatFailsIsReportedAndTheOthersGoInBackToBack) {
         EXPECT_FALSE(a.notice().empty()) << "the failing file is named";
         EXPECT_TRUE(a.notice().starts_with(c.notice_start)) << a.notice();
     }
+}
+
+// Inserted after the last page, the new pages lie past the end the document
+// had while the insertion ran: they are selected once they are there.
+TEST(InsertPages, AnInsertionOutlivingTheFramesWaitSelectsItsPagesOnceTheyAreIn) {
+    InsertApp a(pdf_of_width(3, 200));
+    a.tab().view.current_page = 2;
+    testing::HeldEdits held(a.app);
+    insert_files_at_position(a.app, {read_file("two.pdf", pdf_of_width(2, 300))});
+    ASSERT_TRUE(held.running());
+    EXPECT_TRUE(a.tab().selected_pages.empty()) << "the selection waits for the pages";
+    held.finish();
+    EXPECT_EQ(a.widths(), (std::vector<int>{200, 200, 200, 300, 300})) << a.notice();
+    EXPECT_EQ(a.tab().selected_pages, range(3, 5));
 }
 
 TEST(InsertPages, NothingWithoutATabAndPicksSaySo) {

@@ -405,6 +405,16 @@ void settle_running_edit(const EditScope& scope) {
     }
 }
 
+EditStep select_inserted_pages(DocumentId document, std::uint64_t first, std::uint64_t end) {
+    return [=](const EditScope& scope) {
+        const std::optional<std::size_t> index = tab_of_document(scope.documents, document);
+        if (!index) return;
+        DocumentTab& tab = scope.documents.tabs[*index];
+        const std::uint64_t last = std::min(end, tab.view.page_count);
+        set_page_selection(tab, consecutive(first, last > first ? last - first : 0));
+    };
+}
+
 void after_running_edit(const EditScope& scope, EditStep step) {
     if (scope.editing.running_edit) {
         scope.editing.running_edit->waiting.push_back(std::move(step));

@@ -34,6 +34,10 @@ void poll_running_edit(const EditScope& scope);
 // needs the document as the edits leave it does first.
 void settle_running_edit(const EditScope& scope);
 
+// The step of an edit that inserts pages: the tab showing `document` selects
+// them, from `first` up to, not including, `end`.
+EditStep select_inserted_pages(engine::DocumentId document, std::uint64_t first, std::uint64_t end);
+
 // Runs `step` on the document as the running edit leaves it, without
 // waiting for it: at once when none runs, else once it has ended (applied
 // or refused; a cancel drops the step).

@@ -68,15 +68,14 @@ void paste_pages(const EditScope& scope) {
     const DocumentTab* tab = active_document_tab(scope.documents);
     if (!tab) return;
     const std::uint64_t at = position_after_selection(*tab);
-    const bool same_document = clipboard.source_document == tab->document_id;
-    if (!apply_edit(scope, engine::edits::InsertPagesFrom{clipboard.source_name, clipboard.pages,
-                                                          clipboard.source_bytes, at, same_document,
-                                                          clipboard.read_source}))
-        return;
-    std::vector<std::uint64_t> pasted(clipboard.pages.size());
-    for (std::size_t i = 0; i < pasted.size(); ++i) pasted[i] = at + i;
-    if (DocumentTab* after = active_document_tab(scope.documents))
-        set_page_selection(*after, pasted);
+    const DocumentId document = tab->document_id;
+    const bool same_document = clipboard.source_document == document;
+    // The pasted pages are selected once they are in the document.
+    apply_edit(scope,
+               engine::edits::InsertPagesFrom{clipboard.source_name, clipboard.pages,
+                                              clipboard.source_bytes, at, same_document,
+                                              clipboard.read_source},
+               select_inserted_pages(document, at, at + clipboard.pages.size()));
 }
 
 }  // namespace ts::ui

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/held_edits.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -121,6 +123,24 @@ TEST_F(PageClipboardTest, PastesLandAfterTheHighestSelectedPageAndEachIsOneStep)
     EXPECT_EQ(page_count(), 6u);
 }
 
+// Pasted after the last page, the new pages lie past the end the document
+// had while the paste ran: they are selected once they are there.
+TEST_F(PageClipboardTest, APasteOutlivingTheFramesWaitSelectsItsPagesOnceTheyAreIn) {
+    open("a.pdf", 2);
+    tab().selected_pages = {0, 1};
+    copy_or_cut_pages(edit_scope(app), false);
+    open("b.pdf", 3);
+    tab().selected_pages = {2};
+    testing::HeldEdits held(app);
+    paste_pages(edit_scope(app));
+    ASSERT_TRUE(held.running());
+    EXPECT_EQ(tab().selected_pages, (Pages{2})) << "the selection waits for the pages";
+    held.finish();
+    EXPECT_EQ(page_count(), 5u) << notice();
+    EXPECT_EQ(tab().selected_pages, (Pages{3, 4}));
+    EXPECT_EQ(tab().view.current_page, 3u);
+}
+
 TEST_F(PageClipboardTest, APasteWorksAfterTheSourceTabClosed) {
     const std::size_t source = open("a.pdf", 3);
     copy_or_cut_pages(edit_scope(app), false);
@@ -132,19 +152,26 @@ TEST_F(PageClipboardTest, APasteWorksAfterTheSourceTabClosed) {
 }
 
 TEST_F(PageClipboardTest, SourceBytesThatNoLongerParseGiveTheEditsNotice) {
-    open("b.pdf", 2);
-    const std::string bytes = "%PDF-1.7 nothing more";
-    app.editing.page_clipboard =
-        PageClipboard{"gone.pdf",
-                      std::make_shared<const cos::Bytes>(bytes.begin(), bytes.end()),
-                      {0},
-                      0,
-                      nullptr};
-    tab().selected_pages = {0};
-    paste_pages(edit_scope(app));
-    EXPECT_TRUE(notice().starts_with("Insert pages from gone.pdf failed: ")) << notice();
-    EXPECT_EQ(page_count(), 2u);
-    EXPECT_EQ(tab().selected_pages, (Pages{0})) << "the selection stays";
+    for (const bool long_edit : {false, true}) {
+        SCOPED_TRACE(long_edit ? "refused after the frame's wait" : "refused at once");
+        app = default_app();
+        open("b.pdf", 2);
+        const std::string bytes = "%PDF-1.7 nothing more";
+        app.editing.page_clipboard =
+            PageClipboard{"gone.pdf",
+                          std::make_shared<const cos::Bytes>(bytes.begin(), bytes.end()),
+                          {0},
+                          0,
+                          nullptr};
+        tab().selected_pages = {0};
+        std::optional<testing::HeldEdits> held;
+        if (long_edit) held.emplace(app);
+        paste_pages(edit_scope(app));
+        if (held) held->finish();
+        EXPECT_TRUE(notice().starts_with("Insert pages from gone.pdf failed: ")) << notice();
+        EXPECT_EQ(page_count(), 2u);
+        EXPECT_EQ(tab().selected_pages, (Pages{0})) << "the selection stays";
+    }
 }
 
 TEST_F(PageClipboardTest, PastedPagesSaveAndRenderAsTheSourcesPages) {
