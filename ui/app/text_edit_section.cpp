@@ -80,6 +80,28 @@ std::optional<std::vector<engine::FontFileEntry>> discovered_fonts() {
     return slot->fonts;
 }
 
+// Once the paragraph's edit has landed, the session still open on it starts
+// again from what the page now holds.
+void take_written_paragraph(Documents& documents, DocumentId document, std::uint64_t page,
+                            std::uint64_t paragraph) {
+    const std::optional<std::size_t> index = tab_of_document(documents, document);
+    if (!index) return;
+    std::optional<TextEditSession>& state = documents.tabs[*index].text_edit;
+    if (!state || state->page != page || state->paragraph != paragraph) return;
+    reset_text_edit_baseline(*state);
+    const engine::Session* session = session_of(documents, document);
+    if (!session || !session->document) return;
+    auto regions = edit::read_text_regions(*session->document, page);
+    if (!regions || paragraph >= regions->size()) return;
+    const edit::TextRegion& region = (*regions)[paragraph];
+    state->box = {static_cast<float>(region.bbox.x0), static_cast<float>(region.bbox.y0),
+                  static_cast<float>(region.bbox.x1), static_cast<float>(region.bbox.y1)};
+    state->multi_line = region.lines.size() > 1;
+    state->region = region;
+    state->text = region.text;
+    state->baseline_text = region.text;
+}
+
 }  // namespace
 
 std::string line_spacing_label(double spacing) {
@@ -159,31 +181,20 @@ FieldChange horizontal_scale_row(double& value) {
 }
 
 void commit_text_edit_session(App& app, std::size_t tab_index, TextEditSession state) {
-    const bool applied = apply_edit(
-        edit_scope(app), engine::edits::EditParagraphText{current_text_format(state), state.text,
-                                                          state.page, state.paragraph});
-    if (applied) {
-        reset_text_edit_baseline(state);
-        const engine::Session* session =
-            tab_index < app.documents.tabs.size()
-                ? session_of(app.documents, app.documents.tabs[tab_index].document_id)
-                : nullptr;
-        if (session && session->document) {
-            auto regions = edit::read_text_regions(*session->document, state.page);
-            if (regions && state.paragraph < regions->size()) {
-                const edit::TextRegion& region = (*regions)[state.paragraph];
-                state.box = {static_cast<float>(region.bbox.x0), static_cast<float>(region.bbox.y0),
-                             static_cast<float>(region.bbox.x1),
-                             static_cast<float>(region.bbox.y1)};
-                state.multi_line = region.lines.size() > 1;
-                state.region = region;
-                state.text = region.text;
-                state.baseline_text = region.text;
-            }
-        }
-    }
-    if (tab_index < app.documents.tabs.size())
-        app.documents.tabs[tab_index].text_edit = std::move(state);
+    const EditScope scope = edit_scope(app);
+    const engine::DocumentEdit edit = engine::edits::EditParagraphText{
+        current_text_format(state), state.text, state.page, state.paragraph};
+    // An earlier commit still running lands on the session it stored, not on
+    // this one.
+    settle_running_edit(scope);
+    if (tab_index >= app.documents.tabs.size()) return;
+    const DocumentId document = app.documents.tabs[tab_index].document_id;
+    const std::uint64_t page = state.page;
+    const std::uint64_t paragraph = state.paragraph;
+    app.documents.tabs[tab_index].text_edit = std::move(state);
+    apply_edit(scope, edit, [document, page, paragraph](const EditScope& landed) {
+        take_written_paragraph(landed.documents, document, page, paragraph);
+    });
 }
 
 void show_text_edit_section(App& app, std::size_t tab_index) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "edit/added_items.hpp"
 #include "engine/tool_catalog.hpp"
 #include "ui/app/tools_panel.hpp"
 #include "ui/comments/testing/comment_app.hpp"
 #include "ui/editing/testing/item_finder.hpp"
 #include "ui/editing/text_box_commit.hpp"
+#include "ui/testing/held_edits.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/theme/palette.hpp"
 
@@ -159,26 +162,40 @@ TEST(TextEditSection, RestylingASelectedBoxRestylesItAndTheNextBox) {
 }
 
 TEST(TextEditSection, ACommitWritesTheParagraphAndReadsItAgain) {
+    for (const bool long_edit : {false, true}) {
+        SCOPED_TRACE(long_edit ? "the edit outlives the frame's wait" : "the edit ends at once");
+        testing::CommentApp doc;
+        App& app = doc.app;
+        TextEditSession state;
+        state.text = "Edited";
+        const std::uint64_t before = doc.session().edit_count;
+        std::optional<testing::HeldEdits> held;
+        if (long_edit) held.emplace(app);
+        commit_text_edit_session(app, 0, state);
+        ASSERT_TRUE(app.documents.tabs[0].text_edit);
+        if (held) {
+            ASSERT_TRUE(held->running());
+            EXPECT_FALSE(app.documents.tabs[0].text_edit->saved) << "not written yet";
+            EXPECT_EQ(app.documents.tabs[0].text_edit->text, "Edited");
+            held->finish();
+        }
+        EXPECT_EQ(doc.session().edit_count, before + 1) << "one \"Edit text\"";
+        const TextEditSession& after = *app.documents.tabs[0].text_edit;
+        EXPECT_TRUE(after.saved);
+        EXPECT_NE(after.text.find("Edited"), std::string::npos) << after.text;
+        EXPECT_EQ(after.text, after.baseline_text);
+    }
+
     testing::CommentApp doc;
     App& app = doc.app;
-    TextEditSession state;
-    state.text = "Edited";
     const std::uint64_t before = doc.session().edit_count;
-    commit_text_edit_session(app, 0, state);
-    ASSERT_TRUE(app.documents.tabs[0].text_edit);
-    EXPECT_EQ(doc.session().edit_count, before + 1) << "one \"Edit text\"";
-    const TextEditSession& after = *app.documents.tabs[0].text_edit;
-    EXPECT_TRUE(after.saved);
-    EXPECT_NE(after.text.find("Edited"), std::string::npos) << after.text;
-    EXPECT_EQ(after.text, after.baseline_text);
-
     TextEditSession refused;
     refused.paragraph = 99;
     refused.text = "nowhere";
     refused.underline = true;
     commit_text_edit_session(app, 0, refused);
     ASSERT_TRUE(app.documents.tabs[0].text_edit);
-    EXPECT_EQ(doc.session().edit_count, before + 1) << "refused: the page is unchanged";
+    EXPECT_EQ(doc.session().edit_count, before) << "refused: the page is unchanged";
     EXPECT_TRUE(app.documents.tabs[0].text_edit->underline) << "the user's values are kept";
     EXPECT_FALSE(app.documents.tabs[0].text_edit->saved);
 }
