@@ -5,7 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "edit/added_items.hpp"
 #include "ui/app/app.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/image_pickers.hpp"
 #include "ui/i18n/translate.hpp"
@@ -22,6 +24,25 @@ constexpr double kMaxCrop = 45.0;
 
 bool pressed(std::string_view icon, std::string_view tooltip) {
     return icon_button(icon, kButton, false, tr(tooltip)).clicked;
+}
+
+// The update of the picture as the document holds it when the step runs,
+// while its tab is the active one; a change that leaves it as it is makes
+// no edit.
+EditStep change_step(DocumentId document, const AddedItemRef& item, ImageChange change) {
+    return [document, item, change = std::move(change)](const EditScope& scope) {
+        const DocumentTab* tab = active_document_tab(scope.documents);
+        const engine::Session* session = session_of(scope.documents, document);
+        if (!tab || tab->document_id != document || !session || !session->document) return;
+        std::vector<edit::AddedItem> items = edit::page_added_items(*session->document, item.page);
+        if (item.item_index >= items.size()) return;
+        const auto* image = std::get_if<edit::AddedImage>(&items[item.item_index].content);
+        if (!image) return;
+        AddedImageState changed = change(*image);
+        if (changed == *image) return;
+        apply_edit(scope,
+                   engine::edits::EditAddedItem{std::move(changed), item.page, item.item_index});
+    };
 }
 
 }  // namespace
@@ -45,32 +66,38 @@ std::array<double, 4> crop_percentages(const AddedImageState& state) {
 }
 
 ImageEditRequest crop_request(const AddedImageState& state, const std::array<double, 4>& percent) {
-    AddedImageState changed = state;
-    for (std::size_t i = 0; i < 4; ++i) changed.crop[i] = percent[i] / 100.0;
-    if (changed.crop == state.crop) return std::monostate{};
-    return image_request::Update{changed};
+    std::array<double, 4> crop{};
+    for (std::size_t i = 0; i < 4; ++i) crop[i] = percent[i] / 100.0;
+    if (crop == state.crop) return std::monostate{};
+    return image_request::Update{[crop](AddedImageState changed) {
+        changed.crop = crop;
+        return changed;
+    }};
 }
 
-void image_edit_buttons(const AddedImageState& state, ImageEditRequest& request) {
+void image_edit_buttons(ImageEditRequest& request) {
     std::optional<ImageEditRequest> press;
     if (pressed("rotate-ccw", "Rotate counterclockwise")) {
-        press = image_request::Update{turned(state, true)};
+        press = image_request::Update{[](AddedImageState s) { return turned(std::move(s), true); }};
     }
     ImGui::SameLine();
     if (pressed("rotate-cw", "Rotate clockwise") && !press) {
-        press = image_request::Update{turned(state, false)};
+        press =
+            image_request::Update{[](AddedImageState s) { return turned(std::move(s), false); }};
     }
     ImGui::SameLine();
     if (pressed("flip-vertical-2", "Flip horizontal") && !press) {
-        AddedImageState flipped = state;
-        flipped.flip_h = !flipped.flip_h;
-        press = image_request::Update{flipped};
+        press = image_request::Update{[](AddedImageState s) {
+            s.flip_h = !s.flip_h;
+            return s;
+        }};
     }
     ImGui::SameLine();
     if (pressed("flip-horizontal-2", "Flip vertical") && !press) {
-        AddedImageState flipped = state;
-        flipped.flip_v = !flipped.flip_v;
-        press = image_request::Update{flipped};
+        press = image_request::Update{[](AddedImageState s) {
+            s.flip_v = !s.flip_v;
+            return s;
+        }};
     }
     ImGui::SameLine();
     if (pressed("replace", "Replace image") && !press) press = image_request::Replace{};
@@ -98,7 +125,7 @@ void crop_fields_row(std::array<double, 4>& percent, bool& changed) {
 void show_added_image_section(App& app, const AddedItemRef& item, const AddedImageState& state) {
     section_heading("Edit image");
     ImageEditRequest request;
-    image_edit_buttons(state, request);
+    image_edit_buttons(request);
     ImGui::TextUnformatted(std::string(tr("Crop (% trimmed from each side)")).c_str());
 
     // The values being dragged are kept between frames, so that the item is
@@ -119,9 +146,11 @@ void show_added_image_section(App& app, const AddedItemRef& item, const AddedIma
         if (!std::holds_alternative<std::monostate>(cropped)) request = cropped;
     }
 
-    if (const auto* update = std::get_if<image_request::Update>(&request)) {
-        apply_edit(edit_scope(app),
-                   engine::edits::EditAddedItem{update->state, item.page, item.item_index});
+    if (auto* update = std::get_if<image_request::Update>(&request)) {
+        const DocumentTab* tab = active_document_tab(app.documents);
+        if (tab)
+            after_running_edit(edit_scope(app),
+                               change_step(tab->document_id, item, std::move(update->change)));
     } else if (std::holds_alternative<image_request::Replace>(request)) {
         pick_replacement_image(app.transfers, app.notice, app.gui_context, app.documents,
                                {item.page, item.item_index});

@@ -3,6 +3,7 @@
 // turns, flips, another picture, and cropping by whole percentages.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <variant>
 
 #include "edit/added_content.hpp"
@@ -14,9 +15,12 @@ struct AddedItemRef;
 
 using AddedImageState = edit::AddedImage;
 
+// What a press or a crop does to a copy of the picture's state.
+using ImageChange = std::function<AddedImageState(AddedImageState)>;
+
 namespace image_request {
 struct Update {
-    AddedImageState state;
+    ImageChange change;
 };
 struct Replace {};
 }  // namespace image_request
@@ -29,16 +33,19 @@ AddedImageState turned(AddedImageState state, bool counterclockwise);
 
 // The crop fractions as whole percentages (left, bottom, right, top).
 std::array<double, 4> crop_percentages(const AddedImageState& state);
-// The update a changed crop asks for; none when it equals the item's.
+// The update a changed crop asks for: all four sides from the percentages;
+// none when they equal the item's crop.
 ImageEditRequest crop_request(const AddedImageState& state, const std::array<double, 4>& percent);
 
 // The five buttons; a press makes the request (at most one per frame).
-void image_edit_buttons(const AddedImageState& state, ImageEditRequest& request);
+void image_edit_buttons(ImageEditRequest& request);
 // "L", "B", "R", "T" fields of 0 to 45 %; `changed` once a drag ends or a
 // typed value is taken.
 void crop_fields_row(std::array<double, 4>& percent, bool& changed);
 
-// The whole section for the added picture `item` of the active document.
+// The whole section for the added picture `item` of the active document,
+// shown as `state`. An update is made on the picture as the edits leave it,
+// so a press while an earlier one still runs builds on that one's result.
 void show_added_image_section(App& app, const AddedItemRef& item, const AddedImageState& state);
 
 }  // namespace ts::ui

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "create/image_export.hpp"
+#include "edit/added_items.hpp"
+#include "ui/app/app.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/editing/testing/item_finder.hpp"
+#include "ui/testing/held_edits.hpp"
+#include "ui/testing/one_page_app.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
@@ -36,7 +43,7 @@ TEST(AddedImageSection, CropShownWholeAndChangedOnlyWhenDifferent) {
     const ImageEditRequest request = crop_request(state, {10, 0, 30, 45});
     const auto* update = std::get_if<image_request::Update>(&request);
     ASSERT_NE(update, nullptr);
-    EXPECT_EQ(update->state.crop, (std::array<double, 4>{0.10, 0.0, 0.30, 0.45}));
+    EXPECT_EQ(update->change(state).crop, (std::array<double, 4>{0.10, 0.0, 0.30, 0.45}));
     AddedImageState whole;
     whole.crop = {0.1, 0.2, 0.0, 0.0};
     EXPECT_TRUE(std::holds_alternative<std::monostate>(crop_request(whole, {10, 20, 0, 0})));
@@ -76,6 +83,46 @@ TEST(AddedImageSection, ADragOfACropFieldChangesOnceAndStopsAtFortyFive) {
     frame();
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(percent[1], 0.0);
+}
+
+// Presses made while the edit of an earlier one still runs each turn the
+// picture that edit leaves, so none is lost: four presses of one rotate
+// button return to the start.
+TEST(AddedImageSection, PressesWhileAnEditRunsBuildOnItsResult) {
+    testing::OnePageApp doc;
+    App& app = doc.app;
+    const cos::Bytes rgba(std::size_t{20} * 10 * 4, 200);
+    ASSERT_TRUE(apply_edit(
+        edit_scope(app),
+        engine::edits::AddImage{std::nullopt, "p.png",
+                                cos::share_bytes(create::write_rgba_png(20, 10, rgba).value()), 0}))
+        << app.notice.notice.value_or("");
+    const auto listed = [&] {
+        return std::get<edit::AddedImage>(
+            edit::page_added_items(*doc.session().document, 0).at(0).content);
+    };
+    const AddedImageState start = listed();
+    const std::size_t steps = doc.session().undo.size();
+    testing::WidgetFrame ui(false, ImVec2(400, 300));
+    testing::ItemFinder finder(ui, [&] { show_added_image_section(app, {0, 0}, listed()); });
+    finder.frame();
+    const auto rotate =
+        finder.find(testing::item_id(ImGui::FindWindowByName("widgets"), {}, "rotate-ccw##icon"));
+    ASSERT_TRUE(rotate);
+
+    testing::HeldEdits held(app);
+    for (int press = 0; press < 3; ++press) finder.click(*rotate);
+    ASSERT_TRUE(held.running());
+    EXPECT_EQ(listed(), start) << "the first turn is still running";
+    held.finish();
+    EXPECT_EQ(doc.session().undo.size(), steps + 3) << "one step a press";
+    EXPECT_EQ(listed().quarter_turns, 3);
+    EXPECT_EQ(listed().rect, turned(start, true).rect);
+
+    finder.click(*rotate);
+    held.finish();
+    EXPECT_EQ(listed().quarter_turns, 0);
+    EXPECT_EQ(listed().rect, start.rect);
 }
 
 }  // namespace
