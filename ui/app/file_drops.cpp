@@ -19,7 +19,6 @@
 #include "ui/files/pick_purposes.hpp"
 #include "ui/local_file/local_file.hpp"
 #include "ui/shell/shell_context.hpp"
-#include "ui/standins/files.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {

@@ -1,20 +1,43 @@
 #include "ui/app/loaded_font.hpp"
 
 #include <memory>
+#include <optional>
 
 #include "ui/app/app.hpp"
+#include "ui/app/text_edit_section.hpp"
+#include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/pick_purposes.hpp"
-#include "ui/standins/files.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
+namespace {
+
+// The text edit open on the page the font went into is committed in it, one
+// more step. When the page does not list the font by its program, the
+// session stays as it is: the section reads the page's fonts every frame,
+// so it offers the loaded one without a rebuild.
+void continue_text_edit_with_font(App& app, std::uint64_t page, const cos::Bytes& font) {
+    const DocumentTab* tab = active_document_tab(app.documents);
+    if (!tab || !tab->text_edit || tab->text_edit->page != page) return;
+    const engine::Session* session = session_of(app.documents, tab->document_id);
+    if (!session || !session->document) return;
+    std::optional<std::string> loaded = find_loaded_font(*session->document, page, font);
+    if (!loaded) return;
+    TextEditSession state = clone_text_edit_session(*tab->text_edit);
+    state.font_resource = std::move(loaded);
+    commit_text_edit_session(app, *app.documents.active_tab, std::move(state));
+}
+
+}  // namespace
+
 void load_document_font(App& app, std::uint64_t page, ReadFile file) {
     auto font = std::make_shared<const cos::Bytes>(std::move(file.bytes));
-    if (!apply_edit(edit_scope(app), engine::edits::LoadDocumentFont{font, page})) return;
-    continue_text_edit_with_font(app, page, *font);
+    apply_edit(
+        edit_scope(app), engine::edits::LoadDocumentFont{font, page},
+        [&app, page, font](const EditScope&) { continue_text_edit_with_font(app, page, *font); });
 }
 
 void load_font_from_path(App& app, NoticeState& notice, std::uint64_t page,
