@@ -26,6 +26,7 @@
 #include "ui/testing/gray_page.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/toolkit/pointer.hpp"
 
 namespace ts::ui {
 namespace {
