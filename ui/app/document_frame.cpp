@@ -65,8 +65,11 @@ void take_show_page_request(DocumentTab& tab) {
     tab.view.current_page = *page;
 }
 
+// A new comment waiting to be applied; the Replace text tool's one is a
+// replacement.
 bool comment_waiting(const DocumentTab& tab) {
-    return tab.pending_edit && tab.pending_edit->as<engine::edits::AddComment>();
+    return tab.pending_edit && (tab.pending_edit->as<engine::edits::AddComment>() ||
+                                tab.pending_edit->as<engine::edits::ReplaceText>());
 }
 
 // Where the requested comment's point lies on the screen, once its page
