@@ -88,16 +88,19 @@ struct CardClicks {
     bool secondary = false;
 };
 
-CardClicks card_clicks(const ImRect& area, std::string_view kind) {
+// `area` takes the primary clicks; the menu's secondary click is taken over
+// the whole visible `card`, the selected card's text and replies too.
+CardClicks card_clicks(const ImRect& area, const ImRect& card, std::string_view kind) {
     CardClicks clicks;
     if (!ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) return clicks;
-    if (!area.Contains(ImGui::GetIO().MousePos)) return clicks;
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    clicks.secondary = card.Contains(pointer) && ImGui::IsMouseClicked(ImGuiMouseButton_Right);
+    if (!area.Contains(pointer)) return clicks;
     if (!ImGui::IsAnyItemHovered())
         hover_tooltip(
             fill_placeholders(tr("{kind} - click to show it on the page"), {{"kind", tr(kind)}}));
     clicks.clicked = ImGui::IsMouseClicked(ImGuiMouseButton_Left);
     clicks.double_clicked = ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
-    clicks.secondary = ImGui::IsMouseClicked(ImGuiMouseButton_Right);
     return clicks;
 }
 
@@ -155,9 +158,12 @@ void draw_card(CommentsPanelInputs& in, const annot::CommentRecord& record,
         ImGui::SetScrollFromPosY(frame.GetCenter().y - ImGui::GetWindowPos().y, 0.5f);
     }
 
+    const ImRect& clip = ImGui::GetCurrentWindow()->InnerClipRect;
+    ImRect visible = frame;
+    visible.ClipWith(clip);
     ImRect area = card.selected ? header : frame;
-    area.ClipWith(ImGui::GetCurrentWindow()->InnerClipRect);
-    const CardClicks clicks = card_clicks(area, comment_kind_name(record));
+    area.ClipWith(clip);
+    const CardClicks clicks = card_clicks(area, visible, comment_kind_name(record));
     if (clicks.clicked) {
         state.selected = key;
         state.reply_text.clear();

@@ -15,6 +15,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/shell/glfw_key_map.hpp"
 #include "ui/testing/logged_text.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 #include "ui/widgets/rtl_label.hpp"
 
@@ -189,6 +190,37 @@ TEST(CommentsPanel, ClickingACardSelectsItAndShowsItOnThePage) {
     EXPECT_EQ(f.view->rect, (std::array<float, 4>{10, 10, 50, 50}));
     // A double click while comments may not change starts no edit.
     EXPECT_FALSE(f.state.edit_target);
+}
+
+// The selected card is selected again from its header row alone, while a
+// right click anywhere on it, its text and replies too, opens its menu.
+TEST(CommentsPanel, ARightClickOnTheSelectedCardsTextOrReplyOpensItsMenu) {
+    for (const bool on_reply : {false, true}) {
+        SCOPED_TRACE(on_reply ? "the reply" : "the text");
+        PanelFrames f;
+        f.add("Square").contents = "one\ntwo\nthree";
+        f.add("Text").in_reply_to = "c0";
+        f.records[1].contents = "a reply\nover two lines";
+        f.state.selected = CommentKey{0, 0};
+        f.frame();
+        const auto shown = testing::recorded_widgets(f.ui.context(), [&] { f.frame(); });
+        const WidgetNode* more = shown.only(WidgetRole::Button, "More");
+        ASSERT_TRUE(more && more->bounds);
+        // The button sits 2 points into the 26-point header row.
+        const auto header_bottom = static_cast<float>(more->bounds->y0) + 24;
+        const auto box = f.find(f.id_of("##comment-reply-0-0", CommentKey{0, 0}));
+        ASSERT_TRUE(box);
+        // The text's first line under the header row; the reply's last line
+        // above the reply box.
+        const ImVec2 at{100, on_reply ? box->y - 12 : header_bottom + 5};
+        f.view.reset();
+        f.click(at);
+        EXPECT_FALSE(f.view) << "not the header row";
+        const auto menu_open = [] { return ImGui::GetCurrentContext()->OpenPopupStack.Size == 1; };
+        EXPECT_FALSE(menu_open());
+        f.click(at, ImGuiMouseButton_Right);
+        EXPECT_TRUE(menu_open());
+    }
 }
 
 struct EditingCard : ::testing::Test {
