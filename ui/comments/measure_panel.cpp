@@ -17,6 +17,7 @@
 #include "ui/comments/measure_tool.hpp"
 #include "ui/comments/measure_units.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/labels.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
@@ -106,7 +107,7 @@ void information(const MeasureToolState& state) {
         return;
     }
     const measure::MeasureResult& r = state.live_result.value();
-    ImGui::TextUnformatted(r.text.c_str());
+    strong_label(r.text);
     ImGui::Text("X: %.3f   Y: %.3f", r.dx, r.dy);
     const std::string angle(tr("Angle"));
     ImGui::Text("%s: %.2f\u00b0", angle.c_str(), r.angle);

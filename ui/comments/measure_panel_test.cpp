@@ -13,6 +13,9 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
+#include "ui/toolkit/style.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 namespace {
@@ -196,6 +199,42 @@ TEST(MeasurePanel, SavedMeasurementsFollowTheRevisionAndAreChosen) {
     EXPECT_EQ(f.app.workspace.page_tool, PageTool::Select);
     ASSERT_TRUE(f.app.documents.tabs[0].measure.live_result);
     EXPECT_EQ(f.app.documents.tabs[0].measure.live_result->text, "1.00 in");
+}
+
+// Whether the last frame drew the glyph of `c` from `font`'s bake.
+bool glyph_drawn(const FontRef& font, ImWchar c) {
+    const ImFontGlyph* glyph = font.font->FindGlyphNoFallback(c);
+    if (!glyph) return false;
+    const ImDrawData& data = *ImGui::GetDrawData();
+    for (int l = 0; l < data.CmdListsCount; ++l)
+        for (const ImDrawVert& vertex : data.CmdLists[l]->VtxBuffer)
+            if (vertex.uv.x == glyph->U0 && vertex.uv.y == glyph->V0) return true;
+    return false;
+}
+
+// The live measurement stands out from the lines below it.
+TEST(MeasurePanel, TheLiveMeasurementIsAStrongLabel) {
+    CommentApp f;
+    testing::WidgetFrame ui(false, {400, 1400});
+    measure::MeasureResult live;
+    live.text = "7 Qz";  // letters drawn nowhere else in the panel
+    f.app.documents.tabs[0].measure.live_result = live;
+    const auto frame = [&] {
+        ui.frame([&] {
+            show_measure_tool({f.app.documents, f.app.workspace, f.app.settings.units,
+                               f.app.transfers, f.app.notice, f.app.gui_context});
+        });
+    };
+    frame();
+    frame();
+    const FontId body = toolkit_style(ui.context()).text.body;
+    const FontRef strong = font_for(ui.context(), semibold_font(body.size));
+    const FontRef plain = font_for(ui.context(), body);
+    ASSERT_NE(strong.font, plain.font);
+    for (const ImWchar c : {ImWchar('Q'), ImWchar('z')}) {
+        EXPECT_TRUE(glyph_drawn(strong, c)) << static_cast<char>(c);
+        EXPECT_FALSE(glyph_drawn(plain, c)) << static_cast<char>(c);
+    }
 }
 
 }  // namespace

@@ -27,11 +27,6 @@ void assistant_small_text(std::string_view text) {
     text_in_font(toolkit_style(ImGui::GetCurrentContext()).text.small, text);
 }
 
-void assistant_strong_text(std::string_view text) {
-    const FontId body = toolkit_style(ImGui::GetCurrentContext()).text.body;
-    text_in_font(FontId{body.size, FontFamily::SemiBold}, text);
-}
-
 void assistant_coloured_text(ImU32 colour, std::string_view text) {
     ImGui::PushStyleColor(ImGuiCol_Text, colour);
     ImGui::TextUnformatted(text.data(), text.data() + text.size());

@@ -9,7 +9,6 @@
 namespace ts::ui {
 
 void assistant_small_text(std::string_view text);
-void assistant_strong_text(std::string_view text);
 void assistant_coloured_text(ImU32 colour, std::string_view text);
 ImU32 assistant_warning_colour();
 ImU32 assistant_accent_colour();  // the selection stroke

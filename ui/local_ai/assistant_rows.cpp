@@ -11,6 +11,7 @@
 #include "ui/local_ai/assistant_panel.hpp"
 #include "ui/local_ai/model_settings.hpp"
 #include "ui/shell/shell_context.hpp"
+#include "ui/widgets/labels.hpp"
 
 namespace ts::ui {
 
@@ -32,7 +33,7 @@ void sources_view(const AssistantState& state) {
         return;
     }
     const local_ai::PreparedRequest& prepared = *state.prepared;
-    assistant_strong_text("Content to send");
+    strong_label("Content to send");
     assistant_small_text(prepared.source_label);
     if (state.keep_snapshot) assistant_small_text("Selection captured from the right-click menu.");
     if (prepared.partial) assistant_small_text("Partial selection. Review the excerpts below.");

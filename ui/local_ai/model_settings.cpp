@@ -13,6 +13,7 @@
 #include "ui/shell/shell_context.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/widget_tree.hpp"
+#include "ui/widgets/labels.hpp"
 
 namespace ts::ui {
 
@@ -87,7 +88,7 @@ void token_field(AssistantState& state) {
 void settings_popup_body(AssistantState& state, ShellContext& context) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10.0f, 10.0f));
     const ImGuiID token_id = ImGui::GetID(kTokenFieldLabel);
-    assistant_strong_text("Local model");
+    strong_label("Local model");
     const bool was_enabled = state.enabled;
     styled_checkbox("Enable local AI for this session", state.enabled);
     if (was_enabled && !state.enabled) {

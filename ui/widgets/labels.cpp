@@ -7,6 +7,7 @@
 #include "ui/theme/icon_textures.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/shadow.hpp"
+#include "ui/toolkit/sized_font.hpp"
 #include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
@@ -31,6 +32,14 @@ void section_heading(std::string_view source) {
     font_label(tr_upper(source), kHeadingFont, theme_palette(context).text_muted,
                kHeadingLetterSpacing);
     ImGui::Dummy(ImVec2(0.0f, 2.0f));
+}
+
+void strong_label(std::string_view text) {
+    const FontId body = toolkit_style(ImGui::GetCurrentContext()).text.body;
+    const SizedFont sized(semibold_font(body.size));
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::PopTextWrapPos();
 }
 
 void grid_row_label(std::string_view text) {

@@ -1,7 +1,7 @@
 #pragma once
-// Small shared labels and decorations: the section heading, the "PDF"
-// badge, the hovered card's shadow, shortcut-filled texts and muted text
-// laid out once for painting.
+// Small shared labels and decorations: the section heading, the strong
+// label, the "PDF" badge, the hovered card's shadow, shortcut-filled texts
+// and muted text laid out once for painting.
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -18,6 +18,10 @@ namespace ts::ui {
 // 10 points of space, tr_upper(source) in "semibold" 10.5 with letter
 // spacing 0.6 in `text_muted`, 2 points of space.
 void section_heading(std::string_view source);
+
+// `text` in the "semibold" family at the body size, wrapped at the window's
+// edge.
+void strong_label(std::string_view text);
 
 // Starts a row of a two-column grid: `text` (nothing when empty) in the
 // first column, aligned to the fields' frame, then moves to the second.
