@@ -250,14 +250,15 @@ void close_decision(App& app, const DialogOutcome& outcome, bool close_test) {
     }
 }
 
-// A deleted script's name and text go from the dialog once the edit ran.
+// "Delete" empties the name and the text as it asks for the edit, whether
+// the engine takes it or not; a saved script keeps them.
 void apply_document_js_edit(App& app, engine::edits::SetDocumentJavaScript edit) {
-    const bool deletes = !edit.script;
-    if (apply_edit(edit_scope(app), std::move(edit)) && deletes) {
+    if (!edit.script) {
         DocumentJsState& state = app.dialogs.tool_dialogs.document_js;
         state.name.clear();
         state.source.clear();
     }
+    apply_edit(edit_scope(app), std::move(edit));
 }
 
 void convert_to_pdfa(App& app) {

@@ -595,6 +595,43 @@ TEST(DialogOutcomes, ARefusedProtectionKeepsWhatWasTyped) {
     EXPECT_FALSE(app.requests.dialog);
 }
 
+// The engine refuses script edits on a JavaScript name tree with kids: a
+// refused "Delete" has emptied the two buffers all the same, a refused
+// "Save" keeps them.
+TEST(DialogOutcomes, ARefusedScriptDeleteEmptiesTheBuffersARefusedSaveKeepsThem) {
+    for (const bool deletes : {true, false}) {
+        SCOPED_TRACE(deletes ? "delete" : "save");
+        TestFolder folder;
+        render::fixtures::PdfBuilder pdf;
+        const int leaf = pdf.add("<< /Names [(init) << /S /JavaScript /JS (go();) >>] >>");
+        const int page = pdf.reserve();
+        const int tree =
+            pdf.add("<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+        pdf.set(page, "<< /Type /Page /Parent " + std::to_string(tree) +
+                          " 0 R /MediaBox [0 0 200 100] >>");
+        const int catalog = pdf.add("<< /Type /Catalog /Pages " + std::to_string(tree) +
+                                    " 0 R /Names << /JavaScript << /Kids [" + std::to_string(leaf) +
+                                    " 0 R] >> >> >>");
+        const auto bytes = pdf.finish(catalog);
+        App app = default_app();
+        open_paths(app, testing::write_file(folder.path() / "kids.pdf",
+                                            std::string(bytes.begin(), bytes.end())));
+        ASSERT_EQ(app.documents.tabs.size(), 1u);
+        DocumentJsState& state = app.dialogs.tool_dialogs.document_js;
+        state.name = "init";
+        state.source = "go();";
+        app.requests.dialog = DialogKind{Dialog::DocumentJs, 0};
+        DialogOutcome outcome = fresh_outcome(*app.requests.dialog);
+        outcome.document_js_edit = engine::edits::SetDocumentJavaScript{
+            "init", deletes ? std::nullopt : std::optional<std::string>("go();")};
+        apply_dialog_outcome(app, outcome, false);
+        ASSERT_TRUE(app.notice.notice);
+        EXPECT_NE(app.notice.notice->find("has kids"), std::string::npos) << *app.notice.notice;
+        EXPECT_EQ(state.name, deletes ? "" : "init");
+        EXPECT_EQ(state.source, deletes ? "" : "go();");
+    }
+}
+
 TEST(DialogOutcomes, CommandsAndRevisionsRunAfterTheDialogClosed) {
     TestFolder folder;
     App app = default_app();
