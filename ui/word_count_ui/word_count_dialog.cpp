@@ -38,7 +38,8 @@ void poll_worker(WordCountRequest& request, const WordCountKey& key) {
     const js::ReceiveStatus status =
         worker.receiver.receive(std::chrono::steady_clock::now(), answer);
     if (status == js::ReceiveStatus::TimedOut) return;
-    if (status == js::ReceiveStatus::Closed) answer = std::unexpected(kWordCountStopped);
+    if (status == js::ReceiveStatus::Closed)
+        answer = std::unexpected(std::string(tr(kWordCountStopped)));
     if (worker.key == key && !worker.cancel->load()) request.result = std::move(answer);
     request.worker.reset();
 }

@@ -10,6 +10,7 @@ namespace ts::ui {
 struct Documents;
 class ShellContext;
 
+// What a count that ended without an answer shows, translated.
 inline constexpr const char* kWordCountStopped = "Word counting stopped unexpectedly.";
 
 // The body, drawn every frame the dialog is open.

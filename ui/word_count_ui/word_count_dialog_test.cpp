@@ -16,6 +16,7 @@
 #include "ui/app/dialog_hub.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/dialogs/dialog_outcomes.hpp"
+#include "ui/i18n/languages.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"
@@ -238,6 +239,26 @@ TEST_F(SlowCount, AWorkerEndingWithoutAnAnswerIsReported) {
     gate->release();
     ASSERT_TRUE(frames.counted());
     EXPECT_EQ(frames.request().result->error(), kWordCountStopped);
+}
+
+const Language kGerman{"de",
+                       "Deutsch",
+                       "\tWord counting stopped unexpectedly.\tDie Wortz\u00e4hlung brach ab.\n",
+                       plural_one_other,
+                       false,
+                       {},
+                       {}};
+
+TEST_F(SlowCount, AWorkerEndingWithoutAnAnswerIsReportedInTheInterfaceLanguage) {
+    // The dialog's window alone: the App's frame would set its own language.
+    frames.dialog_only = true;
+    set_current_language(kGerman);
+    gate->answer = false;
+    gate->release();
+    const bool counted = frames.counted();
+    set_current_language(LANGUAGES[0]);
+    ASSERT_TRUE(counted);
+    EXPECT_EQ(frames.request().result->error(), "Die Wortz\u00e4hlung brach ab.");
 }
 
 // The window shell draws a frame on input or when asked to: the frames the
