@@ -136,7 +136,7 @@ TEST(OptimizerDialog, TheThresholdFollowsTheTargetInTheSameFrame) {
     EXPECT_EQ(frames.state.settings.options.gray_images.target_ppi, 300);
 }
 
-TEST(OptimizerDialog, ZipHidesTheQualityAndJpegBringsBackMedium) {
+TEST(OptimizerDialog, ZipHidesTheQualityAndJpegBringsBackTheKeptOne) {
     OptimizerFrames frames;
     frames.open_dialog();
     optimize::ImageOptions& color = frames.state.settings.options.color_images;
@@ -153,7 +153,10 @@ TEST(OptimizerDialog, ZipHidesTheQualityAndJpegBringsBackMedium) {
 
     ASSERT_TRUE(frames.choose(frames.id_in({"color", "##color-compression"}), 200.0f, "JPEG"));
     EXPECT_EQ(color.compression, ImageCompression::Jpeg);
-    EXPECT_EQ(color.quality, 60);
+    EXPECT_EQ(color.quality, 80);
+    frames.state.settings.options.gray_images.compression = ImageCompression::Zip;
+    frames.logged_frame();
+    EXPECT_TRUE(frames.shows("High")) << frames.texts;
 }
 
 TEST(OptimizerDialog, AQualityShowsItsNearestWord) {
