@@ -308,7 +308,9 @@ void apply_dialog_outcome(App& app, DialogOutcome& outcome, bool close_test) {
     // are dropped.
     if (shown.kind == Dialog::OverwriteChanged && (close_test || outcome.close_requested))
         app.requests.pending_save.reset();
-    if (shown.kind == Dialog::RedactProps && (close_test || outcome.close_requested))
+    // OK or Cancel; Escape and a click beside the window keep the changes
+    // made so far, and the backup until the next opening replaces it.
+    if (shown.kind == Dialog::RedactProps && outcome.close_requested)
         close_redaction_properties(app, outcome.redact_props_confirmed);
     if (outcome.summarize_confirmed) create_comment_summary(app);
     if (outcome.optimize_confirmed) start_optimization_from_dialog(app);

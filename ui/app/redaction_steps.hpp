@@ -18,8 +18,9 @@ void redaction_search_dialog_ui(App& app);
 // its count shows in the dialog.
 void finish_redaction_search(App& app);
 
-// The properties dialog closed: OK keeps the changes (and saves them as the
-// defaults when ticked), any other way restores what was there on opening.
+// The properties dialog closed by a button: OK keeps the changes (and saves
+// them as the defaults when ticked), Cancel restores what was there on
+// opening.
 void close_redaction_properties(App& app, bool confirmed);
 
 }  // namespace ts::ui

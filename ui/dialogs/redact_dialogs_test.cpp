@@ -1,8 +1,9 @@
 // The redaction dialogs in real frames: the properties dialog edits the
-// marks' look live and Cancel, Escape and OK end it as the user expects;
-// Find text and redact searches on Enter in its text field (never on Tab),
-// counts the words of its list as they are typed and greys the match
-// options for patterns; Mark Page Range keeps its range in order.
+// marks' look live and Cancel, Escape, a click beside it and OK end it as
+// the user expects; Find text and redact searches on Enter in its text
+// field (never on Tab), counts the words of its list as they are typed and
+// greys the match options for patterns; Mark Page Range keeps its range in
+// order.
 #include "ui/dialogs/redact_dialogs.hpp"
 
 #include <gtest/gtest.h>
@@ -68,9 +69,17 @@ struct RedactFrames : AppFrames {
     }
 };
 
-TEST(RedactPropsDialog, CancelAndEscapeRestoreWhatWasThereOnOpening) {
-    for (const bool escape : {false, true}) {
-        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+// Cancel restores what was there on opening; Escape and a click beside the
+// window end it without OK or Cancel: the changes stay, and so does the
+// backup until the next opening replaces it.
+TEST(RedactPropsDialog, CancelRestoresWhatWasThereOnOpeningEscapeAndAClickBesideKeepIt) {
+    enum class Close { Cancel, Escape, Beside };
+    const struct {
+        const char* name;
+        Close close;
+    } cases[] = {{"Cancel", Close::Cancel}, {"Escape", Close::Escape}, {"beside", Close::Beside}};
+    for (const auto& [name, close] : cases) {
+        SCOPED_TRACE(name);
         RedactFrames frames;
         frames.app.current_redact_props.overlay = "before";
         const RedactPrefs opened = frames.app.current_redact_props;
@@ -80,15 +89,31 @@ TEST(RedactPropsDialog, CancelAndEscapeRestoreWhatWasThereOnOpening) {
         frames.app.current_redact_props.make_default = false;
         frames.frame();
         EXPECT_EQ(frames.app.current_redact_props.overlay, "typed") << "edits apply live";
-        if (escape) {
-            frames.shell.press_key(ImGuiKey_Escape);
-            frames.frame();
-        } else {
-            frames.click_footer("OK", 1);
+        RedactPrefs typed = opened;
+        typed.overlay = "typed";
+        typed.make_default = false;
+        switch (close) {
+            case Close::Cancel:
+                frames.click_footer("OK", 1);
+                break;
+            case Close::Escape:
+                frames.shell.press_key(ImGuiKey_Escape);
+                frames.frame();
+                break;
+            case Close::Beside:
+                testing::click_at(frames, ImVec2(6, 300));  // left of the dialog's card
+                break;
         }
         EXPECT_FALSE(frames.dialog_open());
-        EXPECT_EQ(frames.app.current_redact_props, opened) << "every field, the tick included";
-        EXPECT_FALSE(frames.app.redact_props_backup);
+        if (close == Close::Cancel) {
+            EXPECT_EQ(frames.app.current_redact_props, opened) << "every field, the tick included";
+            EXPECT_FALSE(frames.app.redact_props_backup);
+        } else {
+            EXPECT_EQ(frames.app.current_redact_props, typed);
+            EXPECT_EQ(frames.app.redact_props_backup, opened);
+            frames.open("redact.properties");
+            EXPECT_EQ(frames.app.redact_props_backup, typed) << "replaced at the next opening";
+        }
         EXPECT_EQ(frames.app.redact_prefs, RedactPrefs{});
     }
 }
