@@ -207,8 +207,6 @@ float dialog_width(Dialog kind) {
         case Dialog::Sanitize:
         case Dialog::RemoveHidden:
             return 440.0f;
-        case Dialog::LinkProps:
-            return kLinkDialogWidth;
         case Dialog::CertificateViewer:
             return 700.0f;
         case Dialog::Marks:

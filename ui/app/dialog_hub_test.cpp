@@ -104,8 +104,7 @@ TEST_F(DialogHub, EveryKindHasItsFixedWidthAndLeavesItsCard) {
         {Dialog::BulkFieldProps, 600},    {Dialog::Print, 820},        {Dialog::JsConsole, 640},
         {Dialog::DocumentJs, 640},        {Dialog::Sanitize, 440},     {Dialog::RemoveHidden, 440},
         {Dialog::CertificateViewer, 700}, {Dialog::Marks, 720},        {Dialog::RedactSearch, 420},
-        {Dialog::RedactApply, 420},       {Dialog::ActionWizard, 620}, {Dialog::RedactProps, 780},
-        {Dialog::LinkProps, 460}};
+        {Dialog::RedactApply, 420},       {Dialog::ActionWizard, 620}, {Dialog::RedactProps, 780}};
     for (std::size_t i = 0; i < kDialogKinds; ++i) {
         const Dialog kind = static_cast<Dialog>(i);
         float expected = 520.0f;

@@ -31,7 +31,6 @@ struct LinkDialogState {
     std::uint64_t edit_count = 0;
 };
 
-inline constexpr float kLinkDialogWidth = 460.0f;  // content width
 inline constexpr std::string_view kLinkGone = "The link is no longer in the document";
 
 // Fills the state for the active tab and opens the dialog. A change of a
