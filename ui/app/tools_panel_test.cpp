@@ -354,6 +354,34 @@ TEST(ToolGroupList, VariantRowOpensItsMenuAndChoosesNothingItself) {
     EXPECT_EQ(chosen, "edit.image");
 }
 
+TEST(ToolGroupList, ARowsTooltipIsItsLabelThenItsCommandId) {
+    const engine::ToolGroup& edit = *engine::tool_group("edit");
+    const engine::Tool& image = edit.sections[1].tools[1];
+    ASSERT_EQ(image.command, "edit.image");
+    const std::string tip = tool_row_tooltip(image);
+    EXPECT_EQ(tip, "Image - edit.image");
+
+    // The row shows it once the pointer has rested there.
+    PanelFrames panel;
+    std::optional<std::string_view> chosen;
+    panel.body = [&] {
+        show_tool_group_list(edit, theme_palette(panel.ui.context()), chosen, panel.app.documents,
+                             panel.app.combine);
+    };
+    panel.frame();
+    const std::vector<float> rows = panel.items_at(panel.origin.x + 100.0f);
+    ASSERT_EQ(rows.size(), 14u);
+    panel.hover(ImVec2(panel.origin.x + 100.0f, rows[7]));
+    const auto tooltip = [] {
+        const ImGuiWindow* window = ImGui::FindWindowByName("##Tooltip_00");
+        return window && window->Active ? window : nullptr;
+    };
+    for (int n = 0; n < 120 && !tooltip(); ++n) panel.frame();
+    ASSERT_TRUE(tooltip());
+    panel.frame();  // sized to its text
+    EXPECT_NEAR(tooltip()->ContentSize.x, ImGui::CalcTextSize(tip.c_str()).x, 1.0f);
+}
+
 TEST(ToolGroupList, HeaderAndFooterMenuWithoutATab) {
     PanelFrames panel;
     const engine::Tool& tool = engine::tool_group("edit")->sections[1].tools[2];

@@ -66,7 +66,7 @@ void tool_row(const engine::Tool& tool, const engine::ToolGroup& group, const Th
     ImGui::LogText("%s\n", label.c_str());
     if (r.hovered) {
         set_pointer_shape(ImGui::GetCurrentContext(), PointerShape::PointingHand);
-        hover_tooltip(label);
+        hover_tooltip(tool_row_tooltip(tool));
     }
 
     if (tool.related_commands.empty()) {
@@ -91,6 +91,10 @@ void tool_row(const engine::Tool& tool, const engine::ToolGroup& group, const Th
 bool rail_only_tool(std::string_view group_id, const engine::Tool& tool) {
     return group_id == "fill_sign" && (tool.command.starts_with("sign.fill.signature") ||
                                        tool.command.starts_with("sign.fill.initials"));
+}
+
+std::string tool_row_tooltip(const engine::Tool& tool) {
+    return std::string(tr(tool.label)) + " - " + std::string(tool.command);
 }
 
 ToolBadge tool_badge(const engine::Tool& tool, const ThemePalette& palette) {

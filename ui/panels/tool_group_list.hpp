@@ -28,6 +28,8 @@ struct ToolBadge {
     Color32 fill;
 };
 ToolBadge tool_badge(const engine::Tool& tool, const ThemePalette& palette);
+// The hover text of a tool's row: its translated label, " - ", its command id.
+std::string tool_row_tooltip(const engine::Tool& tool);
 
 // Writes the clicked row's command (or a chosen variant) into `chosen`; a
 // later write in the frame replaces an earlier one. The Fill & Sign group
