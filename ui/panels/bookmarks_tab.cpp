@@ -484,7 +484,15 @@ void comments_buttons(PanelContext& context) {
     ImGui::SameLine();
 }
 
+// From the right: Close, then "Bookmark options", then "New bookmark".
 void bookmarks_buttons(PanelContext& context, bool options, bool add) {
+    if (add) {
+        const std::string tip = label_with_shortcut(ImGui::GetCurrentContext(),
+                                                    tr("New bookmark ({key})"), "bookmark.add");
+        if (icon_button("bookmark-plus", kButton, false, tip).clicked)
+            context.requests.bookmark = BookmarkOp{BookmarkOp::Kind::NewBookmark, {}, {}};
+        ImGui::SameLine();
+    }
     if (options) {
         const Response button = icon_button("ellipsis", kButton, false, tr("Bookmark options"));
         if (button.clicked) ImGui::OpenPopup("bookmark-options");
@@ -493,13 +501,6 @@ void bookmarks_buttons(PanelContext& context, bool options, bool add) {
             bookmark_options_menu(context);
             ImGui::EndPopup();
         }
-        ImGui::SameLine();
-    }
-    if (add) {
-        const std::string tip = label_with_shortcut(ImGui::GetCurrentContext(),
-                                                    tr("New bookmark ({key})"), "bookmark.add");
-        if (icon_button("bookmark-plus", kButton, false, tip).clicked)
-            context.requests.bookmark = BookmarkOp{BookmarkOp::Kind::NewBookmark, {}, {}};
         ImGui::SameLine();
     }
 }

@@ -19,6 +19,7 @@
 #include "ui/toolkit/headless_test_support.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/toolkit/pointer.hpp"
+#include "ui/widgets/labels.hpp"
 
 namespace ts::ui {
 namespace {
@@ -198,6 +199,23 @@ TEST(BookmarksTabFrames, RowsAndChevronsTellTheWidgetTreeTheirNames) {
         testing::click_in_frames(testing::centre_of(*chevron), [&] { f.frame(); });
         f.frame();
         EXPECT_EQ(f.shown(), c.shown_after_click);
+    }
+}
+
+TEST(BookmarksTabFrames, TheHeaderButtonsRunCloseOptionsNewFromTheRight) {
+    BookmarkFrames f;
+    f.frame();
+    const testing::RecordedWidgets recorded =
+        testing::recorded_widgets(f.ui.context(), [&] { f.frame(); });
+    const std::string new_label =
+        label_with_shortcut(f.ui.context(), "New bookmark ({key})", "bookmark.add");
+    double right = 1e9;
+    for (const std::string& label : {std::string("Close"), std::string("Bookmark options"),
+                                     new_label}) {
+        const WidgetNode* button = recorded.only(WidgetRole::Button, label);
+        ASSERT_TRUE(button && button->bounds) << label;
+        EXPECT_LT(button->bounds->x1, right) << label << " left of the one before";
+        right = button->bounds->x0;
     }
 }
 
