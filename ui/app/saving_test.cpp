@@ -146,8 +146,8 @@ TEST_F(Saving, AnUndrawableCharacterInATextBoxStopsTheSaveOnItsPage) {
     EXPECT_EQ(app.notice.notice,
               "The PDF text fonts can't draw \u201c\u4e2d\u201d (U+4E2D). Choose supported text.");
     ASSERT_TRUE(app.documents.tabs[0].added_text.draft) << "the box stays open";
-    EXPECT_EQ(app.documents.tabs[0].show_page_request, std::optional<std::uint64_t>(1))
-        << "the box's page is shown";
+    EXPECT_EQ(app.documents.tabs[0].view.scroll_request, (ScrollRequest{1, 0.0f}))
+        << "the box's page is gone to";
     EXPECT_EQ(read_all(path), original) << "nothing is written";
     EXPECT_EQ(log.with("refused").size(), 1u) << "the log says where the save stopped";
     EXPECT_EQ(log.with("save of doc.pdf refused: The PDF text fonts can't draw").size(), 1u);

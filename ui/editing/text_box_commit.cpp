@@ -4,6 +4,7 @@
 
 #include "edit/added_items.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/navigation.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -34,7 +35,7 @@ bool commit_text_box(const EditScope& scope, std::size_t tab_index) {
     scope.documents.active_tab = tab_index;
     if (const auto c = first_undrawable_char(*state.draft, state.undrawable_cache)) {
         state.warning = undrawable_char_notice(*c);
-        scope.documents.tabs[tab_index].show_page_request = state.draft->page;
+        go_to_page(scope.documents.tabs[tab_index].view, state.draft->page);
         set_notice_text(scope.notice, *state.warning);
         return false;
     }

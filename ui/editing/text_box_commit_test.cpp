@@ -7,6 +7,7 @@
 #include "cos/full_save.hpp"
 #include "cos/testing/save_oracle.hpp"
 #include "edit/added_items.hpp"
+#include "engine/engine.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
@@ -112,8 +113,42 @@ TEST_F(TextBoxes, UndrawableTextGoesToItsPageWithTheNotice) {
     EXPECT_TRUE(app.documents.tabs[0].added_text.draft);
     ASSERT_TRUE(app.notice.notice);
     EXPECT_NE(app.notice.notice->find("U+5B57"), std::string::npos) << *app.notice.notice;
-    EXPECT_EQ(app.documents.tabs[0].show_page_request, 0u);
+    EXPECT_EQ(app.documents.tabs[0].view.scroll_request, (ScrollRequest{0, 0.0f}));
     EXPECT_TRUE(items().empty());
+}
+
+// The page of the blocked box is gone to as the page field goes to a page:
+// capped at the last page, the page left behind on the back history, and
+// the box's tab made the active one.
+TEST(TextBoxCommit, AnUndrawableBoxGoesToItsPageRecordingTheBackHistory) {
+    const struct {
+        std::uint64_t page;
+        std::uint64_t shown;
+    } cases[] = {{1, 1}, {7, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        App app = default_app();
+        for (int n = 0; n < 2; ++n) {
+            const engine::DocumentId id = engine::testing::open_in(
+                app.documents.engine, engine::testing::shared(engine::testing::text_pages(3)));
+            app.documents.tabs.push_back(
+                new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
+                        app.documents.default_view));
+        }
+        app.documents.active_tab = 0;
+        DocumentTab& tab = app.documents.tabs[1];
+        TextBoxDraft draft;
+        draft.page = c.page;
+        draft.spec.text = "\xE5\xAD\x97";
+        draft.spec.rect = {10, 70, 190, 90};
+        tab.added_text.draft = draft;
+        EXPECT_FALSE(commit_text_box(edit_scope(app), 1));
+        EXPECT_TRUE(tab.added_text.warning) << "blocked";
+        EXPECT_EQ(app.documents.active_tab, std::optional<std::size_t>(1));
+        EXPECT_EQ(tab.view.current_page, c.shown);
+        EXPECT_EQ(tab.view.scroll_request, (ScrollRequest{c.shown, 0.0f}));
+        EXPECT_EQ(tab.view.back_history, (std::vector<std::uint64_t>{0}));
+    }
 }
 
 TEST_F(TextBoxes, ADraftWhoseBoxAnUndoReplacedWritesNothing) {
