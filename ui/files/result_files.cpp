@@ -1,8 +1,6 @@
 #include "ui/files/result_files.hpp"
 
-#include <filesystem>
 #include <set>
-#include <system_error>
 
 #include "ui/files/chosen_files.hpp"
 #include "ui/files/file_names.hpp"
@@ -10,7 +8,6 @@
 #include "ui/files/output_names.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/local_file/save_bytes.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -19,7 +16,6 @@ namespace {
 
 // " (9999)" twice: one from the split's own numbering, one from the folder.
 constexpr std::size_t kCounterRoom = 14;
-constexpr int kMaxCounter = 9999;
 
 // The longest prefix of at most `limit` bytes that ends on a character.
 std::string_view cut_at_character(std::string_view text, std::size_t limit) {
@@ -29,40 +25,8 @@ std::string_view cut_at_character(std::string_view text, std::size_t limit) {
     return text.substr(0, end);
 }
 
-bool entry_exists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::symlink_status(path, error).type() !=
-           std::filesystem::file_type::not_found;
-}
-
-std::string stem_of(std::string name) {
-    while (name.ends_with(".pdf")) name.resize(name.size() - 4);
-    return name;
-}
-
 void could_not_write(NoticeState& notice, const std::string& name, const std::string& error) {
     set_status_message(notice, kCouldNotWrite, {{"name", name}, {"e", error}});
-}
-
-// The name for try k: the name itself, then "{stem} ({k}).pdf".
-std::string numbered_name(const std::string& name, int k) {
-    return k == 1 ? name : stem_of(name) + " (" + std::to_string(k) + ").pdf";
-}
-
-// Writes into the first free name; a name taken meanwhile moves on to the
-// next one. The error text, or none when written.
-std::optional<std::string> write_without_replacing(const std::string& folder,
-                                                   const ResultFile& file) {
-    const std::filesystem::path dir(folder);
-    for (int k = 1; k <= kMaxCounter; ++k) {
-        const std::filesystem::path target = dir / numbered_name(file.name, k);
-        if (entry_exists(target)) continue;
-        const auto written = save_new_file_atomically(target.string(), *file.bytes);
-        if (written) return std::nullopt;
-        if (written.error().kind != base::IoError::Kind::AlreadyExists)
-            return written.error().message();
-    }
-    return std::string(tr("every numbered name is taken"));
 }
 
 }  // namespace
@@ -95,9 +59,14 @@ void save_files_to_folder(FileTransfers& transfers, NoticeState& notice,
 
 bool write_files_to_folder(NoticeState& notice, const std::vector<ResultFile>& files,
                            const std::string& folder) {
+    std::set<std::string> used;
     for (const ResultFile& file : files) {
-        if (const auto error = write_without_replacing(folder, file)) {
-            could_not_write(notice, file.name, *error);
+        const auto written = write_to_free_name(folder, file.name, *file.bytes, used);
+        if (!written) {
+            could_not_write(notice, file.name,
+                            written.error().no_name
+                                ? std::string(tr("every numbered name is taken"))
+                                : written.error().text);
             return false;
         }
     }

@@ -34,8 +34,8 @@ void save_files_to_folder(FileTransfers& transfers, NoticeState& notice,
 // The first name that is not a plain file name, with its notice shown.
 bool names_are_plain(NoticeState& notice, const std::vector<ResultFile>& files);
 
-// Each file under its name, or the first free "{stem} ({k}).pdf" for
-// k = 2 … 9999 when that is taken; true when every file was written.
+// Each file under its name, or the first free "{stem} ({k}).{ext}"
+// (output_candidate) when that is taken; true when every file was written.
 bool write_files_to_folder(NoticeState& notice, const std::vector<ResultFile>& files,
                            const std::string& folder);
 

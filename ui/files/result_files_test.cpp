@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ui/testing/test_folder.hpp"
+#include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 namespace {
@@ -48,6 +49,32 @@ TEST(WriteExportFile, PlainNamesOnlyAndNothingReplaced) {
         std::nullopt);
     EXPECT_EQ(file_text(folder.path() / "Report_page_1.png"), "page");
     EXPECT_EQ(file_text(folder.path() / "Report_page_1 (2).png"), "other");
+}
+
+// A taken name is numbered before its extension, whatever the extension,
+// as an export's is.
+TEST(WriteFilesToFolder, ATakenNameIsNumberedBeforeItsExtension) {
+    TestFolder folder;
+    const auto bytes = [](const char* text) {
+        return std::make_shared<const cos::Bytes>(text,
+                                                  text + std::char_traits<char>::length(text));
+    };
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"Image page 1 #1.png", "Image page 1 #1 (2).png"},
+        {"Ann.cer", "Ann (2).cer"},
+        {"Report Accessibility Report.html", "Report Accessibility Report (2).html"},
+        {"Book - One.pdf", "Book - One (2).pdf"},
+        {"README", "README (2)"},
+    };
+    for (const auto& [name, numbered] : cases) {
+        NoticeState notice;
+        ASSERT_TRUE(
+            write_files_to_folder(notice, {{name, bytes("first")}}, folder.path().string()));
+        ASSERT_TRUE(
+            write_files_to_folder(notice, {{name, bytes("second")}}, folder.path().string()));
+        EXPECT_EQ(file_text(folder.path() / name), "first") << name;
+        EXPECT_EQ(file_text(folder.path() / numbered), "second") << name;
+    }
 }
 
 TEST(WriteExportFile, AFolderThatCannotTakeFilesSaysWhyAndLeavesNoFile) {
