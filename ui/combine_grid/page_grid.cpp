@@ -388,6 +388,7 @@ void show_combine_grid(CombineFrame& frame, CombineGridState& grid) {
     combine.grid_columns = out.columns;
     if (out.action) frame.action = std::move(out.action);
     combine.focused_card.reset();
+    combine.list_focus_id = out.focused ? out.focused->id : 0;
     if (out.focused) combine.focused_card = std::pair{out.focused->entry_id, out.focused->slot};
 
     // Page-size change: the wheel over the grid, or the control and keys.

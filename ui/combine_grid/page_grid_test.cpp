@@ -18,7 +18,9 @@
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/combine_ui/testing/combine_pdfs.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 
 namespace ts::ui {
 namespace {
@@ -232,6 +234,44 @@ TEST_F(CombineGrid, ArrowsLeaveTheCardsWhileThePageSizeSliderHasTheKeyboard) {
         EXPECT_EQ(app.combine.selection,
                   std::set<std::uint64_t>{app.combine.combine_files[slider_focused ? 0 : 1].id})
             << slider_focused;
+    }
+}
+
+// Space on the control the keyboard's ring rests on presses it; only on a
+// card does it open the preview.
+TEST_F(CombineGrid, SpaceIsTheFocusedControlsUnlessThatIsACard) {
+    struct Case {
+        WidgetRole role;
+        const char* label;
+        bool previews;
+        const char* list;  // afterwards
+    };
+    // The first case moves a.pdf down.
+    for (const Case& c :
+         std::vector<Case>{{WidgetRole::Button, "Move down", false, "b.pdf: | a.pdf:"},
+                           {WidgetRole::ListItem, "a.pdf", true, "b.pdf: | a.pdf:"}}) {
+        apply_combine_action(app.combine, CombineAction{combine_action::SelectFile{{}, 0}});
+        frame();
+        const testing::RecordedWidgets shown =
+            testing::recorded_widgets(frames.shell.context().imgui(), [&] { frame(); });
+        ImGuiID target = 0;
+        for (const auto& [id, node] : shown.tree.nodes)
+            if (node.role == c.role && node.label == c.label) target = static_cast<ImGuiID>(id);
+        ASSERT_NE(target, 0u) << c.label;
+        for (int tab = 0; tab < 100 && !keyboard_focus_on(target); ++tab) {
+            frames.shell.press_shortcut(GLFW_KEY_TAB, 0);
+            frame();
+        }
+        ASSERT_TRUE(keyboard_focus_on(target)) << c.label;
+        frame();  // the frame the window draws after a key
+        frames.shell.press_key(ImGuiKey_Space);
+        frames.shell.press_shortcut(GLFW_KEY_SPACE, 0);
+        frame();
+        frame();
+        EXPECT_EQ(app.combine.preview.has_value(), c.previews) << c.label;
+        EXPECT_EQ(ranges(), c.list) << c.label;
+        app.combine.preview.reset();
+        frame();
     }
 }
 

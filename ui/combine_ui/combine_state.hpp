@@ -155,6 +155,7 @@ struct CombineState {
     std::set<std::pair<std::uint64_t, std::uint64_t>> selected_pages;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> focused_page;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> focused_card;
+    std::uint64_t list_focus_id = 0;  // that card's widget id, 0 for none
     std::optional<float> pending_zoom;
     std::uint64_t grid_columns = 0;  // cards per row of the grid, as last laid out
     // Per grid cell, left to right and top to bottom, its file's list position.

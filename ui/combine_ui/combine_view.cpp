@@ -117,7 +117,12 @@ void combine_keys(CombineFrame& frame) {
         return;
     }
     if (frame.selected_count > 0 || !combine.selected_pages.empty()) {
-        if (named_key_pressed(ImGuiKey_Space) && !ImGui::GetActiveID()) {
+        // Space presses the control the keyboard rests on, unless that is
+        // the grid's focused card.
+        const bool space_free = !ImGui::GetActiveID() &&
+                                (!keyboard_focus_shown() ||
+                                 keyboard_focus_on(static_cast<ImGuiID>(combine.list_focus_id)));
+        if (space_free && named_key_pressed(ImGuiKey_Space)) {
             claim_focus_key(ImGuiKey_Space);
             frame.action = CombineAction{PreviewFocused{}};
             return;
