@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/combine_ui/combine_actions.hpp"
 #include "ui/combine_ui/page_choice.hpp"
 
 namespace ts::ui {

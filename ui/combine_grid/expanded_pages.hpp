@@ -9,8 +9,6 @@
 
 namespace ts::ui {
 
-inline constexpr std::uint64_t kMostExpandedPages = 2000;
-
 // None when the file can't be shown page by page: not usable, its text
 // takes no page or can't be read, or it takes more than 2000 pages.
 std::optional<CachedPageList> expanded_page_list(std::map<std::uint64_t, CachedPageList>& cache,

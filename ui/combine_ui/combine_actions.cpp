@@ -342,10 +342,14 @@ struct ActionRunner {
 
 }  // namespace
 
+bool shows_page_cards(const CombineEntry& entry, const PageSelection& selection) {
+    return is_ready(entry) && selection && selection->count >= 1 &&
+           selection->count <= kMostExpandedPages;
+}
+
 bool is_expandable(CombineEntry& entry) {
-    if (!is_ready(entry)) return false;
     const PageSelection selection = page_selection(entry);
-    return selection && selection->count >= 2 && selection->count <= 2000;
+    return shows_page_cards(entry, selection) && selection->count >= 2;
 }
 
 void apply_combine_action(CombineState& combine, const CombineAction& action) {

@@ -72,7 +72,8 @@ void refresh_field_collisions(CombineState& combine) {
     combine.collision_passwords = std::move(passwords);
 }
 
-// The ids that are gone leave the sets that name them.
+// The ids that are gone leave the sets that name them, and a file that can
+// no longer be shown page by page is no longer expanded.
 void keep_combine_sets_consistent(CombineState& combine, bool grid,
                                   const std::vector<PageSelection>& selections) {
     std::set<std::uint64_t> ids;
@@ -93,7 +94,13 @@ void keep_combine_sets_consistent(CombineState& combine, bool grid,
         });
     }
     if (combine.selected_pages.empty()) combine.focused_page.reset();
-    std::erase_if(combine.expanded_files, [&](std::uint64_t id) { return !ids.contains(id); });
+    std::set<std::uint64_t> page_cards;
+    for (std::size_t i = 0; i < combine.combine_files.size() && i < selections.size(); ++i) {
+        if (shows_page_cards(combine.combine_files[i], selections[i]))
+            page_cards.insert(combine.combine_files[i].id);
+    }
+    std::erase_if(combine.expanded_files,
+                  [&](std::uint64_t id) { return !page_cards.contains(id); });
 }
 
 // The list's keys, turned into at most one action, and the grid's

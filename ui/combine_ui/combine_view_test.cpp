@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ui/app/combine_tool.hpp"
+#include "ui/combine_ui/combine_actions.hpp"
 #include "ui/combine_ui/combine_job.hpp"
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/combine_ui/combine_prompts.hpp"
@@ -309,6 +310,24 @@ TEST_F(CombineView, TheCombineRunsOnAWorkerWithAProgressBox) {
     }
     EXPECT_EQ(app.notice.notice, "Combined 2 files");
     EXPECT_FALSE(app.combine.job);
+}
+
+// An expanded file whose page range no longer gives page cards is
+// collapsed, and stays so once the range is mended.
+TEST_F(CombineView, AnExpandedFileThatCanNoLongerShowItsPagesCollapses) {
+    add({named_file("A.pdf", lettered_pdf('A', 3)), named_file("B.pdf", lettered_pdf('B', 1))});
+    const std::uint64_t id = app.combine.combine_files[0].id;
+    apply_combine_action(app.combine, CombineAction{combine_action::SetExpanded{id, true}});
+    struct Case {
+        const char* range;
+        bool expanded;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"2-3", true}, {"1", true}, {"9", false}, {"1-2", false}}) {
+        app.combine.combine_files[0].page_range = c.range;
+        frame();
+        EXPECT_EQ(app.combine.expanded_files.contains(id), c.expanded) << c.range;
+    }
 }
 
 // A locked file's row offers a link named "Unlock…"; a click where the
