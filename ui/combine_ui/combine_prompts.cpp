@@ -190,7 +190,8 @@ UnreadableChoice unreadable_prompt(const CombineState& combine, const ThemePalet
         unreadable_prompt_body(palette, unreadable_rows(combine), choice);
     }
     window.end();
-    if (choice == UnreadableChoice::None && named_key_pressed(ImGuiKey_Escape))
+    if (choice == UnreadableChoice::None &&
+        (named_key_pressed(ImGuiKey_Escape) || prompt_backdrop_clicked(window.id())))
         choice = UnreadableChoice::Cancel;
     return choice;
 }

@@ -279,6 +279,28 @@ TEST_F(CombineView, CombinesTheReadableFilesInListOrderAfterAsking) {
     EXPECT_EQ(text.find("A2"), std::string::npos);
 }
 
+// Escape, or a click on the dimmed backdrop beside the prompt, is Cancel.
+TEST_F(CombineView, TheUnreadableFilesPromptClosesOnEscapeOrABackdropClick) {
+    frames.shell.use_glfw_key_map();
+    add({named_file("A.pdf", lettered_pdf('A', 1)), named_file("B.pdf", lettered_pdf('B', 1)),
+         named_file("C.pdf", "not a PDF at all")});
+    for (const bool escape : {true, false}) {
+        app.combine.unreadable_prompt_open = true;
+        frame();
+        frame();
+        ASSERT_TRUE(ImGui::FindWindowByName("combine-skip")) << escape;
+        if (escape) {
+            frames.shell.press_key(ImGuiKey_Escape);
+            frame();
+        } else {
+            click(ImVec2(4.0f, 4.0f));
+        }
+        EXPECT_FALSE(app.combine.unreadable_prompt_open) << escape;
+        EXPECT_EQ(app.combine.combine_files.size(), 3u) << "nothing combined " << escape;
+        EXPECT_FALSE(app.combine.job) << escape;
+    }
+}
+
 TEST_F(CombineView, AFailedOpenOfTheResultKeepsTheList) {
     add({named_file("A.pdf", lettered_pdf('A', 1)), named_file("B.pdf", lettered_pdf('B', 1))});
     combine_listed_files(app.combine, app.documents, app.notice, {}, true);

@@ -3,23 +3,13 @@
 #include <imgui_internal.h>
 
 #include <cfloat>
-#include <string>
 
 #include "ui/toolkit/named_keys.hpp"
+#include "ui/widgets/prompt_window.hpp"
 
 namespace ts::ui {
 
 namespace {
-
-bool backdrop_clicked(std::string_view id) {
-    if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left)) return false;
-    const ImGuiWindow* hovered = ImGui::GetCurrentContext()->HoveredWindow;
-    if (hovered == nullptr) return false;
-    // The backdrop sits under its own window and over every earlier one, so
-    // the pointer is on it only outside the card and outside later modals.
-    const std::string backdrop = "##backdrop-" + std::string(id);
-    return backdrop == hovered->Name;
-}
 
 bool any_popup_open() {
     return ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
@@ -35,7 +25,7 @@ void consume_key_press(ImGuiKey key) {
 }
 
 bool modal_close_requested(std::string_view id, bool top_most) {
-    if (backdrop_clicked(id)) return true;
+    if (prompt_backdrop_clicked(id)) return true;
     if (!top_most || any_popup_open() || !named_key_pressed(ImGuiKey_Escape)) return false;
     consume_key_press(ImGuiKey_Escape);
     return true;

@@ -21,6 +21,8 @@ constexpr ImGuiWindowFlags kPromptFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWin
                                           ImGuiWindowFlags_NoSavedSettings |
                                           ImGuiWindowFlags_AlwaysAutoResize;
 
+std::string backdrop_name(std::string_view id) { return "##backdrop-" + std::string(id); }
+
 // Draws the backdrop and returns its window, whose draw list takes the
 // prompt's shadow once the prompt has its place for this frame.
 ImGuiWindow* backdrop(const std::string& id) {
@@ -30,7 +32,7 @@ ImGuiWindow* backdrop(const std::string& id) {
     ImGui::PushStyleColor(ImGuiCol_WindowBg, kPromptBackdrop);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    const std::string name = "##backdrop-" + id;
+    const std::string name = backdrop_name(id);
     ImGui::Begin(name.c_str(), nullptr, kBackdropFlags);
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     ImGui::BringWindowToDisplayFront(window);
@@ -106,5 +108,13 @@ bool PromptWindow::end() {
 }
 
 PromptWindow prompt_window(ImGuiContext*, std::string_view id) { return PromptWindow(id); }
+
+bool prompt_backdrop_clicked(std::string_view id) {
+    if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left)) return false;
+    const ImGuiWindow* hovered = ImGui::GetCurrentContext()->HoveredWindow;
+    // The backdrop sits under its own prompt and over every earlier window,
+    // so the pointer is on it only outside the prompt and later modals.
+    return hovered != nullptr && backdrop_name(id) == hovered->Name;
+}
 
 }  // namespace ts::ui

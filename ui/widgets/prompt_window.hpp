@@ -30,4 +30,9 @@ class PromptWindow {
 
 PromptWindow prompt_window(ImGuiContext* context, std::string_view id);
 
+// A primary click in this frame on the backdrop of the prompt `id`, which
+// lies outside the prompt and outside any modal window shown after it. Call
+// after the prompt was drawn.
+bool prompt_backdrop_clicked(std::string_view id);
+
 }  // namespace ts::ui
