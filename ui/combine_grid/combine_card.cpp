@@ -148,7 +148,7 @@ CardResult combine_card(const CardInfo& info, const ThemePalette& palette, Combi
         ImGui::SetDragDropPayload(kCardPayload, &payload, sizeof payload, ImGuiCond_Once);
         ImGui::EndDragDropSource();
     }
-    const bool modal_open = ImGui::GetTopMostPopupModal() != nullptr;
+    const bool modal_open = info.prompt_open || ImGui::GetTopMostPopupModal() != nullptr;
     const bool dragging = ImGui::GetDragDropPayload() != nullptr;
 
     // Texts.

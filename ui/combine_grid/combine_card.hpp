@@ -29,6 +29,8 @@ struct CardInfo {
     float pixels_per_point = 1.0f;
     bool selected = false;
     bool duplicate = false;
+    // The unlock or unreadable-files prompt is shown: no hover bar, no tooltip.
+    bool prompt_open = false;
 };
 
 // The toolkit's drag-and-drop payload while a card is dragged.

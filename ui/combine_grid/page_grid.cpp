@@ -224,6 +224,7 @@ GridOutputs draw_page_grid(float viewport_top, float viewport_bottom, const Grid
             info.position = item.position;
             info.rect = cell;
             info.list_revision = inputs.list_revision;
+            info.prompt_open = inputs.prompt_open;
             info.thumb_box = ImVec2(inputs.sizes.thumb_width, inputs.sizes.thumb_height);
             info.pixels_per_point = inputs.pixels_per_point;
             const bool file_selected =
@@ -371,6 +372,7 @@ void show_combine_grid(CombineFrame& frame, CombineGridState& grid) {
     inputs.duplicates = &frame.duplicate_flags;
     inputs.selected_pages = &selected_pages;
     inputs.list_revision = combine.list_revision;
+    inputs.prompt_open = combine.unlock_prompt || combine.unreadable_prompt_open;
     inputs.pixels_per_point = display_pixels_per_point();
     inputs.palette = frame.palette;
     inputs.store = &grid.thumbnail_store;

@@ -30,6 +30,7 @@ struct GridInputs {
     const std::vector<bool>* duplicates = nullptr;
     const std::set<std::pair<std::uint64_t, std::uint64_t>>* selected_pages = nullptr;
     std::uint64_t list_revision = 0;
+    bool prompt_open = false;  // the unlock or unreadable-files prompt
     float pixels_per_point = 1.0f;
     ThemePalette palette;
     ThumbnailStore* store = nullptr;

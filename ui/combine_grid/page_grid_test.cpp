@@ -275,6 +275,21 @@ TEST_F(CombineGrid, SpaceIsTheFocusedControlsUnlessThatIsACard) {
     }
 }
 
+// With the pointer on a card its hover bar shows, except while a prompt of
+// the view is open, even one that lies elsewhere.
+TEST_F(CombineGrid, TheHoverBarWaitsWhileAPromptIsOpen) {
+    for (const bool prompt : {true, false}) {
+        if (prompt) open_unlock_prompt(app.combine, {app.combine.combine_files[1].id}, {700, 500});
+        frames.shell.move_pointer(cell_centre(0));
+        frame();
+        frames.shell.move_pointer(cell_centre(0));
+        const testing::RecordedWidgets shown =
+            testing::recorded_widgets(frames.shell.context().imgui(), [&] { frame(); });
+        EXPECT_EQ(shown.named(WidgetRole::Button, "Expand").size(), prompt ? 0u : 1u) << prompt;
+        app.combine.unlock_prompt.reset();
+    }
+}
+
 // The command palette opened over the preview takes the window: the
 // preview's modal window goes, its state stays, and it shows again after.
 TEST_F(CombineGrid, ThePreviewWaitsUnderTheCommandPalette) {
