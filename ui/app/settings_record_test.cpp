@@ -94,7 +94,7 @@ App full_app(const std::filesystem::path& folder) {
          {{engine::ActionStepKind::SetTitle, "Title"}, {engine::ActionStepKind::RecognizeText, ""}},
          false}};
     app.user_settings.combine_columns = {{4, 3, 2, 1, 0},
-                                         std::array<float, 5>{10, 20, 30.5f, 40, 50}};
+                                         std::array<float, 5>{130, 120, 70.5f, 90, 110}};
     app.user_settings.combine_view = 1;
     app.user_settings.combine_zoom = 1.3f;
     app.redact_prefs.fill.reset();
@@ -266,6 +266,31 @@ TEST(Settings, NumberRanges) {
     app.settings.ui_scale.factor = 2.0f;
     restore_settings(app, "{}");
     EXPECT_EQ(app.settings.ui_scale.factor, std::nullopt) << "a missing member means automatic";
+}
+
+TEST(Settings, CombineColumnsAreUsedOnlyWhole) {
+    using Widths = std::optional<std::array<float, 5>>;
+    const std::array<std::uint8_t, 5> by_default{0, 1, 2, 3, 4};
+    struct Case {
+        Json value;
+        std::array<std::uint8_t, 5> order;
+        Widths widths;
+    };
+    const Json order = {"warnings", "modified", "size", "pages", "name"};
+    for (const auto& [value, expected_order, expected_widths] :
+         {Case{{{"order", order}}, {4, 3, 2, 1, 0}, std::nullopt},
+          Case{
+              {{"order", {"name", "name", "size", "pages", "warnings"}}}, by_default, std::nullopt},
+          Case{{{"widths", {130, 120, 70, 90}}}, by_default, std::nullopt},
+          // Each width is raised to its column's least width, at most 4000.
+          Case{{{"widths", {50, 9000, 60.5, 0, 4000}}},
+               by_default,
+               std::array<float, 5>{120, 4000, 60.5f, 80, 4000}}}) {
+        const CombineColumns read =
+            restored_record(Json{{"combine_columns", value}}).user_settings.combine_columns;
+        EXPECT_EQ(read.order, expected_order) << value;
+        EXPECT_EQ(read.widths, expected_widths) << value;
+    }
 }
 
 TEST(Settings, AuthorIsTrimmedAndCut) {

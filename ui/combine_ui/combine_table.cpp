@@ -18,7 +18,6 @@ namespace {
 constexpr const char* kColumnPayload = "combine-column";
 constexpr float kHandleWidth = 18.0f;
 constexpr float kHeaderHeight = 26.0f;
-constexpr float kHeaderMaxWidth = 4000.0f;
 constexpr FontId kHeadingFont{12.5f, FontFamily::Medium};
 
 // The fixed default widths of Pages, Size and Modified.
@@ -59,8 +58,7 @@ std::string combine_column_title(CombineColumn column) {
 }
 
 float combine_column_minimum(CombineColumn column) {
-    static constexpr std::array<float, 5> kMinimum = {120.0f, 110.0f, 60.0f, 80.0f, 100.0f};
-    return kMinimum[static_cast<std::size_t>(column)];
+    return kCombineColumnMinimumWidths[static_cast<std::size_t>(column)];
 }
 
 ColumnWidths combine_table_widths(CombineState& combine, const CombineColumns& columns,
@@ -239,7 +237,8 @@ void show_combine_file_table(CombineFrame& frame) {
                 const float width = table->Columns[static_cast<int>(k + 1)].WidthRequest;
                 const float minimum = combine_column_minimum(column);
                 if (width < minimum - 0.5f) actual_below_minimum = true;
-                (*report)[columns.order[k]] = std::clamp(width, minimum, kHeaderMaxWidth);
+                (*report)[columns.order[k]] =
+                    std::clamp(width, minimum, kCombineColumnMaximumWidth);
             }
         }
         ImGuiListClipper clipper;

@@ -45,6 +45,10 @@ struct CommentStyleEntry {
 // The combine tool's file-table columns: name, pages, size, modified, warnings.
 inline constexpr std::array<std::string_view, 5> kCombineColumnNames = {"name", "pages", "size",
                                                                         "modified", "warnings"};
+// Each column's least width, and the most any column takes, in points.
+inline constexpr std::array<float, 5> kCombineColumnMinimumWidths = {120.0f, 110.0f, 60.0f, 80.0f,
+                                                                     100.0f};
+inline constexpr float kCombineColumnMaximumWidth = 4000.0f;
 struct CombineColumns {
     std::array<std::uint8_t, 5> order{0, 1, 2, 3, 4};
     std::optional<std::array<float, 5>> widths;

@@ -246,7 +246,9 @@ CombineColumns read_combine_columns(const JsonValue* value) {
             // A width beyond the 32-bit range would be written as null.
             const auto number = items[i].as_double();
             valid = number && std::isfinite(static_cast<float>(*number));
-            if (valid) read[i] = static_cast<float>(*number);
+            if (valid)
+                read[i] = std::clamp(static_cast<float>(*number), kCombineColumnMinimumWidths[i],
+                                     kCombineColumnMaximumWidth);
         }
         if (valid) columns.widths = read;
     }
