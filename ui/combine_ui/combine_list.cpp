@@ -10,6 +10,7 @@
 #include "engine/derived_documents.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/combine_ui/combine_order.hpp"
+#include "ui/combine_ui/combine_row.hpp"
 #include "ui/combine_ui/file_check.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
@@ -205,7 +206,9 @@ void push_pending_undo(CombineState& combine) {
 }
 
 void step_combine_history(CombineState& combine, ShellContext* shell, bool undo) {
-    if (combine.unlock_prompt) return;
+    // A dragged row is known by its position, which another list would give
+    // to another file.
+    if (combine.unlock_prompt || combine_rows_dragged()) return;
     std::vector<CombineUndoStep>& from = undo ? combine.undo_steps : combine.redo_steps;
     std::vector<CombineUndoStep>& to = undo ? combine.redo_steps : combine.undo_steps;
     if (from.empty()) return;

@@ -37,7 +37,7 @@ void hold_pending_undo(CombineState& combine);
 void push_pending_undo(CombineState& combine);
 void push_combine_undo(CombineState& combine, CombineUndoStep step);
 // One step of the list's history back (`undo`) or forward; nothing while the
-// unlock prompt is open or that side is empty.
+// unlock prompt is open, a row of the table is dragged or that side is empty.
 void step_combine_history(CombineState& combine, ShellContext* shell, bool undo);
 
 // Whether the Combine view fills the document area.

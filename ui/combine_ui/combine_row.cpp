@@ -98,6 +98,12 @@ std::string field_rename_message(const std::vector<organize::FieldNamePair>& ren
 
 }  // namespace
 
+bool combine_rows_dragged() {
+    if (ImGui::GetCurrentContext() == nullptr) return false;
+    const ImGuiPayload* dragged = ImGui::GetDragDropPayload();
+    return dragged && dragged->IsDataType(kCombineRowPayload);
+}
+
 RowMessages combine_row_messages(const CombineFrame& frame, std::size_t row) {
     const CombineEntry& entry = frame.scope.combine.combine_files[row];
     RowMessages messages;
@@ -254,8 +260,7 @@ void draw_combine_row(CombineFrame& frame, std::size_t row,
     ImGui::PopStyleColor(3);
     const ImRect row_rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     const bool row_menu = is_locked(entry) && ImGui::IsItemClicked(ImGuiMouseButton_Right);
-    const ImGuiPayload* dragged = ImGui::GetDragDropPayload();
-    const bool rows_dragged = dragged && dragged->IsDataType(kCombineRowPayload);
+    const bool rows_dragged = combine_rows_dragged();
     std::optional<CombineAction> drop;
     if (ImGui::BeginDragDropTarget()) {
         if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(

@@ -11,6 +11,8 @@
 namespace ts::ui {
 
 inline constexpr const char* kCombineRowPayload = "combine-row";
+// A row of the table is being dragged: its payload names it by position.
+bool combine_rows_dragged();
 
 void draw_combine_row(CombineFrame& frame, std::size_t row,
                       const std::array<std::uint8_t, 5>& column_order);

@@ -200,6 +200,32 @@ TEST_F(CombineTable, RowsDraggedByTheGripMoveTheSelectionOrTheRowAlone) {
     EXPECT_EQ(names(), "a,c,e,b*,d*") << "each drop is one undo step";
 }
 
+// Undo waits while a row is dragged: the drop names its row by position.
+TEST_F(CombineTable, UndoDoesNothingWhileARowIsDragged) {
+    const std::size_t steps = app.combine.undo_steps.size();
+    const ImVec2 from = grip(1);
+    const ImVec2 to = cell(4, CombineColumn::Name);
+    frames.shell.move_pointer(from);
+    frame();
+    for (int step = 0; step <= 4; ++step) {
+        const float t = static_cast<float>(step) / 4.0f;
+        frames.shell.hold_pointer(
+            ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+        frame();
+    }
+    step_combine_history(app.combine, nullptr, true);
+    EXPECT_EQ(names(), "a,b,c,d,e") << "the addition is not undone";
+    EXPECT_EQ(app.combine.undo_steps.size(), steps);
+    frames.shell.hold_pointer(to);
+    frame();
+    frames.shell.move_pointer(to);
+    frame();
+    frame();
+    EXPECT_EQ(names(), "a,c,d,e,b*") << "the dragged row lands";
+    step_combine_history(app.combine, nullptr, true);
+    EXPECT_EQ(names(), "a,b,c,d,e") << "once dropped, undo takes the move back";
+}
+
 TEST_F(CombineTable, TypingIntoAPagesBoxIsOneUndoStep) {
     const std::size_t steps = app.combine.undo_steps.size();
     click(cell(1, CombineColumn::Pages, 0.25f));
