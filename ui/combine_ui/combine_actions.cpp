@@ -1,6 +1,7 @@
 #include "ui/combine_ui/combine_actions.hpp"
 
 #include <algorithm>
+#include <variant>
 
 #include "ui/combine_ui/combine_list.hpp"
 #include "ui/combine_ui/combine_order.hpp"
@@ -50,6 +51,18 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> visible_page_cards(CombineS
             cards.emplace_back(entry.id, slot);
     }
     return cards;
+}
+
+template <typename... Kinds>
+bool is_any_of(const CombineAction& action) {
+    return (std::holds_alternative<Kinds>(action.kind) || ...);
+}
+
+// The actions that change the list itself, not only what is selected,
+// expanded or previewed.
+bool changes_list(const CombineAction& action) {
+    return is_any_of<MoveUp, MoveDown, Remove, RemoveFile, Unlock, SortBy, MoveFiles, DropOnFile,
+                     RemovePages, MovePages>(action);
 }
 
 void open_preview(CombineState& combine, std::uint64_t id, std::uint64_t slot) {
@@ -353,6 +366,8 @@ bool is_expandable(CombineEntry& entry) {
 }
 
 void apply_combine_action(CombineState& combine, const CombineAction& action) {
+    // The combine running on its worker was handed the list as it is.
+    if (combine.job && changes_list(action)) return;
     std::visit(ActionRunner{combine}, action.kind);
     // Files and pages are never selected at once.
     if (!combine.selection.empty()) {

@@ -93,6 +93,13 @@ void show_combine_tab(Documents& documents) {
 
 void add_combine_files(CombineState& combine, Documents& documents, NoticeState& notice,
                        std::vector<CombineInput> inputs) {
+    // The combine running on its worker was handed the list as it is.
+    if (combine.job && !inputs.empty()) {
+        set_status_message(
+            notice, kCouldNotAdd,
+            {{"name", inputs.back().name}, {"e", std::string(tr("the files are being combined"))}});
+        inputs.clear();
+    }
     std::vector<CombineEntry> added;
     std::uint64_t room = combine_room_left(combine);
     for (CombineInput& input : inputs) {
@@ -207,8 +214,8 @@ void push_pending_undo(CombineState& combine) {
 
 void step_combine_history(CombineState& combine, ShellContext* shell, bool undo) {
     // A dragged row is known by its position, which another list would give
-    // to another file.
-    if (combine.unlock_prompt || combine_rows_dragged()) return;
+    // to another file; a running combine was handed the list as it is.
+    if (combine.unlock_prompt || combine_rows_dragged() || combine.job) return;
     std::vector<CombineUndoStep>& from = undo ? combine.undo_steps : combine.redo_steps;
     std::vector<CombineUndoStep>& to = undo ? combine.redo_steps : combine.undo_steps;
     if (from.empty()) return;

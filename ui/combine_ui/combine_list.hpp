@@ -14,8 +14,9 @@ namespace ts::ui {
 
 class ShellContext;
 
-// Converts and checks each input and appends the entries as one undo step;
-// the Combine view shows afterwards, also when nothing was added.
+// Converts and checks each input and appends the entries as one undo step
+// (none while the list is being combined); the Combine view shows
+// afterwards, also when nothing was added.
 void add_combine_files(CombineState& combine, Documents& documents, NoticeState& notice,
                        std::vector<CombineInput> inputs);
 // The documents of these tabs, each once in the list, with their current
@@ -37,7 +38,8 @@ void hold_pending_undo(CombineState& combine);
 void push_pending_undo(CombineState& combine);
 void push_combine_undo(CombineState& combine, CombineUndoStep step);
 // One step of the list's history back (`undo`) or forward; nothing while the
-// unlock prompt is open, a row of the table is dragged or that side is empty.
+// unlock prompt is open, a row of the table is dragged, the list is being
+// combined or that side is empty.
 void step_combine_history(CombineState& combine, ShellContext* shell, bool undo);
 
 // Whether the Combine view fills the document area.

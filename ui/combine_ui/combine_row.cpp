@@ -156,7 +156,7 @@ void show_combine_pages_cell(CombineFrame& frame, std::size_t row) {
                         ImVec2(10.0f, std::max(6.0f, (28.0f - ImGui::GetFontSize()) / 2.0f)));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
     ImGui::SetNextItemWidth(88.0f);
-    ImGui::BeginDisabled(entry.problem.has_value());
+    ImGui::BeginDisabled(entry.problem.has_value() || frame.scope.combine.job.has_value());
     const bool changed = ImGui::InputTextWithHint("##pages", std::string(tr("All pages")).c_str(),
                                                   &entry.page_range);
     ImGui::EndDisabled();

@@ -174,7 +174,7 @@ struct CombineState {
     std::vector<std::vector<organize::FieldNamePair>> field_collisions;
     std::optional<UnlockPrompt> unlock_prompt;
     bool unreadable_prompt_open = false;
-    std::optional<CombineJob> job;
+    std::optional<CombineJob> job;  // while it runs, nothing changes the list
     // The file table's identity (a new one starts again from the widths
     // handed in) and the width its default widths were worked out from.
     std::uint64_t table_generation = 0;

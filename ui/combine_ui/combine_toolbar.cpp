@@ -220,6 +220,8 @@ void show_combine_toolbar(CombineFrame& frame) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(6.0f, ImGui::GetStyle().ItemSpacing.y));
     const float right_edge = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
 
+    // Nothing changes the list while it is being combined.
+    ImGui::BeginDisabled(combine.job.has_value());
     const SplitPill pill = split_pill(tr("Add files…"), tr("More ways to add files"));
     if (pill.main.clicked) pick_combine_files(scope);
     if (pill.menu.clicked) ImGui::OpenPopup(kAddFilesMenu);
@@ -279,6 +281,7 @@ void show_combine_toolbar(CombineFrame& frame) {
                             tr("Nothing to redo"))
             .clicked)
         step_combine_history(combine, scope.shell.lock().get(), false);
+    ImGui::EndDisabled();
 
     toolbar_group_break(right_edge, 76.0f, palette);
     if (icon_button("layout-grid", kToolbarButton, scope.view_mode == 0, tr("Grid view")).clicked)

@@ -320,6 +320,54 @@ TEST_F(CombineView, AnEngineRefusalKeepsTheListAndSaysWhy) {
     EXPECT_EQ(app.combine.combine_files.size(), 2u);
 }
 
+// While the combine runs on its worker the list stays as it was handed
+// over: what would change it is refused, and its controls are disabled.
+TEST_F(CombineView, TheListCannotChangeWhileItIsCombined) {
+    app.user_settings.combine_view = 1;
+    add({named_file("A.pdf", lettered_pdf('A', 2)), named_file("B.pdf", lettered_pdf('B', 2))});
+    add({named_file("C.pdf", lettered_pdf('C', 2))});
+    apply_combine_action(app.combine, CombineAction{combine_action::SelectFile{{}, 0}});
+    const auto names = [&] {
+        std::string text;
+        for (const CombineEntry& entry : app.combine.combine_files) text += entry.name + " ";
+        return text;
+    };
+    const auto disabled = [&](WidgetRole role, std::string_view label) {
+        frame();
+        const testing::RecordedWidgets shown =
+            testing::recorded_widgets(frames.shell.context().imgui(), [&] { frame(); });
+        std::vector<bool> flags;
+        for (const auto& [id, node] : shown.tree.nodes)
+            if (node.role == role && (label.empty() || node.label == label))
+                flags.push_back(node.disabled);
+        return flags;
+    };
+    using namespace combine_action;
+    const std::uint64_t first = app.combine.combine_files[0].id;
+    for (const bool running : {true, false}) {
+        // A job whose result has not come: the frames wait for it.
+        if (running) app.combine.job = CombineJob{3, std::make_shared<CombineJobSlot>()};
+        EXPECT_EQ(disabled(WidgetRole::Button, "Move down"), std::vector<bool>{running});
+        EXPECT_EQ(disabled(WidgetRole::Button, "Undo"), std::vector<bool>{running});
+        EXPECT_EQ(disabled(WidgetRole::TextInput, ""), std::vector<bool>(3, running))
+            << "the Pages boxes";
+        if (!running) continue;
+        for (const CombineAction& action :
+             {CombineAction{MoveDown{}}, CombineAction{Remove{}}, CombineAction{RemoveFile{first}},
+              CombineAction{SortBy{CombineColumn::Size}}, CombineAction{DropOnFile{0, 2}},
+              CombineAction{MoveFiles{first, app.combine.list_revision, 3}}})
+            apply_combine_action(app.combine, action);
+        add({named_file("D.pdf", lettered_pdf('D', 1))});
+        EXPECT_EQ(app.notice.notice, "Couldn't add D.pdf: the files are being combined");
+        step_combine_history(app.combine, nullptr, true);
+        EXPECT_EQ(names(), "A.pdf B.pdf C.pdf ");
+        EXPECT_EQ(app.combine.undo_steps.size(), 2u);
+        app.combine.job.reset();
+    }
+    step_combine_history(app.combine, nullptr, true);
+    EXPECT_EQ(names(), "A.pdf B.pdf ") << "once it has ended, undo works again";
+}
+
 TEST_F(CombineView, TheCombineRunsOnAWorkerWithAProgressBox) {
     app.synchronous_work = false;
     add({named_file("A.pdf", lettered_pdf('A', 2)), named_file("B.pdf", lettered_pdf('B', 2))});
