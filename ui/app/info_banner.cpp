@@ -67,8 +67,8 @@ void apply_banner_requests(App& app, std::size_t tab_index, const BannerRequests
     if (tab_index >= app.documents.tabs.size()) return;
     DocumentTab& tab = app.documents.tabs[tab_index];
     if (requests.highlight) {
-        app.workspace.highlight_fields = *requests.highlight != 0;
-        tab.highlight_fields = app.workspace.highlight_fields;
+        app.documents.default_view.highlight_fields = *requests.highlight != 0;
+        tab.highlight_fields = app.documents.default_view.highlight_fields;
     }
     if (requests.security) app.requests.dialog = DialogKind{Dialog::Properties, 2};
     if (requests.details) {

@@ -104,7 +104,7 @@ TEST(InfoBanner, EveryRequestDoesWhatItNames) {
     };
     for (const Case& c : cases) {
         App app = default_app();
-        app.workspace.highlight_fields =
+        app.documents.default_view.highlight_fields =
             !c.highlight && c.requests.highlight;  // the opposite first
         app.documents.tabs.push_back(new_tab(1, {}, {}));
         apply_banner_requests(app, 0, c.requests);
@@ -114,7 +114,7 @@ TEST(InfoBanner, EveryRequestDoesWhatItNames) {
             EXPECT_EQ(app.requests.dialog->payload, c.dialog->second) << c.name;
         }
         if (c.requests.highlight) {
-            EXPECT_EQ(app.workspace.highlight_fields, c.highlight) << c.name;
+            EXPECT_EQ(app.documents.default_view.highlight_fields, c.highlight) << c.name;
             EXPECT_EQ(app.documents.tabs[0].highlight_fields, c.highlight) << c.name;
         }
         EXPECT_FALSE(app.requests.permissions_request) << c.name;

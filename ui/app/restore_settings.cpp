@@ -148,7 +148,7 @@ void restore_view(App& app, const Record& record) {
         }
     }
     set_parsed(record, "units", parse_units_value, app.settings.units);
-    set_flag(record, "highlight_fields", app.workspace.highlight_fields);
+    set_flag(record, "highlight_fields", app.documents.default_view.highlight_fields);
     set_flag(record, "comments_panel_closed", app.workspace.comments_panel_closed);
     set_flag(record, "right_panel_closed", app.workspace.right_panel_closed);
     if (const std::string* zoom = record.text("default_zoom")) {

@@ -52,7 +52,7 @@ App full_app(const std::filesystem::path& folder) {
     app.home.pinned_folders = {folder.string(), "/tmp"};
     app.chrome.system_title_bar = true;
     app.user_settings.reload_changed_files = false;
-    app.workspace.highlight_fields = true;
+    app.documents.default_view.highlight_fields = true;
     app.workspace.comments_panel_closed = true;
     app.workspace.right_panel_closed = true;
     app.user_settings.flatten_fill_sign = true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/app/app.hpp"
+#include "ui/app/settings_record.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/testing/documents.hpp"
 
@@ -46,6 +47,18 @@ TEST(TabList, AddingGivesFreshIdsAndPages) {
     const auto third = add_document_tab(app, "c.pdf", "/c.pdf", 10, session_with("/c.pdf"), true);
     ASSERT_TRUE(third);
     EXPECT_GT(*third, *second) << "ids are never given twice";
+}
+
+TEST(TabList, NewTabsHighlightFieldsAsTheSettingsSay) {
+    for (const bool highlight : {true, false}) {
+        App app = default_app();
+        restore_settings(
+            app, highlight ? R"({"highlight_fields":true})" : R"({"highlight_fields":false})");
+        ASSERT_TRUE(add_document_tab(app, "a.pdf", "/a.pdf", 10, session_with("/a.pdf"), true));
+        ASSERT_TRUE(add_document_tab(app, "b.pdf", "/b.pdf", 10, session_with("/b.pdf"), false));
+        EXPECT_EQ(app.documents.tabs[0].highlight_fields, highlight);
+        EXPECT_EQ(app.documents.tabs[1].highlight_fields, highlight) << "opened in the background";
+    }
 }
 
 TEST(TabList, CloseTabKeepsASensibleActiveTab) {

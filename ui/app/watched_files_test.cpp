@@ -90,6 +90,7 @@ TEST(FileWatcher, ARewrittenFileReloadsKeepingTheView) {
     w.tab().view.zoom_mode = ZoomMode::Custom;
     w.tab().view.current_page = 8;
     w.tab().view.back_history = {1, 9};
+    w.tab().highlight_fields = true;
     w.frames();
     EXPECT_EQ(w.tab().view.page_count, 10u) << "nothing changed yet";
 
@@ -102,6 +103,7 @@ TEST(FileWatcher, ARewrittenFileReloadsKeepingTheView) {
     EXPECT_EQ(view.zoom_mode, ZoomMode::Custom);
     EXPECT_EQ(view.current_page, 2u);
     EXPECT_EQ(view.back_history, (std::vector<std::uint64_t>{1, 2}));
+    EXPECT_TRUE(w.tab().highlight_fields) << "the fields stay highlighted";
     EXPECT_FALSE(w.tab().changed_on_disk);
     EXPECT_EQ(w.app.file_watcher.known_stamps.at(w.tab().document_id),
               read_path_stamp(w.path.string()));

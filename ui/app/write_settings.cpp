@@ -71,7 +71,7 @@ std::string write_settings(const App& app) {
     record["last_session"] = written_session(app);
     record["reload_changed_files"] = app.user_settings.reload_changed_files;
     record["system_title_bar"] = app.chrome.system_title_bar;
-    record["highlight_fields"] = app.workspace.highlight_fields;
+    record["highlight_fields"] = app.documents.default_view.highlight_fields;
     record["flatten_fill_sign"] = app.user_settings.flatten_fill_sign;
     record["comments_panel_closed"] = app.workspace.comments_panel_closed;
     record["right_panel_closed"] = app.workspace.right_panel_closed;

@@ -6,6 +6,7 @@ DocumentTab new_tab(DocumentId id, std::vector<PageInfo> pages, const ViewDefaul
     DocumentTab tab;
     tab.document_id = id;
     tab.view = new_view_state(pages, defaults);
+    tab.highlight_fields = defaults.highlight_fields;
     tab.pages = std::move(pages);
     return tab;
 }

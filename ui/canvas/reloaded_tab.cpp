@@ -18,6 +18,7 @@ void rebuild_tab_after_reload(DocumentTab& tab, const engine::Session& session) 
     view.continuous = old.continuous;
     view.cover_page = old.cover_page;
     view.viewport_size = old.viewport_size;
+    fresh.highlight_fields = tab.highlight_fields;
     view.find = std::move(old.find);
     if (view.find) {
         // Matches name pages and runs of the old version.

@@ -141,11 +141,13 @@ struct ViewState {
     std::optional<TextSelection> text_selection;
 };
 
+// What every new tab starts with, from the settings.
 struct ViewDefaults {
     float zoom = 1.0f;
     ZoomMode zoom_mode = ZoomMode::FitWidth;
     bool two_up = false;
     bool continuous = true;
+    bool highlight_fields = false;  // form fields are tinted on the page
 };
 
 // A view on page 0 with empty histories and no requests.

@@ -29,7 +29,6 @@ struct Workspace {
     PageTool page_tool = PageTool::Select;
     std::optional<PageTool> remembered_tool;  // while Space holds the hand tool
     bool form_preview = false;
-    bool highlight_fields = false;
 };
 
 }  // namespace ts::ui
