@@ -64,7 +64,9 @@ bool enabled_for(const Session& session, CommandRequirement requirement) {
         case R::Protect:
             return editable;
         case R::RemoveProtection:
-            return editable && !state.restricted() && encryption_info(session).has_value();
+            // Without full access the command asks for the permissions
+            // password first.
+            return editable && encryption_info(session).has_value();
         case R::Unlock:
             return state.restricted();
         case R::Undo:

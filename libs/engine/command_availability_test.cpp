@@ -86,7 +86,7 @@ TEST_F(CommandAvailability, RequirementsBySessionState) {
         {R::ModifyRedactions, {false, false, false, false, false}},
         {static_cast<R>(13), {false, false, false, false, false}},
         {R::Protect, {true, true, true, false, false}},
-        {R::RemoveProtection, {false, false, true, false, false}},
+        {R::RemoveProtection, {false, true, true, false, false}},
         {R::Unlock, {false, true, false, false, false}},
         {R::Undo, {false, false, false, false, false}},
         {R::Redo, {false, false, false, false, false}},

@@ -112,10 +112,13 @@ TEST_F(Dispatching, RestrictedDocumentRefusesChangesAndCopies) {
     EXPECT_EQ(refusal("page.rotate"), change);
     EXPECT_EQ(refusal("edit.text"), change);
     EXPECT_EQ(refusal("export.text"), copy_refused_text());
-    EXPECT_EQ(refusal("protect.remove"), "locked.pdf is read-only");
     EXPECT_TRUE(available("protect.unlock"));
     EXPECT_TRUE(available("file.save"));
     EXPECT_EQ(refusal("comment.note"), change) << "no modification includes comments";
+    // Removing the security asks for the permissions password first.
+    EXPECT_TRUE(run_command(app, "protect.remove"));
+    ASSERT_TRUE(app.requests.permissions_request);
+    EXPECT_EQ(app.requests.permissions_request->after_command, "protect.remove");
 }
 
 TEST_F(Dispatching, OwnerPasswordLiftsEveryRestriction) {
