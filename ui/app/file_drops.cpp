@@ -27,9 +27,10 @@ namespace {
 
 constexpr std::string_view kDroppedName = "dropped.pdf";
 
+// The active tab shows its page grid, however organizing began.
 bool organizes_pages(const App& app) {
-    return active_document_tab(app.documents) && app.workspace.tools_panel_open &&
-           app.workspace.tools_pane == "organize";
+    const DocumentTab* tab = active_document_tab(app.documents);
+    return tab && tab->page_grid;
 }
 
 void notice(App& app, std::string_view english, std::string_view name, std::string_view e) {

@@ -7,6 +7,7 @@
 #include "ui/app/app.hpp"
 #include "ui/app/tab_list.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/commands/dispatcher.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
@@ -74,31 +75,48 @@ TEST(DroppedFiles, OpenOrTellWhy) {
     EXPECT_EQ(d.app.documents.tabs.size(), 2u);
 }
 
-TEST(DroppedFiles, PagesDroppedWhileOrganizingWaitForAPosition) {
-    for (const bool remembered : {false, true}) {
-        DropFrames d;
+// The page grid shows when the Organize pane is chosen, and by the Organize
+// Pages command without that pane.
+void start_organizing(DropFrames& d, bool by_command) {
+    if (by_command) {
+        ASSERT_TRUE(run_command(d.app, "page.organize"));
+        ASSERT_NE(d.app.workspace.tools_pane, "organize");
+    } else {
         // Organizing as choosing the group leaves it: the page grid shows.
         d.app.workspace.tools_panel_open = true;
         d.app.workspace.tools_pane = "organize";
         d.app.documents.tabs[0].page_grid = true;
-        d.frames.shell.set_time_step(0.25);
-        const std::string b = testing::write_pdf(d.folder.path() / "b.pdf");
-        d.drop({b, "relative-missing.pdf"});
-        ASSERT_TRUE(d.app.transfers.pending_page_insertion);
-        EXPECT_EQ(d.app.transfers.pending_page_insertion->files.size(), 1u);
-        EXPECT_EQ(d.app.transfers.pending_page_insertion->files[0].name, "b.pdf");
-        EXPECT_EQ(d.app.transfers.pending_page_insertion->source, 0);
-        if (remembered) d.app.documents.tabs[0].drop_positions[0] = 1;
-        d.frames.frame();
-        EXPECT_EQ(d.app.transfers.pending_page_insertion.has_value(), !remembered);
-        for (int i = 0; i < 5 && d.app.transfers.pending_page_insertion; ++i) d.frames.frame();
-        EXPECT_FALSE(d.app.transfers.pending_page_insertion);
-        // The insertion took the position: the dropped page went in there
-        // (at the end without one) and is the one selected.
-        EXPECT_FALSE(d.app.documents.tabs[0].pending_insert_position);
-        EXPECT_EQ(d.app.documents.tabs[0].view.page_count, 3u);
-        EXPECT_EQ(d.app.documents.tabs[0].selected_pages,
-                  (std::set<std::uint64_t>{remembered ? 1u : 2u}));
+    }
+    ASSERT_TRUE(d.app.documents.tabs[0].page_grid);
+}
+
+TEST(DroppedFiles, PagesDroppedWhileOrganizingWaitForAPosition) {
+    for (const bool by_command : {false, true}) {
+        for (const bool remembered : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "by command " << by_command << ", remembered " << remembered);
+            DropFrames d;
+            start_organizing(d, by_command);
+            d.frames.shell.set_time_step(0.25);
+            const std::string b = testing::write_pdf(d.folder.path() / "b.pdf");
+            d.drop({b, "relative-missing.pdf"});
+            ASSERT_TRUE(d.app.transfers.pending_page_insertion);
+            EXPECT_EQ(d.app.transfers.pending_page_insertion->files.size(), 1u);
+            EXPECT_EQ(d.app.transfers.pending_page_insertion->files[0].name, "b.pdf");
+            EXPECT_EQ(d.app.transfers.pending_page_insertion->source, 0);
+            if (remembered) d.app.documents.tabs[0].drop_positions[0] = 1;
+            d.frames.frame();
+            EXPECT_EQ(d.app.transfers.pending_page_insertion.has_value(), !remembered);
+            for (int i = 0; i < 5 && d.app.transfers.pending_page_insertion; ++i) d.frames.frame();
+            EXPECT_FALSE(d.app.transfers.pending_page_insertion);
+            // The insertion took the position: the dropped page went in there
+            // (at the end without one) and is the one selected.
+            EXPECT_FALSE(d.app.documents.tabs[0].pending_insert_position);
+            EXPECT_EQ(d.app.documents.tabs[0].view.page_count, 3u);
+            EXPECT_EQ(d.app.documents.tabs[0].selected_pages,
+                      (std::set<std::uint64_t>{remembered ? 1u : 2u}));
+            EXPECT_EQ(d.app.documents.tabs.size(), 1u) << "no tab of its own";
+        }
     }
 }
 
