@@ -151,9 +151,8 @@ void log_palette_rows(ShellContext& context, std::string_view query_key,
 
 void show_palette(App& app, ShellContext& context) {
     if (named_key_pressed(ImGuiKey_Escape)) {
-        // The next opening starts with an empty query.
+        // The query stays, so that reopening shows it again.
         app.chrome.palette_open = false;
-        app.chrome.palette_query.clear();
         return;
     }
     const std::string query_key = palette_query_key(app.chrome.palette_query);

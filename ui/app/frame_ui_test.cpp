@@ -159,7 +159,7 @@ TEST(FrameUi, TheToastStaysAboveWhicheverProgressBoxShows) {
     }
 }
 
-TEST(Palette, EscapeClosesAndEmptiesTheQuery) {
+TEST(Palette, EscapeClosesAndReopeningShowsTheSameQueryAndRow) {
     AppFrames frames;
     frames.start();
     frames.app.chrome.palette_open = true;
@@ -168,11 +168,20 @@ TEST(Palette, EscapeClosesAndEmptiesTheQuery) {
     EXPECT_TRUE(window_drawn("palette"));
     const auto& memory = frames.shell.context().memory();
     EXPECT_EQ(std::get<std::string>(memory.at("palette_selected_query")), "rot");
-    EXPECT_EQ(std::get<std::uint64_t>(memory.at("palette_selected")), 0u) << "empty list: row 0";
+    EXPECT_EQ(std::get<std::uint64_t>(memory.at("palette_selected")), 0u);
+    frames.shell.press_key(ImGuiKey_DownArrow);
+    frames.frame();
+    ASSERT_EQ(std::get<std::uint64_t>(memory.at("palette_selected")), 1u);
     frames.shell.press_key(ImGuiKey_Escape);
     frames.frame();
     EXPECT_FALSE(frames.app.chrome.palette_open);
-    EXPECT_EQ(frames.app.chrome.palette_query, "");
+    EXPECT_FALSE(window_drawn("palette"));
+    EXPECT_EQ(frames.app.chrome.palette_query, "  Rot ");
+    frames.app.chrome.palette_open = true;
+    frames.frame();
+    EXPECT_TRUE(window_drawn("palette"));
+    EXPECT_EQ(frames.app.chrome.palette_query, "  Rot ");
+    EXPECT_EQ(std::get<std::uint64_t>(memory.at("palette_selected")), 1u);
 }
 
 TEST(Palette, PlacedAtTopCentre) {
