@@ -288,7 +288,8 @@ void handle_keyboard(App& app, ShellContext& context) {
     // combination with more modifiers (Ctrl+Shift+F) is not taken by the
     // view's shorter one (Ctrl+F).
     run_shortcuts(app, context);
-    if (app.chrome.full_screen && take_press(keys, GLFW_KEY_ESCAPE, 0)) {
+    // An open Combine page preview takes Escape itself.
+    if (app.chrome.full_screen && !app.combine.preview && take_press(keys, GLFW_KEY_ESCAPE, 0)) {
         app.chrome.full_screen = false;
         context.send(command::SetFullscreen{false});
     }

@@ -314,6 +314,28 @@ TEST_F(CombineGrid, ThePreviewWaitsUnderTheCommandPalette) {
     EXPECT_TRUE(shown("combine-preview"));
 }
 
+// In full screen, Escape first closes the preview; only the next one leaves
+// full screen.
+TEST_F(CombineGrid, InFullScreenEscapeClosesThePreviewFirst) {
+    app.chrome.full_screen = true;
+    apply_combine_action(
+        app.combine, CombineAction{combine_action::PreviewFile{app.combine.combine_files[0].id}});
+    frame();
+    frame();
+    ASSERT_NE(ImGui::GetTopMostPopupModal(), nullptr);
+    // As the window sends it: to the interface's keys and to the shortcuts.
+    const auto escape = [&] {
+        frames.shell.press_key(ImGuiKey_Escape);
+        frames.shell.press_shortcut(GLFW_KEY_ESCAPE, 0);
+        frame();
+    };
+    escape();
+    EXPECT_FALSE(app.combine.preview);
+    EXPECT_TRUE(app.chrome.full_screen);
+    escape();
+    EXPECT_FALSE(app.chrome.full_screen);
+}
+
 // Ctrl with Plus, =, Minus or 0 steps the page size in grid view.
 TEST_F(CombineGrid, CtrlKeysStepThePageSize) {
     struct Case {
