@@ -134,7 +134,7 @@ void list_page(SignScope& scope, PendingSignature& pending, PageRequests& asked,
         }
         vertical_gap(10.0f);
     }
-    if (footer_button("Configure New Digital ID", false, true).clicked) {
+    if (footer_button(tr("Configure New Digital ID"), false, true).clicked) {
         pending.dialog_page = kConfigurePage;
         pending.error.reset();
     }
@@ -142,7 +142,7 @@ void list_page(SignScope& scope, PendingSignature& pending, PageRequests& asked,
         ImGui::SameLine();
         const bool can_remove = pending.selected_id && *pending.selected_id < ids.size() &&
                                 !is_system_store_id(ids[*pending.selected_id]);
-        if (footer_button("Remove", false, can_remove).clicked && can_remove)
+        if (footer_button(tr("Remove"), false, can_remove).clicked && can_remove)
             pending.remove_request = {true, *pending.selected_id};
     }
     ImGui::SameLine();
@@ -211,7 +211,7 @@ bool id_file_grid(SignState& sign, DigitalIdSetupForm& form, bool focus) {
     if (focus) ImGui::SetKeyboardFocusHere();
     plain_field("##id-file-path", form.file_path, 220.0f);
     ImGui::SameLine();
-    const bool browse = footer_button("Browse…", false, true).clicked;
+    const bool browse = footer_button(tr("Browse…"), false, true).clicked;
     grid.row("Password");
     secret_field(sign, "##id-file-password", form.file_password, 200.0f);
     return browse;
@@ -244,7 +244,7 @@ void configure_page(SignScope& scope, PendingSignature& pending, PageRequests& a
     const bool working = scope.sign.id_work.has_value();
     if (working) card_text(tr(kWorking), FontId{}, palette.text_muted);
     if (!scope.ids.empty()) {
-        if (footer_button("Back", false, !working).clicked && !working) {
+        if (footer_button(tr("Back"), false, !working).clicked && !working) {
             pending.dialog_page = kIdListPage;
             pending.error.reset();
         }

@@ -194,7 +194,7 @@ bool sign_dialog_ui(SignScope& scope) {
     dialog_error_line(pending.error);
     const bool working = scope.sign.key_work.has_value();
     if (working) card_text(tr("Working…"), FontId{}, palette.text_muted);
-    if (footer_button("Back", false, !working).clicked && !working) {
+    if (footer_button(tr("Back"), false, !working).clicked && !working) {
         pending.dialog_page = kIdListPage;
         pending.error.reset();
         return false;

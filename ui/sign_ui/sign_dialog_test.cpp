@@ -1,6 +1,7 @@
 // The sign page and the signing behind it: the suggested names, signed
 // copies checked by pdfsig, qpdf and mutool, the refusals that keep the
-// dialog, and the dialog's pages drawn in real frames.
+// dialog, and the dialog's pages drawn in real frames with their buttons
+// translated.
 #include "ui/sign_ui/sign_dialog.hpp"
 
 #include <gtest/gtest.h>
@@ -19,12 +20,15 @@
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/signing.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/i18n/languages.hpp"
 #include "ui/settings/testing/signature_pictures.hpp"
 #include "ui/sign_ui/digital_id_list.hpp"
+#include "ui/sign_ui/id_setup_dialog.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/gray_page.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -288,6 +292,59 @@ TEST(SignDialog, AnUnwritableTargetIsANoticeAndTheTabKeepsItsFile) {
     const engine::Session& session =
         *session_of(s.app.documents, s.app.documents.tabs[0].document_id);
     EXPECT_EQ(session.file_name, "Report.pdf");
+}
+
+// A catalog that brackets the footer buttons of the three pages.
+const Language kBracketed{"xx",
+                          "xx",
+                          "\tConfigure New Digital ID\t[Configure New Digital ID]\n"
+                          "\tRemove\t[Remove]\n"
+                          "\tBrowse…\t[Browse]…\n"
+                          "\tBack\t[Back]\n",
+                          plural_one_other,
+                          false,
+                          {},
+                          {}};
+
+TEST(SignDialog, TheFooterButtonsAreTranslated) {
+    AppFrames frames;
+    frames.app.synchronous_work = true;
+    frames.start();
+    SigningApp s;
+    frames.app.user_settings.digital_ids = s.app.user_settings.digital_ids;
+    start_signing(frames.app, 0, {}, std::nullopt, false);
+    frames.app.sign.pending->setup_form.create_new = false;
+    struct EnglishAtEnd {
+        ~EnglishAtEnd() { set_current_language(*find_language("en")); }
+    } english_at_end;
+    const struct {
+        std::uint8_t page;
+        std::vector<std::string> buttons;
+    } pages[] = {
+        {kIdListPage, {"[Configure New Digital ID]", "[Remove]"}},
+        {kConfigurePage, {"[Browse]…", "[Back]"}},
+        {kSignPage, {"[Back]"}},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(+p.page);
+        frames.app.sign.pending->dialog_page = p.page;
+        // The body alone, in a window of its own: the App's frame sets the
+        // language of its settings.
+        const auto body_frame = [&] {
+            frames.shell.frame([&](ShellContext&) {
+                set_current_language(kBracketed);
+                ImGui::Begin("sign-body");
+                SignScope scope = sign_scope(frames.app);
+                digital_id_setup_dialog_ui(scope);
+                ImGui::End();
+            });
+        };
+        body_frame();
+        const auto recorded =
+            testing::recorded_widgets(frames.shell.context().imgui(), body_frame);
+        for (const std::string& button : p.buttons)
+            EXPECT_NE(recorded.only(WidgetRole::Button, button), nullptr) << button;
+    }
 }
 
 TEST(SignDialog, ThePagesDrawInFramesAndCancelWipesTheSigning) {
