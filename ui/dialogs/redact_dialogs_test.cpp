@@ -1,9 +1,9 @@
 // The redaction dialogs in real frames: the properties dialog edits the
-// marks' look live and Cancel, Escape, a click beside it and OK end it as
-// the user expects; Find text and redact searches on Enter in its text
-// field (never on Tab), counts the words of its list as they are typed and
-// greys the match options for patterns; Mark Page Range keeps its range in
-// order.
+// marks' look live, takes any colour picked for the fill, and Cancel,
+// Escape, a click beside it and OK end it as the user expects; Find text and
+// redact searches on Enter in its text field (never on Tab), counts the words
+// of its list as they are typed and greys the match options for patterns;
+// Mark Page Range keeps its range in order.
 #include "ui/dialogs/redact_dialogs.hpp"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "ui/redact_ui/redact_search_parts.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -131,6 +132,31 @@ TEST(RedactPropsDialog, OkSavesTheDefaultsOnlyWhenTicked) {
         EXPECT_EQ(frames.app.redact_prefs.opacity, tick ? 0.5 : 1.0) << tick;
         EXPECT_FALSE(frames.app.redact_props_backup);
     }
+}
+
+// With "No colour" ticked the fill's swatch shows black; picking black from
+// it is still a pick, and unticks "No colour".
+TEST(RedactPropsDialog, PickingTheBlackShownWithoutAFillSetsTheFill) {
+    RedactFrames frames;
+    frames.app.current_redact_props.fill.reset();
+    frames.open("redact.properties");
+    const auto shown = [&] {
+        return testing::recorded_widgets(frames.shell.context().imgui(), [&] { frames.frame(); });
+    };
+    const WidgetNode* no_colour = shown().only(WidgetRole::CheckBox, tr("No colour"));
+    ASSERT_NE(no_colour, nullptr);
+    ASSERT_EQ(no_colour->toggled, WidgetToggle::True);
+    // The 40-point swatch follows the check box on its line.
+    const WidgetRect box = no_colour->bounds.value();
+    const float after_box = static_cast<float>(box.x1) + ImGui::GetStyle().ItemSpacing.x;
+    testing::click_at(frames, ImVec2(after_box + 20.0f, static_cast<float>(box.y0 + box.y1) / 2));
+    const WidgetNode* black = shown().only(WidgetRole::Button, tr("Black"));
+    ASSERT_NE(black, nullptr) << "the picker is open";
+    testing::click_at(frames, testing::centre_of(*black));
+    EXPECT_EQ(frames.app.current_redact_props.fill, (Rgb01{0, 0, 0}));
+    const WidgetNode* unticked = shown().only(WidgetRole::CheckBox, tr("No colour"));
+    ASSERT_NE(unticked, nullptr);
+    EXPECT_EQ(unticked->toggled, WidgetToggle::False);
 }
 
 TEST(RedactPropsDialog, ClickedCodesKeepTheirOrderAndAnotherPresetEmptiesThem) {

@@ -44,9 +44,11 @@ void fill_rows(RedactPrefs& prefs) {
     if (add_themed_checkbox(tr("No colour"), no_colour).clicked)
         prefs.fill = no_colour ? std::nullopt : std::optional(Rgb01{0, 0, 0});
     ImGui::SameLine();
-    Rgb01 fill = prefs.fill.value_or(Rgb01{0, 0, 0});
-    props_colour_row("##redact-fill", fill);
-    if (prefs.fill ? fill != *prefs.fill : fill != Rgb01{0, 0, 0}) prefs.fill = fill;
+    // A pick sets the fill, even to the black the swatch shows while there
+    // is none.
+    if (const auto chosen =
+            colour_swatch_button("##redact-fill", prefs.fill.value_or(Rgb01{0, 0, 0}), prefs.fill))
+        prefs.fill = *chosen;
 }
 
 void reason_code_rows(RedactPrefs& prefs) {
