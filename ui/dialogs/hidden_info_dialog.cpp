@@ -45,12 +45,8 @@ void scan_hidden_information(const Documents& documents, Dialogs& dialogs, Reque
     scan.worker.reset();
     items.clear();
     requests.dialog = DialogKind{Dialog::RemoveHidden, 0};
-    if (!session->document) {
-        // Nothing can be read, so nothing can be removed: every kind at 0.
-        for (const redact::HiddenInfoKind kind : redact::kAllHiddenInfoKinds)
-            items.push_back(HiddenItem{0, kind, false});
-        return;
-    }
+    // A document that can't be edited has nothing to scan: the list stays empty.
+    if (!session->document) return;
     auto [sender, receiver] = js::make_channel<HiddenScanAnswer>();
     auto worker = std::make_unique<RunningHiddenScan>(std::move(receiver));
     try {

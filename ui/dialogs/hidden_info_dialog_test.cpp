@@ -1,7 +1,7 @@
 // Remove hidden information: the scan runs on a worker while frames go on
-// and then fills the rows, Remove is enabled only while a found kind is
-// ticked, and on a file holding all nine kinds the ticked ones leave the
-// saved file while the others stay.
+// and then fills the rows (none for a document that can't be edited),
+// Remove is enabled only while a found kind is ticked, and on a file holding
+// all nine kinds the ticked ones leave the saved file while the others stay.
 #include "ui/dialogs/hidden_info_dialog.hpp"
 
 #include <gtest/gtest.h>
@@ -124,6 +124,20 @@ TEST_F(RemoveHidden, TheScanOpensTheDialogWithEveryFoundKindTicked) {
     frames.frame();
     frames.frame();
     ASSERT_NE(testing::modal_window(frames, "dialog"), nullptr);
+}
+
+TEST_F(RemoveHidden, ADocumentThatCantBeEditedOpensTheDialogWithAnEmptyList) {
+    engine::Session& session = *engine::find_session(app.documents.engine, id);
+    session.document.reset();
+    session.edit_error = "the document is view-only";
+    scan_hidden_information(app.documents, app.dialogs, app.requests, app.gui_context);
+    EXPECT_EQ(app.requests.dialog, (DialogKind{Dialog::RemoveHidden, 0}));
+    EXPECT_FALSE(scan().worker);
+    EXPECT_TRUE(items().empty());
+    frames.frame();
+    frames.frame();
+    ASSERT_NE(testing::modal_window(frames, "dialog"), nullptr);
+    EXPECT_EQ(dialog_text().find(std::string(tr("None found"))), std::string::npos);
 }
 
 TEST_F(RemoveHidden, MetadataAndBookmarksLeaveTheSavedFileTheOtherKindsStay) {
