@@ -46,14 +46,13 @@ void submit_snapshot_open(App& app, const engine::Session& source, std::uint64_t
         if (pending.snapshot == snapshot) return;
     engine::SavedPrefix prefix = engine::saved_prefix(source, end);
     OpenRequest request;
-    request.name = name;
+    request.name = std::move(name);
     request.password = std::move(prefix.password);
     request.source = open_source::Bytes{std::move(prefix.bytes)};
-    request.snapshot = std::move(snapshot);
+    request.snapshot = snapshot;
     if (auto refusal = submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
                                        std::move(request)))
-        set_status_message(app.notice, "Couldn't open {name}: {e}",
-                           {{"name", name}, {"e", *refusal}});
+        show_snapshot_open_failure(app, snapshot, *refusal);
 }
 
 void add_snapshot_tab(App& app, DocumentId id, TabSnapshot snapshot) {
@@ -89,11 +88,7 @@ void open_revision(App& app, std::uint64_t revision) {
     }
     const auto opened =
         engine::open_revision_document(app.documents.engine, tab->document_id, revision);
-    if (!opened) {
-        set_status_message(app.notice, "Couldn't open revision {n}: {e}",
-                           {{"n", std::to_string(revision)}, {"e", opened.error()}});
-        return;
-    }
+    if (!opened) return show_snapshot_open_failure(app, snapshot, opened.error());
     add_snapshot_tab(app, *opened, std::move(snapshot));
 }
 
@@ -114,12 +109,19 @@ void open_signed_version(App& app, std::uint64_t end, std::uint64_t revision) {
     }
     const auto opened =
         engine::open_saved_prefix(app.documents.engine, tab->document_id, end, name);
-    if (!opened) {
-        set_status_message(app.notice, "Couldn't open the signed version: {e}",
-                           {{"e", render::pdf_open_error_text(opened.error())}});
-        return;
-    }
+    if (!opened)
+        return show_snapshot_open_failure(app, snapshot,
+                                          render::pdf_open_error_text(opened.error()));
     add_snapshot_tab(app, *opened, std::move(snapshot));
+}
+
+void show_snapshot_open_failure(App& app, const TabSnapshot& snapshot, const std::string& error) {
+    if (snapshot.revision) {
+        set_status_message(app.notice, "Couldn't open revision {n}: {e}",
+                           {{"n", std::to_string(snapshot.number)}, {"e", error}});
+    } else {
+        set_status_message(app.notice, "Couldn't open the signed version: {e}", {{"e", error}});
+    }
 }
 
 }  // namespace ts::ui

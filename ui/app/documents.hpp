@@ -2,10 +2,12 @@
 // Opening an earlier state of the active document in a tab of its own: one
 // of its revisions, or the version a signature covers.
 #include <cstdint>
+#include <string>
 
 namespace ts::ui {
 
 struct App;
+struct TabSnapshot;
 
 // Opens revision `revision` (from 1) of the active document in a new tab,
 // or activates the tab already showing those bytes.
@@ -15,5 +17,10 @@ void open_revision(App& app, std::uint64_t revision);
 // shorter), the version the signature of revision `revision` covers, in a
 // new tab, or activates the tab already showing those bytes.
 void open_signed_version(App& app, std::uint64_t end, std::uint64_t revision);
+
+// The notice of a revision or signed version that could not be opened,
+// `error` telling why; the same whether it opened in the frame or on the
+// open worker.
+void show_snapshot_open_failure(App& app, const TabSnapshot& snapshot, const std::string& error);
 
 }  // namespace ts::ui

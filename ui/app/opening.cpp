@@ -12,6 +12,7 @@
 #include "engine/save_session.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/convert_input.hpp"
+#include "ui/app/documents.hpp"
 #include "ui/app/linked_pdf.hpp"
 #include "ui/app/new_documents.hpp"
 #include "ui/app/tab_list.hpp"
@@ -74,6 +75,12 @@ void open_now(App& app, const std::string& path, const std::string& name,
 
 std::string pdf_error_text(const render::PdfOpenError& error) { return error.message(); }
 
+// A revision or signed version that failed to open is named as such.
+void open_failed(App& app, const PendingOpen& pending, const std::string& e) {
+    if (pending.snapshot) return show_snapshot_open_failure(app, *pending.snapshot, e);
+    notice(app, "Couldn't open {name}: {e}", pending.name, e);
+}
+
 // What follows a new document's tab, in this order.
 void after_document_opened(App& app, DocumentId id, const LinkedDestination& destination,
                            std::optional<std::uint64_t> page, std::optional<RecoveryMeta> recovery,
@@ -128,7 +135,7 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
             auto added = add_document_tab(app, name, pending.path, size,
                                           std::move(*opened->outcome), activate, pending.stamp);
             if (!added) {
-                notice(app, "Couldn't open {name}: {e}", name, added.error());
+                open_failed(app, pending, added.error());
                 return;
             }
             // The trusted list changed while the file opened: the open's own
@@ -165,7 +172,7 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
             ask_password(app, std::move(request), kind);
             return;
         }
-        notice(app, "Couldn't open {name}: {e}", name, pdf_error_text(error));
+        open_failed(app, pending, pdf_error_text(error));
     } else if (auto* convert = std::get_if<open_message::Convert>(&message.payload)) {
         const auto converted =
             open_file_converting_to_pdf(app, app.documents.engine, name, convert->bytes);
@@ -181,6 +188,9 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
                            {{"reason", linked->error}});
     } else if (auto* snapshot = std::get_if<open_message::SnapshotReadFailed>(&message.payload)) {
         notice(app, "Couldn't recover {name}: {e}", name, snapshot->error);
+    } else if (pending.snapshot) {
+        show_snapshot_open_failure(app, *pending.snapshot,
+                                   std::get<open_message::Fault>(message.payload).error);
     } else {
         set_status_message(
             app.notice, "Couldn't open {name}: {reason}",

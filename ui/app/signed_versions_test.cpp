@@ -4,6 +4,7 @@
 // signer from the Signatures panel.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/edit_history.hpp"
@@ -13,6 +14,7 @@
 #include "ui/app/documents.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/tab_strip.hpp"
+#include "ui/open_worker/open_worker.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
 #include "ui/sign_ui/testing/signed_files.hpp"
@@ -138,6 +140,38 @@ TEST(SignedVersions, WithAWindowTheSignedVersionOpensOnTheWorker) {
         file.app, [&] { return file.app.documents.tabs.size() == 3u; }));
     EXPECT_EQ(file.app.documents.tabs[2].snapshot, (TabSnapshot{true, 1, "Contract.PDF.pdf"}));
     EXPECT_EQ(file.active().file_name, "Contract (revision 1).pdf");
+}
+
+// On the worker a cut that is no PDF, and an open the worker refuses, are
+// told as the signed version's or the revision's, as they are in the frame.
+TEST(SignedVersions, WithAWindowFailuresNameTheSignedVersionOrTheRevision) {
+    SignedFileApp file("", 1);
+    FakeShell shell;
+    file.app.gui_context = shell.context().shared_from_this();
+    const sign::SignatureInfo signature = file.signature();
+    const auto notice = [&] { return file.app.notice.notice.value_or(""); };
+
+    open_signed_version(file.app, 5, signature.revision);  // "%PDF-" alone
+    ASSERT_TRUE(testing::take_results_until(file.app, [&] { return !notice().empty(); }));
+    EXPECT_TRUE(notice().starts_with("Couldn't open the signed version: ")) << notice();
+    EXPECT_EQ(file.app.documents.tabs.size(), 1u);
+
+    stop_open_worker(file.app.opening.open_worker->worker());
+    const struct {
+        std::function<void()> press;
+        std::string told;
+    } refused[] = {
+        {[&] { open_signed_version(file.app, signature.signed_length, signature.revision); },
+         "Couldn't open the signed version: the document-open worker has stopped"},
+        {[&] { open_revision(file.app, 1); },
+         "Couldn't open revision 1: the document-open worker has stopped"},
+    };
+    for (const auto& r : refused) {
+        file.app.notice.notice.reset();
+        r.press();
+        EXPECT_EQ(notice(), r.told);
+        EXPECT_EQ(file.app.documents.tabs.size(), 1u);
+    }
 }
 
 TEST(SignedVersions, RevisionsOpenByNumberAndAreReused) {
