@@ -144,15 +144,14 @@ void run_sign_action(SignScope& scope) {
     }
     const std::string id = scope.ids[*pending.selected_id].path;
     const engine::Session* session = session_of(scope.documents, tab->document_id);
-    auto graphic = graphic_for_signing(pending, scope.saved_signature);
-    if (!graphic) {
-        pending.error = graphic.error();
-        return;
-    }
     KeyWork work;
     work.generation = scope.requests.dialog_changes;
-    work.options = sign_options_for(pending, std::move(*graphic));
-    work.options.labels = interface_signature_labels().labels;
+    if (auto graphic = graphic_for_signing(pending, scope.saved_signature)) {
+        work.options = sign_options_for(pending, std::move(*graphic));
+        work.options->labels = interface_signature_labels().labels;
+    } else {
+        work.options = std::unexpected(graphic.error());
+    }
     work.graphic = pending.graphic;
     work.document = tab->document_id;
     work.suggested_name = signed_copy_name(session ? session->file_name : std::string());
@@ -307,9 +306,11 @@ void poll_sign_work(SignScope& scope) {
             if (sign.pending && work.generation == scope.requests.dialog_changes) {
                 if (!*answer) {
                     sign.pending->error = answer->error();
+                } else if (!work.options) {
+                    sign.pending->error = work.options.error();
                 } else {
                     sign.ready_to_save = SigningRequest{
-                        std::move(work.options), std::move(work.graphic), std::move(**answer),
+                        std::move(*work.options), std::move(work.graphic), std::move(**answer),
                         work.document, std::move(work.suggested_name)};
                 }
             }

@@ -232,17 +232,24 @@ TEST(SignDialog, VisibleAppearancesShowTheChosenGraphicAndLabels) {
     }
 }
 
-TEST(SignDialog, ASavedSignatureThatDrawsNothingStopsSigning) {
+// The key comes first: a wrong password is told before the graphic.
+TEST(SignDialog, ASavedSignatureThatDrawsNothingStopsSigningOnceTheKeyIsRead) {
     SigningApp s;
     s.app.user_settings.signature = TypedGraphic{"   "};
     const std::string out = (s.folder.path() / "copy.pdf").string();
-    s.sign_into(out, {SignaturePlacement::Rectangle{{20, 20, 220, 80}}}, std::nullopt, false, 2,
-                kPassword, [](PendingSignature& pending) {
-                    pending.graphic = {SignatureGraphicChoice::Kind::FillSign, {}};
-                });
-    ASSERT_TRUE(s.app.sign.pending.has_value());
-    EXPECT_EQ(s.app.sign.pending->error, "The saved signature has nothing to draw.");
-    EXPECT_FALSE(std::filesystem::exists(out));
+    const std::pair<std::string, std::string> cases[] = {
+        {"wrong password", "The password is incorrect."},
+        {kPassword, "The saved signature has nothing to draw."},
+    };
+    for (const auto& [password, error] : cases) {
+        s.sign_into(out, {SignaturePlacement::Rectangle{{20, 20, 220, 80}}}, std::nullopt, false,
+                    2, password, [](PendingSignature& pending) {
+                        pending.graphic = {SignatureGraphicChoice::Kind::FillSign, {}};
+                    });
+        ASSERT_TRUE(s.app.sign.pending.has_value());
+        EXPECT_EQ(s.app.sign.pending->error, error);
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
     EXPECT_EQ(s.app.user_settings.sign_graphic.kind, SignatureGraphicChoice::Kind::Name);
 
     // Invisible, the same choice signs without a graphic.

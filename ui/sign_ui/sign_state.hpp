@@ -56,7 +56,8 @@ struct IdWork {
 // The key of the chosen ID being read for "Sign".
 struct KeyWork {
     std::uint64_t generation = 0;
-    SignOptions options;
+    // Or why the graphic can't be drawn, told once the key has been read.
+    std::expected<SignOptions, std::string> options;
     SignatureGraphicChoice graphic;
     engine::DocumentId document = 0;
     std::string suggested_name;
