@@ -22,7 +22,8 @@ EditScope edit_scope(App& app) {
             [&app](engine::DocumentId document, engine::ScriptEffects effects) {
                 handle_document_script_requests(app, document, std::move(effects));
             },
-            &app.signature_checks};
+            &app.signature_checks,
+            app.sign.signing ? std::optional(app.sign.signing->document) : std::nullopt};
 }
 
 TrustScope trust_scope(App& app) {

@@ -248,12 +248,16 @@ std::string refused_edit_text(const engine::DocumentEdit& edit, const std::strin
 
 namespace {
 
-bool refuse_edit(const EditScope& scope, DocumentTab& tab, const engine::DocumentEdit& edit,
-                 const engine::HistoryLabel& label, const engine::EngineError& error) {
+void settle_refused_edit(DocumentTab& tab, const engine::DocumentEdit& edit) {
     settle_drawn_shapes(tab, edit, false);
     // The tool's one use did not happen: it stays, and a later edit of
     // another kind does not give it up.
     tab.one_shot_tool = false;
+}
+
+bool refuse_edit(const EditScope& scope, DocumentTab& tab, const engine::DocumentEdit& edit,
+                 const engine::HistoryLabel& label, const engine::EngineError& error) {
+    settle_refused_edit(tab, edit);
     set_status_message(
         scope.notice, "{label} failed: {e}",
         {{"label", tr_step_label(label)}, {"e", refused_edit_text(edit, error.message())}});
@@ -330,9 +334,21 @@ std::function<void()> repaint_from_worker(const EditScope& scope) {
 
 }  // namespace
 
+bool refused_while_signing(const EditScope& scope, engine::DocumentId document) {
+    if (document != scope.document_being_signed) return false;
+    set_notice_text(scope.notice,
+                    std::string(tr("This document can't be changed while it is being signed.")));
+    return true;
+}
+
 bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit, EditStep landed) {
     if (!scope.documents.active_tab || *scope.documents.active_tab >= scope.documents.tabs.size())
         return false;
+    if (DocumentTab& tab = scope.documents.tabs[*scope.documents.active_tab];
+        refused_while_signing(scope, tab.document_id)) {
+        settle_refused_edit(tab, edit);
+        return false;
+    }
     // Edits apply one after another: this one starts from what the running
     // one leaves.
     settle_running_edit(scope);

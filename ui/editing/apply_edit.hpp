@@ -19,12 +19,17 @@ struct DocumentTab;
 struct FillSignInput;
 
 // Applies one edit to the active document as an undoable step; false when
-// there is no active tab or the engine refused (one notice says why). An
-// edit still running after the frame's wait returns true and lands on a
-// later frame: what must see its result goes in `landed`, run once it has
-// been applied (at once when it ended within the wait; never when it is
-// refused or cancelled).
+// there is no active tab, the document is being signed or the engine
+// refused (one notice says why). An edit still running after the frame's
+// wait returns true and lands on a later frame: what must see its result
+// goes in `landed`, run once it has been applied (at once when it ended
+// within the wait; never when it is refused or cancelled).
 bool apply_edit(const EditScope& scope, const engine::DocumentEdit& edit, EditStep landed = {});
+
+// True, with the notice that says so, when `document` is being signed: the
+// signed copy replaces it when done, and a change made meanwhile would go
+// with it.
+bool refused_while_signing(const EditScope& scope, engine::DocumentId document);
 
 // The running edit's Cancel (the progress box's button, or Escape), and
 // the finish of one that has ended; called once a frame.

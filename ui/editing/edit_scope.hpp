@@ -3,11 +3,13 @@
 // documents and their tabs, the edit running on its worker, the page tool an
 // edit may give back, the notice, the shell that repaints, the comment
 // tools' choices an edit follows, where the requests a document's scripts
-// made while the edit ran are handed on, and the thread that checks the
-// signatures again after a step. The program builds one
-// for each call; it only refers to records the program owns.
+// made while the edit ran are handed on, the thread that checks the
+// signatures again after a step, and the document being signed. The
+// program builds one for each call; it only refers to records the program
+// owns.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/engine.hpp"
@@ -35,6 +37,9 @@ struct EditScope {
     bool keep_tool_selected = false;             // a one-use tool stays after its use
     ScriptEffectsHandoff script_effects;
     SignatureChecks* signature_checks = nullptr;  // null: checked in the call
+    // The document a signed copy is being made of: the copy replaces it
+    // when done, so it takes no edits until then.
+    std::optional<engine::DocumentId> document_being_signed;
 };
 
 // A step that acts on the document as an edit left it, with the scope of the

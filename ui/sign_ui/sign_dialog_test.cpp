@@ -1,7 +1,7 @@
 // The sign page and the signing behind it: the suggested names, signed
 // copies checked by pdfsig, qpdf and mutool, the refusals that keep the
-// dialog, and the dialog's pages drawn in real frames with their buttons
-// translated.
+// dialog, the document that takes no change while its signed copy is made,
+// and the dialog's pages drawn in real frames with their buttons translated.
 #include "ui/sign_ui/sign_dialog.hpp"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,8 @@
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/signing.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/editing/apply_edit.hpp"
+#include "ui/editing/undo_redo.hpp"
 #include "ui/i18n/languages.hpp"
 #include "ui/settings/testing/signature_pictures.hpp"
 #include "ui/sign_ui/digital_id_list.hpp"
@@ -288,6 +290,55 @@ TEST(SignDialog, RefusalsKeepTheDialogAndWriteNothing) {
     EXPECT_TRUE(s.app.sign.pending->error->starts_with(s.id_path + ": "))
         << *s.app.sign.pending->error;
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// The signed copy replaces the document once it is written; until then
+// the document takes no change, and says so, so that none is lost unseen.
+TEST(SignDialog, WhileTheSignedCopyIsMadeTheDocumentRefusesChanges) {
+    SigningApp s;
+    const engine::DocumentId id = s.app.documents.tabs[0].document_id;
+    ASSERT_TRUE(apply_edit(edit_scope(s.app), engine::edits::SetInfo{"Title", "Before"}));
+    start_signing(s.app, 0, {}, std::nullopt, false);
+    s.app.sign.pending->dialog_page = kSignPage;
+    s.app.sign.pending->password = kPassword;
+    SignScope scope = sign_scope(s.app);
+    run_sign_action(scope);
+    poll_sign_work(scope);
+    std::optional<SigningRequest> request = std::exchange(s.app.sign.ready_to_save, std::nullopt);
+    ASSERT_TRUE(request) << s.app.sign.pending->error.value_or("");
+    drop_pending_signature(s.app.sign);
+    const std::string out = (s.folder.path() / "Report_signed.pdf").string();
+    ASSERT_EQ(sign_and_save(scope, std::move(*request), out), std::nullopt);
+    ASSERT_TRUE(s.app.sign.signing) << "the copy is made, not yet reloaded";
+
+    const engine::Session& before = *session_of(s.app.documents, id);
+    const std::uint64_t edits = before.edit_count;
+    const std::size_t steps = before.undo.size();
+    const struct {
+        const char* what;
+        std::function<void()> attempt;
+    } attempts[] = {
+        {"edit",
+         [&] {
+             EXPECT_FALSE(apply_edit(edit_scope(s.app), engine::edits::RotatePages{{0}, 90}));
+         }},
+        {"undo", [&] { undo_redo_step(edit_scope(s.app), true); }},
+    };
+    for (const auto& a : attempts) {
+        SCOPED_TRACE(a.what);
+        s.app.notice.notice.reset();
+        a.attempt();
+        EXPECT_EQ(s.app.notice.notice, "This document can't be changed while it is being signed.");
+        const engine::Session& session = *session_of(s.app.documents, id);
+        EXPECT_EQ(session.edit_count, edits);
+        EXPECT_EQ(session.undo.size(), steps);
+    }
+
+    poll_sign_work(scope);
+    EXPECT_EQ(s.app.notice.notice, "Signed and saved to " + out);
+    EXPECT_EQ(session_of(s.app.documents, id)->file_path, out);
+    EXPECT_TRUE(apply_edit(edit_scope(s.app), engine::edits::RotatePages{{0}, 90}))
+        << "the signed copy takes changes";
 }
 
 TEST(SignDialog, AnUnwritableTargetIsANoticeAndTheTabKeepsItsFile) {
