@@ -335,16 +335,28 @@ TEST(ToolGroupList, BadgesByState) {
     EXPECT_EQ(tool_badge(optional, p).text_colour, p.text_secondary);
 }
 
-TEST(ToolGroupList, VariantRowOpensItsMenuAndChoosesNothingItself) {
+// The "Edit a PDF" group's list drawn in a panel, with its rows' heights.
+struct EditGroupList {
     PanelFrames panel;
     std::optional<std::string_view> chosen;
     const engine::ToolGroup& edit = *engine::tool_group("edit");
-    panel.body = [&] {
-        show_tool_group_list(edit, theme_palette(panel.ui.context()), chosen, panel.app.documents,
-                             panel.app.combine);
-    };
-    panel.frame();
-    const std::vector<float> rows = panel.items_at(panel.origin.x + 100.0f);
+    std::vector<float> rows;
+
+    EditGroupList() {
+        panel.body = [this] {
+            show_tool_group_list(edit, theme_palette(panel.ui.context()), chosen,
+                                 panel.app.documents, panel.app.combine);
+        };
+        panel.frame();
+        rows = panel.items_at(panel.origin.x + 100.0f);
+    }
+};
+
+TEST(ToolGroupList, VariantRowOpensItsMenuAndChoosesNothingItself) {
+    EditGroupList list;
+    PanelFrames& panel = list.panel;
+    const std::vector<float>& rows = list.rows;
+    std::optional<std::string_view>& chosen = list.chosen;
     ASSERT_EQ(rows.size(), 14u);
     panel.click(ImVec2(panel.origin.x + 100.0f, rows[8]));  // Header and footer
     EXPECT_EQ(chosen, std::nullopt);
@@ -362,14 +374,9 @@ TEST(ToolGroupList, ARowsTooltipIsItsLabelThenItsCommandId) {
     EXPECT_EQ(tip, "Image - edit.image");
 
     // The row shows it once the pointer has rested there.
-    PanelFrames panel;
-    std::optional<std::string_view> chosen;
-    panel.body = [&] {
-        show_tool_group_list(edit, theme_palette(panel.ui.context()), chosen, panel.app.documents,
-                             panel.app.combine);
-    };
-    panel.frame();
-    const std::vector<float> rows = panel.items_at(panel.origin.x + 100.0f);
+    EditGroupList list;
+    PanelFrames& panel = list.panel;
+    const std::vector<float>& rows = list.rows;
     ASSERT_EQ(rows.size(), 14u);
     panel.hover(ImVec2(panel.origin.x + 100.0f, rows[7]));
     const auto tooltip = [] {

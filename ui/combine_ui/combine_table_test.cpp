@@ -125,7 +125,8 @@ struct CombineTable : ::testing::Test {
         frames.shell.move_pointer(at);
         frame();
     }
-    void drag(ImVec2 from, ImVec2 to) {
+    // The pointer pressed at `from` and moved to `to`, still held there.
+    void drag_held(ImVec2 from, ImVec2 to) {
         frames.shell.move_pointer(from);
         frame();
         for (int step = 0; step <= 4; ++step) {
@@ -134,11 +135,18 @@ struct CombineTable : ::testing::Test {
                 ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
             frame();
         }
-        frames.shell.hold_pointer(to);
+    }
+    // The held pointer let go where it is.
+    void drop(ImVec2 at) {
+        frames.shell.hold_pointer(at);
         frame();
-        frames.shell.move_pointer(to);
+        frames.shell.move_pointer(at);
         frame();
         frame();
+    }
+    void drag(ImVec2 from, ImVec2 to) {
+        drag_held(from, to);
+        drop(to);
     }
     std::string names() const {
         std::string text;
@@ -205,22 +213,11 @@ TEST_F(CombineTable, UndoDoesNothingWhileARowIsDragged) {
     const std::size_t steps = app.combine.undo_steps.size();
     const ImVec2 from = grip(1);
     const ImVec2 to = cell(4, CombineColumn::Name);
-    frames.shell.move_pointer(from);
-    frame();
-    for (int step = 0; step <= 4; ++step) {
-        const float t = static_cast<float>(step) / 4.0f;
-        frames.shell.hold_pointer(
-            ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
-        frame();
-    }
+    drag_held(from, to);
     step_combine_history(app.combine, nullptr, true);
     EXPECT_EQ(names(), "a,b,c,d,e") << "the addition is not undone";
     EXPECT_EQ(app.combine.undo_steps.size(), steps);
-    frames.shell.hold_pointer(to);
-    frame();
-    frames.shell.move_pointer(to);
-    frame();
-    frame();
+    drop(to);
     EXPECT_EQ(names(), "a,c,d,e,b*") << "the dragged row lands";
     step_combine_history(app.combine, nullptr, true);
     EXPECT_EQ(names(), "a,b,c,d,e") << "once dropped, undo takes the move back";
