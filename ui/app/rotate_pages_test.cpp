@@ -6,6 +6,7 @@
 #include "engine/testing/session_fixtures.hpp"
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/testing/one_page_app.hpp"
 
 namespace ts::ui {
 namespace {
@@ -41,11 +42,8 @@ TEST(RotatePagesAction, TheChoiceAndFiltersNameThePages) {
 
 TEST(RotatePagesAction, NothingMatchingSaysSoAndAddsNoStep) {
     App app = default_app();
-    const engine::DocumentId id = engine::testing::open_in(
-        app.documents.engine, engine::testing::shared(engine::testing::text_pages(3)));
-    app.documents.tabs.push_back(
-        new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
-                app.documents.default_view));
+    const engine::DocumentId id =
+        testing::add_tab_of(app, engine::testing::shared(engine::testing::text_pages(3)));
     app.documents.active_tab = 0;
     app.dialogs.dialog_states.rotate_pages = {90, 2, 8, 3, 0, 0};
     apply_page_subset_choice(app);

@@ -9,6 +9,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/one_page_app.hpp"
 
 namespace ts::ui {
 namespace {
@@ -67,11 +68,8 @@ TEST(CommentPropsWindow, ShowsTheCommentAndOkLeavesTheConfirmation) {
     AppFrames frames;
     frames.start();
     App& app = frames.app;
-    const engine::DocumentId id = engine::testing::open_in(
-        app.documents.engine, engine::testing::shared(engine::testing::text_pages(1)));
-    app.documents.tabs.push_back(
-        new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
-                app.documents.default_view));
+    const engine::DocumentId id =
+        testing::add_tab_of(app, engine::testing::shared(engine::testing::text_pages(1)));
     app.documents.active_tab = 0;
     annot::NewComment rectangle;
     rectangle.kind = annot::kinds::Rectangle{{10, 10}, {80, 60}};

@@ -7,6 +7,7 @@
 #include "ui/dialogs/export_dialog.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/one_page_app.hpp"
 
 namespace ts::ui {
 namespace {
@@ -44,11 +45,7 @@ bool ok_closes(std::uint64_t pages, PageRangeChoice range) {
     frames.start();
     App& app = frames.app;
     if (pages > 0) {
-        const engine::DocumentId id = engine::testing::open_in(
-            app.documents.engine, engine::testing::shared(engine::testing::text_pages(pages)));
-        app.documents.tabs.push_back(
-            new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
-                    app.documents.default_view));
+        testing::add_tab_of(app, engine::testing::shared(engine::testing::text_pages(pages)));
         app.documents.active_tab = 0;
     }
     app.dialogs.dialog_states.export_settings.export_range = range;

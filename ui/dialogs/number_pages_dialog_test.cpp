@@ -8,6 +8,7 @@
 #include "organize/page_labels.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/one_page_app.hpp"
 
 namespace ts::ui {
 namespace {
@@ -64,11 +65,8 @@ TEST(NumberPagesDialog, OkInTheHubLabelsThePagesAndTheStateOutlivesTheDialog) {
     AppFrames frames;
     frames.start();
     App& app = frames.app;
-    const engine::DocumentId id = engine::testing::open_in(
-        app.documents.engine, engine::testing::shared(engine::testing::text_pages(12)));
-    app.documents.tabs.push_back(
-        new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
-                app.documents.default_view));
+    const engine::DocumentId id =
+        testing::add_tab_of(app, engine::testing::shared(engine::testing::text_pages(12)));
     app.documents.active_tab = 0;
     PageLabelState& state = app.dialogs.dialog_states.number_pages;
     state = {"P", 2, 40, 5, Style::LowerRoman};
@@ -99,11 +97,8 @@ TEST(NumberPagesDialog, PagesThreeToFiveAsPrefixedRomanFromFourReadBackThroughQp
     AppFrames frames;
     frames.start();
     App& app = frames.app;
-    const engine::DocumentId id = engine::testing::open_in(
-        app.documents.engine, engine::testing::shared(engine::testing::text_pages(6)));
-    app.documents.tabs.push_back(
-        new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
-                app.documents.default_view));
+    const engine::DocumentId id =
+        testing::add_tab_of(app, engine::testing::shared(engine::testing::text_pages(6)));
     app.documents.active_tab = 0;
     PageLabelState& state = app.dialogs.dialog_states.number_pages;
     state = {"A-", 3, 5, 4, Style::LowerRoman};

@@ -13,6 +13,7 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/one_page_app.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
@@ -196,11 +197,8 @@ TEST(PageBoxesDialog, OkSetsTheCropBoxOnEveryPageOfTheSavedFile) {
     App& app = frames.app;
     const std::vector<render::fixtures::TestPage> letter(
         2, {"/MediaBox [0 0 612 792]", "<< >>", "0 0 1 rg 20 20 100 50 re f"});
-    const engine::DocumentId id = engine::testing::open_in(
-        app.documents.engine, engine::testing::shared(render::fixtures::make_pdf(letter)));
-    app.documents.tabs.push_back(
-        new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
-                app.documents.default_view));
+    const engine::DocumentId id =
+        testing::add_tab_of(app, engine::testing::shared(render::fixtures::make_pdf(letter)));
     app.documents.active_tab = 0;
     app.settings.units = 3;
     app.dialogs.dialog_states.page_boxes.boxes_loaded_kind = 5;

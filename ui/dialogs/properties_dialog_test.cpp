@@ -22,6 +22,7 @@
 #include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/one_page_app.hpp"
 #include "ui/testing/test_folder.hpp"
 #include "ui/testing/worker_gate.hpp"
 #include "ui/theme/palette.hpp"
@@ -126,10 +127,7 @@ TEST(PropertiesDialogLabels, TheLabelColumnFitsItsWidestLabel) {
     AppFrames frames;
     frames.start();
     App& app = frames.app;
-    const engine::DocumentId id = engine::testing::open_in(app.documents.engine, bytes);
-    app.documents.tabs.push_back(
-        new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
-                app.documents.default_view));
+    testing::add_tab_of(app, bytes);
     app.documents.active_tab = 0;
     for (const std::uint8_t tab : {std::uint8_t{2}, std::uint8_t{0}}) {
         app.requests.dialog = DialogKind{Dialog::Properties, tab};

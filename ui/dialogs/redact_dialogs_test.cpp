@@ -20,6 +20,7 @@
 #include "ui/redact_ui/redact_search_parts.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/one_page_app.hpp"
 #include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/palette.hpp"
 
@@ -29,11 +30,7 @@ namespace {
 struct RedactFrames : AppFrames {
     RedactFrames() {
         start();
-        const engine::DocumentId id = engine::testing::open_in(
-            app.documents.engine, engine::testing::shared(engine::testing::text_pages(3)));
-        app.documents.tabs.push_back(
-            new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
-                    app.documents.default_view));
+        testing::add_tab_of(app, engine::testing::shared(engine::testing::text_pages(3)));
         app.documents.active_tab = 0;
     }
     void open(const char* command) {

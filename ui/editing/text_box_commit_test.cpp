@@ -129,11 +129,7 @@ TEST(TextBoxCommit, AnUndrawableBoxGoesToItsPageRecordingTheBackHistory) {
         SCOPED_TRACE(c.page);
         App app = default_app();
         for (int n = 0; n < 2; ++n) {
-            const engine::DocumentId id = engine::testing::open_in(
-                app.documents.engine, engine::testing::shared(engine::testing::text_pages(3)));
-            app.documents.tabs.push_back(
-                new_tab(id, session_pages(*engine::find_session(app.documents.engine, id)),
-                        app.documents.default_view));
+            testing::add_tab_of(app, engine::testing::shared(engine::testing::text_pages(3)));
         }
         app.documents.active_tab = 0;
         DocumentTab& tab = app.documents.tabs[1];
