@@ -96,6 +96,23 @@ TEST_F(CameraCleanups, ReapplyingAfterSomeoneElsesStepChangesNothing) {
     EXPECT_FALSE(app.notice.notice);
 }
 
+TEST_F(CameraCleanups, ThePictureWaitsWhileASignedCopyIsMadeAndLandsAfter) {
+    open("a.pdf", 1);
+    pick_inner_corners();
+    start_camera_cleanup(edit_scope(app), 0);
+    ASSERT_TRUE(tab(0).camera_cleanup.run);
+    tab(0).camera_cleanup.run->worker.thread.join();
+    app.sign.signing.emplace();
+    app.sign.signing->document = tab(0).document_id;
+    poll_camera_cleanup(edit_scope(app));
+    EXPECT_TRUE(camera_cleanup_busy(tab(0))) << "the picture waits for the signed copy";
+    EXPECT_TRUE(tab_session(app.documents, 0)->undo.empty());
+    app.sign.signing.reset();
+    poll_camera_cleanup(edit_scope(app));
+    EXPECT_FALSE(camera_cleanup_busy(tab(0)));
+    EXPECT_EQ(tab_session(app.documents, 0)->undo.size(), 1u) << notice();
+}
+
 TEST_F(CameraCleanups, AStepMadeWhileThePictureIsMadeDropsIt) {
     open("a.pdf", 1);
     pick_inner_corners();

@@ -197,6 +197,35 @@ TEST(TextRecognition, ASecondStartWaitsForTheRunningOne) {
     EXPECT_EQ(f.notice(), "Recognized 2 words on 2 pages");
 }
 
+TEST(TextRecognition, WordsWaitWhileASignedCopyIsMadeAndLandOnItAfter) {
+    OcrApp f(testing::pdf_bytes(2));
+    const engine::DocumentId id = f.session().id;
+    start_text_recognition(ocr_scope(f.app));
+    ASSERT_TRUE(f.app.ocr_runs.page_run);
+    f.app.sign.signing.emplace();
+    f.app.sign.signing->document = id;
+    f.gate->release();
+    // The worker's result is in; the polls leave it waiting.
+    const auto shared = f.app.ocr_runs.page_run->worker.shared;
+    const auto has_result = [&] {
+        const std::lock_guard lock(shared->control.mutex);
+        return shared->result.has_value();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!has_result() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(has_result());
+    const std::size_t steps = f.session().undo.size();
+    poll_text_recognition(ocr_scope(f.app));
+    EXPECT_TRUE(f.app.ocr_runs.page_run) << "the words wait for the signed copy";
+    EXPECT_EQ(f.session().undo.size(), steps);
+    // The signing ended: the words land.
+    f.app.sign.signing.reset();
+    ASSERT_TRUE(f.finish());
+    EXPECT_EQ(f.notice(), "Recognized 2 words on 2 pages");
+    EXPECT_EQ(f.session().undo.size(), steps + 1);
+}
+
 TEST(TextRecognition, WordsLandOnTheirPageAfterAnEarlierPageIsDeleted) {
     OcrApp f(testing::pdf_bytes(3));
     start_text_recognition(ocr_scope(f.app));
