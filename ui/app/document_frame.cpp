@@ -77,11 +77,10 @@ bool comment_waiting(const DocumentTab& tab) {
 std::optional<ViewPoint> composer_anchor(const DocumentTab& tab) {
     const auto& request = tab.comment_layer.text_request;
     if (!request || request->page >= tab.pages.size()) return std::nullopt;
-    for (const auto& [page, geometry] : tab.frame.area.page_geometries) {
-        if (page != request->page) continue;
+    if (const PageGeometry* geometry = painted_page_geometry(tab.frame.area, request->page)) {
         const auto x = static_cast<float>(request->point.x);
         const auto y = static_cast<float>(request->point.y);
-        const ViewRect at = to_page_fraction(geometry, tab.pages[page], {x, y, x, y});
+        const ViewRect at = to_page_fraction(*geometry, tab.pages[request->page], {x, y, x, y});
         return ViewPoint{at.min_x, at.min_y};
     }
     return std::nullopt;

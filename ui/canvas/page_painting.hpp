@@ -61,6 +61,13 @@ struct PageAreaState {
     PageEditPreviews previews{};
 };
 
+// Where `page` was painted this frame; none when it was not.
+inline const PageGeometry* painted_page_geometry(const PageAreaState& area, std::uint64_t page) {
+    for (const auto& [painted, geometry] : area.page_geometries)
+        if (painted == page) return &geometry;
+    return nullptr;
+}
+
 struct PagePaintInputs {
     ViewState& view;
     PageCaches& caches;

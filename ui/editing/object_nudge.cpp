@@ -41,8 +41,8 @@ std::optional<PageGeometry> nudged_page(const DocumentTab& tab, const Editing& e
         page = objects.selection_page;
     }
     if (!page) return std::nullopt;
-    for (const auto& [painted, geometry] : tab.frame.area.page_geometries)
-        if (painted == *page) return geometry;
+    if (const PageGeometry* geometry = painted_page_geometry(tab.frame.area, *page))
+        return *geometry;
     return std::nullopt;
 }
 

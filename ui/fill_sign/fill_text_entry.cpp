@@ -29,9 +29,7 @@ float entry_page_scale(const PageGeometry& geometry) {
 void fill_text_entry(DocumentTab& tab, std::string_view author) {
     if (!tab.fill_sign_input || tab.fill_sign_input->page >= tab.pages.size()) return;
     FillSignInput& input = *tab.fill_sign_input;
-    const PageGeometry* geometry = nullptr;
-    for (const auto& [page, painted] : tab.frame.area.page_geometries)
-        if (page == input.page) geometry = &painted;
+    const PageGeometry* geometry = painted_page_geometry(tab.frame.area, input.page);
     if (!geometry) return;
     const auto x = static_cast<float>(input.position[0]);
     const auto y = static_cast<float>(input.position[1]);

@@ -14,19 +14,18 @@ std::optional<PlacedWidget> place(const DocumentTab& tab, const forms::FormField
     if (widget_index >= field.widgets.size()) return std::nullopt;
     const forms::FieldWidget& widget = field.widgets[widget_index];
     if (widget.hidden || !widget.page) return std::nullopt;
-    for (const auto& [page, geometry] : tab.frame.area.page_geometries) {
-        if (page != *widget.page || page >= tab.pages.size()) continue;
-        const PageInfo& info = tab.pages[page];
-        const std::array<float, 4> rect{
-            static_cast<float>(widget.rect[0]), static_cast<float>(widget.rect[1]),
-            static_cast<float>(widget.rect[2]), static_cast<float>(widget.rect[3])};
-        const ViewRect screen = to_page_fraction(geometry, info, rect);
-        const float side = std::max(info.width, info.height);
-        const float shown = std::max(geometry.rect.width(), geometry.rect.height());
-        const float scale = side > 0 && std::isfinite(shown / side) ? shown / side : 1.0f;
-        return PlacedWidget{&field, widget_index, page, screen, scale};
-    }
-    return std::nullopt;
+    const std::uint64_t page = *widget.page;
+    const PageGeometry* geometry = painted_page_geometry(tab.frame.area, page);
+    if (!geometry || page >= tab.pages.size()) return std::nullopt;
+    const PageInfo& info = tab.pages[page];
+    const std::array<float, 4> rect{
+        static_cast<float>(widget.rect[0]), static_cast<float>(widget.rect[1]),
+        static_cast<float>(widget.rect[2]), static_cast<float>(widget.rect[3])};
+    const ViewRect screen = to_page_fraction(*geometry, info, rect);
+    const float side = std::max(info.width, info.height);
+    const float shown = std::max(geometry->rect.width(), geometry->rect.height());
+    const float scale = side > 0 && std::isfinite(shown / side) ? shown / side : 1.0f;
+    return PlacedWidget{&field, widget_index, page, screen, scale};
 }
 
 std::optional<PlacedWidget> widget_at(const DocumentTab& tab,
