@@ -95,7 +95,6 @@ void use_signature_photo(SignatureCaptureState& state, RetiredScans& retired,
     state.scan->photo = std::move(photo);
     state.scan->frame = frame;
     state.scan->picture_version = next_photo_version();
-    state.picture.reset();
     request_signature_scan(state, true, shell);
     state.message.reset();
 }
@@ -174,11 +173,11 @@ void apply_signature_scan_result(SignatureCaptureState& state, const ScanSetting
     scan.result_final =
         settings.full && settings.frame == scan.frame && settings.sensitivity == scan.sensitivity;
     if (auto* picture = std::get_if<engine::SignatureImage>(&outcome)) {
-        state.picture = std::move(*picture);
+        scan.result = std::move(*picture);
         scan.error.reset();
         return;
     }
-    state.picture.reset();
+    scan.result.reset();
     if (const auto* error = std::get_if<engine::SignatureScanError>(&outcome)) {
         scan.error = error->kind == engine::SignatureScanError::Kind::NotFound
                          ? std::string(tr("No signature was found in the frame. Move the frame "

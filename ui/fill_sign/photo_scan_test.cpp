@@ -81,7 +81,7 @@ TEST(PhotoScan, OnlyTheLatestRequestWaitsAndOnlyAFullScanIsFinal) {
     EXPECT_FALSE(scan.queued);
     EXPECT_FALSE(scan.result_final);
     finish_scans(state);
-    EXPECT_TRUE(state.picture) << "the ink line is found";
+    EXPECT_TRUE(scan.result) << "the ink line is found";
     EXPECT_FALSE(scan.result_final) << "a quick scan is never final";
 
     request_signature_scan(state, true, {});
@@ -94,6 +94,21 @@ TEST(PhotoScan, OnlyTheLatestRequestWaitsAndOnlyAFullScanIsFinal) {
     request_signature_scan(state, false, {});
     finish_scans(state);
     EXPECT_FALSE(scan.result_final) << "back to the earlier value, but only a quick scan";
+}
+
+TEST(PhotoScan, ScansLeaveTheChosenPictureAlone) {
+    SignatureCaptureState state;
+    state.picture = engine::decode_signature_image(testing::ink_on_white_png(90, 40)).value();
+    RetiredScans retired;
+    use_signature_photo(state, retired, ChosenPhoto{ink_photo(300, 200), std::nullopt}, {});
+    finish_scans(state);
+    EXPECT_TRUE(state.scan->result) << "the ink line is found";
+    state.scan->frame = {0, 0, 300, 40};
+    request_signature_scan(state, true, {});
+    finish_scans(state);
+    EXPECT_FALSE(state.scan->result) << "plain paper: nothing found";
+    ASSERT_TRUE(state.picture) << "neither a found signature nor none replaces the picture";
+    EXPECT_EQ(state.picture->width, 90u);
 }
 
 TEST(PhotoScan, FailuresAreWorded) {
@@ -111,7 +126,7 @@ TEST(PhotoScan, FailuresAreWorded) {
     state.scan->frame = {0, 0, 300, 40};
     request_signature_scan(state, true, {});
     finish_scans(state);
-    EXPECT_FALSE(state.picture);
+    EXPECT_FALSE(state.scan->result);
     EXPECT_EQ(state.scan->error.value_or(""),
               "No signature was found in the frame. Move the frame over the signature or raise "
               "the ink sensitivity.");

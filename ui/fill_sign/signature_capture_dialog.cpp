@@ -227,8 +227,8 @@ bool scan_tab(SignatureCaptureState& state, SignatureTextureCache& cache,
     ink_sensitivity_slider(state, shell);
     vertical_gap(4.0f);
     const ImRect box = white_box(kSignaturePadWidth, kScanResultHeight, "scan-result", palette);
-    if (state.picture) {
-        if (const auto texture = signature_texture(context, *state.picture, cache))
+    if (state.scan->result) {
+        if (const auto texture = signature_texture(context, *state.scan->result, cache))
             paint_fitted_texture(ImGui::GetWindowDrawList(), inset(box, 8), *texture);
     } else if (state.scan->error) {
         const ImRect text_box = inset(box, 12);

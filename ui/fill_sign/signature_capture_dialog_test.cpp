@@ -237,11 +237,52 @@ TEST_F(CaptureDialog, APhotoIsScannedBeforeItCanBeApplied) {
     ASSERT_TRUE(frames_until([&] { return signature_capture_usable(capture()); }))
         << "usable once the full scan is in";
     EXPECT_TRUE(capture().scan->result_final);
-    const engine::SignatureImage picture = *capture().picture;
+    const engine::SignatureImage picture = *capture().scan->result;
     EXPECT_LT(picture.width, 600u) << "only the ink's part of the photo";
     apply();
     ASSERT_TRUE(app.user_settings.signature);
     EXPECT_TRUE(sign_graphic_eq(*app.user_settings.signature, ImageGraphic{picture}));
+}
+
+TEST_F(CaptureDialog, TheChosenPictureAndTheScannedSignatureKeepToTheirPages) {
+    const auto write_png = [&](const char* name, std::uint32_t width, std::uint32_t height) {
+        const cos::Bytes png = testing::ink_on_white_png(width, height);
+        return testing::write_file(folder.path() / name, std::string(png.begin(), png.end()));
+    };
+    const std::string photo = write_png("photo.png", 600, 400);
+    const std::string chosen = write_png("chosen.png", 90, 40);
+
+    choose_tab(tr("Scan"));
+    app.transfers.preset_file_answer = std::vector<std::string>{photo};
+    testing::click_at(frames, find_button(tr("Choose photo…")));
+    ASSERT_TRUE(frames_until([&] { return signature_capture_usable(capture()); }));
+    choose_tab(tr("Image"));
+    ASSERT_EQ(capture().tab, SignatureCaptureTab::Image);
+    EXPECT_FALSE(capture().picture);
+    EXPECT_FALSE(signature_capture_usable(capture())) << "the scan is no chosen picture";
+
+    app.transfers.preset_file_answer = std::vector<std::string>{chosen};
+    testing::click_at(frames, find_button(tr("Browse…")));
+    ASSERT_TRUE(frames_until([&] { return capture().picture.has_value(); }));
+    choose_tab(tr("Scan"));
+    ASSERT_TRUE(frames_until([&] { return signature_capture_usable(capture()); }))
+        << "the photo is still there and scanned again";
+    ASSERT_TRUE(capture().scan->result);
+    EXPECT_NE(capture().scan->result->width, 90u) << "the Scan page shows its own result";
+
+    choose_tab(tr("Image"));
+    ASSERT_TRUE(capture().picture);
+    EXPECT_EQ(capture().picture->width, 90u) << "the chosen picture outlived the scan";
+    frames.frame();
+    ASSERT_TRUE(app.fill_sign.dialog_cache.graphic);
+    EXPECT_TRUE(
+        sign_graphic_eq(*app.fill_sign.dialog_cache.graphic, ImageGraphic{*capture().picture}))
+        << "the Image page paints the chosen picture";
+    apply();
+    ASSERT_TRUE(app.user_settings.signature);
+    const auto* saved = std::get_if<ImageGraphic>(&*app.user_settings.signature);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->picture.width, 90u);
 }
 
 TEST_F(CaptureDialog, ThePointerOverThePhotoShowsWhatAPressThereDoes) {

@@ -64,7 +64,7 @@ bool signature_capture_usable(const SignatureCaptureState& state) {
         case SignatureCaptureTab::Scan: {
             const PhotoScan* scan = state.scan ? &*state.scan : nullptr;
             return scan && !scan->running && !scan->queued && scan->drag == FrameDrag::None &&
-                   scan->result_final && state.picture;
+                   scan->result_final && scan->result;
         }
         case SignatureCaptureTab::Image:
             return state.picture.has_value();
@@ -81,7 +81,7 @@ std::optional<SignGraphic> captured_signature_graphic(const SignatureCaptureStat
     switch (state.tab) {
         case SignatureCaptureTab::Scan:
             if (!signature_capture_usable(state)) return std::nullopt;
-            return ImageGraphic{*state.picture};
+            return ImageGraphic{*state.scan->result};
         case SignatureCaptureTab::Image:
             if (!state.picture) return std::nullopt;
             return ImageGraphic{*state.picture};

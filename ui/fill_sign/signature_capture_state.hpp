@@ -1,7 +1,8 @@
 #pragma once
 // The signature capture dialog's state: the tab shown, the typed name, the
-// pad's strokes, the chosen or scanned picture and the photo being scanned,
-// with the rules for when "Apply" may save and what it saves.
+// pad's strokes, the chosen picture and the photo being scanned with the
+// signature lifted out of it, with the rules for when "Apply" may save and
+// what it saves.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,6 +51,9 @@ struct PhotoScan {
     std::optional<std::string> error;
     std::shared_ptr<const engine::RgbPicture> photo;
     engine::FrameRect frame;
+    // The signature the last scan lifted out; apart from the chosen picture,
+    // so each page keeps its own.
+    std::optional<engine::SignatureImage> result;
     std::uint64_t picture_version = 0;
     FrameDrag drag = FrameDrag::None;
     float anchor_x = 0, anchor_y = 0;  // the fixed corner or the grab offset, photo pixels

@@ -42,7 +42,7 @@ TEST(SignatureCapture, ApplyNeedsAGraphicOnTheShownTab) {
     const auto photo = [&](SignatureCaptureState& s) {
         s.scan.emplace();
         s.scan->result_final = true;
-        s.picture = picture;
+        s.scan->result = picture;
     };
     const struct {
         const char* name;
@@ -79,6 +79,15 @@ TEST(SignatureCapture, ApplyNeedsAGraphicOnTheShownTab) {
          true},
         {"a picture but no photo",
          with(SignatureCaptureTab::Scan, [&](auto& s) { s.picture = picture; }), false},
+        {"a chosen picture but no scan result",
+         with(SignatureCaptureTab::Scan,
+              [&](auto& s) {
+                  photo(s);
+                  s.scan->result.reset();
+                  s.picture = picture;
+              }),
+         false},
+        {"a scan result but no chosen picture", with(SignatureCaptureTab::Image, photo), false},
         {"a final scan", with(SignatureCaptureTab::Scan, photo), true},
         {"a quick scan",
          with(SignatureCaptureTab::Scan,
