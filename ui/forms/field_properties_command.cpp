@@ -25,8 +25,10 @@ std::optional<forms::FieldPropertyChanges> field_properties_command(
     const FieldPropertiesState& now = state;
     const FieldPropertiesState& before = *state.as_opened;
     forms::FieldPropertyChanges changes;
+    // A name left as opened is no rename, even when blanks at its ends
+    // would be trimmed from an edited one.
     const std::string_view trimmed = base::trim_white_space(now.name);
-    if (trimmed != before.name) changes.name = std::string(trimmed);
+    if (now.name != before.name && trimmed != before.name) changes.name = std::string(trimmed);
     if (now.tooltip != before.tooltip) changes.tooltip = now.tooltip;
     if (now.caption != before.caption)
         changes.caption = forms::WidgetCaption{now.widget_index, now.caption};

@@ -140,14 +140,20 @@ TEST(FieldPropertiesCommand, OnlyWhatChangedIsSent) {
 }
 
 TEST(FieldPropertiesCommand, NamesDefaultsAndStylesCompareAsTheyWereOpened) {
-    // An old name with a blank: the same text typed again is trimmed, and
-    // so a change.
-    FieldPropertiesState blank = opened_text_field();
-    blank.name = " a";
-    blank = reopened(blank);
-    const auto renamed = field_properties_command(blank);
-    ASSERT_TRUE(renamed);
-    EXPECT_EQ(renamed->name, "a");
+    // An old name with blanks at its ends: left alone it is no change;
+    // edited, the trimmed edit is the new name.
+    const struct {
+        const char* edited;
+        std::optional<std::string> sent;
+    } names[] = {{" a ", std::nullopt}, {"a", "a"}, {" a", "a"}, {"b ", "b"}};
+    for (const auto& n : names) {
+        FieldPropertiesState blank = opened_text_field();
+        blank.name = " a ";
+        blank = reopened(blank);
+        blank.name = n.edited;
+        const auto sent = field_properties_command(blank);
+        EXPECT_EQ(sent ? sent->name : std::nullopt, n.sent) << '"' << n.edited << '"';
+    }
 
     FieldPropertiesState with_default = opened_text_field();
     with_default.default_value = "Ada";
