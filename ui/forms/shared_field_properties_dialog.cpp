@@ -218,7 +218,7 @@ void shared_properties_body(BulkFieldProperties& state, const ThemePalette& pale
     }
     ImGui::PopStyleVar();
     vertical_gap(8.0f);
-    if (const char* note = shared_tab_note(state)) card_text(tr(note), {}, palette.text_muted);
+    if (const char* note = shared_tab_note(state)) card_text(tr(note), {}, palette.text_secondary);
 }
 
 SharedDialogAnswer bulk_dialog_buttons() {
@@ -238,7 +238,7 @@ SharedDialogAnswer shared_field_properties_ui(BulkFieldProperties& state,
         {}, palette.text_primary);
     card_text(tr("Only checked properties will change. Mixed means the selected fields have "
                  "different values."),
-              {}, palette.text_muted);
+              {}, palette.text_secondary);
     vertical_gap(8.0f);
     bulk_tab_strip(state.tab, state.all_text, state.all_choice, state.all_check);
     ImGui::Separator();
