@@ -110,13 +110,14 @@ void item_row_buttons(const std::string& item_text, std::size_t index,
                       std::optional<std::size_t>& delete_request,
                       std::optional<std::size_t>& move_up_request) {
     ImGui::PushID(static_cast<int>(index));
-    if (index > 0) {
-        if (ImGui::SmallButton(option_label("Up").c_str())) move_up_request = index;
-        ImGui::SameLine();
-    }
+    // "Delete" first, so it stands in one column on every row.
     if (ImGui::SmallButton(option_label("Delete").c_str())) delete_request = index;
     if (ImGui::IsItemHovered())
         hover_tooltip(fill_placeholders(tr("Delete {o}"), {{"o", item_text}}));
+    if (index > 0) {
+        ImGui::SameLine();
+        if (ImGui::SmallButton(option_label("Up").c_str())) move_up_request = index;
+    }
     ImGui::PopID();
 }
 

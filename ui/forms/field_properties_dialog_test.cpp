@@ -7,12 +7,14 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
 
 #include "ui/forms/field_appearance_controls.hpp"
 #include "ui/forms/testing/field_properties_frames.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 
 namespace ts::ui {
 namespace {
@@ -185,6 +187,30 @@ TEST_F(DialogFrames, ItemsAreAddedMovedAndDeleted) {
     EXPECT_EQ(state.options, (std::vector<std::string>{"Red"}));
     ASSERT_TRUE(choose(on_page({}, "##choice-default"), "(none)"));
     EXPECT_EQ(state.default_value, "");
+}
+
+TEST_F(DialogFrames, ItemRowsShowDeleteInOneColumnAndUpAfterIt) {
+    state.options = {"Red", "Green", "Blue"};
+    open(FieldKind::List, FieldPropertiesTab::Options);
+    const testing::RecordedWidgets recorded =
+        testing::recorded_widgets(ui.context(), [&] { frame(); });
+    const auto top_down = [&](const char* label) {
+        std::vector<WidgetRect> rects;
+        for (const WidgetNode* node : recorded.named(WidgetRole::Button, label))
+            rects.push_back(node->bounds.value_or(WidgetRect{}));
+        std::ranges::sort(rects, {}, &WidgetRect::y0);
+        return rects;
+    };
+    const std::vector<WidgetRect> deletes = top_down("Delete"), ups = top_down("Up");
+    ASSERT_EQ(deletes.size(), 3u);
+    ASSERT_EQ(ups.size(), 2u) << "the first row has no Up";
+    for (std::size_t row = 0; row < deletes.size(); ++row)
+        EXPECT_EQ(deletes[row].x0, deletes[0].x0) << "Delete of row " << row;
+    for (std::size_t row = 1; row < deletes.size(); ++row) {
+        const WidgetRect& up = ups[row - 1];
+        EXPECT_EQ(up.y0, deletes[row].y0) << "row " << row;
+        EXPECT_GT(up.x0, deletes[row].x1) << "Up follows Delete on row " << row;
+    }
 }
 
 TEST_F(DialogFrames, ListBoxesAndDropdownsOfferTheirOwnBoxes) {
