@@ -1,6 +1,7 @@
 #include "ui/forms/field_properties_dialog.hpp"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -204,8 +205,12 @@ void options_field_tab(const FieldPropertiesPage& page) {
 
 void general_properties_grid(std::string& name, std::string& tooltip, bool& commit_request) {
     grid_row_label(tr("Name:"));
-    // The page appears when the dialog opens: typing goes to the name.
-    if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+    // The page appears when the dialog opens: typing goes to the name,
+    // unless the page is disabled, as for a locked field, where ImGui would
+    // still hand a disabled edit the keyboard.
+    const bool enabled =
+        (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
+    if (enabled && ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(340.0f);
     ImGui::InputText("##field-name", &name);
     if (item_left_with_enter()) commit_request = true;

@@ -87,6 +87,19 @@ TEST_F(DialogFrames, EnterInTheNameConfirmsAndInTheTooltipDoesNot) {
     EXPECT_FALSE(answer.cancelled);
 }
 
+TEST_F(DialogFrames, ALockedFieldsNameTakesNoKeysAndEnterDoesNotConfirm) {
+    state.name = "total";
+    state.locked = true;  // locked when opened
+    open(FieldKind::Text, FieldPropertiesTab::General);
+    frame();  // where a focus asked for would land
+    EXPECT_NE(ImGui::GetActiveID(), on_page({"field-general"}, "##field-name"));
+    ImGui::GetIO().AddInputCharactersUTF8("x");
+    frame();
+    press_enter();
+    EXPECT_EQ(state.name, "total") << "typing does not reach the disabled name";
+    EXPECT_FALSE(confirmed_once) << "nor does Enter confirm";
+}
+
 TEST_F(DialogFrames, AppearanceFontSizeAutoAndTheBorderControls) {
     state.font_size = 9;
     open(FieldKind::Text, FieldPropertiesTab::Appearance);
