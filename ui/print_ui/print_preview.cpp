@@ -156,7 +156,7 @@ void show_print_preview(PrintDialogState& state, const ThemePalette& palette,
     ImGui::Dummy(ImVec2(kColumnWidth, kAreaHeight));
     ImDrawList* draw = ImGui::GetWindowDrawList();
     draw->AddRectFilled(area_min, ImVec2(area_min.x + kColumnWidth, area_min.y + kAreaHeight),
-                        to_imgui(palette.subtle_bg), 6.0f);
+                        to_imgui(palette.hover_bg), 6.0f);
     if (!settings) {
         const ImVec2 keep = ImGui::GetCursorScreenPos();
         ImGui::SetCursorScreenPos(ImVec2(area_min.x + kMessageInset, area_min.y + kMessageInset));

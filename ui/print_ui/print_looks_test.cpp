@@ -1,0 +1,46 @@
+// The Print dialog's look: the preview area's fill.
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "ui/canvas/testing/draw_colours.hpp"
+#include "ui/print_ui/print_preview.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
+
+namespace ts::ui {
+namespace {
+
+ImGuiWindow* frame_window() { return ImGui::FindWindowByName("widgets"); }
+
+// Each palette drawn in a frame of the other theme, so that the fill stands
+// apart from the window behind it.
+TEST(PrintPreview, ThePictureAreaIsFilledWithTheRaisedFill) {
+    for (const bool dark : {false, true}) {
+        testing::WidgetFrame ui(!dark);
+        const ThemePalette& palette = dark ? dark_palette() : light_palette();
+        PrintDialogState state;
+        const PrintSettingsResult settings = std::unexpected(std::string("No pages to print."));
+        const auto draw = [&] {
+            ui.frame([&] {
+                show_print_preview(state, palette, settings, {}, {},
+                                   [](std::uint64_t) { return std::nullopt; });
+            });
+        };
+        draw();
+        draw();
+        const ImVec2 at = ImGui::GetStyle().WindowPadding;
+        const std::optional<ViewRect> fill =
+            testing::filled_bounds(*frame_window()->DrawList, palette.hover_bg);
+        ASSERT_TRUE(fill) << (dark ? "dark" : "light");
+        EXPECT_TRUE(testing::near(*fill, ViewRect{at.x, at.y, at.x + 320.0f, at.y + 380.0f}))
+            << (dark ? "dark: " : "light: ") << fill->min_x << "," << fill->min_y << " to "
+            << fill->max_x << "," << fill->max_y;
+    }
+}
+
+}  // namespace
+}  // namespace ts::ui
