@@ -13,6 +13,7 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/theme/testing/drawn_glyphs.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 #include "ui/toolkit/style.hpp"
 #include "ui/toolkit/text.hpp"
@@ -202,15 +203,7 @@ TEST(MeasurePanel, SavedMeasurementsFollowTheRevisionAndAreChosen) {
 }
 
 // Whether the last frame drew the glyph of `c` from `font`'s bake.
-bool glyph_drawn(const FontRef& font, ImWchar c) {
-    const ImFontGlyph* glyph = font.font->FindGlyphNoFallback(c);
-    if (!glyph) return false;
-    const ImDrawData& data = *ImGui::GetDrawData();
-    for (int l = 0; l < data.CmdListsCount; ++l)
-        for (const ImDrawVert& vertex : data.CmdLists[l]->VtxBuffer)
-            if (vertex.uv.x == glyph->U0 && vertex.uv.y == glyph->V0) return true;
-    return false;
-}
+bool glyph_drawn(const FontRef& font, ImWchar c) { return !testing::drawn_glyphs(font, c).empty(); }
 
 // The live measurement stands out from the lines below it.
 TEST(MeasurePanel, TheLiveMeasurementIsAStrongLabel) {

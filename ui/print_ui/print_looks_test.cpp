@@ -1,4 +1,4 @@
-// The Print dialog's look: the preview area's fill.
+// The Print dialog's look: the preview area's fill and the Advanced heading.
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
@@ -6,9 +6,12 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/canvas/testing/draw_colours.hpp"
+#include "ui/print_ui/print_options.hpp"
 #include "ui/print_ui/print_preview.hpp"
+#include "ui/theme/testing/drawn_glyphs.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
@@ -40,6 +43,23 @@ TEST(PrintPreview, ThePictureAreaIsFilledWithTheRaisedFill) {
             << (dark ? "dark: " : "light: ") << fill->min_x << "," << fill->min_y << " to "
             << fill->max_x << "," << fill->max_y;
     }
+}
+
+// The heading's letter V is drawn nowhere else in the column.
+TEST(PrintOptions, TheAdvancedHeadingIsSemiboldAtTenAndAHalfPoints) {
+    testing::WidgetFrame ui(false, ImVec2(600, 1400));
+    PrintDialogState state;
+    const PrintPageSizes sizes{{612.0, 792.0}};
+    ui.frame([&] { show_print_options(state, light_palette(), sizes); });
+    ui.frame([&] { show_print_options(state, light_palette(), sizes); });
+    const FontRef heading = font_for(ui.context(), semibold_font(10.5f));
+    ASSERT_NE(heading.font, nullptr);
+    const std::vector<testing::DrawnGlyph> drawn = testing::drawn_glyphs(heading, 'V');
+    ASSERT_EQ(drawn.size(), 1u) << "the V of ADVANCED";
+    const ImFontGlyph* glyph = heading.font->FindGlyphNoFallback('V');
+    EXPECT_NEAR(drawn[0].rect.GetHeight(),
+                (glyph->Y1 - glyph->Y0) * heading.size / heading.font->FontSize, 0.01);
+    EXPECT_EQ(drawn[0].color, to_imgui(light_palette().text_muted));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "ui/print_ui/print_settings.hpp"
 #include "ui/toolkit/color.hpp"
 #include "ui/toolkit/font_id.hpp"
+#include "ui/toolkit/sized_font.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -313,13 +314,19 @@ void sizing_controls(PrintDialogState& state, const ThemePalette& palette) {
     }
 }
 
-void advanced_section(PrintDialogState& state, const ThemePalette& palette) {
+// The heading of the collapsible "Advanced" section; true while it is open.
+bool advanced_heading(bool open_at_first, const ThemePalette& palette) {
+    const SizedFont font(semibold_font(10.5f));
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_muted));
     const std::string heading = tr_upper("Advanced") + "##print-advanced";
-    const bool open = ImGui::CollapsingHeader(
-        heading.c_str(), state.print_as_image ? ImGuiTreeNodeFlags_DefaultOpen : 0);
+    const bool open = ImGui::CollapsingHeader(heading.c_str(),
+                                              open_at_first ? ImGuiTreeNodeFlags_DefaultOpen : 0);
     ImGui::PopStyleColor();
-    if (!open) return;
+    return open;
+}
+
+void advanced_section(PrintDialogState& state, const ThemePalette& palette) {
+    if (!advanced_heading(state.print_as_image, palette)) return;
     add_themed_checkbox(tr("Print as image"), state.print_as_image);
     ImGui::BeginDisabled(!state.print_as_image);
     option_label("Resolution:");
