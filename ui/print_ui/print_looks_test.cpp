@@ -1,7 +1,9 @@
-// The Print dialog's look: the preview area's fill and the Advanced heading.
+// The Print dialog's look: the preview area's fill, the printer grid's
+// spacing and the Advanced heading.
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -9,8 +11,10 @@
 #include <vector>
 
 #include "ui/canvas/testing/draw_colours.hpp"
+#include "ui/editing/testing/item_finder.hpp"
 #include "ui/print_ui/print_options.hpp"
 #include "ui/print_ui/print_preview.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/testing/drawn_glyphs.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
@@ -18,6 +22,13 @@ namespace ts::ui {
 namespace {
 
 ImGuiWindow* frame_window() { return ImGui::FindWindowByName("widgets"); }
+
+// The bounds the frame recorded for the item `id`.
+std::optional<WidgetRect> bounds_of(const testing::RecordedWidgets& shown, ImGuiID id) {
+    const auto node = shown.tree.nodes.find(id);
+    if (node == shown.tree.nodes.end()) return std::nullopt;
+    return node->second.bounds;
+}
 
 // Each palette drawn in a frame of the other theme, so that the fill stands
 // apart from the window behind it.
@@ -43,6 +54,28 @@ TEST(PrintPreview, ThePictureAreaIsFilledWithTheRaisedFill) {
             << (dark ? "dark: " : "light: ") << fill->min_x << "," << fill->min_y << " to "
             << fill->max_x << "," << fill->max_y;
     }
+}
+
+TEST(PrintOptions, ThePrinterGridKeepsItsSpaces) {
+    testing::WidgetFrame ui;
+    PrintDialogState state;
+    const auto draw = [&] { ui.frame([&] { show_printer_rows(state, light_palette()); }); };
+    draw();
+    const testing::RecordedWidgets shown = testing::recorded_widgets(ui.context(), draw);
+    ImGuiWindow* window = frame_window();
+    const auto cell = [&](const char* id) {
+        return bounds_of(shown, testing::item_id(window, {"print-top"}, id));
+    };
+    const std::optional<WidgetRect> printer = cell("##printer");
+    const std::optional<WidgetRect> duplex = cell("##duplex");
+    const std::optional<WidgetRect> paper = cell("##paper");
+    ASSERT_TRUE(printer && duplex && paper);
+    float labels = 0.0f;
+    for (const char* label : {"Printer:", "Copies:", "Two-sided:", "Paper:"})
+        labels = std::max(labels, ImGui::CalcTextSize(label).x);
+    const float left = ImGui::GetStyle().WindowPadding.x;
+    EXPECT_NEAR(printer->x0 - (left + labels), 10.0, 0.5) << "between the columns";
+    EXPECT_NEAR(paper->y0 - duplex->y1, 8.0, 0.5) << "between the rows";
 }
 
 // The heading's letter V is drawn nowhere else in the column.

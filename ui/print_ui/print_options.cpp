@@ -28,6 +28,8 @@ namespace ts::ui {
 namespace {
 
 constexpr float kOptionsWidth = 470.0f;
+constexpr float kGridColumnGap = 10.0f;
+constexpr float kGridRowGap = 8.0f;
 constexpr std::string_view kSaveAsPdf = "Save as PDF";
 constexpr std::string_view kLookingForPrinters = "Looking for printers\u2026";
 
@@ -371,7 +373,13 @@ bool footer_enabled(const PrintDialogState& state, bool settings_valid, std::siz
 
 void show_printer_rows(PrintDialogState& state, const ThemePalette& palette) {
     const bool browser = browser_chosen(state);
-    if (!ImGui::BeginTable("print-top", 2, ImGuiTableFlags_SizingFixedFit)) return;
+    // Each cell's padding is half the space between two cells.
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding,
+                        ImVec2(kGridColumnGap * 0.5f, kGridRowGap * 0.5f));
+    if (!ImGui::BeginTable("print-top", 2, ImGuiTableFlags_SizingFixedFit)) {
+        ImGui::PopStyleVar();
+        return;
+    }
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     option_label("Printer:");
@@ -416,6 +424,7 @@ void show_printer_rows(PrintDialogState& state, const ThemePalette& palette) {
     ImGui::TableNextColumn();
     paper_combo(state);
     ImGui::EndTable();
+    ImGui::PopStyleVar();
 }
 
 void show_print_options(PrintDialogState& state, const ThemePalette& palette,

@@ -1526,8 +1526,8 @@ check_print() {
   read -r left right <<<"$(white_run "$X" $((Y + HEIGHT / 2)) "$WIDTH")"
   top=$(white_top $((left + 6)) "$Y" $((HEIGHT / 2)))
   [[ -n $top ]] || fail "no top of the Print card"
-  # Measured on the card: the middle of "Multiple" is 169 across, 404 down.
-  click_at $((left + 169)) $((top + 404))
+  # Measured on the card: the middle of "Multiple" is 169 across, 438 down.
+  click_at $((left + 169)) $((top + 438))
   shot_until 60 card_changed 200 || fail "choosing Multiple changed nothing"
   wait_settled "the Print card" "$left" "$top" $((right - left)) 400
   [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/tessolan-print-multiple.png"
