@@ -41,10 +41,6 @@ RowControl token_combo(const char* id, const std::array<std::string_view, N>& to
             }};
 }
 
-float button_width(std::string_view label) {
-    return label_width(label) + ImGui::GetStyle().FramePadding.x * 2.0f;
-}
-
 void colour_button(std::array<double, 3>& colour) {
     if (const auto chosen = colour_swatch_button("##hf-colour", colour, colour)) colour = *chosen;
 }
@@ -127,7 +123,7 @@ void hf_insert_row(std::span<std::string, 6> texts, std::uint32_t& start_page_nu
                    std::size_t target_box, std::size_t& page_token, std::size_t& date_token) {
     const auto insert_button = [texts, target_box](std::string_view label, const auto& tokens,
                                                    const std::size_t& token) {
-        return RowControl{button_width(label), [texts, target_box, label, &tokens, &token] {
+        return RowControl{toolkit_button_width(label), [texts, target_box, label, &tokens, &token] {
                               if (ImGui::Button(std::string(label).c_str()))
                                   insert_hf_token(texts, target_box,
                                                   tokens[std::min(token, tokens.size() - 1)]);

@@ -1,5 +1,6 @@
 // The Print dialog's look: the preview area's fill, the printer grid's
-// spacing and the Advanced heading.
+// spacing, the current page's row in the options column and the Advanced
+// heading.
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
@@ -76,6 +77,46 @@ TEST(PrintOptions, ThePrinterGridKeepsItsSpaces) {
     const float left = ImGui::GetStyle().WindowPadding.x;
     EXPECT_NEAR(printer->x0 - (left + labels), 10.0, 0.5) << "between the columns";
     EXPECT_NEAR(paper->y0 - duplex->y1, 8.0, 0.5) << "between the rows";
+}
+
+// "Match page at 100%" stands beside the page's size while both fit in the
+// 470-point column, and below it otherwise, also in a window wider than the
+// column.
+TEST(PrintOptions, TheCurrentPageRowWrapsAtTheColumnsEdge) {
+    struct Case {
+        const char* what;
+        double side;  // of the square page, in points
+        bool wraps;
+    };
+    const Case cases[] = {{"a small page", 612.0, false}, {"a page of long numbers", 1e20, true}};
+    for (const Case& c : cases) {
+        testing::WidgetFrame ui(false, ImVec2(1000, 1400));
+        PrintDialogState state;
+        const PrintPageSizes sizes{{c.side, c.side}};
+        const auto draw = [&] {
+            ui.frame([&] { show_print_options(state, light_palette(), sizes); });
+        };
+        draw();
+        const testing::RecordedWidgets shown = testing::recorded_widgets(ui.context(), draw);
+        const WidgetNode* button = shown.only(WidgetRole::Button, "Match page at 100%");
+        ASSERT_TRUE(button && button->bounds) << c.what;
+        const std::optional<WidgetRect> paper =
+            bounds_of(shown, testing::item_id(frame_window(), {"print-top"}, "##paper"));
+        ASSERT_TRUE(paper) << c.what;
+        const std::string label = "PDF page: " + print_size_text(c.side, c.side, 0);
+        const float left = ImGui::GetStyle().WindowPadding.x;
+        // The row's first line follows the grid; a wrapped button is a line
+        // further down.
+        const double second_line = paper->y1 + ImGui::GetFrameHeightWithSpacing();
+        if (c.wraps) {
+            EXPECT_GE(button->bounds->y0, second_line) << c.what;
+            EXPECT_NEAR(button->bounds->x0, left, 0.5) << c.what;
+        } else {
+            EXPECT_LT(button->bounds->y0, second_line) << c.what;
+            EXPECT_GE(button->bounds->x0, left + ImGui::CalcTextSize(label.c_str()).x) << c.what;
+        }
+        EXPECT_LE(button->bounds->x1, left + 470.0 + 0.5) << c.what << ": inside the column";
+    }
 }
 
 // The heading's letter V is drawn nowhere else in the column.

@@ -19,6 +19,7 @@
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/sized_font.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/control_row.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -194,14 +195,11 @@ void paper_combo(PrintDialogState& state) {
     }
 }
 
-void current_page_row(PrintDialogState& state, const PrintPageSizes& page_sizes) {
-    if (state.current_page >= page_sizes.size()) return;
-    const auto [width, height] = page_sizes[state.current_page];
-    option_label(fill_placeholders(tr("PDF page: {size}"),
-                                   {{"size", print_size_text(width, height, state.size_unit)}}));
-    const std::optional<std::size_t> paper = print::paper_for_size(width, height);
+// Sets one page per sheet at 100 % on the paper of the page's size.
+void match_page_button(PrintDialogState& state, const std::string& text,
+                       std::optional<std::size_t> paper) {
     ImGui::BeginDisabled(!paper);
-    if (ImGui::Button(std::string(tr("Match page at 100%")).c_str()) && paper) {
+    if (ImGui::Button(text.c_str()) && paper) {
         state.paper = *paper;
         state.sizing = SizingMode::Size;
         state.scaling = print::Scaling::ActualSize;
@@ -209,6 +207,22 @@ void current_page_row(PrintDialogState& state, const PrintPageSizes& page_sizes)
         state.preview_sheet = 0;
     }
     ImGui::EndDisabled();
+}
+
+void current_page_row(PrintDialogState& state, const PrintPageSizes& page_sizes) {
+    if (state.current_page >= page_sizes.size()) return;
+    const auto [width, height] = page_sizes[state.current_page];
+    const std::string size = fill_placeholders(
+        tr("PDF page: {size}"), {{"size", print_size_text(width, height, state.size_unit)}});
+    const std::string match(tr("Match page at 100%"));
+    const std::optional<std::size_t> paper = print::paper_for_size(width, height);
+    const RowControl row[] = {
+        label_control(size),
+        {toolkit_button_width(match), [&] { match_page_button(state, match, paper); }},
+    };
+    // The row starts at the column's left edge; the button goes below the
+    // size where the two do not fit in the column.
+    wrapping_row(row, 1, kOptionsWidth);
 }
 
 void pages_rows(PrintDialogState& state, std::uint64_t page_count) {

@@ -9,10 +9,18 @@
 
 namespace ts::ui {
 
-ControlRow::ControlRow()
+namespace {
+
+float row_width_or_available(float width) {
+    return width < 0.0f ? ImGui::GetContentRegionAvail().x : width;
+}
+
+}  // namespace
+
+ControlRow::ControlRow(float width)
     : right_to_left_(current_language().right_to_left),
       start_(ImGui::GetCursorScreenPos()),
-      left_(start_.x + ImGui::GetContentRegionAvail().x) {}
+      left_(start_.x + row_width_or_available(width)) {}
 
 void ControlRow::place(float width, float height, float spacing) {
     const float frame = ImGui::GetFrameHeight();
@@ -41,6 +49,10 @@ float label_width(std::string_view text) {
     return ImGui::CalcTextSize(shown.c_str(), nullptr, true).x;
 }
 
+float toolkit_button_width(std::string_view label) {
+    return label_width(label) + ImGui::GetStyle().FramePadding.x * 2.0f;
+}
+
 RowControl label_control(std::string_view text) {
     return {label_width(text), [text] {
                 std::string storage;
@@ -63,11 +75,12 @@ float row_width(std::span<const RowControl> row) {
 
 }  // namespace
 
-void wrapping_row(std::span<const RowControl> row, std::size_t wrap_at) {
-    const bool wrap = row_width(row) > ImGui::GetContentRegionAvail().x;
+void wrapping_row(std::span<const RowControl> row, std::size_t wrap_at, float width) {
+    width = row_width_or_available(width);
+    const bool wrap = row_width(row) > width;
     std::optional<ControlRow> line;
     for (std::size_t i = 0; i < row.size(); ++i) {
-        if (!line || (wrap && i == wrap_at)) line.emplace();
+        if (!line || (wrap && i == wrap_at)) line.emplace(width);
         line->place(row[i].width, 0.0f, row[i].spacing);
         row[i].draw();
     }

@@ -13,8 +13,9 @@ namespace ts::ui {
 
 class ControlRow {
   public:
-    // The row starts at the cursor and is as wide as the available width.
-    ControlRow();
+    // The row starts at the cursor and is `width` wide (the available width
+    // where negative).
+    explicit ControlRow(float width = -1.0f);
 
     // Puts the cursor where the next control, `width` wide and `height`
     // high, goes: on the row's line, `spacing` after the control before it
@@ -44,9 +45,13 @@ struct RowControl {
 // A label of display text, aligned to the frames beside it.
 RowControl label_control(std::string_view text);
 
-// Draws the controls on one line; where they would pass the available width,
-// those from `wrap_at` on take a line of their own below, so that none is cut
-// off at the edge (a narrow dialog, or another language's longer labels).
-void wrapping_row(std::span<const RowControl> row, std::size_t wrap_at);
+// Draws the controls on one line; where they would pass the row's width (the
+// available width where negative), those from `wrap_at` on take a line of
+// their own below, so that none is cut off at the edge (a narrow dialog, or
+// another language's longer labels).
+void wrapping_row(std::span<const RowControl> row, std::size_t wrap_at, float width = -1.0f);
+
+// The width of a toolkit button showing `label`.
+float toolkit_button_width(std::string_view label);
 
 }  // namespace ts::ui
