@@ -1,4 +1,6 @@
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <cmath>
 #include <optional>
@@ -10,7 +12,10 @@
 #include "ui/preferences/reading_section.hpp"
 #include "ui/preferences/theme_preview.hpp"
 #include "ui/preferences/view_section.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
+#include "ui/toolkit/key_events.hpp"
+#include "ui/toolkit/keyboard_focus.hpp"
 
 namespace ts::ui {
 namespace {
@@ -32,6 +37,53 @@ TEST(DefaultZoomField, KeepsTheRangeAndMakesTheZoomCustom) {
     set_custom_default_zoom(view, std::nanf(""));
     EXPECT_EQ(view.zoom_mode, ZoomMode::FitWidth);
     EXPECT_FLOAT_EQ(view.zoom, 1.0f);
+}
+
+// The zoom row's choices are the toolkit's radio buttons, as tall as its
+// frames and drawn in its own colours (no themed fill), and the keyboard
+// still reaches and presses them.
+TEST(DefaultZoomRow, UsesTheToolkitsRadioButtons) {
+    testing::WidgetFrame ui(false, ImVec2(1000, 700));
+    FrameKeys keys;
+    Workspace workspace;
+    ViewDefaults view;
+    HeldSettings settings;
+    UserSettings user_settings;
+    Chrome chrome;
+    const ThemePalette palette = theme_palette(ui.context());
+    const auto draw = [&] {
+        keys.begin_frame();
+        ui.frame([&] {
+            show_keyboard_focus();
+            documents_and_view_section(workspace, view, settings, user_settings, chrome, palette);
+            take_focus_keys(keys);
+        });
+    };
+    draw();
+    const testing::RecordedWidgets shown = testing::recorded_widgets(ui.context(), draw);
+    ImGuiID page_level = 0;
+    for (const auto& [id, node] : shown.tree.nodes)
+        if (node.role == WidgetRole::RadioButton && node.label == "Zoom to page level")
+            page_level = id;
+    ASSERT_NE(page_level, 0u);
+    const WidgetRect at = *shown.tree.nodes.at(page_level).bounds;
+    EXPECT_FLOAT_EQ(static_cast<float>(at.y1 - at.y0), ImGui::GetFrameHeight());
+    const ImRect rect(static_cast<float>(at.x0), static_cast<float>(at.y0),
+                      static_cast<float>(at.x1), static_cast<float>(at.y1));
+    int themed_fill = 0;
+    for (const ImDrawVert& v : ImGui::FindWindowByName("widgets")->DrawList->VtxBuffer)
+        if (rect.Contains(v.pos) && v.col == to_imgui(palette.hover_bg)) ++themed_fill;
+    EXPECT_EQ(themed_fill, 0) << "vertices of the themed radio button's fill";
+
+    for (int i = 0; i < 40 && ImGui::GetCurrentContext()->NavId != page_level; ++i) {
+        keys.record(GLFW_KEY_TAB, GLFW_PRESS, 0);
+        draw();
+    }
+    ASSERT_EQ(ImGui::GetCurrentContext()->NavId, page_level) << "a stop of the focus order";
+    keys.record(GLFW_KEY_SPACE, GLFW_PRESS, 0);
+    draw();
+    draw();
+    EXPECT_EQ(view.zoom_mode, ZoomMode::FitPage);
 }
 
 TEST(ReadingColoursPace, DraggingAppliesAtMostEveryQuarterSecondAndOnceAtRelease) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "ui/i18n/translate.hpp"
@@ -59,11 +60,16 @@ void page_display_row(ViewDefaults& view) {
     add_themed_checkbox(tr("Continuous scrolling"), view.continuous);
 }
 
+// Its choices are the toolkit's own radio buttons, not the themed ones of the
+// rows around it.
 void zoom_row(ViewDefaults& view) {
     ControlRow row = row_label(tr("Default zoom"));
     const auto radio = [&](std::string_view label, ZoomMode mode) {
-        place_themed(row, tr(label));
-        if (themed_radio_button(tr(label), view.zoom_mode == mode).clicked) view.zoom_mode = mode;
+        std::string storage;
+        const std::string shown(text_for_imgui(tr(label), storage));
+        row.place(ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x +
+                  ImGui::CalcTextSize(shown.c_str(), nullptr, true).x);
+        if (ImGui::RadioButton(shown.c_str(), view.zoom_mode == mode)) view.zoom_mode = mode;
     };
     radio("Fit to width", ZoomMode::FitWidth);
     radio("Zoom to page level", ZoomMode::FitPage);
