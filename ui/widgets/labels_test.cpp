@@ -185,7 +185,7 @@ TEST(ThemeChoiceCard, ClickInsideTheMarginCountsAndOutlineFollowsSelection) {
     };
     EXPECT_EQ(at(60, 20), p.accent);                 // top edge of the selected card
     EXPECT_EQ(at(240, 20), p.border);                // top edge of the other
-    EXPECT_EQ(at(60, 24), p.surface_bg);             // inside the margin: the card fill
+    EXPECT_EQ(at(60, 24), p.window_bg);              // inside the margin: the card fill
     testing::click_in_frames(ImVec2(23, 23), draw);  // in the 8-point margin
     EXPECT_TRUE(clicked);
 }

@@ -47,7 +47,7 @@ bool theme_choice_card(const ThemePalette& palette, std::string_view label, bool
         added && ImGui::ButtonBehavior(card, id, &hovered, &held, ImGuiButtonFlags_AllowItemOverlap);
 
     layers.SetCurrentChannel(list, 0);
-    list->AddRectFilled(card.Min, card.Max, styled(palette.surface_bg), kRadius);
+    list->AddRectFilled(card.Min, card.Max, styled(palette.window_bg), kRadius);
     list->AddRect(card.Min, card.Max, styled(selected ? palette.accent : palette.border), kRadius,
                   0, 1.0f);
     layers.Merge(list);

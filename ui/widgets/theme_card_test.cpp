@@ -1,19 +1,45 @@
-// A theme card as a keyboard stop.
+// A theme card: its fill, and the card as a keyboard stop.
 #include "ui/widgets/theme_card.hpp"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "ui/theme/palette.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 #include "ui/toolkit/headless_test_support.hpp"
 #include "ui/toolkit/key_events.hpp"
 #include "ui/toolkit/keyboard_focus.hpp"
 
 namespace ts::ui {
 namespace {
+
+// Each palette drawn in a frame of the other theme, so that the fill stands
+// apart from the window behind it.
+TEST(ThemeCard, IsFilledWithTheWindowColour) {
+    for (const bool dark : {false, true}) {
+        testing::WidgetFrame ui(!dark);
+        const ThemePalette& palette = dark ? dark_palette() : light_palette();
+        const ThemeCardContent content = [](std::string_view, const ThemePalette&, bool) {
+            ImGui::Dummy(ImVec2(80, 50));
+            return false;
+        };
+        ui.frame([&] {
+            ImGui::SetCursorScreenPos(ImVec2(20, 20));
+            theme_choice_card(palette, "Dark theme", false, content);
+        });
+        const testing::Image picture = ui.picture();
+        for (const auto& [x, y] : {std::pair{24, 24}, std::pair{60, 50}, std::pair{110, 82}}) {
+            const std::uint8_t* px = picture.at(x, y);
+            EXPECT_EQ((Color32{px[0], px[1], px[2], 255}), palette.window_bg)
+                << (dark ? "dark " : "light ") << x << "," << y;
+        }
+    }
+}
 
 TEST(ThemeCard, TabReachesACardScrolledOutBelowItsViewAndScrollsItIn) {
     testing::HeadlessImGui imgui;
