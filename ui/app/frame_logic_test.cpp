@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "ui/app/frame_settings.hpp"
 #include "ui/i18n/languages.hpp"
@@ -99,10 +100,25 @@ TEST(FrameSettings, FontsAreReinstalledOnlyWhenTheVariantChanges) {
         frames.app.user_settings.language = language;
         frames.frame();
     }
-    EXPECT_EQ(frames.shell.font_uploads(), 3u) << "en -> zh-hant -> en: twice more";
-    EXPECT_EQ(frames.app.look.font_variant, 0) << "zh-Hans with a capital H is the default variant";
+    frames.frame();  // the atlas of the last change is baked before it
+    EXPECT_EQ(frames.shell.font_uploads(), 5u) << "en -> zh-hant -> en -> zh-Hans -> en";
+    EXPECT_EQ(frames.app.look.font_variant, 0);
     EXPECT_EQ(chinese_variant("zh-hans"), 1);
     EXPECT_EQ(chinese_variant("zh-hant"), 2);
+}
+
+// The Chinese fonts follow the interface language the setting names, in
+// whatever letter case it is written.
+TEST(FrameSettings, TheFontsFollowTheInterfaceLanguageInEffect) {
+    const std::pair<const char*, std::uint8_t> cases[] = {
+        {"zh-Hant", 2}, {"ZH-HANS", 1}, {"zh-hant", 2}, {"ja", 0}};
+    for (const auto& [setting, variant] : cases) {
+        AppFrames frames;
+        frames.app.user_settings.language = setting;
+        frames.frame();
+        EXPECT_EQ(frames.app.look.font_variant, variant) << setting;
+    }
+    set_current_language(language_or_detected("auto"));
 }
 
 TEST(FrameSettings, ThemeTable) {
