@@ -49,6 +49,8 @@ struct MarkdownConversion {
 };
 
 void push_span(MarkdownConversion& state, std::string_view text, bool code) {
+    // No text makes no span, so an empty code fence leaves no empty frame.
+    if (text.empty()) return;
     AnswerSpan span;
     span.bold = state.strong > 0;
     span.italic = state.emphasis > 0;

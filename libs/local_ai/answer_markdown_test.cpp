@@ -82,6 +82,13 @@ TEST(AnswerMarkdown, CodeBlocksQuotesAndRules) {
     EXPECT_FALSE(text_block(blocks, 3).quote);
 }
 
+TEST(AnswerMarkdown, AnEmptyCodeFenceLeavesNoBlock) {
+    const auto blocks = parse_answer_markdown("before\n\n```\n```\n\nafter");
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(plain_text(text_block(blocks, 0).spans), "before");
+    EXPECT_EQ(plain_text(text_block(blocks, 1).spans), "after");
+}
+
 TEST(AnswerMarkdown, TablesKeepRowsCellsAndInlineCode) {
     const auto blocks = parse_answer_markdown(
         "| a | b | c |\n|---|---|---|\n| 1 | `x` | 3 |\n| 4 |\n\n| p |\n|---|\n| q |\n");

@@ -29,8 +29,8 @@ inline constexpr std::array<ArrangeEntry, 6> kAlignEntries{
 inline constexpr std::array<ArrangeEntry, 2> kDistributeEntries{
     {{"Horizontally", ArrangeOp::DistributeHorizontally},
      {"Vertically", ArrangeOp::DistributeVertically}}};
-inline constexpr std::array<ArrangeEntry, 3> kSameSizeEntries{{{"Width", ArrangeOp::SameWidth},
-                                                               {"Height", ArrangeOp::SameHeight},
+inline constexpr std::array<ArrangeEntry, 3> kSameSizeEntries{{{"Height", ArrangeOp::SameHeight},
+                                                               {"Width", ArrangeOp::SameWidth},
                                                                {"Both", ArrangeOp::SameSize}}};
 
 // What an entry works on.

@@ -26,8 +26,8 @@ TEST(ArrangeEntries, TheTablesKeepMenuOrderAndOperations) {
     EXPECT_EQ(kAlignEntries[4].operation, ArrangeOp::CenterVertically);
     EXPECT_EQ(kAlignEntries[5].operation, ArrangeOp::CenterHorizontally);
     EXPECT_EQ(kDistributeEntries[1].operation, ArrangeOp::DistributeVertically);
-    const ArrangeEntry same_size[] = {{"Width", ArrangeOp::SameWidth},
-                                      {"Height", ArrangeOp::SameHeight},
+    const ArrangeEntry same_size[] = {{"Height", ArrangeOp::SameHeight},
+                                      {"Width", ArrangeOp::SameWidth},
                                       {"Both", ArrangeOp::SameSize}};
     ASSERT_EQ(kSameSizeEntries.size(), std::size(same_size));
     for (std::size_t i = 0; i < kSameSizeEntries.size(); ++i) {
