@@ -1,7 +1,6 @@
 #include "ui/forms/field_properties_dialog.hpp"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/prepare/field_property_editors.hpp"
+#include "ui/toolkit/response.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -208,9 +208,7 @@ void general_properties_grid(std::string& name, std::string& tooltip, bool& comm
     // The page appears when the dialog opens: typing goes to the name,
     // unless the page is disabled, as for a locked field, where ImGui would
     // still hand a disabled edit the keyboard.
-    const bool enabled =
-        (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
-    if (enabled && ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+    if (!drawing_disabled() && ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(340.0f);
     ImGui::InputText("##field-name", &name);
     if (item_left_with_enter()) commit_request = true;

@@ -14,6 +14,7 @@
 #include "ui/organize/page_ranges.hpp"
 #include "ui/organize/toolbar_button.hpp"
 #include "ui/toolkit/named_keys.hpp"
+#include "ui/toolkit/response.hpp"
 #include "ui/widgets/labels.hpp"
 
 namespace ts::ui {
@@ -41,7 +42,7 @@ void select(DocumentTab& tab, const std::vector<std::uint64_t>& pages) {
 // selection's text back and leaves the field unparsed.
 bool handle_escape(DocumentTab& tab, ImGuiID field_id) {
     ImGuiContext& g = *ImGui::GetCurrentContext();
-    const bool enabled = (g.CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
+    const bool enabled = !drawing_disabled();
     const bool focused = g.ActiveId == field_id || g.ActiveIdPreviousFrame == field_id;
     if (!enabled || !focused || !named_key_pressed(ImGuiKey_Escape) || !no_modifiers())
         return false;

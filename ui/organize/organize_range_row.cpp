@@ -12,6 +12,7 @@
 #include "ui/settings/text_trim.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/popup_placement.hpp"
+#include "ui/toolkit/response.hpp"
 
 namespace ts::ui {
 
@@ -55,8 +56,7 @@ RangeRowResult organize_range_row(std::string& text, std::uint64_t current_page,
     const float width =
         std::max(40.0f, ImGui::GetContentRegionAvail().x - kDropDownSide - style.ItemSpacing.x);
     const std::string placeholder = std::to_string(current_page + 1);
-    const bool enabled =
-        (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
+    const bool enabled = !drawing_disabled();
     ImGui::SetNextItemWidth(width);
     std::size_t limit = kRangeFieldLimit;
     ImGui::InputTextWithHint(kRangeFieldLabel, placeholder.c_str(), &text,

@@ -12,6 +12,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/theme/styled_color.hpp"
 #include "ui/toolkit/pointer.hpp"
+#include "ui/toolkit/response.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/toolkit/widget_tree.hpp"
 
@@ -23,10 +24,6 @@ constexpr float kHeight = 34.0f;
 constexpr float kIconSide = 18.0f;
 constexpr float kLabelLeft = 34.0f;
 constexpr FontId kLabelFont{13.5f, FontFamily::Proportional};
-
-bool area_disabled() {
-    return (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
-}
 
 // Only the hover of a button that takes no clicks.
 Response hover_only(std::string_view label, ImVec2 size) {
@@ -47,7 +44,7 @@ Response hover_only(std::string_view label, ImVec2 size) {
 Response toolbar_button(const ThemePalette& palette, std::string_view icon, std::string_view label,
                         bool planned, bool drop_down) {
     const ImVec2 size(std::max(1.0f, ImGui::GetContentRegionAvail().x), kHeight);
-    const bool reacts = !planned && !area_disabled();
+    const bool reacts = !planned && !drawing_disabled();
     Response r;
     if (reacts) {
         r = interact(std::string(label).c_str(), size);

@@ -78,4 +78,8 @@ Response interact_rect(ImGuiID id, const ImRect& rect, bool allow_overlap) {
     return r;
 }
 
+bool drawing_disabled() {
+    return (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
+}
+
 }  // namespace ts::ui

@@ -41,4 +41,7 @@ Response interact_rect(ImGuiID id, const ImRect& rect, bool allow_overlap = fals
 // would be dropped before its release and the click lost.
 bool add_pressable_item(const ImRect& rect, ImGuiID id);
 
+// Whether what is drawn now stands inside a disabled scope (BeginDisabled).
+bool drawing_disabled();
+
 }  // namespace ts::ui

@@ -1,3 +1,4 @@
+#include "ui/toolkit/response.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 #include <imgui_internal.h>
@@ -37,8 +38,7 @@ enum class ControlKind { CheckBox, Radio };
 // ImGui has no style entry for.
 Response draw_control(ControlKind kind, std::string_view label, bool& value,
                       const ControlVisuals& visuals) {
-    const bool disabled =
-        (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
+    const bool disabled = drawing_disabled();
     const ControlStroke& rest = disabled ? visuals.noninteractive : visuals.inactive;
     const float padding = std::max(0.0f, (kThemedControlSide - ImGui::GetFontSize()) * 0.5f);
     // On a line of framed widgets (or one aligned to their padding) the
