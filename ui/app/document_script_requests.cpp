@@ -63,7 +63,10 @@ void act_on_script_request(App& app, engine::DocumentId document, DocumentTab* t
                                           "send form data. Save the document to keep your entries.",
                                           {{"u", submit.address}});
                    },
-                   [&](const ScriptRequest::Save&) { explain_command(app, "file.save_as"); },
+                   [&](const ScriptRequest::Save&) {
+                       // A document may only ask; the user decides whether to save.
+                       tell_command_availability(app, "file.save_as");
+                   },
                    [](const ScriptRequest::NameList&) {},
                    [](const ScriptRequest::SetFocus&) {},
                    [](const ScriptRequest::Beep&) {},

@@ -127,6 +127,30 @@ TEST(ScriptRequests, WhatTheInterfaceDoesWithEachEffect) {
     }
 }
 
+// A script's Save only tells whether Save As can be used: no file dialog
+// starts, even with an answer ready for one.
+TEST(ScriptRequests, SaveTellsWhetherSaveAsCanBeUsedWithoutRunningIt) {
+    struct Case {
+        const char* name;
+        bool tab_active;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"a document is shown", true, "`file.save_as` is available"},
+        {"the Home page is shown", false, "Open a document first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptRequestsApp s;
+        if (!c.tab_active) s.app.documents.active_tab.reset();
+        s.app.transfers.preset_file_answer = std::vector<std::string>{"/copy.pdf"};
+        handle_document_script_requests(s.app, s.a, {{}, {}, {{ScriptRequest::Save{}}}, {}});
+        EXPECT_EQ(s.app.notice.notice, c.notice);
+        EXPECT_FALSE(s.app.transfers.file_lists->file_dialog_open) << "no Save As dialog";
+        EXPECT_FALSE(s.app.requests.open_requested) << "no Open dialog either";
+    }
+}
+
 TEST(ScriptRequests, RequestsOfADocumentWithoutATab) {
     ScriptRequestsApp s;
     handle_document_script_requests(

@@ -17,6 +17,7 @@
 #include "ui/commands/invoke.hpp"
 #include "ui/files/file_picker.hpp"
 #include "ui/i18n/labels.hpp"
+#include "ui/i18n/translate.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -44,6 +45,11 @@ void ask_for_file_then_run(App& app, const CommandEntry& entry) {
                       open_picked_file_then_run(std::string(entry.id)));
 }
 
+// "`{command}` {when}", the tool launchers' answer for a command's state.
+void say_when(App& app, std::string_view id, const std::string& when) {
+    set_status_message(app.notice, "`{command}` {when}", {{"command", id}, {"when", when}});
+}
+
 void report_command_fault(App& app, std::string_view message) {
     base::logf(base::LogLevel::error, "tessolan::commands", "command failed: {}", message);
     set_status_message(app.notice,
@@ -68,8 +74,7 @@ bool run_command(App& app, std::string_view id) {
 void explain_command(App& app, std::string_view id) {
     const CommandEntry* entry = find_command(id);
     if (!entry) {
-        set_status_message(app.notice, "`{command}` {when}",
-                           {{"command", id}, {"when", catalog_availability_text(id)}});
+        say_when(app, id, catalog_availability_text(id));
         return;
     }
     const bool document_needed = needs_document(entry->requirement);
@@ -83,6 +88,17 @@ void explain_command(App& app, std::string_view id) {
         return;
     }
     invoke_command(app, entry->id);
+}
+
+void tell_command_availability(App& app, std::string_view id) {
+    const CommandEntry* entry = find_command(id);
+    if (!entry) {
+        say_when(app, id, catalog_availability_text(id));
+    } else if (can_run_command(app.documents, app.combine, *entry)) {
+        say_when(app, id, std::string(tr("is available")));
+    } else {
+        set_notice_text(app.notice, command_refusal(app.documents, entry->requirement));
+    }
 }
 
 bool invoke_command(App& app, std::string_view id) {

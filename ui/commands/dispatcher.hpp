@@ -19,4 +19,8 @@ bool run_command(App& app, std::string_view id);
 // otherwise runs the command.
 void explain_command(App& app, std::string_view id);
 
+// Tells in the notice whether the command can be used now, without running
+// it: "`{command}` is available", or the refusal that running it would give.
+void tell_command_availability(App& app, std::string_view id);
+
 }  // namespace ts::ui
