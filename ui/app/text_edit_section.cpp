@@ -13,6 +13,7 @@
 #include "ui/files/file_picker.hpp"
 #include "ui/files/pick_purposes.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/shell/shell_context.hpp"
 #include "ui/system_fonts/system_fonts.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
@@ -73,13 +74,6 @@ void take_style(TextEditSession& s, const TextBoxSpec& before, const TextBoxSpec
         s.format.alignment = static_cast<edit::TextAlignment>(after.align);
 }
 
-// The discovery thread starts with the first look at the list.
-std::optional<std::vector<engine::FontFileEntry>> discovered_fonts() {
-    const std::shared_ptr<DocumentFontSlot> slot = start_font_discovery({});
-    const std::lock_guard lock(slot->lock);
-    return slot->fonts;
-}
-
 // Once the paragraph's edit has landed, the session still open on it starts
 // again from what the page now holds.
 void take_written_paragraph(Documents& documents, DocumentId document, std::uint64_t page,
@@ -103,6 +97,14 @@ void take_written_paragraph(Documents& documents, DocumentId document, std::uint
 }
 
 }  // namespace
+
+std::optional<std::vector<engine::FontFileEntry>> discovered_fonts(
+    std::weak_ptr<ShellContext> shell) {
+    const std::shared_ptr<DocumentFontSlot> slot =
+        start_font_discovery(repaint_from_worker(std::move(shell)));
+    const std::lock_guard lock(slot->lock);
+    return slot->fonts;
+}
 
 std::string line_spacing_label(double spacing) {
     if (spacing == 0) return std::string(tr("Line spacing"));
@@ -223,7 +225,7 @@ void show_text_edit_section(App& app, std::size_t tab_index) {
     ImGui::SetNextItemWidth(-1.0f);
     if (ImGui::BeginCombo("##installed-document-font",
                           std::string(tr("Installed fonts…")).c_str())) {
-        installed_font_choices(app, state.page, discovered_fonts());
+        installed_font_choices(app, state.page, discovered_fonts(app.gui_context));
         ImGui::EndCombo();
     }
 

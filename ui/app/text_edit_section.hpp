@@ -4,6 +4,7 @@
 // underline, line spacing, character spacing and horizontal scale), and
 // the Format text panel of a selected added text box.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +18,13 @@
 namespace ts::ui {
 
 struct App;
+class ShellContext;
+
+// The installed fonts found so far, none while the search goes on. The
+// first look starts the search, which wakes the window once it ends so that
+// the list shows at once.
+std::optional<std::vector<engine::FontFileEntry>> discovered_fonts(
+    std::weak_ptr<ShellContext> shell);
 
 // "1.50×"; "Line spacing" (translated) for 0.
 std::string line_spacing_label(double spacing);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <optional>
 
 #include "edit/added_items.hpp"
@@ -10,6 +12,7 @@
 #include "ui/comments/testing/comment_app.hpp"
 #include "ui/editing/testing/item_finder.hpp"
 #include "ui/editing/text_box_commit.hpp"
+#include "ui/shell/fake_shell.hpp"
 #include "ui/testing/held_edits.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/theme/palette.hpp"
@@ -128,6 +131,20 @@ TEST(TextEditSection, InstalledFontsWhileTheDiscoveryRuns) {
     ui.frame([&] { installed_font_choices(app, 0, none); });
     // Nothing to press either way: only labels were drawn.
     EXPECT_EQ(ImGui::GetCurrentContext()->HoveredId, 0u);
+}
+
+// The search runs once per process, so it is watched in a process of its own.
+TEST(TextEditSectionDeathTest, TheEndOfTheFontSearchWakesTheWindow) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            FakeShell shell;
+            discovered_fonts(shell.context().weak_from_this());
+            const bool woken = shell.wait_for_next_frame(std::chrono::seconds(60)) &&
+                               shell.context().repaint_requests() > 0;
+            std::exit(woken ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(TextEditSection, RestylingASelectedBoxRestylesItAndTheNextBox) {
