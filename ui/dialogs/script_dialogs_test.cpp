@@ -121,6 +121,39 @@ TEST(JsConsole, CtrlEnterInTheInputRunsItAndWithRunInTheSameFrameOnlyOnce) {
     EXPECT_EQ(app.dialogs.console_log.size(), 2u) << "one run";
 }
 
+TEST(JsConsole, EnterInTheInputRunsItAndShiftEnterStartsALine) {
+    struct Case {
+        const char* keys;
+        int glfw_mods;
+        std::size_t log_lines;
+        const char* input_after;
+    };
+    const Case cases[] = {
+        {"Enter", 0, 2, "y"},
+        {"Shift+Enter", GLFW_MOD_SHIFT, 0, "y\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ScriptFrames frames;
+        frames.open_document();
+        App& app = frames.app;
+        frames.show(Dialog::JsConsole);
+        app.dialogs.console_input = "y";
+        testing::click_at(frames, inside_console_input(frames));
+        frames.shell.press_key(ImGuiKey_End);
+        frames.frame();
+        frames.shell.press_key(ImGuiKey_Enter);
+        if (c.glfw_mods != 0) frames.shell.press_shortcut(GLFW_KEY_ENTER, c.glfw_mods);
+        frames.frame();
+        frames.frame();
+        ASSERT_EQ(app.dialogs.console_log.size(), c.log_lines);
+        if (c.log_lines > 0) {
+            EXPECT_EQ(app.dialogs.console_log[0], "> y");
+        }
+        EXPECT_EQ(app.dialogs.console_input, c.input_after);
+    }
+}
+
 TEST(DocumentScripts, SaveTrimsTheNameAndDeleteNeedsTheExactName) {
     ScriptFrames frames;
     frames.open_document();
