@@ -75,10 +75,16 @@ void open_now(App& app, const std::string& path, const std::string& name,
 
 std::string pdf_error_text(const render::PdfOpenError& error) { return error.message(); }
 
-// A revision or signed version that failed to open is named as such.
+// A crash-recovery snapshot that does not open is named as one.
+std::string_view open_failure_text(const std::optional<RecoveryMeta>& recovery) {
+    return recovery ? "Couldn't recover {name}: {e}" : "Couldn't open {name}: {e}";
+}
+
+// A recovered snapshot, a revision or a signed version that failed to open is
+// named as such.
 void open_failed(App& app, const PendingOpen& pending, const std::string& e) {
     if (pending.snapshot) return show_snapshot_open_failure(app, *pending.snapshot, e);
-    notice(app, "Couldn't open {name}: {e}", pending.name, e);
+    notice(app, open_failure_text(pending.recovery), pending.name, e);
 }
 
 // What follows a new document's tab, in this order.
@@ -188,9 +194,8 @@ void apply_message(App& app, PendingOpen& pending, OpenMessage message) {
                            {{"reason", linked->error}});
     } else if (auto* snapshot = std::get_if<open_message::SnapshotReadFailed>(&message.payload)) {
         notice(app, "Couldn't recover {name}: {e}", name, snapshot->error);
-    } else if (pending.snapshot) {
-        show_snapshot_open_failure(app, *pending.snapshot,
-                                   std::get<open_message::Fault>(message.payload).error);
+    } else if (pending.snapshot || pending.recovery) {
+        open_failed(app, pending, std::get<open_message::Fault>(message.payload).error);
     } else {
         set_status_message(
             app.notice, "Couldn't open {name}: {reason}",
@@ -330,7 +335,7 @@ void submit_password_prompt(App& app, std::optional<std::string> password) {
         const std::size_t tabs_before = app.documents.tabs.size();
         if (auto error = open_with_password(app, request.name, request.path, request.bytes,
                                             password, request.activate, request.stamp)) {
-            notice(app, "Couldn't open {name}: {e}", request.name, *error);
+            notice(app, open_failure_text(request.recovery), request.name, *error);
         } else if (app.requests.password_request) {
             // A wrong password: the next try still carries these.
             app.requests.password_request->after_command = std::move(request.after_command);
@@ -392,7 +397,8 @@ void take_open_results(App& app) {
             continue;
         }
         if (arrival == Arrival::Lost) {
-            notice(app, "Couldn't open {name}: {e}", entry.name, "the background worker stopped");
+            notice(app, open_failure_text(entry.recovery), entry.name,
+                   "the background worker stopped");
             continue;
         }
         apply_message(app, entry, std::move(*entry.answer));

@@ -60,6 +60,15 @@ OpenRequest bytes_request(std::string name) {
     return request;
 }
 
+// The recovery of the snapshot "1-1-1" of a document named `name`.
+OpenRequest recovery_request(std::string name) {
+    OpenRequest request;
+    request.name = name;
+    request.source = open_source::RecoverySnapshot{RecoveryStore{}, "1-1-1"};
+    request.recovery = RecoveryMeta{"1-1-1", std::move(name), {}, 9, false, {}};
+    return request;
+}
+
 void start_worker(App& app, OpenHooks hooks) {
     auto started = OpenWorkerThread::start(std::move(hooks));
     ASSERT_TRUE(started) << started.error();
@@ -131,6 +140,19 @@ TEST(OpenWorker, AStoppedWorkerRefusesAndItsQueuedJobsReportTheStop) {
     EXPECT_EQ((*app.notice.notice), "Couldn't open queued.pdf: the background worker stopped");
 }
 
+TEST(OpenWorker, ARecoveryQueuedWhenTheWorkerStopsCouldNotBeRecovered) {
+    GatedOpens opens;
+    App app = default_app();
+    start_worker(app, opens.hooks());
+    occupy_every_worker(app, opens);
+    ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                              recovery_request("queued.pdf")),
+              std::nullopt);
+    app.opening.open_worker.reset();
+    take_open_results(app);
+    EXPECT_EQ(app.notice.notice, "Couldn't recover queued.pdf: the background worker stopped");
+}
+
 TEST(OpenWorker, AnOpenCancelledByTheStopTellsTheUserNothing) {
     GatedOpens opens;
     App app = default_app();
@@ -195,6 +217,57 @@ TEST(OpenWorker, FaultsBecomeTheirTexts) {
             testing::take_results_until(app, [&] { return app.opening.pending_opens.empty(); }));
         ASSERT_TRUE(app.notice.notice);
         EXPECT_EQ((*app.notice.notice), c.notice);
+        EXPECT_TRUE(app.documents.tabs.empty());
+    }
+}
+
+// Whatever stops a recovered snapshot from opening, the user is told that
+// the document could not be recovered.
+TEST(OpenWorker, ARecoveredSnapshotThatDoesNotOpenCouldNotBeRecovered) {
+    using Read = std::expected<std::vector<std::uint8_t>, std::string>;
+    struct Case {
+        const char* what;
+        std::function<void(OpenHooks&)> break_it;
+        const char* notice;
+    };
+    const std::vector<Case> cases = {
+        {"the snapshot can't be read",
+         [](OpenHooks& hooks) {
+             hooks.read_recovery_snapshot = [](const open_source::RecoverySnapshot&) -> Read {
+                 return std::unexpected(std::string("gone"));
+             };
+         },
+         "Couldn't recover a.pdf: gone"},
+        {"its bytes are refused",
+         [](OpenHooks& hooks) {
+             hooks.read_recovery_snapshot = [](const open_source::RecoverySnapshot&) -> Read {
+                 return testing::pdf_bytes();
+             };
+             hooks.open_session = [](auto&&...) -> OpenOutcome {
+                 return std::unexpected(render::PdfOpenError::other("object 4 is missing"));
+             };
+         },
+         "Couldn't recover a.pdf: object 4 is missing"},
+        {"a fault while reading it",
+         [](OpenHooks& hooks) {
+             hooks.read_recovery_snapshot = [](const open_source::RecoverySnapshot&) -> Read {
+                 throw std::runtime_error("disk");
+             };
+         },
+         "Couldn't recover a.pdf: opening failed unexpectedly in the background worker"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App app = default_app();
+        OpenHooks hooks = default_open_hooks();
+        c.break_it(hooks);
+        start_worker(app, hooks);
+        ASSERT_EQ(submit_open_job(app.opening, app.documents.engine, app.gui_context.get(),
+                                  recovery_request("a.pdf")),
+                  std::nullopt);
+        ASSERT_TRUE(
+            testing::take_results_until(app, [&] { return app.opening.pending_opens.empty(); }));
+        EXPECT_EQ(app.notice.notice, c.notice);
         EXPECT_TRUE(app.documents.tabs.empty());
     }
 }
