@@ -15,7 +15,6 @@
 #include "ui/app/settings_record.hpp"
 #include "ui/app/startup_opening.hpp"
 #include "ui/comments/measure_units.hpp"
-#include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/portable/portable.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/shell/kv_store.hpp"
@@ -80,11 +79,11 @@ std::expected<std::unique_ptr<App>, std::string> create_app(CreationContext& con
     }
 
     if (request.create_images) {
+        defer_startup_opening(*app, {}, request.launch_options, false);
         if (auto images = convert_launch_inputs(request.files))
-            open_create_images_dialog(app->dialogs, app->requests, std::move(*images));
+            app->startup_opening->images = std::move(*images);
         else
             set_notice_text(app->notice, std::move(images.error()));
-        defer_startup_opening(*app, {}, request.launch_options, false);
     } else {
         defer_startup_opening(*app, request.files, request.launch_options, true);
     }

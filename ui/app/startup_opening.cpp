@@ -9,6 +9,7 @@
 #include "ui/app/launch_option_limits.hpp"
 #include "ui/app/launch_options.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/dialogs/create_images_dialog.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 
@@ -17,6 +18,10 @@ namespace ts::ui {
 namespace {
 
 constexpr std::string_view kTarget = "tessolan";
+
+bool recovery_prompt_open(const App& app) {
+    return app.requests.dialog && app.requests.dialog->kind == Dialog::Recovery;
+}
 
 bool still_waiting(const App& app, std::uint64_t job) {
     return std::ranges::any_of(app.opening.pending_opens,
@@ -37,7 +42,7 @@ void submit_files(App& app, StartupOpening& startup) {
 void defer_startup_opening(App& app, std::vector<std::string> files,
                            std::vector<LaunchOption> options, bool reopen_session) {
     app.startup_opening =
-        StartupOpening{std::move(files), std::move(options), reopen_session, false, {}};
+        StartupOpening{std::move(files), std::move(options), reopen_session, false, {}, {}};
 }
 
 void continue_startup_opening(App& app) {
@@ -46,8 +51,12 @@ void continue_startup_opening(App& app) {
     if (!startup.submitted) submit_files(app, startup);
     std::erase_if(startup.jobs, [&app](std::uint64_t job) { return !still_waiting(app, job); });
     if (!startup.jobs.empty()) return;
+    // A dialog the command line asks for would take the prompt's place.
+    if (recovery_prompt_open(app)) return;
+    std::vector<ReadFile> images = std::move(startup.images);
     const std::vector<LaunchOption> options = std::move(startup.options);
     app.startup_opening.reset();
+    open_create_images_dialog(app.dialogs, app.requests, std::move(images));
     for (const LaunchOption& option : options) apply_startup_option(app, option);
 }
 

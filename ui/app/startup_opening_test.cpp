@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "ui/app/app.hpp"
 #include "ui/app/create_app.hpp"
+#include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/recovery/recovery_store.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -45,6 +49,72 @@ TEST_F(StartupOpeningTest, CreatingTheAppOpensNothingBeforeTheFirstFrame) {
     EXPECT_TRUE(app->startup_opening->reopen_session);
     EXPECT_EQ(app->startup_opening->files, request.files);
     EXPECT_EQ(app->startup_opening->options.size(), 1u);
+}
+
+// The profile folder of the Apps made while it lives.
+struct ProfileFolder {
+    explicit ProfileFolder(const std::filesystem::path& folder) {
+        if (const char* value = std::getenv(kName)) saved = value;
+        ::setenv(kName, folder.c_str(), 1);
+    }
+    ~ProfileFolder() {
+        if (saved) {
+            ::setenv(kName, saved->c_str(), 1);
+        } else {
+            ::unsetenv(kName);
+        }
+    }
+    static constexpr const char* kName = "TESSOLAN_LOCAL_PROFILE_DIR";
+    std::optional<std::string> saved;
+};
+
+// The recovery prompt comes first: the dialogs that the command line asks
+// for show once it is answered.
+TEST_F(StartupOpeningTest, TheRecoveryPromptComesBeforeTheDialogsAskedForAtStart) {
+    const std::filesystem::path profile = folder.path() / "profile";
+    const ProfileFolder profile_folder(profile);
+    const std::string image = (folder.path() / "a.png").string();
+    std::ofstream(image) << "an image";
+    struct Case {
+        const char* what;
+        bool create_images;
+        std::vector<LaunchOption> options;
+        std::optional<Dialog> then;
+    };
+    const Case cases[] = {
+        {"--create-images", true, {}, Dialog::CreateImages},
+        {"--dialog preferences", false, {{"dialog", "preferences"}}, Dialog::Preferences},
+        {"--dialog none", false, {{"dialog", "none"}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(write_recovery_snapshot(RecoveryStore{profile / "Recovery"},
+                                            {"1-1-1", "D.pdf", {}, 9, false, {}},
+                                            testing::pdf_bytes()));
+        StartupRequest request;
+        request.create_images = c.create_images;
+        if (c.create_images) request.files = {image};
+        request.launch_options = c.options;
+        CreationContext context{shell.context().shared_from_this(), nullptr, false, "fake",
+                                nullptr};
+        const auto app = create_app(context, request).value();
+        continue_startup_opening(*app);
+        ASSERT_TRUE(app->requests.dialog);
+        EXPECT_EQ(app->requests.dialog->kind, Dialog::Recovery);
+        ASSERT_TRUE(app->startup_opening) << "waits for the answer";
+
+        // As the prompt's frame does: the box closes, then the choice applies.
+        app->requests.dialog.reset();
+        apply_recovery_choice(*app, RecoveryChoice::Discard);
+        continue_startup_opening(*app);
+        EXPECT_FALSE(app->startup_opening);
+        if (c.then) {
+            ASSERT_TRUE(app->requests.dialog);
+            EXPECT_EQ(app->requests.dialog->kind, *c.then);
+        } else {
+            EXPECT_FALSE(app->requests.dialog);
+        }
+    }
 }
 
 TEST_F(StartupOpeningTest, FilesOpenOnTheWorkerAndTheOptionsActOnTheLastOne) {
