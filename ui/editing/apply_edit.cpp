@@ -258,6 +258,12 @@ void settle_refused_edit(DocumentTab& tab, const engine::DocumentEdit& edit) {
 bool refuse_edit(const EditScope& scope, DocumentTab& tab, const engine::DocumentEdit& edit,
                  const engine::HistoryLabel& label, const engine::EngineError& error) {
     settle_refused_edit(tab, edit);
+    // Field detection is a command of its own, not a step the user took:
+    // its failure is the engine's text alone.
+    if (edit.as<engine::edits::DetectFormFields>()) {
+        set_notice_display(scope.notice, error);
+        return false;
+    }
     set_status_message(
         scope.notice, "{label} failed: {e}",
         {{"label", tr_step_label(label)}, {"e", refused_edit_text(edit, error.message())}});

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cos/testing/pdf_builder.hpp"
+#include "engine/edit_history.hpp"
 #include "engine/field_detection_job.hpp"
 #include "engine/open_session.hpp"
 #include "ui/app/app.hpp"
@@ -104,11 +105,15 @@ TEST(FormDetection, NoticesForFoundAndMissingFields) {
         }
         EXPECT_EQ(names, c.fields) << c.notice;
     }
-    // A session without a document behind it can't take new fields.
+    // A session without a document behind it can't take new fields; the
+    // engine's text alone tells why.
     ScriptApp s;
+    const auto refused = engine::prepare_edit(
+        s.app.documents.engine, s.a,
+        engine::detect_form_fields_edit(*engine::find_session(s.app.documents.engine, s.a), {}));
+    ASSERT_FALSE(refused);
     detect_form_fields_command(edit_scope(s.app));
-    EXPECT_TRUE(s.app.notice.notice);
-    EXPECT_NE(s.app.notice.notice, "No form fields were detected");
+    EXPECT_EQ(s.app.notice.notice, engine::engine_error_text(refused.error()));
 }
 
 // Detection runs on the edit worker: the frames go on while it runs, its
