@@ -98,8 +98,13 @@ TEST_F(Autosave, AFailedWriteIsRetriedOnceTheFolderIsBack) {
     fs::rename(recovery, folder.path() / "aside");
     std::ofstream(recovery) << "a file where the folder was";
     ASSERT_TRUE(rotate());
+    testing::LogLines log;
     autosave_dirty_documents(app.recovery, app.documents.engine);
     EXPECT_TRUE(fs::is_regular_file(recovery)) << "the write failed";
+    const auto failed = log.with("autosave");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_TRUE(failed[0].starts_with("warn tessolan::recovery: autosave failed: a.pdf: "))
+        << failed[0];
 
     fs::remove(recovery);
     fs::rename(folder.path() / "aside", recovery);

@@ -69,8 +69,8 @@ void autosave_dirty_documents(RecoveryState& recovery, engine::Engine& engine) {
         static const std::vector<std::uint8_t> kNoBytes;
         const std::vector<std::uint8_t>& bytes = document.bytes ? *document.bytes : kNoBytes;
         if (auto written = write_recovery_snapshot(store, meta, bytes); !written) {
-            base::logf(base::LogLevel::warn, kTarget, "autosave of {} failed: {}",
-                       document.file_name, written.error());
+            base::logf(base::LogLevel::warn, kTarget, "autosave failed: {}: {}", document.file_name,
+                       written.error());
             mark_unwritten(engine, document.id);
         } else {
             base::logf(base::LogLevel::info, kTarget, "recovery snapshot of {} written ({} bytes)",
