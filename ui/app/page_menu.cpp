@@ -14,6 +14,7 @@
 #include "ui/comments/text_markups.hpp"
 #include "ui/forms/arrange_entries.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/links/link_menu.hpp"
 #include "ui/prepare/field_selection.hpp"
 
 namespace ts::ui {
@@ -88,6 +89,9 @@ void prepare_form_entries(AreaToolInputs& tools, PrepareInputs& prepare) {
 }  // namespace
 
 void page_context_menu(PagePaintInputs& in) {
+    if (in.area_tools)
+        link_menu_entries(in.area_tools->state.links, in.area_tools->pending_edit,
+                          in.area_tools->modify_allowed);
     if (in.comment_layer) comment_entries(*in.comment_layer);
     selection_entries(in);
     if (in.area_tools && in.area_tools->prepare)

@@ -1,9 +1,9 @@
 #pragma once
-// The page area's context menu: the entries of the comment selected on the
-// page it was opened on, Copy and the markup submenu for the text
-// selection, and in Prepare Form mode the submenus that align, distribute
-// and size the selected field widgets by the primary one, "Duplicate…" and
-// "Delete selected fields".
+// The page area's context menu: the entries of the link it was opened on
+// and of the comment selected on the page it was opened on, Copy and the
+// markup submenu for the text selection, and in Prepare Form mode the
+// submenus that align, distribute and size the selected field widgets by the
+// primary one, "Duplicate…" and "Delete selected fields".
 #include <string_view>
 
 namespace ts::ui {

@@ -1,8 +1,9 @@
 // The page area's context menu over real frames of the page painter: a
 // secondary click opens it, a click on a comment selects it and its entries
 // change, delete or open it, its Copy and markup entries act on the text
-// selection, and with the Prepare Form tool its arrangement submenus act on
-// the selected field widgets.
+// selection, with the Prepare Form tool its arrangement submenus act on the
+// selected field widgets, and with the links tool its first entries open or
+// delete the link it was opened on.
 #include "ui/app/page_menu.hpp"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,44 @@ TEST_F(PageMenu, PrepareFormArrangesTwoWidgetsButDistributesOnlyThree) {
             EXPECT_EQ(menus_open(), 0);
         }
     }
+}
+
+// With the links tool, a link under the point where the menu opens.
+struct LinkOnPage : PageMenu {
+    void SetUp() override {
+        PageMenu::SetUp();
+        annot::LinkInfo& link = f.links.emplace_back();
+        link.index = 6;
+        link.rect = {250, 50, 350, 150};
+        f.tool = PageTool::Link;
+    }
+};
+
+TEST_F(LinkOnPage, ItsEntriesComeFirstAndOpenOrDeleteIt) {
+    right_click({300, 200});
+    ASSERT_EQ(menus_open(), 1);
+    click(row(0, 0));  // "Link Properties…"
+    EXPECT_EQ(f.state.links.link_edit_request, (PageLink{0, 6}));
+    EXPECT_EQ(menus_open(), 0);
+    EXPECT_FALSE(f.pending_edit);
+
+    right_click({300, 200});
+    EXPECT_EQ(f.state.links.selected_link, (PageLink{0, 6}));
+    click(row(0, 1));  // "Delete link"
+    ASSERT_TRUE(f.pending_edit);
+    const auto* deleted = f.pending_edit->as<engine::edits::DeleteLink>();
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->page, 0u);
+    EXPECT_EQ(deleted->index, 6u);
+    EXPECT_FALSE(f.state.links.selected_link) << "the page's links are numbered anew";
+}
+
+TEST_F(LinkOnPage, BesideTheLinkTheMenuHasNoLinkEntries) {
+    right_click({100, 100});
+    ASSERT_EQ(menus_open(), 1);
+    click(row(0, 0));
+    EXPECT_FALSE(f.state.links.link_edit_request);
+    EXPECT_FALSE(f.area.overlays.copy_requested) << "the first row is Copy, disabled";
 }
 
 TEST_F(PageMenu, OutsidePrepareFormThereAreNoArrangements) {

@@ -20,6 +20,7 @@
 #include "ui/editing/text_regions_step.hpp"
 #include "ui/fill_sign/fill_sign_cursor.hpp"
 #include "ui/forms/form_fill_overlay.hpp"
+#include "ui/links/link_tool_step.hpp"
 #include "ui/prepare/prepare_frames.hpp"
 #include "ui/prepare/prepare_gestures.hpp"
 
@@ -38,6 +39,7 @@ constexpr auto kSteps = std::to_array<PageStep>({
     object_selection_step,
     added_items_step,
     text_regions_step,
+    links_tool_step,
     comment_tools_step,
     fill_sign_cursor_step,
     stamp_preview_step,

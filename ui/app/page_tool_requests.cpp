@@ -9,6 +9,7 @@
 #include "engine/derived_documents.hpp"
 #include "engine/permission_queries.hpp"
 #include "engine/picture_stamp_drag.hpp"
+#include "engine/web_links.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/signature_dialog.hpp"
 #include "ui/app/signing.hpp"
@@ -111,11 +112,14 @@ AreaToolInputs area_tool_inputs(App& app, DocumentTab& tab) {
     // A cleaned page shows no corner handles: its bar takes the choices.
     const bool cleaning = tab.camera_cleanup.mode != kCleanupOff;
     inputs.tool = cleaning ? PageTool::Select : app.workspace.page_tool;
-    const engine::Session* session = session_of(app.documents, tab.document_id);
+    engine::Session* session = session_of(app.documents, tab.document_id);
     const bool changeable = session && session->document && session_has_full_permissions(*session);
     inputs.placement_enabled = changeable;
     inputs.crop_allowed = changeable;
     inputs.modify_allowed = changeable;
+    const PageToolKind kind = inputs.tool.kind;
+    if (changeable && (kind == PageToolKind::Link || kind == PageToolKind::Select))
+        inputs.page_links = engine::session_links(*session);
     inputs.author = app.comment_tools.author;
     // "By {author} at {time}, {date}" under a dynamic stamp, at the minute it
     // is placed.
@@ -220,10 +224,8 @@ void carry_out_page_tool_requests(App& app, std::size_t tab_index) {
     take_snapshot_area(app, tab_index);
     take_marquee_area(app, app.documents.tabs[tab_index]);
     take_sign_area(app, app.documents.tabs[tab_index]);
-    if (auto link =
-            std::exchange(app.documents.tabs[tab_index].page_tools.link_request, std::nullopt))
-        take_link_tool_request(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
-                               app.notice, *link);
+    take_link_tool_requests(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
+                            app.notice, app.documents.tabs[tab_index].page_tools.links);
 }
 
 }  // namespace ts::ui

@@ -143,35 +143,6 @@ void drag_sign_area(PageStepContext& step, const PointerFacts& f) {
     state.sign_area = SignArea{step.page, pdf_rect(a, b)};
 }
 
-// A drag of at least 4 by 4 points asks for a new link over it; a
-// double-click asks to change the link under the pointer.
-void drag_link_area(PageStepContext& step, const PointerFacts& f, bool over_page) {
-    PageToolState& state = step.inputs.area_tools->state;
-    const ViewRect& page_rect = step.geometry.rect;
-    const auto& pages = step.inputs.pages;
-    crosshair_over(over_page);
-    if (step.page >= pages.size()) return;
-    if (f.drag_started && page_rect.contains(f.press_origin))
-        state.area_drag = {true, step.page, f.press_origin};
-    if (state.area_drag.active && state.area_drag.page == step.page) {
-        const ViewRect r = clamped_drag_rect(state.area_drag.start, f.position, page_rect);
-        if (f.dragging && usable(f)) stroke_drag(r);
-        if (!f.drag_stopped) return;
-        state.area_drag.active = false;
-        if (!usable(f) || !finite(r) || r.width() < kMinLinkSide || r.height() < kMinLinkSide)
-            return;
-        const PdfPoint a =
-            screen_to_page_point(step.geometry, pages, step.page, {r.min_x, r.min_y});
-        const PdfPoint b =
-            screen_to_page_point(step.geometry, pages, step.page, {r.max_x, r.max_y});
-        state.link_request = LinkToolRequest{step.page, pdf_rect(a, b), false};
-        return;
-    }
-    if (!f.double_click || !over_page || !usable(f)) return;
-    const PdfPoint at = screen_to_page_point(step.geometry, pages, step.page, f.position);
-    if (finite(at)) state.link_request = LinkToolRequest{step.page, {at.x, at.y, at.x, at.y}, true};
-}
-
 }  // namespace
 
 std::array<double, 3> stamp_colour(std::uint8_t index) {
@@ -233,7 +204,6 @@ void placement_and_area_drags(PageStepContext& step) {
     if (tools.tool == PageTool::MarqueeZoom || tools.tool == PageTool::Snapshot)
         drag_area(step, f, over_page);
     if (tools.tool.kind == PageToolKind::Sign) drag_sign_area(step, f);
-    if (tools.tool == PageTool::Link) drag_link_area(step, f, over_page);
 }
 
 }  // namespace ts::ui

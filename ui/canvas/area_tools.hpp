@@ -18,7 +18,6 @@
 namespace ts::ui {
 
 inline constexpr float kMinSignSide = 8.0f;  // screen points
-inline constexpr float kMinLinkSide = 4.0f;
 
 // The colour (r, g, b, 0..1) of the standard stamp with the index.
 std::array<double, 3> stamp_colour(std::uint8_t index);

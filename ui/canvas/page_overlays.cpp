@@ -30,6 +30,8 @@ void begin_page_overlays(PagePaintInputs& in) {
     if (io.MouseClicked[primary]) p.pressed_at = finite_point(io.MouseClickedPos[primary]);
     p.hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
     const bool active = ImGui::IsItemActive();
+    p.held = active;
+    p.secondary_clicked = ImGui::IsItemClicked(ImGuiMouseButton_Right);
     p.dragged = active && io.MouseDown[primary] && ImGui::IsMouseDragging(primary);
     p.drag_started = p.dragged && !state.was_dragged;
     p.drag_stopped = state.was_dragged && !p.dragged;

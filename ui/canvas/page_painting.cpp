@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 #include "base/log.hpp"
 #include "ui/canvas/page_geometry.hpp"
@@ -265,8 +266,8 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
                            ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
     ImGui::PopItemFlag();
     const bool hovered = ImGui::IsItemHovered();
-    const bool secondary_click = ImGui::IsItemClicked(ImGuiMouseButton_Right);
     begin_page_overlays(in);
+    const bool secondary_click = in.area.overlays.pointer.secondary_clicked;
     const ViewPoint origin{start.x - shift.x, start.y - shift.y - in.content_top_offset};
 
     // The page area is one big button, but a page is no button: the arrow,
@@ -358,6 +359,11 @@ PagePaintResult paint_document_pages(PagePaintInputs& in, ViewRect viewport) {
 
     if (secondary_click) {
         in.area.overlays.menu_selection = in.view.text_selection;
+        // The menu is for the link this press was on, if any.
+        if (in.area_tools) {
+            LinkToolState& links = in.area_tools->state.links;
+            links.menu_link = std::exchange(links.link_menu_target, std::nullopt);
+        }
         ImGui::OpenPopup(kMenuId);
     }
     // The page view draws without window padding; its menu and submenus

@@ -1,17 +1,20 @@
 #pragma once
 // What the page tools keep in a tab between frames (area and signature
-// drags, the crop drag, the camera corners, the attachment waiting to be
-// placed), the requests they leave for the document view, and the inputs
-// the page painter hands them.
+// drags, the links tool, the crop drag, the camera corners, the attachment
+// waiting to be placed), the requests they leave for the document view, and
+// the inputs the page painter hands them.
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "annot/links.hpp"
 #include "cos/object.hpp"
 #include "engine/document_edit.hpp"
+#include "ui/canvas/link_tool_state.hpp"
 #include "ui/canvas/page_tool.hpp"
 #include "ui/canvas/view_geometry.hpp"
 #include "ui/settings/records.hpp"
@@ -41,15 +44,6 @@ struct AreaResult {
 struct SignArea {
     std::uint64_t page = 0;
     std::array<double, 4> rect{};  // min x, min y, max x, max y
-};
-
-// What the link tool asks of the document view: a new link over a dragged
-// area, or a change of the link under a double-click (the point as a
-// zero-size area), in PDF space of the page.
-struct LinkToolRequest {
-    std::uint64_t page = 0;
-    std::array<double, 4> area{};  // min x, min y, max x, max y
-    bool change = false;
 };
 
 struct CropDrag {
@@ -108,7 +102,7 @@ struct PageToolState {
     std::optional<AreaResult> area_result;
     AreaDrag sign_drag;
     std::optional<SignArea> sign_area;
-    std::optional<LinkToolRequest> link_request;
+    LinkToolState links;
     std::optional<CropDrag> crop_drag;
     CameraCorners camera_corners;
     std::optional<PendingAttachment> pending_attachment;
@@ -124,7 +118,7 @@ struct PageToolState {
 };
 
 // A drag of a page tool under way: marquee zoom, snapshot, signature area,
-// crop, or a corner of the camera tool.
+// a new link's area, crop, or a corner of the camera tool.
 bool tool_action_in_progress(const PageToolState& state);
 
 // Drops the drag under way, so that its release does nothing: Escape, or
@@ -142,6 +136,8 @@ struct AreaToolInputs {
     bool placement_enabled = false;
     bool crop_allowed = false;
     bool modify_allowed = false;
+    // The document's links, while the links or the select tool is on.
+    std::span<const annot::LinkInfo> page_links;
     std::uint8_t view_override = 4;  // 4: none
     std::string_view author;
     std::string stamp_name_line;                // the name line of the dynamic stamps

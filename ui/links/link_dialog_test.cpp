@@ -7,6 +7,7 @@
 
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
+#include "engine/web_links.hpp"
 #include "ui/canvas/page_point.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/translate.hpp"
@@ -162,9 +163,14 @@ TEST_F(LinkDialog, DrawsBothFormsAndOkAppliesTheLink) {
     ASSERT_EQ(session(id).undo.size(), 1u);
     EXPECT_EQ(session(id).undo.back().label.text, "Add link");
 
-    // A double-click of the link tool inside the new link opens its form.
-    take_link_tool_request(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
-                           app.notice, {1, {70, 40, 70, 40}, true});
+    // The links tool opening the new link opens its form.
+    const std::vector<annot::LinkInfo>& links = engine::session_links(session(id));
+    ASSERT_EQ(links.size(), 1u);
+    LinkToolState tool;
+    tool.link_edit_request = PageLink{1, links[0].index};
+    take_link_tool_requests(app.documents, app.dialogs.property_dialogs.link_props, app.requests,
+                            app.notice, tool);
+    EXPECT_FALSE(tool.link_edit_request) << "taken";
     ASSERT_TRUE(app.dialogs.property_dialogs.link_props);
     const LinkDialogState& state = *app.dialogs.property_dialogs.link_props;
     ASSERT_TRUE(state.link_index);

@@ -1,18 +1,16 @@
 #pragma once
-// What the link tool's drags and double-clicks on a page open.
+// What the links tool on the pages asks the document view to open.
 #include "ui/canvas/documents.hpp"
-#include "ui/canvas/page_tool_state.hpp"
+#include "ui/canvas/link_tool_state.hpp"
 #include "ui/links/link_dialog.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
 
-// A new link's area opens "Create Link"; a change opens "Link Properties"
-// for the topmost link of the active document under the point, and
-// nothing where no link is.
-void take_link_tool_request(Documents& documents, std::optional<LinkDialogState>& link_props,
-                            Requests& requests, NoticeState& notice,
-                            const LinkToolRequest& request);
+// Takes the tool's requests: a new link's area opens "Create Link", a link
+// to open opens "Link Properties" for it.
+void take_link_tool_requests(Documents& documents, std::optional<LinkDialogState>& link_props,
+                             Requests& requests, NoticeState& notice, LinkToolState& links);
 
 }  // namespace ts::ui

@@ -35,6 +35,8 @@ struct ToolFrames {
     const CustomStamp* custom_stamp = nullptr;
     PrepareInputs* prepare = nullptr;     // Prepare Form mode, when on
     FormFillInputs* form_fill = nullptr;  // the form's fields, when it has some
+    std::vector<annot::LinkInfo> links;   // the document's links
+    float frame_seconds = 1.0f / 60;
     ViewRect viewport{0, 0, 900, 700};
     ImVec2 origin{};
     std::string texts;  // what the last frame's painting wrote to the log
@@ -61,7 +63,7 @@ struct ToolFrames {
     // button down or up; its draw list.
     ImDrawList& frame(std::optional<ViewPoint> at, bool down) {
         ImGuiIO& io = ImGui::GetIO();
-        io.DeltaTime = 1.0f / 60;
+        io.DeltaTime = frame_seconds;
         io.MousePos = at ? ImVec2{origin.x + at->x, origin.y + at->y} : ImVec2{-FLT_MAX, -FLT_MAX};
         io.MouseDown[ImGuiMouseButton_Left] = down;
         return gui.run([&](ImDrawList&) {
@@ -78,6 +80,7 @@ struct ToolFrames {
             tools.custom_stamp = custom_stamp;
             tools.prepare = prepare;
             tools.form_fill = form_fill;
+            tools.page_links = links;
             in.area_tools = &tools;
             in.comment_layer = comments;
             in.steps = page_step_table();
