@@ -20,6 +20,7 @@
 #include "ui/editing/text_regions_step.hpp"
 #include "ui/fill_sign/fill_sign_cursor.hpp"
 #include "ui/forms/form_fill_overlay.hpp"
+#include "ui/links/link_frames.hpp"
 #include "ui/links/link_tool_step.hpp"
 #include "ui/prepare/prepare_frames.hpp"
 #include "ui/prepare/prepare_gestures.hpp"
@@ -49,6 +50,7 @@ constexpr auto kSteps = std::to_array<PageStep>({
     comment_frames_step,
     added_item_frames,
     object_selection_frames,
+    link_frames_step,
     prepare_form_frames,
     form_fill_overlay,
     link_and_comment_tips_step,

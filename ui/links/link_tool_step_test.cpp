@@ -1,14 +1,17 @@
 // The links tool over real frames of the page painter: clicks select the
 // first listed link under the pointer, a second click on it within half a
-// second opens it, a drag asks for a new link and selects no text, and on
-// a document that cannot be changed nothing happens.
+// second opens it, a drag asks for a new link and selects no text, the
+// frames show the links and the area being drawn, and on a document that
+// cannot be changed nothing happens.
 #include "ui/links/link_tool_step.hpp"
 
 #include <gtest/gtest.h>
 
 #include "ui/canvas/testing/canvas_fixtures.hpp"
+#include "ui/canvas/testing/draw_colours.hpp"
 #include "ui/canvas/testing/overlay_frames.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
+#include "ui/links/link_frames.hpp"
 #include "ui/toolkit/pointer.hpp"
 
 namespace ts::ui {
@@ -196,6 +199,39 @@ TEST_F(LinksTool, NothingHappensOnADocumentThatCannotBeChanged) {
         EXPECT_FALSE(links.new_link_request);
         EXPECT_FALSE(links.link_drag);
     }
+}
+
+TEST_F(LinksTool, TheSelectedLinkIsFramedWiderAndInFullColour) {
+    f.click({250, 50});  // the second link
+    const ImDrawList& draw = f.frame(std::nullopt, false);
+    const Color32 other = scale(kLinkFrameColour, kOtherLinkFactor);
+    EXPECT_EQ(other, (Color32{12, 69, 138, 153}));
+    const auto first = testing::colour_bounds(draw, other);
+    const auto second = testing::colour_bounds(draw, kLinkFrameColour);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    // Both strokes lie outside the areas, the selected one twice as wide;
+    // the toolkit's smoothing reaches half a point further.
+    const ViewPoint a = f.screen({20, 38}), b = f.screen({200, 60});
+    EXPECT_TRUE(testing::near(*first, {a.x - 1.5f, a.y - 1.5f, b.x + 1.5f, b.y + 1.5f}, 0.25f))
+        << first->min_x - a.x << " " << b.x - first->max_x;
+    const ViewPoint c = f.screen({100, 20}), d = f.screen({300, 100});
+    EXPECT_TRUE(testing::near(*second, {c.x - 2.5f, c.y - 2.5f, d.x + 2.5f, d.y + 2.5f}, 0.25f))
+        << second->min_x - c.x << " " << d.x - second->max_x;
+}
+
+TEST_F(LinksTool, TheAreaBeingDrawnIsFilledAndFramed) {
+    f.press_and_move({320, 150}, {380, 250});
+    const ImDrawList& draw = f.frame(ViewPoint{390, 260}, true);
+    const auto fill = testing::filled_bounds(draw, kNewLinkFill);
+    ASSERT_TRUE(fill);
+    const ViewPoint a = f.screen({320, 150}), b = f.screen({390, 260});
+    EXPECT_TRUE(testing::near(*fill, {a.x, a.y, b.x, b.y}, 1.0f));
+    const auto stroke = testing::colour_bounds(draw, kLinkFrameColour);
+    ASSERT_TRUE(stroke) << "framed in the links' blue";
+    // A point wide inside the area, and half a point of smoothing.
+    EXPECT_TRUE(testing::near(*stroke, {a.x - 0.5f, a.y - 0.5f, b.x + 0.5f, b.y + 0.5f}, 0.25f))
+        << stroke->min_x - a.x << " " << b.y - stroke->max_y;
 }
 
 }  // namespace
