@@ -64,7 +64,9 @@ std::optional<std::string> comment_tip(const CommentArea& comment, bool hide_emp
 void link_and_comment_tips_step(PageStepContext& step) {
     PagePaintInputs& in = step.inputs;
     const std::optional<ViewPoint> pointer = in.area.overlays.pointer.latest;
-    if (!in.tools.view_session || !pointer || !in.tools.takes_input) return;
+    // Not under a menu or window that covers the page.
+    const bool over_pages = in.area.overlays.pointer.hovered;
+    if (!in.tools.view_session || !pointer || !over_pages || !in.tools.takes_input) return;
     if (!in.tools.fill_sign_tool && !in.tools.links_blocked) link_hover(step, *pointer);
     if (!in.tools.comment_drawing) comment_tips(step, *pointer);
 }

@@ -74,6 +74,30 @@ TEST_F(LinkFrames, TheToolDecidesWhetherLinksShowAndFollow) {
     EXPECT_EQ(shown_text(link_tip(go_to(1, {}).action, f.session.pages)), "Go to page iv");
 }
 
+TEST_F(LinkFrames, AWindowOverThePageHidesTheTipsUnderIt) {
+    f.session.link_areas = {go_to(1, {50, 50, 150, 100})};
+    f.session.comment_areas = {comment("Square", "Ann", "note", {200, 50, 300, 100})};
+    const ViewPoint on_link = f.screen(0, {100, 225});
+    const ViewPoint on_comment = f.screen(0, {250, 225});
+    for (const ViewPoint p : {on_link, on_comment}) {
+        f.drawn_above = nullptr;
+        f.hover(p);
+        f.frame();
+        ASSERT_TRUE(tip()) << "nothing covers the page yet";
+        // A menu, say, opened where the pointer rests.
+        f.drawn_above = [p] {
+            ImGui::SetNextWindowPos({p.x - 20, p.y - 20});
+            ImGui::SetNextWindowSize({120, 80});
+            ImGui::Begin("cover", nullptr, ImGuiWindowFlags_NoDecoration);
+            ImGui::End();
+        };
+        f.frame();
+        f.frame();
+        EXPECT_FALSE(tip());
+        EXPECT_NE(f.shape, PointerShape::PointingHand);
+    }
+}
+
 TEST_F(LinkFrames, LaterLinksWinAndBrokenOnesAreNeverHit) {
     f.session.link_areas = {uri("https://first.example", {50, 50, 150, 100}),
                             go_to(7, {100, 50, 200, 100}),

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,8 @@ class OverlayFrames {
     PageToolInputs tools;
     ImVec2 origin{8, 8};  // the content's top-left corner on the screen
     PointerShape shape = PointerShape::Default;
+    // Drawn after the pages each frame, such as a window over them.
+    std::function<void()> drawn_above;
 
     OverlayFrames() {
         tools.document_changes_allowed = true;
@@ -134,6 +137,7 @@ class OverlayFrames {
             in.tools = tools;
             in.steps = page_step_table();
             paint_document_pages(in, {0, 0, 1000, 800});
+            if (drawn_above) drawn_above();
         });
         shape = frame_pointer_shape(ImGui::GetCurrentContext());
         return draw;
