@@ -171,10 +171,13 @@ bool segment_toggle_button(const ThemePalette& palette, bool selected, std::stri
 }
 
 void protect_advanced_options(ProtectDialogState& state) {
-    if (!ImGui::BeginTable("protect-advanced", 2, ImGuiTableFlags_SizingFixedFit,
-                           ImVec2(0.0f, 0.0f)))
-        return;
+    // The table reads its cell padding when it begins.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6.0f, 4.0f));
+    if (!ImGui::BeginTable("protect-advanced", 2, ImGuiTableFlags_SizingFixedFit,
+                           ImVec2(0.0f, 0.0f))) {
+        ImGui::PopStyleVar();
+        return;
+    }
     grid_row_label(tr("Compatibility"));
     choice_combo("##protect-algo", state.compatibility,
                  state.compatibility <= 3 ? state.compatibility : 0, kLevels,
@@ -204,8 +207,8 @@ void protect_advanced_options(ProtectDialogState& state) {
             tr("Enable text access for screen reader devices for the visually impaired"),
             state.allow_screen_readers);
     }
-    ImGui::PopStyleVar();
     ImGui::EndTable();
+    ImGui::PopStyleVar();
 }
 
 void protect_dialog_body(ProtectDialogState& state, DialogOutcome& outcome,

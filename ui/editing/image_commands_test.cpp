@@ -26,11 +26,6 @@
 namespace ts::ui {
 namespace {
 
-// One image over PDF (20, 120)–(60, 180) of a 200 × 200 page.
-std::string one_image_file() {
-    return edit::testing::one_image_pdf("q 40 0 0 60 20 120 cm /Im1 Do Q");
-}
-
 struct ImageCommands : ::testing::Test {
     AppFrames frames;
     App& app = frames.app;
@@ -98,7 +93,7 @@ bool red_at(const render::fixtures::ReferenceRaster& raster, int x, int y) {
 }
 
 TEST_F(ImageCommands, MovedCroppedAndDeletedImagesAsSavedAndDrawn) {
-    open(one_image_file());
+    open(edit::testing::one_placed_image_pdf());
     ASSERT_EQ(images().size(), 1u);
     ASSERT_TRUE(apply(engine::edits::ImageMove{{50, 110, 90, 170}}));
     {
@@ -140,7 +135,7 @@ TEST_F(ImageCommands, MovedCroppedAndDeletedImagesAsSavedAndDrawn) {
 }
 
 TEST_F(ImageCommands, AStaleSelectionRefusesWithTheNotice) {
-    open(one_image_file());
+    open(edit::testing::one_placed_image_pdf());
     select(0);
     ASSERT_TRUE(image_selection_current(app.documents, app.notice, app.documents.tabs[0]));
     ASSERT_TRUE(apply(engine::edits::ImageMove{{50, 110, 90, 170}}));
@@ -152,7 +147,7 @@ TEST_F(ImageCommands, AStaleSelectionRefusesWithTheNotice) {
 }
 
 TEST_F(ImageCommands, ACutWhoseCopyFailsKeepsTheImage) {
-    open(one_image_file());
+    open(edit::testing::one_placed_image_pdf());
     clipboard->refusal = ClipboardError{ClipboardFailure::Occupied, {}};
     const std::uint64_t edits = session().edit_count;
     cut_image(edit_scope(app), app.snapshots, 0, 0);
@@ -163,7 +158,7 @@ TEST_F(ImageCommands, ACutWhoseCopyFailsKeepsTheImage) {
 }
 
 TEST_F(ImageCommands, CopyingRefusedByTheDocumentsPermissions) {
-    open(engine::testing::qpdf_copy(one_image_file(), "--encrypt '' owner 256 --extract=n --"));
+    open(engine::testing::qpdf_copy(edit::testing::one_placed_image_pdf(), "--encrypt '' owner 256 --extract=n --"));
     const std::string refusal =
         "The document's security settings don't allow copying text and images";
     EXPECT_FALSE(copy_image(app.documents, app.notice, app.snapshots, 0, 0));
@@ -179,7 +174,7 @@ TEST_F(ImageCommands, CopyingRefusedByTheDocumentsPermissions) {
 }
 
 TEST_F(ImageCommands, AnImageTheEngineCannotExportIsNotCopied) {
-    open(one_image_file());
+    open(edit::testing::one_placed_image_pdf());
     EXPECT_FALSE(copy_image(app.documents, app.notice, app.snapshots, 0, 5));
     EXPECT_EQ(notice(), "Couldn't copy the image: page 1 has no image 6");
     copy_image_file_to_clipboard(app.documents, app.notice, app.snapshots, 0, 5);
@@ -217,7 +212,7 @@ TEST_F(ImageCommands, RedactionMarkAndLinkOverTheShownRectangle) {
 }
 
 TEST_F(ImageCommands, RecognizeTextOpensItsDialog) {
-    open(one_image_file());
+    open(edit::testing::one_placed_image_pdf());
     carry_out_image_menu_action(app, {ImageMenuActionKind::RecognizeText, 0, 0});
     ASSERT_TRUE(app.requests.dialog);
     EXPECT_EQ(app.requests.dialog->kind, Dialog::RecognizeText);

@@ -23,10 +23,6 @@
 namespace ts::ui {
 namespace {
 
-std::string one_image_file() {
-    return edit::testing::one_image_pdf("q 40 0 0 60 20 120 cm /Im1 Do Q");
-}
-
 enum class Target { Image, Objects };
 
 using Presses = std::vector<std::pair<int, int>>;  // GLFW key, modifiers
@@ -106,7 +102,7 @@ TEST(ObjectNudge, ArrowKeysMoveTheSelectionByPointsInTheScreensDirections) {
         {"Right in a view turned a quarter", 90, {{GLFW_KEY_RIGHT, 0}}, {0, 1}},
     };
     for (const Target target : {Target::Image, Target::Objects}) {
-        NudgeFrames f(one_image_file());
+        NudgeFrames f(edit::testing::one_placed_image_pdf());
         for (const auto& c : cases) {
             SCOPED_TRACE(::testing::Message()
                          << (target == Target::Image ? "image: " : "objects: ") << c.name);
@@ -129,7 +125,7 @@ TEST(ObjectNudge, ArrowKeysMoveTheSelectionByPointsInTheScreensDirections) {
 }
 
 TEST(ObjectNudge, TheSelectionFollowsEachStep) {
-    NudgeFrames f(one_image_file());
+    NudgeFrames f(edit::testing::one_placed_image_pdf());
     for (const Target target : {Target::Image, Target::Objects}) {
         SCOPED_TRACE(target == Target::Image ? "image" : "objects");
         f.select(target);
@@ -157,7 +153,7 @@ TEST(ObjectNudge, TheSelectionFollowsEachStep) {
 
 TEST(ObjectNudge, NothingMovesWithAnotherToolWhileTheKeyboardIsElsewhereOrOnALockedDocument) {
     const std::string locked =
-        engine::testing::qpdf_copy(one_image_file(), "--encrypt '' owner 256 --modify=none --");
+        engine::testing::qpdf_copy(edit::testing::one_placed_image_pdf(), "--encrypt '' owner 256 --modify=none --");
     char typed[32] = "typed";
     const auto field = [&] {
         ImGui::Begin("field");
@@ -173,9 +169,9 @@ TEST(ObjectNudge, NothingMovesWithAnotherToolWhileTheKeyboardIsElsewhereOrOnALoc
         bool focus_on_a_control;  // moved there by Tab
         bool view_scrolls;        // the press stays the view's
     } cases[] = {
-        {"the select tool", one_image_file(), PageTool::Select, false, false, true},
-        {"typing in a field", one_image_file(), PageTool::EditText, true, false, false},
-        {"a control holding the keyboard", one_image_file(), PageTool::EditText, false, true,
+        {"the select tool", edit::testing::one_placed_image_pdf(), PageTool::Select, false, false, true},
+        {"typing in a field", edit::testing::one_placed_image_pdf(), PageTool::EditText, true, false, false},
+        {"a control holding the keyboard", edit::testing::one_placed_image_pdf(), PageTool::EditText, false, true,
          false},
         {"a document that may not be changed", locked, PageTool::EditText, false, false, true},
     };

@@ -48,4 +48,9 @@ inline std::string one_image_pdf(std::string_view content, std::string_view imag
     return image_page_pdf({std::string(content)}, "/Im1 5 0 R", {red_image(image_extra)});
 }
 
+// One 40 × 60 picture over (20, 120)–(60, 180) of the page.
+inline std::string one_placed_image_pdf() {
+    return one_image_pdf("q 40 0 0 60 20 120 cm /Im1 Do Q");
+}
+
 }  // namespace ts::edit::testing
