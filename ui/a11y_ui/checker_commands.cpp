@@ -11,6 +11,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
 #include "ui/canvas/page_info.hpp"
+#include "ui/canvas/page_marks.hpp"
 #include "ui/canvas/workspace.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/files/file_transfers.hpp"
@@ -209,6 +210,9 @@ void go_to_page_recorded(std::vector<DocumentTab>& tabs, std::size_t index, std:
     const double top = std::max(area->y0, area->y1);
     tab.view.scroll_request->fraction =
         static_cast<float>(std::clamp((info.y1 - top) / height, 0.0, 1.0));
+    flash_jump_target(tab.frame.area.overlays, page,
+                      {static_cast<float>(area->x0), static_cast<float>(area->y0),
+                       static_cast<float>(area->x1), static_cast<float>(area->y1)});
 }
 
 }  // namespace ts::ui

@@ -52,7 +52,8 @@ std::string checker_notice(const std::vector<a11y::RuleResult>& results);
 std::string accessibility_report_name(std::string_view file_name);
 
 // Goes to the page (capped at the last) recording the page left in the
-// back history, and shows the area (page space) when one is given.
+// back history, and shows and flashes the area (page space) when one is
+// given.
 void go_to_page_recorded(std::vector<DocumentTab>& tabs, std::size_t tab, std::uint64_t page,
                          const std::optional<cos::Rect>& area);
 

@@ -17,6 +17,7 @@
 #include "ui/app/signing.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/navigation.hpp"
+#include "ui/canvas/page_marks.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/chrome/side_panel.hpp"
 #include "ui/commands/dispatcher.hpp"
@@ -53,24 +54,24 @@ bool form_editing(const App& app) {
            !app.workspace.form_preview;
 }
 
-// Shows the rectangle (page space, y upward) near the top of the view.
-void reveal_rect(DocumentTab& tab, std::uint64_t page, const PageRectangle& rect) {
+// Shows the rectangle (page space, y upward) near the top of the view and
+// flashes it; without one, the page.
+void reveal_rect(DocumentTab& tab, std::uint64_t page, const std::optional<PageRectangle>& rect) {
     go_to_page(tab.view, page);
-    if (!tab.view.scroll_request || page >= tab.pages.size()) return;
+    if (!rect || !tab.view.scroll_request || page >= tab.pages.size()) return;
     const PageInfo& info = tab.pages[page];
     const float height = usable_side(info.y1 - info.y0);
-    tab.view.scroll_request->fraction = std::clamp((info.y1 - rect[3]) / height, 0.0f, 1.0f);
+    tab.view.scroll_request->fraction = std::clamp((info.y1 - (*rect)[3]) / height, 0.0f, 1.0f);
+    flash_jump_target(tab.frame.area.overlays, page, *rect);
 }
 
-PageRectangle to_page_rect(const std::optional<std::array<double, 4>>& rect) {
-    if (!rect) return {};
-    return {static_cast<float>((*rect)[0]), static_cast<float>((*rect)[1]),
-            static_cast<float>((*rect)[2]), static_cast<float>((*rect)[3])};
-}
-
-PageRectangle change_rect(const compare::ChangeSide& side) {
-    if (!side.boxes.empty()) return to_page_rect(side.boxes.front());
-    return to_page_rect(side.position);
+// The change's first box, else where it would stand.
+std::optional<PageRectangle> change_rect(const compare::ChangeSide& side) {
+    const std::optional<compare::Box> box =
+        side.boxes.empty() ? side.position : std::optional(side.boxes.front());
+    if (!box) return std::nullopt;
+    return PageRectangle{static_cast<float>((*box)[0]), static_cast<float>((*box)[1]),
+                         static_cast<float>((*box)[2]), static_cast<float>((*box)[3])};
 }
 
 void navigate(App& app, DocumentTab& tab, const NavRequest& request) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/open_session.hpp"
@@ -13,9 +14,13 @@
 #include "ui/app/attachments.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/app/file_pick_runs.hpp"
+#include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/page_mapping.hpp"
+#include "ui/canvas/page_marks.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/panels/testing/panel_files.hpp"
+#include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -319,6 +324,127 @@ TEST(InspectorPanel, SavingAnAttachmentWritesTheBytesQpdfReads) {
     };
     EXPECT_EQ(read(target), read(shown));
     EXPECT_EQ(read(target), testing::kNotesText);
+}
+
+// A jump from a panel to an item on a page (a form field, a comparison's
+// change, an accessibility finding) flashes the item with a red frame over
+// real frames: painted around it once its page shows, redrawn while it
+// fades, gone after 1.6 seconds, and then the window sleeps.
+// Where the item lies on page 2 (of 200 × 100 point pages), PDF space.
+constexpr std::array<float, 4> kItem{40, 20, 120, 60};
+
+// The page area's draw list of the last frame.
+const ImDrawList* jump_page_draw_list() {
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (std::string(w->Name).find("page-view-scope") != std::string::npos) return w->DrawList;
+    return nullptr;
+}
+
+// The bounds of the flash frame's red at any alpha it fades through.
+std::optional<ViewRect> flash_red_bounds() {
+    std::set<ImU32> reds;
+    for (double elapsed = 0; elapsed < kFlashSeconds; elapsed += 0.001)
+        if (const auto colour = flash_colour(elapsed); colour && colour->a > 0)
+            reds.insert(to_imgui(*colour));
+    const ImDrawList* draw = jump_page_draw_list();
+    if (draw == nullptr) return std::nullopt;
+    std::optional<ViewRect> out;
+    for (const ImDrawVert& v : draw->VtxBuffer) {
+        if (!reds.contains(v.col)) continue;
+        const ViewRect at{v.pos.x, v.pos.y, v.pos.x, v.pos.y};
+        out = out ? ViewRect{std::min(out->min_x, at.min_x), std::min(out->min_y, at.min_y),
+                             std::max(out->max_x, at.max_x), std::max(out->max_y, at.max_y)}
+                  : at;
+    }
+    return out;
+}
+
+bool contains_rect(const ViewRect& outer, const ViewRect& inner) {
+    return outer.min_x <= inner.min_x && outer.min_y <= inner.min_y && outer.max_x >= inner.max_x &&
+           outer.max_y >= inner.max_y;
+}
+
+struct JumpFrames {
+    TestFolder folder;
+    AppFrames frames;
+    App& app = frames.app;
+
+    JumpFrames() {
+        open_paths(app, testing::write_pdf(folder.path() / "a.pdf", 3));
+        frames.start();
+        frames.frame();
+    }
+    DocumentTab& tab() { return app.documents.tabs.at(0); }
+    // The item on the screen as page 2 was painted in the last frame.
+    std::optional<ViewRect> item_on_screen() {
+        for (const PageScreenRect& shown : tab().view.page_screen_rects) {
+            if (shown.page != 2) continue;
+            const PageInfo& info = tab().pages[2];
+            return to_page_fraction({shown.rect, {info.width, info.height}, 0}, info, kItem);
+        }
+        return std::nullopt;
+    }
+};
+
+TEST(JumpFlash, TheItemAPanelJumpsToIsFramedInRedThatFadesOut) {
+    const struct {
+        const char* jump;
+        void (*fill)(App&, InspectorRequests&);
+    } cases[] = {
+        {"a form field of the Fields tab",
+         [](App&, InspectorRequests& r) {
+             r.navigate = nav::PageRect{2, kItem};
+         }},
+        {"a change of the comparison",
+         [](App& app, InspectorRequests& r) {
+             CompareState& compare = app.panels.compare;
+             compare.has_result = true;
+             compare.newer = app.documents.tabs.at(0).document_id;
+             compare::TextChange change;
+             change.new_side = {2, "new", {{kItem[0], kItem[1], kItem[2], kItem[3]}}, {}};
+             compare.changes = {change};
+             r.comparison = comparing::SelectChange{0};
+         }},
+        {"an accessibility finding",
+         [](App&, InspectorRequests& r) {
+             r.accessibility =
+                 checker_action::GoToPage{2, cos::Rect{kItem[0], kItem[1], kItem[2], kItem[3]}};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jump);
+        JumpFrames f;
+        EXPECT_FALSE(flash_red_bounds()) << "no frame before the jump";
+        InspectorRequests requests;
+        c.fill(f.app, requests);
+        carry_out_inspector_requests(f.app, f.tab().document_id, std::move(requests));
+        // The frames after the jump, until the page is painted where it scrolled to.
+        f.frames.frame();
+        f.frames.frame();
+        const std::optional<ViewRect> item = f.item_on_screen();
+        ASSERT_TRUE(item) << "page 2 is painted";
+        const std::optional<ViewRect> red = flash_red_bounds();
+        ASSERT_TRUE(red);
+        // Stroked 2.5 wide outside the item grown by 4 (the solid part of an
+        // anti-aliased stroke lies inside its edges).
+        EXPECT_TRUE(contains_rect(*red, item->grown(4.0f)) &&
+                    contains_rect(item->grown(7.0f), *red))
+            << red->min_x - item->min_x << " " << red->max_y - item->max_y;
+
+        // Fading, the frame keeps the window drawing without input.
+        f.frames.shell.set_time_step(0.1);
+        const double start = ImGui::GetTime();
+        while (f.tab().frame.area.overlays.flash_mark) {
+            ASSERT_LT(ImGui::GetTime() - start, 2.0) << "faded out within 1.6 seconds";
+            ASSERT_TRUE(f.frames.shell.wait_for_next_frame(std::chrono::seconds(5)))
+                << "the window slept while fading";
+            f.frames.frame();
+        }
+        EXPECT_FALSE(flash_red_bounds()) << "gone once it has faded";
+        EXPECT_LE(f.frames.frames_until_idle(std::chrono::milliseconds(50), 30), 30)
+            << "then the window sleeps";
+        EXPECT_FALSE(flash_red_bounds());
+    }
 }
 
 }  // namespace

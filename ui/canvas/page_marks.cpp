@@ -100,6 +100,11 @@ std::optional<Color32> flash_colour(double elapsed) {
     return Color32{times(kFlashColour.r), times(kFlashColour.g), times(kFlashColour.b), a};
 }
 
+void flash_jump_target(PageOverlayState& overlays, std::uint64_t page,
+                       const std::array<float, 4>& rect) {
+    overlays.flash_mark = FlashMark{rect, page, 0.0};
+}
+
 std::vector<SignatureBadge> signature_badges(std::span<const SignatureMark> marks,
                                              std::uint64_t page) {
     std::vector<SignatureBadge> out;

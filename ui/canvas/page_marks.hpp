@@ -42,6 +42,11 @@ Color32 status_colour(SignatureStatus status);
 // points; none for a field under 4 points either way.
 std::optional<float> badge_icon_side(float width, float height);
 
+// Marks the target of a panel's jump with the flash frame; its fade starts
+// when the page is next painted.
+void flash_jump_target(PageOverlayState& overlays, std::uint64_t page,
+                       const std::array<float, 4>& rect);
+
 // Compare marks, the flash frame and the signature badges of the page.
 void page_marks_step(PageStepContext& step);
 
