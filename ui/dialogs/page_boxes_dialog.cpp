@@ -59,16 +59,29 @@ const char* box_name(std::uint8_t kind) {
     return "CropBox";
 }
 
+// The decimals a margin needs, at most three: 25.4, not 25.400.
+int margin_decimals(double shown) {
+    const double thousandths = std::round(std::abs(shown) * 1000.0);
+    int decimals = 3;
+    for (double step = 10.0; decimals > 0 && std::fmod(thousandths, step) == 0.0; step *= 10.0)
+        --decimals;
+    return decimals;
+}
+
 void margin_row(std::string_view label, double& points, std::uint8_t unit) {
     grid_row_label(tr(label));
     const std::uint8_t known = std::min<std::uint8_t>(unit, 3);
     double shown = points * unit_factor(known);
-    const std::string format = "%.3f " + std::string(kUnits[known]);
+    const std::string format =
+        "%." + std::to_string(margin_decimals(shown)) + "f " + std::string(kUnits[known]);
     const double low = 0.0, high = 10000.0;
     ImGui::SetNextItemWidth(kFieldWidth);
     const std::string id = "##" + std::string(label);
+    // The shown decimals follow the value, so they must not round a drag:
+    // from a whole inch it would go by whole inches, not by its 0.01 step.
     if (ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &shown,
-                          static_cast<float>(unit_drag_step(known)), &low, &high, format.c_str()))
+                          static_cast<float>(unit_drag_step(known)), &low, &high, format.c_str(),
+                          ImGuiSliderFlags_AlwaysClamp | ImGuiSliderFlags_NoRoundToFormat))
         points = margin_in_points(shown, known);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "cos/testing/save_oracle.hpp"
@@ -14,6 +15,7 @@
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/one_page_app.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
@@ -96,29 +98,126 @@ TEST(PageBoxesDialog, ThePreviewScalesTheLongerSideTo180AndInsetsTheBox) {
     EXPECT_FALSE(box_preview(a4, {300, 0, 295, 0}, 0, 0).box) << "margins that meet draw no box";
 }
 
-TEST(PageBoxesForm, MarginsShowInTheUnitWithThreeDecimalsAndDragByItsStep) {
-    const struct {
-        std::uint8_t unit;
-        const char* shown;
-        double step;
-    } cases[] = {
-        {1, "25.400 mm", 0.5}, {2, "2.540 cm", 0.01}, {0, "1.000 in", 0.01}, {3, "72.000 pt", 0.5}};
-    const std::vector<organize::PageBoxes> pages = {boxes_with_crop({72, 72, 540, 720})};
-    for (const auto& c : cases) {
-        testing::WidgetFrame ui;
-        PageBoxesDialogState state;
-        state.boxes_unit = c.unit;
-        state.boxes_loaded_kind = 5;
-        DialogOutcome outcome;
-        std::string text;
-        ui.frame([&] {
-            text = logged_text([&] {
-                page_boxes_body(state, c.unit, 0, pages, outcome, theme_palette(ui.context()));
+// The dialog's body over a Letter page, with the margins and unit set in
+// `state`, and what its margin fields show.
+struct BoxesFrames {
+    explicit BoxesFrames(std::uint8_t unit, std::array<double, 4> margins = {72, 72, 72, 72}) {
+        state.boxes_unit = unit;
+        state.boxes_margins = margins;
+        state.boxes_loaded_kind = state.boxes_kind;  // margins already loaded
+        frame();
+    }
+    void frame() {
+        recorded = testing::recorded_widgets(ui.context(), [&] {
+            ui.frame([&] {
+                DialogOutcome outcome;
+                page_boxes_body(state, state.boxes_unit, 0, pages, outcome,
+                                theme_palette(ui.context()));
             });
         });
-        EXPECT_NE(text.find(c.shown), std::string::npos) << text;
-        EXPECT_EQ(state.boxes_margins[3], 72) << "the stored margin stays in points";
+    }
+    // The number fields from the top: Top, Bottom, Left, Right, then the
+    // page range's two.
+    std::vector<std::pair<std::uint64_t, const WidgetNode*>> fields() const {
+        std::vector<std::pair<std::uint64_t, const WidgetNode*>> out;
+        for (const auto& [id, node] : recorded.tree.nodes)
+            if (node.role == WidgetRole::Slider) out.emplace_back(id, &node);
+        std::ranges::sort(out, {}, [](const auto& field) { return field.second->bounds->y0; });
+        return out;
+    }
+    std::uint64_t button(std::string_view label) const {
+        for (const auto& [id, node] : recorded.tree.nodes)
+            if (node.role == WidgetRole::Button && node.label == label) return id;
+        ADD_FAILURE() << "no button " << label;
+        return 0;
+    }
+    std::vector<std::string> margins_shown() const {
+        std::vector<std::string> shown;
+        for (const auto& [id, node] : fields())
+            if (shown.size() < 4) shown.push_back(node->value.value_or(""));
+        return shown;
+    }
+
+    testing::WidgetFrame ui;
+    PageBoxesDialogState state;
+    std::vector<organize::PageBoxes> pages = {boxes_with_crop({72, 72, 540, 720})};
+    testing::RecordedWidgets recorded;
+};
+
+TEST(PageBoxesForm, MarginsShowInTheUnitWithAtMostThreeDecimals) {
+    using Shown = std::vector<std::string>;
+    const struct {
+        std::uint8_t unit;
+        std::array<double, 4> margins;  // left, bottom, right, top, in points
+        Shown shown;                    // Top, Bottom, Left, Right
+    } cases[] = {
+        {1, {72, 72, 72, 72}, {"25.4 mm", "25.4 mm", "25.4 mm", "25.4 mm"}},
+        {2, {72, 36, 0, 7.2}, {"0.254 cm", "1.27 cm", "2.54 cm", "0 cm"}},
+        {0, {72, 10, 36, 0}, {"0 in", "0.139 in", "1 in", "0.5 in"}},
+        {3, {72, 0.0004, 12.5, 1e4}, {"10000 pt", "0 pt", "72 pt", "12.5 pt"}},
+    };
+    for (const auto& c : cases) {
+        BoxesFrames f(c.unit, c.margins);
+        EXPECT_EQ(f.margins_shown(), c.shown) << "unit " << int(c.unit);
+        EXPECT_EQ(f.state.boxes_margins, c.margins) << "the stored margins stay in points";
+    }
+    // A switch from inches to points, then "Set to zero".
+    BoxesFrames f(0);
+    EXPECT_EQ(f.margins_shown(), (Shown{"1 in", "1 in", "1 in", "1 in"}));
+    f.state.boxes_unit = 3;
+    f.frame();
+    EXPECT_EQ(f.margins_shown(), (Shown{"72 pt", "72 pt", "72 pt", "72 pt"}));
+    EXPECT_EQ(f.state.boxes_margins[3], 72);
+    activate_widget(f.ui.context(), f.button("Set to zero"));
+    f.frame();
+    f.frame();
+    EXPECT_EQ(f.margins_shown(), (Shown{"0 pt", "0 pt", "0 pt", "0 pt"}));
+}
+
+TEST(PageBoxesForm, MarginsDragByTheUnitsStepAlsoFromAWholeNumber) {
+    const struct {
+        std::uint8_t unit;
+        double step;
+        double shown_after;  // the Top margin (72 points) after a drag 10 points right
+    } cases[] = {{1, 0.5, 30.4}, {2, 0.01, 2.64}, {0, 0.01, 1.1}, {3, 0.5, 77}};
+    for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(unit_drag_step(c.unit), c.step);
+        BoxesFrames f(c.unit);
+        const ImVec2 at = testing::centre_of(*f.fields().at(0).second);
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = at;
+        f.frame();
+        io.MouseDown[0] = true;
+        f.frame();
+        io.MousePos = ImVec2(at.x + 10, at.y);
+        f.frame();
+        io.MouseDown[0] = false;
+        f.frame();
+        EXPECT_NEAR(f.state.boxes_margins[3] * unit_factor(c.unit), c.shown_after, 1e-5)
+            << "unit " << int(c.unit);
+    }
+}
+
+TEST(PageBoxesForm, ATypedMarginIsHeldWithinZeroToTenThousandInTheUnit) {
+    const struct {
+        std::uint8_t unit;
+        const char* typed;
+        double points;
+    } cases[] = {
+        {3, "20000", 10000},  {1, "20000", 10000 * 72 / 25.4},
+        {0, "10000", 720000}, {1, "10", 10 * 72 / 25.4},
+        {3, "-5", 0},
+    };
+    for (const auto& c : cases) {
+        BoxesFrames f(c.unit);
+        // Into the Top field, as a Ctrl+click or Tab does.
+        activate_widget(f.ui.context(), f.fields().at(0).first, true);
+        f.frame();
+        ImGui::GetIO().AddInputCharactersUTF8(c.typed);
+        f.frame();
+        EXPECT_NEAR(f.state.boxes_margins[3], c.points, 1e-9)
+            << c.typed << " in unit " << int(c.unit);
+        EXPECT_EQ(f.state.boxes_margins[1], 72) << "the other margins stay";
     }
 }
 
