@@ -98,9 +98,8 @@ bool range_number_field(const char* id, std::uint64_t& number, std::uint64_t pag
     return number != before;
 }
 
-void page_boxes_grid(PageBoxesDialogState& state, std::uint64_t current_page,
+void page_boxes_rows(PageBoxesDialogState& state, std::uint64_t current_page,
                      std::uint64_t page_count) {
-    if (!ImGui::BeginTable("boxes-grid", 2, ImGuiTableFlags_SizingFixedFit)) return;
     grid_row_label(tr("Box"));
     ImGui::SetNextItemWidth(kFieldWidth);
     if (ImGui::BeginCombo("##boxes-which", box_name(state.boxes_kind))) {
@@ -127,7 +126,17 @@ void page_boxes_grid(PageBoxesDialogState& state, std::uint64_t current_page,
     grid_row_label(tr("Pages"));
     page_range_choice(state.boxes_pages, state.boxes_from, state.boxes_to, current_page,
                       page_count);
-    ImGui::EndTable();
+}
+
+void page_boxes_grid(PageBoxesDialogState& state, std::uint64_t current_page,
+                     std::uint64_t page_count) {
+    // 12 points between the columns, 8 between the rows.
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6.0f, 4.0f));
+    if (ImGui::BeginTable("boxes-grid", 2, ImGuiTableFlags_SizingFixedFit)) {
+        page_boxes_rows(state, current_page, page_count);
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
 }
 
 void page_boxes_picture(const organize::PageBoxes& boxes, const std::array<double, 4>& margins,

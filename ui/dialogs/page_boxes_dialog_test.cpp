@@ -221,6 +221,20 @@ TEST(PageBoxesForm, ATypedMarginIsHeldWithinZeroToTenThousandInTheUnit) {
     }
 }
 
+TEST(PageBoxesForm, TheGridHasTwelvePointsBetweenColumnsAndEightBetweenRows) {
+    BoxesFrames f(1);
+    f.frame();  // the label column takes its width from the frame before
+    const auto fields = f.fields();
+    const WidgetRect top = *fields.at(0).second->bounds, bottom = *fields.at(1).second->bounds;
+    EXPECT_FLOAT_EQ(static_cast<float>(bottom.y0 - top.y1), 8.0f);
+    ImGuiWindow* window = ImGui::FindWindowByName("widgets");
+    ASSERT_NE(window, nullptr);
+    const ImGuiTable* grid = ImGui::TableFindByID(window->GetID("boxes-grid"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FLOAT_EQ(grid->Columns[1].WorkMinX - grid->Columns[0].WorkMaxX, 12.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(top.x0), grid->Columns[1].WorkMinX) << "fields in column 2";
+}
+
 // The range row drawn alone, and the pointer that finds its fields.
 struct RangeFrames {
     RangeFrames(std::uint8_t choice, std::uint64_t from, std::uint64_t to, std::uint64_t pages)
