@@ -3,6 +3,7 @@
 #include "ui/dialogs/protect_dialog.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -223,6 +224,18 @@ TEST(ProtectDialog, EveryDropDownEntryCanBeChosen) {
             EXPECT_TRUE(pick->closed) << c.combo << ": choosing closes the list";
         }
     }
+}
+
+TEST(ProtectDialog, TheAdvancedGridHasTwelvePointsBetweenColumnsAndEightBetweenRows) {
+    testing::WidgetFrame ui(false, ImVec2(700, 400));
+    ProtectDialogState state;
+    ui.frame([&] { protect_advanced_options(state); });
+    ImGuiWindow* window = ImGui::FindWindowByName("widgets");
+    ASSERT_NE(window, nullptr);
+    const ImGuiTable* grid = ImGui::TableFindByID(window->GetID("protect-advanced"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FLOAT_EQ(grid->CellSpacingX1 + grid->CellSpacingX2, 12.0f);
+    EXPECT_FLOAT_EQ(grid->CellPaddingY * 2.0f, 8.0f);
 }
 
 class ProtectFrames : public ::testing::Test {
