@@ -128,7 +128,8 @@ std::variant<CommandLine, EarlyExit> read_command_line(const std::vector<std::st
         }
         if (arg.size() >= 2 && arg.starts_with("--")) {
             LaunchOption option{strip_option_dashes(arg), {}};
-            if (i + 1 < args.size()) option.value = args[++i];
+            // "--control" is refused wherever it stands, also where a value goes.
+            if (i + 1 < args.size() && args[i + 1] != "--control") option.value = args[++i];
             line.launch_options.push_back(std::move(option));
             continue;
         }

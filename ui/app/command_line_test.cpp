@@ -82,6 +82,8 @@ TEST(CommandLineRead, EarlyExitsInOrder) {
         {{"a.pdf", "--help"}, 0, true},
         {{"-h", "--control"}, 0, true},
         {{"--control", "-h"}, 2, false},
+        {{"--page", "--control", "x.json"}, 2, false},
+        {{"a.pdf", "--find", "--control"}, 2, false},
         {{"--version"}, 0, false},
     };
     for (const Case& c : cases) {

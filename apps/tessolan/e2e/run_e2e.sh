@@ -462,6 +462,10 @@ check_cli() {
   out=$("$binary" --control "$work/c.json" 2>&1 >/dev/null); code=$?
   expect_eq "--control with a file exit" "$code" 2
   expect_eq "--control with a file text" "$out" "Automation listeners are disabled in Tessolan Local"
+  # Not taken as the value of the option before it.
+  out=$("$binary" --page --control "$work/c.json" 2>&1 >/dev/null); code=$?
+  expect_eq "--control after an option exit" "$code" 2
+  expect_eq "--control after an option text" "$out" "Automation listeners are disabled in Tessolan Local"
   [[ ! -e $work/profile/tessolan-store.json ]] || fail "an early exit wrote the store"
 }
 
