@@ -238,7 +238,9 @@ void request_open_url(ShellContext&, std::string_view url) {
     base::logf(base::LogLevel::debug, "tessolan", "web link not opened: {}", url);
 }
 
-void frame_ui(App& app, ShellContext& context) {
+namespace {
+
+void draw_frame(App& app, ShellContext& context) {
     drop_web_links(context);
     set_current_language(language_or_detected(app.user_settings.language));
     if (!app.look.fonts_ready) {
@@ -280,6 +282,13 @@ void frame_ui(App& app, ShellContext& context) {
     }
     draw_overlays(app, context);
     take_focus_keys(context.keys());
+}
+
+}  // namespace
+
+void frame_ui(App& app, ShellContext& context) {
+    draw_frame(app, context);
+    // Every frame counts, the full-screen ones and those before the fonts too.
     if (app.control) control_output_hook(*app.control->queue, take_widget_tree(context.imgui()));
 }
 

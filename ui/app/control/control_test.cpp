@@ -43,6 +43,23 @@ TEST(ControlChannel, AMoveIsAnsweredOnlyOnceTheFrameThatHandledItHasBeenDrawn) {
     EXPECT_EQ(answer.get(), json::parse(R"({"moved": [40.0, 60.0]})"));
 }
 
+// Full screen and the first frame, drawn before the fonts are ready, take
+// other paths through the drawing; they count and keep their widgets too.
+TEST(ControlChannel, EveryFrameDrawnCountsAndKeepsItsWidgets) {
+    ControlledApp c;
+    EXPECT_EQ(delivered_input_seq(*c.channel().queue), 2u) << "both frames of the start count";
+    ASSERT_TRUE(widget_id_labelled(c, "Menu"));
+
+    testing::open_one_text_page(c.app());
+    c.app().chrome.full_screen = true;
+    c.frame();
+    EXPECT_FALSE(widget_id_labelled(c, "Menu")) << "full screen shows no mode bar";
+    auto move = c.send("ui.move", {{"x", 40}, {"y", 60}});
+    const auto answer = c.answer_within(move, 4);
+    ASSERT_TRUE(answer) << "the full-screen frames count";
+    EXPECT_EQ(*answer, json::parse(R"({"moved": [40.0, 60.0]})"));
+}
+
 TEST(ControlChannel, RequestsOfOneFrameAreAllHandledInItInArrivalOrder) {
     ControlledApp c;
     auto state = c.send("ui.state");
