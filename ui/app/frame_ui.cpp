@@ -289,7 +289,9 @@ void draw_frame(App& app, ShellContext& context) {
 void frame_ui(App& app, ShellContext& context) {
     draw_frame(app, context);
     // Every frame counts, the full-screen ones and those before the fonts too.
-    if (app.control) control_output_hook(*app.control->queue, take_widget_tree(context.imgui()));
+    if (app.control)
+        control_output_hook(*app.control->queue, take_widget_tree(context.imgui()),
+                            context.input_held());
 }
 
 }  // namespace ts::ui

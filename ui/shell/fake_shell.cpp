@@ -89,6 +89,7 @@ void FakeShell::frame(const std::function<void(ShellContext&)>& body) {
     } else {
         io.MouseDown[0] = false;
     }
+    context_->set_input_held(!queue_.empty());
     context_->keys().begin_frame();
     if (click_) {
         io.MousePos = *click_;

@@ -303,7 +303,8 @@ bool GlfwShell::frame() {
     if (const auto pressed_at = input_.queue.feed(io, context_->keys())) io.MousePos = *pressed_at;
     input_.queue.apply_buttons(io);
     // What stays queued is fed in the next frames.
-    if (!input_.queue.empty()) input_.activity = true;
+    context_->set_input_held(!input_.queue.empty());
+    if (context_->input_held()) input_.activity = true;
     const float scale = pixels_per_point(window_, *context_);
     io.DisplaySize = ImVec2(io.DisplaySize.x / scale, io.DisplaySize.y / scale);
     io.DisplayFramebufferScale =

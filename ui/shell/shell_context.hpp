@@ -222,6 +222,10 @@ class ShellContext : public std::enable_shared_from_this<ShellContext> {
     void set_storage(KvStore* storage) { storage_ = storage; }
     // The toolkit's input time in seconds.
     double input_time() const;
+    // Key, character or button events that the shell keeps for the next
+    // frames (the toolkit takes one change of each key and button a frame).
+    bool input_held() const { return input_held_; }
+    void set_input_held(bool held) { input_held_ = held; }
 
     std::optional<TextureId> upload_texture(const std::uint8_t* rgba, int width, int height);
     void release_texture(TextureId id);
@@ -246,6 +250,7 @@ class ShellContext : public std::enable_shared_from_this<ShellContext> {
     TempMemory memory_;
     FrameKeys keys_;
     std::optional<Screenshot> screenshot_;
+    bool input_held_ = false;
     std::vector<std::pair<TextureId, std::uint64_t>> texture_sizes_;
     std::uint64_t texture_bytes_ = 0;
 };

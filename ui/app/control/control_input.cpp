@@ -81,7 +81,7 @@ std::uint32_t queue_synthetic_input(ControlInputQueue& queue, std::vector<InputB
 
 std::uint64_t delivered_input_seq(ControlInputQueue& queue) {
     const std::lock_guard lock(queue.mutex);
-    return queue.frames;
+    return queue.frames - queue.frames_holding_input;
 }
 
 void control_input_hook(ControlInputQueue& queue, ShellContext& context, RawInput& input) {
@@ -131,9 +131,12 @@ void discard_synthetic_input(ControlInputQueue& queue) {
     queue.batches.clear();
 }
 
-void control_output_hook(ControlInputQueue& queue, WidgetTree tree) {
+void control_output_hook(ControlInputQueue& queue, WidgetTree tree, bool input_held) {
     const std::lock_guard lock(queue.mutex);
     ++queue.frames;
+    // A click's release, or a key let go with its modifier, comes a frame
+    // after the batch that carried it: the wait for it is a frame longer.
+    if (input_held) ++queue.frames_holding_input;
     queue.tree = std::move(tree);
 }
 

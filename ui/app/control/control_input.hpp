@@ -58,7 +58,10 @@ struct ControlInputQueue {
     // Behind the mutex:
     WidgetTree tree;
     std::deque<InputBatch> batches;
-    std::uint64_t frames = 0;
+    std::uint64_t frames = 0;  // drawn since the plug-in was installed
+    // Of those, the frames that ended with input still held by the shell:
+    // they handled only part of what they were handed.
+    std::uint64_t frames_holding_input = 0;
     // The modifier keys synthetic input holds down now, and the state the
     // last modifier event set (a key's own modifiers last only while it is down).
     Modifiers held;
@@ -69,6 +72,8 @@ struct ControlInputQueue {
 // handled and drawn (the batches plus one).
 std::uint32_t queue_synthetic_input(ControlInputQueue& queue, std::vector<InputBatch> batches);
 
+// The frames drawn that handled all the input handed to them: what a
+// request that queued input waits on.
 std::uint64_t delivered_input_seq(ControlInputQueue& queue);
 
 // Drops every batch not handed over yet, whichever request queued it.
@@ -78,7 +83,8 @@ void discard_synthetic_input(ControlInputQueue& queue);
 // window's own events; another frame is asked for while batches remain.
 void control_input_hook(ControlInputQueue& queue, ShellContext& context, RawInput& input);
 
-// After the frame: one more frame counted, and its widget tree kept.
-void control_output_hook(ControlInputQueue& queue, WidgetTree tree);
+// After the frame: one more frame counted, and its widget tree kept;
+// `input_held`: the shell keeps some of the frame's input for later frames.
+void control_output_hook(ControlInputQueue& queue, WidgetTree tree, bool input_held);
 
 }  // namespace ts::ui

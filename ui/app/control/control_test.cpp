@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "ui/app/app.hpp"
@@ -41,6 +42,39 @@ TEST(ControlChannel, AMoveIsAnsweredOnlyOnceTheFrameThatHandledItHasBeenDrawn) {
     c.frame();
     ASSERT_TRUE(ControlledApp::answered(answer));
     EXPECT_EQ(answer.get(), json::parse(R"({"moved": [40.0, 60.0]})"));
+}
+
+// Input that the window hands the toolkit over more frames than it came in
+// batches (a release after its press, a modifier let go after its key) is
+// answered only once the frame that handled the last of it has been drawn.
+TEST(ControlChannel, InputIsAnsweredAfterTheFrameThatHandledItsLastEvent) {
+    struct Case {
+        const char* method;
+        json params;
+        std::function<bool()> last_handled;  // of the frame just drawn
+    };
+    const auto released = [] { return ImGui::IsMouseReleased(ImGuiMouseButton_Left); };
+    const std::vector<Case> cases = {
+        {"ui.click", {{"x", 700}, {"y", 500}}, released},
+        {"ui.drag", {{"from", {700, 500}}, {"to", {760, 500}}, {"steps", 2}}, released},
+        {"ui.key",
+         {{"key", "Enter"}, {"modifiers", json::array({"ctrl"})}},
+         [] { return ImGui::IsKeyReleased(GLFW_KEY_LEFT_CONTROL); }},
+    };
+    for (const Case& k : cases) {
+        ControlledApp c;
+        auto answer = c.send(k.method, k.params);
+        std::optional<int> handled_in;
+        std::optional<int> answered_in;
+        for (int frame = 0; frame < 20 && !answered_in; ++frame) {
+            c.frame();
+            if (k.last_handled()) handled_in = frame;
+            if (ControlledApp::answered(answer)) answered_in = frame;
+        }
+        ASSERT_TRUE(handled_in && answered_in) << k.method;
+        EXPECT_EQ(*answered_in, *handled_in + 1) << k.method;
+        EXPECT_TRUE(answer.get()) << k.method;
+    }
 }
 
 // Full screen and the first frame, drawn before the fonts are ready, take
