@@ -16,6 +16,7 @@
 #include "ui/shell/frame_renderer.hpp"
 #include "ui/shell/gl_renderer.hpp"
 #include "ui/shell/glfw_key_map.hpp"
+#include "ui/shell/held_pointer.hpp"
 #include "ui/shell/input_queue.hpp"
 #include "ui/shell/kv_store.hpp"
 #include "ui/shell/native_options.hpp"
@@ -50,6 +51,8 @@ struct PendingInput {
     // where the pointer is now, and when frames fall behind the pointer may
     // already have left the button it was pressed on.
     std::optional<ImVec2> pointer;
+    // Where synthetic input put the pointer, until the window reports it.
+    HeldPointer held_pointer;
 };
 
 PendingInput& pending(GLFWwindow* window) {
@@ -74,12 +77,16 @@ void install_activity_callbacks(GLFWwindow* window) {
     glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
         on_activity(w);
         pending(w).pointer = ImVec2(static_cast<float>(x), static_cast<float>(y));
+        pending(w).held_pointer.window_reported();
     });
     glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
         on_activity(w);
         if (!focused) pending(w).queue.release_buttons();
     });
-    glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { on_activity(w); });
+    glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) {
+        on_activity(w);
+        pending(w).held_pointer.window_reported();
+    });
     glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int, int) { on_activity(w); });
     glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { on_activity(w); });
     glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int) { on_activity(w); });
@@ -110,6 +117,7 @@ void install_input_callbacks(GLFWwindow* window, bool drops) {
     glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
         PendingInput& input = pending(w);
         input.activity = true;
+        input.held_pointer.window_reported();
         if (!input.pointer) {
             double x = 0, y = 0;
             glfwGetCursorPos(w, &x, &y);
@@ -311,10 +319,7 @@ bool GlfwShell::frame() {
         ImVec2(io.DisplayFramebufferScale.x * scale, io.DisplayFramebufferScale.y * scale);
     if (ImGui::IsMousePosValid())
         io.MousePos = ImVec2(io.MousePos.x / scale, io.MousePos.y / scale);
-    for (const InputEvent& event : raw.events) {
-        if (const auto* moved = std::get_if<PointerMovedEvent>(&event))
-            io.MousePos = moved->position;
-    }
+    input_.held_pointer.apply(raw.events, io);
     feed_wheel(raw);
     context_->frame_input() = std::move(raw);
 
