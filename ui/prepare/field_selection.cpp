@@ -49,15 +49,15 @@ void toggle_field_selection(PrepareState& state, const SelectedWidget& clicked, 
     state.also_selected.erase(state.also_selected.begin());
 }
 
-void make_primary_widget(PrepareState& state, const SelectedWidget& pressed, bool keep_others) {
+void make_primary_widget(PrepareState& state, const SelectedWidget& pressed) {
     if (state.selected == pressed) return;
     const auto found = std::ranges::find(state.also_selected, pressed);
-    if (found == state.also_selected.end() && !keep_others) {
+    if (found == state.also_selected.end()) {
         state.selected = pressed;
         state.also_selected.clear();
         return;
     }
-    if (found != state.also_selected.end()) state.also_selected.erase(found);
+    state.also_selected.erase(found);
     if (state.selected) state.also_selected.push_back(*state.selected);
     state.selected = pressed;
 }

@@ -19,11 +19,10 @@ namespace ts::ui {
 // Shift or Ctrl held: adds or removes it instead of replacing the selection.
 void toggle_field_selection(PrepareState& state, const SelectedWidget& clicked, bool additive);
 
-// A press that makes the widget primary and keeps the rest of the
-// selection: taken out of `also_selected`, the old primary appended there.
-// With `keep_others` false a widget not yet selected replaces the selection
-// (the right click); a drag keeps it.
-void make_primary_widget(PrepareState& state, const SelectedWidget& pressed, bool keep_others);
+// A right click: a widget of `also_selected` becomes primary without losing
+// the rest (the old primary appended there); a widget not yet selected
+// replaces the selection.
+void make_primary_widget(PrepareState& state, const SelectedWidget& pressed);
 
 // Ctrl+A: every widget placed on `page`, the first one primary.
 void select_all_page_widgets(PrepareState& state, const SharedFields& fields, std::uint64_t page);

@@ -1,5 +1,5 @@
 // The Prepare Form selection: the click rule, Ctrl+A over the page index,
-// Escape, deleting, the press that makes a widget primary, and the tidy
+// Escape, deleting, the right click that makes a widget primary, and the tidy
 // after the field list changed.
 #include "ui/prepare/field_selection.hpp"
 
@@ -58,31 +58,23 @@ TEST(FieldSelection, TheClickRule) {
     }
 }
 
-TEST(FieldSelection, APressMakesThePrimaryWithoutLosingTheOthers) {
+TEST(FieldSelection, ARightClickMakesThePrimaryWithoutLosingTheOthers) {
     struct Case {
         const char* what;
         SelectionCase before;
         SelectedWidget pressed;
-        bool keep_others;
         SelectionCase after;
     };
     const Case cases[] = {
-        // A drag started on a widget of `others`: both stay, the primary once.
-        {"drag on another selected widget", {kWa, {kWb}}, kWb, true, {kWb, {kWa}}},
-        {"right click on another selected widget",
-         {kWa, {kWb, kWc}},
-         kWc,
-         false,
-         {kWc, {kWb, kWa}}},
-        {"on the primary nothing changes", {kWa, {kWb}}, kWa, false, {kWa, {kWb}}},
-        {"right click on an unselected widget", {kWa, {kWb}}, kWc, false, {kWc, {}}},
-        {"drag on an unselected widget keeps the rest", {kWa, {kWb}}, kWc, true, {kWc, {kWb, kWa}}},
-        {"nothing selected", {}, kWc, true, {kWc, {}}},
+        {"on another selected widget", {kWa, {kWb, kWc}}, kWc, {kWc, {kWb, kWa}}},
+        {"on the primary nothing changes", {kWa, {kWb}}, kWa, {kWa, {kWb}}},
+        {"on an unselected widget", {kWa, {kWb}}, kWc, {kWc, {}}},
+        {"nothing selected", {}, kWc, {kWc, {}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         PrepareState state = prepare_state_of(k.before);
-        make_primary_widget(state, k.pressed, k.keep_others);
+        make_primary_widget(state, k.pressed);
         expect_prepare_selection(state, k.after);
     }
 }

@@ -206,7 +206,7 @@ void prepare_select_mode(PrepareStep& p, const PointerFacts& f) {
     const bool additive = multi_select_modifier_held();
     const PageWidgetEntry* hovered = prepare_widget_at(p, f.position);
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Right) && hovered) {
-        make_primary_widget(state, selected_of(p, *hovered), false);
+        make_primary_widget(state, selected_of(p, *hovered));
         p.step.facts.pointer_taken = true;
     }
     const PageWidgetEntry* primary = primary_on_page(p);
@@ -232,7 +232,8 @@ void prepare_select_mode(PrepareStep& p, const PointerFacts& f) {
                                   {GestureKind::Resize, grabbed->at_min_x, grabbed->at_min_y},
                                   f.press_origin);
         } else if (const PageWidgetEntry* pressed = prepare_widget_at(p, f.press_origin)) {
-            make_primary_widget(state, selected_of(p, *pressed), true);
+            // Only the primary moves; the rest of the selection stays as it was.
+            state.selected = selected_of(p, *pressed);
             start_prepare_gesture(state, p.step.page, {GestureKind::Move}, f.press_origin);
         } else {
             std::vector<SelectedWidget> saved;

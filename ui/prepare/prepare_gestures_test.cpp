@@ -105,10 +105,10 @@ TEST_F(PrepareGestures, ClicksSelectAndADragMovesThePrimaryWidget) {
     EXPECT_FALSE(f.pending_edit) << "selecting changes nothing";
 
     // A drag started on the other selected widget makes it primary and
-    // keeps the old one selected.
+    // leaves the rest of the selection as it was.
     f.drag(at(40, 211), at(70, 211));
     EXPECT_EQ(state.selected, kZipWidget);
-    EXPECT_EQ(state.also_selected, std::vector<SelectedWidget>{kNameWidget});
+    EXPECT_EQ(state.also_selected, std::vector<SelectedWidget>{kZipWidget});
     ASSERT_TRUE(f.pending_edit);
     const auto* moved = f.pending_edit->as<engine::edits::SetFieldProperties>();
     ASSERT_TRUE(moved);
@@ -124,6 +124,19 @@ TEST_F(PrepareGestures, ClicksSelectAndADragMovesThePrimaryWidget) {
     f.click(at(250, 50));
     EXPECT_FALSE(state.selected);
     EXPECT_TRUE(state.also_selected.empty());
+}
+
+TEST_F(PrepareGestures, ADragOnAnUnselectedWidgetSelectsOnlyIt) {
+    f.click(at(60, 311));
+    f.drag(at(40, 211), at(70, 211));
+    EXPECT_EQ(state.selected, kZipWidget);
+    EXPECT_TRUE(state.also_selected.empty()) << "the old primary is not added";
+    f.pending_edit.reset();
+    const auto removal = delete_selected_fields_command(state);
+    ASSERT_TRUE(removal);
+    const auto* removed = removal->as<engine::edits::DeleteField>();
+    ASSERT_TRUE(removed) << "Delete removes the dragged field alone";
+    EXPECT_EQ(removed->name, "Zip");
 }
 
 TEST_F(PrepareGestures, AHandleResizesAndADragUnderOnePointMovesNothing) {
