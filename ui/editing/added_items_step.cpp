@@ -142,9 +142,8 @@ void added_items_step(PageStepContext& step) {
     const std::optional<AddedItemRef>& selected = tab.selected_added_item;
     if (selected && selected->page == step.page && selected->item_index < items.size())
         handle = item_handle_at(screen_rect(selected->item_index), f.position);
-    bool hovered = false;
-    for (std::size_t i = items.size(); !hovered && i-- > 0;)
-        hovered = screen_rect(i).grown(kAddedItemSlack).contains(f.position);
+    const std::optional<std::size_t> hovered =
+        added_item_at(step.geometry, info, items, f.position);
     // Over page text with the add-text tool, the text-region step answers.
     if (tool == PageTool::AddText && !handle && !hovered &&
         over_page_text(tab, session, step.geometry, info, step.page, f.position))
@@ -157,6 +156,12 @@ void added_items_step(PageStepContext& step) {
         // Empty page space: a click starts a new box here.
         added_item_pointer_shape(step, PointerShape::Text);
     }
+    // A click selects the picture under it (a text item is selected by the
+    // click that opens its box); one on empty space clears the selection.
+    if (f.primary_click && hovered &&
+        !std::holds_alternative<edit::AddedText>(items[*hovered].content))
+        tab.selected_added_item = AddedItemRef{step.page, *hovered};
+    if (f.primary_click && !hovered && !handle) tab.selected_added_item.reset();
     // A press, drag or click on an item is this step's, and with the
     // add-text tool the whole page is.
     const bool pressed = f.primary_click || f.double_click || f.drag_started ||

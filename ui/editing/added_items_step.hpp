@@ -4,8 +4,10 @@
 // item it is on, the cursor it shows (text over empty space with the
 // add-text tool, move over an item, a diagonal resize over a handle), the
 // move or resize of an item by a drag, ending in the tab's pending edit,
-// and the pointer kept from the steps after it. Clicks that open or finish
-// a box are carried out after the pages are painted (added_text_overlay).
+// the selection a click makes (a picture) or clears (empty space), and the
+// pointer kept from the steps after it. Clicks that open or finish a box,
+// selecting it, are carried out after the pages are painted
+// (added_text_overlay).
 #include <optional>
 #include <utility>
 

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "create/image_export.hpp"
 #include "edit/added_items.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
@@ -53,14 +54,29 @@ struct BoxOnPage {
         frames.frame();
     }
     DocumentTab& tab() { return app.documents.tabs.at(0); }
-    ViewRect box_on_screen() {
+    std::vector<edit::AddedItem> items() {
+        return edit::page_added_items(*session_of(app.documents, tab().document_id)->document, 0);
+    }
+    // Item 1: a 40 x 40 point picture right of the box.
+    void add_picture() {
+        const cos::Bytes rgba(std::size_t{4} * 4 * 4, 200);
+        EXPECT_TRUE(apply_edit(
+            edit_scope(app), engine::edits::AddImage{
+                                 cos::Rect{140, 20, 180, 60}, "p.png",
+                                 cos::share_bytes(create::write_rgba_png(4, 4, rgba).value()), 0}));
+        frames.frame();
+    }
+    ViewRect item_on_screen(std::size_t ordinal) {
         const PageScreenRect& shown = tab().view.page_screen_rects.at(0);
         const PageInfo& info = tab().pages[0];
         const PageGeometry geometry{shown.rect, {info.width, info.height}, 0};
-        const std::vector<edit::AddedItem> items =
-            edit::page_added_items(*session_of(app.documents, tab().document_id)->document, 0);
-        EXPECT_EQ(items.size(), 1u);
-        return run_screen_rect(geometry, info, std::get<edit::AddedText>(items.at(0).content).rect);
+        return run_screen_rect(
+            geometry, info,
+            std::visit([](const auto& c) { return c.rect; }, items().at(ordinal).content));
+    }
+    ViewRect box_on_screen() {
+        EXPECT_EQ(items().size(), 1u);
+        return item_on_screen(0);
     }
     PointerShape shape_at(ImVec2 at) {
         frames.shell.move_pointer(at);
@@ -100,6 +116,28 @@ TEST(AddedItemPointer, TheEditToolOpensTextItemsButStartsNoBox) {
     ASSERT_TRUE(f.tab().added_text.draft);
     EXPECT_EQ(f.tab().added_text.draft->existing, std::optional<std::uint64_t>(0));
     EXPECT_EQ(f.tab().added_text.draft->spec.text, "box");
+}
+
+TEST(AddedItemPointer, AClickSelectsTheItemUnderIt) {
+    for (const PageTool tool : {PageTool::AddText, PageTool::EditText}) {
+        SCOPED_TRACE(static_cast<int>(tool.kind));
+        BoxOnPage f(tool);
+        f.add_picture();
+        ASSERT_EQ(f.items().size(), 2u);
+        const ViewRect picture = f.item_on_screen(1);
+        f.click({picture.min_x + 10, picture.min_y + 10});
+        EXPECT_EQ(f.tab().selected_added_item, (AddedItemRef{0, 1}));
+        EXPECT_FALSE(f.tab().added_text.draft) << "a picture opens no box";
+
+        const ViewRect box = f.item_on_screen(0);
+        f.click({box.min_x + 10, box.min_y + 10});
+        ASSERT_TRUE(f.tab().added_text.draft);
+        EXPECT_EQ(f.tab().added_text.draft->existing, std::optional<std::uint64_t>(0));
+        EXPECT_EQ(f.tab().selected_added_item, (AddedItemRef{0, 0})) << "the box opened is";
+
+        f.click({box.min_x + 10, box.max_y + 30});
+        EXPECT_FALSE(f.tab().selected_added_item) << "empty space clears the selection";
+    }
 }
 
 TEST(AddedItemPointer, TheEditToolMovesAnItemByADrag) {

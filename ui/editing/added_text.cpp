@@ -163,6 +163,15 @@ const std::array<double, 4>& rect_of(const edit::AddedContent& item) {
 
 }  // namespace
 
+std::optional<std::size_t> added_item_at(const PageGeometry& geometry, const PageInfo& page,
+                                         std::span<const AddedItem> items, ViewPoint p) {
+    constexpr float kSlack = 2.0f;
+    for (std::size_t i = items.size(); i-- > 0;)
+        if (run_screen_rect(geometry, page, rect_of(items[i].content)).grown(kSlack).contains(p))
+            return i;
+    return std::nullopt;
+}
+
 std::optional<std::array<double, 4>> dragged_item_rect(const PageGeometry& geometry,
                                                        const PageInfo& page,
                                                        const edit::AddedContent& item,

@@ -84,6 +84,11 @@ std::optional<char32_t> first_undrawable_char(const TextBoxDraft& draft,
 ViewRect run_screen_rect(const PageGeometry& geometry, const PageInfo& page,
                          const std::array<double, 4>& rect);
 
+// The topmost of a page's added items (the last listed) whose screen
+// rectangle, grown by 2 points, holds `p`.
+std::optional<std::size_t> added_item_at(const PageGeometry& geometry, const PageInfo& page,
+                                         std::span<const AddedItem> items, ViewPoint p);
+
 // Ends a finished preview of `page`, freeing its texture.
 void release_item_preview(AddedItemPreview& preview, std::uint64_t page, TextureStore& textures);
 

@@ -56,19 +56,19 @@ std::uint8_t channel(double c) {
         std::lround(std::clamp(std::isfinite(c) ? c : 0.0, 0.0, 1.0) * 255));
 }
 
-// The added text box under the point: its ordinal and what it shows.
-std::optional<std::pair<std::uint64_t, TextBoxSpec>> box_under(const engine::Session& session,
-                                                               const DocumentTab& tab,
-                                                               const ShownPage& shown,
-                                                               ViewPoint point) {
+// The added item under the point: its ordinal and, for a text box, what
+// it shows.
+struct ItemUnder {
+    std::uint64_t ordinal = 0;
+    std::optional<TextBoxSpec> text;
+};
+std::optional<ItemUnder> item_under(const engine::Session& session, const DocumentTab& tab,
+                                    const ShownPage& shown, ViewPoint point) {
     const auto items = edit::page_added_items(*session.document, shown.page);
-    for (std::size_t i = items.size(); i-- > 0;) {
-        const auto* text = std::get_if<edit::AddedText>(&items[i].content);
-        if (text &&
-            run_screen_rect(shown.geometry, tab.pages[shown.page], text->rect).contains(point))
-            return std::pair{static_cast<std::uint64_t>(i), *text};
-    }
-    return std::nullopt;
+    const auto at = added_item_at(shown.geometry, tab.pages[shown.page], items, point);
+    if (!at) return std::nullopt;
+    const auto* text = std::get_if<edit::AddedText>(&items[*at].content);
+    return ItemUnder{*at, text ? std::optional<TextBoxSpec>(*text) : std::nullopt};
 }
 
 // A click opens the text box under it; with the add-text tool, a click on
@@ -87,18 +87,20 @@ bool start_box(const EditScope& scope, const TextBoxSpec& new_format, std::size_
     const auto shown = page_under(clicked_tab, point);
     if (!shown) return false;
     const auto target = [&](const DocumentTab& tab, const engine::Session& session) {
-        return box_under(session, tab, *shown, point);
+        return item_under(session, tab, *shown, point);
     };
     const engine::Session* session = session_of(scope.documents, clicked_tab.document_id);
     if (!session || !session->document) return false;
-    auto box = target(clicked_tab, *session);
-    if (!box &&
+    auto item = target(clicked_tab, *session);
+    // A picture is the page step's to select; it opens no box.
+    if (item && !item->text) return false;
+    if (!item &&
         (!new_box_allowed || over_page_text(clicked_tab, *session, shown->geometry,
                                             clicked_tab.pages[shown->page], shown->page, point)))
         return false;
     if (clicked_tab.added_text.draft) {
         TextBoxDraft& open = *clicked_tab.added_text.draft;
-        if (box && open.existing == box->first && open.page == shown->page) return false;
+        if (item && open.existing == item->ordinal && open.page == shown->page) return false;
         if (first_undrawable_char(open, clicked_tab.added_text.undrawable_cache)) {
             open.focus_request = true;
             return false;
@@ -107,16 +109,18 @@ bool start_box(const EditScope& scope, const TextBoxSpec& new_format, std::size_
         // The commit may have removed an emptied box: the page is read again.
         session = session_of(scope.documents, scope.documents.tabs[tab_index].document_id);
         if (!session || !session->document) return false;
-        box = target(scope.documents.tabs[tab_index], *session);
+        item = target(scope.documents.tabs[tab_index], *session);
+        if (item && !item->text) return false;
     }
     DocumentTab& tab = scope.documents.tabs[tab_index];
     TextBoxDraft draft;
     draft.page = shown->page;
     draft.opened_at_edit = session->edit_count;
-    if (box) {
-        draft.existing = box->first;
-        draft.spec = box->second;
-        draft.opened_spec = std::move(box->second);
+    if (item) {
+        tab.selected_added_item = AddedItemRef{shown->page, item->ordinal};
+        draft.existing = item->ordinal;
+        draft.spec = *item->text;
+        draft.opened_spec = std::move(item->text);
     } else {
         const ViewPoint at = screen_to_page_units(shown->geometry, point);
         const PageInfo& info = tab.pages[shown->page];
