@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <utility>
+#include <variant>
 
 #include "base/log.hpp"
 #include "engine/permission_queries.hpp"
@@ -33,6 +34,11 @@ PageToolInputs page_tool_inputs(const App& app, const DocumentTab& tab,
                                 std::vector<SignatureMark>& signatures) {
     PageToolInputs tools;
     tools.tool = app.workspace.page_tool;
+    const bool ink_or_eraser = tools.tool.kind == PageToolKind::Comment &&
+                               (tools.tool.sub == static_cast<std::uint8_t>(CommentKind::Drawing) ||
+                                tools.tool.sub == static_cast<std::uint8_t>(CommentKind::Eraser));
+    tools.comment_drawing =
+        ink_or_eraser || !std::holds_alternative<std::monostate>(tab.comment_layer.drag);
     tools.hide_empty_highlight_hover = app.comment_tools.hide_empty_highlight_hover;
     tools.links_blocked = in_modal_state(app);
     tools.takes_input = tab.takes_input;

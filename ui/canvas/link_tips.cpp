@@ -67,7 +67,9 @@ void link_and_comment_tips_step(PageStepContext& step) {
     // Not under a menu or window that covers the page.
     const bool over_pages = in.area.overlays.pointer.hovered;
     if (!in.tools.view_session || !pointer || !over_pages || !in.tools.takes_input) return;
-    if (!in.tools.fill_sign_tool && !in.tools.links_blocked) link_hover(step, *pointer);
+    // Fill & Sign makes links inert.
+    if (in.tools.tool.kind != PageToolKind::FillSign && !in.tools.links_blocked)
+        link_hover(step, *pointer);
     if (!in.tools.comment_drawing) comment_tips(step, *pointer);
 }
 

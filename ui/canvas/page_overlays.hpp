@@ -96,13 +96,13 @@ struct PageOverlayState {
 // What the document view hands the overlays each frame.
 struct PageToolInputs {
     PageTool tool = PageTool::Select;
-    bool takes_input = true;      // off: no link or comment hover
-    bool fill_sign_tool = false;  // Fill & Sign makes links inert
+    bool takes_input = true;  // off: no link or comment hover
     // An editable document whose protection allows modifying or assembling.
     bool document_changes_allowed = false;
     bool links_blocked = false;
     bool hide_empty_highlight_hover = false;
-    // Ink drawn, the eraser on, or a comment shape being drawn: no comment tips.
+    // A comment shape drawn, moved or resized, or the ink or eraser tool
+    // chosen: no comment tips.
     bool comment_drawing = false;
     const ViewSession* view_session = nullptr;
     std::span<const SignatureMark> signatures;
