@@ -85,14 +85,16 @@ ViewRect comment_rect_to_screen(const PagePlacement& placement, std::span<const 
     return to_page_fraction(placement, pages[page], rect);
 }
 
-std::vector<ViewRect> comment_screen_shape(const CommentLayer& layer,
-                                           const annot::CommentRecord& comment) {
+namespace {
+
+std::vector<ViewRect> screen_shape(const CommentLayer& layer, const annot::CommentRecord& comment,
+                                   bool by_quads) {
     std::vector<ViewRect> shape;
     auto add = [&](const std::array<float, 4>& rect) {
         const ViewRect r = comment_rect_to_screen(layer.placement, layer.pages, comment.page, rect);
         if (finite(r)) shape.push_back(r);
     };
-    if (is_text_markup(comment.subtype) && !comment.quads.empty()) {
+    if (by_quads && !comment.quads.empty()) {
         for (const auto& q : comment.quads) {
             constexpr float kInf = std::numeric_limits<float>::infinity();
             std::array<float, 4> box{kInf, kInf, -kInf, -kInf};
@@ -107,6 +109,18 @@ std::vector<ViewRect> comment_screen_shape(const CommentLayer& layer,
         add(comment.rect);
     }
     return shape;
+}
+
+}  // namespace
+
+std::vector<ViewRect> comment_screen_shape(const CommentLayer& layer,
+                                           const annot::CommentRecord& comment) {
+    return screen_shape(layer, comment, is_text_markup(comment.subtype));
+}
+
+std::vector<ViewRect> comment_quad_areas(const CommentLayer& layer,
+                                         const annot::CommentRecord& comment) {
+    return screen_shape(layer, comment, true);
 }
 
 const annot::CommentRecord* comment_at_point(const CommentLayer& layer, ViewPoint point) {

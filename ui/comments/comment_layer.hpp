@@ -55,6 +55,11 @@ ViewRect comment_rect_to_screen(const PagePlacement& placement, std::span<const 
 std::vector<ViewRect> comment_screen_shape(const CommentLayer& layer,
                                            const annot::CommentRecord& comment);
 
+// One rectangle per quadrilateral of any comment that has some, else the
+// /Rect: the areas a Redact mark covers.
+std::vector<ViewRect> comment_quad_areas(const CommentLayer& layer,
+                                         const annot::CommentRecord& comment);
+
 // The topmost (last in /Annots) comment of the page within 3 points of the
 // point; replies and pop-ups never; none while comments are hidden.
 const annot::CommentRecord* comment_at_point(const CommentLayer& layer, ViewPoint point);

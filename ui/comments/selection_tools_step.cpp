@@ -64,7 +64,7 @@ void preview_redaction(PageStepContext& step, const CommentLayerInputs& layer) {
     if (!hovered || hovered->subtype != "Redact") return;
     const ImU32 colour = to_imgui(redact_preview_colour(layer.redact_preview));
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    for (const ViewRect& r : comment_screen_shape(comments, *hovered))
+    for (const ViewRect& r : comment_quad_areas(comments, *hovered))
         fill_rect(draw, {r.min_x, r.min_y}, {r.max_x, r.max_y}, colour, 0);
 }
 

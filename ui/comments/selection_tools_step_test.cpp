@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ui/canvas/area_marking.hpp"
 #include "ui/canvas/testing/canvas_fixtures.hpp"
 #include "ui/canvas/testing/draw_colours.hpp"
@@ -268,6 +270,38 @@ TEST_F(MarkingFrames, AHoveredRedactAnnotationPreviewsItsOverlay) {
     layer_state.records[0].subtype = "Square";
     layer.redact_preview = {1, 0, 0, 1};
     EXPECT_FALSE(testing::filled_bounds(f.frame(ViewPoint{150, 175}, false), red));
+}
+
+// A mark over two half lines fills each line's box, not its whole /Rect.
+TEST_F(MarkingFrames, AHoveredRedactAnnotationWithQuadsPreviewsEachOne) {
+    use(PageTool::Select);
+    annot::CommentRecord redact;
+    redact.subtype = "Redact";
+    redact.rect = {100, 100, 200, 150};
+    redact.quads = {{150, 150, 200, 150, 150, 130, 200, 130},   // content (150, 150)–(200, 170)
+                    {100, 120, 140, 120, 100, 100, 140, 100}};  // content (100, 180)–(140, 200)
+    layer_state.records = {redact};
+    const Color32 red{255, 0, 0, 255};
+    layer.redact_preview = {1, 0, 0, 1};
+    const auto red_vertices = [&](const ImDrawList& draw) {
+        std::vector<ViewPoint> found;
+        for (const ImDrawVert& v : draw.VtxBuffer)
+            if (v.col == to_imgui(red)) found.push_back({v.pos.x, v.pos.y});
+        return found;
+    };
+    f.frame(ViewPoint{160, 160}, false);
+    const std::vector<ViewPoint> shown = red_vertices(f.frame(ViewPoint{160, 160}, false));
+    const ViewRect lines[] = {{f.screen({150, 150}).x, f.screen({150, 150}).y,
+                               f.screen({200, 170}).x, f.screen({200, 170}).y},
+                              {f.screen({100, 180}).x, f.screen({100, 180}).y,
+                               f.screen({140, 200}).x, f.screen({140, 200}).y}};
+    for (const ViewRect& line : lines)
+        EXPECT_TRUE(std::ranges::any_of(shown, [&](ViewPoint v) { return line.contains(v); }))
+            << "each line is filled";
+    for (const ViewPoint v : shown)
+        EXPECT_TRUE(
+            std::ranges::any_of(lines, [&](const ViewRect& line) { return line.contains(v); }))
+            << "nothing between the lines: " << v.x << ", " << v.y;
 }
 
 }  // namespace
