@@ -2,6 +2,7 @@
 #include <imgui.h>
 
 #include "ui/canvas/page_painting.hpp"
+#include "ui/canvas/stamp_preview_state.hpp"
 #include "ui/comments/comment_drawing.hpp"
 #include "ui/comments/comment_tools_step.hpp"
 #include "ui/toolkit/painter.hpp"
@@ -39,6 +40,14 @@ void hover_outline(ImDrawList& draw, const CommentLayer& layer, const CommentLay
         stroke(draw, r.grown(kFrameGap), kHoverRed, 2.0f, StrokeKind::Outside);
 }
 
+// A stamp moved over the page painted without it shows as its picture alone.
+bool moved_over_its_preview(const CommentLayerInputs& in, const annot::CommentRecord& c) {
+    const StampDragPreview* stamp = in.stamp_preview;
+    const auto* move = std::get_if<CommentMove>(&in.state.drag);
+    return stamp && stamp->preview && stamp->key && stamp->key->page == c.page &&
+           stamp->key->index == c.index && move && move->page == c.page && move->index == c.index;
+}
+
 void selection_frame(ImDrawList& draw, const CommentLayer& layer, const CommentLayerInputs& in,
                      const PagePointer& p) {
     if (!in.selected || in.selected->first != layer.page || in.suspended) return;
@@ -49,6 +58,7 @@ void selection_frame(ImDrawList& draw, const CommentLayer& layer, const CommentL
             stroke(draw, r.grown(kFrameGap), kFrameRed, 0, StrokeKind::Middle);
         return;
     }
+    if (moved_over_its_preview(in, *c)) return;
     const engine::DocumentEdit* pending = in.pending_edit ? &*in.pending_edit : nullptr;
     const ViewRect r =
         comment_screen_rect(layer, *c, in.state.drag, p.latest, p.shift, pending).grown(kFrameGap);

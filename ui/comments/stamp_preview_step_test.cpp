@@ -1,13 +1,14 @@
 // Frames of the page painter with a selected stamp dragged: without a
 // preview source the stamp drags as a frame over the page image; with one
-// the page is painted from the background rendered without the stamp, held
-// after the move until the page has a new image.
+// the page is painted from the background rendered without the stamp, the
+// moved stamp unframed, held after the move until the page has a new image.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
 #include "render/testing/pdf_builder.hpp"
+#include "ui/canvas/testing/draw_colours.hpp"
 #include "ui/canvas/testing/fake_textures.hpp"
 #include "ui/canvas/testing/tool_frames.hpp"
 #include "ui/comments/comment_tools_step.hpp"
@@ -17,6 +18,8 @@ namespace ts::ui {
 namespace {
 
 using testing::CountingTextures;
+
+constexpr Color32 kFrameRed{198, 40, 40, 255};  // the selected comment's frame
 
 bool frame_draws(ImTextureID texture) {
     const ImDrawData* data = ImGui::GetDrawData();
@@ -81,6 +84,7 @@ TEST_F(StampFrames, WithoutASourceTheStampDragsAsAFrame) {
     EXPECT_TRUE(std::holds_alternative<CommentMove>(state.drag));
     EXPECT_TRUE(textures.sizes.empty());
     EXPECT_FALSE(frame_draws(CountingTextures::nth(1)));
+    EXPECT_TRUE(testing::colour_bounds(f.frame(ViewPoint{90, 130}, true), kFrameRed));
     f.frame(ViewPoint{90, 130}, false);
     ASSERT_TRUE(f.pending_edit);
     EXPECT_TRUE(f.pending_edit->as<engine::edits::MoveComment>());
@@ -95,12 +99,15 @@ TEST_F(StampFrames, DraggedStampIsPaintedOverTheBackgroundUntilTheNewImage) {
     ASSERT_EQ(preview.background, std::optional(CountingTextures::nth(2)));
     const ImTextureID stamp = CountingTextures::nth(1), background = CountingTextures::nth(2);
 
-    f.frame(ViewPoint{70, 120}, false);
+    EXPECT_TRUE(testing::colour_bounds(f.frame(ViewPoint{70, 120}, false), kFrameRed))
+        << "selected: framed";
     EXPECT_FALSE(frame_draws(background)) << "selected, not dragged";
     f.press_and_move({70, 120}, {90, 130});
     ASSERT_TRUE(std::holds_alternative<CommentMove>(state.drag));
     EXPECT_TRUE(frame_draws(background));
     EXPECT_TRUE(frame_draws(stamp));
+    EXPECT_FALSE(testing::colour_bounds(f.frame(ViewPoint{90, 130}, true), kFrameRed))
+        << "moved over its preview: the picture alone";
 
     f.frame(ViewPoint{90, 130}, false);
     ASSERT_TRUE(f.pending_edit);
