@@ -14,9 +14,10 @@ struct PagePaintInputs;
 
 // What the steps before a step did on this page in this frame.
 struct PageStepFacts {
-    bool pointer_taken = false;  // an earlier step handled the pointer
-    bool cursor_free = true;     // no earlier step set the pointer shape
-    bool comment_taken = false;  // the comment layer handled the pointer
+    bool pointer_taken = false;   // an earlier step handled the pointer
+    bool cursor_free = true;      // no earlier step set the pointer shape
+    bool comment_taken = false;   // the comment layer handled the pointer
+    bool over_page_text = false;  // the add-text tool's pointer lies over the page's own text
 };
 
 struct PageStepContext {

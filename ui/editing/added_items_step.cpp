@@ -146,8 +146,10 @@ void added_items_step(PageStepContext& step) {
         added_item_at(step.geometry, info, items, f.position);
     // Over page text with the add-text tool, the text-region step answers.
     if (tool == PageTool::AddText && !handle && !hovered &&
-        over_page_text(tab, session, step.geometry, info, step.page, f.position))
+        over_page_text(tab, session, step.geometry, info, step.page, f.position)) {
+        step.facts.over_page_text = true;
         return;
+    }
     if (handle) {
         added_item_pointer_shape(step, resize_shape(*handle));
     } else if (hovered) {

@@ -276,7 +276,8 @@ void text_regions_step(PageStepContext& step) {
     const std::optional<TextEditSession>& editor = tab.text_edit;
     const bool editor_here = editor && editor->page == step.page;
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    for (std::size_t i = 0; edit_tool && i < p.rects.size(); ++i)
+    const bool outlined = edit_tool || step.facts.over_page_text;
+    for (std::size_t i = 0; outlined && i < p.rects.size(); ++i)
         if (!(editor_here && editor->paragraph == i))
             region_frame(draw, p.rects[i], kRegionOutline, 0.75f);
     if (step.facts.pointer_taken) return;

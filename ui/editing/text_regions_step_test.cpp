@@ -1,5 +1,6 @@
 // Text regions with the edit tool: which part of a region the pointer
-// grabs, and real drags over a page made by the tests.
+// grabs, when the regions are outlined, and real drags over a page made by
+// the tests.
 #include "ui/editing/text_regions_step.hpp"
 
 #include <gtest/gtest.h>
@@ -313,6 +314,44 @@ TEST(TextRegionClick, AnotherRegionOpensAfterTheTypedBoxAndTheOpenChangesApply) 
         const std::string words = words_only(f.page_text());
         EXPECT_NE(words.find("typed note"), std::string::npos) << words;
         EXPECT_NE(words.find("first paragraph here amended"), std::string::npos) << words;
+    }
+}
+
+// Whether the last frame stroked the faint region outline near `r`.
+bool outlined_near(const ViewRect& r) {
+    constexpr ImU32 kOutline = IM_COL32(198, 40, 40, 89);
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data && l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            if (v.col == kOutline && r.grown(4).contains({v.pos.x, v.pos.y})) return true;
+    return false;
+}
+
+TEST(TextRegionOutlines, EveryRegionWithTheEditToolOrWithTheAddTextToolOverPageText) {
+    struct Case {
+        const char* what;
+        PageTool tool;
+        bool over_text;
+        bool outlined;
+    };
+    const Case cases[] = {
+        {"the edit tool over text", PageTool::EditText, true, true},
+        {"the edit tool elsewhere", PageTool::EditText, false, true},
+        {"the add-text tool over text", PageTool::AddText, true, true},
+        {"the add-text tool elsewhere", PageTool::AddText, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegionFrames f(0, kTwoParagraphs);
+        f.app.workspace.page_tool = c.tool;
+        ASSERT_EQ(f.regions().size(), 2u);
+        const ViewRect first = f.region_on_screen(0), second = f.region_on_screen(1);
+        const ImVec2 at{(first.min_x + first.max_x) / 2,
+                        c.over_text ? (first.min_y + first.max_y) / 2 : first.max_y + 60};
+        f.frames.shell.move_pointer(at);
+        f.frames.frame();
+        EXPECT_EQ(outlined_near(first), c.outlined);
+        EXPECT_EQ(outlined_near(second), c.outlined);
     }
 }
 
