@@ -180,6 +180,7 @@ struct OverlayInputs : ::testing::Test {
     void SetUp() override {
         f.lay_out(testing::pages_of(1, 400, 300));
         tab.view_session.pages = f.pages;
+        f.frame();  // the page area's window exists before the pointer is over it
     }
     // The tip over PDF point (x, y) of the page, with the inputs built for
     // the tool.
