@@ -10,11 +10,6 @@ namespace ts::ui {
 
 namespace {
 
-bool is_text_markup(const annot::CommentRecord& c) {
-    return c.subtype == "Highlight" || c.subtype == "Underline" || c.subtype == "StrikeOut" ||
-           c.subtype == "Squiggly";
-}
-
 PointerShape resize_shape(CommentResizeHandle h) {
     if (h.dx == 0) return PointerShape::ResizeVertical;
     if (h.dy == 0) return PointerShape::ResizeHorizontal;
@@ -98,8 +93,9 @@ bool comment_drag_interaction(const CommentLayer& layer, CommentTabRefs tab,
         if (const auto handle = resize_handle_at(selected, layer, *p.latest)) {
             set_cursor(resize_shape(*handle));
         } else if (const annot::CommentRecord* c = comment_at_point(layer, *p.latest)) {
-            set_cursor(layer.comments_editable && !is_text_markup(*c) ? PointerShape::Move
-                                                                      : PointerShape::PointingHand);
+            set_cursor(layer.comments_editable && !is_text_markup(c->subtype)
+                           ? PointerShape::Move
+                           : PointerShape::PointingHand);
         }
     }
 
@@ -108,7 +104,7 @@ bool comment_drag_interaction(const CommentLayer& layer, CommentTabRefs tab,
             start_resize(layer, tab, *selected, *handle, *p.press);
             consumed = true;
         } else if (const annot::CommentRecord* c = comment_at_point(layer, *p.press);
-                   c && !is_text_markup(*c)) {
+                   c && !is_text_markup(c->subtype)) {
             tab.selected = std::pair{std::uint64_t(c->page), std::uint64_t(c->index)};
             tab.reveal_selected = true;
             consumed = true;

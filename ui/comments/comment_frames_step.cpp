@@ -4,6 +4,7 @@
 #include "ui/canvas/page_painting.hpp"
 #include "ui/canvas/stamp_preview_state.hpp"
 #include "ui/comments/comment_drawing.hpp"
+#include "ui/comments/comment_layer.hpp"
 #include "ui/comments/comment_tools_step.hpp"
 #include "ui/toolkit/painter.hpp"
 
@@ -16,11 +17,6 @@ constexpr ImU32 kHoverRed = IM_COL32(139, 28, 28, 179);
 constexpr ImU32 kHandleFill = IM_COL32(255, 255, 255, 255);
 constexpr float kFrameGap = 2.0f;
 constexpr float kHandleRadius = 4.5f;
-
-bool is_text_markup(const std::string& subtype) {
-    return subtype == "Highlight" || subtype == "Underline" || subtype == "StrikeOut" ||
-           subtype == "Squiggly";
-}
 
 void stroke(ImDrawList& draw, const ViewRect& r, ImU32 colour, float radius, StrokeKind kind) {
     stroke_rect(&draw, {r.min_x, r.min_y}, {r.max_x, r.max_y}, colour, radius, 1.0f, kind);

@@ -19,11 +19,6 @@ Fraction unturn(Fraction f, unsigned turns) { return turn_fraction(f, (4 - turns
 
 double floored(double side) { return std::max(side, 0.001); }
 
-bool is_text_markup(const std::string& subtype) {
-    return subtype == "Highlight" || subtype == "Underline" || subtype == "StrikeOut" ||
-           subtype == "Squiggly";
-}
-
 bool finite(const ViewRect& r) {
     return std::isfinite(r.min_x) && std::isfinite(r.min_y) && std::isfinite(r.max_x) &&
            std::isfinite(r.max_y);
@@ -46,6 +41,11 @@ std::span<const annot::CommentRecord> page_records(const CommentLayer& layer) {
 }
 
 }  // namespace
+
+bool is_text_markup(std::string_view subtype) {
+    return subtype == "Highlight" || subtype == "Underline" || subtype == "StrikeOut" ||
+           subtype == "Squiggly";
+}
 
 ViewPoint page_to_screen_point(const CommentLayer& layer, PdfPoint point) {
     const PageInfo& page = layer.pages[layer.page];

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "annot/comment_list.hpp"
@@ -37,6 +38,10 @@ struct CommentLayer {
     bool comments_editable = false;
     bool comments_hidden = false;
 };
+
+// Highlight, Underline, StrikeOut and Squiggly: marks on the page's text,
+// laid out by their quadrilaterals.
+bool is_text_markup(std::string_view subtype);
 
 inline constexpr float kHitMargin = 3.0f;      // screen points around a comment
 inline constexpr float kHandleReach = 7.0f;    // screen points around a handle
