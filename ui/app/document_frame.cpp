@@ -100,6 +100,7 @@ FormFillInputs form_fill_inputs(const DocumentTab& tab, const engine::Session* s
     inputs.focus = field_being_filled(tab, inputs.fields);
     inputs.filling = filling;
     inputs.highlight = tab.highlight_fields;
+    inputs.fill_allowed = fill_allowed(*session);
     return inputs;
 }
 
@@ -202,7 +203,8 @@ void document_view(App& app, std::size_t tab_index) {
     if (std::exchange(tab.frame.area.overlays.ask_local_ai_requested, false))
         ask_local_ai_about_selection(app.documents, app.requests.assistant, tab_index);
     // Prepare Form works on the widgets themselves: nothing is filled in.
-    if (!area_tools.prepare) edit_form_fields(edit_scope(app), app.requests, tab_index);
+    if (!area_tools.prepare)
+        edit_form_fields(edit_scope(app), app.requests, tab_index, form_fill.under_pointer);
     tab.scroll_offset = tab.frame.scroll;
     tab.drawn = true;
     quick_bar(app, tab.view.visible_rect);

@@ -20,6 +20,7 @@
 #include "ui/editing/text_regions_step.hpp"
 #include "ui/fill_sign/fill_sign_cursor.hpp"
 #include "ui/forms/form_fill_overlay.hpp"
+#include "ui/forms/form_filling_step.hpp"
 #include "ui/links/link_frames.hpp"
 #include "ui/links/link_tool_step.hpp"
 #include "ui/prepare/prepare_frames.hpp"
@@ -36,6 +37,7 @@ constexpr auto kSteps = std::to_array<PageStep>({
     placement_and_area_drags,
     crop_and_camera_corners,
     prepare_form_gestures,
+    form_filling_step,
     area_marking_step,
     object_selection_step,
     added_items_step,

@@ -30,7 +30,7 @@ void begin_page_overlays(PagePaintInputs& in) {
     if (io.MouseClicked[primary]) p.pressed_at = finite_point(io.MouseClickedPos[primary]);
     p.hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
     const bool active = ImGui::IsItemActive();
-    p.held = active;
+    p.held = active && io.MouseDown[primary];
     p.secondary_clicked = ImGui::IsItemClicked(ImGuiMouseButton_Right);
     p.dragged = active && io.MouseDown[primary] && ImGui::IsMouseDragging(primary);
     p.drag_started = p.dragged && !state.was_dragged;

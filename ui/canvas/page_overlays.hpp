@@ -65,7 +65,7 @@ struct PagePointer {
     std::optional<ViewPoint> press_origin;  // while the primary button is down
     std::optional<ViewPoint> pressed_at;    // this frame's primary press, finite
     bool hovered = false;
-    bool held = false;               // a button pressed on the area is still down
+    bool held = false;               // the primary button is down on the area
     bool clicked = false;            // a primary release over the area that was no drag
     std::uint32_t click_count = 0;   // of that release: 1, 2 (double), 3 (triple) ...
     bool secondary_clicked = false;  // a secondary press over the area: the page menu opens

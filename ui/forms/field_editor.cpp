@@ -14,7 +14,6 @@
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/field_draft.hpp"
-#include "ui/canvas/workspace.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/editing/edit_scope.hpp"
 #include "ui/forms/button_actions.hpp"
@@ -48,11 +47,6 @@ const forms::FormField* field_named(std::span<const forms::FormField> fields,
 std::span<const forms::FormField> fields_of(const engine::Session* session) {
     if (!session || !session->document || !session->form_fields) return {};
     return *session->form_fields;
-}
-
-bool fill_allowed(const engine::Session& session) {
-    const engine::PermissionState state = engine::permission_state(session);
-    return state.editable && state.allows_any(crypt::kPermFillForms | crypt::kPermAnnotate);
 }
 
 std::optional<std::size_t> widget_on_page(const forms::FormField& field, std::uint64_t page) {
@@ -224,20 +218,6 @@ std::optional<std::string> draw_choices(const DocumentTab& tab, const PlacedWidg
     return chosen;
 }
 
-void set_cursor(const forms::FormField& field, bool allowed) {
-    const bool read_only = (field.flags & forms::kFlagReadOnly) != 0;
-    ImGuiMouseCursor cursor = ImGuiMouseCursor_Hand;
-    if (field.kind == FieldKind::PushButton && !read_only) {
-        cursor =
-            allowed && field.button_action ? ImGuiMouseCursor_Hand : ImGuiMouseCursor_NotAllowed;
-    } else if (!allowed || (read_only && field.kind != FieldKind::Signature)) {
-        cursor = ImGuiMouseCursor_NotAllowed;
-    } else if (field.kind == FieldKind::Text) {
-        cursor = ImGuiMouseCursor_TextInput;
-    }
-    ImGui::SetMouseCursor(cursor);
-}
-
 FieldClick click_of(const PagePointer& pointer, const PlacedWidget& placed) {
     FieldClick click;
     const float height = placed.screen.height();
@@ -346,6 +326,11 @@ void take_keys(const EditScope& scope, Requests& requests, std::size_t tab_index
 
 }  // namespace
 
+bool fill_allowed(const engine::Session& session) {
+    const engine::PermissionState state = engine::permission_state(session);
+    return state.editable && state.allows_any(crypt::kPermFillForms | crypt::kPermAnnotate);
+}
+
 std::optional<FieldStop> field_being_filled(const DocumentTab& tab,
                                             std::span<const forms::FormField> fields) {
     return current_stop(tab, fields);
@@ -358,7 +343,8 @@ CalendarDate local_today() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-void edit_form_fields(const EditScope& scope, Requests& requests, std::size_t tab_index) {
+void edit_form_fields(const EditScope& scope, Requests& requests, std::size_t tab_index,
+                      const std::optional<FieldStop>& under_pointer) {
     if (tab_index >= scope.documents.tabs.size()) return;
     const engine::Session* session =
         session_of(scope.documents, scope.documents.tabs[tab_index].document_id);
@@ -368,18 +354,15 @@ void edit_form_fields(const EditScope& scope, Requests& requests, std::size_t ta
     {
         DocumentTab& tab = scope.documents.tabs[tab_index];
         const PagePointer& pointer = tab.frame.area.overlays.pointer;
-        const bool reading_tool = scope.workspace.page_tool == PageTool::Select ||
-                                  scope.workspace.page_tool == PageTool::Hand;
-        const bool takes_pointer = tab.takes_input && reading_tool &&
-                                   scope.documents.active_tab == tab_index && pointer.latest;
-        const auto hit = takes_pointer && pointer.hovered ? widget_at(tab, fields, *pointer.latest)
-                                                          : std::nullopt;
+        const bool takes_pointer =
+            tab.takes_input && scope.documents.active_tab == tab_index && pointer.latest;
+        const auto hit = takes_pointer && under_pointer ? placed_stop(tab, fields, *under_pointer)
+                                                        : std::nullopt;
         const std::optional<FieldStop> typing =
             tab.field_draft ? current_stop(tab, fields) : std::nullopt;
         const auto stop_of = [](const PlacedWidget& p) {
             return FieldStop{p.field->name, p.widget_index, p.page};
         };
-        if (hit && (!typing || stop_of(*hit) != *typing)) set_cursor(*hit->field, allowed);
         if (hit && pointer.clicked && (!typing || stop_of(*hit) != *typing) &&
             !(tab.open_choices && stop_of(*hit) == *tab.open_choices)) {
             const FieldStop stop = stop_of(*hit);

@@ -16,6 +16,7 @@
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_painting.hpp"
 #include "ui/forms/field_font_size.hpp"
+#include "ui/forms/placed_widgets.hpp"
 #include "ui/toolkit/painter.hpp"
 
 namespace ts::ui {
@@ -301,12 +302,6 @@ void form_fill_overlay(PageStepContext& step) {
                                  : ImVec4(0, 0, 0, 0);
     const float scale = overlay_page_scale(step.geometry);
     const std::optional<ViewPoint>& pointer = in.area.overlays.pointer.latest;
-    const auto screen_rect = [&](const forms::FieldWidget& widget) {
-        const std::array<float, 4> rect{
-            static_cast<float>(widget.rect[0]), static_cast<float>(widget.rect[1]),
-            static_cast<float>(widget.rect[2]), static_cast<float>(widget.rect[3])};
-        return to_page_fraction(step.geometry, info, rect);
-    };
     const auto on_this_page = [&](const forms::FieldWidget& widget) {
         return widget.page && *widget.page == step.page && !widget.hidden;
     };
@@ -317,7 +312,7 @@ void form_fill_overlay(PageStepContext& step) {
             for (std::size_t index = 0; index < field.widgets.size(); ++index) {
                 const forms::FieldWidget& widget = field.widgets[index];
                 if (!on_this_page(widget)) continue;
-                const ViewRect r = screen_rect(widget);
+                const ViewRect r = widget_screen_rect(step.geometry, info, widget);
                 if (!overlay_rect_finite(r)) continue;
                 if (form.focus && form.focus->field == field.name &&
                     form.focus->widget_index == index)
@@ -340,7 +335,7 @@ void form_fill_overlay(PageStepContext& step) {
     for (const forms::FormField& field : form.fields) {
         for (const forms::FieldWidget& widget : field.widgets) {
             if (!on_this_page(widget)) continue;
-            const ViewRect r = screen_rect(widget);
+            const ViewRect r = widget_screen_rect(step.geometry, info, widget);
             if (overlay_rect_finite(r)) highlight_widget(draw, r, field);
         }
     }

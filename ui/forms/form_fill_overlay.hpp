@@ -24,6 +24,10 @@ struct FormFillInputs {
     std::optional<FieldStop> focus;  // the field being filled
     bool filling = false;            // Prepare Form is off
     bool highlight = false;          // the tab's field highlight
+    bool fill_allowed = false;       // the document lets its fields be filled in
+    // Set by the filling step: the widget the pointer is over this frame,
+    // when no comment keeps it.
+    std::optional<FieldStop> under_pointer;
 };
 
 // The rows of a list box: the option shown first and how many fit (at

@@ -9,6 +9,14 @@
 
 namespace ts::ui {
 
+ViewRect widget_screen_rect(const PageGeometry& geometry, const PageInfo& page,
+                            const forms::FieldWidget& widget) {
+    const std::array<float, 4> rect{
+        static_cast<float>(widget.rect[0]), static_cast<float>(widget.rect[1]),
+        static_cast<float>(widget.rect[2]), static_cast<float>(widget.rect[3])};
+    return to_page_fraction(geometry, page, rect);
+}
+
 std::optional<PlacedWidget> place(const DocumentTab& tab, const forms::FormField& field,
                                   std::size_t widget_index) {
     if (widget_index >= field.widgets.size()) return std::nullopt;
@@ -18,25 +26,11 @@ std::optional<PlacedWidget> place(const DocumentTab& tab, const forms::FormField
     const PageGeometry* geometry = painted_page_geometry(tab.frame.area, page);
     if (!geometry || page >= tab.pages.size()) return std::nullopt;
     const PageInfo& info = tab.pages[page];
-    const std::array<float, 4> rect{
-        static_cast<float>(widget.rect[0]), static_cast<float>(widget.rect[1]),
-        static_cast<float>(widget.rect[2]), static_cast<float>(widget.rect[3])};
-    const ViewRect screen = to_page_fraction(*geometry, info, rect);
+    const ViewRect screen = widget_screen_rect(*geometry, info, widget);
     const float side = std::max(info.width, info.height);
     const float shown = std::max(geometry->rect.width(), geometry->rect.height());
     const float scale = side > 0 && std::isfinite(shown / side) ? shown / side : 1.0f;
     return PlacedWidget{&field, widget_index, page, screen, scale};
-}
-
-std::optional<PlacedWidget> widget_at(const DocumentTab& tab,
-                                      std::span<const forms::FormField> fields, ViewPoint at) {
-    for (const forms::FormField& field : fields) {
-        for (std::size_t i = 0; i < field.widgets.size(); ++i) {
-            const auto placed = place(tab, field, i);
-            if (placed && placed->screen.contains(at)) return placed;
-        }
-    }
-    return std::nullopt;
 }
 
 std::vector<FieldStop> tab_stops(std::span<const forms::FormField> fields) {

@@ -1,6 +1,6 @@
 #pragma once
-// Form field widgets where this frame painted them: the widget under the
-// pointer and the fields in their tab order.
+// Form field widgets where this frame painted them, and the fields in
+// their tab order.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "forms/field_model.hpp"
-#include "ui/canvas/view_geometry.hpp"
 #include "ui/canvas/field_draft.hpp"
+#include "ui/canvas/page_mapping.hpp"
+#include "ui/canvas/view_geometry.hpp"
 
 namespace ts::ui {
 
@@ -24,14 +25,14 @@ struct PlacedWidget {
     const forms::FieldWidget& widget() const { return field->widgets[widget_index]; }
 };
 
+// Where a widget lies on the screen, on its page painted at `geometry`.
+ViewRect widget_screen_rect(const PageGeometry& geometry, const PageInfo& page,
+                            const forms::FieldWidget& widget);
+
 // The widget on the screen when its page was painted this frame and the
 // widget is not hidden.
 std::optional<PlacedWidget> place(const DocumentTab& tab, const forms::FormField& field,
                                   std::size_t widget_index);
-
-// The first widget, in field and widget order, under the point.
-std::optional<PlacedWidget> widget_at(const DocumentTab& tab,
-                                      std::span<const forms::FormField> fields, ViewPoint at);
 
 // The widgets Tab visits: placed on a page, not hidden, of a field that is
 // not read-only, in the document's tab order.
