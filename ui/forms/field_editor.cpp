@@ -33,9 +33,7 @@ namespace {
 using forms::FieldKind;
 
 bool typable(const forms::FormField& field) {
-    constexpr std::uint32_t kClosed =
-        forms::kFlagReadOnly | forms::kFlagPassword | forms::kFlagFileSelect;
-    return field.kind == FieldKind::Text && (field.flags & kClosed) == 0;
+    return field.kind == FieldKind::Text && (field.flags & forms::kFlagReadOnly) == 0;
 }
 
 const forms::FormField* field_named(std::span<const forms::FormField> fields,
@@ -153,13 +151,16 @@ EditorKeys draw_editor(DocumentTab& tab, const PlacedWidget& placed) {
         // Tab leaves for the next field of the form, not the toolkit's next item.
         ImGui::PushAllowKeyboardFocus(false);
         const ImVec2 box(-1.0f, -1.0f);
-        constexpr ImGuiInputTextFlags kCaret = ImGuiInputTextFlags_CallbackAlways;
-        if ((placed.field->flags & forms::kFlagMultiline) != 0) {
-            ImGui::InputTextMultiline("##field", &draft.text, box, kCaret, caret_to_end,
+        const bool masked = (placed.field->flags & forms::kFlagPassword) != 0;
+        ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackAlways;
+        // A password is typed on one line, and shown masked.
+        if (masked) flags |= ImGuiInputTextFlags_Password;
+        if ((placed.field->flags & forms::kFlagMultiline) != 0 && !masked) {
+            ImGui::InputTextMultiline("##field", &draft.text, box, flags, caret_to_end,
                                       &draft.caret_to_end);
         } else {
             ImGui::SetNextItemWidth(-1.0f);
-            ImGui::InputText("##field", &draft.text, kCaret, caret_to_end, &draft.caret_to_end);
+            ImGui::InputText("##field", &draft.text, flags, caret_to_end, &draft.caret_to_end);
         }
         if (ImGui::IsItemActive()) draft.awaiting_keyboard = false;
         ImGui::PopAllowKeyboardFocus();

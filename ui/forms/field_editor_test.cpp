@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "cos/testing/save_oracle.hpp"
 #include "engine/save_session.hpp"
@@ -11,26 +12,28 @@
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 
 namespace ts::ui {
 namespace {
 
 constexpr std::array<float, 4> kWidget{20, 150, 180, 170};
 
-// A one-page form whose text field "name" holds "old", shown in a tab.
+// A one-page form whose text field "name" holds "old" (or has the given
+// flags and value), shown in a tab.
 struct FormFrames : ::testing::Test {
     AppFrames frames;
     App& app = frames.app;
     engine::DocumentId id = 0;
 
-    FormFrames() {
+    explicit FormFrames(const std::string& entries = "/V (old)") {
         frames.start();
         forms::testing::PageForm form;
         form.fields = "10 0 R";
         form.annots = "10 0 R";
         form.objects = {
             {10, forms::testing::merged_widget("name", "20 150 180 170",
-                                               "/FT /Tx /V (old) /DA (/Helv 0 Tf 0 g)")}};
+                                               "/FT /Tx /DA (/Helv 0 Tf 0 g) " + entries)}};
         id = engine::testing::open_in(app.documents.engine,
                                       engine::testing::shared(form.pdf().finish()));
         app.documents.tabs.push_back(
@@ -93,6 +96,26 @@ TEST_F(FormFrames, TypingAndClickingElsewhereMakesOneFillInEditThatUndoes) {
 
     ASSERT_TRUE(run_command(app, "edit.undo"));
     EXPECT_EQ(value(), "old");
+}
+
+struct PasswordFrames : FormFrames {
+    PasswordFrames() : FormFrames("/Ff 8192") {}
+};
+
+TEST_F(PasswordFrames, APasswordFieldIsTypedIntoMaskedAndStored) {
+    click(on_screen(kWidget));
+    ASSERT_TRUE(tab().field_draft) << "the click opens the password field";
+    const testing::RecordedWidgets widgets = testing::recorded_widgets(
+        frames.shell.context().imgui(), [&] { testing::type_text(frames, "s3cret"); });
+    bool masked_input = false;
+    for (const auto& [node_id, node] : widgets.tree.nodes)
+        if (node.role == WidgetRole::TextInput && !node.value) masked_input = true;
+    EXPECT_TRUE(masked_input) << "the input shows its text masked";
+    click(on_screen({20, 40, 60, 60}));
+    EXPECT_FALSE(tab().field_draft);
+    EXPECT_EQ(value(), "s3cret");
+    ASSERT_EQ(session().undo.size(), 1u);
+    EXPECT_EQ(session().undo.back().label.text, "Fill in name");
 }
 
 TEST_F(FormFrames, LeavingAnUnchangedFieldMakesNoEdit) {
