@@ -12,6 +12,7 @@
 
 #include "engine/document_edit.hpp"
 #include "forms/field_model.hpp"
+#include "ui/canvas/view_geometry.hpp"
 
 namespace ts::ui {
 
@@ -49,6 +50,9 @@ struct FieldDraft {
     bool focus_wanted = true;
     bool awaiting_keyboard = true;
     bool caret_to_end = false;
+    // Where the click that opened the draft fell, on the screen: the caret
+    // goes there instead of all the text being selected.
+    std::optional<ViewPoint> caret_at = std::nullopt;
 };
 
 // A draft of the field as it stands, on `page`.

@@ -18,6 +18,7 @@
 #include "ui/editing/edit_scope.hpp"
 #include "ui/forms/button_actions.hpp"
 #include "ui/forms/date_picker.hpp"
+#include "ui/forms/field_caret.hpp"
 #include "ui/forms/field_clicks.hpp"
 #include "ui/forms/field_font_size.hpp"
 #include "ui/forms/placed_widgets.hpp"
@@ -103,13 +104,24 @@ void take_early_typing(FieldDraft& draft, ImGuiID input) {
 }
 
 // Taking the keyboard selects the input's text: after early typing the
-// caret goes after it instead, so that the next key adds to it.
-int caret_to_end(ImGuiInputTextCallbackData* data) {
-    auto* pending = static_cast<bool*>(data->UserData);
-    if (*pending) {
-        data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
-        *pending = false;
-    }
+// caret goes after it instead, so that the next key adds to it, and after
+// a click where the click fell.
+struct CaretPlacement {
+    FieldDraft& draft;
+    std::optional<int> clicked;  // byte offset
+};
+
+int place_caret(ImGuiInputTextCallbackData* data) {
+    auto& placement = *static_cast<CaretPlacement*>(data->UserData);
+    FieldDraft& draft = placement.draft;
+    std::optional<int> at;
+    if (draft.caret_to_end)
+        at = data->BufTextLen;
+    else if (placement.clicked)
+        at = std::min(*placement.clicked, data->BufTextLen);
+    if (at) data->CursorPos = data->SelectionStart = data->SelectionEnd = *at;
+    draft.caret_to_end = false;
+    draft.caret_at.reset();
     return 0;
 }
 
@@ -152,15 +164,23 @@ EditorKeys draw_editor(DocumentTab& tab, const PlacedWidget& placed) {
         ImGui::PushAllowKeyboardFocus(false);
         const ImVec2 box(-1.0f, -1.0f);
         const bool masked = (placed.field->flags & forms::kFlagPassword) != 0;
+        CaretPlacement caret{draft, std::nullopt};
+        if (draft.caret_at) {
+            // The input's text starts inside its frame padding.
+            const ImVec2 start = ImGui::GetCursorScreenPos();
+            const ImVec2 padding = ImGui::GetStyle().FramePadding;
+            caret.clicked = caret_offset_at(*ImGui::GetFont(), ImGui::GetFontSize(), draft.text,
+                                            masked, {start.x + padding.x, start.y + padding.y},
+                                            {draft.caret_at->x, draft.caret_at->y});
+        }
         ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackAlways;
         // A password is typed on one line, and shown masked.
         if (masked) flags |= ImGuiInputTextFlags_Password;
         if ((placed.field->flags & forms::kFlagMultiline) != 0 && !masked) {
-            ImGui::InputTextMultiline("##field", &draft.text, box, flags, caret_to_end,
-                                      &draft.caret_to_end);
+            ImGui::InputTextMultiline("##field", &draft.text, box, flags, place_caret, &caret);
         } else {
             ImGui::SetNextItemWidth(-1.0f);
-            ImGui::InputText("##field", &draft.text, flags, caret_to_end, &draft.caret_to_end);
+            ImGui::InputText("##field", &draft.text, flags, place_caret, &caret);
         }
         if (ImGui::IsItemActive()) draft.awaiting_keyboard = false;
         ImGui::PopAllowKeyboardFocus();
@@ -239,11 +259,13 @@ bool leave_open_editors(const EditScope& scope, std::size_t tab_index) {
     return true;
 }
 
-// Carries out what activating the widget `stop` came to. The edits applied
+// Carries out what activating the widget `stop` came to; a text field
+// opened by a click at `caret_at` takes its caret there. The edits applied
 // on the way may read the form afresh: nothing of the old field is used
 // after leave_open_editors.
 void activate(const EditScope& scope, Requests& requests, std::size_t tab_index,
-              const FieldStop& stop, const FieldClickOutcome& outcome) {
+              const FieldStop& stop, const FieldClickOutcome& outcome,
+              std::optional<ViewPoint> caret_at = std::nullopt) {
     using O = FieldClickOutcome;
     if (std::holds_alternative<O::Notice>(outcome.value)) {
         set_status_message(scope.notice, std::get<O::Notice>(outcome.value).text,
@@ -261,7 +283,9 @@ void activate(const EditScope& scope, Requests& requests, std::size_t tab_index,
                        tab.pending_edit = engine::edits::FillField{field->name, fill.value};
                    },
                    [&](const O::OpenText&) {
-                       if (typable(*field)) tab.field_draft = new_field_draft(*field, stop.page);
+                       if (!typable(*field)) return;
+                       tab.field_draft = new_field_draft(*field, stop.page);
+                       tab.field_draft->caret_at = caret_at;
                    },
                    [&](const O::OpenChoices&) { tab.open_choices = stop; },
                    [&](const O::RunButton& run) {
@@ -369,7 +393,8 @@ void edit_form_fields(const EditScope& scope, Requests& requests, std::size_t ta
             const FieldStop stop = stop_of(*hit);
             // An editor it opens shows in this frame, to take the typing of the next.
             activate(scope, requests, tab_index, stop,
-                     field_click(*hit->field, hit->widget_index, allowed, click_of(pointer, *hit)));
+                     field_click(*hit->field, hit->widget_index, allowed, click_of(pointer, *hit)),
+                     pointer.latest);
         } else {
             if (pointer.clicked && !hit) tab.field_focus.reset();
             if (scope.documents.active_tab == tab_index && tab.takes_input)

@@ -1,11 +1,12 @@
 #pragma once
 // Form filling on the page with the Select tool: a click on a text field
-// opens its draft in an input over the widget (a date field shows the date
-// picker below it), on a combo box its list of choices; a click toggles a
-// check box, chooses a radio button, picks list-box rows and runs a push
-// button's action. Tab and Shift+Tab walk the fields in the document's tab
-// order, Space toggles or presses the widget the keyboard stands on. Every
-// change of a value is one "Fill in {name}" edit.
+// opens its draft in an input over the widget, the caret where the click
+// fell (a date field shows the date picker below it), on a combo box its
+// list of choices; a click toggles a check box, chooses a radio button,
+// picks list-box rows and runs a push button's action. Tab and Shift+Tab
+// walk the fields in the document's tab order, Space toggles or presses the
+// widget the keyboard stands on. Every change of a value is one
+// "Fill in {name}" edit.
 #include <cstddef>
 #include <optional>
 #include <span>

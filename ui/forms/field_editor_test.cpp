@@ -98,6 +98,43 @@ TEST_F(FormFrames, TypingAndClickingElsewhereMakesOneFillInEditThatUndoes) {
     EXPECT_EQ(value(), "old");
 }
 
+// A click puts the caret where it fell: before the text at the field's left
+// edge, after it past its end.
+TEST_F(FormFrames, AClickPlacesTheCaretWhereItFell) {
+    const ViewRect field = on_screen(kWidget);
+    const struct {
+        float across;  // of the field's width
+        const char* key;
+        const char* stored;
+    } cases[] = {{0.0f, "X", "Xold"}, {0.95f, "Y", "XoldY"}};
+    for (const auto& c : cases) {
+        const float x = field.min_x + 1 + c.across * (field.width() - 2);
+        click(ViewRect{x, field.min_y, x, field.max_y});
+        testing::type_text(frames, c.key);
+        click(on_screen({20, 40, 60, 60}));  // the page outside the field
+        EXPECT_EQ(value(), c.stored) << c.across;
+    }
+}
+
+struct LongValueFrames : FormFrames {
+    LongValueFrames() : FormFrames("/V (John Smith)") {}
+};
+
+TEST_F(LongValueFrames, AClickInsideTheTextPutsTheCaretBetweenItsCharacters) {
+    const ViewRect field = on_screen(kWidget);
+    // "John Smith" at the field's size spans far more than a tenth of it.
+    const float x = field.min_x + field.width() * 0.1f;
+    click(ViewRect{x, field.min_y, x, field.max_y});
+    testing::type_text(frames, "X");
+    ASSERT_TRUE(tab().field_draft);
+    const std::string typed = tab().field_draft->text;
+    const std::size_t at = typed.find('X');
+    ASSERT_NE(at, std::string::npos) << typed;
+    EXPECT_GT(at, 0u) << typed;
+    EXPECT_LT(at, std::string("John Smith").size()) << typed;
+    EXPECT_EQ(std::string(typed).erase(at, 1), "John Smith") << typed;
+}
+
 struct PasswordFrames : FormFrames {
     PasswordFrames() : FormFrames("/Ff 8192") {}
 };
