@@ -41,12 +41,9 @@ struct PageMenu : ::testing::Test {
     void idle(int frames = 3) {
         for (int i = 0; i < frames; ++i) f.frame(std::nullopt, false);
     }
+    // The menu opens in the frame after the click.
     void right_click(ViewPoint at) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MouseDown[ImGuiMouseButton_Right] = true;
-        f.frame(at, false);
-        io.MouseDown[ImGuiMouseButton_Right] = false;
-        f.frame(at, false);
+        f.right_click(at);
         f.frame(at, false);
     }
     // The screen point of row `row` of the open menu at `level` (0 the page

@@ -58,13 +58,7 @@ struct LinksTool : ::testing::Test {
         idle(64);
         links = {};
     }
-    void right_click(ViewPoint at) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MouseDown[ImGuiMouseButton_Right] = true;
-        f.frame(at, false);
-        io.MouseDown[ImGuiMouseButton_Right] = false;
-        f.frame(at, false);
-    }
+    void right_click(ViewPoint at) { f.right_click(at); }
     static PointerShape shape() { return frame_pointer_shape(ImGui::GetCurrentContext()); }
 };
 

@@ -95,6 +95,15 @@ struct ToolFrames {
         frame(at, false);
     }
 
+    // A secondary press and release at the point, one frame each.
+    void right_click(ViewPoint at) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MouseDown[ImGuiMouseButton_Right] = true;
+        frame(at, false);
+        io.MouseDown[ImGuiMouseButton_Right] = false;
+        frame(at, false);
+    }
+
     void press_and_move(ViewPoint from, ViewPoint to) {
         frame(from, false);
         frame(from, true);
