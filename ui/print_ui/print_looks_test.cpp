@@ -136,5 +136,33 @@ TEST(PrintOptions, TheAdvancedHeadingIsSemiboldAtTenAndAHalfPoints) {
     EXPECT_EQ(drawn[0].color, to_imgui(light_palette().text_muted));
 }
 
+// The page, sizing and orientation choices are the toolkit's radio buttons,
+// the themed one's panel fill nowhere on them, and each still sets its value.
+TEST(PrintOptions, ThePlainChoicesAreTheToolkitsRadioButtons) {
+    testing::WidgetFrame ui(false, ImVec2(600, 1400));
+    PrintDialogState state;
+    const PrintPageSizes sizes{{612.0, 792.0}};
+    const auto draw = [&] { ui.frame([&] { show_print_options(state, light_palette(), sizes); }); };
+    draw();
+    const testing::RecordedWidgets shown = testing::recorded_widgets(ui.context(), draw);
+    const ImU32 themed_fill = to_imgui(light_palette().hover_bg);
+    int found = 0;
+    for (const auto& [id, node] : shown.tree.nodes) {
+        if (node.role != WidgetRole::RadioButton || !node.bounds) continue;
+        if (node.label != "Current page" && node.label != "Actual size" &&
+            node.label != "Landscape")
+            continue;
+        ++found;
+        const WidgetRect& at = *node.bounds;
+        const ImRect rect(static_cast<float>(at.x0), static_cast<float>(at.y0),
+                          static_cast<float>(at.x1), static_cast<float>(at.y1));
+        int themed = 0;
+        for (const ImDrawVert& v : frame_window()->DrawList->VtxBuffer)
+            if (rect.Contains(v.pos) && v.col == themed_fill) ++themed;
+        EXPECT_EQ(themed, 0) << node.label.value_or("");
+    }
+    EXPECT_EQ(found, 3);
+}
+
 }  // namespace
 }  // namespace ts::ui

@@ -114,9 +114,11 @@ void print_note(std::string_view text, const ThemePalette& palette) {
     ImGui::PopStyleColor();
 }
 
+// The toolkit's own radio button; only "Selected pages" and "Custom scale:"
+// are themed.
 template <typename Value>
 void radio(std::string_view text, Value& field, Value value) {
-    if (themed_radio_button(tr(text), field == value).clicked) field = value;
+    if (ImGui::RadioButton(std::string(tr(text)).c_str(), field == value)) field = value;
 }
 
 bool browser_chosen(const PrintDialogState& state) {
