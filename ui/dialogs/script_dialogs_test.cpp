@@ -5,6 +5,7 @@
 #include <imgui_internal.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/session_queries.hpp"
@@ -91,6 +92,14 @@ ImVec2 inside_console_input(ScriptFrames& frames) {
     return ImVec2(-1.0f, -1.0f);
 }
 
+// The console open on a document, `input` in its box and the box clicked.
+void click_into_console_holding(ScriptFrames& frames, std::string input) {
+    frames.open_document();
+    frames.show(Dialog::JsConsole);
+    frames.app.dialogs.console_input = std::move(input);
+    testing::click_at(frames, inside_console_input(frames));
+}
+
 void press_ctrl_enter(ScriptFrames& frames) {
     frames.shell.press_key(ImGuiKey_Enter);
     frames.shell.press_shortcut(GLFW_KEY_ENTER, GLFW_MOD_CONTROL);
@@ -98,11 +107,8 @@ void press_ctrl_enter(ScriptFrames& frames) {
 
 TEST(JsConsole, CtrlEnterInTheInputRunsItAndWithRunInTheSameFrameOnlyOnce) {
     ScriptFrames frames;
-    frames.open_document();
     App& app = frames.app;
-    frames.show(Dialog::JsConsole);
-    app.dialogs.console_input = "y";
-    testing::click_at(frames, inside_console_input(frames));
+    click_into_console_holding(frames, "y");
     press_ctrl_enter(frames);
     frames.frame();
     ASSERT_EQ(app.dialogs.console_log.size(), 2u);
@@ -135,11 +141,8 @@ TEST(JsConsole, EnterInTheInputRunsItAndShiftEnterStartsALine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         ScriptFrames frames;
-        frames.open_document();
         App& app = frames.app;
-        frames.show(Dialog::JsConsole);
-        app.dialogs.console_input = "y";
-        testing::click_at(frames, inside_console_input(frames));
+        click_into_console_holding(frames, "y");
         frames.shell.press_key(ImGuiKey_End);
         frames.frame();
         frames.shell.press_key(ImGuiKey_Enter);

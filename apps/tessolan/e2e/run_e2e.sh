@@ -2993,18 +2993,26 @@ check_object_move() {
   }
   shot_until 60 moved_right || fail "the words did not move on the page"
   keep_shot object-move-moved
-  xdotool key --window "$window" ctrl+s
-  local saved=""
-  words_saved() {
-    saved=$(word_place "$work/words.pdf" Alpha)
-    [[ -n $saved && $saved != "$alpha_before" ]]
+  # Saves, waits until Alpha's saved place differs from $1, and reads both
+  # words' places into alpha_saved and beta_saved.
+  local saved="" alpha_saved beta_saved
+  save_and_read_words() {
+    local before=$1 what=$2
+    xdotool key --window "$window" ctrl+s
+    words_saved() {
+      saved=$(word_place "$work/words.pdf" Alpha)
+      [[ -n $saved && $saved != "$before" ]]
+    }
+    wait_until 60 words_saved || fail "the saved file does not show $what ($saved)"
+    alpha_saved=$(word_place "$work/words.pdf" Alpha)
+    beta_saved=$(word_place "$work/words.pdf" Beta)
   }
-  wait_until 60 words_saved || fail "the saved file does not show the move ($saved)"
+  save_and_read_words "$alpha_before" "the move"
   local ax0 ay0 bx0 by0 ax1 ay1 bx1 by1
   read -r ax0 ay0 <<<"$alpha_before"
   read -r bx0 by0 <<<"$beta_before"
-  read -r ax1 ay1 <<<"$(word_place "$work/words.pdf" Alpha)"
-  read -r bx1 by1 <<<"$(word_place "$work/words.pdf" Beta)"
+  read -r ax1 ay1 <<<"$alpha_saved"
+  read -r bx1 by1 <<<"$beta_saved"
   awk -v a="$ax0" -v b="$ax1" -v c="$bx0" -v d="$bx1" -v e="$ay0" -v f="$ay1" -v g="$by0" -v h="$by1" \
     'BEGIN { da = b - a; db = d - c; ok = da > 20 && (da - db < 0.5 && db - da < 0.5) &&
              (e - f < 0.5 && f - e < 0.5) && (g - h < 0.5 && h - g < 0.5); exit !ok }' ||
@@ -3023,16 +3031,10 @@ check_object_move() {
   }
   shot_until 60 nudged || fail "the arrow keys did not move the selected words"
   keep_shot object-move-nudged
-  xdotool key --window "$window" ctrl+s
-  local moved_alpha="$ax1 $ay1"
-  words_nudged() {
-    saved=$(word_place "$work/words.pdf" Alpha)
-    [[ -n $saved && $saved != "$moved_alpha" ]]
-  }
-  wait_until 60 words_nudged || fail "the saved file does not show the arrow keys' move ($saved)"
+  save_and_read_words "$ax1 $ay1" "the arrow keys' move"
   local ax2 ay2 bx2 by2
-  read -r ax2 ay2 <<<"$(word_place "$work/words.pdf" Alpha)"
-  read -r bx2 by2 <<<"$(word_place "$work/words.pdf" Beta)"
+  read -r ax2 ay2 <<<"$alpha_saved"
+  read -r bx2 by2 <<<"$beta_saved"
   awk -v a="$ax1" -v b="$ax2" -v c="$bx1" -v d="$bx2" -v e="$ay1" -v f="$ay2" -v g="$by1" -v h="$by2" \
     'function near(x, y) { return x - y < 0.5 && y - x < 0.5 }
      BEGIN { ok = near(b - a, 20) && near(d - c, 20) && near(f - e, -1) && near(h - g, -1); exit !ok }' ||
