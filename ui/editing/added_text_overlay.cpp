@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <variant>
 
 #include "edit/added_items.hpp"
 #include "engine/permission_queries.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_geometry.hpp"
 #include "ui/canvas/workspace.hpp"
+#include "ui/editing/added_items_step.hpp"
+#include "ui/editing/added_text.hpp"
 #include "ui/editing/format_text_panel.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/editing/text_regions_step.hpp"
@@ -71,6 +74,18 @@ std::optional<ItemUnder> item_under(const engine::Session& session, const Docume
     return ItemUnder{*at, text ? std::optional<TextBoxSpec>(*text) : std::nullopt};
 }
 
+bool on_selected_handle(const DocumentTab& tab, const engine::Session& session,
+                        const ShownPage& shown, ViewPoint point) {
+    const std::optional<AddedItemRef>& selected = tab.selected_added_item;
+    if (!selected || selected->page != shown.page) return false;
+    const auto items = edit::page_added_items(*session.document, shown.page);
+    if (selected->item_index >= items.size()) return false;
+    const auto rect = std::visit([](const auto& c) { return c.rect; },
+                                 items[selected->item_index].content);
+    return item_handle_at(run_screen_rect(shown.geometry, tab.pages[shown.page], rect), point)
+        .has_value();
+}
+
 // A click opens the text box under it; with the add-text tool, a click on
 // empty page space starts a new box with its top-left corner there. A box
 // still open is finished first, unless the click is on that very box or
@@ -94,6 +109,11 @@ bool start_box(const EditScope& scope, const TextBoxSpec& new_format, std::size_
     auto item = target(clicked_tab, *session);
     // A picture is the page step's to select; it opens no box.
     if (item && !item->text) return false;
+    // A single click on a corner handle of the selected box leaves it
+    // selected, ready for a resize; a double click there still opens it.
+    if (item && ImGui::GetIO().MouseClickedLastCount[ImGuiMouseButton_Left] < 2 &&
+        on_selected_handle(clicked_tab, *session, *shown, point))
+        return false;
     if (!item &&
         (!new_box_allowed || over_page_text(clicked_tab, *session, shown->geometry,
                                             clicked_tab.pages[shown->page], shown->page, point)))

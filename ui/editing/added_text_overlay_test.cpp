@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -84,9 +85,10 @@ struct OnePageAddText {
     TestFolder folder;
     AppFrames frames;
     App& app = frames.app;
-    OnePageAddText() {
+    explicit OnePageAddText(
+        std::string_view box = "/Kind /Text /Text (box) /Rect [0 0 100 20]") {
         const auto path = folder.path() / "letter.pdf";  // 612 x 792 points
-        std::ofstream(path, std::ios::binary) << edit::testing::object_page();
+        std::ofstream(path, std::ios::binary) << edit::testing::object_page("", box);
         open_paths(app, path.string());
         app.workspace.page_tool = PageTool::AddText;
         app.panels.new_text_format.size = 10;
@@ -158,6 +160,30 @@ TEST(AddedTextOverlay, AnUndrawableBoxStaysOpenWithTheKeyboardOnAClickElsewhere)
     EXPECT_EQ(f.tab().added_text.draft->spec.text, "\xE5\xAD\x97") << "the typed box stays";
     EXPECT_NEAR(f.tab().added_text.draft->spec.rect[0], 100, 0.01) << "no new box";
     EXPECT_TRUE(ImGui::GetIO().WantTextInput) << "its field has the keyboard again";
+}
+
+TEST(AddedTextOverlay, AClickOnTheSelectedBoxsCornerHandleOnlySelectsIt) {
+    // A box on [100 600 200 620]: its top right corner is 200 from the left
+    // and 172 down.
+    struct Case {
+        const char* name;
+        float x, y_down;  // page units
+        int clicks;
+        bool opens;
+    };
+    for (const Case& c : {Case{"a click away from the corners", 150, 182, 1, true},
+                          Case{"a click on the top right handle", 199, 173, 1, false},
+                          Case{"a double click on that handle", 199, 173, 2, true}}) {
+        SCOPED_TRACE(c.name);
+        OnePageAddText f("/Kind /Text /Text (box) /Rect [100 600 200 620]");
+        f.tab().selected_added_item = AddedItemRef{0, 0};
+        for (int i = 0; i < c.clicks; ++i) f.click(f.at(c.x, c.y_down));
+        EXPECT_EQ(f.tab().added_text.draft.has_value(), c.opens);
+        if (f.tab().added_text.draft) {
+            EXPECT_EQ(f.tab().added_text.draft->existing, 0u);
+        }
+        EXPECT_EQ(f.tab().selected_added_item, (AddedItemRef{0, 0})) << "the box stays selected";
+    }
 }
 
 TEST(AddedTextOverlay, ANewBoxIsOneLineHighAndStopsAtThePageEdge) {
