@@ -10,6 +10,7 @@
 #include "ui/colour_choice/colour_picker.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/control_row.hpp"
+#include "ui/widgets/formatting.hpp"
 #include "ui/widgets/themed_controls.hpp"
 
 namespace ts::ui {
@@ -94,20 +95,24 @@ void hf_text_style_and_margins(double& font_size, std::array<double, 3>& colour,
     row.push_back(label_control(margins_label));
     row.back().spacing = 16.0f;
     constexpr std::array<std::string_view, 4> kNames = {"Top", "Bottom", "Left", "Right"};
-    const std::string format = "%." + std::to_string(unit.decimals) + "f";
     for (std::size_t i = 0; i < margins.size(); ++i) {
         row.push_back(label_control(tr(kNames[i])));
-        row.push_back({kDragWidth, [&margins, &unit, &format, i] {
+        row.push_back({kDragWidth, [&margins, &unit, i] {
                            const double shown_min = 0,
                                         shown_max = kMaxMarginPoints * unit.per_point;
                            double shown = margins[i] * unit.per_point;
+                           const std::string format =
+                               "%." + std::to_string(decimals_needed(shown, unit.decimals)) + "f";
                            ImGui::SetNextItemWidth(kDragWidth);
                            ImGui::PushID(static_cast<int>(i));
                            // Only a change is stored back, so an untouched
-                           // margin keeps its full precision.
+                           // margin keeps its full precision. The decimals
+                           // follow the value, so they must not round a
+                           // drag from a whole number to whole steps.
                            if (ImGui::DragScalar("##hf-margin", ImGuiDataType_Double, &shown,
                                                  unit.step, &shown_min, &shown_max, format.c_str(),
-                                                 ImGuiSliderFlags_AlwaysClamp))
+                                                 ImGuiSliderFlags_AlwaysClamp |
+                                                     ImGuiSliderFlags_NoRoundToFormat))
                                margins[i] = margin_points(shown, unit);
                            ImGui::PopID();
                        }});

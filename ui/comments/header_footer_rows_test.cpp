@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ui/app/app.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/comments/header_footer_state.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
@@ -34,6 +41,78 @@ TEST(HeaderFooterMargins, ShownInTheUnitAndStoredInPoints) {
         EXPECT_EQ(margin_points(-1, unit), 0.0);
     }
     EXPECT_EQ(margin_points(std::numeric_limits<double>::quiet_NaN(), margin_unit(1)), 0.0);
+}
+
+// The style and margins row drawn for `units`, and what its number fields
+// show: the size, then Top, Bottom, Left, Right.
+struct MarginFields {
+    testing::WidgetFrame ui;
+    HeaderFooterState state;
+    std::uint8_t units = 3;
+    testing::RecordedWidgets recorded;
+
+    void frame() {
+        recorded = testing::recorded_widgets(ui.context(), [&] {
+            ui.frame([&] {
+                hf_text_style_and_margins(state.font_size, state.colour, state.underline,
+                                          state.margins, units);
+            });
+        });
+    }
+    std::vector<const WidgetNode*> fields() const {
+        std::vector<const WidgetNode*> out;
+        for (const auto& [id, node] : recorded.tree.nodes)
+            if (node.role == WidgetRole::Slider) out.push_back(&node);
+        std::ranges::sort(out, {}, [](const WidgetNode* node) {
+            return std::pair(node->bounds->y0, node->bounds->x0);
+        });
+        return out;
+    }
+    std::vector<std::string> shown() const {
+        std::vector<std::string> values;
+        for (const WidgetNode* node : fields()) values.push_back(node->value.value_or(""));
+        return values;
+    }
+};
+
+TEST(HeaderFooterMargins, ShowAtMostTheUnitsDecimals) {
+    using Shown = std::vector<std::string>;
+    const struct {
+        std::uint8_t units;
+        std::array<double, 4> margins;  // top, bottom, left, right, in points
+        Shown shown;
+    } cases[] = {
+        {3, {36, 36, 72, 72}, {"8.0", "36", "36", "72", "72"}},
+        {0, {36, 36, 72, 10}, {"8.0", "0.5", "0.5", "1", "0.14"}},
+        {1, {36, 0, 72, 12.3}, {"8.0", "12.7", "0", "25.4", "4.3"}},
+        {2, {36, 36, 72, 72}, {"8.0", "1.27", "1.27", "2.54", "2.54"}},
+    };
+    for (const auto& c : cases) {
+        MarginFields f;
+        f.units = c.units;
+        f.state.margins = c.margins;
+        f.frame();
+        EXPECT_EQ(f.shown(), c.shown) << "units " << int(c.units);
+        EXPECT_EQ(f.state.margins, c.margins) << "an untouched margin keeps its points";
+    }
+}
+
+TEST(HeaderFooterMargins, ADragFromAWholeNumberGoesByTheUnitsStep) {
+    MarginFields f;
+    f.units = 0;  // inches: the left margin, 72 points, shows "1"
+    f.frame();
+    const ImVec2 at = testing::centre_of(*f.fields().at(3));
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = at;
+    f.frame();
+    io.MouseDown[0] = true;
+    f.frame();
+    io.MousePos = ImVec2(at.x + 10, at.y);
+    f.frame();
+    io.MouseDown[0] = false;
+    f.frame();
+    EXPECT_NEAR(f.state.margins[2] / 72.0, 1.1, 1e-6) << "ten points of 0.01 inch";
+    EXPECT_EQ(f.shown().at(3), "1.1");
 }
 
 TEST(HeaderFooterTokens, InsertAppendsToTheTargetBoxEveryTime) {

@@ -9,6 +9,7 @@
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/text.hpp"
+#include "ui/widgets/formatting.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/prompt_card.hpp"
 #include "ui/widgets/themed_controls.hpp"
@@ -59,21 +60,12 @@ const char* box_name(std::uint8_t kind) {
     return "CropBox";
 }
 
-// The decimals a margin needs, at most three: 25.4, not 25.400.
-int margin_decimals(double shown) {
-    const double thousandths = std::round(std::abs(shown) * 1000.0);
-    int decimals = 3;
-    for (double step = 10.0; decimals > 0 && std::fmod(thousandths, step) == 0.0; step *= 10.0)
-        --decimals;
-    return decimals;
-}
-
 void margin_row(std::string_view label, double& points, std::uint8_t unit) {
     grid_row_label(tr(label));
     const std::uint8_t known = std::min<std::uint8_t>(unit, 3);
     double shown = points * unit_factor(known);
     const std::string format =
-        "%." + std::to_string(margin_decimals(shown)) + "f " + std::string(kUnits[known]);
+        "%." + std::to_string(decimals_needed(shown, 3)) + "f " + std::string(kUnits[known]);
     const double low = 0.0, high = 10000.0;
     ImGui::SetNextItemWidth(kFieldWidth);
     const std::string id = "##" + std::string(label);

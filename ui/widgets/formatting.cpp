@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <cmath>
+
 #include "engine/date_formats.hpp"
 #include "ui/i18n/languages.hpp"
 
@@ -28,6 +30,13 @@ std::string format_length(std::uint8_t unit, double width, double height) {
     const LengthUnit& u = kUnits[unit < std::size(kUnits) ? unit : 3];
     return fmt::format("{:.{}f} \u00d7 {:.{}f} {}", width * u.factor, u.decimals, height * u.factor,
                        u.decimals, u.text);
+}
+
+int decimals_needed(double value, int most) {
+    double scaled = std::round(std::abs(value) * std::pow(10.0, most));
+    int decimals = most;
+    for (; decimals > 0 && std::fmod(scaled, 10.0) == 0.0; --decimals) scaled /= 10.0;
+    return decimals;
 }
 
 std::string date_format_preview(const engine::Engine& engine, std::string_view pattern) {

@@ -1,5 +1,6 @@
 #pragma once
-// Page sizes in a length unit and the preview of a date pattern.
+// Page sizes in a length unit, the decimals a shown number needs and the
+// preview of a date pattern.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,9 @@ namespace ts::ui {
 
 // Unit codes: 0 "in", 1 "mm", 2 "cm", 3 "pt"; another code is "pt".
 std::string format_length(std::uint8_t unit, double width, double height);
+
+// The decimals `value` needs shown with at most `most`: 25.4, not 25.400.
+int decimals_needed(double value, int most);
 
 // Today's date written with `pattern` (in the engine's date language when
 // set, else the interface language), three spaces and the pattern. A

@@ -27,6 +27,18 @@ TEST(FormatLength, UnitsAndDecimals) {
     }
 }
 
+TEST(DecimalsNeeded, TrailingZerosAreDropped) {
+    struct Case {
+        double value;
+        int most, expected;
+    };
+    for (const Case& c : {Case{25.4, 3, 1}, Case{25.4, 1, 1}, Case{36, 1, 0}, Case{0, 2, 0},
+                          Case{0.139, 3, 3}, Case{0.1389, 3, 3}, Case{0.0004, 3, 0},
+                          Case{1.25, 2, 2}, Case{1.25, 1, 1}, Case{-0.5, 2, 1}, Case{1e4, 3, 0}}) {
+        EXPECT_EQ(decimals_needed(c.value, c.most), c.expected) << c.value << " at most " << c.most;
+    }
+}
+
 // 14 November 2023, 22:13 UTC.
 engine::Engine engine_on_a_fixed_day(std::optional<std::string> date_language) {
     engine::Engine engine;
