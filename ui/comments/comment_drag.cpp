@@ -89,7 +89,7 @@ bool comment_drag_interaction(const CommentLayer& layer, CommentTabRefs tab,
                                                : nullptr;
     bool consumed = false;
 
-    if (p.latest) {
+    if (p.latest && p.shape_free) {
         if (const auto handle = resize_handle_at(selected, layer, *p.latest)) {
             set_cursor(resize_shape(*handle));
         } else if (const annot::CommentRecord* c = comment_at_point(layer, *p.latest)) {

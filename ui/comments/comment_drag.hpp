@@ -23,6 +23,9 @@ struct CommentPointer {
     bool clicked = false;  // a primary click
     bool double_clicked = false;
     bool shift = false;
+    // False when an earlier step of the page set the pointer's shape (a
+    // form field under a text markup): the hover then leaves it.
+    bool shape_free = true;
 };
 
 // What the comment layer changes in the tab.

@@ -50,6 +50,7 @@ CommentPointer comment_pointer(const Page& pg) {
     c.clicked = pg.p.clicked;
     c.double_clicked = pg.p.clicked && pg.p.click_count == 2;
     c.shift = pg.p.shift;
+    c.shape_free = pg.step.facts.cursor_free;
     return c;
 }
 

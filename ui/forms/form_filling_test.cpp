@@ -361,6 +361,8 @@ TEST_F(CommentedFrames, AStickyNoteOverAWidgetTakesTheClickAndAHighlightLetsItTh
     EXPECT_TRUE(session().undo.empty());
     EXPECT_EQ(shape_over(on_screen(kTextNote).centre()), PointerShape::Move)
         << "over the note its own pointer shows, not the field's";
+    EXPECT_EQ(shape_over(on_screen(kMarked).centre()), PointerShape::Text)
+        << "over the highlight the field's pointer shows: the click is the field's";
 }
 
 TEST_F(CommentedFrames, ADragInsideATextFieldSelectsNoPageText) {
