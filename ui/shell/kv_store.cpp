@@ -70,6 +70,10 @@ class FlatObjectReader : public nlohmann::json_sax<nlohmann::json> {
     std::string key_;
 };
 
+std::string too_large() {
+    return fmt::format("the store is larger than {} MiB", kKvStoreMaxBytes >> 20);
+}
+
 std::expected<std::string, std::string> read_capped(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
@@ -87,7 +91,7 @@ std::expected<std::string, std::string> read_capped(const std::filesystem::path&
         bytes.append(buffer, static_cast<std::size_t>(n));
         if (bytes.size() > kKvStoreMaxBytes) {
             ::close(fd);
-            return std::unexpected(std::string("the store is larger than 16 MiB"));
+            return std::unexpected(too_large());
         }
     }
     ::close(fd);
@@ -98,7 +102,7 @@ std::expected<std::string, std::string> read_capped(const std::filesystem::path&
 
 std::expected<KvValues, std::string> parse_kv_text(std::string_view text) {
     if (text.size() > kKvStoreMaxBytes) {
-        return std::unexpected(std::string("the store is larger than 16 MiB"));
+        return std::unexpected(too_large());
     }
     FlatObjectReader reader;
     const bool ok = nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json,
@@ -152,6 +156,11 @@ std::expected<void, std::string> KvStore::flush() const {
     // Invalid UTF-8 in a value is replaced rather than failing the save.
     const std::string text =
         object.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (text.size() > kKvStoreMaxBytes)
+        return std::unexpected(
+            fmt::format("it would be larger than {} MiB, more than can be "
+                        "read back; the saved file is kept",
+                        kKvStoreMaxBytes >> 20));
 
     // The profile folder may not exist yet on the first save.
     std::error_code ignored;

@@ -13,7 +13,8 @@
 namespace ts::ui {
 
 inline constexpr std::string_view kKvStoreFileName = "tessolan-store.json";
-inline constexpr std::uint64_t kKvStoreMaxBytes = 16u << 20;
+// The settings hold the stamp and signature pictures, each up to 4 MiB.
+inline constexpr std::uint64_t kKvStoreMaxBytes = 128u << 20;
 
 using KvValues = std::map<std::string, std::string, std::less<>>;
 
@@ -35,7 +36,10 @@ class KvStore {
     void remove(std::string_view key);
     const KvValues& values() const { return values_; }
 
-    // Writes the store through a temporary file beside it and a rename.
+    // Writes the store through a temporary file beside it and a rename. A
+    // store larger than `open` reads back is not written: the file on disk
+    // stays as it was, since replacing it would lose every value at the
+    // next start.
     std::expected<void, std::string> flush() const;
     const std::filesystem::path& file() const { return file_; }
 

@@ -77,6 +77,27 @@ TEST(KvStore, OversizedFileIsRefused) {
     EXPECT_TRUE(fs::exists(folder.path() / "store.json.bad"));
 }
 
+TEST(KvStore, WhatIsWrittenIsReadBackAndALargerStoreIsNotWritten) {
+    TestFolder folder;
+    const fs::path file = folder.path() / "store.json";
+    // Four stamps of 4 MiB in Base64 are more than 20 MiB.
+    const std::string pictures(20u << 20, 'x');
+    {
+        KvStore store = KvStore::open(file);
+        store.set("tessolan", pictures);
+        ASSERT_TRUE(store.flush());
+    }
+    KvStore store = KvStore::open(file);
+    EXPECT_EQ(store.get("tessolan"), pictures);
+    EXPECT_FALSE(fs::exists(folder.path() / "store.json.bad"));
+
+    store.set("tessolan", std::string(kKvStoreMaxBytes, 'x'));
+    const auto written = store.flush();
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().find("the saved file is kept"), std::string::npos);
+    EXPECT_EQ(KvStore::open(file).get("tessolan"), pictures) << "the file on disk is untouched";
+}
+
 TEST(KvStore, AFolderInPlaceOfTheFileIsNotRead) {
     TestFolder folder;
     fs::create_directories(folder.path() / "store.json");
