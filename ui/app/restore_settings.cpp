@@ -1,7 +1,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "base/log.hpp"
 #include "base/white_space.hpp"
 #include "engine/date_formats.hpp"
 #include "ui/app/app.hpp"
@@ -12,13 +11,13 @@
 #include "ui/home/folder_path.hpp"
 #include "ui/home/pinning.hpp"
 #include "ui/i18n/languages.hpp"
+#include "ui/redact_ui/redact_prefs.hpp"
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/json_tree.hpp"
 #include "ui/settings/saved_records.hpp"
 #include "ui/settings/sign_graphic_setting.hpp"
 #include "ui/settings/text_trim.hpp"
 #include "ui/sign_ui/certificate_actions.hpp"
-#include "ui/redact_ui/redact_prefs.hpp"
 
 namespace ts::ui {
 
@@ -219,17 +218,10 @@ void restore_signing(App& app, const Record& record) {
         auto read = read_signature_graphic(*image);
         if (read && std::holds_alternative<ImageGraphic>(*read))
             app.user_settings.signature = std::move(*read);
-        else if (!read)
-            base::logf(base::LogLevel::warn, "settings",
-                       "the saved signature picture was skipped: {}", read.error());
     }
     if (const JsonValue* initials = record["initials"]; initials && !initials->is_null()) {
-        auto read = read_signature_graphic(*initials);
-        if (read)
+        if (auto read = read_signature_graphic(*initials))
             app.user_settings.initials = std::move(*read);
-        else
-            base::logf(base::LogLevel::warn, "settings", "the saved initials were skipped: {}",
-                       read.error());
     }
     set_parsed(record, "sign_graphic", parse_signature_graphic_value,
                app.user_settings.sign_graphic);

@@ -15,6 +15,7 @@
 #include "ui/settings/base64.hpp"
 #include "ui/settings/sign_graphic_setting.hpp"
 #include "ui/settings/testing/signature_pictures.hpp"
+#include "ui/testing/log_lines.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -423,6 +424,8 @@ TEST(Settings, SignatureMembersLastReadableOneWins) {
         {"a bare variant name", R"({"initials":"Typed"})", {}, {}},
         {"two members", R"({"initials":{"Drawn":[],"Typed":"A"}})", {}, {}},
     };
+    // A member that cannot be read is skipped without a word, also in the log.
+    const testing::LogLines log(base::LogLevel::warn);
     for (const auto& c : cases) {
         const App app = restored(c.record);
         const auto& signature = app.user_settings.signature;
@@ -431,6 +434,7 @@ TEST(Settings, SignatureMembersLastReadableOneWins) {
             << c.name;
         EXPECT_EQ(initials ? std::optional(initials->index()) : std::nullopt, c.initials) << c.name;
     }
+    EXPECT_TRUE(log.with("").empty()) << log.with("").front();
     const App spaced = restored(R"({"signature_text":"  Ann Lee "})");
     EXPECT_EQ(std::get<TypedGraphic>(*spaced.user_settings.signature).text, "  Ann Lee ")
         << "kept as stored, untrimmed";

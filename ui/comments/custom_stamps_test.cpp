@@ -11,6 +11,7 @@
 #include "ui/settings/saved_records.hpp"
 #include "ui/settings/stamp_image.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/log_lines.hpp"
 
 namespace ts::ui {
 namespace {
@@ -74,6 +75,7 @@ TEST(StoredStamps, ARefusedPictureDropsItsStampOnlyAndTheListIsCapped) {
          stored_stamp("over", over), stored_stamp("limit", limit)});
     const auto tree = parse_json_tree(list.dump());
     ASSERT_TRUE(tree);
+    const testing::LogLines log(base::LogLevel::warn);  // dropped without a word
     const std::vector<CustomStamp> stamps = read_custom_stamps(&*tree);
     ASSERT_EQ(stamps.size(), 2u);
     EXPECT_EQ(stamps[0].name, "good");
@@ -88,6 +90,7 @@ TEST(StoredStamps, ARefusedPictureDropsItsStampOnlyAndTheListIsCapped) {
     const std::vector<CustomStamp> kept = read_custom_stamps(&*many_tree);
     ASSERT_EQ(kept.size(), kMaxCustomStamps);
     EXPECT_EQ(kept.back().name, std::to_string(kMaxCustomStamps - 1));
+    EXPECT_TRUE(log.with("").empty()) << log.with("").front();
 }
 
 TEST(DeleteCustomStamp, RemovesTheStampAndEndsAnyTool) {

@@ -5,9 +5,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "base/log.hpp"
-#include "sign/certificate_file.hpp"
 #include "engine/action_steps.hpp"
+#include "sign/certificate_file.hpp"
 #include "ui/settings/base64.hpp"
 #include "ui/settings/json_elements.hpp"
 #include "ui/settings/sign_graphic_setting.hpp"
@@ -316,11 +315,7 @@ std::optional<CustomStamp> read_custom_stamp(const JsonValue& value) {
     if ((*fields)[3] && !take_count((*fields)[3], stamp.page)) return std::nullopt;
     if (!(*fields)[4]) return std::nullopt;
     auto data = decode_stamp_image(*(*fields)[4]);
-    if (!data) {
-        base::logf(base::LogLevel::warn, "tessolan::settings", "custom stamp {:?} dropped: {}",
-                   stamp.name, data.error());
-        return std::nullopt;
-    }
+    if (!data) return std::nullopt;
     stamp.data.assign((*data)->begin(), (*data)->end());
     return stamp;
 }
@@ -330,11 +325,7 @@ std::vector<CustomStamp> read_custom_stamps(const JsonValue* value) {
     const auto* items = value ? value->as_array() : nullptr;
     if (!items) return stamps;
     for (const JsonValue& item : *items) {
-        if (stamps.size() == kMaxCustomStamps) {
-            base::logf(base::LogLevel::warn, "tessolan::settings",
-                       "custom stamps past the first {} dropped", kMaxCustomStamps);
-            break;
-        }
+        if (stamps.size() == kMaxCustomStamps) break;
         if (auto stamp = read_custom_stamp(item)) stamps.push_back(std::move(*stamp));
     }
     return stamps;
