@@ -13,7 +13,7 @@ namespace ts::ui {
 using ThemeCardContent =
     std::function<bool(std::string_view label, const ThemePalette& palette, bool selected)>;
 
-// Frame: margin 8, radius 6, fill `surface_bg`, a 1-point outline in
+// Frame: margin 8, radius 6, fill `window_bg`, a 1-point outline in
 // `accent` when selected, else `border`. True when clicked in this frame.
 bool theme_choice_card(const ThemePalette& palette, std::string_view label, bool selected,
                        const ThemeCardContent& content);
