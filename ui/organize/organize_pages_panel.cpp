@@ -1,9 +1,11 @@
 #include "ui/organize/organize_pages_panel.hpp"
 
+#include <fmt/format.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <string>
+#include <variant>
 
 #include "print/print_error.hpp"
 #include "ui/canvas/page_selection.hpp"
@@ -53,6 +55,15 @@ bool handle_escape(DocumentTab& tab, ImGuiID field_id) {
     return true;
 }
 
+// The message of a refused range; the field names the wrong piece in
+// double quotes, escaped, so an empty or blank piece still shows.
+std::string range_error_message(print::PrintError error) {
+    if (auto* piece = std::get_if<print::NotAPage>(&error.value))
+        piece->page = fmt::format("{:?}", piece->page);
+    return print::print_error_message(
+        error, [](std::string_view english) { return std::string(tr(english)); });
+}
+
 void pages_selected_section(DocumentTab& tab) {
     section_heading("Pages selected");
     if (tab.selected_pages != tab.organize_seen_selection) show_selection(tab);
@@ -67,8 +78,7 @@ void pages_selected_section(DocumentTab& tab) {
         if (parsed) {
             select(tab, *parsed);
         } else {
-            tab.organize_range_error = print::print_error_message(
-                parsed.error(), [](std::string_view english) { return std::string(tr(english)); });
+            tab.organize_range_error = range_error_message(parsed.error());
         }
     }
     if (tab.organize_range_error) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "ui/app/app.hpp"
 #include "ui/canvas/page_selection.hpp"
@@ -98,13 +99,13 @@ TEST(OrganizeRangeField, CommittedTextsSelectOrShowTheParsersMessage) {
          500001,
          {6},
          "1-500001, 1-500000",
-         "1-500000 is not a page number or label"},
+         "\"1-500000\" is not a page number or label"},
         {"a text over the byte limit",
          long_text,
          10,
          {6},
          long_text,
-         std::string(80, '1') + " is not a page number or label"},
+         "\"" + std::string(80, '1') + "\" is not a page number or label"},
         {"an empty text", "", 10, {}, "", ""},
     };
     for (const auto& c : cases) {
@@ -119,6 +120,26 @@ TEST(OrganizeRangeField, CommittedTextsSelectOrShowTheParsersMessage) {
         if (c.error.empty() && !c.selected.empty()) {
             EXPECT_EQ(panel.tab.view.current_page, *c.selected.begin());
         }
+    }
+}
+
+TEST(OrganizeRangeField, ABadPieceIsNamedWholeAndQuoted) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"1,,2", "\"\""},
+        {"-3", "\"-3\""},
+        {"2-b", "\"2-b\""},
+        {"1-2-3", "\"1-2-3\""},
+        {"4, say \"5\"", "\"say \\\"5\\\"\""},
+        {"a\\b", "\"a\\\\b\""},
+        {"1\t-\x01", "\"1\\t-\\x01\""},
+    };
+    for (const auto& [typed, page] : cases) {
+        SCOPED_TRACE(typed);
+        Panel panel(pages_of(10));
+        panel.commit(typed);
+        EXPECT_EQ(panel.tab.organize_range_error.value_or(""),
+                  page + " is not a page number or label");
+        EXPECT_EQ(panel.tab.organize_range_text, typed);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <variant>
 
 #include "base/white_space.hpp"
 #include "print/page_range.hpp"
@@ -19,6 +20,16 @@ constexpr std::size_t kRefusedTextCharacters = 80;
 constexpr std::uint64_t kPageBudget = 1'000'000;
 
 print::PrintError not_a_page(std::string_view text) { return {print::NotAPage{std::string(text)}}; }
+
+// One side of a piece; a side that is no number names the whole piece.
+std::expected<std::uint64_t, print::PrintError> piece_number(std::string_view side,
+                                                             std::string_view piece,
+                                                             std::uint64_t page_count) {
+    auto page = parse_page_number(side, page_count);
+    if (!page && std::holds_alternative<print::NotAPage>(page.error().value))
+        return std::unexpected(not_a_page(piece));
+    return page;
+}
 
 }  // namespace
 
@@ -46,14 +57,14 @@ std::expected<std::vector<std::uint64_t>, print::PrintError> parse_page_ranges(
         std::uint64_t first = 0;
         std::uint64_t last = 0;
         if (const std::size_t dash = item.find('-'); dash != std::string_view::npos) {
-            const auto left = parse_page_number(item.substr(0, dash), page_count);
+            const auto left = piece_number(item.substr(0, dash), item, page_count);
             if (!left) return std::unexpected(left.error());
-            const auto right = parse_page_number(item.substr(dash + 1), page_count);
+            const auto right = piece_number(item.substr(dash + 1), item, page_count);
             if (!right) return std::unexpected(right.error());
             first = std::min(*left, *right);
             last = std::max(*left, *right);
         } else {
-            const auto page = parse_page_number(item, page_count);
+            const auto page = piece_number(item, item, page_count);
             if (!page) return std::unexpected(page.error());
             first = last = *page;
         }

@@ -29,10 +29,11 @@ TEST(PageRanges, DistinctPagesInAscendingOrderOrTheWrongItem) {
         {"1,,2", std::unexpected(not_a_page(""))},
         {"0", std::unexpected(out_of_range(0, 10))},
         {"11", std::unexpected(out_of_range(11, 10))},
-        {"-3", std::unexpected(not_a_page(""))},
+        {"2-11", std::unexpected(out_of_range(11, 10))},
+        {"-3", std::unexpected(not_a_page("-3"))},
         {"a", std::unexpected(not_a_page("a"))},
-        {"2-b", std::unexpected(not_a_page("b"))},
-        {"1-2-3", std::unexpected(not_a_page("2-3"))},
+        {"2-b", std::unexpected(not_a_page("2-b"))},
+        {"1-2-3", std::unexpected(not_a_page("1-2-3"))},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_page_ranges(c.text, 10), c.want) << c.text;
 }
