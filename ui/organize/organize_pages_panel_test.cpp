@@ -16,6 +16,7 @@
 #include "ui/testing/documents.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 namespace {
@@ -181,6 +182,21 @@ TEST(OrganizeRangeField, ASelectionMadeElsewhereReplacesTheTypedText) {
     panel.frame();
     EXPECT_EQ(panel.tab.organize_range_text, "4-5, 9");
     EXPECT_FALSE(panel.tab.organize_range_error);
+}
+
+TEST(OrganizeRangeField, TheFieldIsNamedSelectedPages) {
+    Panel panel(pages_of(10));
+    panel.tab.selected_pages = {0, 1};
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    start_widget_recording(context);
+    panel.frame();
+    const WidgetTree tree = take_widget_tree(context);
+    stop_widget_recording(context);
+    const auto node = tree.nodes.find(panel.field);
+    ASSERT_NE(node, tree.nodes.end());
+    EXPECT_EQ(node->second.role, WidgetRole::TextInput);
+    EXPECT_EQ(node->second.label, "Selected pages");
+    EXPECT_EQ(node->second.value, "1-2");
 }
 
 // The subset menu drawn on its own, its items clicked by position.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "engine/page_display.hpp"
 #include "ui/i18n/translate.hpp"
@@ -13,6 +14,7 @@
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/popup_placement.hpp"
 #include "ui/toolkit/response.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -61,6 +63,11 @@ RangeRowResult organize_range_row(std::string& text, std::uint64_t current_page,
     std::size_t limit = kRangeFieldLimit;
     ImGui::InputTextWithHint(kRangeFieldLabel, placeholder.c_str(), &text,
                              ImGuiInputTextFlags_CallbackEdit, cut_to_character_limit, &limit);
+    // The field's label is hidden; readers of the widget tree get its name.
+    WidgetFacts facts;
+    facts.value = text;
+    facts.description = placeholder;
+    record_last_item(WidgetRole::TextInput, tr("Selected pages"), std::move(facts));
     const bool left = ImGui::IsItemDeactivated();
     result.commit = enabled && !escape_handled && left;
     ImGui::SameLine(0.0f, style.ItemSpacing.x);
