@@ -66,11 +66,18 @@ std::string range_error_message(print::PrintError error) {
 
 void pages_selected_section(DocumentTab& tab) {
     section_heading("Pages selected");
-    if (tab.selected_pages != tab.organize_seen_selection) show_selection(tab);
+    const bool followed = tab.selected_pages != tab.organize_seen_selection;
+    if (followed) show_selection(tab);
+    push_range_field_scope(tab.document_id);
     const ImGuiID field_id = ImGui::GetID(kRangeFieldLabel);
+    // A field being typed in writes its own text back every frame; it lets
+    // go, so the selection's text shows and what was typed is dropped.
+    const bool released = followed && ImGui::GetActiveID() == field_id;
+    if (released) ImGui::ClearActiveID();
     const bool escaped = handle_escape(tab, field_id);
-    const RangeRowResult row =
-        organize_range_row(tab.organize_range_text, tab.view.current_page, tab.pages, escaped);
+    const RangeRowResult row = organize_range_row(tab.organize_range_text, tab.view.current_page,
+                                                  tab.pages, escaped || released);
+    ImGui::PopID();
     if (row.subset) {
         select(tab, *row.subset);
     } else if (row.commit) {

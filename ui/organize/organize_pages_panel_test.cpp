@@ -42,9 +42,11 @@ struct Panel {
     }
     void frame() {
         ui.frame([&] {
+            push_range_field_scope(shown->document_id);
             field = ImGui::GetID(kRangeFieldLabel);
+            ImGui::PopID();
             slot = {};
-            organize_pages_panel(tab, can_organize, slot, theme_palette(ui.context()));
+            organize_pages_panel(*shown, can_organize, slot, theme_palette(ui.context()));
         });
     }
     void press(int key) {
@@ -76,6 +78,7 @@ struct Panel {
 
     testing::WidgetFrame ui{false, ImVec2(320, 900)};
     DocumentTab tab;
+    DocumentTab* shown = &tab;  // the active tab, whose panel the frames draw
     bool can_organize = true;
     OrganizeAction slot;
     ImGuiID field = 0;
@@ -175,13 +178,48 @@ TEST(OrganizeRangeField, EscapePutsTheSelectionBackWithoutParsing) {
 }
 
 TEST(OrganizeRangeField, ASelectionMadeElsewhereReplacesTheTypedText) {
+    for (const bool typing : {false, true}) {
+        SCOPED_TRACE(typing ? "the field being typed in" : "the field left");
+        Panel panel(pages_of(10));
+        panel.tab.organize_range_error = "old message";
+        if (typing) {
+            panel.focus_field();
+            ImGui::GetIO().AddInputCharactersUTF8("12");
+            panel.frame();
+            ASSERT_EQ(panel.tab.organize_range_text, "12");
+        } else {
+            panel.tab.organize_range_text = "typed";
+        }
+        panel.tab.selected_pages = {3, 4, 8};
+        panel.tab.view.current_page = 8;
+        panel.frame();
+        panel.frame();
+        EXPECT_EQ(panel.tab.organize_range_text, "4-5, 9");
+        EXPECT_FALSE(panel.tab.organize_range_error);
+        EXPECT_NE(ImGui::GetActiveID(), panel.field);
+        EXPECT_EQ(panel.tab.selected_pages, (Pages{3, 4, 8}));
+        EXPECT_EQ(panel.tab.view.current_page, 8u) << "the selection's text is not committed";
+    }
+}
+
+TEST(OrganizeRangeField, TypedTextStaysInItsTab) {
     Panel panel(pages_of(10));
-    panel.tab.organize_range_text = "typed";
-    panel.tab.organize_range_error = "old message";
-    panel.tab.selected_pages = {3, 4, 8};
+    DocumentTab other = new_tab(2, pages_of(10), {});
+    other.selected_pages = {4};
+    panel.shown = &other;
     panel.frame();
-    EXPECT_EQ(panel.tab.organize_range_text, "4-5, 9");
-    EXPECT_FALSE(panel.tab.organize_range_error);
+    panel.shown = &panel.tab;
+    panel.frame();
+    panel.focus_field();
+    ImGui::GetIO().AddInputCharactersUTF8("2-3");
+    panel.frame();
+    panel.shown = &other;  // the other tab becomes the active one
+    panel.frame();
+    panel.frame();
+    EXPECT_EQ(other.organize_range_text, "5");
+    EXPECT_NE(ImGui::GetActiveID(), panel.field) << "the other tab's field is not typed in";
+    EXPECT_EQ(other.selected_pages, (Pages{4}));
+    EXPECT_EQ(panel.tab.organize_range_text, "2-3");
 }
 
 TEST(OrganizeRangeField, TheFieldIsNamedSelectedPages) {

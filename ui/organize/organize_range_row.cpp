@@ -50,8 +50,13 @@ std::optional<std::vector<std::uint64_t>> organize_subset_menu(std::span<const P
     return chosen;
 }
 
+void push_range_field_scope(std::uint64_t document_id) {
+    const auto* bytes = reinterpret_cast<const char*>(&document_id);
+    ImGui::PushID(bytes, bytes + sizeof document_id);
+}
+
 RangeRowResult organize_range_row(std::string& text, std::uint64_t current_page,
-                                  std::span<const PageInfo> pages, bool escape_handled) {
+                                  std::span<const PageInfo> pages, bool let_go) {
     RangeRowResult result;
     const ImGuiStyle& style = ImGui::GetStyle();
     // The drop-down button and the space before it take the rest of the row.
@@ -69,7 +74,7 @@ RangeRowResult organize_range_row(std::string& text, std::uint64_t current_page,
     facts.description = placeholder;
     record_last_item(WidgetRole::TextInput, tr("Selected pages"), std::move(facts));
     const bool left = ImGui::IsItemDeactivated();
-    result.commit = enabled && !escape_handled && left;
+    result.commit = enabled && !let_go && left;
     ImGui::SameLine(0.0f, style.ItemSpacing.x);
     const Response chevron = icon_button("chevron-down", kDropDownSide, false, tr("Select pages"));
     if (chevron.clicked) ImGui::OpenPopup("organize-subsets");

@@ -14,8 +14,13 @@
 namespace ts::ui {
 
 inline constexpr std::size_t kRangeFieldLimit = 16384;  // characters
-// The range field's label; its id in the current id stack is the field's.
+// The range field's label; its id, under the tab's id scope, is the field's.
 inline constexpr const char* kRangeFieldLabel = "##organize-page-range";
+
+// The id scope of a tab's range field (pop it with ImGui::PopID): each
+// document's field is its own, so a field being typed in does not carry its
+// text over to the next tab shown.
+void push_range_field_scope(std::uint64_t document_id);
 
 struct RangeRowResult {
     bool commit = false;  // the field lost the keyboard focus this frame
@@ -23,10 +28,10 @@ struct RangeRowResult {
 };
 
 // The field (placeholder the current page's number) and the drop-down
-// button beside it. A field whose Escape was handled this frame never
-// commits.
+// button beside it. A field the panel let go of this frame (Escape, or a
+// selection made elsewhere) never commits.
 RangeRowResult organize_range_row(std::string& text, std::uint64_t current_page,
-                                  std::span<const PageInfo> pages, bool escape_handled);
+                                  std::span<const PageInfo> pages, bool let_go);
 
 // The drop-down's items: "All pages", "Even pages", "Odd pages",
 // "Landscape pages", "Portrait pages" (square pages count as portrait) and
