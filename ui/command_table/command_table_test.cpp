@@ -8,6 +8,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "ui/toolkit/headless_test_support.hpp"
@@ -81,6 +82,21 @@ TEST(CommandTable, MenusHoldTheirRowsInOrder) {
     EXPECT_EQ(with_menu, in_menus) << "a row names a menu that is not one of the five";
     EXPECT_EQ(find_command("file.save_as")->label, "Save as…");
     EXPECT_EQ(find_command("help.discord")->label, "Join the Brimwick Discord");
+}
+
+TEST(CommandTable, PageMarkCommandsSayWhatTheyDo) {
+    const std::pair<std::string_view, std::string_view> labels[] = {
+        {"edit.bates", "Add Bates numbering…"},
+        {"edit.header_footer", "Add header & footer…"},
+        {"edit.header_footer.update", "Update header & footer…"},
+        {"edit.header_footer.remove", "Remove header & footer"},
+        {"edit.watermark", "Add watermark…"},
+    };
+    for (const auto& [id, label] : labels) {
+        const CommandEntry* entry = find_command(id);
+        ASSERT_NE(entry, nullptr) << id;
+        EXPECT_EQ(entry->label, label) << id;
+    }
 }
 
 TEST(CommandTable, RowsFollowTheirNeighbours) {
