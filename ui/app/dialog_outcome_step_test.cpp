@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "edit/testing/edit_fixtures.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/session_queries.hpp"
 #include "render/testing/pdf_builder.hpp"
@@ -452,6 +453,24 @@ TEST(DialogOutcomes, EachStepAppliesItsEditNoticeAndCloseDecision) {
         EXPECT_EQ(app.requests.dialog != row.shown, row.closes);
         EXPECT_FALSE(outcome.number_pages_edit) << "an unapplied edit goes with the record";
     }
+}
+
+TEST(DialogOutcomes, ABackgroundFromColourStartsPaleYellow) {
+    TestFolder folder;
+    App app = default_app();
+    open_paths(app, write_document(folder.path() / "doc.pdf", 0));
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
+    const DialogKind background{Dialog::Marks, 2};
+    app.requests.dialog = background;
+    DialogOutcome outcome = fresh_outcome(background);
+    outcome.marks_confirmed = outcome.close_requested = true;
+    apply_dialog_outcome(app, outcome, false);
+    const engine::Session* session = tab_session(app.documents, 0);
+    ASSERT_TRUE(session && session->document);
+    std::string written;
+    for (const cos::Object& element : edit::testing::contents_of(*session->document, 0))
+        written += edit::testing::decoded(*session->document, element);
+    EXPECT_NE(written.find("1 1 0.85 rg"), std::string::npos) << written;
 }
 
 TEST(DialogOutcomes, PageBoxesNameThePagesChosenAndAskToReload) {

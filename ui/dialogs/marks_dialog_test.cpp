@@ -1,10 +1,11 @@
-// The page-mark dialogs: titles, the undrawable-text line, when OK may be
-// pressed, the preview captions, and the picked source file kept only for
-// the dialog that asked.
+// The page-mark dialogs: titles, the starting colours, the undrawable-text
+// line, when OK may be pressed, the preview captions, and the picked source
+// file kept only for the dialog that asked.
 #include "ui/dialogs/marks_dialog.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "ui/app/app.hpp"
@@ -76,6 +77,13 @@ TEST(MarksDialog, OkNeedsContentAndAPage) {
         marks.pages = c.range;
         EXPECT_EQ(mark_ok_enabled(marks, c.kind, c.pages), c.ok) << c.name;
     }
+}
+
+TEST(MarksDialog, StartsWithALightGreyWatermarkAndAPaleYellowBackground) {
+    const App app = default_app();
+    const MarksDialogState& marks = app.dialogs.tool_dialogs.marks;
+    EXPECT_EQ(marks.watermark.color, (std::array<double, 3>{0.6, 0.6, 0.6}));
+    EXPECT_EQ(marks.background.color, (std::array<double, 3>{1.0, 1.0, 0.85}));
 }
 
 TEST(MarksDialog, CaptionsNameThePageAndThePagesTouched) {

@@ -21,6 +21,14 @@
 
 namespace ts::ui {
 
+// A mark's settings as the edit library makes them, but for the colour.
+template <typename Settings>
+Settings settings_in_colour(const std::array<double, 3>& colour) {
+    Settings settings;
+    settings.color = colour;
+    return settings;
+}
+
 // The header & footer, watermark and background dialogs (the marks
 // settings, kept between openings): the header and footer texts (Left,
 // Center and Right Header, then Left, Center and Right Footer), the rest of
@@ -29,8 +37,11 @@ namespace ts::ui {
 struct MarksDialogState {
     HeaderFooterState header_footer;  // its texts are the six slots
     bool update = false;
-    edit::WatermarkSettings watermark;
-    edit::BackgroundSettings background;
+    // A light grey watermark and a pale yellow background to start from.
+    edit::WatermarkSettings watermark =
+        settings_in_colour<edit::WatermarkSettings>({0.6, 0.6, 0.6});
+    edit::BackgroundSettings background =
+        settings_in_colour<edit::BackgroundSettings>({1.0, 1.0, 0.85});
     std::optional<engine::PictureSource> source;
     bool from_file = false;
     PageRangeChoice pages{true, 1, std::numeric_limits<std::uint64_t>::max(),
