@@ -191,6 +191,8 @@ void take_picked_mark_source(const Requests& requests, MarksDialogState& marks, 
         return;
     auto bytes = read_local_file(path);
     if (!bytes) {
+        // OK would otherwise place the earlier file although another was picked.
+        marks.source.reset();
         set_status_message(notice, kCouldNotRead,
                            {{"name", path_file_name(path, "")}, {"e", bytes.error()}});
         return;

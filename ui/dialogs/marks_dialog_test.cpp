@@ -1,6 +1,6 @@
 // The page-mark dialogs: titles, the starting colours, the undrawable-text
 // line, when OK may be pressed, the preview captions, and the picked source
-// file kept only for the dialog that asked.
+// file: kept only for the dialog that asked, dropped when it cannot be read.
 #include "ui/dialogs/marks_dialog.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 
+#include "create/image_export.hpp"
 #include "ui/app/app.hpp"
 #include "ui/dialogs/mark_checks.hpp"
 #include "ui/editing/undrawable_text.hpp"
@@ -128,6 +129,43 @@ TEST(MarksDialog, APickedFileIsKeptOnlyForTheDialogThatAsked) {
     EXPECT_EQ(app.dialogs.tool_dialogs.marks.source->name, "mark.pdf");
     EXPECT_EQ(app.dialogs.tool_dialogs.marks.source->bytes->size(),
               std::filesystem::file_size(pdf));
+}
+
+// The Marks dialog of `kind` open, and a pick for it coming back.
+struct MarkPicks {
+    App app = default_app();
+    MarksDialogState& marks = app.dialogs.tool_dialogs.marks;
+
+    explicit MarkPicks(std::uint8_t kind) {
+        app.requests.dialog = DialogKind{Dialog::Marks, kind};
+        marks.from_file = true;
+    }
+    void pick(const std::string& path) {
+        take_picked_mark_source(app.requests, marks, app.notice, app.requests.dialog_changes, path);
+    }
+};
+
+TEST(MarksDialog, AnUnreadablePickLeavesNoFile) {
+    TestFolder folder;
+    const cos::Bytes rgba(std::size_t{4} * 2 * 2, 200);
+    const auto png = create::write_rgba_png(2, 2, rgba).value();
+    const std::string picture =
+        testing::write_file(folder.path() / "logo.png", std::string(png.begin(), png.end()));
+    for (const std::uint8_t kind : {1, 2}) {
+        SCOPED_TRACE(+kind);
+        MarkPicks picks(kind);
+        picks.pick(picture);
+        ASSERT_TRUE(picks.marks.source);
+        EXPECT_TRUE(mark_ok_enabled(picks.marks, kind, 3));
+        EXPECT_FALSE(picks.app.notice.notice);
+
+        picks.pick((folder.path() / "gone.png").string());
+        EXPECT_FALSE(picks.marks.source) << "OK must not place the earlier file";
+        EXPECT_FALSE(mark_ok_enabled(picks.marks, kind, 3));
+        ASSERT_TRUE(picks.app.notice.notice);
+        EXPECT_NE(picks.app.notice.notice->find("Couldn't read gone.png"), std::string::npos)
+            << *picks.app.notice.notice;
+    }
 }
 
 }  // namespace
