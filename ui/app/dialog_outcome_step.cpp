@@ -31,6 +31,7 @@
 #include "ui/dialogs/dialog_outcomes.hpp"
 #include "ui/dialogs/document_js_dialog.hpp"
 #include "ui/dialogs/header_footer_dialog.hpp"
+#include "ui/dialogs/marks_dialog.hpp"
 #include "ui/app/compare_tool.hpp"
 #include "ui/dialogs/pdfa_dialog.hpp"
 #include "ui/dialogs/properties_dialog.hpp"
@@ -168,8 +169,7 @@ void marks_outcome(App& app, std::uint8_t kind) {
     const engine::Session* session = session_of(app.documents, tab->document_id);
     const std::uint64_t page_count = session ? session_pages(*session).size() : 0;
     engine::Pages pages = pages_in_range_subset(marks.pages, page_count);
-    const std::optional<engine::PictureSource> picture =
-        marks.from_file ? marks.source : std::nullopt;
+    const std::optional<engine::PictureSource> picture = placed_mark_source(marks);
     if (kind == 0) {
         apply_edit(edit_scope(app), header_footer_edit(marks, page_count));
     } else if (kind == 1) {

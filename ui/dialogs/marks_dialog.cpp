@@ -71,8 +71,7 @@ bool decoration_file_rows(MarksDialogState& marks, double& scale) {
     if (marks.source && is_pdf(*marks.source)) {
         ImGui::SameLine();
         label("Page number");
-        std::uint64_t page = marks.source->page + 1;
-        if (unsigned_drag_field("file-page", page, 1, 9999, 80.0f)) marks.source->page = page - 1;
+        unsigned_drag_field("file-page", marks.file_page, 1, 9999, 80.0f);
     }
     label("Scale relative to target page");
     int percent = static_cast<int>(std::lround(scale * 100));
@@ -199,6 +198,13 @@ void take_picked_mark_source(const Requests& requests, MarksDialogState& marks, 
     }
     marks.source = engine::PictureSource{path_file_name(path, ""),
                                          std::make_shared<const cos::Bytes>(std::move(*bytes)), 0};
+}
+
+std::optional<engine::PictureSource> placed_mark_source(const MarksDialogState& marks) {
+    if (!marks.from_file || !marks.source) return std::nullopt;
+    engine::PictureSource placed = *marks.source;
+    placed.page = std::max<std::uint64_t>(marks.file_page, 1) - 1;
+    return placed;
 }
 
 bool watermark_background_rows(MarksDialogState& marks, std::uint8_t kind) {

@@ -3,6 +3,7 @@
 // page shared with the header and footer dialog, the check of the text and
 // the OK gating, and the pick of a source file.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ FileDialogRequest mark_source_request();
 // when the pick comes back to the same dialog, still open.
 void take_picked_mark_source(const Requests& requests, MarksDialogState& marks, NoticeState& notice,
                              std::uint64_t generation, const std::string& path);
+
+// The picked file OK places, at the chosen page of a PDF (zero-based);
+// none while the source is not a file or no file is chosen.
+std::optional<engine::PictureSource> placed_mark_source(const MarksDialogState& marks);
 
 // The rows of a watermark (kind 1) or background (2); true when
 // "Browse…" was pressed.

@@ -1,19 +1,23 @@
 // The page-mark dialogs: titles, the starting colours, the undrawable-text
 // line, when OK may be pressed, the preview captions, and the picked source
-// file: kept only for the dialog that asked, dropped when it cannot be read.
+// file: kept only for the dialog that asked, dropped when it cannot be read,
+// and placed at the page number kept from one picked PDF to the next.
 #include "ui/dialogs/marks_dialog.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
+#include <optional>
 
 #include "create/image_export.hpp"
 #include "ui/app/app.hpp"
 #include "ui/dialogs/mark_checks.hpp"
 #include "ui/editing/undrawable_text.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {
@@ -85,6 +89,7 @@ TEST(MarksDialog, StartsWithALightGreyWatermarkAndAPaleYellowBackground) {
     const MarksDialogState& marks = app.dialogs.tool_dialogs.marks;
     EXPECT_EQ(marks.watermark.color, (std::array<double, 3>{0.6, 0.6, 0.6}));
     EXPECT_EQ(marks.background.color, (std::array<double, 3>{1.0, 1.0, 0.85}));
+    EXPECT_EQ(marks.file_page, 1u);
 }
 
 TEST(MarksDialog, CaptionsNameThePageAndThePagesTouched) {
@@ -166,6 +171,45 @@ TEST(MarksDialog, AnUnreadablePickLeavesNoFile) {
         EXPECT_NE(picks.app.notice.notice->find("Couldn't read gone.png"), std::string::npos)
             << *picks.app.notice.notice;
     }
+}
+
+// The value the "Page number" field shows: the number field on the row of
+// "Browse…"; none when the row has no such field.
+std::optional<std::string> shown_file_page(testing::WidgetFrame& ui, MarksDialogState& marks) {
+    const testing::RecordedWidgets shown = testing::recorded_widgets(
+        ui.context(), [&] { ui.frame([&] { watermark_background_rows(marks, 1); }); });
+    const WidgetNode* browse = shown.only(WidgetRole::Button, "Browse\u2026");
+    if (browse == nullptr || !browse->bounds) return std::nullopt;
+    for (const auto& [id, node] : shown.tree.nodes) {
+        if (node.role == WidgetRole::Slider && node.bounds &&
+            node.bounds->y0 < browse->bounds->y1 && browse->bounds->y0 < node.bounds->y1)
+            return node.value;
+    }
+    return std::nullopt;
+}
+
+TEST(MarksDialog, ThePdfPageNumberIsKeptFromOnePickToTheNext) {
+    TestFolder folder;
+    const std::string first = testing::write_pdf(folder.path() / "first.pdf", 4);
+    const std::string second = testing::write_pdf(folder.path() / "second.pdf", 5);
+    testing::WidgetFrame ui;
+    MarkPicks picks(1);
+    picks.pick(first);
+    EXPECT_EQ(shown_file_page(ui, picks.marks), "1") << "1 at first";
+    picks.marks.file_page = 3;
+    picks.pick(second);
+    ASSERT_TRUE(picks.marks.source);
+    EXPECT_EQ(picks.marks.source->name, "second.pdf");
+    EXPECT_EQ(shown_file_page(ui, picks.marks), "3");
+    const std::optional<engine::PictureSource> placed = placed_mark_source(picks.marks);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->name, "second.pdf");
+    EXPECT_EQ(placed->page, 2u) << "zero-based";
+
+    picks.marks.file_page = 0;  // a page number below the field's range
+    EXPECT_EQ(placed_mark_source(picks.marks)->page, 0u);
+    picks.marks.from_file = false;
+    EXPECT_FALSE(placed_mark_source(picks.marks)) << "a text watermark places no file";
 }
 
 }  // namespace

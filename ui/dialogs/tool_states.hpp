@@ -33,7 +33,8 @@ Settings settings_in_colour(const std::array<double, 3>& colour) {
 // settings, kept between openings): the header and footer texts (Left,
 // Center and Right Header, then Left, Center and Right Footer), the rest of
 // each mark's settings, the picked source file of a watermark or background,
-// whether it is used, whether existing marks are updated, and the pages.
+// its page when it is a PDF, whether it is used, whether existing marks are
+// updated, and the pages.
 struct MarksDialogState {
     HeaderFooterState header_footer;  // its texts are the six slots
     bool update = false;
@@ -43,6 +44,9 @@ struct MarksDialogState {
     edit::BackgroundSettings background =
         settings_in_colour<edit::BackgroundSettings>({1.0, 1.0, 0.85});
     std::optional<engine::PictureSource> source;
+    // The page of a picked PDF that OK places, 1-based; kept from one
+    // picked PDF to the next.
+    std::uint64_t file_page = 1;
     bool from_file = false;
     PageRangeChoice pages{true, 1, std::numeric_limits<std::uint64_t>::max(),
                           PageSubset::AllInRange};
