@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string_view>
 
+#include "base/white_space.hpp"
 #include "ui/toolkit/text.hpp"
 #include "ui/widgets/prompt_card.hpp"
 
@@ -33,12 +34,6 @@ Color32 faded_colour(const std::array<double, 3>& rgb, double opacity) {
             faded(channel_of(rgb[2]), opacity), faded(255, opacity)};
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
-}
-
 std::string without_placeholder_marks(std::string text) {
     for (const std::string_view mark : {"<<", ">>"})
         for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
@@ -59,7 +54,7 @@ void header_footer_sketch(const HeaderFooterState& state, const ImRect& p, float
     const Color32 colour{channel_of(state.colour[0]), channel_of(state.colour[1]),
                          channel_of(state.colour[2]), 255};
     for (std::size_t i = 0; i < state.texts.size(); ++i) {
-        if (trimmed(state.texts[i]).empty()) continue;
+        if (base::trim_white_space(state.texts[i]).empty()) continue;
         std::string shown = without_placeholder_marks(state.texts[i]);
         const ImVec2 extent = text_size(FontId{size}, shown);
         const float y = i < 3 ? p.Min.y + static_cast<float>(top) * v
@@ -94,7 +89,7 @@ void watermark_sketch(const MarksDialogState& marks, const ImRect& p, float v,
             text_centred_at(marks.source->name, kFileNameSize, centre, kSketchGrey));
         return;
     }
-    const std::string_view text = trimmed(watermark.text);
+    const std::string_view text = base::trim_white_space(watermark.text);
     std::string shown(text.empty() ? std::string_view("CONFIDENTIAL") : text);
     const float size = watermark_sketch_size(watermark, shown, p, v);
     const ImVec2 extent = text_size(FontId{size}, shown);

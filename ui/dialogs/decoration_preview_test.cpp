@@ -53,7 +53,7 @@ TEST(DecorationSketch, ThePageIsDrawnToScaleInTheMiddleOfTheSquare) {
 TEST(DecorationSketch, HeaderAndFooterTextsSitAtTheirMarginsWithoutPlaceholderMarks) {
     Sketching s;
     MarksDialogState marks;
-    marks.header_footer.texts = {"left", "<<1 of n>>", "", "  ", "", "right foot"};
+    marks.header_footer.texts = {"left", "<<1 of n>>", "", "  ", "\u00a0\u3000", "right foot"};
     marks.header_footer.margins = {36, 72, 54, 18};  // top, bottom, left, right
     marks.header_footer.colour = {1, 0, 0};
     const DecorationSketch sketch = s.sketch(marks, 0);
@@ -106,6 +106,28 @@ TEST(DecorationSketch, WatermarkTextIsSizedColouredTurnedAndPlaced) {
          6,
          {0, 0, 0, 255}},
         {"empty", "  ", 24, 0.5, {0, 0, 0}, 0, 0, 30, "CONFIDENTIAL", 24 * v, {0, 0, 0, 128}},
+        {"no-break and ideographic spaces",
+         "\u00a0\u3000 ",
+         24,
+         0.5,
+         {0, 0, 0},
+         0,
+         0,
+         30,
+         "CONFIDENTIAL",
+         24 * v,
+         {0, 0, 0, 128}},
+        {"trimmed of no-break spaces",
+         "\u00a0Draft\u00a0",
+         40,
+         1,
+         {0, 0, 0},
+         0,
+         0,
+         0,
+         "Draft",
+         40 * v,
+         {0, 0, 0, 255}},
         {"invisible", "Draft", 40, 0, {1, 0, 0}, 0, 0, 0, "Draft", 40 * v, {0, 0, 0, 0}},
         {"moved", "Draft", 40, 1, {0, 0, 1}, 100, 100, 90, "Draft", 40 * v, {0, 0, 255, 255}},
     };

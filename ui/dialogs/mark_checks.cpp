@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/white_space.hpp"
 #include "edit/header_footer.hpp"
 #include "ui/editing/undrawable_text.hpp"
 
@@ -9,9 +10,8 @@ namespace ts::ui {
 
 namespace {
 
-bool blank(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
-}
+// As the edits trim: a text of only no-break or ideographic spaces is blank too.
+bool blank(const std::string& text) { return base::trim_white_space(text).empty(); }
 
 std::optional<char32_t> first_undrawable(const MarksDialogState& marks, std::uint8_t kind) {
     if (kind == 0)
