@@ -75,7 +75,7 @@ void draw_link_prompt(std::string_view title, std::string_view confirm_label, bo
                       std::string_view address, LinkSource source, PromptChoice& answer) {
     const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
     CardStyle style(palette);
-    card_title("external-link", title, 16.0f, palette);
+    accent_card_title("external-link", title, 16.0f, palette);
     vertical_gap(6.0f);
     const std::string_view line =
         email ? "{who} in this document wants to open your email app with this address:"

@@ -29,9 +29,7 @@ std::string recovery_row_age(std::uint64_t now, const RecoveryMeta& meta) {
 }
 
 void recovery_heading(const ThemePalette& palette) {
-    ThemePalette tinted = palette;
-    tinted.icon = palette.accent;
-    card_title("clock-3", tr("Recover unsaved documents?"), 18.0f, tinted);
+    accent_card_title("clock-3", tr("Recover unsaved documents?"), 18.0f, palette);
 }
 
 void recovery_rows(const RecoveryState& recovery, std::uint64_t now, const ThemePalette& palette) {

@@ -51,6 +51,13 @@ Response card_title(std::string_view icon, std::string_view title, float size,
     return wrapped_rtl_label(title, font, palette.text_primary, false);
 }
 
+Response accent_card_title(std::string_view icon, std::string_view title, float size,
+                           const ThemePalette& palette) {
+    ThemePalette tinted = palette;
+    tinted.icon = palette.accent;
+    return card_title(icon, title, size, tinted);
+}
+
 Response card_text(std::string_view text, FontId font, Color32 color) {
     return wrapped_rtl_label(text, font, color, false);
 }

@@ -27,6 +27,9 @@ class CardStyle {
 // title in "semibold" at `size`, wrapped; the title's response.
 Response card_title(std::string_view icon, std::string_view title, float size,
                     const ThemePalette& palette);
+// The same with the icon tinted in the accent colour.
+Response accent_card_title(std::string_view icon, std::string_view title, float size,
+                           const ThemePalette& palette);
 
 // A wrapped text in the face and colour.
 Response card_text(std::string_view text, FontId font, Color32 color);
