@@ -22,7 +22,8 @@ constexpr std::string_view kMailto = "mailto:";
 constexpr float kPathBoxHeight = 160.0f;
 constexpr float kAddressBoxHeight = 120.0f;
 
-// A box that grows with its text up to `limit` points, then scrolls.
+// A box as tall as its text up to `limit` points, then scrolling at that
+// height (every limit here is above the 64 points a scrolled box keeps).
 void scrolled_text(const char* id, const std::string& text, float limit,
                    const ThemePalette& palette) {
     const float inner = ImGui::GetContentRegionAvail().x - 16.0f;
@@ -30,7 +31,7 @@ void scrolled_text(const char* id, const std::string& text, float limit,
     ImGui::PushStyleColor(ImGuiCol_ChildBg, to_imgui(palette.subtle_bg));
     ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f, 8.0f));
-    if (ImGui::BeginChild(id, ImVec2(0.0f, std::clamp(height, 64.0f, limit)), false,
+    if (ImGui::BeginChild(id, ImVec2(0.0f, std::min(height, limit)), false,
                           ImGuiWindowFlags_AlwaysUseWindowPadding)) {
         card_text(text, {13.0f}, palette.text_primary);
     }
