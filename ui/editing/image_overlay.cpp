@@ -241,6 +241,8 @@ void finish_crop(ImageSelection& s, const edit::ImagePlacement& image, ImageOver
     s.mode = ImageMode::Selected;
 }
 
+// Whether this frame's primary press was the crop's own: on a handle,
+// inside the crop rectangle or on a button.
 bool crop_overlay(ImDrawList& draw, const ImageOverlayPage& page, ImageSelection& s,
                   const edit::ImagePlacement& image, bool may_react, ImageOverlayOutput& out) {
     ImGuiContext* context = ImGui::GetCurrentContext();
@@ -271,9 +273,9 @@ bool crop_overlay(ImDrawList& draw, const ImageOverlayPage& page, ImageSelection
     const bool typing = io.WantTextInput;
     if (s.mode == ImageMode::DraggingCropHandle) {
         set_pointer_shape(context, crop_cursor(s.handle));
-        return true;
+        return false;
     }
-    if (!may_react) return true;
+    if (!may_react) return false;
     std::optional<int> under;
     for (int i = 0; i < 8 && !under; ++i)
         if (near(pointer, handles[std::size_t(i)])) under = i;
@@ -295,12 +297,14 @@ bool crop_overlay(ImDrawList& draw, const ImageOverlayPage& page, ImageSelection
             s.handle_start = pointer;
             s.crop_at_start = crop;
         }
-    } else if (!typing && !keyboard_focus_shown() && key_pressed(ImGuiKey_Enter)) {
+        return on_done || on_cancel || under;
+    }
+    if (!typing && !keyboard_focus_shown() && key_pressed(ImGuiKey_Enter)) {
         finish_crop(s, image, out);
     } else if (!typing && key_pressed(ImGuiKey_Escape)) {
         s.mode = ImageMode::Selected;
     }
-    return true;
+    return false;
 }
 
 // `on_top`: the pointer's topmost image is the selected one, so a press
@@ -449,23 +453,27 @@ bool image_context_menu(ImDrawList& draw, const ImageOverlayPage& page, ImageSel
     if (hovered && hovered != selected) frame(draw, *shown[*hovered], kHoverFrame, kFrameWidth);
 
     bool took = hovered.has_value();
-    bool cropping_here = false;
+    // A primary press that started a drag or hit the crop's handles,
+    // rectangle or buttons: it selects nothing.
+    bool press_taken = false;
     if (selected) {
         if (selection.mode == ImageMode::Selected) {
             took |= selected_overlay(draw, page, selection, *shown[*selected], hovered == selected,
                                      may_react, out);
+            press_taken = selection.drag != ImageDragKind::None &&
+                          ImGui::IsMouseClicked(ImGuiMouseButton_Left);
         } else {
-            cropping_here = true;
-            took |= crop_overlay(draw, page, selection, images[*selected], may_react, out);
+            took = true;
+            press_taken = crop_overlay(draw, page, selection, images[*selected], may_react, out);
         }
     }
-    const bool started_drag = selected && selection.drag != ImageDragKind::None &&
-                              ImGui::IsMouseClicked(ImGuiMouseButton_Left);
-    if (may_react && hovered && !cropping_here && !started_drag && !dragging) {
+    // Any other click on an image selects it, ending a crop in progress
+    // without an edit.
+    if (may_react && hovered && !press_taken && !dragging) {
         if (ImGui::IsMouseClicked(ImGuiMouseButton_Right)) {
             select(selection, page.page, *hovered, images[*hovered]);
             out.open_menu = true;
-        } else if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) && hovered != selected) {
+        } else if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
             select(selection, page.page, *hovered, images[*hovered]);
         }
     }

@@ -1,7 +1,8 @@
 // Headless frames of the image overlay on a 200 × 200 page painted at
 // (100, 100)–(300, 300): image 0 over PDF (20, 120)–(60, 180), image 1 drawn
 // after it over (40, 140)–(80, 180). Hover and selection at every view
-// rotation, move and corner drags, crop handles, and the Delete key.
+// rotation, move and corner drags, crop handles, clicks while cropping, and
+// the Delete key.
 #include "ui/editing/image_overlay.hpp"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,52 @@ TEST(ImageOverlay, CropHandlesStayInsideTheImage) {
     f.key(kEscape);
     EXPECT_FALSE(f.edit) << "Escape leaves crop mode without an edit";
     EXPECT_EQ(f.selection.mode, ImageMode::Selected);
+}
+
+TEST(ImageOverlay, ClicksWhileCroppingSelectUnlessTheCropTakesThem) {
+    // Image 0 cropped to its top quarter, PDF (20, 165)–(60, 180): on the
+    // screen (120, 120)–(160, 135), its "Done" button below reaching over
+    // image 1.
+    const struct {
+        const char* what;
+        ViewPoint at;
+        bool right;
+        ImageMode mode;
+        std::uint64_t image;
+        bool crop_edit;
+    } cases[] = {
+        {"inside the crop, over image 1", {150, 127}, false, ImageMode::Cropping, 0, false},
+        {"\"Done\", over image 1", {150, 150}, false, ImageMode::Selected, 0, true},
+        {"image 1", {170, 150}, false, ImageMode::Selected, 1, false},
+        {"image 0 outside the crop", {130, 170}, false, ImageMode::Selected, 0, false},
+        {"secondary, inside the crop", {130, 127}, true, ImageMode::Selected, 0, false},
+        {"secondary, image 1", {170, 150}, true, ImageMode::Selected, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Overlay f;
+        f.click({130, 170});
+        f.selection.mode = ImageMode::Cropping;
+        f.selection.crop_x0 = 20, f.selection.crop_y0 = 165, f.selection.crop_x1 = 60,
+        f.selection.crop_y1 = 180;
+        if (c.right) {
+            f.right_click(c.at);
+        } else {
+            f.click(c.at);
+        }
+        EXPECT_EQ(f.selection.mode, c.mode);
+        EXPECT_EQ(f.selection.image, c.image);
+        EXPECT_EQ(f.menu_opened, c.right);
+        ASSERT_EQ(f.edit.has_value(), c.crop_edit);
+        if (c.crop_edit) {
+            const auto& op = std::get<engine::edits::ImageOperation>(f.edit->kind);
+            EXPECT_TRUE(std::holds_alternative<engine::edits::ImageCrop>(op.operation));
+        }
+        if (c.mode == ImageMode::Cropping)
+            expect_rect({f.selection.crop_x0, f.selection.crop_y0, f.selection.crop_x1,
+                         f.selection.crop_y1},
+                        {20, 165, 60, 180});
+    }
 }
 
 TEST(ImageOverlay, DeleteRemovesTheImageUnlessATextFieldHasTheKeyboard) {
