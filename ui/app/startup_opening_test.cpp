@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -17,6 +16,7 @@
 #include "ui/recovery/recovery_store.hpp"
 #include "ui/shell/fake_shell.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/environment_variable.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -51,28 +51,12 @@ TEST_F(StartupOpeningTest, CreatingTheAppOpensNothingBeforeTheFirstFrame) {
     EXPECT_EQ(app->startup_opening->options.size(), 1u);
 }
 
-// The profile folder of the Apps made while it lives.
-struct ProfileFolder {
-    explicit ProfileFolder(const std::filesystem::path& folder) {
-        if (const char* value = std::getenv(kName)) saved = value;
-        ::setenv(kName, folder.c_str(), 1);
-    }
-    ~ProfileFolder() {
-        if (saved) {
-            ::setenv(kName, saved->c_str(), 1);
-        } else {
-            ::unsetenv(kName);
-        }
-    }
-    static constexpr const char* kName = "TESSOLAN_LOCAL_PROFILE_DIR";
-    std::optional<std::string> saved;
-};
-
 // The recovery prompt comes first: the dialogs that the command line asks
 // for show once it is answered.
 TEST_F(StartupOpeningTest, TheRecoveryPromptComesBeforeTheDialogsAskedForAtStart) {
     const std::filesystem::path profile = folder.path() / "profile";
-    const ProfileFolder profile_folder(profile);
+    // The profile folder of the Apps made while it lives.
+    const EnvironmentVariable profile_folder("TESSOLAN_LOCAL_PROFILE_DIR", profile.string());
     const std::string image = (folder.path() / "a.png").string();
     std::ofstream(image) << "an image";
     struct Case {
