@@ -1,10 +1,11 @@
 // The image commands on an open document: moves, crops and deletes saved
 // and read back by mutool and MuPDF, copies refused by the document's
-// permissions or by the engine, a stale selection, redaction marks and
-// links on an image.
+// permissions, by the engine or by the file system, a stale selection,
+// redaction marks and links on an image.
 #include "ui/editing/image_commands.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -21,6 +22,8 @@
 #include "ui/editing/image_overlay.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/environment_variable.hpp"
+#include "ui/testing/test_folder.hpp"
 #include "ui/zoom_snap/testing/fake_clipboard.hpp"
 
 namespace ts::ui {
@@ -179,6 +182,23 @@ TEST_F(ImageCommands, AnImageTheEngineCannotExportIsNotCopied) {
     EXPECT_EQ(notice(), "Couldn't copy the image: page 1 has no image 6");
     copy_image_file_to_clipboard(app.documents, app.notice, app.snapshots, 0, 5);
     EXPECT_EQ(notice(), "Couldn't copy the image: page 1 has no image 6");
+    EXPECT_EQ(clipboard->calls, 0);
+}
+
+TEST_F(ImageCommands, AClipboardFolderThatCannotBeMadeGivesTheSystemsText) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    open(edit::testing::one_placed_image_pdf());
+    TestFolder folder;
+    const std::filesystem::path locked = folder.path() / "locked";
+    std::filesystem::create_directory(locked);
+    using std::filesystem::perms;
+    std::filesystem::permissions(locked, perms::owner_read | perms::owner_exec);
+    {
+        const EnvironmentVariable data("LOCALAPPDATA", (locked / "data").string());
+        copy_image_file_to_clipboard(app.documents, app.notice, app.snapshots, 0, 0);
+    }
+    std::filesystem::permissions(locked, perms::owner_all);
+    EXPECT_EQ(notice(), "Couldn't copy the image: Permission denied (os error 13)");
     EXPECT_EQ(clipboard->calls, 0);
 }
 

@@ -142,11 +142,14 @@ std::expected<std::filesystem::path, std::string> write_clipboard_file(
     if (!is_clipboard_file_name(name) || name.find('/') != std::string::npos ||
         name.find('\\') != std::string::npos)
         return std::unexpected(std::string(kBadClipboardName));
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::error_code created;
+    std::filesystem::create_directories(folder, created);
     struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return std::unexpected(folder.string() + " is not a folder");
+    // Nothing there: why it could not be made, rather than that it is no
+    // folder.
+    if (::lstat(folder.c_str(), &info) != 0)
+        return std::unexpected(io_text(created ? created.value() : errno));
+    if (!S_ISDIR(info.st_mode)) return std::unexpected(folder.string() + " is not a folder");
     remove_old_copies(folder);
     // Written beside its final name and linked in only when whole: the name
     // never shows a partial file, and an existing file of that name stays.
