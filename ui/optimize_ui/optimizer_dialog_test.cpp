@@ -136,7 +136,7 @@ TEST(OptimizerDialog, TheThresholdFollowsTheTargetInTheSameFrame) {
     EXPECT_EQ(frames.state.settings.options.gray_images.target_ppi, 300);
 }
 
-TEST(OptimizerDialog, ZipHidesTheQualityAndJpegBringsBackTheKeptOne) {
+TEST(OptimizerDialog, ZipHidesTheQualityAndJpegFromItStartsAtMedium) {
     OptimizerFrames frames;
     frames.open_dialog();
     optimize::ImageOptions& color = frames.state.settings.options.color_images;
@@ -153,10 +153,15 @@ TEST(OptimizerDialog, ZipHidesTheQualityAndJpegBringsBackTheKeptOne) {
 
     ASSERT_TRUE(frames.choose(frames.id_in({"color", "##color-compression"}), 200.0f, "JPEG"));
     EXPECT_EQ(color.compression, ImageCompression::Jpeg);
-    EXPECT_EQ(color.quality, 80);
+    EXPECT_EQ(color.quality, 60) << "the ZIP choice does not carry the 80";
     frames.state.settings.options.gray_images.compression = ImageCompression::Zip;
     frames.logged_frame();
-    EXPECT_TRUE(frames.shows("High")) << frames.texts;
+    EXPECT_TRUE(frames.shows("Medium")) << frames.texts;
+    EXPECT_FALSE(frames.shows("High")) << frames.texts;
+
+    color.quality = 95;
+    ASSERT_TRUE(frames.choose(frames.id_in({"color", "##color-compression"}), 200.0f, "JPEG"));
+    EXPECT_EQ(color.quality, 95) << "JPEG chosen again over JPEG keeps its quality";
 }
 
 TEST(OptimizerDialog, AQualityShowsItsNearestWord) {

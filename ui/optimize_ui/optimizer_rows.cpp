@@ -83,9 +83,12 @@ void compression_choices(optimize::ImageOptions& images) {
     using optimize::ImageCompression;
     for (const ImageCompression kind :
          {ImageCompression::Jpeg, ImageCompression::Zip, ImageCompression::RetainExisting}) {
-        // The quality stays through the other kinds, for JPEG to bring back.
-        if (ImGui::Selectable(compression_face(kind).c_str(), images.compression == kind))
-            images.compression = kind;
+        if (!ImGui::Selectable(compression_face(kind).c_str(), images.compression == kind))
+            continue;
+        // Only JPEG carries a quality: coming from another kind it starts at 60.
+        if (kind == ImageCompression::Jpeg && images.compression != ImageCompression::Jpeg)
+            images.quality = 60;
+        images.compression = kind;
     }
 }
 
