@@ -211,8 +211,6 @@ void space_audit_body(const OptimizeState& state, DialogOutcome& outcome,
             row_height = std::max(row_height, size.y);
         }
     }
-    widths[0] =
-        std::max(widths[0], ImGui::GetContentRegionAvail().x - widths[1] - widths[2] - 48.0f);
     audit_table_rows(rows, widths, row_height, palette);
     vertical_gap(12.0f);
     bool back = false;

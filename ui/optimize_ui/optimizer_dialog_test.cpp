@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -17,6 +18,10 @@
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/theme/testing/drawn_glyphs.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
+#include "ui/toolkit/text.hpp"
 #include "ui/widgets/prompt_window.hpp"
 
 namespace ts::ui {
@@ -253,6 +258,36 @@ TEST(OptimizerDialog, TheAuditTableShowsPlainBytesAndTwoDecimals) {
                      "Total\t1234600\t100.00%\n"))
         << frames.texts;
     EXPECT_FALSE(frames.shows("Fonts")) << "a kind without bytes has no row";
+}
+
+// The table is as wide as its texts with 24 points between the columns,
+// not as wide as the window: the right edge of the percentages (the last
+// glyph of each, a "%") lies at the sum of the widest texts.
+TEST(OptimizerDialog, EachAuditColumnIsAsWideAsItsWidestText) {
+    testing::WidgetFrame ui;
+    OptimizeState state;
+    state.space_audit_entries = {{1234567, 7.5, optimize::SpaceCategory::Images},
+                                 {33, 92.5, optimize::SpaceCategory::Patterns}};
+    DialogOutcome outcome;
+    ui.frame([&] { space_audit_body(state, outcome, light_palette()); });
+    ui.frame([&] { space_audit_body(state, outcome, light_palette()); });
+    const std::vector<AuditRow> rows = audit_row_texts(state.space_audit_entries);
+    float table = 2 * 24.0f;
+    for (std::size_t c = 0; c < 3; ++c) {
+        float widest = 0.0f;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const FontId font = r + 1 == rows.size() ? semibold_font(13.0f) : FontId{};
+            widest = std::max(widest, text_size(font, rows[r][c]).x);
+        }
+        table += widest;
+    }
+    const FontRef body = font_for(ui.context(), FontId{});
+    const std::vector<testing::DrawnGlyph> percent = testing::drawn_glyphs(body, u'%');
+    ASSERT_EQ(percent.size(), 2u) << "the two kinds' rows";
+    const ImFontGlyph* glyph = body.font->FindGlyphNoFallback(u'%');
+    const float after_ink = (glyph->AdvanceX - glyph->X1) * body.size / body.font->FontSize;
+    for (const testing::DrawnGlyph& drawn : percent)
+        EXPECT_NEAR(drawn.rect.Max.x + after_ink, ImGui::GetStyle().WindowPadding.x + table, 0.5f);
 }
 
 TEST(OptimizerDialog, TheAuditOfAnOpenDocumentCoversItsFile) {
