@@ -6,7 +6,6 @@
 #include <array>
 #include <string_view>
 
-#include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/widgets/page_range_row.hpp"
@@ -111,7 +110,9 @@ void export_body(ExportDialogState& state, std::uint8_t payload, std::uint64_t p
     page_range_row(state.export_range, page_count);
     vertical_gap(12.0f);
     const bool any = !pages_in_range_subset(state.export_range, page_count).empty();
-    const auto clicked = ok_cancel_footer(any);
+    const std::string export_label(tr("Export")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{export_label, true, 0.0f, any}, {cancel, false}};
+    const auto clicked = right_to_left_buttons(buttons);
     if (!clicked) return;
     outcome.export_confirmed = *clicked == 0;
     outcome.close_requested = true;

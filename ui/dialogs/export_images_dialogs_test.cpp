@@ -1,5 +1,5 @@
-// The Export dialog's texts and format rule and its OK gating; the Create
-// PDF from images dialog's opening and its DPI field.
+// The Export dialog's texts and format rule, its footer and the gating of
+// Export; the Create PDF from images dialog's opening and its DPI field.
 #include <gtest/gtest.h>
 
 #include "engine/testing/session_fixtures.hpp"
@@ -8,6 +8,9 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/one_page_app.hpp"
+#include "ui/testing/recorded_widgets.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {
@@ -39,8 +42,42 @@ TEST(ExportDialog, JpegChosenFromAnotherFormatStartsAt85) {
     EXPECT_EQ(state.export_format, 1);
 }
 
-// OK is pressed; whether the dialog closed tells whether it was enabled.
-bool ok_closes(std::uint64_t pages, PageRangeChoice range) {
+// The footer is "Export" at the right-hand edge and "Cancel" beside it, and
+// Export is greyed while the range holds no page.
+TEST(ExportDialog, TheFooterIsExportAndCancelWithExportOnlyForAPage) {
+    const struct {
+        const char* what;
+        std::uint64_t pages;
+        PageRangeChoice range;
+        bool enabled;
+    } cases[] = {
+        {"all of three pages", 3, {true, 1, ~std::uint64_t{0}, PageSubset::AllInRange}, true},
+        {"odd pages of page 2", 3, {false, 2, 2, PageSubset::Odd}, false},
+        {"no document", 0, {true, 1, ~std::uint64_t{0}, PageSubset::AllInRange}, false},
+    };
+    for (const auto& c : cases) {
+        testing::WidgetFrame ui;
+        ExportDialogState state;
+        state.export_range = c.range;
+        DialogOutcome outcome;
+        const auto draw = [&] {
+            ui.frame([&] { export_body(state, 1, c.pages, outcome, light_palette()); });
+        };
+        draw();
+        const testing::RecordedWidgets shown = testing::recorded_widgets(ui.context(), draw);
+        const WidgetNode* export_button = shown.only(WidgetRole::Button, "Export");
+        const WidgetNode* cancel = shown.only(WidgetRole::Button, "Cancel");
+        ASSERT_TRUE(export_button && cancel && export_button->bounds && cancel->bounds) << c.what;
+        EXPECT_TRUE(shown.named(WidgetRole::Button, "OK").empty()) << c.what;
+        EXPECT_EQ(export_button->disabled, !c.enabled) << c.what;
+        EXPECT_FALSE(cancel->disabled) << c.what;
+        EXPECT_GT(export_button->bounds->x0, cancel->bounds->x1) << c.what << ": Export rightmost";
+        EXPECT_EQ(export_button->bounds->y0, cancel->bounds->y0) << c.what << ": one row";
+    }
+}
+
+// Export is pressed; whether the dialog closed tells whether it was enabled.
+bool export_closes(std::uint64_t pages, PageRangeChoice range) {
     AppFrames frames;
     frames.start();
     App& app = frames.app;
@@ -52,20 +89,20 @@ bool ok_closes(std::uint64_t pages, PageRangeChoice range) {
     app.requests.dialog = DialogKind{Dialog::Export, 1};
     frames.frame();
     frames.frame();
-    const std::string ok(tr("OK")), cancel(tr("Cancel"));
-    const RowButton buttons[] = {{ok, true}, {cancel, false}};
+    const std::string export_label(tr("Export")), cancel(tr("Cancel"));
+    const RowButton buttons[] = {{export_label, true}, {cancel, false}};
     testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
     return !app.requests.dialog;
 }
 
-TEST(ExportDialog, OkOnlyWhenTheRangeSelectsAPage) {
+TEST(ExportDialog, ExportOnlyWhenTheRangeSelectsAPage) {
     const PageRangeChoice all{true, 1, ~std::uint64_t{0}, PageSubset::AllInRange};
     const PageRangeChoice odd_two{false, 2, 2, PageSubset::Odd};
     const PageRangeChoice backwards{false, 5, 3, PageSubset::AllInRange};
-    EXPECT_FALSE(ok_closes(0, all)) << "no document";
-    EXPECT_FALSE(ok_closes(3, odd_two));
-    EXPECT_FALSE(ok_closes(6, backwards));
-    EXPECT_TRUE(ok_closes(3, all));
+    EXPECT_FALSE(export_closes(0, all)) << "no document";
+    EXPECT_FALSE(export_closes(3, odd_two));
+    EXPECT_FALSE(export_closes(6, backwards));
+    EXPECT_TRUE(export_closes(3, all));
 }
 
 TEST(CreateImagesDialog, OpeningStartsAgainAndAnEmptyPickChangesNothing) {
