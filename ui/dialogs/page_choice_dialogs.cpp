@@ -8,6 +8,7 @@
 #include "ui/editing/dialog_pieces.hpp"
 #include "ui/i18n/placeholders.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/toolkit/color.hpp"
 #include "ui/widgets/number_fields.hpp"
 #include "ui/widgets/page_range_row.hpp"
 #include "ui/widgets/prompt_card.hpp"
@@ -24,8 +25,10 @@ void label(std::string_view text) {
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
 }
 
-void count_label(std::string_view source, std::uint64_t n) {
+void count_label(std::string_view source, std::uint64_t n, Color32 colour) {
+    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(colour));
     label(fill_placeholders(tr(source), {{"name", fmt::to_string(n)}}));
+    ImGui::PopStyleColor();
 }
 
 bool ok_cancel(bool ok_enabled, DialogOutcome& outcome) {
@@ -103,7 +106,7 @@ void replace_pages_body(ReplacePagesState& state, std::uint64_t page_count, Dial
     ImGui::SameLine();
     edited |= unsigned_drag_field("##replace-to", state.replace_to, 1, n, kFieldWidth);
     ImGui::SameLine();
-    count_label("of {name}", n);
+    count_label("of {name}", n, palette.text_secondary);
     if (edited) {
         state.replace_range_edited = true;
         counts = clamp_replace_ranges(state, page_count);
@@ -116,7 +119,7 @@ void replace_pages_body(ReplacePagesState& state, std::uint64_t page_count, Dial
     label(fill_placeholders(tr("to {n}"),
                             {{"n", fmt::to_string(state.replace_start + counts.pages - 1)}}));
     ImGui::SameLine();
-    count_label("of {name}", state.replacement_page_count);
+    count_label("of {name}", state.replacement_page_count, palette.text_secondary);
     vertical_gap(6.0f);
     card_text(tr(counts.enough ? "Only the page content changes: links, comments, form fields "
                                  "and bookmarks on the original pages stay."

@@ -1,5 +1,6 @@
-// Duplicate Field and Replace Pages: the pages each names, the clamps and
-// messages of Replace Pages, and OK kept disabled while it would do nothing.
+// Duplicate Field and Replace Pages: the pages each names, the clamps,
+// messages and page-count colour of Replace Pages, and OK kept disabled
+// while it would do nothing.
 #include "ui/dialogs/page_choice_dialogs.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include "ui/editing/apply_edit.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/theme/testing/drawn_glyphs.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {
@@ -63,6 +67,26 @@ TEST(ReplaceRanges, SelectionOrTypedRangeAgainstTheReplacementLength) {
     clamp_replace_ranges(state, 6);
     EXPECT_EQ(state.replace_to, 6u) << "the document shrank";
     EXPECT_EQ(state.replace_from, 6u);
+}
+
+// "of 9" (the document's pages) and "of 8" (the replacement file's) are the
+// only texts with those digits; the fields and "to 1" show 1.
+TEST(ReplaceRanges, ThePageCountsAreInTheSecondaryTextColour) {
+    testing::WidgetFrame ui;
+    const ThemePalette& palette = light_palette();
+    ReplacePagesState state;
+    state.replacement_name = "new.pdf";
+    state.target_pages = {0};
+    state.replacement_page_count = 8;
+    DialogOutcome outcome;
+    ui.frame([&] { replace_pages_body(state, 9, outcome, palette); });
+    ui.frame([&] { replace_pages_body(state, 9, outcome, palette); });
+    const FontRef body = font_for(ui.context(), FontId{});
+    for (const ImWchar digit : {u'9', u'8'}) {
+        const std::vector<testing::DrawnGlyph> drawn = testing::drawn_glyphs(body, digit);
+        ASSERT_EQ(drawn.size(), 1u) << char(digit);
+        EXPECT_EQ(drawn[0].color, to_imgui(palette.text_secondary)) << char(digit);
+    }
 }
 
 class PageChoiceDialogs : public ::testing::Test {
