@@ -245,13 +245,10 @@ void page_boxes_body(PageBoxesDialogState& state, std::uint8_t unit_preference,
                      DialogOutcome& outcome, const ThemePalette& palette) {
     reload_box_margins(state, unit_preference, current_page, boxes);
     const std::uint64_t page_count = std::max<std::uint64_t>(boxes.size(), 1);
-    ImGui::BeginGroup();
     page_boxes_grid(state, current_page, page_count);
-    ImGui::EndGroup();
-    if (current_page < boxes.size()) {
-        ImGui::SameLine(0.0f, 16.0f);
+    vertical_gap(16.0f);
+    if (current_page < boxes.size())
         page_boxes_picture(boxes[current_page], state.boxes_margins, current_page, palette);
-    }
     vertical_gap(12.0f);
     const std::string ok(tr("OK")), cancel(tr("Cancel"));
     const RowButton buttons[] = {{ok, true}, {cancel, false}};

@@ -1,10 +1,13 @@
 // Set Page Boxes: the margins loaded from the page, when they are loaded
-// again, the preview's geometry, and the box OK writes into a real file.
+// again, the preview's geometry and place, and the box OK writes into a
+// real file.
 #include "ui/dialogs/page_boxes_dialog.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
+#include <optional>
 #include <regex>
 
 #include "cos/testing/save_oracle.hpp"
@@ -233,6 +236,38 @@ TEST(PageBoxesForm, TheGridHasTwelvePointsBetweenColumnsAndEightBetweenRows) {
     ASSERT_NE(grid, nullptr);
     EXPECT_FLOAT_EQ(grid->Columns[1].WorkMinX - grid->Columns[0].WorkMaxX, 12.0f);
     EXPECT_FLOAT_EQ(static_cast<float>(top.x0), grid->Columns[1].WorkMinX) << "fields in column 2";
+}
+
+// In the dark theme the page's white fill is the only white above the
+// footer; the Letter page is 180 points high, 10 below the square's top.
+TEST(PageBoxesForm, ThePictureStandsUnderTheGrid) {
+    testing::WidgetFrame ui(true, ImVec2(800.0f, 900.0f));
+    PageBoxesDialogState state;
+    state.boxes_loaded_kind = state.boxes_kind;
+    const std::vector<organize::PageBoxes> pages = {boxes_with_crop({72, 72, 540, 720})};
+    const auto draw = [&] {
+        ui.frame([&] {
+            DialogOutcome outcome;
+            page_boxes_body(state, 1, 0, pages, outcome, dark_palette());
+        });
+    };
+    draw();
+    const testing::RecordedWidgets shown = testing::recorded_widgets(ui.context(), draw);
+    const WidgetNode* ok = shown.only(WidgetRole::Button, "OK");
+    ASSERT_TRUE(ok && ok->bounds);
+    ImGuiWindow* window = ImGui::FindWindowByName("widgets");
+    const ImGuiTable* grid = ImGui::TableFindByID(window->GetID("boxes-grid"));
+    ASSERT_NE(grid, nullptr);
+    std::optional<ImRect> fill;
+    for (const ImDrawVert& v : window->DrawList->VtxBuffer) {
+        if (v.col != IM_COL32_WHITE || v.pos.y >= ok->bounds->y0) continue;
+        if (!fill) fill = ImRect(v.pos, v.pos);
+        fill->Add(v.pos);
+    }
+    ASSERT_TRUE(fill);
+    EXPECT_GE(fill->Min.y - 10.0f, grid->OuterRect.Max.y + 16.0f) << "16 points under the grid";
+    EXPECT_NEAR(fill->GetCenter().x, grid->OuterRect.Min.x + 100.0f, 0.5f)
+        << "the square starts at the grid's left edge";
 }
 
 // The range row drawn alone, and the pointer that finds its fields.
