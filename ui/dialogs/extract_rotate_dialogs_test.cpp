@@ -1,5 +1,6 @@
 // The Extract pages and Rotate Pages dialogs: their texts, what opening
-// them primes, the range kept in order, and what OK turns in a real file.
+// them primes, the page choices' column, the range kept in order, and what
+// OK turns in a real file.
 #include <gtest/gtest.h>
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -12,6 +13,9 @@
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/recorded_widgets.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {
@@ -127,6 +131,23 @@ TEST(RotateDialog, DirectionTextsAndTheRangeKeptInOrder) {
     state.rotate_to = 2;
     doc.frames.frame();
     EXPECT_EQ(state.rotate_to, 7u) << "raised in the same frame";
+}
+
+TEST(RotateDialog, ThePageChoicesStandOneUnderTheOtherInTheSecondColumn) {
+    testing::WidgetFrame ui;
+    RotatePagesState state;
+    DialogOutcome outcome;
+    const auto draw = [&] { ui.frame([&] { rotate_body(state, 5, outcome, light_palette()); }); };
+    draw();
+    const testing::RecordedWidgets shown = testing::recorded_widgets(ui.context(), draw);
+    const WidgetNode* all = shown.only(WidgetRole::RadioButton, "All");
+    const WidgetNode* selection = shown.only(WidgetRole::RadioButton, "Selection");
+    const WidgetNode* from = shown.only(WidgetRole::RadioButton, "From");
+    ASSERT_TRUE(all && selection && from && all->bounds && selection->bounds && from->bounds);
+    EXPECT_GE(selection->bounds->y0, all->bounds->y1);
+    EXPECT_GE(from->bounds->y0, selection->bounds->y1);
+    EXPECT_EQ(selection->bounds->x0, all->bounds->x0);
+    EXPECT_EQ(from->bounds->x0, all->bounds->x0);
 }
 
 TEST(RotateDialog, OddLandscapePagesTurnInTheSavedFile) {

@@ -63,7 +63,6 @@ void rotate_pages_grid(RotatePagesState& state, std::uint64_t page_count) {
         direction_combo(state.rotate_degrees);
         grid_row_label(tr("Pages:"));
         radio("All", state.rotate_page_choice, 0);
-        ImGui::SameLine();
         radio("Selection", state.rotate_page_choice, 1);
         rotate_range_row(state, page_count);
         grid_row_label(tr("Rotate:"));
