@@ -32,9 +32,10 @@ std::string files_summary(std::uint64_t files, std::uint64_t pages) {
                              {{"f", std::to_string(files)}, {"n", n}});
 }
 
+// The toolkit's own radio button; only the bookmarks choice is themed.
 void radio(const char* label, std::uint8_t& mode, std::uint8_t value, bool enabled = true) {
     ImGui::BeginDisabled(!enabled);
-    if (themed_radio_button(tr(label), mode == value).clicked) mode = value;
+    if (ImGui::RadioButton(std::string(tr(label)).c_str(), mode == value)) mode = value;
     ImGui::EndDisabled();
 }
 

@@ -1,14 +1,19 @@
-// The Split document dialog: the plan and count each choice makes, the
-// fall-back without a selection, and Split offered only when the plan cuts.
+// The Split document dialog: the plan and count each choice makes, the look
+// of its radio buttons, the fall-back without a selection, and Split offered
+// only when the plan cuts.
 #include "ui/dialogs/split_dialog.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "engine/testing/session_fixtures.hpp"
 #include "render/testing/pdf_builder.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/testing/modal_windows.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {
@@ -180,6 +185,40 @@ struct SplitFrames {
         testing::click_at(frames, testing::row_button_centre(frames, "dialog", buttons, 0));
     }
 };
+
+// Only the bookmarks choice has the theme's look, its panel-grey fill;
+// the other three are the toolkit's own radio buttons.
+TEST(SplitDialog, OnlyTheBookmarksChoiceIsAThemedRadioButton) {
+    testing::WidgetFrame ui;
+    SplitDialogState state;
+    const SplitInputs inputs{10, {2}, {0, 5}};
+    DialogOutcome outcome;
+    const auto draw = [&] {
+        ui.frame([&] { split_body(state, inputs, outcome, light_palette()); });
+    };
+    draw();
+    const testing::RecordedWidgets shown = testing::recorded_widgets(ui.context(), draw);
+    const ImU32 themed_fill = to_imgui(light_palette().hover_bg);
+    const struct {
+        const char* label;
+        bool themed;
+    } cases[] = {{"Number of pages", false},
+                 {"File size", false},
+                 {"Top-level bookmarks (2)", true},
+                 {"Before each selected page (select pages in Organize)", false}};
+    for (const auto& c : cases) {
+        const WidgetNode* radio = shown.only(WidgetRole::RadioButton, c.label);
+        ASSERT_TRUE(radio && radio->bounds) << c.label;
+        EXPECT_FALSE(radio->disabled) << c.label;
+        const WidgetRect& at = *radio->bounds;
+        const ImRect rect(static_cast<float>(at.x0), static_cast<float>(at.y0),
+                          static_cast<float>(at.x1), static_cast<float>(at.y1));
+        int filled = 0;
+        for (const ImDrawVert& v : ImGui::FindWindowByName("widgets")->DrawList->VtxBuffer)
+            if (rect.Contains(v.pos) && v.col == themed_fill) ++filled;
+        EXPECT_EQ(filled > 0, c.themed) << c.label;
+    }
+}
 
 TEST(SplitDialog, SplitRunsTheBookmarkPlanAndStaysDisabledWhenNothingCuts) {
     SplitFrames split(bookmarked_pdf(10, {0, 3, 7}));
