@@ -8,9 +8,9 @@
 #include <array>
 #include <cmath>
 
-#include "engine/comment_summary.hpp"
 #include "inspect/value_readers.hpp"
 #include "ui/colour_choice/colour_picker.hpp"
+#include "ui/comments/comment_names.hpp"
 #include "ui/comments/comment_records.hpp"
 #include "ui/comments/tool_state.hpp"
 #include "ui/i18n/placeholders.hpp"
@@ -193,6 +193,11 @@ CommentLookup look_up_comment(const std::vector<annot::CommentRecord>& records,
     return lookup;
 }
 
+std::string comment_props_title(std::string_view subtype) {
+    return fill_placeholders(tr("{kind} Properties"),
+                             {{"kind", std::string(tr(comment_type_label(subtype)))}});
+}
+
 void comment_props_body(Documents& documents, Dialogs& dialogs, DialogOutcome& outcome,
                         const ThemePalette& palette) {
     if (!dialogs.comment_props) {
@@ -207,8 +212,7 @@ void comment_props_body(Documents& documents, Dialogs& dialogs, DialogOutcome& o
         session ? refresh_comment_records(tab->comment_layer, session) : kNone;
     const CommentLookup lookup = look_up_comment(records, state);
 
-    const std::string kind(tr(engine::annotation_kind_name(state.original.subtype)));
-    card_text(fill_placeholders(tr("{kind} Properties"), {{"kind", kind}}), semibold_font(18.0f),
+    card_text(comment_props_title(state.original.subtype), semibold_font(18.0f),
               palette.text_primary);
     vertical_gap(6.0f);
     for (std::uint8_t i = 0; i < kTabs.size(); ++i) {

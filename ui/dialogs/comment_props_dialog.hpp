@@ -4,6 +4,7 @@
 // step.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "annot/comment_list.hpp"
@@ -31,6 +32,10 @@ struct CommentLookup {
 
 CommentLookup look_up_comment(const std::vector<annot::CommentRecord>& records,
                               const CommentPropsState& state);
+
+// "{kind} Properties" with the translated display name of the PDF subtype
+// ("Text" is "Note").
+std::string comment_props_title(std::string_view subtype);
 
 // The window; closes at once without a state.
 void comment_props_body(Documents& documents, Dialogs& dialogs, DialogOutcome& outcome,

@@ -1,5 +1,6 @@
 // Comment Properties: what it finds in the comment list (the comment by its
-// key, its tool, its review history) and the window over a real comment.
+// key, its tool, its review history), its title, and the window over a real
+// comment.
 #include "ui/dialogs/comment_props_dialog.hpp"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,21 @@ TEST(CommentLookup, TheKeyTheToolAndTheReviewHistory) {
     EXPECT_EQ(found.comment, nullptr);
     EXPECT_FALSE(found.tool);
     EXPECT_TRUE(found.history.empty());
+}
+
+// The kind is the comments' display name of the subtype, not the comment
+// summary's; a callout is a text box by its subtype too.
+TEST(CommentPropsWindow, TheTitleNamesTheKindAsTheCommentsListDoes) {
+    const struct {
+        const char* subtype;
+        const char* title;
+    } cases[] = {
+        {"Text", "Note Properties"},           {"Ink", "Drawing Properties"},
+        {"Square", "Rectangle Properties"},    {"PolyLine", "Polyline Properties"},
+        {"FreeText", "Text box Properties"},   {"Caret", "Insert text Properties"},
+        {"Highlight", "Highlight Properties"}, {"Line", "Line Properties"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(comment_props_title(c.subtype), c.title) << c.subtype;
 }
 
 TEST(CommentPropsWindow, ShowsTheCommentAndOkLeavesTheConfirmation) {
