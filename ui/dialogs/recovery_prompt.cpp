@@ -40,7 +40,7 @@ void recovery_rows(const RecoveryState& recovery, std::uint64_t now, const Theme
             ImGui::TableNextColumn();
             card_label(meta.name, FontId{13.0f, FontFamily::Medium}, palette.text_primary);
             ImGui::TableNextColumn();
-            card_label(recovery_row_age(now, meta), FontId{}, palette.text_muted);
+            card_label(recovery_row_age(now, meta), FontId{}, palette.text_secondary);
         }
         ImGui::EndTable();
     }

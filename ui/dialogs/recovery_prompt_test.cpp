@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/theme/palette.hpp"
+#include "ui/theme/testing/drawn_glyphs.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
+
 namespace ts::ui {
 namespace {
 
@@ -20,6 +24,23 @@ TEST(Recovering, AgeTextsHaveNoUnitPastHours) {
     EXPECT_EQ(recovery_row_age(1000, meta), "10 min ago");
     meta.encrypted = true;
     EXPECT_EQ(recovery_row_age(1000, meta), "10 min ago \u00b7 password-protected");
+}
+
+// The age is the row's only text with a digit.
+TEST(Recovering, TheAgeIsInTheSecondaryTextColour) {
+    testing::WidgetFrame ui;
+    const ThemePalette& palette = light_palette();
+    RecoveryState recovery;
+    RecoveryMeta meta;
+    meta.name = "report.pdf";
+    meta.saved_at = 400;
+    recovery.candidates.push_back(meta);
+    ui.frame([&] { recovery_rows(recovery, 1000, palette); });
+    ui.frame([&] { recovery_rows(recovery, 1000, palette); });
+    const std::vector<testing::DrawnGlyph> drawn =
+        testing::drawn_glyphs(font_for(ui.context(), FontId{}), u'1');
+    ASSERT_EQ(drawn.size(), 1u) << "the 1 of \"10 min ago\"";
+    EXPECT_EQ(drawn[0].color, to_imgui(palette.text_secondary));
 }
 
 }  // namespace
