@@ -19,6 +19,11 @@ edit::TextFormat current_text_format(const TextEditSession& session) {
     return format;
 }
 
+bool paragraph_changed(const TextEditSession& session) {
+    return session.text != session.baseline_text ||
+           !edit::text_format_eq(session.format, session.baseline_format);
+}
+
 void reset_text_edit_baseline(TextEditSession& session) {
     session.baseline_text = session.text;
     session.baseline_format = edit::clone_text_format(session.format);

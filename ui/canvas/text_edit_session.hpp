@@ -55,6 +55,10 @@ TextEditSession clone_text_edit_session(const TextEditSession& session);
 // spacing, horizontal scale and font choice written in.
 edit::TextFormat current_text_format(const TextEditSession& session);
 
+// Whether the text or the format differs from the baseline: a change not
+// yet applied.
+bool paragraph_changed(const TextEditSession& session);
+
 // The current text and format become the baseline, and the session counts
 // as saved.
 void reset_text_edit_baseline(TextEditSession& session);

@@ -23,6 +23,7 @@
 #include "ui/editing/edit_redraw.hpp"
 #include "ui/editing/editing_state.hpp"
 #include "ui/editing/fill_sign_items.hpp"
+#include "ui/editing/region_editor.hpp"
 #include "ui/editing/text_box_commit.hpp"
 #include "ui/editing/undrawable_text.hpp"
 #include "ui/i18n/labels.hpp"
@@ -518,6 +519,8 @@ bool commit_pending_text_edit(const EditScope& scope) {
         if (!commit_text_box(scope, *scope.documents.active_tab)) return false;
         tab = active_document_tab(scope.documents);
     }
+    if (!commit_region_edit(scope, *scope.documents.active_tab)) return false;
+    tab = active_document_tab(scope.documents);
     const engine::Session* session = session_of(scope.documents, tab->document_id);
     if (!tab->field_draft || !session) return true;
     FieldDraft typed = clone_text_edit_draft(*tab->field_draft);
@@ -550,7 +553,8 @@ bool commit_pending_edits(const EditScope& scope, DocumentId document) {
     if (!index) return true;
     const DocumentTab& tab = scope.documents.tabs[*index];
     const bool active = scope.documents.active_tab == *index;
-    if (!tab.pending_edit && !tab.added_text.draft && !tab.field_draft) {
+    const bool typed_paragraph = tab.text_edit && paragraph_changed(*tab.text_edit);
+    if (!tab.pending_edit && !tab.added_text.draft && !tab.field_draft && !typed_paragraph) {
         if (!tab.fill_sign_input) return true;
         if (!active && trimmed_fill_sign_text(*tab.fill_sign_input).empty()) return true;
     }

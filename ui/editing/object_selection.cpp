@@ -78,11 +78,6 @@ ViewRect moved_by(const ViewRect& r, ViewPoint by) {
 
 // A text edit still open with something not applied: the added box being
 // typed, or the paragraph editor holding a change.
-bool paragraph_changed(const TextEditSession& session) {
-    return session.text != session.baseline_text ||
-           !edit::text_format_eq(session.format, session.baseline_format);
-}
-
 bool text_edit_pending(const DocumentTab& tab) {
     return tab.added_text.draft || (tab.text_edit && paragraph_changed(*tab.text_edit));
 }

@@ -22,10 +22,6 @@ constexpr float kRightGap = 6.0f;
 // Small print stays readable and big headings stay within the field.
 constexpr DisplaySizeRange kRegionDisplaySize{8.0f, 72.0f};
 
-bool region_edit_changed(const TextEditSession& s) {
-    return s.text != s.baseline_text || !edit::text_format_eq(s.format, s.baseline_format);
-}
-
 engine::DocumentEdit region_text_edit(const TextEditSession& s) {
     return engine::edits::EditParagraphText{current_text_format(s), s.text, s.page, s.paragraph};
 }
@@ -39,17 +35,9 @@ void open_requested_region(const EditScope& scope, std::size_t tab_index) {
     if (!scope.documents.tabs[tab_index].region_open_request) return;
     const RegionRef wanted =
         *std::exchange(scope.documents.tabs[tab_index].region_open_request, std::nullopt);
-    if (!apply_pending_edit(scope, tab_index) || !commit_text_box(scope, tab_index)) return;
-    DocumentTab& tab = scope.documents.tabs[tab_index];
-    if (tab.text_edit && region_edit_changed(*tab.text_edit)) {
-        TextEditSession finished = std::move(*tab.text_edit);
-        tab.text_edit.reset();
-        if (!apply_edit(scope, region_text_edit(finished))) {
-            // Refused (the notice says why): the typed text stays open.
-            scope.documents.tabs[tab_index].text_edit = std::move(finished);
-            return;
-        }
-    }
+    if (!apply_pending_edit(scope, tab_index) || !commit_text_box(scope, tab_index) ||
+        !commit_region_edit(scope, tab_index))
+        return;
     DocumentTab& now = scope.documents.tabs[tab_index];
     const engine::Session* session = session_of(scope.documents, now.document_id);
     if (!session || !session->document || wanted.page >= now.pages.size()) return;
@@ -58,6 +46,17 @@ void open_requested_region(const EditScope& scope, std::size_t tab_index) {
 }
 
 }  // namespace
+
+bool commit_region_edit(const EditScope& scope, std::size_t tab_index) {
+    std::optional<TextEditSession>& open = scope.documents.tabs[tab_index].text_edit;
+    if (!open || !paragraph_changed(*open)) return true;
+    TextEditSession finished = std::move(*open);
+    open.reset();
+    if (apply_edit(scope, region_text_edit(finished))) return true;
+    // Refused (the notice says why): the typed text stays open.
+    scope.documents.tabs[tab_index].text_edit = std::move(finished);
+    return false;
+}
 
 RegionFieldSize region_field_size(const ViewRect& rect, double box_width, bool multi_line,
                                   float right_limit) {
@@ -116,7 +115,7 @@ void region_editor_overlay(const EditScope& scope, std::size_t tab_index) {
     if (!answer) return;
     TextEditSession finished = std::move(*tab.text_edit);
     tab.text_edit.reset();
-    if (!*answer || !region_edit_changed(finished)) return;
+    if (!*answer || !paragraph_changed(finished)) return;
     apply_edit(scope, region_text_edit(finished));
 }
 

@@ -20,6 +20,11 @@ struct RegionFieldSize {
 RegionFieldSize region_field_size(const ViewRect& rect, double box_width, bool multi_line,
                                   float right_limit);
 
+// Applies the change typed into the tab's open paragraph as its "Edit text"
+// and closes the editor; true when there was none or it applied. A refused
+// edit leaves the typed text open (the notice says why).
+bool commit_region_edit(const EditScope& scope, std::size_t tab_index);
+
 // Called by the document view after the pages are painted.
 void region_editor_overlay(const EditScope& scope, std::size_t tab_index);
 

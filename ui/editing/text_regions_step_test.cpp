@@ -3,6 +3,7 @@
 // the tests.
 #include "ui/editing/text_regions_step.hpp"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
@@ -16,7 +17,9 @@
 #include "edit/testing/object_pages.hpp"
 #include "engine/save_session.hpp"
 #include "engine/session_queries.hpp"
+#include "ui/app/closing.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
@@ -105,7 +108,7 @@ struct RegionFrames {
             page.replace(page.find(box), box.size(), box + " /Rotate " + std::to_string(rotate));
         }
         const auto raw = folder.path() / "raw.pdf";
-        const auto path = folder.path() / "regions.pdf";
+        const auto path = file();
         std::ofstream(raw, std::ios::binary) << page;
         const std::string out = testing::command_output("qpdf --warning-exit-0 '" + raw.string() +
                                                         "' '" + path.string() + "'");
@@ -115,6 +118,7 @@ struct RegionFrames {
         frames.start();
         frames.frame();
     }
+    std::filesystem::path file() const { return folder.path() / "regions.pdf"; }
     DocumentTab& tab() { return app.documents.tabs.at(0); }
     const engine::Session& session() { return *session_of(app.documents, tab().document_id); }
     std::vector<edit::TextRegion> regions() { return engine::page_text_regions(session(), 0); }
@@ -140,6 +144,23 @@ struct RegionFrames {
         frames.shell.move_pointer(to);
         frames.frame();
         frames.frame();
+    }
+    // A click on region i, then `typed` at the end of its text.
+    void type_into_region(std::size_t i, const char* typed) {
+        const ViewRect r = region_on_screen(i);
+        const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
+        frames.shell.click(inside);
+        frames.frame();
+        frames.shell.move_pointer(inside);
+        frames.frame();
+        ASSERT_TRUE(tab().text_edit);
+        frames.frame();  // the field takes the keyboard
+        frames.shell.press_key(ImGuiKey_End);
+        frames.frame();
+        ImGui::GetIO().AddInputCharactersUTF8(typed);
+        frames.frame();
+        ASSERT_TRUE(tab().text_edit);
+        EXPECT_NE(tab().text_edit->text.find(typed), std::string::npos) << tab().text_edit->text;
     }
     std::string page_text() {
         const auto saved = engine::save_rewritten(app.documents.engine, tab().document_id);
@@ -247,24 +268,11 @@ TEST(TextRegionClick, AClickOpensTheRegionInTheEditor) {
 
 TEST(TextRegionClick, TypedTextIsCommittedWhenTheFieldLetsGo) {
     RegionFrames f;
-    const ViewRect r = f.region_on_screen(0);
-    const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
-    f.frames.shell.click(inside);
-    f.frames.frame();
-    f.frames.shell.move_pointer(inside);
-    f.frames.frame();
-    ASSERT_TRUE(f.tab().text_edit);
-    f.frames.frame();  // the field takes the keyboard
-    f.frames.shell.press_key(ImGuiKey_End);
-    f.frames.frame();
-    ImGui::GetIO().AddInputCharactersUTF8(" thirteen");
-    f.frames.frame();
-    ASSERT_TRUE(f.tab().text_edit);
-    EXPECT_NE(f.tab().text_edit->text.find("thirteen"), std::string::npos)
-        << f.tab().text_edit->text;
+    f.type_into_region(0, " thirteen");
     const std::uint64_t edits = f.session().edit_count;
     // A click on empty page space below the paragraph lets the field go.
-    const ImVec2 below{inside.x, r.max_y + 120};
+    const ViewRect r = f.region_on_screen(0);
+    const ImVec2 below{(r.min_x + r.max_x) / 2, r.max_y + 120};
     f.frames.shell.click(below);
     f.frames.frame();
     f.frames.shell.move_pointer(below);
@@ -273,6 +281,57 @@ TEST(TextRegionClick, TypedTextIsCommittedWhenTheFieldLetsGo) {
     ASSERT_EQ(f.session().edit_count, edits + 1);
     EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
     EXPECT_NE(words_only(f.page_text()).find("thirteen"), std::string::npos);
+}
+
+bool close_sent(AppFrames& frames) {
+    for (const ViewportCommand& command : frames.shell.sent())
+        if (std::holds_alternative<command::Close>(command)) return true;
+    return false;
+}
+
+TEST(TextRegionClick, TypedTextIsWrittenBySaveAndByTheSaveOfAClose) {
+    const struct {
+        const char* what;
+        void (*save)(RegionFrames&);
+        bool closes_window;
+    } cases[] = {
+        {"the window's close box, then Save",
+         [](RegionFrames& f) {
+             f.frames.shell.context().viewport().close_requested = true;
+             f.frames.frame();
+             f.frames.shell.context().viewport().close_requested = false;
+             ASSERT_TRUE(f.app.requests.pending_close) << "the prompt asks first";
+             f.frames.shell.press_shortcut(GLFW_KEY_ENTER, 0);
+             f.frames.frame();
+         },
+         true},
+        {"the tab's close, then Save",
+         [](RegionFrames& f) {
+             request_close_tab(f.app, 0);
+             ASSERT_TRUE(f.app.requests.pending_close) << "the prompt asks first";
+             f.frames.frame();
+             f.frames.shell.press_shortcut(GLFW_KEY_ENTER, 0);
+             f.frames.frame();
+         },
+         false},
+        {"File > Save",
+         [](RegionFrames& f) {
+             EXPECT_TRUE(save_tab_command(f.app, 0, false));
+             EXPECT_FALSE(tab_has_unsaved_changes(f.app.documents, 0));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegionFrames f;
+        f.type_into_region(0, " thirteen");
+        c.save(f);
+        EXPECT_FALSE(f.app.requests.pending_close);
+        EXPECT_EQ(close_sent(f.frames), c.closes_window);
+        const std::string saved =
+            words_only(testing::command_output("pdftotext -layout '" + f.file().string() + "' -"));
+        EXPECT_NE(saved.find("thirteen"), std::string::npos) << saved;
+    }
 }
 
 constexpr const char* kTwoParagraphs =
