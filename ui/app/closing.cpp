@@ -10,6 +10,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/field_draft.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/comments/comment_composer.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/recovery/recovery_app.hpp"
 #include "ui/requests/file_lists.hpp"
@@ -57,7 +58,8 @@ bool tab_has_unsaved_changes(const Documents& documents, std::size_t tab_index) 
     return session->dirty || tab.pending_edit || text_box_draft_unsaved(tab) ||
            field_draft_changes(tab, *session) ||
            (tab.fill_sign_input && !trimmed_fill_sign_text(*tab.fill_sign_input).empty()) ||
-           (tab.text_edit && tab.text_edit->text != tab.text_edit->baseline_text);
+           (tab.text_edit && tab.text_edit->text != tab.text_edit->baseline_text) ||
+           composer_holds_input(tab.comment_layer);
 }
 
 bool any_tab_unsaved(const Documents& documents) {

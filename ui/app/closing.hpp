@@ -14,8 +14,8 @@ struct App;
 struct Documents;
 class ShellContext;
 
-// The document differs from its saved state, or text typed on its pages
-// would still change it.
+// The document differs from its saved state, or text typed on its pages or
+// into the comment composer would still change it.
 bool tab_has_unsaved_changes(const Documents& documents, std::size_t tab_index);
 bool any_tab_unsaved(const Documents& documents);
 

@@ -2,16 +2,20 @@
 // over real files.
 #include "ui/app/closing.hpp"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
+#include "engine/testing/session_fixtures.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/last_session.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/app/saving.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
@@ -161,6 +165,26 @@ TextEditSession paragraph(const char* baseline, const char* text) {
     return session;
 }
 
+CommentTextRequest note(const char* text) {
+    CommentTextRequest request;
+    request.kind = CommentTextKind::Note;
+    request.text = text;
+    return request;
+}
+
+// The composer open on comment 2 of page 0, which holds `held`.
+void edit_comment_text(DocumentTab& tab, const char* held, const char* typed) {
+    annot::CommentRecord comment;
+    comment.index = 2;
+    comment.contents = held;
+    tab.comment_layer.records = {comment};
+    CommentTextRequest request;
+    request.kind = CommentTextKind::EditText;
+    request.index = 2;
+    request.text = typed;
+    tab.comment_layer.text_request = request;
+}
+
 TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
     open({});
     const struct {
@@ -193,6 +217,13 @@ TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
          [](DocumentTab& t) { t.fill_sign_input = FillSignInput{"  \t "}; }, false},
         {"a Fill & Sign text", [](DocumentTab& t) { t.fill_sign_input = FillSignInput{" J "}; },
          true},
+        {"a note left blank", [](DocumentTab& t) { t.comment_layer.text_request = note(" \n"); },
+         false},
+        {"a note typed into", [](DocumentTab& t) { t.comment_layer.text_request = note("Leaf"); },
+         true},
+        {"a comment's text opened and left as it was",
+         [](DocumentTab& t) { edit_comment_text(t, "Old", "Old"); }, false},
+        {"a comment's text cleared", [](DocumentTab& t) { edit_comment_text(t, "Old", ""); }, true},
         {"a paragraph edited back to its text",
          [](DocumentTab& t) { t.text_edit = paragraph("Total", "Total"); }, false},
         {"a paragraph edited", [](DocumentTab& t) { t.text_edit = paragraph("Total", "Sum"); },
@@ -206,6 +237,72 @@ TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
     }
     request_close_tab(app, 0);
     EXPECT_TRUE(app.requests.pending_close) << "the changed paragraph asks first";
+}
+
+// The comments of the file at `path`, each as its subtype and text.
+std::vector<std::string> saved_comments(const std::string& path) {
+    engine::Engine reader;
+    const DocumentId id = engine::testing::open_in(reader, engine::testing::shared(read_all(path)));
+    const engine::Session* session = engine::find_session(reader, id);
+    std::vector<std::string> comments;
+    if (!session || !session->document) return comments;
+    for (const annot::CommentRecord& comment : annot::read_comment_list(*session->document))
+        comments.push_back(comment.subtype + ": " + comment.contents.value_or(""));
+    return comments;
+}
+
+TEST(ClosingFrames, ANoteBeingTypedIsSavedWithTheDocument) {
+    const struct {
+        const char* what;
+        void (*save)(AppFrames&);
+        bool closes_window;
+    } cases[] = {
+        {"Ctrl+Q, then Save",
+         [](AppFrames& frames) {
+             frames.shell.press_shortcut(GLFW_KEY_Q, GLFW_MOD_CONTROL);
+             frames.frame();
+             ASSERT_TRUE(frames.app.requests.pending_close) << "the prompt asks first";
+             EXPECT_FALSE(close_sent(frames));
+             frames.shell.press_shortcut(GLFW_KEY_ENTER, 0);
+             frames.frame();
+         },
+         true},
+        {"File > Save",
+         [](AppFrames& frames) {
+             EXPECT_TRUE(save_tab_command(frames.app, 0, false));
+             EXPECT_FALSE(frames.app.documents.tabs[0].comment_layer.text_request);
+             EXPECT_FALSE(tab_has_unsaved_changes(frames.app.documents, 0));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder folder;
+        const std::string path = testing::write_pdf(folder.path() / "note.pdf");
+        AppFrames frames;
+        App& app = frames.app;
+        app.synchronous_work = true;
+        frames.start();
+        open_paths(app, path);
+        app.workspace.page_tool = comment_page_tool(static_cast<std::uint8_t>(CommentKind::Note));
+        frames.frame();
+        const ViewRect page = app.documents.tabs.at(0).view.page_screen_rects.at(0).rect;
+        const ImVec2 inside{(page.min_x + page.max_x) / 2, (page.min_y + page.max_y) / 2};
+        frames.shell.click(inside);
+        frames.frame();
+        frames.shell.move_pointer(inside);
+        frames.frame();
+        ASSERT_TRUE(app.documents.tabs[0].comment_layer.text_request) << "the composer opens";
+        frames.frame();  // its text takes the keyboard
+        ImGui::GetIO().AddInputCharactersUTF8("Leaf");
+        frames.frame();
+        ASSERT_EQ(app.documents.tabs[0].comment_layer.text_request->text, "Leaf");
+
+        c.save(frames);
+        EXPECT_EQ(close_sent(frames), c.closes_window);
+        EXPECT_EQ(saved_comments(path), std::vector<std::string>{"Text: Leaf"})
+            << "the note is in the file";
+    }
 }
 
 TEST_F(Closing, ACloseRequestClosesAtOnceOnlyWithoutChanges) {

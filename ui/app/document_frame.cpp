@@ -86,11 +86,6 @@ std::optional<ViewPoint> composer_anchor(const DocumentTab& tab) {
     return std::nullopt;
 }
 
-std::uint16_t composer_rotation(const DocumentTab& tab) {
-    const auto& request = tab.comment_layer.text_request;
-    return request && request->page < tab.pages.size() ? tab.pages[request->page].rotation : 0;
-}
-
 FormFillInputs form_fill_inputs(const DocumentTab& tab, const engine::Session* session,
                                 bool filling) {
     FormFillInputs inputs;

@@ -14,6 +14,7 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/comments/comment_composer.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/file_watch/file_stamp.hpp"
 #include "ui/file_watch/file_watcher.hpp"
@@ -45,9 +46,23 @@ void log_refused_save(const Documents& documents, DocumentId document, std::stri
                why);
 }
 
+// The comment whose text is being typed in the composer goes in as its OK
+// would put it.
+bool commit_composed_comment(App& app, DocumentId document) {
+    const std::optional<std::size_t> index = tab_of_document(app.documents, document);
+    if (!index) return true;
+    DocumentTab& tab = app.documents.tabs[*index];
+    if (!composer_holds_input(tab.comment_layer)) return true;
+    app.documents.active_tab = *index;
+    confirm_composer({tab.comment_layer, tab.pending_edit, app.comment_tools, std::nullopt,
+                      composer_rotation(tab)});
+    return apply_pending_edit(edit_scope(app), *index);
+}
+
 // The pending edits committed before a save; a refusal is logged.
 bool commit_before_saving(App& app, DocumentId document) {
-    if (commit_pending_edits(edit_scope(app), document)) return true;
+    if (commit_pending_edits(edit_scope(app), document) && commit_composed_comment(app, document))
+        return true;
     log_refused_save(app.documents, document,
                      app.notice.notice.value_or("the pending edits were kept"));
     return false;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/white_space.hpp"
+#include "ui/canvas/document_tab.hpp"
 #include "ui/comments/comment_drawing.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/toolkit/named_keys.hpp"
@@ -28,6 +29,22 @@ constexpr double kCalloutKnee = 12.0;
 void close_request(CommentLayerState& state) {
     state.text_request.reset();
     state.replace_quads.clear();
+}
+
+// A new comment needs some text; clearing a comment's text is an edit too.
+bool can_confirm(const CommentTextRequest& request) {
+    return request.kind == CommentTextKind::EditText ||
+           !base::trim_white_space(request.text).empty();
+}
+
+// The edited comment's text as the layer last read it; none when the layer
+// holds no such comment.
+std::optional<std::string> edited_comment_text(const CommentLayerState& state) {
+    const CommentTextRequest& request = *state.text_request;
+    for (const annot::CommentRecord& record : state.records)
+        if (record.page == request.page && record.index == request.index)
+            return record.contents.value_or("");
+    return std::nullopt;
 }
 
 // The box's corners as the new comment's two points.
@@ -116,6 +133,28 @@ std::optional<engine::DocumentEdit> composed_edit(const CommentTextRequest& requ
                             request.text);
 }
 
+std::uint16_t composer_rotation(const DocumentTab& tab) {
+    const auto& request = tab.comment_layer.text_request;
+    return request && request->page < tab.pages.size() ? tab.pages[request->page].rotation : 0;
+}
+
+bool composer_holds_input(const CommentLayerState& state) {
+    if (!state.text_request || !can_confirm(*state.text_request)) return false;
+    return state.text_request->kind != CommentTextKind::EditText ||
+           edited_comment_text(state) != state.text_request->text;
+}
+
+void confirm_composer(const ComposerInputs& in) {
+    CommentLayerState& state = in.state;
+    if (!state.text_request) return;
+    const CommentTextRequest& request = *state.text_request;
+    if (request.kind == CommentTextKind::Replacement)
+        in.pending_edit = replacement_edit(request, std::move(state.replace_quads), in.tools);
+    else if (auto edit = composed_edit(request, in.tools, in.rotation))
+        in.pending_edit = std::move(*edit);
+    close_request(state);
+}
+
 void comment_composer(ComposerInputs in) {
     CommentLayerState& state = in.state;
     if (!state.text_request || !state.text_request->editor_open) return;
@@ -134,9 +173,7 @@ void comment_composer(ComposerInputs in) {
         // Ctrl+Enter in the text confirms, as in the comments panel.
         const bool submitted =
             ImGui::IsItemDeactivated() && ImGui::GetIO().KeyCtrl && enter_pressed();
-        // Clearing a comment's text is an edit too; a new comment needs some.
-        const bool typed = request.kind == CommentTextKind::EditText ||
-                           !base::trim_white_space(request.text).empty();
+        const bool typed = can_confirm(request);
         ImGui::BeginDisabled(!typed);
         confirmed = ImGui::Button(std::string(tr("OK")).c_str()) || (submitted && typed);
         ImGui::EndDisabled();
@@ -148,11 +185,7 @@ void comment_composer(ComposerInputs in) {
     }
     ImGui::End();
     if (confirmed) {
-        if (request.kind == CommentTextKind::Replacement)
-            in.pending_edit = replacement_edit(request, std::move(state.replace_quads), in.tools);
-        else if (auto edit = composed_edit(request, in.tools, in.rotation))
-            in.pending_edit = std::move(*edit);
-        close_request(state);
+        confirm_composer(in);
     } else if (!open) {
         close_request(state);
     }

@@ -16,6 +16,8 @@
 
 namespace ts::ui {
 
+struct DocumentTab;
+
 inline constexpr char kComposerId[] = "###comment-composer";
 
 // The window's title for the kind of request.
@@ -43,6 +45,18 @@ struct ComposerInputs {
     std::optional<ViewPoint> anchor;  // the request's point on the screen, when painted
     std::uint16_t rotation = 0;       // of the request's page
 };
+
+// The rotation of the page of the tab's open request (0 without one).
+std::uint16_t composer_rotation(const DocumentTab& tab);
+
+// Whether the open request holds what its OK would turn into a change: the
+// text of a new comment or of a replacement, when not only white space, or
+// an edited comment's text that differs from the comment's.
+bool composer_holds_input(const CommentLayerState& state);
+
+// What OK does: the request's edit becomes the waiting edit, and the
+// request and its quadrilaterals are gone.
+void confirm_composer(const ComposerInputs& in);
 
 // Shown while a request's editor is open: OK or Ctrl+Enter queues the edit
 // (a new comment and a replacement once text is typed), Cancel, Escape or the
