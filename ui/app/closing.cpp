@@ -1,6 +1,7 @@
 #include "ui/app/closing.hpp"
 
 #include <string>
+#include <utility>
 
 #include "engine/revert.hpp"
 #include "ui/app/app.hpp"
@@ -13,7 +14,6 @@
 #include "ui/comments/comment_composer.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/recovery/recovery_app.hpp"
-#include "ui/requests/file_lists.hpp"
 #include "ui/requests/requests.hpp"
 #include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
@@ -123,24 +123,24 @@ void finish_pending_close(App& app, ShellContext& context, std::uint8_t answer) 
         app.documents.active_tab = *tab;
         // The close goes on only once the save happened, which may wait for
         // an answer or a chosen path; otherwise everything stays open. A
-        // save made for a close never rewrites the whole file.
+        // save made for a close never rewrites the whole file. The captured
+        // session waits with the rest of the close, so a save that is given
+        // up anywhere drops it too.
         PendingClose subject = close;
         subject.document = app.documents.tabs[*tab].document_id;
-        SaveCompletion follow_up = [subject](App& app) { close_after_save(subject, app); };
-        bool saved = false;
-        if (commit_pending_edits(edit_scope(app), subject.document)) {
-            const engine::Session* session = session_of(app.documents, subject.document);
-            // A copy: the save replaces the session's record of its file.
-            const std::optional<std::string> path = session ? session->file_path : std::nullopt;
-            if (path && !is_mail_attachment_temp_path(*path))
-                saved = save_with_change_check(app, subject.document, *path, false,
-                                               std::move(follow_up));
-            else
-                save_to_chosen_path(app, subject.document, false, std::move(follow_up));
-        }
-        const bool waiting =
-            app.requests.pending_save || app.transfers.file_lists->file_dialog_open.load();
-        if (window && !saved && !waiting) forget_closing_session(app.documents);
+        SaveCompletion follow_up = [subject, record = std::exchange(app.documents.closing_session,
+                                                                    std::nullopt)](App& app) {
+            if (record) app.documents.closing_session = record;
+            close_after_save(subject, app);
+        };
+        if (!commit_pending_edits(edit_scope(app), subject.document)) return;
+        const engine::Session* session = session_of(app.documents, subject.document);
+        // A copy: the save replaces the session's record of its file.
+        const std::optional<std::string> path = session ? session->file_path : std::nullopt;
+        if (path && !is_mail_attachment_temp_path(*path))
+            save_with_change_check(app, subject.document, *path, false, std::move(follow_up));
+        else
+            save_to_chosen_path(app, subject.document, false, std::move(follow_up));
         return;
     }
     close_tab(app, *tab);

@@ -7,15 +7,18 @@
 
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "annot/comment_list.hpp"
 #include "engine/document_edit.hpp"
 #include "engine/testing/session_fixtures.hpp"
+#include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/file_pick_runs.hpp"
 #include "ui/app/last_session.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
+#include "ui/app/settings_record.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
@@ -61,6 +64,21 @@ class Closing : public ::testing::Test {
     void answer(std::uint8_t value) {
         frames.shell.frame(
             [&](ShellContext& context) { finish_pending_close(app, context, value); });
+    }
+    // After a close that stopped: a.pdf closes, then a window close whose
+    // changed tabs are not saved; the files the settings reopen next time.
+    std::vector<std::string> session_written_by_a_later_close() {
+        EXPECT_FALSE(close_sent(frames));
+        app.settings.reopen_last_session = true;
+        request_close_tab(app, 0);
+        app.requests.pending_close = PendingClose{PendingClose::Target::Window, 0};
+        while (app.requests.pending_close) answer(kDontSave);
+        EXPECT_TRUE(close_sent(frames));
+        const nlohmann::json settings = nlohmann::json::parse(write_settings(app));
+        std::vector<std::string> files;
+        for (const auto& file : settings.at("last_session").at("files"))
+            files.push_back(file["path"]);
+        return files;
     }
     std::vector<std::string> open_names() const {
         std::vector<std::string> names;
@@ -131,6 +149,50 @@ TEST_F(Closing, CancellingThePickerForANeverSavedDocumentEndsTheClose) {
     EXPECT_EQ(open_names(), (std::vector<std::string>{"Combined.pdf"})) << "it stays open";
     EXPECT_FALSE(app.requests.pending_close) << "and nothing more is asked";
     EXPECT_TRUE(tab_has_unsaved_changes(app.documents, 0));
+}
+
+TEST_F(Closing, AWindowCloseThatSavesStillRemembersTheSavedDocument) {
+    open({0, 2});
+    app.requests.pending_close = PendingClose{PendingClose::Target::Window, 0};
+    answer(kSave);
+    EXPECT_EQ(open_names(), (std::vector<std::string>{"b.pdf", "c.pdf"}))
+        << "a is saved, then closed";
+    answer(kDontSave);
+    EXPECT_TRUE(close_sent(frames));
+    ASSERT_TRUE(app.documents.closing_session);
+    std::vector<std::string> remembered;
+    for (const SessionFile& file : app.documents.closing_session->files)
+        remembered.push_back(file.path);
+    EXPECT_EQ(remembered, (std::vector<std::string>{path_text(paths[0]), path_text(paths[1]),
+                                                    path_text(paths[2])}));
+}
+
+TEST_F(Closing, ACancelledSavePickerDropsTheSessionTheWindowCloseTook) {
+    open({});
+    const std::size_t unsaved = frames.add_document("Combined.pdf");
+    session_of(app.documents, app.documents.tabs[unsaved].document_id)->dirty = true;
+    app.requests.pending_close = PendingClose{PendingClose::Target::Window, 0};
+    app.transfers.preset_file_answer = std::vector<std::string>{};
+    answer(kSave);
+    run_file_picks(app);
+    EXPECT_FALSE(app.requests.pending_close) << "the close stopped";
+    EXPECT_EQ(session_written_by_a_later_close(),
+              (std::vector<std::string>{path_text(paths[1]), path_text(paths[2])}));
+}
+
+TEST_F(Closing, ACancelledOverwriteQuestionDropsTheSessionTheWindowCloseTook) {
+    open({1});
+    // Someone else rewrites b.pdf meanwhile.
+    testing::write_file(paths[1], bytes[1] + "% theirs\n");
+    app.requests.pending_close = PendingClose{PendingClose::Target::Window, 0};
+    answer(kSave);
+    ASSERT_EQ(app.requests.dialog, (DialogKind{Dialog::OverwriteChanged, 0}));
+    DialogOutcome cancel = fresh_outcome(*app.requests.dialog);
+    cancel.close_requested = true;
+    apply_dialog_outcome(app, cancel, false);
+    EXPECT_FALSE(app.requests.pending_close) << "the close stopped";
+    EXPECT_EQ(session_written_by_a_later_close(),
+              (std::vector<std::string>{path_text(paths[1]), path_text(paths[2])}));
 }
 
 TEST_F(Closing, TypedTextCountsOnlyWhenItWouldChangeTheDocument) {
