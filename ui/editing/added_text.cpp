@@ -97,6 +97,13 @@ std::optional<engine::DocumentEdit> take_text_run_edit(AddedTextState& state,
                                                        std::uint64_t edit_counter) {
     if (!state.draft) return std::nullopt;
     if (draft_target_changed(*state.draft, items, edit_counter)) {
+        // Said once: the next finish writes the typed text over the box as
+        // it is now (or, with the box gone, writes nothing).
+        TextBoxDraft& draft = *state.draft;
+        const AddedItem* item = item_at(items, draft.page, *draft.existing);
+        const auto* listed = item ? std::get_if<edit::AddedText>(&item->content) : nullptr;
+        draft.opened_at_edit = edit_counter;
+        draft.opened_spec = listed ? std::optional<TextBoxSpec>(*listed) : std::nullopt;
         state.warning = std::string(tr(kTextBoxChangedNotice));
         return std::nullopt;
     }

@@ -95,9 +95,15 @@ TEST(AddedText, TakingAlwaysDropsTheDraftUnlessItsBoxChangedUnderIt) {
     ASSERT_TRUE(state.draft) << "the draft stays open";
     EXPECT_EQ(state.draft->spec.text, "typed");
     EXPECT_EQ(state.warning, kTextBoxChangedNotice);
+    EXPECT_EQ(label_of(take_text_run_edit(state, after_undo, 4)), "Edit content")
+        << "once said, finishing writes the typed text over the box as it is now";
+    EXPECT_FALSE(state.draft);
+    state.draft = open;
     const std::vector<AddedItem> gone{};
     EXPECT_FALSE(take_text_run_edit(state, gone, 4));
-    EXPECT_TRUE(state.draft) << "nor is typed text dropped when the box is gone";
+    EXPECT_TRUE(state.draft) << "nor is typed text dropped at once when the box is gone";
+    EXPECT_FALSE(take_text_run_edit(state, gone, 4));
+    EXPECT_FALSE(state.draft) << "finished again, a box that is gone takes no edit";
 
     // The same counter, or the same box after other edits, is the same box.
     state.draft = open;

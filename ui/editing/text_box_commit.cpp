@@ -43,7 +43,11 @@ bool commit_text_box(const EditScope& scope, std::size_t tab_index) {
     const TextBoxDraft open = *state.draft;
     const std::vector<edit::AddedItem> items = edit::added_items(*session->document);
     const auto edit = take_text_run_edit(state, items, session->edit_count);
-    if (state.draft) return false;
+    if (state.draft) {
+        // The box changed under the draft: say so also where the box isn't seen.
+        if (state.warning) set_notice_text(scope.notice, *state.warning);
+        return false;
+    }
     if (!edit || apply_edit(scope, *edit)) return true;
     // The engine refused (its notice says why): the typed text stays.
     AddedTextState& after = scope.documents.tabs[tab_index].added_text;

@@ -147,7 +147,7 @@ TEST(TextBoxCommit, AnUndrawableBoxGoesToItsPageRecordingTheBackHistory) {
     }
 }
 
-TEST_F(TextBoxes, ADraftWhoseBoxAnUndoReplacedWritesNothing) {
+TEST_F(TextBoxes, ADraftWhoseBoxAnUndoReplacedWritesOnlyWhenFinishedAgain) {
     ASSERT_TRUE(commit(draft("A", edit::StandardFamily::Helvetica, 90)));
     const TextBoxDraft open = draft("typed over A", edit::StandardFamily::Helvetica, 90, 0);
     undo_redo_step(edit_scope(app), true);
@@ -156,7 +156,13 @@ TEST_F(TextBoxes, ADraftWhoseBoxAnUndoReplacedWritesNothing) {
     EXPECT_FALSE(commit(open));
     ASSERT_TRUE(app.documents.tabs[0].added_text.draft);
     EXPECT_EQ(app.documents.tabs[0].added_text.warning, "The text box changed; finish or cancel");
+    EXPECT_EQ(app.notice.notice, "The text box changed; finish or cancel")
+        << "also told where the box isn't seen, as for a save";
     EXPECT_EQ(listed(0).text, "C");
+    // Finished again, the typed text goes over the box as it is now.
+    EXPECT_TRUE(commit_text_box(edit_scope(app), 0));
+    EXPECT_FALSE(app.documents.tabs[0].added_text.draft);
+    EXPECT_EQ(listed(0).text, "typed over A");
 }
 
 }  // namespace
