@@ -54,10 +54,10 @@ FieldChange labelled_drag(const char* label, const char* id, double& value, floa
 // The session's style as a text box's, for the Format text panel.
 TextBoxSpec session_style(const TextEditSession& s) {
     TextBoxSpec spec;
-    const auto font = s.format.standard_font;
-    spec.family = font ? font->family : s.family;
-    spec.bold = font ? font->bold : s.bold;
-    spec.italic = font ? font->italic : s.italic;
+    const edit::StandardFontChoice font = shown_standard_font(s);
+    spec.family = font.family;
+    spec.bold = font.bold;
+    spec.italic = font.italic;
     spec.size = s.format.font_size.value_or(s.region.size);
     spec.color = s.format.color.value_or(s.region.colour);
     spec.align = static_cast<std::uint8_t>(s.format.alignment.value_or(edit::TextAlignment::Left));
@@ -67,7 +67,7 @@ TextBoxSpec session_style(const TextEditSession& s) {
 // Only what the panel changed becomes an override of the format.
 void take_style(TextEditSession& s, const TextBoxSpec& before, const TextBoxSpec& after) {
     if (after.family != before.family || after.bold != before.bold || after.italic != before.italic)
-        s.format.standard_font = edit::StandardFontChoice{after.bold, after.family, after.italic};
+        choose_standard_font(s, {after.bold, after.family, after.italic});
     if (after.size != before.size) s.format.font_size = after.size;
     if (after.color != before.color) s.format.color = after.color;
     if (after.align != before.align)

@@ -9,6 +9,17 @@ TextEditSession clone_text_edit_session(const TextEditSession& session) {
     return copy;
 }
 
+edit::StandardFontChoice shown_standard_font(const TextEditSession& session) {
+    return session.format.standard_font.value_or(
+        edit::StandardFontChoice{session.bold, session.family, session.italic});
+}
+
+void choose_standard_font(TextEditSession& session, edit::StandardFontChoice choice) {
+    session.bold = choice.bold;
+    session.italic = choice.italic;
+    session.format.standard_font = choice;
+}
+
 edit::TextFormat current_text_format(const TextEditSession& session) {
     edit::TextFormat format = edit::clone_text_format(session.format);
     format.underline = session.underline;

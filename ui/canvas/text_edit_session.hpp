@@ -51,6 +51,15 @@ struct TextEditSession {
 // data inside operands shared.
 TextEditSession clone_text_edit_session(const TextEditSession& session);
 
+// The standard font the paragraph is shown and set in: the one chosen in
+// the Format text panel or the field's menu, else the paragraph's own
+// family with the session's bold and italic.
+edit::StandardFontChoice shown_standard_font(const TextEditSession& session);
+
+// Bold, italic or the family chosen: the edit sets the paragraph in that
+// standard font, and the menu's switches show it.
+void choose_standard_font(TextEditSession& session, edit::StandardFontChoice choice);
+
 // The session's format with its underline, line spacing, character
 // spacing, horizontal scale and font choice written in.
 edit::TextFormat current_text_format(const TextEditSession& session);

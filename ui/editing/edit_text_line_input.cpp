@@ -102,12 +102,11 @@ LayoutSnapshot layout_snapshot(const TextEditSession& session) {
     LayoutSnapshot snapshot;
     snapshot.size = session.format.font_size.value_or(session.region.size);
     snapshot.colour = session.format.color.value_or(session.region.colour);
-    snapshot.bold = session.bold || session.region.bold;
-    snapshot.italic = session.italic || session.region.italic;
+    const edit::StandardFontChoice font = shown_standard_font(session);
+    snapshot.bold = font.bold;
+    snapshot.italic = font.italic;
     snapshot.underline = session.underline;
-    const auto& chosen = session.format.standard_font;
-    snapshot.monospace =
-        (chosen ? chosen->family : session.family) == edit::StandardFamily::Courier;
+    snapshot.monospace = font.family == edit::StandardFamily::Courier;
     return snapshot;
 }
 
@@ -189,9 +188,17 @@ LineInputMenuResult line_input_menu(TextEditSession& session, bool copy_allowed)
     }
     if (ImGui::IsItemHovered()) hover_tooltip(tr("Use this text block's formatting."));
     ImGui::Separator();
-    ImGui::MenuItem(std::string(tr("Bold")).c_str(), nullptr, &session.bold);
-    ImGui::MenuItem(std::string(tr("Italic")).c_str(), nullptr, &session.italic);
-    ImGui::MenuItem(std::string(tr("Underline")).c_str(), nullptr, &session.underline);
+    // The switches change the edit as the Format text panel's do; the
+    // underline goes into the format too, so that the commit counts it. The
+    // field gets the keyboard back, so that letting it go commits the change.
+    edit::StandardFontChoice font = shown_standard_font(session);
+    const bool bold = ImGui::MenuItem(std::string(tr("Bold")).c_str(), nullptr, &font.bold);
+    const bool italic = ImGui::MenuItem(std::string(tr("Italic")).c_str(), nullptr, &font.italic);
+    if (bold || italic) choose_standard_font(session, font);
+    const bool underline =
+        ImGui::MenuItem(std::string(tr("Underline")).c_str(), nullptr, &session.underline);
+    if (underline) session.format.underline = session.underline;
+    if (bold || italic || underline) session.focus_request = true;
     if (result.close) ImGui::CloseCurrentPopup();
     return result;
 }

@@ -74,6 +74,17 @@ TEST(LineInput, TheFontKeepsTheCallersSizeRangeAndTheFamily) {
         << "a family chosen in the panel counts over the paragraph's";
 }
 
+TEST(LineInput, AStyleChosenForTheParagraphCountsOverItsOwn) {
+    TextEditSession session;
+    session.region.bold = true;
+    session.bold = true;  // as the editor opened the bold paragraph
+    choose_standard_font(session, {false, edit::StandardFamily::Times, true});
+    const LayoutSnapshot snapshot = layout_snapshot(session);
+    EXPECT_FALSE(snapshot.bold) << "shown no longer bold";
+    EXPECT_TRUE(snapshot.italic);
+    EXPECT_EQ(line_input_font(snapshot, 1.0f).family, FontFamily::Proportional);
+}
+
 struct LineInputFrames : ::testing::Test {
     testing::WidgetFrame ui{false, ImVec2(420, 300)};
     TextEditSession session;

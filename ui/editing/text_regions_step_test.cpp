@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -331,6 +332,66 @@ TEST(TextRegionClick, TypedTextIsWrittenBySaveAndByTheSaveOfAClose) {
         const std::string saved =
             words_only(testing::command_output("pdftotext -layout '" + f.file().string() + "' -"));
         EXPECT_NE(saved.find("thirteen"), std::string::npos) << saved;
+    }
+}
+
+// A switch of the field's context menu is the paragraph's one edit once
+// the field lets go, and the page's text takes the style.
+TEST(TextRegionClick, TheMenusStyleSwitchesAreCommittedWhenTheFieldLetsGo) {
+    struct Case {
+        const char* item;
+        bool bold, italic;
+    };
+    for (const Case& c : {Case{"Bold", true, false}, Case{"Italic", false, true},
+                          Case{"Underline", false, false}}) {
+        SCOPED_TRACE(c.item);
+        RegionFrames f;
+        const ViewRect r = f.region_on_screen(0);
+        const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
+        f.frames.shell.click(inside);
+        f.frames.frame();
+        f.frames.shell.move_pointer(inside);
+        f.frames.frame();
+        f.frames.frame();  // the field takes the keyboard
+        ASSERT_TRUE(f.tab().text_edit);
+        ImGuiIO& io = ImGui::GetIO();
+        io.MouseDown[1] = true;
+        f.frames.frame();
+        io.MouseDown[1] = false;
+        f.frames.frame();
+        f.frames.frame();
+        const ImVector<ImGuiPopupData>& open = ImGui::GetCurrentContext()->OpenPopupStack;
+        ASSERT_FALSE(open.empty()) << "the menu opened";
+        const ImGuiWindow* menu = open.back().Window;
+        ASSERT_NE(menu, nullptr);
+        const ImGuiID wanted = ImHashStr(c.item, 0, menu->ID);
+        std::optional<ImVec2> at;
+        for (float y = menu->Pos.y; y < menu->Pos.y + menu->Size.y && !at; y += 2.0f) {
+            f.frames.shell.move_pointer(ImVec2(menu->Pos.x + menu->Size.x / 2, y));
+            f.frames.frame();
+            if (ImGui::GetCurrentContext()->HoveredId == wanted) at = io.MousePos;
+        }
+        ASSERT_TRUE(at) << "the menu lists the switch";
+        const std::uint64_t edits = f.session().edit_count;
+        f.frames.shell.click(*at);
+        f.frames.frame();
+        f.frames.shell.move_pointer(*at);
+        f.frames.frame();  // the release flips the switch
+        f.frames.frame();
+        f.frames.frame();  // the field has the keyboard again
+        ASSERT_TRUE(f.tab().text_edit) << "the switch alone keeps the paragraph open";
+        EXPECT_EQ(f.session().edit_count, edits);
+        const ImVec2 below{inside.x, r.max_y + 120};
+        f.frames.shell.click(below);
+        f.frames.frame();
+        f.frames.shell.move_pointer(below);
+        f.frames.frame();
+        EXPECT_FALSE(f.tab().text_edit);
+        ASSERT_EQ(f.session().edit_count, edits + 1);
+        EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
+        const edit::TextRegion written = f.regions().at(0);
+        EXPECT_EQ(written.bold, c.bold) << written.base_font;
+        EXPECT_EQ(written.italic, c.italic) << written.base_font;
     }
 }
 
