@@ -10,6 +10,7 @@
 #include "base/utf8.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/sized_font.hpp"
 
 namespace ts::ui {
@@ -87,7 +88,9 @@ void paint_runs(ImDrawList& draw, const LaidOutText& laid, std::string_view text
         const ImVec2 at(origin.x + run.offset.x, origin.y + run.offset.y);
         const char* begin = text.data() + run.start;
         const char* end = text.data() + run.end;
+        const int first_vertex = draw.VtxBuffer.Size;
         draw.AddText(at, laid.colour, begin, end);
+        if (laid.italic) slant_as_italic(&draw, first_vertex, current_font_baseline(at.y));
         if (laid.underline && run.end > run.start) {
             const float width = ImGui::CalcTextSize(begin, end).x;
             const float y = at.y + laid.line_height * 0.92f;
@@ -131,6 +134,7 @@ LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_sca
     };
     laid.colour = IM_COL32(channel(snapshot.colour[0]), channel(snapshot.colour[1]),
                            channel(snapshot.colour[2]), 255);
+    laid.italic = snapshot.italic;
     laid.underline = snapshot.underline;
     laid.line_height = ImGui::GetTextLineHeight();
     std::size_t start = 0;

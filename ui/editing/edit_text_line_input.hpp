@@ -1,6 +1,6 @@
 #pragma once
 // The field in which a paragraph of page text is typed in place: the text
-// laid out in its own size and colour over the field's hidden text, the
+// laid out in its own size, colour and style over the field's hidden text, the
 // selection kept in byte offsets, the context menu, and the answer for the
 // document view (commit, cancel or nothing).
 #include <imgui.h>
@@ -46,6 +46,7 @@ struct LaidOutRun {
 struct LaidOutText {
     FontId font;
     ImU32 colour = 0;
+    bool italic = false;
     bool underline = false;
     float line_height = 0;
     std::vector<LaidOutRun> runs;
@@ -55,7 +56,7 @@ struct LaidOutText {
 FontId line_input_font(const LayoutSnapshot& snapshot, float layout_scale,
                        DisplaySizeRange range = {});
 
-// Lines at line feeds, in the snapshot's size and colour; `wrap_width`
+// Lines at line feeds, in the snapshot's size, colour and style; `wrap_width`
 // is kept for wrapping fields (this one grows with its lines instead).
 LaidOutText line_input_layouter(const LayoutSnapshot& snapshot, float layout_scale,
                                 std::string_view text, float wrap_width,

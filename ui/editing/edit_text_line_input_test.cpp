@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/editing/testing/item_finder.hpp"
+#include "ui/theme/testing/drawn_glyphs.hpp"
 
 namespace ts::ui {
 namespace {
@@ -149,6 +150,23 @@ TEST_F(LineInputFrames, EnterBreaksTheLineAndCtrlEnterCommitsAndEscapeCancels) {
     io.KeysDown[kEscape] = io.KeysDown[kEnter] = false;
     io.KeyCtrl = false;
     EXPECT_EQ(answer, false) << "Escape wins over Ctrl+Enter";
+}
+
+TEST_F(LineInputFrames, ItalicTextLeansAndUprightTextStands) {
+    for (const bool italic : {false, true}) {
+        SCOPED_TRACE(italic ? "italic" : "upright");
+        session.italic = italic;
+        finder.frame();
+        const FontRef font =
+            font_for(ImGui::GetCurrentContext(), line_input_font(layout_snapshot(session), 1.0f));
+        const auto glyphs = testing::drawn_glyphs(font, 'a');
+        ASSERT_EQ(glyphs.size(), 1u);
+        const float height = glyphs[0].rect.GetHeight();
+        if (italic)
+            EXPECT_NEAR(glyphs[0].lean, height * 0.2f, 0.5f);
+        else
+            EXPECT_EQ(glyphs[0].lean, 0.0f);
+    }
 }
 
 TEST_F(LineInputFrames, AClickElsewhereCommitsUnlessHeld) {

@@ -9,6 +9,7 @@
 #include "base/utf8.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/toolkit/color.hpp"
+#include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/style.hpp"
 #include "ui/toolkit/text.hpp"
 
@@ -283,7 +284,6 @@ namespace {
 
 constexpr float kAnswerIndentStep = 16.0f;
 constexpr std::uint64_t kAnswerMaxIndentLevels = 32;
-constexpr float kAnswerItalicSlant = 0.2f;
 
 float answer_toolkit_measure(FontId font, std::string_view text) { return text_size(font, text).x; }
 
@@ -302,13 +302,7 @@ void paint_answer_laid_out_text(ImDrawList* list, const LaidOutText& text, ImVec
             const ImU32 colour = piece.strong ? look.colors.strong_text : look.colors.text;
             const int first_vertex = list->VtxBuffer.Size;
             draw_text(list, piece.font, at, colour, piece.text);
-            if (piece.italic) {
-                // No italic face is embedded: slant the glyphs about the baseline.
-                for (int index = first_vertex; index < list->VtxBuffer.Size; ++index) {
-                    ImDrawVert& vertex = list->VtxBuffer[index];
-                    vertex.pos.x += (end.y - vertex.pos.y) * kAnswerItalicSlant;
-                }
-            }
+            if (piece.italic) slant_as_italic(list, first_vertex, end.y);
             if (piece.underline) {
                 list->AddLine({at.x, end.y - 1.0f}, {end.x, end.y - 1.0f}, colour, 1.0f);
             }

@@ -29,4 +29,17 @@ void stroke_rect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 color, float ra
     list->AddRect(a, b, color, std::max(0.0f, radius - shift), corners.flags(), width);
 }
 
+void slant_as_italic(ImDrawList* list, int first_vertex, float baseline_y) {
+    constexpr float kSlant = 0.2f;  // about 11 degrees, as italic faces lean
+    for (int i = std::max(first_vertex, 0); i < list->VtxBuffer.Size; ++i) {
+        ImVec2& pos = list->VtxBuffer[i].pos;
+        pos.x += (baseline_y - pos.y) * kSlant;
+    }
+}
+
+float current_font_baseline(float top) {
+    const ImFont* font = ImGui::GetFont();
+    return top + font->Ascent * ImGui::GetFontSize() / font->FontSize;
+}
+
 }  // namespace ts::ui
