@@ -11,6 +11,7 @@
 #include "ui/editing/overlay_rows.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/painter.hpp"
 #include "ui/toolkit/sized_font.hpp"
 #include "ui/widgets/labels.hpp"
 
@@ -34,8 +35,9 @@ constexpr std::array<AlignmentButton, 4> kAlignments{{
 constexpr float kStyleButton = 26.0f;
 constexpr float kMinEditorWidth = 60.0f;
 
-// A square toggle showing `letter` in `font`, selected while `on`.
-bool letter_toggle(const char* id, const char* letter, FontId font, bool on,
+// A square toggle showing `letter` in `font`, leaning when `italic`,
+// selected while `on`.
+bool letter_toggle(const char* id, const char* letter, FontId font, bool italic, bool on,
                    std::string_view tooltip) {
     bool clicked = false;
     {
@@ -44,9 +46,11 @@ bool letter_toggle(const char* id, const char* letter, FontId font, bool on,
         const ImVec2 size = ImGui::CalcTextSize(letter);
         const ImVec2 min = ImGui::GetItemRectMin();
         const ImVec2 max = ImGui::GetItemRectMax();
-        ImGui::GetWindowDrawList()->AddText(
-            ImVec2((min.x + max.x - size.x) / 2, (min.y + max.y - size.y) / 2),
-            ImGui::GetColorU32(ImGuiCol_Text), letter);
+        const ImVec2 at((min.x + max.x - size.x) / 2, (min.y + max.y - size.y) / 2);
+        ImDrawList* draw = ImGui::GetWindowDrawList();
+        const int first_vertex = draw->VtxBuffer.Size;
+        draw->AddText(at, ImGui::GetColorU32(ImGuiCol_Text), letter);
+        if (italic) slant_as_italic(draw, first_vertex, current_font_baseline(at.y));
     }
     if (ImGui::IsItemHovered()) hover_tooltip(tooltip);
     return clicked;
@@ -97,10 +101,10 @@ void font_family_size_row(edit::StandardFamily& family, double& size) {
 
 void text_style_buttons(bool& bold, bool& italic, std::uint8_t& alignment) {
     ImGui::AlignTextToFramePadding();
-    if (letter_toggle("##bold", "B", semibold_font(14.0f), bold, tr("Bold"))) bold = !bold;
+    if (letter_toggle("##bold", "B", semibold_font(14.0f), false, bold, tr("Bold"))) bold = !bold;
     ImGui::SameLine();
-    // The interface has no italic face: the letter leans in the upright one.
-    if (letter_toggle("##italic", "I", FontId{14.0f, FontFamily::Medium}, italic, tr("Italic")))
+    if (letter_toggle("##italic", "I", FontId{14.0f, FontFamily::Medium}, true, italic,
+                      tr("Italic")))
         italic = !italic;
     ImGui::SameLine();
     ImGui::TextDisabled("|");

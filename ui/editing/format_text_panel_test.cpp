@@ -4,6 +4,7 @@
 
 #include "ui/editing/overlay_rows.hpp"
 #include "ui/editing/testing/item_finder.hpp"
+#include "ui/theme/testing/drawn_glyphs.hpp"
 
 namespace ts::ui {
 namespace {
@@ -111,6 +112,31 @@ TEST(FormatTextControls, AlignmentButtonsSelectAndAnUnlistedSizeShowsUnselected)
     EXPECT_EQ(alignment, chosen) << "clicking the selected one keeps it";
     EXPECT_FALSE(bold);
     EXPECT_FALSE(italic);
+}
+
+TEST(FormatTextControls, TheItalicLetterLeansAndTheBoldOneStands) {
+    testing::WidgetFrame ui(false, ImVec2(420, 200));
+    bool bold = false, italic = false;
+    std::uint8_t alignment = 0;
+    ui.frame([&] { text_style_buttons(bold, italic, alignment); });
+    struct Case {
+        const char* what;
+        FontId font;
+        ImWchar letter;
+        bool leans;
+    };
+    for (const Case& c : {Case{"I", FontId{14.0f, FontFamily::Medium}, 'I', true},
+                          Case{"B", semibold_font(14.0f), 'B', false}}) {
+        SCOPED_TRACE(c.what);
+        const auto glyphs =
+            testing::drawn_glyphs(font_for(ImGui::GetCurrentContext(), c.font), c.letter);
+        ASSERT_EQ(glyphs.size(), 1u);
+        if (c.leans)
+            EXPECT_NEAR(glyphs[0].lean, glyphs[0].rect.GetHeight() * 0.2f, 0.5f)
+                << "its top stands right of its bottom";
+        else
+            EXPECT_EQ(glyphs[0].lean, 0.0f);
+    }
 }
 
 TEST(AddedTextEditor, EscapeCancelsAndLosingFocusCommits) {
