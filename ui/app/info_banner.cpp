@@ -8,8 +8,8 @@
 #include "ui/canvas/banner_actions.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/commands/dispatcher.hpp"
+#include "ui/editing/overlay_rows.hpp"
 #include "ui/i18n/translate.hpp"
-#include "ui/theme/icons.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace ts::ui {
@@ -17,7 +17,7 @@ namespace ts::ui {
 namespace {
 
 constexpr float kBannerHeight = 32.0f;  // the button row's 28 points and a margin
-constexpr float kIconSize = 16.0f;
+constexpr float kMessageInset = 4.0f;
 
 // A field the user fills in: buttons are pressed and signature fields are
 // signed with a tool of their own, so a signed document is no form to fill.
@@ -116,20 +116,25 @@ void show_info_banner(App& app, std::size_t tab_index) {
     ImGui::SetCursorScreenPos(start);
     show_banner_actions(inputs);
     if (highlight != kNoRequest) requests.highlight = highlight;
-    // The message takes what the buttons left, never less than nothing.
+    // The message takes what the buttons left, never less than nothing; its
+    // wrapped lines make the banner taller.
     const float left_of_buttons = ImGui::GetItemRectMin().x;
     const float message_width =
-        std::max(0.0f, std::min(left_of_buttons, start.x + width) - start.x);
-    ImDrawList& draw = *ImGui::GetWindowDrawList();
-    const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
-    const ImRect icon_rect({start.x + 4, start.y + (kBannerHeight - kIconSize) / 2},
-                           {start.x + 4 + kIconSize, start.y + (kBannerHeight + kIconSize) / 2});
-    draw.PushClipRect({start.x, start.y}, {start.x + message_width, start.y + kBannerHeight}, true);
-    icon_image(icon_rect, message->icon, kIconSize, palette.accent);
-    draw.AddText({icon_rect.Max.x + 8, start.y + (kBannerHeight - ImGui::GetFontSize()) / 2},
-                 to_imgui(palette.text_primary), text.data(), text.data() + text.size());
-    draw.PopClipRect();
-    ImGui::SetCursorScreenPos({start.x, start.y + kBannerHeight});
+        std::max(0.0f, std::min(left_of_buttons, start.x + width) - start.x - kMessageInset);
+    float bottom = start.y + kBannerHeight;
+    ImGui::SetCursorScreenPos({start.x + kMessageInset, start.y});
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(0, 0));
+    // A table's column is the area whose width the message line wraps in.
+    if (message_width >= 1.0f &&
+        ImGui::BeginTable("message", 1, ImGuiTableFlags_None, ImVec2(message_width, 0))) {
+        ImGui::TableNextColumn();
+        const ThemePalette palette = theme_palette(ImGui::GetCurrentContext());
+        banner_message_line(message->icon, palette.accent, text, palette, kBannerHeight);
+        ImGui::EndTable();
+        bottom = std::max(bottom, ImGui::GetItemRectMax().y);
+    }
+    ImGui::PopStyleVar();
+    ImGui::SetCursorScreenPos({start.x, bottom});
     ImGui::PopID();
 
     apply_banner_requests(app, tab_index, requests);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
+
 #include "ui/app/opening.hpp"
 #include "ui/canvas/documents.hpp"
 #include "ui/editing/apply_edit.hpp"
@@ -9,6 +12,8 @@
 #include "ui/testing/documents.hpp"
 #include "ui/testing/one_page_app.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/theme/palette.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {
@@ -132,6 +137,52 @@ TEST(InfoBanner, UnlockAsksForTheShownDocumentsPermissionsPassword) {
     ASSERT_TRUE(app.requests.permissions_request);
     EXPECT_EQ(app.requests.permissions_request->document, app.documents.tabs[0].document_id);
     EXPECT_EQ(app.requests.permissions_request->name, "locked.pdf");
+}
+
+// The message wraps in the width the buttons leave it, and the banner
+// grows once its lines need more than the button row; with less than 120
+// points it keeps one line.
+TEST(InfoBanner, ALongMessageWrapsAndANarrowOneKeepsOneLine) {
+    struct Case {
+        const char* what;
+        float width;
+        int lines;
+    };
+    for (const Case& c :
+         {Case{"wide", 1000, 1}, Case{"two lines in the row", 400, 2},
+          Case{"three lines, the banner taller", 320, 3}, Case{"under 120 points", 260, 1}}) {
+        SCOPED_TRACE(c.what);
+        testing::WidgetFrame ui(false, ImVec2(c.width, 200));
+        App app = default_app();
+        engine::Session session;
+        session.structure.inspected.encrypted = true;  // the longest message
+        const DocumentId id = engine::add_session(app.documents.engine, std::move(session));
+        app.documents.tabs.push_back(new_tab(id, {}, app.documents.default_view));
+        float top = 0, height = 0, line = 0;
+        ui.frame([&] {
+            top = ImGui::GetCursorScreenPos().y;
+            show_info_banner(app, 0);
+            height = ImGui::GetCursorScreenPos().y - top;
+            line = ImGui::GetTextLineHeight();
+        });
+        // The message's glyphs, from the top of the first line's to the
+        // bottom of the last line's.
+        const ImU32 colour = to_imgui(theme_palette(ImGui::GetCurrentContext()).text_secondary);
+        float first = FLT_MAX, last = -FLT_MAX;
+        const ImDrawData& data = *ImGui::GetDrawData();
+        for (int l = 0; l < data.CmdListsCount; ++l)
+            for (const ImDrawVert& v : data.CmdLists[l]->VtxBuffer)
+                if (v.col == colour) {
+                    first = std::min(first, v.pos.y);
+                    last = std::max(last, v.pos.y);
+                }
+        ASSERT_LT(first, last) << "the message is drawn";
+        EXPECT_EQ(static_cast<int>((last - first) / line) + 1, c.lines);
+        EXPECT_EQ(height, std::max(32.0f, c.lines * line));
+        if (c.lines == 1) {
+            EXPECT_GE(first - top, (32.0f - line) / 2) << "one line stands mid-row";
+        }
+    }
 }
 
 TEST(InfoBanner, ShownAboveThePagesUntilDismissed) {

@@ -79,13 +79,22 @@ void banner_message_line(std::string_view icon, Color32 icon_colour, std::string
     ImGui::SameLine();
     const std::string text(message);
     const float available = ImGui::GetContentRegionAvail().x;
+    const bool wraps = available >= kWrapMin;
+    // A label lower than the row stands in its middle, as the icon does.
+    const float label_height = wraps
+                                   ? ImGui::CalcTextSize(text.c_str(), nullptr, false, available).y
+                                   : ImGui::GetTextLineHeight();
+    const float drop = std::max(0.0f, (height - label_height) / 2);
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
-    if (available >= kWrapMin) {
+    if (wraps) {
+        // As AlignTextToFramePadding does: the text goes down by `drop`
+        // and the line holds it.
+        ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = drop;
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + available);
         ImGui::TextUnformatted(text.c_str());
         ImGui::PopTextWrapPos();
     } else {
-        const ImVec2 start = ImGui::GetCursorScreenPos();
+        const ImVec2 start(ImGui::GetCursorScreenPos().x, at.y + drop);
         const ImVec2 end(start.x + std::max(available, 0.0f), start.y + ImGui::GetTextLineHeight());
         ImGui::RenderTextClipped(start, end, text.c_str(), nullptr, nullptr, ImVec2(0, 0));
         ImGui::Dummy(ImVec2(std::max(available, 0.0f), ImGui::GetTextLineHeight()));
