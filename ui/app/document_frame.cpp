@@ -15,6 +15,7 @@
 #include "ui/app/document_overlays.hpp"
 #include "ui/app/image_menu_actions.hpp"
 #include "ui/app/info_banner.hpp"
+#include "ui/app/revision_banner.hpp"
 #include "ui/app/page_step_table.hpp"
 #include "ui/app/page_tool_requests.hpp"
 #include "ui/app/quick_bar.hpp"
@@ -147,6 +148,7 @@ void take_finished_renders(App& app, DocumentTab& tab) {
 void document_view(App& app, std::size_t tab_index) {
     if (tab_index >= app.documents.tabs.size()) return;
     changed_on_disk_banner(app, tab_index);
+    show_revision_banner(app, tab_index);
     show_info_banner(app, tab_index);
     DocumentTab& tab = app.documents.tabs[tab_index];
     if (!app.requests.dialog || app.requests.dialog->kind != Dialog::Print)
