@@ -63,12 +63,6 @@ void revision_banner_row(const std::function<void()>& message, bool& open_signat
     ImGui::EndChild();
 }
 
-void assistant_row_wrapper(const std::function<void()>& row) {
-    ImGui::BeginGroup();
-    row();
-    ImGui::EndGroup();
-}
-
 void banner_message_line(std::string_view icon, Color32 icon_colour, std::string_view message,
                          const ThemePalette& palette, float row_height) {
     const ImVec2 at = ImGui::GetCursorScreenPos();

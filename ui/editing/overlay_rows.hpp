@@ -1,8 +1,7 @@
 #pragma once
 // Small rows drawn outside the dialogs with the prompt cards' button and
 // layout rules: finishing or discarding a text being added, the revision
-// banner's actions, the assistant panel's row wrapper, and the icon and
-// message of a notice banner.
+// banner's actions, and the icon and message of a notice banner.
 #include <functional>
 #include <string_view>
 
@@ -22,9 +21,6 @@ void added_text_button_row(bool& done, bool& discard);
 void revision_banner_actions(const std::function<void()>& message, bool& open_signature_panel);
 // The actions inside a child area as wide as the space available.
 void revision_banner_row(const std::function<void()>& message, bool& open_signature_panel);
-
-// One row of the assistant panel, laid out horizontally.
-void assistant_row_wrapper(const std::function<void()>& row);
 
 // A 16-point cell with the icon centred in it, then the message in the
 // palette's secondary text colour: wrapped when at least 120 points are
