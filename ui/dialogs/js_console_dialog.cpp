@@ -41,12 +41,12 @@ void js_console_body(const Documents& documents, Dialogs& dialogs, DialogOutcome
     vertical_gap(6.0f);
     const MultilineBox input =
         multiline_box("##js-console-input", dialogs.console_input, 4,
-                      tr("JavaScript, e.g. getField(\"total\").value"), palette, EnterKey::Runs);
+                      tr("JavaScript, e.g. getField(\"total\").value"), palette);
     vertical_gap(8.0f);
     constexpr std::array<std::string_view, 2> kFurther{"Close", "Clear"};
     const std::optional<std::string_view> clicked = footer_button_row("Run", kFurther);
-    // A click on Run and Enter in one frame run the input once.
-    if (input.enter || input.ctrl_enter || clicked == "Run")
+    // A click on Run and Ctrl+Enter in one frame run the input once.
+    if (input.ctrl_enter || clicked == "Run")
         run_js_console_input(documents, dialogs.console_input, dialogs.console_log);
     if (clicked == "Clear") dialogs.console_log.clear();
     if (clicked == "Close") outcome.close_requested = true;

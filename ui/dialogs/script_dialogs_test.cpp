@@ -127,33 +127,21 @@ TEST(JsConsole, CtrlEnterInTheInputRunsItAndWithRunInTheSameFrameOnlyOnce) {
     EXPECT_EQ(app.dialogs.console_log.size(), 2u) << "one run";
 }
 
-TEST(JsConsole, EnterInTheInputRunsItAndShiftEnterStartsALine) {
-    struct Case {
-        const char* keys;
-        int glfw_mods;
-        std::size_t log_lines;
-        const char* input_after;
-    };
-    const Case cases[] = {
-        {"Enter", 0, 2, "y"},
-        {"Shift+Enter", GLFW_MOD_SHIFT, 0, "y\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.keys);
+TEST(JsConsole, EnterAloneOrWithShiftStartsALineInTheInput) {
+    // Only Ctrl+Enter or Run runs it (above).
+    for (const int glfw_mods : {0, GLFW_MOD_SHIFT}) {
+        SCOPED_TRACE(glfw_mods == 0 ? "Enter" : "Shift+Enter");
         ScriptFrames frames;
         App& app = frames.app;
         click_into_console_holding(frames, "y");
         frames.shell.press_key(ImGuiKey_End);
         frames.frame();
         frames.shell.press_key(ImGuiKey_Enter);
-        if (c.glfw_mods != 0) frames.shell.press_shortcut(GLFW_KEY_ENTER, c.glfw_mods);
+        if (glfw_mods != 0) frames.shell.press_shortcut(GLFW_KEY_ENTER, glfw_mods);
         frames.frame();
         frames.frame();
-        ASSERT_EQ(app.dialogs.console_log.size(), c.log_lines);
-        if (c.log_lines > 0) {
-            EXPECT_EQ(app.dialogs.console_log[0], "> y");
-        }
-        EXPECT_EQ(app.dialogs.console_input, c.input_after);
+        EXPECT_TRUE(app.dialogs.console_log.empty()) << "nothing ran";
+        EXPECT_EQ(app.dialogs.console_input, "y\n");
     }
 }
 

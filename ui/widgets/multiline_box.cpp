@@ -7,37 +7,21 @@
 
 namespace ts::ui {
 
-namespace {
-
-bool enter_pressed() {
-    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
-           ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
-}
-
-// The line break that Enter alone would type; a pasted one stays.
-int drop_enter_line_break(ImGuiInputTextCallbackData* data) {
-    return data->EventChar == '\n' && !ImGui::GetIO().KeyShift && enter_pressed() ? 1 : 0;
-}
-
-}  // namespace
-
 MultilineBox multiline_box(const char* id, std::string& text, int rows, std::string_view hint,
-                           const ThemePalette& palette, EnterKey enter_key) {
+                           const ThemePalette& palette) {
     const ImGuiStyle& style = ImGui::GetStyle();
     const float height =
         ImGui::GetTextLineHeight() * static_cast<float>(rows) + style.FramePadding.y * 2.0f;
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const bool enter_runs = enter_key == EnterKey::Runs;
-    ImGui::InputTextMultiline(id, &text, ImVec2(-1.0f, height),
-                              enter_runs ? ImGuiInputTextFlags_CallbackCharFilter : 0,
-                              enter_runs ? drop_enter_line_break : nullptr);
+    ImGui::InputTextMultiline(id, &text, ImVec2(-1.0f, height));
     MultilineBox box;
     // Enter with Ctrl ends the editing, so the box may have let go of the
     // focus in the very frame of the key.
     box.focused = ImGui::IsItemActive() || ImGui::IsItemDeactivated();
     const ImGuiIO& io = ImGui::GetIO();
-    box.ctrl_enter = box.focused && io.KeyCtrl && enter_pressed();
-    box.enter = enter_runs && box.focused && !io.KeyCtrl && !io.KeyShift && enter_pressed();
+    box.ctrl_enter = box.focused && io.KeyCtrl &&
+                     (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
+                      ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter)));
     if (box.ctrl_enter) ImGui::SetKeyboardFocusHere(-1);
     if (text.empty() && !hint.empty()) {
         const std::string shown(hint);
