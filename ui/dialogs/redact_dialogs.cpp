@@ -101,12 +101,12 @@ void redact_search_body(RedactDialogs& state, DialogOutcome& outcome, const Them
     ImGui::EndDisabled();
     vertical_gap(6.0f);
     card_text(tr("Text in images isn't found; recognise text (OCR) first."), {},
-              palette.text_secondary);
+              palette.text_muted);
     if (state.search) {
         card_text(tr("Searching…"), {}, palette.text_secondary);
     } else if (state.redact_search_result) {
         card_text(redact_search_result_text(state.redact_search_result->marks), {},
-                  palette.text_primary);
+                  palette.text_secondary);
         if (const std::uint64_t skipped = state.redact_search_result->unsearched_pages)
             card_text(fill_placeholders(tr("{n} page(s) couldn't be searched."),
                                         {{"n", std::to_string(skipped)}}),

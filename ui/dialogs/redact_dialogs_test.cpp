@@ -23,6 +23,8 @@
 #include "ui/testing/one_page_app.hpp"
 #include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/theme/testing/drawn_glyphs.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
 namespace {
@@ -243,6 +245,23 @@ TEST(RedactSearchDialog, TheWordCountFollowsTheBoxAndPatternsGreyTheOptions) {
     ASSERT_TRUE(frames.app.redact.redact_search_result);
     EXPECT_EQ(frames.app.redact.redact_search_result->marks, 0u);
     EXPECT_EQ(redact_search_result_text(0), "No matches.");
+}
+
+TEST(RedactSearchDialog, TheNoteIsMutedAndTheResultSecondary) {
+    testing::WidgetFrame ui;
+    const ThemePalette& palette = light_palette();
+    RedactDialogs state;
+    state.redact_search_result = RedactSearchResult{7, 0};
+    DialogOutcome outcome;
+    for (int i = 0; i < 2; ++i) ui.frame([&] { redact_search_body(state, outcome, palette); });
+    const auto only_colour = [&](char32_t glyph) {
+        const std::vector<testing::DrawnGlyph> drawn =
+            testing::drawn_glyphs(font_for(ui.context(), FontId{}), glyph);
+        EXPECT_EQ(drawn.size(), 1u);
+        return drawn.empty() ? ImU32{} : drawn[0].color;
+    };
+    EXPECT_EQ(only_colour(u';'), to_imgui(palette.text_muted)) << "the note's ;";
+    EXPECT_EQ(only_colour(u'7'), to_imgui(palette.text_secondary)) << "the result's 7";
 }
 
 TEST(MarkPageRangeDialog, TheEndIsRaisedToTheStartAndOkMarksTheRange) {
