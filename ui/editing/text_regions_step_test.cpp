@@ -147,13 +147,18 @@ struct RegionFrames {
         frames.frame();
     }
     // A click on region i, then `typed` at the end of its text.
-    void type_into_region(std::size_t i, const char* typed) {
+    // A click in the middle of region `i`; where it fell.
+    ImVec2 click_into_region(std::size_t i) {
         const ViewRect r = region_on_screen(i);
         const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
         frames.shell.click(inside);
         frames.frame();
         frames.shell.move_pointer(inside);
         frames.frame();
+        return inside;
+    }
+    void type_into_region(std::size_t i, const char* typed) {
+        click_into_region(i);
         ASSERT_TRUE(tab().text_edit);
         frames.frame();  // the field takes the keyboard
         frames.shell.press_key(ImGuiKey_End);
@@ -255,12 +260,7 @@ TEST(TextRegionDrag, AnEditElsewhereDropsTheDrag) {
 
 TEST(TextRegionClick, AClickOpensTheRegionInTheEditor) {
     RegionFrames f;
-    const ViewRect r = f.region_on_screen(0);
-    const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
-    f.frames.shell.click(inside);
-    f.frames.frame();
-    f.frames.shell.move_pointer(inside);
-    f.frames.frame();
+    f.click_into_region(0);
     ASSERT_TRUE(f.tab().text_edit);
     EXPECT_EQ(f.tab().text_edit->paragraph, 0u);
     EXPECT_EQ(f.tab().text_edit->text, f.regions()[0].text);
@@ -347,11 +347,7 @@ TEST(TextRegionClick, TheMenusStyleSwitchesAreCommittedWhenTheFieldLetsGo) {
         SCOPED_TRACE(c.item);
         RegionFrames f;
         const ViewRect r = f.region_on_screen(0);
-        const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
-        f.frames.shell.click(inside);
-        f.frames.frame();
-        f.frames.shell.move_pointer(inside);
-        f.frames.frame();
+        const ImVec2 inside = f.click_into_region(0);
         f.frames.frame();  // the field takes the keyboard
         ASSERT_TRUE(f.tab().text_edit);
         ImGuiIO& io = ImGui::GetIO();
@@ -418,12 +414,7 @@ TEST(TextRegionClick, AnotherRegionOpensAfterTheTypedBoxAndTheOpenChangesApply) 
         f.tab().added_text.draft = draft;
         const std::uint64_t edits = f.session().edit_count;
 
-        const ViewRect r = f.region_on_screen(1);
-        const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
-        f.frames.shell.click(inside);
-        f.frames.frame();
-        f.frames.shell.move_pointer(inside);
-        f.frames.frame();
+        f.click_into_region(1);
 
         EXPECT_FALSE(f.tab().added_text.draft);
         ASSERT_EQ(f.session().edit_count, edits + 2);
@@ -583,12 +574,7 @@ TEST(TextRegionClick, TheEditorShowsTextBetween8And72Points) {
         SCOPED_TRACE(c.content);
         RegionFrames f(0, c.content);
         ASSERT_EQ(f.regions().size(), 1u);
-        const ViewRect r = f.region_on_screen(0);
-        const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
-        f.frames.shell.click(inside);
-        f.frames.frame();
-        f.frames.shell.move_pointer(inside);
-        f.frames.frame();
+        f.click_into_region(0);
         f.frames.frame();
         ASSERT_TRUE(f.tab().text_edit);
         // The window's height is whole points.
