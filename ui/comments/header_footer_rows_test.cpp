@@ -11,6 +11,7 @@
 #include "ui/app/app.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/comments/header_footer_state.hpp"
+#include "ui/testing/pointer_drag.hpp"
 #include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
@@ -102,15 +103,7 @@ TEST(HeaderFooterMargins, ADragFromAWholeNumberGoesByTheUnitsStep) {
     f.units = 0;  // inches: the left margin, 72 points, shows "1"
     f.frame();
     const ImVec2 at = testing::centre_of(*f.fields().at(3));
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = at;
-    f.frame();
-    io.MouseDown[0] = true;
-    f.frame();
-    io.MousePos = ImVec2(at.x + 10, at.y);
-    f.frame();
-    io.MouseDown[0] = false;
-    f.frame();
+    testing::drag_by(at, 10, 0, [&] { f.frame(); });
     EXPECT_NEAR(f.state.margins[2] / 72.0, 1.1, 1e-6) << "ten points of 0.01 inch";
     EXPECT_EQ(f.shown().at(3), "1.1");
 }

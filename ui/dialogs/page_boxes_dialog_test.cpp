@@ -18,6 +18,7 @@
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/one_page_app.hpp"
+#include "ui/testing/pointer_drag.hpp"
 #include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
@@ -187,15 +188,7 @@ TEST(PageBoxesForm, MarginsDragByTheUnitsStepAlsoFromAWholeNumber) {
         EXPECT_DOUBLE_EQ(unit_drag_step(c.unit), c.step);
         BoxesFrames f(c.unit);
         const ImVec2 at = testing::centre_of(*f.fields().at(0).second);
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = at;
-        f.frame();
-        io.MouseDown[0] = true;
-        f.frame();
-        io.MousePos = ImVec2(at.x + 10, at.y);
-        f.frame();
-        io.MouseDown[0] = false;
-        f.frame();
+        testing::drag_by(at, 10, 0, [&] { f.frame(); });
         EXPECT_NEAR(f.state.boxes_margins[3] * unit_factor(c.unit), c.shown_after, 1e-5)
             << "unit " << int(c.unit);
     }
