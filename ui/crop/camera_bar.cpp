@@ -9,6 +9,7 @@
 
 #include "base/log.hpp"
 #include "ui/i18n/translate.hpp"
+#include "ui/widgets/buttons.hpp"
 
 namespace ts::ui {
 
@@ -54,6 +55,14 @@ bool camera_button(CameraBarLayout& layout, const char* label) {
     return pressed;
 }
 
+bool turn_button(const DocumentTab& tab, CameraBarLayout& layout, const char* icon,
+                 const char* label) {
+    const bool pressed =
+        icon_label_menu_entry(!tab.camera_cleanup.run, icon, std::string(tr(label)));
+    layout.add(label);
+    return pressed;
+}
+
 void cleanup_controls(DocumentTab& tab, CameraBarLayout& layout) {
     CameraCleanup& cleanup = tab.camera_cleanup;
     for (std::size_t i = 0; i < std::size(kCameraModeLabels); ++i) {
@@ -74,9 +83,11 @@ void cleanup_controls(DocumentTab& tab, CameraBarLayout& layout) {
     // Dragging only moves the slider; letting go remakes the page once.
     if (ImGui::IsItemDeactivatedAfterEdit()) queue_camera_action(tab, kCameraReapplyAction);
     ImGui::SameLine();
-    if (camera_button(layout, "Turn left")) queue_camera_action(tab, kCameraTurnAction, false);
+    if (turn_button(tab, layout, "rotate-ccw", "Rotate counterclockwise"))
+        queue_camera_action(tab, kCameraTurnAction, false);
     ImGui::SameLine();
-    if (camera_button(layout, "Turn right")) queue_camera_action(tab, kCameraTurnAction, true);
+    if (turn_button(tab, layout, "rotate-cw", "Rotate clockwise"))
+        queue_camera_action(tab, kCameraTurnAction, true);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The camera bar in real frames of the program: "Enhance page" swaps the
-// page, a mode remakes it, and the strength slider remakes it once, when it
-// is let go, never while it is dragged.
+// page, a mode remakes it, the strength slider remakes it once, when it is
+// let go, never while it is dragged, and the turn buttons turn it.
 #include "ui/crop/camera_bar.hpp"
 
 #include <gtest/gtest.h>
@@ -8,12 +8,16 @@
 #include <imgui_internal.h>
 
 #include <chrono>
+#include <cmath>
 #include <optional>
 
 #include "ui/app/app.hpp"
 #include "ui/app/opening.hpp"
+#include "ui/theme/icons.hpp"
+#include "ui/theme/testing/widget_frame.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -24,6 +28,7 @@ class CameraBar : public ::testing::Test {
     void SetUp() override {
         open_paths(frames.app, testing::write_pdf(folder.path() / "photo.pdf", 1));
         frames.app.workspace.page_tool = PageTool::EnhanceCamera;
+        set_texture_uploader(frames.shell.context().imgui(), &uploader);
         frames.start();
         frames.frame();
     }
@@ -33,10 +38,22 @@ class CameraBar : public ::testing::Test {
         ImGuiWindow* window = ImGui::FindWindowByName("camera-bar");
         return window && window->Active ? window : nullptr;
     }
+    // The bar once it keeps its width: a bar that grew to fit new items is
+    // placed again in the next frame.
+    ImGuiWindow* settled_bar() {
+        float width = -1.0f;
+        for (int frame = 0; frame < 10; ++frame) {
+            frames.frame();
+            ImGuiWindow* window = bar();
+            if (!window || window->Size.x == width) return window;
+            width = window->Size.x;
+        }
+        return nullptr;
+    }
     // The middle of the bar's item, found by moving the pointer along the
     // bar's row until the item is hovered.
     std::optional<ImVec2> item(const char* label) {
-        ImGuiWindow* window = bar();
+        ImGuiWindow* window = settled_bar();
         if (!window) return std::nullopt;
         const ImGuiID id = window->GetID(label);
         const float y = window->Pos.y + window->Size.y / 2;
@@ -66,6 +83,8 @@ class CameraBar : public ::testing::Test {
     const engine::Session& session() { return *tab_session(frames.app.documents, 0); }
 
     TestFolder folder;
+    // Before the frames: their context's icon textures release into it.
+    testing::KeepingUploader uploader;
     AppFrames frames;
 };
 
@@ -112,6 +131,51 @@ TEST_F(CameraBar, DoneEndsTheCameraTool) {
     EXPECT_EQ(frames.app.workspace.page_tool, PageTool::Select);
     frames.frame();
     EXPECT_FALSE(bar());
+}
+
+// The quarter turns are buttons with the turn's icon beside its name, and
+// each turns the cleaned page its way.
+TEST_F(CameraBar, TurnButtonsShowTheirIconsAndTurnThePage) {
+    const auto enhance = item("Enhance page");
+    ASSERT_TRUE(enhance);
+    click(*enhance);
+    land();
+    const struct {
+        const char* label;
+        const char* icon;
+        std::int64_t rotation;
+    } turns[] = {
+        {"Rotate clockwise", "rotate-cw", 90},
+        {"Rotate counterclockwise", "rotate-ccw", 0},
+    };
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.label);
+        ASSERT_TRUE(settled_bar());
+        const testing::RecordedWidgets widgets =
+            testing::recorded_widgets(frames.shell.context().imgui(), [&] { frames.frame(); });
+        const WidgetNode* button = widgets.only(WidgetRole::Button, turn.label);
+        ASSERT_TRUE(button && button->bounds);
+        const WidgetRect& b = *button->bounds;
+        const ImRect bounds(ImVec2(float(b.x0), float(b.y0)), ImVec2(float(b.x1), float(b.y1)));
+        int icons = 0;
+        for (const testing::TexturedQuad& quad :
+             testing::textured_quads(*ImGui::GetDrawData(), uploader)) {
+            if (!bounds.Contains(quad.rect)) continue;
+            const float pixels = display_pixels_per_point();
+            const ImTextureID expected =
+                icon_texture(frames.shell.context().imgui(),
+                             dock::lookup_icon_source(load_icon_set(), turn.icon),
+                             static_cast<int>(std::lround(quad.rect.GetWidth() * pixels)),
+                             static_cast<int>(std::lround(quad.rect.GetHeight() * pixels)));
+            EXPECT_EQ(quad.texture, expected);
+            ++icons;
+        }
+        EXPECT_EQ(icons, 1) << "one icon inside the button";
+
+        click(testing::centre_of(*button));
+        EXPECT_EQ(tab().camera_cleanup.rotation, turn.rotation);
+    }
+    EXPECT_EQ(session().undo.size(), 3u) << "the enhancement and the two turns";
 }
 
 }  // namespace

@@ -142,6 +142,13 @@ Response icon_text_button(std::string_view icon, std::string_view label, float h
     return r;
 }
 
+bool icon_label_menu_entry(bool enabled, std::string_view icon, std::string_view label) {
+    ImGui::BeginDisabled(!enabled);
+    const Response r = icon_text_button(icon, label, ImGui::GetFrameHeight());
+    ImGui::EndDisabled();
+    return enabled && r.clicked;
+}
+
 Response toggle_text_button(std::string_view label, bool selected) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ThemePalette palette = theme_palette(context);

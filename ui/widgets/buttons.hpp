@@ -33,6 +33,9 @@ Response wide_icon_button(std::string_view icon, std::string_view label, bool pr
 float wide_icon_button_width(std::string_view label);
 // (label width + 38) x height, a 17-point icon, the label at 30.
 Response icon_text_button(std::string_view icon, std::string_view label, float height);
+// An icon-text button as tall as the window's other buttons, greyed and
+// inert while `enabled` is off: whether it was clicked in this frame.
+bool icon_label_menu_entry(bool enabled, std::string_view icon, std::string_view label);
 // (label width + 22) x 48; selected: semibold label and an accent underline.
 Response toggle_text_button(std::string_view label, bool selected);
 

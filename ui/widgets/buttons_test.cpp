@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/theme/icons.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 #include "ui/widgets/text_fit.hpp"
 
@@ -97,6 +98,45 @@ TEST(ToggleTextButton, SelectedShowsUnderlineButNoBackgroundAtRest) {
     EXPECT_EQ((Color32{underline[0], underline[1], underline[2], 255}), p.accent);
     const std::uint8_t* background = picture.at(x, static_cast<int>(r.rect.Min.y) + 12);
     EXPECT_EQ((Color32{background[0], background[1], background[2], 255}), p.window_bg);
+}
+
+// The icon comes from the icon set by name ("square" for a name it lacks);
+// a click counts only while the entry is enabled, and a disabled one dims.
+TEST(IconLabelMenuEntry, ShowsItsIconAndClicksOnlyWhileEnabled) {
+    const struct {
+        bool enabled;
+        const char* icon;
+        const char* shown;
+    } cases[] = {
+        {true, "rotate-ccw", "rotate-ccw"},
+        {false, "rotate-cw", "rotate-cw"},
+        {true, "no-such-icon", "square"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.icon);
+        WidgetFrame ui;
+        ui.frame([&] { icon_image(ImRect(0, 0, 18, 18), c.shown, 17.0f, {255, 255, 255, 255}); });
+        const ImTextureID expected = ui.textured_quads().at(0).texture;
+        const ImVec2 at(20, 20);
+        int clicks = 0;
+        const auto draw = [&](bool down) {
+            ImGui::GetIO().MouseDown[0] = down;
+            ui.frame([&] {
+                ImGui::SetCursorScreenPos(at);
+                clicks += icon_label_menu_entry(c.enabled, c.icon, "Rotate clockwise");
+            });
+        };
+        draw(false);
+        const std::vector<testing::TexturedQuad> quads = ui.textured_quads();
+        ASSERT_EQ(quads.size(), 1u);
+        EXPECT_EQ(quads[0].texture, expected);
+        EXPECT_EQ(quads[0].color >> IM_COL32_A_SHIFT < 255u, !c.enabled) << "dimmed when disabled";
+        ImGui::GetIO().MousePos = ImVec2(quads[0].rect.Max.x + 10.0f, quads[0].rect.GetCenter().y);
+        draw(false);
+        draw(true);
+        draw(false);
+        EXPECT_EQ(clicks, c.enabled ? 1 : 0);
+    }
 }
 
 }  // namespace

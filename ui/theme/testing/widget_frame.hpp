@@ -16,6 +16,35 @@
 
 namespace ts::ui::testing {
 
+// A quad drawn with a texture that `uploader` made.
+struct TexturedQuad {
+    ImTextureID texture = nullptr;
+    ImRect rect;
+    ImU32 color = 0;
+};
+
+inline std::vector<TexturedQuad> textured_quads(const ImDrawData& data,
+                                                const KeepingUploader& uploader) {
+    std::vector<TexturedQuad> out;
+    for (int l = 0; l < data.CmdListsCount; ++l) {
+        const ImDrawList* list = data.CmdLists[l];
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            if (uploader.find(cmd.TextureId) == nullptr) continue;
+            for (unsigned e = 0; e + 6 <= cmd.ElemCount; e += 6) {
+                ImRect rect(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
+                for (int k = 0; k < 6; ++k) {
+                    rect.Add(list->VtxBuffer[cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + e + k]]
+                                 .pos);
+                }
+                out.push_back(
+                    {cmd.TextureId, rect,
+                     list->VtxBuffer[cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + e]].col});
+            }
+        }
+    }
+    return out;
+}
+
 class WidgetFrame {
   public:
     explicit WidgetFrame(bool dark = false, ImVec2 display = {800.0f, 600.0f})
@@ -49,32 +78,8 @@ class WidgetFrame {
     }
 
     // The quads drawn with an uploaded texture in the last frame.
-    struct TexturedQuad {
-        ImTextureID texture = nullptr;
-        ImRect rect;
-        ImU32 color = 0;
-    };
     std::vector<TexturedQuad> textured_quads() const {
-        std::vector<TexturedQuad> out;
-        const ImDrawData& data = *ImGui::GetDrawData();
-        for (int l = 0; l < data.CmdListsCount; ++l) {
-            const ImDrawList* list = data.CmdLists[l];
-            for (const ImDrawCmd& cmd : list->CmdBuffer) {
-                if (uploader_.find(cmd.TextureId) == nullptr) continue;
-                for (unsigned e = 0; e + 6 <= cmd.ElemCount; e += 6) {
-                    ImRect rect(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
-                    for (int k = 0; k < 6; ++k) {
-                        rect.Add(
-                            list->VtxBuffer[cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + e + k]]
-                                .pos);
-                    }
-                    out.push_back(
-                        {cmd.TextureId, rect,
-                         list->VtxBuffer[cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + e]].col});
-                }
-            }
-        }
-        return out;
+        return testing::textured_quads(*ImGui::GetDrawData(), uploader_);
     }
 
   private:
