@@ -84,13 +84,16 @@ TEST(CommandTable, MenusHoldTheirRowsInOrder) {
     EXPECT_EQ(find_command("help.discord")->label, "Join the Brimwick Discord");
 }
 
-TEST(CommandTable, PageMarkCommandsSayWhatTheyDo) {
+TEST(CommandTable, ToolCommandsSayWhatTheyDo) {
     const std::pair<std::string_view, std::string_view> labels[] = {
         {"edit.bates", "Add Bates numbering…"},
         {"edit.header_footer", "Add header & footer…"},
         {"edit.header_footer.update", "Update header & footer…"},
         {"edit.header_footer.remove", "Remove header & footer"},
         {"edit.watermark", "Add watermark…"},
+        {"edit.image", "Add image…"},
+        {"form.merge_data", "Merge data files into spreadsheet…"},
+        {"comment.summarize", "Summarize comments"},
     };
     for (const auto& [id, label] : labels) {
         const CommandEntry* entry = find_command(id);
