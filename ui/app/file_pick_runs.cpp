@@ -17,7 +17,6 @@
 #include "ui/files/result_files.hpp"
 #include "ui/optimize_ui/optimize_run.hpp"
 #include "ui/print_ui/print_jobs.hpp"
-#include "ui/shell/shell_context.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -74,8 +73,9 @@ struct PickRunner {
 void run_file_picks(App& app) {
     // Taken before any continuation runs, so one may open the next dialog.
     for (FilePick& pick : app.transfers.file_lists->file_picks.take()) {
-        app.transfers.file_lists->file_dialog_open = false;
-        if (app.gui_context) app.gui_context->request_repaint();
+        // A dialog's thread lowers the flag itself; the flag may be up for a
+        // later dialog now, which this pick must leave open.
+        if (pick.preset) app.transfers.file_lists->file_dialog_open = false;
         if (pick.paths.empty()) continue;
         if (!binding_passes(app.documents, pick.binding)) {
             set_status_message(app.notice, kDocumentChangedNotice, {});

@@ -126,14 +126,16 @@ void start_file_dialog(FileTransfers& transfers, NoticeState& notice,
     }
     FilePick pick{binding, {}, std::move(then)};
     if (transfers.preset_file_answer) {
-        // Picked at once; the flag stays up until the next frame takes it.
         pick.paths = *transfers.preset_file_answer;
+        pick.preset = true;
         queue_file_pick(*lists, std::move(pick));
         return;
     }
     PickerThread& state = picker();
     const std::lock_guard guard(state.lock);
-    if (state.thread.joinable()) state.thread.join();  // the last dialog has ended
+    // The flag is down only once the last dialog has ended, so this waits
+    // at most for its thread to queue its pick.
+    if (state.thread.joinable()) state.thread.join();
     const std::weak_ptr<ShellContext> context = std::move(shell);
     try {
         state.thread =
@@ -147,8 +149,10 @@ void start_file_dialog(FileTransfers& transfers, NoticeState& notice,
                     return;  // the guard clears the flag; the continuation goes unrun
                 }
                 pick.paths = std::move(*paths);
-                queue_file_pick(*lists, std::move(pick));
+                // Down before the pick shows, so its continuation may open
+                // the next dialog.
                 release_file_dialog_guard(busy);
+                queue_file_pick(*lists, std::move(pick));
                 if (auto shell = context.lock()) shell->request_repaint();
             });
     } catch (const std::system_error&) {

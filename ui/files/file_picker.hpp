@@ -60,7 +60,8 @@ std::vector<std::string> picked_paths(FileDialogKind kind, std::string output);
 // `binding` from binding_for_active_document ties the pick to the active
 // tab's document as it is now, so a pick that arrives after an edit or a tab
 // switch is refused. With a preset answer in `transfers` no dialog shows: the
-// preset paths are picked at once.
+// preset paths are picked at once, and the dialog counts as open until the
+// next frame takes them.
 void start_file_dialog(FileTransfers& transfers, NoticeState& notice,
                        std::weak_ptr<ShellContext> shell, FileDialogRequest request,
                        PickBinding binding, PickAction then);

@@ -38,17 +38,21 @@ class FakeDialogProgram {
     std::string old_path_;
 };
 
-// Runs frames until the dialog's thread is done and its pick taken (at
-// most 60 s).
-void frames_until_closed(AppFrames& frames) {
+// Waits until the open dialog has ended (at most 60 s), without a frame.
+void wait_until_closed(AppFrames& frames) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (frames.app.transfers.file_lists->file_dialog_open &&
            std::chrono::steady_clock::now() < deadline) {
-        frames.frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_FALSE(frames.app.transfers.file_lists->file_dialog_open);
-    frames.frame();  // the thread queued its pick before clearing the flag
+}
+
+// Runs frames until the dialog's thread is done and its pick taken.
+void frames_until_closed(AppFrames& frames) {
+    wait_until_closed(frames);
+    close_file_picker();  // the thread clears the flag before it queues its pick
+    frames.frame();
 }
 
 TEST(FilePicker, ArgumentsAreAListWithoutAShell) {
@@ -112,6 +116,40 @@ TEST(FilePicker, ChosenPathsReachTheContinuationOneDialogAtATime) {
     EXPECT_EQ(frames.app.notice.notice, std::string(kAnotherDialogOpen));
     frames_until_closed(frames);
     EXPECT_EQ(chosen, (std::vector<std::string>{"/tmp/a b.pdf", "/tmp/c.pdf"}));
+}
+
+// The pick of an ended dialog, taken while the next dialog is up, leaves
+// that one open: a further request is refused at once rather than waiting
+// for the dialog on screen.
+TEST(FilePicker, ThePickOfAnEndedDialogLeavesTheNextOneOpen) {
+    FakeDialogProgram program(
+        "case \"$*\" in *--title=Wait*)"
+        " i=0; while [ ! -e \"$(dirname \"$0\")/release\" ] && [ $i -lt 400 ];"
+        " do sleep 0.05; i=$((i+1)); done;; esac; printf '/tmp/picked.pdf\\n'");
+    AppFrames frames;
+    frames.start();
+    std::vector<std::string> names;
+    const auto keep = [&](std::string name) {
+        return [&names, name](App&, const std::vector<std::string>&) { names.push_back(name); };
+    };
+    start_file_dialog(frames.app.transfers, frames.app.notice, frames.app.gui_context, {}, {},
+                      keep("first"));
+    wait_until_closed(frames);
+    FileDialogRequest waiting{FileDialogKind::OpenFile, {}};
+    waiting.options.title = "Wait";
+    start_file_dialog(frames.app.transfers, frames.app.notice, frames.app.gui_context, waiting, {},
+                      keep("second"));
+    EXPECT_FALSE(frames.app.notice.notice);
+    frames.frame();
+    EXPECT_EQ(names, std::vector<std::string>{"first"});
+    EXPECT_TRUE(frames.app.transfers.file_lists->file_dialog_open) << "the second is still up";
+
+    start_file_dialog(frames.app.transfers, frames.app.notice, frames.app.gui_context, {}, {},
+                      keep("third"));
+    EXPECT_EQ(frames.app.notice.notice, std::string(kAnotherDialogOpen));
+    std::ofstream(program.folder() / "release").close();
+    frames_until_closed(frames);
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "second"}));
 }
 
 // Starts one dialog and runs frames until it has closed: how often its

@@ -62,12 +62,13 @@ TEST(FilePicks, TheBindingDecides) {
     for (const auto& c : cases) {
         d.app.notice.notice.reset();
         d.calls = 0;
+        // Another dialog opened after this pick's dialog ended.
         d.app.transfers.file_lists->file_dialog_open = true;
         queue_file_pick(*d.app.transfers.file_lists, {c.binding, {"/x.pdf"}, d.keep()});
         d.frames.frame();
         EXPECT_EQ(d.calls, c.passes ? 1 : 0) << c.name;
         EXPECT_EQ(d.notice(), c.passes ? "" : std::string(kDocumentChangedNotice)) << c.name;
-        EXPECT_FALSE(d.busy()) << c.name;
+        EXPECT_TRUE(d.busy()) << c.name << ": the open dialog stays open";
     }
 }
 

@@ -38,6 +38,9 @@ struct FilePick {
     PickBinding binding;
     std::vector<std::string> paths;  // empty: cancelled
     PickAction then;
+    // Answered in advance, without a dialog: the dialog it stands for counts
+    // as open until the frame takes the pick.
+    bool preset = false;
 };
 
 struct CreationPick {
@@ -79,8 +82,8 @@ struct FileLists {
     SharedList<OpenFailure> open_failures;
     SharedList<CreationPick> creation_picks;
     SharedList<FilePick> file_picks;
-    // True from a dialog's request until its pick is queued or handled, or
-    // its start failed; shared with the dialog's thread.
+    // True from a dialog's request until its pick is queued (a preset
+    // answer's: taken) or its start failed; shared with the dialog's thread.
     std::atomic<bool> file_dialog_open{false};
 };
 
