@@ -73,8 +73,9 @@ struct PickRunner {
 void run_file_picks(App& app) {
     // Taken before any continuation runs, so one may open the next dialog.
     for (FilePick& pick : app.transfers.file_lists->file_picks.take()) {
-        // A dialog's thread lowers the flag itself; the flag may be up for a
-        // later dialog now, which this pick must leave open.
+        // A dialog's thread lowers the flag itself, and it may be up again
+        // for a later dialog, which this pick must leave open; only a preset
+        // answer's stand-in dialog closes as its pick is taken.
         if (pick.preset) app.transfers.file_lists->file_dialog_open = false;
         if (pick.paths.empty()) continue;
         if (!binding_passes(app.documents, pick.binding)) {
