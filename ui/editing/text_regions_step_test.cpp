@@ -146,17 +146,26 @@ struct RegionFrames {
         frames.frame();
         frames.frame();
     }
-    // A click on region i, then `typed` at the end of its text.
-    // A click in the middle of region `i`; where it fell.
-    ImVec2 click_into_region(std::size_t i) {
+    // A click in the middle of region `i`.
+    void click_into_region(std::size_t i) {
         const ViewRect r = region_on_screen(i);
         const ImVec2 inside{(r.min_x + r.max_x) / 2, (r.min_y + r.max_y) / 2};
         frames.shell.click(inside);
         frames.frame();
         frames.shell.move_pointer(inside);
         frames.frame();
-        return inside;
     }
+    // A click on empty page space 120 points below region `i`, which lets
+    // the field go.
+    void click_below_region(std::size_t i) {
+        const ViewRect r = region_on_screen(i);
+        const ImVec2 below{(r.min_x + r.max_x) / 2, r.max_y + 120};
+        frames.shell.click(below);
+        frames.frame();
+        frames.shell.move_pointer(below);
+        frames.frame();
+    }
+    // A click on region i, then `typed` at the end of its text.
     void type_into_region(std::size_t i, const char* typed) {
         click_into_region(i);
         ASSERT_TRUE(tab().text_edit);
@@ -271,13 +280,7 @@ TEST(TextRegionClick, TypedTextIsCommittedWhenTheFieldLetsGo) {
     RegionFrames f;
     f.type_into_region(0, " thirteen");
     const std::uint64_t edits = f.session().edit_count;
-    // A click on empty page space below the paragraph lets the field go.
-    const ViewRect r = f.region_on_screen(0);
-    const ImVec2 below{(r.min_x + r.max_x) / 2, r.max_y + 120};
-    f.frames.shell.click(below);
-    f.frames.frame();
-    f.frames.shell.move_pointer(below);
-    f.frames.frame();
+    f.click_below_region(0);
     EXPECT_FALSE(f.tab().text_edit);
     ASSERT_EQ(f.session().edit_count, edits + 1);
     EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
@@ -346,8 +349,7 @@ TEST(TextRegionClick, TheMenusStyleSwitchesAreCommittedWhenTheFieldLetsGo) {
                           Case{"Underline", false, false}}) {
         SCOPED_TRACE(c.item);
         RegionFrames f;
-        const ViewRect r = f.region_on_screen(0);
-        const ImVec2 inside = f.click_into_region(0);
+        f.click_into_region(0);
         f.frames.frame();  // the field takes the keyboard
         ASSERT_TRUE(f.tab().text_edit);
         ImGuiIO& io = ImGui::GetIO();
@@ -377,11 +379,7 @@ TEST(TextRegionClick, TheMenusStyleSwitchesAreCommittedWhenTheFieldLetsGo) {
         f.frames.frame();  // the field has the keyboard again
         ASSERT_TRUE(f.tab().text_edit) << "the switch alone keeps the paragraph open";
         EXPECT_EQ(f.session().edit_count, edits);
-        const ImVec2 below{inside.x, r.max_y + 120};
-        f.frames.shell.click(below);
-        f.frames.frame();
-        f.frames.shell.move_pointer(below);
-        f.frames.frame();
+        f.click_below_region(0);
         EXPECT_FALSE(f.tab().text_edit);
         ASSERT_EQ(f.session().edit_count, edits + 1);
         EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
