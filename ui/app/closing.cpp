@@ -11,6 +11,7 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/field_draft.hpp"
 #include "ui/canvas/page_selection.hpp"
+#include "ui/canvas/text_edit_session.hpp"
 #include "ui/comments/comment_composer.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/recovery/recovery_app.hpp"
@@ -58,7 +59,7 @@ bool tab_has_unsaved_changes(const Documents& documents, std::size_t tab_index) 
     return session->dirty || tab.pending_edit || text_box_draft_unsaved(tab) ||
            field_draft_changes(tab, *session) ||
            (tab.fill_sign_input && !trimmed_fill_sign_text(*tab.fill_sign_input).empty()) ||
-           (tab.text_edit && tab.text_edit->text != tab.text_edit->baseline_text) ||
+           (tab.text_edit && paragraph_changed(*tab.text_edit)) ||
            composer_holds_input(tab.comment_layer);
 }
 

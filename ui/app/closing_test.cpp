@@ -290,6 +290,12 @@ TEST_F(Closing, InputStillBeingTypedCountsWhenItWouldBeLost) {
          [](DocumentTab& t) { t.text_edit = paragraph("Total", "Total"); }, false},
         {"a paragraph edited", [](DocumentTab& t) { t.text_edit = paragraph("Total", "Sum"); },
          true},
+        {"a paragraph made bold, its text as it was",
+         [](DocumentTab& t) {
+             t.text_edit = paragraph("Total", "Total");
+             t.text_edit->format.standard_font = edit::StandardFontChoice{true};
+         },
+         true},
     };
     for (const auto& c : cases) {
         app.documents.tabs[0] = new_tab(app.documents.tabs[0].document_id,
