@@ -7,15 +7,6 @@
 
 namespace ts::ui {
 
-std::optional<CommentStyleChange> comment_style_change(const ToolStyleChange& change) {
-    if (!change.colour && !change.opacity && !change.width) return std::nullopt;
-    CommentStyleChange style;
-    style.colour = change.colour;
-    style.opacity = change.opacity;
-    style.border_width = change.width;
-    return style;
-}
-
 bool kind_takes_tool(std::optional<CommentKind> kind, CommentKind tool) {
     if (!kind) return false;
     return *kind == tool || (*kind == CommentKind::Line && tool == CommentKind::Arrow);

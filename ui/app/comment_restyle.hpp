@@ -11,7 +11,6 @@
 #include "engine/document_edit.hpp"
 #include "engine/permission_queries.hpp"
 #include "ui/canvas/comment_kind.hpp"
-#include "ui/comments/tool_properties.hpp"
 
 namespace ts::ui {
 
@@ -23,11 +22,6 @@ inline constexpr std::int32_t kModifyAnnotationsBit = 32;
 using CommentStyleChange = engine::edits::SetCommentProperties;
 // A comment by page and /Annots index.
 using CommentRef = std::pair<std::uint64_t, std::uint64_t>;
-
-// The parts of a tool's style change that the restyling edit carries:
-// colour, opacity and line thickness; none when the change has none of them
-// (a new fill changes only the tool).
-std::optional<CommentStyleChange> comment_style_change(const ToolStyleChange& change);
 
 // Whether a comment of `kind` takes the style of `tool`.
 bool kind_takes_tool(std::optional<CommentKind> kind, CommentKind tool);

@@ -241,9 +241,11 @@ std::optional<std::string_view> tool_bar_column(App& app, const ThemePalette& pa
         const std::uint8_t tool = active_tool_kind(app.workspace);
         if (tool < kCommentKindCount) {
             const auto kind = static_cast<CommentKind>(tool);
-            const auto change = comment_tool_properties(kind, app.comment_tools);
-            if (const auto style = change ? comment_style_change(*change) : std::nullopt)
-                restyle_selected_comment(app, kind, *style);
+            if (const auto colour = comment_tool_properties(kind, app.comment_tools)) {
+                CommentStyleChange change;
+                change.colour = *colour;
+                restyle_selected_comment(app, kind, change);
+            }
         }
     }
     return chosen;

@@ -166,28 +166,6 @@ TEST(ToolTables, GroupsAndMenus) {
     EXPECT_EQ(fill_sign_tools()[7].command, "sign.fill.initials");
 }
 
-TEST(CommentRestyle, TheEditCarriesColourOpacityAndThickness) {
-    ToolStyleChange change;
-    change.colour = Rgb01{0.89, 0.13, 0.13};
-    change.opacity = 0.4;
-    change.width = 2.5;
-    const auto style = comment_style_change(change);
-    ASSERT_TRUE(style);
-    EXPECT_EQ(style->colour, (Rgb01{0.89, 0.13, 0.13}));
-    EXPECT_EQ(style->opacity, 0.4);
-    EXPECT_EQ(style->border_width, 2.5);
-    EXPECT_FALSE(style->line_endings);
-
-    ToolStyleChange opacity_only;
-    opacity_only.opacity = 0.4;
-    ASSERT_TRUE(comment_style_change(opacity_only));
-    EXPECT_FALSE(comment_style_change(opacity_only)->colour) << "the comment keeps its colour";
-
-    ToolStyleChange fill_only;
-    fill_only.fill = FillChoice{Rgb01{0, 1, 0}};
-    EXPECT_FALSE(comment_style_change(fill_only)) << "no fill in this edit";
-}
-
 TEST(CommentRestyle, AppliesToTheSelectedCommentOfTheToolsKindWhenAllowed) {
     engine::PermissionState open;
     open.editable = true;
@@ -242,7 +220,7 @@ TEST(CommentRestyle, AppliesToTheSelectedCommentOfTheToolsKindWhenAllowed) {
         {"no loaded document", view_only, {0, 1}, K::Arrow, false},
     };
     CommentStyleChange change;
-    change.opacity = 0.5;
+    change.colour = Rgb01{0.89, 0.13, 0.13};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto edit = comment_style_edit(c.permissions, records, c.selected, c.tool, change);
@@ -252,7 +230,7 @@ TEST(CommentRestyle, AppliesToTheSelectedCommentOfTheToolsKindWhenAllowed) {
         ASSERT_NE(set, nullptr);
         EXPECT_EQ(set->page, c.selected.first);
         EXPECT_EQ(set->index, c.selected.second);
-        EXPECT_EQ(set->opacity, 0.5);
+        EXPECT_EQ(set->colour, (Rgb01{0.89, 0.13, 0.13}));
     }
 }
 

@@ -88,26 +88,17 @@ Response fill_control(const std::optional<Rgb01>& fill) {
     return control;
 }
 
-void fill_popup(CommentKind kind, ToolStyle& style, const Response& control,
-                ToolStyleChange& change) {
+void fill_popup(CommentKind kind, ToolStyle& style, const Response& control) {
     if (!control_popup("tool-fill-popup", control)) return;
     popup_heading("Fill colour");
     if (const auto choice = fill_colour_picker(style.fill)) {
         style.fill = fill_for_tool(kind, *choice);
-        change.fill = FillChoice{style.fill};
         ImGui::CloseCurrentPopup();
     }
     ImGui::EndPopup();
 }
 
-// A slider reports every pointer move; only a new stepped value is a change.
-void take_slider_value(double value, double& kept, std::optional<double>& reported) {
-    if (value == kept) return;
-    kept = value;
-    reported = value;
-}
-
-void opacity_popup(ToolStyle& style, const Response& control, ToolStyleChange& change) {
+void opacity_popup(ToolStyle& style, const Response& control) {
     if (!control_popup("tool-opacity-popup", control)) return;
     popup_heading("Opacity");
     int percent = opacity_percent(style.opacity);
@@ -121,13 +112,12 @@ void opacity_popup(ToolStyle& style, const Response& control, ToolStyleChange& c
     if (changed) {
         // The slider moves in steps of 5.
         percent = static_cast<int>(std::lround(percent / 5.0)) * 5;
-        take_slider_value(std::clamp(percent / 100.0, 0.1, 1.0), style.opacity, change.opacity);
+        style.opacity = std::clamp(percent / 100.0, 0.1, 1.0);
     }
     ImGui::EndPopup();
 }
 
-void thickness_popup(CommentKind kind, ToolStyle& style, const Response& control,
-                     ToolStyleChange& change) {
+void thickness_popup(CommentKind kind, ToolStyle& style, const Response& control) {
     if (!control_popup("tool-thickness-popup", control)) return;
     popup_heading("Line thickness");
     const auto minimum = static_cast<float>(kind_min_width(kind));
@@ -140,8 +130,7 @@ void thickness_popup(CommentKind kind, ToolStyle& style, const Response& control
     }
     if (changed) {
         const double stepped = std::round(static_cast<double>(width) * 2.0) / 2.0;
-        take_slider_value(std::clamp(stepped, static_cast<double>(minimum), 12.0), style.width,
-                          change.width);
+        style.width = std::clamp(stepped, static_cast<double>(minimum), 12.0);
     }
     ImGui::EndPopup();
 }
@@ -158,12 +147,11 @@ std::optional<Rgb01> fill_for_tool(CommentKind kind, const FillChoice& choice) {
     return clamp_colour(*choice.fill);
 }
 
-std::optional<ToolStyleChange> comment_tool_properties(CommentKind kind,
-                                                       CommentToolState& state) {
+std::optional<Rgb01> comment_tool_properties(CommentKind kind, CommentToolState& state) {
     ImGui::PushID("comment-tool-properties");
     // The values shown are those at the start of the frame.
     const ToolStyle style = tool_style(state, kind);
-    ToolStyleChange change;
+    std::optional<Rgb01> picked;
 
     const bool keep = state.keep_tool_selected;
     if (icon_button("pin", kToolPropertySize, keep,
@@ -174,27 +162,26 @@ std::optional<ToolStyleChange> comment_tool_properties(CommentKind kind,
     const Response colour = colour_control(style.color);
     if (control_popup("tool-colour-popup", colour)) {
         if (const auto chosen = colour_picker(style.color)) {
-            change.colour = chosen;
+            picked = chosen;
             ImGui::CloseCurrentPopup();
         }
         ImGui::EndPopup();
     }
 
     ToolStyle changed = style;
-    if (change.colour) changed.color = *change.colour;
-    if (kind_takes_fill(kind)) fill_popup(kind, changed, fill_control(style.fill), change);
+    if (picked) changed.color = *picked;
+    if (kind_takes_fill(kind)) fill_popup(kind, changed, fill_control(style.fill));
     const Response opacity = icon_button("blend", kToolPropertySize, false, tr("Opacity"));
-    opacity_popup(changed, opacity, change);
+    opacity_popup(changed, opacity);
     if (kind_has_thickness(kind)) {
         const Response thickness =
             icon_button("sliders-horizontal", kToolPropertySize, false, tr("Line thickness"));
-        thickness_popup(kind, changed, thickness, change);
+        thickness_popup(kind, changed, thickness);
     }
 
     if (ToolStyle* entry = tool_style_entry(state, kind)) *entry = changed;
     ImGui::PopID();
-    if (!change.colour && !change.fill && !change.opacity && !change.width) return std::nullopt;
-    return change;
+    return picked;
 }
 
 }  // namespace ts::ui

@@ -10,6 +10,7 @@
 #include "ui/canvas/page_tool.hpp"
 #include "ui/chrome/tool_choice.hpp"
 #include "ui/comments/testing/comment_app.hpp"
+#include "ui/testing/pointer_drag.hpp"
 #include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/palette.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
@@ -25,8 +26,8 @@ struct Bar : ::testing::Test {
     testing::WidgetFrame ui;
     CommentToolState state = default_comment_tool_state();
     CommentKind kind = K::Highlight;
-    std::optional<ToolStyleChange> picked;  // the last frame's report
-    std::optional<ToolStyleChange> reported;  // the latest report of any frame
+    std::optional<Rgb01> picked;    // the last frame's result
+    std::optional<Rgb01> reported;  // the latest result of any frame
     ImVec2 top;
     float bottom = 0;
     ImGuiID fill_id = 0;
@@ -50,7 +51,7 @@ struct Bar : ::testing::Test {
         io.MouseDown[0] = down;
         frame();
     }
-    std::optional<ToolStyleChange> click(ImVec2 at) {
+    std::optional<Rgb01> click(ImVec2 at) {
         mouse(at, false);
         mouse(at, true);
         mouse(at, false);
@@ -98,9 +99,7 @@ TEST_F(Bar, PickingAColourChangesTheToolAndIsReported) {
     ASSERT_NE(colours, nullptr);
     const ImVec2 first = colours->DC.CursorStartPos;
     const auto red = click(ImVec2(first.x + 2 * 28.0f + 11.0f, first.y + 11.0f));
-    ASSERT_TRUE(red);
-    EXPECT_EQ(red->colour, (Rgb01{0.89, 0.13, 0.13}));
-    EXPECT_FALSE(red->fill || red->opacity || red->width) << "only the colour changed";
+    EXPECT_EQ(red, (Rgb01{0.89, 0.13, 0.13}));
     EXPECT_EQ(tool_style(state, K::Highlight).color, (Rgb01{0.89, 0.13, 0.13}));
     EXPECT_EQ(popup(), nullptr) << "the popup closes with the choice";
 }
@@ -123,11 +122,12 @@ TEST_F(Bar, ColourAndFillControlsTellTheWidgetTreeTheirNames) {
     click_named("Colour");
     click_named("Red");
     EXPECT_EQ(tool_style(state, kind).color, red);
+    EXPECT_EQ(reported, red);
+    reported.reset();
     click_named("Fill colour: none");
     click_named("Red");
     EXPECT_EQ(tool_style(state, kind).fill, red);
-    ASSERT_TRUE(reported && reported->fill);
-    EXPECT_EQ(reported->fill->fill, red);
+    EXPECT_FALSE(reported) << "a fill is no result";
     click_named("Fill colour");
     EXPECT_NE(popup(), nullptr) << "the fill's colours again";
 }
@@ -153,12 +153,7 @@ TEST_F(Bar, OpacityShowsPerCentAndMovesInStepsOfFive) {
     EXPECT_GE(opacity, 0.1);
     EXPECT_LE(opacity, 1.0);
     EXPECT_NEAR(std::remainder(opacity * 100.0, 5.0), 0.0, 1e-9) << opacity;
-    ASSERT_TRUE(reported);
-    EXPECT_EQ(reported->opacity, opacity);
-    EXPECT_FALSE(reported->colour || reported->fill || reported->width);
-    reported.reset();
-    click(ImVec2(at.x + 61.0f, at.y + 30.0f));
-    EXPECT_FALSE(reported) << "the same step again is no change";
+    EXPECT_FALSE(reported) << "an opacity is no result";
 }
 
 TEST_F(Bar, ThicknessReachesTheToolsMinimumInHalfPoints) {
@@ -175,8 +170,7 @@ TEST_F(Bar, ThicknessReachesTheToolsMinimumInHalfPoints) {
         const double width = tool_style(state, kind).width;
         EXPECT_GT(width, minimum);
         EXPECT_EQ(std::fmod(width, 0.5), 0.0) << width;
-        ASSERT_TRUE(reported);
-        EXPECT_EQ(reported->width, width);
+        EXPECT_FALSE(reported) << "a thickness is no result";
         click(ImVec2(-50, -50));  // closes the popup
     }
 }
@@ -236,9 +230,13 @@ TEST_F(BarOnDocument, PickingRedRecolorsTheSelectedHighlightInOneStep) {
 
     set_active_tool(f.app.workspace, ActiveTool::Comment, static_cast<std::uint8_t>(K::Highlight));
     f.app.documents.tabs[0].comments_panel.selected = {0, highlight};
+    // A tool opacity unlike the highlight's, which the edit must not carry.
+    tool_style_entry(f.app.comment_tools, K::Highlight)->opacity = 0.5;
     pick_red();
     ASSERT_EQ(f.session().undo.size(), steps + 1);
     EXPECT_EQ(f.session().undo.back().label.text, "Change comment properties");
+    EXPECT_EQ(style_of(highlight).colour, (Rgb01{0.89, 0.13, 0.13}));
+    EXPECT_EQ(style_of(highlight).opacity, 1.0) << "the colour alone";
     EXPECT_EQ(tool_style(f.app.comment_tools, K::Highlight).color, (Rgb01{0.89, 0.13, 0.13}));
 
     // An oval selected under the highlight tool keeps its colour.
@@ -249,12 +247,15 @@ TEST_F(BarOnDocument, PickingRedRecolorsTheSelectedHighlightInOneStep) {
     EXPECT_EQ(tool_style(f.app.comment_tools, K::Highlight).color, (Rgb01{0.89, 0.13, 0.13}));
 }
 
-// The line tool's bar ends with opacity and line thickness; a new value in
-// either slider restyles the selected line too.
-TEST_F(BarOnDocument, OpacityAndThicknessRestyleTheSelectedLine) {
+// The line tool's bar ends with opacity and line thickness. A drag along
+// either slider changes only the tool: the selected line and the undo
+// history stay as they were, and the next line takes the new values.
+TEST_F(BarOnDocument, SlidersStyleTheNextLineNotTheSelectedOne) {
     const std::uint64_t line = f.add(annot::kinds::Line{{}, {}, {10, 100}, {90, 150}});
     set_active_tool(f.app.workspace, ActiveTool::Comment, static_cast<std::uint8_t>(K::Line));
     f.app.documents.tabs[0].comments_panel.selected = {0, line};
+    const annot::CommentStyle before = style_of(line);
+    const std::size_t steps = f.session().undo.size();
     struct Slider {
         const char* name;
         int from_end;
@@ -269,14 +270,25 @@ TEST_F(BarOnDocument, OpacityAndThicknessRestyleTheSelectedLine) {
     };
     for (const Slider& slider : sliders) {
         SCOPED_TRACE(slider.name);
-        const std::size_t steps = f.session().undo.size();
         const ImVec2 at = open_popup(slider.from_end);
-        // The track's left end: the lowest value, unlike the new line's.
-        click(ImVec2(at.x + 1.0f, at.y + 30.0f));
-        const double value = slider.tool_value(tool_style(f.app.comment_tools, K::Line));
-        EXPECT_EQ(slider.comment_value(style_of(line)), value);
-        EXPECT_EQ(f.session().undo.size(), steps + 1) << "one step for one new value";
+        // From the track's left end (the lowest value, unlike the line's)
+        // a little way along.
+        testing::drag_by(ImVec2(at.x + 1.0f, at.y + 30.0f), 40.0f, 0.0f, [&] { frame(); });
+        EXPECT_NE(slider.tool_value(tool_style(f.app.comment_tools, K::Line)),
+                  slider.comment_value(before));
+        EXPECT_EQ(slider.comment_value(style_of(line)), slider.comment_value(before));
+        EXPECT_EQ(f.session().undo.size(), steps);
         click(ImVec2(-50, -50));  // closes the popup
+    }
+
+    const std::uint64_t next = f.added;
+    apply_edit(edit_scope(f.app),
+               new_comment_edit(0, f.app.comment_tools, K::Line,
+                                annot::kinds::Line{{}, {}, {10, 300}, {90, 350}}, ""));
+    for (const Slider& slider : sliders) {
+        SCOPED_TRACE(slider.name);
+        EXPECT_EQ(slider.comment_value(style_of(next)),
+                  slider.tool_value(tool_style(f.app.comment_tools, K::Line)));
     }
 }
 
