@@ -126,12 +126,15 @@ void list_page(SignScope& scope, PendingSignature& pending, PageRequests& asked,
                   FontId{}, palette.text_primary);
         const std::string remove(tr("Remove")), cancel(tr("Cancel"));
         const RowButton buttons[] = {{remove, true}, {cancel, false}};
+        // A scope of its own: the footer below has a "Cancel" too.
+        ImGui::PushID("id-list-confirm");
         if (const auto clicked = right_to_left_buttons(buttons)) {
             if (*clicked == 0)
                 asked.confirmed_removal = pending.remove_request.index;
             else
                 pending.remove_request.pending = false;
         }
+        ImGui::PopID();
         vertical_gap(10.0f);
     }
     if (footer_button(tr("Configure New Digital ID"), false, true).clicked) {

@@ -442,5 +442,49 @@ TEST(SignDialog, ThePagesDrawInFramesAndCancelWipesTheSigning) {
     EXPECT_TRUE(frames.app.sign.secret_fields.empty());
 }
 
+// While a removal is asked about, the question's "Cancel" drops the question
+// and the footer's ends the dialog; neither removes the ID.
+TEST(SignDialog, TheRemovalQuestionAndTheFooterEachCancelTheirOwnThing) {
+    const sign::Certificate certificate = [] {
+        DigitalIdSetupForm form;
+        form.name = "Ada";
+        form.password = form.confirm_password = kPassword;
+        form.key_algorithm = 3;
+        TestFolder folder;
+        return make_new_digital_id(form, 1772366400, folder.path())->certificate;
+    }();
+    const struct {
+        const char* what;
+        bool footer;  // else the question's
+    } cases[] = {{"the question's Cancel", false}, {"the footer's Cancel", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppFrames frames;
+        frames.app.synchronous_work = true;
+        frames.start();
+        frames.app.user_settings.digital_ids = {digital_id_entry_for("/ids/ada.p12", certificate),
+                                                digital_id_entry_for("/ids/bob.p12", certificate)};
+        start_signing(frames.app, 0, {}, std::nullopt, false);
+        frames.app.sign.pending->selected_id = 0;
+        frames.app.sign.pending->remove_request = {true, 0};
+        frames.frame();
+        const auto shown =
+            testing::recorded_widgets(frames.shell.context().imgui(), [&] { frames.frame(); });
+        std::vector<const WidgetNode*> cancels = shown.named(WidgetRole::Button, "Cancel");
+        ASSERT_EQ(cancels.size(), 2u) << "the question's and the footer's";
+        std::sort(cancels.begin(), cancels.end(), [](const WidgetNode* a, const WidgetNode* b) {
+            return a->bounds->y0 < b->bounds->y0;
+        });
+        testing::click_at(frames, testing::centre_of(*cancels[c.footer ? 1 : 0]));
+        EXPECT_EQ(frames.app.requests.dialog.has_value(), !c.footer);
+        ASSERT_EQ(frames.app.sign.pending.has_value(), !c.footer);
+        if (!c.footer) {
+            EXPECT_FALSE(frames.app.sign.pending->remove_request.pending);
+            EXPECT_EQ(frames.app.sign.pending->dialog_page, kIdListPage);
+        }
+        EXPECT_EQ(frames.app.user_settings.digital_ids.size(), 2u);
+    }
+}
+
 }  // namespace
 }  // namespace ts::ui
