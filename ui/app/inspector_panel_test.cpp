@@ -18,12 +18,15 @@
 #include "ui/canvas/documents.hpp"
 #include "ui/canvas/page_mapping.hpp"
 #include "ui/canvas/page_marks.hpp"
+#include "ui/chrome/side_panel.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/files/file_picks.hpp"
 #include "ui/panels/testing/panel_files.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/theme/testing/drawn_glyphs.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
@@ -445,6 +448,64 @@ TEST(JumpFlash, TheItemAPanelJumpsToIsFramedInRedThatFadesOut) {
             << "then the window sleeps";
         EXPECT_FALSE(flash_red_bounds());
     }
+}
+
+// A card of the Comments tab, clicked at 200 %, scrolls its comment near
+// the bottom of the last page into view and flashes it.
+TEST(JumpFlash, ACommentCardShowsItsRectangleOnThePage) {
+    TestFolder folder;
+    const auto bytes = render::fixtures::make_pdf(
+        std::vector<render::fixtures::TestPage>(3, {"/MediaBox [0 0 612 792]", "<< >>", ""}));
+    AppFrames frames;
+    App& app = frames.app;
+    open_paths(
+        app, testing::write_file(folder.path() / "a.pdf", std::string(bytes.begin(), bytes.end())));
+    frames.start();
+    annot::NewComment comment;
+    // Near the bottom of the page and its left edge, which the view shows.
+    comment.kind = annot::kinds::Rectangle{{60, 40}, {160, 90}};
+    comment.contents = "Quokka";  // the panel's only capital Q
+    comment.page = 2;
+    apply_edit(edit_scope(app), engine::edits::AddComment{std::move(comment)});
+    DocumentTab& tab = app.documents.tabs.at(0);
+    tab.comments_panel.selected.reset();  // adding selected it
+    tab.view.zoom_mode = ZoomMode::Custom;
+    tab.view.zoom = 2.0f;
+    show_side_panel(app.workspace, static_cast<std::uint8_t>(SidePanel::Comments));
+    frames.frames_until_idle(std::chrono::milliseconds(50), 30);
+    ASSERT_EQ(tab.comment_layer.records.size(), 1u);
+    const std::array<float, 4> rect = tab.comment_layer.records[0].rect;
+
+    // Its text on the card, in the panel's body.
+    const ImGuiWindow* body = nullptr;
+    for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
+        const std::string_view name(w->Name);
+        if (w->Active && name.substr(name.rfind('/') + 1).starts_with("navigation-body_")) body = w;
+    }
+    ASSERT_NE(body, nullptr);
+    std::optional<ImVec2> text;
+    for (const testing::DrawnGlyph& glyph :
+         testing::drawn_glyphs(font_for(ImGui::GetCurrentContext(), FontId{13.0f}), 'Q'))
+        if (body->InnerRect.Contains(glyph.rect)) text = glyph.rect.GetCenter();
+    ASSERT_TRUE(text) << "the card is shown";
+    frames.shell.click(*text);
+    frames.frame();
+    frames.frame();
+
+    EXPECT_EQ(tab.comments_panel.selected, (CommentKey{2, 0}));
+    EXPECT_EQ(tab.view.current_page, 2u);
+    std::optional<ViewRect> shown;
+    for (const PageScreenRect& page : tab.view.page_screen_rects)
+        if (page.page == 2)
+            shown = to_page_fraction({page.rect, {tab.pages[2].width, tab.pages[2].height}, 0},
+                                     tab.pages[2], rect);
+    ASSERT_TRUE(shown) << "the last page is painted";
+    EXPECT_TRUE(contains_rect(tab.view.visible_rect, *shown))
+        << shown->min_y << " to " << shown->max_y << " in " << tab.view.visible_rect.min_y << " to "
+        << tab.view.visible_rect.max_y;
+    ASSERT_TRUE(tab.frame.area.overlays.flash_mark);
+    EXPECT_EQ(tab.frame.area.overlays.flash_mark->page, 2u);
+    EXPECT_EQ(tab.frame.area.overlays.flash_mark->rect, rect);
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ void comments_body(PanelContext& context) {
                            context.can_comment,
                            comment_date_style(context.engine)};
     if (auto edit = comments_panel(in)) context.requests.document_edit = std::move(*edit);
-    if (view_request) context.requests.navigate = nav::Page{view_request->page};
+    if (view_request)
+        context.requests.navigate = nav::PageRect{view_request->page, view_request->rect};
 }
 
 // Tags may be edited in an editable document whose protection allows
