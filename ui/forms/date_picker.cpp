@@ -13,6 +13,7 @@
 #include "ui/toolkit/font_id.hpp"
 #include "ui/toolkit/sized_font.hpp"
 #include "ui/toolkit/style.hpp"
+#include "ui/widgets/labels.hpp"
 
 namespace ts::ui {
 
@@ -27,16 +28,16 @@ constexpr float kBelowField = 2.0f;
 
 // "‹", "{month} {y}", "›".
 void month_header(CalendarMonth& month) {
-    if (ImGui::ArrowButton("##previous-month", ImGuiDir_Left)) month = previous_month(month);
+    if (ImGui::Button("\u2039##previous-month")) month = previous_month(month);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(tr("Previous month")).c_str());
     ImGui::SameLine();
     const std::string title = fill_placeholders(
         tr("{month} {y}"),
         {{"month", std::string(tr(month_name(month.month)))}, {"y", std::to_string(month.year)}});
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(title.c_str());
+    strong_label(title);
     ImGui::SameLine();
-    if (ImGui::ArrowButton("##next-month", ImGuiDir_Right)) month = next_month(month);
+    if (ImGui::Button("\u203a##next-month")) month = next_month(month);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(tr("Next month")).c_str());
 }
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ui/canvas/document_tab.hpp"
+#include "ui/testing/recorded_widgets.hpp"
+#include "ui/theme/testing/drawn_glyphs.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
+#include "ui/toolkit/style.hpp"
+#include "ui/toolkit/text.hpp"
 
 namespace ts::ui {
 namespace {
@@ -123,6 +127,37 @@ TEST_F(DatePickerFrames, ADayClickGivesTheDateInTheFieldsFormat) {
     click(cell(2, 3));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, "02/14/2024");
+}
+
+// "‹" and "›" page through the months on either side of a strong title.
+TEST_F(DatePickerFrames, TheHeaderPagesByMonthUnderAStrongTitle) {
+    frame();
+    frame();
+    const FontId body = toolkit_style(ui.context()).text.body;
+    const FontRef strong = font_for(ui.context(), semibold_font(body.size));
+    const FontRef plain = font_for(ui.context(), body);
+    ASSERT_NE(strong.font, plain.font);
+    // "February 2024": no weekday name or day number has a "b".
+    EXPECT_FALSE(testing::drawn_glyphs(strong, 'b').empty());
+    EXPECT_TRUE(testing::drawn_glyphs(plain, 'b').empty());
+    for (const ImWchar arrow : {ImWchar(0x2039), ImWchar(0x203a)})
+        EXPECT_EQ(testing::drawn_glyphs(plain, arrow).size(), 1u) << "the font has " << arrow;
+
+    const struct {
+        CalendarMonth from;
+        const char* button;
+        CalendarMonth to;
+    } cases[] = {{{2024, 1}, "\u2039", {2023, 12}}, {{2024, 12}, "\u203a", {2025, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        tab.field_draft->date_picker.year = c.from.year;
+        tab.field_draft->date_picker.month = c.from.month;
+        const auto widgets = testing::recorded_widgets(ui.context(), [&] { frame(); });
+        const WidgetNode* button = widgets.only(WidgetRole::Button, c.button);
+        ASSERT_TRUE(button && button->bounds);
+        click(testing::centre_of(*button));
+        EXPECT_EQ(shown(), c.to);
+    }
 }
 
 TEST(DatePicker, NothingWithoutAnOpenDraft) {
