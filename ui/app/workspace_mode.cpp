@@ -3,7 +3,6 @@
 #include "ui/app/app.hpp"
 #include "ui/canvas/page_selection.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/editing/text_box_commit.hpp"
 
 namespace ts::ui {
 
@@ -73,15 +72,6 @@ bool prepare_form_active(const App& app) {
            app.workspace.page_tool.kind == PageToolKind::FormField;
 }
 
-namespace {
-
-// The text box typed with the add-text or edit-text tool becomes an edit.
-void commit_typed_text(App& app) {
-    if (app.documents.active_tab) commit_text_box(edit_scope(app), *app.documents.active_tab);
-}
-
-}  // namespace
-
 void set_workspace_mode(App& app, WorkspaceMode mode, bool full_switch) {
     const bool was_read = app.workspace.mode == WorkspaceMode::Read;
     if (full_switch) {
@@ -95,7 +85,8 @@ void set_workspace_mode(App& app, WorkspaceMode mode, bool full_switch) {
         app.workspace.side_panel = kNoSidePanel;
         const PageTool dropped = app.workspace.page_tool;
         app.workspace.page_tool = PageTool::None;
-        if (dropped == PageTool::AddText || dropped == PageTool::EditText) commit_typed_text(app);
+        if (dropped == PageTool::AddText || dropped == PageTool::EditText)
+            commit_pending_text_edit(edit_scope(app));
     } else if (!is_read && was_read) {
         const std::optional<std::uint8_t> remembered = app.workspace.read_mode_side_panel;
         app.workspace.read_mode_side_panel.reset();

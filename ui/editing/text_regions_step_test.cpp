@@ -21,7 +21,9 @@
 #include "ui/app/closing.hpp"
 #include "ui/app/opening.hpp"
 #include "ui/app/saving.hpp"
+#include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/commands/invoke.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
 #include "ui/testing/test_folder.hpp"
@@ -285,6 +287,33 @@ TEST(TextRegionClick, TypedTextIsCommittedWhenTheFieldLetsGo) {
     ASSERT_EQ(f.session().edit_count, edits + 1);
     EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
     EXPECT_NE(words_only(f.page_text()).find("thirteen"), std::string::npos);
+}
+
+// Read mode by its command (Ctrl+H, the View menu, the palette) ends the
+// edit tool as the mode bar does: the typed paragraph is one edit.
+TEST(TextRegionClick, TypedTextIsCommittedOnEnteringReadMode) {
+    const struct {
+        const char* what;
+        void (*enter_read)(App&);
+    } cases[] = {
+        {"the Read mode command",
+         [](App& app) { EXPECT_TRUE(invoke_command(app, "view.read_mode")); }},
+        {"the mode bar", [](App& app) { set_workspace_mode(app, WorkspaceMode::Read, true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegionFrames f;
+        f.type_into_region(0, " thirteen");
+        const std::uint64_t edits = f.session().edit_count;
+        c.enter_read(f.app);
+        f.frames.frame();
+        EXPECT_EQ(f.app.workspace.mode, WorkspaceMode::Read);
+        EXPECT_FALSE(f.tab().text_edit);
+        ASSERT_EQ(f.session().edit_count, edits + 1);
+        EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
+        EXPECT_NE(f.regions().at(0).text.find("thirteen"), std::string::npos)
+            << f.regions().at(0).text;
+    }
 }
 
 bool close_sent(AppFrames& frames) {
