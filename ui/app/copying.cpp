@@ -4,8 +4,10 @@
 
 #include "ui/app/app.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/canvas/page_selection.hpp"
 #include "ui/canvas/text_selection.hpp"
 #include "ui/editing/copy_permission.hpp"
+#include "ui/editing/image_file_copy.hpp"
 #include "ui/widgets/notice.hpp"
 
 namespace ts::ui {
@@ -22,6 +24,14 @@ bool copy_selected_text(App& app, std::size_t tab_index) {
     // The window shell's clipboard: GLFW's, through the toolkit.
     ImGui::SetClipboardText(selected->c_str());
     return true;
+}
+
+bool copy_text_or_image(App& app) {
+    const DocumentTab* tab = active_document_tab(app.documents);
+    if (!tab) return false;
+    if (const std::optional<std::string> text = selected_text(*tab); text && !text->empty())
+        return copy_selected_text(app, *app.documents.active_tab);
+    return copy_selected_image_file(app.documents, app.workspace, app.notice, app.snapshots);
 }
 
 }  // namespace ts::ui

@@ -8,7 +8,6 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/handlers.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/editing/image_file_copy.hpp"
 #include "ui/editing/undo_redo.hpp"
 #include "ui/widgets/notice.hpp"
 
@@ -45,9 +44,7 @@ bool advanced_search(App& app, const TargetPages&) {
 
 bool copy(App& app, const TargetPages&) {
     if (!app.gui_context || !active_document_tab(app.documents)) return false;
-    // A selected image is copied as a file; else the selected text.
-    return copy_selected_image_file(app.documents, app.workspace, app.notice, app.snapshots) ||
-           copy_selected_text(app, *app.documents.active_tab);
+    return copy_text_or_image(app);
 }
 
 template <PageTool Tool>

@@ -22,7 +22,6 @@
 #include "ui/commands/invoke.hpp"
 #include "ui/dialogs/modal_close.hpp"
 #include "ui/editing/apply_edit.hpp"
-#include "ui/editing/image_file_copy.hpp"
 #include "ui/editing/object_nudge.hpp"
 #include "ui/editing/object_selection.hpp"
 #include "ui/prepare/field_selection.hpp"
@@ -309,9 +308,7 @@ void handle_keyboard(App& app, ShellContext& context) {
         if (ctrl_press(GLFW_KEY_X)) tab->queued_action = QueuedTabAction{6, 0, true, {}};
         if (ctrl_press(GLFW_KEY_V)) tab->queued_action = QueuedTabAction{7, 0, false, {}};
     } else if (!typing && ctrl_press(GLFW_KEY_C)) {
-        // A selected image is copied as a file; else the selected text.
-        if (!copy_selected_image_file(app.documents, app.workspace, app.notice, app.snapshots))
-            copy_selected_text(app, *app.documents.active_tab);
+        copy_text_or_image(app);
     }
     if (!typing && tab->frame.area.selected_image && take_press(keys, GLFW_KEY_ESCAPE, 0))
         tab->frame.area.selected_image.reset();

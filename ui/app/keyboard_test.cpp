@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
+#include "edit/testing/object_pages.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/closing.hpp"
 #include "ui/app/frame_logic.hpp"
@@ -20,10 +22,14 @@
 #include "ui/canvas/testing/text_pdf.hpp"
 #include "ui/chrome/view_operations.hpp"
 #include "ui/command_table/command_table.hpp"
+#include "ui/commands/invoke.hpp"
+#include "ui/editing/image_file_copy.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/documents.hpp"
+#include "ui/testing/environment_variable.hpp"
 #include "ui/testing/modal_windows.hpp"
 #include "ui/testing/test_folder.hpp"
+#include "ui/zoom_snap/testing/fake_clipboard.hpp"
 
 namespace ts::ui {
 namespace {
@@ -45,8 +51,11 @@ class Keyboard : public ::testing::Test {
     // A three-page book whose first page's text has arrived.
     DocumentTab& open_book_with_text() {
         const auto bytes = testing::text_pdf_bytes(3);
-        open_paths(app, testing::write_file(folder.path() / "book.pdf",
-                                            std::string(bytes.begin(), bytes.end())));
+        return open_with_text("book.pdf", std::string(bytes.begin(), bytes.end()));
+    }
+    // The file `bytes`, once its first page's text has arrived.
+    DocumentTab& open_with_text(const std::string& name, const std::string& bytes) {
+        open_paths(app, testing::write_file(folder.path() / name, bytes));
         EXPECT_TRUE(
             testing::take_results_until(app, [&] { return !app.opening.pending_opens.size(); }));
         DocumentTab& tab = app.documents.tabs.at(0);
@@ -239,6 +248,35 @@ TEST_F(Keyboard, CtrlASelectsAllTheTextOfThePage) {
     DocumentTab& tab = open_book_with_text();
     press(GLFW_KEY_A, GLFW_MOD_CONTROL);
     EXPECT_EQ(selected_text(tab), "page 0 of the book");
+}
+
+// Copy takes the page's selected text even while a picture is picked; the
+// picture, as a file, only when no text is selected.
+TEST_F(Keyboard, CopyTakesTheSelectedTextBeforeThePickedPicture) {
+    const EnvironmentVariable data("LOCALAPPDATA", (folder.path() / "data").string());
+    const auto files = std::make_shared<testing::FakeImageClipboard>();
+    app.snapshots.image_clipboard = files;
+    DocumentTab& tab = open_with_text("objects.pdf", edit::testing::object_page());
+    const engine::Session& session = *session_of(app.documents, tab.document_id);
+    const std::optional<cos::Rect> bounds = page_image_bounds(session, 0, 0);
+    ASSERT_TRUE(bounds);
+    const std::function<void()> ctrl_c = [&] { press(GLFW_KEY_C, GLFW_MOD_CONTROL); };
+    const std::function<void()> edit_copy = [&] { invoke_command(app, "edit.copy"); };
+    for (const auto& [way, copy] :
+         {std::pair{"Ctrl+C", ctrl_c}, std::pair{"Edit > Copy", edit_copy}}) {
+        for (const bool text_selected : {true, false}) {
+            SCOPED_TRACE(std::string(way) + (text_selected ? ", text selected" : ", no text"));
+            ImGui::SetClipboardText("");
+            files->file.clear();
+            tab.view.text_selection.reset();
+            if (text_selected) press(GLFW_KEY_A, GLFW_MOD_CONTROL);
+            tab.frame.area.selected_image = SelectedImage{
+                {bounds->x0, bounds->y0, bounds->x1, bounds->y1}, 0, 0, session.edit_count};
+            copy();
+            EXPECT_STREQ(ImGui::GetClipboardText(), text_selected ? "Hello" : "");
+            EXPECT_EQ(files->file.empty(), text_selected) << files->file;
+        }
+    }
 }
 
 TEST_F(Keyboard, CtrlAInATextFieldSelectsTheFieldsTextAndNotThePage) {
