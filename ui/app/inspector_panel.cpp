@@ -102,6 +102,12 @@ void carry_out_comparison(App& app, DocumentTab& tab, const CompareRequest& requ
     } else if (std::holds_alternative<comparing::OpenReport>(request)) {
         open_compare_report(app);
     } else if (std::holds_alternative<comparing::EndComparison>(request)) {
+        // The run marked both versions; no mark outlives its comparison.
+        for (DocumentTab& shown : app.documents.tabs) {
+            if (&shown == &tab || shown.document_id == compare.older ||
+                shown.document_id == compare.newer)
+                shown.frame.area.overlays.compare_marks.clear();
+        }
         compare = CompareState{};
         app.compare_job.reset();
         app.workspace.side_panel = kNoSidePanel;

@@ -10,6 +10,7 @@
 
 #include "engine/open_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
+#include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/attachments.hpp"
 #include "ui/app/compare_tool.hpp"
@@ -245,6 +246,28 @@ TEST(InspectorPanel, MarkingDifferencesAndTheReportOrWhyNot) {
     f.request([&](InspectorRequests& r) { r.comparison = comparing::EndComparison{}; });
     EXPECT_FALSE(f.app.panels.compare.has_result);
     EXPECT_EQ(f.app.workspace.side_panel, kNoSidePanel);
+}
+
+TEST(InspectorPanel, EndingTheComparisonTakesItsMarksOffBothVersions) {
+    InspectorFrames f;
+    const auto words_file = [](const std::string& words) {
+        render::fixtures::TestPage page;
+        page.resources = engine::testing::kHelvetica;
+        page.content = "BT /F1 12 Tf 20 80 Td (" + words + ") Tj ET";
+        const auto bytes = render::fixtures::make_pdf({page});
+        return std::string(bytes.begin(), bytes.end());
+    };
+    f.app.compare_old_choice = f.open(words_file("alpha beta gamma"), "old.pdf");
+    f.open(words_file("alpha BETA gamma"), "new.pdf");
+    start_comparison(f.app, CompareFollowUp::None);
+    f.finish_comparison();
+    ASSERT_TRUE(f.app.panels.compare.has_result);
+    for (const DocumentTab& tab : f.app.documents.tabs)
+        ASSERT_FALSE(tab.frame.area.overlays.compare_marks.empty()) << "the replaced word";
+    f.request([&](InspectorRequests& r) { r.comparison = comparing::EndComparison{}; });
+    EXPECT_FALSE(f.app.panels.compare.has_result);
+    for (const DocumentTab& tab : f.app.documents.tabs)
+        EXPECT_TRUE(tab.frame.area.overlays.compare_marks.empty()) << tab.document_id;
 }
 
 TEST(InspectorPanel, TheMarkingNoticeCountsOneOrOther) {
