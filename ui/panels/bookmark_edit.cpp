@@ -17,6 +17,9 @@ namespace {
 namespace edits = engine::edits;
 using Kind = BookmarkOp::Kind;
 
+// The largest index is the end of a child list.
+constexpr std::uint64_t kAtTheEnd = std::numeric_limits<std::uint64_t>::max();
+
 const std::vector<inspect::OutlineNode>& outline_of(const Documents& documents,
                                                     const DocumentTab& tab) {
     static const std::vector<inspect::OutlineNode> kNone;
@@ -59,8 +62,7 @@ std::optional<edits::MoveBookmark> move_for(Kind kind, const engine::OutlinePath
         case Kind::Indent: {
             engine::OutlinePath into = parent_of(path);
             into.push_back(before);
-            // The largest index is the end of the children.
-            return edits::MoveBookmark{path, into, std::numeric_limits<std::uint64_t>::max()};
+            return edits::MoveBookmark{path, into, kAtTheEnd};
         }
         case Kind::Outdent: {
             if (path.size() < 2) return std::nullopt;
@@ -80,14 +82,18 @@ void apply_bookmark_edit(const EditScope& scope, Panels& panels, const BookmarkO
     const std::uint64_t page = tab->view.current_page;
     switch (op.kind) {
         case Kind::NewBookmark: {
-            const std::uint64_t index = outline_of(scope.documents, *tab).size();
+            // The listed outline may stop short of the file's, so the add
+            // goes to the end of the real top level; the box names the row
+            // the bookmark takes in the list (past a cut-short list there is
+            // none, and the tab lets the box go).
+            const std::uint64_t row = outline_of(scope.documents, *tab).size();
             const DocumentId document = tab->document_id;
             // The box opens on the outline the add left, so a refused
             // bookmark has nothing to rename.
-            apply_edit(scope, edits::AddBookmark{{}, "Untitled", index, page},
-                       [&panels, document, index](const EditScope& landed) {
+            apply_edit(scope, edits::AddBookmark{{}, "Untitled", kAtTheEnd, page},
+                       [&panels, document, row](const EditScope& landed) {
                            panels.bookmark_rename = BookmarkRename{
-                               {index}, "Untitled", edit_count(landed.documents, document)};
+                               {row}, "Untitled", edit_count(landed.documents, document)};
                        });
             scope.workspace.side_panel = kBookmarksPanel;
             return;

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/edit_history.hpp"
+#include "inspect/bookmark_outline.hpp"
+#include "organize/outline_entries.hpp"
+#include "render/testing/pdf_builder.hpp"
 #include "ui/app/app.hpp"
 #include "ui/app/initial_view.hpp"
 #include "ui/app/opening.hpp"
@@ -82,6 +85,48 @@ TEST_F(Bookmarks, ANewBookmarkGoesLastAndOpensTheRenameBox) {
                   (BookmarkRename{{4}, "Untitled", tab_session(app.documents, 0)->edit_count}))
             << "the box remembers the document as the new bookmark left it";
     }
+}
+
+// One page and `count` top-level bookmarks "b0", "b1"... pointing at it.
+std::string with_top_level_bookmarks(std::size_t count) {
+    render::fixtures::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int page = pdf.reserve();
+    const int root = pdf.reserve();
+    const std::size_t first = static_cast<std::size_t>(root) + 1;  // the items follow the root
+    const auto ref = [](auto number) { return std::to_string(number) + " 0 R"; };
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t item = first + i;
+        std::string body = "<< /Title (b" + std::to_string(i) + ") /Parent " + ref(root) +
+                           " /Dest [" + ref(page) + " /Fit]";
+        if (i > 0) body += " /Prev " + ref(item - 1);
+        if (i + 1 < count) body += " /Next " + ref(item + 1);
+        pdf.add(body + " >>");
+    }
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(tree) + " /Outlines " + ref(root) + " >>");
+    pdf.set(tree, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
+    pdf.set(page, "<< /Type /Page /Parent " + ref(tree) + " /MediaBox [0 0 200 100] >>");
+    pdf.set(root, "<< /Type /Outlines /First " + ref(first) + " /Last " + ref(first + count - 1) +
+                      " /Count " + std::to_string(count) + " >>");
+    const std::vector<std::uint8_t> bytes = pdf.finish(catalog);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(BookmarkEdit, ANewBookmarkGoesLastInTheFilePastTheListedOutline) {
+    TestFolder folder;
+    App app = default_app();
+    const std::size_t count = inspect::kMostBookmarks + 1;
+    open_paths(app,
+               testing::write_file(folder.path() / "many.pdf", with_top_level_bookmarks(count)));
+    ASSERT_EQ(app.documents.tabs.size(), 1u);
+    ASSERT_TRUE(tab_session(app.documents, 0)->structure.inspected.outline_truncated);
+    apply_bookmark_edit(edit_scope(app), app.panels, {Kind::NewBookmark, {}, {}});
+    const std::vector<organize::OutlineEntry> top =
+        organize::read_outline_entries(*tab_session(app.documents, 0)->document, 0).entries;
+    ASSERT_EQ(top.size(), count + 1) << app.notice.notice.value_or("");
+    EXPECT_EQ(top.back().title, "Untitled");
+    EXPECT_EQ(top[count - 1].title, "b" + std::to_string(count - 1));
 }
 
 TEST_F(Bookmarks, ARefusedNewBookmarkOpensNoRenameBox) {
