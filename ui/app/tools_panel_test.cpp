@@ -17,6 +17,7 @@
 #include "ui/testing/documents.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/one_page_app.hpp"
+#include "ui/theme/testing/drawn_glyphs.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 #include "ui/toolkit/memory.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -228,6 +229,21 @@ TEST(ToolsPane, PlannedGroupShowsTheMilestoneNotice) {
     panel.app.workspace.tools_pane = "export";
     panel.frame();
     EXPECT_FALSE(panel.shows("Coming in milestone"));
+}
+
+// The R of "Ready" is the notice's only one.
+TEST(ToolsPane, TheMilestoneNoticeIsDrawnAtTwelvePoints) {
+    PanelFrames panel;
+    panel.body = [&] { milestone_notice("M7", theme_palette(panel.ui.context())); };
+    panel.frame();
+    panel.frame();
+    const FontRef notice = font_for(panel.ui.context(), FontId{12.0f});
+    ASSERT_NE(notice.font, nullptr);
+    const std::vector<testing::DrawnGlyph> drawn = testing::drawn_glyphs(notice, 'R');
+    ASSERT_EQ(drawn.size(), 1u);
+    const ImFontGlyph* glyph = notice.font->FindGlyphNoFallback('R');
+    EXPECT_NEAR(drawn[0].rect.GetHeight(),
+                (glyph->Y1 - glyph->Y0) * notice.size / notice.font->FontSize, 0.01);
 }
 
 TEST(ToolsPane, StampAndMeasureDrawNoToolList) {

@@ -34,6 +34,7 @@ constexpr FontId kTitleFont{13.5f, FontFamily::Proportional};
 const FontId kBadgeFont = semibold_font(9.5f);
 constexpr FontId kPillFont{10.5f, FontFamily::Medium};
 constexpr FontId kMoreFont{13.0f, FontFamily::Medium};
+constexpr FontId kNoticeFont{12.0f, FontFamily::Proportional};
 constexpr float kTitleLeft = 36.0f;
 
 void log_text(std::string_view text) {
@@ -142,6 +143,7 @@ std::optional<std::string_view> show_tool_catalog(bool& expanded, const ThemePal
 void milestone_notice(std::string_view milestone, const ThemePalette& palette) {
     const std::string text = std::string(tr("Coming in milestone")) + " " + std::string(milestone) +
                              ". " + std::string(tr("Items marked Ready work today."));
+    const ScopedFont font(kNoticeFont);
     ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_primary));
     ImGui::TextWrapped("%s", text.c_str());
     ImGui::PopStyleColor();

@@ -31,7 +31,8 @@ std::string planned_pill_text(std::string_view milestone);
 // The hover text of a group's row; `title_cut` puts the full title first.
 std::string catalog_hover_text(const engine::ToolGroup& group, bool title_cut);
 
-// "Coming in milestone M7. Items marked Ready work today." as a wrapped label.
+// "Coming in milestone M7. Items marked Ready work today." as a wrapped label
+// at 12 points.
 void milestone_notice(std::string_view milestone, const ThemePalette& palette);
 
 struct VariantEntry {
