@@ -10,6 +10,7 @@
 
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/icons.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 #include "ui/widgets/control_row.hpp"
 
 namespace ts::ui {
@@ -113,15 +114,18 @@ void tag_property_row(TagProperty property, std::string& text) {
     const TagPropertyRowSpec& spec = tag_row_spec(property);
     const std::string label(tr(spec.label));
     ImGui::TextUnformatted(label.c_str());
+    const ImGuiID box = ImGui::GetID(spec.id);
     ImGui::SetNextItemWidth(-1.0f);
-    if (!spec.multiline) {
+    if (spec.multiline) {
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10.0f, 6.0f));
+        const float height = ImGui::GetTextLineHeight() * 2.0f + 12.0f;
+        ImGui::InputTextMultiline(spec.id, &text, ImVec2(-1.0f, height));
+        ImGui::PopStyleVar();
+    } else {
         ImGui::InputText(spec.id, &text);
-        return;
     }
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10.0f, 6.0f));
-    const float height = ImGui::GetTextLineHeight() * 2.0f + 12.0f;
-    ImGui::InputTextMultiline(spec.id, &text, ImVec2(-1.0f, height));
-    ImGui::PopStyleVar();
+    // The label stands apart from the box, so the box is named after it.
+    name_recorded_widget(box, label);
 }
 
 void tag_property_rows(TagPropertyTexts& texts, bool editable) {

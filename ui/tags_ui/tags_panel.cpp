@@ -15,6 +15,7 @@
 #include "ui/tags_ui/tag_properties.hpp"
 #include "ui/theme/icons.hpp"
 #include "ui/toolkit/color.hpp"
+#include "ui/toolkit/widget_tree.hpp"
 
 namespace ts::ui {
 
@@ -334,6 +335,8 @@ TagsPanelResult show_tags_panel(const ThemePalette& palette, engine::DocumentId 
     ImGui::TextUnformatted(find_label.c_str());
     ImGui::SetNextItemWidth(-1.0f);
     ImGui::InputTextWithHint("##find-a-tag", find_label.c_str(), &state.search);
+    // The label stands apart from the box, so the box is named after it.
+    name_recorded_widget(ImGui::GetItemID(), find_label);
     ImGui::Dummy(ImVec2(0.0f, 4.0f));
 
     const std::string query = root_lower(state.search);

@@ -11,6 +11,7 @@
 
 #include "ui/tags_ui/tag_properties.hpp"
 #include "ui/testing/logged_text.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
 
 namespace ts::ui {
@@ -388,6 +389,24 @@ TEST(TagsPanel, TheSelectionFollowsTheTreeAndTheDocument) {
     f.tags.clear();
     f.frame();
     EXPECT_NE(f.texts.find("This document has no editable structure tags."), std::string::npos);
+}
+
+TEST(TagsPanel, EveryTextBoxIsNamedByItsLabel) {
+    TagsPanelFrames f;
+    ASSERT_TRUE(select_tag(f.state, f.tags, {7, 0}));
+    f.state.search = "p";
+    const testing::RecordedWidgets widgets =
+        testing::recorded_widgets(f.ui.context(), [&] { f.frame(); });
+    const struct {
+        const char* label;
+        const char* value;
+    } boxes[] = {{"Find a tag", "p"}, {"Tag type", "P"},      {"Title", "Figure notes"},
+                 {"Actual text", ""}, {"Alternate text", ""}, {"Language", ""}};
+    for (const auto& box : boxes) {
+        const WidgetNode* node = widgets.only(WidgetRole::TextInput, box.label);
+        ASSERT_NE(node, nullptr) << box.label;
+        EXPECT_EQ(node->value, box.value) << box.label;
+    }
 }
 
 TEST(TagsPanel, ContentLinesOfTheSelectedTagAreListed) {

@@ -22,9 +22,13 @@ WidgetTree fresh_widget_tree() {
     return tree;
 }
 
+// A label as it shows: without its "##" id part.
+std::string shown_label(std::string_view label) {
+    return std::string(label.substr(0, label.find("##")));
+}
+
 std::string window_title(const ImGuiWindow& window) {
-    const std::string_view name = window.Name != nullptr ? window.Name : "";
-    return std::string(name.substr(0, name.find("##")));
+    return shown_label(window.Name != nullptr ? window.Name : "");
 }
 
 WidgetNode& window_node(WidgetTree& tree, ImGuiWindow& window) {
@@ -118,7 +122,7 @@ void record_widget_in(ImGuiWindow& window, std::uint64_t id, const ImRect& rect,
     if (added) window_node(tree, window).children.push_back(id);
     WidgetNode& node = it->second;
     node.role = role;
-    node.label = std::string(label.substr(0, label.find("##")));
+    node.label = shown_label(label);
     node.value = std::move(facts.value);
     node.description = std::move(facts.description);
     node.bounds = WidgetRect{rect.Min.x, rect.Min.y, rect.Max.x, rect.Max.y};
@@ -147,6 +151,13 @@ void record_last_item(WidgetRole role, std::string_view label, WidgetFacts facts
     const ImGuiLastItemData& item = context->LastItemData;
     record_widget_in(*window, item.ID, item.Rect, (item.InFlags & ImGuiItemFlags_Disabled) != 0,
                      role, label, std::move(facts));
+}
+
+void name_recorded_widget(std::uint64_t id, std::string_view label) {
+    const auto recording = widget_recordings().find(ImGui::GetCurrentContext());
+    if (recording == widget_recordings().end()) return;
+    const auto node = recording->second.nodes.find(id);
+    if (node != recording->second.nodes.end()) node->second.label = shown_label(label);
 }
 
 WidgetTree take_widget_tree(ImGuiContext* context) {

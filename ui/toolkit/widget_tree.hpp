@@ -110,6 +110,11 @@ void record_widget(const Response& item, WidgetRole role, MakeLabel&& make_label
 // invisible button, a field whose label the caller shows apart).
 void record_last_item(WidgetRole role, std::string_view label, WidgetFacts facts = {});
 
+// Names anew the item `id` recorded earlier in this frame, where ImGui's last
+// item is no longer it (a multi-line field ends as a group without an id);
+// nothing when it was not recorded.
+void name_recorded_widget(std::uint64_t id, std::string_view label);
+
 // Adds an item of `window` whose id and rectangle the caller read itself.
 void record_widget_in(ImGuiWindow& window, std::uint64_t id, const ImRect& rect, bool disabled,
                       WidgetRole role, std::string_view label, WidgetFacts facts = {});

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <string>
 
 #include "ui/toolkit/headless_test_support.hpp"
 
@@ -73,6 +76,30 @@ TEST(WidgetTree, ActivatingARecordedItemClicksItInTheNextFrame) {
     activate_widget(gui.context(), target);
     gui.frame(draw);
     EXPECT_TRUE(clicked);
+    stop_widget_recording(gui.context());
+}
+
+TEST(WidgetTree, AFieldRecordedEarlierIsNamedAnewAndAnUnrecordedIdAddsNothing) {
+    testing::HeadlessImGui gui;
+    start_widget_recording(gui.context());
+    std::string text = "two\nlines";
+    gui.frame([&] {
+        ImGui::SetNextWindowPos(ImVec2(10, 10));
+        ImGui::SetNextWindowSize(ImVec2(300, 200));
+        ImGui::Begin("notes");
+        const ImGuiID box = ImGui::GetID("##notes");
+        ImGui::InputTextMultiline("##notes", &text, ImVec2(200, 60));
+        name_recorded_widget(box, "Notes##ignored");
+        name_recorded_widget(ImGui::GetID("never-drawn"), "Ghost");
+        ImGui::End();
+    });
+    const WidgetTree tree = take_widget_tree(gui.context());
+    const WidgetNode& window = tree.nodes.at(tree.nodes.at(kWidgetTreeRoot).children.at(0));
+    ASSERT_EQ(window.children.size(), 1u);
+    const WidgetNode& field = tree.nodes.at(window.children[0]);
+    EXPECT_EQ(field.role, WidgetRole::TextInput);
+    EXPECT_EQ(field.label, "Notes");
+    EXPECT_EQ(field.value, "two\nlines") << "what the field's own record holds stays";
     stop_widget_recording(gui.context());
 }
 
