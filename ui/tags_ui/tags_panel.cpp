@@ -192,7 +192,7 @@ void selected_tag_section(const ThemePalette& palette, const std::vector<TagEntr
                           bool editable, bool unsaved, TagsPanelState& state,
                           TagsPanelResult& result) {
     const TagEntry& tag = tags[index];
-    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
+    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_muted));
     ImGui::TextUnformatted(tag_reference(tag).text().c_str());
     ImGui::PopStyleColor();
     if (tag.page_index) {
@@ -344,7 +344,7 @@ TagsPanelResult show_tags_panel(const ThemePalette& palette, engine::DocumentId 
     const std::vector<std::size_t>& rows = tag_rows_for(state, tags, query, uncached);
     const bool unsaved = build_tag_properties_edit(state.edited, tags[*selected]).has_value();
 
-    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_primary));
+    ImGui::PushStyleColor(ImGuiCol_Text, to_imgui(palette.text_secondary));
     const std::string count =
         fill_placeholders(tr("{n} tags"), {{"n", std::to_string(rows.size())}});
     ImGui::TextUnformatted(count.c_str());

@@ -12,7 +12,9 @@
 #include "ui/tags_ui/tag_properties.hpp"
 #include "ui/testing/logged_text.hpp"
 #include "ui/testing/recorded_widgets.hpp"
+#include "ui/theme/testing/drawn_glyphs.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
+#include "ui/toolkit/color.hpp"
 
 namespace ts::ui {
 namespace {
@@ -406,6 +408,26 @@ TEST(TagsPanel, EveryTextBoxIsNamedByItsLabel) {
         const WidgetNode* node = widgets.only(WidgetRole::TextInput, box.label);
         ASSERT_NE(node, nullptr) << box.label;
         EXPECT_EQ(node->value, box.value) << box.label;
+    }
+}
+
+// One tag numbered 7: its count "1 tags" has the only 1 drawn, its reference
+// "7 0 R" the only 0.
+TEST(TagsPanel, TheCountIsInTheSecondaryAndTheReferenceInTheMutedTextColour) {
+    TagsPanelFrames f;
+    f.tags = {tag(7, "Div", 0, {})};
+    f.frame();
+    f.frame();
+    const ThemePalette palette = theme_palette(f.ui.context());
+    const struct {
+        ImWchar glyph;
+        Color32 colour;
+    } cases[] = {{u'1', palette.text_secondary}, {u'0', palette.text_muted}};
+    for (const auto& c : cases) {
+        const std::vector<testing::DrawnGlyph> drawn =
+            testing::drawn_glyphs(font_for(f.ui.context(), FontId{}), c.glyph);
+        ASSERT_EQ(drawn.size(), 1u) << static_cast<char>(c.glyph) << " in " << f.texts;
+        EXPECT_EQ(drawn[0].color, to_imgui(c.colour)) << static_cast<char>(c.glyph);
     }
 }
 
