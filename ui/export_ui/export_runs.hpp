@@ -2,6 +2,7 @@
 // The exports of page pictures, text and embedded images the App tracks,
 // each writing into its folder on a thread of its own.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,11 @@ using ExportShared = ToolRunShared<ExportCount, std::string>;
 using ExportRun = ToolRun<ExportCount, std::string>;
 
 struct ExportRuns {
-    // Oldest first: an export started while another runs does not stop it.
-    std::vector<ExportRun> runs;
+    // The export whose progress and final message the notice shows.
+    std::optional<ExportRun> tracked;
+    // Exports a newer one took the notice from: they still run to their end
+    // and write their files, unseen, and are let go once they finish.
+    std::vector<ExportRun> replaced;
 };
 
 }  // namespace ts::ui

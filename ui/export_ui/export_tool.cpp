@@ -164,7 +164,7 @@ void start_export(const ExportScope& scope, ExportRequest request, const std::st
         const std::lock_guard lock(run.shared->control.mutex);
         if (run.shared->progress.total == 0) run.shared->progress.total = total;
     }
-    scope.runs.runs.push_back(std::move(run));
+    track_export(scope.runs, std::move(run));
     poll_exports(scope);
 }
 
@@ -203,22 +203,25 @@ std::string embedded_image_name(const std::string& base, std::uint64_t page,
     return fmt::format("{}_Page_{:0{}}_Image_{:04}.{}", base, page + 1, digits, k, extension);
 }
 
+void track_export(ExportRuns& runs, ExportRun run) {
+    // Dropping the earlier run would stop its worker; it finishes instead.
+    if (runs.tracked) runs.replaced.push_back(std::move(*runs.tracked));
+    runs.tracked = std::move(run);
+}
+
 void poll_exports(const ExportScope& scope) {
-    std::vector<ExportRun>& runs = scope.runs.runs;
-    if (runs.empty()) return;
-    std::optional<ExportCount> newest;
-    for (std::size_t i = 0; i < runs.size();) {
-        auto state = take_tool_run_state(runs[i]);
-        if (state.result) {
-            set_notice_text(scope.notice, std::move(*state.result));
-            runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        newest = state.progress;
-        ++i;
+    std::erase_if(scope.runs.replaced,
+                  [](ExportRun& run) { return take_tool_run_state(run).result.has_value(); });
+    std::optional<ExportRun>& tracked = scope.runs.tracked;
+    if (!tracked) return;
+    auto state = take_tool_run_state(*tracked);
+    if (state.result) {
+        set_notice_text(scope.notice, std::move(*state.result));
+        tracked.reset();
+        return;
     }
-    if (newest) show_export_count(scope.notice, newest->done, newest->total);
-    if (!runs.empty() && scope.shell) scope.shell->request_repaint_after(kExportRepaintSeconds);
+    show_export_count(scope.notice, state.progress.done, state.progress.total);
+    if (scope.shell) scope.shell->request_repaint_after(kExportRepaintSeconds);
 }
 
 }  // namespace ts::ui

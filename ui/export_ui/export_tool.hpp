@@ -71,8 +71,12 @@ std::string embedded_image_name(const std::string& base, std::uint64_t page,
                                 std::uint64_t page_count, std::uint64_t k,
                                 const std::string& extension);
 
-// Once a frame: a finished export's message, else the newest one's
-// "Exporting… {d} of {t}" and another frame within 200 ms.
+// Makes `run` the tracked export; one tracked before goes on unseen.
+void track_export(ExportRuns& runs, ExportRun run);
+
+// Once a frame: the tracked export's final message, else its "Exporting…
+// {d} of {t}" and another frame within 200 ms; replaced exports that have
+// finished are let go without a word.
 void poll_exports(const ExportScope& scope);
 
 }  // namespace ts::ui

@@ -6,7 +6,9 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -208,45 +210,90 @@ TEST(ExportTool, FileNamesFollowTheBaseAndThePageCount) {
     EXPECT_EQ(embedded_image_name("Scan", 0, 9, 12345, "png"), "Scan_Page_1_Image_12345.png");
 }
 
+// Where a held export waits until the test opens it.
+struct ExportGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+
+    void let_go() {
+        {
+            const std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+    }
+};
+
+// An export held at `progress` until its gate opens; then, unless asked to
+// stop, it writes `file` (when given) and ends with `message`.
+ExportRun held_export(std::shared_ptr<ExportGate> gate, ExportCount progress, std::string message,
+                      std::optional<fs::path> file = std::nullopt) {
+    return start_tool_run<ExportCount, std::string>(
+        "test-export",
+        [=](const ExportReporter& report) {
+            report(progress);
+            {
+                std::unique_lock lock(gate->mutex);
+                gate->changed.wait(lock, [&] { return gate->open; });
+            }
+            if (!report({progress.total, progress.total})) return std::string("stopped");
+            if (file) std::ofstream(*file) << "picture";
+            return message;
+        },
+        [](const std::string& e) { return e; }, {});
+}
+
+// Frames until `reached` holds, for at most 30 seconds.
+template <typename Reached>
+void poll_exports_until(const ExportScope& scope, Reached reached) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!reached() && std::chrono::steady_clock::now() < deadline) {
+        poll_exports(scope);
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
 TEST(ExportTool, TheFrameShowsTheCountThenTheMessage) {
-    // A worker held at "page 2 of 5" until the test lets it end.
-    struct Hold {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool open = false;
-    };
-    auto hold = std::make_shared<Hold>();
+    auto gate = std::make_shared<ExportGate>();
     ExportRuns runs;
     NoticeState notice;
     const std::shared_ptr<ShellContext> no_shell;
-    runs.runs.push_back(start_tool_run<ExportCount, std::string>(
-        "test-export",
-        [hold](const ExportReporter& report) {
-            report({2, 5});
-            std::unique_lock lock(hold->mutex);
-            hold->changed.wait(lock, [&] { return hold->open; });
-            return std::string("Exported 5 images to /x");
-        },
-        [](const std::string& e) { return e; }, {}));
+    track_export(runs, held_export(gate, {2, 5}, "Exported 5 images to /x"));
     const ExportScope scope{runs, notice, no_shell};
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (notice.notice.value_or("") != "Exporting… 2 of 5" &&
-           std::chrono::steady_clock::now() < deadline) {
-        poll_exports(scope);
-        std::this_thread::sleep_for(1ms);
-    }
+    poll_exports_until(scope, [&] { return notice.notice == "Exporting… 2 of 5"; });
     EXPECT_EQ(notice.notice.value_or(""), "Exporting… 2 of 5");
-    {
-        const std::lock_guard lock(hold->mutex);
-        hold->open = true;
-    }
-    hold->changed.notify_all();
-    while (!runs.runs.empty() && std::chrono::steady_clock::now() < deadline) {
-        poll_exports(scope);
-        std::this_thread::sleep_for(1ms);
-    }
+    gate->let_go();
+    poll_exports_until(scope, [&] { return !runs.tracked; });
     EXPECT_EQ(notice.notice.value_or(""), "Exported 5 images to /x");
-    EXPECT_TRUE(runs.runs.empty());
+    EXPECT_FALSE(runs.tracked);
+}
+
+TEST(ExportTool, ANewerExportTakesTheNoticeWhileTheEarlierOneStillWritesItsFiles) {
+    TestFolder folder;
+    const fs::path earlier_file = folder.path() / "Report_page_1.png";
+    auto earlier = std::make_shared<ExportGate>();
+    auto newer = std::make_shared<ExportGate>();
+    ExportRuns runs;
+    NoticeState notice;
+    const std::shared_ptr<ShellContext> no_shell;
+    const ExportScope scope{runs, notice, no_shell};
+    track_export(runs, held_export(earlier, {2, 5}, "Exported 5 images to /earlier", earlier_file));
+    poll_exports_until(scope, [&] { return notice.notice == "Exporting… 2 of 5"; });
+    track_export(runs, held_export(newer, {1, 3}, "Exported 3 images to /newer"));
+    poll_exports_until(scope, [&] { return notice.notice == "Exporting… 1 of 3"; });
+    EXPECT_EQ(notice.notice.value_or(""), "Exporting… 1 of 3");
+
+    newer->let_go();
+    poll_exports_until(scope, [&] { return !runs.tracked; });
+    EXPECT_EQ(notice.notice.value_or(""), "Exported 3 images to /newer");
+
+    earlier->let_go();
+    poll_exports_until(scope, [&] { return runs.replaced.empty(); });
+    EXPECT_TRUE(runs.replaced.empty()) << "the earlier export has ended";
+    EXPECT_TRUE(fs::exists(earlier_file)) << "and was not stopped";
+    EXPECT_EQ(notice.notice.value_or(""), "Exported 3 images to /newer")
+        << "neither its progress nor its message is shown";
 }
 
 TEST(ExportTool, ACancelledFolderDialogStartsNothing) {
@@ -255,7 +302,7 @@ TEST(ExportTool, ACancelledFolderDialogStartsNothing) {
     const std::shared_ptr<ShellContext> no_shell;
     ExportFixture f(testing::pdf_bytes(1));
     start_export_in_chosen_folder({runs, notice, no_shell}, f.request(ExportKind::Text), {});
-    EXPECT_TRUE(runs.runs.empty());
+    EXPECT_FALSE(runs.tracked);
     EXPECT_FALSE(notice.notice);
 }
 
