@@ -419,7 +419,7 @@ TEST(Settings, SignatureMembersLastReadableOneWins) {
          {},
          {}},
         {"typed initials", R"({"initials":{"Typed":"AL"}})", {}, 1},
-        {"the earlier names are read", R"({"initials":{"Draw":[[[0,0],[1,1]]]}})", {}, 0},
+        {"a four-letter Draw is skipped", R"({"initials":{"Draw":[[[0,0],[1,1]]]}})", {}, {}},
         {"initials beyond the float range", R"({"initials":{"Drawn":[[[1e39,0]]]}})", {}, {}},
         {"a bare variant name", R"({"initials":"Typed"})", {}, {}},
         {"two members", R"({"initials":{"Drawn":[],"Typed":"A"}})", {}, {}},

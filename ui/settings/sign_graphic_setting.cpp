@@ -86,14 +86,13 @@ std::expected<engine::SignatureImage, std::string> load_signature_image(const Js
 std::expected<SignGraphic, std::string> parse_sign_graphic_value(std::string_view name,
                                                                  const JsonValue* content) {
     if (!content) return std::unexpected("a signature graphic carries content");
-    // "Draw" and "Type" are how earlier versions named the first two.
-    if (name == "Drawn" || name == "Draw") {
+    if (name == "Drawn") {
         // A coordinate beyond the float range would come back infinite.
         auto strokes = read_finite_strokes(*content);
         if (!strokes) return std::unexpected("a drawn signature must be strokes of finite points");
         return DrawnGraphic{std::move(*strokes)};
     }
-    if (name == "Typed" || name == "Type") {
+    if (name == "Typed") {
         const std::string* text = content->as_string();
         if (!text) return std::unexpected("a typed signature must be a string");
         return TypedGraphic{*text};

@@ -23,8 +23,8 @@ nlohmann::json write_signature_graphic(const SignGraphic& graphic);
 nlohmann::json bytes_to_base64_setting(std::span<const std::uint8_t> bytes);
 
 std::expected<SignGraphic, std::string> read_signature_graphic(const JsonValue& value);
-// The variant named `name` ("Drawn", "Typed", "Image"; the earlier "Draw" and
-// "Type" are read too) with its content.
+// The variant named `name` ("Drawn", "Typed" or "Image", byte for byte)
+// with its content.
 std::expected<SignGraphic, std::string> parse_sign_graphic_value(std::string_view name,
                                                                  const JsonValue* content);
 std::expected<engine::SignatureImage, std::string> load_signature_image(const JsonValue& value);

@@ -46,6 +46,32 @@ TEST(SignGraphicSetting, RefusalsSayWhatIsWrong) {
     EXPECT_TRUE(std::get<DrawnGraphic>(*empty).strokes.empty()) << "no strokes is a graphic";
 }
 
+// The member name is the variant's, byte for byte.
+TEST(SignGraphicSetting, OnlyTheThreeVariantNamesAreRead) {
+    const std::string picture = base64_encode(testing::ink_on_white_png(8, 4));
+    const struct {
+        const char* name;
+        std::string content;
+        bool read;
+    } cases[] = {
+        {"Drawn", "[[[0.5,0.25]]]", true},
+        {"Typed", R"("Ada")", true},
+        {"Image", "\"" + picture + "\"", true},
+        {"Draw", "[[[0.5,0.25]]]", false},
+        {"Type", R"("Ada")", false},
+        {"drawn", "[[[0.5,0.25]]]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto graphic = read("{\"" + std::string(c.name) + "\":" + c.content + "}");
+        ASSERT_EQ(graphic.has_value(), c.read);
+        if (!graphic) {
+            EXPECT_EQ(graphic.error(),
+                      R"(unknown signature graphic; expected "Drawn", "Typed" or "Image")");
+        }
+    }
+}
+
 TEST(SignGraphicSetting, PicturesAreLimitedBeforeDecoding) {
     // Exactly 4 MiB in Base64 is decoded (and refused only as no picture);
     // one character more is refused unread.
