@@ -56,13 +56,20 @@ void apply_field_properties_outcome(App& app) {
     if (!state) return;
     std::optional<forms::FieldPropertyChanges> changes = field_properties_command(*state);
     if (!changes) return;
-    const std::string new_name =
+    const DocumentTab* tab = active_document_tab(app.documents);
+    if (!tab) return;
+    std::string new_name =
         changes->name ? renamed_field(state->full_name, *changes->name) : state->full_name;
-    if (!apply_edit(edit_scope(app),
-                    edits::SetFieldProperties{state->full_name, std::move(*changes)}))
-        return;
-    if (DocumentTab* tab = active_document_tab(app.documents))
-        tab->prepare.selected = SelectedWidget{new_name, state->widget_index};
+    // The selection moves once the field has its new name: until then the
+    // frames keep only a selection the document's fields hold.
+    const DocumentId document = tab->document_id;
+    apply_edit(
+        edit_scope(app), edits::SetFieldProperties{state->full_name, std::move(*changes)},
+        [document, name = std::move(new_name),
+         widget = state->widget_index](const EditScope& landed) {
+            if (const auto index = tab_of_document(landed.documents, document))
+                landed.documents.tabs[*index].prepare.selected = SelectedWidget{name, widget};
+        });
 }
 
 void apply_comment_properties_outcome(App& app) {

@@ -12,7 +12,9 @@
 #include "ui/app/property_outcome_step.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/held_edits.hpp"
 
 namespace ts::ui {
 namespace {
@@ -220,6 +222,47 @@ TEST_F(FieldPropertiesFile, EditsReachTheSavedFileAndNothingElseChanges) {
         << "sorted, as Sort items asks";
     EXPECT_EQ(after["u:colour"]["/DV"], "u:Blue");
     EXPECT_EQ(after["u:colour"]["/Ff"], 131072 | 0x80000);
+}
+
+// The selection follows a renamed field once the engine has renamed it,
+// also when the rename outlives the frame's wait: the frames meanwhile keep
+// the field selected by its old name. A refused rename leaves the selection.
+TEST_F(FieldPropertiesFile, TheSelectionFollowsTheRenameOnceItHasLanded) {
+    app.workspace.tools_panel_open = true;
+    app.workspace.tools_pane = "form";
+    frames.start();
+    PrepareState& prepare = app.documents.tabs[0].prepare;
+    prepare.selected = SelectedWidget{"name", 0};
+    const struct {
+        const char* what;
+        const char* name;
+        bool long_edit;
+        const char* selected;
+    } cases[] = {
+        {"a rename ending at once", "road", false, "road"},
+        {"a refused rename ending at once", "agree", false, "road"},
+        {"a rename outliving the wait", "street", true, "street"},
+        {"a refused rename outliving the wait", "agree", true, "street"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(prepare.selected);
+        const SelectedWidget before = *prepare.selected;
+        open(before.field.c_str()).name = c.name;
+        std::optional<testing::HeldEdits> held;
+        if (c.long_edit) held.emplace(app);
+        apply_field_properties_outcome(app);
+        if (held) {
+            ASSERT_TRUE(held->running());
+            frames.frame();
+            frames.frame();
+            EXPECT_EQ(prepare.selected, before) << "kept while the rename runs";
+            held->finish();
+        }
+        frames.frame();
+        EXPECT_EQ(prepare.selected, (SelectedWidget{c.selected, 0}));
+        EXPECT_TRUE(find_field_by_name(c.selected, *session().form_fields));
+    }
 }
 
 }  // namespace
