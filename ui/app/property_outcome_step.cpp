@@ -1,5 +1,6 @@
 #include "ui/app/property_outcome_step.hpp"
 
+#include <expected>
 #include <utility>
 
 #include "ui/app/app.hpp"
@@ -24,30 +25,64 @@ bool apply_as_one_step(App& app, std::vector<engine::DocumentEdit> list, std::st
     return apply_edit(edit_scope(app), edits::Batch{std::move(label), std::move(list)});
 }
 
+// The edits of the shared dialog's OK, or why there are none: the dialog
+// must still show the active document, as it was read.
+std::expected<std::vector<engine::DocumentEdit>, std::string> shared_properties_edits(
+    const App& app, const BulkFieldProperties& state) {
+    const DocumentTab* tab = active_document_tab(app.documents);
+    if (!tab || tab->document_id != state.document) return std::unexpected(kSharedDocumentChanged);
+    const engine::Session* session = session_of(app.documents, state.document);
+    if (!session) return std::unexpected("The document is no longer open.");
+    return apply_shared_field_properties(state, *session);
+}
+
+// What the edit of a shared OK leaves in the dialog waiting for it:
+// applied, the slot is emptied and the dialog closes; refused, it stays
+// open with the notice that says why. A dialog closed, or opened again,
+// meanwhile is left alone.
+void settle_shared_ok(std::optional<BulkFieldProperties>& state, bool applied,
+                      const NoticeState& notice) {
+    if (!state || !state->applying) return;
+    if (applied) {
+        state.reset();
+        return;
+    }
+    state->applying = false;
+    state->error = notice.notice.value_or("The field properties could not be changed.");
+}
+
 }  // namespace
 
 void apply_shared_field_properties_outcome(App& app, DialogOutcome& outcome) {
     std::optional<BulkFieldProperties>& state =
         app.dialogs.property_dialogs.bulk_field_props;
-    if (!state) {
-        outcome.close_requested = false;
+    outcome.close_requested = false;
+    if (!state) return;
+    // The edit of an earlier OK still runs: its result decides. (A
+    // cancelled one leaves the flag set, and this OK starts again.)
+    if (state->applying && app.editing.running_edit) return;
+    state->applying = false;
+    auto list = shared_properties_edits(app, *state);
+    if (!list) {
+        state->error = list.error();
         return;
     }
-    const auto message = [&]() -> std::optional<std::string> {
-        const DocumentTab* tab = active_document_tab(app.documents);
-        if (!tab || tab->document_id != state->document)
-            return "The document changed while you were editing field properties.";
-        const engine::Session* session = session_of(app.documents, state->document);
-        if (!session) return "The document is no longer open.";
-        auto list = apply_shared_field_properties(*state, *session);
-        if (!list) return list.error();
-        if (list->empty()) return std::nullopt;
-        if (apply_edit(edit_scope(app), edits::Batch{"Change field properties", std::move(*list)}))
-            return std::nullopt;
-        return app.notice.notice.value_or("The field properties could not be changed.");
-    }();
-    outcome.close_requested = !message.has_value();
-    if (message) state->error = *message;
+    if (list->empty()) {
+        outcome.close_requested = true;
+        return;
+    }
+    state->applying = true;
+    const EditScope scope = edit_scope(app);
+    if (!apply_edit(
+            scope, edits::Batch{"Change field properties", std::move(*list)},
+            [&state](const EditScope& landed) { settle_shared_ok(state, true, landed.notice); })) {
+        settle_shared_ok(state, false, app.notice);
+        return;
+    }
+    after_running_edit(
+        scope, [&state](const EditScope& ended) { settle_shared_ok(state, false, ended.notice); });
+    // Applied within the frame's wait: the dialog closes in this frame.
+    outcome.close_requested = !state;
 }
 
 void apply_field_properties_outcome(App& app) {

@@ -13,12 +13,14 @@
 #include "engine/save_session.hpp"
 #include "engine/testing/session_fixtures.hpp"
 #include "forms/testing/page_form.hpp"
+#include "ui/app/dialog_outcome_step.hpp"
 #include "ui/app/property_outcome_step.hpp"
 #include "ui/commands/dispatcher.hpp"
 #include "ui/dialogs/property_outcomes.hpp"
 #include "ui/editing/apply_edit.hpp"
 #include "ui/forms/shared_field_properties.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/testing/held_edits.hpp"
 
 namespace ts::ui {
 namespace {
@@ -177,6 +179,62 @@ TEST_F(SharedPropertiesFile, TheDownArrowReordersThePageAndOneOkChangesBothTextF
     EXPECT_EQ(fields["u:second"].value("/Ff", 0), 2);
     EXPECT_EQ(fields["u:first"]["/TU"], "u:First");
     EXPECT_EQ(fields["u:second"]["/TU"], "u:Second");
+}
+
+// An OK whose edit outlives the frame's wait leaves the dialog open, frames
+// going on, until the edit ends: applied, the dialog closes; refused, it
+// stays open with the reason inside. An OK pressed meanwhile starts no
+// other edit.
+TEST_F(SharedPropertiesFile, AnOkOutlivingTheFramesWaitWaitsForItsResult) {
+    frames.start();
+    const DialogKind shared{Dialog::BulkFieldProps, 0};
+    const auto press_ok = [&] {
+        DialogOutcome outcome = fresh_outcome(shared);
+        outcome.bulk_field_props_confirmed = true;
+        apply_dialog_outcome(app, outcome, false);
+    };
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "a comb without a limit is refused" : "read-only is applied");
+        prepare().selected = SelectedWidget{"first", 0};
+        prepare().also_selected = {SelectedWidget{"second", 0}};
+        open_field_properties(app.documents, app.dialogs, app.requests, app.notice, "first", 0);
+        std::optional<BulkFieldProperties>& state = app.dialogs.property_dialogs.bulk_field_props;
+        ASSERT_TRUE(state);
+        if (refused) {
+            const auto comb = std::ranges::find(state->flags, forms::kFlagComb, &SharedFlag::mask);
+            ASSERT_NE(comb, state->flags.end());
+            comb->checked = comb->value = true;
+        } else {
+            state->read_only.checked = state->read_only.value = true;
+        }
+        const std::size_t steps = session().undo.size();
+        testing::HeldEdits held(app);
+        press_ok();
+        ASSERT_TRUE(held.running());
+        const auto started = app.editing.running_edit->started;
+        frames.frame();
+        press_ok();
+        frames.frame();
+        EXPECT_EQ(app.requests.dialog, shared) << "open while the edit runs";
+        ASSERT_TRUE(state);
+        EXPECT_FALSE(state->error);
+        ASSERT_TRUE(held.running());
+        EXPECT_EQ(app.editing.running_edit->started, started) << "no second edit";
+
+        held.finish();
+        frames.frame();
+        EXPECT_EQ(session().undo.size(), steps + (refused ? 0 : 1));
+        if (refused) {
+            EXPECT_EQ(app.requests.dialog, shared);
+            ASSERT_TRUE(state);
+            EXPECT_EQ(state->error,
+                      "Change field properties failed: a comb of characters needs a character "
+                      "limit");
+        } else {
+            EXPECT_FALSE(app.requests.dialog);
+            EXPECT_FALSE(state);
+        }
+    }
 }
 
 }  // namespace

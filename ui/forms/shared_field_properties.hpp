@@ -61,6 +61,9 @@ struct BulkFieldProperties {
     SharedProperty<forms::CheckStyle> check_style;
     std::vector<SharedFlag> flags;
     std::optional<std::string> error;  // why the last OK failed
+    // OK's edit is still running: the dialog waits for its result, and OK
+    // starts no other edit meanwhile.
+    bool applying = false;
     bool all_text = false;
     bool all_choice = false;
     bool all_check = false;
