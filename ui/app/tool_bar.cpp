@@ -15,7 +15,7 @@
 #include "ui/commands/dispatcher.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/comments/tool_properties.hpp"
-#include "ui/editing/text_box_commit.hpp"
+#include "ui/editing/apply_edit.hpp"
 #include "ui/fill_sign/fill_sign_rail.hpp"
 #include "ui/i18n/translate.hpp"
 #include "ui/theme/chrome_button.hpp"
@@ -142,7 +142,7 @@ void edit_text_button(App& app) {
         return;
     }
     set_active_tool(app.workspace, ActiveTool::Select);
-    if (app.documents.active_tab) commit_text_box(edit_scope(app), *app.documents.active_tab);
+    commit_pending_text_edit(edit_scope(app));
 }
 
 std::optional<std::string_view> fill_sign_button(App& app, const ThemePalette& palette,

@@ -23,9 +23,11 @@
 #include "ui/app/saving.hpp"
 #include "ui/app/workspace_mode.hpp"
 #include "ui/canvas/documents.hpp"
+#include "ui/chrome/tool_choice.hpp"
 #include "ui/commands/invoke.hpp"
 #include "ui/testing/app_frames.hpp"
 #include "ui/testing/command_output.hpp"
+#include "ui/testing/recorded_widgets.hpp"
 #include "ui/testing/test_folder.hpp"
 
 namespace ts::ui {
@@ -314,6 +316,40 @@ TEST(TextRegionClick, TypedTextIsCommittedOnEnteringReadMode) {
         EXPECT_NE(f.regions().at(0).text.find("thirteen"), std::string::npos)
             << f.regions().at(0).text;
     }
+}
+
+// Turning the edit tool off with its tool-bar button finishes the paragraph
+// being typed, also when the field already let go of the keyboard by a
+// click outside the page view, which keeps it open.
+TEST(TextRegionClick, TypedTextIsCommittedWhenTheEditToolIsTurnedOff) {
+    RegionFrames f;
+    f.type_into_region(0, " thirteen");
+    const std::uint64_t edits = f.session().edit_count;
+    const ViewRect view = f.tab().view.visible_rect;
+    const ImVec2 outside(view.max_x + 100, view.max_y - 20);
+    f.frames.shell.click(outside);
+    f.frames.frame();
+    f.frames.shell.move_pointer(outside);
+    f.frames.frame();
+    ASSERT_TRUE(f.tab().text_edit) << "a click outside the view keeps the field open";
+    ASSERT_EQ(f.session().edit_count, edits);
+    const testing::RecordedWidgets widgets =
+        testing::recorded_widgets(f.frames.shell.context().imgui(), [&] { f.frames.frame(); });
+    const WidgetNode* button = widgets.only(WidgetRole::Button, "Edit text & images");
+    ASSERT_NE(button, nullptr);
+    const ImVec2 at = testing::centre_of(*button);
+    f.frames.shell.move_pointer(at);
+    f.frames.frame();
+    f.frames.shell.click(at);
+    f.frames.frame();
+    f.frames.shell.move_pointer(at);
+    f.frames.frame();
+    EXPECT_EQ(active_tool(f.app.workspace), ActiveTool::Select);
+    EXPECT_FALSE(f.tab().text_edit);
+    ASSERT_EQ(f.session().edit_count, edits + 1);
+    EXPECT_EQ(f.session().undo.back().label.text, "Edit text");
+    EXPECT_NE(f.regions().at(0).text.find("thirteen"), std::string::npos)
+        << f.regions().at(0).text;
 }
 
 bool close_sent(AppFrames& frames) {
