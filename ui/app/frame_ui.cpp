@@ -84,9 +84,11 @@ void send_title(App& app, ShellContext& context) {
     app.chrome.last_window_title = std::move(title);
 }
 
-// A progress box of this frame, with where its Cancel goes (nowhere when
-// nullptr).
+// A progress box of this frame: the job it belongs to (which keeps its bar
+// and its Cancel apart from the other boxes'), and where its Cancel goes
+// (nowhere when nullptr).
 struct ProgressBox {
+    std::string_view job;
     ProgressNotice notice;
     OptimizationCancel* cancel = nullptr;
 };
@@ -94,21 +96,23 @@ struct ProgressBox {
 // The jobs that show a progress box, in drawing order.
 std::vector<ProgressBox> progress_boxes(App& app) {
     std::vector<ProgressBox> boxes;
-    const auto add = [&boxes](std::optional<ProgressNotice> notice, OptimizationCancel* cancel) {
-        if (notice) boxes.push_back({std::move(*notice), cancel});
+    const auto add = [&boxes](std::string_view job, std::optional<ProgressNotice> notice,
+                              OptimizationCancel* cancel) {
+        if (notice) boxes.push_back({job, std::move(*notice), cancel});
     };
-    add(app.progress_notice, optimization_cancel(app));
+    add("progress-notice", app.progress_notice, optimization_cancel(app));
     if (app.editing.running_edit) {
         RunningEdit& running = *app.editing.running_edit;
-        add(running_edit_notice(running, std::chrono::steady_clock::now()),
+        add("running-edit", running_edit_notice(running, std::chrono::steady_clock::now()),
             &running.work->cancel_button);
     }
-    add(redaction_search_notice(app.redact), nullptr);
+    add("redaction-search", redaction_search_notice(app.redact), nullptr);
     if (!app.transfers.image_pdf_jobs.empty())
-        add(ProgressNotice{std::string(tr("Creating PDF from images…")), 0.0f, false, true},
+        add("images-to-pdf",
+            ProgressNotice{std::string(tr("Creating PDF from images…")), 0.0f, false, true},
             nullptr);
-    add(combine_progress(app), nullptr);
-    add(comparison_progress(app), comparison_cancel(app));
+    add("combine", combine_progress(app), nullptr);
+    add("comparison", comparison_progress(app), comparison_cancel(app));
     return boxes;
 }
 
@@ -120,7 +124,8 @@ void draw_overlays(App& app, ShellContext& context) {
         context.request_repaint_after(seconds);
     };
     const std::vector<ProgressBox> boxes = progress_boxes(app);
-    for (const ProgressBox& box : boxes) progress_notice_bar(box.notice, box.cancel, repaint);
+    for (const ProgressBox& box : boxes)
+        progress_notice_bar(box.job, box.notice, box.cancel, repaint);
     // Whichever box shows, the toast stays above it.
     notice_toast(app.notice, !boxes.empty(), repaint);
     drive_page_rendering(app, context);

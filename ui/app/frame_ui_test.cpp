@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,8 +15,14 @@
 #include "base/log.hpp"
 #include "js/script_channel.hpp"
 #include "ui/app/main_area.hpp"
+#include "ui/compare_ui/compare_run.hpp"
+#include "ui/files/image_pdf_job.hpp"
+#include "ui/optimize_ui/optimize_state.hpp"
 #include "ui/redact_ui/redact_dialogs_state.hpp"
+#include "ui/theme/palette.hpp"
 #include "ui/testing/app_frames.hpp"
+#include "ui/toolkit/color.hpp"
+#include "ui/toolkit/style.hpp"
 
 namespace ts::ui {
 namespace {
@@ -157,6 +165,71 @@ TEST(FrameUi, TheToastStaysAboveWhicheverProgressBoxShows) {
         EXPECT_NEAR(window_rect("toast").Max.y, window_rect("progress-notice").Min.y - 10.0f,
                     1.0f);
     }
+}
+
+// How wide the upper bar of the progress window is filled in `colour`.
+float upper_bar_fill(ImU32 colour) {
+    const ImGuiWindow* window = ImGui::FindWindowByName("progress-notice");
+    float top = INFINITY;
+    for (const ImDrawVert& v : window->DrawList->VtxBuffer)
+        if (v.col == colour) top = std::min(top, v.pos.y);
+    float min_x = INFINITY;
+    float max_x = -INFINITY;
+    for (const ImDrawVert& v : window->DrawList->VtxBuffer) {
+        if (v.col != colour || v.pos.y > top + 6.0f) continue;
+        min_x = std::min(min_x, v.pos.x);
+        max_x = std::max(max_x, v.pos.x);
+    }
+    return max_x > min_x ? max_x - min_x : 0.0f;
+}
+
+// Every job keeps its own bar: a busy box beside the optimizer's does not
+// pull the optimizer's fraction towards nothing.
+TEST(FrameUi, AProgressBoxSettlesAtItsOwnFractionBesideAnother) {
+    AppFrames frames;
+    frames.start();
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    ASSERT_GT(toolkit_style(context).animation_time, 0.0f) << "motion on";
+    App& app = frames.app;
+    app.progress_notice = ProgressNotice{"Optimizing…", 0.2f, false};
+    ImagePdfJob images;
+    images.name = "images.pdf";
+    images.run.shared = std::make_shared<ToolRunShared<std::monostate, ImagePdfOutcome>>();
+    app.transfers.image_pdf_jobs.push_back(std::move(images));
+    frames.frame();
+    app.progress_notice->fraction = 0.6f;
+    frames.shell.set_time_step(0.05);
+    for (int i = 0; i < 10; ++i) frames.frame();  // twice the bar's animation time
+    // 60% of the 340-point bar; anti-aliasing insets the opaque part by half
+    // a point each side.
+    EXPECT_NEAR(upper_bar_fill(to_imgui(theme_palette(context).accent)), 204.0f, 1.5f);
+}
+
+// Two cancellable jobs: the Cancel of the lower box stops that job only.
+TEST(FrameUi, ACancelInAProgressBoxStopsOnlyItsJob) {
+    AppFrames frames;
+    frames.start();
+    App& app = frames.app;
+    app.optimize.run = OptimizeRun{{std::make_shared<OptimizeShared>(), {}}, 0, OptimizeKind::Reduce};
+    CompareJob comparison;
+    comparison.run.shared = std::make_shared<ToolRunShared<CompareProgress, CompareOutcome>>();
+    app.compare_job = std::move(comparison);
+    for (int i = 0; i < 3; ++i) frames.frame();
+    ASSERT_TRUE(app.progress_notice && app.progress_notice->cancellable);
+    ASSERT_TRUE(window_drawn("progress-notice"));
+    // The comparison's box comes last, its Cancel at the right end of the
+    // last row (inside the window's margins of 16 and 12 points).
+    const ImRect box = window_rect("progress-notice");
+    const ImVec2 cancel(box.Max.x - 16.0f - 6.0f, box.Max.y - 12.0f - 6.0f);
+    frames.shell.move_pointer(cancel);
+    frames.frame();
+    frames.shell.click(cancel);
+    frames.frame();
+    frames.frame();
+    ASSERT_TRUE(app.compare_job);
+    EXPECT_TRUE(app.compare_job->run.shared->control.cancel_requested);
+    ASSERT_TRUE(app.optimize.run);
+    EXPECT_FALSE(app.optimize.run->worker.shared->control.cancel_requested);
 }
 
 TEST(Palette, EscapeClosesAndReopeningShowsTheSameQueryAndRow) {

@@ -225,21 +225,26 @@ void notice_toast(NoticeState& state, bool progress_notice_shown, const RepaintA
     repaint(0.1);
 }
 
-void progress_notice_bar(const std::optional<ProgressNotice>& notice, OptimizationCancel* worker,
-                         const RepaintAfter& repaint) {
+void progress_notice_bar(std::string_view job, const std::optional<ProgressNotice>& notice,
+                         OptimizationCancel* worker, const RepaintAfter& repaint) {
     if (!notice) return;
     ImGuiContext* context = ImGui::GetCurrentContext();
+    // The job's own ids: another job's box in the same window neither
+    // steers this bar's animation nor takes this box's Cancel click.
+    const ImGuiID scope = memory_id(job);
     const float target = progress_fraction(notice->fraction);
     const bool motion = toolkit_style(context).animation_time > 0.0f;
-    const float shown =
-        animate_value(context, memory_id("progress-notice-bar"), target, motion ? 0.25f : 0.0f);
+    const float shown = animate_value(context, memory_id("progress-notice-bar", scope), target,
+                                      motion ? 0.25f : 0.0f);
     const ThemePalette palette = theme_palette(context);
     bool cancel = false;
     if (begin_box("progress-notice", bottom_centre(28.0f), notice_box_color(palette), 10.0f,
                   ImVec2(16.0f, 12.0f), 0)) {
+        ImGui::PushOverrideID(scope);
         cancel = progress_notice_body(*notice, shown,
                                       progress_content_width(ImGui::GetMainViewport()->WorkSize.x),
                                       palette, motion);
+        ImGui::PopID();
         memory_insert(context, progress_height_id(), ImGui::GetWindowHeight());
     }
     ImGui::End();

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/theme/palette.hpp"
 #include "ui/widgets/notice.hpp"
@@ -51,10 +52,12 @@ float toast_gap(float progress_notice_height);
 // Draws the toast and expires the notice 3.5 s after its first drawn frame.
 void notice_toast(NoticeState& state, bool progress_notice_shown, const RepaintAfter& repaint);
 
-// Draws the progress notice; a Cancel click goes to the optimization worker
-// (nullptr when none runs).
-void progress_notice_bar(const std::optional<ProgressNotice>& notice, OptimizationCancel* worker,
-                         const RepaintAfter& repaint);
+// Draws the progress notice of `job`; a Cancel click goes to the
+// optimization worker (nullptr when none runs). The boxes of several jobs
+// drawn in one frame stack in one window, each with its own bar animation
+// and Cancel, told apart by `job`.
+void progress_notice_bar(std::string_view job, const std::optional<ProgressNotice>& notice,
+                         OptimizationCancel* worker, const RepaintAfter& repaint);
 
 void request_optimization_cancel(OptimizationCancel* worker);
 

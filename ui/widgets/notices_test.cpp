@@ -121,7 +121,7 @@ TEST(Notices, ProgressFractionsWithoutMotion) {
         const std::optional<ProgressNotice> notice =
             ProgressNotice{"Optimizing\u2026", fraction, false};
         for (int i = 0; i < 3; ++i) {
-            f.imgui.frame([&] { progress_notice_bar(notice, nullptr, f.repaint); });
+            f.imgui.frame([&] { progress_notice_bar("job", notice, nullptr, f.repaint); });
         }
         // Anti-aliasing insets the opaque part by half a point each side.
         EXPECT_NEAR(accent_fill_width(), width, 1.5f) << fraction;
@@ -137,14 +137,14 @@ TEST(Notices, ProgressAnimatesTowardsTheFraction) {
     apply_theme(f.imgui.context(), false);
     std::optional<ProgressNotice> notice = ProgressNotice{"Printing\u2026", 0.0f, true};
     for (int i = 0; i < 3; ++i)
-        f.imgui.frame([&] { progress_notice_bar(notice, nullptr, f.repaint); });
+        f.imgui.frame([&] { progress_notice_bar("job", notice, nullptr, f.repaint); });
     notice->fraction = 1.0f;
-    f.imgui.frame([&] { progress_notice_bar(notice, nullptr, f.repaint); });
-    f.imgui.frame([&] { progress_notice_bar(notice, nullptr, f.repaint); }, 0.1f);
+    f.imgui.frame([&] { progress_notice_bar("job", notice, nullptr, f.repaint); });
+    f.imgui.frame([&] { progress_notice_bar("job", notice, nullptr, f.repaint); }, 0.1f);
     const float partway = accent_fill_width();
     EXPECT_GT(partway, 0.0f);
     EXPECT_LT(partway, 300.0f);
-    f.imgui.frame([&] { progress_notice_bar(notice, nullptr, f.repaint); }, 0.3f);
+    f.imgui.frame([&] { progress_notice_bar("job", notice, nullptr, f.repaint); }, 0.3f);
     EXPECT_NEAR(accent_fill_width(), 340.0f, 1.5f);
 }
 
@@ -176,7 +176,7 @@ TEST(Notices, WithoutAFractionASegmentMovesAndNoPercentageShows) {
     apply_theme(f.imgui.context(), false);
     std::optional<ProgressNotice> notice = ProgressNotice{"Rotating\u2026", 0.0f, true, true};
     const auto frame = [&](float seconds) {
-        f.imgui.frame([&] { progress_notice_bar(notice, nullptr, f.repaint); }, seconds);
+        f.imgui.frame([&] { progress_notice_bar("job", notice, nullptr, f.repaint); }, seconds);
     };
     frame(0.1f);
     frame(0.1f);
@@ -221,7 +221,7 @@ TEST(Notices, TheBarTellsTheWidgetTreeHowFarTheWorkIs) {
     for (const auto& c : cases) {
         const std::optional<ProgressNotice> notice = c.notice;
         start_widget_recording(f.imgui.context());
-        f.imgui.frame([&] { progress_notice_bar(notice, nullptr, f.repaint); });
+        f.imgui.frame([&] { progress_notice_bar("job", notice, nullptr, f.repaint); });
         const WidgetTree tree = take_widget_tree(f.imgui.context());
         stop_widget_recording(f.imgui.context());
         const WidgetNode* bar = nullptr;
