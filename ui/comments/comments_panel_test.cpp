@@ -446,6 +446,24 @@ TEST(CommentsPanelList, RowsOfDifferentHeightsStackAsTheyAreDrawn) {
     EXPECT_EQ(f.state.rows.get().column.heights, measured);
 }
 
+// A card that is not selected shows one line of its note; selected, all.
+TEST(CommentsPanelList, AnUnselectedCardShowsOneLineOfAThreeLineNote) {
+    PanelFrames f;
+    f.add("Text").contents = "First line\nsecond line\nthird line";
+    f.add("Text").contents = "First line";
+    const auto height = [&](CommentKey key) {
+        f.frame();
+        f.frame();
+        const CommentRows& rows = f.state.rows.get();
+        return rows.column.heights[*card_row(rows, key)];
+    };
+    EXPECT_EQ(height({0, 0}), height({0, 1}));
+    f.state.selected = CommentKey{0, 1};
+    const float one_line = height({0, 1});
+    f.state.selected = CommentKey{0, 0};
+    EXPECT_GE(height({0, 0}) - one_line, 2 * 13.0f) << "the two lines more, selected";
+}
+
 TEST(CommentsPanelList, TheViewKeepsItsFirstRowWhenHeightsAboveItChange) {
     PanelFrames f;
     add_many(f);

@@ -112,7 +112,7 @@ Response plain_label(std::string_view text, FontId font, Color32 color, bool tru
     const FontRef ref = font_for(ImGui::GetCurrentContext(), font);
     const float available = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
     if (truncate) {
-        const std::string shown = elide_to_width(text, font, available, text.size());
+        const std::string shown = elide_first_line(text, font, available);
         const Response r = hover_item(text_size(font, shown), text);
         draw_text(ImGui::GetWindowDrawList(), font, r.rect.Min, styled(color), shown);
         return r;

@@ -3,8 +3,12 @@
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/utf8.hpp"
 #include "ui/theme/testing/widget_frame.hpp"
+#include "ui/toolkit/text.hpp"
+#include "ui/widgets/text_fit.hpp"
 
 namespace ts::ui {
 namespace {
@@ -90,6 +94,48 @@ TEST(WrappedRtlLabel, Truncation) {
     EXPECT_FALSE(lines[0].text.starts_with("\u2026"));
     lines = wrap(exact + "\u05d0", 1e6f, true);
     EXPECT_TRUE(lines[0].text.starts_with("\u2026"));
+}
+
+// Text without right-to-left characters, truncated: one line, the first,
+// with "…" when anything was cut.
+TEST(WrappedRtlLabel, TruncatedPlainTextIsItsFirstLineOnOneLine) {
+    constexpr FontId kFont{13.0f};
+    constexpr float kWidth = 120.0f;
+    const struct {
+        std::string text;
+        std::string shown;  // empty: cut to the width inside the first line
+    } cases[] = {
+        {"one\ntwo\nthree", "one\u2026"},
+        {"A short note", "A short note"},
+        {"A first line much too long for the label\nand a second", ""},
+    };
+    WidgetFrame ui;
+    ui.frame([] {});
+    for (const auto& c : cases) {
+        ui.frame([&] {
+            ImGui::BeginChild("label", ImVec2(kWidth, 200));
+            const float available = ImGui::GetContentRegionAvail().x;
+            ImDrawList* list = ImGui::GetWindowDrawList();
+            const int before = list->VtxBuffer.Size;
+            const Response r = wrapped_rtl_label(c.text, kFont, {0, 0, 0, 255}, true);
+            float top = r.rect.Max.y;
+            float bottom = r.rect.Min.y;
+            for (int i = before; i < list->VtxBuffer.Size; ++i) {
+                top = std::min(top, list->VtxBuffer[i].pos.y);
+                bottom = std::max(bottom, list->VtxBuffer[i].pos.y);
+            }
+            const float line = text_size(kFont, "one").y;
+            EXPECT_FLOAT_EQ(r.rect.GetHeight(), line) << c.text;
+            EXPECT_LE(bottom - top, line) << c.text << ": ink on one line";
+            if (!c.shown.empty()) {
+                EXPECT_FLOAT_EQ(r.rect.GetWidth(), text_width(c.shown, kFont)) << c.text;
+            } else {
+                EXPECT_LE(r.rect.GetWidth(), available) << c.text;
+                EXPECT_GT(r.rect.GetWidth(), available - text_width("W\u2026", kFont)) << c.text;
+            }
+            ImGui::EndChild();
+        });
+    }
 }
 
 TEST(WrappedRtlLabel, DrawsRightToLeftFlushRightAndCaches) {

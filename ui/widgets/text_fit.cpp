@@ -83,6 +83,16 @@ std::string elide_to_width(std::string_view text, FontId font, float max_width,
     return fit_with_ellipsis(text, font, max_width, max_chars, false);
 }
 
+std::string elide_first_line(std::string_view text, FontId font, float max_width) {
+    // The whole first line with "…" after it: the later lines are what is cut.
+    const std::size_t line_end = text.find('\n');
+    if (line_end != std::string_view::npos && std::isfinite(max_width)) {
+        std::string first = std::string(text.substr(0, line_end)).append(kEllipsis);
+        if (text_width(first, font) <= max_width) return first;
+    }
+    return fit_with_ellipsis(text, font, max_width, text.size(), true);
+}
+
 ImRect elide_text(ImDrawList* list, ImVec2 pos, std::string_view text, FontId font, Color32 color,
                   float max_width) {
     const std::string shown = elide_to_width(text, font, max_width);

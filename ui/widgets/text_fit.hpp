@@ -24,6 +24,11 @@ inline constexpr std::size_t kElideMaxChars = 160;
 std::string elide_to_width(std::string_view text, FontId font, float max_width,
                            std::size_t max_chars = kElideMaxChars);
 
+// The text's first line, shortened as elide_to_width does (without a
+// character limit); when a later line follows, it counts as cut, so the
+// line keeps "…" after it.
+std::string elide_first_line(std::string_view text, FontId font, float max_width);
+
 // Draws the shortened text with its left edge at pos.x and its vertical
 // centre at pos.y, clipped to 14 points above and below; the drawn text's
 // rectangle.

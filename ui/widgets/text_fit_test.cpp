@@ -94,6 +94,38 @@ TEST(ElideText, OnlyTheEllipsisOrNothing) {
     });
 }
 
+TEST(ElideFirstLine, ShowsTheFirstLineAndMarksWhatWasCut) {
+    WidgetFrame ui;
+    ui.frame([] {
+        const struct {
+            const char* text;
+            float width;
+            std::string shown;  // empty: cut inside the first line
+        } cases[] = {
+            {"one\ntwo\nthree", 1000, "one" + kEllipsis},
+            {"Short note", 1000, "Short note"},
+            {"one\n", 1000, "one" + kEllipsis},
+            {"\ntwo", 1000, kEllipsis},
+            {"A fairly long first line of a note\ntwo", 80, ""},
+            {"A fairly long single line of a note", 80, ""},
+        };
+        for (const auto& c : cases) {
+            const std::string shown = elide_first_line(c.text, kFont, c.width);
+            if (!c.shown.empty()) {
+                EXPECT_EQ(shown, c.shown) << c.text;
+                continue;
+            }
+            // Cut to the width: the longest start of the first line that fits.
+            ASSERT_TRUE(shown.ends_with(kEllipsis)) << c.text;
+            EXPECT_LE(text_width(shown, kFont), c.width) << c.text;
+            const std::string prefix = shown.substr(0, shown.size() - kEllipsis.size());
+            EXPECT_TRUE(std::string_view(c.text).starts_with(prefix)) << c.text;
+            const std::string longer = std::string(c.text).substr(0, prefix.size() + 1);
+            EXPECT_GT(text_width(longer + kEllipsis, kFont), c.width) << c.text;
+        }
+    });
+}
+
 // Vertices a call adds to the window's draw list, and their vertical span.
 struct PaintedLine {
     bool cut = false;
