@@ -81,6 +81,12 @@ void forget_closed_tabs(const App& app) {
     for (const DocumentTab& tab : app.documents.tabs) drawn.push_back(tab.document_id);
 }
 
+// Centres the tab in the row's scroll area. The last item a tab submits
+// is its close box, so scrolling to "here" would centre that instead.
+void centre_in_view(const ImRect& tab) {
+    ImGui::SetScrollFromPosX(tab.GetCenter().x - ImGui::GetWindowPos().x, 0.5f);
+}
+
 void document_tab_at(App& app, const ThemePalette& palette, const TabRowInput& input, std::size_t k,
                      RowFrame& row) {
     const engine::Session* session = tab_session(app.documents, k);
@@ -102,7 +108,7 @@ void document_tab_at(App& app, const ThemePalette& palette, const TabRowInput& i
                                     row.close_request);
     row.drawn.push_back({k, r.rect});
     if (r.dragged || r.drag_stopped) row.drag = DragReport{k, r.drag_stopped};
-    if (input.scroll_into_view && active) ImGui::SetScrollHereX(0.5f);
+    if (input.scroll_into_view && active) centre_in_view(r.rect);
 
     if (r.secondary_clicked || r.long_touched) ImGui::OpenPopupEx(id);
     if (ImGui::BeginPopupEx(id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
@@ -147,7 +153,7 @@ void combine_tab(App& app, const ThemePalette& palette, const TabRowInput& input
                      {ImGui::GetID("combine-tab"), "files", title, std::nullopt, false, active, 0,
                       input.max_tab_width, input.min_tab_height, false},
                      close_request);
-    if (input.scroll_into_view && active) ImGui::SetScrollHereX(0.5f);
+    if (input.scroll_into_view && active) centre_in_view(r.rect);
     if (r.clicked) {
         show_combine_tab(app.documents);
     }

@@ -116,6 +116,26 @@ TEST_F(TabStrip, RightArrowScrollsOneTabAndLeftArrowStartsDisabled) {
     EXPECT_EQ(frames.app.documents.active_tab, std::optional<std::size_t>(1));
 }
 
+// The tab brought into view is centred in the list by its own middle.
+TEST_F(TabStrip, ATabBroughtIntoViewIsCentredInTheList) {
+    open(20);
+    frames.start();
+    const TabRowPlan p = plan();
+    ASSERT_TRUE(p.arrows);
+    const float list_centre = kListLeft + 24.0f + 4.0f + p.room / 2.0f;
+    for (const std::size_t k : {std::size_t{9}, std::size_t{4}, std::size_t{12}}) {
+        frames.app.documents.active_tab = k;
+        frames.frame();
+        frames.frame();
+        const testing::RecordedWidgets shown =
+            testing::recorded_widgets(frames.shell.context().imgui(), [&] { frames.frame(); });
+        const std::string title = fmt::format("document-{:02}.pdf", k);
+        const WidgetNode* tab = shown.only(WidgetRole::Tab, title);
+        ASSERT_NE(tab, nullptr) << title;
+        EXPECT_NEAR(testing::centre_of(*tab).x, list_centre, 1.5f) << title;
+    }
+}
+
 TEST_F(TabStrip, WindowButtonsAndDecorations) {
     frames.app.chrome.window_controls = WindowControls{
         {}, {WindowButton::Minimize, WindowButton::MaximizeRestore, WindowButton::Close}};
